@@ -232,6 +232,25 @@ TEST(DistanceChannel, ACalculatedDistanceNeedsTheMathChannels)
     source->close();
 }
 
+TEST(DistanceChannel, ALoggedDistanceChannelWinsOverGpsPositions)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addDoubles("Odometer", 1000, rising(100, 10.0));
+    source->addDoubles("Lat", 1000, std::vector<double>(100, 45.0));
+    source->addDoubles("Lon", 1000, std::vector<double>(100, 7.0));
+    ASSERT_TRUE(source->open("memory", nullptr));
+    DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "Odometer" };
+    settings.useGps = true;
+    settings.latitudeNames = { "Lat" };
+    settings.longitudeNames = { "Lon" };
+    const LogChannelPtr distance = source->setDistanceSource(settings);
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->name(), vork::String("Odometer"));
+    source->close();
+}
+
 TEST(ChannelProxy, DataChannelsWithAZeroTriggerIndexGetOne)
 {
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
