@@ -411,4 +411,28 @@ TEST(ChannelProxy, AnAdjustmentStandsInForTheTargetUntilSwitchedOff)
     source->close();
 }
 
+TEST(DistanceChannel, AReplacedCalculatedDistanceIsMarkedDeleted)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addDoubles("Speed", 1000, rising(100));
+    source->addDoubles("Wheel", 1000, rising(100));
+    ASSERT_TRUE(source->open("memory", nullptr));
+    AdjustmentFactory factory;
+    setComputedChannelFactory(&factory);
+    DistanceSettings settings;
+    settings.useSpeed = true;
+    settings.speedNames = { "Speed" };
+    const LogChannelPtr first = source->setDistanceSource(settings);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, factory.made);
+    settings.speedNames = { "Wheel" };
+    const LogChannelPtr second = source->setDistanceSource(settings);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->isDeleted()) << "the calculation it replaced";
+    EXPECT_FALSE(second->isDeleted());
+    setComputedChannelFactory(nullptr);
+    source->close();
+}
+
 } // namespace

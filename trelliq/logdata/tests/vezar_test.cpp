@@ -247,6 +247,26 @@ TEST(VEZarFile, TimeIndexSteps)
     EXPECT_EQ(cursor.index(), 700u);
 }
 
+TEST(VEZarFile, TimeWordsAfterADataChannelGiveTheSameTimes)
+{
+    // The time words need not come first: here a data channel leads each record.
+    VEZarFile f;
+    f.descriptors = { "Speed [km/h]", "TimeHigh [100ns]", "TimeLow [100ns]" };
+    for (std::uint32_t r = 0; r < 3000; ++r) {
+        const std::uint64_t stamp = 5000000 + std::uint64_t(r) * 1000;
+        f.records.push_back({ vezartest::floatWord(float(r)), std::uint32_t(stamp >> 32), std::uint32_t(stamp) });
+    }
+    zdm::VEZarRecordFile file;
+    ASSERT_TRUE(file.open(writeFile(f, "late-times.vezar")));
+    EXPECT_EQ(file.lastTime(), 2999 * 100);
+    ASSERT_FALSE(file.timeIndex().empty());
+    EXPECT_EQ(file.timeIndex()[1], std::int64_t(file.indexStep()) * 100);
+    zdm::VEZarCursor cursor;
+    cursor.attach(&file);
+    cursor.seekTime(125000);
+    EXPECT_EQ(cursor.index(), 1250u);
+}
+
 TEST(VEZarFile, SeekingByTime)
 {
     zdm::VEZarRecordFile file;
