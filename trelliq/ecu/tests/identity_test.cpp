@@ -285,6 +285,18 @@ TEST_F(Installations, SameFileByInstallPath)
     EcuInstallation found;
     ASSERT_TRUE(handler.findInstallation(identity, &found));
     EXPECT_NE(found.fileTime, 0u);
+
+    // Without an install path, or with one of another file, only the identity could fit.
+    const auto other = folder_ / "other.qin";
+    std::ofstream(other) << "y";
+    for (const std::string& path : { std::string(), other.string() }) {
+        SCOPED_TRACE(path);
+        EcuIdentity stranger;
+        stranger.setText("FileName", "unrelated");
+        if (!path.empty())
+            stranger.setText("InstallPath", path);
+        EXPECT_FALSE(handler.findInstallation(stranger, &found));
+    }
 }
 
 TEST_F(Installations, MalformedListRaises)

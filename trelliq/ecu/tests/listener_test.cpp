@@ -32,6 +32,16 @@ TEST(MetaObjectListener, Overlaps)
     }
 }
 
+TEST(MetaObjectListener, ARangeAddedAtAStartAlreadyListedComesAfterIt)
+{
+    // The wider range at the same start is added last, so a query past the narrow one still finds it.
+    MetaObjectListener listener;
+    listener.addRange({ 0x100, 1, 0 });
+    listener.addRange({ 0x100, 0x10, 0 });
+    EXPECT_TRUE(listener.overlapsRanges({ 0x108, 1, 0 }));
+    EXPECT_FALSE(listener.overlapsRanges({ 0x110, 1, 0 }));
+}
+
 TEST(MetaObjectListener, NotifiesTheTree)
 {
     std::vector<std::string> order;

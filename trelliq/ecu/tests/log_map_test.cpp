@@ -121,6 +121,20 @@ TEST(LogMap, StoredByTheNamesOfItsItems)
     third.serialize(reload);
     EXPECT_EQ(third.tertiaryIndex, 0);
     EXPECT_TRUE(third.hasTertiary);
+    // A channel renamed since answers to one of its old names; a stored name nobody has chooses nothing.
+    Qin renamed;
+    Parameter& loadChannel = renamed.addChannel(located<Parameter>("Load", 0x10, 1));
+    loadChannel.oldNames() = { String("Boost") };
+    Parameter& afr = renamed.addChannel(located<Parameter>("AFR", 0x10, 1));
+    afr.oldNames() = { String("O2"), String("Lambda") };
+    LogMap& byOldName = renamed.addLogMap(std::make_unique<LogMap>(nullptr, String()));
+    vork::ArchiveXml loadRenamed(vork::ArchiveLoad);
+    ASSERT_TRUE(loadRenamed.fromString(text).ok);
+    ASSERT_TRUE(loadRenamed.beginGroup(L"logmap"));
+    byOldName.serialize(loadRenamed);
+    EXPECT_EQ(byOldName.logParamIndex, 1);
+    EXPECT_EQ(byOldName.secondaryIndex, 0);
+    EXPECT_EQ(byOldName.mapBaseIndex, -1) << "no map named Ignition";
 }
 
 /// A description with three channels of the given raw sizes and one 3 x 4 map under a log map.

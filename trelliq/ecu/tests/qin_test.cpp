@@ -84,6 +84,7 @@ TEST(Qin, OptionDrivenNamesWinFirst)
     EXPECT_EQ(qin.findChannel(L"boost"), &stored);
     qin.optionDrivenNames = true;
     EXPECT_EQ(qin.findChannel(L"boost"), &dynamic);
+    EXPECT_EQ(qin.findChannel(L"roost"), nullptr) << "a name of the same length is another name";
     EXPECT_EQ(qin.findChannel(L"Boost", true, false), &dynamic);
     EXPECT_EQ(qin.findChannel(L"Channel 7"), &dynamic);
 }
@@ -207,6 +208,8 @@ TEST(Region, ContainsAndChecksums)
     EXPECT_TRUE(qin.isOutsideKeptData({ 0x1000, 1, 0 }));
     EXPECT_EQ(region.elementAddress(ElementIndexes::of(3), nullptr), (EcuDataRef { 0x100C, 4, 2 }));
     EXPECT_EQ(region.elementAddress({}, nullptr), (EcuDataRef { 0x1000, 4, 2 }));
+    EXPECT_EQ(region.elementAddress({ 0, { 3, 0, 0 } }, nullptr), (EcuDataRef { 0x1000, 4, 2 }))
+        << "no index given: an index left in the unused slot does not count";
 
     Region empty;
     empty.startAddress = 0;
@@ -287,6 +290,57 @@ TEST(EcuStringText, Utf8AndUtf16)
     EXPECT_EQ(text8.dependencyCount(nullptr), 1u);
     EXPECT_EQ(qin.registers[0].dependencyCount(nullptr), 0u);
     EXPECT_EQ(qin.registers[0].getDependency(0, nullptr), nullptr);
+}
+
+TEST(EcuStringText, WideTextsInEitherByteOrderEndAtAZeroUnit)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t endianMode;
+        std::vector<std::uint8_t> written; // "Ω1" padded to three units
+    };
+    const Case cases[] = {
+        { "little-endian", 1, { 0xA9, 0x03, '1', 0x00, ' ', 0x00 } },
+        { "big-endian", 2, { 0x03, 0xA9, 0x00, '1', 0x00, ' ' } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        MemoryCalibration calibration(&qin);
+        qin.setCalibration(&calibration);
+        auto wide = located<EcuString>("wide", 0x200, 2);
+        wide->setMaxLength(3);
+        wide->setEndianMode(c.endianMode);
+        EcuString& text = qin.addString(std::move(wide));
+        EXPECT_TRUE(text.writeText(L"Ω1", {}, 0, nullptr));
+        EXPECT_EQ(calibration.get(0x200, 6), c.written);
+        String read;
+        text.readText(read, {}, nullptr, nullptr);
+        EXPECT_EQ(read, String(L"Ω1 "));
+        calibration.set(0x202, { 0, 0 }); // the second unit
+        text.readText(read, {}, nullptr, nullptr);
+        EXPECT_EQ(read, String(L"Ω"));
+    }
+
+    // Neither one- nor two-byte units, or no length: nothing is read.
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    qin.setCalibration(&calibration);
+    calibration.set(0x300, { 'a', 'b', 'c', 'd', 'e', 'f' });
+    auto odd = located<EcuString>("odd", 0x300, 3);
+    odd->setMaxLength(2);
+    EcuString& three = qin.addString(std::move(odd));
+    String read = "old";
+    three.readText(read, {}, nullptr, nullptr);
+    EXPECT_EQ(read, String());
+    auto empty = located<EcuString>("empty", 0x300, 1);
+    empty->setMaxLength(0);
+    EcuString& none = qin.addString(std::move(empty));
+    read = "old";
+    none.readText(read, {}, nullptr, nullptr);
+    EXPECT_EQ(read, String());
+    EXPECT_FALSE(none.writeText("x", {}, 0, nullptr));
 }
 
 } // namespace

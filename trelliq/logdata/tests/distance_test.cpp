@@ -232,6 +232,25 @@ TEST(DistanceChannel, ACalculatedDistanceNeedsTheMathChannels)
     source->close();
 }
 
+TEST(DistanceChannel, ALoggedDistanceChannelWinsOverGpsPositions)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addDoubles("Odometer", 1000, rising(100, 10.0));
+    source->addDoubles("Lat", 1000, std::vector<double>(100, 45.0));
+    source->addDoubles("Lon", 1000, std::vector<double>(100, 7.0));
+    ASSERT_TRUE(source->open("memory", nullptr));
+    DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "Odometer" };
+    settings.useGps = true;
+    settings.latitudeNames = { "Lat" };
+    settings.longitudeNames = { "Lon" };
+    const LogChannelPtr distance = source->setDistanceSource(settings);
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->name(), vork::String("Odometer"));
+    source->close();
+}
+
 TEST(ChannelProxy, DataChannelsWithAZeroTriggerIndexGetOne)
 {
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
@@ -388,6 +407,30 @@ TEST(ChannelProxy, AnAdjustmentStandsInForTheTargetUntilSwitchedOff)
     EXPECT_EQ(proxy->info()->format.typeCode, 4u);
     EXPECT_EQ(proxy->info()->sampleCount, 3);
     EXPECT_NE(proxy->info()->sensor, nullptr);
+    setComputedChannelFactory(nullptr);
+    source->close();
+}
+
+TEST(DistanceChannel, AReplacedCalculatedDistanceIsMarkedDeleted)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addDoubles("Speed", 1000, rising(100));
+    source->addDoubles("Wheel", 1000, rising(100));
+    ASSERT_TRUE(source->open("memory", nullptr));
+    AdjustmentFactory factory;
+    setComputedChannelFactory(&factory);
+    DistanceSettings settings;
+    settings.useSpeed = true;
+    settings.speedNames = { "Speed" };
+    const LogChannelPtr first = source->setDistanceSource(settings);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, factory.made);
+    settings.speedNames = { "Wheel" };
+    const LogChannelPtr second = source->setDistanceSource(settings);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->isDeleted()) << "the calculation it replaced";
+    EXPECT_FALSE(second->isDeleted());
     setComputedChannelFactory(nullptr);
     source->close();
 }

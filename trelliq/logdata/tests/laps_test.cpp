@@ -255,6 +255,33 @@ TEST(Laps, MarkerOrder)
     EXPECT_EQ(markers[5].group, 3);
 }
 
+TEST(Laps, MarkersAlikeButForTheirTextsGoByTheFirstTextThenTheSecond)
+{
+    struct Texts
+    {
+        const char* text1;
+        const char* text2;
+    };
+    // Given in reverse of the expected order.
+    const Texts given[] = { { "b", "a" }, { "a", "c" }, { "a", "b" } };
+    std::vector<LogDataMarker> markers;
+    for (const Texts& t : given) {
+        LogDataMarker m = marker(5, 1);
+        m.label = "same";
+        m.text1 = t.text1;
+        m.text2 = t.text2;
+        markers.push_back(m);
+    }
+    zdm::sortMarkers(markers);
+    const Texts expected[] = { { "a", "b" }, { "a", "c" }, { "b", "a" } };
+    ASSERT_EQ(markers.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(markers[i].text1, vork::String(expected[i].text1));
+        EXPECT_EQ(markers[i].text2, vork::String(expected[i].text2));
+    }
+}
+
 TEST(Laps, LapTimesWithoutLapMarkers)
 {
     std::vector<LogDataMarker> markers { marker(5, 2, true), marker(9, 3), marker(12, 2, true) };

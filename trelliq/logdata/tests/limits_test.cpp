@@ -12,6 +12,7 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/logdata/channel_cache_paths.h"
+#include "trelliq/logdata/channel_proxy.h"
 #include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/memory_source.h"
 #include "vork/crypto/gost.h"
@@ -398,6 +399,41 @@ TEST(LimitsCache, StaleFilesAreDeletedOthersIgnored)
     std::filesystem::remove(s.logPath);
     s.channel->saveLimitsCache();
     EXPECT_FALSE(vork::isRegularFile(path));
+}
+
+TEST(LimitsCache, AProxyTakesTheLimitsItsTargetLoads)
+{
+    const std::filesystem::path logPath = qor::testing::scratchFolder() / "proxied.log";
+    qor::testing::writeFile(logPath, "log");
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = "Pressure";
+    info->format.typeCode = 72;
+    info->format.size = 8;
+    info->ownTimeBase = { 1000, -2 };
+    info->zeroTriggerIndex = 0; // such a channel is shown through a proxy
+    std::vector<std::uint8_t> raw(3 * 8);
+    const double values[] = { 1.5, 2.5, 3.5 };
+    std::memcpy(raw.data(), values, raw.size());
+    source->addData(info, raw);
+    const auto proxyOf = [&source]() {
+        return dynamic_cast<LogChannelProxy*>(source->findChannel(vork::String("Pressure")).get());
+    };
+    ASSERT_TRUE(source->open(vork::fromNativePath(logPath), nullptr));
+    ASSERT_NE(proxyOf(), nullptr);
+    fillLimits(*proxyOf()->target(), 10);
+    proxyOf()->target()->saveLimitsCache();
+    source->close();
+
+    ASSERT_TRUE(source->open(vork::fromNativePath(logPath), nullptr));
+    LogChannelProxy* proxy = proxyOf();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_TRUE(proxy->loadLimitsCache());
+    EXPECT_EQ(proxy->info()->currentRange, (std::array<double, 2> { -2, 9 }));
+    EXPECT_EQ(proxy->info()->mean, 3.5);
+    EXPECT_EQ(proxy->info()->standardDeviation, 1.25);
+    EXPECT_EQ(proxy->info()->decimals, 2);
+    source->close();
 }
 
 } // namespace

@@ -162,6 +162,31 @@ TEST(LogDataSource, FixedRateChannelTimeArithmetic)
     source->close();
 }
 
+TEST(LogDataChannel, FixedRateIndexOfATime)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t time, period, count;
+        bool found;
+        std::uint64_t index;
+    };
+    const Case cases[] = {
+        { "inside a sample", 2500, 1000, 3, true, 2 },
+        { "last moment of the last sample", 2999, 1000, 3, true, 2 },
+        { "just past the last sample", 3000, 1000, 3, false, 7 },
+        { "start", 0, 1000, 3, true, 0 },
+        { "no period", 2500, 0, 3, false, 7 },
+        { "negative period", 2500, -2, 3, false, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t index = 7;
+        EXPECT_EQ(zdm::fixedRateIndexAtTime(c.time, c.period, c.count, index), c.found);
+        EXPECT_EQ(index, c.index);
+    }
+}
+
 TEST(LogDataSource, FixedRateAndNullChannelsRefuseVariableRates)
 {
     LogChannelInfoPtr variable = definition("v", -1);

@@ -35,6 +35,22 @@ TEST(LogMetadata, TemplateHasEveryGroupAndFieldInOrder)
     EXPECT_EQ(childNames(metadata, "notes/main/details").size(), 13u);
     EXPECT_EQ(childNames(metadata, "notes/main/weather").size(), 9u);
     EXPECT_TRUE(childNames(metadata, "notes/main/user").empty());
+    EXPECT_EQ(metadata.detailsGroup()->name(), vork::String("details"));
+    EXPECT_EQ(metadata.userGroup()->name(), vork::String("user"));
+    EXPECT_EQ(childNames(metadata, "notes/main/dates"), std::vector<std::string>({ "logged", "created", "modified" }));
+    EXPECT_EQ(childNames(metadata, "notes/main/log"), std::vector<std::string>({ "run_time", "total_samples" }));
+    EXPECT_EQ(childNames(metadata, "notes/main/application"), std::vector<std::string>({ "name", "version" }));
+    // Only the weather conditions name an enumeration; fields of a quantity carry it and its unit.
+    const auto attributeOf = [&metadata](const char* key, const char* name) {
+        bool found = false;
+        const vork::String text = metadata.root().findElementByPath(key)->attribute(name, &found);
+        return found ? vork::toUtf8(text) : std::string("(none)");
+    };
+    EXPECT_EQ(attributeOf("notes/main/weather/conditions", "enum"), "WeatherConditions");
+    EXPECT_EQ(attributeOf("notes/main/weather/other", "enum"), "(none)");
+    EXPECT_EQ(attributeOf("notes/main/weather/air_temp", "quantity"), "temperature");
+    EXPECT_EQ(attributeOf("notes/main/weather/air_temp", "unit"), "C");
+    EXPECT_EQ(attributeOf("notes/main/weather/conditions", "quantity"), "(none)");
 
     vork::String xml;
     metadata.toXml(xml);

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_channel.h"
@@ -163,6 +164,47 @@ TEST(SensorDecoding, EdgesOfTheBlockDecoder)
     SampleBlock t = rawBlock(1, { 50 });
     table.decodeBlock(t);
     EXPECT_DOUBLE_EQ(t.values[0].toDouble(), 25.0);
+}
+
+TEST(SensorConversion, MaskedBlockValuesTakeTheSignOfTheSensorOrOfTheirOwnType)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        bool signedSensor;
+        std::uint64_t mask;
+        Number value;
+        double expected;
+    };
+    const Case cases[] = {
+        // A signed sensor: the mask's highest bit is the sign, whatever the value's type.
+        { "unsigned value, sign bit set", true, 0x0FF0, Number::fromUnsigned(0x0800, Number::U32), -2048 },
+        { "unsigned value, sign bit clear", true, 0x0FF0, Number::fromUnsigned(0x07F0, Number::U32), 2032 },
+        { "double cut to its whole part", true, 0x0FF0, Number::fromDouble(2048.7), -2048 },
+        { "negative double", true, 0x0FF0, Number::fromDouble(-3.9), -16 },
+        { "double of exactly two to the 63", true, 0x0FF0, Number::fromDouble(9223372036854775808.0), -16 },
+        { "huge double", true, 0x0FF0, Number::fromDouble(1e300), -16 },
+        { "not a number", true, 0x0FF0, Number::fromDouble(nan), 0 },
+        // An unsigned sensor: a signed value keeps the sign of the block's element width.
+        { "signed value", false, 0xFFF0, Number::fromSigned(-28688, Number::S16), -28688 },
+        { "unsigned value", false, 0xFFF0, Number::fromUnsigned(0x8FF0, Number::U16), 0x8FF0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogSensorInfo sensor;
+        sensor.flags = c.signedSensor ? LogSensorInfo::FlagSigned : 0;
+        sensor.bitMask = c.mask;
+        SampleBlock block;
+        zdm::SampleFormat format;
+        format.typeCode = 130; // two-byte elements
+        block.setFormat(format);
+        block.count = 1;
+        block.values.resize(1);
+        block.values[0] = c.value;
+        sensor.convertBlock(block);
+        EXPECT_EQ(block.values[0].toDouble(), c.expected);
+    }
 }
 
 TEST(SensorConversion, SingleValues)

@@ -99,6 +99,7 @@ TEST(StfCanTransmit, LoadsAndWritesBackTheTree)
     EXPECT_EQ(signal->bitMasks.at(0)->text(), "0xFF: low");
 
     definitions.save(log.log);
+    EXPECT_EQ(readFixedOr<std::uint8_t>(transmit, VID_ENABLED, 9), 1);
     EXPECT_EQ(CBX_getItemCount(transmit, TID_CHANNEL), 1u);
     EXPECT_EQ(readFixedOr<std::uint16_t>(stored, VID_IDNUM, 0), 1);
     EXPECT_EQ(readText(stored, VID_NAME), "CAN TX 2");

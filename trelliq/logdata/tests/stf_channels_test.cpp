@@ -337,6 +337,35 @@ TEST(StfTimeSource, ConvertsStampsExactly)
     }
 }
 
+TEST(StfTimeSource, ValuesMissingFromTheBaseCountWholeSecondsWithoutOffset)
+{
+    struct Case
+    {
+        const char* name;
+        bool offsetStored; // an offset of 3 without its divisor
+        std::int64_t micros;
+    };
+    const Case cases[] = { { "none of the four values", false, 2000000 }, { "only an offset", true, 5000000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store store;
+        StoreItem* item = child(child(store.root(), 25), TID_SOURCE);
+        CBX_setUtf8(item, VID_NAME, "Time");
+        writeFixed<std::uint8_t>(item, VID_BYTE_LENGTH, 1);
+        StoreItem* base = child(item, TID_TIME_BASE);
+        if (c.offsetStored)
+            writeFixed<std::int64_t>(base, VID_OFFSET_64, 3);
+        const std::vector<std::uint8_t> raw { 2 };
+        insertData(child(item, TID_DATA), raw);
+        TimeSourcePtr time(new TimeSource(store.session()));
+        time->load(item);
+        EXPECT_TRUE(time->dataSource()->info()->errorText.empty());
+        std::int64_t out = 0;
+        time->toMicroseconds(&out, 1, raw.data());
+        EXPECT_EQ(out, c.micros);
+    }
+}
+
 TEST(StfTimeSource, LoadsTheIndexAndConvertsInPlace)
 {
     Store store;

@@ -377,6 +377,44 @@ TEST(StfLoader, OutputsFollowTheirInputs)
     EXPECT_EQ(file.outputs[3]->dataSource(), nullptr);
 }
 
+TEST(StfLoader, OutputsAreVisibleUnlessStoredHiddenAndHaveNoZeroTriggerUnlessStored)
+{
+    struct Case
+    {
+        const char* name;
+        int visible; // -1: not stored
+        int zeroTrigger; // -1: not stored
+        bool expectVisible;
+        std::int16_t expectZeroTrigger;
+    };
+    const Case cases[] = {
+        { "nothing stored", -1, -1, true, -1 },
+        { "stored hidden", 0, -1, false, -1 },
+        { "stored visible", 1, 3, true, 3 },
+    };
+    Log log(25);
+    for (const Case& c : cases) {
+        StoreItem* item = log.output(c.name);
+        if (c.visible >= 0) {
+            const auto v = static_cast<std::uint8_t>(c.visible);
+            CBX_setValue(item, VID_VISIBLE, &v, 1);
+        }
+        if (c.zeroTrigger >= 0) {
+            const auto z = static_cast<std::int16_t>(c.zeroTrigger);
+            CBX_setValue(item, VID_ZERO_TRIGGER_INDEX, &z, 2);
+        }
+    }
+    File file;
+    log.load(file);
+    ASSERT_EQ(file.outputs.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& info = *file.outputs[i]->info();
+        EXPECT_EQ(info.hasFlag(zdm::LogChannelInfo::FlagVisible), cases[i].expectVisible);
+        EXPECT_EQ(info.zeroTriggerIndex, cases[i].expectZeroTrigger);
+    }
+}
+
 TEST(StfLoader, CanFieldsOfOutputsAndTheirProtectedForms)
 {
     // A protected value stands in for the plain one and marks the output protected.

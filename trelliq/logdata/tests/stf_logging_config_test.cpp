@@ -64,6 +64,20 @@ TEST(StfLoggingConfig, SendIdentifierBothWays)
     }
 }
 
+TEST(StfLoggingConfig, BridgeModeWordTakenApartAndPutBack)
+{
+    File file;
+    makeLog(file, 25);
+    writeFixed<std::uint32_t>(file.logItem, VID_BRIDGE_MODE, 0x0302);
+    file.readLoggingConfiguration();
+    EXPECT_EQ(file.loggingConfig.bridgeModeLow, 2);
+    EXPECT_EQ(file.loggingConfig.bridgeModeHigh, 3);
+    file.loggingConfig.bridgeModeHigh = 0xA5;
+    file.loggingConfig.bridgeModeLow = 0x17;
+    file.writeLoggingConfiguration();
+    EXPECT_EQ(valueOf<std::uint32_t>(file.logItem, VID_BRIDGE_MODE), 0xA517u);
+}
+
 TEST(StfLoggingConfig, RateByteTakenApartAndPutBack)
 {
     struct Case
@@ -94,6 +108,7 @@ TEST(StfLoggingConfig, RateByteTakenApartAndPutBack)
         EXPECT_EQ(config.optionB, (c.flags >> 3) & 1);
         EXPECT_EQ(config.rateFlag, c.rateFlag);
         EXPECT_EQ(config.bus1Identifier, 1408);
+        EXPECT_EQ(config.bus2Identifier, 1408);
         // Stored bits 0 and 2 are the fifth and first flags.
         EXPECT_EQ(config.optionBits[0], 1);
         EXPECT_EQ(config.optionBits[4], 1);
@@ -224,6 +239,46 @@ TEST(StfLoggingConfig, TriggerGroupsWrittenAndReadBack)
     EXPECT_EQ(config.startGroup.second.comparator, 3);
     EXPECT_EQ(config.startGroup.second.value, 7.0);
     EXPECT_EQ(config.startGroup.first.value, 100.0);
+    // The group's code: the logic, then per condition its comparator and the kind of its sensor.
+    EXPECT_EQ(valueOf<std::uint8_t>(CBX_getItem(file.logItem, TID_LIGHTS, 0), VID_LOGIC), 4 + 1 + 8 + 24 + 8);
+
+    // A stop group goes into the second lights item and comes back as the stop group; its second
+    // condition reads an output of the other sensor kind that has a code.
+    OutputPtr rpm(new Output);
+    rpm->info()->name = "Rpm";
+    vork::RCPtr<LogSensorInfo> rpmSensor(new LogSensorInfo);
+    rpmSensor->flags |= 1u << 9;
+    rpm->info()->sensor = rpmSensor;
+    StoreItem* rpmItem = child(file.logItem, TID_OUTPUT);
+    CBX_setUtf8(rpmItem, VID_NAME, "Rpm");
+    rpm->info()->bookmark = CBX_createBookmark(rpmItem);
+    file.outputs.push_back(rpm);
+    config.stopGroup.present = 1;
+    config.stopGroup.logic = 1;
+    config.stopGroup.first = { output->info(), 1, 25.0, 0 };
+    config.stopGroup.second = { rpm->info(), 2, 3.0, 0 };
+    file.writeLoggingConfiguration();
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 2u);
+    StoreItem* stopLights = CBX_getItem(file.logItem, TID_LIGHTS, 1);
+    ASSERT_GE(CBX_getItemCount(stopLights, TID_GROUP), 1u);
+    EXPECT_EQ(CBX_getReference(CBX_getItem(stopLights, TID_GROUP, 0), 1), outputItem);
+    EXPECT_EQ(valueOf<std::uint8_t>(stopLights, VID_LOGIC), 8 + (1 + 1) + (48 + 16));
+    config.stopGroup.present = 0;
+    config.stopGroup.first.value = 0.0;
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.stopGroup.present, 1);
+    EXPECT_EQ(config.stopGroup.logic, 1);
+    EXPECT_EQ(config.stopGroup.first.channel, output->info());
+    EXPECT_EQ(config.stopGroup.first.comparator, 1);
+    EXPECT_EQ(config.stopGroup.first.value, 25.0);
+    EXPECT_EQ(config.stopGroup.second.channel, rpm->info());
+    EXPECT_EQ(config.startGroup.first.value, 100.0) << "the start group stays the first item";
+    // Only the first two lights items are groups: a third one stored after them is not read.
+    CBX_appendItems(file.logItem, TID_LIGHTS, 1);
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 3u);
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.stopGroup.first.value, 25.0);
+    EXPECT_EQ(config.stopGroup.first.channel, output->info());
 
     // Without groups every stored group goes.
     config.startGroup.present = 0;

@@ -110,13 +110,20 @@ TEST(StfMathDefinitions, StoredThroughTheSourceAndKeptOnSave)
     definition->setBaseUnits(UnitReference { "km/h", "speed" });
     definition->displayMinimum = 1.0;
     definition->displayMaximum = 3.0;
+    definition->setFlag(LogChannelInfo::FlagAutoRange, true);
     source->storeMathDefinition(definition);
+    // A second definition gets an item of its own, switched to a fixed range.
+    LogChannelInfoPtr twice = LogChannelInfo::create();
+    twice->name = "Double";
+    twice->script = "'Speed'*2";
+    twice->setFlag(LogChannelInfo::FlagAutoRange, false);
+    source->storeMathDefinition(twice);
     {
         // The library takes a copy, so the same copy added again makes no second item.
         LogChannelInfoPtr kept = source->file().mathLibrary.channelAt(0);
         source->file().addMathDefinition(kept);
-        EXPECT_EQ(source->file().mathLibrary.channelCount(), 1u);
-        EXPECT_EQ(CBX_getItemCount(source->file().logItem, TID_MATHS), 1u);
+        EXPECT_EQ(source->file().mathLibrary.channelCount(), 2u);
+        EXPECT_EQ(CBX_getItemCount(source->file().logItem, TID_MATHS), 2u);
     }
     vork::String error;
     ASSERT_TRUE(source->save(error, vork::String())) << error;
@@ -124,7 +131,13 @@ TEST(StfMathDefinitions, StoredThroughTheSourceAndKeptOnSave)
 
     File reopened;
     ASSERT_TRUE(reopened.openStreamed(path)) << reopened.lastError;
-    ASSERT_EQ(reopened.mathLibrary.channelCount(), 1u);
+    ASSERT_EQ(reopened.mathLibrary.channelCount(), 2u);
+    EXPECT_EQ(reopened.mathLibrary.channelAt(1)->name, "Double");
+    EXPECT_FALSE(reopened.mathLibrary.channelAt(1)->hasFlag(LogChannelInfo::FlagAutoRange));
+    // The range switch is stored as one byte of 1 (automatic) or 0.
+    ASSERT_EQ(CBX_getItemCount(reopened.logItem, TID_MATHS), 2u);
+    EXPECT_EQ(readFixedOr<std::uint8_t>(CBX_getItem(reopened.logItem, TID_MATHS, 0), VID_AUTO, 9), 1);
+    EXPECT_EQ(readFixedOr<std::uint8_t>(CBX_getItem(reopened.logItem, TID_MATHS, 1), VID_AUTO, 9), 0);
     const LogChannelInfoPtr back = reopened.mathLibrary.channelAt(0);
     EXPECT_EQ(back->name, "Half");
     EXPECT_EQ(back->script, "'Speed'/2");
@@ -135,7 +148,7 @@ TEST(StfMathDefinitions, StoredThroughTheSourceAndKeptOnSave)
 
     // Removing it deletes its item; the next save keeps it removed.
     reopened.removeMathChannel(back);
-    EXPECT_EQ(CBX_getItemCount(reopened.logItem, TID_MATHS), 0u);
+    EXPECT_EQ(CBX_getItemCount(reopened.logItem, TID_MATHS), 1u);
     EXPECT_EQ(back->bookmark, -1);
 }
 

@@ -24,6 +24,11 @@ TEST(LogTimeSpan, Breakdown)
         { "minus one", -1, true, 0, 0, 0, 0, 0, 1 },
         { "one of each", 90061001001, false, 1, 1, 1, 1, 1, 1 },
         { "end of a day", 86399999999, false, 0, 23, 59, 59, 999, 999 },
+        { "exactly a day", 86400000000, false, 1, 0, 0, 0, 0, 0 },
+        { "exactly an hour", 3600000000, false, 0, 1, 0, 0, 0, 0 },
+        { "exactly a minute", 60000000, false, 0, 0, 1, 0, 0, 0 },
+        { "exactly a second", 1000000, false, 0, 0, 0, 1, 0, 0 },
+        { "exactly a millisecond", 1000, false, 0, 0, 0, 0, 1, 0 },
         { "most negative", std::numeric_limits<std::int64_t>::min(), true, 106751991, 4, 0, 54, 775, 808 },
     };
     for (const Case& c : cases) {

@@ -127,6 +127,22 @@ TEST(VEZarFile, HeaderChecksAndTheirMessages)
     EXPECT_EQ(cut.error, vork::String("Failed to read from stream: End of stream"));
 }
 
+TEST(VEZarFile, HeaderTextsLongerThanALengthByteAreCutToIt)
+{
+    zdm::VEZarHeader header;
+    header.descriptors.resize(1);
+    header.descriptors[0].text = std::string(300, 'd');
+    header.trailer = std::string(300, 't');
+    std::string out;
+    zdm::writeVEZarHeader(out, header);
+    // Mark, version, count and reserved word; then each text after its length byte.
+    ASSERT_EQ(out.size(), 12u + 1 + 255 + 1 + 255);
+    EXPECT_EQ(std::uint8_t(out[12]), 255);
+    EXPECT_EQ(out.substr(13, 255), std::string(255, 'd'));
+    EXPECT_EQ(std::uint8_t(out[12 + 256]), 255);
+    EXPECT_EQ(out.substr(12 + 257), std::string(255, 't'));
+}
+
 TEST(VEZarFile, DescriptorTextsAndChannels)
 {
     const struct
@@ -229,6 +245,26 @@ TEST(VEZarFile, TimeIndexSteps)
     cursor.attach(&file);
     cursor.seekTime(700 * 100);
     EXPECT_EQ(cursor.index(), 700u);
+}
+
+TEST(VEZarFile, TimeWordsAfterADataChannelGiveTheSameTimes)
+{
+    // The time words need not come first: here a data channel leads each record.
+    VEZarFile f;
+    f.descriptors = { "Speed [km/h]", "TimeHigh [100ns]", "TimeLow [100ns]" };
+    for (std::uint32_t r = 0; r < 3000; ++r) {
+        const std::uint64_t stamp = 5000000 + std::uint64_t(r) * 1000;
+        f.records.push_back({ vezartest::floatWord(float(r)), std::uint32_t(stamp >> 32), std::uint32_t(stamp) });
+    }
+    zdm::VEZarRecordFile file;
+    ASSERT_TRUE(file.open(writeFile(f, "late-times.vezar")));
+    EXPECT_EQ(file.lastTime(), 2999 * 100);
+    ASSERT_FALSE(file.timeIndex().empty());
+    EXPECT_EQ(file.timeIndex()[1], std::int64_t(file.indexStep()) * 100);
+    zdm::VEZarCursor cursor;
+    cursor.attach(&file);
+    cursor.seekTime(125000);
+    EXPECT_EQ(cursor.index(), 1250u);
 }
 
 TEST(VEZarFile, SeekingByTime)

@@ -490,6 +490,48 @@ vork::RCPtr<LogReaderRequest> conversion(bool times, double a, double b, std::in
     return r;
 }
 
+TEST_F(LogReader, ReadoutsAlongTheDistanceChannel)
+{
+    // "A out" climbs a metre every 10 ms: a distance of d metres is reached at d x 10 ms.
+    Reader r(distanceLog(folder));
+    useDistance(*r.reader);
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(r.result.ok);
+    ASSERT_TRUE(pumpUntil([&] { return r.reader->source()->distanceChannel() != nullptr; }));
+    struct Case
+    {
+        const char* name;
+        ReadoutMode mode;
+        std::vector<ReadoutPoint> points;
+        std::vector<std::int64_t> times; ///< expected row times
+        std::vector<double> deltas; ///< expected distance deltas
+    };
+    const Case cases[] = {
+        // At a distance: the point's distance plus its own and the mode's distance offsets, or the
+        // distance a time offset away plus both offsets.
+        { "at distance", { false, 0, 5.0, 0 }, { { 1, 0, 500000, 0, 20.0 }, { 2, 0, 1000000, 200000, 10.0 } },
+            { 750000, 1350000 }, { 5.0, 5.0 } },
+        // Relative: the reference time, moved by the time the point's distance offset takes from it.
+        { "relative", { true, 300000, 0.0, 100000 }, { { 1, 0, 500000, 0, 20.0 }, { 2, 40000, 1000000, 0, 0.0 } },
+            { 500000, 340000 }, { 0.0, -66.0 } },
+    };
+    r.reader->setReadoutChannels({ "A out" });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = r.readouts;
+        r.reader->setReadoutMode(c.mode);
+        r.reader->setReadoutPoints(c.points);
+        ASSERT_TRUE(pumpUntil([&] { return r.readouts > before && r.reader->readouts().size() == c.points.size(); }));
+        const std::vector<ReadoutRow>& rows = r.reader->readouts();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(rows[i].distance, double(c.points[i].time) / 10000.0, 1.0);
+            EXPECT_NEAR(double(rows[i].time), double(c.times[i]), 10000.0);
+            EXPECT_NEAR(rows[i].distanceDelta, c.deltas[i], 1.0);
+        }
+    }
+}
+
 TEST_F(LogReader, RequestsAreServedInOrderAndDeliveredOnce)
 {
     struct Case

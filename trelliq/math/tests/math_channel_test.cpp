@@ -236,6 +236,23 @@ TEST(MathChannel, CachedComplexProgram)
         read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
 }
 
+TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
+{
+    // Over a variable-rate channel the times come from it, as long as it is there.
+    auto source = makeSource({ { "v", -1, { 1, 2, 3 }, { 0, 1000, 5000 } } });
+    auto m = addMath(source.get(), L"m", L"'v' * 2");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_EQ(m->info()->timeBase().period, -1);
+    std::uint64_t index = 0;
+    EXPECT_EQ(m->timeAtIndex(2), 5000);
+    EXPECT_TRUE(m->indexAtTime(1500, index));
+    EXPECT_NE(m->endTime(), 0);
+    source->findChannel(vork::String(L"v"))->markDeleted();
+    EXPECT_EQ(m->timeAtIndex(2), 0);
+    EXPECT_FALSE(m->indexAtTime(1500, index));
+    EXPECT_EQ(m->endTime(), 0);
+}
+
 TEST(MathChannel, FollowsChangesOfWhatItReads)
 {
     auto source = makeSource({ { "x", 10000, ramp(10) }, { "y", 10000, ramp(10) } });

@@ -75,4 +75,21 @@ TEST(MathLibrary, AssignSharesAndAssignDeepCopies)
     EXPECT_EQ(deep.functions[0].id, source.functions[0].id);
 }
 
+TEST(MathLibrary, AssignDeepLeavesExactlyTheOtherFunctionsWhateverItHeldBefore)
+{
+    MathLibrary source;
+    source.functions.emplace_back(L"f", L"f(x)", &zdm::MathVM::opNegate, 1, L"");
+    source.functions.emplace_back(L"g", L"g(x)", &zdm::MathVM::opNegate, 1, L"");
+    for (std::size_t before : { 0u, 1u, 2u, 3u }) {
+        SCOPED_TRACE(before);
+        MathLibrary target;
+        for (std::size_t i = 0; i < before; ++i)
+            target.functions.emplace_back(L"old", L"old(x)", &zdm::MathVM::opNegate, 1, L"");
+        target.assignDeep(source);
+        ASSERT_EQ(target.functions.size(), 2u);
+        EXPECT_EQ(target.functions[0].name, vork::String(L"f"));
+        EXPECT_EQ(target.functions[1].name, vork::String(L"g"));
+    }
+}
+
 } // namespace

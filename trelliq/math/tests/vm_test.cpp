@@ -425,6 +425,31 @@ TEST(MathVM, ChannelLanesAtTheirTimes)
         EXPECT_NEAR(h.lanes[i].asReal(), double(500 + i), 1e-9);
 }
 
+TEST(MathVM, UnitConversionsScaleAndShiftEachLane)
+{
+    const MathInfoPtr info = makeInfo();
+    auto source = makeSource({ { "t", 10000, ramp(100), {}, "temperature:C" },
+        { "v", 10000, ramp(100), {}, "speed:km/h" } });
+    const struct
+    {
+        const wchar_t* text;
+        double factor, offset;
+    } cases[] = {
+        { L"'t' [F]", 1.8, 32.0 },
+        { L"'v' [m/s]", 1.0 / 3.6, 0.0 },
+        { L"'v' [km/h]", 1.0, 0.0 },
+    };
+    MathVM vm;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        auto p = prepared(c.text, info, { source.get() });
+        const MathFrame f = runBlock(*p, vm, 64, 10);
+        ASSERT_EQ(f.count, 64u);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_NEAR(f.lanes[i].asReal(), (10 + i) * c.factor + c.offset, 1e-9) << i;
+    }
+}
+
 TEST(MathVM, LayersPerLane)
 {
     const MathInfoPtr info = makeInfo();

@@ -43,6 +43,8 @@ TEST(UserFormatText, Formats)
         { "round to fives down", "##5", Number::fromSigned(1232), "1230" },
         { "round to fives up", "##5", Number::fromSigned(1233), "1235" },
         { "negative integer", "99", Number::fromSigned(-7), "-07" },
+        { "optional digit before the padded ones", "#9", Number::fromSigned(5), "5" },
+        { "optional digit after a padded one pads too", "9#", Number::fromSigned(5), "05" },
         { "empty text", "", Number::fromSigned(12), "12" },
         { "hexadecimal", "X", Number::fromUnsigned(255, Number::U8), "0xff" },
         { "hexadecimal of a negative", "x", Number::fromSigned(-1, Number::S8), "0xffffffffffffffff" },
