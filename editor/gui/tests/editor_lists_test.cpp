@@ -118,7 +118,7 @@ protected:
 TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
 {
     CountingView* first = view({ "Engine\r\nsecond line", "0x10" });
-    list->AddItemTexts(0, first, { "Engine\r\nsecond line", "0x10" });
+    EXPECT_EQ(list->AddItemTexts(0, first, { "Engine\r\nsecond line", "0x10" }), 1); // one row, not its index
     EXPECT_EQ(list->GetItemText(0, 0), "Engine...");
     EXPECT_EQ(list->GetItemText(0, 1), "0x10");
     EXPECT_EQ(list->GetItemImage(0), 8);
@@ -258,7 +258,7 @@ protected:
         auto* row = new CountingView(*new RowAd(document.GetDatabase()), document, { name, id, "" }, deletions);
         row->icon = icon;
         row->status = status;
-        grid->AddViewItem(grid->GetItemCount(), row, 0);
+        EXPECT_EQ(grid->AddViewItem(grid->GetItemCount(), row, 0), 1); // one row, not its index
         return row;
     }
 

@@ -113,6 +113,8 @@ TEST_F(ComMatrixModelTest, ANodeReachedTwiceGetsTwoEqualColumns)
     model.SetNetworks({ networks[0], networks[0] });
     model.Rebuild();
     ASSERT_EQ(model.ColumnTitles().size(), 7u);
+    const std::string name = networks[0]->GetDisplayText();
+    EXPECT_EQ(model.BuildCaption(), "Communication Matrix: " + name + "; " + name);
     EXPECT_EQ(model.ColumnTitles()[1], model.ColumnTitles()[4]);
     for (const VSgbComMatrixModel::Row& row : model.Rows())
         for (std::size_t k = 1; k <= 3; ++k)
