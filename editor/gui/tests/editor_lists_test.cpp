@@ -115,6 +115,31 @@ protected:
     VSgbListCtrlEx* list = nullptr;
 };
 
+// Updating a row rewrites its texts (first lines only), its picture and its view data; without view
+// data the picture stays as it was.
+TEST_F(EditorListTest, UpdatingARowRewritesItsTextsPictureAndViewData)
+{
+    CountingView* first = view({ "Engine", "0x10" });
+    list->AddItemTexts(0, first, { "Engine", "0x10" });
+    CountingView* second = view({ "Brake", "0x20" });
+    second->icon = 5;
+    EXPECT_EQ(list->UpdateItemTexts(0, second, { "Brake\r\nsecond line", "0x20" }), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "Brake...");
+    EXPECT_EQ(list->GetItemText(0, 1), "0x20");
+    EXPECT_EQ(list->GetItemImage(0), 5);
+    EXPECT_EQ(list->GetViewData(0), second);
+    delete first; // the row let go of it
+
+    EXPECT_EQ(list->UpdateItemTexts(0, nullptr, { "Plain" }), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "Plain");
+    EXPECT_EQ(list->GetItemText(0, 1), "0x20");
+    EXPECT_EQ(list->GetItemImage(0), 5);
+    EXPECT_EQ(list->GetViewData(0), nullptr);
+    delete second;
+    EXPECT_EQ(list->SetItemIcon(0, 3), 1);
+    EXPECT_EQ(list->GetItemImage(0), 3);
+}
+
 TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
 {
     CountingView* first = view({ "Engine\r\nsecond line", "0x10" });

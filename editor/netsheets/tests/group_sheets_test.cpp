@@ -71,6 +71,25 @@ protected:
     }
 };
 
+// A placement sheet's title names the group's kind and the group.
+TEST_F(GroupSheetsTest, ThePlacementCaptionNamesTheGroupsKind)
+{
+    VSignalGroupAd& group = placement().GetSignalGroupAd();
+    const struct {
+        int kind;
+        const char* caption;
+    } cases[] = {
+        { 2, "Multiplexor Signal Group 'G1'" },
+        { 3, "Multiplexed Signal Group 'G1'" },
+        { 0, "Signal Group 'G1'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NO_FATAL_FAILURE(setKind(group, c.kind));
+        EXPECT_EQ(GroupPlacementCaption(group), c.caption);
+    }
+}
+
 TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)
 {
     VSgbViewMessageSignalGroup view(placement(), *document, 30);
