@@ -535,6 +535,26 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
             entry.valueTable = Key(ids["vtOf:S1"]);
             entry.value = { 1, DBSTATUS_S_OK };
             content.vtEntries = { entry };
+            // Gateway routes between S5 and S1 through N2's control unit, one each way, and one of S5 alone.
+            const auto route = [&](DB_ID id, const char* destination, const char* source) {
+                VGatewaySignal g;
+                g.dbId = Key(id);
+                g.vehicle = content.vehicles.front().dbId;
+                g.destSignal = Key(ids[destination]);
+                g.destNetwork = Key(ids["net"]);
+                g.destMessage = Key(0);
+                g.destTxNode = Key(ids["N2"]);
+                g.gatewayEcu = Key(ids["ecu:N2"]);
+                g.srcSignal = Key(ids[source]);
+                g.srcNetwork = Key(ids["net"]);
+                g.srcMessage = Key(0);
+                g.srcRxNode = Key(ids["N2"]);
+                g.comment.Set("", DBSTATUS_S_OK);
+                g.reservedId = { 0, DBSTATUS_S_OK };
+                return g;
+            };
+            content.gatewaySignals = std::vector<VGatewaySignal> { route(1, "S5", "S1"), route(2, "S1", "S5"),
+                route(3, "S5", "S5") };
         }));
     const auto multiplexing = [&](const char* signal) -> const VMultiplexExtAd* {
         for (const VMultiplexExtAd* ext : database.GetMultiplexExtList())
@@ -561,6 +581,14 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
     ASSERT_EQ(database.GetSignalGroupSignalList().size(), 1u);
     ASSERT_EQ(database.GetNodeTxSigList().size(), 1u);
     ASSERT_EQ(database.GetVTEntryList().size(), 1u);
+    ASSERT_EQ(database.GetGatewaySignalList().size(), 3u);
+    const auto gateway = [&](DB_ID id) -> const VGatewaySignalAd* {
+        for (const VGatewaySignalAd* g : database.GetGatewaySignalList())
+            if (g->GetDbID()->id == id)
+                return g;
+        return nullptr;
+    };
+    ASSERT_TRUE(gateway(1) && gateway(2) && gateway(3));
     ASSERT_TRUE(tableOf(envVarLink("EnvN2")) && tableOf(envVarLink("EnvN3")));
     const struct
     {
@@ -573,6 +601,9 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
         { "GD holds D's DMux", [&](const VSgbFilter& f) { return f(*database.GetSignalGroupSignalList().front()); }, "-+--+" },
         { "N1 transmits S4", [&](const VSgbFilter& f) { return f(*database.GetNodeTxSigList().front()); }, "-+--+" },
         { "S1 on from N1 to N2", [&](const VSgbFilter& f) { return f(*database.GetVTEntryList().front()); }, "-+---" },
+        { "S1 gated to S5", [&](const VSgbFilter& f) { return f(*gateway(1)); }, "+++-+" },
+        { "S5 gated to S1", [&](const VSgbFilter& f) { return f(*gateway(2)); }, "+++-+" },
+        { "S5 gated to itself", [&](const VSgbFilter& f) { return f(*gateway(3)); }, "-----" },
         { "EnvN2's value table link", [&](const VSgbFilter& f) { return f(*envVarLink("EnvN2")); }, "+--+-" },
         { "EnvN3's value table link", [&](const VSgbFilter& f) { return f(*envVarLink("EnvN3")); }, "-----" },
         { "EnvN2's value table", [&](const VSgbFilter& f) { return f(*tableOf(envVarLink("EnvN2"))); }, "+--+-" },

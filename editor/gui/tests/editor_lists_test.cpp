@@ -138,6 +138,8 @@ TEST_F(EditorListTest, UpdatingARowRewritesItsTextsPictureAndViewData)
     delete second;
     EXPECT_EQ(list->SetItemIcon(0, 3), 1);
     EXPECT_EQ(list->GetItemImage(0), 3);
+    EXPECT_EQ(list->SetSubItemText(0, 1, "0x30"), 1);
+    EXPECT_EQ(list->GetItemText(0, 1), "0x30");
 }
 
 TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
@@ -162,7 +164,7 @@ TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
 TEST_F(EditorListTest, CallbackRowsAskTheirViewDataEachTime)
 {
     CountingView* row = view({ "Gear\rshift", "3" });
-    list->AddCallbackItem(0, row);
+    EXPECT_EQ(list->AddCallbackItem(0, row), 1); // one row, not its index
     EXPECT_EQ(list->GetItemImage(0), 8);
     EXPECT_EQ(list->GetItemText(0, 0), "Gear...");
     EXPECT_EQ(list->GetItemText(0, 1), "3");

@@ -172,6 +172,15 @@ TEST(NumberCombo, EntriesFollowTheBase)
     EXPECT_EQ(typed->GetString(0), "0x5");
     EXPECT_EQ(typed->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(typed->GetValue(), "0x4d");
+
+    // The typed beginning of an entry counts as that entry.
+    auto* partial = new editor::VComboBox(0xFFFF, 2, 0);
+    ASSERT_TRUE(partial->Create(window.panel, 1305, wxPoint(220, 110), wxSize(120, 32)));
+    partial->Append("10 ms");
+    partial->ChangeValue("1");
+    partial->SetNumberBase(16);
+    EXPECT_EQ(partial->GetSelection(), 0);
+    EXPECT_EQ(partial->GetValue(), "0xa ms");
 }
 
 TEST(NumberCombo, TypedNumberSelectsTheMatchingEntryWhenLeaving)

@@ -187,6 +187,30 @@ TEST_F(GroupSheetsTest, AChildGroupsSheetRenamesTheChild)
 }
 
 // A child of a kind the choice does not list shows the first kind, and OK stores the kind shown.
+// A child group may not take the name of a group placed in its parent's message.
+TEST_F(GroupSheetsTest, AChildGroupCannotTakeTheNameOfAGroupInItsMessage)
+{
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    VSignalGroupSignalGroupAd* child = nullptr;
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
+    const std::string before = child->GetChildGroupAd().GetName();
+    ASSERT_NE(before, "G1");
+    VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+    VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+    DialogAnswerer answerer("group-in-group-taken-name", [&](wxDialog* shown) {
+        auto* name = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbGroupPlacementPage::kName));
+        ASSERT_NE(name, nullptr);
+        name->SetValue("G1");
+        clickButton(shown, wxID_OK);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("G1"), std::string::npos) << ui.boxes()[0].text;
+    EXPECT_EQ(child->GetChildGroupAd().GetName(), before);
+}
+
 TEST_F(GroupSheetsTest, AChildsUnlistedKindBecomesTheShownFirstKind)
 {
     VSignalGroupAd& parent = placement().GetSignalGroupAd();
