@@ -140,6 +140,11 @@ TEST_F(EditorListTest, UpdatingARowRewritesItsTextsPictureAndViewData)
     EXPECT_EQ(list->GetItemImage(0), 3);
     EXPECT_EQ(list->SetSubItemText(0, 1, "0x30"), 1);
     EXPECT_EQ(list->GetItemText(0, 1), "0x30");
+
+    // A row added without view data has no picture.
+    EXPECT_EQ(list->AddItemTexts(1, nullptr, { "Loose" }), 1);
+    EXPECT_EQ(list->GetItemText(1, 0), "Loose");
+    EXPECT_EQ(list->GetItemImage(1), -1);
 }
 
 TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
