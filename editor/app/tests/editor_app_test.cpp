@@ -35,6 +35,8 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
+#include "editor/sheets/columns_dialog.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/netsheets/network_selection_dialog.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
@@ -979,6 +981,32 @@ TEST_F(EditorAppTest, TheProgramsObjectCommandsTakeTheirObjectsOnly)
     }
     EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCommonMultiplexor));
     EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCategories));
+}
+
+// The explorer's column customizing asks in the columns dialog: OK answers true, Cancel false.
+TEST_F(EditorAppTest, CustomizingColumnsAnswersTheDialogsButton)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(static_cast<bool>(ExplorerCommandHooks().customizeColumns));
+    VSgbColumnManager manager({ "Name" }, "Customized");
+    VSgbColumnTitles titles;
+    titles.push_back({ "Name", 100 });
+    titles.push_back({ "Comment", 100 });
+    const struct {
+        int button;
+        bool answer;
+    } cases[] = { { wxID_OK, true }, { wxID_CANCEL, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int asked = 0;
+        DialogAnswerer answerer("customize-columns", [&](wxDialog* dialog) {
+            ++asked;
+            EXPECT_NE(dynamic_cast<VSgbCustomizeColumnsDialog*>(dialog), nullptr);
+            vork::gui::wx::testing::clickButton(dialog, c.button);
+        });
+        EXPECT_EQ(ExplorerCommandHooks().customizeColumns(manager, titles), c.answer);
+        EXPECT_EQ(asked, 1);
+    }
 }
 
 // "Consistency Chec&k" opens one more check frame each time, titled by its counts, never by the
