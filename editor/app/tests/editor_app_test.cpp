@@ -35,6 +35,8 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
+#include "editor/sheets/columns_dialog.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/netsheets/network_selection_dialog.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
@@ -981,6 +983,32 @@ TEST_F(EditorAppTest, TheProgramsObjectCommandsTakeTheirObjectsOnly)
     EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCategories));
 }
 
+// The explorer's column customizing asks in the columns dialog: OK answers true, Cancel false.
+TEST_F(EditorAppTest, CustomizingColumnsAnswersTheDialogsButton)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(static_cast<bool>(ExplorerCommandHooks().customizeColumns));
+    VSgbColumnManager manager({ "Name" }, "Customized");
+    VSgbColumnTitles titles;
+    titles.push_back({ "Name", 100 });
+    titles.push_back({ "Comment", 100 });
+    const struct {
+        int button;
+        bool answer;
+    } cases[] = { { wxID_OK, true }, { wxID_CANCEL, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int asked = 0;
+        DialogAnswerer answerer("customize-columns", [&](wxDialog* dialog) {
+            ++asked;
+            EXPECT_NE(dynamic_cast<VSgbCustomizeColumnsDialog*>(dialog), nullptr);
+            vork::gui::wx::testing::clickButton(dialog, c.button);
+        });
+        EXPECT_EQ(ExplorerCommandHooks().customizeColumns(manager, titles), c.answer);
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 // "Consistency Chec&k" opens one more check frame each time, titled by its counts, never by the
 // document; a frame given a filter covers only what it admits.
 TEST_F(EditorAppTest, ConsistencyCheckOpensOneMoreFrameEachTime)
@@ -1221,7 +1249,42 @@ TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
     vork::gui::wx::testing::saveScreenshot(objects, "object-difference-frame");
     objects->Close(true);
     wxTheApp->ProcessIdle();
+    // A database that no window holds gets no comparison frame.
+    VSgbDatabaseDocument loose;
+    ASSERT_TRUE(loose.OpenReadOnly(Dbc("loose.dbc", kOtherCarDbc), true));
+    VMessageAd* looseEngine = loose.GetDatabase().FindMessage("EngineData");
+    ASSERT_NE(looseEngine, nullptr);
+    CMDIChildWnd* active = Main()->MDIGetActive();
+    EXPECT_EQ(OpenObjectComparison(loose, *looseEngine, *looseEngine), nullptr);
+    EXPECT_EQ(Main()->MDIGetActive(), active);
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The J1939 frame's menu ids reach its matrix: the view's own commands, its plug-in range with both
+// ends, and the editor's numbers above 32767 less 20000; anything else is no command of the view.
+TEST(J1939MatrixFrameCommands, TheViewsCommandOfAMenuId)
+{
+    using View = VSgbJ1939ComMatrixTreeView;
+    const struct {
+        const char* name;
+        int menuId;
+        int command;
+    } cases[] = {
+        { "an own command", View::kDeleteId, View::kDeleteId },
+        { "copy", wxID_COPY, wxID_COPY },
+        { "below the plug-ins", View::kFirstPlugInId - 1, 0 },
+        { "the first plug-in", View::kFirstPlugInId, View::kFirstPlugInId },
+        { "the last plug-in", View::kLastPlugInId, View::kLastPlugInId },
+        { "above the plug-ins", View::kLastPlugInId + 1, 0 },
+        { "the first plug-in's editor number", ToToolkitId(20000 + View::kFirstPlugInId), View::kFirstPlugInId },
+        { "the last plug-in's editor number", ToToolkitId(20000 + View::kLastPlugInId), View::kLastPlugInId },
+        { "an own command's editor number", ToToolkitId(20000 + View::kDeleteWithSignalsId), View::kDeleteWithSignalsId },
+        { "an editor number past the plug-ins", ToToolkitId(20000 + View::kLastPlugInId + 1), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VSgbJ1939ComMatrixFrame::ViewCommandOf(c.menuId), c.command);
+    }
 }
 
 // The matrix commands open their frames titled with the matrix's caption: the communication matrix
@@ -1538,6 +1601,34 @@ TEST_F(EditorAppTest, NextStartRestoresTheMainWindow)
     Main()->SetSize(10, 10, 300, 300);
     Stop();
     EXPECT_EQ(GetAppProfileInt("Frame", "Right", -1) - GetAppProfileInt("Frame", "Left", -1), placed.GetWidth());
+}
+
+// A window's help page is that of the first of it and its parents that has one: a dialog's, the
+// general page for plain windows and for none.
+TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "plain");
+    auto* inFrame = new wxPanel(frame);
+    auto* dialog = new wxDialog(frame, wxID_ANY, "dialog");
+    auto* inDialog = new wxPanel(dialog);
+    const struct {
+        const char* name;
+        wxWindow* window;
+        const char* page;
+    } cases[] = {
+        { "no window", nullptr, "index.html" },
+        { "a plain frame", frame, "index.html" },
+        { "a panel in it", inFrame, "index.html" },
+        { "a dialog", dialog, "dialogs.html" },
+        { "a panel in the dialog", inDialog, "dialogs.html" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HelpPageFor(c.window), c.page);
+    }
+    dialog->Destroy();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 // The J1939 plug-in's dialogs ask for help by context: each has a section of its own in the

@@ -11,6 +11,8 @@
 #include "editor/checkview/result_rows.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/filters/filter.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/view_factory.h"
@@ -208,6 +210,36 @@ TEST_F(CheckResultsTest, RowsOfOneKind)
     EXPECT_EQ(list.rows[0].texts[3], VValidationResultSet(error).GetAllHints());
     EXPECT_EQ(list.rows[0].texts[4], TruncateAtChar(error.GetExplanation(false, true), '\r'));
     EXPECT_EQ(list.rows[0].state, error.GetStatusIconIndex());
+}
+
+// With the application's settings each stored flag of the check view sets its own option, in the
+// flags' order; without them every option keeps its default.
+TEST(CheckOptions, EachStoredFlagSetsItsOwnOption)
+{
+    const auto read = [] {
+        const VSgbCheckOptions o = CurrentCheckOptions();
+        return std::vector<bool> { o.showInfo, o.showWarnings, o.showErrors, o.nodes, o.messages, o.signals,
+            o.networks, o.others, o.values, o.rxTxRelation, o.signalArrangement, o.compatibility,
+            o.missingConnections, o.manufacturerSpecific, o.valueRangeViolations, o.systemMessages, o.messageDlc,
+            o.signalLengths, o.indicateUnmappedObjects };
+    };
+    VSgbAppSettings* const previous = FindEditorAppSettings();
+    SetEditorAppSettings(nullptr);
+    const std::vector<bool> defaults = read();
+    VSgbAppSettings settings;
+    SetEditorAppSettings(&settings);
+    auto& flags = settings.Settings().consistencyCheckViewOptions.flags;
+    ASSERT_EQ(flags.size(), defaults.size());
+    for (std::size_t off = 0; off < flags.size(); ++off) {
+        SCOPED_TRACE(off);
+        flags.fill(true);
+        flags[off] = false;
+        std::vector<bool> expected(flags.size(), true);
+        expected[off] = false;
+        EXPECT_EQ(read(), expected);
+    }
+    SetEditorAppSettings(previous);
+    EXPECT_EQ(read(), defaults);
 }
 
 TEST(CheckRowTexts, ExplanationCutAtItsFirstCarriageReturn)

@@ -150,6 +150,21 @@ TEST_F(ClipboardManagerTest, CopyOfNothingEmptiesTheListAndLeavesTheClipboard)
     EXPECT_EQ(manager.PasteInsert(nullptr).Type(), 280);
 }
 
+// A link pastes only where every copied object takes one: the two signals onto a message of the same
+// document, not onto the message list, nor onto no target.
+TEST_F(ClipboardManagerTest, LinksPasteWhereEveryCopiedObjectTakesOne)
+{
+    VSgbViewSignal speed(*db().FindSignal("Speed"), *document, 30);
+    VSgbViewSignal temperature(*db().FindSignal("Temperature"), *document, 30);
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m2 = Message("M2");
+    manager.CopyList().AddObject(&speed);
+    manager.CopyList().AddObject(&temperature);
+    EXPECT_TRUE(manager.CanPasteLink(&m2));
+    EXPECT_FALSE(manager.CanPasteLink(&messages));
+    EXPECT_FALSE(manager.CanPasteLink(nullptr));
+}
+
 TEST_F(ClipboardManagerTest, PasteTwicePastesTwiceEachOneUndoStep)
 {
     VSgbViewMessages messages(*db().GetMessagesRoot(), *document);

@@ -373,6 +373,7 @@ TEST_F(SendTypeRulesTest, SendTypesAndNamesOfEachMaker)
         EXPECT_EQ(korvid.GetSendTypeName(value), otherNames[static_cast<std::size_t>(value)]);
     }
     EXPECT_EQ(brannock.GetSendTypeName(100), "Net init");
+    EXPECT_EQ(brannock.GetSendTypeName(101), "NM");
     EXPECT_EQ(brannock.GetSendTypeName(102), "Diag");
     EXPECT_EQ(brannock.GetSendTypeName(103), "not available");
     EXPECT_EQ(none->GetSendTypeName(255), "No OEM IL support");

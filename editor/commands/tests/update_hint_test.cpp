@@ -264,6 +264,18 @@ TEST_F(RelatedHintTest, TablesGroupsAndLinksReachWhatHoldsThem)
     VSgbUpdateHint link(VSgbUpdateHint::Modified, *ofN1.front(), database);
     EXPECT_EQ(link.GetModifiedObjects().count(n1), 1u);
     EXPECT_EQ(link.GetModifiedObjects().count(&others.front()->GetNodeAd()), 0u);
+
+    // A control unit takes the link to its own variable with it, the other unit does not.
+    ASSERT_EQ(database.GetControlUnitEnvVarList().size(), 1u);
+    VControlUnitEnvVarAd* modeOfN1 = database.GetControlUnitEnvVarList().front();
+    ASSERT_EQ(modeOfN1->GetControlUnitAd().GetName(), "N1");
+    for (const char* name : { "N1", "N2" }) {
+        SCOPED_TRACE(name);
+        VControlUnitAd* unit = database.FindControlUnit(name);
+        ASSERT_NE(unit, nullptr);
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *unit, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(modeOfN1), std::string(name) == "N1" ? 1u : 0u);
+    }
 }
 
 } // namespace

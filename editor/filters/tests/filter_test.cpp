@@ -6,11 +6,13 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -60,8 +62,10 @@ BA_ "VN_Own" 1;
 class FilterTest : public testing::DatabaseFixture
 {
 protected:
-    /// beforeAttributes: statements that go ahead of the attribute definitions (environment variables).
-    void Open(const std::string& manufacturer, const std::string& extra = "", const std::string& beforeAttributes = "")
+    /// beforeAttributes: statements that go ahead of the attribute definitions (environment variables);
+    /// more: rows the test adds to the suite's tables.
+    void Open(const std::string& manufacturer, const std::string& extra = "", const std::string& beforeAttributes = "",
+        const std::function<void(testing::TestTableContent&)>& more = {})
     {
         std::string body = kFilterDbc + extra;
         body.insert(body.find("BA_DEF_ "), beforeAttributes);
@@ -87,6 +91,8 @@ protected:
         sub.optObjectRef2 = Key(0);
         sub.optObjectValue = { 0, DBSTATUS_S_OK };
         content.groupObjects = std::vector<VGroupObject> { sub };
+        if (more)
+            more(content);
         try {
             ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
         } catch (const VSgbAssertException&) {
@@ -194,6 +200,16 @@ TEST_F(FilterTest, ANodeGroupLinkPassesWithItsOwnNetwork)
     ASSERT_NE(own, nullptr);
     ASSERT_NE(elsewhere, nullptr);
     ASSERT_EQ(database.GetVehicleList().size(), 1u);
+    // A group on no network holds N1, which is on the car's network: the link needs both ends.
+    VNodeGroupAd* lonely = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(lonely).Type(), 120);
+    ASSERT_NE(lonely, nullptr);
+    VNodeGroupNodeAd* lonelyN1 = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(*lonely, *database.FindNode("N1"), lonelyN1).Type(), 120);
+    ASSERT_NE(lonelyN1, nullptr);
+    // A copy of a link (as an undo step holds one) passes by its keys.
+    auto* elsewhereCopy = new VNetworkNodeGroupAd(*elsewhere);
+    elsewhereCopy->AddRef();
 
     const VSgbFilterNetwork first(database, *inCar);
     const VSgbFilterNetwork second(database, *other);
@@ -212,8 +228,13 @@ TEST_F(FilterTest, ANodeGroupLinkPassesWithItsOwnNetwork)
         SCOPED_TRACE(c.name);
         EXPECT_EQ((*c.filter)(*own), c.own);
         EXPECT_EQ((*c.filter)(*elsewhere), c.elsewhere);
+        EXPECT_EQ((*c.filter)(*elsewhereCopy), c.elsewhere);
         EXPECT_TRUE((*c.filter)(*group)); // on both networks
+        EXPECT_EQ((*c.filter)(*database.FindNode("N1")), c.own);
+        EXPECT_FALSE((*c.filter)(*lonely));
+        EXPECT_FALSE((*c.filter)(*lonelyN1));
     }
+    elsewhereCopy->Release();
 }
 
 // S1 (received by N2) and S5 (touching nothing) each have their own value table: a link and a table
@@ -454,6 +475,139 @@ TEST_F(FilterTest, StructureLinksPassWhereBothEndsPass)
         { "N1 sends A", [&](const VSgbFilter& f) { return f(*sendsA("N1")); }, "-+--+" },
         { "N2 sends A too", [&](const VSgbFilter& f) { return f(*sendsA("N2")); }, "++++-" },
         { "the network in the car", [&](const VSgbFilter& f) { return f(carNetwork); }, "---+-" },
+    };
+    VSgbFilterNode n1(database, Node("N1"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string answers;
+        for (const auto& entry : Selections())
+            answers += row.passes(*entry.second) ? '+' : '-';
+        answers += row.passes(n1) ? '+' : '-';
+        EXPECT_EQ(answers, row.expected);
+    }
+}
+
+// Multiplexing, a signal group's signal, a node's own transmitted signal, a value table entry and the
+// value tables of environment variables pass only where each of their ends passes. D (sent by N1)
+// multiplexes DMux, which N2 receives, by DSel; E (sent by nobody) multiplexes EMux by ESel; GD groups
+// D's DMux; N1 transmits S4 (which N2 receives directly) on its own; the entry sends S1's "on" from N1
+// to N2. Answers: control unit N2, network, node N2, vehicle, then the node filter of N1.
+TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("",
+        "VAL_ 100 S1 1 \"on\" 0 \"off\" ;\nVAL_ EnvN2 1 \"high\" 0 \"low\" ;\nVAL_ EnvN3 1 \"up\" 0 \"down\" ;\n"
+        "SG_MUL_VAL_ 400 DMux DSel 1-1;\nSG_MUL_VAL_ 500 EMux ESel 1-1;\n",
+        "BO_ 400 D: 8 N1\n SG_ DSel M : 0|8@1+ (1,0) [0|255] \"\" Korvid__XXX\n"
+        " SG_ DMux m1 : 8|8@1+ (1,0) [0|255] \"\" N2\n"
+        "BO_ 500 E: 8 Korvid__XXX\n SG_ ESel M : 0|8@1+ (1,0) [0|255] \"\" Korvid__XXX\n"
+        " SG_ EMux m1 : 8|8@1+ (1,0) [0|255] \"\" Korvid__XXX\n"
+        "EV_ EnvN2: 0 [0|10] \"\" 0 1 DUMMY_NODE_KORVID0 N2;\nEV_ EnvN3: 0 [0|10] \"\" 0 2 DUMMY_NODE_KORVID0 N3;\n",
+        [this](testing::TestTableContent& content) {
+            VGroup group;
+            group.dbId = Key(60);
+            group.name.Set("GD", DBSTATUS_S_OK);
+            group.objectType = { 9, DBSTATUS_S_OK };
+            group.groupType = { 0, DBSTATUS_S_OK };
+            group.comment.Set("", DBSTATUS_S_OK);
+            content.groups = std::vector<VGroup> { group };
+            VGroupObject member = content.groupObjects->front();
+            member.parentType = { 8, DBSTATUS_S_OK };
+            member.parentDbId = Key(ids["D"]);
+            member.objectType = { 17, DBSTATUS_S_OK };
+            member.objectDbId = Key(60);
+            content.groupObjects->push_back(member);
+            member.parentType = { 17, DBSTATUS_S_OK };
+            member.parentDbId = Key(60);
+            member.objectType = { 9, DBSTATUS_S_OK };
+            member.objectDbId = Key(ids["D"]);
+            member.objectDbId2 = Key(ids["DMux"]);
+            content.groupObjects->push_back(member);
+            VNodeSig tx;
+            tx.first = Key(ids["N1"]);
+            tx.second = Key(ids["S4"]);
+            content.nodeTxSignals = { tx };
+            VVTEntry entry;
+            entry.dbId = Key(1);
+            entry.node = Key(ids["N1"]);
+            entry.message = Key(ids["A"]);
+            entry.signal = Key(ids["S1"]);
+            entry.rxNode = Key(ids["N2"]);
+            entry.valueTable = Key(ids["vtOf:S1"]);
+            entry.value = { 1, DBSTATUS_S_OK };
+            content.vtEntries = { entry };
+            // Gateway routes between S5 and S1 through N2's control unit, one each way, and one of S5 alone.
+            const auto route = [&](DB_ID id, const char* destination, const char* source) {
+                VGatewaySignal g;
+                g.dbId = Key(id);
+                g.vehicle = content.vehicles.front().dbId;
+                g.destSignal = Key(ids[destination]);
+                g.destNetwork = Key(ids["net"]);
+                g.destMessage = Key(0);
+                g.destTxNode = Key(ids["N2"]);
+                g.gatewayEcu = Key(ids["ecu:N2"]);
+                g.srcSignal = Key(ids[source]);
+                g.srcNetwork = Key(ids["net"]);
+                g.srcMessage = Key(0);
+                g.srcRxNode = Key(ids["N2"]);
+                g.comment.Set("", DBSTATUS_S_OK);
+                g.reservedId = { 0, DBSTATUS_S_OK };
+                return g;
+            };
+            content.gatewaySignals = std::vector<VGatewaySignal> { route(1, "S5", "S1"), route(2, "S1", "S5"),
+                route(3, "S5", "S5") };
+        }));
+    const auto multiplexing = [&](const char* signal) -> const VMultiplexExtAd* {
+        for (const VMultiplexExtAd* ext : database.GetMultiplexExtList())
+            if (ext->GetMultiplexedSignalAd().GetName() == signal)
+                return ext;
+        return nullptr;
+    };
+    const auto envVarLink = [&](const char* envVar) -> const VObjectValueTableAd* {
+        for (const VObjectValueTableAd* link : database.GetObjectValueTableList())
+            if (link->GetLinkedObjectType() == 20) {
+                const VEnvVarAd* owner = database.FindEnvVarByKey(*link->GetObjectKey());
+                if (owner && owner->GetName() == envVar)
+                    return link;
+            }
+        return nullptr;
+    };
+    const auto tableOf = [&](const VObjectValueTableAd* link) -> const VValueTableAd* {
+        for (const VValueTableAd* table : database.GetValueTableList())
+            if (link && link->IsOfValueTable(*table))
+                return table;
+        return nullptr;
+    };
+    ASSERT_TRUE(multiplexing("DMux") && multiplexing("EMux"));
+    ASSERT_EQ(database.GetSignalGroupSignalList().size(), 1u);
+    ASSERT_EQ(database.GetNodeTxSigList().size(), 1u);
+    ASSERT_EQ(database.GetVTEntryList().size(), 1u);
+    ASSERT_EQ(database.GetGatewaySignalList().size(), 3u);
+    const auto gateway = [&](DB_ID id) -> const VGatewaySignalAd* {
+        for (const VGatewaySignalAd* g : database.GetGatewaySignalList())
+            if (g->GetDbID()->id == id)
+                return g;
+        return nullptr;
+    };
+    ASSERT_TRUE(gateway(1) && gateway(2) && gateway(3));
+    ASSERT_TRUE(tableOf(envVarLink("EnvN2")) && tableOf(envVarLink("EnvN3")));
+    const struct
+    {
+        const char* name;
+        std::function<bool(const VSgbFilter&)> passes;
+        const char* expected;
+    } rows[] = {
+        { "D multiplexes DMux", [&](const VSgbFilter& f) { return f(*multiplexing("DMux")); }, "-+--+" },
+        { "E multiplexes EMux", [&](const VSgbFilter& f) { return f(*multiplexing("EMux")); }, "-----" },
+        { "GD holds D's DMux", [&](const VSgbFilter& f) { return f(*database.GetSignalGroupSignalList().front()); }, "-+--+" },
+        { "N1 transmits S4", [&](const VSgbFilter& f) { return f(*database.GetNodeTxSigList().front()); }, "-+--+" },
+        { "S1 on from N1 to N2", [&](const VSgbFilter& f) { return f(*database.GetVTEntryList().front()); }, "-+---" },
+        { "S1 gated to S5", [&](const VSgbFilter& f) { return f(*gateway(1)); }, "+++-+" },
+        { "S5 gated to S1", [&](const VSgbFilter& f) { return f(*gateway(2)); }, "+++-+" },
+        { "S5 gated to itself", [&](const VSgbFilter& f) { return f(*gateway(3)); }, "-----" },
+        { "EnvN2's value table link", [&](const VSgbFilter& f) { return f(*envVarLink("EnvN2")); }, "+--+-" },
+        { "EnvN3's value table link", [&](const VSgbFilter& f) { return f(*envVarLink("EnvN3")); }, "-----" },
+        { "EnvN2's value table", [&](const VSgbFilter& f) { return f(*tableOf(envVarLink("EnvN2"))); }, "+--+-" },
+        { "EnvN3's value table", [&](const VSgbFilter& f) { return f(*tableOf(envVarLink("EnvN3"))); }, "-----" },
     };
     VSgbFilterNode n1(database, Node("N1"));
     for (const auto& row : rows) {

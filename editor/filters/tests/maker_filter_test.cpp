@@ -7,6 +7,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/shell/assertion.h"
 
@@ -104,6 +105,64 @@ TEST_F(MakerFilterTest, OneMessagePerIdentifier)
         EXPECT_EQ(filter(*mapping), &mapping->GetMessageAd() == &d1) << mapping->GetMessageAd().GetName();
     EXPECT_TRUE(filter(*database.FindSignal("Q2")));
     EXPECT_FALSE(filter(*database.FindNode("N1")));
+}
+
+// Definitions by object type: those of the network's kinds follow the network, the others are fixed;
+// a type no selection knows fails the assertion.
+TEST_F(MakerFilterTest, AttributeDefinitionsOfAControlUnitByObjectType)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kDiagDbc, "diag_defs.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VSgbFilterControlUnitForQb filter(database, *database.FindControlUnit("N1"));
+    ASSERT_NE(filter.GetNetwork(), nullptr);
+    const auto definition = [&database](int objectType) {
+        VAttrDef row;
+        row.dbId = testing::Key(9000 + objectType);
+        row.name.Set("Plain", DBSTATUS_S_OK);
+        row.objectType = { objectType, DBSTATUS_S_OK };
+        row.valueType = { 0, DBSTATUS_S_OK };
+        auto* made = new VAttrDefAd(row, nullptr, database);
+        made->AddRef();
+        return std::shared_ptr<VAttrDefAd>(made, [](VAttrDefAd* d) { d->Release(); });
+    };
+    std::string answers;
+    for (int type : { -1, 0, 1, 3, 13, 2, 4, 6, 8, 10, 5, 7, 9, 14, 17, 20, 21, 22, 33, 34, 35 })
+        answers += filter(*definition(type)) ? '+' : '-';
+    EXPECT_EQ(answers, "-----++++++++++++++++");
+    ui.answer(platform::ui::IDOK);
+    EXPECT_THROW(filter(*definition(42)), VSgbAssertException);
+}
+
+// A transmission passes for the control unit's own node, and for a partner's diagnostic message only.
+TEST_F(MakerFilterTest, TransmissionsOfTheDiagnosticPartners)
+{
+    std::string body = kDiagDbc;
+    body.insert(body.find("BA_DEF_ "), "BO_TX_BU_ 3 : N2,N3;\n");
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, body, "diag_tx.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VSgbFilterControlUnitForQb filter(database, *database.FindControlUnit("N1"));
+    const auto sends = [&database](const char* node, const char* message) -> const VNodeTxMsgAd* {
+        for (const VNodeTxMsgAd* link : database.GetNodeTxMsgList())
+            if (link->GetNodeAd().GetName() == node && link->GetMessageAd().GetName() == message)
+                return link;
+        return nullptr;
+    };
+    const struct {
+        const char* node;
+        const char* message;
+        bool passes;
+    } cases[] = {
+        { "N1", "D2", true }, // its own node
+        { "N3", "D1", true }, // a partner's diagnostic message
+        { "N3", "D3", false }, // a partner's other message
+        { "N2", "D3", false }, // no partner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " sends " + c.message);
+        const VNodeTxMsgAd* link = sends(c.node, c.message);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(filter(*link), c.passes);
+    }
 }
 
 } // namespace

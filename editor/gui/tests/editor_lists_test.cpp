@@ -115,10 +115,42 @@ protected:
     VSgbListCtrlEx* list = nullptr;
 };
 
+// Updating a row rewrites its texts (first lines only), its picture and its view data; without view
+// data the picture stays as it was.
+TEST_F(EditorListTest, UpdatingARowRewritesItsTextsPictureAndViewData)
+{
+    CountingView* first = view({ "Engine", "0x10" });
+    list->AddItemTexts(0, first, { "Engine", "0x10" });
+    CountingView* second = view({ "Brake", "0x20" });
+    second->icon = 5;
+    EXPECT_EQ(list->UpdateItemTexts(0, second, { "Brake\r\nsecond line", "0x20" }), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "Brake...");
+    EXPECT_EQ(list->GetItemText(0, 1), "0x20");
+    EXPECT_EQ(list->GetItemImage(0), 5);
+    EXPECT_EQ(list->GetViewData(0), second);
+    delete first; // the row let go of it
+
+    EXPECT_EQ(list->UpdateItemTexts(0, nullptr, { "Plain" }), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "Plain");
+    EXPECT_EQ(list->GetItemText(0, 1), "0x20");
+    EXPECT_EQ(list->GetItemImage(0), 5);
+    EXPECT_EQ(list->GetViewData(0), nullptr);
+    delete second;
+    EXPECT_EQ(list->SetItemIcon(0, 3), 1);
+    EXPECT_EQ(list->GetItemImage(0), 3);
+    EXPECT_EQ(list->SetSubItemText(0, 1, "0x30"), 1);
+    EXPECT_EQ(list->GetItemText(0, 1), "0x30");
+
+    // A row added without view data has no picture.
+    EXPECT_EQ(list->AddItemTexts(1, nullptr, { "Loose" }), 1);
+    EXPECT_EQ(list->GetItemText(1, 0), "Loose");
+    EXPECT_EQ(list->GetItemImage(1), -1);
+}
+
 TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
 {
     CountingView* first = view({ "Engine\r\nsecond line", "0x10" });
-    list->AddItemTexts(0, first, { "Engine\r\nsecond line", "0x10" });
+    EXPECT_EQ(list->AddItemTexts(0, first, { "Engine\r\nsecond line", "0x10" }), 1); // one row, not its index
     EXPECT_EQ(list->GetItemText(0, 0), "Engine...");
     EXPECT_EQ(list->GetItemText(0, 1), "0x10");
     EXPECT_EQ(list->GetItemImage(0), 8);
@@ -137,7 +169,7 @@ TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
 TEST_F(EditorListTest, CallbackRowsAskTheirViewDataEachTime)
 {
     CountingView* row = view({ "Gear\rshift", "3" });
-    list->AddCallbackItem(0, row);
+    EXPECT_EQ(list->AddCallbackItem(0, row), 1); // one row, not its index
     EXPECT_EQ(list->GetItemImage(0), 8);
     EXPECT_EQ(list->GetItemText(0, 0), "Gear...");
     EXPECT_EQ(list->GetItemText(0, 1), "3");
@@ -258,7 +290,7 @@ protected:
         auto* row = new CountingView(*new RowAd(document.GetDatabase()), document, { name, id, "" }, deletions);
         row->icon = icon;
         row->status = status;
-        grid->AddViewItem(grid->GetItemCount(), row, 0);
+        EXPECT_EQ(grid->AddViewItem(grid->GetItemCount(), row, 0), 1); // one row, not its index
         return row;
     }
 

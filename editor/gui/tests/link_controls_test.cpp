@@ -54,8 +54,11 @@ TEST(MenuButton, TheMapDecidesWhichCommandsAreEnabled)
     EXPECT_THROW(button->ShowMenu(999), editor::VSgbAssertException); // no such menu
     editor::RegisterMenuResource(998, [] { return std::make_unique<wxMenu>(); });
     EXPECT_THROW(button->ShowMenu(998), editor::VSgbAssertException); // no sub-menu
-    ASSERT_EQ(ui.boxes().size(), 2u);
+    editor::RegisterMenuResource(997, {});
+    EXPECT_THROW(button->ShowMenu(997), editor::VSgbAssertException); // registered without a builder
+    ASSERT_EQ(ui.boxes().size(), 3u);
     EXPECT_NE(ui.boxes()[1].text.find("pmenuPopup != 0"), std::string::npos);
+    EXPECT_NE(ui.boxes()[2].text.find("menu.LoadMenuA"), std::string::npos);
 
     frame->Show();
     pumpUntil([button] { return button->IsShownOnScreen(); });

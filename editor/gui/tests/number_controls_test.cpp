@@ -172,6 +172,15 @@ TEST(NumberCombo, EntriesFollowTheBase)
     EXPECT_EQ(typed->GetString(0), "0x5");
     EXPECT_EQ(typed->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(typed->GetValue(), "0x4d");
+
+    // The typed beginning of an entry counts as that entry.
+    auto* partial = new editor::VComboBox(0xFFFF, 2, 0);
+    ASSERT_TRUE(partial->Create(window.panel, 1305, wxPoint(220, 110), wxSize(120, 32)));
+    partial->Append("10 ms");
+    partial->ChangeValue("1");
+    partial->SetNumberBase(16);
+    EXPECT_EQ(partial->GetSelection(), 0);
+    EXPECT_EQ(partial->GetValue(), "0xa ms");
 }
 
 TEST(NumberCombo, TypedNumberSelectsTheMatchingEntryWhenLeaving)
@@ -201,6 +210,33 @@ TEST(NumberCombo, TypedNumberSelectsTheMatchingEntryWhenLeaving)
     EXPECT_EQ(window.posted[0].value, 1302);
     EXPECT_EQ(window.posted[2].sender, combo);
     saveScreenshot(window.frame, "number-combo");
+}
+
+// Enter on either keyboard ends the typing as OnEnterTyped does, any other key goes on to the box;
+// without the no-reformat bits the typed number is first rewritten in the box's base.
+TEST(NumberCombo, EnterKeysRewriteTheTypedNumberAndTellTheParent)
+{
+    NumberFrame window;
+    auto* combo = new editor::VComboBox(0xFFFFu & ~0x3Eu, 2, 0);
+    ASSERT_TRUE(combo->Create(window.panel, 1304, wxPoint(10, 10), wxSize(200, 32)));
+    combo->Append("5");
+    const auto press = [combo](int key) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = key;
+        event.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(event);
+    };
+    combo->ChangeValue("0x4D");
+    press('7');
+    EXPECT_EQ(combo->GetValue(), "0x4D");
+    press(WXK_RETURN);
+    EXPECT_EQ(combo->GetValue(), "77");
+    combo->ChangeValue("0x1F");
+    press(WXK_NUMPAD_ENTER);
+    EXPECT_EQ(combo->GetValue(), "31");
+    ASSERT_TRUE(pumpUntil([&window] { return window.posted.size() >= 2; }));
+    EXPECT_EQ(window.messages(), (std::vector<int> { editor::kMsgEnterTyped, editor::kMsgEnterTyped }));
+    EXPECT_EQ(window.posted[0].sender, combo);
 }
 
 } // namespace

@@ -113,6 +113,8 @@ TEST_F(ComMatrixModelTest, ANodeReachedTwiceGetsTwoEqualColumns)
     model.SetNetworks({ networks[0], networks[0] });
     model.Rebuild();
     ASSERT_EQ(model.ColumnTitles().size(), 7u);
+    const std::string name = networks[0]->GetDisplayText();
+    EXPECT_EQ(model.BuildCaption(), "Communication Matrix: " + name + "; " + name);
     EXPECT_EQ(model.ColumnTitles()[1], model.ColumnTitles()[4]);
     for (const VSgbComMatrixModel::Row& row : model.Rows())
         for (std::size_t k = 1; k <= 3; ++k)
@@ -180,6 +182,13 @@ TEST_F(ComMatrixModelTest, SortingByColumnTextAndByMessageId)
     // A rebuild brings the database order back.
     model.Rebuild();
     EXPECT_EQ(names(model), (std::vector<std::string> { "S1", "S2", "S4", "S3" }));
+
+    // Rows of one message (S1 and S2 in M1) keep their order among themselves, reversed descending.
+    ASSERT_TRUE(model.SortByMessageId(1, true));
+    EXPECT_EQ(names(model), (std::vector<std::string> { "S4", "S3", "S1", "S2" }));
+    model.Rebuild();
+    ASSERT_TRUE(model.SortByMessageId(1, false));
+    EXPECT_EQ(names(model), (std::vector<std::string> { "S2", "S1", "S3", "S4" }));
 }
 
 } // namespace

@@ -137,6 +137,10 @@ TEST_F(ComMatrixViewTest, TheSortMenuAppliesOnlyToANodeCell)
     EXPECT_FALSE(view->RecordHit(
         view->viewport()->ClientToScreen(nameCell.GetPosition() + wxPoint(5, nameCell.GetHeight() / 2))));
     EXPECT_EQ(view->HitSubItem(), 0);
+    // Outside the cells nothing is hit: no row and no column.
+    EXPECT_FALSE(view->RecordHit(view->viewport()->ClientToScreen(wxPoint(-20, -20))));
+    EXPECT_EQ(view->HitItem(), -1);
+    EXPECT_EQ(view->HitSubItem(), -1);
 }
 
 // Outside a node cell the sort choices only set the mode the next node-column sort uses; the rows stay.

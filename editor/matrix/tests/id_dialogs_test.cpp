@@ -175,6 +175,13 @@ TEST(J1939MsgDlg, TypedAddressesSelectTheirEntries)
         EXPECT_EQ(valueOf(box), c.shown);
         EXPECT_EQ(box->GetSelection() != wxNOT_FOUND, c.selected);
     }
+    // A number typed into the priority box selects its entry when the box is left.
+    VComboBox* priority = dialog.PriorityBox();
+    priority->SetSelection(wxNOT_FOUND);
+    priority->ChangeValue("0x5");
+    priority->OnFocusLeft();
+    EXPECT_NE(priority->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(priority->GetValue(), "5");
 }
 
 TEST(J1587MsgDlg, PidPageAndProprietaryIdentifier)

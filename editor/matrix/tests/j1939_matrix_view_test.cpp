@@ -435,6 +435,26 @@ TEST_F(J1939MatrixViewTest, TheHeaderMenuOffersOnlyTheFourWidthCommands)
     ASSERT_GE(widths.size(), 3u);
     EXPECT_LT(widths[2], 150);
     EXPECT_EQ(widths[1], 150);
+    // Optimal makes room for the title as well; the "all columns" commands size every column.
+    view->OnColumnWidthCommand(VSgbJ1939ComMatrixTreeView::kOptimalWidthId);
+    std::vector<int> optimal;
+    view->GetColumnWidths(optimal);
+    ASSERT_GE(optimal.size(), 3u);
+    EXPECT_GE(optimal[2], widths[2]);
+    EXPECT_EQ(optimal[1], 150);
+    view->OnColumnWidthCommand(VSgbJ1939ComMatrixTreeView::kAllMinimumWidthId);
+    std::vector<int> allMinimum;
+    view->GetColumnWidths(allMinimum);
+    ASSERT_GE(allMinimum.size(), 3u);
+    EXPECT_LT(allMinimum[1], 150);
+    EXPECT_EQ(allMinimum[2], widths[2]);
+    view->OnColumnWidthCommand(VSgbJ1939ComMatrixTreeView::kAllOptimalWidthId);
+    std::vector<int> allOptimal;
+    view->GetColumnWidths(allOptimal);
+    ASSERT_EQ(allOptimal.size(), allMinimum.size());
+    EXPECT_EQ(allOptimal[2], optimal[2]);
+    for (std::size_t c = 0; c < allOptimal.size(); ++c)
+        EXPECT_GE(allOptimal[c], allMinimum[c]) << c;
 }
 
 TEST_F(J1939MatrixViewTest, ContextMenusFollowTheObjectKind)

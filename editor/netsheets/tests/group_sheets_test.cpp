@@ -71,6 +71,25 @@ protected:
     }
 };
 
+// A placement sheet's title names the group's kind and the group.
+TEST_F(GroupSheetsTest, ThePlacementCaptionNamesTheGroupsKind)
+{
+    VSignalGroupAd& group = placement().GetSignalGroupAd();
+    const struct {
+        int kind;
+        const char* caption;
+    } cases[] = {
+        { 2, "Multiplexor Signal Group 'G1'" },
+        { 3, "Multiplexed Signal Group 'G1'" },
+        { 0, "Signal Group 'G1'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NO_FATAL_FAILURE(setKind(group, c.kind));
+        EXPECT_EQ(GroupPlacementCaption(group), c.caption);
+    }
+}
+
 TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)
 {
     VSgbViewMessageSignalGroup view(placement(), *document, 30);
@@ -167,7 +186,30 @@ TEST_F(GroupSheetsTest, AChildGroupsSheetRenamesTheChild)
     EXPECT_EQ(testing::NewestStep(), renamed);
 }
 
-// A child of a kind the choice does not list shows the first kind, and OK stores the kind shown.
+// A child group may not take the name of a group placed in its parent's message.
+TEST_F(GroupSheetsTest, AChildGroupCannotTakeTheNameOfAGroupInItsMessage)
+{
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    VSignalGroupSignalGroupAd* child = nullptr;
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
+    const std::string before = child->GetChildGroupAd().GetName();
+    ASSERT_NE(before, "G1");
+    VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+    VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+    DialogAnswerer answerer("group-in-group-taken-name", [&](wxDialog* shown) {
+        auto* name = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbGroupPlacementPage::kName));
+        ASSERT_NE(name, nullptr);
+        name->SetValue("G1");
+        clickButton(shown, wxID_OK);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("G1"), std::string::npos) << ui.boxes()[0].text;
+    EXPECT_EQ(child->GetChildGroupAd().GetName(), before);
+}
+
 // The kind list cannot be changed: OK keeps a kind it does not offer ("Variant Group" 1, -1) on both sheets.
 TEST_F(GroupSheetsTest, OkKeepsAKindTheListDoesNotOffer)
 {

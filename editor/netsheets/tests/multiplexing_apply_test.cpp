@@ -112,6 +112,34 @@ TEST_F(MultiplexingApplyTest, CommonMultiplexingOfTheEditedSignals)
     EXPECT_EQ(FindCommonMultiplexing({}, true, 0, ranges), nullptr);
 }
 
+// Standard multiplexing: the edited signals share their multiplexor and, when all have it, their value.
+TEST_F(MultiplexingApplyTest, CommonStandardMultiplexingOfTheEditedSignals)
+{
+    OpenBody(kStandard, "std_common.dbc");
+    const struct {
+        const char* name;
+        std::vector<const char*> edited;
+        const char* multiplexor; ///< null: none in common
+        const char* ranges;
+    } cases[] = {
+        { "one signal", { "A" }, "Mux", "0" },
+        { "another value", { "B" }, "Mux", "1" },
+        { "different values", { "A", "B" }, "Mux", "" },
+        { "a plain signal among them", { "A", "Sel" }, nullptr, "" },
+        { "the multiplexor itself", { "Mux" }, nullptr, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VMessageSignalList edited;
+        for (const char* name : c.edited)
+            edited.push_back(&signal(name));
+        VMultiplexValueRanges ranges;
+        ranges.Add(9, 9); // replaced by the answer
+        EXPECT_EQ(FindCommonMultiplexing(edited, false, 0, ranges), c.multiplexor ? &signal(c.multiplexor) : nullptr);
+        EXPECT_EQ(ranges.FormatDisplayText(0), c.ranges);
+    }
+}
+
 TEST_F(MultiplexingApplyTest, ChoosingASignalTheEditedOneMultiplexesMakesACircle)
 {
     OpenBody(kExtended, "ext_circle.dbc");

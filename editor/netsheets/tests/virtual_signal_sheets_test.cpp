@@ -98,6 +98,11 @@ TEST_F(VirtualSignalSheetsTest, TheMappingMessageAndSignalPagesShowThePlaceReadO
         EXPECT_EQ(testing::PageIndex(sheet, sheet.MessagePage()), 1);
         EXPECT_EQ(testing::PageIndex(sheet, sheet.SignalPage()), 2);
         EXPECT_EQ(testing::PageIndex(sheet, sheet.ReceiversPage()), 3);
+        // the tabs' titles
+        EXPECT_EQ(sheet.MappingPage().GetCaption(), "Definition");
+        EXPECT_EQ(sheet.MessagePage().GetCaption(), "Message");
+        EXPECT_EQ(sheet.SignalPage().GetCaption(), "Signal");
+        EXPECT_EQ(sheet.ReceiversPage().GetCaption(), "Receivers");
         VSgbVirtMessageSignalDialog& mapping = sheet.MappingPage();
         EXPECT_EQ(testing::TextBox(mapping, VSgbVirtMessageSignalDialog::kMessageName)->GetValue(), "M2");
         EXPECT_EQ(testing::TextBox(mapping, VSgbVirtMessageSignalDialog::kSignalName)->GetValue(), "Part");

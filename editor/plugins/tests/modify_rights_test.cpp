@@ -116,6 +116,25 @@ TEST_F(Rights, NoDocumentGivesZero)
     EXPECT_EQ(GetAttributeModifyRights(*attribute), 0);
 }
 
+TEST_F(Rights, DefinitionRightsNeedAnOpenDocument)
+{
+    LoadPlugIns({ { TEST_PLUGIN_ALPHA, "alpha.so" } });
+    EXPECT_EQ(GetAttrDefModifyRights(*definition), 0); // no plug-in answers for definitions
+    open = false;
+    EXPECT_EQ(GetAttrDefModifyRights(*definition), 0);
+}
+
+TEST_F(Rights, UnrestrictedDefinitionsStayModifiableWhateverTheRights)
+{
+    for (int rights : { 0, 1, 2 }) {
+        SCOPED_TRACE(rights);
+        const AttrDefRightsQuery previousQuery = SetAttrDefRightsQuery([rights](const VAttrDefAd&) { return rights; });
+        EXPECT_EQ(definition->GetModifyRights(), rights);
+        EXPECT_TRUE(CanModifyAttrDef(*definition));
+        SetAttrDefRightsQuery(previousQuery);
+    }
+}
+
 TEST_F(Rights, TheRightsObject)
 {
     com::ComPtr<ISigbaseAttributeModifyRights> rights

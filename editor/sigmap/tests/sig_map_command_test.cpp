@@ -218,6 +218,25 @@ TEST_F(SignalMapping, NothingToMap)
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "Keine Signale zum Mappen gefunden!\nAbbruch." }));
 }
 
+// A database that lacks one of the three message timing definitions fails the assertion: nothing is
+// written.
+TEST_F(SignalMapping, EachMissingMessageTimingDefinitionFailsTheAssertion)
+{
+    for (const char* missing : { "GenMsgCycleTime", "GenMsgSendType", "GenMsgDelayTime" }) {
+        SCOPED_TRACE(missing);
+        std::string definitions = kMessageDefinitions;
+        const std::size_t at = definitions.find(std::string("\"") + missing + "\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t begin = definitions.rfind('\n', at) + 1;
+        definitions.erase(begin, definitions.find('\n', at) + 1 - begin);
+        Open(kNodes + kSignalDefinitions + definitions, { "Engine:Speed" }, { "Brake:Speed" });
+        const std::size_t messages = db().GetMessageList().size();
+        ui.answer(platform::ui::IDOK);
+        EXPECT_THROW(Run(), VSgbAssertException);
+        EXPECT_EQ(db().GetMessageList().size(), messages);
+    }
+}
+
 TEST_F(SignalMapping, WritesMessagesRelationsAndAttributesAsOneStep)
 {
     // Speed: deadline 200 ms; Late: deadline 50 ms, so its message comes first and gets identifier 1.

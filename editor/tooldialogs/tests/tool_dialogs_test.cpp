@@ -387,6 +387,7 @@ TEST_F(ToolDialogs, SignalMappingDialogFiltersAndChoosesThePattern)
     VSgbDatabase& db = document.GetDatabase();
 
     std::vector<std::string> all, filtered;
+    std::vector<std::vector<std::string>> activated;
     wxt::DialogAnswerer answerer("signal_mapping", [&](wxDialog* d) {
         auto* dialog = dynamic_cast<VSgbSignalMappingDialog*>(d);
         ASSERT_NE(dialog, nullptr);
@@ -394,6 +395,26 @@ TEST_F(ToolDialogs, SignalMappingDialogFiltersAndChoosesThePattern)
         signals.ClickColumn(0);
         for (long i = 0; i < signals.GetItemCount(); ++i)
             all.push_back(signals.GetItemText(i, 0).utf8_string());
+        // Activating a row marks every selected row the other way, the activated one when none is selected.
+        const auto activate = [&signals, &activated](long row, std::initializer_list<long> selected) {
+            for (long i = 0; i < signals.GetItemCount(); ++i)
+                signals.SetItemState(i, 0, wxLIST_STATE_SELECTED);
+            for (long i : selected)
+                signals.SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, signals.GetId());
+            event.SetEventObject(&signals);
+            event.m_itemIndex = row;
+            signals.GetEventHandler()->ProcessEvent(event);
+            std::vector<std::string> texts;
+            for (long i = 0; i < signals.GetItemCount(); ++i)
+                texts.push_back(signals.GetItemText(i, 0).utf8_string());
+            activated.push_back(texts);
+        };
+        activate(0, { 0, 1 });
+        activate(1, {});
+        activate(1, { 0 });
+        for (long i = 0; i < signals.GetItemCount(); ++i)
+            signals.SetItemState(i, 0, wxLIST_STATE_SELECTED);
         dialog->SetFilter(true);
         for (long i = 0; i < signals.GetItemCount(); ++i)
             filtered.push_back(signals.GetItemText(i, 0).utf8_string());
@@ -405,6 +426,9 @@ TEST_F(ToolDialogs, SignalMappingDialogFiltersAndChoosesThePattern)
     const int written = RunSignalMapping(document, **db.GetNetworkList().begin(), SignalMappingDialogFor(nullptr, db),
         std::filesystem::path(std::getenv("HOME")) / "Units.txt");
     EXPECT_EQ(all, (std::vector<std::string>{ "X Rpm", "O Speed" }));
+    EXPECT_EQ(activated,
+        (std::vector<std::vector<std::string>> {
+            { "O Rpm", "X Speed" }, { "O Rpm", "O Speed" }, { "X Rpm", "O Speed" } }));
     EXPECT_EQ(filtered, (std::vector<std::string>{ "X Rpm" }));
     EXPECT_EQ(written, 2);
     EXPECT_NE(db.FindMessage("Msg001"), nullptr);

@@ -10,6 +10,7 @@
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/view_factory.h"
+#include "vork/gui/drag_drop.h"
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -157,6 +158,28 @@ TEST_F(SystemClipboardTest, ACopyPutsTheCopyListsSnapshotOnTheSystemClipboard)
     ASSERT_FALSE(snapshot.empty());
     TheClipboardManager().Copy();
     EXPECT_EQ(ReadEditorClipboard(), snapshot);
+}
+
+// A drag of the drag list runs with the left button and ends, cancelled before it reached a target,
+// with no copies left behind.
+TEST_F(SystemClipboardTest, ADragOfTheDragListFollowsTheLeftButton)
+{
+    OpenBody("BU_: A B\nBO_ 100 Engine: 8 A\n", "drag.dbc");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(40, 40), wxSize(200, 120));
+    frame->Show();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }));
+    InstallSystemClipboard();
+    const std::unique_ptr<VSgbViewDataRoot> node = CreateViewFor(*document, *db().GetNodeList().front(), 30);
+    TheClipboardManager().DragList().AddObject(node.get());
+    TheClipboardManager().StartDrag();
+    using vork::gui::wx::DragEventHandler;
+    const vork::gui::wx::DragState& state = DragEventHandler::instance().state();
+    EXPECT_EQ(state.button, 1);
+    EXPECT_NE(state.source, nullptr);
+    DragEventHandler::endDragNow(true);
+    EXPECT_EQ(DragEventHandler::instance().state().source, nullptr);
+    EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
+    frame->Destroy();
 }
 
 } // namespace
