@@ -357,6 +357,22 @@ TEST_F(FrameFixture, SocketRequestsWaitWhileAModalDialogRuns)
     EXPECT_EQ(answerer.count(), 1);
 }
 
+// The program's main window is the frame made last; a frame that goes leaves another one in
+// place and the last one leaves none.
+TEST(FrameInstance, TheLatestFrameIsTheMainWindowUntilItGoes)
+{
+    AppMainFrame* first = shelltest::makeFrame();
+    EXPECT_EQ(AppMainFrame::instance(), first);
+    AppMainFrame* second = shelltest::makeFrame();
+    EXPECT_EQ(AppMainFrame::instance(), second);
+    first->Destroy();
+    EXPECT_TRUE(pumpUntil([&] { return !wxTopLevelWindows.Find(first); }));
+    EXPECT_EQ(AppMainFrame::instance(), second) << "an earlier frame that goes leaves the main window";
+    second->Destroy();
+    EXPECT_TRUE(pumpUntil([&] { return !wxTopLevelWindows.Find(second); }));
+    EXPECT_EQ(AppMainFrame::instance(), nullptr);
+}
+
 TEST_F(FrameFixture, DropsTakeCopyMoveOrLink)
 {
     AppDropTarget target(frame);

@@ -66,6 +66,12 @@ TEST(Themes, SourcesOfEachTheme)
         { "FrameMdiTabsActive", false, true, 20, 0 },
         { "FrameMdiTabsBackground", false, true, 15, 0 },
         { "ToggleHover", true, true, 16, 0 },
+        { "ToggleHover", false, true, 20, 0 },
+        { "StatusText", false, true, 18, 0 },
+        { "StatusText", true, true, 18, 0 },
+        { "FrameCaptionTextInactive", false, true, 19, 0 },
+        { "ScreenLibraryThumbnail", false, true, -1, 0xE3E3E3 },
+        { "ScreenLibraryThumbnail", true, true, 15, 0 },
         { "NoSuchColour", false, false, -1, 0 },
     };
     for (const Case& c : cases) {
