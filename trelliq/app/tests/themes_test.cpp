@@ -99,6 +99,11 @@ TEST(Themes, CaptionGradientsOfTheLightThemeFollowTheSystemCaptions)
     EXPECT_EQ(path, "Predefined/OSActiveCaption");
     light.second.source()->getPath(path);
     EXPECT_EQ(path, "Predefined/OSInactiveCaption");
+    // from the system's caption colour to its gradient colour, active and inactive
+    EXPECT_EQ(light.first.value().colourAt(0.0), SmartColour(2).value());
+    EXPECT_EQ(light.first.value().colourAt(1.0), SmartColour(27).value());
+    EXPECT_EQ(light.second.value().colourAt(0.0), SmartColour(3).value());
+    EXPECT_EQ(light.second.value().colourAt(1.0), SmartColour(28).value());
     auto dark = captionGradients(true);
     EXPECT_EQ(dark.first.source(), nullptr);
     const Rgba highlight = SmartColour(13).value();
