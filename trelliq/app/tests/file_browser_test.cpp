@@ -295,6 +295,22 @@ TEST_F(BrowserFavourites, TheSelectorsListTheirEntriesAndAPickAppliesIt)
     EXPECT_EQ(browser->listedNames().size(), 4u) << "all files listed";
 }
 
+// The extension a saved name gets: every extension of the chosen filter, none for "*.*" or a
+// pattern without one; a filter name without its pattern is no choice.
+TEST_F(Browser, TheSaveExtensionHoldsEveryExtensionOfTheChosenFilter)
+{
+    tools->setFilter("Setups (*.qorvx7;*.qorvx6)|*.qorvx7; *.qorvx6|Any|*.*|Named|screen*|Odd");
+    vork::gui::wx::ComboBox* types = tools->typesChoice();
+    ASSERT_EQ(types->GetCount(), 3u);
+    EXPECT_EQ(types->GetSelection(), 0);
+    const char* const extensions[] = { ".qorvx7;.qorvx6", "", "" };
+    for (int choice = 0; choice < 3; ++choice) {
+        SCOPED_TRACE(choice);
+        types->notifySelection(choice);
+        EXPECT_EQ(tools->currentExtension(), extensions[choice]);
+    }
+}
+
 TEST(BrowserArt, PlainBackgroundIsFilledEdgeToEdge)
 {
     FileBrowserToolBarArt art;
@@ -765,6 +781,43 @@ TEST(BrowserLayout, SplittersAreSavedAndRestored)
     vork::SettingsPropertySerializeXml::readXml(text, [&](vork::Archive& a) { second->serialize(a); });
     EXPECT_EQ(second->mainSplitter()->firstSize(), first->mainSplitter()->firstSize());
     EXPECT_EQ(second->leftSplitter()->firstSize(), first->leftSplitter()->firstSize());
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// A stored sort mode is taken when it is one of the three; another number or a damaged one keeps
+// the sort shown.
+TEST(BrowserLayout, AStoredSortModeIsTakenOnlyWhenItIsOne)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Sort", wxDefaultPosition, wxSize(700, 400));
+    auto* panel = new FileBrowserPanel(frame);
+    frame->Show();
+    // the panel's own text with another sort value
+    const std::string written = vork::toUtf8(
+        vork::SettingsPropertySerializeXml::writeXml([&](vork::Archive& a) { panel->serialize(a); }));
+    const std::size_t from = written.find("<sort>"), to = written.find("</sort>");
+    ASSERT_LT(from, to);
+    auto restore = [&](const std::string& sort) {
+        const std::string text = written.substr(0, from + 6) + sort + written.substr(to);
+        vork::SettingsPropertySerializeXml::readXml(vork::String::fromUtf8(text.data(), text.size()),
+            [&](vork::Archive& a) { panel->serialize(a); });
+    };
+    struct Case
+    {
+        const char* stored;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        { "0", 2, 0 }, { "1", 0, 1 }, { "2", 1, 2 }, { "3", 1, 1 }, { "-1", 2, 2 }, { "x", 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        restore(std::to_string(c.before));
+        ASSERT_EQ(panel->sortMode(), c.before);
+        restore(c.stored);
+        EXPECT_EQ(panel->sortMode(), c.after);
+    }
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

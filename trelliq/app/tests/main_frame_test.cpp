@@ -297,6 +297,26 @@ TEST_F(FrameFixture, SocketRequestsOpenAndRaise)
     EXPECT_EQ(ask(kIpcRaiseFrame, u""), 1);
 }
 
+// The socket carries UTF-16: characters beyond sixteen bits come as surrogate pairs and open the
+// file of that name.
+TEST_F(FrameFixture, ASocketPathWithCharactersBeyondSixteenBitsOpensThatFile)
+{
+    ASSERT_TRUE(frame->isServingIpc());
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String file = vork::joinPath(folder, vork::String(L"car \U0001F697 \U00010000\U0010FFFF.qorvx7"));
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(file));
+    const std::u16string path = u16(folder) + u"/car \xD83D\xDE97 \xD800\xDC00\xDBFF\xDFFF.qorvx7";
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer("ipc-wide-path", [&boxes](wxDialog* d) {
+        boxes.push_back(shelltest::dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_EQ(askOverSocket(kIpcOpenFile, path), 1);
+    EXPECT_TRUE(pumpUntil([&] { return (frame->setup() && frame->setup()->path() == file) || !boxes.empty(); }));
+    EXPECT_TRUE(frame->setup() && frame->setup()->path() == file);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 // An open request that comes while Save As is open waits for the dialog: the dialog saves the setup
 // it was opened for, under the name chosen, and only then the other file opens.
 TEST_F(FrameFixture, SocketRequestsWaitWhileAModalDialogRuns)
@@ -335,6 +355,22 @@ TEST_F(FrameFixture, SocketRequestsWaitWhileAModalDialogRuns)
     EXPECT_TRUE(pumpUntil([&] { return frame->setup() && frame->setup()->path() == other; }));
     EXPECT_EQ(frame->waitingIpcRequests(), 0u);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// The program's main window is the frame made last; a frame that goes leaves another one in
+// place and the last one leaves none.
+TEST(FrameInstance, TheLatestFrameIsTheMainWindowUntilItGoes)
+{
+    AppMainFrame* first = shelltest::makeFrame();
+    EXPECT_EQ(AppMainFrame::instance(), first);
+    AppMainFrame* second = shelltest::makeFrame();
+    EXPECT_EQ(AppMainFrame::instance(), second);
+    first->Destroy();
+    EXPECT_TRUE(pumpUntil([&] { return !wxTopLevelWindows.Find(first); }));
+    EXPECT_EQ(AppMainFrame::instance(), second) << "an earlier frame that goes leaves the main window";
+    second->Destroy();
+    EXPECT_TRUE(pumpUntil([&] { return !wxTopLevelWindows.Find(second); }));
+    EXPECT_EQ(AppMainFrame::instance(), nullptr);
 }
 
 TEST_F(FrameFixture, DropsTakeCopyMoveOrLink)

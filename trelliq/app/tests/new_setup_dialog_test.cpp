@@ -37,8 +37,11 @@ TEST(NewSetupDialogs, SelectionAndOkState)
     EXPECT_TRUE(dialog.okButton()->IsEnabled());
     dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(dialog.okButton()->IsEnabled());
-    dialog.selectModel(1234); // no such row: nothing changes
-    EXPECT_EQ(dialog.selectedModel(), model);
+    for (const std::uint16_t absent : { std::uint16_t(1234), std::uint16_t(0) }) { // no such row: nothing changes
+        SCOPED_TRACE(absent);
+        dialog.selectModel(absent);
+        EXPECT_EQ(dialog.selectedModel(), model);
+    }
     vork::gui::wx::testing::saveScreenshot(&dialog, "new-setup-dialog-one-model");
 }
 

@@ -2,10 +2,12 @@
 #include "trelliq/app/resources.h"
 
 #include "testing/testsupport.h"
+#include "vork/base/exception.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/help.h"
 #include "vork/gui/icon_lookup.h"
+#include "vork/process/resource_index.h"
 #include "vork/thread/app.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,23 @@ TEST(Resources, BuiltInHelpGivesTheActionTexts)
     const vork::gui::wx::HelpEntry* rolling = vork::gui::wx::helpRegistry().find("filter/FilterType/RollingMin");
     ASSERT_NE(rolling, nullptr);
     EXPECT_EQ(rolling->tip, vork::String("A filter that outputs the minimum channel value seen over a rolling timeframe."));
+}
+
+// Without the built-in texts the start stops with a clear error instead of going on without help.
+TEST(Resources, WithoutTheBuiltInHelpTheTextsCannotLoad)
+{
+    vork::ResourceIndex& index = vork::gui::wx::theApp->resources();
+    const vork::ResourceIndex saved = index;
+    index = vork::ResourceIndex();
+    std::string error;
+    try {
+        loadHelpTexts();
+    } catch (const vork::ResourceNotFoundException& e) {
+        error = e.what();
+    }
+    index = saved;
+    EXPECT_EQ(error, "Could not load help resource");
+    EXPECT_NO_THROW(loadHelpTexts());
 }
 
 TEST(Resources, HelpBesideTheProgramChangesLabels)

@@ -1,6 +1,7 @@
 // The run log: level mapping of toolkit messages, forwarding, file names per start, old files.
 #include "trelliq/app/run_log.h"
 
+#include "platform/crash/crash_report.h"
 #include "testing/testsupport.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 
@@ -111,4 +113,22 @@ TEST(RunLog, LogsOfFifteenDaysAreDeleted)
     }
     EXPECT_EQ(capture.matching("Deleting old log files...").size(), 1u);
     EXPECT_EQ(capture.matching("done.").size(), 1u);
+}
+
+// A crash report holds a copy of the run log as it was when the crash came.
+TEST(RunLog, ACrashReportCarriesACopyOfTheRunLog)
+{
+    namespace crash = platform::crash;
+    namespace fs = std::filesystem;
+    crash::InstallInfo info;
+    info.appName = "run-log-test";
+    info.reportFolder = qor::testing::scratchFolder() / "reports";
+    ASSERT_EQ(crash::install(info), 0) << crash::lastErrorMessage();
+    const vork::String log = setupRunLog();
+    const fs::path report = crash::writeReport(SIGSEGV);
+    vork::logging::setLogStream(nullptr);
+    delete wxLog::SetActiveTarget(nullptr);
+    crash::uninstall();
+    ASSERT_FALSE(report.empty());
+    EXPECT_TRUE(fs::is_regular_file(report / vork::nativePath(log).filename())) << report;
 }

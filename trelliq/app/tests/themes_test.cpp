@@ -66,6 +66,12 @@ TEST(Themes, SourcesOfEachTheme)
         { "FrameMdiTabsActive", false, true, 20, 0 },
         { "FrameMdiTabsBackground", false, true, 15, 0 },
         { "ToggleHover", true, true, 16, 0 },
+        { "ToggleHover", false, true, 20, 0 },
+        { "StatusText", false, true, 18, 0 },
+        { "StatusText", true, true, 18, 0 },
+        { "FrameCaptionTextInactive", false, true, 19, 0 },
+        { "ScreenLibraryThumbnail", false, true, -1, 0xE3E3E3 },
+        { "ScreenLibraryThumbnail", true, true, 15, 0 },
         { "NoSuchColour", false, false, -1, 0 },
     };
     for (const Case& c : cases) {
@@ -93,6 +99,11 @@ TEST(Themes, CaptionGradientsOfTheLightThemeFollowTheSystemCaptions)
     EXPECT_EQ(path, "Predefined/OSActiveCaption");
     light.second.source()->getPath(path);
     EXPECT_EQ(path, "Predefined/OSInactiveCaption");
+    // from the system's caption colour to its gradient colour, active and inactive
+    EXPECT_EQ(light.first.value().colourAt(0.0), SmartColour(2).value());
+    EXPECT_EQ(light.first.value().colourAt(1.0), SmartColour(27).value());
+    EXPECT_EQ(light.second.value().colourAt(0.0), SmartColour(3).value());
+    EXPECT_EQ(light.second.value().colourAt(1.0), SmartColour(28).value());
     auto dark = captionGradients(true);
     EXPECT_EQ(dark.first.source(), nullptr);
     const Rgba highlight = SmartColour(13).value();

@@ -109,6 +109,56 @@ TEST(CodePage, InvalidSequencesEndTheText)
     EXPECT_EQ(q, out.data() + 4);
 }
 
+// Each sequence length at its first and last lead byte, continuation bytes at their limits, and
+// what is refused; a refused or cut sequence leaves the position where it was.
+TEST(CodePage, Utf8SequencesAtTheirLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::uint32_t code; // 0: refused
+        std::size_t used;
+    };
+    const Case cases[] = {
+        { "last single byte", "\x7F", 0x7F, 1 },
+        { "first two-byte lead", "\xC0\x81", 0x01, 2 },
+        { "lowest two-byte character", "\xC2\x80", 0x80, 2 },
+        { "last two-byte lead", "\xDF\xBF", 0x7FF, 2 },
+        { "first three-byte lead", "\xE0\xA0\x80", 0x800, 3 },
+        { "last three-byte lead", "\xEF\xBF\xBF", 0xFFFF, 3 },
+        { "first four-byte lead", "\xF0\x90\x80\x80", 0x10000, 4 },
+        { "last four-byte lead", "\xF7\xBF\xBF\xBF", 0x1FFFFF, 4 },
+        { "a five-byte lead", "\xF8\x88\x80\x80\x80", 0, 0 },
+        { "a continuation byte first", "\x80", 0, 0 },
+        { "lowest continuation byte", "\xC3\x80", 0xC0, 2 },
+        { "highest continuation byte", "\xC3\xBF", 0xFF, 2 },
+        { "a continuation below its range", "\xC3\x7F", 0, 0 },
+        { "a continuation above its range", "\xC3\xC0", 0, 0 },
+        { "a second byte missing", "\xC3", 0, 0 },
+        { "a fourth byte missing", "\xF0\x90\x80", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* p = c.bytes.data();
+        EXPECT_EQ(decodeUtf8(p, c.bytes.data() + c.bytes.size()), c.code);
+        EXPECT_EQ(static_cast<std::size_t>(p - c.bytes.data()), c.used);
+    }
+    struct Written
+    {
+        std::uint32_t code;
+        const char* bytes;
+    };
+    const Written written[] = {
+        { 0x7F, "\x7F" }, { 0x80, "\xC2\x80" }, { 0x7FF, "\xDF\xBF" }, { 0x800, "\xE0\xA0\x80" },
+        { 0xFFFF, "\xEF\xBF\xBF" }, { 0x10000, "\xF0\x90\x80\x80" }, { 0x10FFFF, "\xF4\x8F\xBF\xBF" },
+    };
+    for (const Written& w : written) {
+        SCOPED_TRACE(w.code);
+        EXPECT_EQ(utf8(w.code), std::string(w.bytes));
+    }
+}
+
 TEST(CodePage, StoredFormReadsBack)
 {
     CodePageBuilder builder;

@@ -147,6 +147,8 @@ TEST_F(StoreItemTest, IdentifiersFromTheirTexts)
             { 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF } },
         { "lower case", "0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f",
             { 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15 } },
+        { "lower case from a", "a0b1c2d3e4a0b1c2d3e4a0b1c2d3e4a0",
+            { 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xA0 } },
         { "non-digit is zero", "G1000000000000000000000000000000", { 0x01 } },
         // The platform's parser gives the first three groups in the machine's byte order.
         { "grouped form", "00112233-4455-6677-8899-aabbccddeeff",

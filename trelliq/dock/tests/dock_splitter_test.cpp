@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 DockSplitter* rootSplitter(TestDockPanel& panel)
@@ -312,4 +314,67 @@ TEST(DockHint, LandingRectangleFollowsTheSplitterRules)
         EXPECT_EQ(dockHintRect(dragged, target, c.position), c.hint);
         EXPECT_EQ(target.parent(), nullptr) << "the target stays where it was";
     }
+}
+
+namespace {
+
+/// A leaf that shows one window.
+class WindowLeaf : public TestLeaf
+{
+public:
+    explicit WindowLeaf(wxWindow* window) : window_(window) { }
+    bool revealWindow(wxWindow* window) override
+    {
+        ++asked;
+        return window == window_;
+    }
+    DockComponent* findPanel(wxWindow* window) override { return window == window_ ? this : nullptr; }
+    int asked = 0;
+
+private:
+    wxWindow* window_;
+};
+
+} // namespace
+
+// A window is looked for in the first side, then the second; the second is not asked once the
+// first has it.
+TEST(DockSplitter, AWindowIsFoundInEitherSideFirstSideFirst)
+{
+    // the windows are only compared: addresses stand in for them
+    wxWindow* const left = reinterpret_cast<wxWindow*>(std::uintptr_t(0x1000));
+    wxWindow* const right = reinterpret_cast<wxWindow*>(std::uintptr_t(0x2000));
+    wxWindow* const elsewhere = reinterpret_cast<wxWindow*>(std::uintptr_t(0x3000));
+    auto* s = new DockSplitter();
+    DockComponentRef splitter(s);
+    auto* first = new WindowLeaf(left);
+    auto* second = new WindowLeaf(right);
+    DockComponentRef a(first), b(second);
+    s->setChild(a);
+    ASSERT_TRUE(s->insertChild(b, DockRight));
+    struct Case
+    {
+        const char* name;
+        wxWindow* window;
+        DockComponent* panel;
+        int secondAsked;
+    };
+    const Case cases[] = {
+        { "left", left, first, 0 },
+        { "right", right, second, 1 },
+        { "elsewhere", elsewhere, nullptr, 1 },
+        { "none", nullptr, nullptr, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        second->asked = 0;
+        EXPECT_EQ(s->findPanel(c.window), c.panel);
+        EXPECT_EQ(s->revealWindow(c.window), c.panel != nullptr);
+        EXPECT_EQ(second->asked, c.secondAsked);
+    }
+    EXPECT_EQ(s->childIndex(first), 0);
+    EXPECT_EQ(s->childIndex(second), 1);
+    DockComponentRef stranger(new TestLeaf());
+    EXPECT_EQ(s->childIndex(stranger.get()), -1);
+    EXPECT_EQ(s->childIndex(nullptr), -1);
 }

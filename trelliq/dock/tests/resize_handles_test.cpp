@@ -208,6 +208,7 @@ TEST(ResizeHandleWin, FollowsItsTargetAtUiUpdates)
     f.updateUi();
     EXPECT_EQ(f.handles->GetScreenRect(), wxRect(210, 150, 120, 110));
     EXPECT_EQ(f.handles->placedRect(), f.target.rect);
+    EXPECT_EQ(f.handles->shapeRegion().GetBox(), wxRect(0, 0, 120, 110)) << "the shape follows the size";
 
     // the parent moves, the target's screen rectangle stays: recorded, the frame stays
     f.parent->Move(parentAt + wxPoint(30, 20));
@@ -225,6 +226,7 @@ TEST(ResizeHandleWin, FollowsItsTargetAtUiUpdates)
     f.updateUi();
     EXPECT_EQ(f.handles->placedRect(), f.target.rect);
     EXPECT_EQ(f.handles->GetScreenRect(), wxRect(90, 90, 80, 60));
+    EXPECT_EQ(f.handles->shapeRegion().GetBox(), wxRect(0, 0, 80, 60));
 }
 
 TEST(ResizeHandleWin, WithoutTargetOrParentIgnoresUpdates)

@@ -7,6 +7,8 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <thread>
+
 namespace {
 
 namespace msg = simrunner::Message;
@@ -93,6 +95,31 @@ TEST_F(HostIOTest, LengthAboveTheHostLimitIsAReadErrorNotAnAllocation)
         },
         [&] { return thrown; });
     EXPECT_TRUE(thrown);
+}
+
+// A body of exactly the host's limit is read like any other.
+TEST_F(HostIOTest, ABodyOfTheHostLimitIsRead)
+{
+    const std::vector<std::uint8_t> body(msg::kMaxBodyLength, 0x5A);
+    // more than the socket holds: written while the reader takes it in
+    std::thread writer([&] {
+        try {
+            peer.send(9, body);
+        } catch (const std::exception&) {
+            // the reader gave up and closed its end
+        }
+    });
+    bool read = false;
+    try {
+        read = pumpUntil([&] { return !recorder.types.empty(); });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    host.reset();
+    writer.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(recorder.types, (std::vector<std::uint16_t> { 9 }));
+    EXPECT_EQ(recorder.lengths, (std::vector<std::size_t> { msg::kMaxBodyLength }));
 }
 
 TEST_F(HostIOTest, PeerClosingEndsReading)

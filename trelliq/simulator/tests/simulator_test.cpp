@@ -392,6 +392,11 @@ TEST(JsonToIntTest, TextsNumbersAndKinds)
         { R"("-3")", true, -3 }, { R"("12abc")", true, 12 }, { R"("abc")", false, 0 }, { R"("")", false, 0 },
         { R"("-")", false, 0 }, { "true", true, 1 }, { "2.9", true, 2 }, { "-2.9", true, -2 },
         { "null", false, 42 }, { "[1]", false, 42 }, { "{}", false, 42 },
+        { R"("0x")", false, 0 }, { R"("0x1")", true, 1 }, { R"("0X1f")", true, 31 }, { R"("0xg")", false, 0 },
+        { R"("010")", true, 10 }, { R"("$")", false, 0 }, { R"("$1")", true, 1 }, { R"("$g")", false, 0 },
+        { R"("B110")", true, 6 }, { R"("b10 1")", true, 2 },
+        { R"("b11111111111111111111111111111111")", true, 2147483647 }, // the first 31 digits
+        { "1e10", true, 2147483647 }, { "-1e10", true, -2147483647 - 1 },
     };
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.json);
@@ -422,6 +427,38 @@ TEST(SimulatorLayoutTest, PinListsAndDefaults)
     EXPECT_EQ(layout.pinForInput(1004), 7);
     EXPECT_EQ(layout.pinForInput(77), 40) << "maps are updated, not emptied";
     EXPECT_EQ(layout.pinForInput(2), 9002);
+    EXPECT_EQ(layout.pinForInput(999), -1);
+    EXPECT_EQ(layout.inputForPin(12345), -1);
+}
+
+TEST(SimulatorLayoutTest, AButtonNameNeedsEveryStepOfItsKind)
+{
+    struct Case
+    {
+        const char* name;
+        const char* json;
+        std::size_t index;
+        const char* expected;
+    };
+    const char* const twoButtons = R"({"layout":{"buttons":[{"name":"Menu"},{"name":"Set"}]}})";
+    const Case cases[] = {
+        { "first", twoButtons, 0, "Menu" },
+        { "last", twoButtons, 1, "Set" },
+        { "past the end", twoButtons, 2, "" },
+        { "no layout", R"({"ids":{}})", 0, "" },
+        { "a layout that is no object", R"({"layout":[{"name":"Menu"}]})", 0, "" },
+        { "no buttons", R"({"layout":{}})", 0, "" },
+        { "buttons that are no array", R"({"layout":{"buttons":{"name":"Menu"}}})", 0, "" },
+        { "a button that is no object", R"({"layout":{"buttons":["Menu"]}})", 0, "" },
+        { "a button without a name", R"({"layout":{"buttons":[{"label":"Menu"}]}})", 0, "" },
+        { "a name that is no text", R"({"layout":{"buttons":[{"name":3}]}})", 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorLayout layout;
+        layout.onLayout(c.json);
+        EXPECT_EQ(layout.buttonName(c.index), c.expected);
+    }
 }
 
 } // namespace

@@ -112,6 +112,39 @@ TEST_F(DevicesTest, TheDeviceAndJobMembersKeepTheirIds)
                          { u"AllMessages", 6 }, { u"Wait", 7 } });
 }
 
+// A script may leave out the options of the device's tasks; the file it may not, and a further
+// argument is refused. Without a display every task that starts fails as such.
+TEST_F(DevicesTest, TheDeviceTasksTakeTheirOptionsAsAnOptionalLastArgument)
+{
+    ComPtr<ITrelDevice> device = ComPtr<ITrelDevice>::attach(new ComDeviceImpl(nullptr));
+    struct Case
+    {
+        const char16_t* name;
+        std::vector<Variant> required; // the options follow these
+    };
+    const Case cases[] = {
+        { u"DownloadSetup", { Variant(u"setup.qorvx7") } },
+        { u"UploadSetup", { Variant(u"setup.qorvx7") } },
+        { u"UploadFirmware", { Variant(u"firmware.bin") } },
+        { u"EraseLog", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(com::Utf8FromUtf16(c.name));
+        const CallResult bare = call(device.get(), c.name, com::DISPATCH_METHOD, c.required);
+        EXPECT_NE(bare.hr, com::DISP_E_BADPARAMCOUNT) << "the options may be left out";
+        EXPECT_EQ(bare.scode, com::E_FAIL);
+        std::vector<Variant> withOptions = c.required;
+        withOptions.push_back(Variant());
+        EXPECT_EQ(call(device.get(), c.name, com::DISPATCH_METHOD, withOptions).scode, com::E_FAIL);
+        std::vector<Variant> tooMany = withOptions;
+        tooMany.push_back(Variant(1));
+        EXPECT_EQ(call(device.get(), c.name, com::DISPATCH_METHOD, tooMany).hr, com::DISP_E_BADPARAMCOUNT);
+        if (!c.required.empty())
+            EXPECT_EQ(call(device.get(), c.name, com::DISPATCH_METHOD, {}).hr, com::DISP_E_BADPARAMCOUNT)
+                << "the file is needed";
+    }
+}
+
 TEST_F(DevicesTest, WithoutADisplayTheListIsEmptyAndRefusesEveryIndex)
 {
     ComPtr<ITrelDeviceList> devices = list();

@@ -156,6 +156,16 @@ TEST_F(Dialogs, EachCommandHasOneLiveDialog)
     }
 }
 
+// Only the five device commands open a dialog; any other id is left to the caller.
+TEST_F(Dialogs, AnIdOfNoDeviceCommandOpensNothing)
+{
+    for (const char* id : { "actions/fileSave", "", "actions/uploadToDisplayX" }) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(commands->run(id));
+        EXPECT_EQ(commands->dialog(id), nullptr);
+    }
+}
+
 TEST_F(Dialogs, TheActionButtonFollowsTheSelection)
 {
     plug(kVx7L, "1");
