@@ -400,4 +400,34 @@ TEST(AlarmPageLeds, ClicksOnTheLeftBoxEditItsTriggers)
     EXPECT_FALSE(f.doc.setup().channelGuardByName(vork::String("Alarm LED Left"), 0).get());
 }
 
+// Each box edits the triggers of its own LED and no other.
+TEST(AlarmPageLeds, EachBoxEditsItsOwnLed)
+{
+    const char* const channels[] = { "Alarm LED Left", "Alarm LED Right" };
+    for (const int led : { 0, 1 }) {
+        SCOPED_TRACE(led);
+        AlarmPage f(1);
+        ShiftLightSetup& lights = f.doc.setup().shiftLightSetup();
+        const vork::GuardedPtr<Channel> oil(f.oil);
+        vork::gui::wx::CheckBox* box = f.page().ledBox(led);
+        const auto click = [&](bool on) {
+            box->SetValue(on);
+            wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+            event.SetEventObject(box);
+            event.SetInt(on ? 1 : 0);
+            box->ProcessWindowEvent(event);
+        };
+        click(true);
+        EXPECT_TRUE(lights.isLedTrigger(led, oil));
+        EXPECT_FALSE(lights.isLedTrigger(1 - led, oil));
+        EXPECT_TRUE(box->GetValue());
+        EXPECT_FALSE(f.page().ledBox(1 - led)->GetValue());
+        EXPECT_TRUE(f.doc.setup().channelGuardByName(vork::String(channels[led]), 0).get());
+        EXPECT_FALSE(f.doc.setup().channelGuardByName(vork::String(channels[1 - led]), 0).get());
+        click(false);
+        EXPECT_FALSE(lights.isLedTrigger(led, oil));
+        EXPECT_FALSE(box->GetValue());
+    }
+}
+
 } // namespace

@@ -215,6 +215,8 @@ TEST(ChartLayer2DLine, Sampling)
         { "to below from: one point", 3, 1, 1, true, 1 },
         { "staircase: three samples, five points", 0, 2, 1, false, 5 },
         { "a step that is not positive takes the span", 0, 4, 0, true, 2 },
+        { "the span also from below zero", -2, 1, 0, true, 2 },
+        { "a negative step takes the span", -2, 1, -1, true, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -357,6 +357,23 @@ TEST_F(ChannelSensors, ANonFilterTypeClearsTheInputChain)
     EXPECT_FALSE(d.named(TID_OUTPUT, "Owner:Modifier.1"));
 }
 
+TEST_F(ChannelSensors, ALibrarySensorAlsoClearsTheInputChain)
+{
+    SetupChannel& src = d.output("Src");
+    SetupChannel& owner = d.output("Owner");
+    d.refer(*owner.item(), 1, *src.item());
+    {
+        auto s = scope("filter");
+        InputModifierChain(owner.item(), 1).addModifier(12);
+    }
+    ASSERT_FALSE(InputModifierChain(owner.item(), 1).isEmpty());
+    ASSERT_TRUE(owner.setSensorType(TID_SENSOR_LIBRARY));
+    EXPECT_TRUE(owner.isLibrarySensor());
+    EXPECT_TRUE(InputModifierChain(owner.item(), 1).isEmpty());
+    EXPECT_EQ(owner.item()->getReference(1), src.item());
+    EXPECT_FALSE(d.named(TID_OUTPUT, "Owner:Modifier.1"));
+}
+
 TEST_F(ChannelSensors, UnitsFromTheSource)
 {
     SetupChannel& identity = d.add(6, "Same");
