@@ -624,6 +624,7 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
     EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), "speed:mph");
     EXPECT_EQ(countContaining(checks(), "Updated alarm 'Speed alarm' limit (100 => 62.137"), 1);
+    EXPECT_EQ(countContaining(checks(), "due to change of input units on row 1"), 1);
     runAlarmChecks(checks());
     EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
     EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
