@@ -121,6 +121,32 @@ TEST(AlarmConditionGrid, LogicCellsAndTheirEditors)
     f.screenshot("alarm_page");
 }
 
+// The condition cell edits with a box of the comparators showing the row's own (a row without one
+// shows the first); choosing one writes its code.
+TEST(AlarmConditionGrid, TheConditionEditorShowsAndWritesTheComparator)
+{
+    AlarmPage f(2);
+    const auto& comparators = alarmComparators();
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->childAt(TID_GROUP, 0)->deleteValue(VID_COMPARATOR);
+        f.sensor->childAt(TID_GROUP, 1)->insertValueT<std::uint8_t>(VID_COMPARATOR, comparators[3].code);
+    });
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<std::uint8_t>*>(
+            f.cellEditor(row, AlarmConditionModel::Condition));
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->GetCount(), comparators.size());
+        EXPECT_EQ(u8(box->GetStringSelection()), u8(f.cell(row, AlarmConditionModel::Condition)));
+        EXPECT_EQ(u8(box->GetStringSelection()), row == 0 ? "<" : comparators[3].name);
+        const int pick = row == 0 ? 5 : 1;
+        box->notifySelection(pick);
+        EXPECT_EQ(f.doc.lastStep(), "Set alarm comparison operator");
+        EXPECT_EQ(f.sensor->childAt(TID_GROUP, row)->getValueT<std::uint8_t>(VID_COMPARATOR, 0), comparators[pick].code);
+        box->Destroy();
+    }
+}
+
 TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
 {
     AlarmPage f(2);

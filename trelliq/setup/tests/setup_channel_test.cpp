@@ -660,6 +660,11 @@ TEST_F(Channels, ItemValues)
     EXPECT_FALSE(SetupChannel::isRawInputType(TID_OUTPUT));
     EXPECT_TRUE(d.add(13, "Watch").isTimeChannel());
     EXPECT_FALSE(ch.isTimeChannel());
+    {
+        auto s = scope("no type");
+        ch.item()->deleteValue(VID_OUTPUT_TYPE);
+    }
+    EXPECT_EQ(ch.outputType(), 1) << "an output without a stored type gives numbers";
 }
 
 } // namespace
