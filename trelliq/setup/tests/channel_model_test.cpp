@@ -889,6 +889,8 @@ TEST_F(ChannelModels, AFilterModelMapsToItsSource)
     EXPECT_EQ(outputs.find(vork::String("OUT"), vork::RoleDisplay, false), exact);
     EXPECT_FALSE(outputs.find(vork::String("Ou"), vork::RoleDisplay, false).isValid());
     EXPECT_FALSE(outputs.find(vork::String("In"), vork::RoleDisplay, false).isValid());
+    for (const bool caseSensitive : { true, false })
+        EXPECT_FALSE(outputs.find(vork::String(), vork::RoleDisplay, caseSensitive).isValid()) << "no row has no name";
     // the list text is the label: the name and its units
     UnifiedChannel* temp = add(6, "Temp");
     temp->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });

@@ -347,6 +347,8 @@ TEST_F(Channels, LoggableChannels)
     };
     const Case cases[] = {
         { "lowInput", 5, false, true },
+        { "input255", 255, false, true },
+        { "input256", 256, false, false },
         { "highInput", 300, false, false },
         { "absentNumber", -1, false, false },
         { "highWithLogIndex", 300, true, true },
