@@ -71,6 +71,21 @@ TEST(AlarmEditor, NoChannelReleasesEveryPage)
     f.screenshot("alarm_editor_no_channel");
 }
 
+// An editor given no setup takes the one of the first channel it is given; no channel leaves it
+// without one.
+TEST(AlarmEditor, AChannelBringsItsSetupToAnEditorWithoutOne)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.editor->setChannel(vork::GuardedPtr<Channel>());
+    EXPECT_FALSE(f.editor->setup());
+    EXPECT_FALSE(f.editor->alarmPage()->channel());
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&oil));
+    EXPECT_EQ(f.editor->setup().get(), f.doc.shared().get());
+    EXPECT_EQ(f.editor->currentPage(), f.editor->alarmPage());
+    EXPECT_EQ(f.editor->alarmPage()->channel(), static_cast<Channel*>(&oil));
+}
+
 // Deleting the edited channel leaves the editor with no channel: every page lets go of its items.
 TEST(AlarmEditor, ADeletedChannelIsLetGo)
 {
@@ -127,6 +142,7 @@ TEST(AlarmEditorClipboard, PasteNeedsAStoreTreeWithASensor)
         const char* warning;
     } cases[] = {
         { "not XML", "abc", false, "" },
+        { "empty", "", false, "" },
         { "not a store tree", "<nonsense", true, "Clipboard does not appear to contain valid sensor data." },
         { "a tree without a sensor", "<calbrin><GROUP NAME=\"g\"/></calbrin>", true, "Can't paste sensor of this type." },
     };

@@ -121,6 +121,32 @@ TEST(AlarmConditionGrid, LogicCellsAndTheirEditors)
     f.screenshot("alarm_page");
 }
 
+// The condition cell edits with a box of the comparators showing the row's own (a row without one
+// shows the first); choosing one writes its code.
+TEST(AlarmConditionGrid, TheConditionEditorShowsAndWritesTheComparator)
+{
+    AlarmPage f(2);
+    const auto& comparators = alarmComparators();
+    alarmtest::edit(f.doc.setup(), [&] {
+        f.sensor->childAt(TID_GROUP, 0)->deleteValue(VID_COMPARATOR);
+        f.sensor->childAt(TID_GROUP, 1)->insertValueT<std::uint8_t>(VID_COMPARATOR, comparators[3].code);
+    });
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<std::uint8_t>*>(
+            f.cellEditor(row, AlarmConditionModel::Condition));
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->GetCount(), comparators.size());
+        EXPECT_EQ(u8(box->GetStringSelection()), u8(f.cell(row, AlarmConditionModel::Condition)));
+        EXPECT_EQ(u8(box->GetStringSelection()), row == 0 ? "<" : comparators[3].name);
+        const int pick = row == 0 ? 5 : 1;
+        box->notifySelection(pick);
+        EXPECT_EQ(f.doc.lastStep(), "Set alarm comparison operator");
+        EXPECT_EQ(f.sensor->childAt(TID_GROUP, row)->getValueT<std::uint8_t>(VID_COMPARATOR, 0), comparators[pick].code);
+        box->Destroy();
+    }
+}
+
 TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
 {
     AlarmPage f(2);
@@ -398,6 +424,36 @@ TEST(AlarmPageLeds, ClicksOnTheLeftBoxEditItsTriggers)
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return !lights.isLedTrigger(0, oil); }));
     EXPECT_FALSE(left->GetValue());
     EXPECT_FALSE(f.doc.setup().channelGuardByName(vork::String("Alarm LED Left"), 0).get());
+}
+
+// Each box edits the triggers of its own LED and no other.
+TEST(AlarmPageLeds, EachBoxEditsItsOwnLed)
+{
+    const char* const channels[] = { "Alarm LED Left", "Alarm LED Right" };
+    for (const int led : { 0, 1 }) {
+        SCOPED_TRACE(led);
+        AlarmPage f(1);
+        ShiftLightSetup& lights = f.doc.setup().shiftLightSetup();
+        const vork::GuardedPtr<Channel> oil(f.oil);
+        vork::gui::wx::CheckBox* box = f.page().ledBox(led);
+        const auto click = [&](bool on) {
+            box->SetValue(on);
+            wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+            event.SetEventObject(box);
+            event.SetInt(on ? 1 : 0);
+            box->ProcessWindowEvent(event);
+        };
+        click(true);
+        EXPECT_TRUE(lights.isLedTrigger(led, oil));
+        EXPECT_FALSE(lights.isLedTrigger(1 - led, oil));
+        EXPECT_TRUE(box->GetValue());
+        EXPECT_FALSE(f.page().ledBox(1 - led)->GetValue());
+        EXPECT_TRUE(f.doc.setup().channelGuardByName(vork::String(channels[led]), 0).get());
+        EXPECT_FALSE(f.doc.setup().channelGuardByName(vork::String(channels[1 - led]), 0).get());
+        click(false);
+        EXPECT_FALSE(lights.isLedTrigger(led, oil));
+        EXPECT_FALSE(box->GetValue());
+    }
 }
 
 } // namespace

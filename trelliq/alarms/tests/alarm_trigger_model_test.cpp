@@ -69,6 +69,7 @@ TEST_F(AlarmTriggers, TheOneColumnIsTitledAndItsRowsAreCheckable)
     doc.alarm("A");
     doc.alarm("B");
     ASSERT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(model().rowCount(model().index(0, 0)), 0) << "a row has no rows of its own";
     EXPECT_EQ(model().columnCount(), 1);
     EXPECT_EQ(vork::toUtf8(model().columnTitle(0)), "Alarm");
     EXPECT_EQ(vork::toUtf8(model().columnTitle(1)), "");

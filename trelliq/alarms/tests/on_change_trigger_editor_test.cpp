@@ -212,7 +212,8 @@ TEST(OnChangeTriggerEditor, InitialDelayAboveTheSixteenBitRangeIsRefused)
     }
     EXPECT_EQ(f.doc.steps(), steps);
     type(f.editor->initialDelayEdit(), "65.535");
-    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);    type(f.editor->initialDelayEdit(), "0"); // no delay is a delay in range
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 9), 0);
 }
 
 TEST(OnChangeTriggerEditor, CancelRestoresTheListsOkWithAnEmptyListRemovesTheOutputs)

@@ -82,4 +82,58 @@ TEST(ShiftLightModel, ALimitKeepsTheLightsOwnSource)
     qor::testing::pumpFor(20);
 }
 
+// The labels answer the display and tool-tip kinds only, and nothing outside the eight rows is
+// labelled, edited or written.
+TEST(ShiftLightModel, OutsideTheEightRowsAndOtherKindsNothingIsAnswered)
+{
+    AlarmDocument doc;
+    UnifiedChannel& rpm = doc.output("RPM");
+    ShiftLightModel model;
+    model.setSetup(doc.shared());
+    model.setSource(vork::GuardedPtr<Channel>(&rpm));
+    model.setLimit(0, 6000);
+    model.setLimit(7, 7000);
+    struct Case
+    {
+        int row;
+        int column;
+        int kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, ShiftLightModel::Led, vork::RoleDisplay, "1 - Green" },
+        { 0, ShiftLightModel::Led, vork::RoleAltText, "1 - Green" },
+        { 0, ShiftLightModel::Led, vork::RoleDescription, "" },
+        { 0, ShiftLightModel::Limit, vork::RoleAltText, "6000" },
+        { 7, ShiftLightModel::Limit, vork::RoleDisplay, "7000" },
+        { 0, ShiftLightModel::Limit, vork::RoleSortKey, "" },
+        { 8, ShiftLightModel::Led, vork::RoleDisplay, "" },
+        { -1, ShiftLightModel::Led, vork::RoleDisplay, "" },
+        { 0, ShiftLightModel::ColumnCount, vork::RoleDisplay, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " kind " << c.kind);
+        EXPECT_EQ(u8(model.text(vork::ModelIndex(c.row, c.column), c.kind)), c.text);
+    }
+    EXPECT_EQ(u8(ShiftLightModel::rowLabel(0)), "1 - Green");
+    EXPECT_EQ(u8(ShiftLightModel::rowLabel(7)), "All Flash");
+    EXPECT_EQ(u8(ShiftLightModel::rowLabel(8)), "");
+    EXPECT_EQ(u8(ShiftLightModel::rowLabel(-1)), "");
+
+    const int steps = doc.steps();
+    model.setLimit(8, 100);
+    model.setLimit(-1, 100);
+    EXPECT_EQ(doc.steps(), steps);
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "lights");
+    EXPECT_TRUE(model.createEditor(frame, &model, model.index(7, 1), vork::EditorAlignment(), nullptr));
+    EXPECT_FALSE(model.createEditor(frame, &model, vork::ModelIndex(8, 1), vork::EditorAlignment(), nullptr));
+    EXPECT_FALSE(model.createEditor(frame, &model, vork::ModelIndex(-1, 1), vork::EditorAlignment(), nullptr));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+
+    ShiftLightModel alone; // no setup: no lights to show
+    EXPECT_EQ(u8(alone.text(alone.index(0, ShiftLightModel::Limit), vork::RoleDisplay)), "");
+    EXPECT_EQ(u8(alone.text(alone.index(0, ShiftLightModel::Led), vork::RoleDisplay)), "1 - Green");
+}
+
 } // namespace

@@ -340,4 +340,41 @@ TEST(TimerQuickSetupDialogs, EachKindReopensWithItsLastGeometry)
     EXPECT_EQ(speedAgain.GetSize(), wanted + wxSize(40, 40));
 }
 
+// The initial value is typed in decimal, each field into its own value.
+TEST(TimerEditor, TheInitialValueIsTypedInDecimal)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.doc.add(13, "Down");
+    alarmtest::edit(f.doc.setup(), [&] { timers::changeType(t, TimerType::CountDown); });
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&t));
+    ASSERT_TRUE(f.editor->isInitialValueShown());
+    SetupItemPtr item = f.item(t);
+    const struct
+    {
+        const char* name;
+        vork::gui::wx::UIntEdit* edit;
+        std::function<unsigned()> stored;
+        const char* typed;
+        unsigned value;
+    } cases[] = {
+        { "hours", f.editor->hoursEdit(), [&] { return unsigned(item->getValueT<std::uint8_t>(VID_HOURS, 0)); }, "12", 12 },
+        { "minutes", f.editor->minutesEdit(), [&] { return unsigned(item->getValueT<std::uint8_t>(VID_MINUTES, 0)); }, "45", 45 },
+        { "seconds", f.editor->secondsEdit(), [&] { return unsigned(item->getValueT<std::uint8_t>(VID_SECONDS, 0)); }, "19", 19 },
+        { "milliseconds", f.editor->millisecondsEdit(), [&] { return unsigned(item->getValueT<std::uint16_t>(VID_MILLISECS, 0)); }, "250", 250 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->wxTextCtrl::SetValue(c.typed);
+        c.edit->commit();
+        EXPECT_EQ(c.stored(), c.value);
+        EXPECT_EQ(f.doc.lastStep(), "Modified Timer Channel");
+    }
+    f.editor->refresh();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.edit->value(), c.value);
+        EXPECT_EQ(alarmtest::u8(c.edit->getValue()), c.typed);
+    }
+}
+
 } // namespace

@@ -200,4 +200,38 @@ TEST(TriggerSelectorRow, PredefinedTargetWithoutTriggerHidesWithItsCaption)
     EXPECT_FALSE(f.row.clearButton()->IsShown());
 }
 
+// A predefined target's trigger is shown as a note, without link or clear button, and the note
+// follows the trigger when the row is bound again.
+TEST(TriggerSelectorRow, APredefinedTargetsTriggerIsANoteThatFollowsIt)
+{
+    RowFrame f;
+    Channel* predefined = nullptr;
+    for (const char* name : { "Count Up Timer", "Count Down Timer" })
+        if (Channel* c = f.doc.setup().channelByName(name))
+            if (c->getFlags() & ChannelPredefined)
+                predefined = c;
+    ASSERT_TRUE(predefined);
+    SetupItemPtr target = AlarmDocument::itemOf(*predefined);
+    for (const SetupItemPtr& e : KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, target.get()))
+        alarmtest::edit(f.doc.setup(), [&] { e->remove(); });
+    const auto addEvent = [&](std::uint16_t gesture) {
+        alarmtest::edit(f.doc.setup(),
+            [&] { KeypadEvents(f.doc.setup()).getOrCreateEvent(0, kKind, 2, gesture, target.get()); });
+    };
+    const std::string page = alarmtest::u8(Screen::displayName(f.doc.setup(), 0));
+    addEvent(EventClick);
+    f.row.setTarget(vork::GuardedPtr<Channel>(predefined));
+    EXPECT_EQ(alarmtest::u8(f.row.noteLabel()->GetLabel()), page + ": Select Button [Click]");
+    EXPECT_TRUE(f.row.noteLabel()->IsShown());
+    EXPECT_FALSE(f.row.link()->IsShown());
+    EXPECT_FALSE(f.row.clearButton()->IsShown());
+    EXPECT_TRUE(f.row.isShown());
+    addEvent(EventHold);
+    f.row.setTarget(vork::GuardedPtr<Channel>(predefined));
+    EXPECT_EQ(alarmtest::u8(f.row.noteLabel()->GetLabel()), page + ": Select Button [Click, Hold]");
+    EXPECT_TRUE(f.row.noteLabel()->IsShown());
+    TriggerSelectorUI unmade; // never created: nothing is shown
+    EXPECT_FALSE(unmade.isShown());
+}
+
 } // namespace

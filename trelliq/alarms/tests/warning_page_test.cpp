@@ -172,6 +172,7 @@ TEST(WarningPageMessages, RemovingRowsRenumbersAndSelectsTheFollowingRow)
     } cases[] = {
         { "rows 1 and 3", { 1, 3 }, { "text 0", "text 2", "text 4" }, 2 },
         { "the last row", { 4 }, { "text 0", "text 1", "text 2", "text 3" }, 3 },
+        { "the first row", { 0 }, { "text 1", "text 2", "text 3", "text 4" }, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

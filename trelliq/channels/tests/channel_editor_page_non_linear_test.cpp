@@ -182,6 +182,10 @@ TEST(ChannelEditorPageNonLinear, TablesWithoutSpread)
     EXPECT_EQ(f.page->inputAxisRange(), std::make_pair(4.5, 5.5));
     EXPECT_EQ(f.page->inputAxis()->activeRange(), std::make_pair(4.5, 5.5));
     EXPECT_EQ(f.page->chartView()->chart().layers().size(), 1u);
+    // Stepped, of two points at one input the first holds.
+    f.show({ { 5, 1 }, { 5, 2 } }, false);
+    f.settle();
+    EXPECT_EQ(f.page->valueAtInput(5), 1.0);
 }
 
 TEST(ChannelEditorPageNonLinear, ChartGoldens)

@@ -447,4 +447,27 @@ TEST(SensorClipboardReader, FirstAcceptedChild)
     EXPECT_TRUE(reader.error().empty());
 }
 
+// Each of the three sensor kinds is taken on its own; any other child is not.
+TEST(SensorClipboardReader, TheThreeSensorKindsAlone)
+{
+    const std::pair<const wchar_t*, std::uint16_t> cases[] = {
+        { L"<calbrin><SCALAR NAME=\"s\"/></calbrin>", TID_SCALAR },
+        { L"<calbrin><FUNCTION NAME=\"f\"/></calbrin>", TID_FUNCTION },
+        { L"<calbrin><BIT_STRING NAME=\"t\"/></calbrin>", TID_BIT_STRING },
+        { L"<calbrin><MATHS NAME=\"m\"/></calbrin>", 0 },
+    };
+    for (const auto& [xml, tid] : cases) {
+        SCOPED_TRACE(vork::toUtf8(String(xml)));
+        SensorClipboardReader reader;
+        reader.read(xml);
+        EXPECT_TRUE(reader.error().empty());
+        if (tid == 0) {
+            EXPECT_EQ(reader.sensor(), nullptr);
+            continue;
+        }
+        ASSERT_NE(reader.sensor(), nullptr);
+        EXPECT_EQ(CBX_getTid(reader.sensor(), nullptr), tid);
+    }
+}
+
 } // namespace

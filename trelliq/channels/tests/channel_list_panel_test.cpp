@@ -89,6 +89,9 @@ TEST(ChannelListPanel, WithoutASetup)
     EXPECT_FALSE(f.panel->addButton()->IsEnabled());
     EXPECT_FALSE(f.panel->removeButton()->IsEnabled());
     EXPECT_TRUE(f.panel->emptyNotice()->IsShown());
+    // the notice is drawn in the colours of the list it stands in for
+    EXPECT_EQ(f.panel->emptyNotice()->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    EXPECT_EQ(f.panel->emptyNotice()->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     EXPECT_TRUE(f.panel->selectedChannels().empty());
     EXPECT_FALSE(f.panel->selectItem(nullptr));
 }

@@ -8,10 +8,13 @@
 #include <wx/sizer.h>
 
 #include "testing/testsupport.h"
+#include "trelliq/channels/channel_list_copy_data.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/base/format.h"
 #include "vork/gui/auto_complete.h"
+#include "vork/gui/custom_dialog.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -309,6 +312,67 @@ TEST(ChannelPicker, WheelStepsAndPlacing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(placeRectAtPoint(wxSize(200, 100), c.point, wxRect(0, 0, 1920, 1080)), c.expected);
     }
+}
+
+// A drop of the channel list's own data picks its first channel; plain text, or a picker without
+// a model, takes nothing.
+TEST(ChannelPicker, ADroppedChannelListPicksItsFirstChannel)
+{
+    struct Source : vork::gui::wx::IDragSource
+    {
+        std::unique_ptr<wxDataObject> data;
+        void dragFinished(bool) override { }
+        wxDataObject* getDataObject() override { return data.get(); }
+    };
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* a = f.add(L"Oil A");
+    UnifiedChannel* b = f.add(L"Oil B");
+    const auto drop = [&](wxDataObject* data) {
+        Source source;
+        source.data.reset(data);
+        vork::gui::wx::DragState state;
+        state.source = &source;
+        vork::gui::wx::DragDropEvent event(vork::gui::wx::EVT_DRAG_DROP, &state);
+        f.picker->ProcessWindowEvent(event);
+        return event.getResult();
+    };
+    const auto list = [&](std::vector<Channel*> channels) {
+        auto* data = new ChannelListCopyData(*f.doc.setup);
+        for (Channel* c : channels)
+            data->channels().emplace_back(c);
+        return data;
+    };
+    EXPECT_NE(drop(list({ b })), wxDragCopy) << "no model yet";
+    EXPECT_FALSE(f.picker->channel());
+    f.picker->setModel(f.listModel());
+    EXPECT_NE(drop(new wxTextDataObject(wxString("Oil B"))), wxDragCopy);
+    EXPECT_FALSE(f.picker->channel());
+    EXPECT_EQ(drop(list({ b, a })), wxDragCopy);
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(b));
+    EXPECT_EQ(f.changes, std::vector<Channel*> { b });
+}
+
+// A picker told so is disabled while its channel is outside its model, whatever is asked.
+TEST(ChannelPicker, AChannelOutsideTheModelDisablesAPickerToldSo)
+{
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* inside = f.add(L"Oil A");
+    UnifiedChannel* outside = nullptr; // a channel the user did not make: the model leaves it out
+    for (int r = 0; r < f.channels().size() && !outside; ++r)
+        if (UnifiedChannel* c = f.channels().at(r); c && !(c->getFlags() & ChannelManual))
+            outside = c;
+    ASSERT_TRUE(outside);
+    f.picker->setModel(f.listModel());
+    f.picker->setChannel(vork::GuardedPtr<Channel>(outside));
+    EXPECT_TRUE(f.picker->IsThisEnabled()) << "not told yet";
+    f.picker->setDisableWhenOutsideModel(true);
+    EXPECT_FALSE(f.picker->IsThisEnabled());
+    f.picker->Enable(true);
+    EXPECT_FALSE(f.picker->IsThisEnabled());
+    f.picker->setChannel(vork::GuardedPtr<Channel>(inside));
+    EXPECT_TRUE(f.picker->IsThisEnabled());
+    f.picker->clearChannel();
+    EXPECT_TRUE(f.picker->IsThisEnabled()) << "no channel is no channel outside";
 }
 
 } // namespace

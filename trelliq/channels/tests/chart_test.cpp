@@ -215,6 +215,8 @@ TEST(ChartLayer2DLine, Sampling)
         { "to below from: one point", 3, 1, 1, true, 1 },
         { "staircase: three samples, five points", 0, 2, 1, false, 5 },
         { "a step that is not positive takes the span", 0, 4, 0, true, 2 },
+        { "the span also from below zero", -2, 1, 0, true, 2 },
+        { "a negative step takes the span", -2, 1, -1, true, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,6 +329,61 @@ TEST(Chart2DView, StatusTextAndGolden)
     vork::gui::wx::testing::saveScreenshot(frame, "chart_view");
     frame->Destroy();
     qor::testing::pumpFor(20);
+}
+
+// A bitmap is drawn at its point while painting; outside a painting pass nothing is drawn, and text
+// is still measured.
+TEST(ChartRenderer, BitmapsWhilePaintingAndTextMeasuredOutsideIt)
+{
+    wxBitmap green(6, 6, 24);
+    {
+        wxMemoryDC dc(green);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+    }
+    ChartRendererGC renderer;
+    renderer.drawBitmap(green, ChartPoint { 0, 0 }); // not painting: ignored
+    renderer.setFont(*wxNORMAL_FONT, ChartColour { 0, 0, 0, 255 });
+    const wxSize measured = renderer.getTextExtent(L"8y");
+    EXPECT_GT(measured.x, 0);
+    EXPECT_GT(measured.y, 0);
+
+    wxBitmap target(30, 30, 24);
+    renderer.beginPaint(target, wxRect(0, 0, 30, 30));
+    EXPECT_NEAR(renderer.getTextExtent(L"8y").y, measured.y, 1);
+    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
+    renderer.clear();
+    renderer.drawBitmap(green, ChartPoint { 10, 10 });
+    renderer.drawBitmap(wxBitmap(), ChartPoint { 0, 0 }); // an empty bitmap draws nothing
+    renderer.endPaint();
+
+    const wxImage image = target.ConvertToImage();
+    EXPECT_EQ(pixel(image, 10, 10), *wxGREEN);
+    EXPECT_EQ(pixel(image, 15, 15), *wxGREEN);
+    EXPECT_EQ(pixel(image, 9, 9), *wxWHITE);
+    EXPECT_EQ(pixel(image, 16, 16), *wxWHITE);
+    EXPECT_EQ(pixel(image, 2, 2), *wxWHITE);
+}
+
+// A polyline joins its points without closing the shape; one of no points draws nothing.
+TEST(ChartRenderer, APolylineJoinsItsPointsWithoutClosing)
+{
+    wxBitmap bitmap(40, 40, 24);
+    ChartRendererGC renderer;
+    renderer.beginPaint(bitmap, wxRect(0, 0, 40, 40));
+    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
+    renderer.clear();
+    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 3);
+    const ChartPoint corner[] = { { 5, 5 }, { 25, 5 }, { 25, 20 } };
+    renderer.strokePolyline(corner, 3);
+    renderer.strokePolyline(corner, 0);
+    renderer.endPaint();
+
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(pixel(image, 15, 5), *wxRED);
+    EXPECT_EQ(pixel(image, 25, 15), *wxRED);
+    EXPECT_EQ(pixel(image, 15, 12), *wxWHITE) << "a polyline is not closed";
+    EXPECT_EQ(pixel(image, 35, 25), *wxWHITE);
 }
 
 } // namespace

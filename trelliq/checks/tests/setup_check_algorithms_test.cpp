@@ -256,6 +256,28 @@ TEST_F(CheckedSetup, TheOldOdometerBecomesThePredefinedOne)
     }
 }
 
+// A "Log Status" channel whose sensor is of another type is pointed back at the setup's own flags
+// item of that name, and the upgrade is reported once.
+TEST_F(CheckedSetup, ALogStatusOfAnotherSensorTypeGetsItsFlagsBack)
+{
+    open(true);
+    vork::GuardedPtr<Channel> status = setup->channelGuardByName(vork::String(L"Log Status"), 0x900);
+    ASSERT_TRUE(status);
+    SetupItemPtr item = behind(status->getMainChannel() ? status->getMainChannel()->item() : nullptr);
+    ASSERT_TRUE(item);
+    SetupItemPtr flags = top().findShallowUtf16(TID_FLAGS, VID_NAME, vork::String(L"Log Status"));
+    ASSERT_TRUE(flags);
+    breakSetup([&] { item->setReference(65, add(TID_SCALAR, "Stand-in").get()); });
+    ASSERT_NE(item->getReference(65), flags);
+    checks().clear();
+    runStartupChecks(checks());
+    EXPECT_EQ(item->getReference(65), flags);
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: Changed Log Status sensor type."), 1);
+    runStartupChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: Changed Log Status sensor type."), 1);
+    setup->setUndoHandler(nullptr);
+}
+
 // The speed input of an old setup is made from what the old odometer counted: its source, given
 // km/s override units when it had none of its own.
 TEST_F(CheckedSetup, TheSpeedInputTakesTheOldOdometersSource)
@@ -624,6 +646,7 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
     EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), "speed:mph");
     EXPECT_EQ(countContaining(checks(), "Updated alarm 'Speed alarm' limit (100 => 62.137"), 1);
+    EXPECT_EQ(countContaining(checks(), "due to change of input units on row 1"), 1);
     runAlarmChecks(checks());
     EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
     EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);

@@ -64,6 +64,28 @@ struct LookupCase
     std::function<void(Lookups&)> change;
 };
 
+// A find by another text value is answered by its own index, not by the one of the names.
+TEST_F(Lookups, AFindByAnotherValueIsNotAnsweredByTheNames)
+{
+    ASSERT_TRUE(CBX_isVariableSize(VID_COMMENT) || CBX_isLongVariableSize(VID_COMMENT));
+    edit([&] {
+        for (int i = 0; i < kGauges; ++i)
+            gauges->item(i)->insertUtf16(VID_COMMENT, vork::String(("G" + std::to_string(kGauges - 1 - i)).c_str()));
+    });
+    const auto storeFindComment = [&](const char* text) {
+        const std::u16string wide = clbrn::toStoreUtf16(vork::String(text));
+        return setup().itemForStoreItem(CBX_findShallowUtf16(box->storeItem(), TID_GAUGE, VID_COMMENT, wide.c_str())).get();
+    };
+    ASSERT_EQ(treeFind("G3"), gauges->item(3).get()); // the names are indexed first
+    for (const char* text : { "G3", "G40", "G79" }) {
+        SCOPED_TRACE(text);
+        SetupItem* found = box->findShallowUtf16(TID_GAUGE, VID_COMMENT, vork::String(text)).get();
+        EXPECT_EQ(found, storeFindComment(text));
+        EXPECT_EQ(found, gauges->item(kGauges - 1 - std::stoi(text + 1)).get());
+    }
+    EXPECT_EQ(treeFind("G3"), gauges->item(3).get());
+}
+
 class LookupAfterEdit : public Lookups, public ::testing::WithParamInterface<LookupCase>
 {
 };

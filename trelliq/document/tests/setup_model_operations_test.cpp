@@ -54,6 +54,7 @@ TEST_F(ChannelModels, InputDescriptions)
         { "no sensor", nullptr, 0, "No sensor" },
         { "error string output", nothing, TID_OUTPUT_ERROR_STR, "ErrorStr" },
         { "bit string", texts({ "On", "Standby", "Off" }), TID_BIT_STRING, "Standby" },
+        { "bit string: the first of the longest", texts({ "Low", "Idle", "Full" }), TID_BIT_STRING, "Idle" },
         { "bit string without texts", texts({ nullptr }), TID_BIT_STRING, "Error in Input" },
         { "error string", texts({ "Low", "Too high" }), TID_ERROR_STRING, "Too high" },
         { "flag 0", flags(0), TID_FLAGS, "CAN 1 OK" },

@@ -156,6 +156,25 @@ TEST_F(UndoScopes, PriorMacroRevertAndCombine)
     EXPECT_EQ(value(), 0);
 }
 
+// Reverting to where the history stands changes nothing: the steps that can be redone stay.
+TEST_F(UndoScopes, RevertingToTheCurrentStepKeepsTheRedoSteps)
+{
+    for (std::uint16_t v : { 1, 2 }) {
+        SetupUndoScope scope(setup(), vork::String("step"));
+        write(v);
+    }
+    doc.history.undo();
+    ASSERT_TRUE(doc.history.canRedo());
+    const int position = setup().undoIndex();
+    const int steps = doc.history.commandCount();
+    setup().revertToUndoIndex(position);
+    EXPECT_EQ(setup().undoIndex(), position);
+    EXPECT_TRUE(doc.history.canRedo());
+    EXPECT_EQ(doc.history.commandCount(), steps);
+    doc.history.redo();
+    EXPECT_EQ(value(), 2);
+}
+
 TEST_F(UndoScopes, AdjustValueIsNamedAfterItsFirstCommand)
 {
     setup().beginAdjustValue();

@@ -171,6 +171,8 @@ TEST(CanSignalLayout, InsertValue)
         { "high bits dropped, others kept", true, 4, 4, 0xFFFFFFFFFFFFFF0Full, 0x1A5, 0xFFFFFFFFFFFFFF5Full },
         { "full word", true, 0, 64, 0, 0x0102030405060708ull, 0x0102030405060708ull },
         { "motorola 12 at 52", false, 52, 12, 0, 0xABC, 0x00C0AB0000000000ull },
+        { "intel 1 at 63, the last bit", true, 63, 1, 0, 1, 0x8000000000000000ull },
+        { "intel start bit beyond the frame", true, 64, 8, 0x1122, 0xFF, 0x1122 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

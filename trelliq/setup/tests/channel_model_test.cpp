@@ -889,6 +889,8 @@ TEST_F(ChannelModels, AFilterModelMapsToItsSource)
     EXPECT_EQ(outputs.find(vork::String("OUT"), vork::RoleDisplay, false), exact);
     EXPECT_FALSE(outputs.find(vork::String("Ou"), vork::RoleDisplay, false).isValid());
     EXPECT_FALSE(outputs.find(vork::String("In"), vork::RoleDisplay, false).isValid());
+    for (const bool caseSensitive : { true, false })
+        EXPECT_FALSE(outputs.find(vork::String(), vork::RoleDisplay, caseSensitive).isValid()) << "no row has no name";
     // the list text is the label: the name and its units
     UnifiedChannel* temp = add(6, "Temp");
     temp->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
@@ -1370,6 +1372,67 @@ TEST_F(ChannelModels, RefreshOutsideUndoStillAcceptsItsRepairs)
     EXPECT_TRUE(oil->member(UnifiedChannel::UnitsMember));
     EXPECT_TRUE(output("Oil Temp:Sensor"));
     EXPECT_EQ(steps(), 0);
+}
+
+// Input units other than the source's put one conversion scalar before the channel; other input
+// units rewrite that scalar, and the source's own units take it away.
+TEST_F(ChannelModels, InputUnitsOtherThanTheSourcesAreConvertedByOneScalar)
+{
+    struct Step
+    {
+        const wchar_t* unit;
+        double multiplier; // 0: no conversion
+        double offset;
+    };
+    struct Case
+    {
+        const char* name;
+        const wchar_t* quantity;
+        const wchar_t* sourceUnit;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        { "Road Speed", L"speed", L"mph", { { L"km/h", 1.609344, 0 }, { L"m/s", 0.44704, 0 }, { L"km/h", 1.609344, 0 }, { L"mph", 0, 0 } } },
+        { "Oil Temp", L"temperature", L"C", { { L"F", 1.8, 32 }, { L"C", 0, 0 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* source = add(6, c.name);
+        source->setSensorUnits(vork::UnitAndQuantity { c.sourceUnit, c.quantity });
+        source->setUnits(vork::UnitAndQuantity { c.sourceUnit, c.quantity });
+        UnifiedChannel* row = add(6, (std::string(c.name) + " Copy").c_str());
+        SetupChannel* main = row->member(UnifiedChannel::MainMember);
+        ASSERT_TRUE(main);
+        {
+            SetupUndoScope scope(setup(), vork::String("source"));
+            main->setSource(1, vork::GuardedPtr<Channel>(source->getMainChannel().get()));
+        }
+        const auto conversion = [&] { return InputModifierChain(main->item(), 1).findScalar(); };
+        EXPECT_FALSE(conversion());
+        const std::string quantity = text(vork::String(c.quantity));
+        for (const Step& s : c.steps) {
+            const std::string unit = text(vork::String(s.unit));
+            SCOPED_TRACE(unit);
+            row->setInputUnits(vork::UnitAndQuantity { s.unit, c.quantity });
+            SetupItemPtr conv = conversion();
+            if (s.multiplier == 0) {
+                EXPECT_FALSE(conv);
+                continue;
+            }
+            ASSERT_TRUE(conv) << text(main->sourceDisplayUnits().text()) << " / " << text(main->getInputUnits().text());
+            EXPECT_EQ(text(conv->getString(VID_INPUT_UNITS)), quantity + ":" + text(vork::String(c.sourceUnit)));
+            EXPECT_EQ(text(conv->getString(VID_UNITS)), quantity + ":" + unit);
+            EXPECT_EQ(text(conv->getString(VID_UNITS_OVERRIDE)), quantity + ":" + unit);
+            EXPECT_EQ(conv->getValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 0), 1);
+            SetupItemPtr sensor = conv->getReference(65);
+            ASSERT_TRUE(sensor);
+            EXPECT_EQ(sensor->tid(), TID_SCALAR);
+            EXPECT_NEAR(scalar::getMultiplier(sensor.get()), s.multiplier, 1e-6);
+            EXPECT_NEAR(scalar::getOffset(sensor.get()), s.offset, 1e-6);
+            EXPECT_EQ(text(sensor->getString(VID_UNITS)), quantity + ":" + unit);
+            EXPECT_EQ(InputModifierChain(main->item(), 1).source(), source->getMainChannel()->item());
+        }
+    }
 }
 
 } // namespace

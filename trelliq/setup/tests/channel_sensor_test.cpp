@@ -357,6 +357,46 @@ TEST_F(ChannelSensors, ANonFilterTypeClearsTheInputChain)
     EXPECT_FALSE(d.named(TID_OUTPUT, "Owner:Modifier.1"));
 }
 
+
+// A channel that stops being an on-change channel takes its revert channel with it.
+TEST_F(ChannelSensors, LeavingOnChangeTakesTheRevertChannel)
+{
+    for (const std::uint16_t to : { std::uint16_t(TID_SENSOR_LIBRARY), std::uint16_t(TID_SCALAR) }) {
+        SCOPED_TRACE(to);
+        const std::string name = "Gear" + std::to_string(to);
+        SetupChannel& main = d.output(name.c_str());
+        SetupChannel& revert = d.output((name + "_OnChangeRevert   ").c_str());
+        main.setSensorType(TID_ON_CHANGE);
+        {
+            auto s = scope("revert");
+            main.setCrossReference(RID_REVERT_OUTPUT, revert);
+        }
+        ASSERT_EQ(main.sensorType(), TID_ON_CHANGE);
+        ASSERT_EQ(main.revertChannel().get(), &revert);
+        SetupItemPtr revertItem = revert.item();
+        main.setSensorType(to);
+        EXPECT_FALSE(revertItem->isValid());
+        EXPECT_FALSE(main.getCrossReference(RID_REVERT_OUTPUT));
+    }
+}
+
+TEST_F(ChannelSensors, ALibrarySensorAlsoClearsTheInputChain)
+{
+    SetupChannel& src = d.output("Src");
+    SetupChannel& owner = d.output("Owner");
+    d.refer(*owner.item(), 1, *src.item());
+    {
+        auto s = scope("filter");
+        InputModifierChain(owner.item(), 1).addModifier(12);
+    }
+    ASSERT_FALSE(InputModifierChain(owner.item(), 1).isEmpty());
+    ASSERT_TRUE(owner.setSensorType(TID_SENSOR_LIBRARY));
+    EXPECT_TRUE(owner.isLibrarySensor());
+    EXPECT_TRUE(InputModifierChain(owner.item(), 1).isEmpty());
+    EXPECT_EQ(owner.item()->getReference(1), src.item());
+    EXPECT_FALSE(d.named(TID_OUTPUT, "Owner:Modifier.1"));
+}
+
 TEST_F(ChannelSensors, UnitsFromTheSource)
 {
     SetupChannel& identity = d.add(6, "Same");

@@ -171,4 +171,22 @@ TEST_F(Keypad, ButtonsAreBoundAndCleanedUp)
     EXPECT_FALSE(events.removeButtonsReferencing(*owner));
 }
 
+// Removing a button takes the first button of that key and the key's events; other keys stay.
+TEST_F(Keypad, RemovingAButtonTakesItsKeysEvents)
+{
+    auto s = scope();
+    SetupItemPtr owner = doc.setup->setupItem()->appendChild(TID_GROUP);
+    owner->insertString(VID_NAME, "Owner");
+    events.addButtonEvent(*owner, 0, EventOutput, 103, 1, 1);
+    events.addButtonEvent(*owner, 0, EventOutput, 104, 1, 1);
+    ASSERT_EQ(events.buttonsBoundTo(*owner).size(), 2u);
+    events.removeButton(0, 104);
+    ASSERT_EQ(events.buttonsBoundTo(*owner).size(), 1u);
+    EXPECT_EQ(KeypadEvents::keyOf(*events.buttonsBoundTo(*owner).front()), 103);
+    EXPECT_TRUE(events.eventsForKey(104, EventOutput, 0, nullptr).empty());
+    EXPECT_FALSE(events.eventsForKey(103, EventOutput, 0, nullptr).empty());
+    events.removeButton(200, 103); // no such page: nothing
+    EXPECT_EQ(events.buttonsBoundTo(*owner).size(), 1u);
+}
+
 } // namespace

@@ -398,7 +398,11 @@ TEST_F(Chains, AReferenceCopiesAnotherChainsFilters)
     EXPECT_EQ(chain().filters().size(), 1u);
     EXPECT_TRUE(PreModifierChain(owner.item(), 1) == PreModifierChain(other.item(), 1));
     EXPECT_NE(chain().lastModifier(), InputModifierChain(other.item(), 1).lastModifier());
-    EXPECT_EQ(chain().source(), src.item());
+    EXPECT_EQ(chain().source(), src.item());    {
+        SetupUndoScope scope(d.setup(), vork::String("null again"));
+        ref.copyChainFrom(PreModifierChain());
+    }
+    EXPECT_EQ(chain().filters().size(), 1u) << "a null chain leaves the filters there are";
 }
 
 // A reference straight to another output's modifier shares it: refreshing gives the chain a copy of

@@ -224,6 +224,8 @@ TEST_F(Sensors, ScalarValuesAndWritesOnlyWhenChanged)
     EXPECT_EQ(scalar::getMultiplier(s.get()), 2.5);
     EXPECT_TRUE(scalar::getReciprocal(s.get()));
     EXPECT_TRUE(scalar::getSigned(s.get()));
+    EXPECT_EQ(s->getValueT<std::uint8_t>(VID_SIGNED, 0), 1);
+    EXPECT_EQ(s->getValueT<std::uint8_t>(VID_RECIPROCAL, 0), 1);
     scalar::setMultiplier(nullptr, 3.0); // no item: nothing
 }
 

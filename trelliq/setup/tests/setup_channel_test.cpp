@@ -347,6 +347,8 @@ TEST_F(Channels, LoggableChannels)
     };
     const Case cases[] = {
         { "lowInput", 5, false, true },
+        { "input255", 255, false, true },
+        { "input256", 256, false, false },
         { "highInput", 300, false, false },
         { "absentNumber", -1, false, false },
         { "highWithLogIndex", 300, true, true },
@@ -660,6 +662,11 @@ TEST_F(Channels, ItemValues)
     EXPECT_FALSE(SetupChannel::isRawInputType(TID_OUTPUT));
     EXPECT_TRUE(d.add(13, "Watch").isTimeChannel());
     EXPECT_FALSE(ch.isTimeChannel());
+    {
+        auto s = scope("no type");
+        ch.item()->deleteValue(VID_OUTPUT_TYPE);
+    }
+    EXPECT_EQ(ch.outputType(), 1) << "an output without a stored type gives numbers";
 }
 
 } // namespace

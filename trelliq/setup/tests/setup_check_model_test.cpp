@@ -176,6 +176,25 @@ TEST_F(Checks, CountsAndColumns)
     EXPECT_EQ(vork::toUtf8(model->text(vork::ModelIndex(4, 0), vork::RoleDisplay)), "");
     EXPECT_EQ(vork::toUtf8(SetupCheckModelTraits::severityName(4)), "Debug");
     EXPECT_EQ(vork::toUtf8(SetupCheckModelTraits::severityIcon(4)), "debug.png");
+    const struct
+    {
+        int severity;
+        const char* name;
+        const char* icon;
+    } severities[] = {
+        { -1, "", "" },
+        { 0, "", "tick.png" },
+        { 1, "Error", "error.png" },
+        { 2, "Warning", "warning.png" },
+        { 3, "Info", "info.png" },
+        { 4, "Debug", "debug.png" },
+        { 5, "", "" },
+    };
+    for (const auto& s : severities) {
+        SCOPED_TRACE(s.severity);
+        EXPECT_EQ(vork::toUtf8(SetupCheckModelTraits::severityName(s.severity)), s.name);
+        EXPECT_EQ(vork::toUtf8(SetupCheckModelTraits::severityIcon(s.severity)), s.icon);
+    }
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(TagDefinitionsFile, ChangesAreSavedAndOtherContentKept)
     }
     {
         std::ofstream out(path);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tags><tag name=\"Engine\"/><note>keep</note><tag/></tags>";
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tags>\n  <!-- tags -->\n  <tag name=\"Engine\"/><note>keep</note><tag/></tags>";
     }
     TagDefinitionsFile file(where);
     ASSERT_EQ(file.names().size(), 2u);

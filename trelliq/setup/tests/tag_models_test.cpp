@@ -405,4 +405,31 @@ TEST(SetupTagDefinitions, TheSetupMakesItsModelOnFirstUse)
     fs::remove(user);
 }
 
+// Appending goes to the end, rows outside the group are left alone, and a row has no children.
+TEST(TidModel, AppendEraseOutsideAndChildRows)
+{
+    Document doc;
+    SetupGroupPtr group = doc.setup->rootChildren(TID_TAG);
+    for (const char* name : { "Engine", "Race" })
+        setuptest::addNamed(*doc.setup, *doc.setup->rootItem(), TID_TAG, name);
+    TidModel model(group);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    EXPECT_EQ(model.indexOf(model.itemAt(0).get()), 0);
+    EXPECT_EQ(model.indexOf(nullptr), -1);
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("edit"));
+        SetupItemPtr added = model.appendItem();
+        ASSERT_TRUE(added);
+        added->insertUtf16(VID_NAME, vork::String("Lap"));
+        for (const int outside : { -1, 3, 4 })
+            model.eraseRow(outside);
+    }
+    EXPECT_EQ(rowsOf(model), (std::vector<std::string> { "Engine", "Race", "Lap" }));
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("erase"));
+        model.eraseRow(2);
+    }
+    EXPECT_EQ(rowsOf(model), (std::vector<std::string> { "Engine", "Race" }));
+}
+
 } // namespace

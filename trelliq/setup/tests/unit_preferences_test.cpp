@@ -209,6 +209,20 @@ TEST(UnitPreferences, SortPolicyOrdersTheRowMapIgnoringCase)
     EXPECT_NE(rows.back(), 6);
     // the rows themselves keep the store order
     EXPECT_EQ(U(model.at(6)->units().text()), "nonsense:zz");
+    // rows of equal text keep the order they were given in either direction
+    {
+        SetupUndoScope scope(*setup, vork::String("twin"));
+        model.add(uq("twaddle:zz"));
+    }
+    ASSERT_EQ(lowerText(6, 1), lowerText(7, 1));
+    for (const auto mode : { vork::ModelSortMode::Ascending, vork::ModelSortMode::Descending }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        for (const vork::ModelRowMap& given : { vork::ModelRowMap { 6, 7 }, vork::ModelRowMap { 7, 6 } }) {
+            vork::ModelRowMap twins = given;
+            model.sort(&model, twins, 1, mode);
+            EXPECT_EQ(twins, given);
+        }
+    }
 }
 
 } // namespace

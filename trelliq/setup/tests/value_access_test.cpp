@@ -248,6 +248,10 @@ TEST(DeepCompare, ChildrenCountOrderAndValues)
     EXPECT_TRUE(deepCompareItems(a, b));
     add(a, TID_GAUGE);
     EXPECT_FALSE(deepCompareItems(a, b));
+    // no item equals only no item
+    EXPECT_TRUE(deepCompareItems(nullptr, nullptr));
+    EXPECT_FALSE(deepCompareItems(a, nullptr));
+    EXPECT_FALSE(deepCompareItems(nullptr, b));
     EXPECT_TRUE(deepCompareItems(b, a));
 }
 
