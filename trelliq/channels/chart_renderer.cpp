@@ -1,5 +1,6 @@
 #include "trelliq/channels/chart_renderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -165,8 +166,12 @@ void ChartRendererGC::strokePolyline(const ChartPoint* points, int count)
     applyPen();
     gc_->SetBrush(*wxTRANSPARENT_BRUSH);
     if (count == 1) {
-        // A single point: a line of no length (the projecting cap marks the point).
-        gc_->StrokeLine(points[0].x, points[0].y, points[0].x, points[0].y);
+        // A single point: the square a projecting cap would give it (a line of no length draws nothing).
+        const double w = std::max(1.0, penInfo_.GetWidth());
+        gc_->SetPen(*wxTRANSPARENT_PEN);
+        gc_->SetBrush(wxBrush(penInfo_.GetColour()));
+        gc_->DrawRectangle(points[0].x - w / 2, points[0].y - w / 2, w, w);
+        applyPen();
         return;
     }
     const std::vector<wxPoint2DDouble> p = toWx(points, count);

@@ -386,4 +386,27 @@ TEST(ChartRenderer, APolylineJoinsItsPointsWithoutClosing)
     EXPECT_EQ(pixel(image, 35, 25), *wxWHITE);
 }
 
+// A line of one sample still shows: a square of the pen's width on the point.
+TEST(ChartRenderer, APolylineOfOnePointMarksThePoint)
+{
+    wxBitmap bitmap(40, 40, 24);
+    ChartRendererGC renderer;
+    renderer.beginPaint(bitmap, wxRect(0, 0, 40, 40));
+    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
+    renderer.clear();
+    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 4);
+    const ChartPoint point[] = { { 20, 20 } };
+    renderer.strokePolyline(point, 1);
+    renderer.fillRect(ChartRect { 30, 30, 4, 4 }); // the brush is the background's again afterwards
+    renderer.endPaint();
+
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(pixel(image, 20, 20), *wxRED);
+    EXPECT_EQ(pixel(image, 18, 18), *wxRED);
+    EXPECT_EQ(pixel(image, 21, 21), *wxRED);
+    EXPECT_EQ(pixel(image, 23, 20), *wxWHITE);
+    EXPECT_EQ(pixel(image, 20, 16), *wxWHITE);
+    EXPECT_EQ(pixel(image, 31, 31), *wxWHITE);
+}
+
 } // namespace
