@@ -427,6 +427,7 @@ TEST_F(BusloadCollect, OptionFieldRanges)
         { "sender delay 5001", kIdcSenderDelay, "5001", false },
         { "sender delay 1.5", kIdcSenderDelay, "1.5", false },
         { "receiver delay 0", kIdcReceiverDelay, "0", false },
+        { "receiver delay 1", kIdcReceiverDelay, "1", true },
         { "receiver delay 5001", kIdcReceiverDelay, "5001", false },
         { "NM cycle 0", kIdcNmCycleTime, "0", false },
         { "NM cycle 1", kIdcNmCycleTime, "1", true },
