@@ -2,6 +2,7 @@
 // the pair, the two objects as sides in order, and null for pairs that do not compare.
 #include "editor/compare/view_records.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
@@ -15,6 +16,7 @@
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/group_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
@@ -361,6 +363,11 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
     ASSERT_FALSE(d.GetNetworkNodeList().empty());
     ASSERT_FALSE(d.GetControlUnitNodeList().empty());
     ASSERT_FALSE(d.GetMessageSignalList().empty());
+    // A node group and a packet's member, made here: the file keeps neither.
+    auto* group = new VNodeGroupAd(nullptr, d);
+    group->AddRef();
+    auto* member = new VSignalSubsignalAd(nullptr, *s2, *d.FindSignal("S1"), d);
+    member->AddRef();
     const std::vector<SideCase> cases = {
         Side<VSgbViewNetwork>("network", 2, d.GetNetworkList().front()),
         Side<VSgbViewNetworkNode>("network node", 3, d.GetNetworkNodeList().front()),
@@ -376,6 +383,8 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
         Side<VSgbViewValueTable>("value table", 22, d.GetValueTableList().front()),
         Side<VSgbViewValueDescription>("value description", 23, d.GetValueDescriptionList().front()),
         Side<VSgbViewNodeTxMsg>("sent message", 35, d.GetNodeTxMsgList().front()),
+        Side<VSgbViewNodeGroup>("node group", 14, group),
+        Side<VSgbViewSignalSubsignal>("packet member", 39, member),
     };
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,6 +397,8 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
         EXPECT_EQ(seen.data, c.adapter);
         EXPECT_EQ(seen.listKind, c.listKind);
     }
+    member->Release();
+    group->Release();
     // The database and its lists have no object to open; nor has a kind without a view.
     EXPECT_EQ(VSgbDiffSide(2, *database, nullptr).CreateView(), nullptr);
     EXPECT_EQ(VSgbDiffSide(12, *database, m1).CreateView(), nullptr);
