@@ -411,7 +411,9 @@ TEST_F(PacketPagesTest, ViewAndRemoveWorkOnTheSelectedMember)
         page.OnView();
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_NE(opened[0].find("Mode"), std::string::npos) << opened[0];
+        EXPECT_FALSE(page.IsModified());
         page.OnRemove();
+        EXPECT_TRUE(page.IsModified()) << "the sheet writes the removal";
         EXPECT_EQ(page.List()->GetItemCount(), 1);
         EXPECT_EQ(page.RowMember(0), members[0]);
         clickButton(dialog, wxID_CANCEL);
@@ -435,6 +437,7 @@ TEST_F(PacketPagesTest, AddedMembersFollowEachOther)
             return;
         }
         page.OnAdd();
+        EXPECT_TRUE(page.IsModified()) << "the sheet writes the new members";
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
@@ -458,6 +461,7 @@ TEST_F(PacketPagesTest, AddOffersOnlySignalsNotYetMembers)
             return;
         }
         page.OnAdd();
+        EXPECT_FALSE(page.IsModified()) << "nothing chosen";
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
