@@ -469,5 +469,28 @@ TEST_F(PacketPagesTest, AddOffersOnlySignalsNotYetMembers)
     EXPECT_EQ(members.size(), 1u);
 }
 
+// Another packet is no member candidate either.
+TEST_F(PacketPagesTest, AnotherPacketIsNotOffered)
+{
+    VSignal row = signal("Mode").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Mode").SetRow(row);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("packets-add-no-packet", [&](wxDialog* dialog) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+                offered.push_back(chooser->List()->GetItemText(row, 0));
+            clickButton(dialog, wxID_CANCEL);
+            return;
+        }
+        page.OnAdd();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(offered, (std::vector<std::string> { "Level" }));
+}
+
 } // namespace
 } // namespace editor

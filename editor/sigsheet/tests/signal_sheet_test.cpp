@@ -360,6 +360,26 @@ TEST_F(AllValueTypesTest, ChoosingPacketClearsTheScalingAndTheValueTable)
         false);
 }
 
+// A signal made Boolean is written with the scaling 1, 0 and the range 0 to 1.
+TEST_F(AllValueTypesTest, ChoosingBooleanWritesTheRangeZeroToOne)
+{
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            choose(page, VSgbSignalDialog::kValueType, "Boolean");
+            ASSERT_TRUE(page.UpdateData(true));
+            VSignalAd copy(signal("Temp"));
+            std::string table;
+            page.WriteToSignal(copy, table);
+            EXPECT_EQ(copy.GetValueType(), kValueBoolean);
+            EXPECT_DOUBLE_EQ(copy.GetFactor(), 1);
+            EXPECT_DOUBLE_EQ(copy.GetOffset(), 0);
+            EXPECT_DOUBLE_EQ(copy.GetMinimum(), 0);
+            EXPECT_DOUBLE_EQ(copy.GetMaximum(), 1);
+        },
+        false);
+}
+
 TEST_F(AllValueTypesTest, APacketWithMembersAsksBeforeBecomingUnsigned)
 {
     prepare("Ratio", kValuePacket, 16);
