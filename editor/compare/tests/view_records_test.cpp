@@ -23,6 +23,7 @@
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/signal_group_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/value_table_views.h"
@@ -311,6 +312,7 @@ EV_ Ev: 0 [0|10] "" 0 1 DUMMY_NODE_KORVID0 N1;
 BA_DEF_ BO_ "Level" INT 0 100;
 BA_DEF_DEF_ "Level" 5;
 VAL_ 200 S2 1 "on" 0 "off" ;
+SIG_GROUP_ 100 G1 1 : S1;
 )";
 
 /// The exact class of a view, its object and its list kind (-1 for a view that keeps none).
@@ -396,7 +398,13 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
         EXPECT_EQ(*seen.type, c.type) << seen.type->name();
         EXPECT_EQ(seen.data, c.adapter);
         EXPECT_EQ(seen.listKind, c.listKind);
+        // and the view answers the kind again, a transmitting node as a node
+        EXPECT_EQ(DiffKindOfView(*view), c.kind == DiffKindTxNode ? 6 : c.kind);
     }
+    // A signal group has no side view of its own; its view gives its kind.
+    VSignalGroupAd* g1 = d.FindSignalGroup("G1");
+    ASSERT_NE(g1, nullptr);
+    EXPECT_EQ(DiffKindOfView(VSgbViewSignalGroup(*g1, *database, 30)), 17);
     member->Release();
     group->Release();
     // The database and its lists have no object to open; nor has a kind without a view.

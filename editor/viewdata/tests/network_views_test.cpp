@@ -302,6 +302,12 @@ TEST_F(NetworkViewTest, ListsAreFilledThroughTheExplorer)
 
     list.hasFrame = false;
     EXPECT_THROW(view->FillListView(list, nullptr), VSgbAssertException);
+    // A list that shows no caption is given none, with or without a frame.
+    testing::RecordingList plain;
+    plain.showsCaption = false;
+    plain.hasFrame = false;
+    EXPECT_NO_THROW(view->FillListView(plain, nullptr));
+    EXPECT_EQ(plain.caption, "");
 
     testing::RecordingList updated;
     const VSgbUpdateHint hint(VSgbUpdateHint::Modified, *network, db());
