@@ -354,6 +354,19 @@ TEST_F(MessageSignalSheetTest, AValueChosenFromTheDescriptionsIsStoredAsARange)
     EXPECT_EQ(extendedRow("Second")->GetValueRangesText(), "3-3");
 }
 
+// A stored single value that a description names is shown as that entry, the lowest one too.
+TEST_F(MessageSignalSheetTest, AStoredValueIsShownAsItsDescription)
+{
+    OpenBody(kExtendedBody, "extended_shown.dbc");
+    run("Second",
+        [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+            wxComboBox* combo = sheet.PlacementPage().RangesCombo();
+            EXPECT_TRUE(combo->GetValue().EndsWith(" (One)")) << combo->GetValue().utf8_string();
+            EXPECT_EQ(combo->GetSelection(), 0);
+        },
+        false);
+}
+
 TEST_F(MessageSignalSheetTest, IntelToMotorolaKeepsTheSignalOnItsBits)
 {
     OpenBody(kClassicBody, "classic.dbc");
