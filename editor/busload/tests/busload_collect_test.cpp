@@ -333,6 +333,19 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
     EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
 }
 
+// A broadcast (PDU2) message carries its sender's address in the low bits of its key.
+TEST_F(BusloadCollect, Pdu2CarriesTheSendersAddressInItsKey)
+{
+    VNetworkAd& network = Open(kJ1939Dbc);
+    VMessageAd& request = *Db().FindMessage("Request");
+    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    request.GetRow().messageId.Set(0xFEF1, DBSTATUS_S_OK);
+    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
+    ASSERT_EQ(input.records.size(), 1u);
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xFEF1, request.GetPriority());
+    EXPECT_EQ(input.records[0].key, (base & ~0x1FEu) | (17u << 1));
+}
+
 TEST_F(BusloadCollect, StartRunsTheOptimisticComparisonAndChoosesWhatToShow)
 {
     VNetworkAd& network = Open(kNetworkDbc);
@@ -427,6 +440,7 @@ TEST_F(BusloadCollect, OptionFieldRanges)
         { "sender delay 5001", kIdcSenderDelay, "5001", false },
         { "sender delay 1.5", kIdcSenderDelay, "1.5", false },
         { "receiver delay 0", kIdcReceiverDelay, "0", false },
+        { "receiver delay 1", kIdcReceiverDelay, "1", true },
         { "receiver delay 5001", kIdcReceiverDelay, "5001", false },
         { "NM cycle 0", kIdcNmCycleTime, "0", false },
         { "NM cycle 1", kIdcNmCycleTime, "1", true },

@@ -124,6 +124,26 @@ TEST(BusloadPrepare, NmRingOrderedByKey)
     EXPECT_EQ(high.mRequiredLatency, 50u);
 }
 
+TEST(BusloadPrepare, NmRecordsOfOneKeyKeepTheirOrderInTheRing)
+{
+    // Records of equal keys take their ring places in the order they come.
+    std::vector<VBusloadSimMessage> records(4);
+    const std::uint32_t keys[] = { 7, 3, 7, 7 };
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].key = keys[i];
+    std::vector<VBusloadSimMessage*> ring;
+    for (VBusloadSimMessage& record : records)
+        ring.push_back(&record);
+    ScheduleNmRing(ring, 20);
+    const std::uint32_t offsets[] = { 20, 0, 40, 60 };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].startOffset, offsets[i]);
+        EXPECT_EQ(records[i].period, 80u);
+        EXPECT_EQ(records[i].requiredLatency, 20u);
+    }
+}
+
 TEST(BusloadPrepare, CycleTimeZeroOverloads)
 {
     ModelBuilder builder(2);

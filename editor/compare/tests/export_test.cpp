@@ -340,6 +340,54 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
     EXPECT_EQ(lines, (std::vector<std::string> { "Network:car", "ECU:N1", "Vehicle Network:car", "Vehicle ECU:N1" }));
 }
 
+// The packet signals of the exported messages follow in a section of their own, only when asked for and
+// only between two documents that keep them.
+TEST_F(ChangeIndexTest, PacketSignalsOfTheExportedMessagesHaveTheirOwnSection)
+{
+    Open(kDatabase, kReference);
+    for (VSgbDatabaseDocument* document : { database.get(), reference.get() })
+        document->GetDatabase().FindSignal("S2")->GetRow().valuetype.Set(8, DBSTATUS_S_OK);
+    whole = CompareWhole();
+    auto nodes = Drill(*whole, "Nodes");
+    const std::string databasePath = database->GetPathName();
+    const std::string referencePath = reference->GetPathName();
+    struct Case
+    {
+        const char* name;
+        const char* databaseEnd;
+        const char* referenceEnd;
+        bool asked;
+        bool section;
+    };
+    const Case cases[] = {
+        { "two zod documents", ".zod", ".zod", true, true },
+        { "a dbc reference", ".zod", "", true, false },
+        { "not asked for", ".zod", ".zod", false, false },
+    };
+    for (const Case& c : cases) {
+        database->SetPathName(databasePath + c.databaseEnd, false);
+        reference->SetPathName(referencePath + c.referenceEnd, false);
+        VSgbDiffExportOptions options;
+        options.includePacketSignals = c.asked;
+        // All messages, and the messages of a node.
+        for (const auto& [record, line] : { std::pair { whole.get(), std::string("Messages") },
+                 std::pair { nodes.get(), std::string("N1") } }) {
+            SCOPED_TRACE(std::string(c.name) + " " + line);
+            const std::string path = (qor::testing::scratchFolder() / "packets.csv").string();
+            ASSERT_EQ(ExportChangeIndex(path, ";", *record, LineOf(*record, line), context, options).Type(), 0);
+            const std::string text = qor::testing::readFile(path);
+            const auto messages = text.find("\r\nMessages and their Signals;");
+            const auto packets = text.find("\r\nPacket signals;");
+            ASSERT_NE(messages, std::string::npos) << text;
+            EXPECT_EQ(packets != std::string::npos, c.section) << text;
+            if (c.section)
+                EXPECT_GT(packets, messages);
+        }
+    }
+    database->SetPathName(databasePath, false);
+    reference->SetPathName(referencePath, false);
+}
+
 TEST_F(ChangeIndexTest, ALineOfAnotherKindWritesNothing)
 {
     Open(kDatabase, kReference);

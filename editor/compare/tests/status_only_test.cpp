@@ -168,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(References, StatusOnlyTest,
             "" }),
     [](const ::testing::TestParamInfo<ShapeVariant>& info) { return std::string(info.param.name); });
 
+// A reception whose message has two transmitters compares each side's transmitters of its own message,
+// also where the two messages have other keys (another message comes first in the reference).
+TEST_F(CompareFixture, AReceptionComparesTheTransmittersOfEachSidesOwnMessage)
+{
+    Open("BU_: N1 N2 N3\nBO_ 100 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N3\nBO_TX_BU_ 100 : N1,N2;\n",
+        "BU_: N1 N2 N3\nBO_ 50 X: 8 N3\n SG_ T : 0|8@1+ (1,0) [0|255] \"\" N1\nBO_ 100 M: 8 N1\n"
+        " SG_ S : 0|8@1+ (1,0) [0|255] \"\" N3\nBO_TX_BU_ 100 : N1,N2;\n");
+    ASSERT_NE(*database->GetDatabase().FindMessage("M")->GetDbID(), *reference->GetDatabase().FindMessage("M")->GetDbID());
+    checkStatusOnly = false; // checked here
+    EXPECT_GT(testing::ExpectStatusOnlyAsRecords(*database, *reference), 0u);
+}
+
 // Pairing keys are read from the rows directly; they must stay what the adapters call the objects.
 TEST_F(CompareFixture, PairingKeysAreTheAdaptersNames)
 {

@@ -2,6 +2,7 @@
 // the pair, the two objects as sides in order, and null for pairs that do not compare.
 #include "editor/compare/view_records.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
@@ -15,12 +16,14 @@
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/group_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/signal_group_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/value_table_views.h"
@@ -309,6 +312,7 @@ EV_ Ev: 0 [0|10] "" 0 1 DUMMY_NODE_KORVID0 N1;
 BA_DEF_ BO_ "Level" INT 0 100;
 BA_DEF_DEF_ "Level" 5;
 VAL_ 200 S2 1 "on" 0 "off" ;
+SIG_GROUP_ 100 G1 1 : S1;
 )";
 
 /// The exact class of a view, its object and its list kind (-1 for a view that keeps none).
@@ -361,6 +365,11 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
     ASSERT_FALSE(d.GetNetworkNodeList().empty());
     ASSERT_FALSE(d.GetControlUnitNodeList().empty());
     ASSERT_FALSE(d.GetMessageSignalList().empty());
+    // A node group and a packet's member, made here: the file keeps neither.
+    auto* group = new VNodeGroupAd(nullptr, d);
+    group->AddRef();
+    auto* member = new VSignalSubsignalAd(nullptr, *s2, *d.FindSignal("S1"), d);
+    member->AddRef();
     const std::vector<SideCase> cases = {
         Side<VSgbViewNetwork>("network", 2, d.GetNetworkList().front()),
         Side<VSgbViewNetworkNode>("network node", 3, d.GetNetworkNodeList().front()),
@@ -376,6 +385,8 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
         Side<VSgbViewValueTable>("value table", 22, d.GetValueTableList().front()),
         Side<VSgbViewValueDescription>("value description", 23, d.GetValueDescriptionList().front()),
         Side<VSgbViewNodeTxMsg>("sent message", 35, d.GetNodeTxMsgList().front()),
+        Side<VSgbViewNodeGroup>("node group", 14, group),
+        Side<VSgbViewSignalSubsignal>("packet member", 39, member),
     };
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +398,15 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
         EXPECT_EQ(*seen.type, c.type) << seen.type->name();
         EXPECT_EQ(seen.data, c.adapter);
         EXPECT_EQ(seen.listKind, c.listKind);
+        // and the view answers the kind again, a transmitting node as a node
+        EXPECT_EQ(DiffKindOfView(*view), c.kind == DiffKindTxNode ? 6 : c.kind);
     }
+    // A signal group has no side view of its own; its view gives its kind.
+    VSignalGroupAd* g1 = d.FindSignalGroup("G1");
+    ASSERT_NE(g1, nullptr);
+    EXPECT_EQ(DiffKindOfView(VSgbViewSignalGroup(*g1, *database, 30)), 17);
+    member->Release();
+    group->Release();
     // The database and its lists have no object to open; nor has a kind without a view.
     EXPECT_EQ(VSgbDiffSide(2, *database, nullptr).CreateView(), nullptr);
     EXPECT_EQ(VSgbDiffSide(12, *database, m1).CreateView(), nullptr);

@@ -833,6 +833,13 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
     VValueTableAd* levels = d.GetValueTableList().front();
     VAttrDefAd* level = d.FindAttrDef("Level");
     ASSERT_TRUE(g1 && g2 && ev && unit && network && level);
+    // Parts the file keeps no table for, made here: their pairs answer the missing table's code.
+    auto* vehicle = new VVehicleAd(nullptr, d);
+    vehicle->AddRef();
+    auto* nodeGroup = new VNodeGroupAd(nullptr, d);
+    nodeGroup->AddRef();
+    auto* unitGroup = new VControlUnitGroupAd(nullptr, d);
+    unitGroup->AddRef();
 
     struct Case
     {
@@ -874,6 +881,12 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
         { "value description entry", 41, { n1, m1a, d.GetValueDescriptionList().front(), n2 }, 83 },
         { "gateway signal", 40, { n1, n2, n3, m1, m2, a, s }, 0 },
         { "control unit / node", 5, { unit, n3 }, 0 },
+        { "vehicle / network", 1, { vehicle, network }, 223 },
+        { "vehicle / control unit", 13, { vehicle, unit }, 222 },
+        { "node group / node", 15, { nodeGroup, n3 }, 72 },
+        { "network / node group", 16, { network, nodeGroup }, 73 },
+        { "control unit group / control unit", 30, { unitGroup, unit }, 69 },
+        { "vehicle / control unit group", 31, { vehicle, unitGroup }, 70 },
         // Parts of other kinds, or too few, are refused as unexpected.
         { "mapping of two messages", 9, { m1, m2 }, 282 },
         { "reception of a message", 7, { n3, m1 }, 282 },
@@ -903,6 +916,9 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
         if (c.ends)
             EXPECT_EQ(made->GetOwnerName() + "/" + made->GetName(), c.ends);
     }
+    unitGroup->Release();
+    nodeGroup->Release();
+    vehicle->Release();
     // An attribute value is asked by keys: the object's and the definition's, with the number.
     VSgbCreateRequest value;
     value.objectType = 12;

@@ -152,6 +152,30 @@ TEST_F(GatewaysTest, CandidateSignalsGiveOneRowPerSendingNetwork)
     EXPECT_EQ(rows.front().texts, expected);
 }
 
+// Candidates of one signal from one network make one row; where their names differ the row joins them.
+TEST_F(GatewaysTest, ARowJoinsTheDifferingNamesOfItsCandidates)
+{
+    AddBody();
+    // Other, on the first network too, becomes a node of the gateway and receives S as well.
+    VControlUnitNode third;
+    third.first = *Unit("GwA").GetDbID();
+    third.second = Key(ids["Other"]);
+    database.GetControlUnitNodeList().AddDataAd(
+        *new VControlUnitNodeAd(third, Unit("GwA"), Node("Other"), nullptr, database));
+    VNodeSig reception;
+    reception.first = Key(ids["Other"]);
+    reception.second = Key(ids["S"]);
+    database.GetNodeRxSigList().AddDataAd(
+        *new VNodeRxSigAd(reception, Node("Other"), *database.FindSignal("S"), nullptr, database));
+    const VSgbGatewaySignalCandidates candidates(*car_, database);
+    ASSERT_EQ(candidates.GetCandidates().size(), 2u);
+    std::vector<VSgbGatewaySignalRow> rows;
+    candidates.BuildRows(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::array<std::string, 6> expected { net->GetName(), "GwA; Other", "M1", "GwA", "GwB", "M1" };
+    EXPECT_EQ(rows.front().texts, expected);
+}
+
 TEST_F(GatewaysTest, NetworkSignalsBySenderAndReceiver)
 {
     std::vector<VMessageSignalAd*> both, sentOnly;

@@ -563,6 +563,17 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
     };
     // A copy equal in all columns finds what the original finds.
     VSignalAd copyOfS1(*s1);
+    // Links that share only one end with each route find none.
+    VNodeSig n1s3Row;
+    n1s3Row.first = *n1->GetDbID();
+    n1s3Row.second = *s3->GetDbID();
+    auto* n1s3 = new VNodeRxSigAd(n1s3Row, *n1, *s3, nullptr, database);
+    n1s3->AddRef();
+    VNodeSig n2s1Row;
+    n2s1Row.first = *n2->GetDbID();
+    n2s1Row.second = *s1->GetDbID();
+    auto* n2s1 = new VNodeTxSigAd(n2s1Row, *n2, *s1, nullptr, database);
+    n2s1->AddRef();
     const Case cases[] = {
         { "dest signal", [&](auto& l) { return database.CollectGatewaySignalsOfDestSignal(*s1, l); }, "1" },
         { "dest signal, a copy",
@@ -589,6 +600,10 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
                     *database.GetNodeTxSigList().front(), l);
             },
             "1" },
+        { "source node signal of another receiver",
+            [&](auto& l) { return database.CollectGatewaySignalsOfSourceNodeSignal(*n1s3, l); }, "" },
+        { "dest node signal of another transmitter",
+            [&](auto& l) { return database.CollectGatewaySignalsOfDestNodeSignal(*n2s1, l); }, "" },
         { "control unit",
             [&](auto& l) { return database.CollectGatewaySignalsOfControlUnit(*gateway, l, nullptr); },
             "12" },
@@ -602,6 +617,8 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
         std::vector<VGatewaySignalAd*> l;
         EXPECT_EQ(ids(c.run(l)), c.expected);
     }
+    n2s1->Release();
+    n1s3->Release();
     // Each route once, what the list held included.
     VControlUnitNodeAd* unitNode = database.FindControlUnitNode(*gateway, *n2);
     ASSERT_NE(unitNode, nullptr);

@@ -134,6 +134,56 @@ TEST_F(TransferTest, EverythingArrivesUnderTheSourcesKeys)
     EXPECT_EQ(source.GetNodeList().size(), 3u);
 }
 
+// Each kind of object brings the attribute values it holds, under its own object type.
+TEST_F(TransferTest, EachKindBringsItsOwnAttributeValues)
+{
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from, R"(BU_: Engine Brake
+BO_ 100 Speed: 8 Engine
+ SG_ WheelSpeed : 0|16@1+ (0.1,0) [0|6553.5] "km/h" Brake
+EV_ Mode: 0 [0|10] "" 0 1 DUMMY_NODE_KORVID0 Engine;
+BA_DEF_ BU_ "NodeLevel" INT 0 100;
+BA_DEF_ BO_ "MessageLevel" INT 0 100;
+BA_DEF_ SG_ "SignalLevel" INT 0 100;
+BA_DEF_ EV_ "VariableLevel" INT 0 100;
+BA_DEF_DEF_ "NodeLevel" 0;
+BA_DEF_DEF_ "MessageLevel" 0;
+BA_DEF_DEF_ "SignalLevel" 0;
+BA_DEF_DEF_ "VariableLevel" 0;
+BA_ "NodeLevel" BU_ Brake 6;
+BA_ "MessageLevel" BO_ 100 8;
+BA_ "SignalLevel" SG_ 100 WheelSpeed 10;
+BA_ "VariableLevel" EV_ Mode 20;
+)", "kinds_source.dbc"),
+        0) << ::testing::PrintToString(ui.texts());
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = target.TransferFrom(from, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    struct Case
+    {
+        const char* definition;
+        int objectType;
+        VDataAdRoot* object;
+        double value;
+    };
+    const Case cases[] = {
+        { "NodeLevel", 6, target.FindNode("Brake"), 6 },
+        { "MessageLevel", 8, target.FindMessage("Speed"), 8 },
+        { "SignalLevel", 10, target.FindSignal("WheelSpeed"), 10 },
+        { "VariableLevel", 20, target.FindEnvVar("Mode"), 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        ASSERT_NE(c.object, nullptr);
+        const VAttrDefAd* definition = target.FindAttrDef(c.definition, c.objectType, -1);
+        ASSERT_NE(definition, nullptr);
+        const VAttrValAd* value = target.FindAttributeValue(*c.object->GetDbID(), *definition->GetDbID(), NoKey(), NoKey());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetNumberValue(), c.value);
+    }
+    EXPECT_EQ(target.GetAttrValList().size(), 4u);
+}
+
 TEST_F(TransferTest, AFilterThatAcceptsNothingLeavesTheTargetUnchanged)
 {
     const VSgbFilterNone none(source);

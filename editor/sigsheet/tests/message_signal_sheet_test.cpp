@@ -354,6 +354,19 @@ TEST_F(MessageSignalSheetTest, AValueChosenFromTheDescriptionsIsStoredAsARange)
     EXPECT_EQ(extendedRow("Second")->GetValueRangesText(), "3-3");
 }
 
+// A stored single value that a description names is shown as that entry, the lowest one too.
+TEST_F(MessageSignalSheetTest, AStoredValueIsShownAsItsDescription)
+{
+    OpenBody(kExtendedBody, "extended_shown.dbc");
+    run("Second",
+        [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+            wxComboBox* combo = sheet.PlacementPage().RangesCombo();
+            EXPECT_TRUE(combo->GetValue().EndsWith(" (One)")) << combo->GetValue().utf8_string();
+            EXPECT_EQ(combo->GetSelection(), 0);
+        },
+        false);
+}
+
 TEST_F(MessageSignalSheetTest, IntelToMotorolaKeepsTheSignalOnItsBits)
 {
     OpenBody(kClassicBody, "classic.dbc");
@@ -649,6 +662,35 @@ BO_ 600 Parts: 8 N1
     }
     virt->Release();
     EXPECT_EQ(placed("Carrier").GetLinearStartBit(), 8);
+}
+
+// The page of the receivers from the transmitter comes only with a transmitter and a reception table
+// that names transmitters.
+TEST_F(TxSignalReceiversTest, ThePageNeedsATransmitterAndTheTransmitterColumn)
+{
+    struct Case
+    {
+        const char* name;
+        bool column;
+        bool transmitter;
+        bool page;
+    };
+    const Case cases[] = { { "both", true, true, true }, { "no transmitter", true, false, false },
+        { "no transmitter column", false, true, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.column) {
+            path = testing::WriteDbc(std::string(testing::kHeader) + kTwoReceiversBody, "no_tx_column.dbc");
+            document = std::make_unique<VSgbDatabaseDocument>();
+            ASSERT_TRUE(document->OpenReadOnly(path, false));
+        }
+        ASSERT_EQ(db().NodeRxSignalTableHasTxNode(), c.column);
+        VSgbViewMessageSignal view(placed("Plain"), *document, 20, 30);
+        VSgbMessageSignalSheet sheet(
+            view, view.GetCaption(), nullptr, 0, nullptr, c.transmitter ? db().FindNode("N1") : nullptr);
+        EXPECT_EQ(sheet.TxSignalReceiversPage() != nullptr, c.page);
+        EXPECT_EQ(sheet.GetPageCount(), c.page ? 9 : 8);
+    }
 }
 
 } // namespace

@@ -411,7 +411,9 @@ TEST_F(PacketPagesTest, ViewAndRemoveWorkOnTheSelectedMember)
         page.OnView();
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_NE(opened[0].find("Mode"), std::string::npos) << opened[0];
+        EXPECT_FALSE(page.IsModified());
         page.OnRemove();
+        EXPECT_TRUE(page.IsModified()) << "the sheet writes the removal";
         EXPECT_EQ(page.List()->GetItemCount(), 1);
         EXPECT_EQ(page.RowMember(0), members[0]);
         clickButton(dialog, wxID_CANCEL);
@@ -435,6 +437,7 @@ TEST_F(PacketPagesTest, AddedMembersFollowEachOther)
             return;
         }
         page.OnAdd();
+        EXPECT_TRUE(page.IsModified()) << "the sheet writes the new members";
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
@@ -458,11 +461,35 @@ TEST_F(PacketPagesTest, AddOffersOnlySignalsNotYetMembers)
             return;
         }
         page.OnAdd();
+        EXPECT_FALSE(page.IsModified()) << "nothing chosen";
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
     EXPECT_EQ(offered, (std::vector<std::string> { "Mode" }));
     EXPECT_EQ(members.size(), 1u);
+}
+
+// Another packet is no member candidate either.
+TEST_F(PacketPagesTest, AnotherPacketIsNotOffered)
+{
+    VSignal row = signal("Mode").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Mode").SetRow(row);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("packets-add-no-packet", [&](wxDialog* dialog) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+                offered.push_back(chooser->List()->GetItemText(row, 0));
+            clickButton(dialog, wxID_CANCEL);
+            return;
+        }
+        page.OnAdd();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(offered, (std::vector<std::string> { "Level" }));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <wx/button.h>
 
+#include <algorithm>
 #include <map>
 
 namespace editor {
@@ -134,6 +135,44 @@ TEST_F(SignalRelationPagesTest, NewTransmittersAreCreatedBeforeOldOnesAreDeleted
     EXPECT_EQ(UndoSteps(), before + 1);
     Undo();
     EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "A" }));
+}
+
+// Add offers only what no row of the page shows yet.
+TEST_F(SignalRelationPagesTest, AddOffersOnlyWhatNoRowShows)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    std::vector<std::vector<std::string>> offered;
+    {
+        VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+        DialogAnswerer answerer("signal-offers", [&](wxDialog* dialog) {
+            if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+                std::vector<std::string> names;
+                for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+                    names.push_back(chooser->List()->GetViewData(row)->GetAdName());
+                std::sort(names.begin(), names.end());
+                offered.push_back(names);
+                clickButton(dialog, wxID_CANCEL);
+                return;
+            }
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            sheet.MessagesPage().OnAdd();
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            ASSERT_NE(sheet.TransmittersPage(), nullptr);
+            sheet.TransmittersPage()->OnAdd();
+            ASSERT_NE(sheet.ReceiversPage(), nullptr);
+            for (int page = 0; page < sheet.GetPageCount(); ++page)
+                if (sheet.GetPage(page) == sheet.ReceiversPage())
+                    ASSERT_TRUE(sheet.SetActivePage(page));
+            sheet.ReceiversPage()->OnAdd();
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+    }
+    // M1 carries the signal, A sends it and B receives it.
+    EXPECT_EQ(offered,
+        (std::vector<std::vector<std::string>> {
+            { "M2", "M3", "M4", "M5" }, { "B", "C" }, { "A", "C" } }));
 }
 
 TEST_F(SignalRelationPagesTest, AnUnchangedNodePageCreatesAndDeletesNothing)

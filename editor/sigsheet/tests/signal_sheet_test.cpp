@@ -360,6 +360,26 @@ TEST_F(AllValueTypesTest, ChoosingPacketClearsTheScalingAndTheValueTable)
         false);
 }
 
+// A signal made Boolean is written with the scaling 1, 0 and the range 0 to 1.
+TEST_F(AllValueTypesTest, ChoosingBooleanWritesTheRangeZeroToOne)
+{
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            choose(page, VSgbSignalDialog::kValueType, "Boolean");
+            ASSERT_TRUE(page.UpdateData(true));
+            VSignalAd copy(signal("Temp"));
+            std::string table;
+            page.WriteToSignal(copy, table);
+            EXPECT_EQ(copy.GetValueType(), kValueBoolean);
+            EXPECT_DOUBLE_EQ(copy.GetFactor(), 1);
+            EXPECT_DOUBLE_EQ(copy.GetOffset(), 0);
+            EXPECT_DOUBLE_EQ(copy.GetMinimum(), 0);
+            EXPECT_DOUBLE_EQ(copy.GetMaximum(), 1);
+        },
+        false);
+}
+
 TEST_F(AllValueTypesTest, APacketWithMembersAsksBeforeBecomingUnsigned)
 {
     prepare("Ratio", kValuePacket, 16);
@@ -663,6 +683,41 @@ TEST_F(AttributeModeTest, WithoutAttributeModeNothingPasses)
             EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), shown);
         },
         false);
+}
+
+// A signal without its own initial value keeps none when the sheet writes it, unless another value was typed.
+TEST_F(AttributeModeTest, AnInitialValueLeftAtItsDefaultIsNotStored)
+{
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    struct Case
+    {
+        const char* name;
+        std::string typed; // physical; empty: left as shown
+        bool stored;
+        const char* unit;
+    };
+    const Case cases[] = { { "left at the default", "", false, "K1" }, { "another value", "5", true, "K2" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VAttrDefAd* definition = db().FindAttrDef("GenSigStartValue", 10, -1);
+        ASSERT_NE(definition, nullptr);
+        ASSERT_EQ(db().FindAttributeValue(*signal("Temp").GetDbID(), *definition->GetDbID(), NoKey(), NoKey()), nullptr);
+        run("Temp",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                EXPECT_TRUE(sheet.IsInitialValueAtDefault());
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                type(page, VSgbSignalDialog::kUnit, c.unit);
+                if (!c.typed.empty())
+                    type(page, VSgbSignalDialog::kInitialValue, c.typed);
+            },
+            true);
+        EXPECT_EQ(signal("Temp").GetUnit(), c.unit);
+        const VAttrValAd* value
+            = db().FindAttributeValue(*signal("Temp").GetDbID(), *definition->GetDbID(), NoKey(), NoKey());
+        EXPECT_EQ(value != nullptr, c.stored);
+        if (value)
+            EXPECT_DOUBLE_EQ(signal("Temp").GetInitialValue(), 5);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -523,6 +525,36 @@ TEST_F(NodeGroupViewTest, GroupListsHaveTheColumnsOfTheirNodes)
     VSgbColumnTitles nodes;
     onNetwork.GetAllColumnTitles(nodes);
     EXPECT_EQ(names(nodes), (std::vector<std::string> { "Node", "Network", "Address", "Comment" }));
+}
+
+// The node groups list stores its widths in a column set of its own; the nodes list keeps its widths.
+TEST_F(NodeGroupViewTest, TheNodeGroupsListKeepsItsOwnColumnWidths)
+{
+    VSgbViewNodeGroups folder(*new VNodeGroupsAd(db()), *document);
+    VSgbColumnTitles titles;
+    folder.GetAllColumnTitles(titles);
+    ASSERT_FALSE(titles.empty());
+    VSgbColumnManager* groups = document->GetUserInfos().GetColumnManager(1004);
+    VSgbColumnManager* nodes = document->GetUserInfos().GetColumnManager(1005);
+    ASSERT_TRUE(groups && nodes);
+    // the list sets its column set up when it opens
+    std::vector<int> defaults;
+    for (const VSgbColumnTitle& title : titles)
+        defaults.push_back(title.width);
+    groups->Setup(static_cast<int>(titles.size()), {}, defaults);
+    const std::vector<int> nodeWidths = nodes->GetColumns();
+    std::vector<int> widths;
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        widths.push_back(111 + static_cast<int>(i));
+    folder.StoreColumnWidths(widths);
+    EXPECT_EQ(nodes->GetColumns(), nodeWidths);
+    ASSERT_GE(groups->GetColumns().size(), widths.size());
+    EXPECT_EQ(std::vector<int>(groups->GetColumns().begin(), groups->GetColumns().begin() + widths.size()), widths);
+    VSgbColumnTitles again;
+    folder.GetAllColumnTitles(again);
+    ASSERT_EQ(again.size(), titles.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i].width, widths[i]) << i;
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // views: protocol and baud-rate edits, the DBC caption, names, the network/node relation.
 #include "editor/viewdata/network_views.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/plugin_events.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/group_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -300,6 +302,12 @@ TEST_F(NetworkViewTest, ListsAreFilledThroughTheExplorer)
 
     list.hasFrame = false;
     EXPECT_THROW(view->FillListView(list, nullptr), VSgbAssertException);
+    // A list that shows no caption is given none, with or without a frame.
+    testing::RecordingList plain;
+    plain.showsCaption = false;
+    plain.hasFrame = false;
+    EXPECT_NO_THROW(view->FillListView(plain, nullptr));
+    EXPECT_EQ(plain.caption, "");
 
     testing::RecordingList updated;
     const VSgbUpdateHint hint(VSgbUpdateHint::Modified, *network, db());
@@ -432,19 +440,29 @@ TEST_F(NetworkViewTest, TreeChildrenAreSortedUnlessTheHintOnlyDeletes)
     EXPECT_GT(tree.lastCompare(*view, node), 0);
     EXPECT_LT(tree.lastCompare(node, *view), 0);
 
-    // The sent messages' branch first, then the sent signals' branch, then the network nodes.
+    // The sent messages' branch first, then the sent signals' branch, the node groups, then the network
+    // nodes.
     VSgbViewNetworkTxMessages messages(*network->GetTxMessagesAd(), *network, *document);
     VSgbViewNetworkTxSignals signals(*network->GetTxSignalsAd(), *network, *document);
-    const std::vector<const VSgbViewDataRoot*> ordered { &messages, &signals, &node, view.get() };
-    for (std::size_t i = 0; i < ordered.size(); ++i)
-        for (std::size_t j = 0; j < ordered.size(); ++j) {
-            SCOPED_TRACE(std::to_string(i) + " against " + std::to_string(j));
-            const int order = tree.lastCompare(*ordered[i], *ordered[j]);
-            if (i < j)
-                EXPECT_LT(order, 0);
-            else if (i > j)
-                EXPECT_GT(order, 0);
-        }
+    auto* group = new VNodeGroupAd(nullptr, db());
+    group->AddRef();
+    auto* link = new VNetworkNodeGroupAd(nullptr, *network, *group, db());
+    link->AddRef();
+    {
+        VSgbViewNetworkNodeGroup groupRow(*link, *document, 30);
+        const std::vector<const VSgbViewDataRoot*> ordered { &messages, &signals, &groupRow, &node, view.get() };
+        for (std::size_t i = 0; i < ordered.size(); ++i)
+            for (std::size_t j = 0; j < ordered.size(); ++j) {
+                SCOPED_TRACE(std::to_string(i) + " against " + std::to_string(j));
+                const int order = tree.lastCompare(*ordered[i], *ordered[j]);
+                if (i < j)
+                    EXPECT_LT(order, 0);
+                else if (i > j)
+                    EXPECT_GT(order, 0);
+            }
+    }
+    link->Release();
+    group->Release();
 }
 
 TEST_F(NetworkViewTest, OpenViewTitlesAndFillsTheNewList)

@@ -3,7 +3,9 @@
 // file it is given.
 #include "editor/viewdata/network_xml.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
@@ -114,6 +116,24 @@ TEST_F(NetworkXmlTest, StoredDefaultSaysNoAndAMissingValueSaysYes)
     const auto used = text.find("<DefaultUsed>", cycle);
     EXPECT_EQ(text.substr(used, 17), "<DefaultUsed>No</") << text.substr(cycle, 80);
     EXPECT_NE(text.find("<DefaultUsed>Yes</DefaultUsed>"), std::string::npos);
+}
+
+// The members of the network's node groups come first, each as a node of its own.
+TEST_F(NetworkXmlTest, TheNodesOfTheNetworksNodeGroupsComeFirst)
+{
+    VSgbDatabase& database = document->GetDatabase();
+    auto* group = new VNodeGroupAd(nullptr, database);
+    database.GetNodeGroupList().AddDataAd(*group);
+    VNodeAd* dash = database.FindNode("Dash");
+    ASSERT_NE(dash, nullptr);
+    database.GetNodeGroupNodeList().AddDataAd(*new VNodeGroupNodeAd(nullptr, *group, *dash, database));
+    database.GetNetworkNodeGroupList().AddDataAd(*new VNetworkNodeGroupAd(nullptr, *network, *group, database));
+    const std::string text = Xml();
+    const std::string member = "  <Node DB_ID=\"" + std::to_string(dash->GetDbID()->id) + "\">\r\n    <Name>Dash</Name>\r\n";
+    const auto first = text.find(member);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(first, text.find("<Name>Engine</Name>"));
+    EXPECT_NE(text.find(member, first + member.size()), std::string::npos) << "and again as a node of the network";
 }
 
 TEST_F(NetworkXmlTest, ExportWritesTheChosenFileAndReportsWhatFails)

@@ -9,6 +9,7 @@
 #include "editor/shell/settings.h"
 #include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/node_relation_data.h"
+#include "editor/viewdata/view_data_templates.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -217,6 +218,56 @@ TEST_F(NodeTxMsgViewTest, ASendingMadeInAnotherDocumentTakesItsValuesAlong)
     created = reinterpret_cast<VDataAdRoot*>(1);
     EXPECT_GE(view.CreateInDatabase(bare, command, created).Type(), 120);
     EXPECT_EQ(created, nullptr);
+}
+
+// N1 sends M1 in this target too, with a value of its own.
+constexpr char kLevelTargetSent[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_REL_ BU_BO_REL_ "Level" INT 0 100;
+BA_DEF_DEF_REL_ "Level" 1;
+BA_REL_ "Level" BU_BO_REL_ N1 291 3;
+)";
+
+// A sending the target has already takes the values over after "Yes to all" and keeps its own after
+// "No to all"; neither asks.
+TEST_F(NodeTxMsgViewTest, AnExistingSendingTakesTheValuesOnlyAfterYesToAll)
+{
+    OpenBody(kLevelSource, "level_source_sent.dbc");
+    VNodeTxMsgAd* sending = db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1"));
+    ASSERT_NE(sending, nullptr);
+    VSgbViewNodeTxMsg view(*sending, *document, 30);
+    VSgbViewNode sender(*db().FindNode("N1"), *document, 30);
+    ASSERT_LT(view.SetAttributeValueText(*sending->GetDbID(), 0, "7", *sending->GetOptID1(), *sending->GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    int asked = 0;
+    const VSgbOverwriteQuestion before = SetOverwriteQuestion([&asked](const std::string&) {
+        ++asked;
+        return 1;
+    });
+    struct Case
+    {
+        int mode;
+        const char* value;
+    };
+    for (const Case& c : { Case { 2, "7" }, Case { 3, "3" } }) {
+        SCOPED_TRACE(c.mode);
+        VSgbDatabaseDocument target;
+        ASSERT_TRUE(target.OnOpenDocument(testing::WriteDbc(
+            std::string(testing::kHeader) + kLevelTargetSent, "level_sent" + std::to_string(c.mode) + ".dbc")));
+        VSgbDatabase& other = target.GetDatabase();
+        VNodeTxMsgAd* existing = other.FindRelationByIds(*other.FindNode("N1"), *other.FindMessage("M1"));
+        ASSERT_NE(existing, nullptr);
+        ASSERT_EQ(VSgbViewNodeTxMsg(*existing, target, 30).GetAttributeValueText(0), "3");
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        state.mode = c.mode;
+        EXPECT_LT(view.CopyLinkTo(target, sender, command, state, true).Type(), 120);
+        EXPECT_EQ(VSgbViewNodeTxMsg(*existing, target, 30).GetAttributeValueText(0), c.value);
+    }
+    EXPECT_EQ(asked, 0);
+    SetOverwriteQuestion(before);
 }
 
 } // namespace

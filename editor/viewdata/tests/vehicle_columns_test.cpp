@@ -182,6 +182,41 @@ TEST(VehicleColumnsTest, AttributeRangesOfTheTwoTypes)
         VSgbAssertException);
 }
 
+// Each list's attribute columns are those of its object types in their order, a range for each type.
+TEST(VehicleColumnsTest, EachListsAttributeColumnsFollowItsObjectTypesInOrder)
+{
+    VehicleCountingDatabase database;
+    std::size_t count = 1;
+    for (int type : { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 13, 35 }) {
+        database.counts[type] = count;
+        count *= 2;
+    }
+    struct Case
+    {
+        VSgbVehicleList list;
+        std::vector<int> types;
+    };
+    const Case cases[] = { { VSgbVehicleList::Vehicles, { 0 } }, { VSgbVehicleList::Contents, {} },
+        { VSgbVehicleList::Networks, { 1, 2 } }, { VSgbVehicleList::NetworkNodes, { 3, 6 } },
+        { VSgbVehicleList::NetworkTxMessages, { 8 } }, { VSgbVehicleList::NetworkSignals, { 9, 10 } },
+        { VSgbVehicleList::ControlUnitNodes, { 5, 6 } }, { VSgbVehicleList::ControlUnits, { 13, 4 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.list));
+        int total = 0;
+        int first = 3;
+        for (int type : c.types) {
+            int begin = -1;
+            int end = -1;
+            GetVehicleAttrColumnRange(c.list, database, type, 3, begin, end);
+            EXPECT_EQ(begin, first) << type;
+            EXPECT_EQ(end, first + static_cast<int>(database.counts[type])) << type;
+            first = end;
+            total += static_cast<int>(database.counts[type]);
+        }
+        EXPECT_EQ(CountVehicleListAttrDefs(c.list, database), total);
+    }
+}
+
 constexpr char kVehicleBody[] = R"(BU_: N1
 BO_ 100 M1: 8 N1
  SG_ Speed : 0|8@1+ (1,0) [0|255] "" N1

@@ -2,6 +2,10 @@
 // every view shares before a class overrides them.
 #include "editor/viewdata/view_data_root.h"
 
+#include "editor/adapters/message_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad.h"
+
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/shell/assertion.h"
@@ -134,6 +138,59 @@ TEST_F(ViewDataRootTest, ASecondDocumentReferenceIsAnAssertion)
     view.reset();
     EXPECT_TRUE(deleted);
     EXPECT_TRUE(documentDeleted);
+}
+
+// An attribute is edited in place unless its value is chosen from a list or is a file, or an add-on
+// protects it (right 1); only an enumeration offers its texts.
+TEST_F(ViewDataRootTest, AnAttributeIsEditedInPlaceUnlessChosenOrProtected)
+{
+    const std::string attributed = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: N1\nBO_ 100 M1: 8 N1\n"
+              "BA_DEF_ BO_ \"Count\" INT 0 9;\nBA_DEF_ BO_ \"Ratio\" FLOAT 0 9;\nBA_DEF_ BO_ \"Label\" STRING;\n"
+              "BA_DEF_ BO_ \"Mode\" ENUM \"slow\",\"fast\";\nBA_DEF_ BO_ \"Mask\" HEX 0 255;\n"
+              "BA_DEF_ BO_ \"Script\" STRING;\nBA_DEF_ BO_ \"Locked\" INT 0 9;\nBA_DEF_ BO_ \"Shared\" INT 0 9;\n"
+              "BA_DEF_DEF_ \"Count\" 1;\nBA_DEF_DEF_ \"Ratio\" 1;\nBA_DEF_DEF_ \"Label\" \"\";\n"
+              "BA_DEF_DEF_ \"Mode\" \"slow\";\nBA_DEF_DEF_ \"Mask\" 0;\nBA_DEF_DEF_ \"Script\" \"\";\n"
+              "BA_DEF_DEF_ \"Locked\" 0;\nBA_DEF_DEF_ \"Shared\" 0;\n",
+        "root_attributes.dbc");
+    VSgbDatabaseDocument document;
+    ASSERT_TRUE(document.OnOpenDocument(attributed));
+    VSgbDatabase& database = document.GetDatabase();
+    VAttrDefAd* script = database.FindAttrDef("Script", 8, -1);
+    ASSERT_NE(script, nullptr);
+    script->GetRow().valueType.Set(AttrValueType_File, DBSTATUS_S_OK);
+    VMessageAd* message = database.FindMessage("M1");
+    ASSERT_NE(message, nullptr);
+    // Right 1 protects a value; any other right leaves it open.
+    const AttributeRightsQuery before = SetAttributeRightsQuery([](const VSgbAttribute& attribute) {
+        const std::string& name = attribute.GetAttrDefAd()->GetName();
+        return name == "Locked" ? 1 : name == "Shared" ? 2 : 0;
+    });
+    BareView view(*message, document);
+    struct Case
+    {
+        const char* name;
+        bool editable;
+        VSgbTextList choices;
+    };
+    const Case cases[] = { { "Count", true, {} }, { "Ratio", true, {} }, { "Label", true, {} },
+        { "Mode", false, { "slow", "fast" } }, { "Mask", true, {} }, { "Script", false, {} },
+        { "Locked", false, {} }, { "Shared", true, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned index = 0;
+        for (const VSgbAttribute& attribute : message->GetAttributeList()) {
+            if (attribute.GetAttrDefAd()->GetName() == c.name)
+                break;
+            ++index;
+        }
+        ASSERT_LT(index, message->GetAttributeList().size());
+        EXPECT_EQ(view.CanEditAttribute(index), c.editable);
+        VSgbTextList choices;
+        EXPECT_EQ(view.GetAttributeEnumTexts(index, choices), !c.choices.empty());
+        EXPECT_EQ(choices, c.choices);
+    }
+    SetAttributeRightsQuery(before);
 }
 
 TEST_F(ViewDataRootTest, BaseAnswersOfTheOverloadFamilies)

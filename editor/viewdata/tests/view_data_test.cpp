@@ -4,6 +4,8 @@
 #include "editor/viewdata/view_data.h"
 
 #include "editor/viewdata/network_views.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,25 @@ TEST_F(GridMakerTest, ACellBehindTheOwnColumnsGoesToTheGridsCellOfThatNumber)
     EXPECT_EQ(written,
         (std::vector<std::string> { "grid " + std::to_string(own - 1) + "=6", "grid " + std::to_string(own) + "=7",
             "grid " + std::to_string(own + 1) + "=8" }));
+}
+
+// With a plug-in column the row's cells are its own, then the plug-in's (never written), then the
+// attributes', which are the grid's cells behind its own plug-in columns.
+TEST_F(GridMakerTest, PlugInCellsAreNotWrittenAndTheCellsBehindThemGoToTheGrid)
+{
+    VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(Network().GetObjectType());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->AddPlugInColumn("PGN", false), 0);
+    NetworkRow row(Network(), *document, 30);
+    ASSERT_EQ(row.GetPlugInColumnCount(), 1);
+    SetGridMaker(typeid(NetworkRow), GridNamed("grid"));
+    const unsigned own = static_cast<unsigned>(row.GetPropertyColumnCount());
+    for (const auto& [column, text] : { std::pair { own - 1, "6" }, std::pair { own, "plug" },
+             std::pair { own + 1, "8" }, std::pair { own + 2, "9" } })
+        EXPECT_EQ(row.SetColumnText(column, text, nullptr).Type(), 0) << column;
+    EXPECT_EQ(written,
+        (std::vector<std::string> { "grid " + std::to_string(own - 1) + "=6", "grid " + std::to_string(own + 1) + "=8",
+            "grid " + std::to_string(own + 2) + "=9" }));
 }
 
 TEST_F(GridMakerTest, OnlyTheRowsExactClassIsServed)

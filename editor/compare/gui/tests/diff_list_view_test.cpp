@@ -435,6 +435,9 @@ TEST_F(DiffListViewTest, APaneNarrowerThanItsFormKeepsItsLayoutAndTexts)
     // as wide as its form again, the texts follow the width
     pane->SetSize(900, height);
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return pane->GetShownText(VSgbDiffListViewDialog::kDatabase) == longPath; }));
+    // exactly as large as its form, they follow it too
+    pane->SetSize(form, height);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return pane->GetShownText(VSgbDiffListViewDialog::kDatabase) != longPath; }));
 }
 
 // Back shows the level again with the same line at the top, wherever the list was scrolled, also
