@@ -365,42 +365,40 @@ TEST(ChartRenderer, BitmapsWhilePaintingAndTextMeasuredOutsideIt)
     EXPECT_EQ(pixel(image, 2, 2), *wxWHITE);
 }
 
-// A polyline joins its points without closing the shape; one of no points draws nothing.
-TEST(ChartRenderer, APolylineJoinsItsPointsWithoutClosing)
+// A white 40 by 40 bitmap with the points stroked in red at the width as one polyline, then as one of
+// no points, then a square filled in the background's brush at (30, 30).
+wxImage strokedPolyline(const ChartPoint* points, int count, double width)
 {
     wxBitmap bitmap(40, 40, 24);
     ChartRendererGC renderer;
     renderer.beginPaint(bitmap, wxRect(0, 0, 40, 40));
     renderer.setBrush(ChartColour { 255, 255, 255, 255 });
     renderer.clear();
-    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 3);
-    const ChartPoint corner[] = { { 5, 5 }, { 25, 5 }, { 25, 20 } };
-    renderer.strokePolyline(corner, 3);
-    renderer.strokePolyline(corner, 0);
+    renderer.setPen(ChartColour { 255, 0, 0, 255 }, width);
+    renderer.strokePolyline(points, count);
+    renderer.strokePolyline(points, 0);
+    renderer.fillRect(ChartRect { 30, 30, 4, 4 });
     renderer.endPaint();
+    return bitmap.ConvertToImage();
+}
 
-    const wxImage image = bitmap.ConvertToImage();
+// A polyline joins its points without closing the shape; one of no points draws nothing.
+TEST(ChartRenderer, APolylineJoinsItsPointsWithoutClosing)
+{
+    const ChartPoint corner[] = { { 5, 5 }, { 25, 5 }, { 25, 20 } };
+    const wxImage image = strokedPolyline(corner, 3, 3);
     EXPECT_EQ(pixel(image, 15, 5), *wxRED);
     EXPECT_EQ(pixel(image, 25, 15), *wxRED);
     EXPECT_EQ(pixel(image, 15, 12), *wxWHITE) << "a polyline is not closed";
     EXPECT_EQ(pixel(image, 35, 25), *wxWHITE);
 }
 
-// A line of one sample still shows: a square of the pen's width on the point.
+// A line of one sample still shows: a square of the pen's width on the point; the brush is the
+// background's again afterwards.
 TEST(ChartRenderer, APolylineOfOnePointMarksThePoint)
 {
-    wxBitmap bitmap(40, 40, 24);
-    ChartRendererGC renderer;
-    renderer.beginPaint(bitmap, wxRect(0, 0, 40, 40));
-    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
-    renderer.clear();
-    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 4);
     const ChartPoint point[] = { { 20, 20 } };
-    renderer.strokePolyline(point, 1);
-    renderer.fillRect(ChartRect { 30, 30, 4, 4 }); // the brush is the background's again afterwards
-    renderer.endPaint();
-
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = strokedPolyline(point, 1, 4);
     EXPECT_EQ(pixel(image, 20, 20), *wxRED);
     EXPECT_EQ(pixel(image, 18, 18), *wxRED);
     EXPECT_EQ(pixel(image, 21, 21), *wxRED);
