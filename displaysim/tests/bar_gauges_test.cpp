@@ -39,6 +39,30 @@ TagList barAt(int x, int y, int w, int h, double minimum, double maximum, double
 
 class BarTest : public GaugeTest
 {
+protected:
+    /// A ten-segment tacho at (50, 100), 700 x 200, over 0..100: low colour up to 20, warning from 70.
+    static TagList zonedTacho()
+    {
+        return barAt(50, 100, 700, 200, 0, 100, 10)
+            .u8(6049, 1)
+            .u16(1036, 0)
+            .u16(1061, kWarn)
+            .u8(6013, 1)
+            .f64(1045, 70)
+            .u8(6036, 1)
+            .f64(12004, 20)
+            .u16(1060, kLow);
+    }
+    /// Each segment's middle colour along y = 200: L(ow), F(ill), W(arning), . (background).
+    std::string segmentColours(const BarTacho& tacho)
+    {
+        std::string s;
+        for (int i = 0; i < tacho.segmentCount(); ++i) {
+            const std::uint16_t p = pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
+            s += p == kLow ? 'L' : p == kFill ? 'F' : p == kWarn ? 'W' : p == kBack ? '.' : '?';
+        }
+        return s;
+    }
 };
 
 // The middle pixel of segment i of a straight bar at (100, 100), 200 x 100 (horizontal) or
@@ -305,29 +329,11 @@ TEST_F(BarTest, ATachoFlashesBelowItsLowerOrAboveItsUpperLimitWhenAsked)
         SCOPED_TRACE(row.name);
         bootGauges(
             [&row](std::uint32_t) {
-                return std::vector { gauge(5,
-                    barAt(50, 100, 700, 200, 0, 100, 10)
-                        .u8(6049, 1)
-                        .u16(1036, 0)
-                        .u16(1061, kWarn)
-                        .u8(6013, 1)
-                        .f64(1045, 70)
-                        .u8(6036, 1)
-                        .f64(12004, 20)
-                        .u16(1060, kLow)
-                        .u8(row.tag, row.on),
-                    { { 0 } }) };
+                return std::vector { gauge(5, zonedTacho().u8(row.tag, row.on), { { 0 } }) };
             },
             1, kScreen);
         const auto& tacho = gaugeAt<BarTacho>(0);
-        const auto colours = [&] {
-            std::string s;
-            for (int i = 0; i < tacho.segmentCount(); ++i) {
-                const std::uint16_t p = pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
-                s += p == kLow ? 'L' : p == kFill ? 'F' : p == kWarn ? 'W' : p == kBack ? '.' : '?';
-            }
-            return s;
-        };
+        const auto colours = [&] { return segmentColours(tacho); };
         pushAt(0, row.value, 0);
         EXPECT_EQ(colours(), row.firstHalf);
         pushAt(0, row.value, 600);
@@ -341,28 +347,11 @@ TEST_F(BarTest, TachoZonesColourTheSegments)
 {
     bootGauges(
         [](std::uint32_t) {
-            return std::vector { gauge(5,
-                barAt(50, 100, 700, 200, 0, 100, 10)
-                    .u8(6049, 1)
-                    .u16(1036, 0)
-                    .u16(1061, kWarn)
-                    .u8(6013, 1)
-                    .f64(1045, 70)
-                    .u8(6036, 1)
-                    .f64(12004, 20)
-                    .u16(1060, kLow),
-                { { 0 } }) };
+            return std::vector { gauge(5, zonedTacho(), { { 0 } }) };
         },
         1, kScreen);
     const auto& tacho = gaugeAt<BarTacho>(0);
-    const auto colours = [&] {
-        std::string s;
-        for (int i = 0; i < tacho.segmentCount(); ++i) {
-            const std::uint16_t p = pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
-            s += p == kLow ? 'L' : p == kFill ? 'F' : p == kWarn ? 'W' : p == kBack ? '.' : '?';
-        }
-        return s;
-    };
+    const auto colours = [&] { return segmentColours(tacho); };
     push(0, 50);
     EXPECT_EQ(colours(), "LLFFF.....");
     push(0, 95);
