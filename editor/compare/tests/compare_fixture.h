@@ -38,6 +38,19 @@ protected:
         EXPECT_TRUE(document->OnOpenDocument(path));
         return document;
     }
+    /// A document over the DBC file through the test provider laid over the real one, with the extra tables.
+    static std::unique_ptr<VSgbDatabaseDocument> OpenDocumentOverDbc(const std::string& path, TestTableContent content)
+    {
+        content.overDbc = true;
+        SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(document->OpenDatabase(desc, false));
+        document->SetPathName(path, false);
+        return document;
+    }
     void Open(const std::string& databaseBody, const std::string& referenceBody)
     {
         // One file name in two folders: the network of a file is named after it.

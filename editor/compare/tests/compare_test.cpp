@@ -577,15 +577,8 @@ TEST_F(CompareTest, AnUnusedValueDescriptionComparesItsNodesSignalAndDescription
         entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
         entry.value.Set(1, DBSTATUS_S_OK);
         testing::TestTableContent content;
-        content.overDbc = true;
         content.vtEntries = { entry };
-        testing::SetTestTableContent(path, content);
-        VSgbDataSourceDesc desc;
-        desc.clsid = testing::CLSID_TestTables;
-        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
-        auto document = std::make_unique<VSgbDatabaseDocument>();
-        EXPECT_TRUE(document->OpenDatabase(desc, false));
-        document->SetPathName(path, false);
+        auto document = OpenDocumentOverDbc(path, content);
         EXPECT_EQ(document->GetDatabase().GetVTEntryList().size(), 1u);
         return document;
     };

@@ -272,19 +272,12 @@ TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
     const auto open = [](const std::string& folder) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", folder + "/car.dbc");
         testing::TestTableContent content;
-        content.overDbc = true;
         VVehicle car;
         car.dbId = testing::Key(1);
         car.name.Set("Car", DBSTATUS_S_OK);
         car.comment.Set("", DBSTATUS_S_OK);
         content.vehicles = { car };
-        testing::SetTestTableContent(path, content);
-        VSgbDataSourceDesc desc;
-        desc.clsid = testing::CLSID_TestTables;
-        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
-        auto document = std::make_unique<VSgbDatabaseDocument>();
-        EXPECT_TRUE(document->OpenDatabase(desc, false));
-        document->SetPathName(path, false);
+        auto document = OpenDocumentOverDbc(path, content);
         return document;
     };
     database = open("vdb");
@@ -300,7 +293,6 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
     const auto open = [this](const std::string& folder, bool linked) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", folder + "/car.dbc");
         testing::TestTableContent content;
-        content.overDbc = true;
         VVehicle car;
         car.dbId = testing::Key(1);
         car.name.Set("Car", DBSTATUS_S_OK);
@@ -318,13 +310,7 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
             unit.second = testing::Key(ids.at("ecu:N1"));
             content.vehicleEcus = { unit };
         }
-        testing::SetTestTableContent(path, content);
-        VSgbDataSourceDesc desc;
-        desc.clsid = testing::CLSID_TestTables;
-        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
-        auto document = std::make_unique<VSgbDatabaseDocument>();
-        EXPECT_TRUE(document->OpenDatabase(desc, false));
-        document->SetPathName(path, false);
+        auto document = OpenDocumentOverDbc(path, content);
         return document;
     };
     database = open("vdb_linked", true);
