@@ -1,6 +1,7 @@
 // Values: the value id table, stored forms, texts in both encodings, raw data, copies and comparisons.
 #include "calbrin/tests/store_fixture.h"
 
+#include "platform/codepage/codepage.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,41 @@ TEST(StoreValues, UnpairedSurrogateCountsAsEmpty)
     EXPECT_EQ(CBX_setUtf16(s.root(), 1002, bad), 0);
     EXPECT_EQ(CBX_getValueSize(s.root(), 1002), 2u);
     EXPECT_EQ(text(s.root(), 1002), "");
+}
+
+// The three- and five-byte values keep Windows-1252 bytes (no room for the UTF-8 mark), so a text
+// beyond ASCII reads back as it was given, as far as the bytes hold it; ASCII keeps its bytes and mark.
+TEST(StoreValues, ShortFixedTextsBeyondAsciiReadBackAsGiven)
+{
+    const struct
+    {
+        uint32_t vid;
+        const char* given; // UTF-8
+        std::string stored;
+        const char* read; // UTF-8
+    } cases[] = {
+        { 1003, "1.5", std::string("1.5\0\3", 5), "1.5" },
+        { 1003, "1.50", std::string("1.50\0", 5), "1.50" },
+        { 1003, "1.5\xC2\xB0", std::string("1.5\xB0\0", 5), "1.5\xC2\xB0" },
+        { 1003, "v\xC3\xBC\xE2\x80\x93x", std::string("v\xFC\x96x\0", 5), "v\xC3\xBC\xE2\x80\x93x" },
+        { 1003, "1.5\xE4\xB8\xAD", std::string("1.5?\0", 5), "1.5?" },
+        { 1003, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9\xC3\xA8", std::string("\xE4\xF6\xFC\xDF\xE9", 5),
+            "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9" },
+        { 1028, "\xC2\xB0" "C", std::string("\xB0" "C\0", 3), "\xC2\xB0" "C" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Session s;
+        EXPECT_EQ(CBX_setUtf8(s.root(), c.vid, c.given), 0);
+        EXPECT_EQ(bytes(s.root(), c.vid), c.stored);
+        EXPECT_EQ(text(s.root(), c.vid), c.read);
+        char16_t wide[16] = {};
+        const uint32_t n = CBX_getUtf16(s.root(), c.vid, wide, 16);
+        std::string back;
+        for (uint32_t i = 0; i + 1 < n; ++i)
+            platform::codepage::appendUtf8(back, wide[i]);
+        EXPECT_EQ(back, c.read);
+    }
 }
 
 TEST(StoreValues, FixedSizesIgnoreTheLength)
