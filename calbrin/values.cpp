@@ -267,7 +267,8 @@ int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
     std::vector<uint8_t>& buf = sessionOf(item)->scratch[1];
     // The three- and five-byte values have no room for the UTF-8 mark and read back as Windows-1252:
     // a text beyond ASCII is stored in that form (characters it lacks as '?').
-    if ((c == kThreeBytes || c == kFiveBytes) && std::any_of(text, text + m, [](char b) { return static_cast<uint8_t>(b) >= 0x80; })) {
+    const auto beyondAscii = [](char b) { return static_cast<uint8_t>(b) >= 0x80; };
+    if ((c == kThreeBytes || c == kFiveBytes) && std::any_of(text, text + m, beyondAscii)) {
         const std::u16string wide = utf8ToUtf16(text, m);
         const std::string ansi = utf16ToAnsi(wide.data(), wide.size());
         buf.assign(std::max<size_t>(ansi.size() + 1, 8), 0);

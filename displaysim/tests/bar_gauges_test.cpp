@@ -58,7 +58,8 @@ protected:
     {
         std::string s;
         for (int i = 0; i < tacho.segmentCount(); ++i) {
-            const std::uint16_t p = pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
+            const int middle = (tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2;
+            const std::uint16_t p = pixel(middle, 200);
             s += p == kLow ? 'L' : p == kFill ? 'F' : p == kWarn ? 'W' : p == kBack ? '.' : '?';
         }
         return s;

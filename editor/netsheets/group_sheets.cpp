@@ -34,7 +34,10 @@ constexpr char kGroupPageSource[] = "Dialogs\\SgbSignalGroupDialog";
 constexpr int kKindValues[] = { 0, 2, 3 };
 
 // The kind list is never enabled: a kind it does not offer (-1, 1) is kept, not replaced by its first entry.
-bool listedKind(int kind) { return std::find(std::begin(kKindValues), std::end(kKindValues), kind) != std::end(kKindValues); }
+bool listedKind(int kind)
+{
+    return std::find(std::begin(kKindValues), std::end(kKindValues), kind) != std::end(kKindValues);
+}
 
 // 193 with the name while saving, a beep while loading.
 void groupNameInUse(CDataExchange* pDX, int controlId, const std::string& name)

@@ -39,7 +39,8 @@ protected:
         return document;
     }
     /// A document over the DBC file through the test provider laid over the real one, with the extra tables.
-    static std::unique_ptr<VSgbDatabaseDocument> OpenDocumentOverDbc(const std::string& path, TestTableContent content)
+    static std::unique_ptr<VSgbDatabaseDocument> OpenDocumentOverDbc(
+        const std::string& path, TestTableContent content)
     {
         content.overDbc = true;
         SetTestTableContent(path, content);

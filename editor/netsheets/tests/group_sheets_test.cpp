@@ -241,7 +241,8 @@ TEST_F(GroupSheetsTest, OkKeepsAKindTheListDoesNotOffer)
         {
             VSgbViewMessageSignalGroup view(placement(), *document, 30);
             VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
-            DialogAnswerer answerer("group-sheet-unlisted-kind", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+            DialogAnswerer answerer(
+                "group-sheet-unlisted-kind", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
             EXPECT_EQ(RunObjectSheet(sheet), IDOK);
         }
         EXPECT_EQ(placement().GetSignalGroupAd().GetGroupType(), kind);
