@@ -191,6 +191,17 @@ BO_ 300 M3: 8 N4
 class ChangeIndexTest : public CompareFixture
 {
 protected:
+    /// Extra tables holding one vehicle, "Car", of key 1.
+    static testing::TestTableContent OneCar()
+    {
+        testing::TestTableContent content;
+        VVehicle car;
+        car.dbId = testing::Key(1);
+        car.name.Set("Car", DBSTATUS_S_OK);
+        car.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles = { car };
+        return content;
+    }
     /// The file with the two database paths replaced by names that do not depend on the run.
     std::string Written(const std::string& path) const
     {
@@ -271,14 +282,7 @@ TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
 {
     const auto open = [](const std::string& folder) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", folder + "/car.dbc");
-        testing::TestTableContent content;
-        VVehicle car;
-        car.dbId = testing::Key(1);
-        car.name.Set("Car", DBSTATUS_S_OK);
-        car.comment.Set("", DBSTATUS_S_OK);
-        content.vehicles = { car };
-        auto document = OpenDocumentOverDbc(path, content);
-        return document;
+        return OpenDocumentOverDbc(path, OneCar());
     };
     database = open("vdb");
     reference = open("vref");
@@ -292,12 +296,7 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
 {
     const auto open = [this](const std::string& folder, bool linked) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", folder + "/car.dbc");
-        testing::TestTableContent content;
-        VVehicle car;
-        car.dbId = testing::Key(1);
-        car.name.Set("Car", DBSTATUS_S_OK);
-        car.comment.Set("", DBSTATUS_S_OK);
-        content.vehicles = { car };
+        testing::TestTableContent content = OneCar();
         if (linked) {
             std::map<std::string, DB_ID> ids = IdsOf(path);
             ++ids["net"]; // the provider numbers networks from one counter of the process
@@ -310,8 +309,7 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
             unit.second = testing::Key(ids.at("ecu:N1"));
             content.vehicleEcus = { unit };
         }
-        auto document = OpenDocumentOverDbc(path, content);
-        return document;
+        return OpenDocumentOverDbc(path, content);
     };
     database = open("vdb_linked", true);
     reference = open("vref_linked", false);
