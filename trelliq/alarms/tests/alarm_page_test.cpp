@@ -242,6 +242,8 @@ TEST(AlarmConditionGrid, ColumnTitlesHelpSizesAndFlags)
         EXPECT_EQ(model.flags(vork::ModelIndex(2, c.column)), 0u) << "no condition in row 2";
     }
     EXPECT_EQ(model.columnCount(), 4);
+    // a flat list: no row has rows under it
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
 }
 
 TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)

@@ -321,6 +321,13 @@ TEST(WarningPageMessages, ColumnTitlesHelpSizesAndFlags)
     EXPECT_EQ(u8(model.text(label, vork::RoleDisplay)), "text 1");
     EXPECT_EQ(u8(model.text(label, vork::RoleAltText)), "text 1");
     EXPECT_EQ(u8(model.text(label, vork::RoleFieldNumber)), "");
+    model.setLabelText(1, WarningMessageModel::LabelInputFormat, vork::String("#.##"));
+    const vork::ModelIndex format = model.index(1, WarningMessageModel::LabelInputFormat);
+    EXPECT_EQ(u8(model.text(format, vork::RoleDisplay)), "#.##");
+    EXPECT_EQ(u8(model.text(model.index(1, WarningMessageModel::ColumnCount), vork::RoleDisplay)), "");
+    // a flat list: no row has rows under it
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
     // removal goes to the page's handler; without one nothing is removed
     std::vector<int> removed;
     model.setRemoveHandler([&](const vork::ModelSelection& s) { removed.push_back(s.at(0).row()); });

@@ -119,6 +119,7 @@ TEST(UnitsAutoCompleteModel, Match)
             { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" } },
         { "any case", L"PReS", { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" } },
         { "unit key", L"ps", { L"pressure:psi" } },
+        { "a whole unit key", L"psi", { L"pressure:psi" } },
         { "longer than every field", L"pressure:kPa and more", {} },
         { "nothing", L"xyz", {} },
     };

@@ -288,6 +288,7 @@ TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
         auto setup = SetupModel::openForEditing(S(dir / "car.lmk4"));
         EXPECT_EQ(setup->displayModel().code, 3);
         EXPECT_EQ(setup->setupItem()->getValueT<std::uint16_t>(VID_DISPLAY_TYPE, 0), 3);
+        EXPECT_EQ(setup->setupItem()->getValueSize(VID_DISPLAY_TYPE), 2u);
         EXPECT_EQ(messages(*setup),
             (std::vector<std::string> {
                 "File extension did not match the display type; changed the display type ID." }));
@@ -300,6 +301,48 @@ TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
     auto setup = SetupModel::openForEditing(S(dir / "car.bin"));
     EXPECT_EQ(setup->displayModel().code, 8);
     EXPECT_TRUE(messages(*setup).empty());
+}
+
+// A setup without a display type takes its extension's, stored in the two bytes of the field.
+TEST_F(Opening, WithoutDisplayTypeTheExtensionsIsStored)
+{
+    writeStoreFile((dir / "car.lmk4").string(), EQUIP_VX24, nullptr);
+    auto setup = SetupModel::openForEditing(S(dir / "car.lmk4"));
+    EXPECT_EQ(setup->displayModel().code, 3);
+    EXPECT_EQ(setup->setupItem()->getValueSize(VID_DISPLAY_TYPE), 2u);
+    EXPECT_EQ(setup->setupItem()->getValueT<std::uint16_t>(VID_DISPLAY_TYPE, 0), 3);
+}
+
+// The display types a setup may be of open; the other models are refused by name.
+TEST_F(Opening, HandledDisplayTypes)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t type;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "Lmk4", 3, nullptr },
+        { "Vx34", 4, nullptr },
+        { "Qor Vx7", 8, nullptr },
+        { "test display", -1, nullptr },
+        { "Vx24", 1, "Vx24 setups are not supported by Trelliq" },
+        { "Vx35", 5, "Vx35 setups are not supported by Trelliq" },
+        { "Vx32", 9, "Vx32 setups are not supported by Trelliq" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / ("type " + std::to_string(c.type) + ".bin");
+        writeStoreFile(path.string(), EQUIP_VX24, &c.type);
+        std::shared_ptr<SetupModel> setup;
+        const std::string text
+            = messageOf<vork::Exception>([&] { setup = SetupModel::openForEditing(S(path)); });
+        EXPECT_EQ(text, c.refusal ? c.refusal : "<none>");
+        ASSERT_EQ(setup != nullptr, c.refusal == nullptr);
+        if (setup)
+            EXPECT_EQ(setup->displayModel().code, c.type);
+    }
 }
 
 TEST_F(Opening, SetupItemTypeTwentyThreeComesFirst)
@@ -316,6 +359,17 @@ TEST_F(Opening, SetupItemTypeTwentyThreeComesFirst)
     EXPECT_EQ(setup->setupItemType(), EQUIP_VX24);
     EXPECT_FALSE(setup->isStripped());
     EXPECT_EQ(setup->setupItem()->tid(), EQUIP_VX24);
+}
+
+TEST_F(Opening, ASetupOfScreenPagesAloneOpens)
+{
+    const std::int16_t type8 = 8;
+    writeStoreFile((dir / "pages.qorvx7").string(), TID_SCREEN_PAGES, &type8);
+    auto setup = SetupModel::openForEditing(S(dir / "pages.qorvx7"));
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->setupItemType(), TID_SCREEN_PAGES);
+    EXPECT_EQ(setup->setupItem()->tid(), TID_SCREEN_PAGES);
+    EXPECT_EQ(setup->displayModel().code, 8);
 }
 
 // An editable setup gets its shift light setup and alarm trigger model; a preview has neither.
