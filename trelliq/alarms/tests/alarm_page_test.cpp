@@ -11,6 +11,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
@@ -345,6 +346,19 @@ TEST(AlarmPageTimes, AnAlarmWithoutConditionsShowsNoTiming)
     EXPECT_TRUE(f.page().preDelayEdit()->IsEnabled());
     EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "0.000");
     EXPECT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 0 }));
+}
+
+// The two time edits share the width their labels leave (the first with its gap to the next label).
+TEST(AlarmPageTimes, TheTwoEditsShareTheRow)
+{
+    AlarmPage f(1);
+    f.frame->Layout();
+    const wxRect delay = f.page().preDelayEdit()->GetRect();
+    const wxRect retrigger = f.page().retriggerEdit()->GetRect();
+    EXPECT_EQ(delay.y, retrigger.y);
+    EXPECT_GT(retrigger.x, delay.GetRight());
+    EXPECT_GT(delay.width, 40);
+    EXPECT_NEAR(delay.width + vork::gui::wx::defaultSpacing(), retrigger.width, 1);
 }
 
 TEST(AlarmPageRemove, SeveralRowsGoInOneStepAndTheLastRowIsSelected)

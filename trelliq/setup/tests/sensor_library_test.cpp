@@ -323,6 +323,7 @@ TEST_F(Comparison, DifferencesThatCount)
             c.change(*other);
         }
         EXPECT_FALSE(entry().matches(*other));
+        EXPECT_EQ(library.findEntry(*other), nullptr) << "the same name alone is not enough";
     }
 }
 
