@@ -200,6 +200,21 @@ TEST(WarningPageMessages, RemovingRowsRenumbersAndSelectsTheFollowingRow)
     }
 }
 
+// Showing the channel again after another one leaves no row selected and Remove off.
+TEST(WarningPageMessages, AReloadLeavesNoRowSelected)
+{
+    WarningPage f(3, { 0, 1, 2 });
+    f.select(f.warn);
+    vork::gui::wx::Button* remove = f.page().messageEditor().button(vork::gui::wx::GenericModelEditor::Remove);
+    f.page().grid()->setSelection(vork::ModelSelection(f.model().index(1, 0)));
+    ASSERT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 1 }));
+    EXPECT_TRUE(remove->IsEnabled());
+    f.select(nullptr);
+    f.select(f.warn);
+    EXPECT_TRUE(f.page().grid()->selection().isEmpty());
+    EXPECT_FALSE(remove->IsEnabled());
+}
+
 TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
 {
     WarningPage f(2, { 0, 1 });

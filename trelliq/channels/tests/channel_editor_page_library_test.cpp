@@ -199,8 +199,8 @@ TEST(ChannelEditorPageLibrary, PlainNotesTakeThePageColours)
             = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).GetAsString(wxC2S_HTML_SYNTAX);
         const wxString text
             = dark ? wxString("#C8C8C8") : f.page->GetForegroundColour().GetAsString(wxC2S_HTML_SYNTAX);
-        EXPECT_EQ(f.page->notesPage(),
-            String(L"<html><body bgcolor=\"" + background + L"\" text=\"" + text + L"\">plain</body></html>"));
+        const wxString head = L"<html><body bgcolor=\"" + background + L"\" text=\"" + text + L"\">";
+        EXPECT_EQ(f.page->notesPage(), String(head + L"plain</body></html>"));
     }
     wxGetApp().setTheme(theme);
 }
