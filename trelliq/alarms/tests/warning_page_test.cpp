@@ -205,7 +205,8 @@ TEST(WarningPageMessages, AReloadLeavesNoRowSelected)
 {
     WarningPage f(3, { 0, 1, 2 });
     f.select(f.warn);
-    vork::gui::wx::Button* remove = f.page().messageEditor().button(vork::gui::wx::GenericModelEditor::Remove);
+    using vork::gui::wx::GenericModelEditor;
+    vork::gui::wx::Button* remove = f.page().messageEditor().button(GenericModelEditor::Remove);
     f.page().grid()->setSelection(vork::ModelSelection(f.model().index(1, 0)));
     ASSERT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 1 }));
     EXPECT_TRUE(remove->IsEnabled());

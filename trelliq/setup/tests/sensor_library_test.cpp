@@ -116,8 +116,8 @@ TEST(StoreXml, BlankTextAroundTheDataSection)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Calbrin5::LegacySession session;
-        const std::string xml = std::string("<calbrin><v:data>") + c.between + "<![CDATA[AAEC/w==]]>" + c.between
-            + "</v:data></calbrin>";
+        const std::string xml = std::string("<calbrin><v:data>") + c.between + "<![CDATA[AAEC/w==]]>"
+            + c.between + "</v:data></calbrin>";
         const std::string error = what([&] { readStoreItemXml(session.root(), xml); });
         if (!c.read) {
             EXPECT_EQ(error, "Invalid data node (not CDATA)");
