@@ -91,6 +91,9 @@ TEST(ChannelPickerModel, NoneRowAndSourceRows)
     EXPECT_EQ(model.mapToSource(model.index(2, 0)).row(), 1);
     EXPECT_EQ(model.mapFromSource(vork::ModelIndex(1, 0)).row(), 2);
     EXPECT_FALSE(model.mapFromSource(vork::ModelIndex(1, 1)).isValid());
+    EXPECT_EQ(model.mapFromSource(vork::ModelIndex(1, -1)).row(), 2); // a whole row
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.columnTitle(0), vork::translate(L"Name"));
     vork::ModelColour grey {};
     EXPECT_TRUE(model.colour(model.index(0, 0), vork::RoleTextColour, grey));
     EXPECT_FALSE(model.colour(model.index(1, 0), vork::RoleTextColour, grey));

@@ -22,6 +22,7 @@
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/setup_checks.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/unit_preferences.h"
 #include "vork/base/appinfo.h"
@@ -130,6 +131,45 @@ TEST_F(Lifecycle, ShiftLightSetupComesWithTheSetup)
     EXPECT_TRUE(setup.pageItem(0)->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"));
     EXPECT_FALSE(setup.isModified());
     EXPECT_FALSE(lights.rememberedAlarmLed(0)); // LED channels without inputs are not kept
+}
+
+/// A references check that counts its runs and writes a repair of its own each time.
+class RepairingCheck : public SetupCheckAlgorithm
+{
+public:
+    using SetupCheckAlgorithm::SetupCheckAlgorithm;
+    void run() override
+    {
+        ++runs;
+        const std::string text = "repair " + std::to_string(runs);
+        if (Setup* setup = model().setup())
+            setup->setupItem()->insertUtf16(VID_COMMENT, vork::String(text.c_str()));
+    }
+    static inline int runs = 0;
+};
+
+// A batch of edits is checked once at its end; the check's own repairs, and an undo, are not
+// checked again.
+TEST_F(Lifecycle, AnEditedBatchIsCheckedOnceAndItsUndoIsNot)
+{
+    const SetupCheckProvider before
+        = provideSetupCheck(SetupCheckKind::References, &setupCheckInstance<RepairingCheck>);
+    {
+        Document doc;
+        SetupModel& setup = *doc.setup;
+        const int runs = RepairingCheck::runs;
+        {
+            SetupUndoScope scope(setup, vork::String("edit"));
+            setup.setupItem()->insertUtf16(VID_NAME, vork::String("Car"));
+        }
+        EXPECT_EQ(RepairingCheck::runs, runs + 1);
+        EXPECT_EQ(U(setup.setupItem()->getString(VID_COMMENT)), "repair " + std::to_string(runs + 1));
+        doc.history.undo();
+        doc.history.undo();
+        EXPECT_EQ(RepairingCheck::runs, runs + 1);
+        EXPECT_EQ(U(setup.setupItem()->getString(VID_NAME)), "");
+    }
+    provideSetupCheck(SetupCheckKind::References, before);
 }
 
 // --- opening
