@@ -183,6 +183,26 @@ TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
     EXPECT_FALSE(AlarmDocument::itemOf(*f.oil)->getReference(3));
 }
 
+// The inputs of 64 conditions take references 1 to 64; a 65th row, as a damaged file may hold, takes
+// none, for reference 65 is the alarm's sensor.
+TEST(AlarmConditionGrid, ARowBeyondTheSixtyFourInputsTakesNoInput)
+{
+    AlarmPage f(64);
+    UnifiedChannel& rpm = f.doc.output("RPM");
+    alarmtest::edit(f.doc.setup(),
+        [&] { f.sensor->appendChild(TID_GROUP)->insertValueT<double>(VID_DOUBLE, 64); });
+    ASSERT_EQ(f.model().rowCount(), 65);
+    SetupItemPtr alarmItem = AlarmDocument::itemOf(*f.oil);
+    const SetupItemPtr sensor = alarmItem->getReference(65);
+    ASSERT_TRUE(sensor);
+    const int before = f.doc.steps();
+    f.model().setInput(64, vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(f.doc.steps(), before);
+    EXPECT_EQ(alarmItem->getReference(65), sensor);
+    f.model().setInput(63, vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(alarmItem->getReference(64), AlarmDocument::itemOf(rpm));
+}
+
 TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)
 {
     AlarmPage f(2);
