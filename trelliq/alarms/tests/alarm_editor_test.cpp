@@ -115,6 +115,24 @@ TEST(AlarmEditor, AChannelOfNeitherKindShowsTheNameOnly)
     EXPECT_EQ(f.editor->currentPage(), nullptr);
 }
 
+// The name edit takes the width beside its label, as far from the right edge as the label from the left.
+TEST(AlarmEditor, TheNameEditTakesTheWidth)
+{
+    AlarmFrame f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.open();
+    f.select(&oil);
+    f.frame->Layout();
+    wxWindow* edit = f.editor->nameEdit();
+    const int width = edit->GetParent()->GetClientSize().x;
+    ASSERT_GT(width, 400);
+    wxWindow* labelWindow = wxWindow::FindWindowByLabel("Alarm Channel Name", edit->GetParent());
+    ASSERT_TRUE(labelWindow);
+    const wxRect label = labelWindow->GetRect();
+    EXPECT_GT(edit->GetPosition().x, label.GetRight());
+    EXPECT_EQ(width - edit->GetRect().GetRight() - 1, label.x);
+}
+
 TEST(AlarmEditor, RenamingGoesThroughTheChannel)
 {
     AlarmFrame f;
@@ -153,11 +171,14 @@ TEST(AlarmEditorClipboard, PasteNeedsAStoreTreeWithASensor)
         EXPECT_TRUE(items[0].second);
         EXPECT_EQ(items[1].second, c.pasteEnabled);
         const int before = f.doc.steps();
+        const std::size_t shown = ui.texts().size();
         f.editor->pasteSensor();
         EXPECT_EQ(f.doc.steps(), before);
         if (*c.warning) {
             ASSERT_FALSE(ui.texts().empty());
             EXPECT_EQ(ui.texts().back(), c.warning);
+        } else {
+            EXPECT_EQ(ui.texts().size(), shown) << "no text to paste, no warning";
         }
     }
 }

@@ -244,6 +244,11 @@ TEST_F(AlarmStorage, LimitUnitsAndComparator)
     alarmtest::edit(doc.setup(), [&] { sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint8_t>(VID_COMPARATOR, 6); });
     EXPECT_EQ(list().comparator(0), 6);
     EXPECT_FALSE(list().conditionAt(1));
+    // a row without a condition takes no units
+    const int before = doc.steps();
+    list().setLimitUnits(1, vork::UnitAndQuantity { vork::String("psi"), vork::String("pressure") });
+    EXPECT_EQ(doc.steps(), before);
+    EXPECT_EQ(u8(sensor->childAt(TID_GROUP, 0)->getString(VID_UNITS)), "pressure:bar");
 }
 
 TEST_F(AlarmStorage, ASixtyFifthConditionIsRefused)

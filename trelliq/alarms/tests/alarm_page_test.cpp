@@ -11,6 +11,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
@@ -182,6 +183,26 @@ TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
     EXPECT_FALSE(AlarmDocument::itemOf(*f.oil)->getReference(3));
 }
 
+// The inputs of 64 conditions take references 1 to 64; a 65th row, as a damaged file may hold, takes
+// none, for reference 65 is the alarm's sensor.
+TEST(AlarmConditionGrid, ARowBeyondTheSixtyFourInputsTakesNoInput)
+{
+    AlarmPage f(64);
+    UnifiedChannel& rpm = f.doc.output("RPM");
+    alarmtest::edit(f.doc.setup(),
+        [&] { f.sensor->appendChild(TID_GROUP)->insertValueT<double>(VID_DOUBLE, 64); });
+    ASSERT_EQ(f.model().rowCount(), 65);
+    SetupItemPtr alarmItem = AlarmDocument::itemOf(*f.oil);
+    const SetupItemPtr sensor = alarmItem->getReference(65);
+    ASSERT_TRUE(sensor);
+    const int before = f.doc.steps();
+    f.model().setInput(64, vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(f.doc.steps(), before);
+    EXPECT_EQ(alarmItem->getReference(65), sensor);
+    f.model().setInput(63, vork::GuardedPtr<Channel>(&rpm));
+    EXPECT_EQ(alarmItem->getReference(64), AlarmDocument::itemOf(rpm));
+}
+
 TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)
 {
     AlarmPage f(2);
@@ -242,6 +263,8 @@ TEST(AlarmConditionGrid, ColumnTitlesHelpSizesAndFlags)
         EXPECT_EQ(model.flags(vork::ModelIndex(2, c.column)), 0u) << "no condition in row 2";
     }
     EXPECT_EQ(model.columnCount(), 4);
+    // a flat list: no row has rows under it
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
 }
 
 TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
@@ -343,6 +366,19 @@ TEST(AlarmPageTimes, AnAlarmWithoutConditionsShowsNoTiming)
     EXPECT_TRUE(f.page().preDelayEdit()->IsEnabled());
     EXPECT_EQ(u8(f.page().preDelayEdit()->getValue()), "0.000");
     EXPECT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 0 }));
+}
+
+// The two time edits share the width their labels leave (the first with its gap to the next label).
+TEST(AlarmPageTimes, TheTwoEditsShareTheRow)
+{
+    AlarmPage f(1);
+    f.frame->Layout();
+    const wxRect delay = f.page().preDelayEdit()->GetRect();
+    const wxRect retrigger = f.page().retriggerEdit()->GetRect();
+    EXPECT_EQ(delay.y, retrigger.y);
+    EXPECT_GT(retrigger.x, delay.GetRight());
+    EXPECT_GT(delay.width, 40);
+    EXPECT_NEAR(delay.width + vork::gui::wx::defaultSpacing(), retrigger.width, 1);
 }
 
 TEST(AlarmPageRemove, SeveralRowsGoInOneStepAndTheLastRowIsSelected)

@@ -104,8 +104,26 @@ TEST_F(Logger, TriggersExcludeEachOtherAndLogAlways)
         access.setSingleTriggerChannel(nullptr);
     });
     EXPECT_EQ(refs(), (std::vector<int> { 0, 0, 0 })) << "a null single trigger also drops 2 and 3";
+    alarmtest::edit(doc.setup(), [&] {
+        access.setSingleTriggerChannel(c.get());
+        access.setLogAlways(true);
+    });
+    EXPECT_EQ(refs(), (std::vector<int> { 0, 0, 0 })) << "log always on drops the single trigger";
+    EXPECT_TRUE(access.logAlways());
     alarmtest::edit(doc.setup(), [&] { access.setLoopLogging(true); });
     EXPECT_TRUE(access.loopLogging());
+}
+
+TEST_F(Logger, LoopLoggingIsStoredAsOneOrZero)
+{
+    ASSERT_TRUE(doc.setup().displayModel().hasLogger());
+    EXPECT_FALSE(access.loopLogging());
+    alarmtest::edit(doc.setup(), [&] { access.setLoopLogging(true); });
+    EXPECT_TRUE(access.loopLogging());
+    EXPECT_EQ(loggerOnPage()->getValueT<std::uint8_t>(VID_LOOP_LOG_ENABLED, 9), 1);
+    alarmtest::edit(doc.setup(), [&] { access.setLoopLogging(false); });
+    EXPECT_FALSE(access.loopLogging());
+    EXPECT_EQ(loggerOnPage()->getValueT<std::uint8_t>(VID_LOOP_LOG_ENABLED, 9), 0);
 }
 
 TEST(LoggerWithoutLogging, DisplayWithoutLoggerGetsNoItem)

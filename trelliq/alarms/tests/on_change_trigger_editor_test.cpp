@@ -214,6 +214,9 @@ TEST(OnChangeTriggerEditor, InitialDelayAboveTheSixteenBitRangeIsRefused)
     type(f.editor->initialDelayEdit(), "65.535");
     EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);    type(f.editor->initialDelayEdit(), "0"); // no delay is a delay in range
     EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 9), 0);
+    // a hair above the limit, below a microsecond, is the limit
+    type(f.editor->initialDelayEdit(), "65.5350000005");
+    EXPECT_EQ(f.trigger()->getValueT<std::uint16_t>(VID_TIME_DELAY_MS, 0), 65535);
 }
 
 TEST(OnChangeTriggerEditor, CancelRestoresTheListsOkWithAnEmptyListRemovesTheOutputs)

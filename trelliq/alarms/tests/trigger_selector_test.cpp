@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "alarm_fixture.h"
@@ -90,6 +93,22 @@ TEST(TriggerSelectorRow, ShowsTheTriggerWithClearButtonAndTooltip)
     f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
     EXPECT_EQ(alarmtest::u8(f.row.link()->GetLabel()), "configure...");
     EXPECT_FALSE(f.row.clearButton()->IsShown());
+}
+
+// Under the pointer the link goes three tenths of the way from its colour to the highlight colour;
+// a visited link keeps its colour.
+TEST(TriggerSelectorRow, TheLinksHoverColourLeansToTheHighlight)
+{
+    RowFrame f;
+    const wxColour normal = f.row.link()->GetNormalColour();
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    ASSERT_NE(normal, highlight);
+    const auto mix = [](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * 0.3)); };
+    const wxColour hover = f.row.link()->GetHoverColour();
+    EXPECT_EQ(hover.Red(), mix(normal.Red(), highlight.Red()));
+    EXPECT_EQ(hover.Green(), mix(normal.Green(), highlight.Green()));
+    EXPECT_EQ(hover.Blue(), mix(normal.Blue(), highlight.Blue()));
+    EXPECT_EQ(f.row.link()->GetVisitedColour(), normal);
 }
 
 TEST(TriggerSelectorRow, DialogLoadsTheGesturesAndOkWithoutChangeKeepsTheEvents)

@@ -200,6 +200,22 @@ TEST(WarningPageMessages, RemovingRowsRenumbersAndSelectsTheFollowingRow)
     }
 }
 
+// Showing the channel again after another one leaves no row selected and Remove off.
+TEST(WarningPageMessages, AReloadLeavesNoRowSelected)
+{
+    WarningPage f(3, { 0, 1, 2 });
+    f.select(f.warn);
+    using vork::gui::wx::GenericModelEditor;
+    vork::gui::wx::Button* remove = f.page().messageEditor().button(GenericModelEditor::Remove);
+    f.page().grid()->setSelection(vork::ModelSelection(f.model().index(1, 0)));
+    ASSERT_EQ(f.page().grid()->selection().sortedRows(), (std::vector<int> { 1 }));
+    EXPECT_TRUE(remove->IsEnabled());
+    f.select(nullptr);
+    f.select(f.warn);
+    EXPECT_TRUE(f.page().grid()->selection().isEmpty());
+    EXPECT_FALSE(remove->IsEnabled());
+}
+
 TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
 {
     WarningPage f(2, { 0, 1 });
@@ -321,6 +337,13 @@ TEST(WarningPageMessages, ColumnTitlesHelpSizesAndFlags)
     EXPECT_EQ(u8(model.text(label, vork::RoleDisplay)), "text 1");
     EXPECT_EQ(u8(model.text(label, vork::RoleAltText)), "text 1");
     EXPECT_EQ(u8(model.text(label, vork::RoleFieldNumber)), "");
+    model.setLabelText(1, WarningMessageModel::LabelInputFormat, vork::String("#.##"));
+    const vork::ModelIndex format = model.index(1, WarningMessageModel::LabelInputFormat);
+    EXPECT_EQ(u8(model.text(format, vork::RoleDisplay)), "#.##");
+    EXPECT_EQ(u8(model.text(model.index(1, WarningMessageModel::ColumnCount), vork::RoleDisplay)), "");
+    // a flat list: no row has rows under it
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
     // removal goes to the page's handler; without one nothing is removed
     std::vector<int> removed;
     model.setRemoveHandler([&](const vork::ModelSelection& s) { removed.push_back(s.at(0).row()); });

@@ -38,6 +38,7 @@ TEST(LinearScaling, FitThroughTwoPoints)
     const Case cases[] = {
         { "plain", false, 0, 10, 1, 12, true, 2, 10 },
         { "plain, falling", false, 2, 0, 4, -1, true, -0.5, 1 },
+        { "outputs either side of zero", false, 0, -1, 1, 1, true, 2, -1 },
         { "reciprocal", true, 1, 5, 2, 3, true, 4, 1 },
         { "equal inputs", false, 3, 1, 3, 2, false, 0, 0 },
         { "equal outputs", true, 1, 2, 4, 2, false, 0, 0 },
@@ -109,6 +110,52 @@ TEST(CalculateScalarDialog, FirstOpenAndFormula)
     frame->Destroy();
     qor::testing::pumpFor(20);
     EXPECT_FALSE(wxGetApp().settings().getValue(L"CalculateScalarDialog/geometry").toString().empty());
+}
+
+// A remembered input that is no number gives way to the default.
+TEST(CalculateScalarDialog, ARememberedInputThatIsNoNumber)
+{
+    forgetInputs();
+    wxGetApp().settings().setValue(L"CalculateScalarDialog/values/rib", vork::Variant(String(L"junk")));
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* d = new CalculateScalarDialog(frame);
+    LinearScaling s;
+    s.reciprocal = true;
+    s.multiplier = 2;
+    d->setScaling(s);
+    EXPECT_EQ(d->inputA()->value(), 1);
+    EXPECT_EQ(d->inputB()->value(), 2);
+    d->Destroy();
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+    forgetInputs();
+}
+
+// The inputs stand under "Input (X)", each output beside its input, and the two columns share the
+// dialog's width.
+TEST(CalculateScalarDialog, PointsStandInTwoEqualColumns)
+{
+    forgetInputs();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* d = new CalculateScalarDialog(frame);
+    d->setScaling(LinearScaling());
+    d->SetSize(d->FromDIP(wxSize(600, 240)));
+    d->Layout();
+    const wxRect inA = d->inputA()->GetRect();
+    const wxRect outA = d->outputA()->GetRect();
+    const wxRect inB = d->inputB()->GetRect();
+    const wxRect outB = d->outputB()->GetRect();
+    EXPECT_EQ(inA.y, outA.y);
+    EXPECT_EQ(inB.y, outB.y);
+    EXPECT_GT(inB.y, inA.GetBottom());
+    EXPECT_EQ(inA.x, inB.x);
+    EXPECT_EQ(outA.x, outB.x);
+    EXPECT_GT(outA.x, inA.GetRight());
+    EXPECT_NEAR(inA.width, outA.width, 1);
+    EXPECT_GT(inA.width + outA.width, d->GetClientSize().x / 2);
+    d->Destroy();
+    frame->Destroy();
+    qor::testing::pumpFor(20);
 }
 
 TEST(CalculateScalarDialog, OkRemembersTheInputsAndCancelDoesNot)

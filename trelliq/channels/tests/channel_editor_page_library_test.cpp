@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
 #include "editor_fixture.h"
+#include "trelliq/common/html_frame.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "trelliq/setup/sensor_library.h"
 #include "setupvocab/vocabulary.h"
@@ -136,6 +140,69 @@ TEST(ChannelEditorPageLibrary, ShowingItForALibrarySensorSelectsItAgain)
     f.page->setChannel(f.guard(f.channel));
     EXPECT_EQ(f.commands(), before + 1);
     vork::gui::wx::testing::saveScreenshot(f.frame, "channel_editor_page_library");
+}
+
+// Shown for a channel with a library sensor, the page selects that sensor whichever row of its
+// category it stands in.
+TEST(ChannelEditorPageLibrary, EachLibrarySensorIsSelectedAgain)
+{
+    const struct
+    {
+        const wchar_t* sensor;
+        const wchar_t* category;
+    } cases[] = {
+        { L"Coolant", L"Temperature" },
+        { L"Air", L"Temperature" },
+        { L"Boost", L"Pressure" },
+        { L"Wideband", L"Lambda" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::toUtf8(String(c.sensor)));
+        LibraryFixture f;
+        f.channel->setSensorFromLibrary(*f.entry(c.sensor));
+        f.page->setChannel(f.guard(f.channel));
+        EXPECT_EQ(f.page->categoryBox()->GetStringSelection(), c.category);
+        EXPECT_EQ(f.page->selectedItem(), f.entry(c.sensor));
+    }
+}
+
+// Without a remembered layout the list of one sensor at a time stands beside the notes, three
+// nineteen-digit columns wide; the category box holds nineteen digits.
+TEST(ChannelEditorPageLibrary, FirstLayout)
+{
+    wxGetApp().settings().setValue(L"ChannelEditorPageLibrary/splitter/main", vork::Variant(String()));
+    LibraryFixture f;
+    f.frame->Layout();
+    wxClientDC dc(f.page);
+    dc.SetFont(f.page->GetFont());
+    const int digits = dc.GetTextExtent(L"9999999999999999999").x;
+    EXPECT_GE(f.page->categoryBox()->GetSize().x, digits + 8);
+    const wxRect list = f.page->sensorList()->GetRect();
+    const wxRect notes = f.page->notesView()->GetRect();
+    EXPECT_EQ(list.y, notes.y);
+    EXPECT_GT(notes.x, list.GetRight());
+    EXPECT_EQ(list.width, 3 * (digits + 8));
+    EXPECT_EQ(f.page->sensorList()->selectionMode(), 1);
+}
+
+// Notes that are no page of their own are shown in the page's colours, "#RRGGBB"; with the dark
+// theme the text is light grey.
+TEST(ChannelEditorPageLibrary, PlainNotesTakeThePageColours)
+{
+    const int theme = wxGetApp().theme();
+    for (const int dark : { 0, 1 }) {
+        SCOPED_TRACE(dark);
+        wxGetApp().setTheme(dark);
+        LibraryFixture f;
+        f.page->setNotes(L"plain");
+        const wxString background
+            = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).GetAsString(wxC2S_HTML_SYNTAX);
+        const wxString text
+            = dark ? wxString("#C8C8C8") : f.page->GetForegroundColour().GetAsString(wxC2S_HTML_SYNTAX);
+        const wxString head = L"<html><body bgcolor=\"" + background + L"\" text=\"" + text + L"\">";
+        EXPECT_EQ(f.page->notesPage(), String(head + L"plain</body></html>"));
+    }
+    wxGetApp().setTheme(theme);
 }
 
 TEST(ChannelEditorPageLibrary, OtherSensorsBecomeAnEmptyLibrarySensor)

@@ -51,6 +51,32 @@ TEST(ChannelEditorPageLinear, ShowingItMakesAScalarSensorInOneStep)
     EXPECT_EQ(f.page->offsetEdit()->value(), 1.0);
 }
 
+// The scalar and the offset share the width their labels and the button leave, as do the two ends
+// of the input range.
+TEST(ChannelEditorPageLinear, TheEditsOfARowShareItsWidth)
+{
+    LinearFixture f;
+    f.frame->Layout();
+    const struct
+    {
+        const char* name;
+        wxWindow* first;
+        wxWindow* second;
+    } rows[] = {
+        { "scalar and offset", f.page->scalarEdit(), f.page->offsetEdit() },
+        { "minimum and maximum", f.page->minimumEdit(), f.page->maximumEdit() },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const wxRect a = row.first->GetRect();
+        const wxRect b = row.second->GetRect();
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_GT(b.x, a.GetRight());
+        EXPECT_GT(a.width, 60);
+        EXPECT_NEAR(a.width, b.width, 1);
+    }
+}
+
 TEST(ChannelEditorPageLinear, EditsWriteOnlyChangedValues)
 {
     LinearFixture f;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include <wx/dcclient.h>
+
 #include "editor_fixture.h"
 #include "trelliq/channels/chart.h"
 #include "trelliq/channels/function_table_editor.h"
@@ -213,6 +215,24 @@ TEST(ChannelEditorPageNonLinear, ChartGoldens)
         EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, c.golden), "");
         vork::gui::wx::testing::saveScreenshot(f.frame, c.interpolate ? "nonlinear_page_interpolated" : "nonlinear_page_step");
     }
+}
+
+// Without a remembered layout the table stands left of the chart, each of its three columns eight
+// pixels wider than nine digits.
+TEST(ChannelEditorPageNonLinear, FirstLayoutPutsTheTableBesideTheChart)
+{
+    NonLinearFixture f;
+    f.frame->Layout();
+    f.page->splitter()->updateLayout();
+    const wxRect table = f.page->tableEditor()->GetRect();
+    const wxRect chart = f.page->chartView()->GetRect();
+    EXPECT_EQ(table.y, chart.y);
+    EXPECT_GT(chart.x, table.GetRight());
+    wxClientDC dc(f.page);
+    dc.SetFont(f.page->GetFont());
+    const int digits = dc.GetTextExtent(L"999999999").x;
+    EXPECT_EQ(f.page->splitter()->firstSize(), 3 * (digits + 8));
+    EXPECT_EQ(table.width, 3 * (digits + 8));
 }
 
 TEST(ChannelEditorPageNonLinear, SplitterLayoutSurvivesReopening)

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
 
 #include "editor_fixture.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/axis/gui/layout_metrics.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"
@@ -288,6 +291,72 @@ TEST(ChannelEditorPageText, TheGridsPaneStandsLeftOfTheOther)
     EXPECT_EQ(left.y, right.y);
     EXPECT_EQ(left.height, right.height);
     EXPECT_LT(left.GetRight(), right.x);
+}
+
+// A number cell's editor starts with the cell's own number in decimal; every editor takes the
+// cell's alignment.
+TEST(ChannelEditorPageText, CellEditorsStartWithTheCellsOwnValues)
+{
+    TextFixture f;
+    f.show({ { 16, 11, "sixteen" } }, 0);
+    ASSERT_EQ(f.titles(), "Mask,Priority,Text");
+    vork::Model* model = f.page->grid()->model();
+    const struct
+    {
+        int column;
+        int horizontal;
+        const char* text;
+        long align;
+    } cases[] = {
+        { 0, 0, "16", 0 },
+        { 1, 1, "11", wxTE_CENTRE },
+        { 2, 2, "sixteen", wxTE_RIGHT },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        vork::EditorAlignment alignment;
+        alignment.horizontal = c.horizontal;
+        wxWindow* editor
+            = f.page->createEditor(f.page->grid(), model, model->index(0, c.column), alignment, nullptr);
+        auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(editor);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->getValue().utf8_string(), c.text);
+        EXPECT_EQ(edit->GetWindowStyleFlag() & (wxTE_CENTRE | wxTE_RIGHT), c.align);
+        editor->Destroy();
+    }
+}
+
+// Without a remembered layout the grid's pane is three nineteen-digit columns wide, every column
+// holds its sample, and the Advanced box leads the row of the grid's buttons, two spacings before
+// the first of them.
+TEST(ChannelEditorPageText, FirstLayout)
+{
+    TextFixture f;
+    f.show({ { 16, 11, "sixteen" } }, 0);
+    f.frame->Layout();
+    wxClientDC dc(f.page);
+    dc.SetFont(f.page->GetFont());
+    EXPECT_EQ(f.page->splitter()->firstSize(), 3 * (dc.GetTextExtent(L"9999999999999999999").x + 8));
+    vork::Model* model = f.page->grid()->model();
+    BitStringModel& bits = f.page->advancedModel();
+    for (int c = 0; c + 1 < model->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const wxString sample = BitStringModelTraits::widthSampleOf(bits.traits().fieldNumberOf(c));
+        EXPECT_GT(f.page->grid()->columnAxis()->size(c), dc.GetTextExtent(sample).x);
+    }
+    const wxRect box = f.page->advancedBox()->GetRect();
+    wxWindow* next = nullptr;
+    for (int b = vork::gui::wx::GenericModelEditor::Add; b <= vork::gui::wx::GenericModelEditor::Help; ++b) {
+        using Index = vork::gui::wx::GenericModelEditor::ButtonIndex;
+        wxWindow* button = f.page->editor().button(static_cast<Index>(b));
+        if (button && button->IsShown() && button->GetPosition().x > box.x
+            && (!next || button->GetPosition().x < next->GetPosition().x))
+            next = button;
+    }
+    ASSERT_TRUE(next);
+    const wxRect first = next->GetRect();
+    EXPECT_TRUE(first.Contains(first.x, box.y + box.height / 2));
+    EXPECT_EQ(first.x - box.GetRight() - 1, 2 * vork::gui::wx::defaultSpacing());
 }
 
 TEST(ChannelEditorPageText, LayoutSurvivesReopening)

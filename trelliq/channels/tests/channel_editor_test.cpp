@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/splitter.h>
 
 #include "editor_fixture.h"
@@ -432,6 +434,22 @@ TEST(ChannelEditor, RefusedPastes)
         f.editor->pasteSensor();
         EXPECT_EQ(f.commands(), before);
         EXPECT_EQ(ui.texts(), std::vector<std::string> { c.message });
+    }
+}
+
+// Text the clipboard holds in only one of the two text forms is read all the same.
+TEST(SensorClipboard, TextInEitherFormIsRead)
+{
+    for (const wxDataFormatId format : { wxDF_TEXT, wxDF_UNICODETEXT }) {
+        SCOPED_TRACE(static_cast<int>(format));
+        ASSERT_TRUE(wxTheClipboard->Open());
+        auto* data = new wxCustomDataObject(wxDataFormat(format));
+        data->SetData(3, "abc");
+        wxTheClipboard->SetData(data);
+        wxTheClipboard->Close();
+        String text;
+        ASSERT_TRUE(getClipboardText(text));
+        EXPECT_EQ(text, L"abc");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "vork/property/property_model.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 
 namespace {
@@ -392,6 +393,28 @@ TEST(ChannelFilterPickerDialog, ItsSizeSurvivesReopening)
     auto* again = new ChannelFilter::PickerDialog(f.frame, f.filterItem(0));
     EXPECT_EQ(again->GetSize(), wanted);
     delete again;
+}
+
+// A new page's splitters give their first panes a width and leave the second panes free, and are
+// kept so.
+TEST(ChannelEditorPageFilter, FirstSplittersLeaveTheSecondPanesFree)
+{
+    FilterFixture f;
+    const struct
+    {
+        const char* name;
+        vork::gui::wx::SplitterLayout* splitter;
+        int first;
+    } cases[] = {
+        { "side by side", f.page->splitterX(), 600 },
+        { "one above the other", f.page->splitterY(), 320 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = static_cast<int>(vork::gui::wx::dpiScale(f.page, c.first));
+        EXPECT_EQ(c.splitter->firstSize(), first);
+        EXPECT_EQ(c.splitter->saveState(), vork::String::number(first) + L",-1");
+    }
 }
 
 TEST(ChannelEditorPageFilter, SplittersSurviveReopening)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -11,11 +12,13 @@
 #include "trelliq/channels/channel_list_copy_data.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/custom_dialog.h"
 #include "vork/gui/drag_drop.h"
 #include "vork/model/sort_proxy.h"
+#include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -88,6 +91,9 @@ TEST(ChannelPickerModel, NoneRowAndSourceRows)
     EXPECT_EQ(model.mapToSource(model.index(2, 0)).row(), 1);
     EXPECT_EQ(model.mapFromSource(vork::ModelIndex(1, 0)).row(), 2);
     EXPECT_FALSE(model.mapFromSource(vork::ModelIndex(1, 1)).isValid());
+    EXPECT_EQ(model.mapFromSource(vork::ModelIndex(1, -1)).row(), 2); // a whole row
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.columnTitle(0), vork::translate(L"Name"));
     vork::ModelColour grey {};
     EXPECT_TRUE(model.colour(model.index(0, 0), vork::RoleTextColour, grey));
     EXPECT_FALSE(model.colour(model.index(1, 0), vork::RoleTextColour, grey));
@@ -239,6 +245,33 @@ TEST(ChannelPicker, ChannelItems)
     EXPECT_FALSE(f.picker->channelItem());
     f.picker->setChannelItem(nullptr);
     EXPECT_EQ(f.picker->textBox()->getValue(), String());
+}
+
+// Without a model the picker finds no channel for an item and shows the item's stored name.
+TEST(ChannelPicker, AnItemWithoutAModelShowsItsName)
+{
+    Fixture f;
+    UnifiedChannel* speed = f.add(L"Speed");
+    f.picker->setChannelItem(speed->getMainChannel()->item().get());
+    EXPECT_FALSE(f.picker->channel());
+    EXPECT_EQ(f.picker->textBox()->getValue(), L"Speed");
+}
+
+// The text field holds fifteen capitals on a line of text; the browse button is a square a little
+// higher than a line.
+TEST(ChannelPicker, SizesOfTheFieldAndTheButton)
+{
+    Fixture f;
+    const int line = vork::gui::wx::textHeight();
+    const int letters = vork::gui::wx::screenDcWithFont(vork::gui::wx::defaultGuiFont())
+                            ->GetTextExtent(L"AAAAAAAAAAAAAAA")
+                            .x;
+    const wxSize field = f.picker->textBox()->GetMinSize();
+    EXPECT_GT(field.x, letters);
+    EXPECT_GT(field.y, line);
+    const wxSize button = f.picker->browseButton()->GetMinSize();
+    EXPECT_EQ(button.x, button.y);
+    EXPECT_GT(button.y, line);
 }
 
 TEST(ChannelPicker, ExcludedChannelIsNotOffered)

@@ -89,6 +89,28 @@ TEST(ChannelSelectionDialog, ChoicesWithAndWithoutTheNoneRow)
         EXPECT_EQ(d->chosenChannel().get(), static_cast<Channel*>(f.b));
         d->setCurrentChannel({});
         EXPECT_TRUE(d->grid()->selection().isEmpty());
+        // the channel in the first row too
+        d->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+        const vork::GuardedPtr<Channel> first = d->chosenChannel();
+        ASSERT_TRUE(first);
+        d->setCurrentChannel({});
+        d->setCurrentChannel(first);
+        EXPECT_EQ(d->grid()->selection().sortedRows(), std::vector<int> { 0 });
+        EXPECT_EQ(d->chosenChannel().get(), first.get());
+        d->Destroy();
+    }
+    {
+        // below the None row
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(), ChannelSelectionDialog::ShowNone);
+        d->setCurrentChannel(vork::GuardedPtr<Channel>(f.b));
+        EXPECT_EQ(d->chosenChannel().get(), static_cast<Channel*>(f.b));
+        d->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(1, 0)));
+        const vork::GuardedPtr<Channel> first = d->chosenChannel();
+        ASSERT_TRUE(first);
+        d->setCurrentChannel({});
+        d->setCurrentChannel(first);
+        EXPECT_EQ(d->grid()->selection().sortedRows(), std::vector<int> { 1 });
+        EXPECT_EQ(d->chosenChannel().get(), first.get());
         d->Destroy();
     }
     {

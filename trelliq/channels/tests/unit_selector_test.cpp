@@ -13,6 +13,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "trelliq/common/html_frame.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/appinfo.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
@@ -119,6 +120,7 @@ TEST(UnitsAutoCompleteModel, Match)
             { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" } },
         { "any case", L"PReS", { L"pressure:kPa", L"pressure:bar", L"pressure:psi", L"count:press", L"count:pc" } },
         { "unit key", L"ps", { L"pressure:psi" } },
+        { "a whole unit key", L"psi", { L"pressure:psi" } },
         { "longer than every field", L"pressure:kPa and more", {} },
         { "nothing", L"xyz", {} },
     };
@@ -252,6 +254,18 @@ TEST(UnitSelector, ShowValueEmitsNothingAndDescribesTheUnit)
     EXPECT_EQ(f.changes.size(), 1u);
 }
 
+// The button is a square a little higher than a line of text; the field and the whole selector are
+// at least two buttons wide.
+TEST(UnitSelector, SizesOfTheFieldAndTheButton)
+{
+    SelectorFixture f;
+    const wxSize button = f.selector->button()->GetMinSize();
+    EXPECT_EQ(button.x, button.y);
+    EXPECT_GT(button.y, vork::gui::wx::textHeight());
+    EXPECT_EQ(f.selector->edit()->GetMinSize().x, 2 * button.x);
+    EXPECT_EQ(f.selector->GetMinSize(), wxSize(2 * button.x, button.y));
+}
+
 TEST(UnitSelectorDialog, WithQuantities)
 {
     auto units = testCatalogue();
@@ -259,6 +273,9 @@ TEST(UnitSelectorDialog, WithQuantities)
     {
         auto* d = new UnitSelectorDialog(frame, L"Select Units", units, String());
         ASSERT_NE(d->quantitiesGrid(), nullptr);
+        // one quantity and one unit at a time
+        EXPECT_EQ(d->quantitiesGrid()->selectionMode(), 1);
+        EXPECT_EQ(d->unitsGrid()->selectionMode(), 1);
         d->setValue(UnitAndQuantity { L"F", L"temperature" });
         EXPECT_EQ(d->result(), (UnitAndQuantity { L"F", L"temperature" }));
         EXPECT_EQ(d->quantitiesGrid()->selection().at(0).row(), 1);

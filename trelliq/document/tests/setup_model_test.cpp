@@ -22,6 +22,7 @@
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/setup_checks.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/unit_preferences.h"
 #include "vork/base/appinfo.h"
@@ -130,6 +131,45 @@ TEST_F(Lifecycle, ShiftLightSetupComesWithTheSetup)
     EXPECT_TRUE(setup.pageItem(0)->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"));
     EXPECT_FALSE(setup.isModified());
     EXPECT_FALSE(lights.rememberedAlarmLed(0)); // LED channels without inputs are not kept
+}
+
+/// A references check that counts its runs and writes a repair of its own each time.
+class RepairingCheck : public SetupCheckAlgorithm
+{
+public:
+    using SetupCheckAlgorithm::SetupCheckAlgorithm;
+    void run() override
+    {
+        ++runs;
+        const std::string text = "repair " + std::to_string(runs);
+        if (Setup* setup = model().setup())
+            setup->setupItem()->insertUtf16(VID_COMMENT, vork::String(text.c_str()));
+    }
+    static inline int runs = 0;
+};
+
+// A batch of edits is checked once at its end; the check's own repairs, and an undo, are not
+// checked again.
+TEST_F(Lifecycle, AnEditedBatchIsCheckedOnceAndItsUndoIsNot)
+{
+    const SetupCheckProvider before
+        = provideSetupCheck(SetupCheckKind::References, &setupCheckInstance<RepairingCheck>);
+    {
+        Document doc;
+        SetupModel& setup = *doc.setup;
+        const int runs = RepairingCheck::runs;
+        {
+            SetupUndoScope scope(setup, vork::String("edit"));
+            setup.setupItem()->insertUtf16(VID_NAME, vork::String("Car"));
+        }
+        EXPECT_EQ(RepairingCheck::runs, runs + 1);
+        EXPECT_EQ(U(setup.setupItem()->getString(VID_COMMENT)), "repair " + std::to_string(runs + 1));
+        doc.history.undo();
+        doc.history.undo();
+        EXPECT_EQ(RepairingCheck::runs, runs + 1);
+        EXPECT_EQ(U(setup.setupItem()->getString(VID_NAME)), "");
+    }
+    provideSetupCheck(SetupCheckKind::References, before);
 }
 
 // --- opening
@@ -288,6 +328,7 @@ TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
         auto setup = SetupModel::openForEditing(S(dir / "car.lmk4"));
         EXPECT_EQ(setup->displayModel().code, 3);
         EXPECT_EQ(setup->setupItem()->getValueT<std::uint16_t>(VID_DISPLAY_TYPE, 0), 3);
+        EXPECT_EQ(setup->setupItem()->getValueSize(VID_DISPLAY_TYPE), 2u);
         EXPECT_EQ(messages(*setup),
             (std::vector<std::string> {
                 "File extension did not match the display type; changed the display type ID." }));
@@ -300,6 +341,48 @@ TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
     auto setup = SetupModel::openForEditing(S(dir / "car.bin"));
     EXPECT_EQ(setup->displayModel().code, 8);
     EXPECT_TRUE(messages(*setup).empty());
+}
+
+// A setup without a display type takes its extension's, stored in the two bytes of the field.
+TEST_F(Opening, WithoutDisplayTypeTheExtensionsIsStored)
+{
+    writeStoreFile((dir / "car.lmk4").string(), EQUIP_VX24, nullptr);
+    auto setup = SetupModel::openForEditing(S(dir / "car.lmk4"));
+    EXPECT_EQ(setup->displayModel().code, 3);
+    EXPECT_EQ(setup->setupItem()->getValueSize(VID_DISPLAY_TYPE), 2u);
+    EXPECT_EQ(setup->setupItem()->getValueT<std::uint16_t>(VID_DISPLAY_TYPE, 0), 3);
+}
+
+// The display types a setup may be of open; the other models are refused by name.
+TEST_F(Opening, HandledDisplayTypes)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t type;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "Lmk4", 3, nullptr },
+        { "Vx34", 4, nullptr },
+        { "Qor Vx7", 8, nullptr },
+        { "test display", -1, nullptr },
+        { "Vx24", 1, "Vx24 setups are not supported by Trelliq" },
+        { "Vx35", 5, "Vx35 setups are not supported by Trelliq" },
+        { "Vx32", 9, "Vx32 setups are not supported by Trelliq" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / ("type " + std::to_string(c.type) + ".bin");
+        writeStoreFile(path.string(), EQUIP_VX24, &c.type);
+        std::shared_ptr<SetupModel> setup;
+        const std::string text
+            = messageOf<vork::Exception>([&] { setup = SetupModel::openForEditing(S(path)); });
+        EXPECT_EQ(text, c.refusal ? c.refusal : "<none>");
+        ASSERT_EQ(setup != nullptr, c.refusal == nullptr);
+        if (setup)
+            EXPECT_EQ(setup->displayModel().code, c.type);
+    }
 }
 
 TEST_F(Opening, SetupItemTypeTwentyThreeComesFirst)
@@ -316,6 +399,17 @@ TEST_F(Opening, SetupItemTypeTwentyThreeComesFirst)
     EXPECT_EQ(setup->setupItemType(), EQUIP_VX24);
     EXPECT_FALSE(setup->isStripped());
     EXPECT_EQ(setup->setupItem()->tid(), EQUIP_VX24);
+}
+
+TEST_F(Opening, ASetupOfScreenPagesAloneOpens)
+{
+    const std::int16_t type8 = 8;
+    writeStoreFile((dir / "pages.qorvx7").string(), TID_SCREEN_PAGES, &type8);
+    auto setup = SetupModel::openForEditing(S(dir / "pages.qorvx7"));
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->setupItemType(), TID_SCREEN_PAGES);
+    EXPECT_EQ(setup->setupItem()->tid(), TID_SCREEN_PAGES);
+    EXPECT_EQ(setup->displayModel().code, 8);
 }
 
 // An editable setup gets its shift light setup and alarm trigger model; a preview has neither.

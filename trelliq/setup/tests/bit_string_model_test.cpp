@@ -191,6 +191,31 @@ TEST_F(TextSensor, ModeAndPrioritizing)
     }
 }
 
+// The row after the entries stands for the sensor itself: it reads as an empty entry even when the
+// sensor carries values of the entries' kinds.
+TEST_F(TextSensor, TheNewRowReadsEmptyWhateverTheSensorHolds)
+{
+    fill({ { 4, 1, "four" } });
+    {
+        SetupUndoScope scope(setup(), vork::String("own values"));
+        sensor->insertValueT<std::uint32_t>(VID_LONG_BITMASK, 9);
+        sensor->insertValueT<std::uint16_t>(VID_PRIORITY, 3);
+        sensor->insertUtf16(VID_VARSTR, vork::String("own"));
+    }
+    BitStringModel model;
+    model.traits().addAdvancedColumns();
+    model.setItem(sensor);
+    ASSERT_EQ(model.rowCount(), 2);
+    const BitStringItem entry = model.rowItem(0);
+    EXPECT_EQ(entry.value(), 4u);
+    EXPECT_EQ(entry.priority(), 1);
+    const BitStringItem next = model.rowItem(1);
+    ASSERT_TRUE(next.isPlaceholder());
+    EXPECT_EQ(next.value(), 0u);
+    EXPECT_EQ(next.priority(), 0);
+    EXPECT_EQ(next.text(), vork::String());
+}
+
 TEST_F(TextSensor, EmptySensorShowsOneEmptyRowAndTypingAValueAppends)
 {
     BitStringModel model;

@@ -222,6 +222,9 @@ TEST_F(Filters, ApplyingAResetFilterWritesOnTheChannelItem)
     EXPECT_EQ(filter.item()->getReference(67), reset.item());
     EXPECT_EQ(TypeModel::instance().indexOf(loaded()), 0);
     EXPECT_EQ(text(TypeModel::instance().typeName(loaded())), "Minimum Since Reset");
+    // a known kind describes itself, even without a help text
+    EXPECT_EQ(TypeModel::instance().typeDescription(loaded()), TypeModel::instance().at(0)->description());
+    EXPECT_NE(text(TypeModel::instance().typeDescription(loaded())), "Unknown");
 }
 
 TEST_F(Filters, SwitchingAmongTheRollingKindsKeepsTheSensor)

@@ -122,6 +122,46 @@ TEST(LapTiming, APredictionOutputOfTheWrongTypeIsReplaced)
     EXPECT_EQ(now->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 1);
 }
 
+// Binding fills in the default sources only when the collator has none: one chosen source of any of
+// the four keeps them out.
+TEST(LapTiming, OneChosenSourceKeepsTheDefaultsOut)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t chosen; // 0: none
+    } cases[] = { { "none", 0 }, { "speed", 1 }, { "course", 4 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        SetupItemPtr mine = output(*doc.setup, "Predicted Lap Time");
+        ASSERT_TRUE(mine);
+        {
+            LapTimingSetup lapTiming;
+            lapTiming.bindSetup(doc.setup);
+            SetupUndoScope scope(*doc.setup, vork::String("sources"));
+            lapTiming.setSpeedSource(c.chosen == 1 ? mine : nullptr);
+            lapTiming.setLongitudeSource(nullptr);
+            lapTiming.setLatitudeSource(nullptr);
+            lapTiming.setCourseSource(c.chosen == 4 ? mine : nullptr);
+        }
+        LapTimingSetup lapTiming;
+        lapTiming.setSetup(doc.setup);
+        if (c.chosen == 0) {
+            EXPECT_EQ(lapTiming.speedSource(), output(*doc.setup, "Speed Input"));
+            EXPECT_EQ(lapTiming.longitudeSource(), output(*doc.setup, "GPSi_Longitude"));
+            EXPECT_EQ(lapTiming.latitudeSource(), output(*doc.setup, "GPSi_Latitude"));
+            EXPECT_EQ(lapTiming.courseSource(), output(*doc.setup, "GPSi_Course"));
+            EXPECT_TRUE(lapTiming.longitudeSource());
+            continue;
+        }
+        EXPECT_EQ(lapTiming.speedSource(), c.chosen == 1 ? mine : nullptr);
+        EXPECT_FALSE(lapTiming.longitudeSource());
+        EXPECT_FALSE(lapTiming.latitudeSource());
+        EXPECT_EQ(lapTiming.courseSource(), c.chosen == 4 ? mine : nullptr);
+    }
+}
+
 /// Refuses every store write while refuse is set.
 class RefusingHistory : public vork::CommandHistory
 {

@@ -96,6 +96,39 @@ TEST(StoreXml, BooleanAndDataValues)
     EXPECT_EQ(values.getBytes(VID_DATA), (std::vector<std::uint8_t> { 0, 1, 2, 255 }));
 }
 
+// Blank text around the CDATA section of a data value, as an indented document has, is passed over
+// (a carriage return given as a reference keeps the blanks beside it); any other text before it is
+// no data.
+TEST(StoreXml, BlankTextAroundTheDataSection)
+{
+    const struct
+    {
+        const char* name;
+        const char* between;
+        bool read;
+    } cases[] = {
+        { "none", "", true },
+        { "a line break, as written", "\n", true },
+        { "spaces, tabs and line ends", "\n\t  &#13;\n\t", true },
+        { "a carriage return", "&#13;", true },
+        { "a letter among blanks", " x ", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calbrin5::LegacySession session;
+        const std::string xml = std::string("<calbrin><v:data>") + c.between + "<![CDATA[AAEC/w==]]>"
+            + c.between + "</v:data></calbrin>";
+        const std::string error = what([&] { readStoreItemXml(session.root(), xml); });
+        if (!c.read) {
+            EXPECT_EQ(error, "Invalid data node (not CDATA)");
+            continue;
+        }
+        EXPECT_EQ(error, "no exception");
+        const std::vector<std::uint8_t> bytes { 0, 1, 2, 255 };
+        EXPECT_EQ(SetupItemAdaptor(session.root()).getBytes(VID_DATA), bytes);
+    }
+}
+
 TEST(StoreXml, Errors)
 {
     struct Case
@@ -323,6 +356,7 @@ TEST_F(Comparison, DifferencesThatCount)
             c.change(*other);
         }
         EXPECT_FALSE(entry().matches(*other));
+        EXPECT_EQ(library.findEntry(*other), nullptr) << "the same name alone is not enough";
     }
 }
 

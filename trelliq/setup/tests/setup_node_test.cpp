@@ -331,6 +331,7 @@ TEST(SetupNames, CanPortOfASource)
     EXPECT_EQ(setup.canPortOf(*c), -1);
     EXPECT_EQ(setup.canPortOf(*deeper), -1);
     EXPECT_EQ(setup.canPortOf(*first), -1);
+    EXPECT_EQ(setup.canPortOf(*root), -1); // no parent at all
 }
 
 // --- node events and brackets

@@ -198,6 +198,8 @@ TEST_F(ValueAccess, AdaptorOverABareItemWritesAtOnce)
     EXPECT_TRUE(adaptor.insertData(0, nullptr));
     EXPECT_FALSE(adaptor.hasValue(VID_DATA));
     EXPECT_FALSE(adaptor.hasValue(VID_DATA_SIZE));
+    EXPECT_TRUE(adaptor.insertData(0, nullptr)) << "no data to take away is no failure";
+    EXPECT_FALSE(adaptor.hasValue(VID_DATA));
     EXPECT_TRUE(adaptor.insertDataText(u"hi"));
     EXPECT_TRUE(adaptor.hasValue(VID_DATA));
 
