@@ -126,6 +126,29 @@ TEST(J1939Names, MessageNamesCountUpFromTheSuffixedName)
     EXPECT_FALSE(MakeUniqueMessageName("E", "M", [](const std::string&) { return true; }).has_value());
 }
 
+// A name that already is the suffix gets no second one; a name that is nothing but a counter
+// loses it.
+TEST(J1939Names, MessageNamesAtTheLengthsOfSuffixAndCounter)
+{
+    const auto none = [](const std::string&) { return false; };
+    const struct
+    {
+        const char* suffix;
+        const char* base;
+        const char* name;
+    } rows[] = {
+        {"Engine", "Engine", "Engine"},
+        {"Engine", "ngine", "ngine_Engine"},
+        {"E", "_0001", "_E"},
+        {"E", "x0001", "x0001_E"},
+        {"E", "0001", "0001_E"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.base);
+        EXPECT_EQ(MakeUniqueMessageName(row.suffix, row.base, none).value(), row.name);
+    }
+}
+
 TEST(J1939Names, NodeNamesCountCopies)
 {
     std::set<std::string> names{"Engine"};

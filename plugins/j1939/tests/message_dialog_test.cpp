@@ -314,6 +314,7 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
     const std::vector<EnvVarCandidate> candidates{
         {"Speed", "ev_Eng_EEC1_Speed_tx", false, 0}, {"Torque", "ev_Eng_EEC1_Torque_tx", true, 0}};
     std::vector<std::string> rows;
+    std::vector<std::string> headers;
     wxColour normal;
     wxColour existing;
     wxSize minimum;
@@ -322,6 +323,12 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
         ASSERT_NE(list, nullptr);
         for (long row = 0; row < list->GetItemCount(); ++row)
             rows.push_back(std::string((list->GetItemText(row, 0) + "|" + list->GetItemText(row, 1)).utf8_str()));
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, item);
+            headers.push_back(std::string(item.GetText().utf8_str()));
+        }
         normal = list->GetItemTextColour(0);
         existing = list->GetItemTextColour(1);
         minimum = dialog->GetMinSize();
@@ -329,6 +336,7 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
     });
     EXPECT_TRUE(AskToCreateEnvVars(candidates));
     EXPECT_EQ(rows, (std::vector<std::string>{"Speed|ev_Eng_EEC1_Speed_tx", "Torque|ev_Eng_EEC1_Torque_tx"}));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Mapped Signals", "Environment Variables to create"}));
     EXPECT_EQ(existing, wxColour(125, 125, 125));
     EXPECT_NE(normal, existing);
     EXPECT_GE(minimum.x, 300);

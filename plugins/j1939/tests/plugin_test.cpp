@@ -91,6 +91,11 @@ TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
         EXPECT_STREQ(fitted, size == 0 ? "untouched" : size > static_cast<int>(full.size()) ? full.c_str() : "");
         EXPECT_STREQ(unused, "xxx");
     }
+    // Nothing past the closing zero is written.
+    char exact[40];
+    std::memset(exact, 'x', sizeof exact);
+    EXPECT_TRUE(parameters(nullptr, 0, exact, static_cast<int>(full.size()) + 1, 7));
+    EXPECT_EQ(std::string(exact, full.size() + 2), full + std::string("\0x", 2));
 
     using CanUnloadFn = com::HRESULT (*)();
     EXPECT_EQ(reinterpret_cast<CanUnloadFn>(module.symbol("DllCanUnloadNow"))(), com::S_OK);
