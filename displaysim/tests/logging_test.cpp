@@ -597,6 +597,37 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
 }
 
+// A single message is the first and the last line, scrolled forward or not.
+TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
+{
+    bootWithMessages({ { 0, "Only one" } });
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList()
+                    .u16(VID_POSX, 10)
+                    .u16(VID_POSY, 10)
+                    .u16(VID_SIZEX, 300)
+                    .u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font)
+                    .u16(VID_TEXT_COLOUR, 0xFFFF)
+                    .u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    for (int forward : { 0, 1 }) {
+        SCOPED_TRACE(forward);
+        if (forward)
+            push(0, 1);
+        list.setData(nullptr, fw().clock->nowMs);
+        ASSERT_EQ(list.lineCount(), 1);
+        EXPECT_EQ(list.firstLine(), 0);
+        EXPECT_EQ(list.lastLine(), 0);
+        EXPECT_GT(countPixels(11, 10, 308, 25, 0xFFFF), 0);
+    }
+}
+
 TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
 {
     // Ten blinking messages and one font: a bold line would take the (missing) second font's height.

@@ -348,12 +348,12 @@ TEST(BetaNotice, TheTextIsRedOnYellow)
 }
 
 // The notice's title and text lines are centred between their margins: the title's red spans
-// a middle at 290, the text's at 280. The title starts at the top, the text below it.
+// a middle at 290, the text's at 280. The title starts at the top on one line, the text below it.
 TEST(BetaNotice, TitleAndTextAreCentred)
 {
     struct Span
     {
-        int left = 100000, right = -1, top = -1;
+        int left = 100000, right = -1, top = -1, bottom = -1;
         int middle() const { return (left + right) / 2; }
     };
     Span title, body;
@@ -373,6 +373,7 @@ TEST(BetaNotice, TitleAndTextAreCentred)
                     span.right = std::max(span.right, x);
                     if (span.top < 0)
                         span.top = y;
+                    span.bottom = y;
                 }
             return title.right >= 0 && body.right >= 0;
         });
@@ -384,9 +385,11 @@ TEST(BetaNotice, TitleAndTextAreCentred)
     EXPECT_GT(body.left, 10);
     EXPECT_NEAR(body.middle(), 280, 3);
     EXPECT_GE(title.top, 10);
-    EXPECT_LT(title.top, 20) << "no empty line above the title";
+    EXPECT_LT(title.top, 20);
+    EXPECT_LT(title.bottom - title.top, 20) << "the title fits one line";
     EXPECT_GE(body.top, 50);
-    EXPECT_LT(body.top, 58) << "no empty line above the text";
+    EXPECT_LT(body.top, 58);
+    EXPECT_GT(body.right - body.left, 400) << "a line takes as many words as fit";
 }
 
 TEST(BetaNotice, KeysAndButtons)

@@ -270,6 +270,18 @@ TEST_F(J1939PlugInTest, CommandsExplainWhatTheyNeedWithoutADialog)
     }
 }
 
+// The properties command on a selection that holds no message shows nothing and changes nothing.
+TEST_F(J1939PlugInTest, PropertiesWithoutASelectedMessageDoNothing)
+{
+    Open(kBody);
+    platform::ui::ScriptedUi ui;
+    const std::size_t steps = TheCommandManager().Size();
+    RunCommand(8, 0, document->GetDatabase().FindNode("Eng"));
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(TheCommandManager().Size(), steps);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+}
+
 TEST_F(J1939PlugInTest, ReadOnlyDatabaseGetsNoVariablesAndNoNodeQuestion)
 {
     SetOpenDatabasesReadOnly(true);
