@@ -374,6 +374,31 @@ TEST_F(LogRecorderTest, TogglesFlipOnTheirEventAndMenusPassTheirCommands)
     EXPECT_EQ(menu.reader.values[2], (std::pair<double, std::int16_t> { 22, 22 }));
 }
 
+// A toggle with a store slot keeps its state there and marks the store valid as every writer does;
+// started again, it takes the stored state instead of its record's.
+TEST_F(LogRecorderTest, APersistentToggleKeepsItsStateInTheStore)
+{
+    boot();
+    framSetValid(0);
+    {
+        dstest::Rig<ToggleOutput> toggle;
+        toggle.u8(VID_BOOL, 0);
+        toggle.out->setPersistent(true, 3216);
+        ASSERT_TRUE(toggle.out->persistent());
+        ASSERT_TRUE(toggle.start());
+        EXPECT_EQ(framReadDouble(3216), 0.0);
+        toggle.out->onEvent(17);
+        EXPECT_EQ(framReadDouble(3216), 1.0);
+        EXPECT_EQ(framReadByte(FramValidMark), 1);
+    }
+    dstest::Rig<ToggleOutput> again;
+    again.u8(VID_BOOL, 0);
+    again.out->setPersistent(true, 3216);
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.update());
+    EXPECT_EQ(again.reader.last(), 1);
+}
+
 TEST(StatusTextTest, CanAndLogStatusWords)
 {
     struct Row

@@ -314,6 +314,33 @@ TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
     EXPECT_EQ(recording(1)->dependents().size(), 1u);
 }
 
+// An input name not followed by its reference index, or the index not by its role, is passed over
+// with the value in its place; the next whole reference still binds.
+TEST_F(RegistryTest, AnIncompleteInputReferenceIsPassedOver)
+{
+    const struct
+    {
+        const char* name;
+        TagList broken;
+    } rows[] = {
+        { "no reference index", TagList().text(1039, "Broken").f64(1005, 2.5) },
+        { "no role", TagList().text(1039, "Broken").u16(8000, 1).f64(1005, 2.5) },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
+            { testOutput(TagList().raw(row.broken.str()).outputInput("In", 1, 3)), testOutput() }));
+        ASSERT_NE(recording(0), nullptr);
+        ASSERT_NE(recording(1), nullptr);
+        EXPECT_EQ(recording(0)->loaded, (std::vector<std::uint16_t> { 1040 }));
+        ASSERT_EQ(recording(0)->inputs().size(), 1u);
+        EXPECT_EQ(recording(0)->inputs()[0].input, recording(1));
+        EXPECT_EQ(recording(0)->inputs()[0].role, 3);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(RegistryTest, ARecordThatRefersToItselfGetsNoSuchInput)
 {
     boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
