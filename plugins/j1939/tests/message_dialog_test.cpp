@@ -118,6 +118,35 @@ TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
     EXPECT_EQ(destinations.back(), "253");
 }
 
+// The labels stand in one column, one under the other; each field lies right of its label, on its row.
+TEST_F(J1939MessageDialogTest, LabelsAndFieldsStandInTwoColumns)
+{
+    std::vector<wxRect> labels, fields;
+    Run("j1939-message-layout", 0x18FEF100, false, [&](MessageDialog* dialog) {
+        for (const char* text : {"PGN:", "Priority:", "Source:", "Destination:"}) {
+            const wxWindow* label = wxWindow::FindWindowByLabel(text, dialog);
+            labels.push_back(label ? label->GetRect() : wxRect());
+        }
+        for (const wxWindow* field : std::initializer_list<const wxWindow*>{
+                 dialog->Pgn(), dialog->Priority(), dialog->Source(), dialog->Destination()})
+            fields.push_back(field->GetRect());
+        clickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_EQ(labels.size(), 4u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(labels[i].width, 0);
+        EXPECT_EQ(labels[i].x, labels[0].x);
+        EXPECT_EQ(fields[i].x, fields[0].x);
+        EXPECT_GT(fields[i].x, labels[i].GetRight());
+        const int middle = labels[i].y + labels[i].height / 2;
+        EXPECT_TRUE(middle >= fields[i].y && middle <= fields[i].GetBottom()) << "on the field's row";
+        if (i > 0) {
+            EXPECT_GT(labels[i].y, labels[i - 1].y);
+        }
+    }
+}
+
 TEST_F(J1939MessageDialogTest, TypedPgnHandsItsLowByteToTheDestination)
 {
     std::string pgn, destination;
