@@ -577,6 +577,23 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
         EXPECT_EQ(r.out->active(), row.expected);
     }
 
+    // A condition with no logic operation of its own leaves the result as it stands. A second count
+    // starts the lists afresh (with the old operations still in the list's memory).
+    for (const bool second : { false, true }) {
+        SCOPED_TRACE(second ? "third condition true" : "third condition false");
+        Rig<OOROutput> r;
+        r.i16(VID_COUNT, 3).u8(VID_LOGIC, 2).u8(VID_LOGIC, 2).i16(VID_COUNT, 3).u8(VID_LOGIC, 1);
+        for (int k = 0; k < 3; ++k)
+            r.f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2);
+        r.input(1).input(2).input(3);
+        ASSERT_TRUE(r.start());
+        r.value(11, 1, 1);
+        r.value(9, 1, 2);
+        r.value(second ? 11 : 9, 1, 3);
+        r.update();
+        EXPECT_FALSE(r.out->active()) << "true and false, and nothing for the third";
+    }
+
     Rig<OOROutput> full;
     full.i16(VID_COUNT, 1).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 20).u8(VID_COMPARATOR, 2);
     EXPECT_EQ(full.loaded, (std::vector<bool> { true, true, true, false, false })) << "no more conditions than the count";

@@ -235,6 +235,30 @@ TEST_F(IndicatorTest, BitBoxesShowTheMaskedBits)
     }
 }
 
+// A gauge record's first value gives its type, one byte or two wide; a type of two bytes is taken
+// whole, so one above 255 is no gauge even when its low byte would be one.
+TEST_F(IndicatorTest, TheFirstValueOfAGaugeRecordGivesItsType)
+{
+    const struct
+    {
+        const char* name;
+        std::string record;
+        bool led;
+    } rows[] = {
+        { "one byte", record(TagList().u8(1014, 33).u16(1022, 5)), true },
+        { "two bytes", record(TagList().u16(1019, 33).u16(1022, 5)), true },
+        { "two bytes above 255", record(TagList().u16(1019, 0x100 + 33).u16(1022, 5)), false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges([&row](std::uint32_t) { return std::vector { row.record }; }, 0);
+        const GaugeList& list = fw().screenMgr->gauges();
+        EXPECT_EQ(list.count() == 1 && dynamic_cast<MonochromeLEDGauge*>(list.at(0)) != nullptr, row.led);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(IndicatorTest, BitMasksNeedTheirCountFirst)
 {
     bootGauges(
@@ -276,6 +300,31 @@ TEST_F(IndicatorTest, TheLedGaugeFlashesTheShiftLightsAndRemembersTheirStates)
     EXPECT_EQ(shift().substr(0, 7), ".......");
     led.setValue(0, 1300, 8);
     EXPECT_EQ(shift().substr(0, 7), "....#..") << "the remembered inputs 1 to 7 show again";
+}
+
+// The flash input starts a flash only when it turns on: a 0 while no flash runs lights nothing, and a
+// further 1 during a flash keeps its timing.
+TEST_F(IndicatorTest, TheLedGaugesFlashStartsOnlyWhenItsInputTurnsOn)
+{
+    bootGauges([](std::uint32_t) { return std::vector { gauge(33, {}) }; }, 0);
+    auto& led = gaugeAt<MonochromeLEDGauge>(0);
+    LedBank& bank = *fw().leds;
+    const auto shift = [&] {
+        std::string s;
+        for (int i = 0; i < 7; ++i)
+            s += bank.isOn(i) ? '#' : '.';
+        return s;
+    };
+    led.setValue(1, 1000, 2);
+    led.setValue(0, 1000, 8);
+    EXPECT_EQ(shift(), ".#.....") << "no flash started";
+    led.tick(1200);
+    EXPECT_EQ(shift(), ".#.....");
+    led.setValue(1, 2000, 8);
+    EXPECT_EQ(shift(), "#######");
+    led.setValue(1, 2050, 8);
+    led.tick(2081);
+    EXPECT_EQ(shift(), ".......") << "81 ms after the flash began, not after the repeated value";
 }
 
 TEST_F(IndicatorTest, AnEventGaugeQueuesAKeyOnEachPress)

@@ -161,6 +161,54 @@ TEST_F(LedTest, AfterABlinkBothBlinkLedsAreBackAsTheyWere)
             }
 }
 
+// A blink lasts 900 ms in phases of 150 ms, lit in the even ones: kind 0 blinks LEDs 7 and 8, kind 1
+// LED 7, kind 2 LED 8, another kind neither.
+TEST_F(LedTest, EachBlinkKindLightsItsLedsInTheEvenPhases)
+{
+    const struct
+    {
+        int kind;
+        bool seven, eight;
+    } kinds[] = { { 0, true, true }, { 1, true, false }, { 2, false, true }, { 3, false, false } };
+    const struct
+    {
+        std::uint32_t elapsed;
+        bool lit;
+    } times[] = { { 0, true }, { 149, true }, { 150, false }, { 299, false }, { 300, true }, { 449, true },
+        { 450, false }, { 600, true }, { 750, false }, { 899, false } };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind);
+        LedBank leds;
+        leds.setBrightness(100);
+        leds.startBlink(k.kind, 5000);
+        for (const auto& t : times) {
+            SCOPED_TRACE(t.elapsed);
+            leds.updateBlink(5000 + t.elapsed);
+            ASSERT_TRUE(leds.blinking());
+            EXPECT_EQ(leds.isOn(7), k.seven && t.lit);
+            EXPECT_EQ(leds.isOn(8), k.eight && t.lit);
+        }
+        leds.updateBlink(5900);
+        EXPECT_FALSE(leds.blinking());
+        EXPECT_FALSE(leds.isOn(7));
+        EXPECT_FALSE(leds.isOn(8));
+    }
+}
+
+// Numbers outside the bank change no LED, during a blink neither.
+TEST_F(LedTest, LedNumbersOutsideTheBankAreIgnored)
+{
+    LedBank leds;
+    leds.setBrightness(100);
+    leds.startBlink(0, 0);
+    leds.setLed(9, true);
+    leds.setLed(-1, true);
+    leds.updateBlink(1000);
+    ASSERT_FALSE(leds.blinking());
+    for (int i = 0; i < LedBank::kLeds; ++i)
+        EXPECT_FALSE(leds.isOn(i)) << i;
+}
+
 TEST_F(LedTest, TheBacklightKeepsItsLevelInTheStore)
 {
     {

@@ -374,6 +374,31 @@ TEST_F(LogRecorderTest, TogglesFlipOnTheirEventAndMenusPassTheirCommands)
     EXPECT_EQ(menu.reader.values[2], (std::pair<double, std::int16_t> { 22, 22 }));
 }
 
+// A toggle with a store slot keeps its state there and marks the store valid as every writer does;
+// started again, it takes the stored state instead of its record's.
+TEST_F(LogRecorderTest, APersistentToggleKeepsItsStateInTheStore)
+{
+    boot();
+    framSetValid(0);
+    {
+        dstest::Rig<ToggleOutput> toggle;
+        toggle.u8(VID_BOOL, 0);
+        toggle.out->setPersistent(true, 3216);
+        ASSERT_TRUE(toggle.out->persistent());
+        ASSERT_TRUE(toggle.start());
+        EXPECT_EQ(framReadDouble(3216), 0.0);
+        toggle.out->onEvent(17);
+        EXPECT_EQ(framReadDouble(3216), 1.0);
+        EXPECT_EQ(framReadByte(FramValidMark), 1);
+    }
+    dstest::Rig<ToggleOutput> again;
+    again.u8(VID_BOOL, 0);
+    again.out->setPersistent(true, 3216);
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.update());
+    EXPECT_EQ(again.reader.last(), 1);
+}
+
 TEST(StatusTextTest, CanAndLogStatusWords)
 {
     struct Row
@@ -595,6 +620,37 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 4);
     push(0, 1);
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
+}
+
+// A single message is the first and the last line, scrolled forward or not.
+TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
+{
+    bootWithMessages({ { 0, "Only one" } });
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList()
+                    .u16(VID_POSX, 10)
+                    .u16(VID_POSY, 10)
+                    .u16(VID_SIZEX, 300)
+                    .u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font)
+                    .u16(VID_TEXT_COLOUR, 0xFFFF)
+                    .u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    for (int forward : { 0, 1 }) {
+        SCOPED_TRACE(forward);
+        if (forward)
+            push(0, 1);
+        list.setData(nullptr, fw().clock->nowMs);
+        ASSERT_EQ(list.lineCount(), 1);
+        EXPECT_EQ(list.firstLine(), 0);
+        EXPECT_EQ(list.lastLine(), 0);
+        EXPECT_GT(countPixels(11, 10, 308, 25, 0xFFFF), 0);
+    }
 }
 
 TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)

@@ -6,6 +6,7 @@
 #include "displaysim/store.h"
 #include "displaysim/system_clock.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ TEST_F(MessageHistoryTest, AClearTakesEffectAtTheNextPass)
     EXPECT_EQ(framReadU32(framLayout().historyStart), 0u);
     boot();
     EXPECT_EQ(history().count(false), 0);
+}
+
+// A message is copied with its terminator and nothing after it.
+TEST_F(MessageHistoryTest, AMessageIsCopiedUpToItsTerminator)
+{
+    boot();
+    storeMessages({ { 3, "Pit now" } }, 1);
+    boot();
+    char buffer[MessageHistory::kMaxText + 1];
+    std::memset(buffer, '#', sizeof buffer);
+    std::uint16_t kind = 0;
+    ASSERT_TRUE(history().get(0, buffer, kind, false));
+    EXPECT_EQ(std::string(buffer, 9), std::string("Pit now\0#", 9));
+    EXPECT_EQ(kind, 3);
 }
 
 TEST_F(MessageHistoryTest, AnInvalidStoreStartsEmpty)

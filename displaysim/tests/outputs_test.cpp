@@ -303,6 +303,52 @@ TEST_F(RegistryTest, ReleasingAnOutputKeepsAnInputThatOthersUse)
     EXPECT_EQ(recording(1)->dependents().size(), 1u);
 }
 
+// An input that a second output takes is bound again, not set up again: it keeps the store slot it
+// has (or has none) and is started once.
+TEST_F(RegistryTest, ASharedInputIsSetUpOnce)
+{
+    for (const std::uint16_t screen : { 1, 0 }) {
+        SCOPED_TRACE(testing::Message() << "gauges on screen " << screen);
+        const std::vector<std::string> gauges { gaugeRecord(10, 0), gaugeRecord(10, 2) };
+        boot(imageOf({ screenRecord(0, 0, screen == 0 ? gauges : std::vector<std::string> {}),
+                         screenRecord(1, 0, screen == 1 ? gauges : std::vector<std::string> {}) },
+            { testOutput(TagList().outputInput("Shared", 1, 1)), testOutput(),
+                testOutput(TagList().outputInput("Shared", 1, 1)) }));
+        if (screen == 1)
+            fw().screenMgr->loadScreen(1);
+        ASSERT_EQ(outputs().count(), 3u);
+        ASSERT_NE(recording(1), nullptr);
+        EXPECT_EQ(recording(1)->dependents().size(), 2u);
+        EXPECT_EQ(recording(1)->persistent(), screen == 0);
+        EXPECT_EQ(recording(1)->starts, 1);
+        EXPECT_EQ(outputs().nextPersistentAddress(), 3216u + (screen == 0 ? 3 * 20 : 0));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The same for an output that two gauges read.
+TEST_F(RegistryTest, AnOutputReadByTwoGaugesIsSetUpOnce)
+{
+    for (const std::uint16_t screen : { 1, 0 }) {
+        SCOPED_TRACE(testing::Message() << "gauges on screen " << screen);
+        const std::vector<std::string> gauges { gaugeRecord(10, 0), gaugeRecord(37, 0) };
+        boot(imageOf({ screenRecord(0, 0, screen == 0 ? gauges : std::vector<std::string> {}),
+                         screenRecord(1, 0, screen == 1 ? gauges : std::vector<std::string> {}) },
+            { testOutput(TagList().outputInput("In", 1, 1)), testOutput() }));
+        if (screen == 1)
+            fw().screenMgr->loadScreen(1);
+        ASSERT_EQ(outputs().count(), 2u);
+        ASSERT_NE(recording(0), nullptr);
+        EXPECT_EQ(recording(0)->readers().size(), 2u);
+        EXPECT_EQ(recording(0)->persistent(), screen == 0);
+        EXPECT_EQ(recording(0)->starts, 1);
+        EXPECT_EQ(outputs().nextPersistentAddress(), 3216u + (screen == 0 ? 2 * 20 : 0));
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
 {
     boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) }, { testOutput(TagList().outputInput("In", 1, 1)), testOutput() }));
@@ -312,6 +358,33 @@ TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
     EXPECT_EQ(outputs().count(), 2u);
     EXPECT_EQ(recording(0)->inputs().size(), 1u);
     EXPECT_EQ(recording(1)->dependents().size(), 1u);
+}
+
+// An input name not followed by its reference index, or the index not by its role, is passed over
+// with the value in its place; the next whole reference still binds.
+TEST_F(RegistryTest, AnIncompleteInputReferenceIsPassedOver)
+{
+    const struct
+    {
+        const char* name;
+        TagList broken;
+    } rows[] = {
+        { "no reference index", TagList().text(1039, "Broken").f64(1005, 2.5) },
+        { "no role", TagList().text(1039, "Broken").u16(8000, 1).f64(1005, 2.5) },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) },
+            { testOutput(TagList().raw(row.broken.str()).outputInput("In", 1, 3)), testOutput() }));
+        ASSERT_NE(recording(0), nullptr);
+        ASSERT_NE(recording(1), nullptr);
+        EXPECT_EQ(recording(0)->loaded, (std::vector<std::uint16_t> { 1040 }));
+        ASSERT_EQ(recording(0)->inputs().size(), 1u);
+        EXPECT_EQ(recording(0)->inputs()[0].input, recording(1));
+        EXPECT_EQ(recording(0)->inputs()[0].role, 3);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(RegistryTest, ARecordThatRefersToItselfGetsNoSuchInput)

@@ -103,6 +103,32 @@ TEST_F(PictureTest, AHorizontalGradientPaintsTheColumns)
     EXPECT_EQ(pixel(151, 115), kFill);
 }
 
+// A shape three pixels across has one line inside its outline, and the gradient paints it.
+TEST_F(PictureTest, AGradientPaintsTheOneLineInsideANarrowShape)
+{
+    const struct
+    {
+        const char* name;
+        int width, height;
+        std::uint8_t direction;
+        int x, y; ///< a pixel of the inside line
+    } rows[]
+        = { { "rows of one pixel", 3, 20, 1, 101, 110 }, { "columns of one pixel", 20, 3, 0, 110, 101 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(
+                    14, shape(100, 100, row.width, row.height, 1).raw(gradient(row.direction).str())) };
+            },
+            0, kScreen);
+        EXPECT_NE(pixel(row.x, row.y), kFill);
+        EXPECT_NE(pixel(row.x, row.y), kLine);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PictureTest, ShapesAndPicturesLieUnderTheOtherGaugesWhenTheScreenIsRedrawn)
 {
     bootGauges(

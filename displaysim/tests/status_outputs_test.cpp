@@ -185,6 +185,8 @@ protected:
             chooser.f64(VID_ON_TIME, s);
         for (double s : { 0.0, 0.2, 0.0 })
             chooser.f64(VID_OFF_TIME, s);
+        for (const std::uint16_t list : { VID_DURATION, VID_ON_TIME, VID_OFF_TIME })
+            EXPECT_FALSE(chooser.out->loadValue(list, "\0\0\0\0\0\0\0\0")) << "a fourth time of " << list;
         chooser.i32(VID_SELF_TEST_ICON_INDEX, 2);
         chooser.f64(VID_SELF_TEST_DELAY, delay);
         chooser.out->onInputBytes(pictures[0], 0, BMSelectOutput::kDefaultRole);

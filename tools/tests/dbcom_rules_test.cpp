@@ -133,6 +133,8 @@ TEST(JetStatements, QuoteEveryTextAndNumber)
         u"'100000000000', 'No\r\nYes''', '2.5', '''', 3, 'c')");
     EXPECT_TRUE(internal::sameNameNoCase(u"GenMsgCycleTime", u"genmsgcycletime"));
     EXPECT_FALSE(internal::sameNameNoCase(u"GenMsgCycleTime", u"GenMsgCycleTimes"));
+    EXPECT_TRUE(internal::sameNameNoCase(u"AZ_az", u"az_AZ")) << "the first and last letters";
+    EXPECT_FALSE(internal::sameNameNoCase(u"@[", u"`{")) << "the characters next to them";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace tools::testing;
@@ -66,6 +67,33 @@ TEST_F(Programs, AttributeToolsAddTheirSetsOnceAndReportSuccessEachTime)
             EXPECT_EQ(run.shown[0], (Shown { "box", t.name, "0", t.success }));
             EXPECT_EQ(readDefinitions(file).size(), before + t.added);
         }
+    }
+}
+
+// The definitions each tool adds, against the tool's file in tests/data/attribute_sets: one line each
+// with name, object type, value type, minimum, maximum, default number, default text, enumeration
+// values and database id.
+TEST_F(Programs, AttributeToolsAddTheirDefinitionsWithTheirRangesAndDefaults)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = fixture("two_nodes.dbc");
+        const std::size_t before = readDefinitions(file).size();
+        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 2);
+        const auto rows = readDefinitions(file);
+        ASSERT_EQ(rows.size(), before + t.added);
+        std::ostringstream lines;
+        for (std::size_t i = before; i < rows.size(); ++i) {
+            const DefinitionRow& row = rows[i];
+            std::string values = row.enumValues;
+            for (std::size_t at; (at = values.find("\r\n")) != std::string::npos;)
+                values.replace(at, 2, "|");
+            lines << row.name << ' ' << row.objectType << ' ' << row.valueType << ' ' << row.minimum << ' '
+                  << row.maximum << ' ' << row.defaultNumber << " \"" << row.defaultString << "\" [" << values
+                  << "] " << row.dbId << '\n';
+        }
+        const fs::path golden = fs::path(QOR_TEST_DATA) / "attribute_sets" / (std::string(t.name) + ".txt");
+        EXPECT_EQ(lines.str(), qor::testing::readFile(golden)) << golden;
     }
 }
 

@@ -47,6 +47,28 @@ TEST(ToolUi, ScriptAnswersInOrderAndLogsWhatWasShown)
     tools::setFileDialogHandler({});
 }
 
+// An answer of two digits is taken whole; "<cancel>" cancels a file dialog.
+TEST(ToolUi, ScriptTakesLongAnswersAndCancelWords)
+{
+    const auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "script", "10\n<cancel>\n12\n");
+    ::setenv("QOR_TOOL_UI_SCRIPT", (folder / "script").c_str(), 1);
+    ::setenv("QOR_TOOL_UI_LOG", (folder / "log").c_str(), 1);
+    ASSERT_TRUE(tools::installScriptedUi());
+    ::unsetenv("QOR_TOOL_UI_SCRIPT");
+    ::unsetenv("QOR_TOOL_UI_LOG");
+
+    EXPECT_EQ(platform::ui::messageBox("a", "t", platform::ui::MB_OK), 10);
+    EXPECT_EQ(tools::chooseFile({ "Pick", "*.dbc", "" }), "");
+    EXPECT_EQ(platform::ui::messageBox("b", "t", platform::ui::MB_OK), 12);
+    EXPECT_EQ(qor::testing::readFile(folder / "log"),
+        "box\tt\t0\ta\n"
+        "file\tPick\t*.dbc\t\n"
+        "box\tt\t0\tb\n");
+    platform::ui::setMessageBoxHandler({});
+    tools::setFileDialogHandler({});
+}
+
 TEST(ToolUi, WithoutScriptNothingIsInstalled)
 {
     ::unsetenv("QOR_TOOL_UI_SCRIPT");

@@ -60,6 +60,8 @@ TEST(ToolUsage, CommandLines)
         { "--help after -- is a file", kOneFile, { "--", "--help" }, { "--help" }, std::nullopt, "", "" },
         { "unknown option", kOneFile, { "--verbose" }, {}, tools::kBadArguments, "",
             "tool: unknown option --verbose\n" + oneFileUsage },
+        { "unknown short option", kOneFile, { "-q" }, {}, tools::kBadArguments, "",
+            "tool: unknown option -q\n" + oneFileUsage },
         { "Windows switch", kNoFile, { "/s" }, {}, tools::kBadArguments, "",
             "bare: unexpected argument /s\n" + noFileUsage },
         { "two files", kOneFile, { "a.dbc", "b.dbc" }, { "a.dbc" }, tools::kBadArguments, "",

@@ -153,8 +153,9 @@ TEST(TermsView, RunsKeepTheirFormat)
     auto* view = new RtfTextView;
     ASSERT_TRUE(view->Create(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, 300),
         wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY));
-    view->StreamIn(R"({\rtf1{\colortbl ;\red192\green0\blue0;}{\fs28\b Big}{\fs16\i Small}{\fs8\ul Tiny}{\cf1 Red}})");
-    ASSERT_EQ(view->GetValue().utf8_string(), "BigSmallTinyRed");
+    view->StreamIn(R"({\rtf1{\colortbl ;\red192\green0\blue0;\red10\green128\blue200;})"
+                   R"({\fs28\b Big}{\fs16\i Small}{\fs8\ul Tiny}{\cf1 Red}{\cf2 Mix}})");
+    ASSERT_EQ(view->GetValue().utf8_string(), "BigSmallTinyRedMix");
     struct Row
     {
         long at;
@@ -167,6 +168,7 @@ TEST(TermsView, RunsKeepTheirFormat)
         { 4, 8, false, true, false, *wxBLACK },
         { 9, 6, false, false, true, *wxBLACK },
         { 13, 12, false, false, false, wxColour(192, 0, 0) },
+        { 16, 12, false, false, false, wxColour(10, 128, 200) },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.at);
@@ -346,12 +348,12 @@ TEST(BetaNotice, TheTextIsRedOnYellow)
 }
 
 // The notice's title and text lines are centred between their margins: the title's red spans
-// a middle at 290, the text's at 280.
+// a middle at 290, the text's at 280. The title starts at the top on one line, the text below it.
 TEST(BetaNotice, TitleAndTextAreCentred)
 {
     struct Span
     {
-        int left = 100000, right = -1;
+        int left = 100000, right = -1, top = -1, bottom = -1;
         int middle() const { return (left + right) / 2; }
     };
     Span title, body;
@@ -369,6 +371,9 @@ TEST(BetaNotice, TitleAndTextAreCentred)
                     Span& span = y < 48 ? title : body;
                     span.left = std::min(span.left, x);
                     span.right = std::max(span.right, x);
+                    if (span.top < 0)
+                        span.top = y;
+                    span.bottom = y;
                 }
             return title.right >= 0 && body.right >= 0;
         });
@@ -379,6 +384,12 @@ TEST(BetaNotice, TitleAndTextAreCentred)
     EXPECT_NEAR(title.middle(), 290, 3);
     EXPECT_GT(body.left, 10);
     EXPECT_NEAR(body.middle(), 280, 3);
+    EXPECT_GE(title.top, 10);
+    EXPECT_LT(title.top, 20);
+    EXPECT_LT(title.bottom - title.top, 20) << "the title fits one line";
+    EXPECT_GE(body.top, 50);
+    EXPECT_LT(body.top, 58);
+    EXPECT_GT(body.right - body.left, 400) << "a line takes as many words as fit";
 }
 
 TEST(BetaNotice, KeysAndButtons)
@@ -618,6 +629,50 @@ TEST(NoticeButtons, AHeldButtonLooksPressedOnlyWhileTheMouseIsOverIt)
     mouse(wxEVT_LEFT_UP, wxPoint(-20, -20));
     EXPECT_FALSE(button->IsPressed());
     EXPECT_FALSE(look());
+}
+
+// A click is a press and a release both over the button: a press let go elsewhere, or a release
+// that follows no press, clicks nothing.
+TEST(NoticeButtons, OnlyAPressReleasedOverTheButtonClicks)
+{
+    wxFrame frame(nullptr, wxID_ANY, "clicks", wxDefaultPosition, wxSize(200, 100));
+    auto* button = new PressProbe;
+    ASSERT_TRUE(button->CreateButton(&frame, wxID_OK, "OK", wxRect(10, 10, 80, 30), true));
+    EXPECT_TRUE(button->IsDefaultButton());
+    frame.Show();
+    int clicks = 0;
+    button->Bind(wxEVT_BUTTON, [&clicks](wxCommandEvent&) { ++clicks; });
+    const auto mouse = [button](wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<wxEventType, wxPoint>> events;
+        int clicks;
+    } rows[] = {
+        { "pressed and released over it", { { wxEVT_LEFT_DOWN, { 20, 10 } }, { wxEVT_LEFT_UP, { 30, 12 } } },
+            1 },
+        { "released elsewhere",
+            { { wxEVT_LEFT_DOWN, { 20, 10 } }, { wxEVT_MOTION, { -20, -20 } },
+                { wxEVT_LEFT_UP, { -20, -20 } } },
+            0 },
+        { "released over it without a press", { { wxEVT_LEFT_UP, { 30, 12 } } }, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clicks = 0;
+        for (const auto& [type, at] : row.events)
+            mouse(type, at);
+        EXPECT_EQ(clicks, row.clicks);
+        EXPECT_FALSE(button->IsPressed());
+    }
+    auto* other = new PressProbe;
+    ASSERT_TRUE(other->CreateButton(&frame, wxID_CANCEL, "No", wxRect(100, 10, 80, 30), false));
+    EXPECT_FALSE(other->IsDefaultButton());
 }
 
 } // namespace

@@ -94,4 +94,18 @@ TEST(VersionNumber, SameWithinAnHourDifferentAcrossHoursAndDays)
     EXPECT_TRUE(second == first || second == after);
 }
 
+// The numbers a host compares with those it stored earlier: 0x4B00, 0x1F3 per day, 0x3D per hour.
+TEST(VersionNumber, KnownHoursGiveTheirNumbers)
+{
+    const struct
+    {
+        int day, hour;
+        std::uint32_t number;
+    } rows[] = { { 1, 0, 19699 }, { 15, 12, 27417 }, { 31, 23, 36072 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.day) + " " + std::to_string(row.hour));
+        EXPECT_EQ(disclaim::versionNumber(row.day, row.hour), row.number);
+    }
+}
+
 } // namespace

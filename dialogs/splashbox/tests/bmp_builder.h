@@ -1,4 +1,4 @@
-// Builds .bmp file bytes for the tests: 8 bits per pixel with a colour table, or 24 bits.
+// Builds .bmp file bytes for the tests: 1, 4 or 8 bits per pixel with a colour table, or 24 or 32 bits.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,17 @@ inline std::string buildBmp(const BmpSpec& spec)
         std::string row(rowLength, '\0');
         for (int x = 0; x < spec.width; ++x) {
             const std::uint32_t v = spec.pixel(x, y);
-            if (spec.bits == 8) {
+            if (spec.bits < 8) {
+                // The leftmost pixel in the highest bits of its byte.
+                const int perByte = 8 / spec.bits;
+                const int shift = 8 - spec.bits * (x % perByte + 1);
+                row[static_cast<std::size_t>(x / perByte)] |= static_cast<char>(v << shift);
+            } else if (spec.bits == 8) {
                 row[static_cast<std::size_t>(x)] = static_cast<char>(v);
+            } else if (spec.bits == 32) {
+                for (int b = 0; b < 3; ++b)
+                    row[static_cast<std::size_t>(x) * 4 + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+                row[static_cast<std::size_t>(x) * 4 + 3] = '\x5A'; // unused byte
             } else {
                 row[static_cast<std::size_t>(x) * 3] = static_cast<char>(v & 0xFF);
                 row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<char>((v >> 8) & 0xFF);

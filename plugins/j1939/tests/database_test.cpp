@@ -6,8 +6,10 @@
 #include "editor/automation/automation.h"
 #include "editor/automation/internal/objects.h"
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "platform/com/bstr.h"
@@ -383,8 +385,13 @@ TEST_F(J1939DatabaseTest, EnvVarNamesFollowTheTemplateAndExistingOnesAreMarked)
 
     CreateEnvVars(database.get(), candidates);
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
-    for (const char* name : {"ev_Eng_RQST_A_rx", "ev_Eng_RQST_B_rx", "ev_Eng_RQST_C_rx"})
-        EXPECT_TRUE(FindEnvVarByName(database.get(), name)) << name;
+    for (const char* name : {"ev_Eng_RQST_A_rx", "ev_Eng_RQST_B_rx", "ev_Eng_RQST_C_rx"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(FindEnvVarByName(database.get(), name));
+        const editor::VEnvVarAd* made = document->GetDatabase().FindEnvVar(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetVarType(), 1) << "each made of type 1";
+    }
     ComPtr<ISigbaseCollection> variables;
     ASSERT_EQ(database->get_EnvVars(variables.put()), com::S_OK);
     com::LONG count = 0;
@@ -433,6 +440,9 @@ TEST_F(J1939DatabaseTest, MissingTemplateDefinitionIsCreatedOnce)
     EnvVarNaming naming;
     EXPECT_FALSE(ReadEnvVarNaming(database.get(), naming));
     EXPECT_TRUE(HasAttrDef(database.get(), "gensigevname"));
+    const editor::VAttrDefAd* definition = document->GetDatabase().FindAttrDef("GenSigEVName", 10, -1);
+    ASSERT_NE(definition, nullptr) << "a definition for signals";
+    EXPECT_EQ(definition->GetValueType(), 2) << "of text";
     EXPECT_TRUE(ReadEnvVarNaming(database.get(), naming));
     EXPECT_EQ(naming.nameTemplate, "@Nodename_@Msgname_@Signame");
     std::vector<EnvVarCandidate> candidates;

@@ -11,6 +11,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,40 @@ TEST_F(J1939DialogTest, InsertNodeDialogRefusesAnAddressBeyondSixteenBits)
                               "The node address '0x21' is already used by another node. Please enter another node address."}));
     EXPECT_EQ(question.addressText, "1000");
     EXPECT_EQ(question.choice, 0);
+}
+
+// A refused entry takes the focus to its field: the address field for an address that is no number
+// or is taken, the name field for a missing name.
+TEST_F(J1939DialogTest, InsertNodeDialogFocusesTheRefusedField)
+{
+    InsertNodeQuestion question;
+    question.database = database.get();
+    question.nodeName = "'Eng'";
+    question.newName = "Eng_Copy_1";
+    question.addressText = "0x0";
+    std::vector<std::string> focused;
+    DialogAnswerer answerer("j1939-insert-node-focus", [&](wxDialog* dialog) {
+        auto* name = child<wxTextCtrl>(dialog, kIdNewNodeName);
+        auto* address = child<wxTextCtrl>(dialog, kIdNodeAddress);
+        const auto refuse = [&](const char* newName, const char* newAddress, wxWindow* before) {
+            name->SetValue(newName);
+            address->SetValue(newAddress);
+            before->SetFocus();
+            qor::testing::pumpUntil([before] { return wxWindow::FindFocus() == before; }, 2000);
+            clickButton(dialog, wxID_OK);
+            qor::testing::pumpUntil([before] { return wxWindow::FindFocus() != before; }, 2000);
+            const wxWindow* now = wxWindow::FindFocus();
+            focused.push_back(now == address ? "address" : now == name ? "name" : "elsewhere");
+        };
+        refuse("Eng_Copy_1", "70000", name);
+        refuse("Eng_Copy_1", "0x21", name);
+        refuse("", "0x44", address);
+        name->SetValue("Eng_Copy_1");
+        clickButton(dialog, wxID_OK);
+    });
+    EXPECT_TRUE(dialogs.ShowInsertNode(question));
+    EXPECT_EQ(ui.texts().size(), 3u);
+    EXPECT_EQ(focused, (std::vector<std::string>{"address", "address", "name"}));
 }
 
 TEST_F(J1939DialogTest, InsertNodeDialogCancelledChangesNothing)

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace j1939 {
 namespace {
@@ -126,6 +127,29 @@ TEST(J1939Names, MessageNamesCountUpFromTheSuffixedName)
     EXPECT_FALSE(MakeUniqueMessageName("E", "M", [](const std::string&) { return true; }).has_value());
 }
 
+// A name that already is the suffix gets no second one; a name that is nothing but a counter
+// loses it.
+TEST(J1939Names, MessageNamesAtTheLengthsOfSuffixAndCounter)
+{
+    const auto none = [](const std::string&) { return false; };
+    const struct
+    {
+        const char* suffix;
+        const char* base;
+        const char* name;
+    } rows[] = {
+        {"Engine", "Engine", "Engine"},
+        {"Engine", "ngine", "ngine_Engine"},
+        {"E", "_0001", "_E"},
+        {"E", "x0001", "x0001_E"},
+        {"E", "0001", "0001_E"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.base);
+        EXPECT_EQ(MakeUniqueMessageName(row.suffix, row.base, none).value(), row.name);
+    }
+}
+
 TEST(J1939Names, NodeNamesCountCopies)
 {
     std::set<std::string> names{"Engine"};
@@ -179,6 +203,29 @@ TEST(J1939Columns, CellTextsByKindAndNumberFormat)
         EXPECT_EQ(ColumnText(static_cast<ColumnKind>(kind), 0x18FEF100, false, 2), "");
     EXPECT_EQ(Text(ColumnTitleId(ColumnKind::pgn)), "PGN");
     EXPECT_EQ(Text(ColumnTitleId(ColumnKind::priority)), "Priority");
+}
+
+// Language modules translate the texts by these numbers: each has an English text of its own, the
+// numbers between them none.
+TEST(J1939Texts, EveryMessageNumberHasATextOfItsOwn)
+{
+    std::vector<int> numbers;
+    for (int first : {1000, 2000})
+        for (int id = first; id <= first + 16; ++id)
+            numbers.push_back(id);
+    std::erase_if(numbers, [](int id) { return id == 1010 || id == 1012 || id > 2016 || (id > 1015 && id < 2000); });
+    for (int id : {3001, 3002, 3003, 3004, 3106, 4000, 6000, 6004, 6005, 6006, 6007})
+        numbers.push_back(id);
+    std::set<std::string> texts;
+    for (int id : numbers) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(EnglishText(id).empty());
+        EXPECT_TRUE(texts.insert(EnglishText(id)).second) << "the same text as another number";
+    }
+    for (int id : {999, 1010, 1012, 1016, 2017, 3000, 3005, 3105, 3107, 4001, 6001, 6003, 6008}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(EnglishText(id), "");
+    }
 }
 
 TEST(J1939Texts, LanguageLookupAnswersFirst)

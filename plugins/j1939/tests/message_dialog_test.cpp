@@ -118,6 +118,35 @@ TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
     EXPECT_EQ(destinations.back(), "253");
 }
 
+// The labels stand in one column, one under the other; each field lies right of its label, on its row.
+TEST_F(J1939MessageDialogTest, LabelsAndFieldsStandInTwoColumns)
+{
+    std::vector<wxRect> labels, fields;
+    Run("j1939-message-layout", 0x18FEF100, false, [&](MessageDialog* dialog) {
+        for (const char* text : {"PGN:", "Priority:", "Source:", "Destination:"}) {
+            const wxWindow* label = wxWindow::FindWindowByLabel(text, dialog);
+            labels.push_back(label ? label->GetRect() : wxRect());
+        }
+        for (const wxWindow* field : std::initializer_list<const wxWindow*>{
+                 dialog->Pgn(), dialog->Priority(), dialog->Source(), dialog->Destination()})
+            fields.push_back(field->GetRect());
+        clickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_EQ(labels.size(), 4u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(labels[i].width, 0);
+        EXPECT_EQ(labels[i].x, labels[0].x);
+        EXPECT_EQ(fields[i].x, fields[0].x);
+        EXPECT_GT(fields[i].x, labels[i].GetRight());
+        const int middle = labels[i].y + labels[i].height / 2;
+        EXPECT_TRUE(middle >= fields[i].y && middle <= fields[i].GetBottom()) << "on the field's row";
+        if (i > 0) {
+            EXPECT_GT(labels[i].y, labels[i - 1].y);
+        }
+    }
+}
+
 TEST_F(J1939MessageDialogTest, TypedPgnHandsItsLowByteToTheDestination)
 {
     std::string pgn, destination;
@@ -314,6 +343,7 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
     const std::vector<EnvVarCandidate> candidates{
         {"Speed", "ev_Eng_EEC1_Speed_tx", false, 0}, {"Torque", "ev_Eng_EEC1_Torque_tx", true, 0}};
     std::vector<std::string> rows;
+    std::vector<std::string> headers;
     wxColour normal;
     wxColour existing;
     wxSize minimum;
@@ -322,6 +352,12 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
         ASSERT_NE(list, nullptr);
         for (long row = 0; row < list->GetItemCount(); ++row)
             rows.push_back(std::string((list->GetItemText(row, 0) + "|" + list->GetItemText(row, 1)).utf8_str()));
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, item);
+            headers.push_back(std::string(item.GetText().utf8_str()));
+        }
         normal = list->GetItemTextColour(0);
         existing = list->GetItemTextColour(1);
         minimum = dialog->GetMinSize();
@@ -329,6 +365,7 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
     });
     EXPECT_TRUE(AskToCreateEnvVars(candidates));
     EXPECT_EQ(rows, (std::vector<std::string>{"Speed|ev_Eng_EEC1_Speed_tx", "Torque|ev_Eng_EEC1_Torque_tx"}));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Mapped Signals", "Environment Variables to create"}));
     EXPECT_EQ(existing, wxColour(125, 125, 125));
     EXPECT_NE(normal, existing);
     EXPECT_GE(minimum.x, 300);

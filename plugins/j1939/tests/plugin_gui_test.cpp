@@ -101,6 +101,28 @@ TEST_F(J1939PlugInGuiTest, EditPropertiesOfATransmittedMessageChangesNothingOnCa
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
 }
 
+// A message sent from address 255 opens with source 0, and the user is told so first.
+TEST_F(J1939PlugInGuiTest, EditPropertiesOfSource255SaysTheSourceIsReset)
+{
+    std::string body = kGuiBody;
+    body.replace(body.find("2566844672"), 10, "2566844927"); // EEC1 from 0xFF
+    Open(body);
+    platform::ui::ScriptedUi ui;
+    std::string source;
+    DialogAnswerer answerer("j1939-module-properties-source-255", [&](wxDialog* dialog) {
+        auto* field = dynamic_cast<wxComboBox*>(dialog->FindWindow(j1939::kIdSource));
+        ASSERT_NE(field, nullptr);
+        source = std::string(field->GetValue().utf8_str());
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunCommand(8, 0, document->GetDatabase().FindMessage("EEC1"));
+    EXPECT_EQ(answerer.count(), 1);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0].rfind("Source address of the message is invalid (value 255).", 0), 0u) << ui.texts()[0];
+    EXPECT_EQ(source, "0x0");
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF1FFu);
+}
+
 TEST_F(J1939PlugInGuiTest, AssigningAUsedMessageAsksAndMovesItsSource)
 {
     Open(kGuiBody);

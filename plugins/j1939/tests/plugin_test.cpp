@@ -91,6 +91,11 @@ TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
         EXPECT_STREQ(fitted, size == 0 ? "untouched" : size > static_cast<int>(full.size()) ? full.c_str() : "");
         EXPECT_STREQ(unused, "xxx");
     }
+    // Nothing past the closing zero is written.
+    char exact[40];
+    std::memset(exact, 'x', sizeof exact);
+    EXPECT_TRUE(parameters(nullptr, 0, exact, static_cast<int>(full.size()) + 1, 7));
+    EXPECT_EQ(std::string(exact, full.size() + 2), full + std::string("\0x", 2));
 
     using CanUnloadFn = com::HRESULT (*)();
     EXPECT_EQ(reinterpret_cast<CanUnloadFn>(module.symbol("DllCanUnloadNow"))(), com::S_OK);
@@ -263,6 +268,18 @@ TEST_F(J1939PlugInTest, CommandsExplainWhatTheyNeedWithoutADialog)
         ASSERT_EQ(ui.texts().size(), 1u);
         EXPECT_EQ(ui.texts()[0].rfind(c.textStart, 0), 0u) << ui.texts()[0];
     }
+}
+
+// The properties command on a selection that holds no message shows nothing and changes nothing.
+TEST_F(J1939PlugInTest, PropertiesWithoutASelectedMessageDoNothing)
+{
+    Open(kBody);
+    platform::ui::ScriptedUi ui;
+    const std::size_t steps = TheCommandManager().Size();
+    RunCommand(8, 0, document->GetDatabase().FindNode("Eng"));
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(TheCommandManager().Size(), steps);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
 }
 
 TEST_F(J1939PlugInTest, ReadOnlyDatabaseGetsNoVariablesAndNoNodeQuestion)
