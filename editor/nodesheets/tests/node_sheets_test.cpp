@@ -748,6 +748,43 @@ TEST_F(NodeSheetsTest, TheVariablePageShowsTheFieldsOfItsType)
         wxID_CANCEL);
 }
 
+// Each label of the variable page stands left of its field, level with the field's middle.
+TEST_F(NodeSheetsTest, TheVariablePagesLabelsStandLevelWithTheirFields)
+{
+    OpenWithTables();
+    VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    VSgbEnvVarDialog& page = sheet.DefinitionPage();
+    Run(
+        sheet, "env-var-labels",
+        [&](wxDialog*) {
+            const struct
+            {
+                const char* name;
+                int label;
+                int field;
+            } rows[] = {
+                { "access", 1129, VSgbEnvVarDialog::kAccess },
+                { "initial value", VSgbEnvVarDialog::kInitialLabel, VSgbEnvVarDialog::kInitialEdit },
+                { "length", VSgbEnvVarDialog::kLengthLabel, VSgbEnvVarDialog::kLengthEdit },
+                { "minimum", VSgbEnvVarDialog::kMinimumLabel, VSgbEnvVarDialog::kMinimumEdit },
+                { "maximum", VSgbEnvVarDialog::kMaximumLabel, VSgbEnvVarDialog::kMaximumEdit },
+            };
+            for (const auto& row : rows) {
+                SCOPED_TRACE(row.name);
+                wxWindow* label = page.GetSafeWnd()->FindWindow(row.label);
+                wxWindow* field = page.GetSafeWnd()->FindWindow(row.field);
+                ASSERT_NE(label, nullptr);
+                ASSERT_NE(field, nullptr);
+                const wxRect l = label->GetRect();
+                const wxRect f = field->GetRect();
+                EXPECT_LT(l.GetRight(), f.GetLeft());
+                EXPECT_NEAR(l.y + l.height / 2.0, f.y + f.height / 2.0, 1.5);
+            }
+        },
+        wxID_CANCEL);
+}
+
 TEST_F(NodeSheetsTest, TheValueTableChoiceLinksUnlinksAndFeedsTheDescriptionsPage)
 {
     OpenWithTables();
