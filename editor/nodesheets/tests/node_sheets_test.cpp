@@ -1466,6 +1466,52 @@ TEST_F(NodeSheetsTest, RemovingAMappedPacketAsksOnceForItsSignalAndTakesItsSubRo
         wxID_CANCEL);
 }
 
+// Remove and View are off while a packet's sub row is selected without the packet's own row.
+TEST_F(NodeSheetsTest, ASubRowSelectedWithoutItsPacketTurnsRemoveAndViewOff)
+{
+    OpenWithTables();
+    MakePacketOf("C", { "B" });
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("C") });
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(
+        sheet, "node-mapped-rx-sub-row",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            VSgbListCtrlEx& list = *page.List();
+            const int packet = list.FindItemOfAdapter(Mapping("M1", "C"));
+            const int other = list.FindItemOfAdapter(Mapping("M1", "A"));
+            ASSERT_GE(packet, 0);
+            ASSERT_GE(other, 0);
+            const int sub = packet + 1; // B under C
+            const struct
+            {
+                const char* name;
+                std::vector<int> selected;
+                bool enabled;
+            } cases[] = {
+                { "nothing", {}, false },
+                { "the sub row alone", { sub }, false },
+                { "the packet and its sub row", { packet, sub }, true },
+                { "the packet alone", { packet }, true },
+                { "another row alone", { other }, true },
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    list.SetItemState(row, 0, LVIS_SELECTED);
+                for (const int row : c.selected)
+                    list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                page.UpdateButtons();
+                EXPECT_EQ(page.RemoveButton()->IsEnabled(), c.enabled);
+                EXPECT_EQ(page.ViewButton()->IsEnabled(), c.enabled);
+            }
+        },
+        wxID_CANCEL);
+}
+
 TEST_F(NodeSheetsTest, ViewOnEveryListPageShowsTheRowsObjectViewOnly)
 {
     OpenWithTables();
