@@ -278,5 +278,44 @@ TEST_F(RelatedHintTest, TablesGroupsAndLinksReachWhatHoldsThem)
     }
 }
 
+// A relation's hint reaches the object it relates: a control unit's node link its node, a node's
+// transmitted message the message; neither reaches the other node or message.
+TEST_F(RelatedHintTest, ARelationReachesTheObjectItStandsFor)
+{
+    std::string body = kRelatedHintBody;
+    body.insert(body.find("EV_"), "BO_ 200 M2: 8 N2\n");
+    ASSERT_EQ(OpenDbc(database, body, "relation_hints.dbc"), 0) << body;
+    VNodeAd* n1 = database.FindNode("N1");
+    VNodeAd* n2 = database.FindNode("N2");
+    VMessageAd* m1 = database.FindMessage("M1");
+    VMessageAd* m2 = database.FindMessage("M2");
+    ASSERT_TRUE(n1 && n2 && m1 && m2);
+    VControlUnitNodeAd* unitOfN1 = nullptr;
+    for (VControlUnitNodeAd* link : database.GetControlUnitNodeList())
+        if (&link->GetNodeAd() == n1)
+            unitOfN1 = link;
+    VNodeTxMsgAd* sentM1 = nullptr;
+    for (VNodeTxMsgAd* sent : database.GetNodeTxMsgList())
+        if (&sent->GetMessageAd() == m1)
+            sentM1 = sent;
+    ASSERT_TRUE(unitOfN1 && sentM1);
+    const struct
+    {
+        const char* name;
+        VDataAdRoot* relation;
+        VDataAdRoot* reached;
+        VDataAdRoot* notReached;
+    } rows[] = {
+        { "control unit and node", unitOfN1, n1, n2 },
+        { "node and transmitted message", sentM1, m1, m2 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *row.relation, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(row.reached), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(row.notReached), 0u);
+    }
+}
+
 } // namespace
 } // namespace editor
