@@ -182,6 +182,40 @@ TEST_F(SubsignalHintTest, ALinkTellsTheSubsignal)
     }
 }
 
+// A reception of the packet made or taken away asks the lists to be rebuilt; a changed one, or one of
+// a plain signal, does not; each tells its message.
+TEST_F(SubsignalHintTest, AReceptionOfThePacketMadeOrTakenAwayRebuildsTheLists)
+{
+    VNodeRxSignalAd* ofPack = nullptr;
+    VNodeRxSignalAd* ofSub = nullptr;
+    for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+        (reception->GetMessageSignalAd().GetSignalAd().GetName() == "Pack" ? ofPack : ofSub) = reception;
+    ASSERT_TRUE(ofPack && ofSub);
+    VSignalAd& pack = ofPack->GetMessageSignalAd().GetSignalAd();
+    VSignal row = pack.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK); // a packet signal
+    pack.SetRow(row);
+    ASSERT_TRUE(pack.IsPacketSignal());
+    const struct
+    {
+        const char* name;
+        VNodeRxSignalAd* reception;
+        int action;
+        bool rebuild;
+    } cases[] = {
+        { "packet's reception made", ofPack, VSgbUpdateHint::Created, true },
+        { "packet's reception deleted", ofPack, VSgbUpdateHint::Deleted, true },
+        { "packet's reception changed", ofPack, VSgbUpdateHint::Modified, false },
+        { "plain reception made", ofSub, VSgbUpdateHint::Created, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbUpdateHint hint(c.action, *c.reception, database);
+        EXPECT_EQ(hint.GetRebuildTypes().count(-1), c.rebuild ? 1u : 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(database.FindMessage("M1")), 1u);
+    }
+}
+
 // Gear and the variable Mode have value tables of their own; Gear and Plain form a signal group.
 constexpr char kRelatedHintBody[] = R"(BU_: N1 N2
 BO_ 100 M1: 8 N1
