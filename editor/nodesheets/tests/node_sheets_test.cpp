@@ -618,6 +618,43 @@ TEST_F(NodeSheetsTest, AddingAVariableToAControlUnitJoinsTheSheetsUndoStepAndRem
     EXPECT_EQ(UndoSteps(), before + 2); // the deletion on its own, then the sheet's (empty) list
 }
 
+// View on a row of the control unit's node or variable list opens that object's sheet, titled after
+// its kind and name.
+TEST_F(NodeSheetsTest, ViewOnAControlUnitsRowTitlesTheSheetAfterTheObject)
+{
+    OpenWithTables();
+    const struct
+    {
+        const char* name;
+        VSgbObjectListPage& (VSgbControlUnitSheet::*page)();
+        const char* title;
+    } cases[] = {
+        { "node", &VSgbControlUnitSheet::NodesPage, "Node 'N1'" },
+        { "variable", &VSgbControlUnitSheet::EnvVarsPage, "Env. Variable 'EnvInt'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+        VSgbControlUnitSheet sheet(unit, "ECU 'N1'", nullptr, 0, nullptr);
+        std::vector<std::string> inner;
+        DialogAnswerer answerer("control-unit-view-row", [&](wxDialog* shown) {
+            if (shown->GetTitle() != "ECU 'N1'") {
+                inner.push_back(shown->GetTitle().utf8_string());
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            VSgbObjectListPage& page = (sheet.*c.page)();
+            EXPECT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_GT(page.List()->GetItemCount(), 0);
+            page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnView();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+        EXPECT_EQ(inner, std::vector<std::string> { c.title });
+    }
+}
+
 TEST_F(NodeSheetsTest, ViewOnAListRowShowsTheObjectsSheetReadOnlyAndChangesNothing)
 {
     OpenWithTables();
