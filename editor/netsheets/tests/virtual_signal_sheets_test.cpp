@@ -95,7 +95,8 @@ TEST_F(VirtualSignalSheetsTest, DISABLED_OkOnTheUnchangedSheetShowsNoError)
     VSgbViewVirtMessageSignal view(*virt, *document, 30);
     VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
     const std::size_t boxes = ui.texts().size();
-    DialogAnswerer answerer("virtual-signal-unchanged-ok", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    DialogAnswerer answerer(
+        "virtual-signal-unchanged-ok", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
     EXPECT_EQ(RunObjectSheet(sheet), IDOK);
     EXPECT_EQ(ui.texts().size(), boxes) << ui.texts().back();
     EXPECT_FALSE(sheet.AttributesPage().IsModified());
