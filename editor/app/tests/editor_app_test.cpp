@@ -1702,6 +1702,37 @@ TEST_F(EditorAppTest, ApplicationMenuStatesWithoutADatabase)
     }
 }
 
+// Every frame of the templates is made inside the main window: without an application, or before it
+// has its main window, none is made.
+TEST_F(EditorAppTest, FramesAreMadeOnlyInsideTheMainWindow)
+{
+    const struct
+    {
+        const char* name;
+        CMDIChildWnd* (*make)(CCreateContext&);
+    } makers[] = {
+        { "list", VSgbChildWnd::Make },
+        { "explorer", VSgbExplFrame::Make },
+        { "difference list", VSgbDiffListFrame::Make },
+        { "matrix", VSgbComMatrixFrame::Make },
+        { "J1939 matrix", VSgbJ1939ComMatrixFrame::Make },
+    };
+    ASSERT_EQ(CWinApp::GetCurrent(), nullptr);
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(std::string(maker.name) + " without an application");
+        CCreateContext context;
+        EXPECT_EQ(maker.make(context), nullptr);
+    }
+    auto unstarted = std::make_unique<VSgbEditorApp>();
+    ASSERT_EQ(CWinApp::GetCurrent(), unstarted.get());
+    ASSERT_EQ(unstarted->m_pMainWnd, nullptr);
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(std::string(maker.name) + " before the main window");
+        CCreateContext context;
+        EXPECT_EQ(maker.make(context), nullptr);
+    }
+}
+
 // Files dropped on the main window open as databases.
 TEST_F(EditorAppTest, AFileDroppedOnTheMainWindowOpens)
 {

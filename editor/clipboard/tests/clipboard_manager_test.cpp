@@ -184,6 +184,48 @@ TEST_F(ClipboardManagerTest, PasteTwicePastesTwiceEachOneUndoStep)
     EXPECT_EQ(db().GetMessageList().size(), count + 1);
 }
 
+// A paste or drop beeps when it does not come off cleanly, and only then.
+TEST_F(ClipboardManagerTest, PastesAndDropsBeepOnlyWhenTheyFail)
+{
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    enum class How { insert, link, drop };
+    struct Case
+    {
+        const char* name;
+        How how;
+        std::vector<const char*> signals; ///< the copied objects; none: message M1
+        bool ontoMessage; ///< onto M2, else onto the message list
+        bool clean;
+    };
+    const Case cases[] = {
+        { "message pasted into the message list", How::insert, {}, false, true },
+        { "signals linked onto a message", How::link, { "Speed", "Temperature" }, true, true },
+        { "signals linked onto the message list", How::link, { "Speed" }, false, false },
+        { "message dropped into the message list", How::drop, {}, false, true },
+        { "message dropped onto a message", How::drop, {}, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
+        if (c.signals.empty())
+            rows.push_back(std::make_unique<VSgbViewMessage>(*db().FindMessage("M1"), *document, 30));
+        for (const char* name : c.signals)
+            rows.push_back(std::make_unique<VSgbViewSignal>(*db().FindSignal(name), *document, 30));
+        VSgbViewMessage m2 = Message("M2");
+        VSgbViewDataRoot* target = c.ontoMessage ? static_cast<VSgbViewDataRoot*>(&m2) : &messages;
+        manager.ClearCopyList();
+        manager.ClearDragList();
+        for (const auto& row : rows)
+            (c.how == How::drop ? manager.DragList() : manager.CopyList()).AddObject(row.get());
+        beeps = 0;
+        const VValidationResultSet result = c.how == How::insert ? manager.PasteInsert(target)
+            : c.how == How::link                                 ? manager.Paste(target)
+                                                                 : manager.PasteDragData(target);
+        EXPECT_EQ(result.Type() == 0, c.clean) << result.Type();
+        EXPECT_EQ(beeps, c.clean ? 0 : 1);
+    }
+}
+
 TEST_F(ClipboardManagerTest, DropThatEveryObjectRefusesBeepsOnceAndLeavesNoUndoStep)
 {
     VSgbViewSignal speed(*db().FindSignal("Speed"), *document, 30);

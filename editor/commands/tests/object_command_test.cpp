@@ -216,6 +216,33 @@ TEST_F(ObjectCommands, UndoOfAReceptionForATransmitterDeletesItsOwnRow)
     rows->Close();
 }
 
+/// Records the start bit each create request of a mapping asks for.
+class StartBitDatabase : public SuiteDatabase
+{
+public:
+    using SuiteDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType == 9)
+            startBits.push_back(request.integer);
+        return SuiteDatabase::CreateDataAdImp(request, newObject);
+    }
+    std::vector<int> startBits;
+};
+
+// A new mapping asks with the start bit -1: the database picks a free one.
+TEST_F(ObjectCommands, ANewMappingLeavesItsStartBitToTheDatabase)
+{
+    auto* rows = new StartBitDatabase;
+    SuiteDocument mapped { std::unique_ptr<SuiteDatabase>(rows) };
+    const std::string body = DbcHeader() + "BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n";
+    ASSERT_EQ(mapped.Open(WriteScratchDbc(body, "start_bit.dbc")), platform::com::S_OK);
+    VSgbCreateMessageSignalCommand command(mapped, *rows->FindMessage("M"), *rows->FindSignal("S"));
+    command.Do(false);
+    EXPECT_EQ(rows->startBits, std::vector<int> { -1 });
+    rows->Close();
+}
+
 // A mapping the database refused adds no virtual entries.
 TEST_F(ObjectCommands, ARefusedMappingAddsNoVirtualEntries)
 {

@@ -182,6 +182,40 @@ TEST_F(SubsignalHintTest, ALinkTellsTheSubsignal)
     }
 }
 
+// A reception of the packet made or taken away asks the lists to be rebuilt; a changed one, or one of
+// a plain signal, does not; each tells its message.
+TEST_F(SubsignalHintTest, AReceptionOfThePacketMadeOrTakenAwayRebuildsTheLists)
+{
+    VNodeRxSignalAd* ofPack = nullptr;
+    VNodeRxSignalAd* ofSub = nullptr;
+    for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+        (reception->GetMessageSignalAd().GetSignalAd().GetName() == "Pack" ? ofPack : ofSub) = reception;
+    ASSERT_TRUE(ofPack && ofSub);
+    VSignalAd& pack = ofPack->GetMessageSignalAd().GetSignalAd();
+    VSignal row = pack.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK); // a packet signal
+    pack.SetRow(row);
+    ASSERT_TRUE(pack.IsPacketSignal());
+    const struct
+    {
+        const char* name;
+        VNodeRxSignalAd* reception;
+        int action;
+        bool rebuild;
+    } cases[] = {
+        { "packet's reception made", ofPack, VSgbUpdateHint::Created, true },
+        { "packet's reception deleted", ofPack, VSgbUpdateHint::Deleted, true },
+        { "packet's reception changed", ofPack, VSgbUpdateHint::Modified, false },
+        { "plain reception made", ofSub, VSgbUpdateHint::Created, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbUpdateHint hint(c.action, *c.reception, database);
+        EXPECT_EQ(hint.GetRebuildTypes().count(-1), c.rebuild ? 1u : 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(database.FindMessage("M1")), 1u);
+    }
+}
+
 // Gear and the variable Mode have value tables of their own; Gear and Plain form a signal group.
 constexpr char kRelatedHintBody[] = R"(BU_: N1 N2
 BO_ 100 M1: 8 N1
@@ -275,6 +309,45 @@ TEST_F(RelatedHintTest, TablesGroupsAndLinksReachWhatHoldsThem)
         ASSERT_NE(unit, nullptr);
         VSgbUpdateHint hint(VSgbUpdateHint::Modified, *unit, database);
         EXPECT_EQ(hint.GetModifiedObjects().count(modeOfN1), std::string(name) == "N1" ? 1u : 0u);
+    }
+}
+
+// A relation's hint reaches the object it relates: a control unit's node link its node, a node's
+// transmitted message the message; neither reaches the other node or message.
+TEST_F(RelatedHintTest, ARelationReachesTheObjectItStandsFor)
+{
+    std::string body = kRelatedHintBody;
+    body.insert(body.find("EV_"), "BO_ 200 M2: 8 N2\n");
+    ASSERT_EQ(OpenDbc(database, body, "relation_hints.dbc"), 0) << body;
+    VNodeAd* n1 = database.FindNode("N1");
+    VNodeAd* n2 = database.FindNode("N2");
+    VMessageAd* m1 = database.FindMessage("M1");
+    VMessageAd* m2 = database.FindMessage("M2");
+    ASSERT_TRUE(n1 && n2 && m1 && m2);
+    VControlUnitNodeAd* unitOfN1 = nullptr;
+    for (VControlUnitNodeAd* link : database.GetControlUnitNodeList())
+        if (&link->GetNodeAd() == n1)
+            unitOfN1 = link;
+    VNodeTxMsgAd* sentM1 = nullptr;
+    for (VNodeTxMsgAd* sent : database.GetNodeTxMsgList())
+        if (&sent->GetMessageAd() == m1)
+            sentM1 = sent;
+    ASSERT_TRUE(unitOfN1 && sentM1);
+    const struct
+    {
+        const char* name;
+        VDataAdRoot* relation;
+        VDataAdRoot* reached;
+        VDataAdRoot* notReached;
+    } rows[] = {
+        { "control unit and node", unitOfN1, n1, n2 },
+        { "node and transmitted message", sentM1, m1, m2 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *row.relation, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(row.reached), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(row.notReached), 0u);
     }
 }
 

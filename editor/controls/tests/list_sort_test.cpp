@@ -28,6 +28,12 @@ TEST(ListSort, CompareTextOrNumber)
         { "0xFFFFFFFF", "0", -1 }, // signed 32-bit
         { "abc", "ABC", 0 }, // case-insensitive text
         { "abc", "abd", -1 },
+        { "XYZ", "xyz", 0 },
+        // only letters fold: the signs beside them keep their own places
+        { "_b", "ab", -1 },
+        { "ab", "_b", 1 },
+        { "[", "a", -1 },
+        { "@", "`", -1 },
         { "b", "10", 1 },
         { "0x", "0", 1 }, // no digits: a text
     };

@@ -50,6 +50,23 @@ TEST(J1587IdForm, NumberAndKindChangesShowThePage)
     form.controls.kindText = "PID";
     form.KindChanged();
     EXPECT_EQ(form.controls.pageText, "1");
+
+    // Leaving the number keeps the kind chosen in the box; a text that names no kind keeps the last.
+    const struct
+    {
+        const char* chosen;
+        const char* kind;
+        const char* page;
+    } leaves[] = { { "PCMD", "PCMD", "" }, { "PPID", "PPID", "1" }, { "bogus", "PPID", "1" } };
+    for (const auto& leave : leaves) {
+        SCOPED_TRACE(leave.chosen);
+        form.controls.kindText = leave.chosen;
+        form.controls.numberText = "7";
+        form.NumberLeft();
+        EXPECT_EQ(form.controls.kindText, leave.kind);
+        EXPECT_EQ(form.controls.pageText, leave.page);
+        EXPECT_EQ(form.Number(), 7);
+    }
 }
 
 TEST(J1587IdForm, OkComposesTheIdentifierAndItsFormat)

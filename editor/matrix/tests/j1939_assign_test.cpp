@@ -156,6 +156,14 @@ TEST_F(J1939AssignTest, UniqueNamesCountUpFromTheSuffix)
         { "EEC1_ffff", "EEC1_0000" },
         { "TSC1_zz99", "TSC1_zz99_0000" },
         { "Abc", "Abc_0000" },
+        // the suffix reads as a hexadecimal number: a 0x or 0X before it, a blank or a sign
+        { "EEC1_0x1a", "EEC1_001b" },
+        { "EEC1_0X1A", "EEC1_001b" },
+        { "EEC1_0xg1", "EEC1_0xg1_0000" },
+        { "EEC1_ 0x1", "EEC1_0002" },
+        { "EEC1_ 12a", "EEC1_012b" },
+        { "EEC1_+0ff", "EEC1_0100" },
+        { "EEC1_-001", "EEC1_0000" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base);

@@ -26,6 +26,15 @@ TEST(J1939DeviceName, ParsesAndFormatsSixteenDigits)
         { "fifteen digits", "001122334455667", false, {}, 0 },
         { "fifteenth character no digit", "00112233445566g7", false, {}, 0 },
         { "blank inside", "0011 22334455667", false, {}, 0 },
+        { "lower case", "a0b1c2d3e4f5a6b7", true, { 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xF5, 0xA6, 0xB7 }, 511 },
+        { "the ends of each digit range", "09aAfF9009afAF00", true,
+            { 0x09, 0xAA, 0xFF, 0x90, 0x09, 0xAF, 0xAF, 0x00 }, 511 },
+        // the characters just beside the digits and letters
+        { "slash", "000/000000000000", false, {}, 0 },
+        { "colon", "000:000000000000", false, {}, 0 },
+        { "at sign", "000@000000000000", false, {}, 0 },
+        { "capital G", "000G000000000000", false, {}, 0 },
+        { "backquote", "000`000000000000", false, {}, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

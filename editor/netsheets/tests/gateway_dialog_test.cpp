@@ -108,6 +108,11 @@ TEST_F(GatewayDialogTest, DefiningTwoDestinationsAndOkMakesThemInOneUndoStep)
         ASSERT_GT(derived, 0);
         for (int row = 0; row < gateways->GetItemCount(); ++row)
             EXPECT_EQ(gateways->GetItemTextColour(row), row < working ? CLR_DEFAULT : 0x808080u) << row;
+        // only the chosen rows become selected, and a derived row never does
+        dialog->SelectRows(VSgbGatewaySignalDialog::kGatewayList, { 0, working });
+        for (int row = 0; row < gateways->GetItemCount(); ++row)
+            EXPECT_EQ(gateways->GetItemState(row, LVIS_SELECTED), row == 0 ? unsigned(LVIS_SELECTED) : 0u)
+                << row;
         saveScreenshot(shown, "gateway-dialog-used-destinations");
         clickButton(shown, wxID_OK);
     });

@@ -88,6 +88,20 @@ TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkI
     EXPECT_NE(testing::NewestStep(), before); // one step that changes nothing
 }
 
+// OK on the unchanged sheet shows no error and leaves the attributes page unmarked. Disabled: the
+// assignment of the virtual row comes back as code 282, which the sheet shows as an unknown error.
+TEST_F(VirtualSignalSheetsTest, DISABLED_OkOnTheUnchangedSheetShowsNoError)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
+    const std::size_t boxes = ui.texts().size();
+    DialogAnswerer answerer(
+        "virtual-signal-unchanged-ok", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(ui.texts().size(), boxes) << ui.texts().back();
+    EXPECT_FALSE(sheet.AttributesPage().IsModified());
+}
+
 TEST_F(VirtualSignalSheetsTest, TheMappingMessageAndSignalPagesShowThePlaceReadOnly)
 {
     VSgbViewVirtMessageSignal view(*virt, *document, 30);

@@ -618,6 +618,43 @@ TEST_F(NodeSheetsTest, AddingAVariableToAControlUnitJoinsTheSheetsUndoStepAndRem
     EXPECT_EQ(UndoSteps(), before + 2); // the deletion on its own, then the sheet's (empty) list
 }
 
+// View on a row of the control unit's node or variable list opens that object's sheet, titled after
+// its kind and name.
+TEST_F(NodeSheetsTest, ViewOnAControlUnitsRowTitlesTheSheetAfterTheObject)
+{
+    OpenWithTables();
+    const struct
+    {
+        const char* name;
+        VSgbObjectListPage& (VSgbControlUnitSheet::*page)();
+        const char* title;
+    } cases[] = {
+        { "node", &VSgbControlUnitSheet::NodesPage, "Node 'N1'" },
+        { "variable", &VSgbControlUnitSheet::EnvVarsPage, "Env. Variable 'EnvInt'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+        VSgbControlUnitSheet sheet(unit, "ECU 'N1'", nullptr, 0, nullptr);
+        std::vector<std::string> inner;
+        DialogAnswerer answerer("control-unit-view-row", [&](wxDialog* shown) {
+            if (shown->GetTitle() != "ECU 'N1'") {
+                inner.push_back(shown->GetTitle().utf8_string());
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            VSgbObjectListPage& page = (sheet.*c.page)();
+            EXPECT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_GT(page.List()->GetItemCount(), 0);
+            page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnView();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+        EXPECT_EQ(inner, std::vector<std::string> { c.title });
+    }
+}
+
 TEST_F(NodeSheetsTest, ViewOnAListRowShowsTheObjectsSheetReadOnlyAndChangesNothing)
 {
     OpenWithTables();
@@ -743,6 +780,43 @@ TEST_F(NodeSheetsTest, TheVariablePageShowsTheFieldsOfItsType)
                     EXPECT_EQ(label->GetLabel(), "Length [Byte]:");
                     saveScreenshot(page.GetSafeWnd()->GetParent(), "env-var-data");
                 }
+            }
+        },
+        wxID_CANCEL);
+}
+
+// Each label of the variable page stands left of its field, level with the field's middle.
+TEST_F(NodeSheetsTest, TheVariablePagesLabelsStandLevelWithTheirFields)
+{
+    OpenWithTables();
+    VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    VSgbEnvVarDialog& page = sheet.DefinitionPage();
+    Run(
+        sheet, "env-var-labels",
+        [&](wxDialog*) {
+            const struct
+            {
+                const char* name;
+                int label;
+                int field;
+            } rows[] = {
+                { "access", 1129, VSgbEnvVarDialog::kAccess },
+                { "initial value", VSgbEnvVarDialog::kInitialLabel, VSgbEnvVarDialog::kInitialEdit },
+                { "length", VSgbEnvVarDialog::kLengthLabel, VSgbEnvVarDialog::kLengthEdit },
+                { "minimum", VSgbEnvVarDialog::kMinimumLabel, VSgbEnvVarDialog::kMinimumEdit },
+                { "maximum", VSgbEnvVarDialog::kMaximumLabel, VSgbEnvVarDialog::kMaximumEdit },
+            };
+            for (const auto& row : rows) {
+                SCOPED_TRACE(row.name);
+                wxWindow* label = page.GetSafeWnd()->FindWindow(row.label);
+                wxWindow* field = page.GetSafeWnd()->FindWindow(row.field);
+                ASSERT_NE(label, nullptr);
+                ASSERT_NE(field, nullptr);
+                const wxRect l = label->GetRect();
+                const wxRect f = field->GetRect();
+                EXPECT_LT(l.GetRight(), f.GetLeft());
+                EXPECT_NEAR(l.y + l.height / 2.0, f.y + f.height / 2.0, 1.5);
             }
         },
         wxID_CANCEL);
@@ -1425,6 +1499,52 @@ TEST_F(NodeSheetsTest, RemovingAMappedPacketAsksOnceForItsSignalAndTakesItsSubRo
             EXPECT_NE(ui.texts()[boxes].find("'C'"), std::string::npos) << ui.texts()[boxes];
             EXPECT_EQ(page.List()->GetItemCount(), static_cast<int>(items) - 1);
             EXPECT_EQ(sheet.RxSignalsPage()->GetItems(), std::vector<VDataAdRoot*> { &Signal("A") });
+        },
+        wxID_CANCEL);
+}
+
+// Remove and View are off while a packet's sub row is selected without the packet's own row.
+TEST_F(NodeSheetsTest, ASubRowSelectedWithoutItsPacketTurnsRemoveAndViewOff)
+{
+    OpenWithTables();
+    MakePacketOf("C", { "B" });
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("C") });
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(
+        sheet, "node-mapped-rx-sub-row",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            VSgbListCtrlEx& list = *page.List();
+            const int packet = list.FindItemOfAdapter(Mapping("M1", "C"));
+            const int other = list.FindItemOfAdapter(Mapping("M1", "A"));
+            ASSERT_GE(packet, 0);
+            ASSERT_GE(other, 0);
+            const int sub = packet + 1; // B under C
+            const struct
+            {
+                const char* name;
+                std::vector<int> selected;
+                bool enabled;
+            } cases[] = {
+                { "nothing", {}, false },
+                { "the sub row alone", { sub }, false },
+                { "the packet and its sub row", { packet, sub }, true },
+                { "the packet alone", { packet }, true },
+                { "another row alone", { other }, true },
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    list.SetItemState(row, 0, LVIS_SELECTED);
+                for (const int row : c.selected)
+                    list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                page.UpdateButtons();
+                EXPECT_EQ(page.RemoveButton()->IsEnabled(), c.enabled);
+                EXPECT_EQ(page.ViewButton()->IsEnabled(), c.enabled);
+            }
         },
         wxID_CANCEL);
 }

@@ -156,15 +156,25 @@ TEST_F(Placement, FileNameOnTheCommandLineKeepsTheSavedPlacement)
 
 TEST_F(Placement, OneValueMissingIsIgnored)
 {
-    SaveWindowPlacement({ 0, 1, { 10, 20, 300, 400 } }, kSection, false);
-    platform::registry::HKEY key {};
-    ASSERT_EQ(platform::registry::openKey(platform::registry::HKEY_CURRENT_USER,
-                  L"Software\\Korvid\\Sigbase++\\PlacementTest", platform::registry::KEY_ALL_ACCESS, &key),
-        platform::registry::ERROR_SUCCESS);
-    platform::registry::deleteValue(key, L"Bottom");
-    platform::registry::closeKey(key);
-    SgbCreateParams params;
-    EXPECT_FALSE(ApplyWindowPlacement(kSection, params, oneMonitor(), nullptr));
+    const struct
+    {
+        const char* name;
+        const wchar_t* value;
+    } values[] = { { "Bottom", L"Bottom" }, { "ShowCmd", L"ShowCmd" }, { "Flags", L"Flags" },
+        { "Top", L"Top" }, { "Left", L"Left" }, { "Right", L"Right" } };
+    for (const auto& missing : values) {
+        SCOPED_TRACE(missing.name);
+        SaveWindowPlacement({ 0, 1, { 10, 20, 300, 400 } }, kSection, false);
+        platform::registry::HKEY key {};
+        ASSERT_EQ(platform::registry::openKey(platform::registry::HKEY_CURRENT_USER,
+                      L"Software\\Korvid\\Sigbase++\\PlacementTest", platform::registry::KEY_ALL_ACCESS,
+                      &key),
+            platform::registry::ERROR_SUCCESS);
+        platform::registry::deleteValue(key, missing.value);
+        platform::registry::closeKey(key);
+        SgbCreateParams params;
+        EXPECT_FALSE(ApplyWindowPlacement(kSection, params, oneMonitor(), nullptr));
+    }
 }
 
 // Without a stored placement the main window opens centred on the primary work area, cut to it less a

@@ -161,6 +161,10 @@ TEST_F(DataHome, CustomisationFileNamesTheFolder)
     std::filesystem::create_directories(program.parent_path());
     std::filesystem::create_directories(elsewhere);
     const std::string fallback = (mFolder / "Korvid" / "Sigbase++ 3.1").string();
+    // a folder whose name is 260 characters long, the most a named folder keeps
+    const std::string longest = (mFolder / std::string(260 - mFolder.string().size() - 1, 'd')).string();
+    ASSERT_EQ(longest.size(), 260u);
+    std::filesystem::create_directories(longest);
     struct Case
     {
         const char* name;
@@ -174,6 +178,8 @@ TEST_F(DataHome, CustomisationFileNamesTheFolder)
         { "existing folder with separator", elsewhere.string() + "/", elsewhere.string() + "/",
             elsewhere.string() + "/sigbase.ini" },
         { "missing folder", (mFolder / "gone").string(), fallback, fallback + "/sigbase.ini" },
+        { "260 characters", longest, longest, longest + "/sigbase.ini" },
+        { "cut after 260 characters", longest + "/gone", longest, longest + "/sigbase.ini" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -477,6 +477,26 @@ TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
     EXPECT_EQ(starts, (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
 }
 
+// Two bytes of one sender and receiver keep their order in the new layout, after the short signal.
+TEST_F(SignalMapping, SignalsOfEqualLengthKeepTheirOrderInTheNewLayout)
+{
+    const std::string nodes = R"(BU_: Engine Brake Dash
+BO_ 300 Carrier: 8 Engine
+ SG_ Front : 0|8@1+ (1,0) [0|255] "" Brake
+ SG_ Rear : 8|8@1+ (1,0) [0|255] "" Brake
+ SG_ Late : 16|3@1+ (1,0) [0|7] "" Brake
+)";
+    Open(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
+        { "Engine:Front", "Engine:Rear", "Engine:Late" }, { "Brake:Front", "Brake:Rear", "Brake:Late" });
+    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
+    VMessageAd* message = NewMessage(1);
+    ASSERT_NE(message, nullptr);
+    std::map<std::string, int> starts;
+    for (VMessageSignalAd* s : message->GetMessageSignals())
+        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
+    EXPECT_EQ(starts, (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rear", 16 } }));
+}
+
 TEST_F(SignalMapping, MoreThan128NodesAreRefused)
 {
     std::string nodes = "BU_:";

@@ -76,6 +76,39 @@ TEST_F(LanguageModule, ModuleFileIsNamedAfterTheProgram)
     EXPECT_EQ(file.parent_path(), std::filesystem::path(ProgramPath()).parent_path());
 }
 
+// A module whose file name, with the program's folder, runs past 260 characters is not looked for.
+TEST_F(LanguageModule, FileNamesPast260CharactersAreNotLoaded)
+{
+    LoadLanguageModule("49");
+    const std::filesystem::path module = LanguageModuleFile();
+    ASSERT_FALSE(module.empty());
+    const std::filesystem::path program(ProgramPath());
+    const std::string stem = (program.parent_path() / program.stem()).string();
+    struct Case
+    {
+        const char* name;
+        std::size_t length; ///< of the whole path as it is asked for, ending in ".DLL"
+        bool loads;
+    };
+    const Case cases[] = {
+        { "259 characters", 259, true },
+        { "260 characters", 260, true },
+        { "261 characters", 261, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.length, stem.size() + 4 + 2);
+        const std::string suffix = "49" + std::string(c.length - stem.size() - 4 - 2, 'x');
+        const std::filesystem::path copy = stem + suffix + ".so";
+        std::filesystem::copy_file(module, copy, std::filesystem::copy_options::overwrite_existing);
+        LoadLanguageModule(suffix);
+        EXPECT_EQ(!LanguageModuleFile().empty(), c.loads);
+        EXPECT_EQ(VResString(33177, 3).str(), c.loads ? "Neues_Netz_3" : "New_Network_3");
+        LoadLanguageModule("01");
+        std::filesystem::remove(copy);
+    }
+}
+
 TEST_F(LanguageModule, InitReadsTheCountryFromTheProfile)
 {
     struct Case

@@ -71,6 +71,15 @@ TEST(VValueRangeList, EqualsComparesInStoredOrder)
     EXPECT_TRUE(a.Equals(c));
 }
 
+// Ranges with the same lower bound keep the order they were stored in.
+TEST(VValueRangeList, SortKeepsEqualLowerBoundsInStoredOrder)
+{
+    VValueRangeList list;
+    ASSERT_EQ(VValueRangeList::Parse("7;3-9;3-5;1;3", list).Code(), 0);
+    list.Sort();
+    EXPECT_EQ(list.FormatPlain(), "1-1;3-9;3-5;3-3;7-7");
+}
+
 TEST(VValueRangeList, Contains)
 {
     struct Case
