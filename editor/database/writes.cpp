@@ -370,6 +370,10 @@ VValidationResult VSgbDatabase::DeletePerTransmitterRxSignal(VNodeRxSignalAd& re
 
 VValidationResult VSgbDatabase::AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys)
 {
+    // A virtual message signal has no row of its own: there is nothing to write, and its attribute
+    // values are assigned by commands of their own.
+    if (dynamic_cast<VVirtMessageSignalAd*>(&lhs))
+        return VValidationResult();
     VValidationResult result(VValidationResult::RuntimeError_Unspecified);
     const bool handled = writes::DispatchWritable(lhs, [&](auto& typed) {
         using Ad = std::decay_t<decltype(typed)>;

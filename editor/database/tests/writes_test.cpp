@@ -358,6 +358,28 @@ TEST_F(WritesTest, AWrittenMessageKeepsOneVirtualSignalPerMemberOfItsPackets)
     EXPECT_EQ(virtualsOf("M3"), 1u);
 }
 
+TEST_F(WritesTest, AVirtualMessageSignalIsAssignedWithoutWritingARow)
+{
+    const std::string path = File("virtual_assign.dbc", "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Part : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+                                                        "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VSignalAd& packet = *database.FindSignal("Carrier");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(packet, *database.FindSignal("Part"), 0, member).Type(), 120);
+    database.AddVirtMessageSignalsOfSubsignal(*member);
+    std::vector<VVirtMessageSignalAd*> virtuals;
+    database.CollectVirtMessageSignalsOfMessage(*database.FindMessage("M2"), virtuals);
+    ASSERT_EQ(virtuals.size(), 1u);
+    const VVirtMessageSignalAd copy(*virtuals.front());
+    errorDialogs = 0;
+    EXPECT_EQ(database.AssignDataAdImp(*virtuals.front(), copy, true).Code(), 0);
+    EXPECT_EQ(errorDialogs, 0);
+}
+
 TEST_F(WritesTest, AnAssignmentWhoseRowIsGoneAnswers273AndKeepsTheRowRecord)
 {
     const std::string path = File("assign_gone.dbc");

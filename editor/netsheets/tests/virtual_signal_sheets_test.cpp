@@ -88,9 +88,8 @@ TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkI
     EXPECT_NE(testing::NewestStep(), before); // one step that changes nothing
 }
 
-// OK on the unchanged sheet shows no error and leaves the attributes page unmarked. Disabled: the
-// assignment of the virtual row comes back as code 282, which the sheet shows as an unknown error.
-TEST_F(VirtualSignalSheetsTest, DISABLED_OkOnTheUnchangedSheetShowsNoError)
+// OK on the unchanged sheet shows no error and leaves the attributes page unmarked.
+TEST_F(VirtualSignalSheetsTest, OkOnTheUnchangedSheetShowsNoError)
 {
     VSgbViewVirtMessageSignal view(*virt, *document, 30);
     VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
