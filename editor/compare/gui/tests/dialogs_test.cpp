@@ -124,6 +124,38 @@ TEST(ExportDiffDialog, BrowseAddsTheExtensionAndRemembersTheFolder)
     EXPECT_EQ(settings.exportDiffNetworkDestPath, "");
 }
 
+// A dot counts as an extension only in the last part of a path.
+TEST(ExportDiffDialog, DottedNamesAndFolders)
+{
+    struct Case
+    {
+        const char* defaultName;
+        const char* chosen;
+        const char* asked;
+        const char* file;
+        const char* folder;
+    };
+    const Case cases[] = {
+        { "report.txt", "/out/report.txt", "report.txt", "/out/report.txt", "/out/" },
+        { "plain", "/chosen.dir/out", "plain.csv", "/chosen.dir/out.csv", "/chosen.dir/" },
+        { "plain", "relative.csv", "plain.csv", "relative.csv", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        VSgbEditorSettings settings;
+        VSgbExportDiffDialog dialog(nullptr, "", c.defaultName, "/d/", true, true, true, settings);
+        std::string askedName;
+        dialog.SetBrowseQuestion([&](const std::string&, const std::string& name) {
+            askedName = name;
+            return std::string(c.chosen);
+        });
+        dialog.Browse();
+        EXPECT_EQ(askedName, c.asked);
+        EXPECT_EQ(dialog.GetFileName(), c.file);
+        EXPECT_EQ(dialog.GetFolder(), c.folder);
+    }
+}
+
 // Without a question of the test's own the button asks the file dialog: a confirmed name is taken with
 // its extension, a cancelled dialog leaves the name.
 TEST(ExportDiffDialog, BrowseAsksTheFileDialog)
