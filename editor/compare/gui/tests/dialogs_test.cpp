@@ -2,6 +2,7 @@
 #include "editor/compare/gui/export_diff_dialog.h"
 #include "editor/compare/gui/import_dialog.h"
 
+#include "editor/gui/help.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/viewdata/view_data_templates.h"
 #include "testing/testsupport.h"
@@ -206,6 +207,27 @@ TEST(ExportDiffDialog, OkStoresTheOptionsAndTheFolder)
     EXPECT_FALSE(settings.exportDiffNetworkIncMessageChanges);
     EXPECT_TRUE(settings.exportDiffNetworkIncNodeChanges);
     EXPECT_EQ(settings.exportDiffNetworkDestPath, "/d/");
+}
+
+// Each dialog's Help button asks for its own topic of the editor's help.
+TEST(CompareDialogs, HelpShowsTheTopicOfTheDialog)
+{
+    std::vector<std::string> shown;
+    const HelpHandler previous = SetHelpHandler([&shown](const std::string& file, unsigned context) {
+        shown.push_back(file + "#" + std::to_string(context));
+    });
+    VSgbEditorSettings settings;
+    VSgbExportDiffDialog exportDialog(nullptr, "", "x", "/d/", true, true, true, settings);
+    VSgbDiffListViewImportDialog importDialog("Engine", nullptr);
+    for (wxDialog* dialog : std::initializer_list<wxDialog*> { &exportDialog, &importDialog }) {
+        wxWindow* button = dialog->FindWindow(wxID_HELP);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    SetHelpHandler(previous);
+    EXPECT_EQ(shown, (std::vector<std::string> { "#270", "#273" }));
 }
 
 TEST(ImportDialog, AnswersAsTheButtonsAndTheCheckBoxSay)
