@@ -508,6 +508,13 @@ TEST_F(SignalViewTest, ASubsignalLinkIsTakenOverOntoTheTargetsPacket)
         EXPECT_EQ(other.GetSignalSubsignalAds().size(), 1u);
         EXPECT_EQ(other.GetSignalSubsignalAds().front()->GetBitOffset(), c.offset);
     }
+    // Yes to all overwrites too.
+    ASSERT_EQ(row.SetStartBitText("6", nullptr).Type(), 0);
+    SetOverwriteQuestion([](const std::string&) { return 2; });
+    VSgbTakeOverState all;
+    EXPECT_LT(row.CopyLinkTo(*target, packetView, command, all, true).Type(), 120);
+    SetOverwriteQuestion(nullptr);
+    EXPECT_EQ(other.GetSignalSubsignalAds().front()->GetBitOffset(), 6);
     target.reset();
 }
 
