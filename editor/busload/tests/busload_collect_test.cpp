@@ -386,6 +386,61 @@ TEST_F(BusloadCollect, DeclinedStepsStillListTheMessages)
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "About 1200000 computation steps are needed.\n\nContinue?" }));
 }
 
+// One more step than the run allows still asks.
+TEST_F(BusloadCollect, OneStepAboveTheLimitAsks)
+{
+    // One message every 1 ms and 100 every 9901 ms: 9901 sendings of 101 copies, 1000001 steps.
+    std::string body = "BU_: A B\n";
+    for (int i = 0; i < 101; ++i)
+        body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S"
+            + std::to_string(i) + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
+    VNetworkAd& network = Open(body);
+    for (VMessageAd* message : Db().GetMessageList())
+        message->GetRow().cycletime.Set(message->GetName() == "M0" ? 1 : 9901, DBSTATUS_S_OK);
+    VSgbScenarioSet periodic;
+    periodic.builtIns = VSgbScenarioSet::kPeriodic;
+    ui.answer(platform::ui::IDNO);
+    VBusloadOptions options;
+    options.mBaudRate = 1000000;
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, periodic);
+    EXPECT_EQ(outcome.code, kBusloadStepsDeclined) << outcome.status;
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string>{ "About 1000001 computation steps are needed.\n\nContinue?" }));
+}
+
+// A sender that needs 5 ms to prepare each of its twenty 10 ms frames sends far fewer than the estimate
+// counts: the measured load lies below even the optimistic estimate, and the optimistic figure shown is
+// then the one measured without stuffing bits.
+TEST_F(BusloadCollect, ASlowSenderGetsTheOptimisticLoadMeasuredToo)
+{
+    std::string body = "BU_: A B\n";
+    for (int i = 0; i < 20; ++i)
+        body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S"
+            + std::to_string(i) + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
+    VNetworkAd& network = Open(body);
+    for (VMessageAd* message : Db().GetMessageList())
+        message->GetRow().cycletime.Set(10, DBSTATUS_S_OK);
+    VSgbScenarioSet periodic;
+    periodic.builtIns = VSgbScenarioSet::kPeriodic;
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    options.mSenderDelay = 5000;
+
+    // The estimates of the prepared run, before the simulation.
+    ASSERT_EQ(Prepare(network, &periodic, options), kBusloadReady) << status;
+    const double optimisticEstimate = computation->mOptimisticBusload;
+
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, periodic);
+    ASSERT_EQ(outcome.code, kBusloadReady) << outcome.status;
+    EXPECT_EQ(outcome.show, VBusloadShow::kResults);
+    const VBusloadComputation& run = *outcome.computation;
+    ASSERT_GT(run.mBusload, 0);
+    ASSERT_LT(run.mBusload, optimisticEstimate);
+    EXPECT_GT(run.mOptimisticBusload, 0);
+    EXPECT_LT(run.mOptimisticBusload, run.mBusload);
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
 TEST_F(BusloadCollect, FailuresAndTheirTexts)
 {
     VNetworkAd& network = Open(kNetworkDbc, 5);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace editor {
@@ -38,6 +39,12 @@ TEST(BusloadFrames, BitsByFormatAndStuffing)
         { "standard 0 worst case", 0, true, true, 53 },
         { "standard 3 worst case", 3, true, true, 83 },
         { "extended 0 without stuffing", 0, false, false, 67 },
+        { "standard 1 worst case", 1, true, true, 62 },
+        { "standard 2 worst case", 2, true, true, 72 },
+        { "standard 4 worst case", 4, true, true, 93 },
+        { "standard 5 worst case", 5, true, true, 102 },
+        { "standard 6 worst case", 6, true, true, 113 },
+        { "standard 7 worst case", 7, true, true, 124 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +58,7 @@ TEST(BusloadFrames, TransmitTimeTruncates)
     EXPECT_EQ(BusloadTransmitTime(131, 125000), 1048u);
     EXPECT_EQ(BusloadTransmitTime(111, 1000000), 111u);
     EXPECT_EQ(BusloadTransmitTime(160, 300000), 533u);
+    EXPECT_EQ(BusloadTransmitTime(111, 101001), 1098u) << "1098.999 us";
 }
 
 TEST(BusloadKeys, ArbitrationKeys)
@@ -64,6 +72,8 @@ TEST(BusloadKeys, ArbitrationKeys)
     EXPECT_TRUE(IsPdu1Key(3, BusloadArbitrationKey(3, 0xEA00, 6)));
     EXPECT_FALSE(IsPdu1Key(3, BusloadArbitrationKey(3, 0xF004, 3)));
     EXPECT_FALSE(IsPdu1Key(1, BusloadArbitrationKey(3, 0xEA00, 6)));
+    EXPECT_TRUE(IsPdu1Key(9, BusloadArbitrationKey(3, 0xEA00, 6)));
+    EXPECT_FALSE(IsPdu1Key(9, BusloadArbitrationKey(3, 0xF004, 3)));
 }
 
 TEST(BusloadNames, TypesStatusesAndPercent)
@@ -76,6 +86,38 @@ TEST(BusloadNames, TypesStatusesAndPercent)
     EXPECT_EQ(GetMessageStatusName(6), "not sent");
     EXPECT_EQ(GetMessageStatusName(7), "unknown");
     EXPECT_EQ(FormatPercent(12.345), "12.3 %");
+}
+
+TEST(BusloadNames, EveryTypeAndStatus)
+{
+    const char* const types[] = { "Periodic", "Spontaneous", "TP", "NM", "Diagnostics", "NetworkInit",
+        "Scenario" };
+    const char* const statuses[] = { "accepted", "no receivers", "option off", "type always excluded",
+        "attribute error", "Scenario-deactivated", "not sent" };
+    for (int code = -1; code <= 7; ++code) {
+        SCOPED_TRACE(code);
+        const bool known = code >= 0 && code < 7;
+        EXPECT_EQ(GetMessageTypeName(code), known ? types[code] : "unknown");
+        EXPECT_EQ(GetMessageStatusName(code), known ? statuses[code] : "unknown");
+    }
+}
+
+// Periods whose least common multiple passes 64 bits give the largest hyperperiod instead of a
+// wrapped one.
+TEST(BusloadPrepare, AHyperPeriodBeyondSixtyFourBitsIsTheLargest)
+{
+    ModelBuilder builder(2);
+    const std::uint32_t primes[] = { 1009, 1013, 1019, 1021, 1031, 1033, 1039 };
+    for (std::uint32_t i = 0; i < 7; ++i)
+        builder.Message("P" + std::to_string(i), 0x10 + i, primes[i], 0, { 1 });
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady) << run.status;
+    const std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(BusloadLcmOfPeriods(run.input), largest);
+    EXPECT_DOUBLE_EQ(run.computation.mHyperPeriod, static_cast<double>(largest) / 1e6);
 }
 
 TEST(BusloadPrepare, PeriodsGiveTheHyperPeriodAndLoads)

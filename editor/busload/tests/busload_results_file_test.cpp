@@ -149,5 +149,27 @@ TEST(BusloadResultsFile, FileThatCannotBeWritten)
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "Error opening file!", "Error opening file!" }));
 }
 
+// A message that waits 10.5 ms for the bus: ten baskets of 2 ms cover its transmit delays.
+TEST(BusloadResultsFile, TransmitDelaysInTenBaskets)
+{
+    testing::BusloadRun run;
+    VBusloadOptions options;
+    options.mBaudRate = 12667; // an 8-byte frame takes 10.5 ms
+    testing::ModelBuilder builder(2);
+    builder.Message("High", 0x001, 100, 1, { 0 }).Message("Low", 0x300, 100, 0, { 1 });
+    testing::prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady) << run.status;
+    run.computation.Evaluate(options, run.status, run.results, run.input);
+    VBusloadReportContext context;
+    context.databaseName = "Car";
+    std::ostringstream out;
+    WriteBusloadResults(out, run.computation, options, context, run.results, ";");
+    const std::string text = out.str();
+    const std::size_t low = text.find("\nLow\nLength [ms];");
+    ASSERT_NE(low, std::string::npos) << text;
+    const std::string labels = text.substr(low + 5, text.find('\n', low + 5) - low - 5);
+    EXPECT_EQ(labels, "Length [ms];0--2;2--4;4--6;6--8;8--10;10--12");
+}
+
 } // namespace
 } // namespace editor

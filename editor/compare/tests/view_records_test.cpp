@@ -7,7 +7,12 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
 #include "editor/compare/diff_side.h"
@@ -444,7 +449,63 @@ TEST_F(ViewRecordsTest, AVehicleAndItsLinksOpenTheirViews)
         const SideView seen = c.probe(view.get());
         EXPECT_EQ(*seen.type, c.type) << seen.type->name();
         EXPECT_EQ(seen.data, c.adapter);
+        EXPECT_EQ(DiffKindOfView(*view), c.kind);
     }
+}
+
+// The relation rows without a side view of their own still answer their kinds; a view outside the
+// comparison answers none.
+TEST_F(ViewRecordsTest, RelationRowsAnswerTheirKinds)
+{
+    Open(kSideBody, kSideBody);
+    VSgbDatabase& d = database->GetDatabase();
+    VNodeAd* n1 = d.FindNode("N1");
+    VNodeAd* n2 = d.FindNode("N2");
+    VSignalAd* s1 = d.FindSignal("S1");
+    ASSERT_TRUE(n1 && n2 && s1);
+    ASSERT_FALSE(d.GetNodeRxSignalList().empty());
+    ASSERT_FALSE(d.GetMessageSignalGroupList().empty());
+    ASSERT_FALSE(d.GetControlUnitEnvVarList().empty());
+    ASSERT_FALSE(d.GetValueDescriptionList().empty());
+    VMessageSignalAd& s2OfM2 = *d.FindSignal("S2")->GetMessageSignals().front();
+    // The direct links and the value table entry, made here: the file keeps none.
+    auto* received = new VNodeRxSigAd(nullptr, *n2, *s1, d);
+    auto* sent = new VNodeTxSigAd(nullptr, *n1, *s1, d);
+    auto* entry = new VVTEntryAd(nullptr, *n2, s2OfM2, *d.GetValueDescriptionList().front(), *n1, d);
+    for (VDataAdRoot* made : std::initializer_list<VDataAdRoot*> { received, sent, entry })
+        made->AddRef();
+    VNetworkAd& network = *d.GetNetworkList().front();
+    VDataAdRoot& sentFolder = *network.GetTxMessagesAd();
+    VNodeRxSignalAd& reception = *d.GetNodeRxSignalList().front();
+    VMessageSignalGroupAd& member = *d.GetMessageSignalGroupList().front();
+    VControlUnitEnvVarAd& access = *d.GetControlUnitEnvVarList().front();
+    VSgbDatabaseDocument& doc = *database;
+    struct Case
+    {
+        const char* name;
+        std::function<ViewPtr()> view;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        { "received signal", [&] { return std::make_unique<VSgbViewNodeRxSignal>(reception, doc, 30); }, 7 },
+        { "group member", [&] { return std::make_unique<VSgbViewMessageSignalGroup>(member, doc, 30); },
+            19 },
+        { "ECU variable", [&] { return std::make_unique<VSgbViewControlUnitEnvVar>(access, doc, 30); }, 21 },
+        { "directly received signal", [&] { return std::make_unique<VSgbViewNodeRxSig>(*received, doc, 30); },
+            33 },
+        { "directly sent signal", [&] { return std::make_unique<VSgbViewNodeTxSig>(*sent, doc, 30); }, 34 },
+        { "value table entry", [&] { return std::make_unique<VSgbViewVTEntry>(*entry, doc, 30); }, 41 },
+        { "a network's sent messages",
+            [&] { return std::make_unique<VSgbViewNetworkTxMessages>(sentFolder, network, doc); },
+            -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewPtr view = c.view();
+        EXPECT_EQ(DiffKindOfView(*view), c.kind);
+    }
+    for (VDataAdRoot* made : std::initializer_list<VDataAdRoot*> { received, sent, entry })
+        made->Release();
 }
 
 } // namespace

@@ -1742,6 +1742,12 @@ TEST_P(PropertyTest, FindsTheUsableDefinition)
     for (int bit = 0; bit < 5; ++bit)
         EXPECT_TRUE(database.IsAttrPropertyKnown(bit)) << bit;
     EXPECT_EQ(database.CanWriteMessageCycleTime() || !database.HasCycleTimeAttribute(), true);
+    // The file keeps none of these columns itself: each is writable exactly through its attribute.
+    EXPECT_EQ(database.CanWriteMessageCycleTime(), database.HasCycleTimeAttribute());
+    EXPECT_EQ(database.CanWriteMessageTxType(), database.HasSendTypeAttribute());
+    EXPECT_EQ(database.CanWriteNetworkProtocol(), database.HasBusTypeAttribute());
+    EXPECT_EQ(database.CanWriteNodeAddress(), database.HasNodeAddressAttribute());
+    EXPECT_EQ(database.CanWriteSignalInitialValue(), database.HasStartValueAttribute());
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, PropertyTest,
@@ -1767,6 +1773,39 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PropertyTest,
             "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\nBA_DEF_DEF_ \"NmStationAddress\" 0;\n",
             "true false false true false" }),
     [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
+
+// Which columns a DBC file lets the editor write, outside attribute mode.
+TEST_F(QueriesTest, TheColumnsADbcFileCanWrite)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kTopology, "writable_columns.dbc"), 0);
+    ASSERT_FALSE(database.HasCycleTimeAttribute());
+    struct Case
+    {
+        const char* column;
+        bool (VSgbDatabase::*canWrite)();
+        bool writable;
+    };
+    const Case cases[] = {
+        { "attribute definition column index", &VSgbDatabase::CanWriteAttrDefColumnIndex, false },
+        { "ECU name", &VSgbDatabase::CanWriteControlUnitName, true },
+        { "ECU comment", &VSgbDatabase::CanWriteControlUnitComment, false },
+        { "network name", &VSgbDatabase::CanWriteNetworkName, true },
+        { "network comment", &VSgbDatabase::CanWriteNetworkComment, true },
+        { "network baud rate", &VSgbDatabase::CanWriteNetworkBaudrate, false },
+        { "network protocol", &VSgbDatabase::CanWriteNetworkProtocol, false },
+        { "message cycle time", &VSgbDatabase::CanWriteMessageCycleTime, false },
+        { "message send type", &VSgbDatabase::CanWriteMessageTxType, false },
+        { "node address", &VSgbDatabase::CanWriteNodeAddress, false },
+        { "signal initial value", &VSgbDatabase::CanWriteSignalInitialValue, false },
+        { "value table name", &VSgbDatabase::CanWriteValueTableName, true },
+        { "value table comment", &VSgbDatabase::CanWriteValueTableComment, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ((database.*c.canWrite)(), c.writable);
+    }
+}
 
 TEST_F(QueriesTest, PropertyTestsStayAnsweredUntilTheCacheIsCleared)
 {

@@ -504,6 +504,34 @@ TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutT
     }
 }
 
+// An extended multiplexing row comes over only where both filters take it.
+TEST_F(TransferTest, ExtendedMultiplexRowsNeedBothFilters)
+{
+    constexpr char kExtended[] = R"(BU_: N1 N2
+BO_ 300 Mux: 8 N1
+ SG_ Switch M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Second m1M : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Payload m2 : 16|8@1+ (1,0) [0|255] "" N2
+SG_MUL_VAL_ 300 Second Switch 1-1;
+SG_MUL_VAL_ 300 Payload Second 2-2;
+)";
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from, kExtended, "extended_source.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetMultiplexExtList().size(), 2u);
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    ASSERT_LT(target.TransferNodes(from, all).Type(), 120);
+    ASSERT_LT(target.TransferSignals(from, all, all).Type(), 120);
+    ASSERT_LT(target.TransferMessages(from, all).Type(), 120);
+    ASSERT_LT(target.TransferMessageSignals(from, all, all).Type(), 120);
+    const std::size_t rows = target.GetMultiplexExtList().size();
+    EXPECT_EQ(target.TransferMultiplexExts(from, all, none).Type(), 0);
+    EXPECT_EQ(target.TransferMultiplexExts(from, none, all).Type(), 0);
+    EXPECT_EQ(target.GetMultiplexExtList().size(), rows);
+    EXPECT_LT(target.TransferMultiplexExts(from, all, all).Type(), 120);
+    EXPECT_EQ(target.GetMultiplexExtList().size(), rows + 2);
+}
+
 TEST_F(TransferTest, ValueTableLinksComeAlongForTheObjectTypesAsked)
 {
     constexpr char kLinks[] = R"(BU_: N1

@@ -218,7 +218,12 @@ SIG_GROUP_ 100 G2 1 : Data;
 
 TEST_F(WritesTest, ASignalThatChangesItsByteOrderMirrorsItsStartBitsInsideTheirBytes)
 {
-    const std::string path = File("byte_order.dbc");
+    // D starts in the third byte.
+    std::string body = kTwoMessages;
+    const std::string c = " SG_ C : 1|1@1+ (1,0) [0|1] \"\" N1\n";
+    ASSERT_NE(body.find(c), std::string::npos);
+    body.insert(body.find(c) + c.size(), " SG_ D : 17|4@1+ (1,0) [0|15] \"\" N1\n");
+    const std::string path = File("byte_order.dbc", body);
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
     struct Case
@@ -227,7 +232,7 @@ TEST_F(WritesTest, ASignalThatChangesItsByteOrderMirrorsItsStartBitsInsideTheirB
         int before;
         int after;
     };
-    const Case cases[] = { { "A", 0, 7 }, { "B", 9, 14 }, { "C", 1, 6 } };
+    const Case cases[] = { { "A", 0, 7 }, { "B", 9, 14 }, { "C", 1, 6 }, { "D", 17, 22 } };
     std::vector<int> orders;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);
@@ -257,6 +262,7 @@ TEST_F(WritesTest, ASignalThatChangesItsByteOrderMirrorsItsStartBitsInsideTheirB
     EXPECT_NE(text.find("SG_ A : 7|8@0+"), std::string::npos) << text;
     EXPECT_NE(text.find("SG_ B : 14|4@0+"), std::string::npos) << text;
     EXPECT_NE(text.find("SG_ C : 6|1@0+"), std::string::npos) << text;
+    EXPECT_NE(text.find("SG_ D : 22|4@0+"), std::string::npos) << text;
 }
 
 TEST_F(WritesTest, AMappingThatCannotFollowTheByteOrderPutsTheSignalAndTheOtherMappingsBack)

@@ -469,6 +469,7 @@ TEST_F(MessageSignalSheetTest, ReceiversReplacedOnThePageAreOneUndoStep)
         }
         ASSERT_TRUE(sheet.SetActivePage(3));
         VSgbMessageSignalRxNodeListDialog& page = sheet.ReceiversPage();
+        EXPECT_FALSE(page.RemoveButton()->IsEnabled()) << "nothing selected";
         selectNode(page, "N2");
         EXPECT_TRUE(page.RemoveButton()->IsEnabled());
         page.OnRemove();

@@ -45,6 +45,41 @@ TEST(MultiplexRanges, ItemsAreValuesOrRangesOfTheNumberFormat)
     EXPECT_TRUE(IsMultiplexRangeItem("0xa-0xF", 0));
 }
 
+TEST(MultiplexRanges, EachDigitAndPrefixOfAnItem)
+{
+    struct Case
+    {
+        const char* item;
+        int numberFormat;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "9", 0, true },
+        { "90-99", 0, true },
+        { "f", 2, true },
+        { "a", 2, true },
+        { "A", 2, true },
+        { "F", 2, true },
+        { "g", 2, false },
+        { "G", 2, false },
+        { "0xf", 0, true },
+        { "0XA", 0, true },
+        { "0X1F", 0, true },
+        { "0X1F-0x20", 0, true },
+        { "f", 0, false },
+        { "A", 0, false },
+        { "0A1", 0, false },
+        { "0y5", 0, false },
+        { "1x5", 0, false },
+        { "12", 0, true },
+        { "12-34", 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(IsMultiplexRangeItem(c.item, c.numberFormat), c.valid);
+    }
+}
+
 TEST(MultiplexRanges, AChosenDescriptionIsCutOff)
 {
     EXPECT_EQ(CutAtDescription("3 (Third gear)"), "3");

@@ -23,6 +23,11 @@ TEST(PacketLayout, NewMembersGoAfterTheLastOne)
         { "after the last by position, not by list order", { { 20, 4, 0 }, { 0, 8, 0 } }, 8, 0, 24 },
         { "other byte order starts the next byte", { { 0, 12, 1 } }, 8, 0, 16 },
         { "no room: 64 minus the length", { { 0, 60, 0 } }, 8, 0, 56 },
+        { "the last of two in one byte", { { 0, 4, 0 }, { 6, 2, 0 } }, 2, 0, 8 },
+        { "the last by position later in the list", { { 0, 8, 0 }, { 20, 4, 0 } }, 8, 0, 24 },
+        { "two at one offset: the later in the list", { { 0, 4, 0 }, { 0, 8, 0 } }, 8, 0, 8 },
+        { "other byte order ending on a byte boundary", { { 0, 8, 1 } }, 8, 0, 8 },
+        { "other byte order ending one bit into a byte", { { 0, 9, 1 } }, 8, 0, 16 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +59,9 @@ TEST(PacketLayout, CellsHitsAndLabels)
 {
     EXPECT_EQ(MirrorInByte(0), 7);
     EXPECT_EQ(MirrorInByte(13), 10);
+    // below zero the bytes go on downwards: -8..-1 is one byte
+    EXPECT_EQ(MirrorInByte(-1), -8);
+    EXPECT_EQ(MirrorInByte(-8), -1);
     EXPECT_EQ(LayoutCellOf(0, 0), std::make_pair(0, 7));
     EXPECT_EQ(LayoutCellOf(0, 1), std::make_pair(0, 0));
     EXPECT_EQ(LayoutCellOf(10, 0), std::make_pair(1, 5));
@@ -70,6 +78,7 @@ TEST(PacketLayout, CellsHitsAndLabels)
     EXPECT_EQ(LayoutHit(members, 8 * 1 + 6), 0); // position 9
     EXPECT_EQ(LayoutHit(members, 7), 1); // position 0
     EXPECT_EQ(LayoutHit(members, 8 * 3), -1);
+    EXPECT_EQ(LayoutHit(members, 8), 0); // position 15, the first member's last bit
 }
 
 TEST(PacketLayout, DragStepsStayInsideTheRange)
@@ -77,6 +86,7 @@ TEST(PacketLayout, DragStepsStayInsideTheRange)
     const VPacketMember member { 4, 8, 0 };
     EXPECT_EQ(LayoutDragStep(member, 5, 5, 9), 9);
     EXPECT_EQ(LayoutDragStep(member, 5, 9, 0), 9); // would start at -1
+    EXPECT_EQ(LayoutDragStep(member, 5, 9, 1), 1); // starts at 0
     EXPECT_EQ(LayoutDragStep(member, 5, 9, 57), 57); // ends at 63
     EXPECT_EQ(LayoutDragStep(member, 5, 57, 58), 57); // would end at 64
 }
@@ -88,6 +98,42 @@ TEST(PacketLayout, FrontAndBackSwapWithTheNeighbour)
     EXPECT_EQ(LayoutMoveToFront(members, 0), (std::vector<int> { 0, 4, 12 })); // no predecessor
     EXPECT_EQ(LayoutMoveToBack(members, 1), (std::vector<int> { 0, 6, 4 }));
     EXPECT_EQ(LayoutMoveToBack(members, 2), (std::vector<int> { 0, 4, 12 })); // no successor
+}
+
+// The neighbour is the nearest member by position, wherever it stands in the list.
+TEST(PacketLayout, FrontAndBackFindTheNearestNeighbour)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<VPacketMember> members;
+        std::size_t selected;
+        bool toFront;
+        std::vector<int> offsets;
+    };
+    const Case cases[] = {
+        { "front: the nearer of two before", { { 8, 2, 0 }, { 0, 4, 0 }, { 12, 4, 0 } }, 2, true,
+            { 12, 0, 8 } },
+        { "back: the first in the list is nearest", { { 8, 2, 0 }, { 0, 2, 0 }, { 12, 4, 0 } }, 1, false,
+            { 6, 8, 12 } },
+        { "back past a one-bit member", { { 0, 4, 0 }, { 4, 1, 0 } }, 0, false, { 1, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> moved
+            = c.toFront ? LayoutMoveToFront(c.members, c.selected) : LayoutMoveToBack(c.members, c.selected);
+        EXPECT_EQ(moved, c.offsets);
+    }
+}
+
+TEST(PacketLayout, OneSharedBitIsAnOverlap)
+{
+    const std::vector<VPacketMember> members { { 0, 9, 0 }, { 8, 8, 0 }, { 16, 1, 1 }, { 23, 1, 0 } };
+    const std::vector<std::vector<std::size_t>> overlaps = FindOverlaps(members);
+    EXPECT_EQ(overlaps[0], (std::vector<std::size_t> { 1 }));
+    EXPECT_EQ(overlaps[1], (std::vector<std::size_t> { 0 }));
+    // Motorola bit 16 is bit 23
+    EXPECT_EQ(overlaps[2], (std::vector<std::size_t> { 3 }));
 }
 
 } // namespace

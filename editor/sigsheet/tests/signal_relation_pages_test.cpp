@@ -276,9 +276,16 @@ TEST_F(SignalRelationPagesTest, ARemovedMessageLosesTheSignal)
         VSgbSignalMessageListDialog& page = sheet.MessagesPage();
         page.OnAdd();
         EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "M1", "M3" }));
+        page.UpdateButtons();
+        EXPECT_TRUE(page.Button(VSgbSignalMessageListDialog::kAdd)->IsEnabled());
+        EXPECT_FALSE(page.Button(VSgbSignalMessageListDialog::kRemove)->IsEnabled()) << "nothing selected";
+        EXPECT_FALSE(page.Button(VSgbSignalMessageListDialog::kView)->IsEnabled()) << "nothing selected";
         page.OnView(); // nothing selected: nothing opens
         EXPECT_TRUE(opened.empty());
         page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page.UpdateButtons();
+        EXPECT_TRUE(page.Button(VSgbSignalMessageListDialog::kRemove)->IsEnabled());
+        EXPECT_TRUE(page.Button(VSgbSignalMessageListDialog::kView)->IsEnabled());
         page.OnView();
         EXPECT_EQ(opened, (std::vector<std::string> { "M1 (view only)" }));
         page.OnRemove();

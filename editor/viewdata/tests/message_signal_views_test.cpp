@@ -149,31 +149,40 @@ TEST_F(MessageSignalViewTest, TheSignalsAttributeColumnsWriteTheSignal)
 // belong to the signal.
 TEST_F(MessageSignalViewTest, TheSignalsAttributeColumnsOfferItsChoicesAndBelongToIt)
 {
-    OpenBody(std::string(kMappingBody)
-            + "BA_DEF_ SG_ \"Scale\" INT 0 100;\nBA_DEF_ SG_ \"Mode\" ENUM \"off\",\"on\";\n"
-              "BA_DEF_DEF_ \"Scale\" 1;\nBA_DEF_DEF_ \"Mode\" \"off\";\n",
-        "mapping_choices.dbc");
-    VMessageSignalAd& mapping = Mapping("M1", "Speed");
-    auto view = View("M1", "Speed");
-    VSgbTextList texts;
-    view->GetAttributeValueTexts(texts, 30);
-    ASSERT_GE(texts.size(), 2u);
-    const unsigned own = static_cast<unsigned>(texts.size() - 2); // the signal's two come last
-    VSgbViewSignal signal(mapping.GetSignalAd(), *document, 30);
-    const unsigned fixed = static_cast<unsigned>(view->GetPropertyColumnCount());
-    int enumerations = 0;
-    for (unsigned i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        VSgbTextList fromSignal;
-        const bool listed = signal.GetAttributeEnumTexts(i, fromSignal);
-        enumerations += listed ? 1 : 0;
-        VSgbTextList fromRow;
-        EXPECT_EQ(view->GetAttributeEnumTexts(own + i, fromRow), listed);
-        EXPECT_EQ(fromRow, fromSignal);
-        EXPECT_FALSE(view->CanEditAttribute(own + i));
-        EXPECT_EQ(view->GetColumnOwner(fixed + own + i), ColumnOwnerMember);
+    // The enumeration second, then first among the signal's attributes.
+    const char* const scale = "BA_DEF_ SG_ \"Scale\" INT 0 100;\n";
+    const char* const mode = "BA_DEF_ SG_ \"Mode\" ENUM \"off\",\"on\";\n";
+    for (const bool enumerationFirst : { false, true }) {
+        SCOPED_TRACE(enumerationFirst ? "enumeration first" : "enumeration second");
+        const std::string definitions
+            = enumerationFirst ? std::string(mode) + scale : std::string(scale) + mode;
+        OpenBody(std::string(kMappingBody) + definitions
+                + "BA_DEF_DEF_ \"Scale\" 1;\nBA_DEF_DEF_ \"Mode\" \"off\";\n",
+            enumerationFirst ? "mapping_choices_enum_first.dbc" : "mapping_choices.dbc");
+        VMessageSignalAd& mapping = Mapping("M1", "Speed");
+        auto view = View("M1", "Speed");
+        VSgbTextList texts;
+        view->GetAttributeValueTexts(texts, 30);
+        ASSERT_GE(texts.size(), 2u);
+        const unsigned own = static_cast<unsigned>(texts.size() - 2); // the signal's two come last
+        VSgbViewSignal signal(mapping.GetSignalAd(), *document, 30);
+        const unsigned fixed = static_cast<unsigned>(view->GetPropertyColumnCount());
+        int enumerations = 0;
+        for (unsigned i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            VSgbTextList fromSignal;
+            const bool listed = signal.GetAttributeEnumTexts(i, fromSignal);
+            enumerations += listed ? 1 : 0;
+            VSgbTextList fromRow;
+            EXPECT_EQ(view->GetAttributeEnumTexts(own + i, fromRow), listed);
+            EXPECT_EQ(fromRow, fromSignal);
+            EXPECT_FALSE(view->CanEditAttribute(own + i));
+            EXPECT_EQ(view->GetColumnOwner(fixed + own + i), ColumnOwnerMember);
+        }
+        EXPECT_EQ(enumerations, 1);
+        VSgbTextList first;
+        EXPECT_EQ(signal.GetAttributeEnumTexts(0, first), enumerationFirst);
     }
-    EXPECT_EQ(enumerations, 1);
 }
 
 TEST_F(MessageSignalViewTest, StartBitEditsTheRelationOnly)

@@ -206,6 +206,19 @@ TEST_F(NodeViewTest, TheNodesListUsesTheNodeSignalColumnSet)
     EXPECT_EQ(again[0].width, 201) << "the placement's widths are the node list's";
 }
 
+// Outside attribute mode a DBC file keeps no address column the editor may write: only the address
+// is refused.
+TEST_F(NodeViewTest, OnlyTheAddressNeedsAWritableColumn)
+{
+    auto view = View("N1");
+    ASSERT_FALSE(db().CanWriteNodeAddress());
+    const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 205 }, { 2, 0 } };
+    for (const auto& [column, code] : cases) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(view->CheckModifiable(column).Type(), code);
+    }
+}
+
 TEST_F(NodeViewTest, ReadOnlyDocumentRefusesTheAddress)
 {
     auto view = View("N1");

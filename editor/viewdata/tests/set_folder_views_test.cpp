@@ -167,6 +167,10 @@ TEST_F(SetFolderViewTest, TheDatabaseItemHasNoListAndNoWindow)
     testing::RecordingList list;
     EXPECT_THROW(item->FillListView(list, nullptr), VSgbAssertException);
     EXPECT_EQ(std::count(list.calls.begin(), list.calls.end(), "clear"), 1);
+    // The list was taken over by a copy of the item before it was cleared.
+    EXPECT_NE(dynamic_cast<const VSgbViewDatabase*>(list.GetListOwner()), nullptr);
+    ASSERT_FALSE(list.calls.empty());
+    EXPECT_EQ(list.calls.front(), "owner");
     EXPECT_THROW(item->UpdateListView(list, nullptr), VSgbAssertException);
     VSgbColumnTitles titles;
     EXPECT_THROW(item->GetAllColumnTitles(titles), VSgbAssertException);

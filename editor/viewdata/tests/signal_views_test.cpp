@@ -84,6 +84,11 @@ TEST_F(SignalViewTest, PropertyTexts)
             [](const VSgbViewSignal& v) { return v.GetFactorText(); }, "-999999" },
         { "negative zero offset", [](VSignal& r) { r.offset.Set(-0.0, DBSTATUS_S_OK); },
             [](const VSgbViewSignal& v) { return v.GetOffsetText(); }, "-0" },
+        { "offset of sixteen digits in fifteen",
+            [](VSignal& r) { r.offset.Set(1.000000000000001, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetOffsetText(); }, "1" },
+        { "offset of fifteen digits", [](VSignal& r) { r.offset.Set(1.00000000000001, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetOffsetText(); }, "1.00000000000001" },
         { "minimum of fifteen whole digits", [](VSignal& r) { r.minimum.Set(-999999999999999.0, DBSTATUS_S_OK); },
             [](const VSgbViewSignal& v) { return v.GetMinimumText(); }, "-999999999999999" },
         { "maximum of sixteen whole digits", [](VSignal& r) { r.maximum.Set(1e15, DBSTATUS_S_OK); },
@@ -503,6 +508,13 @@ TEST_F(SignalViewTest, ASubsignalLinkIsTakenOverOntoTheTargetsPacket)
         EXPECT_EQ(other.GetSignalSubsignalAds().size(), 1u);
         EXPECT_EQ(other.GetSignalSubsignalAds().front()->GetBitOffset(), c.offset);
     }
+    // Yes to all overwrites too.
+    ASSERT_EQ(row.SetStartBitText("6", nullptr).Type(), 0);
+    SetOverwriteQuestion([](const std::string&) { return 2; });
+    VSgbTakeOverState all;
+    EXPECT_LT(row.CopyLinkTo(*target, packetView, command, all, true).Type(), 120);
+    SetOverwriteQuestion(nullptr);
+    EXPECT_EQ(other.GetSignalSubsignalAds().front()->GetBitOffset(), 6);
     target.reset();
 }
 

@@ -106,6 +106,14 @@ TEST_F(VirtSignalViewTest, DescriptionNamesTheMapping)
     VSgbTextList texts;
     view.GetPropertyTexts(texts, 9);
     EXPECT_EQ(texts, (VSgbTextList { "Part", "M2", "Carrier", "12", "4" }));
+    // byte order and value type from list kind 10 on, the value columns from 20, the comment at 30
+    for (const auto& [listKind, count] : { std::pair { 10, 7u }, std::pair { 19, 7u }, std::pair { 20, 13u },
+             std::pair { 29, 13u }, std::pair { 30, 14u } }) {
+        SCOPED_TRACE(listKind);
+        VSgbTextList shown;
+        view.GetPropertyTexts(shown, listKind);
+        EXPECT_EQ(shown.size(), count);
+    }
     EXPECT_EQ(view.GetPropertyColumnCount(), 14);
     EXPECT_EQ(view.GetIconIndex(false), 64);
 }

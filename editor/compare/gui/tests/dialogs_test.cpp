@@ -2,6 +2,7 @@
 #include "editor/compare/gui/export_diff_dialog.h"
 #include "editor/compare/gui/import_dialog.h"
 
+#include "editor/gui/help.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/viewdata/view_data_templates.h"
 #include "testing/testsupport.h"
@@ -124,6 +125,38 @@ TEST(ExportDiffDialog, BrowseAddsTheExtensionAndRemembersTheFolder)
     EXPECT_EQ(settings.exportDiffNetworkDestPath, "");
 }
 
+// A dot counts as an extension only in the last part of a path.
+TEST(ExportDiffDialog, DottedNamesAndFolders)
+{
+    struct Case
+    {
+        const char* defaultName;
+        const char* chosen;
+        const char* asked;
+        const char* file;
+        const char* folder;
+    };
+    const Case cases[] = {
+        { "report.txt", "/out/report.txt", "report.txt", "/out/report.txt", "/out/" },
+        { "plain", "/chosen.dir/out", "plain.csv", "/chosen.dir/out.csv", "/chosen.dir/" },
+        { "plain", "relative.csv", "plain.csv", "relative.csv", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        VSgbEditorSettings settings;
+        VSgbExportDiffDialog dialog(nullptr, "", c.defaultName, "/d/", true, true, true, settings);
+        std::string askedName;
+        dialog.SetBrowseQuestion([&](const std::string&, const std::string& name) {
+            askedName = name;
+            return std::string(c.chosen);
+        });
+        dialog.Browse();
+        EXPECT_EQ(askedName, c.asked);
+        EXPECT_EQ(dialog.GetFileName(), c.file);
+        EXPECT_EQ(dialog.GetFolder(), c.folder);
+    }
+}
+
 // Without a question of the test's own the button asks the file dialog: a confirmed name is taken with
 // its extension, a cancelled dialog leaves the name.
 TEST(ExportDiffDialog, BrowseAsksTheFileDialog)
@@ -174,6 +207,27 @@ TEST(ExportDiffDialog, OkStoresTheOptionsAndTheFolder)
     EXPECT_FALSE(settings.exportDiffNetworkIncMessageChanges);
     EXPECT_TRUE(settings.exportDiffNetworkIncNodeChanges);
     EXPECT_EQ(settings.exportDiffNetworkDestPath, "/d/");
+}
+
+// Each dialog's Help button asks for its own topic of the editor's help.
+TEST(CompareDialogs, HelpShowsTheTopicOfTheDialog)
+{
+    std::vector<std::string> shown;
+    const HelpHandler previous = SetHelpHandler([&shown](const std::string& file, unsigned context) {
+        shown.push_back(file + "#" + std::to_string(context));
+    });
+    VSgbEditorSettings settings;
+    VSgbExportDiffDialog exportDialog(nullptr, "", "x", "/d/", true, true, true, settings);
+    VSgbDiffListViewImportDialog importDialog("Engine", nullptr);
+    for (wxDialog* dialog : std::initializer_list<wxDialog*> { &exportDialog, &importDialog }) {
+        wxWindow* button = dialog->FindWindow(wxID_HELP);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    SetHelpHandler(previous);
+    EXPECT_EQ(shown, (std::vector<std::string> { "#270", "#273" }));
 }
 
 TEST(ImportDialog, AnswersAsTheButtonsAndTheCheckBoxSay)
