@@ -278,7 +278,12 @@ TEST(SignalFunctions, Filters)
                  { L"filter_hp('x', 50)", std::vector<double>(200, 0.0) },
                  { L"filter_hp('x', 0)", std::vector<double>(200, 3.0) },
                  { L"filter_bs('x', 0, 50)", std::vector<double>(200, 0.0) },
-                 { L"filter_bp('x', 0, 50)", std::vector<double>(200, 3.0) } },
+                 { L"filter_bp('x', 0, 50)", std::vector<double>(200, 3.0) },
+                 // a band from 0 Hz is decided before the tap count: one tap would pass or block it all
+                 { L"filter_lp('x', 0, 1)", std::vector<double>(200, 0.0) },
+                 { L"filter_hp('x', 0, 1)", std::vector<double>(200, 3.0) },
+                 { L"filter_bs('x', 0, 50, 1)", std::vector<double>(200, 0.0) },
+                 { L"filter_bp('x', 0, 50, 1)", std::vector<double>(200, 3.0) } },
         constant.get());
 }
 
