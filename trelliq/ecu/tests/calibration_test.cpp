@@ -135,6 +135,21 @@ TEST(Calibration, PagesOutsideTheRegions)
     EXPECT_TRUE(recorder.regions.empty());
     // Other address extensions are other pages.
     EXPECT_EQ(calibration->rawAt({ 0x3000, 4, 1 }, nullptr).word, 0u);
+
+    // Flags per byte across the page boundary; flag 127 then leaves them as they are.
+    const auto flagsAt = [&](std::uint32_t address) {
+        std::uint8_t bytes[10] = {}, flags[10] = {};
+        EXPECT_TRUE(calibration->readBytes({ address, 10, 0 }, bytes, flags));
+        return std::vector<std::uint8_t>(flags, flags + 10);
+    };
+    EXPECT_EQ(flagsAt(0x2000 + 4090), std::vector<std::uint8_t>(10, 3));
+    const std::uint8_t flags[10] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x40 };
+    ASSERT_TRUE(calibration->writeBytesFlags({ 0x2000 + 4090, 10, 0 }, data, flags));
+    EXPECT_EQ(flagsAt(0x2000 + 4090), std::vector<std::uint8_t>(flags, flags + 10));
+    const std::uint8_t zeros[10] = {};
+    ASSERT_TRUE(calibration->writeBytes({ 0x2000 + 4090, 10, 0 }, zeros, 127));
+    EXPECT_EQ(flagsAt(0x2000 + 4090), std::vector<std::uint8_t>(flags, flags + 10));
+    EXPECT_EQ(calibration->rawAt({ 0x3000, 4, 0 }, nullptr).word, 0u);
 }
 
 TEST(Calibration, WritesOutsideKeptRegionsAreRefused)
