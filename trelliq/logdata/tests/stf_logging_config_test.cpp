@@ -119,6 +119,24 @@ TEST(StfLoggingConfig, RateByteTakenApartAndPutBack)
     }
 }
 
+TEST(StfLoggingConfig, EachStoredOptionBitIsItsOwnFlag)
+{
+    // the flags hold the stored bits 2, 3, 4, 5, 0 and 1, in that order
+    const int flagOfBit[6] = { 4, 5, 0, 1, 2, 3 };
+    for (int bit = 0; bit < 6; ++bit) {
+        SCOPED_TRACE(bit);
+        File file;
+        makeLog(file, 12);
+        writeFixed<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS, 1u << bit);
+        file.readLoggingConfiguration();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(file.loggingConfig.optionBits[i], i == flagOfBit[bit] ? 1 : 0) << "flag " << i;
+        writeFixed<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS, 0);
+        file.writeLoggingConfiguration();
+        EXPECT_EQ(valueOf<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS), 1u << bit);
+    }
+}
+
 TEST(StfLoggingConfig, ReceiveIdentifiersLiveInTheSources)
 {
     File file;

@@ -90,6 +90,21 @@ TEST(StfMarkers, BeaconCodeBands)
     }
 }
 
+TEST(StfMarkers, EveryBeaconBandGoesToItsMiddleCode)
+{
+    // first codes of the six-code bands above 35; each band reads as its third code
+    const int starts[] = { 40, 47, 54, 62, 69, 76, 84, 92, 99, 106, 114, 121, 128, 136, 143, 150, 158, 165,
+        172, 180, 187, 195, 202, 210, 217, 224, 231 };
+    for (const int start : starts) {
+        SCOPED_TRACE(start);
+        for (int code = start - 1; code <= start + 6; ++code) {
+            const bool inBand = code >= start && code <= start + 5;
+            EXPECT_EQ(normaliseBeaconCode(static_cast<std::uint8_t>(code)), inBand ? start + 2 : code)
+                << code;
+        }
+    }
+}
+
 TEST(StfMarkers, LoadedInRunTimeOrderWithNormalisedCodes)
 {
     MarkerLog written({
