@@ -302,8 +302,13 @@ TEST(SignalFunctions, FilterKernels)
         0.006646032999923536 };
     for (int i = 0; i < 5; ++i)
         gaussian[std::size_t(28 + i)] = g[i];
+    // a tap count below 0 takes 51 taps
+    std::vector<double> average51(60, 0.0);
+    for (int i = 5; i <= 55; ++i)
+        average51[std::size_t(i)] = 1.0 / 51.0;
     checkAll({ { L"filter_avg('x', 10)", average }, { L"filter_gaussian('x')", gaussian },
-                 { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) } },
+                 { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) },
+                 { L"filter_avg('x', -1)", average51 }, { L"filter_avg('x', 0)", impulse } },
         source.get(), 1e-15);
     // One tap (0 taps make one): low-pass and band-stop pass the signal, high-pass and band-pass
     // take it all away.
