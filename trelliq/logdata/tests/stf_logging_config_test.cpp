@@ -180,6 +180,11 @@ TEST(StfLoggingConfig, ChannelIndexCodes)
         { "second type-1 source, model 25", 25, 6, 129 },
         { "second type-0 source", 30, 4, 2 },
         { "type 2 after the type-0 sources", 31, 7, 3 },
+        // other models number every source from 1 by the ninth root flag, whatever its type
+        { "type-0 source, model 25", 25, 4, 1 },
+        { "type-3 source, model 25", 25, 3, 1 },
+        { "type-2 source, model 25", 25, 7, 1 },
+        { "type-1 source, model 12", 12, 2, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

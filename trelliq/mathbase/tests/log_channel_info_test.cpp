@@ -212,6 +212,18 @@ TEST(LogChannelInfo, DigestCoversTheDefinitionOnly)
     }
     EXPECT_EQ(a->definitionDigest(),
         vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
+
+    // U+FFFF is still one code unit.
+    a->script = L"\uFFFF";
+    std::wstring last = xml;
+    last.replace(last.find(L"a + b"), 5, L"\uFFFF");
+    bytes.clear();
+    for (wchar_t c : last) {
+        bytes.push_back(std::uint8_t(c));
+        bytes.push_back(std::uint8_t(unsigned(c) >> 8));
+    }
+    EXPECT_EQ(a->definitionDigest(),
+        vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
 }
 
 TEST(LogChannelInfo, TreeOfParentsAndChildren)
