@@ -327,6 +327,27 @@ TEST(LogDataSource, ChannelsByNameAndUuidKey)
     source->close();
 }
 
+TEST(LogDataSource, NamesSortByTheirUtf16Units)
+{
+    // By code point U+E000 < U+FFFF < U+10000; as UTF-16 the surrogates of U+10000 come first,
+    // after the internal channels and the UUID keys.
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    for (const wchar_t* name : { L"\uFFFF", L"\uE000", L"\U00010000" }) {
+        LogChannelInfoPtr info = definition("", 1000);
+        info->name = vork::String(name);
+        source->addData(info, u16s(3));
+    }
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    std::vector<vork::String> names;
+    source->channelNames(names);
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(names[9], vork::String(L"\U00010000"));
+    EXPECT_EQ(names[10], vork::String(L"\uE000"));
+    EXPECT_EQ(names[11], vork::String(L"\uFFFF"));
+    EXPECT_EQ(source->findChannel(vork::String(L"\uFFFF"))->name(), vork::String(L"\uFFFF"));
+    source->close();
+}
+
 /// Makes a channel for each math definition and answers edits as told.
 class MathSetFactory : public zdm::ComputedChannelFactory
 {

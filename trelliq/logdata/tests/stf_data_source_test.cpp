@@ -166,6 +166,12 @@ TEST_P(StfDataSource, ChannelsTimesAndEnds)
     EXPECT_EQ(definition->name, "Short out");
     EXPECT_EQ(definition->sampleCount, 100);
     EXPECT_EQ(definition->timeBase().period, 10000);
+    // records past the last one are none
+    ASSERT_TRUE(source->channelRecord(1));
+    EXPECT_EQ(source->channelRecord(1)->name, "Long");
+    EXPECT_EQ(source->channelRecord(2), nullptr);
+    EXPECT_EQ(source->channelDefinition(2), nullptr);
+    EXPECT_EQ(source->mathDefinition(0), nullptr);
 
     const LogChannelPtr shortChannel = source->findChannel(vork::String("Short out"));
     const LogChannelPtr longChannel = source->findChannel(vork::String("Long out"));
