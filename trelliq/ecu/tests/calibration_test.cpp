@@ -54,6 +54,12 @@ TEST(Calibration, RegionWrites)
     ASSERT_TRUE(calibration->writeBytes({ 0x100E, 4, 0 }, tail, 127));
     EXPECT_EQ(calibration->regionBytes(0).size(), 16u);
     EXPECT_EQ(calibration->regionBytes(0)[15], 7);
+    // A read past the region's end fills only the bytes inside it.
+    std::uint8_t past[4] = { 0xAA, 0xAA, 0xAA, 0xAA }, pastFlags[4] = { 0xAA, 0xAA, 0xAA, 0xAA };
+    ASSERT_TRUE(calibration->readBytes({ 0x100E, 4, 0 }, past, pastFlags));
+    EXPECT_EQ(std::vector<std::uint8_t>(past, past + 4), (std::vector<std::uint8_t> { 7, 7, 0xAA, 0xAA }));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(pastFlags + 2, pastFlags + 4), (std::vector<std::uint8_t> { 0xAA, 0xAA }));
 
     // Raw reads and masked writes.
     EXPECT_EQ(calibration->rawAt({ 0x1000, 2, 0 }, nullptr).word, 0x0209u);
