@@ -91,6 +91,9 @@ TEST(PlaceFunctions, Noise)
         { L"noise_gaussian(0)", -1.3336548378321569 },
         { L"noise_gaussian(1)", -0.2972803274344759 },
         { L"noise_gaussian(42)", -0.49568042734437034 },
+        // seeds whose eleven point pairs all fall outside the unit circle: the last pair is scaled in
+        { L"noise_gaussian(682404)", 0.15238897407831384 },
+        { L"noise_gaussian(24977103)", -0.28578685141800075 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
