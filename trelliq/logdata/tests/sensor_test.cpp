@@ -393,6 +393,26 @@ protected:
     StoreSession* session;
 };
 
+TEST_F(SensorStore, WithoutADataTypeTheGainGivesTheWidthClass)
+{
+    // gain 0: two bytes; any other gain: one byte
+    const struct
+    {
+        std::uint8_t gain;
+        std::int32_t widthClass;
+    } cases[] = { { 0, 2 }, { 3, 1 }, { 10, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.gain));
+        StoreItem* stored = item(TID_SCALAR);
+        CBX_setUtf8(stored, VID_NAME, "Raw");
+        CBX_setValue(stored, VID_GAIN, &c.gain, 1);
+        LogSensorInfo loaded;
+        ASSERT_TRUE(loaded.load(stored));
+        EXPECT_EQ(loaded.widthClass, c.widthClass);
+        EXPECT_EQ(loaded.reductionCode, c.gain);
+    }
+}
+
 TEST_F(SensorStore, LoadAndSaveRoundTrip)
 {
     StoreItem* stored = item(TID_SCALAR);
