@@ -318,6 +318,10 @@ TEST(LogChannelInfo, TimeBaseAndSourceFollowTheMathAncestor)
     math->appendChild(leaf);
     EXPECT_EQ(leaf->timeBase().period, 1000); // no math flag anywhere: the top's
     EXPECT_EQ(leaf->sourceInfo(), nullptr);
+    // a math ancestor above a plain parent
+    top->setFlag(LogChannelInfo::FlagMath, true);
+    EXPECT_EQ(leaf->sourceInfo(), top);
+    top->setFlag(LogChannelInfo::FlagMath, false);
     math->setFlag(LogChannelInfo::FlagMath, true);
     EXPECT_EQ(leaf->timeBase().period, 20000);
     EXPECT_EQ(leaf->timeBase().raw, 20);
