@@ -266,6 +266,23 @@ TEST(StfMarkers, StoringRewritesKeepsAndDeletesByIdentity)
     ASSERT_EQ(file.markers.size(), 3u);
     EXPECT_EQ(file.markers[2].name, "D");
     EXPECT_GE(file.markers[2].bookmark, 0);
+    // Extended type 0 is stored; only a negative one leaves the value out.
+    LogDataMarker typed = added;
+    typed.time = 500'000;
+    typed.text1 = "E";
+    typed.group = 0;
+    list.push_back(typed);
+    file.storeMarkers(list, 9);
+    ASSERT_EQ(CBX_getItemCount(written.log, TID_LAPMARK), 4u);
+    int typedItems = 0;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        StoreItem* item = CBX_getItem(written.log, TID_LAPMARK, i);
+        if (readNarrowText(item, VID_NAME) != "E")
+            continue;
+        ++typedItems;
+        EXPECT_EQ(readFixed<std::uint8_t>(item, VID_MARKER_TYPE_EX), std::uint8_t(0));
+    }
+    EXPECT_EQ(typedItems, 1);
 
     // Storing an empty list deletes every marker item.
     file.storeMarkers({}, 9);

@@ -318,7 +318,10 @@ TEST(SignalFunctions, FilterKernels)
                  { L"filter_bs('x', 10, 20, 1)", impulse },
                  { L"filter_bp('x', 10, 20, 1)", std::vector<double>(60, 0.0) },
                  { L"filter_gaussian('x', 1)", impulse }, { L"filter_avg('x', 1)", impulse },
-                 { L"filter_hp('x', 0)", impulse }, { L"filter_hp('x', -1)", impulse } },
+                 { L"filter_hp('x', 0)", impulse }, { L"filter_hp('x', -1)", impulse },
+                 // a band from the Nyquist frequency up: nothing to pass, nothing to stop
+                 { L"filter_bp('x', 50, 60)", std::vector<double>(60, 0.0) },
+                 { L"filter_bs('x', 50, 60)", impulse } },
         source.get(), 1e-15);
     // A band from below 0 Hz is still a band to filter: the two kernels add up to the impulse.
     const std::vector<double> stop = evaluateAll(L"filter_bs('x', -5, 20)", source.get(), 64);
