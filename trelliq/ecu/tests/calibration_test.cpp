@@ -54,6 +54,12 @@ TEST(Calibration, RegionWrites)
     ASSERT_TRUE(calibration->writeBytes({ 0x100E, 4, 0 }, tail, 127));
     EXPECT_EQ(calibration->regionBytes(0).size(), 16u);
     EXPECT_EQ(calibration->regionBytes(0)[15], 7);
+    // A read past the region's end fills only the bytes inside it.
+    std::uint8_t past[4] = { 0xAA, 0xAA, 0xAA, 0xAA }, pastFlags[4] = { 0xAA, 0xAA, 0xAA, 0xAA };
+    ASSERT_TRUE(calibration->readBytes({ 0x100E, 4, 0 }, past, pastFlags));
+    EXPECT_EQ(std::vector<std::uint8_t>(past, past + 4), (std::vector<std::uint8_t> { 7, 7, 0xAA, 0xAA }));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(pastFlags + 2, pastFlags + 4), (std::vector<std::uint8_t> { 0xAA, 0xAA }));
 
     // Raw reads and masked writes.
     EXPECT_EQ(calibration->rawAt({ 0x1000, 2, 0 }, nullptr).word, 0x0209u);
@@ -135,6 +141,21 @@ TEST(Calibration, PagesOutsideTheRegions)
     EXPECT_TRUE(recorder.regions.empty());
     // Other address extensions are other pages.
     EXPECT_EQ(calibration->rawAt({ 0x3000, 4, 1 }, nullptr).word, 0u);
+
+    // Flags per byte across the page boundary; flag 127 then leaves them as they are.
+    const auto flagsAt = [&](std::uint32_t address) {
+        std::uint8_t bytes[10] = {}, flags[10] = {};
+        EXPECT_TRUE(calibration->readBytes({ address, 10, 0 }, bytes, flags));
+        return std::vector<std::uint8_t>(flags, flags + 10);
+    };
+    EXPECT_EQ(flagsAt(0x2000 + 4090), std::vector<std::uint8_t>(10, 3));
+    const std::uint8_t flags[10] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x40 };
+    ASSERT_TRUE(calibration->writeBytesFlags({ 0x2000 + 4090, 10, 0 }, data, flags));
+    EXPECT_EQ(flagsAt(0x2000 + 4090), std::vector<std::uint8_t>(flags, flags + 10));
+    const std::uint8_t zeros[10] = {};
+    ASSERT_TRUE(calibration->writeBytes({ 0x2000 + 4090, 10, 0 }, zeros, 127));
+    EXPECT_EQ(flagsAt(0x2000 + 4090), std::vector<std::uint8_t>(flags, flags + 10));
+    EXPECT_EQ(calibration->rawAt({ 0x3000, 4, 0 }, nullptr).word, 0u);
 }
 
 TEST(Calibration, WritesOutsideKeptRegionsAreRefused)

@@ -72,6 +72,17 @@ TEST(EcuComCode, WideFormsKeepThePage)
     EXPECT_EQ(c24.byteCount(), 32u);
     EXPECT_EQ(c24.page(), 4);
     EXPECT_EQ(c24.toPacked24(), 0x87ABCDu & ~0x180000u);
+    // size and page fields whose neighbouring bits differ
+    const EcuComCode mixed = EcuComCode::fromPacked24((2u << 21) | (5u << 16) | 0x1234u);
+    EXPECT_EQ(mixed.code, 0x1234u);
+    EXPECT_EQ(mixed.sizeCode(), 5);
+    EXPECT_EQ(mixed.byteCount(), 8u);
+    EXPECT_EQ(mixed.page(), 2);
+    EXPECT_EQ(mixed.toPacked24(), (2u << 21) | (5u << 16) | 0x1234u);
+    const EcuComCode mixed32 = EcuComCode::fromPacked32((2u << 29) | (5u << 24) | 0x123456u);
+    EXPECT_EQ(mixed32.code, 0x123456u);
+    EXPECT_EQ(mixed32.sizeCode(), 5);
+    EXPECT_EQ(mixed32.page(), 2);
 
     // The special flag does not survive the wide forms, the page not the narrow one.
     const EcuComCode special = EcuComCode::fromPacked16(0x7F42);

@@ -380,6 +380,15 @@ TEST_F(ComTypeQin, StepsAndResolution)
     EXPECT_EQ(show(out), "1:63"); // at the raw maximum
     coarse.stepEngineering(out, u8(7), 0, {}, nullptr);
     EXPECT_EQ(show(out), "1:7");
+    // one raw unit per value: each step down is one unit
+    Option& plain = qin.addOption(scaled(1, false, s32(1), s32(0), s32(0)));
+    plain.prepareCodec(nullptr);
+    plain.stepEngineering(out, u8(5), -1, {}, nullptr);
+    EXPECT_EQ(show(out), "1:4");
+    plain.stepEngineering(out, u8(5), -3, {}, nullptr);
+    EXPECT_EQ(show(out), "1:2");
+    plain.stepEngineering(out, u8(5), 2, {}, nullptr);
+    EXPECT_EQ(show(out), "1:7");
 
     Option& fine = qin.addOption(scaled(2, false, d(0.5), s32(0), s32(0)));
     fine.setShowFraction(true);

@@ -198,6 +198,17 @@ private:
     CountAxis y_ { 4 };
 };
 
+TEST(EcuObject, AMissingAxisHasOnePoint)
+{
+    struct FirstAxisOnly : GridItem
+    {
+        MetaObject* axisObject(int i) override { return i == 0 ? GridItem::axisObject(0) : nullptr; }
+    } item;
+    EXPECT_EQ(item.pointCount(nullptr), 3u);
+    EXPECT_EQ(item.elementNumber(ElementIndexes::of(2, 0), nullptr), 2);
+    EXPECT_EQ(item.elementNumber(ElementIndexes::of(0, 1), nullptr), -1);
+}
+
 TEST(EcuObject, ElementAddressesAndIndexes)
 {
     GridItem grid;

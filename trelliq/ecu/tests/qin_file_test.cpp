@@ -208,6 +208,31 @@ TEST(QinFile, RegionCountsUpToTheLimitAreRead)
     }
 }
 
+TEST(QinFile, OlderHeadersAreRead)
+{
+    // The oldest version reads as format 0, which is still a known format.
+    for (const char* version : { "2.00", "3.05", "3.32" }) {
+        SCOPED_TRACE(version);
+        const std::string header = padded(std::string("VORK INI File V") + version);
+        std::ostringstream out;
+        vork::Archive archive(&out, 0);
+        archive.setFormatNumber(qinFormatOfHeader(header));
+        archive.writeUtf8(R"({"Name":"Old"})");
+        vork::String name("Old");
+        archive.exchange(name);
+        std::uint32_t order = 1, regions = 0, channels = 0;
+        archive.exchange(order);
+        archive.exchange(regions);
+        archive.exchange(channels);
+        std::istringstream in(header + out.str());
+        vork::RefCountedGuardedPtr<Qin> read;
+        ASSERT_NO_THROW(read = readQin(in));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->name, vork::String("Old"));
+        EXPECT_EQ(read->defaultByteOrder, 1u);
+    }
+}
+
 class InstalledFiles : public ::testing::Test
 {
 protected:

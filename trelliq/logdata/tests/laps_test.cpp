@@ -84,7 +84,10 @@ TEST(Laps, MarkersDivideTheLog)
         EXPECT_EQ(s.source->lapInfo()->laps[0].splits, c.firstLapSplits);
         EXPECT_EQ(
             s.source->lapInfo()->laps.back().splits, std::vector<std::int64_t>()); // dropped after the last
-        EXPECT_EQ(s.source->lapInfo()->laps[0].duration, c.laps[0].second - c.laps[0].first);
+        ASSERT_EQ(s.source->lapInfo()->laps.size(), c.laps.size());
+        for (std::size_t i = 0; i < c.laps.size(); ++i)
+            EXPECT_EQ(s.source->lapInfo()->laps[i].duration, c.laps[i].second - c.laps[i].first)
+                << "lap " << i;
         s.source->close();
     }
 }

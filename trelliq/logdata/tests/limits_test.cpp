@@ -290,12 +290,35 @@ TEST(ChannelCachePaths, FoldersOfSourcesAndChannels)
     EXPECT_NE(sourceCachePath(vork::String(L"D:\\l\u0141gs\\x.log")), sourceCachePath(vork::String(L"D:\\lAgs\\x.log")));
     // The digest is taken over the path's UTF-16 code units, low byte first: a character beyond
     // U+FFFF counts as its two surrogates.
+    const struct
     {
-        const unsigned char units[] = { 'D', 0, ':', 0, '\\', 0, 0x3D, 0xD8, 0x00, 0xDE, '.', 0, 'l', 0 };
-        const std::string digest = vork::gostDigestText(vork::gostDigest(units, sizeof units));
-        const vork::String wide = sourceCachePath(vork::String(L"D:\\\U0001F600.l"));
-        EXPECT_EQ(vork::toUtf8(vork::fileNameOf(wide)), digest + "-\U0001F600.l");
+        const wchar_t* path;
+        std::vector<unsigned char> units;
+    } wideCases[] = {
+        { L"D:\\\U0001F600.l", { 'D', 0, ':', 0, '\\', 0, 0x3D, 0xD8, 0x00, 0xDE, '.', 0, 'l', 0 } },
+        // the last character of one unit and the first of two
+        { L"D:\\\uFFFF.l", { 'D', 0, ':', 0, '\\', 0, 0xFF, 0xFF, '.', 0, 'l', 0 } },
+        { L"D:\\\U00010000.l", { 'D', 0, ':', 0, '\\', 0, 0x00, 0xD8, 0x00, 0xDC, '.', 0, 'l', 0 } },
+    };
+    for (const auto& c : wideCases) {
+        const std::string digest = vork::gostDigestText(vork::gostDigest(c.units.data(), c.units.size()));
+        const vork::String wide = sourceCachePath(vork::String(c.path));
+        SCOPED_TRACE(vork::toUtf8(wide));
+        EXPECT_EQ(
+            vork::toUtf8(vork::fileNameOf(wide)), digest + "-" + vork::toUtf8(vork::fileNameOf(c.path)));
     }
+
+    // A long log name leaves a folder name of 250 bytes, cut on a character boundary.
+    const std::string ascii
+        = vork::toUtf8(vork::fileNameOf(sourceCachePath("D:\\logs\\" + vork::String(300, L'x'))));
+    EXPECT_EQ(ascii.size(), 250u);
+    EXPECT_EQ(ascii.substr(ascii.find('-')), "-" + std::string(249 - ascii.find('-'), 'x'));
+    const std::string twoByte
+        = vork::toUtf8(vork::fileNameOf(sourceCachePath("D:\\logs\\" + vork::String(300, L'\u00e9'))));
+    const std::string cut = twoByte.substr(twoByte.find('-') + 1);
+    EXPECT_GE(twoByte.size(), 249u);
+    EXPECT_LE(twoByte.size(), 250u);
+    EXPECT_EQ(cut, vork::toUtf8(vork::String(cut.size() / 2, L'\u00e9')));
 
     // A channel named ".." of a log lands inside that log's folder.
     Source s({ 1, 2 });

@@ -232,6 +232,38 @@ TEST(LogDataSource, NullChannelDeliversEmptyValuesAtItsTimes)
     EXPECT_EQ(channel->source(), nullptr);
 }
 
+TEST(LogDataSource, InMemorySamplesComeWithTheirTimes)
+{
+    // A block with room for exactly the samples asked for gets their times.
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    const std::uint64_t fixed = source->addDoubles("fixed", 1000, { 1, 2, 3, 4 });
+    const std::uint64_t stored = source->addDoubles("stored", -1, { 1, 2, 3 }, { 0, 5, 30 });
+    const struct
+    {
+        std::uint64_t handle;
+        std::uint64_t start;
+        std::uint64_t n;
+        std::vector<std::int64_t> times;
+    } cases[] = {
+        { fixed, 1, 3, { 1000, 2000, 3000 } },
+        { stored, 1, 2, { 5, 30 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handle);
+        zdm::SampleBlock block;
+        block.startIndex = c.start;
+        block.count = c.n;
+        block.values.resize(c.n);
+        block.times.resize(c.n);
+        for (std::uint64_t i = 0; i < c.n; ++i)
+            block.times[i] = -1;
+        std::uint64_t next = 0;
+        ASSERT_EQ(source->readSamples(c.handle, block, next), c.n);
+        EXPECT_EQ(std::vector<std::int64_t>(block.times.data(), block.times.data() + c.n), c.times);
+        EXPECT_EQ(next, c.start + c.n);
+    }
+}
+
 TEST(LogDataSource, StoredDoublesAreCopiedStraightFromTheirChannel)
 {
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
@@ -324,6 +356,27 @@ TEST(LogDataSource, ChannelsByNameAndUuidKey)
     source->appendChannelInfos(infos);
     EXPECT_EQ(infos.size(), 11u);
     EXPECT_EQ(source->fastestInterval(), 500);
+    source->close();
+}
+
+TEST(LogDataSource, NamesSortByTheirUtf16Units)
+{
+    // By code point U+E000 < U+FFFF < U+10000; as UTF-16 the surrogates of U+10000 come first,
+    // after the internal channels and the UUID keys.
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    for (const wchar_t* name : { L"\uFFFF", L"\uE000", L"\U00010000" }) {
+        LogChannelInfoPtr info = definition("", 1000);
+        info->name = vork::String(name);
+        source->addData(info, u16s(3));
+    }
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    std::vector<vork::String> names;
+    source->channelNames(names);
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(names[9], vork::String(L"\U00010000"));
+    EXPECT_EQ(names[10], vork::String(L"\uE000"));
+    EXPECT_EQ(names[11], vork::String(L"\uFFFF"));
+    EXPECT_EQ(source->findChannel(vork::String(L"\uFFFF"))->name(), vork::String(L"\uFFFF"));
     source->close();
 }
 

@@ -106,6 +106,12 @@ TEST(LookupTable, TwoAxesAndShortTables)
         EXPECT_DOUBLE_EQ(mixed.evaluate(inputs, 2, scratch), c.value);
     }
 
+    // Beyond the last point only the last cell is read: an infinite cell of the next row stays out.
+    const zdm::LookupTable infinite = table({ axis({ 0, 10 }, true, false), axis({ 0, 10 }, true, false) },
+        { 1, 2, std::numeric_limits<double>::infinity(), 4 });
+    const double beyond[] = { 20, 0 };
+    EXPECT_DOUBLE_EQ(infinite.evaluate(beyond, 2, scratch), 2.0);
+
     // Missing cells count as 0.
     const zdm::LookupTable shortTable
         = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2 });

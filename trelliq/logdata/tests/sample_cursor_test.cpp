@@ -261,6 +261,22 @@ TEST(SampleCursor, SingleSampleChannelAnswersWithSampleZero)
     EXPECT_EQ(cursor.valueAt(5000).toDouble(), 42.0);
 }
 
+TEST(SampleCursor, ASingleSampleWithoutAPeriodIsFoundAgainInItsBlock)
+{
+    zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+    info->ownTimeBase = { 0, -2 };
+    info->sampleCount = 1;
+    info->format.typeCode = 72;
+    info->format.size = 8;
+    vork::RCPtr<zdm::NullChannel> channel(new zdm::NullChannel(info));
+    SampleCursor cursor(channel.get());
+    for (const std::int64_t t : { 0, 0, 5000, 5000 }) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(cursor.seekTime(t));
+        EXPECT_EQ(cursor.index(), 0u);
+    }
+}
+
 TEST(SampleCursor, RealReadsOfRunsAcrossBlocks)
 {
     std::vector<double> values;

@@ -74,6 +74,7 @@ TEST(SensorDecoding, BlocksByElementSizeSignOrderSliceMaskAndFinish)
     const Case cases[] = {
         { "float scaled", 68, 0x3F800000, false, 0, 10, 0, 2.0, 1.0, real(3.0) },
         { "float identity keeps its tag", 68, 0x3F800000, false, 0, 10, 0, 1.0, 0.0, { 68, 0x3F800000 } },
+        { "little-endian float", 68, 0x0000C03F, false, 0x600, 10, 0, 1.0, 0.0, { 68, 0x3FC00000 } },
         { "identity keeps the integer", 130, 0xFFFE, true, 0, 10, 0, 1.0, 0.0, integer(130, -2) },
         { "little-endian 16-bit", 130, 0x0180, true, 0x600, 10, 0, 1.0, 0.0, integer(130, -32767) },
         { "byte order given big-endian", 130, 0x0180, true, 0x200, 10, 0, 1.0, 0.0, integer(130, 0x0180) },
@@ -392,6 +393,26 @@ protected:
 
     StoreSession* session;
 };
+
+TEST_F(SensorStore, WithoutADataTypeTheGainGivesTheWidthClass)
+{
+    // gain 0: two bytes; any other gain: one byte
+    const struct
+    {
+        std::uint8_t gain;
+        std::int32_t widthClass;
+    } cases[] = { { 0, 2 }, { 3, 1 }, { 10, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.gain));
+        StoreItem* stored = item(TID_SCALAR);
+        CBX_setUtf8(stored, VID_NAME, "Raw");
+        CBX_setValue(stored, VID_GAIN, &c.gain, 1);
+        LogSensorInfo loaded;
+        ASSERT_TRUE(loaded.load(stored));
+        EXPECT_EQ(loaded.widthClass, c.widthClass);
+        EXPECT_EQ(loaded.reductionCode, c.gain);
+    }
+}
 
 TEST_F(SensorStore, LoadAndSaveRoundTrip)
 {

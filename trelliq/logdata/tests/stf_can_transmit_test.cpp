@@ -147,6 +147,29 @@ TEST(StfCanTransmit, BitMaskTexts)
     EXPECT_EQ(signal.bitMaskText(), "0x01: b\r\n0x02: b");
 }
 
+TEST(StfCanTransmit, BookmarkReferencesUnlinkToMinusOne)
+{
+    LogItem log;
+    StoreItem* item = child(log.log, TID_CAN_TRANSMIT);
+    BookmarkRef link;
+    EXPECT_EQ(link.bookmark(), -1);
+    link.set(item);
+    ASSERT_TRUE(link.isLinked());
+    EXPECT_EQ(link.item(), item);
+    EXPECT_EQ(CBX_getBookmark(log.session.get(), link.bookmark()), item);
+    link.unlink();
+    EXPECT_FALSE(link.isLinked());
+    EXPECT_EQ(link.bookmark(), -1);
+    EXPECT_EQ(link.item(), nullptr);
+    link.set(item);
+    link.set(nullptr);
+    EXPECT_EQ(link.bookmark(), -1);
+    link.set(item);
+    link.deleteItem();
+    EXPECT_EQ(link.bookmark(), -1);
+    EXPECT_EQ(CBX_getItemCount(log.log, TID_CAN_TRANSMIT), 0u);
+}
+
 TEST(StfCanTransmit, ListsReorderWithoutRecreatingItems)
 {
     LogItem log;

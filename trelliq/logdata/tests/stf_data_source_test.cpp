@@ -166,6 +166,12 @@ TEST_P(StfDataSource, ChannelsTimesAndEnds)
     EXPECT_EQ(definition->name, "Short out");
     EXPECT_EQ(definition->sampleCount, 100);
     EXPECT_EQ(definition->timeBase().period, 10000);
+    // records past the last one are none
+    ASSERT_TRUE(source->channelRecord(1));
+    EXPECT_EQ(source->channelRecord(1)->name, "Long");
+    EXPECT_EQ(source->channelRecord(2), nullptr);
+    EXPECT_EQ(source->channelDefinition(2), nullptr);
+    EXPECT_EQ(source->mathDefinition(0), nullptr);
 
     const LogChannelPtr shortChannel = source->findChannel(vork::String("Short out"));
     const LogChannelPtr longChannel = source->findChannel(vork::String("Long out"));
@@ -498,6 +504,9 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
         { "29 February 1900", -1, 2, 1900, 2, 29, 2, 0 },
         { "29 February 2024", -1, 2, 2024, 2, 29, 2, 2024 },
         { "day 0", -1, 2, 2024, 5, 0, 2, 0 },
+        { "year 79", -1, 2, 79, 6, 1, 2, 2079 },
+        { "year 80", -1, 2, 80, 6, 1, 2, 1980 },
+        { "year 100", -1, 2, 100, 6, 1, 2, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,6 +534,29 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
             const vork::DateTime date(marker.dateTime[0], marker.dateTime[1]);
             EXPECT_EQ(date.year(), c.expectYear);
             EXPECT_EQ(date.month(), c.month);
+        }
+    }
+}
+
+TEST(StfDataSourceFile, MarkerDatesUpToTheLastDayOfEachMonth)
+{
+    const int lastDay[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 }; // of 2023
+    for (int month = 1; month <= 12; ++month) {
+        for (const int day : { lastDay[month - 1], lastDay[month - 1] + 1 }) {
+            SCOPED_TRACE(std::to_string(month) + "/" + std::to_string(day));
+            stf::StoredMarker stored;
+            stored.year = 2023;
+            stored.month = static_cast<std::uint8_t>(month);
+            stored.day = static_cast<std::uint8_t>(day);
+            const LogDataMarker marker = LogDataSourceStf::convertMarker(stored);
+            if (day > lastDay[month - 1]) {
+                EXPECT_EQ(marker.dateTime[0], 0);
+            } else {
+                const vork::DateTime date(marker.dateTime[0], marker.dateTime[1]);
+                EXPECT_EQ(date.year(), 2023);
+                EXPECT_EQ(date.month(), month);
+                EXPECT_EQ(date.day(), day);
+            }
         }
     }
 }

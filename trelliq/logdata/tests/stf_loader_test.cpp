@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
-#include "trelliq/logdata/tests/stf_test_items.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/logdata/log_sensor_info.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
 
 namespace {
 
@@ -291,6 +292,22 @@ TEST(StfLoader, DataTypeTables)
     EXPECT_EQ(File::kindFromDbcType(2, 8), 0u);
     EXPECT_EQ(File::kindFromDbcType(3, 8), 72u);
     EXPECT_EQ(File::kindFromDbcType(4, 8), 0u);
+}
+
+TEST(StfLoader, DataTypeCodesAgreeWithTheSensorTable)
+{
+    // The loader and the sensor records read the same stored type codes: 0 to 11 and 19 to 35.
+    int known = 0;
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        bool loaderSwap = true, sensorSwap = true;
+        const std::uint32_t kind = File::kindFromDataType(code, &loaderSwap);
+        EXPECT_EQ(kind, zdm::decodeDataType(static_cast<std::uint8_t>(code), sensorSwap));
+        EXPECT_EQ(loaderSwap, sensorSwap);
+        EXPECT_EQ(kind != 0, code <= 11 || (code >= 19 && code <= 35));
+        known += kind != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(known, 29);
 }
 
 TEST(StfLoader, ScriptTextsNameTheirArguments)

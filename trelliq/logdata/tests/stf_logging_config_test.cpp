@@ -119,6 +119,24 @@ TEST(StfLoggingConfig, RateByteTakenApartAndPutBack)
     }
 }
 
+TEST(StfLoggingConfig, EachStoredOptionBitIsItsOwnFlag)
+{
+    // the flags hold the stored bits 2, 3, 4, 5, 0 and 1, in that order
+    const int flagOfBit[6] = { 4, 5, 0, 1, 2, 3 };
+    for (int bit = 0; bit < 6; ++bit) {
+        SCOPED_TRACE(bit);
+        File file;
+        makeLog(file, 12);
+        writeFixed<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS, 1u << bit);
+        file.readLoggingConfiguration();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(file.loggingConfig.optionBits[i], i == flagOfBit[bit] ? 1 : 0) << "flag " << i;
+        writeFixed<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS, 0);
+        file.writeLoggingConfiguration();
+        EXPECT_EQ(valueOf<std::uint32_t>(file.logItem, VID_LOGGER_OPTION_BITS), 1u << bit);
+    }
+}
+
 TEST(StfLoggingConfig, ReceiveIdentifiersLiveInTheSources)
 {
     File file;
@@ -162,6 +180,11 @@ TEST(StfLoggingConfig, ChannelIndexCodes)
         { "second type-1 source, model 25", 25, 6, 129 },
         { "second type-0 source", 30, 4, 2 },
         { "type 2 after the type-0 sources", 31, 7, 3 },
+        // other models number every source from 1 by the ninth root flag, whatever its type
+        { "type-0 source, model 25", 25, 4, 1 },
+        { "type-3 source, model 25", 25, 3, 1 },
+        { "type-2 source, model 25", 25, 7, 1 },
+        { "type-1 source, model 12", 12, 2, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,6 +90,21 @@ TEST(StfMarkers, BeaconCodeBands)
     }
 }
 
+TEST(StfMarkers, EveryBeaconBandGoesToItsMiddleCode)
+{
+    // first codes of the six-code bands above 35; each band reads as its third code
+    const int starts[] = { 40, 47, 54, 62, 69, 76, 84, 92, 99, 106, 114, 121, 128, 136, 143, 150, 158, 165,
+        172, 180, 187, 195, 202, 210, 217, 224, 231 };
+    for (const int start : starts) {
+        SCOPED_TRACE(start);
+        for (int code = start - 1; code <= start + 6; ++code) {
+            const bool inBand = code >= start && code <= start + 5;
+            EXPECT_EQ(normaliseBeaconCode(static_cast<std::uint8_t>(code)), inBand ? start + 2 : code)
+                << code;
+        }
+    }
+}
+
 TEST(StfMarkers, LoadedInRunTimeOrderWithNormalisedCodes)
 {
     MarkerLog written({
@@ -251,6 +266,23 @@ TEST(StfMarkers, StoringRewritesKeepsAndDeletesByIdentity)
     ASSERT_EQ(file.markers.size(), 3u);
     EXPECT_EQ(file.markers[2].name, "D");
     EXPECT_GE(file.markers[2].bookmark, 0);
+    // Extended type 0 is stored; only a negative one leaves the value out.
+    LogDataMarker typed = added;
+    typed.time = 500'000;
+    typed.text1 = "E";
+    typed.group = 0;
+    list.push_back(typed);
+    file.storeMarkers(list, 9);
+    ASSERT_EQ(CBX_getItemCount(written.log, TID_LAPMARK), 4u);
+    int typedItems = 0;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        StoreItem* item = CBX_getItem(written.log, TID_LAPMARK, i);
+        if (readNarrowText(item, VID_NAME) != "E")
+            continue;
+        ++typedItems;
+        EXPECT_EQ(readFixed<std::uint8_t>(item, VID_MARKER_TYPE_EX), std::uint8_t(0));
+    }
+    EXPECT_EQ(typedItems, 1);
 
     // Storing an empty list deletes every marker item.
     file.storeMarkers({}, 9);

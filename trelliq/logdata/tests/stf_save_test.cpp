@@ -124,6 +124,10 @@ TEST_F(StfSave, SaveAndReopenKeepsEveryItem)
     ASSERT_TRUE(second.openInMemory(scratch("round-1.stf"))) << second.lastError;
     EXPECT_EQ(second.notesText, "Dry");
     EXPECT_EQ(second.metadata->value("notes/main/details/driver"), "A");
+    // the log had no notes: one notes item with one metadata item is made
+    StoreItem* root = CBX_getRoot(second.session());
+    ASSERT_EQ(CBX_getItemCount(root, TID_NOTES), 1u);
+    EXPECT_EQ(CBX_getItemCount(CBX_getItem(root, TID_NOTES, 0), TID_NOTES), 1u);
     ASSERT_EQ(second.outputs.size(), 1u);
     EXPECT_EQ(second.outputs[0]->dataSource(), second.sources[0].get());
     EXPECT_TRUE(second.outputs[0]->info()->sensor);

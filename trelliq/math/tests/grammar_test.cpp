@@ -318,6 +318,9 @@ TEST(MathGrammar, ExpectationFailures)
         { L"(1 + 'x) * (", 12, L"Expected: \"'\"" },
         // Columns count UTF-16 units: a character beyond the basic plane takes two.
         { L"1 # \U0001F600\n + ", 9, L"Expected: <term>" },
+        { L"1 # \U00010000\n + ", 9, L"Expected: <term>" },
+        { L"1 # \U0010FFFF\n + ", 9, L"Expected: <term>" },
+        { L"1 # \uFFFF\n + ", 8, L"Expected: <term>" },
         { L"'\U0001F600'", 1, L"Expected: \"'\"" },
     };
     for (const auto& c : cases) {

@@ -102,6 +102,20 @@ TEST(MathChannel, AComplexProgramOverAVariableRateChannelReadsOnPastWhatItKept)
     EXPECT_EQ(on.next, 25u);
 }
 
+TEST(MathChannel, AComplexProgramOverAFixedRateChannelGivesTheSampleTimes)
+{
+    // a lap function makes the program one whose samples are kept: computed, then stored ones
+    auto source = makeSource({ { "x", 10000, ramp(20) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2 + lap() * 0");
+    ASSERT_TRUE(m->status().ok);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Samples some = read(*m, 5, 3);
+        EXPECT_EQ(some.values, (std::vector<double> { 10, 12, 14 }));
+        EXPECT_EQ(some.times, (std::vector<std::int64_t> { 50000, 60000, 70000 }));
+    }
+}
+
 TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
 {
     auto source = makeSource({ { "x", 10000, ramp(1000) } });

@@ -91,6 +91,9 @@ TEST(PlaceFunctions, Noise)
         { L"noise_gaussian(0)", -1.3336548378321569 },
         { L"noise_gaussian(1)", -0.2972803274344759 },
         { L"noise_gaussian(42)", -0.49568042734437034 },
+        // seeds whose eleven point pairs all fall outside the unit circle: the last pair is scaled in
+        { L"noise_gaussian(682404)", 0.15238897407831384 },
+        { L"noise_gaussian(24977103)", -0.28578685141800075 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
@@ -145,6 +148,7 @@ TEST(TimeFunctions, TimesCountsAndRates)
     EXPECT_EQ(all(L"'x' * 0 + rate_hz()"), 100.0);
     EXPECT_EQ(all(L"sample_count('x')"), 200.0);
     EXPECT_EQ(all(L"rate_hz('x')"), 100.0);
+    EXPECT_EQ(all(L"rate_seconds('x')"), 0.01);
     EXPECT_EQ(all(L"'x' * 0 + sample_count('v')"), 3.0);
     EXPECT_EQ(all(L"'x' * 0 + rate_seconds('v')"), -1.0);
     EXPECT_EQ(all(L"'x' * 0 + rate_hz('v')"), -1.0);
@@ -154,6 +158,15 @@ TEST(TimeFunctions, TimesCountsAndRates)
     const zdm::MathFrame block = evaluate(L"'x' * 0 + sample_pos()", source.get(), 4, 10);
     for (std::uint64_t i = 0; i < 4; ++i)
         EXPECT_EQ(realLane(block, i), double(10 + i));
+}
+
+TEST(TimeFunctions, WithoutChannels)
+{
+    // no time base: one sample and no rate (0 Hz, not the inverse of 0 seconds)
+    auto source = makeSource({});
+    EXPECT_EQ(first(L"sample_count()", source.get()), 1.0);
+    EXPECT_EQ(first(L"rate_seconds()", source.get()), 0.0);
+    EXPECT_EQ(first(L"rate_hz()", source.get()), 0.0);
 }
 
 TEST(TimeFunctions, Laps)
@@ -220,6 +233,7 @@ TEST(TimeFunctions, LapDistancesFromTheDistanceChannel)
     } cases[] = {
         { L"'x' * 0 + lap_start_metres()", { 100, 100, 100, 115, 115, 115, 115, 135, 135, 135 } },
         { L"'x' * 0 + lap_end_metres()", { 115, 115, 115, 135, 135, 135, 135, 145, 145, 145 } },
+        { L"'x' * 0 + metres_abs()", metres },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());

@@ -194,6 +194,7 @@ TEST(MathPrepare, LayersAndTheirErrors)
         "Layer '2' has no source");
 
     auto layered = prepared(L"'y' + layer(2) 'x'", info, { main.get(), other.get() });
+    EXPECT_EQ(layered->currentLayer(), 0);
     EXPECT_TRUE(layered->usesLayers());
     EXPECT_TRUE(layered->alignsLayers());
     EXPECT_TRUE(layered->isComplex());

@@ -278,7 +278,12 @@ TEST(SignalFunctions, Filters)
                  { L"filter_hp('x', 50)", std::vector<double>(200, 0.0) },
                  { L"filter_hp('x', 0)", std::vector<double>(200, 3.0) },
                  { L"filter_bs('x', 0, 50)", std::vector<double>(200, 0.0) },
-                 { L"filter_bp('x', 0, 50)", std::vector<double>(200, 3.0) } },
+                 { L"filter_bp('x', 0, 50)", std::vector<double>(200, 3.0) },
+                 // a band from 0 Hz is decided before the tap count: one tap would pass or block it all
+                 { L"filter_lp('x', 0, 1)", std::vector<double>(200, 0.0) },
+                 { L"filter_hp('x', 0, 1)", std::vector<double>(200, 3.0) },
+                 { L"filter_bs('x', 0, 50, 1)", std::vector<double>(200, 0.0) },
+                 { L"filter_bp('x', 0, 50, 1)", std::vector<double>(200, 3.0) } },
         constant.get());
 }
 
@@ -297,8 +302,13 @@ TEST(SignalFunctions, FilterKernels)
         0.006646032999923536 };
     for (int i = 0; i < 5; ++i)
         gaussian[std::size_t(28 + i)] = g[i];
+    // a tap count below 0 takes 51 taps
+    std::vector<double> average51(60, 0.0);
+    for (int i = 5; i <= 55; ++i)
+        average51[std::size_t(i)] = 1.0 / 51.0;
     checkAll({ { L"filter_avg('x', 10)", average }, { L"filter_gaussian('x')", gaussian },
-                 { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) } },
+                 { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) },
+                 { L"filter_avg('x', -1)", average51 }, { L"filter_avg('x', 0)", impulse } },
         source.get(), 1e-15);
     // One tap (0 taps make one): low-pass and band-stop pass the signal, high-pass and band-pass
     // take it all away.
@@ -308,7 +318,10 @@ TEST(SignalFunctions, FilterKernels)
                  { L"filter_bs('x', 10, 20, 1)", impulse },
                  { L"filter_bp('x', 10, 20, 1)", std::vector<double>(60, 0.0) },
                  { L"filter_gaussian('x', 1)", impulse }, { L"filter_avg('x', 1)", impulse },
-                 { L"filter_hp('x', 0)", impulse }, { L"filter_hp('x', -1)", impulse } },
+                 { L"filter_hp('x', 0)", impulse }, { L"filter_hp('x', -1)", impulse },
+                 // a band from the Nyquist frequency up: nothing to pass, nothing to stop
+                 { L"filter_bp('x', 50, 60)", std::vector<double>(60, 0.0) },
+                 { L"filter_bs('x', 50, 60)", impulse } },
         source.get(), 1e-15);
     // A band from below 0 Hz is still a band to filter: the two kernels add up to the impulse.
     const std::vector<double> stop = evaluateAll(L"filter_bs('x', -5, 20)", source.get(), 64);

@@ -246,6 +246,9 @@ TEST(ValueFunctions, BitFunctions)
             I(L"complement(0x7F, 8)", 0x7F),
             I(L"complement(0x800, 12)", std::int64_t(0xFFFFFFFFFFFFF800ull)),
             I(L"complement(0x80000000, 32)", std::int64_t(0xFFFFFFFF80000000ull)),
+            // widths 0 and 64 leave the value
+            I(L"complement(-(0x2), 0)", -2),
+            I(L"complement(-(0x2), 64)", -2),
             I(L"eswap16(0x1234)", 0x3412),
             I(L"eswap16(0xAB1234)", 0x3412),
             I(L"eswap32(0x12345678)", 0x78563412),

@@ -760,4 +760,36 @@ TEST(MathVM, DistancesOfLapsAndLayersFollowTheDistanceChannel)
         EXPECT_NEAR(f.lanes[i].asReal(), 3.5, 1e-9) << i;
 }
 
+TEST(MathVM, RawReadsOfSignedChannelsStayIntegers)
+{
+    // Signed 32-bit samples: one channel on the time base's period, one at half its rate.
+    OpenSource source(new zdm::MemoryLogDataSource);
+    source->addDoubles("x", 10000, ramp(8));
+    const auto addInts = [&](const char* name, std::int64_t period, std::vector<std::int32_t> values) {
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = vork::String(name);
+        info->format.typeCode = 132;
+        info->format.size = 4;
+        info->ownTimeBase = zdm::SampleRate { period, -2 };
+        std::vector<std::uint8_t> raw(values.size() * 4);
+        std::memcpy(raw.data(), values.data(), raw.size());
+        source->addData(info, std::move(raw), {});
+    };
+    addInts("same", 10000, { -5, 6, -7, 8, -9, 10, -11, 12 });
+    addInts("half", 20000, { -5, -7, -9, -11 });
+    ASSERT_TRUE(source->open(L"memory", nullptr));
+    const struct
+    {
+        const wchar_t* text;
+        std::vector<double> expected;
+    } cases[] = {
+        { L"'x' * 0 + raw('same')", { -5, 6, -7, 8, -9, 10, -11, 12 } },
+        { L"'x' * 0 + raw('half')", { -5, -5, -7, -7, -9, -9, -11, -11 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_EQ(builtintest::evaluateAll(c.text, source.get()), c.expected);
+    }
+}
+
 } // namespace

@@ -212,6 +212,18 @@ TEST(LogChannelInfo, DigestCoversTheDefinitionOnly)
     }
     EXPECT_EQ(a->definitionDigest(),
         vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
+
+    // U+FFFF is still one code unit.
+    a->script = L"\uFFFF";
+    std::wstring last = xml;
+    last.replace(last.find(L"a + b"), 5, L"\uFFFF");
+    bytes.clear();
+    for (wchar_t c : last) {
+        bytes.push_back(std::uint8_t(c));
+        bytes.push_back(std::uint8_t(unsigned(c) >> 8));
+    }
+    EXPECT_EQ(a->definitionDigest(),
+        vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
 }
 
 TEST(LogChannelInfo, TreeOfParentsAndChildren)
@@ -306,6 +318,10 @@ TEST(LogChannelInfo, TimeBaseAndSourceFollowTheMathAncestor)
     math->appendChild(leaf);
     EXPECT_EQ(leaf->timeBase().period, 1000); // no math flag anywhere: the top's
     EXPECT_EQ(leaf->sourceInfo(), nullptr);
+    // a math ancestor above a plain parent
+    top->setFlag(LogChannelInfo::FlagMath, true);
+    EXPECT_EQ(leaf->sourceInfo(), top);
+    top->setFlag(LogChannelInfo::FlagMath, false);
     math->setFlag(LogChannelInfo::FlagMath, true);
     EXPECT_EQ(leaf->timeBase().period, 20000);
     EXPECT_EQ(leaf->timeBase().raw, 20);

@@ -82,6 +82,8 @@ TEST(SampleExtractStep, FromRawFormat)
         { "signed 16 bits", f(2, 0, 0, 0, 0, 2, 0), 0, identity, 0xFFFF, 0, 0, 0x8000 },
         { "bit shift 2", f(1, 0, 0, 0, 0, 1, 2), 0, identity, 0xFF, 2, 0, 0 },
         { "identity", f(2, 0, 0, 0, 0, 1, 0), 0, identity, ~0ull, 0, 0, 0 },
+        { "a field of all 64 bits", f(8, 1, 0, 64, 0, 1, 0), 0, identity, ~0ull, 0, 0, 0 },
+        { "a field of 63 bits from bit 1", f(8, 1, 1, 63, 0, 1, 0), 0, identity, ~1ull, 0, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

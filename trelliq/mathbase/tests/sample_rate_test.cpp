@@ -90,6 +90,19 @@ TEST(SampleRate, RateCode)
     }
 }
 
+TEST(SampleRate, EveryRateCodeBothWays)
+{
+    // milliseconds per sample of the codes 0 to 16
+    const std::int64_t milliseconds[]
+        = { 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000 };
+    for (std::uint8_t code = 0; code < 17; ++code) {
+        SCOPED_TRACE(int(code));
+        const zdm::SampleRate rate = zdm::SampleRate::fromRateCode(code);
+        EXPECT_EQ(rate.period, milliseconds[code] * 1000);
+        EXPECT_EQ(rate.rateCode(), code);
+    }
+}
+
 TEST_F(SampleRateStore, Loading)
 {
     EXPECT_EQ(zdm::SampleRate::load(item, { 1, 1000 }), (zdm::SampleRate { 0, -2 })); // nothing stored
