@@ -30,6 +30,7 @@
 #include "trelliq/setup/store_xml.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -391,6 +392,27 @@ TEST(ChannelsPage, CopyWithoutChannelLeavesTheClipboard)
 
 // --- remembered sashes
 
+TEST(ChannelsPage, ASashTheUserDraggedSurvivesANewPage)
+{
+    for (const char* key : { "ChannelsTab/splitter/main", "AlarmsTab/splitter/main", "AlarmsTab/splitter/right" })
+        UserSettings::instance().setValue(key, vork::String());
+    {
+        PageFrame<ChannelsTab> f;
+        const int dragged = splittertest::dragSash(*f.page->splitter(), 317);
+        ASSERT_EQ(f.page->splitter()->firstSize(), dragged);
+        f.rebuildPage();
+        EXPECT_EQ(f.page->splitter()->firstSize(), dragged);
+    }
+    {
+        PageFrame<AlarmsTab> f;
+        const int main = splittertest::dragSash(*f.page->mainLayout(), 297);
+        const int right = splittertest::dragSash(*f.page->rightLayout(), 431);
+        f.rebuildPage();
+        EXPECT_EQ(f.page->mainLayout()->firstSize(), main);
+        EXPECT_EQ(f.page->rightLayout()->firstSize(), right);
+    }
+}
+
 TEST(ChannelsPage, SashesSurviveANewPage)
 {
     {
@@ -401,6 +423,7 @@ TEST(ChannelsPage, SashesSurviveANewPage)
         f.rebuildPage();
         EXPECT_EQ(f.page->splitter()->saveState(), state);
         EXPECT_EQ(UserSettings::instance().getValue("ChannelsTab/splitter/main").toString(), state);
+        splittertest::expectSideBySide(*f.page->splitter());
     }
     {
         PageFrame<AlarmsTab> f;

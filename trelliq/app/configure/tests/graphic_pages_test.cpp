@@ -11,14 +11,17 @@
 
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_selector_editor.h"
+#include "trelliq/screens/gui/graphic_settings.h"
 #include "trelliq/screens/gui/graphic_views.h"
 #include "trelliq/screens/tests/graphic_gui_helpers.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/screen.h"
 #include "vork/grid/model_grid.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/settings/settings.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -144,6 +147,21 @@ TEST_F(ImagesPage, ButtonsFollowTheSelection)
     select({});
     EXPECT_EQ(buttonStates(), (std::vector<std::string> { "import", "unused" }));
     vork::gui::wx::testing::saveScreenshot(frame, "images_page");
+}
+
+TEST_F(ImagesPage, TheListStandsLeftOfTheDetailsAtTheWidthTheUserDragged)
+{
+    frame->Layout();
+    page->splitter()->updateLayout();
+    splittertest::expectSideBySide(*page->splitter());
+    graphicSettings().setValue(vork::String("GraphicBitmapPanel/splitter"), vork::Variant(vork::String()));
+    page->Destroy();
+    page = new GraphicBitmapPanel(frame);
+    frame->Layout();
+    const int dragged = splittertest::dragSash(*page->splitter(), 233);
+    page->Destroy();
+    page = new GraphicBitmapPanel(frame);
+    EXPECT_EQ(page->splitter()->firstSize(), dragged);
 }
 
 TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
@@ -481,6 +499,39 @@ TEST_F(SelectorsPage, ShowItemFindsOnlySelectors)
     EXPECT_TRUE(page->showItem(other.get()));
     ASSERT_TRUE(page->editor()->selector());
     EXPECT_EQ(U(page->editor()->selector()->getName()), "Shown");
+}
+
+TEST_F(SelectorsPage, ListEditorAndSpareStandSideBySideOverEqualButtons)
+{
+    frame->Layout();
+    splittertest::expectSideBySide(*page->mainSplitter());
+    splittertest::expectSideBySide(*page->editorSplitter());
+    // a list wide enough for both buttons: they share its width
+    page->mainSplitter()->setSizes(400, -1);
+    frame->Layout();
+    page->list()->GetParent()->Layout();
+    const wxRect add = page->addButton()->GetRect();
+    const wxRect remove = page->deleteButton()->GetRect();
+    EXPECT_EQ(add.y, remove.y);
+    EXPECT_LT(add.x, remove.x);
+    const int gapBetween = remove.x - add.GetRight() - 1;
+    EXPECT_NEAR(add.width + gapBetween, remove.width, 1) << "the two buttons share the row, the gap in Add's share";
+    EXPECT_GT(add.width, 150);
+}
+
+TEST_F(SelectorsPage, SashesTheUserDraggedSurviveARestart)
+{
+    graphicSettings().setValue(vork::String("GraphicSelectorPanel/splitter/main"), vork::Variant(vork::String()));
+    graphicSettings().setValue(vork::String("GraphicSelectorPanel/splitter/editor"), vork::Variant(vork::String()));
+    page->Destroy();
+    page = new GraphicSelectorPanel(frame);
+    frame->Layout();
+    const int main = splittertest::dragSash(*page->mainSplitter(), 251);
+    const int editor = splittertest::dragSash(*page->editorSplitter(), 377);
+    page->Destroy();
+    page = new GraphicSelectorPanel(frame);
+    EXPECT_EQ(page->mainSplitter()->firstSize(), main);
+    EXPECT_EQ(page->editorSplitter()->firstSize(), editor);
 }
 
 TEST_F(SelectorsPage, SashPositionsSurviveARestart)

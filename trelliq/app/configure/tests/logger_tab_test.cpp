@@ -30,6 +30,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/help.h"
 #include "vork/gui/icon_label.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/combo_box.h"
@@ -278,7 +279,22 @@ TEST(LoggerPage, TheSashAndTheColumnsComeBackAsTheUserLeftThem)
     }
     LoggerFrame again;
     EXPECT_EQ(again.page->splitter()->firstSize(), first);
+    again.page->splitter()->updateLayout();
+    splittertest::expectSideBySide(*again.page->splitter());
     EXPECT_EQ(static_cast<int>(again.page->grid()->columnAxis()->size(0)), 211);
+}
+
+TEST(LoggerPage, ASashTheUserDraggedComesBack)
+{
+    UserSettings::instance().setValue("LoggerTab/splitter/main", vork::String());
+    int dragged = 0;
+    {
+        LoggerFrame f;
+        dragged = splittertest::dragSash(*f.page->splitter(), 512);
+        ASSERT_EQ(f.page->splitter()->firstSize(), dragged);
+    }
+    LoggerFrame again;
+    EXPECT_EQ(again.page->splitter()->firstSize(), dragged);
 }
 
 TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)

@@ -25,6 +25,7 @@
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/menu.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/port/can_adapters.h"
@@ -348,9 +349,24 @@ TEST(SimulatorPage, FiltersAndSashSurviveANewPage)
     EXPECT_TRUE(again.page->showPredefinedBox()->GetValue());
     EXPECT_FALSE(again.page->showUsedOnlyBox()->GetValue());
     EXPECT_EQ(again.page->splitter()->saveState(), saved);
+    again.page->splitter()->updateLayout();
+    splittertest::expectSideBySide(*again.page->splitter());
     // leave the first-run state to the other tests
     again.page->showPredefinedBox()->SetValue(false);
     again.page->showUsedOnlyBox()->SetValue(true);
+}
+
+TEST(SimulatorPage, ASashTheUserDraggedComesBack)
+{
+    UserSettings::instance().setValue("SimulatorTab/splitter", vork::String());
+    int dragged = 0;
+    {
+        SimulatorFrame f;
+        dragged = splittertest::dragSash(*f.page->splitter(), f.page->splitter()->firstSize() + 23);
+        ASSERT_EQ(f.page->splitter()->firstSize(), dragged);
+    }
+    SimulatorFrame again;
+    EXPECT_EQ(again.page->splitter()->firstSize(), dragged);
 }
 
 } // namespace
