@@ -22,6 +22,7 @@
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/settings/settings.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -216,6 +217,31 @@ TEST_F(ImagesPage, EachDetailStandsBesideItsLabelInOneColumn)
     }
 }
 
+TEST_F(ImagesPage, DetailsAndButtonRowsReachThePreviewsRightEdge)
+{
+    frame->Layout();
+    qor::testing::pumpUntil([&] { return page->fileNameText()->IsShownOnScreen(); });
+    const int right = page->preview()->GetRect().GetRight();
+    EXPECT_EQ(page->fileNameText()->GetRect().GetRight(), right) << "the values take the rest of the width";
+    const wxRect rows[2][3] = {
+        { page->deleteButton()->GetRect(), page->replaceButton()->GetRect(), page->mergeButton()->GetRect() },
+        { page->importButton()->GetRect(), page->exportButton()->GetRect(), page->deleteUnusedButton()->GetRect() },
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[0].x, page->preview()->GetRect().x);
+        EXPECT_EQ(row[2].GetRight(), right);
+        EXPECT_EQ(row[1].y, row[0].y);
+        EXPECT_EQ(row[2].y, row[0].y);
+        // equal shares of the row, the gap after a button in its share
+        const int gap = row[1].x - row[0].GetRight() - 1;
+        EXPECT_GT(gap, 0);
+        EXPECT_EQ(row[2].x - row[1].GetRight() - 1, gap);
+        EXPECT_NEAR(row[1].width, row[0].width, 1);
+        EXPECT_NEAR(row[2].width, row[0].width + gap, 1);
+    }
+    EXPECT_EQ(page->preview()->GetBackgroundColour(), vork::gui::wx::SmartColour(12).colour());
+}
+
 TEST_F(ImagesPage, ExportingOneGraphicPicksTheFormatByExtension)
 {
     s.addPicture("/pictures/logo.png", 20, 10);
@@ -398,6 +424,13 @@ TEST_F(ImagesPage, DeletingAndShowingItems)
     EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { 2 });
     EXPECT_FALSE(page->showItem(s.setup->setupItem().get()));
     EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { 2 }) << "left alone";
+    EXPECT_FALSE(page->showItem(nullptr));
+    {
+        // a page without a setup takes nothing
+        auto* bare = new GraphicBitmapPanel(frame);
+        EXPECT_FALSE(bare->showItem(spare->setupItem().get()));
+        bare->Destroy();
+    }
     page->deleteGraphics();
     EXPECT_FALSE(doomed);
     EXPECT_TRUE(page->list()->sourceSelection().isEmpty());
@@ -499,6 +532,10 @@ TEST_F(SelectorsPage, ShowItemFindsOnlySelectors)
     EXPECT_TRUE(page->showItem(other.get()));
     ASSERT_TRUE(page->editor()->selector());
     EXPECT_EQ(U(page->editor()->selector()->getName()), "Shown");
+    EXPECT_FALSE(page->showItem(nullptr));
+    // without a setup the page takes nothing
+    page->setSetup(nullptr);
+    EXPECT_FALSE(page->showItem(other.get()));
 }
 
 TEST_F(SelectorsPage, ListEditorAndSpareStandSideBySideOverEqualButtons)
