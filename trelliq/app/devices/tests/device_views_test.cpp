@@ -7,6 +7,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/throbber.h"
+#include "vork/widgets/controls.h"
 #include "vork/widgets/progress_bar.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -109,6 +110,10 @@ TEST_F(Views, TheListOfAnEmptyModelAndOfThePlaceholder)
 
     auto* list = add<DeviceListUI>(&controller->deviceModel());
     EXPECT_EQ(controller->deviceModel().size(), 1);
+    // a square a tenth smaller than the Refresh button beside it
+    const int side = list->refreshButton()->GetBestSize().GetHeight() * 9 / 10;
+    EXPECT_EQ(list->throbber()->GetSize(), wxSize(side, side));
+    EXPECT_LT(side, list->refreshButton()->GetSize().GetHeight());
     EXPECT_FALSE(list->hasSelection());
     EXPECT_FALSE(list->selectedDevice());
     EXPECT_FALSE(list->errorLabel()->IsShown());
