@@ -21,6 +21,7 @@
 #include "trelliq/alarms/logger_item_access.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/configure/logger_setup.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup_channel.h"
@@ -30,7 +31,6 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/help.h"
 #include "vork/gui/icon_label.h"
-#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/combo_box.h"
@@ -142,6 +142,22 @@ TEST(LoggerPage, TriggersReplaceEachOtherAndLogAlwaysRemovesAll)
     EXPECT_EQ(f.doc.lastStep(), "Set Loop Logging");
     EXPECT_TRUE(f.access.loopLogging());
     vork::gui::wx::testing::saveScreenshot(f.frame, "logger_page");
+}
+
+TEST(LoggerPage, WithoutASetupTheControlsWriteNothing)
+{
+    LoggerFrame f;
+    const int steps = f.doc.steps();
+    f.page->setSetup(nullptr);
+    f.page->logAlwaysBox()->SetValue(true);
+    f.page->onLogAlways();
+    f.page->loopLoggingBox()->SetValue(true);
+    f.page->onLoopLogging();
+    for (std::uint16_t key = 1; key <= 3; ++key)
+        f.page->onTriggerChanged(key);
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_FALSE(f.access.logAlways());
+    EXPECT_FALSE(f.access.loopLogging());
 }
 
 TEST(LoggerPage, ShowingTheSettingsChangesNothingInTheSetup)
