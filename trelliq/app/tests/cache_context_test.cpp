@@ -313,8 +313,15 @@ TEST_F(CacheContextAsync, AJobOnEitherServiceKeepsTheContextBusy)
     for (const bool second : { false, true }) {
         SCOPED_TRACE(second ? "second service" : "first service");
         auto gate = std::make_shared<Gate>();
-        std::shared_ptr<vork::AsyncService> service = second ? context->secondService() : context->firstService();
-        service->post(&requester, [gate] { gate->enter(); return 0; }, [](Requester&, int) {});
+        std::shared_ptr<vork::AsyncService> service
+            = second ? context->secondService() : context->firstService();
+        service->post(
+            &requester,
+            [gate] {
+                gate->enter();
+                return 0;
+            },
+            [](Requester&, int) {});
         gate->waitFor(1);
         EXPECT_TRUE(context->isBusy());
         gate->release();
@@ -344,10 +351,13 @@ TEST_F(CacheContextAsync, QuickResultsOfBothServicesArriveOnOneTick)
         int handled = 0;
     } requester;
     for (int i = 0; i < 3; ++i) {
-        context->firstService()->post(&requester, [] { return 0; }, [](Requester& r, int) { ++r.handled; });
-        context->secondService()->post(&requester, [] { return 0; }, [](Requester& r, int) { ++r.handled; });
+        context->firstService()->post(
+            &requester, [] { return 0; }, [](Requester& r, int) { ++r.handled; });
+        context->secondService()->post(
+            &requester, [] { return 0; }, [](Requester& r, int) { ++r.handled; });
     }
-    for (int i = 0; i < 5000 && !(context->firstService()->isIdle() && context->secondService()->isIdle()); ++i)
+    for (int i = 0; i < 5000 && !(context->firstService()->isIdle() && context->secondService()->isIdle());
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     context->deliverResults();
     EXPECT_EQ(requester.handled, 6);

@@ -534,8 +534,10 @@ TEST_F(WindowFixture, AskingAgainForADockedPanelBringsItsTabToTheFront)
         wxWindow* (*existing)();
     };
     const Case cases[] = {
-        { "setup check", &AppMainFrame::showSetupCheck, [] { return static_cast<wxWindow*>(SetupCheckFrame::existing()); } },
-        { "undo history", &AppMainFrame::onUndoHistory, [] { return static_cast<wxWindow*>(UndoHistoryPanel::existing()); } },
+        { "setup check", &AppMainFrame::showSetupCheck,
+            [] { return static_cast<wxWindow*>(SetupCheckFrame::existing()); } },
+        { "undo history", &AppMainFrame::onUndoHistory,
+            [] { return static_cast<wxWindow*>(UndoHistoryPanel::existing()); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,7 +547,8 @@ TEST_F(WindowFixture, AskingAgainForADockedPanelBringsItsTabToTheFront)
         auto* window = dynamic_cast<DockedWindow*>(frame->dockPanel()->findPanel(panel));
         ASSERT_NE(window, nullptr);
         auto* other = new wxPanel(frame->dockPanel()->contentWindow());
-        window->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(other)), "Other")));
+        window->addTab(DockedWindowInfoRef(
+            new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(other)), "Other")));
         ASSERT_EQ(window->tabs().active()->window(), other);
         EXPECT_FALSE(panel->IsShown());
         (frame->*c.command)();

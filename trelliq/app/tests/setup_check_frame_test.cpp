@@ -178,7 +178,8 @@ TEST_F(ChecksFixture, SeverityCellsShowTheirLevelsIcon)
         // the icon takes the place of the text's margin; a cell without one gets the margin
         const int iconWidth = icon.bitmapForWindow(view.grid()).GetWidth();
         ASSERT_GT(iconWidth, view.renderer()->policy.marginX);
-        EXPECT_EQ(view.renderer()->preferredWidth(withIcon), view.renderer()->policy.textWidth(withIcon) + iconWidth);
+        EXPECT_EQ(view.renderer()->preferredWidth(withIcon),
+            view.renderer()->policy.textWidth(withIcon) + iconWidth);
         view.renderer()->prepareCellText(message);
         EXPECT_EQ(view.renderer()->preferredWidth(message),
             view.renderer()->policy.textWidth(message) + view.renderer()->policy.marginX);

@@ -156,7 +156,8 @@ TEST_F(FrameMemoryTest, AFrameFitsWhenItsLastRowEndsAtTheBlocksEnd)
     std::uint8_t* block = view.data();
     const int front = block[simrunner::frame::kIndexOffset] & 1;
     std::uint8_t* buffer = block + host.geometry().bufferOffset(front);
-    const std::size_t room = view.size() - host.geometry().bufferOffset(front) - simrunner::frame::kBufferHeaderSize;
+    const std::size_t room
+        = view.size() - host.geometry().bufferOffset(front) - simrunner::frame::kBufferHeaderSize;
     ASSERT_LT(room, 65535u);
     struct Case
     {
@@ -250,7 +251,8 @@ TEST_F(FrameMemoryTest, TheButtonCountIsHeldToTheEntriesTheBlockHolds)
             EXPECT_EQ(buttons[i].y, 5);
         }
     }
-    EXPECT_EQ(readButtonTable(block, view.size()).size(), (view.size() - table - 4) / simrunner::frame::kButtonEntrySize)
+    EXPECT_EQ(readButtonTable(block, view.size()).size(),
+        (view.size() - table - 4) / simrunner::frame::kButtonEntrySize)
         << "the whole block: every entry it has room for";
 }
 

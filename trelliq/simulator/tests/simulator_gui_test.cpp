@@ -588,7 +588,8 @@ TEST(ZdmTelemetryTest, AccessDeniedAddsTheHintAboutElevatedRights)
     const fs::path base = qor::testing::scratchFolder() / "telemetry-pipes";
     const fs::path open = base / ("vork-" + std::to_string(::geteuid()));
     fs::create_directories(open);
-    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+    fs::permissions(open,
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
             | fs::perms::others_exec);
     ::unsetenv("XDG_RUNTIME_DIR");
     ::setenv("TMPDIR", base.c_str(), 1);

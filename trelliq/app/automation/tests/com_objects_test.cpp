@@ -224,11 +224,14 @@ TEST_F(ObjectsTest, TheOptionsObjectsSecondNameHasTheNextIdAndReadsBack)
     com::VARIANT one = Variant(1).v;
     com::DISPPARAMS withArgument { &one, nullptr, 1, 0 };
     Variant result;
-    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &withArgument, result.get(), nullptr, nullptr),
+    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &withArgument, result.get(),
+                  nullptr, nullptr),
         com::E_INVALIDARG);
     com::DISPPARAMS none;
-    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr), com::S_OK);
-    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, nullptr, result.get(), nullptr, nullptr),
+    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
+        com::S_OK);
+    EXPECT_EQ(
+        map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, nullptr, result.get(), nullptr, nullptr),
         com::S_OK);
     EXPECT_EQ(textOf(result), u"x");
 
@@ -265,21 +268,24 @@ TEST_F(ObjectsTest, TheOptionsObjectRefusesAPutOfAnyOtherShape)
         { "two values", false, { values, put, 2, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
         { "a put id not counted", false, { values, put, 1, 0 }, com::DISP_E_PARAMNOTOPTIONAL },
         { "a named count without its list", false, { values, nullptr, 1, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
-        { "a named argument other than the put", false, { values, other, 1, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
+        { "a named argument other than the put", false, { values, other, 1, 1 },
+            com::DISP_E_PARAMNOTOPTIONAL },
         { "no values", false, { nullptr, put, 1, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         com::DISPPARAMS params = c.params;
-        EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUT, c.noParameters ? nullptr : &params,
-                      nullptr, nullptr, nullptr),
+        EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUT,
+                      c.noParameters ? nullptr : &params, nullptr, nullptr, nullptr),
             c.hr);
         Variant value;
         ASSERT_EQ(map->GetProperty(key.get(), value.get()), com::S_OK);
         EXPECT_EQ(value.v.lVal, 5) << "a refused put changes nothing";
     }
     com::DISPPARAMS good { values, put, 1, 1 };
-    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUTREF, &good, nullptr, nullptr, nullptr), com::S_OK);
+    EXPECT_EQ(
+        map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUTREF, &good, nullptr, nullptr, nullptr),
+        com::S_OK);
     Variant value;
     ASSERT_EQ(map->GetProperty(key.get(), value.get()), com::S_OK);
     EXPECT_EQ(value.v.lVal, 9);

@@ -20,6 +20,7 @@
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/alarms/timer_editor.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/sensor_clipboard.h"
@@ -30,7 +31,6 @@
 #include "trelliq/setup/store_xml.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
-#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -394,7 +394,8 @@ TEST(ChannelsPage, CopyWithoutChannelLeavesTheClipboard)
 
 TEST(ChannelsPage, ASashTheUserDraggedSurvivesANewPage)
 {
-    for (const char* key : { "ChannelsTab/splitter/main", "AlarmsTab/splitter/main", "AlarmsTab/splitter/right" })
+    for (const char* key :
+        { "ChannelsTab/splitter/main", "AlarmsTab/splitter/main", "AlarmsTab/splitter/right" })
         UserSettings::instance().setValue(key, vork::String());
     {
         PageFrame<ChannelsTab> f;

@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_selector_editor.h"
 #include "trelliq/screens/gui/graphic_settings.h"
@@ -17,7 +18,6 @@
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/screen.h"
 #include "vork/grid/model_grid.h"
-#include "trelliq/app/tests/splitter_panes.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -225,7 +225,8 @@ TEST_F(ImagesPage, DetailsAndButtonRowsReachThePreviewsRightEdge)
     EXPECT_EQ(page->fileNameText()->GetRect().GetRight(), right) << "the values take the rest of the width";
     const wxRect rows[2][3] = {
         { page->deleteButton()->GetRect(), page->replaceButton()->GetRect(), page->mergeButton()->GetRect() },
-        { page->importButton()->GetRect(), page->exportButton()->GetRect(), page->deleteUnusedButton()->GetRect() },
+        { page->importButton()->GetRect(), page->exportButton()->GetRect(),
+            page->deleteUnusedButton()->GetRect() },
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row[0].x, page->preview()->GetRect().x);
@@ -552,14 +553,17 @@ TEST_F(SelectorsPage, ListEditorAndSpareStandSideBySideOverEqualButtons)
     EXPECT_EQ(add.y, remove.y);
     EXPECT_LT(add.x, remove.x);
     const int gapBetween = remove.x - add.GetRight() - 1;
-    EXPECT_NEAR(add.width + gapBetween, remove.width, 1) << "the two buttons share the row, the gap in Add's share";
+    EXPECT_NEAR(add.width + gapBetween, remove.width, 1)
+        << "the two buttons share the row, the gap in Add's share";
     EXPECT_GT(add.width, 150);
 }
 
 TEST_F(SelectorsPage, SashesTheUserDraggedSurviveARestart)
 {
-    graphicSettings().setValue(vork::String("GraphicSelectorPanel/splitter/main"), vork::Variant(vork::String()));
-    graphicSettings().setValue(vork::String("GraphicSelectorPanel/splitter/editor"), vork::Variant(vork::String()));
+    graphicSettings().setValue(
+        vork::String("GraphicSelectorPanel/splitter/main"), vork::Variant(vork::String()));
+    graphicSettings().setValue(
+        vork::String("GraphicSelectorPanel/splitter/editor"), vork::Variant(vork::String()));
     page->Destroy();
     page = new GraphicSelectorPanel(frame);
     frame->Layout();

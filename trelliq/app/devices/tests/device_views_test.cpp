@@ -1,9 +1,9 @@
 // The device list panel over the controller's list and the progress page over tasks.
 #include "trelliq/app/devices/device_views.h"
 
-#include "trelliq/devices/tests/task_fixture.h"
 #include "testing/testsupport.h"
 #include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/tests/task_fixture.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/throbber.h"
@@ -259,10 +259,10 @@ TEST_F(Views, TheEndLineOfEachOutcome)
         wxColour colour;
     };
     const Case cases[] = {
-        { "completed", Display::Error {}, "Program clock completed successfully\n", vork::gui::wx::ProgressBar::Normal,
-            wxColour(68, 170, 0) },
-        { "aborted", Display::Error { Display::Aborted, {} }, "Program clock aborted\n", vork::gui::wx::ProgressBar::Error,
-            *wxRED },
+        { "completed", Display::Error {}, "Program clock completed successfully\n",
+            vork::gui::wx::ProgressBar::Normal, wxColour(68, 170, 0) },
+        { "aborted", Display::Error { Display::Aborted, {} }, "Program clock aborted\n",
+            vork::gui::wx::ProgressBar::Error, *wxRED },
         { "failed", Display::Error { Display::DeviceReadError, {} }, "Program clock failed\n",
             vork::gui::wx::ProgressBar::Error, *wxRED },
     };
@@ -288,8 +288,8 @@ TEST_F(Views, TheEndLineOfEachOutcome)
 TEST_F(Views, AnInstructionStandsOutInBlueAQuarterLarger)
 {
     auto* page = add<TaskProgressPage>();
-    auto task = std::make_shared<SteeredTask>(
-        Display::TaskContext { &controller->service(), controller.get(), UserTask(frame, "Upgrade", nullptr) });
+    auto task = std::make_shared<SteeredTask>(Display::TaskContext {
+        &controller->service(), controller.get(), UserTask(frame, "Upgrade", nullptr) });
     page->watch(task);
     task->log(vork::logging::Level::Info, "Start");
     task->instruction.emit(vork::String("Unplug the display"));

@@ -116,7 +116,8 @@ TEST(BrightnessSetupPanel, TwoBoxesUnderEachDividerInOneColumnToTheRightEdge)
         SCOPED_TRACE(i);
         const wxRect box = f.panel->spinBox(i)->GetRect();
         EXPECT_EQ(box.x, f.panel->spinBox(0)->GetPosition().x) << "the boxes share the second column";
-        EXPECT_EQ(box.GetRight(), screen->GetRect().GetRight()) << "the second column takes the rest of the width";
+        EXPECT_EQ(box.GetRight(), screen->GetRect().GetRight())
+            << "the second column takes the rest of the width";
         EXPECT_EQ(f.panel->spinBox(i)->minimum(), 0);
         EXPECT_EQ(f.panel->spinBox(i)->maximum(), 100);
     }

@@ -70,7 +70,8 @@ TEST(ShiftLightSetupPanel, StartAndIncrementStandInOneColumnToTheRightEdge)
     EXPECT_EQ(start.x, increment.x);
     EXPECT_LT(start.GetBottom(), increment.y);
     EXPECT_GT(start.x, f.panel->valuesGrid()->GetRect().x) << "their labels stand to the left";
-    EXPECT_EQ(start.GetRight(), f.panel->valuesGrid()->GetRect().GetRight()) << "the boxes take the rest of the width";
+    EXPECT_EQ(start.GetRight(), f.panel->valuesGrid()->GetRect().GetRight())
+        << "the boxes take the rest of the width";
     EXPECT_EQ(increment.GetRight(), start.GetRight());
 }
 
