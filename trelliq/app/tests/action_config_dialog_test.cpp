@@ -100,6 +100,12 @@ TEST_F(ShortcutsDialog, OpensOnceWithTheFileRowsAndTheSchemes)
     EXPECT_FALSE(dialog->setupButton()->IsEnabled());
     EXPECT_FALSE(dialog->clearButton()->IsEnabled());
     EXPECT_TRUE(dialog->shownShortcut().empty());
+    // the categories stand left of the actions, the two lists of one height
+    const wxRect categories = dialog->categoriesGrid()->GetScreenRect();
+    const wxRect actions = dialog->actionsGrid()->GetScreenRect();
+    EXPECT_EQ(categories.y, actions.y);
+    EXPECT_EQ(categories.height, actions.height);
+    EXPECT_LT(categories.GetRight(), actions.x);
     vork::gui::wx::testing::saveScreenshot(dialog, "keyboard-shortcuts-dialog");
 }
 

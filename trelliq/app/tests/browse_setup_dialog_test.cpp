@@ -12,6 +12,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/tests/file_browser_wait.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/settings/user_settings.h"
 #include "vork/files/paths.h"
 #include "vork/gui/rich_text_edit.h"
@@ -511,6 +512,8 @@ TEST(SetupBrowserPreview, TheOpenModeShowsTheSelectedSetupsScreens)
         EXPECT_EQ(open.preview()->source()->getItem(0)->path(), vork::joinPath(folder, "race.qorvx7"));
         open.Show();
         qor::testing::pumpFor(300);
+        splittertest::expectSideBySide(*open.previewSplitter());
+        splittertest::expectStacked(*open.notesSplitter());
         vork::gui::wx::testing::saveScreenshot(&open, "setup-browser-preview");
     }
     CacheContext::setCurrent(nullptr);

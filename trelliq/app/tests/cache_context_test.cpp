@@ -173,6 +173,24 @@ TEST_F(CacheContextDisk, StoredImagesComeBackAndEqualOnesShareAHash)
     EXPECT_EQ(context->getValue("screen"), "");
 }
 
+TEST_F(CacheContextDisk, ABitmapWithTransparencyKeepsItsAlpha)
+{
+    wxImage image(4, 4);
+    image.SetRGB(wxRect(0, 0, 4, 4), 10, 200, 30);
+    image.InitAlpha();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.SetAlpha(x, y, static_cast<unsigned char>(x * 60 + y));
+    const wxBitmap bitmap(image, 32);
+    ASSERT_TRUE(bitmap.ConvertToImage().HasAlpha());
+    const std::string hash = context->storeBitmap(bitmap);
+    ASSERT_EQ(hash.size(), 40u);
+    const wxImage back = context->loadBitmap(hash).ConvertToImage();
+    ASSERT_TRUE(back.HasAlpha());
+    EXPECT_EQ(back.GetAlpha(0, 0), 0);
+    EXPECT_EQ(back.GetAlpha(3, 2), 182);
+}
+
 TEST_F(CacheContextDisk, FailedSaveStoresNothing)
 {
     // an invalid picture, then a temp folder that is a file: both saves fail
@@ -287,6 +305,32 @@ TEST_F(CacheContextAsync, ServiceResultsAreDeliveredBetweenTheListenersCalls)
     context->removeListener(&a);
 }
 
+TEST_F(CacheContextAsync, AJobOnEitherServiceKeepsTheContextBusy)
+{
+    struct Requester : vork::GuardedObject
+    {
+    } requester;
+    for (const bool second : { false, true }) {
+        SCOPED_TRACE(second ? "second service" : "first service");
+        auto gate = std::make_shared<Gate>();
+        std::shared_ptr<vork::AsyncService> service
+            = second ? context->secondService() : context->firstService();
+        service->post(
+            &requester,
+            [gate] {
+                gate->enter();
+                return 0;
+            },
+            [](Requester&, int) {});
+        gate->waitFor(1);
+        EXPECT_TRUE(context->isBusy());
+        gate->release();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return service->isIdle(); }));
+        context->deliverResults();
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !context->isBusy(); }));
+    }
+}
+
 TEST(CacheContextCurrent, ThePointerIsClearedWithItsContext)
 {
     {
@@ -298,6 +342,26 @@ TEST(CacheContextCurrent, ThePointerIsClearedWithItsContext)
 }
 
 namespace {
+
+// Quick results of both services all arrive on the one tick that follows them.
+TEST_F(CacheContextAsync, QuickResultsOfBothServicesArriveOnOneTick)
+{
+    struct Requester : vork::GuardedObject
+    {
+        int handled = 0;
+    } requester;
+    for (int i = 0; i < 3; ++i) {
+        context->firstService()->post(
+            &requester, [] { return 0; }, [](Requester& r, int) { ++r.handled; });
+        context->secondService()->post(
+            &requester, [] { return 0; }, [](Requester& r, int) { ++r.handled; });
+    }
+    for (int i = 0; i < 5000 && !(context->firstService()->isIdle() && context->secondService()->isIdle());
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    context->deliverResults();
+    EXPECT_EQ(requester.handled, 6);
+}
 
 // A burst of results is handed over a slice at a time, and what is left comes on the next ticks
 // without being announced again.

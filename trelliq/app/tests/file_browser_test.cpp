@@ -2,6 +2,7 @@
 // path chosen with a default extension, new folders, favourites, and the strip's art.
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/tests/file_browser_wait.h"
+#include "trelliq/app/tests/splitter_panes.h"
 
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/favourite_links.h"
@@ -771,6 +772,8 @@ TEST(BrowserLayout, SplittersAreSavedAndRestored)
     first->leftSplitter()->setSizes(90, -1);
     first->mainSplitter()->updateLayout();
     first->leftSplitter()->updateLayout();
+    splittertest::expectSideBySide(*first->mainSplitter());
+    splittertest::expectStacked(*first->leftSplitter());
     const vork::String text = vork::SettingsPropertySerializeXml::writeXml([&](vork::Archive& a) { first->serialize(a); });
     EXPECT_NE(text.find("main_splitter"), vork::String::npos);
     EXPECT_NE(text.find("left_splitter"), vork::String::npos);

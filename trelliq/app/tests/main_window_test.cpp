@@ -7,11 +7,13 @@
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
 #include "trelliq/app/main_window_keys.h"
+#include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/status_bar.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/dock/dock_caption.h"
 #include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/settings/settings_event.h"
 #include "trelliq/settings/shell_messages.h"
 #include "trelliq/settings/themes.h"
@@ -468,7 +470,14 @@ TEST_F(WindowFixture, FullScreenToasterOnlyOutsideAutomationCalls)
     EXPECT_TRUE(toaster->message().StartsWith("Press '")) << toaster->message();
     EXPECT_TRUE(toaster->message().EndsWith("' to exit full screen mode.")) << toaster->message();
     EXPECT_EQ(toaster->maxAlpha(), 239);
+    // it fades in over 800 ms, and out again over 800 ms
+    EXPECT_TRUE(toaster->fadingIn());
+    EXPECT_EQ(toaster->alphaAt(799), 238);
+    EXPECT_EQ(toaster->alphaAt(800), 239);
     frame->setFullScreen(false);
+    EXPECT_FALSE(toaster->fadingIn());
+    EXPECT_EQ(toaster->alphaAt(797), 0);
+    EXPECT_EQ(toaster->alphaAt(800), 0);
     EXPECT_TRUE(pumpUntil([&] { return frame->fullScreenToaster() == nullptr; }));
 }
 
@@ -513,6 +522,41 @@ int dockedWindowsIn(DockComponent* c)
 }
 
 } // namespace
+
+// A panel the command opened once comes to the front of its tabs when asked for again.
+TEST_F(WindowFixture, AskingAgainForADockedPanelBringsItsTabToTheFront)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    struct Case
+    {
+        const char* name;
+        void (AppMainFrame::*command)();
+        wxWindow* (*existing)();
+    };
+    const Case cases[] = {
+        { "setup check", &AppMainFrame::showSetupCheck,
+            [] { return static_cast<wxWindow*>(SetupCheckFrame::existing()); } },
+        { "undo history", &AppMainFrame::onUndoHistory,
+            [] { return static_cast<wxWindow*>(UndoHistoryPanel::existing()); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (frame->*c.command)();
+        wxWindow* panel = c.existing();
+        ASSERT_NE(panel, nullptr);
+        auto* window = dynamic_cast<DockedWindow*>(frame->dockPanel()->findPanel(panel));
+        ASSERT_NE(window, nullptr);
+        auto* other = new wxPanel(frame->dockPanel()->contentWindow());
+        window->addTab(DockedWindowInfoRef(
+            new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(other)), "Other")));
+        ASSERT_EQ(window->tabs().active()->window(), other);
+        EXPECT_FALSE(panel->IsShown());
+        (frame->*c.command)();
+        EXPECT_EQ(c.existing(), panel) << "the same panel";
+        EXPECT_EQ(window->tabs().active()->window(), panel);
+        EXPECT_TRUE(panel->IsShown());
+    }
+}
 
 TEST_F(WindowFixture, UndoHistoryMovesToTheSelectedEntry)
 {

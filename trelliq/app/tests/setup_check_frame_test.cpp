@@ -175,6 +175,14 @@ TEST_F(ChecksFixture, SeverityCellsShowTheirLevelsIcon)
         EXPECT_TRUE(view.renderer()->iconOf(message).isNull()) << "the message column has no icon";
         view.renderer()->prepareCellText(withIcon);
         EXPECT_GT(view.renderer()->preferredWidth(withIcon), view.renderer()->policy.textWidth(withIcon));
+        // the icon takes the place of the text's margin; a cell without one gets the margin
+        const int iconWidth = icon.bitmapForWindow(view.grid()).GetWidth();
+        ASSERT_GT(iconWidth, view.renderer()->policy.marginX);
+        EXPECT_EQ(view.renderer()->preferredWidth(withIcon),
+            view.renderer()->policy.textWidth(withIcon) + iconWidth);
+        view.renderer()->prepareCellText(message);
+        EXPECT_EQ(view.renderer()->preferredWidth(message),
+            view.renderer()->policy.textWidth(message) + view.renderer()->policy.marginX);
     }
     vork::gui::wx::GridCellPaintContext outside(view.grid(), dc, wxRect(0, 0, 200, 24), model.size() + 3, 0, 0);
     EXPECT_TRUE(view.renderer()->iconOf(outside).isNull());

@@ -106,6 +106,31 @@ TEST_F(UsageIdentifiers, AValueOfTheWrongTypeEndsTheLoadAtItsStep)
     EXPECT_EQ(value(kMetricsInstallKey, L"run"), std::make_pair(reg::REG_SZ, reg::stringData(L"12")));
 }
 
+TEST_F(UsageIdentifiers, TheRunCounterReadsAllFourBytesAndWraps)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t stored;
+        std::int32_t run;
+    };
+    const Case cases[] = {
+        { "every byte its own", 0x12345678u, 0x12345679 },
+        { "the top byte", 0x80000000u, std::int32_t(0x80000001u) },
+        { "wraps past the largest", 0x7FFFFFFFu, std::int32_t(0x80000000u) },
+        { "wraps to zero", 0xFFFFFFFFu, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setValue(kMetricsInstallKey, L"run", reg::REG_DWORD, reg::dwordData(c.stored));
+        MetricsSettings settings;
+        settings.load();
+        EXPECT_EQ(settings.run, c.run);
+        EXPECT_EQ(value(kMetricsInstallKey, L"run"),
+            std::make_pair(reg::REG_DWORD, reg::dwordData(static_cast<std::uint32_t>(c.run))));
+    }
+}
+
 TEST(Z85, EncodesSixteenBytesInTwentyCharacters)
 {
     EXPECT_EQ(encodeZ85({}), "00000000000000000000");

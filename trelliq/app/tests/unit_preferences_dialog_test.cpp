@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <wx/uiaction.h>
 
@@ -187,6 +188,38 @@ TEST_F(UnitDialogFixture, PickingAUnitInTheEditorWritesIt)
     auto* reopened = dynamic_cast<wxChoice*>(dialog->grid()->editor());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetSelection(), current);
+}
+
+TEST_F(UnitDialogFixture, TheEditorOpensOnTheUnitOfItsRowInEveryStoredForm)
+{
+    UnitPreferencesDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    vork::gui::wx::ModelGridAuto* grid = dialog->grid();
+    const int rows = prefs->model().size();
+    int temperature = -1;
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid->editCell(row, 0, true), nullptr) << "the quantity column is not edited";
+        auto* choice = dynamic_cast<wxChoice*>(grid->editCell(row, 1, true));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(U(choice->GetStringSelection()), cell(dialog, row, 1));
+        if (choice->FindString(wxString::FromUTF8("\u00b0C")) != wxNOT_FOUND)
+            temperature = row;
+        grid->endEdit(vork::CloseEditorAction::Cancel);
+    }
+    ASSERT_GE(temperature, 0);
+    // a setup may name the unit by its symbol or its name instead of its plain key
+    std::shared_ptr<UnitPreference> row = prefs->model().at(temperature);
+    for (const char* form : { "\u00b0C", "Celsius", "C" }) {
+        SCOPED_TRACE(form);
+        vork::UnitAndQuantity units = row->units();
+        units.unit = vork::String::fromUtf8(form, std::strlen(form));
+        row->setUnits(units);
+        auto* choice = dynamic_cast<wxChoice*>(grid->editCell(temperature, 1, true));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->GetStringSelection(), wxString::FromUTF8("\u00b0C"));
+        grid->endEdit(vork::CloseEditorAction::Cancel);
+    }
 }
 
 TEST_F(UnitDialogFixture, AColumnHeaderClickSortsTheRowsNotTheStore)

@@ -162,6 +162,9 @@ TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
     EXPECT_EQ(l.vert.size, 50);
     ASSERT_EQ(read->tabs().infos().size(), 1u);
     EXPECT_NE(dynamic_cast<WideTestPanel*>(read->tabs().active()->window()), nullptr);
+    ASSERT_NE(read->pinButton(), nullptr);
+    EXPECT_NE(read->state(), DockStateAutoHide);
+    EXPECT_FALSE(read->pinButton()->toggled()) << "a window read back docked shows its pin up";
     frame->Destroy();
 }
 

@@ -27,8 +27,12 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -570,6 +574,43 @@ TEST(ZdmTelemetryTest, NoServerMeansAFailedConnectionWithAMessage)
     EXPECT_FALSE(telemetry.connected());
     ASSERT_EQ(ui.texts().size(), 1u);
     EXPECT_EQ(ui.texts()[0].rfind("Failed to connect\n\n", 0), 0u) << ui.texts()[0];
+    EXPECT_EQ(ui.texts()[0].find("administrator mode"), std::string::npos) << "no hint for a missing server";
+}
+
+// The pipe folder open to others is refused as access denied: the message adds how to get through.
+TEST(ZdmTelemetryTest, AccessDeniedAddsTheHintAboutElevatedRights)
+{
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedXdg = xdg ? xdg : "";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string savedTmp = tmp ? tmp : "";
+    const fs::path base = qor::testing::scratchFolder() / "telemetry-pipes";
+    const fs::path open = base / ("vork-" + std::to_string(::geteuid()));
+    fs::create_directories(open);
+    fs::permissions(open,
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", base.c_str(), 1);
+    std::vector<std::string> texts;
+    {
+        platform::ui::ScriptedUi ui;
+        ZdmTelemetry telemetry;
+        EXPECT_FALSE(telemetry.connect());
+        texts = ui.texts();
+    }
+    if (xdg)
+        ::setenv("XDG_RUNTIME_DIR", savedXdg.c_str(), 1);
+    if (tmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Failed to connect\n\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("If RODerar is running in administrator mode then you will need to run\n"),
+        std::string::npos)
+        << texts[0];
 }
 
 TEST(SimPluginSelectorTest, DefaultHiddenAndKeptChoice)

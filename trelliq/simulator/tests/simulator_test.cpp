@@ -427,6 +427,11 @@ TEST(SimulatorLayoutTest, PinListsAndDefaults)
     EXPECT_EQ(layout.pinForInput(1004), 7);
     EXPECT_EQ(layout.pinForInput(77), 40) << "maps are updated, not emptied";
     EXPECT_EQ(layout.pinForInput(2), 9002);
+    EXPECT_EQ(layout.pinForInput(1000), 3);
+    // sixteen inputs from 0 and five from 1000, no more
+    EXPECT_EQ(layout.pinForInput(16), -1);
+    EXPECT_EQ(layout.pinForInput(1005), -1);
+    EXPECT_EQ(layout.inputForPin(9000), 0);
     EXPECT_EQ(layout.pinForInput(999), -1);
     EXPECT_EQ(layout.inputForPin(12345), -1);
 }

@@ -204,6 +204,93 @@ TEST_F(ObjectsTest, TheOptionsObjectGivesSetNamesLastingIds)
         com::DISP_E_PARAMNOTOPTIONAL);
 }
 
+TEST_F(ObjectsTest, TheOptionsObjectsSecondNameHasTheNextIdAndReadsBack)
+{
+    ComPtr<ITrelOptionsMap> map = options({});
+    com::Bstr first(u"retries");
+    com::Bstr second(u"name");
+    ASSERT_EQ(map->SetProperty(first.get(), Variant(5).v), com::S_OK);
+    ASSERT_EQ(map->SetProperty(second.get(), Variant(u"x").v), com::S_OK);
+    std::u16string text = u"name";
+    com::OLECHAR* names[] = { text.data() };
+    com::DISPID id = 0;
+    ASSERT_EQ(map->GetIDsOfNames(com::IID_NULL, names, 1, 0x800, &id), com::S_OK);
+    EXPECT_EQ(static_cast<std::uint32_t>(id), 0x80000001u);
+    CallResult read = call(map.get(), u"name", com::DISPATCH_PROPERTYGET);
+    EXPECT_EQ(read.hr, com::S_OK);
+    EXPECT_EQ(textOf(read.value), u"x");
+
+    // a get takes no argument; without a result place it only answers
+    com::VARIANT one = Variant(1).v;
+    com::DISPPARAMS withArgument { &one, nullptr, 1, 0 };
+    Variant result;
+    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &withArgument, result.get(),
+                  nullptr, nullptr),
+        com::E_INVALIDARG);
+    com::DISPPARAMS none;
+    EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
+        com::S_OK);
+    EXPECT_EQ(
+        map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, nullptr, result.get(), nullptr, nullptr),
+        com::S_OK);
+    EXPECT_EQ(textOf(result), u"x");
+
+    // several names at once; no name list or no id list is refused
+    std::u16string member = u"GetProperty";
+    com::OLECHAR* both[] = { text.data(), member.data() };
+    com::DISPID ids[2] = { 0, 0 };
+    ASSERT_EQ(map->GetIDsOfNames(com::IID_NULL, both, 2, 0x800, ids), com::S_OK);
+    EXPECT_EQ(static_cast<std::uint32_t>(ids[0]), 0x80000001u);
+    EXPECT_EQ(ids[1], 1);
+    EXPECT_EQ(map->GetIDsOfNames(com::IID_NULL, nullptr, 1, 0x800, &id), com::E_POINTER);
+    EXPECT_EQ(map->GetIDsOfNames(com::IID_NULL, names, 1, 0x800, nullptr), com::E_POINTER);
+    EXPECT_EQ(map->GetIDsOfNames(com::IID_NULL, nullptr, 0, 0x800, nullptr), com::S_OK);
+}
+
+TEST_F(ObjectsTest, TheOptionsObjectRefusesAPutOfAnyOtherShape)
+{
+    ComPtr<ITrelOptionsMap> map = options({});
+    com::Bstr key(u"retries");
+    ASSERT_EQ(map->SetProperty(key.get(), Variant(5).v), com::S_OK);
+    const auto id = static_cast<com::DISPID>(0x80000000u);
+    com::VARIANT values[2] = { Variant(9).v, Variant(10).v };
+    com::DISPID put[1] = { com::DISPID_PROPERTYPUT };
+    com::DISPID other[1] = { 0 };
+    struct Case
+    {
+        const char* name;
+        bool noParameters;
+        com::DISPPARAMS params;
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        { "no parameters", true, {}, com::DISP_E_PARAMNOTOPTIONAL },
+        { "two values", false, { values, put, 2, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
+        { "a put id not counted", false, { values, put, 1, 0 }, com::DISP_E_PARAMNOTOPTIONAL },
+        { "a named count without its list", false, { values, nullptr, 1, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
+        { "a named argument other than the put", false, { values, other, 1, 1 },
+            com::DISP_E_PARAMNOTOPTIONAL },
+        { "no values", false, { nullptr, put, 1, 1 }, com::DISP_E_PARAMNOTOPTIONAL },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        com::DISPPARAMS params = c.params;
+        EXPECT_EQ(map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUT,
+                      c.noParameters ? nullptr : &params, nullptr, nullptr, nullptr),
+            c.hr);
+        Variant value;
+        ASSERT_EQ(map->GetProperty(key.get(), value.get()), com::S_OK);
+        EXPECT_EQ(value.v.lVal, 5) << "a refused put changes nothing";
+    }
+    com::DISPPARAMS good { values, put, 1, 1 };
+    EXPECT_EQ(
+        map->Invoke(id, com::IID_NULL, 0, com::DISPATCH_PROPERTYPUTREF, &good, nullptr, nullptr, nullptr),
+        com::S_OK);
+    Variant value;
+    ASSERT_EQ(map->GetProperty(key.get(), value.get()), com::S_OK);
+    EXPECT_EQ(value.v.lVal, 9);
+}
+
 TEST_F(ObjectsTest, AFailingCallCarriesTheLastErrorTextAsItsDescription)
 {
     CallResult open = call(app.get(), u"OpenSetup", com::DISPATCH_METHOD, { Variant(u"/no/such/folder/setup.vxs") });

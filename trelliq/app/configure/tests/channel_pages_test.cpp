@@ -20,6 +20,7 @@
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/alarms/timer_editor.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/sensor_clipboard.h"
@@ -391,6 +392,28 @@ TEST(ChannelsPage, CopyWithoutChannelLeavesTheClipboard)
 
 // --- remembered sashes
 
+TEST(ChannelsPage, ASashTheUserDraggedSurvivesANewPage)
+{
+    for (const char* key :
+        { "ChannelsTab/splitter/main", "AlarmsTab/splitter/main", "AlarmsTab/splitter/right" })
+        UserSettings::instance().setValue(key, vork::String());
+    {
+        PageFrame<ChannelsTab> f;
+        const int dragged = splittertest::dragSash(*f.page->splitter(), 317);
+        ASSERT_EQ(f.page->splitter()->firstSize(), dragged);
+        f.rebuildPage();
+        EXPECT_EQ(f.page->splitter()->firstSize(), dragged);
+    }
+    {
+        PageFrame<AlarmsTab> f;
+        const int main = splittertest::dragSash(*f.page->mainLayout(), 297);
+        const int right = splittertest::dragSash(*f.page->rightLayout(), 431);
+        f.rebuildPage();
+        EXPECT_EQ(f.page->mainLayout()->firstSize(), main);
+        EXPECT_EQ(f.page->rightLayout()->firstSize(), right);
+    }
+}
+
 TEST(ChannelsPage, SashesSurviveANewPage)
 {
     {
@@ -401,6 +424,7 @@ TEST(ChannelsPage, SashesSurviveANewPage)
         f.rebuildPage();
         EXPECT_EQ(f.page->splitter()->saveState(), state);
         EXPECT_EQ(UserSettings::instance().getValue("ChannelsTab/splitter/main").toString(), state);
+        splittertest::expectSideBySide(*f.page->splitter());
     }
     {
         PageFrame<AlarmsTab> f;

@@ -9,8 +9,10 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_selector_editor.h"
+#include "trelliq/screens/gui/graphic_settings.h"
 #include "trelliq/screens/gui/graphic_views.h"
 #include "trelliq/screens/tests/graphic_gui_helpers.h"
 #include "trelliq/setup/channel.h"
@@ -19,6 +21,8 @@
 #include "vork/gui/splitter.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/settings/settings.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -146,6 +150,21 @@ TEST_F(ImagesPage, ButtonsFollowTheSelection)
     vork::gui::wx::testing::saveScreenshot(frame, "images_page");
 }
 
+TEST_F(ImagesPage, TheListStandsLeftOfTheDetailsAtTheWidthTheUserDragged)
+{
+    frame->Layout();
+    page->splitter()->updateLayout();
+    splittertest::expectSideBySide(*page->splitter());
+    graphicSettings().setValue(vork::String("GraphicBitmapPanel/splitter"), vork::Variant(vork::String()));
+    page->Destroy();
+    page = new GraphicBitmapPanel(frame);
+    frame->Layout();
+    const int dragged = splittertest::dragSash(*page->splitter(), 233);
+    page->Destroy();
+    page = new GraphicBitmapPanel(frame);
+    EXPECT_EQ(page->splitter()->firstSize(), dragged);
+}
+
 TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
 {
     vork::GuardedPtr<GraphicSource> unused = s.addPicture("/gone/away.png", 10, 10);
@@ -196,6 +215,32 @@ TEST_F(ImagesPage, EachDetailStandsBesideItsLabelInOneColumn)
         EXPECT_EQ(values[i]->GetPosition().x, values[0]->GetPosition().x);
         EXPECT_GT(values[i]->GetPosition().y, values[i - 1]->GetPosition().y);
     }
+}
+
+TEST_F(ImagesPage, DetailsAndButtonRowsReachThePreviewsRightEdge)
+{
+    frame->Layout();
+    qor::testing::pumpUntil([&] { return page->fileNameText()->IsShownOnScreen(); });
+    const int right = page->preview()->GetRect().GetRight();
+    EXPECT_EQ(page->fileNameText()->GetRect().GetRight(), right) << "the values take the rest of the width";
+    const wxRect rows[2][3] = {
+        { page->deleteButton()->GetRect(), page->replaceButton()->GetRect(), page->mergeButton()->GetRect() },
+        { page->importButton()->GetRect(), page->exportButton()->GetRect(),
+            page->deleteUnusedButton()->GetRect() },
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[0].x, page->preview()->GetRect().x);
+        EXPECT_EQ(row[2].GetRight(), right);
+        EXPECT_EQ(row[1].y, row[0].y);
+        EXPECT_EQ(row[2].y, row[0].y);
+        // equal shares of the row, the gap after a button in its share
+        const int gap = row[1].x - row[0].GetRight() - 1;
+        EXPECT_GT(gap, 0);
+        EXPECT_EQ(row[2].x - row[1].GetRight() - 1, gap);
+        EXPECT_NEAR(row[1].width, row[0].width, 1);
+        EXPECT_NEAR(row[2].width, row[0].width + gap, 1);
+    }
+    EXPECT_EQ(page->preview()->GetBackgroundColour(), vork::gui::wx::SmartColour(12).colour());
 }
 
 TEST_F(ImagesPage, ExportingOneGraphicPicksTheFormatByExtension)
@@ -380,6 +425,13 @@ TEST_F(ImagesPage, DeletingAndShowingItems)
     EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { 2 });
     EXPECT_FALSE(page->showItem(s.setup->setupItem().get()));
     EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { 2 }) << "left alone";
+    EXPECT_FALSE(page->showItem(nullptr));
+    {
+        // a page without a setup takes nothing
+        auto* bare = new GraphicBitmapPanel(frame);
+        EXPECT_FALSE(bare->showItem(spare->setupItem().get()));
+        bare->Destroy();
+    }
     page->deleteGraphics();
     EXPECT_FALSE(doomed);
     EXPECT_TRUE(page->list()->sourceSelection().isEmpty());
@@ -481,6 +533,46 @@ TEST_F(SelectorsPage, ShowItemFindsOnlySelectors)
     EXPECT_TRUE(page->showItem(other.get()));
     ASSERT_TRUE(page->editor()->selector());
     EXPECT_EQ(U(page->editor()->selector()->getName()), "Shown");
+    EXPECT_FALSE(page->showItem(nullptr));
+    // without a setup the page takes nothing
+    page->setSetup(nullptr);
+    EXPECT_FALSE(page->showItem(other.get()));
+}
+
+TEST_F(SelectorsPage, ListEditorAndSpareStandSideBySideOverEqualButtons)
+{
+    frame->Layout();
+    splittertest::expectSideBySide(*page->mainSplitter());
+    splittertest::expectSideBySide(*page->editorSplitter());
+    // a list wide enough for both buttons: they share its width
+    page->mainSplitter()->setSizes(400, -1);
+    frame->Layout();
+    page->list()->GetParent()->Layout();
+    const wxRect add = page->addButton()->GetRect();
+    const wxRect remove = page->deleteButton()->GetRect();
+    EXPECT_EQ(add.y, remove.y);
+    EXPECT_LT(add.x, remove.x);
+    const int gapBetween = remove.x - add.GetRight() - 1;
+    EXPECT_NEAR(add.width + gapBetween, remove.width, 1)
+        << "the two buttons share the row, the gap in Add's share";
+    EXPECT_GT(add.width, 150);
+}
+
+TEST_F(SelectorsPage, SashesTheUserDraggedSurviveARestart)
+{
+    graphicSettings().setValue(
+        vork::String("GraphicSelectorPanel/splitter/main"), vork::Variant(vork::String()));
+    graphicSettings().setValue(
+        vork::String("GraphicSelectorPanel/splitter/editor"), vork::Variant(vork::String()));
+    page->Destroy();
+    page = new GraphicSelectorPanel(frame);
+    frame->Layout();
+    const int main = splittertest::dragSash(*page->mainSplitter(), 251);
+    const int editor = splittertest::dragSash(*page->editorSplitter(), 377);
+    page->Destroy();
+    page = new GraphicSelectorPanel(frame);
+    EXPECT_EQ(page->mainSplitter()->firstSize(), main);
+    EXPECT_EQ(page->editorSplitter()->firstSize(), editor);
 }
 
 TEST_F(SelectorsPage, SashPositionsSurviveARestart)

@@ -218,12 +218,22 @@ TEST(LogRunTime, RatesAndTexts)
         const char* text;
     } cases[] = {
         { "nothing logged", &none, 0, 0, "Run time: 0d:0h:0m:0s  -  Log Rate: 0.00kBytes/s" },
-        { "one 2-byte entry at 1 kHz", &one, 2000, 104857, "Run time: 1d:5h:7m:37s  -  Log Rate: 1.95kBytes/s" },
-        { "mixed sizes and rates", &mixed, 608, 344926, "Run time: 3d:23h:48m:46s  -  Log Rate: 0.59kBytes/s" },
+        { "one 2-byte entry at 1 kHz", &one, 2000, 104857,
+            "Run time: 1d:5h:7m:37s  -  Log Rate: 1.95kBytes/s" },
+        { "mixed sizes and rates", &mixed, 608, 344926,
+            "Run time: 3d:23h:48m:46s  -  Log Rate: 0.59kBytes/s" },
+        // rates without a bucket list, whose hours and seconds fall just past a boundary
+        { "hours just past a day", nullptr, 146, 1436405,
+            "Run time: 16d:15h:0m:5s  -  Log Rate: 0.14kBytes/s" },
+        { "one byte a second", nullptr, 1, 209715200,
+            "Run time: 2427d:6h:13m:20s  -  Log Rate: 0.00kBytes/s" },
+        { "whole hours", nullptr, 1022, 205200, "Run time: 2d:9h:0m:0s  -  Log Rate: 1.00kBytes/s" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(logDataRate(*c.buckets), c.rate);
+        if (c.buckets) {
+            EXPECT_EQ(logDataRate(*c.buckets), c.rate);
+        }
         EXPECT_EQ(logRunTimeSeconds(c.rate), c.seconds);
         EXPECT_EQ(asText(logRunTimeText(c.rate)), c.text);
     }

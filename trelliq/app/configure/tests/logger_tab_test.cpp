@@ -21,6 +21,7 @@
 #include "trelliq/alarms/logger_item_access.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/configure/logger_setup.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup_channel.h"
@@ -141,6 +142,22 @@ TEST(LoggerPage, TriggersReplaceEachOtherAndLogAlwaysRemovesAll)
     EXPECT_EQ(f.doc.lastStep(), "Set Loop Logging");
     EXPECT_TRUE(f.access.loopLogging());
     vork::gui::wx::testing::saveScreenshot(f.frame, "logger_page");
+}
+
+TEST(LoggerPage, WithoutASetupTheControlsWriteNothing)
+{
+    LoggerFrame f;
+    const int steps = f.doc.steps();
+    f.page->setSetup(nullptr);
+    f.page->logAlwaysBox()->SetValue(true);
+    f.page->onLogAlways();
+    f.page->loopLoggingBox()->SetValue(true);
+    f.page->onLoopLogging();
+    for (std::uint16_t key = 1; key <= 3; ++key)
+        f.page->onTriggerChanged(key);
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_FALSE(f.access.logAlways());
+    EXPECT_FALSE(f.access.loopLogging());
 }
 
 TEST(LoggerPage, ShowingTheSettingsChangesNothingInTheSetup)
@@ -278,7 +295,22 @@ TEST(LoggerPage, TheSashAndTheColumnsComeBackAsTheUserLeftThem)
     }
     LoggerFrame again;
     EXPECT_EQ(again.page->splitter()->firstSize(), first);
+    again.page->splitter()->updateLayout();
+    splittertest::expectSideBySide(*again.page->splitter());
     EXPECT_EQ(static_cast<int>(again.page->grid()->columnAxis()->size(0)), 211);
+}
+
+TEST(LoggerPage, ASashTheUserDraggedComesBack)
+{
+    UserSettings::instance().setValue("LoggerTab/splitter/main", vork::String());
+    int dragged = 0;
+    {
+        LoggerFrame f;
+        dragged = splittertest::dragSash(*f.page->splitter(), 512);
+        ASSERT_EQ(f.page->splitter()->firstSize(), dragged);
+    }
+    LoggerFrame again;
+    EXPECT_EQ(again.page->splitter()->firstSize(), dragged);
 }
 
 TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)

@@ -20,6 +20,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/configure/can_port_ids.h"
+#include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
@@ -348,9 +349,24 @@ TEST(SimulatorPage, FiltersAndSashSurviveANewPage)
     EXPECT_TRUE(again.page->showPredefinedBox()->GetValue());
     EXPECT_FALSE(again.page->showUsedOnlyBox()->GetValue());
     EXPECT_EQ(again.page->splitter()->saveState(), saved);
+    again.page->splitter()->updateLayout();
+    splittertest::expectSideBySide(*again.page->splitter());
     // leave the first-run state to the other tests
     again.page->showPredefinedBox()->SetValue(false);
     again.page->showUsedOnlyBox()->SetValue(true);
+}
+
+TEST(SimulatorPage, ASashTheUserDraggedComesBack)
+{
+    UserSettings::instance().setValue("SimulatorTab/splitter", vork::String());
+    int dragged = 0;
+    {
+        SimulatorFrame f;
+        dragged = splittertest::dragSash(*f.page->splitter(), f.page->splitter()->firstSize() + 23);
+        ASSERT_EQ(f.page->splitter()->firstSize(), dragged);
+    }
+    SimulatorFrame again;
+    EXPECT_EQ(again.page->splitter()->firstSize(), dragged);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // The device list panel over the controller's list and the progress page over tasks.
 #include "trelliq/app/devices/device_views.h"
 
-#include "trelliq/devices/tests/task_fixture.h"
 #include "testing/testsupport.h"
 #include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/tests/task_fixture.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/throbber.h"
+#include "vork/widgets/controls.h"
 #include "vork/widgets/progress_bar.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -109,6 +110,10 @@ TEST_F(Views, TheListOfAnEmptyModelAndOfThePlaceholder)
 
     auto* list = add<DeviceListUI>(&controller->deviceModel());
     EXPECT_EQ(controller->deviceModel().size(), 1);
+    // a square a tenth smaller than the Refresh button beside it
+    const int side = list->refreshButton()->GetBestSize().GetHeight() * 9 / 10;
+    EXPECT_EQ(list->throbber()->GetSize(), wxSize(side, side));
+    EXPECT_LT(side, list->refreshButton()->GetSize().GetHeight());
     EXPECT_FALSE(list->hasSelection());
     EXPECT_FALSE(list->selectedDevice());
     EXPECT_FALSE(list->errorLabel()->IsShown());
@@ -251,11 +256,15 @@ TEST_F(Views, TheEndLineOfEachOutcome)
         Display::Error error;
         const char* line;
         int barState;
+        wxColour colour;
     };
     const Case cases[] = {
-        { "completed", Display::Error {}, "Program clock completed successfully\n", vork::gui::wx::ProgressBar::Normal },
-        { "aborted", Display::Error { Display::Aborted, {} }, "Program clock aborted\n", vork::gui::wx::ProgressBar::Error },
-        { "failed", Display::Error { Display::DeviceReadError, {} }, "Program clock failed\n", vork::gui::wx::ProgressBar::Error },
+        { "completed", Display::Error {}, "Program clock completed successfully\n",
+            vork::gui::wx::ProgressBar::Normal, wxColour(68, 170, 0) },
+        { "aborted", Display::Error { Display::Aborted, {} }, "Program clock aborted\n",
+            vork::gui::wx::ProgressBar::Error, *wxRED },
+        { "failed", Display::Error { Display::DeviceReadError, {} }, "Program clock failed\n",
+            vork::gui::wx::ProgressBar::Error, *wxRED },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +276,32 @@ TEST_F(Views, TheEndLineOfEachOutcome)
         EXPECT_TRUE(page->log()->GetValue().EndsWith(c.line)) << vork::toUtf8(page->log()->GetValue());
         EXPECT_EQ(page->progressBar()->state(), c.barState);
         EXPECT_EQ(page->progressBar()->GetValue(), 1000);
+        // the end line is bold in its colour, at the log's own size
+        wxTextAttr style;
+        ASSERT_TRUE(page->log()->GetStyle(2, style));
+        EXPECT_EQ(style.GetTextColour(), c.colour);
+        EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+        EXPECT_EQ(style.GetFontSize(), page->log()->GetFont().GetPointSize());
     }
+}
+
+TEST_F(Views, AnInstructionStandsOutInBlueAQuarterLarger)
+{
+    auto* page = add<TaskProgressPage>();
+    auto task = std::make_shared<SteeredTask>(Display::TaskContext {
+        &controller->service(), controller.get(), UserTask(frame, "Upgrade", nullptr) });
+    page->watch(task);
+    task->log(vork::logging::Level::Info, "Start");
+    task->instruction.emit(vork::String("Unplug the display"));
+    EXPECT_EQ(page->log()->GetValue(), vork::String("Start\n\n\nUnplug the display\n\n"));
+    wxTextAttr style;
+    ASSERT_TRUE(page->log()->GetStyle(long(vork::String("Start\n\n\nUnp").length()), style));
+    EXPECT_EQ(style.GetTextColour(), wxColour(0, 68, 170));
+    EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(style.GetFontSize(), page->log()->GetFont().GetPointSize() * 5 / 4);
+    wxTextAttr plain;
+    ASSERT_TRUE(page->log()->GetStyle(2, plain));
+    EXPECT_NE(plain.GetTextColour(), wxColour(0, 68, 170)) << "a log line keeps the default style";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "panel_frame.h"
+#include "vork/widgets/panel.h"
 #include "vork/widgets/spin_box.h"
 
 namespace {
@@ -86,6 +87,40 @@ TEST(BrightnessSetupPanel, ChangesFromElsewhereShowWithoutWriting)
     f.cycle();
     EXPECT_EQ(shownValues(*f.panel), (std::array<int, 4> { 70, 35, 60, 5 }));
     EXPECT_EQ(f.doc->steps(), before);
+}
+
+// The divider of that caption among the page's children; null when there is none.
+vork::gui::wx::LabelDivider* divider(wxWindow& page, const char* caption)
+{
+    for (wxWindow* child : page.GetChildren())
+        if (auto* d = dynamic_cast<vork::gui::wx::LabelDivider*>(child); d && d->GetLabel() == caption)
+            return d;
+    return nullptr;
+}
+
+TEST(BrightnessSetupPanel, TwoBoxesUnderEachDividerInOneColumnToTheRightEdge)
+{
+    BrightnessFrame f;
+    f.open();
+    f.frame->Layout();
+    auto* screen = divider(*f.panel, "Screen");
+    auto* lights = divider(*f.panel, "Shift and Warning Lights");
+    ASSERT_TRUE(screen && lights);
+    const auto top = [&](int i) { return f.panel->spinBox(i)->GetPosition().y; };
+    EXPECT_LT(screen->GetPosition().y, top(0));
+    EXPECT_LT(top(0), top(1));
+    EXPECT_LT(top(1), lights->GetPosition().y);
+    EXPECT_LT(lights->GetPosition().y, top(2));
+    EXPECT_LT(top(2), top(3));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const wxRect box = f.panel->spinBox(i)->GetRect();
+        EXPECT_EQ(box.x, f.panel->spinBox(0)->GetPosition().x) << "the boxes share the second column";
+        EXPECT_EQ(box.GetRight(), screen->GetRect().GetRight())
+            << "the second column takes the rest of the width";
+        EXPECT_EQ(f.panel->spinBox(i)->minimum(), 0);
+        EXPECT_EQ(f.panel->spinBox(i)->maximum(), 100);
+    }
 }
 
 TEST(BrightnessSetupPanel, WithoutAnEventManagerNothingIsWritten)

@@ -12,6 +12,7 @@
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/unified_channel.h"
+#include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -57,6 +58,21 @@ TEST(ShiftLightSetupPanel, WithoutLightsTheDefaultsShow)
         EXPECT_EQ(alarmtest::u8(f.panel->model().text(f.panel->model().index(row, 1), vork::RoleDisplay)), "") << row;
     EXPECT_EQ(pickedItem(*f.panel->channelPicker()), AlarmDocument::itemOf(*engine));
     EXPECT_EQ(f.doc->steps(), 1); // only the channel made above; opening writes nothing
+}
+
+TEST(ShiftLightSetupPanel, StartAndIncrementStandInOneColumnToTheRightEdge)
+{
+    ShiftFrame f;
+    f.open();
+    f.frame->Layout();
+    const wxRect start = f.panel->startValue()->GetRect();
+    const wxRect increment = f.panel->incrementValue()->GetRect();
+    EXPECT_EQ(start.x, increment.x);
+    EXPECT_LT(start.GetBottom(), increment.y);
+    EXPECT_GT(start.x, f.panel->valuesGrid()->GetRect().x) << "their labels stand to the left";
+    EXPECT_EQ(start.GetRight(), f.panel->valuesGrid()->GetRect().GetRight())
+        << "the boxes take the rest of the width";
+    EXPECT_EQ(increment.GetRight(), start.GetRight());
 }
 
 TEST(ShiftLightSetupPanel, AutoPopulateIsOneStep)

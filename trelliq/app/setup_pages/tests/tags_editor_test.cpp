@@ -19,6 +19,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -263,6 +264,47 @@ TEST(TagsEditor, CancellingTheDialogAddsNothing)
     EXPECT_EQ(answerer.count(), 1);
     EXPECT_EQ(f.doc.steps(), steps);
     EXPECT_EQ(f.tags(), "");
+}
+
+TEST(TagsEditor, CancellingTheDialogDropsItsSelectionAndKeepsTheTypedText)
+{
+    TagsFrame f;
+    f.define("Ed8 Kept");
+    f.editor->picker()->textField()->setValue(vork::String("Ed8"));
+    const int steps = f.doc.steps();
+    vork::gui::wx::testing::DialogAnswerer answerer("tags_editor_cancel_selected", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<TagsDefinitionsDialog*>(d);
+        ASSERT_TRUE(dialog);
+        vork::gui::wx::AbstractModelGrid* g = dialog->grid();
+        vork::ModelSelection selection;
+        for (int row = 0; row < g->model()->rowCount(); ++row)
+            if (vork::toUtf8(g->model()->text(g->model()->index(row, 0), vork::RoleDisplay)) == "Ed8 Kept")
+                selection.add(g->index(row, 0));
+        g->setSelection(selection);
+        ASSERT_EQ(dialog->selectedTags().size(), 1u);
+        d->EndModal(wxID_CANCEL);
+    });
+    f.editor->picker()->openDefinitions();
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(f.tags(), "");
+    EXPECT_EQ(f.field(), "Ed8");
+}
+
+TEST(TagsEditor, ATagButtonStandsInTheTagColours)
+{
+    TagsFrame f;
+    f.define("Ed10 Hue");
+    f.enter("Ed10 Hue");
+    ASSERT_EQ(f.editor->buttons().size(), 1u);
+    TagButton* button = f.editor->buttons()[0];
+    EXPECT_EQ(button->GetBackgroundColour(), vork::gui::wx::SmartColour(5).colour());
+    EXPECT_EQ(button->GetForegroundColour(), vork::gui::wx::SmartColour(8).colour());
+    EXPECT_NE(vork::gui::wx::SmartColour(5).colour(), vork::gui::wx::SmartColour(6).colour());
+    EXPECT_NE(vork::gui::wx::SmartColour(8).colour(), vork::gui::wx::SmartColour(9).colour());
+    // the close button is a square a little taller than the text
+    const wxSize close = button->closeButton()->GetSize();
+    EXPECT_GE(close.y, button->label()->GetBestSize().y + 6);
 }
 
 TEST(TagsEditor, IsTheEditorOfTheTagsPropertyOnceInstalled)
