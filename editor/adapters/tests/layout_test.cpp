@@ -76,6 +76,49 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     EXPECT_EQ(codes, (std::vector<int> { 61, 60 }));
 }
 
+// A signal of 2 to 7 bits must stay in one byte (28); one of 8 to 15 bits must start on a byte and one
+// of 16 bits or more on a word (27). Motorola signals are given by their most significant bit.
+TEST_F(Layout, ByteChecksByLengthAndPosition)
+{
+    struct Case
+    {
+        const char* name;
+        int start;
+        int length;
+        bool motorola;
+        int withinByte;
+        int byteAligned;
+    };
+    const Case cases[] = {
+        { "1 bit across nothing", 7, 1, false, 0, 0 },
+        { "2 bits across a byte border", 7, 2, false, 28, 0 },
+        { "7 bits filling a byte from its start", 8, 7, false, 0, 0 },
+        { "7 bits across a byte border", 10, 7, false, 28, 0 },
+        { "8 bits off a byte", 4, 8, false, 0, 27 },
+        { "8 bits on a byte", 8, 8, false, 0, 0 },
+        { "15 bits on a byte", 8, 15, false, 0, 0 },
+        { "16 bits on an odd byte", 8, 16, false, 0, 27 },
+        { "16 bits on a word", 16, 16, false, 0, 0 },
+        { "Motorola 4 bits down to bit 0", 3, 4, true, 0, 0 },
+        { "Motorola 4 bits into the next byte", 2, 4, true, 28, 0 },
+        { "Motorola 8 bits filling a byte", 7, 8, true, 0, 0 },
+        { "Motorola 8 bits across two bytes", 3, 8, true, 0, 27 },
+    };
+    std::string body = "BO_ 100 M: 8 Engine\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        body += " SG_ S" + std::to_string(i) + " : " + std::to_string(cases[i].start) + "|"
+            + std::to_string(cases[i].length) + (cases[i].motorola ? "@0+" : "@1+") + " (1,0) [0|0] \"\" Dash\n";
+    Open(body);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const VMessageSignalAd* signal = db().FindMessageSignal("M", "S" + std::to_string(i));
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->CheckWithinByte(), c.withinByte);
+        EXPECT_EQ(signal->CheckByteAligned(), c.byteAligned);
+    }
+}
+
 TEST_F(Layout, MultiplexingOverlapsAndMissingMultiplexor)
 {
     Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
