@@ -32,9 +32,10 @@ protected:
         manager.HideColumn(3, false);
     }
     void hideFourForGood(bool byCategory) { manager.HideColumn(4, byCategory); }
-    int run(const std::function<void(VSgbCustomizeColumnsDialog&)>& work, int button)
+    int run(const std::function<void(VSgbCustomizeColumnsDialog&)>& work, int button,
+        const std::vector<std::string>& names = kNames)
     {
-        VSgbCustomizeColumnsDialog dialog(manager, kNames, nullptr);
+        VSgbCustomizeColumnsDialog dialog(manager, names, nullptr);
         DialogAnswerer answerer("customize-columns", [&](wxDialog* shown) {
             work(dialog);
             clickButton(shown, button);
@@ -81,6 +82,21 @@ TEST_F(ColumnsDialogTest, DraggingAndUncheckingChangeOrderAndHiddenSetAndColumnZ
     EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 5, 0, 1 }));
     EXPECT_TRUE(manager.IsHiddenByCategory(4)); // still hidden for good
     EXPECT_FALSE(manager.IsColumnVisible(2));
+}
+
+// Fewer titles than the manager has columns: the columns without one are listed without a name.
+TEST_F(ColumnsDialogTest, AColumnWithoutATitleIsListedWithoutAName)
+{
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            ASSERT_EQ(dialog.RowCount(), 6);
+            for (int row = 0; row < dialog.RowCount(); ++row) {
+                const int column = dialog.ColumnOf(row);
+                SCOPED_TRACE(column);
+                EXPECT_EQ(dialog.List()->GetItemText(row, 0), column < 3 ? kNames[column] : "");
+            }
+        },
+        wxID_CANCEL, { kNames[0], kNames[1], kNames[2] });
 }
 
 TEST_F(ColumnsDialogTest, CancelLeavesTheManagerAlone)
