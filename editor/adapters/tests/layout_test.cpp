@@ -184,6 +184,44 @@ TEST_F(Layout, AFreeStartBitSkipsWhatTheMappingWouldShareWithOthersPresentWithIt
     }
 }
 
+// An aligned search that finds no free place on the signal's own alignment tries again on half of it,
+// down to single bits.
+TEST_F(Layout, AFreeStartBitHalvesTheAlignmentUntilThereIsRoom)
+{
+    // In each message xNew is placed among the others (x the message's first letter); xRest fills the
+    // message from its start bit on.
+    Open("BO_ 100 Quarter: 8 Engine\n SG_ QLo : 0|2@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ QMid : 12|4@1+ (1,0) [0|0] \"\" Dash\n SG_ QRest : 16|48@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ QNew : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 Single: 8 Engine\n SG_ SLo : 0|1@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ SMid : 9|7@1+ (1,0) [0|0] \"\" Dash\n SG_ SRest : 16|48@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ SNew : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 300 Word: 8 Engine\n SG_ WLo : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ WMid : 28|4@1+ (1,0) [0|0] \"\" Dash\n SG_ WRest : 32|32@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ WNew : 0|16@1+ (1,0) [0|0] \"\" Dash\n");
+    const struct
+    {
+        const char* message;
+        int start;
+    } cases[] = {
+        { "Quarter", 4 }, // no free byte: the first free half byte
+        { "Single", 1 }, // nor a free pair of bits: the first free bit
+        { "Word", 8 }, // sixteen bits, no free word: the first free byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string prefix(1, c.message[0]);
+        std::vector<VMessageSignalAd*> others;
+        for (const char* name : { "Lo", "Mid", "Rest" }) {
+            others.push_back(db().FindMessageSignal(c.message, prefix + name));
+            ASSERT_NE(others.back(), nullptr) << name;
+        }
+        VMessageSignalAd* placed = db().FindMessageSignal(c.message, prefix + "New");
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(FindFreeStartBit(*placed, &others, false, true), c.start);
+    }
+}
+
 TEST_F(Layout, AnOverlapNamesEachMappingItMeetsInTheirOrder)
 {
     Open("BO_ 100 M: 8 Engine\n SG_ Lo : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
