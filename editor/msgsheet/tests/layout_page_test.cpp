@@ -408,6 +408,28 @@ TEST_F(LayoutPageTest, APressSelectsOnlyOnTheCellsOfAnEditablePage)
     }
 }
 
+// A drag taken by a signal's middle moves it by the cells the pointer went, previewed and dropped.
+TEST_F(LayoutPageTest, ADragFromInsideASignalMovesItByThePointersWay)
+{
+    Open(kShortMessage);
+    Run("layout-drag-middle", [&] {
+        VMessageSignalAd* low = Signal("Low");
+        Page().OnButtonDown(Page().CellCentre(3, false));
+        ASSERT_EQ(Page().GetSelectedSignal(), low);
+        Page().OnMouseMove(Page().CellCentre(5, false));
+        Page().OnMouseMove(Page().CellCentre(11, false));
+        ASSERT_TRUE(Page().IsDragging());
+        // eight cells on: bits 8 to 15 shown inverted, white turned black; bit 16 stays white
+        const wxImage preview = GridImage();
+        const auto red = [&preview](const wxPoint& at) { return preview.GetRed(at.x, at.y - 8); };
+        EXPECT_EQ(red(Page().CellCentre(8, false)), 0);
+        EXPECT_EQ(red(Page().CellCentre(15, false)), 0);
+        EXPECT_EQ(red(Page().CellCentre(16, false)), 255);
+        Page().OnButtonUp(Page().CellCentre(11, false));
+        EXPECT_EQ(low->GetLinearStartBit(), 8);
+    });
+}
+
 TEST_F(LayoutPageTest, ToFrontOnTheFirstSignalChangesNothing)
 {
     Open(kShortMessage);
