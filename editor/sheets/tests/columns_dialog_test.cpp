@@ -84,6 +84,25 @@ TEST_F(ColumnsDialogTest, DraggingAndUncheckingChangeOrderAndHiddenSetAndColumnZ
     EXPECT_FALSE(manager.IsColumnVisible(2));
 }
 
+// Each row's box shows its state: column 0 grey, a shown column ticked, a hidden one empty; a click
+// changes the box with the state.
+TEST_F(ColumnsDialogTest, EachRowsBoxShowsItsState)
+{
+    const unsigned kEmpty = 1u << 12, kTicked = 2u << 12, kGrey = 3u << 12;
+    run(
+        [&](VSgbCustomizeColumnsDialog& dialog) {
+            ASSERT_EQ(dialog.RowCount(), 6);
+            const unsigned shown[] = { kGrey, kTicked, kTicked, kTicked, kEmpty, kEmpty }; // 0 2 4 5, then 1 3
+            for (int row = 0; row < dialog.RowCount(); ++row)
+                EXPECT_EQ(dialog.List()->GetItemState(row, LVIS_STATEIMAGEMASK), shown[row]) << row;
+            dialog.ClickCheckBox(1);
+            EXPECT_EQ(dialog.List()->GetItemState(1, LVIS_STATEIMAGEMASK), kEmpty);
+            dialog.ClickCheckBox(4);
+            EXPECT_EQ(dialog.List()->GetItemState(4, LVIS_STATEIMAGEMASK), kTicked);
+        },
+        wxID_CANCEL);
+}
+
 // Fewer titles than the manager has columns: the columns without one are listed without a name.
 TEST_F(ColumnsDialogTest, AColumnWithoutATitleIsListedWithoutAName)
 {
