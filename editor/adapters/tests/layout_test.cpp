@@ -107,7 +107,8 @@ TEST_F(Layout, ByteChecksByLengthAndPosition)
     std::string body = "BO_ 100 M: 8 Engine\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
         body += " SG_ S" + std::to_string(i) + " : " + std::to_string(cases[i].start) + "|"
-            + std::to_string(cases[i].length) + (cases[i].motorola ? "@0+" : "@1+") + " (1,0) [0|0] \"\" Dash\n";
+            + std::to_string(cases[i].length) + (cases[i].motorola ? "@0+" : "@1+")
+            + " (1,0) [0|0] \"\" Dash\n";
     Open(body);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -6,10 +6,10 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/delete_command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/plugins/internal_columns.h"
 #include "editor/plugins/plugin_manager.h"
-#include "editor/data/attribute_ad.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/userinfo/user_infos.h"
 
@@ -214,9 +214,10 @@ TEST_F(DocumentTest, TheAttributeDefinitionListOpensWithoutItsCommentColumn)
 // network is J1939 or CAN FD; an unchanged rule sends no update.
 TEST_F(DocumentTest, EveryListHidesTheProviderDefinitionsAndTheFrameFormatOfJ1939AndCanFd)
 {
-    const std::string definitions = "BA_DEF_ BO_ \"Shown\" INT 0 10;\nBA_DEF_ BO_ \"_Sgb_Sc_CTm_Fast\" INT 0 10;\n"
-                                    "BA_DEF_ \"DBName\" STRING ;\nBA_DEF_ \"Baud Rate\" INT 0 1000000;\n"
-                                    "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"ExtendedCAN\";\n";
+    const std::string definitions
+        = "BA_DEF_ BO_ \"Shown\" INT 0 10;\nBA_DEF_ BO_ \"_Sgb_Sc_CTm_Fast\" INT 0 10;\n"
+          "BA_DEF_ \"DBName\" STRING ;\nBA_DEF_ \"Baud Rate\" INT 0 1000000;\n"
+          "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"ExtendedCAN\";\n";
     const struct
     {
         const char* name;
@@ -234,7 +235,8 @@ TEST_F(DocumentTest, EveryListHidesTheProviderDefinitionsAndTheFrameFormatOfJ193
         SCOPED_TRACE(c.name);
         std::string body = kDocumentBody + definitions;
         if (c.protocol)
-            body += std::string("BA_DEF_ \"ProtocolType\" STRING;\nBA_ \"ProtocolType\" \"") + c.protocol + "\";\n";
+            body += std::string("BA_DEF_ \"ProtocolType\" STRING;\nBA_ \"ProtocolType\" \"") + c.protocol
+                + "\";\n";
         path = testing::WriteDbc(std::string(testing::kHeader) + body, "hidden_rule.dbc");
         Open();
         if (c.protocolType >= 0) {

@@ -64,8 +64,9 @@ public:
     {
         AddPage(&page);
     }
-    LayoutSheet(VSgbViewMessage& view, std::vector<VMessageSignalAd*>& all, std::vector<VMessageSignalAd*>& fixed,
-        std::vector<VSgbMultiplexGroup>& groups, int& dlc, bool editable)
+    LayoutSheet(VSgbViewMessage& view, std::vector<VMessageSignalAd*>& all,
+        std::vector<VMessageSignalAd*>& fixed, std::vector<VSgbMultiplexGroup>& groups, int& dlc,
+        bool editable)
         : VSgbObjectSheet("Message 'M1'", nullptr, 0)
         , page(view, all, fixed, groups, dlc, editable)
     {
@@ -396,7 +397,8 @@ TEST_F(LayoutPageTest, APressSelectsOnlyOnTheCellsOfAnEditablePage)
         ASSERT_EQ(Page().IsEditable(), c.editable);
         Run("layout-press", [&] {
             Page().SetSelectedSignal(Signal("Far"));
-            const wxPoint point = c.onCells ? Page().CellCentre(0, false) : wxPoint(2, Page().Geometry().rowHeight / 2);
+            const wxPoint point
+                = c.onCells ? Page().CellCentre(0, false) : wxPoint(2, Page().Geometry().rowHeight / 2);
             Page().OnButtonDown(point);
             EXPECT_EQ(Page().GetSelectedSignal(), c.takes ? Signal("Low") : Signal("Far"));
             EXPECT_EQ(Page().IsTimerRunning(), c.takes);

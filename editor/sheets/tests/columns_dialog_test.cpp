@@ -92,7 +92,8 @@ TEST_F(ColumnsDialogTest, EachRowsBoxShowsItsState)
     run(
         [&](VSgbCustomizeColumnsDialog& dialog) {
             ASSERT_EQ(dialog.RowCount(), 6);
-            const unsigned shown[] = { kGrey, kTicked, kTicked, kTicked, kEmpty, kEmpty }; // 0 2 4 5, then 1 3
+            const unsigned shown[]
+                = { kGrey, kTicked, kTicked, kTicked, kEmpty, kEmpty }; // 0 2 4 5, then 1 3
             for (int row = 0; row < dialog.RowCount(); ++row)
                 EXPECT_EQ(dialog.List()->GetItemState(row, LVIS_STATEIMAGEMASK), shown[row]) << row;
             dialog.ClickCheckBox(1);

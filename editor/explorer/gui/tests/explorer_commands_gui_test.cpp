@@ -400,7 +400,8 @@ TEST_F(ExplorerCommandsGuiTest, ADoubleClickOnARowOpensItsSheet)
     VSgbExplListView& list = window->ListView();
     const wxRect cell = list.cellRect(1, 0);
     wxUIActionSimulator sim;
-    const wxPoint centre = list.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    const wxPoint centre
+        = list.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
     sim.MouseMove(centre);
     qor::testing::pumpUntil([centre] { return wxGetMousePosition() == centre; });
     sim.MouseDblClick();
