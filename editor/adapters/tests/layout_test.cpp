@@ -76,6 +76,50 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     EXPECT_EQ(codes, (std::vector<int> { 61, 60 }));
 }
 
+// A signal of 2 to 7 bits must stay in one byte (28); one of 8 to 15 bits must start on a byte and one
+// of 16 bits or more on a word (27). Motorola signals are given by their most significant bit.
+TEST_F(Layout, ByteChecksByLengthAndPosition)
+{
+    struct Case
+    {
+        const char* name;
+        int start;
+        int length;
+        bool motorola;
+        int withinByte;
+        int byteAligned;
+    };
+    const Case cases[] = {
+        { "1 bit across nothing", 7, 1, false, 0, 0 },
+        { "2 bits across a byte border", 7, 2, false, 28, 0 },
+        { "7 bits filling a byte from its start", 8, 7, false, 0, 0 },
+        { "7 bits across a byte border", 10, 7, false, 28, 0 },
+        { "8 bits off a byte", 4, 8, false, 0, 27 },
+        { "8 bits on a byte", 8, 8, false, 0, 0 },
+        { "15 bits on a byte", 8, 15, false, 0, 0 },
+        { "16 bits on an odd byte", 8, 16, false, 0, 27 },
+        { "16 bits on a word", 16, 16, false, 0, 0 },
+        { "Motorola 4 bits down to bit 0", 3, 4, true, 0, 0 },
+        { "Motorola 4 bits into the next byte", 2, 4, true, 28, 0 },
+        { "Motorola 8 bits filling a byte", 7, 8, true, 0, 0 },
+        { "Motorola 8 bits across two bytes", 3, 8, true, 0, 27 },
+    };
+    std::string body = "BO_ 100 M: 8 Engine\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        body += " SG_ S" + std::to_string(i) + " : " + std::to_string(cases[i].start) + "|"
+            + std::to_string(cases[i].length) + (cases[i].motorola ? "@0+" : "@1+")
+            + " (1,0) [0|0] \"\" Dash\n";
+    Open(body);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const VMessageSignalAd* signal = db().FindMessageSignal("M", "S" + std::to_string(i));
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->CheckWithinByte(), c.withinByte);
+        EXPECT_EQ(signal->CheckByteAligned(), c.byteAligned);
+    }
+}
+
 TEST_F(Layout, MultiplexingOverlapsAndMissingMultiplexor)
 {
     Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
@@ -138,6 +182,44 @@ TEST_F(Layout, AFreeStartBitSkipsWhatTheMappingWouldShareWithOthersPresentWithIt
         SCOPED_TRACE(c.name);
         const std::vector<VMessageSignalAd*>* others = c.others.empty() ? nullptr : &c.others;
         EXPECT_EQ(FindFreeStartBit(*c.placed, others, c.withinByte, c.align), c.start);
+    }
+}
+
+// An aligned search that finds no free place on the signal's own alignment tries again on half of it,
+// down to single bits.
+TEST_F(Layout, AFreeStartBitHalvesTheAlignmentUntilThereIsRoom)
+{
+    // In each message xNew is placed among the others (x the message's first letter); xRest fills the
+    // message from its start bit on.
+    Open("BO_ 100 Quarter: 8 Engine\n SG_ QLo : 0|2@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ QMid : 12|4@1+ (1,0) [0|0] \"\" Dash\n SG_ QRest : 16|48@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ QNew : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 Single: 8 Engine\n SG_ SLo : 0|1@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ SMid : 9|7@1+ (1,0) [0|0] \"\" Dash\n SG_ SRest : 16|48@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ SNew : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 300 Word: 8 Engine\n SG_ WLo : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ WMid : 28|4@1+ (1,0) [0|0] \"\" Dash\n SG_ WRest : 32|32@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ WNew : 0|16@1+ (1,0) [0|0] \"\" Dash\n");
+    const struct
+    {
+        const char* message;
+        int start;
+    } cases[] = {
+        { "Quarter", 4 }, // no free byte: the first free half byte
+        { "Single", 1 }, // nor a free pair of bits: the first free bit
+        { "Word", 8 }, // sixteen bits, no free word: the first free byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string prefix(1, c.message[0]);
+        std::vector<VMessageSignalAd*> others;
+        for (const char* name : { "Lo", "Mid", "Rest" }) {
+            others.push_back(db().FindMessageSignal(c.message, prefix + name));
+            ASSERT_NE(others.back(), nullptr) << name;
+        }
+        VMessageSignalAd* placed = db().FindMessageSignal(c.message, prefix + "New");
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(FindFreeStartBit(*placed, &others, false, true), c.start);
     }
 }
 

@@ -2,13 +2,14 @@
 // updates, undo through the document, saving and the routing of plug-in commands.
 #include "editor/document/sgb_document.h"
 
+#include "editor/adapters/network_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/delete_command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/plugins/internal_columns.h"
 #include "editor/plugins/plugin_manager.h"
-#include "editor/data/attribute_ad.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/userinfo/user_infos.h"
 
@@ -205,6 +206,70 @@ TEST_F(DocumentTest, TheAttributeDefinitionListOpensWithoutItsCommentColumn)
             EXPECT_EQ(document->IsAttrDefHiddenInListsOnly(static_cast<long>(baudRate->GetDbID()->id)), c.saving);
         if (name)
             EXPECT_FALSE(document->IsAttrDefHiddenInListsOnly(static_cast<long>(name->GetDbID()->id)));
+        document.reset();
+    }
+}
+
+// Every list keeps the provider's own definitions out, and the frame format too where the first
+// network is J1939 or CAN FD; an unchanged rule sends no update.
+TEST_F(DocumentTest, EveryListHidesTheProviderDefinitionsAndTheFrameFormatOfJ1939AndCanFd)
+{
+    const std::string definitions
+        = "BA_DEF_ BO_ \"Shown\" INT 0 10;\nBA_DEF_ BO_ \"_Sgb_Sc_CTm_Fast\" INT 0 10;\n"
+          "BA_DEF_ \"DBName\" STRING ;\nBA_DEF_ \"Baud Rate\" INT 0 1000000;\n"
+          "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"ExtendedCAN\";\n";
+    const struct
+    {
+        const char* name;
+        const char* protocol; ///< the network's ProtocolType; null: none
+        int protocolType; ///< given to the first network after opening; -1: left as read
+        bool frameFormatHidden;
+    } cases[] = {
+        { "CAN", nullptr, -1, false },
+        { "another protocol text", "ISO15765", -1, false },
+        { "J1939", "J1939", -1, true },
+        { "CAN FD", nullptr, 10, true },
+        { "CAN FD back to CAN", nullptr, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = kDocumentBody + definitions;
+        if (c.protocol)
+            body += std::string("BA_DEF_ \"ProtocolType\" STRING;\nBA_ \"ProtocolType\" \"") + c.protocol
+                + "\";\n";
+        path = testing::WriteDbc(std::string(testing::kHeader) + body, "hidden_rule.dbc");
+        Open();
+        if (c.protocolType >= 0) {
+            VNetworkAd& network = *db().GetFirstNetwork();
+            VNetworkAd copy(network);
+            if (c.protocolType == 0) {
+                // by way of CAN FD, so the rule changes twice
+                ASSERT_EQ(copy.SetProtocolType(10).Code(), 0);
+                ASSERT_LT(document->AssignObject(network, copy).Type(), 120);
+                document->UpdateHiddenColumns();
+            }
+            ASSERT_EQ(copy.SetProtocolType(c.protocolType).Code(), 0);
+            ASSERT_LT(document->AssignObject(network, copy).Type(), 120);
+            ASSERT_EQ(db().GetFirstNetwork()->GetProtocolType(), c.protocolType);
+            document->UpdateHiddenColumns();
+        }
+        std::set<long> expected;
+        std::vector<const char*> names = { "_Sgb_Sc_CTm_Fast", "DBName", "Baud Rate" };
+        if (c.frameFormatHidden)
+            names.push_back("VFrameFormat");
+        for (const char* name : names) {
+            const VAttrDefAd* definition = db().FindAttrDef(name);
+            ASSERT_NE(definition, nullptr) << name;
+            expected.insert(static_cast<long>(definition->GetDbID()->id));
+        }
+        const std::vector<VSgbColumnManager*> managers = document->GetUserInfos().GetAllColumnManagers();
+        ASSERT_FALSE(managers.empty());
+        for (const VSgbColumnManager* manager : managers)
+            EXPECT_EQ(manager->GetRuleHiddenDefinitions(), expected);
+
+        const std::size_t updates = view.updates.size();
+        document->UpdateHiddenColumns();
+        EXPECT_EQ(view.updates.size(), updates) << "the rule is unchanged";
         document.reset();
     }
 }

@@ -279,14 +279,19 @@ namespace editor {
 namespace {
 
 // E is N1: N3 is its diagnostic partner through D1; D4, which N3 sends to N1, is no diagnostic
-// message; the network carries a bus speed of its own.
+// message, nor are D3, which N1 sends itself, and D5, which no node sends; the network carries a bus
+// speed of its own.
 const char kDiagnosticBody[] = R"(BU_: N1 N2 N3
 BO_ 1 D1: 8 N3
  SG_ Q1 : 0|8@1+ (1,0) [0|255] "" N1
 BO_ 2 D2: 8 N1
  SG_ Q2 : 0|8@1+ (1,0) [0|255] "" N3
+BO_ 3 D3: 8 N1
+ SG_ Q3 : 0|8@1+ (1,0) [0|255] "" N3
 BO_ 4 D4: 8 N3
  SG_ Q4 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 5 D5: 8 Korvid__XXX
+ SG_ Q5 : 0|8@1+ (1,0) [0|255] "" N1
 BA_DEF_ BO_ "DiagRequest" ENUM "No","YES";
 BA_DEF_ "BusSpeed" INT 0 1000;
 BA_DEF_DEF_ "DiagRequest" "No";
@@ -337,7 +342,7 @@ TEST_F(ExportForQbTest, TheNetworksValuesFollowAndForeignTransmittersOfPlainMess
         const char* message;
         const char* transmitter; // empty: none
     };
-    const Case cases[] = { { "D1", "N3" }, { "D2", "N1" }, { "D4", "" } };
+    const Case cases[] = { { "D1", "N3" }, { "D2", "N1" }, { "D3", "N1" }, { "D4", "" }, { "D5", "" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         VMessageAd* message = written.FindMessage(c.message);

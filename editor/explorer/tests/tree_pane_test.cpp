@@ -136,6 +136,9 @@ TEST_F(ExplorerTreeTest, ACursorAddsChildrenAndReleasesTheirViews)
     EXPECT_EQ(scratch.Children(parent.GetItem()), (std::vector<VSgbTreeItem> { first.GetItem(), second.GetItem() }));
     VSgbTreeCursor copy = first;
     EXPECT_EQ(copy.GetViewData(), first.GetViewData());
+    top.ReleaseViewData(true);
+    EXPECT_NE(parent.GetViewData(), nullptr) << "a cursor without an item has no view to release";
+    EXPECT_NE(first.GetViewData(), nullptr);
     parent.ReleaseViewData(false);
     EXPECT_EQ(parent.GetViewData(), nullptr);
     EXPECT_NE(first.GetViewData(), nullptr) << "not deep";

@@ -196,6 +196,9 @@ TEST_F(MessageGridTest, MessageSignalRowsAnswerAlikeThroughTheSentSignalGrid)
         EXPECT_EQ(a, b);
     }
     EXPECT_THROW(grid->GetPropertyText(14), VSgbAssertException) << "fourteen own columns";
+    // the plain message signal's picture
+    EXPECT_EQ(grid->GetIconIndex(false), 14);
+    EXPECT_EQ(grid->GetIconIndex(true), 15);
     VSgbTextList types;
     grid->GetColumnValueList(6, types, true);
     EXPECT_EQ(types, (VSgbTextList { "Signed", "Unsigned", "IEEE Float", "IEEE Double" }));

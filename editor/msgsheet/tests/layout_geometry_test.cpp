@@ -36,7 +36,10 @@ TEST(LayoutGeometry, RowsFollowTheDlcAndTheSignals)
         { "no signals: the DLC", 3, {}, 300, 3, 3 },
         { "DLC 0 without signals: one row", 0, {}, 300, 1, 1 },
         { "DLC 64: at most 64 rows", 64, {}, 5000, 64, 64 },
+        { "DLC 16 in a frame not sized yet: every row", 16, {}, 0, 16, 16 },
     };
+    EXPECT_EQ(LargestIndex({}), -1);
+    EXPECT_EQ(LargestIndex({ Intel(4, 8), Intel(0, 2) }), 11);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Grid grid = ComputeGrid(Rect { 10, 20, 190, 20 + c.height }, c.dlc, LargestIndex(c.spans));

@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace editor {
 namespace {
@@ -63,6 +64,14 @@ public:
     {
         AddPage(&page);
     }
+    LayoutSheet(VSgbViewMessage& view, std::vector<VMessageSignalAd*>& all,
+        std::vector<VMessageSignalAd*>& fixed, std::vector<VSgbMultiplexGroup>& groups, int& dlc,
+        bool editable)
+        : VSgbObjectSheet("Message 'M1'", nullptr, 0)
+        , page(view, all, fixed, groups, dlc, editable)
+    {
+        AddPage(&page);
+    }
     VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
     VSgbMessageLayoutDialog page;
 };
@@ -70,7 +79,8 @@ public:
 class LayoutPageTest : public testing::ViewFixture
 {
 protected:
-    void Open(const char* body)
+    /// Without editable, the page decides from the message whether it may change.
+    void Open(const char* body, std::optional<bool> editable = std::nullopt)
     {
         SetNumberFormat(2); // hexadecimal texts whatever an earlier test chose
         OpenBody(body, "layout.dbc");
@@ -95,16 +105,24 @@ protected:
                     entry.second.multiplexor = copy;
             groups.push_back(entry.second);
         }
-        sheet = std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc);
+        sheet = editable ? std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc, *editable)
+                         : std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc);
     }
     void TearDown() override
+    {
+        Close();
+        ViewFixture::TearDown();
+    }
+    /// Ends the sheet and drops the copies, so another Open can follow.
+    void Close()
     {
         sheet.reset();
         for (VMessageSignalAd* copy : all)
             copy->Release();
         all.clear();
+        fixed.clear();
+        groups.clear();
         view.reset();
-        ViewFixture::TearDown();
     }
     VMessageSignalAd* Signal(const std::string& name)
     {
@@ -356,6 +374,61 @@ TEST_F(LayoutPageTest, DraggingMovesTheSignalEscapeAndOutsideDropsDoNot)
         sim.MouseUp();
         qor::testing::pumpFor(30);
         EXPECT_EQ(low->GetLinearStartBit(), 16);
+    });
+}
+
+// A press starts a selection and the drag timer only on the cells of a page that may change.
+TEST_F(LayoutPageTest, APressSelectsOnlyOnTheCellsOfAnEditablePage)
+{
+    const struct
+    {
+        const char* name;
+        bool editable;
+        bool onCells;
+        bool takes;
+    } cases[] = {
+        { "editable, on a signal", true, true, true },
+        { "editable, beside the cells", true, false, false },
+        { "read-only, on a signal", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kShortMessage, c.editable);
+        ASSERT_EQ(Page().IsEditable(), c.editable);
+        Run("layout-press", [&] {
+            Page().SetSelectedSignal(Signal("Far"));
+            const wxPoint point
+                = c.onCells ? Page().CellCentre(0, false) : wxPoint(2, Page().Geometry().rowHeight / 2);
+            Page().OnButtonDown(point);
+            EXPECT_EQ(Page().GetSelectedSignal(), c.takes ? Signal("Low") : Signal("Far"));
+            EXPECT_EQ(Page().IsTimerRunning(), c.takes);
+            Page().OnButtonUp(point);
+            EXPECT_FALSE(Page().IsTimerRunning());
+            EXPECT_EQ(Signal("Low")->GetLinearStartBit(), 0);
+        });
+        Close();
+    }
+}
+
+// A drag taken by a signal's middle moves it by the cells the pointer went, previewed and dropped.
+TEST_F(LayoutPageTest, ADragFromInsideASignalMovesItByThePointersWay)
+{
+    Open(kShortMessage);
+    Run("layout-drag-middle", [&] {
+        VMessageSignalAd* low = Signal("Low");
+        Page().OnButtonDown(Page().CellCentre(3, false));
+        ASSERT_EQ(Page().GetSelectedSignal(), low);
+        Page().OnMouseMove(Page().CellCentre(5, false));
+        Page().OnMouseMove(Page().CellCentre(11, false));
+        ASSERT_TRUE(Page().IsDragging());
+        // eight cells on: bits 8 to 15 shown inverted, white turned black; bit 16 stays white
+        const wxImage preview = GridImage();
+        const auto red = [&preview](const wxPoint& at) { return preview.GetRed(at.x, at.y - 8); };
+        EXPECT_EQ(red(Page().CellCentre(8, false)), 0);
+        EXPECT_EQ(red(Page().CellCentre(15, false)), 0);
+        EXPECT_EQ(red(Page().CellCentre(16, false)), 255);
+        Page().OnButtonUp(Page().CellCentre(11, false));
+        EXPECT_EQ(low->GetLinearStartBit(), 8);
     });
 }
 

@@ -163,6 +163,29 @@ TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
     });
 }
 
+// Only the Qb extended format has its priority in "Prio" (J1939 has one of its own): with "Prio"
+// alone defined, that format alone has a priority attribute.
+TEST_F(MessageSheetTest, OnlyTheQbFormatTakesItsPriorityFromPrio)
+{
+    OpenBody(std::string(kMessages) + "BA_DEF_ BO_ \"Prio\" INT 0 7;\n", "prio.dbc");
+    OpenWithoutSavingProvider();
+    const struct
+    {
+        const char* format;
+        bool priority;
+    } cases[] = { { "CAN Standard", false }, { "Qb extended CAN", true }, { "J1939 PG", false } };
+    Run("M1", "message-sheet-prio", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.format);
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection(c.format));
+            page.OnFrameFormatOrIdCommitted();
+            EXPECT_EQ(page.IsPriorityAttributeDefined(), c.priority);
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
 TEST_F(MessageSheetTest, ANameOfAnotherMessageFails193)
 {
     Run("M1", "message-sheet-name", [&](VSgbMessageSheet& sheet, wxDialog* shown) {

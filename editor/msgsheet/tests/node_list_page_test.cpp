@@ -93,6 +93,18 @@ protected:
     }
 };
 
+// The page is "Nodes" unless its owner names it.
+TEST_F(NodeListPageTest, ThePageIsNodesUnlessACaptionIsGiven)
+{
+    Open(false);
+    const std::pair<unsigned, const char*> cases[] = { { 0, "Nodes" }, { 33568, "Transmitters" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const VSgbNodeListDialog page(*document, {}, c.first, true);
+        EXPECT_EQ(page.GetCaption(), c.second);
+    }
+}
+
 TEST_F(NodeListPageTest, AddOffersTheUnlistedNodesAndAppendsTheChosenInReverse)
 {
     Open(false);

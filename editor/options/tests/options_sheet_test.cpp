@@ -342,6 +342,44 @@ TEST_F(SettingsSheet, OpenerClosesVersionConnectionsAfterAChangedVersionPage)
     EXPECT_EQ(refreshed, 2);
 }
 
+// A changed Edit page with automatic DLC adjustment on counts as the run's DLC question answered: the
+// next edit that would adjust a DLC does not ask.
+TEST_F(SettingsSheet, AChangedEditPageWithDlcAdjustmentOnAnswersTheDlcQuestion)
+{
+    struct Case
+    {
+        const char* name;
+        bool adjustment; ///< the setting before the sheet opens
+        int click; ///< on the Edit page; 0: none
+        bool askedLater;
+    };
+    const Case cases[] = {
+        { "unchanged", true, 0, true },
+        { "another flag changed", true, VSgbEtcOptionsDialog::kMinMax, false },
+        { "adjustment turned on", false, VSgbEtcOptionsDialog::kDlc, false },
+        { "adjustment turned off", true, VSgbEtcOptionsDialog::kDlc, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEditorAppSettings(&app); // a new run: the question not asked yet
+        record().automaticDlcAdaption = c.adjustment;
+        ui.clear();
+        wxt::DialogAnswerer answerer("settings_edit", [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<VSgbOptionsDialog*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            if (c.click)
+                click(sheet->EditPage(), c.click);
+            sheet->PressOK();
+        });
+        EXPECT_TRUE(OpenSettingsSheet(nullptr, VSgbOptionsDialog::kEditPage));
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_TRUE(ui.boxes().empty());
+        ui.answer(platform::ui::IDYES);
+        EXPECT_TRUE(ConfirmAutomaticDlcAdaption(false));
+        EXPECT_EQ(ui.boxes().size(), c.askedLater ? 1u : 0u);
+    }
+}
+
 TEST_F(SettingsSheet, InfoDialogShowsItsTextReadOnly)
 {
     VSgbInfoDialog dialog("Program: /opt/sigbase\r\nProfile: sigbase.ini", nullptr);

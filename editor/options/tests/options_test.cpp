@@ -7,6 +7,7 @@
 #include "editor/options/option_rules.h"
 #include "editor/options/provider_options.h"
 
+#include "platform/files/atomic_save.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 
@@ -200,6 +201,31 @@ TEST_F(ProviderProfile, WritesEveryKeyAndZodExport)
     const VProviderOptions back = VProviderOptions::Read(path, true);
     EXPECT_FALSE(back.storeEcuNameWithNode);
     EXPECT_TRUE(back.removeExtMultiplexingInfo);
+}
+
+// Every key is saved on its own: one that fails makes the whole write fail, whichever it is.
+TEST_F(ProviderProfile, AFailedKeyFailsTheWriteWhereverItComes)
+{
+    namespace fault = platform::files::fault;
+    qor::testing::writeFile(path, "[System]\nMaxSignalNameLen=64\n");
+    const VProviderOptions options;
+    fault::reset();
+    ASSERT_TRUE(options.Write(path));
+    const int steps = fault::steps();
+    ASSERT_GE(steps, 8) << "seven keys and ZodExport, each its own save";
+    const struct
+    {
+        const char* name;
+        int step;
+    } cases[] = { { "the first key", 1 }, { "a middle key", steps / 2 }, { "ZodExport, the last", steps } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fault::reset();
+        fault::failAt(c.step);
+        EXPECT_FALSE(options.Write(path));
+        fault::reset();
+    }
+    EXPECT_TRUE(options.Write(path));
 }
 
 TEST_F(ProviderProfile, ReadOnlyProfileIsClearedOnlyAfterYes)

@@ -32,9 +32,10 @@ protected:
         manager.HideColumn(3, false);
     }
     void hideFourForGood(bool byCategory) { manager.HideColumn(4, byCategory); }
-    int run(const std::function<void(VSgbCustomizeColumnsDialog&)>& work, int button)
+    int run(const std::function<void(VSgbCustomizeColumnsDialog&)>& work, int button,
+        const std::vector<std::string>& names = kNames)
     {
-        VSgbCustomizeColumnsDialog dialog(manager, kNames, nullptr);
+        VSgbCustomizeColumnsDialog dialog(manager, names, nullptr);
         DialogAnswerer answerer("customize-columns", [&](wxDialog* shown) {
             work(dialog);
             clickButton(shown, button);
@@ -81,6 +82,41 @@ TEST_F(ColumnsDialogTest, DraggingAndUncheckingChangeOrderAndHiddenSetAndColumnZ
     EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 5, 0, 1 }));
     EXPECT_TRUE(manager.IsHiddenByCategory(4)); // still hidden for good
     EXPECT_FALSE(manager.IsColumnVisible(2));
+}
+
+// Each row's box shows its state: column 0 grey, a shown column ticked, a hidden one empty; a click
+// changes the box with the state.
+TEST_F(ColumnsDialogTest, EachRowsBoxShowsItsState)
+{
+    const unsigned kEmpty = 1u << 12, kTicked = 2u << 12, kGrey = 3u << 12;
+    run(
+        [&](VSgbCustomizeColumnsDialog& dialog) {
+            ASSERT_EQ(dialog.RowCount(), 6);
+            const unsigned shown[]
+                = { kGrey, kTicked, kTicked, kTicked, kEmpty, kEmpty }; // 0 2 4 5, then 1 3
+            for (int row = 0; row < dialog.RowCount(); ++row)
+                EXPECT_EQ(dialog.List()->GetItemState(row, LVIS_STATEIMAGEMASK), shown[row]) << row;
+            dialog.ClickCheckBox(1);
+            EXPECT_EQ(dialog.List()->GetItemState(1, LVIS_STATEIMAGEMASK), kEmpty);
+            dialog.ClickCheckBox(4);
+            EXPECT_EQ(dialog.List()->GetItemState(4, LVIS_STATEIMAGEMASK), kTicked);
+        },
+        wxID_CANCEL);
+}
+
+// Fewer titles than the manager has columns: the columns without one are listed without a name.
+TEST_F(ColumnsDialogTest, AColumnWithoutATitleIsListedWithoutAName)
+{
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            ASSERT_EQ(dialog.RowCount(), 6);
+            for (int row = 0; row < dialog.RowCount(); ++row) {
+                const int column = dialog.ColumnOf(row);
+                SCOPED_TRACE(column);
+                EXPECT_EQ(dialog.List()->GetItemText(row, 0), column < 3 ? kNames[column] : "");
+            }
+        },
+        wxID_CANCEL, { kNames[0], kNames[1], kNames[2] });
 }
 
 TEST_F(ColumnsDialogTest, CancelLeavesTheManagerAlone)

@@ -11,6 +11,8 @@
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/explorer_list.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "mfc/menu_resource.h"
 
@@ -385,6 +387,27 @@ TEST_F(ExplorerCommandsGuiTest, ALeftClickSelectsTheRowAndMakesItsColumnCurrent)
     EXPECT_EQ(list.GetCurColumn(), 1);
     EXPECT_EQ(list.SelectedRows(), std::vector<int> { 1 });
     EXPECT_EQ(list.GetCellEditor(), nullptr) << "a first click edits nothing";
+}
+
+// A double click on a row runs Edit: the row's sheet opens.
+TEST_F(ExplorerCommandsGuiTest, ADoubleClickOnARowOpensItsSheet)
+{
+    OpenExplorer();
+    ShowMessages();
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessage>(
+        [&opened](VSgbViewMessage& view, VSgbDoneCommands*, bool) { opened.push_back(view.GetAdName()); });
+    VSgbExplListView& list = window->ListView();
+    const wxRect cell = list.cellRect(1, 0);
+    wxUIActionSimulator sim;
+    const wxPoint centre
+        = list.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    sim.MouseMove(centre);
+    qor::testing::pumpUntil([centre] { return wxGetMousePosition() == centre; });
+    sim.MouseDblClick();
+    EXPECT_TRUE(qor::testing::pumpUntil([&opened] { return !opened.empty(); }));
+    SetSheetOpener<VSgbViewMessage>(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string> { "M2" });
 }
 
 TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
