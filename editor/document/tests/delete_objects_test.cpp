@@ -375,8 +375,9 @@ TEST_F(DeleteObjectsTest, ANetworkGoesWithItsAttributeValue)
     EXPECT_EQ(db().GetAttrValList().size(), values - 1) << "the node and variable values stay";
 }
 
-// Disabled: the undo puts the value back before its network and fails the foreign-key assertion;
-// the network stays deleted.
+// Disabled: the undo does not bring the network back under its key, so restoring what hangs on it
+// (its nodes, its attribute value) fails an assertion; the network stays deleted. The same happens
+// without the attribute value.
 TEST_F(DeleteObjectsTest, DISABLED_ANetworkWithAnAttributeValueComesBackOnUndo)
 {
     OpenDocument(kEntityBody, "network_undo.dbc");
