@@ -1071,6 +1071,10 @@ TEST_F(Zoom, StepsAndTypedPercentages)
         { "5", 10, "10%" },
         { "250%", 250, "250%" },
         { "abc", 250, "250%" },
+        // no zoom of nothing, below nothing or without end: the shown zoom stays
+        { "0", 250, "250%" },
+        { "-5", 250, "250%" },
+        { "inf", 250, "250%" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -1085,6 +1089,17 @@ TEST_F(Zoom, StepsAndTypedPercentages)
     EXPECT_EQ(controls->zoomPercent(), 10);
     controls->onFitToggled(true);
     EXPECT_TRUE(target.fit_);
+}
+
+TEST_F(Zoom, TheSliderTakesTheWidthTheButtonsLeave)
+{
+    auto* controls = new ZoomControls(frame);
+    controls->SetSize(600, 40);
+    controls->Layout();
+    const int slider = controls->slider()->GetSize().x;
+    EXPECT_GT(slider, 300);
+    for (wxWindow* fixed : std::initializer_list<wxWindow*> { controls->fitToggle(), controls->zoomText() })
+        EXPECT_LT(fixed->GetSize().x, slider / 2);
 }
 
 TEST_F(Zoom, TheFitToggleShowsTheTargetsFitting)
