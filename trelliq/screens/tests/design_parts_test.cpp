@@ -1079,6 +1079,14 @@ TEST_F(ScreenList, CoversItsParentLessAMargin)
     vork::gui::wx::testing::saveScreenshot(list, "screen_list_popup_alone");
 }
 
+TEST_F(ScreenList, OrdersThePagesOfOneSetupByNameOnly)
+{
+    ScreenListPopup* list = open();
+    ScreenLibrarySortSelector* sort = list->libraryPanel()->sortSelector();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->GetCount(), 3u) << "no date or file name orders";
+}
+
 TEST_F(ScreenList, ReturnChoosesTheSelectedPageAndCloses)
 {
     ASSERT_GE(numbers.size(), 2u);
