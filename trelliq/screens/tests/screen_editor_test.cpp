@@ -71,6 +71,40 @@ TEST(SelectionHandles, LayoutAt96Dpi)
     EXPECT_EQ(h.handles()[0].rect.x, 97);
 }
 
+// The toolkit hands out one native cursor per stock shape, so equal shapes share it.
+bool showsCursor(const wxWindow& window, wxStockCursor shape)
+{
+    return window.GetCursor().IsOk() && window.GetCursor().GetCursor() == wxCursor(shape).GetCursor();
+}
+
+TEST(SelectionHandles, EachHandleShowsTheCursorOfItsDirection)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "handles", wxPoint(40, 40), wxSize(200, 150));
+    frame->Show();
+    ASSERT_NE(wxCursor(wxCURSOR_SIZENS).GetCursor(), wxCursor(wxCURSOR_SIZEWE).GetCursor());
+    SelectionHandles h;
+    h.layoutAtDpi(wxRect(100, 50, 40, 20), 96);
+    // top, left, bottom, right, then the corners top-left, bottom-left, bottom-right, top-right
+    const wxStockCursor shapes[] = { wxCURSOR_SIZENS, wxCURSOR_SIZEWE, wxCURSOR_SIZENS, wxCURSOR_SIZEWE,
+        wxCURSOR_SIZENWSE, wxCURSOR_SIZENESW, wxCURSOR_SIZENWSE, wxCURSOR_SIZENESW };
+    ASSERT_EQ(h.handles().size(), std::size(shapes));
+    for (int handle = 0; handle < static_cast<int>(std::size(shapes)); ++handle) {
+        SCOPED_TRACE(handle);
+        frame->SetCursor(wxCursor(wxCURSOR_HAND));
+        h.setCursor(frame, handle);
+        EXPECT_TRUE(showsCursor(*frame, shapes[handle]));
+    }
+    for (int outside : { -1, 8 }) {
+        SCOPED_TRACE(outside);
+        frame->SetCursor(wxCursor(wxCURSOR_HAND));
+        h.setCursor(frame, outside);
+        EXPECT_TRUE(showsCursor(*frame, wxCURSOR_HAND)) << "no handle: the cursor stays";
+    }
+    h.setCursor(nullptr, 0);
+    frame->Destroy();
+    pumpFor(10);
+}
+
 TEST(RubberBand, BandRectangles)
 {
     const wxRect window(100, 100, 200, 100);
@@ -1176,6 +1210,20 @@ TEST_F(Editor, SnapSizeTexts)
     editor->setSnapEnabled(false);
     EXPECT_EQ(editor->snapToggle()->selectedValue(), 0);
     EXPECT_FALSE(editor->canvas().selection().snapEnabled());
+}
+
+TEST_F(Editor, TheSnapAndFitTogglesSwitchTheirSettingAsPressed)
+{
+    for (int pressed : { 0, 1, 0, 1 }) {
+        SCOPED_TRACE(pressed);
+        editor->snapToggle()->selectValue(pressed);
+        editor->snapToggle()->valueChanged.emit(pressed);
+        EXPECT_EQ(editor->snapEnabled(), pressed != 0);
+        EXPECT_EQ(editor->canvas().selection().snapEnabled(), pressed != 0);
+        editor->fitToggle()->selectValue(pressed);
+        editor->fitToggle()->valueChanged.emit(pressed);
+        EXPECT_EQ(editor->canvas().autoScale(), pressed != 0);
+    }
 }
 
 TEST_F(Editor, ZoomButtonsTextSliderAndWheel)
