@@ -178,6 +178,23 @@ TEST_F(ReceiveFixture, WritingTheMaskKeepsOneWidth)
     EXPECT_FALSE(host.port(0)->hasValue(VID_ADDRESS_MASK_16));
 }
 
+TEST_F(ReceiveFixture, WithNoPortChosenTheMaskChangesNothing)
+{
+    tab->portPanel()->selectPort(-1);
+    ASSERT_EQ(tab->portPanel()->portIndex(), -1);
+    const int steps = host.doc.steps();
+    for (bool ticked : { true, false }) {
+        SCOPED_TRACE(ticked);
+        tab->onAddressMaskEnabled(ticked);
+        tab->writeAddressMask(0x100);
+    }
+    EXPECT_EQ(host.doc.steps(), steps);
+    for (int port : { 0, 1 }) {
+        EXPECT_FALSE(host.port(port)->hasValue(VID_ADDRESS_MASK_16));
+        EXPECT_FALSE(host.port(port)->hasValue(VID_ADDRESS_MASK_32));
+    }
+}
+
 TEST_F(ReceiveFixture, MaskOverAnM800DataSetAsksAndTakesTwoSteps)
 {
     ASSERT_TRUE(tab->m800());
