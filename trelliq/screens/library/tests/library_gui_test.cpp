@@ -464,6 +464,10 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     selector->openPopup();
     TagsFilterPopup* popup = selector->popup();
     ASSERT_NE(popup, nullptr);
+    // the popup wears the colours of a button
+    const auto named = [](const char* name) { return vork::gui::wx::SmartColour(name).colour().GetRGB(); };
+    EXPECT_EQ(popup->GetBackgroundColour().GetRGB(), named("System/ButtonFace"));
+    EXPECT_EQ(popup->GetForegroundColour().GetRGB(), named("System/ButtonText"));
     wxScreenDC dc;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     EXPECT_EQ(selector->popupHeight(), (dc.GetCharHeight() + 8) * 19);
