@@ -1076,6 +1076,8 @@ TEST_F(ScreenList, CoversItsParentLessAMargin)
     ScreenListPopup* list = open();
     const wxSize parent = holder->GetSize();
     EXPECT_EQ(list->GetSize(), wxSize(parent.x - 64, parent.y - 64));
+    const wxColour face = vork::gui::wx::SmartColour("System/ButtonFace").colour();
+    EXPECT_EQ(list->GetBackgroundColour().GetRGB(), face.GetRGB()) << "the colour of a button face";
     vork::gui::wx::testing::saveScreenshot(list, "screen_list_popup_alone");
 }
 
