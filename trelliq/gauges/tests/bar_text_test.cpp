@@ -371,6 +371,7 @@ TEST_F(TextGauge, AlarmColourWithoutAnInputTakesTheFirstListedChannel)
     auto t = text();
     t->setTextColourMode(TextColourMode::Alarm);
     EXPECT_EQ(t->textColourMode(), TextColourMode::Alarm);
+    EXPECT_TRUE(t->item()->hasValue(VID_WARNING_RGB)) << "validated after the change";
     ASSERT_NE(t->colourInput().get(), nullptr);
     EXPECT_EQ(t->colourInput()->getName(), listed.text(listed.index(0, 0), vork::RoleDisplay));
 }
