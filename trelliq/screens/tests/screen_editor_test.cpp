@@ -1134,6 +1134,8 @@ TEST_F(Zoom, TheSliderTakesTheWidthTheButtonsLeave)
     EXPECT_GT(slider, 300);
     for (wxWindow* fixed : std::initializer_list<wxWindow*> { controls->fitToggle(), controls->zoomText() })
         EXPECT_LT(fixed->GetSize().x, slider / 2);
+    const wxWindow* text = controls->zoomText();
+    EXPECT_GE(text->GetSize().y, text->GetBestSize().y) << "the zoom field is not squeezed";
 }
 
 TEST_F(Zoom, TheFitToggleShowsTheTargetsFitting)
@@ -1311,6 +1313,8 @@ TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
     pumpUntil([button] { return button->GetSize().y >= button->GetBestSize().y; }); // the bar's layout
     EXPECT_GE(button->GetSize().y, button->GetBestSize().y);
     EXPECT_GE(button->GetSize().x, button->GetTextExtent("88888888888888888").x) << "room for a long page name";
+    const wxWindow* zoom = editor->zoomText();
+    EXPECT_GE(zoom->GetSize().y, zoom->GetBestSize().y) << "the zoom field is as tall as it needs as well";
     const wxRect bar = button->GetParent()->GetClientRect();
     EXPECT_TRUE(bar.Contains(button->GetRect())) << "inside the tool bar";
 }
