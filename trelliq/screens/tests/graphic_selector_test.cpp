@@ -347,6 +347,9 @@ TEST_F(SelectorEditing, FillingTheControlsWritesNothing)
     EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "Gear");
     EXPECT_EQ(editor->countBox()->value(), 4);
     EXPECT_TRUE(editor->countBox()->IsEnabled());
+    editor->Layout();
+    EXPECT_GE(editor->nameEdit()->GetSize().y, editor->nameEdit()->GetBestSize().y)
+        << "the name field is not squeezed";
     EXPECT_EQ(editor->model()->rowCount(), 4);
     EXPECT_EQ(s.steps(), steps);
     EXPECT_EQ(s.setup->changeStamp(), stamp);
