@@ -461,6 +461,8 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     panel->setSource(source);
     TagsFilterSelector* selector = panel->tagFilterSelector();
     ASSERT_EQ(selector->model().rowCount(), 20);
+    EXPECT_GE(selector->GetSize().y, selector->GetBestSize().y)
+        << "the selector in the header is not squeezed";
     selector->openPopup();
     TagsFilterPopup* popup = selector->popup();
     ASSERT_NE(popup, nullptr);
