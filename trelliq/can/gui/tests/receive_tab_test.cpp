@@ -395,6 +395,24 @@ TEST_F(ReceiveFixture, ShowSetupItemSelectsThePortAndTheRow)
     EXPECT_FALSE(tab->showSetupItem(host.setup()->setupItem().get()));
 }
 
+TEST_F(ReceiveFixture, ShowSetupItemSelectsTheFirstRowOfAnObdiiPort)
+{
+    host.signal(0, "Here", 0x100);
+    host.signal(1, "Engine_RPM", 0x7E8);
+    host.signal(1, "Vehicle_Speed", 0x7E8);
+    setObdii(1);
+    pass();
+    tab->portPanel()->selectPort(1);
+    ASSERT_EQ(tab->obdiiModel().rowCount(), 2);
+    const CanSetupSignal first = tab->obdiiModel().at(0);
+    ASSERT_TRUE(first.setupChannel);
+    tab->portPanel()->selectPort(0);
+    EXPECT_TRUE(tab->showSetupItem(first.setupChannel->item().get()));
+    EXPECT_EQ(tab->portPanel()->portIndex(), 1);
+    EXPECT_TRUE(tab->showsObdiiPage());
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->obdiiGrid()).row(), 0);
+}
+
 TEST_F(ReceiveFixture, RemoveDeletesEverySelectedRowInOneStep)
 {
     host.signal(0, "One", 0x100);
