@@ -512,6 +512,21 @@ TEST(GuiThreadJobs, AWorkerGetsItsJobDoneWithOrWithoutAStopCheck)
     EXPECT_TRUE(here);
 }
 
+// On the GUI thread the last hold goes at once; from a worker it goes on the GUI thread later.
+TEST(GuiThreadJobs, AHoldIsLetGoOnTheGuiThread)
+{
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    releaseOnGuiThread(std::move(held));
+    EXPECT_TRUE(watch.expired()) << "on the GUI thread at once";
+
+    auto fromWorker = std::make_shared<int>(2);
+    watch = fromWorker;
+    std::thread worker([keep = std::move(fromWorker)]() mutable { releaseOnGuiThread(std::move(keep)); });
+    worker.join();
+    EXPECT_TRUE(pumpUntil([&watch] { return watch.expired(); }, 30000)) << "let go when the GUI thread runs";
+}
+
 TEST(LibraryBitmaps, ScaledToAHeightKeepTheirShapeAndAtLeastOnePixelOfWidth)
 {
     struct Case
