@@ -56,17 +56,19 @@ protected:
         options.uploadOriginal = original;
         return controller->uploadSetup(options);
     }
-    /// Exports report an image of the given size (the file itself is small).
-    void fakeExport(std::uint64_t imageSize)
+    /// Exports report an image and font tables of the given sizes (the file itself is small).
+    void fakeExport(std::uint64_t imageSize, std::uint64_t fontTableBytes = 0)
     {
         const vork::String image = vork::fromNativePath(folder / "image.bin");
         qor::testing::writeFile(folder / "image.bin", std::string(300, 'i'));
-        Display::UploadSetupTask::setExporter([image, imageSize](const Display::ExportSetupParams&) {
-            Display::ExportedSetupInfo info;
-            info.imageFile = image;
-            info.imageSize = imageSize;
-            return std::make_pair(Display::Error {}, info);
-        });
+        Display::UploadSetupTask::setExporter(
+            [image, imageSize, fontTableBytes](const Display::ExportSetupParams&) {
+                Display::ExportedSetupInfo info;
+                info.imageFile = image;
+                info.imageSize = imageSize;
+                info.fontTableBytes = fontTableBytes;
+                return std::make_pair(Display::Error {}, info);
+            });
     }
     std::size_t indexOf(const std::string& line, std::size_t from = 0) const
     {
@@ -199,14 +201,19 @@ TEST_F(DeviceTasks, ASetupThatMayNotFitAsksFirst)
     {
         const char* name;
         std::uint64_t imageSize;
+        std::uint64_t fontTableBytes;
         int answer;
         const char* question;
         std::int32_t state;
     };
     const Case cases[] = {
-        { "too large, go on", 17000000, UserTaskGoOn, "confirmSetupSize 25241152 25165824", JobCompleted },
-        { "too large, stop", 17000000, UserTaskStop, "confirmSetupSize 25241152 25165824", JobAborted },
-        { "exactly the memory", 16924672, UserTaskStop, nullptr, JobCompleted },
+        { "too large, go on", 17000000, 0, UserTaskGoOn, "confirmSetupSize 25241152 25165824", JobCompleted },
+        { "too large, stop", 17000000, 0, UserTaskStop, "confirmSetupSize 25241152 25165824", JobAborted },
+        { "exactly the memory", 16924672, 0, UserTaskStop, nullptr, JobCompleted },
+        // the font tables go into the same memory
+        { "fonts make it too large", 16000000, 1000000, UserTaskStop, "confirmSetupSize 25241152 25165824",
+            JobAborted },
+        { "image and fonts fill it", 15924672, 1000000, UserTaskStop, nullptr, JobCompleted },
     };
     auto display = plug(kVx7);
     openSetup();
@@ -214,7 +221,7 @@ TEST_F(DeviceTasks, ASetupThatMayNotFitAsksFirst)
         SCOPED_TRACE(c.name);
         delegate.asked.clear();
         delegate.answers["confirmSetupSize"] = c.answer;
-        fakeExport(c.imageSize);
+        fakeExport(c.imageSize, c.fontTableBytes);
         auto task = upload(false);
         ASSERT_TRUE(runToEnd(task));
         EXPECT_EQ(task->state(), c.state);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/image.h>
 
 #include "vork/widgets/tests/gui_util.h"
@@ -85,6 +87,29 @@ TEST(FontSheetWx, CellsHoldTheirCharacters)
 
     const Sheet bold(renderer.render(FontDescriptor { L"DejaVu Sans", 14, 1 }, codePoints));
     EXPECT_GT(bold.inkIn('W'), sheet.inkIn('W'));
+}
+
+// The cell is the widest glyph rounded up to the next multiple of 16 pixels, for every size.
+TEST(FontSheetWx, CellsGrowWithTheWidestGlyph)
+{
+    std::array<std::uint32_t, kSheetCodes> codePoints {};
+    for (int i = 0; i < kSheetCodes; ++i)
+        codePoints[std::size_t(i)] = std::uint32_t(32 + i);
+    FontSheetRendererWx renderer;
+    for (std::int32_t size : { 14, 22, 30, 40, 56, 72 }) {
+        SCOPED_TRACE(size);
+        const Sheet sheet(renderer.render(FontDescriptor { L"DejaVu Sans", size, 0 }, codePoints));
+        std::uint32_t widest = 0;
+        for (int code = 32; code < 32 + kSheetCodes; ++code)
+            widest = std::max(widest, sheet.inkWidth(code));
+        const std::uint32_t cell = sheet.width / 16;
+        EXPECT_EQ(sheet.width % 16, 0u);
+        EXPECT_EQ(cell % 16, 0u);
+        EXPECT_GT(cell, widest);
+        EXPECT_LE(cell, widest + 16);
+        EXPECT_EQ(sheet.bytes.size(), 8 + 12 * kSheetCodes + sheet.height * sheet.stride);
+        EXPECT_GT(sheet.inkIn('W'), sheet.inkIn('.'));
+    }
 }
 
 } // namespace

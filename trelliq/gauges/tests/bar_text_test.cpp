@@ -145,6 +145,18 @@ TEST_F(BarGauge, PreviewSliderSteps)
     EXPECT_DOUBLE_EQ(b->previewSliderRange().step, 0.1);
     b->setEndValue(10);
     EXPECT_DOUBLE_EQ(b->previewSliderRange().step, 0.01);
+    // the width of the range decides, wherever the range lies
+    const struct
+    {
+        double start, end, step;
+    } away[] = { { 1000, 1010, 0.01 }, { -500, -400, 0.1 }, { 2000, 2300, 0.1 } };
+    for (const auto& r : away) {
+        SCOPED_TRACE(testing::Message() << r.start << ".." << r.end);
+        b->setStartValue(-1e9); // the start stays below the end at every step
+        b->setEndValue(r.end);
+        b->setStartValue(r.start);
+        EXPECT_DOUBLE_EQ(b->previewSliderRange().step, r.step);
+    }
     const int steps = p.history().commandCount();
     b->setPreviewValue(3.0);
     b->setPreviewValue(std::nan(""));
@@ -359,6 +371,7 @@ TEST_F(TextGauge, AlarmColourWithoutAnInputTakesTheFirstListedChannel)
     auto t = text();
     t->setTextColourMode(TextColourMode::Alarm);
     EXPECT_EQ(t->textColourMode(), TextColourMode::Alarm);
+    EXPECT_TRUE(t->item()->hasValue(VID_WARNING_RGB)) << "validated after the change";
     ASSERT_NE(t->colourInput().get(), nullptr);
     EXPECT_EQ(t->colourInput()->getName(), listed.text(listed.index(0, 0), vork::RoleDisplay));
 }

@@ -175,6 +175,8 @@ TEST(FontCache, MetricsAreSharedAndNeedAFont)
     const GaugeSize wide = a->textExtent(vork::String("WWWW"));
     EXPECT_GT(wide.width, a->textExtent(vork::String("ii")).width);
     EXPECT_EQ(a->textExtent(vork::String("WWWW")), wide);
+    // a text of the same length right after it is measured anew
+    EXPECT_LT(a->textExtent(vork::String("iiii")).width, wide.width);
     EXPECT_GT(a->charHeight(), 10);
     EXPECT_EQ(a->lineHeight(), a->charHeight());
     for (const GaugeFont& empty : { GaugeFont { vork::String(""), 14, 0 }, GaugeFont { dejavu.face, 0, 0 } }) {

@@ -69,7 +69,9 @@ TEST(GaugeFontFaces, ReplacingTheFacesTellsListenersOfEveryRow)
     EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, 2 } }));
     EXPECT_TRUE(inserted.empty()) << "no rows, no insertion";
     EXPECT_EQ(faces.size(), 0);
+    removed.clear();
     faces.replaceFaces(installed);
+    EXPECT_TRUE(removed.empty()) << "an empty list has no rows to remove";
     onRemoved.disconnect();
     onInserted.disconnect();
     EXPECT_EQ(faces.size(), static_cast<int>(installed.size()));

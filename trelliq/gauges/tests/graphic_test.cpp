@@ -212,6 +212,33 @@ TEST(ImageHeaders, TypeAndSizeReadFromTheFirstBytes)
     EXPECT_EQ(probeImage(nullptr, 100).type, wxBITMAP_TYPE_INVALID);
 }
 
+TEST(ImageDecoding, PicturesWithASideOverTheLimitAreRefusedBeforeDecoding)
+{
+    struct Case
+    {
+        int width, height;
+        wxBitmapType asked;
+        bool decoded;
+    };
+    const Case cases[] = {
+        { 20, 30, wxBITMAP_TYPE_ANY, true },
+        { 20, 30, wxBITMAP_TYPE_PNG, true },
+        { 20, 30, wxBITMAP_TYPE_JPEG, false },
+        { 16384, 1, wxBITMAP_TYPE_ANY, true },
+        { 16385, 1, wxBITMAP_TYPE_ANY, false },
+        { 1, 16385, wxBITMAP_TYPE_ANY, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " as " << int(c.asked));
+        const std::vector<std::uint8_t> png = pngBytes(filled(c.width, c.height, 10, 20, 30));
+        const wxImage image = decodeImage(png.data(), png.size(), c.asked);
+        EXPECT_EQ(image.IsOk(), c.decoded);
+        if (c.decoded) {
+            EXPECT_EQ(image.GetSize(), wxSize(c.width, c.height));
+        }
+    }
+}
+
 class Elements : public ::testing::Test
 {
 protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/dcmirror.h>
 #include <wx/image.h>
 
 #include <cstring>
@@ -285,6 +286,34 @@ TEST_F(Renderer, SurfaceOfBitmapAndOfSuppliedContext)
     EXPECT_EQ(pixel(image, 2, 2), white);
     EXPECT_EQ(pixel(image, 7, 7), black); // white XOR white
     EXPECT_EQ(pixel(image, 12, 12), white);
+}
+
+// A context that holds no bitmap of its own (here a mirror over a memory context) takes the raster
+// operation itself.
+TEST_F(Renderer, AContextWithoutItsOwnPixelsDrawsInTheRasterOperationGiven)
+{
+    wxBitmap target(30, 20, 24);
+    {
+        wxMemoryDC memory(target);
+        memory.SetBackground(*wxBLACK_BRUSH);
+        memory.Clear();
+        wxMirrorDC mirror(memory, false);
+        GaugeRendererGdiDC onDc(fonts);
+        onDc.setDC(&mirror);
+        onDc.setPen(none, 0.0);
+        onDc.setBrush(white);
+        onDc.fillRect({ 0, 0, 10, 10 });
+        onDc.setRasterOperation(RasterXor);
+        onDc.fillRect({ 5, 5, 10, 10 });
+        onDc.setRasterOperation(RasterCopy);
+        onDc.fillRect({ 20, 0, 5, 5 });
+        onDc.endDraw();
+        memory.SelectObject(wxNullBitmap);
+    }
+    const wxImage image = target.ConvertToImage();
+    EXPECT_EQ(pixel(image, 2, 2), white);
+    EXPECT_NE(pixel(image, 7, 7), white) << "white drawn over white in the other operation";
+    EXPECT_EQ(pixel(image, 22, 2), white) << "copied again";
 }
 
 } // namespace

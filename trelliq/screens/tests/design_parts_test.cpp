@@ -1076,7 +1076,17 @@ TEST_F(ScreenList, CoversItsParentLessAMargin)
     ScreenListPopup* list = open();
     const wxSize parent = holder->GetSize();
     EXPECT_EQ(list->GetSize(), wxSize(parent.x - 64, parent.y - 64));
+    const wxColour face = vork::gui::wx::SmartColour("System/ButtonFace").colour();
+    EXPECT_EQ(list->GetBackgroundColour().GetRGB(), face.GetRGB()) << "the colour of a button face";
     vork::gui::wx::testing::saveScreenshot(list, "screen_list_popup_alone");
+}
+
+TEST_F(ScreenList, OrdersThePagesOfOneSetupByNameOnly)
+{
+    ScreenListPopup* list = open();
+    ScreenLibrarySortSelector* sort = list->libraryPanel()->sortSelector();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->GetCount(), 3u) << "no date or file name orders";
 }
 
 TEST_F(ScreenList, ReturnChoosesTheSelectedPageAndCloses)

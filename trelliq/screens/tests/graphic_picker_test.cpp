@@ -392,6 +392,8 @@ TEST_F(Resizing, TheSettingsStandInOneColumnRightOfTheirLabels)
         EXPECT_EQ(column[i]->GetPosition().x, x);
         EXPECT_GT(column[i]->GetPosition().y, column[i - 1]->GetPosition().y) << "one per line";
     }
+    const wxWindow* colour = dialog->colourPicker();
+    EXPECT_GE(colour->GetSize().y, colour->GetBestSize().y) << "the colour field is not squeezed";
 }
 
 TEST_F(Resizing, AutoFitKeepsTheAspectRatioOverTransparency)

@@ -347,6 +347,9 @@ TEST_F(SelectorEditing, FillingTheControlsWritesNothing)
     EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "Gear");
     EXPECT_EQ(editor->countBox()->value(), 4);
     EXPECT_TRUE(editor->countBox()->IsEnabled());
+    editor->Layout();
+    EXPECT_GE(editor->nameEdit()->GetSize().y, editor->nameEdit()->GetBestSize().y)
+        << "the name field is not squeezed";
     EXPECT_EQ(editor->model()->rowCount(), 4);
     EXPECT_EQ(s.steps(), steps);
     EXPECT_EQ(s.setup->changeStamp(), stamp);
@@ -431,6 +434,34 @@ TEST_F(SelectorEditing, NameAndInputAreWrittenAndUndoRefreshesThem)
     EXPECT_NE(s.setup->changeStamp(), stamp);
     editor->onUpdate();
     EXPECT_EQ(U(vork::String(editor->nameEdit()->GetValue())), "Gear") << "the change marker moved";
+}
+
+TEST_F(SelectorEditing, TheInputPickerShowsTheSelectorsInputAndWritesAPick)
+{
+    const auto named = [this](const char* name) {
+        return s.setup->channelForItem(s.setup->addChannelUndoable(4, vork::String(name)).get());
+    };
+    const vork::GuardedPtr<Channel> speed = named("Speed");
+    const vork::GuardedPtr<Channel> rpm = named("Rpm");
+    ASSERT_TRUE(speed && rpm);
+    {
+        SetupUndoScope scope(*s.setup, vork::String("input"));
+        channel->setSource(1, speed);
+    }
+    ASSERT_TRUE(channel->getSource(1));
+    EXPECT_EQ(U(channel->getSource(1)->getName()), "Speed");
+    editor->setSelector(channel);
+    ASSERT_TRUE(editor->channelPicker()->channel());
+    EXPECT_EQ(U(editor->channelPicker()->channel()->getName()), "Speed");
+
+    editor->channelPicker()->setChannel(rpm);
+    ASSERT_TRUE(channel->getSource(1));
+    EXPECT_EQ(U(channel->getSource(1)->getName()), "Rpm");
+    EXPECT_EQ(lastStep(), "Set Graphic Selector Input");
+    s.history.undo();
+    editor->onUpdate();
+    ASSERT_TRUE(editor->channelPicker()->channel());
+    EXPECT_EQ(U(editor->channelPicker()->channel()->getName()), "Speed") << "the undone pick shows again";
 }
 
 } // namespace

@@ -71,6 +71,40 @@ TEST(SelectionHandles, LayoutAt96Dpi)
     EXPECT_EQ(h.handles()[0].rect.x, 97);
 }
 
+// The toolkit hands out one native cursor per stock shape, so equal shapes share it.
+bool showsCursor(const wxWindow& window, wxStockCursor shape)
+{
+    return window.GetCursor().IsOk() && window.GetCursor().GetCursor() == wxCursor(shape).GetCursor();
+}
+
+TEST(SelectionHandles, EachHandleShowsTheCursorOfItsDirection)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "handles", wxPoint(40, 40), wxSize(200, 150));
+    frame->Show();
+    ASSERT_NE(wxCursor(wxCURSOR_SIZENS).GetCursor(), wxCursor(wxCURSOR_SIZEWE).GetCursor());
+    SelectionHandles h;
+    h.layoutAtDpi(wxRect(100, 50, 40, 20), 96);
+    // top, left, bottom, right, then the corners top-left, bottom-left, bottom-right, top-right
+    const wxStockCursor shapes[] = { wxCURSOR_SIZENS, wxCURSOR_SIZEWE, wxCURSOR_SIZENS, wxCURSOR_SIZEWE,
+        wxCURSOR_SIZENWSE, wxCURSOR_SIZENESW, wxCURSOR_SIZENWSE, wxCURSOR_SIZENESW };
+    ASSERT_EQ(h.handles().size(), std::size(shapes));
+    for (int handle = 0; handle < static_cast<int>(std::size(shapes)); ++handle) {
+        SCOPED_TRACE(handle);
+        frame->SetCursor(wxCursor(wxCURSOR_HAND));
+        h.setCursor(frame, handle);
+        EXPECT_TRUE(showsCursor(*frame, shapes[handle]));
+    }
+    for (int outside : { -1, 8 }) {
+        SCOPED_TRACE(outside);
+        frame->SetCursor(wxCursor(wxCURSOR_HAND));
+        h.setCursor(frame, outside);
+        EXPECT_TRUE(showsCursor(*frame, wxCURSOR_HAND)) << "no handle: the cursor stays";
+    }
+    h.setCursor(nullptr, 0);
+    frame->Destroy();
+    pumpFor(10);
+}
+
 TEST(RubberBand, BandRectangles)
 {
     const wxRect window(100, 100, 200, 100);
@@ -1071,6 +1105,10 @@ TEST_F(Zoom, StepsAndTypedPercentages)
         { "5", 10, "10%" },
         { "250%", 250, "250%" },
         { "abc", 250, "250%" },
+        // no zoom of nothing, below nothing or without end: the shown zoom stays
+        { "0", 250, "250%" },
+        { "-5", 250, "250%" },
+        { "inf", 250, "250%" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -1085,6 +1123,19 @@ TEST_F(Zoom, StepsAndTypedPercentages)
     EXPECT_EQ(controls->zoomPercent(), 10);
     controls->onFitToggled(true);
     EXPECT_TRUE(target.fit_);
+}
+
+TEST_F(Zoom, TheSliderTakesTheWidthTheButtonsLeave)
+{
+    auto* controls = new ZoomControls(frame);
+    controls->SetSize(600, 40);
+    controls->Layout();
+    const int slider = controls->slider()->GetSize().x;
+    EXPECT_GT(slider, 300);
+    for (wxWindow* fixed : std::initializer_list<wxWindow*> { controls->fitToggle(), controls->zoomText() })
+        EXPECT_LT(fixed->GetSize().x, slider / 2);
+    const wxWindow* text = controls->zoomText();
+    EXPECT_GE(text->GetSize().y, text->GetBestSize().y) << "the zoom field is not squeezed";
 }
 
 TEST_F(Zoom, TheFitToggleShowsTheTargetsFitting)
@@ -1161,6 +1212,20 @@ TEST_F(Editor, SnapSizeTexts)
     editor->setSnapEnabled(false);
     EXPECT_EQ(editor->snapToggle()->selectedValue(), 0);
     EXPECT_FALSE(editor->canvas().selection().snapEnabled());
+}
+
+TEST_F(Editor, TheSnapAndFitTogglesSwitchTheirSettingAsPressed)
+{
+    for (int pressed : { 0, 1, 0, 1 }) {
+        SCOPED_TRACE(pressed);
+        editor->snapToggle()->selectValue(pressed);
+        editor->snapToggle()->valueChanged.emit(pressed);
+        EXPECT_EQ(editor->snapEnabled(), pressed != 0);
+        EXPECT_EQ(editor->canvas().selection().snapEnabled(), pressed != 0);
+        editor->fitToggle()->selectValue(pressed);
+        editor->fitToggle()->valueChanged.emit(pressed);
+        EXPECT_EQ(editor->canvas().autoScale(), pressed != 0);
+    }
 }
 
 TEST_F(Editor, ZoomButtonsTextSliderAndWheel)
@@ -1248,6 +1313,8 @@ TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
     pumpUntil([button] { return button->GetSize().y >= button->GetBestSize().y; }); // the bar's layout
     EXPECT_GE(button->GetSize().y, button->GetBestSize().y);
     EXPECT_GE(button->GetSize().x, button->GetTextExtent("88888888888888888").x) << "room for a long page name";
+    const wxWindow* zoom = editor->zoomText();
+    EXPECT_GE(zoom->GetSize().y, zoom->GetBestSize().y) << "the zoom field is as tall as it needs as well";
     const wxRect bar = button->GetParent()->GetClientRect();
     EXPECT_TRUE(bar.Contains(button->GetRect())) << "inside the tool bar";
 }

@@ -178,6 +178,23 @@ TEST_F(ReceiveFixture, WritingTheMaskKeepsOneWidth)
     EXPECT_FALSE(host.port(0)->hasValue(VID_ADDRESS_MASK_16));
 }
 
+TEST_F(ReceiveFixture, WithNoPortChosenTheMaskChangesNothing)
+{
+    tab->portPanel()->selectPort(-1);
+    ASSERT_EQ(tab->portPanel()->portIndex(), -1);
+    const int steps = host.doc.steps();
+    for (bool ticked : { true, false }) {
+        SCOPED_TRACE(ticked);
+        tab->onAddressMaskEnabled(ticked);
+        tab->writeAddressMask(0x100);
+    }
+    EXPECT_EQ(host.doc.steps(), steps);
+    for (int port : { 0, 1 }) {
+        EXPECT_FALSE(host.port(port)->hasValue(VID_ADDRESS_MASK_16));
+        EXPECT_FALSE(host.port(port)->hasValue(VID_ADDRESS_MASK_32));
+    }
+}
+
 TEST_F(ReceiveFixture, MaskOverAnM800DataSetAsksAndTakesTwoSteps)
 {
     ASSERT_TRUE(tab->m800());
@@ -376,6 +393,24 @@ TEST_F(ReceiveFixture, ShowSetupItemSelectsThePortAndTheRow)
     EXPECT_EQ(tab->portPanel()->portIndex(), 1);
     EXPECT_EQ(cangui::currentBaseIndex(*grid()).row(), 0);
     EXPECT_FALSE(tab->showSetupItem(host.setup()->setupItem().get()));
+}
+
+TEST_F(ReceiveFixture, ShowSetupItemSelectsTheFirstRowOfAnObdiiPort)
+{
+    host.signal(0, "Here", 0x100);
+    host.signal(1, "Engine_RPM", 0x7E8);
+    host.signal(1, "Vehicle_Speed", 0x7E8);
+    setObdii(1);
+    pass();
+    tab->portPanel()->selectPort(1);
+    ASSERT_EQ(tab->obdiiModel().rowCount(), 2);
+    const CanSetupSignal first = tab->obdiiModel().at(0);
+    ASSERT_TRUE(first.setupChannel);
+    tab->portPanel()->selectPort(0);
+    EXPECT_TRUE(tab->showSetupItem(first.setupChannel->item().get()));
+    EXPECT_EQ(tab->portPanel()->portIndex(), 1);
+    EXPECT_TRUE(tab->showsObdiiPage());
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->obdiiGrid()).row(), 0);
 }
 
 TEST_F(ReceiveFixture, RemoveDeletesEverySelectedRowInOneStep)

@@ -247,6 +247,24 @@ TEST_F(RequestFixture, ClearPortAndPorts)
     EXPECT_EQ(host.doc.steps(), steps);
 }
 
+TEST_F(RequestFixture, TheFirstItemsOfAnEmptyPortAreToldAsInsertedOnly)
+{
+    ASSERT_EQ(tab->model().rowCount(), 0);
+    std::vector<std::pair<int, int>> removed, inserted;
+    vork::Connection onRemoved = tab->model().rowsRemoved.connect(nullptr,
+        [&removed](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+    vork::Connection onInserted = tab->model().rowsInserted.connect(nullptr,
+        [&inserted](const vork::ModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    add("First", 100);
+    add("Second", 100);
+    pass();
+    EXPECT_TRUE(removed.empty()) << "no rows to remove";
+    ASSERT_FALSE(inserted.empty());
+    EXPECT_EQ(inserted.back(), std::make_pair(0, tab->model().rowCount() - 1));
+    onRemoved.disconnect();
+    onInserted.disconnect();
+}
+
 TEST(RespondToQuestion, OkAnswersTheIdShownAndCancelAnswersNo)
 {
     struct Case

@@ -72,6 +72,28 @@ TEST(SignalDatabase, IndexesKeepDuplicatesAndCaseRules)
     EXPECT_EQ(lower->frameCount(), 1);
 }
 
+TEST(SignalDatabase, NetworksAreFoundUnderTheirCurrentNameOnly)
+{
+    vork::RCPtr<SignalDatabase> db { new SignalDatabase };
+    vork::RCPtr<SDBNetwork> a { new SDBNetwork("CAN") };
+    vork::RCPtr<SDBNetwork> b { new SDBNetwork("can") };
+    a->setDatabase(db.get());
+    b->setDatabase(db.get());
+    using Found = std::vector<SDBNetwork*>;
+    EXPECT_EQ(db->findNetworks("Can"), (Found { a.get(), b.get() })) << "names of any case, in their order";
+
+    // the renamed one under its new name only, the other one still under the old
+    a->setName("Body");
+    EXPECT_EQ(db->findNetworks("CAN"), (Found { b.get() }));
+    EXPECT_EQ(db->findNetworks("body"), (Found { a.get() }));
+
+    // one that leaves the database is found no more
+    b->setDatabase(nullptr);
+    EXPECT_TRUE(db->findNetworks("can").empty());
+    EXPECT_EQ(db->networkCount(), 1);
+    a->setDatabase(nullptr);
+}
+
 TEST(SignalDatabase, SelectionStatesCombineAndPropagate)
 {
     Fixture x;

@@ -35,6 +35,8 @@
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
 #include "vork/grid/cell_renderer_interface.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/throbber.h"
@@ -459,9 +461,15 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     panel->setSource(source);
     TagsFilterSelector* selector = panel->tagFilterSelector();
     ASSERT_EQ(selector->model().rowCount(), 20);
+    EXPECT_GE(selector->GetSize().y, selector->GetBestSize().y)
+        << "the selector in the header is not squeezed";
     selector->openPopup();
     TagsFilterPopup* popup = selector->popup();
     ASSERT_NE(popup, nullptr);
+    // the popup wears the colours of a button
+    const auto named = [](const char* name) { return vork::gui::wx::SmartColour(name).colour().GetRGB(); };
+    EXPECT_EQ(popup->GetBackgroundColour().GetRGB(), named("System/ButtonFace"));
+    EXPECT_EQ(popup->GetForegroundColour().GetRGB(), named("System/ButtonText"));
     wxScreenDC dc;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     EXPECT_EQ(selector->popupHeight(), (dc.GetCharHeight() + 8) * 19);
@@ -805,12 +813,15 @@ TEST_F(Dialog, SavingAScreenPackageHandsOverTheSetupReducedToThePage)
     ASSERT_GT(pagesBefore.size(), 2u);
     const auto temp = qor::testing::scratchFolder() / "package-copy.tmp";
     std::shared_ptr<::Setup> handed;
-    const bool saved = saveScreenPackage(target, [&handed](std::shared_ptr<::Setup> package) {
+    bool copyAtTheGivenPath = false;
+    const bool saved = saveScreenPackage(target, [&](std::shared_ptr<::Setup> package) {
         handed = std::move(package);
+        copyAtTheGivenPath = std::filesystem::exists(temp);
         return true;
     }, S(temp.string()));
     EXPECT_TRUE(saved);
     ASSERT_TRUE(handed);
+    EXPECT_TRUE(copyAtTheGivenPath) << "the copy is written where the caller said";
     EXPECT_NE(handed.get(), setup.get()) << "a copy goes out, not the open setup";
     EXPECT_EQ(handed->setupItem()->tid(), TID_SCREEN_PAGES);
     std::vector<std::uint16_t> kept;
@@ -827,6 +838,14 @@ TEST_F(Dialog, SavingAScreenPackageHandsOverTheSetupReducedToThePage)
     // the main frame's answer is the command's
     EXPECT_FALSE(saveScreenPackage(target, [](std::shared_ptr<::Setup>) { return false; }, S(temp.string())));
     EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST_F(Dialog, WithNothingStoredTheImportStartsInTheSetupsFolderOfTheDocuments)
+{
+    auto* dialog = new ScreenLibraryDialog(frame, S("Import Screen"), *context, S("Fresh"), &store);
+    EXPECT_EQ(dialog->picker()->folder(),
+        vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), S("Setups")));
+    delete dialog;
 }
 
 TEST_F(Dialog, ThePickerFormRemembersItsSourceAndSortBetweenSessions)

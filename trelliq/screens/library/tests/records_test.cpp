@@ -226,6 +226,27 @@ TEST(FoldedCompare, IgnoresCaseOnlyAndKeepsPrefixesFirst)
     EXPECT_LT(compareFolded(withNul, vork::String(L"a\0c", 3)), 0) << "embedded NUL characters are compared past";
 }
 
+// Capital letters of the Latin, Greek and Cyrillic blocks fold to their small letters; the ends of
+// each block and the characters beside them that have no case stay as they are.
+TEST(FoldedCompare, EachCapitalFoldsToItsSmallLetter)
+{
+    const struct
+    {
+        wchar_t from, to;
+    } cases[]
+        = { { L'A', L'a' }, { L'Z', L'z' }, { L'@', L'@' }, { L'[', L'[' }, { L'a', L'a' }, { L'0', L'0' },
+              { 0xC0, 0xE0 }, { 0xC4, 0xE4 }, { 0xDE, 0xFE }, { 0xD7, 0xD7 }, { 0xBF, 0xBF }, { 0xDF, 0xDF },
+              { 0x100, 0x101 }, { 0x101, 0x101 }, { 0x136, 0x137 }, { 0x138, 0x138 }, { 0x139, 0x13A },
+              { 0x147, 0x148 }, { 0x148, 0x148 }, { 0x149, 0x149 }, { 0x14A, 0x14B }, { 0x176, 0x177 },
+              { 0x178, 0xFF }, { 0x179, 0x17A }, { 0x17D, 0x17E }, { 0x17E, 0x17E }, { 0x17F, 0x17F },
+              { 0x391, 0x3B1 }, { 0x3A9, 0x3C9 }, { 0x3A2, 0x3A2 }, { 0x390, 0x390 }, { 0x3B1, 0x3B1 },
+              { 0x400, 0x450 }, { 0x40F, 0x45F }, { 0x410, 0x430 }, { 0x42F, 0x44F }, { 0x430, 0x430 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "U+" << unsigned(c.from));
+        EXPECT_EQ(unsigned(foldCase(c.from)), unsigned(c.to));
+    }
+}
+
 // A plain item for the orderings.
 class FakeItem final : public ScreenLibraryItem
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -477,6 +478,53 @@ TEST_F(FolderSource, AnEmptyFolderGivesNoEntriesAndStillTells)
     ASSERT_TRUE(pumpUntil([&] { return told; }, 10000));
     EXPECT_EQ(source->count(), 0u);
     EXPECT_TRUE(source->entries().empty());
+}
+
+// A worker hands a job to the GUI thread and waits for it; a stop asked only once the job has run
+// abandons nothing, and a worker without a stop check waits as well.
+TEST(GuiThreadJobs, AWorkerGetsItsJobDoneWithOrWithoutAStopCheck)
+{
+    for (bool withCheck : { false, true }) {
+        SCOPED_TRACE(withCheck ? "with a stop check" : "without one");
+        std::atomic<bool> ran { false }, done { false };
+        std::function<bool()> stopping;
+        if (withCheck)
+            stopping = [&ran] { return ran.load(); };
+        bool answer = false;
+        std::string failure;
+        std::thread worker([&] {
+            try {
+                answer = runOnGuiThread([&ran] { ran = true; }, stopping);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            done = true;
+        });
+        const bool finished = pumpUntil([&done] { return done.load(); }, 30000);
+        worker.join();
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(failure, "");
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(answer);
+    }
+    bool here = false;
+    EXPECT_TRUE(runOnGuiThread([&here] { here = true; }, {})) << "on the GUI thread at once";
+    EXPECT_TRUE(here);
+}
+
+// On the GUI thread the last hold goes at once; from a worker it goes on the GUI thread later.
+TEST(GuiThreadJobs, AHoldIsLetGoOnTheGuiThread)
+{
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    releaseOnGuiThread(std::move(held));
+    EXPECT_TRUE(watch.expired()) << "on the GUI thread at once";
+
+    auto fromWorker = std::make_shared<int>(2);
+    watch = fromWorker;
+    std::thread worker([keep = std::move(fromWorker)]() mutable { releaseOnGuiThread(std::move(keep)); });
+    worker.join();
+    EXPECT_TRUE(pumpUntil([&watch] { return watch.expired(); }, 30000)) << "let go when the GUI thread runs";
 }
 
 TEST(LibraryBitmaps, ScaledToAHeightKeepTheirShapeAndAtLeastOnePixelOfWidth)
