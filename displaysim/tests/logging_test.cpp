@@ -470,6 +470,25 @@ protected:
         storeMessages(messages, static_cast<std::uint32_t>(messages.size()));
         resetSetupImage();
     }
+    /// A message list of 300 x 100 at (10, 10) in white with a blue line, one font: booted, the list.
+    TxtMsgGauge& bootWhiteList()
+    {
+        bootGauges(
+            [](std::uint32_t font) {
+                return std::vector { gauge(25,
+                    TagList()
+                        .u16(VID_POSX, 10)
+                        .u16(VID_POSY, 10)
+                        .u16(VID_SIZEX, 300)
+                        .u16(VID_SIZEY, 100)
+                        .u32(VID_FONT_ADDR, font)
+                        .u16(VID_TEXT_COLOUR, 0xFFFF)
+                        .u16(VID_LINE_COLOUR, 0x001F),
+                    { { 0 } }) };
+            },
+            1);
+        return gaugeAt<TxtMsgGauge>(0);
+    }
     /// A message list of 300 x 100 at (10, 10) on black, both fonts the same, in two text colours.
     static TagList twoColourList(std::uint32_t font, std::uint16_t first, std::uint16_t second)
     {
@@ -595,15 +614,7 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     for (int i = 0; i < 10; ++i)
         messages.emplace_back(0, "Message " + std::to_string(i));
     bootWithMessages(messages);
-    bootGauges(
-        [](std::uint32_t font) {
-            return std::vector { gauge(25,
-                TagList().u16(VID_POSX, 10).u16(VID_POSY, 10).u16(VID_SIZEX, 300).u16(VID_SIZEY, 100)
-                    .u32(VID_FONT_ADDR, font).u16(VID_TEXT_COLOUR, 0xFFFF).u16(VID_LINE_COLOUR, 0x001F),
-                { { 0 } }) };
-        },
-        1);
-    auto& list = gaugeAt<TxtMsgGauge>(0);
+    auto& list = bootWhiteList();
     list.setData(nullptr, fw().clock->nowMs);
     EXPECT_EQ(list.lineCount(), 10);
     // Lines of 16 pixels in a box of 100: the newest six.
@@ -626,21 +637,7 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
 TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
 {
     bootWithMessages({ { 0, "Only one" } });
-    bootGauges(
-        [](std::uint32_t font) {
-            return std::vector { gauge(25,
-                TagList()
-                    .u16(VID_POSX, 10)
-                    .u16(VID_POSY, 10)
-                    .u16(VID_SIZEX, 300)
-                    .u16(VID_SIZEY, 100)
-                    .u32(VID_FONT_ADDR, font)
-                    .u16(VID_TEXT_COLOUR, 0xFFFF)
-                    .u16(VID_LINE_COLOUR, 0x001F),
-                { { 0 } }) };
-        },
-        1);
-    auto& list = gaugeAt<TxtMsgGauge>(0);
+    auto& list = bootWhiteList();
     for (int forward : { 0, 1 }) {
         SCOPED_TRACE(forward);
         if (forward)
@@ -660,21 +657,7 @@ TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
     for (int i = 0; i < 10; ++i)
         messages.emplace_back(2, "Blink " + std::to_string(i));
     bootWithMessages(messages);
-    bootGauges(
-        [](std::uint32_t font) {
-            return std::vector { gauge(25,
-                TagList()
-                    .u16(VID_POSX, 10)
-                    .u16(VID_POSY, 10)
-                    .u16(VID_SIZEX, 300)
-                    .u16(VID_SIZEY, 100)
-                    .u32(VID_FONT_ADDR, font)
-                    .u16(VID_TEXT_COLOUR, 0xFFFF)
-                    .u16(VID_LINE_COLOUR, 0x001F),
-                { { 0 } }) };
-        },
-        1);
-    auto& list = gaugeAt<TxtMsgGauge>(0);
+    auto& list = bootWhiteList();
     list.setData(nullptr, fw().clock->nowMs);
     ASSERT_EQ(list.lineCount(), 10);
     EXPECT_EQ(list.firstLine(), 4) << "lines of 16 pixels: the newest six fit";

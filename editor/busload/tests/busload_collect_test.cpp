@@ -64,6 +64,24 @@ protected:
         return network;
     }
     VSgbDatabase& Db() { return *databases.back(); }
+    /// A periodic run at 1 MBit/s over M0 sent every 1 ms and `others` more messages sent every
+    /// `period` ms, with the step question answered No.
+    VBusloadStartOutcome DeclinedPeriodicRun(int others, int period)
+    {
+        std::string body = "BU_: A B\n";
+        for (int i = 0; i <= others; ++i)
+            body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S"
+                + std::to_string(i) + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
+        VNetworkAd& network = Open(body);
+        for (VMessageAd* message : Db().GetMessageList())
+            message->GetRow().cycletime.Set(message->GetName() == "M0" ? 1 : period, DBSTATUS_S_OK);
+        VSgbScenarioSet periodic;
+        periodic.builtIns = VSgbScenarioSet::kPeriodic;
+        ui.answer(platform::ui::IDNO);
+        VBusloadOptions options;
+        options.mBaudRate = 1000000;
+        return RunBusloadStart(Db(), network, nullptr, options, periodic);
+    }
     int Prepare(VNetworkAd& network, const VSgbScenarioSet* scenarios, const VBusloadOptions& options = VBusloadOptions())
     {
         computation = std::make_unique<VBusloadComputation>(&network, nullptr);
@@ -367,19 +385,7 @@ TEST_F(BusloadCollect, StartRunsTheOptimisticComparisonAndChoosesWhatToShow)
 TEST_F(BusloadCollect, DeclinedStepsStillListTheMessages)
 {
     // One message every 1 ms and 19 every 99991 ms: 60000 sendings of 20 copies, above 1000000 steps.
-    std::string body = "BU_: A B\n";
-    for (int i = 0; i < 20; ++i)
-        body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S" + std::to_string(i)
-            + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
-    VNetworkAd& network = Open(body);
-    for (VMessageAd* message : Db().GetMessageList())
-        message->GetRow().cycletime.Set(message->GetName() == "M0" ? 1 : 99991, DBSTATUS_S_OK);
-    VSgbScenarioSet periodic;
-    periodic.builtIns = VSgbScenarioSet::kPeriodic;
-    ui.answer(platform::ui::IDNO);
-    VBusloadOptions options;
-    options.mBaudRate = 1000000;
-    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, periodic);
+    VBusloadStartOutcome outcome = DeclinedPeriodicRun(19, 99991);
     EXPECT_EQ(outcome.code, kBusloadStepsDeclined) << outcome.status;
     EXPECT_EQ(outcome.show, VBusloadShow::kList);
     EXPECT_EQ(outcome.results.size(), 20u);
@@ -390,19 +396,7 @@ TEST_F(BusloadCollect, DeclinedStepsStillListTheMessages)
 TEST_F(BusloadCollect, OneStepAboveTheLimitAsks)
 {
     // One message every 1 ms and 100 every 9901 ms: 9901 sendings of 101 copies, 1000001 steps.
-    std::string body = "BU_: A B\n";
-    for (int i = 0; i < 101; ++i)
-        body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S"
-            + std::to_string(i) + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
-    VNetworkAd& network = Open(body);
-    for (VMessageAd* message : Db().GetMessageList())
-        message->GetRow().cycletime.Set(message->GetName() == "M0" ? 1 : 9901, DBSTATUS_S_OK);
-    VSgbScenarioSet periodic;
-    periodic.builtIns = VSgbScenarioSet::kPeriodic;
-    ui.answer(platform::ui::IDNO);
-    VBusloadOptions options;
-    options.mBaudRate = 1000000;
-    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, periodic);
+    VBusloadStartOutcome outcome = DeclinedPeriodicRun(100, 9901);
     EXPECT_EQ(outcome.code, kBusloadStepsDeclined) << outcome.status;
     EXPECT_EQ(ui.texts(),
         (std::vector<std::string>{ "About 1000001 computation steps are needed.\n\nContinue?" }));
