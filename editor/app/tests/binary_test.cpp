@@ -268,6 +268,9 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         const bool typed = qor::testing::waitFor(
             [&] {
                 screen.activate(*dialog);
+                // a click into the Name field, so the keys reach it even where the dialog gave the
+                // keyboard to its file list
+                screen.click(*dialog, dialog->width / 2, 27);
                 screen.key("ctrl+a");
                 screen.type(saved.string());
                 return qor::testing::waitFor(nameShowsText, 3s);
