@@ -718,6 +718,15 @@ std::vector<std::u16string> TestTableNames()
     return names;
 }
 
+std::vector<VVehicle> OneCarVehicles()
+{
+    VVehicle car;
+    car.dbId = { 1, DBSTATUS_S_OK };
+    car.name.Set("Car", DBSTATUS_S_OK);
+    car.comment.Set("", DBSTATUS_S_OK);
+    return { car };
+}
+
 std::vector<VNetwork> PowertrainAndBodyNetworks()
 {
     std::vector<VNetwork> rows;

@@ -68,6 +68,8 @@ std::size_t TestDeleteRowsCalls();
 /// The names of the tables the provider offers.
 std::vector<std::u16string> TestTableNames();
 
+/// One vehicle, "Car" with key 1 and an empty comment.
+std::vector<VVehicle> OneCarVehicles();
 /// Two CAN networks at 500 kbit/s: "Powertrain" with key 1 and "Body" with key 2.
 std::vector<VNetwork> PowertrainAndBodyNetworks();
 /// Network/node rows, each a network key and a node key.

@@ -195,11 +195,7 @@ protected:
     static testing::TestTableContent OneCar()
     {
         testing::TestTableContent content;
-        VVehicle car;
-        car.dbId = testing::Key(1);
-        car.name.Set("Car", DBSTATUS_S_OK);
-        car.comment.Set("", DBSTATUS_S_OK);
-        content.vehicles = { car };
+        content.vehicles = testing::OneCarVehicles();
         return content;
     }
     /// The file with the two database paths replaced by names that do not depend on the run.

@@ -64,11 +64,7 @@ inline VSgbKey Key(DB_ID id)
 /// A vehicle "Car" (key 1) with the network and the control unit, in the test provider's tables.
 inline void AddCar(testing::TestTableContent& content, DB_ID network, DB_ID controlUnit)
 {
-    VVehicle car;
-    car.dbId = Key(1);
-    car.name.Set("Car", DBSTATUS_S_OK);
-    car.comment.Set("", DBSTATUS_S_OK);
-    content.vehicles = { car };
+    content.vehicles = testing::OneCarVehicles();
     VVehicleNetwork onNet;
     onNet.first = Key(1);
     onNet.second = Key(network);

@@ -227,11 +227,7 @@ TEST_F(TransferTest, AKindWhoseTableIsMissingAnswersItsCodeOnlyWhenSomethingIsSe
     const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "vehicles_source.dbc");
     const std::map<std::string, DB_ID> ids = IdsOf(path);
     testing::TestTableContent content;
-    VVehicle car;
-    car.dbId = testing::Key(1);
-    car.name.Set("Car", DBSTATUS_S_OK);
-    car.comment.Set("", DBSTATUS_S_OK);
-    content.vehicles = { car };
+    content.vehicles = testing::OneCarVehicles();
     VSgbDatabase withVehicles;
     ASSERT_EQ(OpenOverDbc(withVehicles, path, content), 0);
     ASSERT_EQ(withVehicles.GetVehicleList().size(), 1u);

@@ -40,11 +40,7 @@ protected:
         content.writable = true;
         content.groups = std::vector<VGroup> {};
         content.groupObjects = std::vector<VGroupObject> {};
-        VVehicle car;
-        car.dbId = testing::Key(1);
-        car.name.Set("Car", DBSTATUS_S_OK);
-        car.comment.Set("", DBSTATUS_S_OK);
-        content.vehicles = { car };
+        content.vehicles = testing::OneCarVehicles();
         VVehicleNetwork onNet;
         onNet.first = testing::Key(1);
         onNet.second = testing::Key(ids.at("net"));
