@@ -220,6 +220,7 @@ protected:
         VSgbCreateRequest request;
         request.objectType = ObjectTypeOf<Ad>();
         request.integer = integer;
+        request.restoring = true;
         std::vector<VDataAdRoot*> parts = RelatedPartsOf(copy);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if constexpr (!std::is_same_v<Ad,

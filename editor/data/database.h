@@ -135,6 +135,8 @@ struct VSgbCreateRequest
     int integer = 0;
     std::string text;
     bool flag = false;
+    /// The object comes back as it was deleted (an Undo): checks that only guard new objects are left out.
+    bool restoring = false;
 };
 
 class VSgbDatabase : public VSgbDatabaseFacts
@@ -451,8 +453,9 @@ public:
     VValidationResultSet CreateDataAdImp(VEnvVarAd*& newDataAd);
     /// A message with the first free identifier.
     VValidationResultSet CreateDataAdImp(VMessageAd*& newDataAd);
-    /// 213 also when the protocol cannot be written.
-    VValidationResultSet CreateDataAdImp(VNetworkAd*& newDataAd);
+    /// 213 also when the protocol cannot be written, unless the network is restored (its protocol is
+    /// the one it had).
+    VValidationResultSet CreateDataAdImp(VNetworkAd*& newDataAd, bool restoring = false);
     VValidationResultSet CreateDataAdImp(VNodeAd*& newDataAd);
     VValidationResultSet CreateDataAdImp(VNodeGroupAd*& newDataAd);
     VValidationResultSet CreateDataAdImp(VSignalAd*& newDataAd);

@@ -134,11 +134,11 @@ VValidationResultSet VSgbDatabase::CreateDataAdImp(VMessageAd*& newDataAd)
     return StoreCreated(created, newDataAd);
 }
 
-VValidationResultSet VSgbDatabase::CreateDataAdImp(VNetworkAd*& newDataAd)
+VValidationResultSet VSgbDatabase::CreateDataAdImp(VNetworkAd*& newDataAd, bool restoring)
 {
     newDataAd = nullptr;
     auto* rowset = OpenTable(mSigbaseSession->GetRowsetNetwork());
-    if (!rowset || !CanWriteNetworkProtocol())
+    if (!rowset || (!restoring && !CanWriteNetworkProtocol()))
         return Result(VValidationResult::UserError_TableNetworkNotExists);
     return StoreCreated(new VNetworkAd(rowset, *this), newDataAd);
 }
@@ -622,7 +622,7 @@ VValidationResult VSgbDatabase::CreateDataAdImp(const VSgbCreateRequest& request
     }
     case 2: {
         VNetworkAd* made = nullptr;
-        return Summary(CreateDataAdImp(made), made, newObject);
+        return Summary(CreateDataAdImp(made, r.restoring), made, newObject);
     }
     case 6: {
         VNodeAd* made = nullptr;

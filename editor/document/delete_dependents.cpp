@@ -236,7 +236,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VMessageAd& object, VSgb
     if (deleting::RefusedByGate(*this, refusal))
         return refusal;
     VSgbDeferredUpdates deferred(*this);
-    if (!DeleteMessageWithDependents(object, &deleting::GroupFor(doneCommands)))
+    const deleting::GroupScope group(doneCommands);
+    if (!DeleteMessageWithDependents(object, &*group))
         return VValidationResultSet(VValidationResult(3));
     return VValidationResultSet();
 }
@@ -247,7 +248,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VSignalAd& object, VSgbD
     if (deleting::RefusedByGate(*this, refusal))
         return refusal;
     VSgbDeferredUpdates deferred(*this);
-    VSgbDoneCommands& group = deleting::GroupFor(doneCommands);
+    const deleting::GroupScope groupScope(doneCommands);
+    VSgbDoneCommands& group = *groupScope;
     if (!DeleteSignalWithDependents(object, &group, true)) {
         group.Undo();
         group.DeleteCommands();
@@ -281,7 +283,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNodeAd& object, VSgbDon
     if (deleting::RefusedByGate(*this, refusal))
         return refusal;
     VSgbDeferredUpdates deferred(*this);
-    VSgbDoneCommands& group = deleting::GroupFor(doneCommands);
+    const deleting::GroupScope groupScope(doneCommands);
+    VSgbDoneCommands& group = *groupScope;
     VSgbDatabase& database = GetDatabase();
     const VSgbHeldAdapter held(object);
     auto* composed = new VSgbComposedCommand(TheCommandManager());
@@ -340,7 +343,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteObject(Ad& object, VSgbDoneComm
         if (deleting::RefusedByGate(*this, refusal))
             return refusal;
         VSgbDeferredUpdates deferred(*this);
-        VSgbDoneCommands& group = deleting::GroupFor(doneCommands);
+        const deleting::GroupScope groupScope(doneCommands);
+        VSgbDoneCommands& group = *groupScope;
         std::vector<VSignalAd*> signals;
         for (VMessageSignalAd* mapping : object.GetMessageSignals())
             signals.push_back(&mapping->GetSignalAd());

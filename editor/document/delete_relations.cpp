@@ -180,7 +180,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
     VSgbDeferredUpdates deferred(*this);
     auto* composed = new VSgbComposedCommand(TheCommandManager());
     composed->AddCommand(*new VSgbDeleteGatewaySignalCommand(*this, object));
-    return deleting::RunComposed(*composed, &deleting::GroupFor(doneCommands));
+    const deleting::GroupScope group(doneCommands);
+    return deleting::RunComposed(*composed, &*group);
 }
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
@@ -293,7 +294,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VNodeTxMsgAd& object, VS
         // The message loses its transmitter only when it names this node; that is done first.
         VMessageAd& message = object.GetMessageAd();
         if (message.IsTransmitter(object.GetNodeAd())) {
-            VSgbDoneCommands& group = deleting::GroupFor(doneCommands);
+            const deleting::GroupScope groupScope(doneCommands);
+            VSgbDoneCommands& group = *groupScope;
             VMessageAd copy(message);
             result.Append(VValidationResultSet(copy.SetTransmitter(nullptr)));
             result.Append(AssignObject(message, copy, &group));
@@ -333,7 +335,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
     VValidationResultSet refusal;
     if (deleting::RefusedByGate(*this, refusal))
         return refusal;
-    VSgbDoneCommands& group = deleting::GroupFor(doneCommands);
+    const deleting::GroupScope groupScope(doneCommands);
+    VSgbDoneCommands& group = *groupScope;
     VMessageSignalAd& mapping = object.GetMessageSignalAd();
     const VSgbHeldAdapter held(mapping);
     auto* command = new VSgbDeleteSignalGroupSignalCommand(*this, object);
@@ -379,7 +382,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
         delete composed;
         throw;
     }
-    return deleting::RunComposed(*composed, &deleting::GroupFor(doneCommands));
+    const deleting::GroupScope group(doneCommands);
+    return deleting::RunComposed(*composed, &*group);
 }
 
 VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(VVTEntryAd& object, VSgbDoneCommands* doneCommands)
@@ -465,7 +469,8 @@ VValidationResultSet VSgbDatabaseDocument::DeleteDataAd(
         delete composed;
         throw;
     }
-    VSgbDoneCommands& group = deleting::GroupFor(doneCommands);
+    const deleting::GroupScope groupScope(doneCommands);
+    VSgbDoneCommands& group = *groupScope;
     result.Append(deleting::RunComposed(*composed, &group));
     if (GetAutomaticDlcAdaption() && result.Type() == 0)
         result.Append(AdaptMessageDlc(message, group));

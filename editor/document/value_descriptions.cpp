@@ -26,7 +26,8 @@ VValidationResultSet VSgbDatabaseDocument::AssignValueTableWithDescriptions(VVal
     VValidationResultSet refusal;
     if (deleting::RefusedByGate(*this, refusal))
         return refusal;
-    VSgbDoneCommands& done = deleting::GroupFor(doneCommands);
+    const deleting::GroupScope doneScope(doneCommands);
+    VSgbDoneCommands& done = *doneScope;
     VSgbDatabase& database = GetDatabase();
     VValidationResultSet result;
     auto refused = [&result](int line) {

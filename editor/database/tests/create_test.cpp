@@ -848,6 +848,7 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
         std::vector<VDataAdRoot*> parts;
         int code; ///< 0: an object of the kind is made
         const char* ends = nullptr; ///< owner/member of a made relation
+        bool restoring = false;
     };
     const std::vector<Case> cases = {
         { "attribute definition", 11, {}, 0 },
@@ -893,6 +894,8 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
         { "value description entry of three parts", 41, { n1, m1a, d.GetValueDescriptionList().front() }, 282 },
         { "gateway signal of six parts", 40, { n1, n2, n3, m1, m2, a }, 282 },
         { "value description without its table", 23, { m1 }, 282 },
+        // A deleted network comes back on Undo although a new one could not be made.
+        { "network restored", 2, {}, 0, nullptr, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -900,6 +903,7 @@ TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
         request.objectType = c.kind;
         request.parts = c.parts;
         request.integer = c.kind == 11 ? 8 : -1;
+        request.restoring = c.restoring;
         VDataAdRoot* made = reinterpret_cast<VDataAdRoot*>(1);
         EXPECT_EQ(d.CreateDataAdImp(request, made).Code(), c.code);
         if (c.code != 0) {

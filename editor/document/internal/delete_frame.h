@@ -76,16 +76,39 @@ inline bool RefusedByGate(const VSgbDatabaseDocument& document, VValidationResul
     return true;
 }
 
-/// The caller's list, or a new one registered with the manager at once.
-inline VSgbDoneCommands& GroupFor(VSgbDoneCommands*& doneCommands)
+/// The list an operation works in: the caller's, or one of its own that goes on the undo list as one
+/// step when the operation ends with something in it. An operation that ends empty (a question answered
+/// No) leaves no step behind and pushes no older step off the list.
+class GroupScope
 {
-    if (!doneCommands) {
-        auto* group = new VSgbDoneCommands(TheCommandManager());
-        group->RegisterWithManager();
-        doneCommands = group;
+public:
+    explicit GroupScope(VSgbDoneCommands*& doneCommands)
+        : mCallers(doneCommands)
+    {
+        if (!doneCommands) {
+            mOwn = new VSgbDoneCommands(TheCommandManager());
+            doneCommands = mOwn;
+        }
     }
-    return *doneCommands;
-}
+    ~GroupScope()
+    {
+        if (!mOwn)
+            return;
+        if (mOwn->Size() != 0) {
+            mOwn->RegisterWithManager();
+            return;
+        }
+        mCallers = nullptr;
+        delete mOwn;
+    }
+    GroupScope(const GroupScope&) = delete;
+    GroupScope& operator=(const GroupScope&) = delete;
+    VSgbDoneCommands& operator*() const { return *mCallers; }
+
+private:
+    VSgbDoneCommands*& mCallers;
+    VSgbDoneCommands* mOwn = nullptr;
+};
 
 /// Does the composed command: registered as its own step, or appended to the caller's list (which
 /// owns it from then on, also when a sub-command throws).

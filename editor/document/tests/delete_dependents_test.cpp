@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,6 +152,44 @@ TEST_F(DeleteDependentsTest, ARefusedSignalDeleteUndoesItsListAndLeavesItEmpty)
     EXPECT_NE(db().FindControlUnit("N3"), nullptr);
     EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
     ExpectRows(before);
+}
+
+// A No to the question leaves the undo list as it was: no empty step that Undo would spend, and no
+// older step pushed off a full list.
+TEST_F(DeleteDependentsTest, ANoLeavesTheUndoListAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<VValidationResultSet(VSgbDatabaseDocument&, VSgbDatabase&)> remove;
+    };
+    const Case cases[] = {
+        { "message", [](VSgbDatabaseDocument& d, VSgbDatabase& db) { return d.DeleteDataAd(*db.FindMessage("M1")); } },
+        { "signal", [](VSgbDatabaseDocument& d, VSgbDatabase& db) { return d.DeleteDataAd(*db.FindSignal("A")); } },
+        { "node", [](VSgbDatabaseDocument& d, VSgbDatabase& db) { return d.DeleteDataAd(*db.FindNode("N1")); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = Rows();
+        // The list at its bound, the newest step a real one.
+        for (std::size_t last = 0; last != UndoSteps();) {
+            last = UndoSteps();
+            (new VSgbDoneCommands(TheCommandManager()))->RegisterWithManager();
+        }
+        ASSERT_EQ(document->DeleteDataAd(*db().FindControlUnit("N3")).Type(), 0);
+        const std::deque<VSgbCommand*> steps = TheCommandManager().GetCommands();
+        {
+            Answers no(platform::ui::IDCANCEL);
+            EXPECT_EQ(c.remove(*document, db()).Type(), 3);
+            EXPECT_EQ(no.texts.size(), 1u);
+        }
+        EXPECT_EQ(TheCommandManager().GetCommands(), steps);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_NE(db().FindControlUnit("N3"), nullptr) << "the first Undo takes the real step back";
+        ExpectRows(before);
+        while (TheCommandManager().CanUndo()) // the fillers
+            TheCommandManager().Undo();
+    }
 }
 
 TEST_F(DeleteDependentsTest, ANodeKeepsItsMessagesWithoutTransmitterAndTakesItsControlUnit)

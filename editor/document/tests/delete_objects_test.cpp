@@ -375,16 +375,18 @@ TEST_F(DeleteObjectsTest, ANetworkGoesWithItsAttributeValue)
     EXPECT_EQ(db().GetAttrValList().size(), values - 1) << "the node and variable values stay";
 }
 
-// Disabled: the undo does not bring the network back under its key, so restoring what hangs on it
-// (its nodes, its attribute value) fails an assertion; the network stays deleted. The same happens
-// without the attribute value.
-TEST_F(DeleteObjectsTest, DISABLED_ANetworkWithAnAttributeValueComesBackOnUndo)
+// The file keeps no writable protocol, so no new network could be made: the deleted one still comes
+// back on Undo, with its nodes and its attribute value.
+TEST_F(DeleteObjectsTest, ANetworkWithItsNodesAndAttributeValueComesBackOnUndo)
 {
     OpenDocument(kEntityBody, "network_undo.dbc");
+    ASSERT_FALSE(db().CanWriteNetworkProtocol());
     const std::vector<std::string> before = Rows();
     ASSERT_LT(document->DeleteDataAd(**db().GetNetworkList().begin()).Type(), 120);
+    ASSERT_TRUE(db().GetNetworkList().empty());
     EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
     EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(db().GetNetworkList().size(), 1u);
     ExpectRows(before);
 }
 
