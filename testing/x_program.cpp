@@ -353,6 +353,25 @@ void XSession::activate(const XWindow& window)
     sync();
 }
 
+unsigned long XSession::focusWindow()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(impl_->display, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+bool XSession::keyboardGrabbed()
+{
+    // A grab of another client makes ours fail; a successful one is let go at once.
+    const int answer = XGrabKeyboard(impl_->display, DefaultRootWindow(impl_->display), False, GrabModeAsync,
+        GrabModeAsync, CurrentTime);
+    if (answer == GrabSuccess)
+        XUngrabKeyboard(impl_->display, CurrentTime);
+    sync();
+    return answer == AlreadyGrabbed;
+}
+
 namespace {
 KeySym keysymOf(const std::string& name)
 {

@@ -99,6 +99,9 @@ public:
 
     /// Raises the window and gives it the keyboard focus (there is no window manager).
     void activate(const XWindow& window);
+    /// The window that has the keyboard focus (0 for none), and whether a client holds the keyboard grabbed.
+    unsigned long focusWindow();
+    bool keyboardGrabbed();
     /// Presses and releases a key with modifiers, written as "ctrl+shift+s", "alt+f", "Return", "F2",
     /// "Escape", "Down" (X key names; a single character stands for its key). Throws on an unknown name.
     void key(const std::string& chord);

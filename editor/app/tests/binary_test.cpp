@@ -60,6 +60,21 @@ protected:
         return titles;
     }
 
+    /// Where the program's windows are, the one a test holds and the keyboard focus, for failure messages.
+    std::string Placement(ProgramRun& program, const XWindow& held)
+    {
+        const auto place = [](const XWindow& w) {
+            return std::to_string(w.id) + " " + std::to_string(w.width) + "x" + std::to_string(w.height) + "+"
+                + std::to_string(w.x) + "+" + std::to_string(w.y);
+        };
+        std::string text = "held " + place(held) + "; now:";
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            text += " [" + w.title + " " + place(w) + "]";
+        text += "; focus " + std::to_string(screen.focusWindow());
+        text += screen.keyboardGrabbed() ? "; keyboard grabbed" : "; keyboard free";
+        return text;
+    }
+
     /// True when no window of the program is an assertion's or a failure's box.
     bool NoFailureBox(ProgramRun& program)
     {
@@ -138,7 +153,7 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
 // each start: the original never changes, the new file holds the new signal with its factor.
 TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
 {
-    const fs::path saved = folder / "edited.dbc";
+    const fs::path saved = folder / "edited_with_a_new_signal.dbc";
     const std::string source = Slurp(original);
     const auto gone = [&](ProgramRun& program, const std::string& part) {
         return qor::testing::waitFor(
@@ -272,13 +287,16 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
                 // keyboard to its file list
                 screen.click(*dialog, dialog->width / 2, 27);
                 screen.key("ctrl+a");
-                screen.type(saved.string());
+                // The name alone (long enough to reach the part of the field read above): the dialog
+                // opens in the document's folder. A typed path opens the field's completion list at
+                // "/tmp/q" where other tests' folders match, and that list takes the keys.
+                screen.type(saved.filename().string());
                 return qor::testing::waitFor(nameShowsText, 3s);
             },
             60s);
         if (!typed)
             screen.screenshot("binary_edit_save_as_untyped");
-        ASSERT_TRUE(typed) << Titles(program);
+        ASSERT_TRUE(typed) << Titles(program) << Placement(program, *dialog);
         // The dialog takes no Return while it still reads the folder the typed path names.
         const auto closed = [&] {
             for (const XWindow& w : screen.windowsOf(program.pid()))
@@ -289,7 +307,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         if (!screen.keyUntil("Return", closed, 60s))
             screen.screenshot("binary_edit_save_as_stuck");
         ASSERT_TRUE(closed()) << Titles(program);
-        ASSERT_TRUE(Window(program, "edited.dbc")) << Titles(program);
+        ASSERT_TRUE(Window(program, "edited_with_a_new_signal.dbc")) << Titles(program);
         ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(saved); }, 30s));
         screen.screenshot("binary_edit_saved");
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
@@ -305,14 +323,14 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
     {
         ProgramRun program(SIGBASE_PROGRAM, { saved.string(), "-compareTo", original.string() });
         // The difference list opens as a page of the main window.
-        ASSERT_TRUE(Window(program, "edited.dbc")) << Titles(program) << program.output();
+        ASSERT_TRUE(Window(program, "edited_with_a_new_signal.dbc")) << Titles(program) << program.output();
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         screen.screenshot("binary_edit_compare");
         exitByMenu(program);
     }
     {
         ProgramRun program(SIGBASE_PROGRAM, { saved.string() });
-        const std::optional<XWindow> main = Window(program, "edited.dbc");
+        const std::optional<XWindow> main = Window(program, "edited_with_a_new_signal.dbc");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         screen.activate(*main);
         screen.click(*main, 80, 210);

@@ -141,10 +141,18 @@ protected:
                 return;
             }
             shown->SetSize(760, 640); // room for the grid below
-            qor::testing::pumpFor(50);
-            Page().GridWindow()->SetSize(Page().GridWindow()->GetPosition().x, Page().GridWindow()->GetPosition().y, 271, 271);
-            Page().UpdateScrollBar();
-            qor::testing::pumpFor(30);
+            // The grid at its size once the sheet's own layout (which a busy machine may run late)
+            // has passed: set again until it stays.
+            wxWindow* grid = Page().GridWindow();
+            const auto settled = [&] {
+                qor::testing::pumpFor(30);
+                if (grid->GetSize() == wxSize(271, 271))
+                    return true;
+                grid->SetSize(grid->GetPosition().x, grid->GetPosition().y, 271, 271);
+                Page().UpdateScrollBar();
+                return false;
+            };
+            EXPECT_TRUE(qor::testing::pumpUntil(settled, 10000));
             body();
             clickButton(shown, wxID_CANCEL);
         });
