@@ -124,9 +124,11 @@ TEST(PropertyGrid, ExplicitValuesAreBold)
     f.plain->drawnWeights.clear();
     f.set->drawnWeights.clear();
     f.panel->grid()->invalidateAll();
-    f.panel->grid()->viewport()->Update();
-    ASSERT_FALSE(f.plain->drawnWeights.empty());
-    ASSERT_FALSE(f.set->drawnWeights.empty());
+    // A busy machine may draw the rows only with a later frame.
+    ASSERT_TRUE(pumpUntil([&] {
+        f.panel->grid()->viewport()->Update();
+        return !f.plain->drawnWeights.empty() && !f.set->drawnWeights.empty();
+    }));
     EXPECT_LT(f.plain->drawnWeights.back(), 700);
     EXPECT_EQ(f.set->drawnWeights.back(), 700);
 }

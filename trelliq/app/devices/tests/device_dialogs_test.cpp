@@ -618,7 +618,14 @@ TEST_F(Downloads, WhereADownloadedSetupIsProposed)
         dialog->Close();
         ASSERT_TRUE(closed("actions/downloadFromDisplay"));
         bus->unplug(current);
-        settle();
+        // The next case's display is found only once this one has left the list.
+        Display::DeviceModel& model = commands->controller().deviceModel();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] {
+            for (int i = 0; i < model.size(); ++i)
+                if (model.at(i)->isDevice())
+                    return false;
+            return !model.isRefreshing();
+        }, 30000));
     }
 }
 
