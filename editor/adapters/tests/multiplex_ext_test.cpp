@@ -22,6 +22,10 @@ TEST_F(MultiplexExt, RangeTextsAreShownInTheNumberFormat)
         { "7", 1, "" }, // a piece without "-" is never stored and shows nothing
         { "7-7;8", 1, "7" },
         { "1-2;;3-4", 1, "1-2;3-4" },
+        // A leading "0x" or "0X" reads hexadecimal, a leading 0 alone does not.
+        { "0x5-0x9", 1, "5-9" },
+        { "0X1F-0X20", 1, "31-32" },
+        { "010-012", 1, "10-12" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.numberFormat));
@@ -50,6 +54,12 @@ TEST_F(MultiplexExt, ValidationOfTypedTexts)
         { "", 230, { "" } },
         { "1-2;;3-4", 0, {} },
         { "0x10-0x20; 40 - 50;", 0, {} },
+        { "1-2;", 0, {} },
+        // Touching at one value overlaps in either order; neighbours do not.
+        { "5-9;1-5", 232, { "1-5", "5-9" } },
+        { "1-4;5-9", 0, {} },
+        { "5-9;1-4", 0, {} },
+        { "0-32767", 0, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -64,6 +74,17 @@ TEST_F(MultiplexExt, ValidationOfTypedTexts)
     VValueRange range;
     EXPECT_EQ(ParseValueRange("10", 2, range), 1);
     EXPECT_EQ(range.first, 16u);
+    EXPECT_TRUE(ui.boxes().empty()) << "no value above 0x7FFF";
+}
+
+TEST_F(MultiplexExt, OnlyTheStoredKindOfPieceIsParsedFromTheRow)
+{
+    std::vector<VValueRange> ranges;
+    ParseValueRanges("1-3;7;0x10-0x12;;9-9", ranges);
+    ASSERT_EQ(ranges.size(), 3u);
+    EXPECT_EQ(ranges[0], (VValueRange { 1, 3 }));
+    EXPECT_EQ(ranges[1], (VValueRange { 16, 18 }));
+    EXPECT_EQ(ranges[2], (VValueRange { 9, 9 }));
 }
 
 TEST_F(MultiplexExt, LargeValuesAreAskedOncePerDatabase)
@@ -78,13 +99,18 @@ TEST_F(MultiplexExt, LargeValuesAreAskedOncePerDatabase)
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_TYPEMASK, platform::ui::MB_YESNO);
 
+    // Either end above 0x7FFF asks.
+    ui.answer(platform::ui::IDNO);
+    EXPECT_EQ(ValidateValueRangesText("0-32768", &db(), accepted).Code(), 233);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+
     ui.answer(platform::ui::IDYES);
     entry = ValidateValueRangesText("40000-40000", &db(), accepted);
     EXPECT_EQ(entry.Code(), 0);
     EXPECT_EQ(accepted, 1);
     entry = ValidateValueRangesText("50000-60000", &db(), accepted);
     EXPECT_EQ(entry.Code(), 0);
-    EXPECT_EQ(ui.boxes().size(), 2u); // not asked again
+    EXPECT_EQ(ui.boxes().size(), 3u); // not asked again
     // Without a database nothing is asked.
     EXPECT_EQ(ValidateValueRangesText("0-70000", nullptr, accepted).Code(), 0);
 }

@@ -32,6 +32,14 @@ TEST_F(Networks, ProtocolKindFromTypeAndAttributes)
             "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"nmea2000\";\n", 0, 0 },
         { "CAN, UseQbParameterIDs", "BA_DEF_ \"UseQbParameterIDs\" INT 0 1;\nBA_ \"UseQbParameterIDs\" 1;\n",
             0, 8 },
+        { "CAN, IsNMEA", "BA_DEF_ \"IsNMEA\" INT 0 1;\nBA_ \"IsNMEA\" 1;\n", 0, 3 },
+        { "CAN, IsNMEA 0", "BA_DEF_ \"IsNMEA\" INT 0 1;\nBA_ \"IsNMEA\" 0;\n", 0, 0 },
+        { "CAN, own ProtocolType GBT27930",
+            "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"GBT27930\";\n", 0, 9 },
+        { "CAN, own ProtocolType ISO11783",
+            "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"ISO11783\";\n", 0, 9 },
+        { "type 1 reads the attributes as CAN does",
+            "BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_DEF_ \"J1939PGN\" 1;\n", 1, 3 },
         { "CAN FD, J1939", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"J1939\";\n", 10, 9 },
         { "CAN FD, ISO11783", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"ISO11783\";\n", 10,
             0 },
@@ -54,6 +62,30 @@ TEST_F(Networks, ProtocolKindFromTypeAndAttributes)
         EXPECT_EQ(network.GetProtocolType(), c.protocolType);
         EXPECT_EQ(network.GetProtocol(), c.kind);
     }
+}
+
+TEST(GlobalProtocolKind, TypesTwoToElevenSetTheKindCanTypesResetAllButThreeEightAndNine)
+{
+    struct Case
+    {
+        int before;
+        int type;
+        const char* text;
+        int after;
+    };
+    const Case cases[] = {
+        { 0, 2, "", 2 }, { 0, 3, "", 4 }, { 0, 9, "", 13 }, { 0, 11, "", 16 },
+        { 3, 10, "J1939", 9 }, { 3, 10, "CAN", 0 },
+        { 5, 0, "", 0 }, { 5, 1, "", 0 }, { 3, 0, "", 3 }, { 8, 1, "", 8 }, { 9, 0, "", 9 },
+        { 5, 12, "", 5 }, { 5, -1, "", 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " / type " + std::to_string(c.type));
+        SetGlobalProtocolKind(c.before);
+        SetGlobalProtocolKindFromType(c.type, c.text);
+        EXPECT_EQ(GetGlobalProtocolKind(), c.after);
+    }
+    SetGlobalProtocolKind(0);
 }
 
 TEST_F(Networks, AttributeModeReadsTheBusTypeAttributeWithoutCase)

@@ -69,6 +69,16 @@ TEST_F(Nodes, AssignmentCopiesTheOtherNodeWhole)
     VNodeAd& same = copy;
     copy = same;
     EXPECT_TRUE(copy == *engine);
+    // Each column counts on its own.
+    VNodeAd commented(*engine);
+    commented.GetRow().comment.value = "rear";
+    EXPECT_FALSE(commented == *engine);
+    VNodeAd renumbered(*engine);
+    renumbered.GetRow().nodeId.Set(77, DBSTATUS_S_OK);
+    EXPECT_FALSE(renumbered == *engine);
+    VNodeAd renamed(*engine);
+    renamed.GetRow().name.value = "Motor";
+    EXPECT_FALSE(renamed == *engine);
 }
 
 TEST_F(Nodes, AddressFromTheAttributeInAttributeMode)
@@ -103,6 +113,9 @@ TEST_F(Nodes, SetAddressRefusesNegativeAddresses)
     EXPECT_EQ(node->SetAddress(5).Type(), 0);
     EXPECT_EQ(node->SetAddress(-1).Type(), 151);
     EXPECT_EQ(node->GetAddress(), 5);
+    EXPECT_EQ(node->SetAddress(0).Type(), 0);
+    EXPECT_EQ(node->GetAddress(), 0);
+    EXPECT_EQ(node->SetAddress(5).Type(), 0);
     SetNumberFormat(2);
     std::vector<std::string> texts;
     node->GetColumnTexts(texts, 30);
@@ -219,6 +232,7 @@ TEST_F(Nodes, J1939AddressRules)
         { "two nodes of address 5", 5, 5, { 113 } },
         { "254 is no node address", 254, 3, { 112 } },
         { "253 is the last", 253, 3, {} },
+        { "0 is the first", 0, 3, {} },
         { "both rules", 254, 254, { 113, 112 } },
     };
     for (const Case& c : cases) {

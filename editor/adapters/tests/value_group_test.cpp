@@ -480,6 +480,19 @@ TEST_F(ValuesAndGroups, SubsignalsInOneByteOverlapByTheirBitsInEitherByteOrder)
         ASSERT_LE(met.size(), 1u);
         EXPECT_EQ(met.empty() ? std::string() : met[0].substr(met[0].rfind(' ') + 1), c.meets);
     }
+    // Used bits and the next offset across the byte orders: the Motorola one's bits 8-11 are the
+    // Intel bits 15-12.
+    VSignalAd& intel = *db().FindSignal("Low");
+    VSignalAd& mot = *db().FindSignal("Mot");
+    EXPECT_EQ(SubsignalUsedBits({ motorola }, 0), 16);
+    EXPECT_EQ(NextFreeBitOffset({ motorola }, intel), 16);
+    EXPECT_EQ(NextFreeBitOffset({ motorola }, mot), 12);
+    // Intel bits 0-3 and 4-7 are Motorola bits 7-4 and 3-0.
+    EXPECT_EQ(SubsignalUsedBits({ low, high }, 1), 8);
+    EXPECT_EQ(NextFreeBitOffset({ high }, mot), 8);
+    // Motorola bits 7-10 are Intel bits 0 and 15-13: used up to bit 15.
+    ASSERT_EQ(motorola->SetBitOffset(7).Code(), 0);
+    EXPECT_EQ(SubsignalUsedBits({ motorola }, 0), 16);
 }
 
 // A virtual reception carries the attributes of node-signal receptions, not those of messages.

@@ -100,6 +100,14 @@ TEST_F(Vehicles, VersionsLiveInMemoryWithoutTheTable)
     EXPECT_EQ(withUnit.str(),
         "Car, Version 3\r\n     Networks:\r\n    " + network.GetName() + ", Version 1\r\n     ECUs:\r\n    "
             + unit.GetName() + ", Version 1\r\n");
+
+    // Asked to count a pending change, a modified vehicle shows the number it will get; only its line
+    // without the recursion.
+    car.MarkModified(db());
+    ASSERT_TRUE(car.IsModified());
+    std::ostringstream pending;
+    car.WriteVersionReport(pending, db(), true, false, "  ");
+    EXPECT_EQ(pending.str(), "  Car, Version 4\r\n");
 }
 
 TEST_F(Vehicles, VersionRowIsInsertedOnceAndThenUpdated)
@@ -279,6 +287,14 @@ TEST_F(Vehicles, EnvironmentVariableSetters)
     EXPECT_EQ(variable->SetStartupValue(10).Code(), 198);
     EXPECT_EQ(variable->GetStartupValue(), 2);
     EXPECT_EQ(variable->SetMinimum(6).Code(), 196);
+    EXPECT_EQ(variable->GetMinimum(), 0) << "a refused minimum is not taken";
+    // A bound equal to the other one is taken.
+    EXPECT_EQ(variable->SetMinimum(5).Code(), 0);
+    EXPECT_EQ(variable->GetMinimum(), 5);
+    EXPECT_EQ(variable->SetMaximum(4).Code(), 196);
+    EXPECT_EQ(variable->GetMaximum(), 5);
+    EXPECT_EQ(variable->SetMaximum(5).Code(), 0);
+    EXPECT_EQ(variable->SetMinimum(0).Code(), 0);
     EXPECT_EQ(variable->SetMaximum(1).Code(), 0);
     EXPECT_EQ(variable->SetName(std::string(40, 'V')).Type(), 0);
     const VValidationResultSet result = variable->Validate(db());
@@ -286,6 +302,15 @@ TEST_F(Vehicles, EnvironmentVariableSetters)
     for (const VValidationResult& e : result.GetEntries())
         codes.push_back(e.Code());
     EXPECT_EQ(codes, (std::vector<int> { 188, 5, 198 }));
+}
+
+TEST(EnvironmentVariableCodes, TypesAndAccessesRunFromZeroToThree)
+{
+    for (const auto& [value, code] : std::vector<std::pair<int, int>> { { -1, 5 }, { 0, 0 }, { 3, 0 }, { 4, 5 } }) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(ValidateEnvVarType(value), code);
+        EXPECT_EQ(ValidateEnvVarAccess(value), code);
+    }
 }
 
 TEST_F(Vehicles, GatewaySignalsHoldTheirSevenAdapters)

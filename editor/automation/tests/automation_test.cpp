@@ -767,6 +767,9 @@ TEST_F(AutomationTest, PacketSignalPlacementsAndSubsignals)
     EXPECT_EQ(accepted, 0);
     EXPECT_EQ(items[2]->SetMultiplexed(1, &accepted), com::S_OK);
     EXPECT_EQ(accepted, 0);
+    accepted = -1;
+    EXPECT_EQ(items[2]->SetBitPosition(3, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0) << "a place inside a packet is no row to move";
     LONG multiplexed = -1;
     ASSERT_EQ(items[2]->get_IsMultiplexed(&multiplexed), com::S_OK);
     EXPECT_EQ(multiplexed, 0) << "its packet's placement is no multiplexor";

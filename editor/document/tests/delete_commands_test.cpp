@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,28 @@ TEST_F(DeleteCommandsTest, AMessageWithItsMappingsAndMultiplexingComesBackAtItsS
         EXPECT_EQ(&row->GetMultiplexedSignalAd().GetMessageAd(), restored);
     }
     ExpectRows(before);
+}
+
+// The multiplexing rows of a signal are those it is the multiplexed or the multiplexor signal of.
+TEST_F(DeleteCommandsTest, ASignalsMultiplexingRowsGoAndTheOthersStay)
+{
+    struct Case
+    {
+        const char* signal;
+        std::vector<std::string> staying; // the multiplexed signals of the rows left
+    };
+    const Case cases[] = { { "A", { "B" } }, { "Mux", {} }, { "C", { "A", "B" } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        OpenDocument(kRestoreBody, std::string("mux_") + c.signal + ".dbc");
+        ASSERT_EQ(db().GetMultiplexExtList().size(), 2u);
+        EXPECT_LT(document->RemoveSignalMultiplexing(*db().FindSignal(c.signal), nullptr).Type(), 120);
+        std::vector<std::string> staying;
+        for (VMultiplexExtAd* row : db().GetMultiplexExtList())
+            staying.push_back(row->GetMultiplexedSignalAd().GetSignalAd().GetName());
+        std::sort(staying.begin(), staying.end());
+        EXPECT_EQ(staying, c.staying);
+    }
 }
 
 // Neither provider here adds a network (213) or copies a row (282): the created entity is a node.

@@ -508,6 +508,13 @@ TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)
         rows->selected = { 0 };
         EXPECT_EQ(commands->IsEnabled(c.command), std::optional<bool>(true));
     }
+    // A message is of no exported kind: only the variables export takes it.
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_GE(rows->RowCount(), 1);
+    VSgbViewDataRoot& message = *rows->rows[0];
+    EXPECT_TRUE(IsExportOf(244, message));
+    for (const Case& c : cases)
+        EXPECT_FALSE(IsExportOf(c.command, message)) << c.command;
 }
 
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)

@@ -150,6 +150,7 @@ TEST_F(ListEditingTest, ARefusedTextKeepsTheOldTextAndLeavesNoUndoStep)
     const std::size_t steps = UndoSteps();
     editing->BeginLabelEdit(0, levelColumn);
     const std::string before = editing->GetEditStartText();
+    EXPECT_EQ(before, "5") << "the first row's text is where the edit starts";
     const std::string bad = "bad";
     const VSgbCellEditEnd end = editing->EndLabelEdit(0, levelColumn, &bad);
     EXPECT_FALSE(end.accepted);
@@ -170,6 +171,31 @@ TEST_F(ListEditingTest, ACellOutsideTheColumnSetOpensNoEditor)
     EXPECT_EQ(editing->BeginLabelEdit(0, rows->ColumnCount() + 3).kind, VSgbCellEditor::None);
     EXPECT_EQ(editing->BeginLabelEdit(0, -1).kind, VSgbCellEditor::None);
     EXPECT_EQ(editing->BeginLabelEdit(5, levelColumn).kind, VSgbCellEditor::None);
+    EXPECT_EQ(editing->BeginLabelEdit(rows->RowCount(), levelColumn).kind, VSgbCellEditor::None)
+        << "one past the last row";
+}
+
+TEST_F(ListEditingTest, TheFirstColumnEditsLikeAnyOther)
+{
+    int nameColumn = -1;
+    for (int display = 0; display < rows->ColumnCount() && nameColumn < 0; ++display)
+        if (list->ColumnIdOf(display) == 0)
+            nameColumn = display;
+    ASSERT_GE(nameColumn, 0);
+    EXPECT_EQ(editing->BeginLabelEdit(0, nameColumn).kind, VSgbCellEditor::EditBox);
+    const std::string text = "Renamed";
+    editing->EndLabelEdit(0, nameColumn, &text);
+    EXPECT_EQ(stored, std::vector<std::string> { "Renamed" });
+}
+
+TEST_F(ListEditingTest, AnEndPastTheLastRowStoresNothing)
+{
+    editing->BeginLabelEdit(1, levelColumn);
+    const std::string text = "9";
+    const VSgbCellEditEnd end = editing->EndLabelEdit(rows->RowCount(), levelColumn, &text);
+    EXPECT_EQ(end.shownText, "9");
+    EXPECT_TRUE(stored.empty());
+    EXPECT_TRUE(ui.boxes().empty());
 }
 
 TEST_F(ListEditingTest, TheShownDefaultMarkIsNotPartOfTheEditText)

@@ -194,6 +194,23 @@ TEST_F(TreeCommandsTest, NewAndCopyAreAlwaysDisabledOnEnvironmentVariables)
         EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << id;
 }
 
+TEST_F(TreeCommandsTest, WithoutASelectionOrOnAFolderTheObjectCommandsAreOff)
+{
+    // Edit, edit mapped signal, edit signal, new, delete, delete with signals, copy, paste, insert link,
+    // open view, object status and the three group commands.
+    const unsigned objectCommands[] = { 32775, 34141, 33575, 32774, 32779, 33877, 57634, 57637, 32808, 32815,
+        32841, 32859, 33400, 33401 };
+    items->Select(nullptr);
+    ASSERT_EQ(tree->GetSelectedViewData(), nullptr);
+    for (unsigned id : objectCommands)
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << id;
+    // The signals folder is no object of its own: it cannot be edited, linked or checked.
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_NE(tree->GetSelectedViewData(), nullptr);
+    for (unsigned id : { 32775u, 33575u, 32808u, 32841u, 32859u })
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << id;
+}
+
 TEST_F(TreeCommandsTest, APlugInCommandWithNothingSelectedReachesTheHostWithAnEmptyList)
 {
     std::vector<std::size_t> sizes;

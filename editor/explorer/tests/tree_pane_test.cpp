@@ -149,6 +149,121 @@ TEST_F(ExplorerTreeTest, ACursorAddsChildrenAndReleasesTheirViews)
     EXPECT_FALSE(VSgbTreeCursor().SetViewData(nullptr));
 }
 
+/// The texts of an item's children, in order.
+std::vector<std::string> TextsBelow(const VSgbMemoryTree& tree, VSgbTreeItem item)
+{
+    std::vector<std::string> texts;
+    for (VSgbTreeItem child : tree.Children(item))
+        texts.push_back(tree.GetText(child));
+    return texts;
+}
+
+TEST(MemoryTree, InsertPutsTheItemFirstLastOrAfterItsSibling)
+{
+    VSgbMemoryTree tree;
+    VSgbTreeItem b = tree.Insert(nullptr, VSgbTreeItems::Last(), "b", 1, 2);
+    VSgbTreeItem a = tree.Insert(nullptr, VSgbTreeItems::First(), "a", 3, 4);
+    tree.Insert(nullptr, VSgbTreeItems::Last(), "c", 5, 6);
+    tree.Insert(nullptr, a, "a2", 7, 8);
+    EXPECT_EQ(TextsBelow(tree, nullptr), (std::vector<std::string> { "a", "a2", "b", "c" }));
+    EXPECT_EQ(tree.GetImage(a, false), 3);
+    EXPECT_EQ(tree.GetImage(a, true), 4);
+    EXPECT_EQ(tree.GetImage(nullptr, false), -1);
+    // `after` must be a child of the parent.
+    VSgbTreeItem inner = tree.Insert(b, VSgbTreeItems::Last(), "b1", 0, 0);
+    EXPECT_EQ(tree.Insert(nullptr, inner, "lost", 0, 0), nullptr);
+    EXPECT_EQ(tree.Insert(b, a, "lost", 0, 0), nullptr);
+    EXPECT_EQ(tree.Count(), 5u);
+    EXPECT_EQ(tree.Parent(inner), b);
+    EXPECT_EQ(tree.Parent(b), nullptr) << "a top-level item";
+    EXPECT_EQ(tree.NextSibling(a), tree.Children(nullptr)[1]);
+    EXPECT_EQ(tree.NextSibling(tree.Children(nullptr)[3]), nullptr) << "the last item";
+    EXPECT_EQ(tree.NextSibling(inner), nullptr) << "an only child";
+    EXPECT_EQ(tree.FirstChild(inner), nullptr);
+}
+
+TEST(MemoryTree, DeletingTheSelectionSelectsTheNextThenThePreviousThenTheParent)
+{
+    struct Case
+    {
+        const char* name;
+        const char* selected;
+        const char* deleted;
+        const char* expected; // "" for none
+        int changes;
+    };
+    const Case cases[] = {
+        { "a middle item: the next one", "p1", "p1", "p2", 1 },
+        { "the first item: the next one", "p0", "p0", "p1", 1 },
+        { "the last item: the previous one", "p2", "p2", "p1", 1 },
+        { "an only child: its parent", "q0", "q0", "q", 1 },
+        { "an item below the deleted one: the next of the deleted", "q0", "q", "r", 1 },
+        { "the selection below the last top-level item: the previous one", "r0", "r", "q", 1 },
+        { "another item: the selection stays", "p0", "p2", "p0", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbMemoryTree tree;
+        std::map<std::string, VSgbTreeItem> item;
+        VSgbTreeItem p = tree.Insert(nullptr, VSgbTreeItems::Last(), "p", 0, 0);
+        for (const char* name : { "p0", "p1", "p2" })
+            item[name] = tree.Insert(p, VSgbTreeItems::Last(), name, 0, 0);
+        item["q"] = tree.Insert(nullptr, VSgbTreeItems::Last(), "q", 0, 0);
+        item["q0"] = tree.Insert(item["q"], VSgbTreeItems::Last(), "q0", 0, 0);
+        item["r"] = tree.Insert(nullptr, VSgbTreeItems::Last(), "r", 0, 0);
+        item["r0"] = tree.Insert(item["r"], VSgbTreeItems::Last(), "r0", 0, 0);
+        tree.Select(item[c.selected]);
+        int changes = 0;
+        VSgbTreeItem told = nullptr;
+        tree.onSelectionChanged = [&](VSgbTreeItem selected) {
+            ++changes;
+            told = selected;
+        };
+        tree.Delete(item[c.deleted]);
+        const std::string shown = tree.GetSelected() ? tree.GetText(tree.GetSelected()) : std::string();
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(changes, c.changes);
+        if (c.changes)
+            EXPECT_EQ(told, tree.GetSelected());
+    }
+}
+
+TEST(MemoryTree, TheOnlyItemLeavesNoSelectionAndTheStatesStayPerItem)
+{
+    VSgbMemoryTree tree;
+    VSgbTreeItem only = tree.Insert(nullptr, VSgbTreeItems::Last(), "only", 0, 0);
+    int changes = 0;
+    tree.onSelectionChanged = [&](VSgbTreeItem) { ++changes; };
+    tree.Select(only);
+    tree.Select(only);
+    EXPECT_EQ(changes, 1) << "selecting the selected item again tells nothing";
+    tree.Delete(only);
+    EXPECT_EQ(tree.GetSelected(), nullptr);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(tree.Count(), 0u);
+
+    VSgbTreeItem x = tree.Insert(nullptr, VSgbTreeItems::Last(), "x", 0, 0);
+    VSgbTreeItem y = tree.Insert(nullptr, VSgbTreeItems::Last(), "y", 0, 0);
+    tree.SetCut(x, true);
+    tree.Expand(y, true);
+    EXPECT_TRUE(tree.IsCut(x));
+    EXPECT_FALSE(tree.IsCut(y));
+    EXPECT_FALSE(tree.IsExpanded(x));
+    EXPECT_TRUE(tree.IsExpanded(y));
+    EXPECT_FALSE(tree.IsCut(nullptr));
+    EXPECT_FALSE(tree.IsExpanded(nullptr));
+}
+
+TEST(MemoryTree, SortingKeepsTheOrderOfEqualItems)
+{
+    VSgbMemoryTree tree;
+    for (const char* text : { "b2", "a1", "b1", "a2", "c1" })
+        tree.Insert(nullptr, VSgbTreeItems::Last(), text, 0, 0);
+    // By the first letter only: the digits show the order kept among equals.
+    tree.SortChildren(nullptr, [&tree](VSgbTreeItem a, VSgbTreeItem b) { return tree.GetText(a)[0] - tree.GetText(b)[0]; });
+    EXPECT_EQ(TextsBelow(tree, nullptr), (std::vector<std::string> { "a1", "a2", "b2", "b1", "c1" }));
+}
+
 TEST_F(ExplorerTreeTest, SelectedImagesOfNewAndRefreshedItems)
 {
     Open(kTreeBody);

@@ -81,6 +81,7 @@ TEST_F(GridFactoryTest, GridsAreBuiltAtListKindThirty)
     EXPECT_EQ(signal->GetPropertyColumnCount(), 11);
     auto definition = CreateGridAttrDef(*document, *db().FindAttrDef("NetLevel"), 0);
     EXPECT_EQ(definition->GetPropertyColumnCount(), 7);
+    EXPECT_THROW(definition->GetPropertyText(7), VSgbAssertException) << "past the own columns";
     ASSERT_FALSE(db().GetControlUnitList().empty());
     auto unit = CreateGridControlUnit(*document, *db().GetControlUnitList().front(), 10);
     EXPECT_EQ(unit->GetPropertyColumnCount(), 2);

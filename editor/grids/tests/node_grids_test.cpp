@@ -246,6 +246,11 @@ TEST_F(NodeGridTest, ControlUnitVariableRowsWriteTheVariable)
         EXPECT_TRUE(text->CanEditColumn(6));
         EXPECT_FALSE(text->CanEditColumn(7));
     }
+    // A data variable has a length and no range.
+    variable.GetRow().type.Set(3, DBSTATUS_S_OK);
+    EXPECT_TRUE(text->CanEditColumn(7));
+    EXPECT_FALSE(text->CanEditColumn(4));
+    EXPECT_FALSE(text->CanEditColumn(6));
     variable.GetRow().type.Set(2, DBSTATUS_S_OK);
     for (unsigned column : { 0u, 1u }) {
         SCOPED_TRACE(column);

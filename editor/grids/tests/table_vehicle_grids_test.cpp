@@ -77,6 +77,23 @@ TEST_F(TableGridTest, ValueTablesRefuseUsedNames)
     EXPECT_THROW(grid->GetPropertyText(3), VSgbAssertException);
 }
 
+constexpr char kUsedTableBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Idle 5 "five" ;
+BO_ 100 M1: 8 N1
+ SG_ Lever : 0|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Lever 0 "park" 1 "drive" ;
+)";
+
+TEST_F(TableGridTest, TheThirdColumnNamesTheSignalsUsingTheTable)
+{
+    OpenBody(kUsedTableBody, "used_tables.dbc");
+    // The signal's descriptions are a table of their own, named after the signal.
+    VValueTableAd* used = db().FindValueTableOfObject(*db().FindSignal("Lever"));
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(CreateGridValueTable(*document, *used)->GetColumnText(2), "M1::Lever");
+    EXPECT_EQ(CreateGridValueTable(*document, Table(db(), "Idle"))->GetColumnText(2), "");
+}
+
 TEST_F(TableGridTest, ValueDescriptionsAreUndoable)
 {
     VValueDescriptionAd& description = Description("high");

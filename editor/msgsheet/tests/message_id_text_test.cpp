@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace editor {
 namespace {
 
@@ -31,6 +33,11 @@ TEST(MessageIdText, ReadsByTheNumberFormat)
         { "FFFFFFFF", 2, -1 }, // the largest number read: too large for any identifier
         { "100000000", 2, 0 },
         { "123456789012", 1, 0 },
+        // the signed 32-bit range in decimal
+        { "2147483647", 1, 2147483647 },
+        { "2147483648", 1, 0 },
+        { "-2147483648", 1, INT32_MIN },
+        { "-2147483649", 1, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.format));
@@ -44,6 +51,9 @@ TEST(MessageIdText, FrameFormatTexts)
 {
     EXPECT_EQ(FrameFormatText(14), "CAN FD Standard");
     EXPECT_EQ(FrameFormatText(-1), "Unspecified");
+    EXPECT_EQ(FrameFormatText(0), "CAN Standard");
+    EXPECT_EQ(FrameFormatText(16), "ARINC429");
+    EXPECT_EQ(FrameFormatText(17), "Unspecified");
     EXPECT_EQ(FrameFormatOfText("ARINC429"), 16);
     EXPECT_EQ(FrameFormatOfText("CAN standard"), -1);
     EXPECT_TRUE(IsCanFdFormat(15));
@@ -116,6 +126,12 @@ TEST(MessageIdText, AddInfoRowsByFormatAndDatabase)
     j1939.j1939Network = true;
     EXPECT_EQ(IdInfoRows(9, 0x18FEF100, j1939).size(), 6u);
     EXPECT_TRUE(IdInfoRows(16, 0x41, j1939).empty()); // the J1939 rule comes first
+    EXPECT_TRUE(IdInfoRows(14, 0x18FEF100, j1939).empty()) << "CAN FD rows only with the FD rule";
+    j1939.j1939FdRows = true;
+    const IdentifierRows appPi = IdInfoRows(14, 0x18FEF100, j1939);
+    ASSERT_EQ(appPi.size(), 2u);
+    EXPECT_EQ(appPi[0].first.rfind("AppPI", 0), 0u) << appPi[0].first;
+    EXPECT_TRUE(IdInfoRows(16, 0x41, j1939).empty());
 
     IdInfoContext arinc;
     arinc.arinc825Version = 2;

@@ -75,6 +75,8 @@ TEST(MultiplexChoice, SwitchedOnThroughEveryLevel)
     records[1].chosenValue = 0;
     records[2].startBit = -1;
     EXPECT_EQ(ShownMultiplexors(records), (std::vector<int> { 2, 1 })); // by start bit
+    records[2].startBit = 0;
+    EXPECT_EQ(ShownMultiplexors(records), (std::vector<int> { 1, 2 })); // an equal start bit keeps key order
 }
 
 TEST(MultiplexChoice, OfferedValuesOrAFreeText)

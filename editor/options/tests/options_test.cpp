@@ -258,6 +258,8 @@ TEST(Templates, CollectedByExtensionAndJoinedWithSlash)
     qor::testing::writeFile((folder / "Alpha.DBC").string(), "");
     qor::testing::writeFile((folder / "Body.zod").string(), "");
     qor::testing::writeFile((folder / "notes.txt").string(), "");
+    // A name that is only the extension names no template.
+    qor::testing::writeFile((folder / ".dbc").string(), "");
     EXPECT_EQ(CollectTemplates(folder.string(), "dbc"), (std::vector<std::string> { "Alpha.DBC", "ProgTemplate.dbc" }));
     EXPECT_EQ(CollectTemplates(folder.string(), "zod"), (std::vector<std::string> { "Body.zod" }));
     EXPECT_TRUE(CollectTemplates((folder / "missing").string(), "dbc").empty());

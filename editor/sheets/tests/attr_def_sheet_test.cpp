@@ -203,6 +203,47 @@ TEST_F(AttrDefSheetTest, TheDefinitionChecksStopOrPassAsTheirCodesSay)
     }
 }
 
+TEST_F(AttrDefSheetTest, EachValueTypeShowsItsDefaultFieldAndItsRangeOrValues)
+{
+    using D = VSgbAttrDefDialog;
+    struct Case
+    {
+        const char* type;
+        int defaultField;
+        bool range;
+        bool values;
+    };
+    const Case cases[] = {
+        { "Integer", D::kDefaultInt, true, false },
+        { "Float", D::kDefaultFloat, true, false },
+        { "String", D::kDefaultString, false, false },
+        { "Enumeration", D::kDefaultEnum, false, true },
+        { "Hex", D::kDefaultHex, true, false },
+    };
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    int checked = 0;
+    DialogAnswerer answerer("attr-def-value-types", [&](wxDialog* shown) {
+        wxWindow* page = sheet.DefinitionPage().GetSafeWnd();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.type);
+            chooseValueType(sheet, c.type);
+            for (int id : { D::kDefaultInt, D::kDefaultHex, D::kDefaultFloat, D::kDefaultString, D::kDefaultEnum })
+                EXPECT_EQ(page->FindWindow(id)->IsShown(), id == c.defaultField) << id;
+            EXPECT_TRUE(page->FindWindow(D::kDefaultLabel)->IsShown());
+            for (int id : { D::kMinimumLabel, D::kMinimum, D::kMaximumLabel, D::kMaximum })
+                EXPECT_EQ(page->FindWindow(id)->IsShown(), c.range) << id;
+            EXPECT_EQ(page->FindWindow(D::kValueRangeLabel)->IsShown(), c.values);
+            EXPECT_EQ(page->FindWindow(D::kValueRange)->IsShown(), c.values);
+            ++checked;
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(definition("Cycle").GetValueType(), AttrValueType_Integer) << "cancelled";
+}
+
 TEST_F(AttrDefSheetTest, AnEnumerationWithoutValuesAsksTwiceAndOKSavesIt)
 {
     VSgbViewAttrDef delay(definition("Delay"), *document, 30);

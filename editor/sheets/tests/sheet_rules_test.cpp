@@ -31,6 +31,7 @@ TEST(ValueDescriptionSlot, AddStartsAtZeroAppendsOrContinuesTheSelectedStep)
         { "first row selected: step 1", { 0, 1, 2 }, 0, 3, 1 },
         { "step of the selected row", { 0, 10, 20 }, 1, 20 + 10, 2 },
         { "used values are skipped by the step", { 0, 2, 4, 6 }, 1, 8, 2 },
+        { "a selection past the rows counts as none", { 5, 9 }, 2, 6, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +79,20 @@ TEST_F(CellCheck, ValuesAndDescriptionsAreJudgedByTheirRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckValueDescriptionCell(c.row, c.column, c.text, rows, c.format).Code(), c.code);
+    }
+}
+
+TEST_F(CellCheck, AValueCellTakesDigitsHexLettersSignsAndBlanksOnly)
+{
+    // Row 0's own value 0 is the only one a text may repeat: 191 is a refused character.
+    const std::vector<std::int32_t> rows = { 0 };
+    for (const char* text : { "0", "9", "A", "F", "a", "f", "0x1a", "0X1A", "-5", " 7", "\t7" }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CheckValueDescriptionCell(0, 0, text, rows, 2).Code(), 0);
+    }
+    for (const char* text : { "/", ":", "@", "G", "`", "g", "W", "Y", "w", "y", ",", ".", "+5", "\n7" }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CheckValueDescriptionCell(0, 0, text, rows, 2).Code(), 191);
     }
 }
 

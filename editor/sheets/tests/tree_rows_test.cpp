@@ -100,6 +100,22 @@ TEST_F(TreeRowsTest, DropsThatWouldBreakTheTreeDoNothing)
     EXPECT_TRUE(rows.Drop(1, 4)); // A (with A1) under R2, collapsed
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "B", "R2", "C", "D", "A" }));
     EXPECT_EQ(rows.NodeAt(5)->level, 2);
+    EXPECT_EQ(a->children.front()->level, 3) << "the moved row's children follow it";
+    EXPECT_EQ(rows.GetCount(), 7u);
+}
+
+TEST_F(TreeRowsTest, ADropOntoAnOpenRowShowsTheRowAndOntoAClosedOneHidesIt)
+{
+    // R1 A B R2, R2 closed: B goes under R2 and out of sight.
+    EXPECT_TRUE(rows.Drop(2, 3));
+    EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "R2" }));
+    EXPECT_TRUE(r2->collapsed);
+    rows.Expand(*r2);
+    EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "R2", "C", "D", "B" }));
+    // D onto the first row, which is open: shown as R1's last child.
+    EXPECT_TRUE(rows.Drop(4, 0));
+    EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "D", "R2", "C", "B" }));
+    EXPECT_FALSE(r1->collapsed);
     EXPECT_EQ(rows.GetCount(), 7u);
 }
 
@@ -125,6 +141,8 @@ TEST(CheckStates, GreyRowsCycleThroughThreeStatesOthersToggle)
     }
     EXPECT_EQ(NextCheckStateFixedGrey(2), 2);
     EXPECT_EQ(NextCheckStateFixedGrey(1), 0);
+    EXPECT_EQ(NextCheckStateFixedGrey(0), 1);
+    EXPECT_EQ(NextCheckStateFixedGrey(-1), -1);
     platform::ui::ScriptedUi ui;
     EXPECT_THROW(NextCheckState(0, 7), VSgbAssertException);
 }

@@ -113,6 +113,28 @@ TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
     frame->Destroy();
 }
 
+// The toolkit's tree puts an item first, last or after its sibling as the tree in memory does.
+TEST(ExplorerTreeInsert, AnItemGoesFirstLastOrAfterItsSibling)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "insert");
+    auto* tree = new VSgbExplTreeView(frame);
+    VSgbTreeItem b = tree->Insert(nullptr, VSgbTreeItems::Last(), "b", 0, 0);
+    VSgbTreeItem a = tree->Insert(nullptr, VSgbTreeItems::First(), "a", 0, 0);
+    tree->Insert(nullptr, VSgbTreeItems::Last(), "c", 0, 0);
+    tree->Insert(nullptr, a, "a2", 0, 0);
+    tree->Insert(b, VSgbTreeItems::First(), "b1", 0, 0);
+    tree->Insert(b, VSgbTreeItems::First(), "b0", 0, 0);
+    std::vector<std::string> top;
+    for (VSgbTreeItem child : tree->Children(nullptr))
+        top.push_back(tree->GetText(child));
+    EXPECT_EQ(top, (std::vector<std::string> { "a", "a2", "b", "c" }));
+    std::vector<std::string> below;
+    for (VSgbTreeItem child : tree->Children(b))
+        below.push_back(tree->GetText(child));
+    EXPECT_EQ(below, (std::vector<std::string> { "b0", "b1" }));
+    frame->Destroy();
+}
+
 TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
 {
     VSgbExplorerWindow& first = OpenExplorer();
