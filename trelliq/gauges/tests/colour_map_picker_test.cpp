@@ -176,6 +176,23 @@ TEST_F(ColourMapEditors, TheDialogsFieldsShareOneColumnAsWideAsThePreview)
     EXPECT_EQ(preview.GetHeight(), dialog.FromDIP(48)) << "the dialog opens as small as its fields allow";
 }
 
+TEST_F(ColourMapEditors, TheRowIsTheStripOrTheTextThenTheButtonAtTheRightEnd)
+{
+    const int h = picker->GetCharHeight();
+    EXPECT_EQ(picker->GetMinSize(), wxSize(5 * h + 30, h + 6));
+    EXPECT_EQ(picker->stripPanel()->GetMinSize(), wxSize(h + 2, h + 2));
+    const wxSize size = picker->GetSize();
+    const wxRect button = picker->button()->GetRect();
+    EXPECT_EQ(button.GetRight(), size.x - 1);
+    EXPECT_EQ(button.GetHeight(), size.y);
+    EXPECT_EQ(picker->label()->GetPosition().x, 3) << "{None} stands a little off the left edge";
+    picker->setColourMap({ 2, 0.0, 1.0 });
+    const wxRect strip = picker->stripPanel()->GetRect();
+    EXPECT_EQ(strip.GetLeft(), 0);
+    EXPECT_EQ(strip.GetRight() + 1, button.GetLeft());
+    EXPECT_EQ(strip.GetHeight(), size.y);
+}
+
 TEST_F(ColourMapEditors, MultipleShowsTheText)
 {
     picker->setColourMap({ 2, 0.0, 1.0 });
