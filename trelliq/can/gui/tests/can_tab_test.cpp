@@ -64,14 +64,17 @@ TEST(CanTab, EachPageOpensWithTheSashesWhereTheyWereDragged)
         const char* name;
         std::function<wxWindow*(wxWindow*)> make;
         std::vector<const char*> keys;
+        std::vector<bool> sideBySide; ///< per splitter; otherwise one pane above the other
     };
     const Case cases[] = {
         { "receive", [](wxWindow* parent) -> wxWindow* { return new CanReceiveTab(parent); },
-            { "CanReceiveTab/splitter/outer", "CanReceiveTab/splitter/main", "CanReceiveTab/splitter/top" } },
+            { "CanReceiveTab/splitter/outer", "CanReceiveTab/splitter/main", "CanReceiveTab/splitter/top" },
+            { true, false, true } },
         { "request", [](wxWindow* parent) -> wxWindow* { return new CanRequestTab(parent); },
-            { "CanRequestTab/splitter/outer" } },
+            { "CanRequestTab/splitter/outer" }, { true } },
         { "transmit", [](wxWindow* parent) -> wxWindow* { return new CanTransmitTab(parent); },
-            { "CanTransmitTab/splitter/outer", "CanTransmitTab/splitter/message", "CanTransmitTab/splitter/signals" } },
+            { "CanTransmitTab/splitter/outer", "CanTransmitTab/splitter/message", "CanTransmitTab/splitter/signals" },
+            { true, true, false } },
     };
     UserSettings& settings = UserSettings::instance();
     for (const Case& c : cases) {
@@ -87,6 +90,12 @@ TEST(CanTab, EachPageOpensWithTheSashesWhereTheyWereDragged)
         ASSERT_EQ(splitters.size(), c.keys.size());
         std::vector<std::string> dragged;
         for (std::size_t i = 0; i < splitters.size(); ++i) {
+            const wxRect first = splitters[i]->layout()->firstRect();
+            const wxRect second = splitters[i]->layout()->secondRect();
+            if (c.sideBySide[i])
+                EXPECT_TRUE(second.x > first.GetRight() && second.y == first.y) << c.keys[i] << ": side by side";
+            else
+                EXPECT_TRUE(second.y > first.GetBottom() && second.x == first.x) << c.keys[i] << ": one above the other";
             int position = splitters[i]->layout()->available() / 3 + static_cast<int>(i);
             splitters[i]->layout()->onSashDragged(position);
             dragged.push_back(utf8(splitters[i]->saveState()));
