@@ -359,6 +359,42 @@ TEST(GaugeTypeValues, ANewGaugeStoresTheStartingValuesOfItsType)
     EXPECT_EQ(warning->fillColour(), p.page().warningColour());
 }
 
+TEST(GaugeTypeValues, AnItemWithoutItsNumbersShowsTheTypesFallbacks)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        std::vector<std::pair<const char*, const char*>> shown; ///< key, text
+    };
+    const Case cases[] = {
+        { "limiter", 8, { { "gauge/Limiter/lightCount", "8" }, { "gauge/Limiter/start", "5000" },
+                            { "gauge/Limiter/increment", "250" } } },
+        { "round tacho", 11, { { "gauge/startValue", "0" }, { "gauge/endValue", "8000" }, { "gauge/segmentSize", "500" },
+                                 { "gauge/labelFrequency", "2" }, { "gauge/labelDivisor", "1000" } } },
+        { "cross hair", 15, { { "gauge/minimumValueX", "0" }, { "gauge/maximumValueX", "1" }, { "gauge/minimumValueY", "0" },
+                                { "gauge/maximumValueY", "1" }, { "gauge/cursorThickness", "1" } } },
+        { "graph", 23, { { "gauge/Graph/timeBase", "10" }, { "gauge/Graph/minimum", "0" }, { "gauge/Graph/maximum", "100" } } },
+        { "needle", 28, { { "gauge/startValue", "0" }, { "gauge/endValue", "100" }, { "gauge/Needle/centreOffset", "0" },
+                            { "gauge/Needle/needleLength", "40" }, { "gauge/Needle/startAngle", "225" },
+                            { "gauge/Needle/endAngle", "135" }, { "gauge/Needle/baseWidth", "3" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge = Gauge::createFromItem(p.model(), p.looseItem(c.code, "bare"));
+        ASSERT_NE(gauge, nullptr);
+        ASSERT_EQ(gauge->typeCode(), c.code);
+        gauge->rebuildProperties();
+        for (const auto& [key, text] : c.shown) {
+            SCOPED_TRACE(key);
+            GaugeProperty* property = gauge->properties().find(vork::String(key));
+            ASSERT_NE(property, nullptr);
+            EXPECT_EQ(U(property->valueText()), text);
+        }
+    }
+}
+
 TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
 {
     struct Case
