@@ -396,6 +396,34 @@ TEST_F(TextGauge, ModesAsStored)
     EXPECT_EQ(both.valueColourMode(), ValueColourMode::Alarm);
 }
 
+TEST_F(TextGauge, BothColourModesFollowTheStoredDirectFlag)
+{
+    struct Case
+    {
+        const char* name;
+        bool supported, flag;
+        TextColourMode text;
+        ValueColourMode value;
+    };
+    const Case cases[] = {
+        { "direct", true, true, TextColourMode::Direct, ValueColourMode::Direct },
+        { "alarm", true, false, TextColourMode::Alarm, ValueColourMode::Alarm },
+        { "direct flag on a display without it", false, true, TextColourMode::Alarm, ValueColourMode::Alarm },
+    };
+    SetupChannel& input = p.output("Drive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDirectColour(c.supported);
+        auto t = std::make_shared<TestText>(p.model(), itemWithColourInput(input, c.flag));
+        EXPECT_EQ(t->textColourMode(), c.text);
+        EXPECT_EQ(t->valueColourMode(), c.value);
+    }
+    setDirectColour(true);
+    auto plain = text();
+    EXPECT_EQ(plain->textColourMode(), TextColourMode::Normal);
+    EXPECT_EQ(plain->valueColourMode(), ValueColourMode::Normal);
+}
+
 TEST_F(TextGauge, EachJustifyAndDirectionNameStoresItsOwnCode)
 {
     auto t = text();
