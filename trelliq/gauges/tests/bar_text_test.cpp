@@ -13,6 +13,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/unified_channel_model.h"
 
 namespace {
@@ -517,6 +518,29 @@ TEST_F(TextGauge, DirectColourPreview)
     EXPECT_EQ(t.item()->getValueT<std::uint8_t>(VID_BOOL, 9), 0);
     EXPECT_EQ(t.textColourMode(), TextColourMode::Alarm);
     EXPECT_EQ(t.colourInput().get(), static_cast<Channel*>(&input));
+}
+
+TEST_F(TextGauge, AColourGradientWithoutItsValuesReadsAsTheFirstPreset)
+{
+    SetupChannel& input = p.output("Drive");
+    setDirectColour(true);
+    auto gauge = text();
+    TestText& t = *gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("direct"));
+        t.item()->setReference(TextBaseGauge::colourInputKey, input.item().get());
+        t.item()->insertValueT<std::uint8_t>(VID_BOOL, 1);
+    }
+    t.setColourMap({ 4, 10.0, 50.0 });
+    SetupItemPtr gradient = InputModifierChain(t.item(), TextBaseGauge::colourInputKey).findColourGradient();
+    ASSERT_TRUE(gradient);
+    {
+        SetupUndoScope macro(p.setup(), vork::String("bare gradient"));
+        for (std::uint16_t vid : { VID_COLOUR_GRADIENT, VID_MIN, VID_MAX })
+            gradient->insertBytes(vid, {});
+    }
+    t.reload();
+    EXPECT_EQ(t.colourMap(), (ColourMap { 1, 0.0, 100.0 }));
 }
 
 TEST_F(TextGauge, NewTextIsShownAndStored)
