@@ -51,6 +51,7 @@
 #include "vork/undo/command_history.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace fs = std::filesystem;
@@ -313,6 +314,37 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     panel->relayoutTiles();
     EXPECT_EQ(panel->reflowProxy().columnCount(), 2) << "1100 / 505";
     EXPECT_EQ(panel->rowHeight(), 160);
+}
+
+TEST_F(Panel, TheHeaderRowSpacesItsPairsApartAboveTheGrid)
+{
+    ScreenLibraryPanel* panel
+        = make(ScreenLibraryPanel::HideDuplicatesBox | ScreenLibraryPanel::HideFullSetupsBox);
+    const int spacing = static_cast<int>(vork::gui::wx::dpiScale(panel, 5u));
+    wxSizer* row = panel->sortSelector()->GetContainingSizer();
+    ASSERT_TRUE(row);
+    std::vector<wxWindow*> windows;
+    for (wxSizerItem* item : row->GetChildren())
+        if (item->IsWindow())
+            windows.push_back(item->GetWindow());
+    ASSERT_EQ(windows.size(), 6u);
+    EXPECT_EQ(windows[1], panel->sortSelector());
+    EXPECT_EQ(windows[3], panel->tagFilterSelector());
+    EXPECT_EQ(windows[4], panel->hideDuplicatesBox());
+    EXPECT_EQ(windows[5], panel->hideFullSetupsBox());
+    EXPECT_EQ(panel->tagFilterSelector()->GetMinSize().x, static_cast<int>(vork::gui::wx::dpiScale(panel, 240u)));
+    // a label and its control one spacing apart, the pairs and boxes two
+    const int gaps[] = { spacing, 2 * spacing, spacing, 2 * spacing, 2 * spacing };
+    EXPECT_EQ(windows[0]->GetPosition().x, spacing);
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(windows[i]->GetRect().GetLeft(), windows[i - 1]->GetRect().GetRight() + 1 + gaps[i - 1]);
+    }
+    int bottom = 0;
+    for (wxWindow* w : windows)
+        bottom = std::max(bottom, w->GetRect().GetBottom());
+    EXPECT_GT(panel->grid()->GetPosition().y, bottom);
+    EXPECT_EQ(panel->grid()->GetPosition().x, 0);
 }
 
 TEST_F(Panel, EnterActivatesOnlyASelectedTile)
