@@ -104,6 +104,15 @@ TEST_F(FontEditors, FontWithoutFaceOrSizeIsRefused)
     EXPECT_TRUE(selector->boldButton()->IsEnabled());
 }
 
+TEST_F(FontEditors, WithoutAFontTheSizeBoxesStartAtFourteen)
+{
+    auto* empty = new GaugeFontSelector(frame, "Select Font", GaugeFont {});
+    EXPECT_EQ(empty->sizeBox()->value(), 14);
+    EXPECT_FALSE(empty->sizeBox()->IsEnabled());
+    GaugeFontDialog dialog(frame, "Select Font", GaugeFont { kFace, 0, 0 });
+    EXPECT_EQ(dialog.sizeBox()->value(), 14);
+}
+
 TEST_F(FontEditors, TypingOffersEveryFaceThatBeginsWithTheText)
 {
     for (const char* typed : { "dejavu s", "DEJAVU", "d", "dejavu sans" }) {
