@@ -180,6 +180,47 @@ TEST(RubberBand, ABandShowsOnlyBetweenAStartAndItsEndOverALiveWindow)
     frame->Destroy();
 }
 
+TEST(RubberBand, TheBandIsOutlinedOnePixelWide)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "band", wxPoint(40, 40), wxSize(300, 200));
+    frame->Show();
+    RubberBandSelect band;
+    band.setWindow(frame);
+    vork::gui::wx::DragState state;
+    const wxPoint origin = frame->GetScreenPosition();
+    state.startPosition = origin + wxPoint(10, 20);
+    state.position = origin + wxPoint(70, 80);
+    band.onDragStart(state);
+    band.onDragMove(state);
+    ASSERT_NE(band.hintFrame(), nullptr);
+    const wxRect shown = band.hintFrame()->band();
+    ASSERT_EQ(shown, wxRect(10, 20, 61, 61));
+    // a row and a column through the middle of the band, on screen
+    const wxPoint corner = band.hintFrame()->GetScreenPosition() + shown.GetTopLeft();
+    const auto line = [&](bool across) {
+        const wxImage image = vork::gui::wx::testing::grabScreen(
+            across ? wxRect(corner + wxPoint(0, 30), wxSize(61, 1)) : wxRect(corner + wxPoint(30, 0), wxSize(1, 61)));
+        std::vector<wxColour> out;
+        for (int i = 0; image.IsOk() && i < 61; ++i)
+            out.emplace_back(image.GetRed(across ? i : 0, across ? 0 : i), image.GetGreen(across ? i : 0, across ? 0 : i),
+                image.GetBlue(across ? i : 0, across ? 0 : i));
+        return out;
+    };
+    for (bool across : { true, false }) {
+        SCOPED_TRACE(across ? "across" : "down");
+        std::vector<wxColour> pixels;
+        ASSERT_TRUE(pumpUntil([&] {
+            pixels = line(across);
+            return pixels.size() == 61u && pixels[0] == *wxBLACK && pixels[30] != *wxBLACK;
+        })) << "the band never showed";
+        EXPECT_EQ(pixels[60], *wxBLACK);
+        for (int i = 1; i < 60; ++i)
+            ASSERT_EQ(pixels[static_cast<std::size_t>(i)], pixels[30]) << "inside the edge at " << i;
+    }
+    band.onDragEnd(true, state);
+    frame->Destroy();
+}
+
 TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
 {
     SelectionOutline outline;
