@@ -590,6 +590,26 @@ TEST_F(Canvas, DraggingASelectedGaugeMovesTheSelectionInOneStep)
     EXPECT_EQ(p.model().root().members()[0]->rect(), (GaugeRect { 10, 10, 20, 20 }));
 }
 
+TEST_F(Canvas, WithoutAnUndoHandlerAMoveHoldsNoStepOpen)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    sel().addGauges({ a });
+    sel().setSnapSettings(false, 5);
+    vork::UndoHandler* handler = p.setup().undoHandler();
+    p.setup().setUndoHandler(nullptr);
+    ASSERT_FALSE(panel->armAt({ 15, 15 }));
+    ASSERT_TRUE(panel->moveArmed());
+    panel->onDragStart(at({ 15, 15 }, { 15, 15 }));
+    panel->onDragMove(at({ 15, 15 }, { 25, 20 }));
+    EXPECT_FALSE(p.setup().isInInsert()) << "no undo step, so nothing is held back from the views";
+    panel->onDrop(false, at({ 15, 15 }, { 25, 20 }));
+    panel->onDragEnd(false, at({ 15, 15 }, { 25, 20 }));
+    EXPECT_FALSE(p.setup().isInInsert());
+    p.setup().setUndoHandler(handler);
+    EXPECT_EQ(a->rect(), (GaugeRect { 20, 15, 20, 20 }));
+}
+
 TEST_F(Canvas, ACancelledMoveReturnsToTheDragStart)
 {
     attach();
