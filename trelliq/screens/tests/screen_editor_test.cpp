@@ -1380,6 +1380,42 @@ TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
     EXPECT_TRUE(bar.Contains(button->GetRect())) << "inside the tool bar";
 }
 
+TEST_F(Editor, TheToolBarRunsPagesLeftAndSnapAndZoomRight)
+{
+    wxComboBox* snap = editor->snapSizeBox();
+    ASSERT_EQ(snap->GetCount(), 5u);
+    const char* const sizes[] = { "5", "10", "15", "20", "50" };
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(snap->GetString(i).ToStdString(), sizes[i]) << i;
+    EXPECT_EQ(snap->GetValue().ToStdString(), "5");
+    wxWindow* zoom = editor->zoomText();
+    EXPECT_EQ(zoom->GetMinSize().x, zoom->GetTextExtent("99999%").x + 8);
+
+    // the bar's windows in order: the page group at the left, snap and zoom pushed right
+    wxWindow* bar = editor->pageButton()->GetParent();
+    std::vector<wxWindow*> windows(bar->GetChildren().begin(), bar->GetChildren().end());
+    ASSERT_EQ(windows.size(), 10u);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return windows.back()->GetRect().GetRight() > bar->GetClientSize().x / 2; }));
+    const int gap = editor->FromDIP(5);
+    EXPECT_EQ(windows[0]->GetPosition().x, gap);
+    EXPECT_EQ(windows[1], editor->pageButton());
+    EXPECT_EQ(windows[3], editor->snapToggle());
+    EXPECT_EQ(windows[4], snap);
+    EXPECT_EQ(windows[5], editor->fitToggle());
+    EXPECT_EQ(windows[6], zoom);
+    const auto left = [&](std::size_t i) { return windows[i]->GetRect().GetLeft(); };
+    const auto right = [&](std::size_t i) { return windows[i]->GetRect().GetRight(); };
+    for (std::size_t i : { 1, 2, 4, 6, 7, 8, 9 })
+        EXPECT_EQ(left(i), right(i - 1) + 1 + 2 * gap) << i;
+    EXPECT_EQ(left(5), right(4) + 1 + 3 * gap) << "a gap more between snapping and zoom";
+    EXPECT_GT(left(3), right(2) + 1 + 2 * gap) << "the stretch before snapping";
+    EXPECT_EQ(right(9), bar->GetClientSize().x - 1 - gap);
+    auto* slider = dynamic_cast<vork::gui::wx::Slider*>(windows[8]);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), 1000);
+}
+
 // --- the page list
 
 TEST(ScreenPreviews, RowsFollowThePageList)
