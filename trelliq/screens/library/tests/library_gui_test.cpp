@@ -347,6 +347,19 @@ TEST_F(Panel, TheHeaderRowSpacesItsPairsApartAboveTheGrid)
     EXPECT_EQ(panel->grid()->GetPosition().x, 0);
 }
 
+TEST_F(Panel, TheGridScrollsByPixelsAcrossAndByAQuarterTileDown)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    panel->grid()->SetClientSize(1100, 300);
+    panel->relayoutTiles();
+    int across = 0;
+    int down = 0;
+    panel->grid()->GetScrollPixelsPerUnit(&across, &down);
+    EXPECT_EQ(across, 1);
+    EXPECT_EQ(down, panel->scrollStep());
+    EXPECT_EQ(panel->scrollStep(), panel->rowHeight() / 4);
+}
+
 TEST_F(Panel, EnterActivatesOnlyASelectedTile)
 {
     ScreenLibraryPanel* panel = make(0);
