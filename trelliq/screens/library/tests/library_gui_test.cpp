@@ -614,6 +614,8 @@ TEST_F(Panel, EachTagRowShowsTheIconOfItsKindAndItsCountInTheMiddleOfTheRow)
         EXPECT_GE(top, cell.y);
         EXPECT_LE(bottom, cell.GetBottom());
         EXPECT_NEAR(top - cell.y, cell.GetBottom() - bottom, 4);
+        const wxRect countArea(cell.GetRight() - 20, cell.y, 20, cell.height);
+        EXPECT_GT(pixelsOf(image, wxColour(119, 119, 119), countArea), 0) << "the count's ink is this grey";
     }
     popup->dismiss();
 }
