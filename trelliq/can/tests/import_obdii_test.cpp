@@ -241,6 +241,30 @@ TEST_F(ObdImport, ScanLogsAndTheirErrors)
         "OBDII definitions file not found. Please reinstall Qor Trelliq Studio");
 }
 
+TEST_F(ObdImport, APortNeedsASpeedAndAnEcuToBeOffered)
+{
+    const LogEcu ecu { 0xFD00, supporting({ 0x0C }) };
+    auto model = scan({ LogPort { 500, {} }, LogPort { 0, { ecu } }, LogPort { 250, { ecu } } });
+    ASSERT_EQ(model->root()->children.size(), 3u);
+    struct Line
+    {
+        const char* name;
+        bool hasEcus;
+    };
+    const Line lines[] = {
+        { "Port 1: No ECUs Found", false },
+        { "Port 2: No ECUs Found", false },
+        { "Port 3: 250 kHz", true },
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& line = *model->root()->children[i];
+        EXPECT_EQ(text(line.value.name), lines[i].name);
+        EXPECT_EQ(line.value.port->hasEcus, lines[i].hasEcus);
+    }
+    EXPECT_EQ(model->root()->children[2]->value.checkState, 1) << "the first port with ECUs is ticked";
+}
+
 TEST_F(ObdImport, TwoEcusAndBitRates)
 {
     auto model = scan({ LogPort { 250, { LogEcu { 0xFD00, supporting({ 0x0C, 0x0D }) }, LogEcu { 0xFD20, supporting({ 0x0C }) } } } });

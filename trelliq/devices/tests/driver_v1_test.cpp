@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -142,6 +143,25 @@ TEST_F(DriverV1Test, ClockIsPackedDecimal)
     EXPECT_EQ(display->commands[0].block[0], 3);
     const auto now = Display::toBcdClock(Display::localClockNow());
     EXPECT_EQ(display->clock[4], now[4]); // the month, which a test run does not outlast
+}
+
+TEST(LocalClock, IsTheCalendarTimeOfThePcNow)
+{
+    // read between two calendar times; it matches one of them (a second may pass meanwhile)
+    const std::time_t before = std::time(nullptr);
+    const Display::LocalClock clock = Display::localClockNow();
+    const std::time_t after = std::time(nullptr);
+    bool matched = false;
+    for (std::time_t t : { before, after }) {
+        std::tm local {};
+        ASSERT_TRUE(localtime_r(&t, &local));
+        matched = matched
+            || (clock.year == local.tm_year + 1900 && clock.month == local.tm_mon + 1 && clock.day == local.tm_mday
+                && clock.hours == local.tm_hour && clock.minutes == local.tm_min && clock.seconds == local.tm_sec);
+    }
+    EXPECT_TRUE(matched) << clock.year << "-" << clock.month << "-" << clock.day << " " << clock.hours << ":"
+                         << clock.minutes << ":" << clock.seconds;
+    EXPECT_GE(clock.year, 2024);
 }
 
 TEST_F(DriverV1Test, DownloadWithoutBlocksHasNoData)

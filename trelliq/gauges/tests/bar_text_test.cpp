@@ -13,6 +13,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/unified_channel_model.h"
 
 namespace {
@@ -396,6 +397,34 @@ TEST_F(TextGauge, ModesAsStored)
     EXPECT_EQ(both.valueColourMode(), ValueColourMode::Alarm);
 }
 
+TEST_F(TextGauge, BothColourModesFollowTheStoredDirectFlag)
+{
+    struct Case
+    {
+        const char* name;
+        bool supported, flag;
+        TextColourMode text;
+        ValueColourMode value;
+    };
+    const Case cases[] = {
+        { "direct", true, true, TextColourMode::Direct, ValueColourMode::Direct },
+        { "alarm", true, false, TextColourMode::Alarm, ValueColourMode::Alarm },
+        { "direct flag on a display without it", false, true, TextColourMode::Alarm, ValueColourMode::Alarm },
+    };
+    SetupChannel& input = p.output("Drive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDirectColour(c.supported);
+        auto t = std::make_shared<TestText>(p.model(), itemWithColourInput(input, c.flag));
+        EXPECT_EQ(t->textColourMode(), c.text);
+        EXPECT_EQ(t->valueColourMode(), c.value);
+    }
+    setDirectColour(true);
+    auto plain = text();
+    EXPECT_EQ(plain->textColourMode(), TextColourMode::Normal);
+    EXPECT_EQ(plain->valueColourMode(), ValueColourMode::Normal);
+}
+
 TEST_F(TextGauge, EachJustifyAndDirectionNameStoresItsOwnCode)
 {
     auto t = text();
@@ -489,6 +518,29 @@ TEST_F(TextGauge, DirectColourPreview)
     EXPECT_EQ(t.item()->getValueT<std::uint8_t>(VID_BOOL, 9), 0);
     EXPECT_EQ(t.textColourMode(), TextColourMode::Alarm);
     EXPECT_EQ(t.colourInput().get(), static_cast<Channel*>(&input));
+}
+
+TEST_F(TextGauge, AColourGradientWithoutItsValuesReadsAsTheFirstPreset)
+{
+    SetupChannel& input = p.output("Drive");
+    setDirectColour(true);
+    auto gauge = text();
+    TestText& t = *gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("direct"));
+        t.item()->setReference(TextBaseGauge::colourInputKey, input.item().get());
+        t.item()->insertValueT<std::uint8_t>(VID_BOOL, 1);
+    }
+    t.setColourMap({ 4, 10.0, 50.0 });
+    SetupItemPtr gradient = InputModifierChain(t.item(), TextBaseGauge::colourInputKey).findColourGradient();
+    ASSERT_TRUE(gradient);
+    {
+        SetupUndoScope macro(p.setup(), vork::String("bare gradient"));
+        for (std::uint16_t vid : { VID_COLOUR_GRADIENT, VID_MIN, VID_MAX })
+            gradient->insertBytes(vid, {});
+    }
+    t.reload();
+    EXPECT_EQ(t.colourMap(), (ColourMap { 1, 0.0, 100.0 }));
 }
 
 TEST_F(TextGauge, NewTextIsShownAndStored)

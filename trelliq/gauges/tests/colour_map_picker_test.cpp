@@ -148,6 +148,51 @@ TEST_F(ColourMapEditors, DialogListsPresetsAndHidesThePreviewForNone)
     EXPECT_FALSE(dialog.preview()->IsShown());
 }
 
+TEST_F(ColourMapEditors, TheDialogsFieldsShareOneColumnAsWideAsThePreview)
+{
+    ColourMapPickerDialog dialog(frame);
+    dialog.setColourMap({ 4, 0.0, 1.0 }); // the preview shows
+    dialog.Show();
+    const wxSize wider = dialog.GetSize() + wxSize(100, 0);
+    dialog.SetSize(wider);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog.GetSize() == wider; }));
+    dialog.Layout();
+    const int gap = dialog.FromDIP(6);
+    const wxRect preset = dialog.presetList()->GetRect();
+    const wxRect start = dialog.startEdit()->GetRect();
+    const wxRect end = dialog.endEdit()->GetRect();
+    const wxRect preview = dialog.preview()->GetRect();
+    // labels left, fields right, one row each; the field column takes the width the dialog grew by
+    EXPECT_GT(preset.GetLeft(), 2 * gap);
+    for (const wxRect& field : { start, end }) {
+        EXPECT_EQ(field.GetLeft(), preset.GetLeft());
+        EXPECT_EQ(field.GetRight(), preset.GetRight());
+    }
+    EXPECT_EQ(start.GetTop(), preset.GetBottom() + 1 + gap);
+    EXPECT_EQ(end.GetTop(), start.GetBottom() + 1 + gap);
+    EXPECT_EQ(preview.GetLeft(), 2 * gap);
+    EXPECT_EQ(preset.GetRight(), preview.GetRight());
+    EXPECT_EQ(dialog.GetClientSize().x - 1 - preview.GetRight(), 2 * gap);
+    EXPECT_EQ(preview.GetHeight(), dialog.FromDIP(48)) << "the dialog opens as small as its fields allow";
+}
+
+TEST_F(ColourMapEditors, TheRowIsTheStripOrTheTextThenTheButtonAtTheRightEnd)
+{
+    const int h = picker->GetCharHeight();
+    EXPECT_EQ(picker->GetMinSize(), wxSize(5 * h + 30, h + 6));
+    EXPECT_EQ(picker->stripPanel()->GetMinSize(), wxSize(h + 2, h + 2));
+    const wxSize size = picker->GetSize();
+    const wxRect button = picker->button()->GetRect();
+    EXPECT_EQ(button.GetRight(), size.x - 1);
+    EXPECT_EQ(button.GetHeight(), size.y);
+    EXPECT_EQ(picker->label()->GetPosition().x, 3) << "{None} stands a little off the left edge";
+    picker->setColourMap({ 2, 0.0, 1.0 });
+    const wxRect strip = picker->stripPanel()->GetRect();
+    EXPECT_EQ(strip.GetLeft(), 0);
+    EXPECT_EQ(strip.GetRight() + 1, button.GetLeft());
+    EXPECT_EQ(strip.GetHeight(), size.y);
+}
+
 TEST_F(ColourMapEditors, MultipleShowsTheText)
 {
     picker->setColourMap({ 2, 0.0, 1.0 });

@@ -19,7 +19,9 @@
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -100,6 +102,15 @@ TEST_F(FontEditors, FontWithoutFaceOrSizeIsRefused)
     EXPECT_EQ(selector->gaugeFont(), (GaugeFont { kFace, 18, 0 }));
     EXPECT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 12, 0 }));
     EXPECT_TRUE(selector->boldButton()->IsEnabled());
+}
+
+TEST_F(FontEditors, WithoutAFontTheSizeBoxesStartAtFourteen)
+{
+    auto* empty = new GaugeFontSelector(frame, "Select Font", GaugeFont {});
+    EXPECT_EQ(empty->sizeBox()->value(), 14);
+    EXPECT_FALSE(empty->sizeBox()->IsEnabled());
+    GaugeFontDialog dialog(frame, "Select Font", GaugeFont { kFace, 0, 0 });
+    EXPECT_EQ(dialog.sizeBox()->value(), 14);
 }
 
 TEST_F(FontEditors, TypingOffersEveryFaceThatBeginsWithTheText)
@@ -215,6 +226,41 @@ TEST_F(FontEditors, DialogFromTheButtonEditsAndReturnsTheFont)
     EXPECT_TRUE(selector->pickerButton()->SendClick());
     EXPECT_EQ(emitted.size(), 1u);
     EXPECT_EQ(selector->gaugeFont().pointSize, 32);
+}
+
+TEST_F(FontEditors, TheRowHoldsFaceStylesPickerAndSizeOneLineHigh)
+{
+    wxClientDC measure(selector);
+    measure.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const int h = measure.GetCharHeight() + 4;
+    EXPECT_EQ(selector->faceEdit()->GetMinSize(), wxSize(3 * h, h));
+    EXPECT_EQ(selector->pickerButton()->GetMinSize(), wxSize(h, h));
+    EXPECT_EQ(selector->sizeBox()->GetMinSize().y, h);
+    // left to right, each with a one-pixel border, the face taking the width that is left
+    const wxWindow* order[] = { selector->faceEdit(), selector->boldButton(), selector->italicButton(),
+        selector->pickerButton(), selector->sizeBox() };
+    EXPECT_EQ(order[0]->GetPosition(), wxPoint(1, 1));
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(order[i]->GetRect().GetLeft(), order[i - 1]->GetRect().GetRight() + 3);
+        EXPECT_EQ(order[i]->GetRect().GetTop(), 1);
+    }
+    EXPECT_EQ(order[4]->GetRect().GetRight(), selector->GetClientSize().x - 2);
+}
+
+TEST_F(FontEditors, TheDialogsOptionsAndPreviewSizes)
+{
+    GaugeFontDialog dialog(frame, "Select Font", GaugeFont { kFace, 24, 0 });
+    EXPECT_EQ(dialog.GetSize(), dialog.FromDIP(wxSize(400, 500)));
+    dialog.Show();
+    dialog.Layout();
+    EXPECT_EQ(dialog.preview()->GetSize().y, dialog.FromDIP(128));
+    const wxRect bold = dialog.boldButton()->GetRect();
+    const wxRect italic = dialog.italicButton()->GetRect();
+    EXPECT_EQ(italic.GetLeft(), bold.GetRight() + 1 + 2) << "the style toggles stand close together";
+    EXPECT_EQ(bold.GetLeft(), dialog.sizeBox()->GetRect().GetRight() + 1 + dialog.FromDIP(6));
+    EXPECT_EQ(bold.GetSize(), dialog.FromDIP(wxSize(26, 26)));
+    EXPECT_EQ(dialog.facesGrid()->GetPosition().x, dialog.FromDIP(12)) << "the column's margin";
 }
 
 TEST_F(FontEditors, DialogWithAFaceThatIsNotInstalled)

@@ -255,6 +255,80 @@ TEST(RoundTacho, SegmentsRunFromTheLowerLeftOverTheTopToTheLowerRightFirstHalfLi
         EXPECT_EQ(recorder.brushes[i] == recorder.brushes[0], i < 8) << i;
 }
 
+/// Records the rectangles of the filled shapes a gauge draws.
+struct ShapeRecorder : GaugeRenderer
+{
+    void beginDraw(wxBitmap&, const GaugeRect&) override { }
+    void beginDrawUnclipped(wxBitmap&) override { }
+    void endDraw() override { }
+    GaugeSize surfaceSize() override { return { 320, 240 }; }
+    void setPen(const GaugeColour&, double) override { }
+    void setBrush(const GaugeColour&) override { }
+    void setFont(const GaugeFont&, const GaugeColour&) override { }
+    GaugeFont font() const override { return {}; }
+    void clear() override { }
+    void fillRect(const GaugeRect&) override { }
+    void drawRect(const GaugeRect&) override { }
+    void fillPolygon(const GaugePoint*, int) override { }
+    void drawPolygon(const GaugePoint*, int) override { }
+    void drawPolyline(const GaugePoint*, int) override { }
+    void fillDrawPolygon(const GaugePoint*, int) override { }
+    void drawLine(GaugePoint, GaugePoint) override { }
+    void drawBitmap(const wxBitmap&, GaugePoint) override { }
+    void drawText(const vork::String&, GaugePoint) override { }
+    void fillDrawEllipse(const GaugeRect& r) override { ellipses.push_back(r); }
+    void drawArc(GaugePoint, GaugePoint, GaugePoint) override { }
+    void fillDrawRect(const GaugeRect& r) override { rects.push_back(r); }
+    void gradientFill(const GaugeRect&, const GaugeColour&, const GaugeColour&, GradientDirection) override { }
+    GaugeSize textExtent(const vork::String&) override { return {}; }
+    int textHeight() override { return 10; }
+    std::vector<GaugeRect> ellipses, rects;
+};
+
+TEST(Limiter, EachLampSitsInItsSquareOnePixelIn)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t size;
+        bool round;
+        std::int16_t lamp; ///< the lamp's side
+    };
+    const Case cases[] = {
+        { "round lamps", 20, true, 18 },
+        { "square lamps", 20, false, 18 },
+        { "tiny lamps keep one pixel", 3, true, 1 },
+        { "lamps of two pixels keep one", 2, false, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(8, { 10, 10, 160, 20 });
+        }
+        auto* limiter = dynamic_cast<PlainGauge*>(gauge.get());
+        ASSERT_NE(limiter, nullptr);
+        limiter->setNumber(VID_COUNT, 3);
+        limiter->setNumber(VID_BOOL, c.round ? 1 : 0);
+        {
+            SetupUndoScope macro(p.setup(), vork::String("size"));
+            gauge->setHeight(c.size);
+        }
+        ShapeRecorder recorder;
+        gauge->draw(recorder);
+        const std::vector<GaugeRect>& drawn = c.round ? recorder.ellipses : recorder.rects;
+        EXPECT_TRUE((c.round ? recorder.rects : recorder.ellipses).empty());
+        ASSERT_EQ(drawn.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(drawn[static_cast<std::size_t>(i)],
+                (GaugeRect { static_cast<std::int16_t>(i * c.size + 1), 1, c.lamp, c.lamp }));
+        }
+    }
+}
+
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
 {
     for (std::uint16_t code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 23, 28 }) {
@@ -357,6 +431,42 @@ TEST(GaugeTypeValues, ANewGaugeStoresTheStartingValuesOfItsType)
     ASSERT_NE(warning, nullptr);
     ASSERT_NE(p.page().warningColour(), p.page().fillColour());
     EXPECT_EQ(warning->fillColour(), p.page().warningColour());
+}
+
+TEST(GaugeTypeValues, AnItemWithoutItsNumbersShowsTheTypesFallbacks)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        std::vector<std::pair<const char*, const char*>> shown; ///< key, text
+    };
+    const Case cases[] = {
+        { "limiter", 8, { { "gauge/Limiter/lightCount", "8" }, { "gauge/Limiter/start", "5000" },
+                            { "gauge/Limiter/increment", "250" } } },
+        { "round tacho", 11, { { "gauge/startValue", "0" }, { "gauge/endValue", "8000" }, { "gauge/segmentSize", "500" },
+                                 { "gauge/labelFrequency", "2" }, { "gauge/labelDivisor", "1000" } } },
+        { "cross hair", 15, { { "gauge/minimumValueX", "0" }, { "gauge/maximumValueX", "1" }, { "gauge/minimumValueY", "0" },
+                                { "gauge/maximumValueY", "1" }, { "gauge/cursorThickness", "1" } } },
+        { "graph", 23, { { "gauge/Graph/timeBase", "10" }, { "gauge/Graph/minimum", "0" }, { "gauge/Graph/maximum", "100" } } },
+        { "needle", 28, { { "gauge/startValue", "0" }, { "gauge/endValue", "100" }, { "gauge/Needle/centreOffset", "0" },
+                            { "gauge/Needle/needleLength", "40" }, { "gauge/Needle/startAngle", "225" },
+                            { "gauge/Needle/endAngle", "135" }, { "gauge/Needle/baseWidth", "3" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge = Gauge::createFromItem(p.model(), p.looseItem(c.code, "bare"));
+        ASSERT_NE(gauge, nullptr);
+        ASSERT_EQ(gauge->typeCode(), c.code);
+        gauge->rebuildProperties();
+        for (const auto& [key, text] : c.shown) {
+            SCOPED_TRACE(key);
+            GaugeProperty* property = gauge->properties().find(vork::String(key));
+            ASSERT_NE(property, nullptr);
+            EXPECT_EQ(U(property->valueText()), text);
+        }
+    }
 }
 
 TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)

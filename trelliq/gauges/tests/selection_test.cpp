@@ -213,6 +213,31 @@ TEST_F(Selection, GroupingRecordsOneSelectionChangeInsideItsStep)
     EXPECT_TRUE(sel().first()->asGroup());
 }
 
+TEST_F(Selection, ClicksInsideOneStepCollapseIntoOneSelectionRecord)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    auto c = make("C", { 40, 0, 10, 10 });
+    const int before = steps();
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Pick"));
+        click(a);
+        click(b);
+        click(c);
+    }
+    ASSERT_EQ(steps(), before + 1);
+    auto* macro = dynamic_cast<vork::MacroCommand*>(p.history().command(before));
+    ASSERT_TRUE(macro);
+    int records = 0;
+    for (vork::Command* child : macro->children())
+        records += dynamic_cast<GaugeSelectionUndoCommand*>(child) != nullptr;
+    EXPECT_EQ(records, 1) << "the three changes follow each other";
+    p.history().undo();
+    EXPECT_TRUE(sel().isEmpty()) << "back to before the first click";
+    p.history().redo();
+    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "C" }));
+}
+
 TEST_F(Selection, UndoOfDeleteReselectsTheRestoredGauges)
 {
     auto a = make("A", { 0, 0, 10, 10 });

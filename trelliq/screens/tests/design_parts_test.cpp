@@ -886,6 +886,45 @@ TEST_F(Rows, ATextFieldCommitsWhenEditingEnds)
     EXPECT_EQ(U(vork::String(edit->GetValue())), "Again") << "the field follows the property";
 }
 
+TEST_F(Rows, ATextFieldOverAGaugeThatWentKeepsItsText)
+{
+    auto first = p.add<TestBar>({ 10, 10, 20, 40 });
+    auto second = p.add<TestBar>({ 40, 10, 20, 40 });
+    MultiProperties firstList(&p.setup()), secondList(&p.setup());
+    first->buildProperties(firstList);
+    second->buildProperties(secondList);
+    // a number that both bars share, edited in a text field
+    std::shared_ptr<GaugeProperty> gone, kept, both;
+    for (const auto& candidate : firstList.list()) {
+        if (candidate->kind() != GaugePropertyKind::Int16 || candidate->isReadOnly())
+            continue;
+        for (const auto& other : secondList.list())
+            if (other->key() == candidate->key())
+                if (std::shared_ptr<GaugeProperty> combined = candidate->combine({ candidate, other })) {
+                    gone = candidate;
+                    kept = other;
+                    both = combined;
+                }
+        if (both)
+            break;
+    }
+    ASSERT_TRUE(both) << "two bars share a number";
+    gone->commitText(vork::String("7"));
+    kept->commitText(vork::String("7"));
+    GaugePropertyRow row(both, p.sharedSetup());
+    auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(row.createEditor(model.get(), parent));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(U(vork::String(edit->GetValue())), "7");
+
+    gone->detach();
+    ASSERT_FALSE(both->isAlive());
+    kept->commitText(vork::String("9"));
+    EXPECT_EQ(U(kept->valueText()), "9");
+    EXPECT_EQ(U(vork::String(edit->GetValue())), "7") << "a field whose property went no longer follows it";
+    row.destroyEditor(model.get(), edit);
+    pumpFor(10);
+}
+
 TEST_F(Rows, AnInstalledMakerIsAskedFirst)
 {
     int asked = 0;

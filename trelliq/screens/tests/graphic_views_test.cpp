@@ -323,6 +323,48 @@ TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)
     grid->setGraphicModel(nullptr);
 }
 
+TEST_F(Views, WithoutTheProgramsImagesTheBadgeIsTwoDrawnFrames)
+{
+    const wxBitmap bitmap = graphicSelectorBadge(frame);
+    const int side = static_cast<int>(vork::gui::wx::dpiScale(frame, 12));
+    if (bitmap.GetWidth() != side)
+        GTEST_SKIP() << "the program's own badge image is installed";
+    const wxImage badge = bitmap.ConvertToImage();
+    ASSERT_EQ(badge.GetHeight(), side);
+    ASSERT_TRUE(badge.HasAlpha());
+    const int small = side * 2 / 3;
+    const int back = side - small;
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        wxColour colour; ///< unused where clear
+        bool clear;
+    };
+    const wxColour edge(40, 40, 40);
+    const Case cases[] = {
+        { "front frame's corner", 0, 0, edge, false },
+        { "front frame's inside", 1, 1, wxColour(250, 200, 60), false },
+        { "front frame's last inside pixel", small - 2, small - 2, wxColour(250, 200, 60), false },
+        { "front frame's far edge", small - 1, 1, edge, false },
+        { "back frame's inside", side - 2, side - 2, wxColour(120, 170, 230), false },
+        { "back frame's first inside pixel", small, small, wxColour(120, 170, 230), false },
+        { "back frame's edge under the front one", back, small, edge, false },
+        { "back frame's far corner", side - 1, side - 1, edge, false },
+        { "top right, beside both", side - 1, 0, wxColour(), true },
+        { "bottom left, beside both", 0, side - 1, wxColour(), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.clear) {
+            EXPECT_EQ(badge.GetAlpha(c.x, c.y), 0);
+            continue;
+        }
+        EXPECT_EQ(badge.GetAlpha(c.x, c.y), 255);
+        EXPECT_EQ(pixel(badge, c.x, c.y), c.colour);
+    }
+}
+
 // --- the list model
 
 TEST(GraphicList, RowsOutOfRangeAndDeadSources)

@@ -180,6 +180,47 @@ TEST(RubberBand, ABandShowsOnlyBetweenAStartAndItsEndOverALiveWindow)
     frame->Destroy();
 }
 
+TEST(RubberBand, TheBandIsOutlinedOnePixelWide)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "band", wxPoint(40, 40), wxSize(300, 200));
+    frame->Show();
+    RubberBandSelect band;
+    band.setWindow(frame);
+    vork::gui::wx::DragState state;
+    const wxPoint origin = frame->GetScreenPosition();
+    state.startPosition = origin + wxPoint(10, 20);
+    state.position = origin + wxPoint(70, 80);
+    band.onDragStart(state);
+    band.onDragMove(state);
+    ASSERT_NE(band.hintFrame(), nullptr);
+    const wxRect shown = band.hintFrame()->band();
+    ASSERT_EQ(shown, wxRect(10, 20, 61, 61));
+    // a row and a column through the middle of the band, on screen
+    const wxPoint corner = band.hintFrame()->GetScreenPosition() + shown.GetTopLeft();
+    const auto line = [&](bool across) {
+        const wxImage image = vork::gui::wx::testing::grabScreen(
+            across ? wxRect(corner + wxPoint(0, 30), wxSize(61, 1)) : wxRect(corner + wxPoint(30, 0), wxSize(1, 61)));
+        std::vector<wxColour> out;
+        for (int i = 0; image.IsOk() && i < 61; ++i)
+            out.emplace_back(image.GetRed(across ? i : 0, across ? 0 : i), image.GetGreen(across ? i : 0, across ? 0 : i),
+                image.GetBlue(across ? i : 0, across ? 0 : i));
+        return out;
+    };
+    for (bool across : { true, false }) {
+        SCOPED_TRACE(across ? "across" : "down");
+        std::vector<wxColour> pixels;
+        ASSERT_TRUE(pumpUntil([&] {
+            pixels = line(across);
+            return pixels.size() == 61u && pixels[0] == *wxBLACK && pixels[30] != *wxBLACK;
+        })) << "the band never showed";
+        EXPECT_EQ(pixels[60], *wxBLACK);
+        for (int i = 1; i < 60; ++i)
+            ASSERT_EQ(pixels[static_cast<std::size_t>(i)], pixels[30]) << "inside the edge at " << i;
+    }
+    band.onDragEnd(true, state);
+    frame->Destroy();
+}
+
 TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
 {
     SelectionOutline outline;
@@ -547,6 +588,26 @@ TEST_F(Canvas, DraggingASelectedGaugeMovesTheSelectionInOneStep)
     EXPECT_EQ(p.lastUndoText(), "Move Gauges");
     p.history().undo();
     EXPECT_EQ(p.model().root().members()[0]->rect(), (GaugeRect { 10, 10, 20, 20 }));
+}
+
+TEST_F(Canvas, WithoutAnUndoHandlerAMoveHoldsNoStepOpen)
+{
+    attach();
+    auto a = make("A", { 10, 10, 20, 20 });
+    sel().addGauges({ a });
+    sel().setSnapSettings(false, 5);
+    vork::UndoHandler* handler = p.setup().undoHandler();
+    p.setup().setUndoHandler(nullptr);
+    ASSERT_FALSE(panel->armAt({ 15, 15 }));
+    ASSERT_TRUE(panel->moveArmed());
+    panel->onDragStart(at({ 15, 15 }, { 15, 15 }));
+    panel->onDragMove(at({ 15, 15 }, { 25, 20 }));
+    EXPECT_FALSE(p.setup().isInInsert()) << "no undo step, so nothing is held back from the views";
+    panel->onDrop(false, at({ 15, 15 }, { 25, 20 }));
+    panel->onDragEnd(false, at({ 15, 15 }, { 25, 20 }));
+    EXPECT_FALSE(p.setup().isInInsert());
+    p.setup().setUndoHandler(handler);
+    EXPECT_EQ(a->rect(), (GaugeRect { 20, 15, 20, 20 }));
 }
 
 TEST_F(Canvas, ACancelledMoveReturnsToTheDragStart)
@@ -1317,6 +1378,42 @@ TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
     EXPECT_GE(zoom->GetSize().y, zoom->GetBestSize().y) << "the zoom field is as tall as it needs as well";
     const wxRect bar = button->GetParent()->GetClientRect();
     EXPECT_TRUE(bar.Contains(button->GetRect())) << "inside the tool bar";
+}
+
+TEST_F(Editor, TheToolBarRunsPagesLeftAndSnapAndZoomRight)
+{
+    wxComboBox* snap = editor->snapSizeBox();
+    ASSERT_EQ(snap->GetCount(), 5u);
+    const char* const sizes[] = { "5", "10", "15", "20", "50" };
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(snap->GetString(i).ToStdString(), sizes[i]) << i;
+    EXPECT_EQ(snap->GetValue().ToStdString(), "5");
+    wxWindow* zoom = editor->zoomText();
+    EXPECT_EQ(zoom->GetMinSize().x, zoom->GetTextExtent("99999%").x + 8);
+
+    // the bar's windows in order: the page group at the left, snap and zoom pushed right
+    wxWindow* bar = editor->pageButton()->GetParent();
+    std::vector<wxWindow*> windows(bar->GetChildren().begin(), bar->GetChildren().end());
+    ASSERT_EQ(windows.size(), 10u);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return windows.back()->GetRect().GetRight() > bar->GetClientSize().x / 2; }));
+    const int gap = editor->FromDIP(5);
+    EXPECT_EQ(windows[0]->GetPosition().x, gap);
+    EXPECT_EQ(windows[1], editor->pageButton());
+    EXPECT_EQ(windows[3], editor->snapToggle());
+    EXPECT_EQ(windows[4], snap);
+    EXPECT_EQ(windows[5], editor->fitToggle());
+    EXPECT_EQ(windows[6], zoom);
+    const auto left = [&](std::size_t i) { return windows[i]->GetRect().GetLeft(); };
+    const auto right = [&](std::size_t i) { return windows[i]->GetRect().GetRight(); };
+    for (std::size_t i : { 1, 2, 4, 6, 7, 8, 9 })
+        EXPECT_EQ(left(i), right(i - 1) + 1 + 2 * gap) << i;
+    EXPECT_EQ(left(5), right(4) + 1 + 3 * gap) << "a gap more between snapping and zoom";
+    EXPECT_GT(left(3), right(2) + 1 + 2 * gap) << "the stretch before snapping";
+    EXPECT_EQ(right(9), bar->GetClientSize().x - 1 - gap);
+    auto* slider = dynamic_cast<vork::gui::wx::Slider*>(windows[8]);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), 1000);
 }
 
 // --- the page list

@@ -9,8 +9,12 @@
 #include "trelliq/app/drop_target.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/can/gui/can_receive_tab.h"
+#include "trelliq/can/gui/can_request_tab.h"
+#include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/settings/user_settings.h"
+#include "vork/gui/splitter.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -42,6 +46,73 @@ private:
     std::vector<int>& asked_;
     int number_;
 };
+
+/// The splitters under a window, depth first.
+void collectSplitters(wxWindow* window, std::vector<vork::gui::wx::Splitter*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* splitter = dynamic_cast<vork::gui::wx::Splitter*>(child))
+            out.push_back(splitter);
+        collectSplitters(child, out);
+    }
+}
+
+TEST(CanTab, EachPageOpensWithTheSashesWhereTheyWereDragged)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<wxWindow*(wxWindow*)> make;
+        std::vector<const char*> keys;
+        std::vector<bool> sideBySide; ///< per splitter; otherwise one pane above the other
+    };
+    const Case cases[] = {
+        { "receive", [](wxWindow* parent) -> wxWindow* { return new CanReceiveTab(parent); },
+            { "CanReceiveTab/splitter/outer", "CanReceiveTab/splitter/main", "CanReceiveTab/splitter/top" },
+            { true, false, true } },
+        { "request", [](wxWindow* parent) -> wxWindow* { return new CanRequestTab(parent); },
+            { "CanRequestTab/splitter/outer" }, { true } },
+        { "transmit", [](wxWindow* parent) -> wxWindow* { return new CanTransmitTab(parent); },
+            { "CanTransmitTab/splitter/outer", "CanTransmitTab/splitter/message", "CanTransmitTab/splitter/signals" },
+            { true, true, false } },
+    };
+    UserSettings& settings = UserSettings::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<vork::Variant> before;
+        for (const char* key : c.keys)
+            before.push_back(settings.getValue(vork::String(key)));
+        cangui_test::Host host;
+        wxWindow* page = c.make(host.frame);
+        host.frame->Layout();
+        std::vector<vork::gui::wx::Splitter*> splitters;
+        collectSplitters(page, splitters);
+        ASSERT_EQ(splitters.size(), c.keys.size());
+        std::vector<std::string> dragged;
+        for (std::size_t i = 0; i < splitters.size(); ++i) {
+            const wxRect first = splitters[i]->layout()->firstRect();
+            const wxRect second = splitters[i]->layout()->secondRect();
+            if (c.sideBySide[i])
+                EXPECT_TRUE(second.x > first.GetRight() && second.y == first.y) << c.keys[i] << ": side by side";
+            else
+                EXPECT_TRUE(second.y > first.GetBottom() && second.x == first.x) << c.keys[i] << ": one above the other";
+            int position = splitters[i]->layout()->available() / 3 + static_cast<int>(i);
+            splitters[i]->layout()->onSashDragged(position);
+            dragged.push_back(utf8(splitters[i]->saveState()));
+        }
+        page->Destroy();
+        page = c.make(host.frame);
+        host.frame->Layout();
+        splitters.clear();
+        collectSplitters(page, splitters);
+        ASSERT_EQ(splitters.size(), dragged.size());
+        for (std::size_t i = 0; i < splitters.size(); ++i)
+            EXPECT_EQ(utf8(splitters[i]->saveState()), dragged[i]) << c.keys[i];
+        page->Destroy();
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            settings.setValue(vork::String(c.keys[i]), before[i]);
+    }
+}
 
 TEST(CanTab, AsksThePagesInOrderUntilOneShowsTheItem)
 {

@@ -21,6 +21,7 @@
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/help.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"
 #include "vork/widgets/combo_box.h"
@@ -481,6 +482,42 @@ TEST_F(ReceiveFixture, TheUpdateUiPassAppliesTheChanges)
     host.model().flushNodeEvents();
     tab->UpdateWindowUI();
     EXPECT_EQ(tab->signalsModel().rowCount(), 2);
+}
+
+TEST(CanReceiveTab, EachDataSetButtonAndImportEntryTakesItsOwnHelp)
+{
+    const char* const buttonIds[] = { "CanReceiveTab/zururM800/optionOff", "CanReceiveTab/zururM800/optionSet1",
+        "CanReceiveTab/zururM800/optionSet3" };
+    const char* const labels[] = { "Off", "Set 1", "Set 3" };
+    // the import menu's entries 1 and 2; entry 0 keeps its built-in help
+    const char* const actionIds[] = { "CanReceiveTab/menuImportObdiiScan", "CanReceiveTab/menuImportObdiiDB" };
+    std::vector<std::pair<vork::gui::wx::HelpEntry*, vork::String>> saved;
+    auto giveTip = [&saved](const char* id) {
+        vork::gui::wx::HelpEntry& entry = vork::gui::wx::helpEntryFor(id);
+        saved.emplace_back(&entry, entry.tip);
+        entry.tip = String((std::string("tip of ") + id).c_str());
+    };
+    for (const char* id : buttonIds)
+        giveTip(id);
+    for (const char* id : actionIds)
+        giveTip(id);
+    {
+        cangui_test::Host host;
+        auto* tab = new CanReceiveTab(host.frame);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(buttonIds[i]);
+            EXPECT_EQ(utf8(String(tab->dataSetButton(i)->GetLabel())), labels[i]);
+            EXPECT_EQ(utf8(String(tab->dataSetButton(i)->GetToolTipText())), std::string("tip of ") + buttonIds[i]);
+        }
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(actionIds[i]);
+            EXPECT_EQ(utf8(tab->importAction(i + 1).menuHelp()), std::string("tip of ") + actionIds[i]);
+            EXPECT_EQ(utf8(tab->importAction(i + 1).helpId()), actionIds[i]);
+        }
+        EXPECT_NE(utf8(tab->importAction(0).menuHelp()).rfind("tip of ", 0), 0u);
+    }
+    for (const auto& [entry, tip] : saved)
+        entry->tip = tip;
 }
 
 TEST(CanReceiveTab, OtherDisplayFamiliesHaveNoDataSets)

@@ -10,6 +10,7 @@
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -263,6 +264,31 @@ TEST_F(RequestFixture, TheFirstItemsOfAnEmptyPortAreToldAsInsertedOnly)
     EXPECT_EQ(inserted.back(), std::make_pair(0, tab->model().rowCount() - 1));
     onRemoved.disconnect();
     onInserted.disconnect();
+}
+
+TEST_F(RequestFixture, ClearAndTheDelayStandLeftInTheButtonRowAndAddAndRemoveRight)
+{
+    using vork::gui::wx::GenericModelEditor;
+    wxWindow* add = tab->editor().button(GenericModelEditor::Add);
+    wxWindow* remove = tab->editor().button(GenericModelEditor::Remove);
+    wxSizer* row = add->GetContainingSizer();
+    ASSERT_TRUE(row);
+    std::vector<wxWindow*> windows;
+    for (wxSizerItem* item : row->GetChildren())
+        if (item->IsWindow())
+            windows.push_back(item->GetWindow());
+    ASSERT_EQ(windows.size(), 5u);
+    EXPECT_EQ(utf8(String(windows[0]->GetLabel())), "Clear Port");
+    EXPECT_EQ(windows[1], tab->delayLabel());
+    EXPECT_EQ(windows[2], tab->delayEdit());
+    EXPECT_EQ(windows[3], add);
+    EXPECT_EQ(windows[4], remove);
+    // one gap between the left three; the stretch pushes Add and Remove to the row's right end
+    const int gap = vork::gui::wx::defaultSpacing();
+    EXPECT_EQ(windows[1]->GetRect().GetLeft(), windows[0]->GetRect().GetRight() + 1 + gap);
+    EXPECT_EQ(windows[2]->GetRect().GetLeft(), windows[1]->GetRect().GetRight() + 1 + gap);
+    EXPECT_GT(add->GetRect().GetLeft(), windows[2]->GetRect().GetRight() + 1 + gap);
+    EXPECT_EQ(remove->GetRect().GetRight(), row->GetPosition().x + row->GetSize().x - 1);
 }
 
 TEST(RespondToQuestion, OkAnswersTheIdShownAndCancelAnswersNo)

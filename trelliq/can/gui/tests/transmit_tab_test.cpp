@@ -340,6 +340,56 @@ TEST_F(TransmitFixture, GpsiTwiceOnOnePortWarnsAndAddsNothing)
         (std::vector<std::string> { "GPSi Position Tx2", "GPSi Orientation Tx2", "GPSi Date Time Tx2" }));
 }
 
+TEST_F(TransmitFixture, GpsiAddsItsThreeMessagesWithEverySignalsLayout)
+{
+    struct Signal
+    {
+        const char* source;
+        std::uint16_t type, position;
+        double multiplier, offset;
+        const char* units; ///< "" for none
+    };
+    struct Message
+    {
+        vork::CanId id;
+        std::vector<Signal> signals;
+    };
+    const Message expected[] = {
+        { 0x200A0000, { { "GPSi_Latitude", 34, 0, 1.0, 0, "angle:deg" }, { "GPSi_Longitude", 34, 4, 1.0, 0, "angle:deg" } } },
+        { 0x200A0001,
+            { { "GPSi_Speed", 6, 0, 0.01, 0, "speed:mph" }, { "GPSi_Altitude", 8, 2, 1.0, 0, "distance:ft" },
+                { "GPSi_Course", 6, 4, 0.01, 0, "angle:deg" }, { "GPSi_SatelliteCount", 11, 6, 1.0, 0, "" } } },
+        { 0x200A0002,
+            { { "GPSi_Valid", 11, 0, 1.0, 0, "" }, { "GPSi_YearUTC", 11, 1, 1.0, 2000, "" },
+                { "GPSi_MonthUTC", 11, 2, 1.0, 0, "" }, { "GPSi_DayUTC", 11, 3, 1.0, 0, "time:day" },
+                { "GPSi_HoursUTC", 11, 5, 1.0, 0, "time:hours" }, { "GPSi_MinutesUTC", 11, 6, 1.0, 0, "time:min" },
+                { "GPSi_SecondsUTC", 11, 7, 1.0, 0, "time:s" } } },
+    };
+    tab->addGpsiPreset();
+    pass();
+    ASSERT_EQ(tab->messageModel().rowCount(), 3);
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        const CanTransmitMsg message = tab->messageModel().at(m);
+        const Message& want = expected[m];
+        EXPECT_EQ(message.canId(), want.id);
+        EXPECT_EQ(message.rate(), 8);
+        EXPECT_EQ(message.length(), 8);
+        ASSERT_EQ(message.signalCount(), static_cast<int>(want.signals.size()));
+        for (int i = 0; i < message.signalCount(); ++i) {
+            const Signal& w = want.signals[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(w.source);
+            const CanTransmitSignal s = message.signalAt(i);
+            EXPECT_EQ(utf8(s.sourceName()), w.source);
+            EXPECT_EQ(s.type(), w.type);
+            EXPECT_EQ(s.bytePosition(), w.position);
+            EXPECT_DOUBLE_EQ(s.multiplier(), w.multiplier);
+            EXPECT_DOUBLE_EQ(s.offset(), w.offset);
+            EXPECT_EQ(utf8(s.units().text()), w.units);
+        }
+    }
+}
+
 TEST_F(TransmitFixture, GpsiSkipsMissingChannels)
 {
     // the display's GPS channels but the year are gone

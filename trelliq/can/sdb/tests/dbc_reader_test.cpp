@@ -1,12 +1,15 @@
 // The DBC text reader over small texts: statement recognition, signal parts, comments, attributes,
 // value descriptions and what fails the read; file reading and refused special files.
 #include "trelliq/can/sdb/dbc_reader.h"
+#include "trelliq/can/sdb/internal/dbc_tokens.h"
 
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 using namespace sdbapi;
 
@@ -248,3 +251,109 @@ TEST(DbcReader, HostileInputEndsQuickly)
         (void)db;
     }
 }
+
+namespace {
+
+using sdbapi::detail::Cursor;
+
+std::string shown(bool ok, const std::string& value)
+{
+    return ok ? value : "no";
+}
+
+TEST(DbcTokens, EachReaderTakesItsTokenOrLeavesThePositionAlone)
+{
+    using Read = std::function<std::string(Cursor&)>;
+    const Read word = [](Cursor& c) { return c.word(); };
+    const Read plain = [](Cursor& c) { return c.plainValue(); };
+    const Read unsignedNumber = [](Cursor& c) {
+        std::uint32_t v = 7;
+        const bool ok = c.unsignedNumber(v);
+        return shown(ok, std::to_string(v));
+    };
+    const Read signedNumber = [](Cursor& c) {
+        std::int64_t v = 7;
+        const bool ok = c.signedNumber(v);
+        return shown(ok, std::to_string(v));
+    };
+    const Read real = [](Cursor& c) {
+        double v = 7;
+        const bool ok = c.realNumber(v);
+        return shown(ok, std::to_string(v));
+    };
+    const Read quoted = [](Cursor& c) {
+        std::string text = "unset";
+        const bool ok = c.quoted(text);
+        return (ok ? "ok " : "no ") + text;
+    };
+    const auto character = [](char wanted) {
+        return Read([wanted](Cursor& c) { return c.character(wanted) ? std::string("ok") : std::string("no"); });
+    };
+    const auto keyword = [](const char* wanted) {
+        return Read([wanted](Cursor& c) { return c.keywordWithSeparator(wanted) ? std::string("ok") : std::string("no"); });
+    };
+    const auto literal = [](const char* wanted) {
+        return Read([wanted](Cursor& c) { return c.literal(wanted) ? std::string("ok") : std::string("no"); });
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        Read read;
+        std::string result;
+        std::size_t position;
+    };
+    const Case cases[] = {
+        { "word after white space", " \t Engine_1 rest", word, "Engine_1", 11 },
+        { "word up to punctuation", "abc,def", word, "abc", 3 },
+        { "no word at punctuation", ",x", word, "", 0 },
+        { "word to the end", "tail", word, "tail", 4 },
+        { "unsigned digits", " 42x", unsignedNumber, "42", 3 },
+        { "unsigned wraps at 32 bits", "4294967297", unsignedNumber, "1", 10 },
+        { "unsigned without digits", "  x", unsignedNumber, "no", 0 },
+        { "unsigned at the end", "   ", unsignedNumber, "no", 0 },
+        { "negative", " -17;", signedNumber, "-17", 4 },
+        { "plus sign", "+5", signedNumber, "5", 2 },
+        { "sign apart from digits", "- 5", signedNumber, "no", 0 },
+        { "sign alone", "-", signedNumber, "no", 0 },
+        { "signed wraps at 64 bits", "18446744073709551615", signedNumber, "-1", 20 },
+        { "real with exponent", " 1.5e3;", real, std::to_string(1500.0), 6 },
+        { "real with plus sign", "+2.5", real, std::to_string(2.5), 4 },
+        { "two signs read as zero", "+-1", real, std::to_string(0.0), 3 },
+        { "the longest number prefix", "1.2.3", real, std::to_string(1.2), 5 },
+        { "real out of range", "1e999", real, std::to_string(HUGE_VAL), 5 },
+        { "negative real", "-0.25 x", real, std::to_string(-0.25), 5 },
+        { "no real", "; 1", real, "no", 0 },
+        { "plain value to white space", " abc def", plain, "abc", 4 },
+        { "plain value to a semicolon", "a;b", plain, "a", 1 },
+        { "quoted text", " \"hi there\" x", quoted, "ok hi there", 11 },
+        { "escapes kept without an escaped quote", "\"a\\nb\"", quoted, "ok a\\nb", 6 },
+        { "escapes decoded with an escaped quote", "\"a\\\"b\\tc\\rd\\ne\"", quoted,
+            "ok a\"b\tc\rd\ne", 15 },
+        { "an unknown escape drops both", "\"\\\"x\\qy\"", quoted, "ok \"xy", 8 },
+        { "unterminated text", "\"abc", quoted, "no abc", 4 },
+        { "no quote", " x", quoted, "no unset", 0 },
+        { "character after white space", "  ;", character(';'), "ok", 3 },
+        { "another character", " x", character(';'), "no", 0 },
+        { "no character at the end", "  ", character('\0'), "no", 0 },
+        { "keyword and white space", " BO_ 1", keyword("BO_"), "ok", 4 },
+        { "keyword and colon", "BO_:x", keyword("BO_"), "ok", 4 },
+        { "keyword as a prefix of a word", "BO_TX_BU_", keyword("BO_"), "no", 0 },
+        { "keyword at the end", "BO_", keyword("BO_"), "no", 0 },
+        { "literal", "abc", literal("ab"), "ok", 2 },
+        { "literal skips no white space", " ab", literal("ab"), "no", 0 },
+        { "literal longer than the rest", "a", literal("ab"), "no", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cursor cursor(c.text);
+        EXPECT_EQ(c.read(cursor), c.result);
+        EXPECT_EQ(cursor.position(), c.position);
+    }
+    EXPECT_EQ(sdbapi::detail::signedNumberOf(" -12 "), -12);
+    EXPECT_EQ(sdbapi::detail::signedNumberOf("x"), 0);
+    EXPECT_DOUBLE_EQ(sdbapi::detail::realNumberOf("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(sdbapi::detail::realNumberOf(""), 0.0);
+}
+
+} // namespace

@@ -51,6 +51,7 @@
 #include "vork/undo/command_history.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace fs = std::filesystem;
@@ -315,6 +316,50 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     EXPECT_EQ(panel->rowHeight(), 160);
 }
 
+TEST_F(Panel, TheHeaderRowSpacesItsPairsApartAboveTheGrid)
+{
+    ScreenLibraryPanel* panel
+        = make(ScreenLibraryPanel::HideDuplicatesBox | ScreenLibraryPanel::HideFullSetupsBox);
+    const int spacing = static_cast<int>(vork::gui::wx::dpiScale(panel, 5u));
+    wxSizer* row = panel->sortSelector()->GetContainingSizer();
+    ASSERT_TRUE(row);
+    std::vector<wxWindow*> windows;
+    for (wxSizerItem* item : row->GetChildren())
+        if (item->IsWindow())
+            windows.push_back(item->GetWindow());
+    ASSERT_EQ(windows.size(), 6u);
+    EXPECT_EQ(windows[1], panel->sortSelector());
+    EXPECT_EQ(windows[3], panel->tagFilterSelector());
+    EXPECT_EQ(windows[4], panel->hideDuplicatesBox());
+    EXPECT_EQ(windows[5], panel->hideFullSetupsBox());
+    EXPECT_EQ(panel->tagFilterSelector()->GetMinSize().x, static_cast<int>(vork::gui::wx::dpiScale(panel, 240u)));
+    // a label and its control one spacing apart, the pairs and boxes two
+    const int gaps[] = { spacing, 2 * spacing, spacing, 2 * spacing, 2 * spacing };
+    EXPECT_EQ(windows[0]->GetPosition().x, spacing);
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(windows[i]->GetRect().GetLeft(), windows[i - 1]->GetRect().GetRight() + 1 + gaps[i - 1]);
+    }
+    int bottom = 0;
+    for (wxWindow* w : windows)
+        bottom = std::max(bottom, w->GetRect().GetBottom());
+    EXPECT_GT(panel->grid()->GetPosition().y, bottom);
+    EXPECT_EQ(panel->grid()->GetPosition().x, 0);
+}
+
+TEST_F(Panel, TheGridScrollsByPixelsAcrossAndByAQuarterTileDown)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    panel->grid()->SetClientSize(1100, 300);
+    panel->relayoutTiles();
+    int across = 0;
+    int down = 0;
+    panel->grid()->GetScrollPixelsPerUnit(&across, &down);
+    EXPECT_EQ(across, 1);
+    EXPECT_EQ(down, panel->scrollStep());
+    EXPECT_EQ(panel->scrollStep(), panel->rowHeight() / 4);
+}
+
 TEST_F(Panel, EnterActivatesOnlyASelectedTile)
 {
     ScreenLibraryPanel* panel = make(0);
@@ -569,6 +614,8 @@ TEST_F(Panel, EachTagRowShowsTheIconOfItsKindAndItsCountInTheMiddleOfTheRow)
         EXPECT_GE(top, cell.y);
         EXPECT_LE(bottom, cell.GetBottom());
         EXPECT_NEAR(top - cell.y, cell.GetBottom() - bottom, 4);
+        const wxRect countArea(cell.GetRight() - 20, cell.y, 20, cell.height);
+        EXPECT_GT(pixelsOf(image, wxColour(119, 119, 119), countArea), 0) << "the count's ink is this grey";
     }
     popup->dismiss();
 }
