@@ -253,5 +253,25 @@ TEST_F(ExtraTablesTest, TheDatabaseInformationRowIsAssignedInPlace)
     EXPECT_EQ(reopened.GetDbInfoAd()->GetRow().value4.value, 42);
 }
 
+// The information row is changed in place only: a delete is refused and the row stays in the file.
+TEST_F(ExtraTablesTest, TheDatabaseInformationRowIsNeverDeleted)
+{
+    const std::string path = Prepare("db_info_kept.dbc");
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(Reopen(database, path), 0) << ::testing::PrintToString(ui.texts());
+        VDbInfoAd* info = database.GetDbInfoAd();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(database.DeleteDataAdImp(*static_cast<VDataAdRoot*>(info)).Code(),
+            VValidationResult::RuntimeError_Unspecified);
+        EXPECT_EQ(database.GetDbInfoList().size(), 1u);
+        database.Disconnect();
+    }
+    VSgbDatabase reopened;
+    ASSERT_EQ(Reopen(reopened, path), 0);
+    ASSERT_NE(reopened.GetDbInfoAd(), nullptr);
+    EXPECT_EQ(reopened.GetDbInfoAd()->GetRow().editorVersion.value, 3);
+}
+
 } // namespace
 } // namespace editor
