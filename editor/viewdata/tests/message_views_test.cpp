@@ -120,8 +120,8 @@ TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
         int columns;
         const char* last;
     };
-    for (const Case& c : { Case { 5, 2, "ID" }, Case { 15, 4, "DLC [Byte]" }, Case { 25, 7, "Transmitter" },
-             Case { 30, 8, "Comment" } }) {
+    for (const Case& c : { Case { 5, 2, "ID" }, Case { 10, 4, "DLC [Byte]" }, Case { 15, 4, "DLC [Byte]" },
+             Case { 20, 7, "Transmitter" }, Case { 25, 7, "Transmitter" }, Case { 30, 8, "Comment" } }) {
         SCOPED_TRACE(c.listKind);
         auto view = View("M1", c.listKind);
         EXPECT_EQ(view->GetPropertyColumnCount(), c.columns);
