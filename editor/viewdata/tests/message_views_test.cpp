@@ -147,6 +147,21 @@ TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
     EXPECT_EQ(signalList[14].title, "Comment");
 }
 
+// The signal list of a message has a column per signal definition after its fixed ones; message
+// definitions are not among them.
+TEST_F(MessageViewTest, TheSignalListOfAMessageEndsWithTheSignalDefinitions)
+{
+    OpenBody(std::string(kMessageBody)
+            + "BA_DEF_ SG_ \"Scale\" INT 0 100;\nBA_DEF_ BO_ \"Level\" INT 0 10;\n"
+              "BA_DEF_DEF_ \"Scale\" 1;\nBA_DEF_DEF_ \"Level\" 2;\n",
+        "message_signal_list.dbc");
+    VSgbColumnTitles titles;
+    View("M1")->GetAllColumnTitles(titles);
+    ASSERT_EQ(titles.size(), 16u);
+    EXPECT_EQ(titles[14].title, "Comment");
+    EXPECT_EQ(titles[15].title, "Scale");
+}
+
 TEST_F(MessageViewTest, TransmitterTexts)
 {
     auto view = View("M1");
