@@ -152,6 +152,36 @@ TEST_F(ExtraTablesTest, AReceptionPerTransmitterMarksItsBaseObjectAndItsDeletion
         VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes);
 }
 
+// Of two transmitters' rows of one reception, the delete takes the named transmitter's; the base
+// object stays marked while the other remains.
+TEST_F(ExtraTablesTest, DeletingOneOfTwoTransmittersRowsKeepsTheOtherAndTheMark)
+{
+    const std::string path = Prepare("two_transmitters.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Reopen(database, path), 0) << ::testing::PrintToString(ui.texts());
+    VNodeAd* n1 = database.FindNode("N1");
+    VNodeAd* n2 = database.FindNode("N2");
+    VMessageSignalAd* ms = database.GetMessageSignalList().front();
+    ASSERT_EQ(database.GetNodeRxSignalList().size(), 1u);
+    VNodeRxSignalAd* base = database.GetNodeRxSignalList().front();
+    for (VNodeAd* sender : { n1, n2 }) {
+        VNodeRxSignalAd* sub = nullptr;
+        ASSERT_EQ(database.CreateDataAdImp(*n2, *ms, *sender, sub).Code(), 0) << sender->GetName();
+    }
+    ASSERT_EQ(database.GetNodeRxSignalSubObjList().size(), 2u);
+    EXPECT_EQ(database.DeleteDataAdImp(*base, n2).Code(), 0);
+    ASSERT_EQ(database.GetNodeRxSignalSubObjList().size(), 1u);
+    EXPECT_EQ(database.GetNodeRxSignalSubObjList().front()->GetTxNodeDbID(), *n1->GetDbID());
+    EXPECT_EQ(base->GetTxNodeDbID().id, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
+    database.Disconnect();
+    VSgbDatabase reopened;
+    ASSERT_EQ(Reopen(reopened, path), 0);
+    ASSERT_EQ(reopened.GetNodeRxSignalSubObjList().size(), 1u);
+    EXPECT_EQ(reopened.GetNodeRxSignalSubObjList().front()->GetTxNodeDbID(), *reopened.FindNode("N1")->GetDbID());
+    EXPECT_EQ(reopened.GetNodeRxSignalList().front()->GetTxNodeDbID().id,
+        VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
+}
+
 TEST_F(ExtraTablesTest, AValueDescriptionEntryIsWrittenWhenSetAndDeletedWhenCleared)
 {
     const std::string path = Prepare("vt_entries.dbc");
@@ -221,6 +251,26 @@ TEST_F(ExtraTablesTest, TheDatabaseInformationRowIsAssignedInPlace)
     ASSERT_EQ(Reopen(reopened, path), 0);
     ASSERT_NE(reopened.GetDbInfoAd(), nullptr);
     EXPECT_EQ(reopened.GetDbInfoAd()->GetRow().value4.value, 42);
+}
+
+// The information row is changed in place only: a delete is refused and the row stays in the file.
+TEST_F(ExtraTablesTest, TheDatabaseInformationRowIsNeverDeleted)
+{
+    const std::string path = Prepare("db_info_kept.dbc");
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(Reopen(database, path), 0) << ::testing::PrintToString(ui.texts());
+        VDbInfoAd* info = database.GetDbInfoAd();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(database.DeleteDataAdImp(*static_cast<VDataAdRoot*>(info)).Code(),
+            VValidationResult::RuntimeError_Unspecified);
+        EXPECT_EQ(database.GetDbInfoList().size(), 1u);
+        database.Disconnect();
+    }
+    VSgbDatabase reopened;
+    ASSERT_EQ(Reopen(reopened, path), 0);
+    ASSERT_NE(reopened.GetDbInfoAd(), nullptr);
+    EXPECT_EQ(reopened.GetDbInfoAd()->GetRow().editorVersion.value, 3);
 }
 
 } // namespace

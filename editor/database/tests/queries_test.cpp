@@ -1142,6 +1142,22 @@ TEST_F(OverDbcTest, TheExtraTablesAreRead)
     EXPECT_EQ(database.GetVTEntryList().size(), 1u);
 }
 
+// The links of control-unit groups are kept with their groups: one alone is neither written nor deleted.
+TEST_F(OverDbcTest, AControlUnitGroupLinkIsNeitherAssignedNorDeletedAlone)
+{
+    ASSERT_EQ(database.GetControlUnitGroupControlUnitList().size(), 1u);
+    ASSERT_EQ(database.GetVehicleControlUnitGroupList().size(), 1u);
+    VDataAdRoot* links[] = { database.GetControlUnitGroupControlUnitList().front(),
+        database.GetVehicleControlUnitGroupList().front() };
+    for (VDataAdRoot* link : links) {
+        SCOPED_TRACE(link->GetObjectType());
+        EXPECT_EQ(database.AssignDataAdImp(*link, *link, true).Code(), VValidationResult::RuntimeError_Unspecified);
+        EXPECT_EQ(database.DeleteDataAdImp(*link).Code(), VValidationResult::RuntimeError_Unspecified);
+    }
+    EXPECT_EQ(database.GetControlUnitGroupControlUnitList().size(), 1u);
+    EXPECT_EQ(database.GetVehicleControlUnitGroupList().size(), 1u);
+}
+
 TEST_F(OverDbcTest, TopologyQueries)
 {
     VSgbDatabase& d = database;

@@ -299,6 +299,51 @@ TEST_F(WritesTest, AMappingThatCannotFollowTheByteOrderPutsTheSignalAndTheOtherM
     EXPECT_EQ(mappings.Current().offset.value, 0);
 }
 
+// Only a written change of byte order moves the mappings' start bits.
+TEST_F(WritesTest, ASignalKeepsItsMappingsStartBitsUnlessANewByteOrderIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        bool readOnly;
+        bool newOrder;
+        int code;
+        int offset;
+    };
+    const Case cases[] = {
+        { "other column written", false, false, 0, 9 },
+        { "new order refused", true, true, 273, 9 },
+        { "new order written", false, true, 0, 14 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(std::string("order_kept_") + (c.readOnly ? "ro" : "rw") + ".dbc");
+        VSgbDatabase database;
+        ASSERT_EQ(Open(database, path, c.readOnly), 0);
+        VSignalAd* signal = database.FindSignal("B");
+        VMessageSignalAd* ms = Mapping(database, "B");
+        ASSERT_TRUE(signal && ms);
+        const int order = signal->GetByteOrder();
+        VSignalAd changed(*signal);
+        ASSERT_LT(changed.SetBitsize(3).Code(), 120);
+        if (c.newOrder) {
+            ASSERT_LT(changed.SetByteorder(1 - order).Code(), 120);
+        }
+        const VValidationResult result = database.AssignDataAdImp(*signal, changed, true);
+        EXPECT_EQ(result.Code(), c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(result.Params(), (std::vector<std::string> { "Signal", "B" }));
+        }
+        EXPECT_EQ(ms->GetRow().offset.value, c.offset);
+        EXPECT_EQ(signal->GetByteOrder(), c.newOrder && !c.readOnly ? 1 - order : order);
+        if (!c.readOnly) {
+            VSgbRowsetMessageSignal& mappings = database.GetSession().GetRowsetMessageSignal();
+            ASSERT_EQ(mappings.SeekRecord(ms->GetRow()), platform::com::S_OK);
+            EXPECT_EQ(mappings.Current().offset.value, c.offset);
+        }
+    }
+}
+
 TEST_F(WritesTest, AssigningWritesTheRowFoundByTheLeftKeyAndReadsItBack)
 {
     const std::string path = File("assign.dbc");
@@ -499,6 +544,52 @@ TEST_F(WritesTest, ADefinitionThatKeepsItsObjectTypeKeepsTheValuesOfItsObjects)
     EXPECT_EQ(static_cast<int>(value->GetNumberValue()), 7);
 }
 
+// A definition moved to received signals reaches the virtual receptions of a packet's members, and
+// only them; moved on to signals it leaves them again.
+TEST_F(WritesTest, ADefinitionMovedToReceivedSignalsReachesTheVirtualReceptionsOnly)
+{
+    const std::string path = File("virtual_attributes.dbc",
+        "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Part : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+        "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n"
+        "BA_DEF_ BO_ \"Level\" INT 0 100;\nBA_DEF_DEF_ \"Level\" 5;\n");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VSignalAd& packet = *database.FindSignal("Carrier");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(packet, *database.FindSignal("Part"), 0, member).Type(), 120);
+    database.AddVirtMessageSignalsOfSubsignal(*member);
+    database.AddVirtNodeRxSignalsOfSubsignal(*member);
+    ASSERT_EQ(database.GetVirtMessageSignalList().size(), 1u);
+    ASSERT_EQ(database.GetVirtNodeRxSignalList().size(), 1u);
+    VVirtMessageSignalAd* virtualMapping = database.GetVirtMessageSignalList().front();
+    VVirtNodeRxSignalAd* virtualReception = database.GetVirtNodeRxSignalList().front();
+    virtualMapping->GetAttributeList();
+    virtualReception->GetAttributeList();
+    VAttrDefAd* def = database.FindAttrDef("Level");
+    ASSERT_NE(def, nullptr);
+    struct Step
+    {
+        int objectType;
+        bool onReception;
+        bool onSignal;
+    };
+    const Step steps[] = { { 7, true, false }, { 10, false, true } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.objectType);
+        VAttrDefAd changed(*def);
+        ASSERT_LT(changed.SetObjectType(step.objectType).Code(), 120);
+        ASSERT_EQ(database.AssignDataAdImp(*def, changed, true).Code(), 0);
+        ASSERT_EQ(def->GetAttrObjectType(), step.objectType);
+        EXPECT_EQ(virtualReception->FindAttribute(*def) != nullptr, step.onReception);
+        EXPECT_EQ(virtualMapping->FindAttribute(*def), nullptr);
+        EXPECT_EQ(database.FindSignal("Part")->FindAttribute(*def) != nullptr, step.onSignal);
+        EXPECT_EQ(database.FindMessage("M2")->FindAttribute(*def), nullptr);
+    }
+}
+
 // Removal.
 
 TEST_F(WritesTest, ARemovedObjectLeavesItsListAndTheFile)
@@ -581,6 +672,32 @@ BA_ "DBName" "Body";
         EXPECT_EQ(text.find("BA_ \"DBName\" \"Chassis\";") != std::string::npos, !remove) << text;
         EXPECT_EQ(text.find("BA_ \"DBName\" \"Body\";") != std::string::npos, remove) << text;
     }
+}
+
+// A deleted value leaves its object showing the default; the other object's value stays.
+TEST_F(WritesTest, ADeletedAttributeValueLeavesItsObjectWithTheDefault)
+{
+    const std::string path
+        = File("delete_value.dbc", std::string(kTwoMessages) + "BA_ \"Level\" BO_ 100 7;\nBA_ \"Level\" BO_ 200 9;\n");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VAttrDefAd* def = database.FindAttrDef("Level");
+    VMessageAd* m1 = database.FindMessage("M1");
+    VMessageAd* m2 = database.FindMessage("M2");
+    ASSERT_TRUE(def && m1 && m2);
+    ASSERT_TRUE(m1->FindAttribute(*def) && m2->FindAttribute(*def));
+    VAttrValAd* value = m1->FindAttribute(*def)->GetAttrValAd();
+    const VAttrValAd* other = m2->FindAttribute(*def)->GetAttrValAd();
+    ASSERT_TRUE(value && other);
+    EXPECT_EQ(database.DeleteDataAdImp(*static_cast<VDataAdRoot*>(value)).Code(), 0);
+    EXPECT_EQ(m1->FindAttribute(*def)->GetAttrValAd(), nullptr);
+    ASSERT_EQ(m2->FindAttribute(*def)->GetAttrValAd(), other);
+    EXPECT_EQ(static_cast<int>(other->GetNumberValue()), 9);
+    VSgbDatabase reopened;
+    SaveAndReopen(database, reopened, path);
+    const std::string text = qor::testing::readFile(path);
+    EXPECT_EQ(text.find("BA_ \"Level\" BO_ 100"), std::string::npos) << text;
+    EXPECT_NE(text.find("BA_ \"Level\" BO_ 200 9;"), std::string::npos) << text;
 }
 
 TEST_F(WritesTest, ARemovalTheProviderRefusesKeepsTheAdapterListed)

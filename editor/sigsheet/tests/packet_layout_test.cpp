@@ -81,6 +81,15 @@ TEST(PacketLayout, CellsHitsAndLabels)
     EXPECT_EQ(LayoutHit(members, 8), 0); // position 15, the first member's last bit
 }
 
+TEST(PacketLayout, TheCellsOfARemovedMemberHitNothing)
+{
+    std::vector<VPacketMember> members { { 0, 4, 0 }, { 16, 8, 0 } };
+    ASSERT_EQ(LayoutHit(members, 8 * 2 + 7), 1); // position 16
+    members.pop_back();
+    EXPECT_EQ(LayoutHit(members, 8 * 2 + 7), -1);
+    EXPECT_EQ(LayoutHit(members, 7), 0);
+}
+
 TEST(PacketLayout, DragStepsStayInsideTheRange)
 {
     const VPacketMember member { 4, 8, 0 };

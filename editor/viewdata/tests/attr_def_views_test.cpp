@@ -79,6 +79,20 @@ TEST_F(DefinitionViewTest, ColumnsByListKind)
     EXPECT_EQ(View("NetLevel")->GetIconIndex(false), 38);
 }
 
+// Each list kind's texts are the first of the full row, as many as it has columns.
+TEST_F(DefinitionViewTest, TheTextsOfEachListKindMatchItsColumns)
+{
+    const std::vector<std::string> full = { "Network", "NetLevel", "Integer", "0", "100", "5", "" };
+    for (int listKind : { 10, 20, 30 }) {
+        SCOPED_TRACE(listKind);
+        const auto view = View("NetLevel", listKind);
+        VSgbTextList texts;
+        view->GetPropertyTexts(texts, listKind);
+        const auto count = static_cast<std::ptrdiff_t>(view->GetPropertyColumnCount());
+        EXPECT_EQ(texts, std::vector<std::string>(full.begin(), full.begin() + count));
+    }
+}
+
 TEST_F(DefinitionViewTest, TypedEdits)
 {
     const std::size_t steps = UndoSteps();

@@ -382,6 +382,23 @@ TEST_F(EcuViewTest, EcuWindowsAreTitledByWhatTheyList)
 }
 
 // The ECU's rows show more columns in wider lists, each at its default width.
+TEST_F(EcuViewTest, AControlUnitRowShowsItsCommentOnlyInTheFullList)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_texts.dbc");
+    VControlUnitAd& unit = Unit("N1");
+    VControlUnit row = unit.GetRow();
+    row.comment.Set("gateway", DBSTATUS_S_OK);
+    unit.SetRow(row);
+    for (int listKind : { 20, 30 }) {
+        SCOPED_TRACE(listKind);
+        VSgbViewControlUnit view(unit, *document, listKind);
+        VSgbTextList texts;
+        view.GetPropertyTexts(texts, listKind);
+        const VSgbTextList expected = listKind == 30 ? VSgbTextList { "N1", "gateway" } : VSgbTextList { "N1" };
+        EXPECT_EQ(texts, expected);
+    }
+}
+
 TEST_F(EcuViewTest, EcuRowColumnsByListKind)
 {
     OpenWithoutSaving(kEcuBody, "ecu_columns.dbc");

@@ -248,6 +248,9 @@ TEST_F(EnvVarViewTest, OwnColumnsByListKind)
     for (const auto& count : counts) {
         SCOPED_TRACE(count.first);
         EXPECT_EQ(View("EnvInt", count.first)->GetPropertyColumnCount(), count.second);
+        VSgbTextList texts;
+        View("EnvInt", count.first)->GetPropertyTexts(texts, count.first);
+        EXPECT_EQ(texts.size(), static_cast<std::size_t>(count.second));
     }
     VSgbColumnTitles titles;
     std::vector<int> widths;

@@ -73,11 +73,16 @@ TEST_F(MessageSignalViewTest, RowTextsJoinTheRelationAndTheSignal)
         int listKind;
         int columns;
     };
-    for (const Case& c : { Case { 5, 5 }, Case { 15, 7 }, Case { 25, 13 }, Case { 30, 14 } }) {
+    for (const Case& c : { Case { 5, 5 }, Case { 10, 7 }, Case { 15, 7 }, Case { 20, 13 }, Case { 25, 13 },
+             Case { 30, 14 } }) {
         SCOPED_TRACE(c.listKind);
         VSgbColumnTitles titles;
         view->GetColumnTitles(titles, c.listKind);
         EXPECT_EQ(titles.size(), static_cast<std::size_t>(c.columns));
+        // A row has one text per column.
+        VSgbTextList texts;
+        view->GetPropertyTexts(texts, c.listKind);
+        EXPECT_EQ(texts.size(), static_cast<std::size_t>(c.columns));
     }
 }
 

@@ -120,8 +120,8 @@ TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
         int columns;
         const char* last;
     };
-    for (const Case& c : { Case { 5, 2, "ID" }, Case { 15, 4, "DLC [Byte]" }, Case { 25, 7, "Transmitter" },
-             Case { 30, 8, "Comment" } }) {
+    for (const Case& c : { Case { 5, 2, "ID" }, Case { 10, 4, "DLC [Byte]" }, Case { 15, 4, "DLC [Byte]" },
+             Case { 20, 7, "Transmitter" }, Case { 25, 7, "Transmitter" }, Case { 30, 8, "Comment" } }) {
         SCOPED_TRACE(c.listKind);
         auto view = View("M1", c.listKind);
         EXPECT_EQ(view->GetPropertyColumnCount(), c.columns);
@@ -145,6 +145,21 @@ TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
     ASSERT_GE(signalList.size(), 15u);
     EXPECT_EQ(signalList[1].title, "Message");
     EXPECT_EQ(signalList[14].title, "Comment");
+}
+
+// The signal list of a message has a column per signal definition after its fixed ones; message
+// definitions are not among them.
+TEST_F(MessageViewTest, TheSignalListOfAMessageEndsWithTheSignalDefinitions)
+{
+    OpenBody(std::string(kMessageBody)
+            + "BA_DEF_ SG_ \"Scale\" INT 0 100;\nBA_DEF_ BO_ \"Level\" INT 0 10;\n"
+              "BA_DEF_DEF_ \"Scale\" 1;\nBA_DEF_DEF_ \"Level\" 2;\n",
+        "message_signal_list.dbc");
+    VSgbColumnTitles titles;
+    View("M1")->GetAllColumnTitles(titles);
+    ASSERT_EQ(titles.size(), 16u);
+    EXPECT_EQ(titles[14].title, "Comment");
+    EXPECT_EQ(titles[15].title, "Scale");
 }
 
 TEST_F(MessageViewTest, TransmitterTexts)

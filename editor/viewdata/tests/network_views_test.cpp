@@ -67,6 +67,12 @@ TEST_F(NetworkViewTest, IconsAndColumnRuns)
     EXPECT_EQ(view->GetPropertyColumnCount(), 4);
     EXPECT_EQ(View(10)->GetPropertyColumnCount(), 3);
     EXPECT_EQ(View(9)->GetPropertyColumnCount(), 1);
+    for (int listKind : { 9, 10, 30 }) {
+        SCOPED_TRACE(listKind);
+        VSgbTextList texts;
+        View(listKind)->GetPropertyTexts(texts, listKind);
+        EXPECT_EQ(texts.size(), static_cast<std::size_t>(View(listKind)->GetPropertyColumnCount()));
+    }
     EXPECT_EQ(view->GetPlugInColumnCount(), 0);
 
     VSgbTextList nine;

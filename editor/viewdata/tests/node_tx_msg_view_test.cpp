@@ -73,7 +73,7 @@ TEST_F(NodeTxMsgViewTest, ReadsAsAMessageRow)
         int listKind;
         int columns;
     };
-    for (const Case& c : { Case { 5, 2 }, Case { 15, 4 }, Case { 25, 7 }, Case { 30, 8 } }) {
+    for (const Case& c : { Case { 5, 2 }, Case { 10, 4 }, Case { 15, 4 }, Case { 20, 7 }, Case { 25, 7 }, Case { 30, 8 } }) {
         SCOPED_TRACE(c.listKind);
         VSgbViewNodeTxMsg atKind(*relation, *document, c.listKind);
         EXPECT_EQ(atKind.GetPropertyColumnCount(), c.columns);

@@ -116,6 +116,27 @@ TEST_F(SignalViewTest, PropertyTexts)
     }
 }
 
+// Each list kind shows the first texts of the full row: layout and type from 10, scaling from 20,
+// the comment at 30.
+TEST_F(SignalViewTest, TheRowTextsOfEachListKind)
+{
+    Prepare("Speed", [](VSignal& r) { r.comment.Set("fast", DBSTATUS_S_OK); });
+    const std::vector<std::string> full
+        = { "Speed", "8", "Intel", "Unsigned", "0", "1", "0", "0", "255", "km/h", "fast" };
+    struct Case
+    {
+        int listKind;
+        std::size_t count;
+    };
+    for (const Case& c : { Case { 10, 4 }, Case { 20, 10 }, Case { 30, 11 } }) {
+        SCOPED_TRACE(c.listKind);
+        VSgbViewSignal view(Signal("Speed"), *document, c.listKind);
+        VSgbTextList texts;
+        view.GetPropertyTexts(texts, c.listKind);
+        EXPECT_EQ(texts, std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.count)));
+    }
+}
+
 TEST_F(SignalViewTest, PacketSignalsHideTheirScaling)
 {
     Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });

@@ -166,6 +166,38 @@ TEST_F(TakeOverTest, DefinitionsAreCopiedOnce)
     EXPECT_EQ(found, copied);
 }
 
+// A definition the target has already takes the source's limits after Yes or Yes to all only.
+TEST_F(TakeOverTest, AnExistingDefinitionIsOverwrittenOnlyAfterYes)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        double maximum;
+    };
+    for (const Case& c : { Case { "Yes", 0, 100 }, Case { "No", 1, 50 }, Case { "YesToAll", 2, 100 },
+             Case { "NoToAll", 3, 50 } }) {
+        SCOPED_TRACE(c.name);
+        target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kTargetBody
+                + "BA_DEF_ SG_ \"SigLevel\" INT 0 50;\nBA_DEF_DEF_ \"SigLevel\" 5;\n",
+            std::string("definition_") + c.name + ".dbc")));
+        int questions = 0;
+        SetOverwriteQuestion([&](const std::string&) {
+            ++questions;
+            return c.answer;
+        });
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        VSgbViewAttrDef view(*db().FindAttrDef("SigLevel"), *document, 30);
+        EXPECT_LT(view.CopyToDocument(*target, command, state).Type(), 120);
+        EXPECT_EQ(questions, 1);
+        VAttrDefAd* kept = target->GetDatabase().FindAttrDef("SigLevel");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetMaximum(), c.maximum);
+    }
+}
+
 /// The own value of the signal's attribute of that definition in the database, or -1 when none.
 double SignalAttributeNumber(VSgbDatabase& database, VSignalAd& signal, const std::string& definition)
 {

@@ -240,6 +240,8 @@ TEST_F(ValueTableCopyTest, OverwritingReplacesEveryDescriptionAndKeepsTheName)
     const Case cases[] = {
         { "skip", 1, before },
         { "overwrite", 0, { { 0, "low" }, { 1, "high" } } },
+        { "skip all", 3, before },
+        { "overwrite all", 2, { { 0, "low" }, { 1, "high" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,6 +322,36 @@ TEST_F(ValueTableCopyTest, ADescriptionFindsItsTableByName)
     // Never offered for deletion.
     EXPECT_FALSE(view.CanDelete());
     EXPECT_THROW(view.Delete(nullptr), VSgbAssertException);
+}
+
+// A value the target's table describes already takes the source's text after Yes or Yes to all only.
+TEST_F(ValueTableCopyTest, AnExistingDescriptionIsOverwrittenOnlyAfterYes)
+{
+    VValueDescriptionAd* low = db().FindValueDescription(Table("Levels"), 0);
+    ASSERT_NE(low, nullptr);
+    struct Case
+    {
+        const char* name;
+        int answer;
+        const char* text;
+    };
+    for (const Case& c : { Case { "Yes", 0, "low" }, Case { "No", 1, "zero" }, Case { "YesToAll", 2, "low" },
+             Case { "NoToAll", 3, "zero" } }) {
+        SCOPED_TRACE(c.name);
+        int questions = 0;
+        SetOverwriteQuestion([&](const std::string&) {
+            ++questions;
+            return c.answer;
+        });
+        VSgbViewValueDescription view(*low, *document, 30);
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        EXPECT_LT(view.CopyToDocument(*target, command, state).Type(), 120);
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(DescriptionsIn(target->GetDatabase(), "Levels").at(0), c.text);
+        EXPECT_LT(command.Undo().Type(), 120);
+        EXPECT_EQ(DescriptionsIn(target->GetDatabase(), "Levels").at(0), "zero");
+    }
 }
 
 TEST_F(ValueTableViewTest, EntryCaptionShowsTheValueInHexadecimal)

@@ -76,6 +76,20 @@ TEST_F(VehicleViewTest, AnEcuLinkedTwiceIsRefusedNamingBoth)
     EXPECT_NE(ui.texts().back().find("The network '"), std::string::npos);
 }
 
+// The comment is a column of the full list only; a row has one text per column.
+TEST_F(VehicleViewTest, AVehicleRowHasItsCommentOnlyInTheFullList)
+{
+    for (const auto& [listKind, columns] : { std::pair { 20, 1 }, std::pair { 30, 2 } }) {
+        SCOPED_TRACE(listKind);
+        VSgbViewVehicle view(*car, *document, listKind);
+        EXPECT_EQ(view.GetPropertyColumnCount(), columns);
+        VSgbTextList texts;
+        view.GetPropertyTexts(texts, listKind);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(columns));
+        EXPECT_EQ(texts.front(), car->GetName());
+    }
+}
+
 TEST_F(VehicleViewTest, LinkRowsRefuseTheirNameColumns)
 {
     VSgbViewVehicle view(*car, *document, 30);
