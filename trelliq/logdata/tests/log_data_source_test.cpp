@@ -574,6 +574,32 @@ TEST(LogDataSource, LimitsRequestsFollowActivity)
     source->close();
 }
 
+TEST(LogDataSource, ALimitsRequestIsQueuedForAnOpenSourceThatIsActiveOrNotSuspended)
+{
+    RecordingQueue queue;
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("a", 1000), u16s(3));
+    ASSERT_TRUE(source->openAndPrepare(S("x"), nullptr));
+    const zdm::LogChannelPtr a = source->findChannel(S("a"));
+    const auto queuedOnRequest = [&] {
+        queue.enqueued.clear();
+        a->requestLimits();
+        return queue.enqueued == std::vector<zdm::LogChannel*> { a.get() };
+    };
+    EXPECT_FALSE(queuedOnRequest()) << "inactive, suspended";
+    source->setSuspended(false);
+    ASSERT_FALSE(source->isActive());
+    EXPECT_TRUE(queuedOnRequest()) << "inactive, not suspended";
+    source->updateActivity();
+    source->setSuspended(true);
+    ASSERT_TRUE(source->isActive());
+    EXPECT_TRUE(queuedOnRequest()) << "active, suspended";
+    source->setSuspended(false);
+    source->close();
+    ASSERT_TRUE(source->isActive());
+    EXPECT_FALSE(queuedOnRequest()) << "closed";
+}
+
 TEST(NullChannel, EmptyValuesAtTheTimesOfItsRate)
 {
     const struct
