@@ -340,6 +340,30 @@ TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
     EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0)) << "the data source stays";
 }
 
+TEST_F(StfSave, AnOutputGivenAnotherInputReferencesItsItem)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    StoreItem* rpm = child(log, TID_SOURCE);
+    CBX_setUtf8(rpm, VID_NAME, "Rpm");
+    StoreItem* out = CBX_getItem(log, TID_OUTPUT, 0);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    ASSERT_EQ(file.sources.size(), 2u);
+    ASSERT_EQ(file.sources[1]->info()->name, "Rpm");
+    file.outputs[0]->setInput(file.sources[1].get());
+    file.writeBack();
+    EXPECT_EQ(CBX_getReference(out, 1), rpm);
+
+    File reloaded;
+    ASSERT_TRUE(reloaded.attachSession(written.get()));
+    ASSERT_TRUE(reloaded.loadLog());
+    ASSERT_FALSE(reloaded.outputs.empty());
+    ASSERT_NE(reloaded.outputs[0]->input(), nullptr);
+    EXPECT_EQ(reloaded.outputs[0]->input()->info()->name, "Rpm");
+}
+
 TEST_F(StfSave, TransmitDefinitionsComeBeforeTheLoggingConfiguration)
 {
     SessionRef written = writeLog(true);
