@@ -48,6 +48,22 @@ TEST(Axis, PointCounts)
     }
 }
 
+TEST(Axis, ATableKnowsWhetherAnotherSharesItsAxis)
+{
+    Qin qin;
+    Table& source = qin.addTable(constantTable("source", 4, 0, 1));
+    Table& alone = qin.addTable(constantTable("alone", 4, 0, 1));
+    Table& shared = qin.addTable(constantTable("shared", 4, 0, 1));
+    shared.axis().flags = Axis::NewStyle | Axis::SharedAxis;
+    shared.axis().source = 0;
+    for (int pass = 0; pass < 2; ++pass) { // the second answer comes from the cache
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(source.isAxisSource(nullptr));
+        EXPECT_FALSE(alone.isAxisSource(nullptr));
+        EXPECT_FALSE(shared.isAxisSource(nullptr));
+    }
+}
+
 TEST(Axis, CountFromOption)
 {
     Qin qin;
