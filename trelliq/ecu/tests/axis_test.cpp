@@ -726,6 +726,8 @@ TEST(ParameterTable, ElementsAreItsListedChannels)
         EXPECT_EQ(show(low), c.low);
         EXPECT_EQ(show(high), c.high);
     }
+    // Without indexes the first element is meant, whatever the unused slots hold.
+    EXPECT_EQ(show(table.readRaw(ElementIndexes { 0, { 1, 0, 0 } }, nullptr, &calibration)), "1:254");
     ParameterTable empty(nullptr, String("empty"));
     EXPECT_EQ(empty.rawType(nullptr), std::uint32_t(Number::Double));
 }
