@@ -193,6 +193,9 @@ TEST(MathPrepare, LayersAndTheirErrors)
     }),
         "Layer '2' has no source");
 
+    // The build marks a program that names a layer; prepare decides again.
+    EXPECT_FALSE(build(L"-'x' + 1", info)->usesLayers());
+    EXPECT_TRUE(build(L"layer(2) 'x'", info)->usesLayers());
     auto layered = prepared(L"'y' + layer(2) 'x'", info, { main.get(), other.get() });
     EXPECT_EQ(layered->currentLayer(), 0);
     EXPECT_TRUE(layered->usesLayers());
