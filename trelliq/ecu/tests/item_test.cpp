@@ -194,6 +194,11 @@ TEST_F(NameOptionFixture, DisplayNameFollowsTheOption)
     EXPECT_EQ(channel->getDependency(1, nullptr), nullptr);
     qin.setCalibration(nullptr);
     EXPECT_EQ(channel->name(nullptr), String("Stored"));
+
+    // An item outside any description has only its stored name.
+    Parameter loose(nullptr, String("Loose"));
+    loose.setNameOption(0);
+    EXPECT_EQ(loose.name(&calibration), String("Loose"));
 }
 
 TEST(EcuObjects, RawValuesWithoutAConversionShowAsHex)
