@@ -48,6 +48,22 @@ TEST(Axis, PointCounts)
     }
 }
 
+TEST(Axis, ATableKnowsWhetherAnotherSharesItsAxis)
+{
+    Qin qin;
+    Table& source = qin.addTable(constantTable("source", 4, 0, 1));
+    Table& alone = qin.addTable(constantTable("alone", 4, 0, 1));
+    Table& shared = qin.addTable(constantTable("shared", 4, 0, 1));
+    shared.axis().flags = Axis::NewStyle | Axis::SharedAxis;
+    shared.axis().source = 0;
+    for (int pass = 0; pass < 2; ++pass) { // the second answer comes from the cache
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(source.isAxisSource(nullptr));
+        EXPECT_FALSE(alone.isAxisSource(nullptr));
+        EXPECT_FALSE(shared.isAxisSource(nullptr));
+    }
+}
+
 TEST(Axis, CountFromOption)
 {
     Qin qin;
@@ -710,6 +726,8 @@ TEST(ParameterTable, ElementsAreItsListedChannels)
         EXPECT_EQ(show(low), c.low);
         EXPECT_EQ(show(high), c.high);
     }
+    // Without indexes the first element is meant, whatever the unused slots hold.
+    EXPECT_EQ(show(table.readRaw(ElementIndexes { 0, { 1, 0, 0 } }, nullptr, &calibration)), "1:254");
     ParameterTable empty(nullptr, String("empty"));
     EXPECT_EQ(empty.rawType(nullptr), std::uint32_t(Number::Double));
 }

@@ -215,6 +215,32 @@ TEST_F(BitMaskStore, AStoreThatRefusesAValueGivesFalse)
     EXPECT_EQ(back.entries[1].name, String("fine")) << "the entries after it were written";
 }
 
+TEST_F(BitMaskStore, NamesOfEveryLengthComeBackWhole)
+{
+    // A table without a mask on a new sensor: nothing to delete is no failure.
+    StoreItem* item = sensor();
+    BitMaskNameTable table;
+    const std::size_t lengths[] = { 0, 1, 62, 63, 64, 65, 200, 253 };
+    std::uint16_t priority = 0;
+    for (std::size_t length : lengths) {
+        String name;
+        for (std::size_t i = 0; i < length; ++i)
+            name += wchar_t(L'a' + i % 26);
+        table.entries.push_back({ ++priority, 1, name });
+    }
+    ASSERT_TRUE(saveBitMaskNames(table, item));
+    for (StoreItem* source : { item, reopened(TID_GROUP + 1) }) {
+        BitMaskNameTable back;
+        ASSERT_TRUE(loadBitMaskNames(back, source));
+        EXPECT_EQ(back.mask, 0u);
+        ASSERT_EQ(back.entries.size(), std::size(lengths));
+        for (std::size_t i = 0; i < std::size(lengths); ++i) {
+            SCOPED_TRACE(lengths[i]);
+            EXPECT_EQ(back.entries[i].name, table.entries[i].name);
+        }
+    }
+}
+
 TEST(BitMaskNameTable, ExactMatching)
 {
     BitMaskNameTable table;

@@ -93,6 +93,21 @@ TEST(CalibrationBlock, RoundTrip)
     EXPECT_EQ(saved(*back), first);
 }
 
+TEST(CalibrationBlock, TemplateReferencesOfOneKindFitSixteenBits)
+{
+    auto qin = describedQin({ { "Main", 0x1000, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    std::vector<String>& names = calibration->templateReferencesToChange()[9];
+    names.assign(65535, String("T"));
+    std::vector<std::uint8_t> bytes;
+    ICalibration::Messages messages;
+    EXPECT_EQ(calibration->saveToBuffer(bytes, messages), SaveOk);
+    auto back = loaded(bytes, *qin, messages);
+    EXPECT_EQ(back->templateReferences().at(9).size(), 65535u);
+    names.emplace_back("one more");
+    EXPECT_EQ(calibration->saveToBuffer(bytes, messages), SaveFailed);
+}
+
 TEST(CalibrationBlock, TheStoredNameIsTheDescriptionsNameCutToEightBytes)
 {
     struct Case

@@ -54,6 +54,10 @@ TEST(Calibration, RegionWrites)
     ASSERT_TRUE(calibration->writeBytes({ 0x100E, 4, 0 }, tail, 127));
     EXPECT_EQ(calibration->regionBytes(0).size(), 16u);
     EXPECT_EQ(calibration->regionBytes(0)[15], 7);
+    // A region index past the last gives no bytes.
+    EXPECT_TRUE(calibration->regionBytes(1).empty());
+    EXPECT_TRUE(calibration->regionFlagBytes(1).empty());
+    EXPECT_EQ(calibration->regionFlagBytes(0).size(), 16u);
     // A read past the region's end fills only the bytes inside it.
     std::uint8_t past[4] = { 0xAA, 0xAA, 0xAA, 0xAA }, pastFlags[4] = { 0xAA, 0xAA, 0xAA, 0xAA };
     ASSERT_TRUE(calibration->readBytes({ 0x100E, 4, 0 }, past, pastFlags));

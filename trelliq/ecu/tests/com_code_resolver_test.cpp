@@ -101,6 +101,8 @@ TEST_F(ResolverFixture, BytePacksByByteOrder)
     // An item of more than 8 bytes sets only its first 8 mask bits.
     EcuComCodeResolver far(code(0x109, 2), qin);
     EXPECT_EQ(far.makeBytePack({ 0x100, 10, 0 }), pack(10, 0));
+    EcuComCodeResolver acrossTheEighth(code(0x107, 2), qin);
+    EXPECT_EQ(acrossTheEighth.makeBytePack({ 0x100, 10, 0 }), pack(10, 0x80));
 }
 
 TEST_F(ResolverFixture, ExactChannelFirst)

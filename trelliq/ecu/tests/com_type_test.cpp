@@ -399,6 +399,8 @@ TEST_F(ComTypeQin, StepsAndResolution)
     EXPECT_EQ(show(out), show(d(0.5)));
     fine.resolution(out, Number::fromUnsigned(0, Number::U16), {}, nullptr);
     EXPECT_EQ(show(out), show(d(0.5)));
+    fine.resolution(out, Number::fromUnsigned(65535, Number::U16), {}, nullptr);
+    EXPECT_EQ(show(out), show(d(0.5))) << "at the raw maximum: the step below";
     String text;
     fine.formatEngineering(text, Number::fromUnsigned(3, Number::U16), -1, {}, nullptr);
     EXPECT_EQ(text, String("1.500")); // an option shows the decimals of its step

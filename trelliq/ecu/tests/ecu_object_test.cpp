@@ -507,6 +507,46 @@ TEST(EcuObjectArchive, OlderFormats)
     EXPECT_EQ(read.attribute(L"a"), String("b")); // stored by the item itself before 3.32
 }
 
+TEST(EcuObjectArchive, WhatEachVersionKeeps)
+{
+    EcuRegister item(nullptr, "R");
+    item.dataRef() = { 0x200, 2, 5 };
+    item.viewMinimum() = d(2.7);
+    item.setFloating(true);
+    item.setHidden(true);
+    item.setDiscrete(true);
+    item.attributes()[L"key"] = "unique value";
+    const struct
+    {
+        int minor;
+        bool binaryBounds, floating, hidden, current;
+    } cases[] = {
+        { 26, false, false, false, false },
+        { 27, false, false, true, false },
+        { 29, false, false, true, false },
+        { 30, true, true, true, false },
+        { 31, true, true, true, false },
+        { 32, true, true, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minor);
+        const std::string bytes = saved(item, formatOfVersion3(c.minor));
+        EcuRegister read;
+        load(read, bytes, formatOfVersion3(c.minor));
+        EXPECT_EQ(show(read.viewMinimum()), c.binaryBounds ? show(d(2.7)) : "132:2");
+        EXPECT_EQ(read.isFloating(), c.floating);
+        EXPECT_EQ(read.isHidden(), c.hidden);
+        EXPECT_EQ(read.isDiscrete(), c.current);
+        EXPECT_EQ(read.dataRef().addressExtension, c.current ? 5u : 0u);
+        EXPECT_EQ(read.attribute(L"key"), String("unique value"));
+        std::size_t copies = 0;
+        for (const std::string& form : { std::string("unique value"), std::string("u\0n\0i\0q\0u\0e\0", 12) })
+            for (auto at = bytes.find(form); at != std::string::npos; at = bytes.find(form, at + 1))
+                ++copies;
+        EXPECT_EQ(copies, 1u) << "the attributes are stored once";
+    }
+}
+
 TEST(EcuObjectArchive, OldComCodeForm)
 {
     EcuRegister item;

@@ -93,6 +93,8 @@ TEST(FunctionTable, InverseLookup)
     EXPECT_EQ(show(rising.inverseLookup(d(-50))), show(d(0)));
     EXPECT_EQ(show(table({ { 0, 0 }, { 10, 100 } }, false).inverseLookup(d(70))), show(d(10)));
     EXPECT_EQ(show(flatStart.inverseLookup(d(10))), show(d(1.5)));
+    // The end of a segment belongs to it, before a flat run and a falling segment that start there.
+    EXPECT_EQ(show(table({ { 0, 0 }, { 1, 10 }, { 2, 10 }, { 3, 0 } }).inverseLookup(d(10))), show(d(1)));
     EXPECT_EQ(show(FunctionTable().inverseLookup(d(3))), "132:0");
     EXPECT_EQ(show(table({ { 7, 1 } }).inverseLookup(d(3))), show(d(7)));
     EXPECT_EQ(show(rising.minimumOutput()), show(d(0)));
@@ -247,7 +249,7 @@ TEST(FunctionTable, ArchiveFormsByFormat)
     FunctionTable t = table({ { 1, 10 }, { 3, 30 } }, false);
     t.isSigned = true;
     t.outputText = "x";
-    for (int format : { 34, 33, 31, 30 }) {
+    for (int format : { 34, 33, 32, 31, 30 }) {
         SCOPED_TRACE(format);
         std::stringstream stream;
         {

@@ -214,6 +214,23 @@ TEST_F(Installations, FindByNameAliasAndIdentity)
     EXPECT_TRUE(other.originalPath.empty());
 }
 
+TEST_F(Installations, AnInstalledDescriptionNeedsItsFile)
+{
+    const std::filesystem::path here = folder_ / "here.qin";
+    std::ofstream(here) << "x";
+    const std::filesystem::path listPath(EcuInstallHandler::defaultListPath().utf8_string());
+    std::filesystem::create_directories(listPath.parent_path());
+    std::ofstream(listPath) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<installations>"
+                            << "<ecu name=\"Here\" version=\"1\" filename=\"" << here.string()
+                            << "\" origpath=\"\"/>"
+                            << "<ecu name=\"Gone\" version=\"1\" filename=\""
+                            << (folder_ / "gone.qin").string() << "\" origpath=\"\"/>"
+                            << "</installations>\n";
+    EXPECT_TRUE(isInstalled(defaultIdentity("Here", "1")));
+    EXPECT_FALSE(isInstalled(defaultIdentity("Gone", "1"))) << "listed, but its file is missing";
+    EXPECT_FALSE(isInstalled(defaultIdentity("Nobody", "1")));
+}
+
 TEST_F(Installations, APlainOriginalPathJoinsTheListedIdentity)
 {
     writeList(R"(<ecu name="Plain" version="4" filename="plain.qin" origpath="/o/plain.qin"/>)");

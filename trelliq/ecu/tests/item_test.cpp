@@ -194,6 +194,11 @@ TEST_F(NameOptionFixture, DisplayNameFollowsTheOption)
     EXPECT_EQ(channel->getDependency(1, nullptr), nullptr);
     qin.setCalibration(nullptr);
     EXPECT_EQ(channel->name(nullptr), String("Stored"));
+
+    // An item outside any description has only its stored name.
+    Parameter loose(nullptr, String("Loose"));
+    loose.setNameOption(0);
+    EXPECT_EQ(loose.name(&calibration), String("Loose"));
 }
 
 TEST(EcuObjects, RawValuesWithoutAConversionShowAsHex)
@@ -375,7 +380,8 @@ TEST(ItemDecimals, FromLimitsAndStep)
     {
         double step;
         int exponent;
-    } steps[] = { { 0.1, -1 }, { 0.25, -1 }, { 0.05, -2 }, { 0.002, -3 }, { 2, 0 }, { 1.5, -1 }, { 20, 1 } };
+    } steps[] = { { 0.1, -1 }, { 0.25, -1 }, { 0.05, -2 }, { 0.002, -3 }, { 2, 0 }, { 1.5, -1 }, { 20, 1 },
+        { 2.0004, 0 } }; // rounded to three significant digits the last is a whole 2
     for (const Step& s : steps) {
         SCOPED_TRACE(s.step);
         EXPECT_EQ(magnitudeExponent(s.step), s.exponent);

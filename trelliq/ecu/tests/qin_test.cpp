@@ -159,6 +159,32 @@ TEST(Qin, WalkOrder)
     EXPECT_FALSE(done.next());
 }
 
+TEST(Qin, EveryItemOfACopyBelongsToTheCopy)
+{
+    Qin qin;
+    qin.addOption(located<Option>("o", 0, 1));
+    qin.addChannel(located<Parameter>("c", 0, 1));
+    qin.addEnumeration(std::make_unique<Enumeration>());
+    qin.addCategory(std::make_unique<Category>());
+    qin.addRegion(std::make_unique<Region>());
+    Qin copy(qin);
+    ItemWalk original(qin);
+    ItemWalk copied(copy);
+    int items = 0;
+    for (; original.current() && copied.current(); original.next(), copied.next(), ++items) {
+        SCOPED_TRACE(testing::Message() << "group " << original.group() << ", item " << items);
+        EXPECT_EQ(copied.group(), original.group());
+        EXPECT_NE(copied.current(), original.current());
+        if (original.current()->qin() == &qin)
+            EXPECT_EQ(copied.current()->qin(), &copy);
+        else
+            EXPECT_EQ(copied.current()->qin(), original.current()->qin());
+    }
+    EXPECT_EQ(original.current(), nullptr);
+    EXPECT_EQ(copied.current(), nullptr);
+    EXPECT_EQ(items, 23);
+}
+
 TEST(Qin, AttachedCalibration)
 {
     Qin qin;

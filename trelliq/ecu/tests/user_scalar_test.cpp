@@ -180,6 +180,31 @@ TEST_F(OptionScalarFixture, DirectionAndSelector)
     EXPECT_EQ(scalar->getDependency(4, nullptr), option);
 }
 
+TEST_F(OptionScalarFixture, RenumberingMovesOnlyTheOptionsOfTheOldIndex)
+{
+    Option* selector = &qin.addOption(located<Option>("Selector", 0x12, 1));
+    scalar->setScaleOption(0, d(1), d(0), true);
+    scalar->setShiftOption(1, d(1), d(0), true);
+    scalar->setBaseSelector(2);
+    const struct
+    {
+        std::int32_t from, to;
+        Option *scale, *shift, *base;
+    } steps[] = {
+        { 2, 0, option, shiftOption, option },
+        { 0, 2, selector, shiftOption, selector },
+        { 1, 0, selector, option, selector },
+        { 5, 1, selector, option, selector },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.from << " -> " << s.to);
+        scalar->replaceOption(s.from, s.to);
+        EXPECT_EQ(scalar->scaleOptionItem(), s.scale);
+        EXPECT_EQ(scalar->shiftOptionItem(), s.shift);
+        EXPECT_EQ(scalar->baseSelectorItem(), s.base);
+    }
+}
+
 TEST(UserScalar, FunctionTableAndFormats)
 {
     Qin qin;

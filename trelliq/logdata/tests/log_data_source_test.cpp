@@ -362,9 +362,13 @@ TEST(LogDataSource, ChannelsByNameAndUuidKey)
 TEST(LogDataSource, NamesSortByTheirUtf16Units)
 {
     // By code point U+E000 < U+FFFF < U+10000; as UTF-16 the surrogates of U+10000 come first,
-    // after the internal channels and the UUID keys.
+    // after the internal channels and the UUID keys. Characters beyond U+FFFF that share a high or
+    // a low surrogate stay apart.
+    const std::vector<vork::String> sorted { L"\uD7FB", L"\U00010000", L"\U00010400", L"\U0001F600",
+        L"\U0001F601", L"\uE000", L"\uFFFF" };
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
-    for (const wchar_t* name : { L"\uFFFF", L"\uE000", L"\U00010000" }) {
+    for (const wchar_t* name :
+        { L"\uFFFF", L"\U0001F601", L"\uE000", L"\U00010400", L"\U00010000", L"\U0001F600", L"\uD7FB" }) {
         LogChannelInfoPtr info = definition("", 1000);
         info->name = vork::String(name);
         source->addData(info, u16s(3));
@@ -372,11 +376,13 @@ TEST(LogDataSource, NamesSortByTheirUtf16Units)
     ASSERT_TRUE(source->open(S("x"), nullptr));
     std::vector<vork::String> names;
     source->channelNames(names);
-    ASSERT_EQ(names.size(), 12u);
-    EXPECT_EQ(names[9], vork::String(L"\U00010000"));
-    EXPECT_EQ(names[10], vork::String(L"\uE000"));
-    EXPECT_EQ(names[11], vork::String(L"\uFFFF"));
-    EXPECT_EQ(source->findChannel(vork::String(L"\uFFFF"))->name(), vork::String(L"\uFFFF"));
+    ASSERT_EQ(names.size(), 6u + 2 * sorted.size());
+    EXPECT_EQ(std::vector<vork::String>(names.end() - sorted.size(), names.end()), sorted);
+    for (const vork::String& name : sorted) {
+        const zdm::LogChannelPtr found = source->findChannel(name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->name(), name);
+    }
     source->close();
 }
 
@@ -572,6 +578,32 @@ TEST(LogDataSource, LimitsRequestsFollowActivity)
     EXPECT_FALSE(source->isActive());
     EXPECT_EQ(queue.cancelled.size(), 4u);
     source->close();
+}
+
+TEST(LogDataSource, ALimitsRequestIsQueuedForAnOpenSourceThatIsActiveOrNotSuspended)
+{
+    RecordingQueue queue;
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("a", 1000), u16s(3));
+    ASSERT_TRUE(source->openAndPrepare(S("x"), nullptr));
+    const zdm::LogChannelPtr a = source->findChannel(S("a"));
+    const auto queuedOnRequest = [&] {
+        queue.enqueued.clear();
+        a->requestLimits();
+        return queue.enqueued == std::vector<zdm::LogChannel*> { a.get() };
+    };
+    EXPECT_FALSE(queuedOnRequest()) << "inactive, suspended";
+    source->setSuspended(false);
+    ASSERT_FALSE(source->isActive());
+    EXPECT_TRUE(queuedOnRequest()) << "inactive, not suspended";
+    source->updateActivity();
+    source->setSuspended(true);
+    ASSERT_TRUE(source->isActive());
+    EXPECT_TRUE(queuedOnRequest()) << "active, suspended";
+    source->setSuspended(false);
+    source->close();
+    ASSERT_TRUE(source->isActive());
+    EXPECT_FALSE(queuedOnRequest()) << "closed";
 }
 
 TEST(NullChannel, EmptyValuesAtTheTimesOfItsRate)

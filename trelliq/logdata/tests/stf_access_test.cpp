@@ -273,6 +273,10 @@ TEST(SetupAclModel, CellsEditsFindAndSort)
     EXPECT_TRUE(model.setData(cell(0), vork::RoleCheckState, vork::Variant(false)));
     EXPECT_FALSE(acl.groups().at(0)->isEnabled());
     EXPECT_EQ(stf::readFixed<std::uint8_t>(CBX_getItem(stored.acl, TID_GROUP, 0), VID_ENABLED), std::uint8_t(0));
+    EXPECT_TRUE(model.setData(cell(0), vork::RoleCheckState, vork::Variant(true)));
+    EXPECT_TRUE(acl.groups().at(0)->isEnabled());
+    EXPECT_EQ(stf::readFixed<std::uint8_t>(CBX_getItem(stored.acl, TID_GROUP, 0), VID_ENABLED), std::uint8_t(1));
+    EXPECT_TRUE(model.setData(cell(0), vork::RoleCheckState, vork::Variant(false)));
     EXPECT_TRUE(model.setData(cell(0), vork::RoleDisplay, vork::Variant(vork::String("Administrator"))));
     EXPECT_EQ(acl.groups().at(0)->name(), "Administrator");
     char16_t wide[32] {};

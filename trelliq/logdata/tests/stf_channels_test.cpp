@@ -322,6 +322,9 @@ TEST(StfTimeSource, ConvertsStampsExactly)
         { "offset in halves", 1, 1000, 1, 2, 1, { 10 }, 510000 },
         { "offset and scale with a common denominator", 1, 3, 1, 7, 1, { 1 }, 476190 },
         { "eight bytes", 1, 1000000, 0, 1, 8, { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F }, INT64_MAX },
+        // 10^14 ticks of 1/(2^61 - 1) s and 2^62/(2^62 - 3) s: the common denominator passes 128 bits
+        { "past 128 bits", 1, (1ll << 61) - 1, 1ll << 62, (1ll << 62) - 3, 8,
+            { 0x00, 0x40, 0x7A, 0x10, 0xF3, 0x5A, 0x00, 0x00 }, 1000043 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,6 +211,58 @@ TEST(StfLoader, TypedModelsTakeTheInputFromTheSourceKind)
     }
 }
 
+TEST(StfLoader, ProtectedCanCodesMarkTheSourceProtected)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t vid;
+        std::uint32_t code;
+        bool extended, guarded;
+    };
+    const Case cases[] = {
+        { "Plain", VID_CANCODE, 0x123, false, false },
+        { "Guarded", VID_PROTECTED_CANCODE, 0x456, false, true },
+        { "Wide", VID_EXT_CAN_CODE, 0x1234567, true, false },
+        { "GuardedWide", VID_PROTECTED_EXT_CAN_CODE, 0x7654321, true, true },
+    };
+    // A typed model keeps plain sources under a root item of its own and names them by other values.
+    for (std::uint32_t model : { 23u, 25u }) {
+        SCOPED_TRACE(model);
+        Log log(model);
+        StoreItem* inputs = model == 23 ? child(CBX_getRoot(log.session.get()), 9) : log.log;
+        for (const Case& c : cases) {
+            if (model == 23 && !c.guarded)
+                continue;
+            StoreItem* item = child(inputs, TID_SOURCE);
+            CBX_setUtf8(item, VID_NAME, c.name);
+            if (c.extended)
+                CBX_setValue(item, c.vid, &c.code, 4);
+            else {
+                const auto narrow = static_cast<std::uint16_t>(c.code);
+                CBX_setValue(item, c.vid, &narrow, 2);
+            }
+        }
+        File file;
+        log.load(file);
+        for (const Case& c : cases) {
+            if (model == 23 && !c.guarded)
+                continue;
+            SCOPED_TRACE(c.name);
+            const auto found = std::find_if(file.sources.begin(), file.sources.end(),
+                [&](const SourcePtr& s) { return s->info()->name == c.name; });
+            ASSERT_NE(found, file.sources.end());
+            const auto& info = *(*found)->info();
+            EXPECT_EQ(info.canIdRegister, c.code);
+            if (model == 23 || !c.extended)
+                EXPECT_EQ(info.inputType, model == 23 ? 3 : 0);
+            EXPECT_TRUE(info.hasFlag(1u << 9));
+            EXPECT_EQ(info.hasFlag(1u << 17), c.extended);
+            EXPECT_EQ(info.hasFlag(zdm::LogChannelInfo::FlagProtected), c.guarded);
+        }
+    }
+}
+
 TEST(StfLoader, LaterModelsMoveCanInputsAndReadMeasurementCommands)
 {
     struct Model

@@ -264,6 +264,60 @@ TEST_F(StfSave, AnOutputsBitMaskIsStoredOnlyWhenItHasOne)
     }
 }
 
+TEST_F(StfSave, AnOutputsFieldLayoutIsStoredOrRemovedValueByValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t valueClass, byteOrder;
+        std::uint8_t bitLength, startBit;
+        std::int16_t shift;
+        int dataType, littleEndian, length, start, storedShift; // -1: no value
+    };
+    const Case cases[] = {
+        { "signed big-endian field", 2, 2, 12, 4, 3, 0, 0, 12, 4, 3 },
+        { "unsigned little-endian", 1, 1, 0, 0, 0, 1, 1, -1, -1, -1 },
+        { "double", 3, 0, 64, 0, -2, 3, -1, 64, 0, 0xFFFE },
+        { "float", 3, 1, 32, 0, 0, 2, 1, 32, 0, -1 },
+        { "nothing given", 0, 0, 0, 0, 0, -1, -1, -1, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
+        const std::uint8_t old = 7;
+        for (std::uint32_t vid :
+            { VID_CAN_DBC_DATA_TYPE, VID_LITTLE_ENDIAN, VID_CAN_DBC_LENGTH, VID_CAN_DBC_START_BIT })
+            CBX_setValue(out, vid, &old, 1);
+        const std::uint16_t oldShift = 7;
+        CBX_setValue(out, VID_BIT_SHIFT, &oldShift, 2);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.outputs.size(), 1u);
+        zdm::RawValueFormat& format = file.outputs[0]->info()->format;
+        format.valueClass = c.valueClass;
+        format.byteOrder = c.byteOrder;
+        format.bitLength = c.bitLength;
+        format.startBit = c.startBit;
+        format.bitShift = c.shift;
+        file.writeBack();
+        const auto expect = [](int wanted) {
+            return wanted < 0 ? std::optional<int>() : std::optional<int>(wanted);
+        };
+        const auto byteOf = [&](std::uint32_t vid) {
+            const auto v = readFixed<std::uint8_t>(out, vid);
+            return v ? std::optional<int>(*v) : std::optional<int>();
+        };
+        EXPECT_EQ(byteOf(VID_CAN_DBC_DATA_TYPE), expect(c.dataType));
+        EXPECT_EQ(byteOf(VID_LITTLE_ENDIAN), expect(c.littleEndian));
+        EXPECT_EQ(byteOf(VID_CAN_DBC_LENGTH), expect(c.length));
+        EXPECT_EQ(byteOf(VID_CAN_DBC_START_BIT), expect(c.start));
+        const auto shift = readFixed<std::uint16_t>(out, VID_BIT_SHIFT);
+        EXPECT_EQ(shift ? std::optional<int>(*shift) : std::optional<int>(), expect(c.storedShift));
+    }
+}
+
 TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
 {
     SessionRef written = writeLog(true);
@@ -284,6 +338,30 @@ TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
     file.writeBack();
     EXPECT_EQ(CBX_getReference(out, 65), other);
     EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0)) << "the data source stays";
+}
+
+TEST_F(StfSave, AnOutputGivenAnotherInputReferencesItsItem)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    StoreItem* rpm = child(log, TID_SOURCE);
+    CBX_setUtf8(rpm, VID_NAME, "Rpm");
+    StoreItem* out = CBX_getItem(log, TID_OUTPUT, 0);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    ASSERT_EQ(file.sources.size(), 2u);
+    ASSERT_EQ(file.sources[1]->info()->name, "Rpm");
+    file.outputs[0]->setInput(file.sources[1].get());
+    file.writeBack();
+    EXPECT_EQ(CBX_getReference(out, 1), rpm);
+
+    File reloaded;
+    ASSERT_TRUE(reloaded.attachSession(written.get()));
+    ASSERT_TRUE(reloaded.loadLog());
+    ASSERT_FALSE(reloaded.outputs.empty());
+    ASSERT_NE(reloaded.outputs[0]->input(), nullptr);
+    EXPECT_EQ(reloaded.outputs[0]->input()->info()->name, "Rpm");
 }
 
 TEST_F(StfSave, TransmitDefinitionsComeBeforeTheLoggingConfiguration)

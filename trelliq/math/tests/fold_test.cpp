@@ -14,7 +14,8 @@ TEST(MathFolding, Listings)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
     auto source = makeSource(
-        { { "x", 1000, ramp(100) }, { "c", 1000, { 5.0 } }, { "v", 1000, ramp(100), {}, "speed:km/h" } });
+        { { "x", 1000, ramp(100) }, { "c", 1000, { 5.0 } }, { "v", 1000, ramp(100), {}, "speed:km/h" },
+            { "cv", 1000, { 18.0 }, {}, "speed:km/h" }, { "ct", 1000, { 10.0 }, {}, "temperature:C" } });
     const struct
     {
         const wchar_t* text;
@@ -73,6 +74,9 @@ TEST(MathFolding, Listings)
         { L"'c' * 'x'", "ChannelBound 'x'; MulConst 5; End" },
         { L"5 [m]", "ConstReal 5; End" },
         { L"(2 * 'v') [m/s]", "ChannelBound 'v'; MulConst 2; Scale 0.2777777777777778 0; End" },
+        { L"'cv' [m/s]", "ConstReal 5; End" }, // a constant channel converted in place
+        { L"'x' + 'cv' [m/s]", "ChannelBound 'x'; AddConst 5; End" },
+        { L"'ct' [F]", "ConstReal 50; End" },
         { L"$a = 1 + 2", "Variable $a; ConstReal 3; Assign; End" },
         { L"1 = 2", "ConstReal 1; ConstReal 2; Assign; End" }, // left for the machine to refuse
         { L"(layer(1) 5) + 1", "ConstReal 1; LayerBegin; ConstReal 5; LayerEnd; AddConst 1; End" },

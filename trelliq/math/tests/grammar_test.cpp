@@ -195,6 +195,7 @@ TEST(MathGrammar, Literals)
         { L"0xffffffff", "int 4294967295, End" },
         { L"0x00000000FF", "int 255, End" },
         { L"0x0", "int 0, End" },
+        { L"0xAa", "int 170, End" },
         { L"5", "real 5, End" },
         { L"5.", "real 5, End" },
         { L".5", "real 0.5, End" },

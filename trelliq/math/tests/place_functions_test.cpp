@@ -67,6 +67,10 @@ TEST(PlaceFunctions, HaversineDeltaAlongAMeridian)
         0.0, 1e-6 * kRadius };
     expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', 10)", source.get()), expected, 1e-6);
     expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', 10)", source.get(), 2), expected, 1e-6);
+    // a step of exactly the limit is kept
+    expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', gps_haversine_metres(0.25, 0, 'lon', 'lat'))",
+                    source.get()),
+        { 0.0, 1e-6 * kRadius, 1e-6 * kRadius, 50.0, 0.0, 1e-6 * kRadius }, 1e-6);
     // a block that does not follow the one before reads the sample before it
     auto p = prepared(L"gps_haversine_delta('lon', 'lat', 100)", builtInInfo(), { source.get() });
     MathVM vm;

@@ -193,6 +193,9 @@ TEST(MathPrepare, LayersAndTheirErrors)
     }),
         "Layer '2' has no source");
 
+    // The build marks a program that names a layer; prepare decides again.
+    EXPECT_FALSE(build(L"-'x' + 1", info)->usesLayers());
+    EXPECT_TRUE(build(L"layer(2) 'x'", info)->usesLayers());
     auto layered = prepared(L"'y' + layer(2) 'x'", info, { main.get(), other.get() });
     EXPECT_EQ(layered->currentLayer(), 0);
     EXPECT_TRUE(layered->usesLayers());
@@ -242,6 +245,13 @@ TEST(MathPrepare, SyntheticTimeBase)
     ASSERT_NE(f->timeBase(), nullptr);
     EXPECT_EQ(f->timeBase()->period(), 1000);
     EXPECT_EQ(f->timeBase()->channel()->sampleCount(), 400);
+    // Spacing below a microsecond on average falls back to a millisecond.
+    auto dense = makeSource({ { "burst", -1, ramp(10), { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        { "d", 40000, ramp(10) } });
+    auto b = prepared(L"filtered('burst') + 'd'", info, { dense.get() });
+    ASSERT_NE(b->timeBase(), nullptr);
+    EXPECT_EQ(b->timeBase()->period(), 1000);
+    EXPECT_EQ(b->timeBase()->channel()->sampleCount(), 400);
 
     // The resample option with an interval of 0 also derives the period; a filter over fixed rates
     // needs no synthetic base.

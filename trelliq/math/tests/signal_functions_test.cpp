@@ -323,6 +323,13 @@ TEST(SignalFunctions, FilterKernels)
                  { L"filter_bp('x', 50, 60)", std::vector<double>(60, 0.0) },
                  { L"filter_bs('x', 50, 60)", impulse } },
         source.get(), 1e-15);
+    // Cutoffs of exactly 0 Hz or the Nyquist frequency decide without a kernel.
+    const std::vector<double> none(60, 0.0);
+    checkAll({ { L"filter_lp('x', 50)", impulse }, { L"filter_hp('x', 50)", none },
+                 { L"filter_lp('x', 0)", none }, { L"filter_hp('x', 0)", impulse },
+                 { L"filter_bs('x', 0, 50)", none }, { L"filter_bp('x', 0, 50)", impulse },
+                 { L"filter_bs('x', 50, 60)", impulse }, { L"filter_bp('x', 50, 60)", none } },
+        source.get(), 0.0);
     // A band from below 0 Hz is still a band to filter: the two kernels add up to the impulse.
     const std::vector<double> stop = evaluateAll(L"filter_bs('x', -5, 20)", source.get(), 64);
     const std::vector<double> pass = evaluateAll(L"filter_bp('x', -5, 20)", source.get(), 64);

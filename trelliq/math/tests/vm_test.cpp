@@ -473,6 +473,12 @@ TEST(MathVM, LayersPerLane)
     const MathFrame c = runBlock(*converted, vm, 64, 0);
     for (int i = 0; i < 64; ++i)
         EXPECT_DOUBLE_EQ(c.lanes[i].asReal(), i > 30 ? 1000.0 + i : double(i) / 3.6) << i;
+    // Without units in any layer there is nothing to convert.
+    auto plainMain = makeSource({ { "n", 10000, ramp(100) } });
+    auto plainOverlay = makeSource({ { "n", 10000, ramp(100, 1000.0) } });
+    auto unitless
+        = prepared(L"layer(1 + ('n' > 30)) ('n' [m/s])", info, { plainMain.get(), plainOverlay.get() });
+    EXPECT_EQ(listing(*unitless).find("LayerScale"), std::string::npos) << listing(*unitless);
 
     // A time offset shifts the overlay.
     zdm::MathLayerDefinition later(overlay.get());

@@ -300,6 +300,9 @@ TEST(LogChannelInfo, CloneDeepCopiesChildrenUnderTheClone)
     EXPECT_EQ(a->children()[0], c2);
     a->removeChildAt(5);
     EXPECT_EQ(a->children().size(), 1u);
+    a->removeChildAt(1); // the count itself is past the end too
+    ASSERT_EQ(a->children().size(), 1u);
+    EXPECT_EQ(a->children()[0], c2);
 
     // A destroyed parent unlinks its children.
     a.reset();

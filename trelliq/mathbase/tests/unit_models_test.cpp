@@ -145,6 +145,7 @@ TEST(MathUnitModels, SplitChannelTitle)
         { "Lambda", "before", "kept" },
         { "", "before", "kept" },
         { "[V]", "", "V" },
+        { "Ratio [] x]", "Ratio", "" }, // the first closing bracket ends the units
         { "  Boost \t[ kPa ] extra", "Boost", "kPa" },
         { "Gear\0", "before", "kept" }, // static storage: a temporary string would die here
     };

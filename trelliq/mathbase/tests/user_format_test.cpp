@@ -45,6 +45,8 @@ TEST(UserFormatText, Formats)
         { "negative integer", "99", Number::fromSigned(-7), "-07" },
         { "optional digit before the padded ones", "#9", Number::fromSigned(5), "5" },
         { "optional digit after a padded one pads too", "9#", Number::fromSigned(5), "05" },
+        { "a rounding zero after a padded digit pads too", "990", Number::fromSigned(3), "000" },
+        { "a rounding five after a padded digit pads too", "95", Number::fromSigned(3), "05" },
         { "empty text", "", Number::fromSigned(12), "12" },
         { "hexadecimal", "X", Number::fromUnsigned(255, Number::U8), "0xff" },
         { "hexadecimal of a negative", "x", Number::fromSigned(-1, Number::S8), "0xffffffffffffffff" },
