@@ -302,6 +302,9 @@ TEST(SimulatorPage, TheStartupDelayDialogKeepsTheDelayOnBadAnswers)
         { "65535", false, 65535 },
         { "70000", true, 65535 }, // more than the host's 16 bits
         { "1200 ms", false, 1200 },
+        { " \t30", false, 30 }, // blanks before the number
+        { "90", false, 90 },
+        { "05", false, 5 },
     };
     SimulatorFrame f;
     const std::uint16_t before = Simulator::startupDelay();
