@@ -233,6 +233,14 @@ TEST_F(WindowFixture, MenusInOrderAndRefilling)
             EXPECT_TRUE(bar->IsEnabledTop(i)) << i;
         }
     }
+    // any menu of the bar by its place, the first one too
+    for (const std::size_t i : { std::size_t(0), std::size_t(6) }) {
+        SCOPED_TRACE(i);
+        enableTopMenu(bar, frame->topMenu(static_cast<int>(i)), false);
+        EXPECT_FALSE(bar->IsEnabledTop(i));
+        enableTopMenu(bar, frame->topMenu(static_cast<int>(i)), true);
+        EXPECT_TRUE(bar->IsEnabledTop(i));
+    }
     // without a panel no screen command can run: the whole Screen menu is off
     frame->updateActionStates();
     EXPECT_FALSE(bar->IsEnabledTop(2));
