@@ -319,7 +319,8 @@ TEST_F(DevicesTest, EraseLogOfTheSelectedDisplayRunsAsAJob)
 TEST_F(DevicesTest, ALateBoundUploadTakesItsOptionsFromTheLastArgument)
 {
     plug(kVx7L, "11");
-    const vork::String path = vork::joinPath(vork::fromNativePath(qor::testing::scratchFolder()), "upload.qorvx7");
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String path = vork::joinPath(folder, "upload.qorvx7");
     ASSERT_TRUE(SetupModel::createNew(AppMainFrame::defaultModel())->saveAs(path));
     ASSERT_TRUE(frame->openSetupFile(path));
     ComPtr<ITrelDeviceList> devices = list();
@@ -334,7 +335,8 @@ TEST_F(DevicesTest, ALateBoundUploadTakesItsOptionsFromTheLastArgument)
         ASSERT_EQ(started.value.v.vt, com::VT_DISPATCH);
         com::IDispatch* job = started.value.v.pdispVal;
         call(job, u"Wait", com::DISPATCH_METHOD);
-        const std::string messages = com::Utf8FromUtf16(textOf(call(job, u"AllMessages", com::DISPATCH_PROPERTYGET).value));
+        const std::string messages
+            = com::Utf8FromUtf16(textOf(call(job, u"AllMessages", com::DISPATCH_PROPERTYGET).value));
         EXPECT_EQ(messages.find("Programming original setup") != std::string::npos, original) << messages;
         EXPECT_EQ(messages.find("Erasing original setup") != std::string::npos, !original) << messages;
     }

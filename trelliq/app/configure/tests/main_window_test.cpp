@@ -137,7 +137,8 @@ TEST_F(MainWindow, TheTileStripIsOneRowHighOverTheEditor)
     ASSERT_NE(strip, &design());
     EXPECT_EQ(strip->GetBackgroundColour(), vork::gui::wx::SmartColour(12).colour());
     EXPECT_EQ(palette->GetSize().y, palette->rowHeight() + 1) << "a row of tiles and its edge";
-    EXPECT_EQ(strip->GetSize().y, std::max(palette->rowHeight() + 1, design().lockWarning()->GetBestSize().y));
+    const int lockHeight = design().lockWarning()->GetBestSize().y;
+    EXPECT_EQ(strip->GetSize().y, std::max(palette->rowHeight() + 1, lockHeight));
     const wxRect tiles = palette->GetRect();
     EXPECT_EQ(tiles.GetRight(), strip->GetClientSize().x - 1) << "the tiles take the rest of the row";
     if (design().lockWarning()->IsShown())

@@ -141,7 +141,8 @@ TEST(SimulatorRun, AStartSendsTheImageAndAnEditOrClosingStopsIt)
     f.page->startSimulator();
     EXPECT_EQ(messages, std::vector<std::string> {});
     ASSERT_NE(f.page->simulator(), nullptr);
-    EXPECT_EQ(f.page->simulator()->backgroundColour(), 0x123456u) << "the screen's background goes to the host";
+    EXPECT_EQ(f.page->simulator()->backgroundColour(), 0x123456u)
+        << "the screen's background goes to the host";
     EXPECT_TRUE(f.buttonsShowRunning());
     EXPECT_TRUE(qor::testing::pumpUntil([&host] { return !host.setupHead().empty(); }, 60000))
         << "the plug-in reads the exported image; " << vork::toUtf8(f.page->simulator()->errorText());

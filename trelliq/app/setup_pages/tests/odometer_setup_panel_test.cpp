@@ -148,7 +148,8 @@ TEST(OdometerSetupPanel, EachDividerOverItsLabelAndPickerWithThePickersToTheRigh
     // an empty row parts the two groups
     const int gap = childLabelled(*f.panel, "Odometer Setup")->GetRect().y
         - f.panel->speedInputPicker()->GetRect().GetBottom();
-    const int rowGap = f.panel->speedInputPicker()->GetRect().y - childLabelled(*f.panel, "Speed Setup")->GetRect().GetBottom();
+    const int speedDividerBottom = childLabelled(*f.panel, "Speed Setup")->GetRect().GetBottom();
+    const int rowGap = f.panel->speedInputPicker()->GetRect().y - speedDividerBottom;
     EXPECT_GT(gap, 2 * rowGap);
 }
 
