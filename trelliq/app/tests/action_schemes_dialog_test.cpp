@@ -6,6 +6,7 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -329,6 +330,17 @@ TEST_F(SchemesDialog, ImportNamesTheCopyAfterTheSchemeInside)
     EXPECT_FALSE(vork::pathExists(actionSchemePath("file-name")));
     EXPECT_EQ(dialog->schemes().size(), 0) << "the list shows the import the next time";
     EXPECT_EQ(ActionSchemesConfigDialog::initialFolder(), outside) << "the folder is remembered";
+
+    // a remembered folder that has gone gives way to the export folder
+    const vork::String gone = vork::joinPath(outside, "gone");
+    fs::create_directory(fs::path(gone.utf8_string()));
+    picked = vork::joinPath(gone, "none.qortqact");
+    answers.seen.clear();
+    answers.steps = { end(wxID_OK) };
+    dialog->onImport();
+    ASSERT_EQ(ActionSchemesConfigDialog::initialFolder(), gone);
+    fs::remove(fs::path(gone.utf8_string()));
+    EXPECT_EQ(ActionSchemesConfigDialog::initialFolder(), vork::getSpecialFolderFile("export", true));
 }
 
 TEST_F(SchemesDialog, ExportCopiesTheSelectedFile)

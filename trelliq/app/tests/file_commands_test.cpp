@@ -13,11 +13,13 @@
 #include "vork/widgets/tests/gui_util.h"
 #include <wx/button.h>
 #include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/settings/shell_messages.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
 #include "vork/files/paths.h"
+#include "vork/gui/menu.h"
 #include "vork/gui/message_box.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,8 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         { "complete but older", true, 600, 120, 0, false },
         { "damaged", false, 120, 600, 0, false },
         { "written a moment ago", false, 0, 600, 0, true },
+        { "damaged, over a minute old", false, 90, 600, 0, false },
+        { "complete, as old as the setup", true, 120, 120, 0, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +272,57 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         EXPECT_EQ(frame->setup()->path(), setupPath);
         fs::remove(copy);
     }
+}
+
+TEST_F(Commands, OpenLastSetupOpensTheFileAndKeepsItLast)
+{
+    const vork::String file = savedFile("again.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(file));
+    ASSERT_TRUE(frame->closeSetup());
+    UserSettings::instance().recentFiles().setLastFile(file);
+    Script script("open-last"); // no dialog is expected
+    EXPECT_TRUE(frame->openLastSetup());
+    ASSERT_NE(frame->setup(), nullptr);
+    EXPECT_EQ(frame->setup()->path(), file);
+    EXPECT_EQ(UserSettings::instance().recentFiles().lastFile(), file);
+    EXPECT_TRUE(script.seen.empty()) << script.seen.front().second;
+}
+
+// The table offers one display model: a new setup of it is made without asking which.
+TEST_F(Commands, NewSetupOfTheOneModelAsksNothing)
+{
+    ASSERT_EQ(DisplayModelTable::newSetupModels().size(), 1u);
+    const vork::String file = savedFile("before-new.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(file));
+    Script script("new-one-model");
+    EXPECT_TRUE(frame->onMenuNewSetup());
+    EXPECT_TRUE(script.seen.empty()) << script.seen.front().first;
+    ASSERT_NE(frame->setup(), nullptr);
+    EXPECT_TRUE(frame->setup()->path().empty());
+    EXPECT_EQ(frame->currentModel(), static_cast<std::uint16_t>(DisplayModelTable::newSetupModels().front()));
+}
+
+// The Recent Files submenu holds one entry per listed file, the newest first.
+TEST_F(Commands, TheRecentFilesMenuListsOnlyTheKnownFiles)
+{
+    const vork::String first = savedFile("menu-first.qorvx7");
+    const vork::String second = savedFile("menu-second.qorvx7");
+    // a frame made over a list of two files
+    frame->Destroy();
+    qor::testing::pumpFor(50);
+    RecentFileList two(recentFilesFilePath());
+    two.add(first);
+    two.add(second);
+    two.save();
+    UserSettings::instance().recentFiles().load();
+    ASSERT_EQ(UserSettings::instance().recentFiles().files().size(), 2u);
+    frame = shelltest::makeFrame();
+    frame->updateRecentFilesMenu(false);
+    vork::gui::wx::MenuPopup* menu = frame->recentFilesMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabel().utf8_string(), "&1 " + vork::toUtf8(second));
+    EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabel().utf8_string(), "&2 " + vork::toUtf8(first));
 }
 
 TEST_F(Commands, RecentFilesKeepOneEntryPerFile)

@@ -233,6 +233,14 @@ TEST_F(WindowFixture, MenusInOrderAndRefilling)
             EXPECT_TRUE(bar->IsEnabledTop(i)) << i;
         }
     }
+    // any menu of the bar by its place, the first one too
+    for (const std::size_t i : { std::size_t(0), std::size_t(6) }) {
+        SCOPED_TRACE(i);
+        enableTopMenu(bar, frame->topMenu(static_cast<int>(i)), false);
+        EXPECT_FALSE(bar->IsEnabledTop(i));
+        enableTopMenu(bar, frame->topMenu(static_cast<int>(i)), true);
+        EXPECT_TRUE(bar->IsEnabledTop(i));
+    }
     // without a panel no screen command can run: the whole Screen menu is off
     frame->updateActionStates();
     EXPECT_FALSE(bar->IsEnabledTop(2));
@@ -385,13 +393,14 @@ TEST(SetupCheckFlash, EachSeverityFlashesInItsOwnHue)
         const char* name;
         int severity;
         bool red, green, blue; ///< the channels that stand out
+        wxColour colour;
     };
     const Case cases[] = {
-        { "error: red", 1, true, false, false },
-        { "warning: yellow", 2, true, true, false },
-        { "information: blue", 3, false, false, true },
-        { "none: grey", 0, false, false, false },
-        { "unknown: grey", 7, false, false, false },
+        { "error: red", 1, true, false, false, wxColour(170, 127, 127) },
+        { "warning: yellow", 2, true, true, false, wxColour(170, 170, 127) },
+        { "information: blue", 3, false, false, true, wxColour(127, 127, 170) },
+        { "none: grey", 0, false, false, false, wxColour(127, 127, 127) },
+        { "unknown: grey", 7, false, false, false, wxColour(127, 127, 127) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +410,7 @@ TEST(SetupCheckFlash, EachSeverityFlashesInItsOwnHue)
         EXPECT_EQ(flash.Green() > low, c.green);
         EXPECT_EQ(flash.Blue() > low, c.blue);
         EXPECT_GE(low, 100) << "a light colour";
+        EXPECT_EQ(flash, c.colour);
     }
 }
 

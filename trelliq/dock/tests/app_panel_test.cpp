@@ -13,6 +13,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -108,6 +109,71 @@ TEST(AppPanel, RenameTrimsTitlesAndRenamesTheTab)
     EXPECT_EQ(emitted[0], vork::String("Gauges"));
     panel->setTitle("Gauges");
     EXPECT_EQ(emitted.size(), 1u) << "the same title again emits nothing";
+    frame->Destroy();
+}
+
+namespace {
+
+void collectWindows(wxWindow* window, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        out.push_back(child);
+        collectWindows(child, out);
+    }
+}
+
+} // namespace
+
+// The rename box has OK (the default) and Cancel; only OK takes the typed title.
+TEST(AppPanel, TheRenameBoxTakesTheTitleOnlyThroughOk)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    dockNewPanel(*frame->dock, panel, "Start", DockCentre);
+    frame->settle();
+    const struct
+    {
+        const char* button;
+        const char* typed;
+        bool renamed;
+        const char* title;
+    } cases[] = {
+        { "Cancel", "Ignored", false, "Start" },
+        { "OK", " Gauges ", true, "Gauges" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::vector<std::string> labels;
+        bool okIsDefault = false;
+        DialogAnswerer answer("rename-button", [&](wxDialog* d) {
+            std::vector<wxWindow*> windows;
+            collectWindows(d, windows);
+            wxButton* chosen = nullptr;
+            for (wxWindow* w : windows) {
+                if (auto* text = dynamic_cast<wxTextCtrl*>(w))
+                    text->ChangeValue(c.typed);
+                if (auto* button = dynamic_cast<wxButton*>(w)) {
+                    labels.push_back(button->GetLabelText().utf8_string());
+                    if (button->GetLabelText() == c.button)
+                        chosen = button;
+                    if (button->GetLabelText() == "OK")
+                        okIsDefault = d->GetDefaultItem() == button;
+                }
+            }
+            if (chosen) {
+                wxCommandEvent click(wxEVT_BUTTON, chosen->GetId());
+                click.SetEventObject(chosen);
+                chosen->GetEventHandler()->ProcessEvent(click);
+            }
+            if (d->IsModal())
+                d->EndModal(wxID_ABORT); // the click did not end it
+        });
+        EXPECT_EQ(panel->showRenameDialog(), c.renamed);
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_EQ(labels, (std::vector<std::string> { "OK", "Cancel" }));
+        EXPECT_TRUE(okIsDefault);
+        EXPECT_EQ(panel->title(), vork::String(c.title));
+    }
     frame->Destroy();
 }
 

@@ -10,7 +10,9 @@
 #include "trelliq/devices/device_model.h"
 #include "trelliq/devices/driver_controller.h"
 #include "trelliq/devices/task.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/settings/shell_messages.h"
+#include "vork/files/paths.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -310,6 +312,34 @@ TEST_F(DevicesTest, EraseLogOfTheSelectedDisplayRunsAsAJob)
     const std::u16string messages = textOf(call(job, u"AllMessages", com::DISPATCH_PROPERTYGET).value);
     EXPECT_EQ(messages.rfind(u"Info: Starting task: Erase log", 0), 0u) << com::Utf8FromUtf16(messages);
     (void)waited;
+}
+
+// A late-bound UploadSetup reads its options from its last argument: enableSetupDownload sends the
+// original setup after the image, without it the original on the display is erased.
+TEST_F(DevicesTest, ALateBoundUploadTakesItsOptionsFromTheLastArgument)
+{
+    plug(kVx7L, "11");
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String path = vork::joinPath(folder, "upload.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(AppMainFrame::defaultModel())->saveAs(path));
+    ASSERT_TRUE(frame->openSetupFile(path));
+    ComPtr<ITrelDeviceList> devices = list();
+    ComPtr<ITrelDevice> device;
+    ASSERT_EQ(devices->Get(0, device.put()), com::S_OK);
+    for (const bool original : { true, false }) {
+        SCOPED_TRACE(original);
+        ComPtr<ITrelOptionsMap> map = options({ { u"enableSetupDownload", original } });
+        CallResult started = call(device.get(), u"UploadSetup", com::DISPATCH_METHOD,
+            { Variant(u"ignored"), objectVariant(map.get()) });
+        ASSERT_EQ(started.hr, com::S_OK) << com::Utf8FromUtf16(started.description);
+        ASSERT_EQ(started.value.v.vt, com::VT_DISPATCH);
+        com::IDispatch* job = started.value.v.pdispVal;
+        call(job, u"Wait", com::DISPATCH_METHOD);
+        const std::string messages
+            = com::Utf8FromUtf16(textOf(call(job, u"AllMessages", com::DISPATCH_PROPERTYGET).value));
+        EXPECT_EQ(messages.find("Programming original setup") != std::string::npos, original) << messages;
+        EXPECT_EQ(messages.find("Erasing original setup") != std::string::npos, !original) << messages;
+    }
 }
 
 TEST_F(DevicesTest, TheIndicatorFollowsTheCurrentModelOnly)

@@ -354,6 +354,25 @@ TEST(Registration, WithoutWriteAccessItFailsWithAccessDenied)
     EXPECT_EQ(out.str().find("ComRegisterServer succeeded"), std::string::npos);
 }
 
+TEST(Registration, FailureTextsOfResults)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t result;
+        std::string text;
+    } cases[] = {
+        { "a system error", 0x80070005u, vork::toUtf8(vork::winErrorText(5)) },
+        { "another facility", 0x80004005u, "WinApi Error: 80004005" },
+        { "short, padded to eight digits", 0x0000ABCDu, "WinApi Error: 0000ABCD" },
+        { "the system facility of another severity", 0x00070005u, "WinApi Error: 00070005" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vork::toUtf8(hresultText(static_cast<HRESULT>(c.result))), c.text);
+    }
+}
+
 TEST(AutomationRuntime, TheSocketIsServedFromTheMainWindowsStartUntilTheEnd)
 {
     const AutomationHooks saved = automationHooks();

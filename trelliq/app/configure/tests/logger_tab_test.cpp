@@ -106,6 +106,44 @@ struct ChooserScope
     std::vector<std::string> asked;
 };
 
+// Log Always and Loop Logging side by side; under them each trigger's label beside its picker,
+// the pickers in the second column to the list's right edge, On/Off parted from Start and Stop.
+TEST(LoggerPage, TheTriggerRowsStandInTwoColumnsUnderTheBoxes)
+{
+    LoggerFrame f;
+    f.frame->Layout();
+    const wxRect always = f.page->logAlwaysBox()->GetRect();
+    const wxRect loop = f.page->loopLoggingBox()->GetRect();
+    EXPECT_EQ(loop.y, always.y);
+    EXPECT_GT(loop.x, always.GetRight());
+    wxWindow* content = f.page->triggerPicker(1)->GetParent();
+    const struct
+    {
+        std::uint16_t key;
+        const char* label;
+    } rows[] = { { 1, "On/Off Trigger" }, { 2, "Start Trigger" }, { 3, "Stop Trigger" } };
+    std::vector<wxRect> boxes;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        wxWindow* label = nullptr;
+        for (wxWindow* child : content->GetChildren())
+            if (child->GetLabel() == row.label && !dynamic_cast<ChannelPicker*>(child))
+                label = child;
+        ASSERT_TRUE(label);
+        const wxRect text = label->GetRect();
+        const wxRect box = f.page->triggerPicker(row.key)->GetRect();
+        EXPECT_NEAR(text.y + text.height / 2, box.y + box.height / 2, 1) << "the label beside its picker";
+        EXPECT_EQ(text.x, always.x);
+        EXPECT_EQ(box.x, loop.x) << "the pickers in the second column";
+        EXPECT_EQ(box.GetRight(), f.page->grid()->GetRect().GetRight()) << "to the list's right edge";
+        EXPECT_GT(box.y, boxes.empty() ? loop.GetBottom() : boxes.back().GetBottom());
+        boxes.push_back(box);
+    }
+    const int startToStop = boxes[2].y - boxes[1].GetBottom();
+    EXPECT_GT(boxes[0].y - loop.GetBottom(), startToStop + 10) << "an empty row over On/Off";
+    EXPECT_GT(boxes[1].y - boxes[0].GetBottom(), startToStop + 10) << "an empty row between On/Off and Start";
+}
+
 TEST(LoggerPage, TriggersReplaceEachOtherAndLogAlwaysRemovesAll)
 {
     LoggerFrame f;

@@ -40,6 +40,7 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "trelliq/app/cache_context.h"
 #include "vork/undo/command_history.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/text_edit.h"
 
 namespace {
@@ -120,6 +121,30 @@ TEST_F(MainWindow, TheConfigureTabIsTheDocumentAndScreensComesFirst)
     EXPECT_EQ(tab->currentPage(), &screens());
     frame->Layout();
     vork::gui::wx::testing::saveScreenshot(frame, "main_window_configure_tab");
+}
+
+// Over the page editor a strip one tile row high: the lock warning, then the gauge tiles to the
+// right edge.
+TEST_F(MainWindow, TheTileStripIsOneRowHighOverTheEditor)
+{
+    open();
+    tab->selectPage(&design());
+    ASSERT_EQ(tab->currentPage(), &design());
+    frame->Layout();
+    qor::testing::pumpFor(20);
+    GaugeListPanel* palette = design().palette();
+    wxWindow* strip = palette->GetParent();
+    ASSERT_NE(strip, &design());
+    EXPECT_EQ(strip->GetBackgroundColour(), vork::gui::wx::SmartColour(12).colour());
+    EXPECT_EQ(palette->GetSize().y, palette->rowHeight() + 1) << "a row of tiles and its edge";
+    const int lockHeight = design().lockWarning()->GetBestSize().y;
+    EXPECT_EQ(strip->GetSize().y, std::max(palette->rowHeight() + 1, lockHeight));
+    const wxRect tiles = palette->GetRect();
+    EXPECT_EQ(tiles.GetRight(), strip->GetClientSize().x - 1) << "the tiles take the rest of the row";
+    if (design().lockWarning()->IsShown())
+        EXPECT_EQ(tiles.x, design().lockWarning()->GetRect().GetRight() + 1);
+    const wxRect editor = design().editor()->GetScreenRect();
+    EXPECT_EQ(editor.y, strip->GetScreenRect().GetBottom() + 1) << "the editor right under the strip";
 }
 
 TEST_F(MainWindow, FromScreensToAPlacedAndEditedGauge)

@@ -317,6 +317,12 @@ TEST_F(Sidebar, ChoosingAHiddenRowStillShowsItsPage)
     EXPECT_EQ(f.tab->currentPage(), design);
     EXPECT_EQ(s.rowOfPage(design), 1);
     EXPECT_EQ(s.itemOfPage(f.frame), nullptr);
+    // every page's item by its page, the first row's too
+    for (int row : { 0, 1 }) {
+        SCOPED_TRACE(row);
+        const ConfigureItem& item = f.tab->items().at(row);
+        EXPECT_EQ(s.itemOfPage(item.page), &item);
+    }
 }
 
 TEST_F(Sidebar, ResizingKeepsTheOverlayOnTheStrip)

@@ -18,6 +18,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
+#include "trelliq/simulator/gui/simulator_screen.h"
 #include "trelliq/setup/setup.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/simulator/sim_inputs.h"
@@ -136,9 +137,12 @@ TEST(SimulatorRun, AStartSendsTheImageAndAnEditOrClosingStopsIt)
         messages.push_back(std::string(d->GetTitle().utf8_str()));
         d->EndModal(wxID_OK);
     });
+    f.page->screenView()->SetBackgroundColour(wxColour(0x12, 0x34, 0x56));
     f.page->startSimulator();
     EXPECT_EQ(messages, std::vector<std::string> {});
     ASSERT_NE(f.page->simulator(), nullptr);
+    EXPECT_EQ(f.page->simulator()->backgroundColour(), 0x123456u)
+        << "the screen's background goes to the host";
     EXPECT_TRUE(f.buttonsShowRunning());
     EXPECT_TRUE(qor::testing::pumpUntil([&host] { return !host.setupHead().empty(); }, 60000))
         << "the plug-in reads the exported image; " << vork::toUtf8(f.page->simulator()->errorText());

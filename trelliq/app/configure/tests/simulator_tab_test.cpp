@@ -26,6 +26,7 @@
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/menu.h"
+#include "trelliq/screens/gui/zoom_controls.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/port/can_adapters.h"
@@ -302,6 +303,9 @@ TEST(SimulatorPage, TheStartupDelayDialogKeepsTheDelayOnBadAnswers)
         { "65535", false, 65535 },
         { "70000", true, 65535 }, // more than the host's 16 bits
         { "1200 ms", false, 1200 },
+        { " \t30", false, 30 }, // blanks before the number
+        { "90", false, 90 },
+        { "05", false, 5 },
     };
     SimulatorFrame f;
     const std::uint16_t before = Simulator::startupDelay();
@@ -327,6 +331,34 @@ TEST(SimulatorPage, TheStartupDelayDialogKeepsTheDelayOnBadAnswers)
         EXPECT_EQ(Simulator::startupDelay(), c.delay);
     }
     Simulator::setStartupDelay(before);
+}
+
+TEST(SimulatorPage, TheFirmwareChoiceAndTheZoomControlsStandCentredUnderTheChannels)
+{
+    {
+        SimulatorFrame f;
+        // a sash dragged to the right leaves room beside both
+        f.page->splitter()->setSizes(420, -1);
+        f.page->splitter()->updateLayout();
+        f.frame->Layout();
+        wxWindow* controls = f.page->firmwareSelector()->GetParent();
+        ASSERT_TRUE(controls);
+        wxWindow* zoom = nullptr;
+        for (wxWindow* child : controls->GetChildren())
+            if (dynamic_cast<ZoomControls*>(child))
+                zoom = child;
+        ASSERT_TRUE(zoom);
+        const int width = controls->GetClientSize().x;
+        for (wxWindow* centred : { static_cast<wxWindow*>(f.page->firmwareSelector()), zoom }) {
+            const wxRect r = centred->GetRect();
+            SCOPED_TRACE(r.width);
+            ASSERT_LT(r.width + 40, width) << "room on both sides";
+            EXPECT_NEAR(r.x, width - r.GetRight() - 1, 1) << "as much room on the left as on the right";
+        }
+        EXPECT_LT(f.page->firmwareSelector()->GetRect().GetBottom(), zoom->GetRect().y);
+    }
+    // the next page starts with the first-run sash
+    UserSettings::instance().setValue("SimulatorTab/splitter", vork::String());
 }
 
 TEST(SimulatorPage, FiltersAndSashSurviveANewPage)

@@ -88,6 +88,19 @@ TEST(LapTimingSetupPanel, GpsDisablesTheBeaconTypeAndStoresModeThreeInOneStep)
     EXPECT_EQ(f.doc->steps(), before);
 }
 
+TEST(LapTimingSetupPanel, WithoutAStoredWidthTheFirstWriteStoresTheShownOne)
+{
+    LapFrame f;
+    SetupItemPtr collator = collatorOf(*f.doc);
+    ASSERT_TRUE(collator);
+    alarmtest::edit(f.doc->setup(), [&] { collator->deleteValue(VID_TRACK_WIDTH_M); });
+    f.open();
+    EXPECT_EQ(f.panel->trackWidth()->value(), LapTimingSetup::defaultTrackWidth);
+    EXPECT_FALSE(collator->hasValue(VID_TRACK_WIDTH_M)) << "opening writes nothing";
+    choose(f.panel->gpsMode());
+    EXPECT_EQ(collator->getValueT<std::int32_t>(VID_TRACK_WIDTH_M, -1), LapTimingSetup::defaultTrackWidth);
+}
+
 struct WidthCase
 {
     const char* name;
@@ -187,6 +200,66 @@ TEST(LapTimingSetupPanel, DisabledWithoutASetupAndEnabledAgainWithTheNext)
     EXPECT_TRUE(f.panel->showsChannel(*collatorOf(next)));
     EXPECT_FALSE(f.panel->showsChannel(*next.setup().setupItem()));
     f.panel->setSetup({});
+}
+
+/// The label of the page's lower group with this text.
+wxWindow* lapLabel(LapTimingSetupPanel& page, const char* text)
+{
+    for (wxWindow* child : page.lowerGroup()->GetChildren())
+        if (child->GetLabel() == text && !dynamic_cast<ChannelPicker*>(child))
+            return child;
+    return nullptr;
+}
+
+TEST(LapTimingSetupPanel, RadioPairsShareTheirRowsAndTheGpsRowsFormTwoColumns)
+{
+    LapFrame f;
+    f.open();
+    f.frame->Layout();
+    const struct
+    {
+        const char* name;
+        wxWindow* left;
+        wxWindow* right;
+    } pairs[] = {
+        { "mode", f.panel->beaconMode(), f.panel->gpsMode() },
+        { "beacon type", f.panel->standardBeacon(), f.panel->aimBeacon() },
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        const wxRect left = pair.left->GetRect();
+        const wxRect right = pair.right->GetRect();
+        EXPECT_NEAR(left.width, right.width, 1) << "each button takes half of the row";
+        EXPECT_EQ(right.x, left.GetRight() + 1);
+    }
+    EXPECT_EQ(f.panel->aimBeacon()->GetRect().GetRight(), f.panel->beaconTypeDivider()->GetRect().GetRight());
+
+    const struct
+    {
+        const char* label;
+        wxWindow* control;
+    } rows[] = {
+        { "Longitude", f.panel->longitudePicker() },
+        { "Latitude", f.panel->latitudePicker() },
+        { "Course", f.panel->coursePicker() },
+        { "Track Width [m]", f.panel->trackWidth() },
+    };
+    int previousBottom = f.panel->speedPicker()->GetRect().GetBottom();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        wxWindow* label = lapLabel(*f.panel, row.label);
+        ASSERT_TRUE(label);
+        const wxRect box = row.control->GetRect();
+        const wxRect text = label->GetRect();
+        EXPECT_GT(box.y, previousBottom) << "one row under the other";
+        previousBottom = box.GetBottom();
+        EXPECT_NEAR(text.y + text.height / 2, box.y + box.height / 2, 1) << "the label beside its control";
+        EXPECT_LT(text.GetRight(), box.x);
+        EXPECT_EQ(text.x, f.panel->beaconTypeDivider()->GetRect().x);
+        EXPECT_EQ(box.x, f.panel->longitudePicker()->GetRect().x) << "the controls share the second column";
+        EXPECT_EQ(box.GetRight(), f.panel->beaconTypeDivider()->GetRect().GetRight())
+            << "the second column takes the rest of the width";
+    }
 }
 
 TEST(LapTimingSetupPanel, WithoutTheFeatureNothingIsWrittenOrShownAsItsChannel)

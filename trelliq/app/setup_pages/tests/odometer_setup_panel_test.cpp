@@ -102,6 +102,57 @@ INSTANTIATE_TEST_SUITE_P(Pickers, OdometerPick,
     ::testing::Values(PickCase { "speed", true, "Change speed setup" }, PickCase { "odometer", false, "Change odometer setup" }),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
+wxWindow* childLabelled(wxWindow& page, const char* text)
+{
+    for (wxWindow* child : page.GetChildren())
+        if (child->GetLabel() == text && !dynamic_cast<ChannelPicker*>(child))
+            return child;
+    return nullptr;
+}
+
+TEST(OdometerSetupPanel, EachDividerOverItsLabelAndPickerWithThePickersToTheRightEdge)
+{
+    OdometerFrame f;
+    predefinedChannel(*f.doc, "Speed Input");
+    predefinedChannel(*f.doc, "Odometer");
+    f.open();
+    f.frame->Layout();
+    const struct
+    {
+        const char* divider;
+        const char* label;
+        ChannelPicker* picker;
+    } groups[] = {
+        { "Speed Setup", "Speed Input", f.panel->speedInputPicker() },
+        { "Odometer Setup", "Odometer Speed Input", f.panel->odometerSpeedPicker() },
+    };
+    int previousBottom = -1;
+    for (const auto& group : groups) {
+        SCOPED_TRACE(group.divider);
+        wxWindow* divider = childLabelled(*f.panel, group.divider);
+        wxWindow* label = childLabelled(*f.panel, group.label);
+        ASSERT_TRUE(divider && label);
+        const wxRect line = divider->GetRect();
+        const wxRect text = label->GetRect();
+        const wxRect box = group.picker->GetRect();
+        EXPECT_GT(line.y, previousBottom);
+        EXPECT_GT(box.y, line.GetBottom()) << "the picker under its divider";
+        EXPECT_LT(box.y - line.GetBottom(), box.height) << "in the next row";
+        previousBottom = box.GetBottom();
+        EXPECT_NEAR(text.y + text.height / 2, box.y + box.height / 2, 1) << "the label beside its picker";
+        EXPECT_EQ(text.x, line.x) << "the divider spans both columns";
+        EXPECT_LT(text.GetRight(), box.x);
+        EXPECT_EQ(box.GetRight(), line.GetRight()) << "the picker takes the rest of the width";
+        EXPECT_EQ(box.x, f.panel->speedInputPicker()->GetRect().x);
+    }
+    // an empty row parts the two groups
+    const int gap = childLabelled(*f.panel, "Odometer Setup")->GetRect().y
+        - f.panel->speedInputPicker()->GetRect().GetBottom();
+    const int speedDividerBottom = childLabelled(*f.panel, "Speed Setup")->GetRect().GetBottom();
+    const int rowGap = f.panel->speedInputPicker()->GetRect().y - speedDividerBottom;
+    EXPECT_GT(gap, 2 * rowGap);
+}
+
 TEST(OdometerSetupPanel, ShowsChannelOnlyForTheTwoChannels)
 {
     OdometerFrame f;
@@ -147,6 +198,9 @@ TEST(OdometerSetupPanel, OnADisplayThatDoesNotComputeDistanceThePickMakesTheChan
     EXPECT_EQ(f.doc->lastStep(), "Change odometer setup");
     UnifiedChannel* odometer = f.doc->setup().channelModel().findByName(vork::String("Odometer"));
     ASSERT_TRUE(odometer) << "made with its input";
+    SetupItemPtr made = AlarmDocument::itemOf(*odometer);
+    EXPECT_EQ(made->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 1) << "a plain output channel";
+    EXPECT_FALSE(made->hasReference(65)) << "with no source item of its own";
     EXPECT_EQ(unifiedOf(odometer->getSource(1)), &wheel);
     EXPECT_FALSE(f.doc->setup().channelModel().findByName(vork::String("Speed Input"))) << "the other one waits";
     EXPECT_EQ(unifiedOf(f.panel->odometerChannel()), odometer);
