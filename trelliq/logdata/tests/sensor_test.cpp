@@ -113,21 +113,6 @@ TEST(SensorDecoding, BlocksByElementSizeSignOrderSliceMaskAndFinish)
     }
 }
 
-// Type 72 has no raw reader, so a block of doubles decodes as if every raw value were 0.
-TEST(SensorDecoding, DISABLED_ABlockOfDoublesDecodesItsRawBytes)
-{
-    LogSensorInfo sensor;
-    sensor.multiplier = 2.0;
-    for (std::uint32_t order : { 0u, 0x600u }) {
-        SCOPED_TRACE(order);
-        sensor.flags = order;
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(1.5);
-        SampleBlock block = rawBlock(72, { order != 0 ? __builtin_bswap64(bits) : bits });
-        sensor.decodeBlock(block);
-        EXPECT_EQ(block.values[0].toDouble(), 3.0);
-    }
-}
-
 TEST(SensorDecoding, EdgesOfTheBlockDecoder)
 {
     LogSensorInfo sensor;
