@@ -514,6 +514,37 @@ TEST_F(Undo, CommandsForOneItemShareOneLocation)
     EXPECT_FALSE(later.mergeWith(&other)); // another location object
 }
 
+// The current item stays selected while an item before it goes outside the undo history: the next
+// command takes the item's new place, not the place remembered from the last one.
+TEST_F(Undo, TheLocationFollowsTheCurrentItemWhenTheStoreChangesBeneathIt)
+{
+    StoreItem* a = add(top, TID_OUTPUT, "a");
+    StoreItem* b = add(top, TID_OUTPUT, "b");
+    proxy.selectItem(a);
+    CalbrinUndoCmdInsertValue atA(proxy, VID_IDNUM, "\1\0", 2);
+    proxy.selectItem(b);
+    CalbrinUndoCmdInsertValue atSecond(proxy, VID_IDNUM, "\1\0", 2);
+    CBX_deleteItem(a);
+    ASSERT_EQ(proxy.currentItem(), b);
+    CalbrinUndoCmdInsertValue moved(proxy, VID_IDNUM, "\2\0", 2);
+    EXPECT_EQ(Recorder::path(*moved.location()), "/23.0/107.0/");
+    EXPECT_EQ(moved.location(), atA.location());
+    EXPECT_NE(moved.location(), atSecond.location());
+}
+
+TEST_F(Undo, AListenerAddedTwiceIsToldOnce)
+{
+    proxy.addListener(&recorder);
+    proxy.addListener(nullptr);
+    StoreItem* out = add(top, TID_OUTPUT, "o");
+    setU16(out, VID_IDNUM, 1);
+    history.undo(); // replays tell the listeners
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "value /23.0/107.0/ 1029" }));
+    proxy.removeListener(&recorder);
+    history.redo();
+    EXPECT_EQ(recorder.events.size(), 1u);
+}
+
 TEST_F(Undo, AListenerMayRemoveItselfWhileBeingTold)
 {
     struct Leaving : CalbrinUndoListener
