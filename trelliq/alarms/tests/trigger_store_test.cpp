@@ -197,6 +197,40 @@ TEST_F(Triggers, RemovingOneGestureRecreatesTheButtonsEvents)
     EXPECT_EQ(doc.lastStep(), "Set Trigger");
 }
 
+// The written gestures of a button are what it has afterwards, whatever it had before.
+TEST_F(Triggers, WrittenGesturesReplaceTheButtonsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint16_t> before, written;
+    };
+    const Case cases[] = {
+        { "a bare button", {}, { EventClick } },
+        { "one more", { EventClick }, { EventClick, EventHold } },
+        { "another", { EventClick }, { EventHold } },
+        { "none left", { EventHold }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset(*target());
+        for (std::uint16_t g : c.before)
+            addButtonEvent(0, kSelect, g);
+        std::vector<TriggerEntry> entries;
+        for (std::uint16_t g : c.written)
+            entries.push_back(TriggerEntry::forButton(kSelect, static_cast<std::uint8_t>(g)));
+        store.write(*target(), { { 0, entries } }, buttons(), "Lap Clock");
+        std::vector<std::pair<int, int>> after;
+        for (const EventRecord& e : events(0))
+            after.emplace_back(e.key, e.gesture);
+        std::vector<std::pair<int, int>> expected;
+        for (std::uint16_t g : c.written)
+            expected.emplace_back(kSelect, g);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+    }
+}
+
 TEST_F(Triggers, EachTriggerChannelHasOneMonitorGaugeAndOneEvent)
 {
     UnifiedChannel& oil = doc.alarm("Oil");
