@@ -276,6 +276,21 @@ TEST_F(Triggers, ResetClearsChannelEventsEverywhereButButtonsOnPageZeroOnly)
     EXPECT_EQ(doc.lastStep(), "Reset Timer Trigger");
 }
 
+// The display's last page is read, described and reset like the others.
+TEST_F(Triggers, TheLastPageCountsToo)
+{
+    const auto last = static_cast<std::uint16_t>(doc.setup().displayModel().lastPage());
+    ASSERT_TRUE(doc.setup().pageItem(last));
+    doc.alarm("Oil");
+    addButtonEvent(last, kSelect, EventClick);
+    EXPECT_EQ(alarmtest::u8(store.description(*target())), pageName(last) + ": Select Button [Click]");
+    EXPECT_EQ(alarmtest::u8(store.toolTip(*target())), pageName(last) + ":\nSelect Button [Click]");
+    store.write(*target(), { { last, { TriggerEntry::forChannel("Oil") } } }, buttons(), "Lap Clock");
+    ASSERT_EQ(events(last).size(), 1u);
+    store.reset(*target());
+    EXPECT_TRUE(events(last).empty());
+}
+
 TEST_F(Triggers, DanglingMonitorGaugesGoOthersStay)
 {
     UnifiedChannel& oil = doc.output("Oil");
