@@ -92,6 +92,24 @@ TEST(ChannelEditorPageFilter, ShowingItMakesAFilterOnce)
     EXPECT_FALSE(page->filterListPanel()->paramsForm()->IsEnabled());
 }
 
+// Height beyond what both need is shared evenly by the chain's grid and the parameters form.
+TEST(ChannelFilterListPanel, TheGridAndTheFormShareATallPanel)
+{
+    Fixture f;
+    auto* panel = new ChannelFilterListPanel(f.frame, 0);
+    f.frame->SetSize(wxSize(720, 1400));
+    f.host(panel);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return panel->GetSize().y > 1200; }));
+    ChannelFilter::ParamsForm* form = panel->paramsForm();
+    const int formTop = form->GetPosition().y;
+    const int formHeight = form->GetSize().y;
+    const int gridBottom = panel->grid()->GetPosition().y + panel->grid()->GetSize().y;
+    EXPECT_GT(formHeight, form->GetEffectiveMinSize().y);
+    EXPECT_NEAR(formTop, panel->GetSize().y - formHeight, 1); // the form ends the panel
+    EXPECT_NEAR(formHeight, formTop, panel->GetSize().y / 8);
+    EXPECT_LT(gridBottom, formTop);
+}
+
 TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
 {
     FilterFixture f;
