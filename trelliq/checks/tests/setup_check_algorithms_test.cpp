@@ -544,6 +544,30 @@ TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
     EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
 }
 
+// A maths channel takes its rate from its inputs, the first one included.
+TEST_F(CheckedSetup, AMathsChannelOverAnInputThatCannotBeLoggedLosesTheRate)
+{
+    open(true);
+    SetupItemPtr input = add(TID_A2D, "Board temp");
+    SetupItemPtr output = channel(6, "Board sum");
+    ASSERT_TRUE(output);
+    vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board sum"), 0);
+    ASSERT_TRUE(channel);
+    channel->setSensorType(TID_MATHS);
+    ASSERT_EQ(output->getReference(65)->tid(), TID_MATHS);
+    breakSetup([&] {
+        input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+        input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+        output->setReference(1, input.get());
+    });
+    ASSERT_FALSE(channel->isLoggable());
+    checks().clear();
+    runCheck(checks(), Kind::Logging);
+    EXPECT_FALSE(input->hasValue(VID_ABS_RATE));
+    EXPECT_EQ(
+        countContaining(checks(), "Fixed: Channel 'Board sum' was configured for logging but it can't be logged."), 1);
+}
+
 TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
 {
     open(true);
