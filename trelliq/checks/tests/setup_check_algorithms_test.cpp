@@ -586,6 +586,37 @@ TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
     EXPECT_EQ(countContaining(checks(), "Speed Input source"), 0);
 }
 
+// Each input that must measure speed names itself when its source has other units (the odometer
+// reads the speed input).
+TEST_F(CheckedSetup, EverySpeedInputIsCheckedForSpeedUnits)
+{
+    open(true);
+    SetupItemPtr coolant = channel(4, "Coolant");
+    breakSetup([&] { coolant->insertUtf16(VID_UNITS, vork::String("temperature:C")); });
+    struct Case
+    {
+        const char* output;
+        const char* message;
+    };
+    for (const Case& c : { Case { "Speed Input", "Speed Input source 'Coolant" },
+             Case { "Odometer", "Odometer input 'Coolant" } }) {
+        SCOPED_TRACE(c.output);
+        SetupItemPtr input = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(c.output)));
+        ASSERT_TRUE(input);
+        const SetupItemPtr before = input->getReference(1);
+        breakSetup([&] { input->setReference(1, coolant.get()); });
+        checks().clear();
+        runUnitChecks(checks());
+        EXPECT_EQ(countContaining(checks(), c.message), 1);
+        breakSetup([&] {
+            if (before)
+                input->setReference(1, before.get());
+            else
+                input->removeReference(1);
+        });
+    }
+}
+
 TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
 {
     open(false);
