@@ -250,6 +250,28 @@ TEST_F(Triggers, EachTriggerChannelHasOneMonitorGaugeAndOneEvent)
     EXPECT_TRUE(events(0).empty());
 }
 
+// Two targets with trigger channels of their own: each reads only its own channel.
+TEST_F(Triggers, EachTargetReadsOnlyItsOwnTriggerChannels)
+{
+    doc.alarm("Oil");
+    doc.alarm("Water");
+    UnifiedChannel& split = doc.add(13, "Split Clock");
+    SetupItemPtr other = AlarmDocument::itemOf(split);
+    store.write(*target(), { { 0, { TriggerEntry::forChannel("Oil") } } }, buttons(), "Lap Clock");
+    store.write(*other, { { 0, { TriggerEntry::forChannel("Water") } } }, buttons(), "Split Clock");
+    const struct
+    {
+        SetupItem* target;
+        const char* channel;
+    } cases[] = { { target().get(), "Oil" }, { other.get(), "Water" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        const std::vector<TriggerEntry> entries = store.readEntries(*c.target, 0, buttons());
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(alarmtest::u8(entries[0].channelName), c.channel);
+    }
+}
+
 TEST_F(Triggers, TimerTriggerKeyMakesThreeResetButtonEvents)
 {
     store.setTimerTriggerKey(*target());
