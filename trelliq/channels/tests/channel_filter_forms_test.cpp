@@ -153,6 +153,37 @@ TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
     EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
 }
 
+/// The panel's list button with the given tip.
+vork::gui::wx::Button* listButton(wxWindow* panel, const char* tip)
+{
+    for (wxWindow* child : panel->GetChildren())
+        if (auto* b = dynamic_cast<vork::gui::wx::Button*>(child); b && b->GetToolTipText() == tip)
+            return b;
+    return nullptr;
+}
+
+// The Up and Down buttons move the selected filter one place and the selection with it.
+TEST(ChannelFilterListPanel, UpAndDownButtonsMoveTheFilterOnePlace)
+{
+    FilterFixture f;
+    vork::gui::wx::Button* up = listButton(f.panel(), "Up");
+    vork::gui::wx::Button* down = listButton(f.panel(), "Down");
+    ASSERT_TRUE(up && down);
+    const SetupItemPtr first = f.filterItem(0);
+    const SetupItemPtr second = f.filterItem(1);
+    f.select({ 1 });
+    up->SendClick();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.filterItem(0), second);
+    EXPECT_EQ(f.filterItem(1), first);
+    EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 0 });
+    down->SendClick();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.filterItem(0), first);
+    EXPECT_EQ(f.filterItem(1), second);
+    EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
+}
+
 TEST(ChannelFilterListPanel, DraggingAFilterBelowAnotherReordersTheChain)
 {
     FilterFixture f;
