@@ -44,6 +44,24 @@ struct DialogFixture
     wxFrame* frame = nullptr;
 };
 
+// OK and Cancel share the dialog's width below the editor.
+TEST(AddChannelDialog, OkAndCancelAreOfOneWidth)
+{
+    DialogFixture f;
+    wxSize ok, cancel;
+    int width = 0;
+    DialogAnswerer answer("add_channel_dialog_buttons", [&](wxDialog* d) {
+        ok = d->FindWindow(wxID_OK)->GetSize();
+        cancel = d->FindWindow(wxID_CANCEL)->GetSize();
+        width = d->GetClientSize().x;
+        clickButton(d, wxID_CANCEL);
+    });
+    AddChannelDialog::run(f.frame, f.doc.shared(), 8);
+    ASSERT_EQ(answer.count(), 1);
+    EXPECT_NEAR(ok.x, cancel.x, cancel.x / 10); // OK keeps the gap between them
+    EXPECT_GT(ok.x + cancel.x, width / 2);
+}
+
 TEST(AddChannelDialog, CancelTakesTheChannelBack)
 {
     DialogFixture f;

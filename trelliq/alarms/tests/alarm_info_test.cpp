@@ -162,6 +162,8 @@ TEST_F(AlarmStorage, OnlyAlarmChannelsHaveAlarmInfo)
     EXPECT_THROW(info.setChannel(vork::GuardedPtr<Channel>(&plain)), vork::InternalException);
     info.setChannel(vork::GuardedPtr<Channel>());
     EXPECT_FALSE(info.alarmItem());
+    EXPECT_FALSE(info.hasConditions());
+    EXPECT_FALSE(info.setPreDelay(1.0));
 }
 
 TEST_F(AlarmStorage, WithoutAnAlarmItemTheListIsEmptyAndTakesNoEdits)
@@ -197,6 +199,7 @@ TEST_F(AlarmStorage, RemovingTheLastRowEndsTheChainOnTheRowBefore)
 {
     build(3);
     list().removeConditions({ 2 });
+    EXPECT_EQ(doc.lastStep(), "Remove alarm condition (Oil)"); // one row: the one-row step
     EXPECT_EQ(limits(), (std::vector<double> { 0, 1 }));
     EXPECT_EQ(sensor->childAt(TID_GROUP, 1)->getValueT<std::uint8_t>(VID_LOGIC, 9), 0);
 }
@@ -205,7 +208,7 @@ TEST_F(AlarmStorage, RemovingSeveralRowsIsOneStepAndKeepsInputsWithTheirRows)
 {
     build(4);
     const int before = doc.steps();
-    list().removeConditions({ 0, 2, 2, 9 });
+    list().removeConditions({ 0, 2, 2, 4, 9, -1 });
     EXPECT_EQ(doc.steps(), before + 1);
     EXPECT_EQ(doc.lastStep(), "Remove alarm conditions (Oil)");
     EXPECT_EQ(limits(), (std::vector<double> { 1, 3 }));
@@ -230,6 +233,45 @@ TEST_F(AlarmStorage, InputChannelOfARowAndTheAlarmItself)
     list().setInputChannel(1, vork::GuardedPtr<Channel>(&speed));
     EXPECT_EQ(doc.lastStep(), "Set condition input channel");
     EXPECT_EQ(list().inputChannel(1).get(), static_cast<Channel*>(primarySetupChannel(&speed)));
+    list().setInputChannel(0, vork::GuardedPtr<Channel>(&speed));
+    EXPECT_EQ(item->getReference(1), AlarmDocument::itemOf(speed));
+
+    // key 65 is the alarm's source, never an input
+    const int steps = doc.steps();
+    list().setInputChannel(64, vork::GuardedPtr<Channel>(&speed));
+    list().setInputChannel(-1, vork::GuardedPtr<Channel>(&speed));
+    EXPECT_EQ(doc.steps(), steps);
+    EXPECT_EQ(item->getReference(65), sensor);
+    const struct
+    {
+        int row;
+        Channel* input;
+    } rows[] = {
+        { -1, nullptr },
+        { 0, primarySetupChannel(&speed) },
+        { 1, primarySetupChannel(&speed) },
+        { 2, nullptr },
+        { 63, nullptr },
+        { 64, nullptr },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(list().inputChannel(r.row).get(), r.input);
+    }
+}
+
+TEST_F(AlarmStorage, TheLastInputKeyMovesUpToo)
+{
+    build(1);
+    AlarmConditionList conditions = list();
+    for (int i = 1; i < alarms::maxConditions; ++i)
+        conditions.addCondition();
+    alarmtest::edit(doc.setup(), [&] { item->setReference(64, inputs[0].get()); });
+    conditions.removeCondition(0);
+    EXPECT_EQ(conditions.count(), 63);
+    EXPECT_EQ(item->getReference(63), inputs[0]);
+    EXPECT_FALSE(item->getReference(64));
+    EXPECT_EQ(item->getReference(65), sensor);
 }
 
 TEST_F(AlarmStorage, LimitUnitsAndComparator)
@@ -244,10 +286,16 @@ TEST_F(AlarmStorage, LimitUnitsAndComparator)
     alarmtest::edit(doc.setup(), [&] { sensor->childAt(TID_GROUP, 0)->insertValueT<std::uint8_t>(VID_COMPARATOR, 6); });
     EXPECT_EQ(list().comparator(0), 6);
     EXPECT_FALSE(list().conditionAt(1));
+    EXPECT_EQ(list().comparator(1), 1); // "<" where nothing is stored
+    alarmtest::edit(doc.setup(), [&] { sensor->childAt(TID_GROUP, 0)->deleteValue(VID_COMPARATOR); });
+    EXPECT_EQ(list().comparator(0), 1);
     // a row without a condition takes no units
     const int before = doc.steps();
     list().setLimitUnits(1, vork::UnitAndQuantity { vork::String("psi"), vork::String("pressure") });
+    list().setLimit(1, 9.0);
+    list().removeCondition(1);
     EXPECT_EQ(doc.steps(), before);
+    EXPECT_EQ(list().count(), 1);
     EXPECT_EQ(u8(sensor->childAt(TID_GROUP, 0)->getString(VID_UNITS)), "pressure:bar");
 }
 

@@ -125,6 +125,16 @@ TEST(AlarmTriggerEditor, ClicksChooseRowsAndAll)
     EXPECT_EQ(f.box(), wxCHK_CHECKED);
 }
 
+// The editor asks a sizer for room for twelve rows and never for less width than its own content.
+TEST(AlarmTriggerEditor, ItsMinimumHoldsTheBoxAndTwelveRows)
+{
+    TriggerEditor f;
+    f.editor->bind(&f.doc.setup());
+    const wxSize min = f.editor->GetEffectiveMinSize();
+    EXPECT_GE(min.x, f.editor->selectAllBox()->GetBestSize().x);
+    EXPECT_GE(min.y, 12 * static_cast<int>(f.editor->grid()->rowAxis()->defaultSize()));
+}
+
 TEST(AlarmTriggerEditor, TheAlarmPagePropertyMakesIt)
 {
     TriggerEditor f;

@@ -30,6 +30,8 @@ TEST(GaugeFormatText, DurationsArePacked)
     } cases[] = {
         { "hours, minutes, fractions", 3725.25, { 2, 1, 25, 5, 0, 0, 0, 0 } },
         { "a day and an hour", 90000.0, { 0, 1, 0, 0, 1, 0, 0, 0 } },
+        { "exactly one day", 86400.0, { 0, 0, 0, 0, 1, 0, 0, 0 } },
+        { "a second short of two days", 172799.0, { 59, 23, 0, 59, 1, 0, 0, 0 } },
         { "thousandths", 0.123, { 0, 0, 12, 0, 0, 0, 0, 3 } },
         { "milliseconds carried", 1.9996, { 0, 0, 0, 2, 0, 0, 0, 0 } },
         { "carried into the minute", 59.9999, { 1, 0, 0, 0, 0, 0, 0, 0 } },

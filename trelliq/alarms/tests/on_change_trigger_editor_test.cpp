@@ -152,6 +152,21 @@ TEST(ChannelSelectorPanel, ShiftAndAnArrowKeyWidenTheSelectionInBothGrids)
     panel->setInterface(nullptr);
 }
 
+// The two lists take equal shares of the panel's width beside the buttons between them.
+TEST(ChannelSelectorPanel, TheTwoListsShareTheWidth)
+{
+    Frame f;
+    auto* panel = new ChannelSelectorPanel(f.frame);
+    f.frame->SetSize(wxSize(900, 480));
+    f.show(panel);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return panel->GetSize().x > 800; }));
+    const wxSize available = panel->availableGrid()->GetSize();
+    const wxSize selected = panel->selectedGrid()->GetSize();
+    EXPECT_GT(available.x, panel->GetSize().x / 3);
+    EXPECT_NEAR(available.x, selected.x, 1);
+    EXPECT_EQ(available.y, selected.y);
+}
+
 TEST(ChannelSelectorPanel, WithoutInterfaceNothingHappens)
 {
     Frame f;

@@ -208,6 +208,29 @@ TEST_F(OnChange, EmptyApplyRemovesOutputsAndEventsButKeepsTheDelays)
     EXPECT_TRUE(child(TID_ON_CHANGE, "On Change Trigger"));
 }
 
+// An output deleted by other means is let go of, and the next apply makes it again.
+TEST_F(OnChange, AnOutputDeletedElsewhereIsMadeAgain)
+{
+    UnifiedChannel& a = doc.output("A");
+    OnChangeTriggerModel model(doc.setup());
+    for (const char* name : { "On Change Trigger", "On Change Revert Trigger" }) {
+        SCOPED_TRACE(name);
+        if (model.selected().rowCount() == 0)
+            select(model, { "A" });
+        model.apply();
+        SetupItemPtr output = child(TID_OUTPUT, name);
+        ASSERT_TRUE(output);
+        alarmtest::edit(doc.setup(), [&] { output->remove(); });
+        ASSERT_FALSE(child(TID_OUTPUT, name));
+        if (model.selected().rowCount() == 0)
+            select(model, { "A" });
+        model.apply();
+        SetupItemPtr again = child(TID_OUTPUT, name);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->getReference(1).get(), AlarmDocument::itemOf(a).get());
+    }
+}
+
 TEST_F(OnChange, RevertTimeoutIsClampedAndZeroChangesNothing)
 {
     OnChangeTriggerModel model(doc.setup());

@@ -197,6 +197,40 @@ TEST_F(Triggers, RemovingOneGestureRecreatesTheButtonsEvents)
     EXPECT_EQ(doc.lastStep(), "Set Trigger");
 }
 
+// The written gestures of a button are what it has afterwards, whatever it had before.
+TEST_F(Triggers, WrittenGesturesReplaceTheButtonsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint16_t> before, written;
+    };
+    const Case cases[] = {
+        { "a bare button", {}, { EventClick } },
+        { "one more", { EventClick }, { EventClick, EventHold } },
+        { "another", { EventClick }, { EventHold } },
+        { "none left", { EventHold }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset(*target());
+        for (std::uint16_t g : c.before)
+            addButtonEvent(0, kSelect, g);
+        std::vector<TriggerEntry> entries;
+        for (std::uint16_t g : c.written)
+            entries.push_back(TriggerEntry::forButton(kSelect, static_cast<std::uint8_t>(g)));
+        store.write(*target(), { { 0, entries } }, buttons(), "Lap Clock");
+        std::vector<std::pair<int, int>> after;
+        for (const EventRecord& e : events(0))
+            after.emplace_back(e.key, e.gesture);
+        std::vector<std::pair<int, int>> expected;
+        for (std::uint16_t g : c.written)
+            expected.emplace_back(kSelect, g);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+    }
+}
+
 TEST_F(Triggers, EachTriggerChannelHasOneMonitorGaugeAndOneEvent)
 {
     UnifiedChannel& oil = doc.alarm("Oil");
@@ -214,6 +248,28 @@ TEST_F(Triggers, EachTriggerChannelHasOneMonitorGaugeAndOneEvent)
     // an empty channel list clears the channel events
     store.write(*target(), { { 0, {} } }, buttons(), "Lap Clock");
     EXPECT_TRUE(events(0).empty());
+}
+
+// Two targets with trigger channels of their own: each reads only its own channel.
+TEST_F(Triggers, EachTargetReadsOnlyItsOwnTriggerChannels)
+{
+    doc.alarm("Oil");
+    doc.alarm("Water");
+    UnifiedChannel& split = doc.add(13, "Split Clock");
+    SetupItemPtr other = AlarmDocument::itemOf(split);
+    store.write(*target(), { { 0, { TriggerEntry::forChannel("Oil") } } }, buttons(), "Lap Clock");
+    store.write(*other, { { 0, { TriggerEntry::forChannel("Water") } } }, buttons(), "Split Clock");
+    const struct
+    {
+        SetupItem* target;
+        const char* channel;
+    } cases[] = { { target().get(), "Oil" }, { other.get(), "Water" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        const std::vector<TriggerEntry> entries = store.readEntries(*c.target, 0, buttons());
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(alarmtest::u8(entries[0].channelName), c.channel);
+    }
 }
 
 TEST_F(Triggers, TimerTriggerKeyMakesThreeResetButtonEvents)
@@ -240,6 +296,21 @@ TEST_F(Triggers, ResetClearsChannelEventsEverywhereButButtonsOnPageZeroOnly)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].key, kSelect);
     EXPECT_EQ(doc.lastStep(), "Reset Timer Trigger");
+}
+
+// The display's last page is read, described and reset like the others.
+TEST_F(Triggers, TheLastPageCountsToo)
+{
+    const auto last = static_cast<std::uint16_t>(doc.setup().displayModel().lastPage());
+    ASSERT_TRUE(doc.setup().pageItem(last));
+    doc.alarm("Oil");
+    addButtonEvent(last, kSelect, EventClick);
+    EXPECT_EQ(alarmtest::u8(store.description(*target())), pageName(last) + ": Select Button [Click]");
+    EXPECT_EQ(alarmtest::u8(store.toolTip(*target())), pageName(last) + ":\nSelect Button [Click]");
+    store.write(*target(), { { last, { TriggerEntry::forChannel("Oil") } } }, buttons(), "Lap Clock");
+    ASSERT_EQ(events(last).size(), 1u);
+    store.reset(*target());
+    EXPECT_TRUE(events(last).empty());
 }
 
 TEST_F(Triggers, DanglingMonitorGaugesGoOthersStay)

@@ -115,6 +115,20 @@ TEST(WarningPageTimes, EachTimeWritesItsOwnField)
     EXPECT_EQ(u8(f.page().minOnTimeEdit()->getValue()), "3.000");
 }
 
+// A page showing no channel takes no time.
+TEST(WarningPageTimes, WithoutAChannelATimeWritesNothing)
+{
+    WarningPage f(1, { 0 });
+    ASSERT_FALSE(f.page().sensorItem());
+    const int before = f.doc.steps();
+    f.page().onOnTimeChanged(1.25);
+    f.page().onMinOnTimeChanged(2.0);
+    EXPECT_EQ(f.doc.steps(), before);
+    bool stored = true;
+    f.sensor->getValueT<double>(VID_ON_TIME, 0.0, &stored);
+    EXPECT_FALSE(stored);
+}
+
 // Entries the stored field cannot hold (below 0, 2^32 ms and up) are refused: no step, and the edit
 // shows the stored time again.
 TEST(WarningPageTimes, RefusedEntriesShowTheStoredTimeAgain)

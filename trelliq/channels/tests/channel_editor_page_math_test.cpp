@@ -12,6 +12,7 @@
 #include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/gui/splitter.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 
 namespace {
@@ -87,6 +88,27 @@ TEST(ChannelEditorPageMath, ATextThatPassesIsStoredWithItsTokens)
     EXPECT_EQ(f.item()->getReference(1), MathFixture::itemOf(f.speed));
     EXPECT_EQ(f.item()->getReference(2), MathFixture::itemOf(f.speed));
     vork::gui::wx::testing::saveScreenshot(f.frame, "math_page");
+}
+
+// An input's picker stands one gap to the right of its label.
+TEST(ChannelEditorPageMath, EachPickerStandsBesideItsLabel)
+{
+    MathFixture f;
+    f.show();
+    f.type(L"$1 + $2");
+    ASSERT_EQ(f.page->inputRowCount(), 2u);
+    f.frame->Layout();
+    f.page->Layout();
+    const int gap = static_cast<int>(vork::gui::wx::dpiScale(f.page, 5));
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        wxWindow* label = f.page->inputLabel(i);
+        wxWindow* picker = f.page->inputPicker(i);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return picker->GetSize().x > 0; }));
+        const int labelRight = label->GetScreenPosition().x + label->GetSize().x;
+        EXPECT_GE(picker->GetScreenPosition().x, labelRight);
+        EXPECT_LE(picker->GetScreenPosition().x, labelRight + gap + 1);
+    }
 }
 
 TEST(ChannelEditorPageMath, OnlyTheInputsUsedGetRows)

@@ -77,6 +77,21 @@ TEST(ChannelEditorPage, EmptyChannelAndOtherChannelsRemoval)
     EXPECT_FALSE(page->inputChannel());
 }
 
+TEST(ChannelEditorPage, TheInputIsTheChannelsPrimarySource)
+{
+    Fixture f;
+    UnifiedChannel* a = f.add(L"A");
+    UnifiedChannel* b = f.add(L"B");
+    a->setSensorType(TID_SCALAR);
+    a->setPrimarySource(f.guard(b));
+    ASSERT_TRUE(a->getSource(1));
+    auto* page = new CountingPage(f.frame);
+    page->setChannel(f.guard(a));
+    EXPECT_EQ(page->inputChannel().get(), a->getSource(1).get());
+    EXPECT_EQ(page->inputName(), a->getSourceDisplayName());
+    EXPECT_FALSE(page->inputName().empty());
+}
+
 TEST(ChannelEditorPage, RemovalOfTheWatchedItemStopsTheWatch)
 {
     Fixture f;

@@ -355,6 +355,14 @@ TEST(ChannelEditor, UnitsAndClone)
     // The units mode box: the user's choice goes to the channel.
     f.editor->unitsMode()->notifySelection(0); // "Override"
     EXPECT_EQ(a->getUnitsMode(), UnitsMode::Override);
+    for (const auto& [item, mode] : { std::pair { 1, UnitsMode::Preferences }, std::pair { 2, UnitsMode::Output },
+             std::pair { 0, UnitsMode::Override } }) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(f.editor->unitsMode()->GetString(static_cast<unsigned>(item)),
+            item == 1 ? "Match Preferences" : item == 2 ? "Match Output" : "Override");
+        f.editor->unitsMode()->notifySelection(item);
+        EXPECT_EQ(a->getUnitsMode(), mode);
+    }
 
     // Clone: the primary source's display units become the input units, in one step.
     b->setUnits(units.first);

@@ -92,6 +92,24 @@ TEST(ChannelEditorPageFilter, ShowingItMakesAFilterOnce)
     EXPECT_FALSE(page->filterListPanel()->paramsForm()->IsEnabled());
 }
 
+// Height beyond what both need is shared evenly by the chain's grid and the parameters form.
+TEST(ChannelFilterListPanel, TheGridAndTheFormShareATallPanel)
+{
+    Fixture f;
+    auto* panel = new ChannelFilterListPanel(f.frame, 0);
+    f.frame->SetSize(wxSize(720, 1400));
+    f.host(panel);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return panel->GetSize().y > 1200; }));
+    ChannelFilter::ParamsForm* form = panel->paramsForm();
+    const int formTop = form->GetPosition().y;
+    const int formHeight = form->GetSize().y;
+    const int gridBottom = panel->grid()->GetPosition().y + panel->grid()->GetSize().y;
+    EXPECT_GT(formHeight, form->GetEffectiveMinSize().y);
+    EXPECT_NEAR(formTop, panel->GetSize().y - formHeight, 1); // the form ends the panel
+    EXPECT_NEAR(formHeight, formTop, panel->GetSize().y / 8);
+    EXPECT_LT(gridBottom, formTop);
+}
+
 TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
 {
     FilterFixture f;
@@ -132,6 +150,37 @@ TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
     f.doc.setup->flushNodeEvents();
     EXPECT_EQ(f.filterItem(1), first);
     EXPECT_EQ(f.lastUndo(), "Change Filter Order");
+    EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
+}
+
+/// The panel's list button with the given tip.
+vork::gui::wx::Button* listButton(wxWindow* panel, const char* tip)
+{
+    for (wxWindow* child : panel->GetChildren())
+        if (auto* b = dynamic_cast<vork::gui::wx::Button*>(child); b && b->GetToolTipText() == tip)
+            return b;
+    return nullptr;
+}
+
+// The Up and Down buttons move the selected filter one place and the selection with it.
+TEST(ChannelFilterListPanel, UpAndDownButtonsMoveTheFilterOnePlace)
+{
+    FilterFixture f;
+    vork::gui::wx::Button* up = listButton(f.panel(), "Up");
+    vork::gui::wx::Button* down = listButton(f.panel(), "Down");
+    ASSERT_TRUE(up && down);
+    const SetupItemPtr first = f.filterItem(0);
+    const SetupItemPtr second = f.filterItem(1);
+    f.select({ 1 });
+    up->SendClick();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.filterItem(0), second);
+    EXPECT_EQ(f.filterItem(1), first);
+    EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 0 });
+    down->SendClick();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_EQ(f.filterItem(0), first);
+    EXPECT_EQ(f.filterItem(1), second);
     EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
 }
 

@@ -328,6 +328,67 @@ TEST(ChannelListPanel, AReorderingOwnerProxyStillSelectsTheChannelShown)
     f.panel->setSetup({});
 }
 
+/// An owner proxy that adds columns with the given titles after the channel column.
+struct TitledColumnsProxy : vork::ForwardingModelProxy
+{
+    std::vector<String> titles;
+    int columnCount(const vork::ModelIndex&) const override { return 1 + static_cast<int>(titles.size()); }
+    String columnTitle(int column, const vork::ModelIndex& parent) const override
+    {
+        return column == 0 ? vork::ForwardingModelProxy::columnTitle(column, parent)
+                           : titles.at(static_cast<std::size_t>(column - 1));
+    }
+};
+
+// Every column after the first is at least as wide as its title; the first takes what is left.
+TEST(ChannelListPanel, ColumnsAfterTheFirstFitTheirTitles)
+{
+    const String wide(L"A title wider than a fifth of the list");
+    struct Case
+    {
+        const char* name;
+        std::vector<String> titles;
+        bool firstWide, secondWide;
+    };
+    const Case cases[] = {
+        { "short titles", { String(L"x"), String(L"y") }, false, false },
+        { "one wide title", { wide, String(L"y") }, true, false },
+        { "a wide last title", { String(L"x"), wide }, false, true },
+        { "both wide", { wide, wide + L" too" }, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        vork::RefCountedGuardedPtr<TitledColumnsProxy> proxy(new TitledColumnsProxy);
+        proxy->titles = c.titles;
+        f.panel->setOwnerProxy(proxy.get());
+        f.panel->setSetup(f.doc.setup);
+        f.frame->SetSize(wxSize(1000, 400));
+        f.frame->Show();
+        auto* grid = f.panel->grid();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid->viewport()->GetClientSize().x > 900; }));
+        f.panel->setColumnProportions({ 0.6f, 0.2f, 0.2f });
+        auto* axis = grid->columnAxis();
+        const float width = static_cast<float>(grid->viewport()->GetClientSize().x);
+        ASSERT_LT(static_cast<float>(grid->GetTextExtent(wxString(c.titles[1])).x), width / 3);
+        const float r1 = axis->relativeSize(1), r2 = axis->relativeSize(2);
+        for (int column : { 1, 2 }) {
+            SCOPED_TRACE(column);
+            const float title = static_cast<float>(grid->GetTextExtent(wxString(c.titles[column - 1])).x);
+            const float r = axis->relativeSize(column);
+            if (column == 1 ? c.firstWide : c.secondWide) {
+                EXPECT_GT(r * width, title + 4); // the title and a margin
+                EXPECT_GT(r, 0.2f);
+            } else {
+                EXPECT_FLOAT_EQ(r, 0.2f);
+            }
+        }
+        EXPECT_NEAR(axis->relativeSize(0), 1.0f - r1 - r2, 1e-5);
+        f.panel->setOwnerProxy(nullptr);
+        f.panel->setSetup({});
+    }
+}
+
 /// A text editor for every cell; counts the editors it made.
 struct CountingEditors : vork::gui::wx::ModelEditorFactory
 {

@@ -144,6 +144,10 @@ TEST(FunctionTableEntryTraits, SortedAsTextAndFoundByInput)
     EXPECT_EQ(model.find(L"2", vork::RoleDisplay, true).row(), 1);
     EXPECT_EQ(model.find(L"2", vork::RoleDisplay, true).column(), 0);
     EXPECT_FALSE(model.find(L"2.5", vork::RoleDisplay, true).isValid()); // outputs are not searched
+    // without regard to case: the same rows
+    EXPECT_EQ(model.find(L"3", vork::RoleDisplay, false).row(), 2);
+    EXPECT_FALSE(model.find(L"4", vork::RoleDisplay, false).isValid());
+    EXPECT_FALSE(model.find(L"4", vork::RoleDisplay, true).isValid());
 }
 
 TEST(FunctionTableEditorPanel, CopyGivesAHeaderAndOneLinePerEntry)

@@ -544,6 +544,30 @@ TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
     EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
 }
 
+// A maths channel takes its rate from its inputs, the first one included.
+TEST_F(CheckedSetup, AMathsChannelOverAnInputThatCannotBeLoggedLosesTheRate)
+{
+    open(true);
+    SetupItemPtr input = add(TID_A2D, "Board temp");
+    SetupItemPtr output = channel(6, "Board sum");
+    ASSERT_TRUE(output);
+    vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board sum"), 0);
+    ASSERT_TRUE(channel);
+    channel->setSensorType(TID_MATHS);
+    ASSERT_EQ(output->getReference(65)->tid(), TID_MATHS);
+    breakSetup([&] {
+        input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+        input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+        output->setReference(1, input.get());
+    });
+    ASSERT_FALSE(channel->isLoggable());
+    checks().clear();
+    runCheck(checks(), Kind::Logging);
+    EXPECT_FALSE(input->hasValue(VID_ABS_RATE));
+    EXPECT_EQ(
+        countContaining(checks(), "Fixed: Channel 'Board sum' was configured for logging but it can't be logged."), 1);
+}
+
 TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
 {
     open(true);
@@ -560,6 +584,37 @@ TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
     breakSetup([&] { coolant->insertUtf16(VID_UNITS, vork::String("speed:km/h")); });
     runUnitChecks(checks()); // found no more: the message goes
     EXPECT_EQ(countContaining(checks(), "Speed Input source"), 0);
+}
+
+// Each input that must measure speed names itself when its source has other units (the odometer
+// reads the speed input).
+TEST_F(CheckedSetup, EverySpeedInputIsCheckedForSpeedUnits)
+{
+    open(true);
+    SetupItemPtr coolant = channel(4, "Coolant");
+    breakSetup([&] { coolant->insertUtf16(VID_UNITS, vork::String("temperature:C")); });
+    struct Case
+    {
+        const char* output;
+        const char* message;
+    };
+    for (const Case& c : { Case { "Speed Input", "Speed Input source 'Coolant" },
+             Case { "Odometer", "Odometer input 'Coolant" } }) {
+        SCOPED_TRACE(c.output);
+        SetupItemPtr input = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(c.output)));
+        ASSERT_TRUE(input);
+        const SetupItemPtr before = input->getReference(1);
+        breakSetup([&] { input->setReference(1, coolant.get()); });
+        checks().clear();
+        runUnitChecks(checks());
+        EXPECT_EQ(countContaining(checks(), c.message), 1);
+        breakSetup([&] {
+            if (before)
+                input->setReference(1, before.get());
+            else
+                input->removeReference(1);
+        });
+    }
 }
 
 TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)

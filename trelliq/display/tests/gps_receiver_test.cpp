@@ -148,6 +148,7 @@ TEST_F(Gps, NavigationPayloads)
     EXPECT_EQ(i32(pvt, 60), 447);
     EXPECT_EQ(i32(pvt, 64), 12500);
     EXPECT_EQ(i32(pvt, 68), 1);
+    EXPECT_EQ(i32(pvt, 72), 1);
 
     const Bytes sat = payloadAt(out, 100);
     ASSERT_EQ(sat.size(), 8u + 12 * 31);
@@ -159,6 +160,23 @@ TEST_F(Gps, NavigationPayloads)
     EXPECT_EQ(sat[last + 3], 45);
     EXPECT_EQ(sat[last + 4] | sat[last + 5] << 8, 360 * 32 / 33);
     EXPECT_EQ(i32(sat, last + 8), 31);
+}
+
+// The position message carries the date and time fields one byte each, the year from 2000.
+TEST_F(Gps, ThePositionMessageCarriesTheDateAndTime)
+{
+    const std::pair<GpsInput, int> fields[] = { { GpsYearUtc, 26 }, { GpsMonthUtc, 12 }, { GpsDayUtc, 28 },
+        { GpsHoursUtc, 17 }, { GpsMinutesUtc, 5 }, { GpsSecondsUtc, 59 }, { GpsValid, 0 } };
+    for (const auto& [input, value] : fields)
+        gps.setInput(input, value);
+    feed(frame(0x06, 0x01));
+    gps.takeTransmitted();
+    gps.poll();
+    const Bytes pvt = payloadAt(gps.takeTransmitted(), 0);
+    ASSERT_EQ(pvt.size(), 92u);
+    EXPECT_EQ(pvt[4] | pvt[5] << 8, 2026);
+    EXPECT_EQ((std::vector<int> { pvt[6], pvt[7], pvt[8], pvt[9], pvt[10] }), (std::vector<int> { 12, 28, 17, 5, 59 }));
+    EXPECT_EQ(pvt[20], 0); // not valid: no fix
 }
 
 // At most 31 satellites are reported: a count up to that is sent as it is, a larger one as 31.
@@ -192,6 +210,54 @@ TEST(GpsChannels, RangesAndNames)
     EXPECT_FALSE(gpsChannelRange(GpsInputCount).hasRange);
     EXPECT_STREQ(gpsChannelName(GpsCnoAverage), "GPSi_CNoAverage");
     EXPECT_EQ(gpsChannelName(-1), nullptr);
+}
+
+// Each channel's name, the value a new receiver starts with and the range a user may give it.
+TEST(GpsChannels, EveryChannelsNameStartAndRange)
+{
+    const struct
+    {
+        GpsInput input;
+        const char* name;
+        double start;
+        bool hasRange;
+        double min, max;
+    } rows[] = {
+        { GpsStatus, "GPSi_Status", 1, false, 0, 0 },
+        { GpsLatitude, "GPSi_Latitude", 0, true, -2147483648.0, 2147483647.0 },
+        { GpsLongitude, "GPSi_Longitude", 0, true, -2147483648.0, 2147483647.0 },
+        { GpsSpeed, "GPSi_Speed", 0, true, -100000, 100000 },
+        { GpsAltitude, "GPSi_Altitude", 0, true, -10000, 20000 },
+        { GpsCourse, "GPSi_Course", 0, true, -36000000, 36000000 },
+        { GpsSatelliteCount, "GPSi_SatelliteCount", 6, true, 0, 31 },
+        { GpsValid, "GPSi_Valid", 3, true, 0, 1 },
+        { GpsYearUtc, "GPSi_YearUTC", 19, true, 0, 255 },
+        { GpsMonthUtc, "GPSi_MonthUTC", 1, true, 1, 12 },
+        { GpsDayUtc, "GPSi_DayUTC", 1, true, 1, 31 },
+        { GpsHoursUtc, "GPSi_HoursUTC", 0, true, 0, 24 },
+        { GpsMinutesUtc, "GPSi_MinutesUTC", 0, true, 0, 61 },
+        { GpsSecondsUtc, "GPSi_SecondsUTC", 0, true, 0, 61 },
+        { GpsHorizontalAccuracy, "GPSi_hAcc", 2000, true, 0, 1000000 },
+        { GpsVerticalAccuracy, "GPSi_vAcc", 4000, true, 0, 1000000 },
+        { GpsCnoAverage, "GPSi_CNoAverage", 90, true, 0, 255 },
+        { GpsCnoMax, "GPSi_CNoMax", 90, false, 0, 0 },
+        { GpsNumHighCno, "GPSi_NumHighCNo", 6, false, 0, 0 },
+        { GpsSatellitesInUse, "GPSi_SatellitesInUse", 6, false, 0, 0 },
+    };
+    ASSERT_EQ(std::size(rows), static_cast<std::size_t>(GpsInputCount));
+    std::uint32_t now = 0;
+    SimulatedGpsReceiver gps([&] { return now; });
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(gpsChannelName(r.input), r.name);
+        EXPECT_EQ(gps.input(r.input), r.start);
+        const GpsChannelRange range = gpsChannelRange(r.input);
+        EXPECT_EQ(range.hasRange, r.hasRange);
+        if (r.hasRange) {
+            EXPECT_EQ(range.min, r.min);
+            EXPECT_EQ(range.max, r.max);
+        }
+    }
 }
 
 TEST(GpsClock, TickWrapKeepsCounting)

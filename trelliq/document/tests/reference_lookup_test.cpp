@@ -86,6 +86,24 @@ TEST_F(Lookups, AFindByAnotherValueIsNotAnsweredByTheNames)
     EXPECT_EQ(treeFind("G3"), gauges->item(3).get());
 }
 
+// Finds by name in two large groups of one box are answered each by the index of its own group.
+TEST_F(Lookups, EachGroupOfTheBoxHasItsOwnNameIndex)
+{
+    edit([&] {
+        for (int i = 0; i < kGauges; ++i)
+            box->appendChild(TID_OUTPUT)->insertUtf16(VID_NAME, vork::String(("O" + std::to_string(i)).c_str()));
+    });
+    SetupGroupPtr outputs = box->childGroup(TID_OUTPUT);
+    ASSERT_EQ(treeFind("G7"), gauges->item(7).get()); // the gauges' names are indexed first
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(box->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("O7")).get(), outputs->item(7).get());
+        EXPECT_FALSE(box->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("G7")));
+        EXPECT_EQ(treeFind("G12"), gauges->item(12).get());
+        EXPECT_FALSE(treeFind("O12"));
+    }
+}
+
 class LookupAfterEdit : public Lookups, public ::testing::WithParamInterface<LookupCase>
 {
 };

@@ -319,6 +319,23 @@ TEST_F(Opening, SavedSetupOpensUnmodified)
     }
 }
 
+// Only a new setup switches auto-apply on: an opened one keeps what it was saved with.
+TEST_F(Opening, AutoApplyOfUnitPreferencesIsKeptAsSaved)
+{
+    for (const bool on : { false, true }) {
+        SCOPED_TRACE(on);
+        const fs::path path = dir / "auto.qorvx7";
+        {
+            Document doc;
+            doc.setup->unitPreferences()->setAutoApply(on);
+            ASSERT_TRUE(doc.setup->saveCopyTo(S(path)));
+        }
+        auto setup = SetupModel::openForEditing(S(path));
+        EXPECT_EQ(setup->unitPreferencesAutoApply(), on);
+        EXPECT_FALSE(setup->isModified());
+    }
+}
+
 TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
 {
     const std::int16_t type8 = 8;

@@ -935,6 +935,34 @@ TEST_F(ChannelModels, DeletingAChannelItemDropsItsRowWithOneAnnouncement)
     EXPECT_EQ(changes, 1);
 }
 
+// A row whose item comes back with undo takes its old place again, at the top and in the middle.
+TEST_F(ChannelModels, ARowComesBackWhereItStood)
+{
+    add(4, "Oil");
+    add(4, "Water");
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (int r = 0; r < model().size(); ++r)
+            out.push_back(text(model().at(r)->getName()));
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    ASSERT_GE(before.size(), 3u);
+    for (std::size_t row : { std::size_t(0), before.size() - 2 }) {
+        SCOPED_TRACE(before[row]);
+        SetupChannel* main = model().at(static_cast<int>(row))->getMainChannel().get();
+        ASSERT_TRUE(main);
+        SetupItemPtr item = main->item();
+        {
+            SetupUndoScope scope(setup(), vork::String("delete"));
+            item->remove();
+        }
+        ASSERT_EQ(model().size(), static_cast<int>(before.size()) - 1);
+        undo();
+        EXPECT_EQ(names(), before);
+    }
+}
+
 TEST_F(ChannelModels, UnifiedChannelSlots)
 {
     UnifiedChannel* gear = add(6, "Gear");

@@ -125,7 +125,8 @@ TEST_F(ChannelSensors, KindCodeFollowsTheSensorType)
              Case { TID_BITMASK, 6 }, Case { TID_DIFFERENTIATOR, 7 }, Case { TID_MATHS, 8 }, Case { TID_ETA_SSR, 9 },
              Case { TID_HISTORY_STRING, 10 }, Case { TID_IF_SENSOR, 11 }, Case { TID_CASE, 12 },
              Case { TID_INTEGRATOR, 13 }, Case { TID_ON_CHANGE, 14 }, Case { TID_TOGGLE_SSR, 15 },
-             Case { TID_COMSTR, 16 }, Case { TID_FREEZE, 17 }, Case { TID_SCALAR, 1 } }) {
+             Case { TID_COMSTR, 16 }, Case { TID_FREEZE, 17 }, Case { TID_MAX, 5 }, Case { TID_AVERAGE, 5 },
+             Case { TID_ALARM, 0 }, Case { TID_SCALAR, 1 } }) {
         SCOPED_TRACE(c.type);
         if (isPersistentlySharedType(c.type) && !d.top().childAt(c.type, 0)) // one instance serves all
             setuptest::addNamed(d.setup(), d.top(), c.type, "shared");

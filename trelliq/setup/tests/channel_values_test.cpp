@@ -379,6 +379,29 @@ TEST_F(ChannelValues, SignedConversionHalvesTheSourceRange)
 
 namespace {
 
+// A long chain of sources is read to its end as long as each link's value and source reads stay
+// within 256 nested reads: a chain of 128 outputs gives its last value, one more gives none.
+TEST_F(ChannelValues, AChainOfSourcesIsReadUpToTheDepthLimit)
+{
+    for (const auto& [length, reaches] : { std::pair { 128, true }, std::pair { 129, false } }) {
+        SCOPED_TRACE(length);
+        std::vector<SetupChannel*> chain { &d.output(("Link" + std::to_string(length) + "_0").c_str()) };
+        {
+            auto s = scope();
+            for (int k = 1; k < length; ++k) {
+                SetupChannel& next = d.output(("Link" + std::to_string(length) + "_" + std::to_string(k)).c_str());
+                next.item()->setReference(1, chain.back()->item().get());
+                chain.push_back(&next);
+            }
+        }
+        chain.front()->setValue(vork::Variant(7.0), 0);
+        const vork::Variant top = chain.back()->computeValue();
+        EXPECT_EQ(top.isValid() && !top.isNull(), reaches);
+        if (reaches)
+            EXPECT_EQ(top.toDouble(), 7.0);
+    }
+}
+
 TEST_F(ChannelValues, CircularSourcesStillEnd)
 {
     SetupChannel& a = d.output("A");

@@ -131,6 +131,9 @@ TEST(DisplayFormat, TimesAndDates)
         { "YZ", date, "05-11-2105 Nov 21" },
         { "HY", date, "13:05 05-11-21" },
         { "Z", DisplayFormat::packTime(0, 0, 0, 0, 1, 13, 9), "01 ??? 09" },
+        { "Z", DisplayFormat::packTime(0, 0, 0, 0, 31, 12, 9), "31 Dec 09" },
+        { "Z", DisplayFormat::packTime(0, 0, 0, 0, 1, 1, 10), "01 Jan 10" },
+        { "Z", DisplayFormat::packTime(0, 0, 0, 0, 2, 0, 9), "02 ??? 09" },
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.format);

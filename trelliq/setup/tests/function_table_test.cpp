@@ -218,6 +218,26 @@ TEST_F(Conversion, WithoutSensorValuesPassUnchanged)
     EXPECT_DOUBLE_EQ(c.toRaw(1234.7), 1234.7);
     EXPECT_FALSE(c.lookupTable);
     EXPECT_FALSE(c.textTable);
+    EXPECT_EQ(c.selector, 10);
+
+    // a sensor without a gain of its own reads as selector 10, whatever was loaded before
+    SetupItemPtr bare = scalar(3, true, 2, 1, true);
+    {
+        SetupUndoScope scope(setup(), vork::String("no gain"));
+        bare->deleteValue(VID_GAIN);
+    }
+    c.load(scalar(0, false, 1, 0, false).get());
+    ASSERT_EQ(c.selector, 0);
+    c.load(bare.get());
+    EXPECT_EQ(c.selector, 10);
+    EXPECT_TRUE(c.isSigned);
+    EXPECT_TRUE(c.reciprocal);
+    c.load(nullptr);
+    EXPECT_EQ(c.selector, 10);
+    EXPECT_FALSE(c.isSigned);
+    EXPECT_FALSE(c.reciprocal);
+    EXPECT_EQ(c.multiplier, 1.0);
+    EXPECT_EQ(c.offset, 0.0);
 }
 
 TEST_F(Conversion, RawFieldRules)

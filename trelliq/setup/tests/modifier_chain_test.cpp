@@ -157,6 +157,48 @@ TEST_F(Chains, ModifiersTakeThePlaceTheirKindPrescribes)
     EXPECT_EQ(c.modifiers().size(), 5u);
 }
 
+// Removing one modifier from anywhere in the chain links its neighbours to each other.
+TEST_F(Chains, RemovingAModifierLinksItsNeighbours)
+{
+    // as built: 1 colour gradient, 4 3 2 filters, 5 scalar, from the consumer to the source
+    struct Case
+    {
+        int removed;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        { 1, { 4, 3, 2, 5 } },
+        { 4, { 1, 3, 2, 5 } },
+        { 3, { 1, 4, 2, 5 } },
+        { 2, { 1, 4, 3, 5 } },
+        { 5, { 1, 4, 3, 2 } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        const std::string name = "User" + std::to_string(++n);
+        SetupChannel& user = d.output(name.c_str());
+        d.refer(*user.item(), 1, *src.item());
+        const auto of = [&](int k) { return name + ":Modifier." + std::to_string(k); };
+        {
+            SetupUndoScope scope(d.setup(), vork::String("add"));
+            for (int type : { 11, 12, 12, 12, 16 })
+                InputModifierChain(user.item(), 1).addModifier(type);
+        }
+        {
+            SetupUndoScope scope(d.setup(), vork::String("remove"));
+            ASSERT_TRUE(InputModifierChain(user.item(), 1).removeModifier(modifier(of(c.removed).c_str()).get()));
+        }
+        Names expected;
+        for (int k : c.left)
+            expected.push_back(of(k));
+        InputModifierChain after(user.item(), 1);
+        EXPECT_EQ(itemNames(after.modifiers()), expected);
+        EXPECT_EQ(after.source(), src.item());
+        EXPECT_EQ(after.modifiers().back()->getReference(1), src.item());
+    }
+}
+
 TEST_F(Chains, RemovingTheScalarRelinksTheChain)
 {
     add(11); // gradient .1

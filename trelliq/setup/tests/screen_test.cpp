@@ -165,6 +165,41 @@ TEST(Screens, EnableSupport)
     EXPECT_FALSE(other->screen().page(0)->supportsEnable());
 }
 
+// The screen's flags as stored bytes: enabled and in use unless stored 0, favourite only when stored.
+TEST(Screens, EnabledFavouriteAndInUseFlags)
+{
+    Document doc;
+    ScreenPage& page = *doc.setup->screen().page(3);
+    EXPECT_FALSE(page.isFavourite());
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("flags"));
+        page.setFavourite(true);
+        page.setEnabled(true);
+        page.item()->deleteValue(VID_ITEM_IN_USE);
+    }
+    EXPECT_TRUE(page.isInUse());
+    EXPECT_TRUE(page.isFavourite());
+    EXPECT_EQ(page.item()->getValueT<std::uint8_t>(VID_FAVOURITE, 9), 1);
+    EXPECT_EQ(page.item()->getValueT<std::uint8_t>(VID_ENABLED, 9), 1);
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("flags"));
+        page.setFavourite(false);
+        page.setEnabled(false);
+        page.item()->insertValueT<std::uint8_t>(VID_ITEM_IN_USE, 0);
+    }
+    EXPECT_FALSE(page.isFavourite());
+    EXPECT_EQ(page.item()->getValueT<std::uint8_t>(VID_FAVOURITE, 9), 0);
+    EXPECT_FALSE(page.isEnabled());
+    EXPECT_FALSE(page.isInUse());
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("flags"));
+        page.item()->insertValueT<std::uint8_t>(VID_ITEM_IN_USE, 2);
+        page.item()->insertValueT<std::uint8_t>(VID_FAVOURITE, 2);
+    }
+    EXPECT_TRUE(page.isInUse());
+    EXPECT_TRUE(page.isFavourite());
+}
+
 TEST(Screens, SplashDurationIsLimited)
 {
     Document doc;

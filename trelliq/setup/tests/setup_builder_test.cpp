@@ -253,6 +253,46 @@ TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
     EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "LOGGER"), VID_GAUGE), 30);
 }
 
+// The screen selector's table: A/D words to switch positions, one pair of words per position; the
+// display of code 3 has twelve positions, the others sixteen and an "off" at both ends of the range.
+TEST(SetupBuilder, ScreenSelectorTables)
+{
+    struct Case
+    {
+        std::int16_t code;
+        std::vector<int> words;
+        std::vector<double> positions;
+    };
+    const Case cases[] = {
+        { 3,
+            { 0, 234, 235, 653, 654, 969, 970, 1217, 1218, 1418, 1419, 1583, 1584, 1721, 1722, 1838, 1839, 1940,
+                1941, 2029, 2030, 2200, 4095, 4096 },
+            { 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11 } },
+        { 1,
+            { 0, 359, 360, 970, 971, 1409, 1410, 1739, 1740, 1997, 1998, 2204, 2205, 2373, 2374, 2515, 2516, 2635,
+                2636, 2738, 2739, 2828, 2829, 2906, 2907, 2975, 2976, 3037, 3038, 3092, 3093, 3142, 3165, 4095 },
+            { 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14,
+                15, 15, -1, -1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TestSetup s(c.code, [](DisplayModelInfo& i) { i.hasScreenSelector = true; });
+        s.buildNew();
+        s.complete();
+        StoreItem* table = s.item(TID_FUNCTION, "ScreenSel ssr");
+        ASSERT_NE(table, nullptr);
+        std::vector<int> words;
+        std::vector<double> positions;
+        for (std::uint32_t k = 0; k < CBX_getItemCount(table, TID_FT_IOPAIR); ++k) {
+            StoreItem* pair = CBX_getItem(table, TID_FT_IOPAIR, k);
+            words.push_back(get<std::uint16_t>(pair, VID_FTI_WORD));
+            positions.push_back(get<double>(pair, VID_FTO_DOUBLE));
+        }
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(positions, c.positions);
+    }
+}
+
 TEST(SetupBuilder, EveryFeatureOfTheRecord)
 {
     TestSetup s(1, [](DisplayModelInfo& i) {

@@ -86,6 +86,23 @@ TEST_F(Checks, StaleMessagesGoUnlessPersistent)
     EXPECT_EQ(rows(*model), (std::vector<std::string> { "Warning:again" }));
 }
 
+// Each kind of message, persistent or not, through a later pass that no longer reports it.
+TEST_F(Checks, PersistenceOfEachKindOfMessage)
+{
+    CheckA& a = model->algorithm<CheckA>();
+    model->beginUpdate(a);
+    model->addError(S("sticky error"), nullptr, true);
+    model->addError(S("passing error"), nullptr, false);
+    model->addWarning(S("sticky warning"), nullptr, true);
+    model->addWarning(S("passing warning"), nullptr, false);
+    model->addInfo(S("info"), nullptr);
+    model->endUpdate(a);
+    EXPECT_EQ(model->size(), 5);
+    pass<CheckA>({});
+    EXPECT_EQ(rows(*model),
+        (std::vector<std::string> { "Error:sticky error", "Warning:sticky warning", "Info:info" }));
+}
+
 TEST_F(Checks, ASharedRowBelongsToItsLastReporter)
 {
     pass<CheckA>({ "shared" });
@@ -147,7 +164,8 @@ TEST_F(Checks, KeyIsTheDigestOfSeverityAndUtf16Text)
         const char* key; // computed with an independent SHA-1
     };
     for (const Case& c : { Case { 2, L"ab", "b23691a40d1fed7c422754ae1013c93fcc59ed9d" },
-             Case { 1, L"\U0001F600", "c9a80c4cb6444dc65b536c7e5df0dd8cb2e64185" } }) {
+             Case { 1, L"\U0001F600", "c9a80c4cb6444dc65b536c7e5df0dd8cb2e64185" },
+             Case { 3, L"\uFFFF x", "af0f7576bcaed2425c64176bbc1f9444bc210b70" } }) {
         SetupCheckItem item;
         item.severity = c.severity;
         item.message = vork::String(c.text);
@@ -166,6 +184,10 @@ TEST_F(Checks, CountsAndColumns)
     model->addWarning(S("five"), nullptr, true).severity = 5;
     model->endUpdate(a);
     EXPECT_EQ(model->countBySeverity(), (std::array<int, 5> { 1, 1, 1, 0, 2 }));
+    model->beginUpdate(a);
+    model->addWarning(S("debug"), nullptr, true).severity = 4;
+    model->endUpdate(a);
+    EXPECT_EQ(model->countBySeverity(), (std::array<int, 5> { 1, 1, 1, 1, 2 }));
     EXPECT_EQ(model->columnCount(), 2);
     EXPECT_EQ(vork::toUtf8(model->columnTitle(0)), "Severity");
     EXPECT_EQ(vork::toUtf8(model->columnTitle(1)), "Message");

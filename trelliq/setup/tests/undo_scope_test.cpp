@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/tests/setup_fixtures.h"
 #include "vork/base/format.h"
@@ -148,6 +150,46 @@ TEST_F(UndoScopes, UnknownModeAndMoves)
     }
     EXPECT_FALSE(doc.history.isMacroOpen());
     EXPECT_EQ(stepText(2), "moved");
+}
+
+/// Throws once from the end of the next bracket it is told of.
+struct FailingListener : SetupUpdateListener
+{
+    void beginUpdate() override { }
+    void endUpdate(bool) override
+    {
+        if (armed) {
+            armed = false;
+            throw std::runtime_error("listener failed");
+        }
+    }
+    bool armed = true;
+};
+
+// A failure while the scope closes reaches its caller; while another exception is on its way the
+// scope closes quietly and that exception goes on.
+TEST_F(UndoScopes, AFailureAtTheCloseReachesTheCaller)
+{
+    FailingListener listener;
+    setup().addSetupListener(&listener);
+    EXPECT_THROW(
+        {
+            SetupUndoScope scope(setup(), vork::String("edit"));
+            write(3);
+        },
+        std::runtime_error);
+    EXPECT_EQ(value(), 3);
+    EXPECT_FALSE(doc.history.isMacroOpen());
+    listener.armed = true;
+    try {
+        SetupUndoScope scope(setup(), vork::String("edit"));
+        write(4);
+        throw std::logic_error("first");
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_FALSE(doc.history.isMacroOpen());
+    setup().removeSetupListener(&listener);
 }
 
 TEST(EditingGuard, RefusesAndDeletes)

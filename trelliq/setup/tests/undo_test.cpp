@@ -198,6 +198,33 @@ TEST_F(Undo, SetsMergeInAMacroUnlessADeleteComesFirst)
     }
 }
 
+// Within one macro only edits of one value of one item merge: other values of the item keep steps
+// of their own, and undo restores each.
+TEST_F(Undo, EditsOfOtherValuesOfAnItemDoNotMerge)
+{
+    StoreItem* out = add(top, TID_OUTPUT, "o");
+    setU16(out, VID_IDNUM, 1);
+    proxy.insertStringUtf8(out, VID_FONT, "Arial");
+    history.clear();
+    const std::string before = dump(proxy.root());
+    history.beginMacro(vork::String("several"));
+    setU16(out, VID_IDNUM, 2);
+    setU16(out, VID_COUNT, 3);
+    proxy.insertStringUtf8(out, VID_FONT, "Courier");
+    proxy.insertStringUtf8(out, VID_NAME, "renamed");
+    history.endMacro();
+    auto* macro = dynamic_cast<vork::MacroCommand*>(history.command(0));
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro->children().size(), 4u);
+    const std::string after = dump(proxy.root());
+    history.undo();
+    EXPECT_EQ(dump(proxy.root()), before);
+    EXPECT_EQ(u16(out, VID_IDNUM), 1u);
+    EXPECT_FALSE(CBX_valueHandle(out, VID_COUNT));
+    history.redo();
+    EXPECT_EQ(dump(proxy.root()), after);
+}
+
 TEST_F(Undo, MergedTextsRestoreAnAbsentValue)
 {
     StoreItem* out = nullptr;
@@ -321,11 +348,15 @@ TEST_F(Undo, AppendAndCopy)
     history.redo();
     EXPECT_EQ(setuptest::childNames(CBX_getItem(top, TID_OUTPUT, 0), TID_GROUP),
         std::vector<std::string> { "inner" });
+    recorder.events.clear();
     history.setPosition(0);
     EXPECT_EQ(CBX_getItemCount(top, TID_GAUGE), 0u);
     history.setPosition(3);
     EXPECT_EQ(CBX_getItemCount(top, TID_GAUGE), 2u);
-    EXPECT_EQ(recorder.events.back(), "inserted /23.0/ {107,0,0}");
+    EXPECT_EQ(recorder.events,
+        (std::vector<std::string> { "removed /23.0/ {107,0,0}", "removed /23.0/ {109,1,1}",
+            "removed /23.0/ {109,0,0}", "inserted /23.0/ {109,0,0}", "inserted /23.0/ {109,1,1}",
+            "inserted /23.0/ {107,0,0}" }));
 
     // Undoing an append after its children went by other means is a broken invariant.
     history.setPosition(1);
@@ -512,6 +543,37 @@ TEST_F(Undo, CommandsForOneItemShareOneLocation)
     EXPECT_EQ(later.location(), first.location());
     EXPECT_TRUE(later.mergeWith(&first));
     EXPECT_FALSE(later.mergeWith(&other)); // another location object
+}
+
+// The current item stays selected while an item before it goes outside the undo history: the next
+// command takes the item's new place, not the place remembered from the last one.
+TEST_F(Undo, TheLocationFollowsTheCurrentItemWhenTheStoreChangesBeneathIt)
+{
+    StoreItem* a = add(top, TID_OUTPUT, "a");
+    StoreItem* b = add(top, TID_OUTPUT, "b");
+    proxy.selectItem(a);
+    CalbrinUndoCmdInsertValue atA(proxy, VID_IDNUM, "\1\0", 2);
+    proxy.selectItem(b);
+    CalbrinUndoCmdInsertValue atSecond(proxy, VID_IDNUM, "\1\0", 2);
+    CBX_deleteItem(a);
+    ASSERT_EQ(proxy.currentItem(), b);
+    CalbrinUndoCmdInsertValue moved(proxy, VID_IDNUM, "\2\0", 2);
+    EXPECT_EQ(Recorder::path(*moved.location()), "/23.0/107.0/");
+    EXPECT_EQ(moved.location(), atA.location());
+    EXPECT_NE(moved.location(), atSecond.location());
+}
+
+TEST_F(Undo, AListenerAddedTwiceIsToldOnce)
+{
+    proxy.addListener(&recorder);
+    proxy.addListener(nullptr);
+    StoreItem* out = add(top, TID_OUTPUT, "o");
+    setU16(out, VID_IDNUM, 1);
+    history.undo(); // replays tell the listeners
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "value /23.0/107.0/ 1029" }));
+    proxy.removeListener(&recorder);
+    history.redo();
+    EXPECT_EQ(recorder.events.size(), 1u);
 }
 
 TEST_F(Undo, AListenerMayRemoveItselfWhileBeingTold)

@@ -52,6 +52,7 @@ TEST(UnitPreferences, NewSetupHasTheUsUnitsAndAutoApply)
     EXPECT_EQ(U(setup->preferredUnit(uq("speed:kph")).text()), "speed:mph");
     EXPECT_EQ(U(setup->preferredUnit(uq("volume:l")).text()), "volume:l");
     EXPECT_EQ(U(prefs.preferredUnits(uq("temperature:C")).text()), "temperature:F");
+    EXPECT_EQ(U(prefs.preferredUnits(uq("afr:AFR Gasoline")).text()), "afr:LA"); // the first row
     EXPECT_FALSE(setup->isModified());
 }
 
@@ -110,7 +111,9 @@ TEST(UnitPreferences, AutoApplyStepsAndRowsFollowUndo)
     prefs.changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changed; });
 
     prefs.setAutoApply(false);
+    EXPECT_EQ(prefs.model().item()->getValueT<std::uint8_t>(VID_AUTO, 9), 0);
     prefs.setAutoApply(true);
+    EXPECT_EQ(prefs.model().item()->getValueT<std::uint8_t>(VID_AUTO, 9), 1);
     ASSERT_EQ(history.commandCount(), 2);
     EXPECT_EQ(
         U(history.text(vork::ModelIndex(1, 0), vork::RoleDisplay)), "Auto-apply unit preferences: false");
@@ -150,8 +153,10 @@ TEST(UnitPreferences, ColumnTextsFromTheCatalogue)
     {
         SetupUndoScope scope(*setup, vork::String("odd"));
         model.add(uq("nonsense:zz"));
+        model.add(uq("unitless:")); // the catalogue's first quantity
         model.at(2)->item()->insertUtf16(VID_UNITS, vork::String("speed:kph"));
     }
+    EXPECT_EQ(U(model.text(vork::ModelIndex(7, 0), vork::RoleDisplay)), "-");
     EXPECT_EQ(U(model.text(vork::ModelIndex(6, 0), vork::RoleDisplay)), "nonsense");
     EXPECT_EQ(U(model.text(vork::ModelIndex(6, 1), vork::RoleDisplay)), "zz");
     EXPECT_EQ(U(model.text(vork::ModelIndex(2, 1), vork::RoleDisplay)), "km/h"); // an alias of km/h
@@ -223,6 +228,14 @@ TEST(UnitPreferences, SortPolicyOrdersTheRowMapIgnoringCase)
             EXPECT_EQ(twins, given);
         }
     }
+    // the first row sorts by its own text, here between the others
+    {
+        SetupUndoScope scope(*setup, vork::String("first"));
+        model.at(0)->item()->insertUtf16(VID_UNITS, vork::String("afr:zzz"));
+    }
+    vork::ModelRowMap all { 0, 1, 2, 3, 4, 5, 6, 7 };
+    model.sort(&model, all, 1, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(all, (vork::ModelRowMap { 3, 2, 4, 5, 6, 7, 0, 1 })); // mi mph psi psi(g) zz zz zzz \u00B0F
 }
 
 } // namespace
