@@ -8,6 +8,7 @@
 #include "editor/app/main_win.h"
 #include "editor/app/help_book.h"
 #include "editor/app/program_dialogs.h"
+#include "editor/utilities/filename_util.h"
 #include "editor/matrix/j1939_matrix_view.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -946,6 +948,65 @@ TEST_F(ProgramTest, TheNewDatabaseFileIsAskedInTheToolkitsDialog)
         EXPECT_EQ(path, accept ? file : std::string());
         EXPECT_EQ(asked, 1);
     }
+}
+
+// The database to open is asked in the toolkit's dialog: OK gives the file and a cleared read-only
+// box, Cancel nothing.
+TEST_F(ProgramTest, TheDatabaseToOpenIsAskedInTheToolkitsDialog)
+{
+    ASSERT_TRUE(Start({}));
+    const fs::path file = CopyOfSample("cantools/socialledge.dbc");
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        int asked = 0;
+        DialogAnswerer answerer("program_open_database_file", [&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                ++asked;
+                files->SetPath(wxString::FromUTF8(file.string()));
+                qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == file.string(); }, 5000);
+            }
+            dialog->EndModal(accept ? wxID_OK : wxID_CANCEL);
+        });
+        std::string path;
+        bool readOnly = true;
+        EXPECT_EQ(PromptDatabaseFile(path, readOnly), accept);
+        EXPECT_EQ(path, accept ? file.string() : std::string());
+        EXPECT_EQ(readOnly, !accept);
+        EXPECT_EQ(asked, 1);
+    }
+}
+
+// A CSV question offers the separators below the file list, starting at the one given; the one
+// chosen there comes back also when the question is cancelled.
+TEST_F(ProgramTest, TheCsvQuestionOffersItsSeparatorsBelowTheFileList)
+{
+    ASSERT_TRUE(Start({}));
+    std::vector<std::string> offered;
+    std::string shown;
+    DialogAnswerer answerer("program_csv_separator", [&](wxDialog* dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            wxWindow* extra = files->GetExtraControl();
+            auto* box = extra ? dynamic_cast<wxComboBox*>(extra->FindWindow(1416)) : nullptr;
+            if (box) {
+                for (unsigned i = 0; i < box->GetCount(); ++i)
+                    offered.push_back(box->GetString(i).utf8_string());
+                shown = box->GetValue().utf8_string();
+                box->SetValue("Tab");
+            }
+        }
+        dialog->EndModal(wxID_CANCEL);
+    });
+    std::string separator = ",";
+    VSgbFileDialog request;
+    request.open = false;
+    request.title = "Export";
+    request.filters = { { "CSV files (*.csv)", "*.csv" } };
+    request.path = "ObjectList.csv";
+    request.separator = &separator;
+    EXPECT_FALSE(ShowFileDialog(request));
+    EXPECT_EQ(offered, (std::vector<std::string> { ";", ",", "Tab" }));
+    EXPECT_EQ(shown, ",");
+    EXPECT_EQ(separator, "Tab");
 }
 
 } // namespace

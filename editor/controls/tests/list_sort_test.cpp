@@ -25,6 +25,10 @@ TEST(ListSort, CompareTextOrNumber)
         { "  7", "7", 0 }, // leading blanks skipped
         { "1.5", "1.25", 1 },
         { "-2e1", "-3", -1 },
+        { "1E3", "999", 1 }, // either case of the exponent
+        { "2e+2", "199", 1 },
+        { "5e-1", "1", -1 },
+        { "3e", "20", 1 }, // no exponent digits: a text
         { "0xFFFFFFFF", "0", -1 }, // signed 32-bit
         { "abc", "ABC", 0 }, // case-insensitive text
         { "abc", "abd", -1 },

@@ -87,6 +87,21 @@ TEST(ResizeLayout, FirstSizeMovesNothingAndLaterOnesMoveRegisteredControls)
     EXPECT_TRUE(layout.Layout(400, 400, childRect).empty());
 }
 
+TEST(ResizeLayout, GrowingWiderAndShorterMovesByBothDifferences)
+{
+    editor::VResizeLayout layout;
+    layout.AddControl(7, editor::kMoveX | editor::kSizeY);
+    const auto childRect = [](int, SgbRect& rect) {
+        rect = SgbRect { 10, 20, 60, 200 };
+        return true;
+    };
+    layout.Layout(300, 250, childRect);
+    const auto moves = layout.Layout(325, 240, childRect);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].rect, (SgbRect { 35, 20, 85, 190 }));
+    EXPECT_EQ(layout.LastHeight(), 240);
+}
+
 TEST(ResizeLayout, RelayoutAppliesOnlyTheSplitRules)
 {
     editor::VResizeLayout layout;

@@ -196,6 +196,8 @@ TEST(NumberCombo, TypedNumberSelectsTheMatchingEntryWhenLeaving)
     combo->OnFocusLeft();
     EXPECT_EQ(combo->GetSelection(), 2);
     EXPECT_EQ(combo->GetValue(), "10");
+    combo->OnFocusLeft(); // leaving the chosen entry again tells nobody
+    EXPECT_EQ(combo->GetSelection(), 2);
 
     combo->ChangeValue("77");
     combo->OnFocusLeft();

@@ -180,6 +180,35 @@ TEST(PlacedControls, OnlyAShownWindowGrowsForItsPage)
     }
 }
 
+// Growing for its page, a window that has a minimum size raises it by as much; one with only a
+// minimum width keeps its minimum.
+TEST(PlacedControls, AGrowingWindowRaisesItsMinimumSize)
+{
+    const struct
+    {
+        const char* name;
+        wxSize minimum;
+        wxSize after;
+    } rows[] = {
+        { "both set", wxSize(200, 150), wxSize(230, 170) },
+        { "width only", wxSize(200, -1), wxSize(200, -1) },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "grow", wxPoint(40, 40), wxSize(300, 200));
+        auto* panel = new wxPanel(frame);
+        frame->SetMinSize(row.minimum);
+        frame->Show();
+        ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
+        const wxSize before = frame->GetSize();
+        editor::GrowToPlacedSize(panel, panel->GetClientSize() + wxSize(30, 20));
+        EXPECT_EQ(frame->GetMinSize(), row.after);
+        EXPECT_EQ(frame->GetSize(), before + wxSize(30, 20));
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
 } // namespace
 
 // Dialog units follow the dialog font: a quarter of its average letter width across, an eighth of its

@@ -457,6 +457,29 @@ TEST_F(TreeListTest, ATruncatedColumnTitleShowsItsFullTextOverTheHeader)
     EXPECT_TRUE(pumpUntil([this] { return view->GetTitleTooltipText().empty(); }));
 }
 
+TEST_F(TreeListTest, ATitleGetsItsTipOnlyWhenItsColumnLacksTheTitlesMargin)
+{
+    delegate.columns[1].title = "Sent";
+    delegate.columns[2].title = "Sent";
+    view->SyncColumns();
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(view->GetTreeCtrl().columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    const int text = header.GetTextExtent("Sent").x;
+    // twelve pixels beside the text are enough, eleven are not
+    view->SetColumnWidths({ 150, text + 12, text + 11, 60 });
+    view->SyncColumns();
+    ASSERT_FALSE(view->ColumnsOverflow());
+    ASSERT_EQ(header.ItemRect(1).width, text + 12);
+    ASSERT_EQ(header.ItemRect(2).width, text + 11);
+    const auto middle = [&header](int column) {
+        const wxRect rect = header.ItemRect(column);
+        return wxPoint(rect.x + rect.width / 2, rect.height / 2);
+    };
+    EXPECT_EQ(view->HeaderTooltipAt(middle(1)), "");
+    EXPECT_EQ(view->HeaderTooltipAt(middle(2)), "Sent");
+}
+
 TEST_F(TreeListTest, RowsShowTheirCheckBoxesAndTexts)
 {
     editor::CTreeCtrl& tree = view->GetTreeCtrl();

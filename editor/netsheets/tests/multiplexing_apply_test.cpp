@@ -112,6 +112,27 @@ TEST_F(MultiplexingApplyTest, CommonMultiplexingOfTheEditedSignals)
     EXPECT_EQ(FindCommonMultiplexing({}, true, 0, ranges), nullptr);
 }
 
+// Extended rows of equal ranges written in another order and spacing: the dialog opens with them.
+TEST_F(MultiplexingApplyTest, EditedSignalsWithEqualExtendedRangesOpenWithThoseRanges)
+{
+    OpenBody(R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m0 : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ C m0 : 24|8@1+ (1,0) [0|255] "" N2
+SG_MUL_VAL_ 100 A Mux 0-3, 6-6;
+SG_MUL_VAL_ 100 B Mux 6-6, 0-3;
+SG_MUL_VAL_ 100 C Mux 0-3, 6-6;
+)",
+        "ext_equal.dbc");
+    VMultiplexValueRanges ranges;
+    EXPECT_EQ(FindCommonMultiplexing({ &signal("A"), &signal("B"), &signal("C") }, true, 0, ranges), &signal("Mux"));
+    EXPECT_EQ(ranges.FormatDisplayText(0), "0-3;6");
+    EXPECT_EQ(FindCommonMultiplexing({ &signal("B"), &signal("A") }, true, 0, ranges), &signal("Mux"));
+    EXPECT_EQ(ranges.FormatDisplayText(0), "0-3;6");
+}
+
 // Standard multiplexing: the edited signals share their multiplexor and, when all have it, their value.
 TEST_F(MultiplexingApplyTest, CommonStandardMultiplexingOfTheEditedSignals)
 {

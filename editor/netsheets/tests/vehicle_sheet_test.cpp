@@ -157,6 +157,8 @@ TEST_F(VehicleSheetTest, TheRelationSheetsShowTheirEndsReadOnlyAndRecordNothingU
     {
         VSgbVehicleNetworkSheet sheet(relation, "Vehicle Network", nullptr, 0);
         DialogAnswerer answerer("vehicle-network-sheet", [&](wxDialog* shown) {
+            EXPECT_EQ(sheet.VehiclePage().GetCaption(), "Vehicle");
+            EXPECT_EQ(sheet.NetworkPage().GetCaption(), "Network");
             ASSERT_TRUE(sheet.SetActivePage(1));
             EXPECT_FALSE(sheet.VehiclePage().GetSafeWnd()->FindWindow(VSgbVehicleDialog::kName)->IsEnabled());
             ASSERT_TRUE(sheet.SetActivePage(2));
@@ -172,6 +174,8 @@ TEST_F(VehicleSheetTest, TheRelationSheetsShowTheirEndsReadOnlyAndRecordNothingU
     VSgbVehicleControlUnitSheet unitSheet(unit, "Vehicle ECU", nullptr, 0);
     DialogAnswerer unitAnswerer("vehicle-ecu-sheet", [&](wxDialog* shown) {
         ASSERT_EQ(unitSheet.GetPageCount(), 4); // relation, vehicle, control unit, attributes
+        EXPECT_EQ(unitSheet.VehiclePage().GetCaption(), "Vehicle");
+        EXPECT_EQ(unitSheet.ControlUnitPage().GetCaption(), "ECU");
         ASSERT_TRUE(unitSheet.SetActivePage(testing::PageIndex(unitSheet, unitSheet.ControlUnitPage())));
         wxTextCtrl* name = testing::TextBox(unitSheet.ControlUnitPage(), VSgbControlUnitDialog::kNameEdit);
         EXPECT_EQ(name->GetValue().ToStdString(), unit.GetData().GetControlUnitAd().GetName());

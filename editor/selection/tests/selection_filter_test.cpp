@@ -23,6 +23,10 @@ TEST(SelectionOrder, NamesSortWithoutCaseAndEqualNamesKeepTheirOrder)
     // letters fold to lower case, so "_" (0x5F) comes before them
     EXPECT_LT(CompareNamesNoCase("A_", "Aa"), 0);
     EXPECT_EQ(CompareNamesNoCase("Engine", "ENGINE"), 0);
+    // both ends of the letters fold: "Z" sorts after "_" like "z"
+    EXPECT_EQ(CompareNamesNoCase("Zone", "zONE"), 0);
+    EXPECT_GT(CompareNamesNoCase("Z", "_"), 0);
+    EXPECT_LT(CompareNamesNoCase("@", "a"), 0);
     EXPECT_TRUE(SortedNameOrder({}).empty());
 }
 
@@ -39,6 +43,7 @@ TEST(SelectionFilter, PassesByTheBeginningOfTheChosenColumn)
     const Case cases[] = {
         { "same case prefix", { "ab" }, 0, "ab", true },
         { "other case prefix", { "ABC" }, 0, "ab", true },
+        { "last letter folds", { "ZONE" }, 0, "zo", true },
         { "inside the text", { "Xab" }, 0, "ab", false },
         { "value longer than text", { "a" }, 0, "ab", false },
         { "empty value", { "anything" }, 0, "", true },

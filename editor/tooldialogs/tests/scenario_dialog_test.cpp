@@ -271,6 +271,19 @@ TEST_F(ScenarioEditor, TypedCycleTimes)
             EXPECT_EQ(dialog->Current()->GetCycleTime(*messages["Fast"]), c.entry);
         EXPECT_EQ(dialog->List().GetItemText(row, 1), c.shown);
     }
+    // A row outside the list takes the text for no message.
+    const auto entries = [&] {
+        std::map<std::string, int> times;
+        for (const auto& [name, message] : messages)
+            times[name] = dialog->Current()->HasEntry(*message) ? dialog->Current()->GetCycleTime(*message) : -2;
+        return times;
+    };
+    const std::map<std::string, int> before = entries();
+    for (const int outside : { -1, dialog->List().GetItemCount() }) {
+        SCOPED_TRACE(outside);
+        dialog->OnCycleTimeTyped(outside, "30");
+        EXPECT_EQ(entries(), before);
+    }
 }
 
 TEST_F(ScenarioEditor, CheckBoxesOfSelectedRowsFollowTheClickedOne)

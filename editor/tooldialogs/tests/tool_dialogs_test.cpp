@@ -420,6 +420,17 @@ TEST_F(ToolDialogs, SignalMappingDialogFiltersAndChoosesThePattern)
             filtered.push_back(signals.GetItemText(i, 0).utf8_string());
         EXPECT_EQ(dialog->MessageList().GetItemCount(), 1);
         EXPECT_EQ(dialog->ReceiverMode().GetSelection(), 1);
+        const auto entries = [](const wxChoice& choice) {
+            std::vector<std::string> texts;
+            for (unsigned i = 0; i < choice.GetCount(); ++i)
+                texts.push_back(choice.GetString(i).utf8_string());
+            return texts;
+        };
+        EXPECT_EQ(entries(dialog->ReceiverMode()),
+            (std::vector<std::string> { "Ignore receivers", "Group by receivers", "Group by receivers (strict)" }));
+        EXPECT_EQ(entries(dialog->NamePattern()),
+            (std::vector<std::string> { "Default (sgm<Sender>2<Receiver>_<n>)", "Numbered (Msg<nnn>)" }));
+        EXPECT_EQ(dialog->NamePattern().GetSelection(), 0);
         dialog->NamePattern().SetSelection(1);
         wxt::clickButton(d, wxID_OK);
     });

@@ -65,6 +65,10 @@ TEST(RawValue, PhysicalToRawBits)
         { "signed beyond range", 3e9, 1, 0, false, 0, 0x80000000u },
         { "signed NaN", std::numeric_limits<double>::quiet_NaN(), 1, 0, false, 0, 0x80000000u },
         { "float beyond range is infinity", huge, 1, 0, false, 2, 0x7F800000u },
+        { "float below range is minus infinity", -huge, 1, 0, false, 2, 0xFF800000u },
+        { "largest float stays finite", std::numeric_limits<float>::max(), 1, 0, false, 2, 0x7F7FFFFFu },
+        { "float NaN", std::numeric_limits<double>::quiet_NaN(), 1, 0, false, 2, 0x7FC00000u },
+        { "largest signed value", 2147483647.0, 1, 0, false, 0, 0x7FFFFFFFu },
         { "unsigned beyond 64 bits", huge, 1, 0, false, 1, 0 },
     };
     for (const Case& c : cases) {
