@@ -62,6 +62,19 @@ protected:
     {
         return database.Open(DescribeDataSource(path), readOnly).Type();
     }
+    /// Makes the signal Carrier a packet holding Part at bit 0, with its members' virtual mappings.
+    VSignalSubsignalAd* PackPartIntoCarrier(VSgbDatabase& database)
+    {
+        VSignalAd& packet = *database.FindSignal("Carrier");
+        VSignal row = packet.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        packet.SetRow(row);
+        VSignalSubsignalAd* member = nullptr;
+        EXPECT_LT(database.CreateDataAdImp(packet, *database.FindSignal("Part"), 0, member).Type(), 120);
+        if (member)
+            database.AddVirtMessageSignalsOfSubsignal(*member);
+        return member;
+    }
     /// Saves, lets the database go (a file has one open data source at a time) and opens the file
     /// anew into reopened.
     void SaveAndReopen(VSgbDatabase& database, VSgbDatabase& reopened, const std::string& path)
@@ -415,13 +428,8 @@ TEST_F(WritesTest, AVirtualMessageSignalIsAssignedWithoutWritingARow)
                                                         "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n");
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
-    VSignalAd& packet = *database.FindSignal("Carrier");
-    VSignal row = packet.GetRow();
-    row.valuetype.Set(8, DBSTATUS_S_OK);
-    packet.SetRow(row);
-    VSignalSubsignalAd* member = nullptr;
-    ASSERT_LT(database.CreateDataAdImp(packet, *database.FindSignal("Part"), 0, member).Type(), 120);
-    database.AddVirtMessageSignalsOfSubsignal(*member);
+    VSignalSubsignalAd* member = PackPartIntoCarrier(database);
+    ASSERT_NE(member, nullptr);
     std::vector<VVirtMessageSignalAd*> virtuals;
     database.CollectVirtMessageSignalsOfMessage(*database.FindMessage("M2"), virtuals);
     ASSERT_EQ(virtuals.size(), 1u);
@@ -554,13 +562,8 @@ TEST_F(WritesTest, ADefinitionMovedToReceivedSignalsReachesTheVirtualReceptionsO
         "BA_DEF_ BO_ \"Level\" INT 0 100;\nBA_DEF_DEF_ \"Level\" 5;\n");
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
-    VSignalAd& packet = *database.FindSignal("Carrier");
-    VSignal row = packet.GetRow();
-    row.valuetype.Set(8, DBSTATUS_S_OK);
-    packet.SetRow(row);
-    VSignalSubsignalAd* member = nullptr;
-    ASSERT_LT(database.CreateDataAdImp(packet, *database.FindSignal("Part"), 0, member).Type(), 120);
-    database.AddVirtMessageSignalsOfSubsignal(*member);
+    VSignalSubsignalAd* member = PackPartIntoCarrier(database);
+    ASSERT_NE(member, nullptr);
     database.AddVirtNodeRxSignalsOfSubsignal(*member);
     ASSERT_EQ(database.GetVirtMessageSignalList().size(), 1u);
     ASSERT_EQ(database.GetVirtNodeRxSignalList().size(), 1u);
