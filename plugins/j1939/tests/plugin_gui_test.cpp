@@ -86,6 +86,28 @@ TEST_F(J1939PlugInGuiTest, LegacyPriorityChangeWritesTheAttributeAndKeepsTheStor
     EXPECT_EQ(AttributeNumberOf(*eec1, *definition), 3.0);
 }
 
+TEST_F(J1939PlugInGuiTest, LegacyPgnChangeStoresTheNewPgnAsTheIdentifier)
+{
+    Open("BU_: Eng\nBO_ 2147548913 EEC1: 8 Eng\n"
+         "BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n"
+         "BA_DEF_DEF_ \"J1939PGN\" 0;\nBA_DEF_DEF_ \"J1939PGPrio\" 0;\n"
+         "BA_ \"J1939PGN\" 1;\nBA_ \"J1939PGPrio\" BO_ 2147548913 6;\n");
+    VMessageAd* eec1 = document->GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(eec1, nullptr);
+    DialogAnswerer answerer("j1939-module-properties-legacy-pgn", [&](wxDialog* dialog) {
+        auto* pgn = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(j1939::kIdPgn));
+        ASSERT_NE(pgn, nullptr);
+        pgn->ChangeValue("0xFEF2");
+        clickButton(dialog, wxID_OK);
+    });
+    RunCommand(8, 0, eec1);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(CanId("EEC1"), 0xFEF2u);
+    const VAttrDefAd* definition = document->GetDatabase().FindAttrDef("J1939PGPrio", 8, -1);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(AttributeNumberOf(*eec1, *definition), 6.0);
+}
+
 TEST_F(J1939PlugInGuiTest, EditPropertiesOfATransmittedMessageChangesNothingOnCancel)
 {
     Open(kGuiBody);
