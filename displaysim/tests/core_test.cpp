@@ -254,6 +254,27 @@ TEST_F(FirmwareTest, TimeAdjustments)
     EXPECT_FALSE(clock.synchronised);
 }
 
+// The millisecond within the second shows as hundredths and thousandths; a synchronised clock holds at 999.
+TEST_F(FirmwareTest, TheSubSecondShowsAsHundredthsAndThousandths)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    const struct
+    {
+        std::uint16_t subSecond;
+        int hundredths, thousandths;
+    } rows[] = { { 0, 0, 0 }, { 7, 0, 7 }, { 123, 12, 3 }, { 560, 56, 0 }, { 999, 99, 9 }, { 1004, 99, 9 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subSecond);
+        clock.synchronised = true;
+        clock.rtcReadDone = false;
+        std::uint16_t subSecond = row.subSecond;
+        clock.tickTime(subSecond);
+        EXPECT_EQ(clock.shownTime.hundredths, row.hundredths);
+        EXPECT_EQ(clock.shownTime.thousandths, row.thousandths);
+    }
+}
+
 // Each adjustment moves its field by one, wraps at the field's limit and carries only where it says so.
 TEST_F(FirmwareTest, TimeAdjustmentsStepByOneAndCarryOnlyAtTheirLimits)
 {
