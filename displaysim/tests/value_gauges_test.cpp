@@ -111,6 +111,9 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
         { "a day at most", 90000, 24, 0, 0, 0 },
         { "hundredths truncated", 61.237, 0, 1, 1, 23 },
         { "a twentieth of a hundredth rounds up", 61.2396, 0, 1, 1, 24 },
+        { "two seconds before the hour", 3598, 0, 59, 58, 0 },
+        { "the last second of a day", 86399, 23, 59, 59, 0 },
+        { "two seconds before a day is over", 86398, 23, 59, 58, 0 },
         { "not a number", std::nan(""), 0, 0, 0, 0 },
     };
     for (const auto& row : rows) {
@@ -121,6 +124,7 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
         EXPECT_EQ(t.seconds, row.secs);
         EXPECT_EQ(t.hundredths, row.hundredths);
     }
+    EXPECT_EQ(ValueGauge::timeOfSeconds(1.236).thousandths, 6) << "the milliseconds past the hundredths";
 }
 
 TEST_F(ValueGaugeTest, TheFrameRateCountsTicksPerSecond)
@@ -176,6 +180,15 @@ TEST_F(ValueGaugeTest, ATimeIsDrawnAgainOnlyWhenOneOfItsPartsChanged)
     gfxPutPixel(12, 12, 0x00FF00);
     value.setTime(&time, 0, 0);
     EXPECT_EQ(pixel(12, 12), rgb888To565(0x00FF00));
+    // Back to the first time: compared with the last one shown, not the first.
+    TimeValue first {};
+    first.hours = 1;
+    first.minutes = 2;
+    first.seconds = 3;
+    first.hundredths = 45;
+    first.thousandths = 6;
+    value.setTime(&first, 0, 0);
+    EXPECT_STREQ(value.text(), "01:02:03.456");
 }
 
 TEST_F(ValueGaugeTest, AFlashingWarningShowsTheFirstHalfOfEachSecond)
