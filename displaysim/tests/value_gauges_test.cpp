@@ -111,6 +111,7 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
         { "a day at most", 90000, 24, 0, 0, 0 },
         { "hundredths truncated", 61.237, 0, 1, 1, 23 },
         { "a twentieth of a hundredth rounds up", 61.2396, 0, 1, 1, 24 },
+        { "the last hundredth of a second", 61.995, 0, 1, 1, 99 },
         { "two seconds before the hour", 3598, 0, 59, 58, 0 },
         { "the last second of a day", 86399, 23, 59, 59, 0 },
         { "two seconds before a day is over", 86398, 23, 59, 58, 0 },
