@@ -267,6 +267,29 @@ TEST_F(ComputedTest, BitsAndBitTexts)
     EXPECT_EQ(texts.reader.texts.back(), "") << "no match: an empty text";
 }
 
+// A long bit mask keeps its bits above 15; a text needs every bit of its mask.
+TEST_F(ComputedTest, BitTextsOfLongMasksNeedTheirHighBits)
+{
+    Rig<BitStringOutput> texts;
+    texts.i16(VID_COUNT, 2).u32(VID_LONG_BITMASK, 0x30000).text(VID_VARSTR, "HIGH");
+    texts.u16(VID_BITMASK, 0x0001).text(VID_VARSTR, "LOW");
+    ASSERT_EQ(texts.loaded, std::vector<bool>(5, true));
+    texts.input(1);
+    ASSERT_TRUE(texts.start());
+    const struct
+    {
+        double value;
+        const char* text;
+    } rows[] = { { 0x30000, "HIGH" }, { 0x10001, "LOW" }, { 0x20001, "LOW" }, { 1, "LOW" }, { 0x10000, "" } };
+    std::uint32_t stamp = 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        texts.value(row.value, stamp++);
+        ASSERT_TRUE(texts.update());
+        EXPECT_EQ(texts.reader.texts.back(), row.text);
+    }
+}
+
 // Statistics
 
 TEST_F(ComputedTest, AMaximumRestartsOnARisingReset)
