@@ -187,7 +187,9 @@ TEST_F(IndicatorTest, RoundLampsOfAtMost800PixelsGetMasks)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
         bootGauges(
-            [&row](std::uint32_t) { return std::vector { gauge(8, lamps(0, 0, row.size, 1, true), { { 0 } }) }; },
+            [&row](std::uint32_t) {
+                return std::vector { gauge(8, lamps(0, 0, row.size, 1, true), { { 0 } }) };
+            },
             1, kScreen);
         auto& limiter = gaugeAt<LimiterGauge>(0);
         EXPECT_EQ(limiter.masksBuilt(), row.built);

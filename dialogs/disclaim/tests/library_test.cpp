@@ -69,7 +69,8 @@ TEST(DisclaimLibrary, AnExceptionInsideAnExportBecomesItsNothingShownAnswer)
     ASSERT_TRUE(library.load(DISCLAIM_LIBRARY)) << library.error();
     auto display = reinterpret_cast<int (*)(int, int, int)>(library.symbol("DisplayDisclaimDlg"));
     auto show = reinterpret_cast<int (*)(int, int, int, int)>(library.symbol("ShowDisclaimer"));
-    auto withBox = reinterpret_cast<int (*)(int, int, int, int)>(library.symbol("ShowDisclaimerWithCheckbox"));
+    auto withBox
+        = reinterpret_cast<int (*)(int, int, int, int)>(library.symbol("ShowDisclaimerWithCheckbox"));
     auto beta = reinterpret_cast<int (*)(int)>(library.symbol("DisplayBetaVersionDlg"));
     ASSERT_TRUE(display && show && withBox && beta);
     ThrowingHost host;
