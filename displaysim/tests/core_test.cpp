@@ -380,6 +380,42 @@ TEST_F(FirmwareTest, UsageMinutesCountWhenTheShownMinuteMovesOnByItself)
     EXPECT_EQ(framReadU32(FramUsageMinutes), 1u);
 }
 
+// A synchronised clock reads its chip only in the last hundredth of the shown second, and takes a
+// new second from it only past 995 ms.
+TEST_F(FirmwareTest, ASynchronisedClockReadsItsChipInTheLastHundredthAndAlignsPast995Ms)
+{
+    fakeMinute = 10;
+    setLocalTimeSource(movingTime);
+    boot();
+    SystemClock& clock = *fw().clock;
+    clock.synchronised = true;
+    clock.shownTime.seconds = 10;
+    clock.liveTime.seconds = 10;
+    fakeMinute = 11;
+    for (const int hundredths : { 0, 50, 98 }) {
+        SCOPED_TRACE(hundredths);
+        clock.rtcReadDone = false;
+        clock.shownTime.hundredths = static_cast<std::uint8_t>(hundredths);
+        clock.update();
+        EXPECT_EQ(clock.liveTime.seconds, 10) << "not read";
+    }
+    clock.rtcReadDone = false;
+    clock.shownTime.hundredths = 99;
+    clock.update();
+    EXPECT_EQ(clock.liveTime.seconds, 11) << "read in the last hundredth";
+
+    clock.rtcReadDone = true;
+    std::uint16_t subSecond = 995;
+    clock.tickTime(subSecond);
+    EXPECT_EQ(clock.shownTime.seconds, 10) << "995 ms is not yet the end of the second";
+    EXPECT_EQ(subSecond, 995);
+    subSecond = 996;
+    clock.tickTime(subSecond);
+    EXPECT_EQ(clock.shownTime.seconds, 11);
+    EXPECT_EQ(subSecond, 0);
+    EXPECT_FALSE(clock.rtcReadDone);
+}
+
 // A synchronised clock whose chip has not moved on yet holds its shown time at the second's last
 // millisecond.
 TEST_F(FirmwareTest, TheShownSubSecondStopsAtTheLastMillisecondUntilTheChipMovesOn)
