@@ -496,6 +496,25 @@ TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
     EXPECT_EQ(maximum.reader.last(), 7);
 }
 
+// Only the values of role 1 are filtered, numbers and integers alike.
+TEST_F(ComputedTest, TimeFiltersTakeOnlyTheirFirstRole)
+{
+    for (const bool integer : { false, true }) {
+        SCOPED_TRACE(integer ? "integer" : "number");
+        Rig<TimeFilterOutput> r;
+        r.u16(VID_UPDATE_PERIOD, 1000).u16(VID_ROLLING_PERIOD, 1000).u16(VID_ROLLING_MODIFIER, 2).input(1);
+        ASSERT_TRUE(r.start());
+        if (integer)
+            r.out->onInputInteger(50, 1000, 2);
+        else
+            r.value(50, 1000, 2);
+        EXPECT_FALSE(r.update()) << "nothing to filter yet";
+        r.value(4, 1000);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), 4);
+    }
+}
+
 TEST_F(ComputedTest, TimeOutsPublishTheirDefault)
 {
     Rig<TimeOutOutput> r;
