@@ -445,6 +445,7 @@ TEST_F(GraphicsTest, UpdatedTextsWithNarrowGlyphsLookLikeFreshOnes)
         { 2, "abcd", "xbcd" },
         { 2, "abcd", "bcd" },
         { 2, "cd", "abcd" },
+        { 2, "ab", "ba" }, // each character where the other text had the other one
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.align << " " << row.old << " to " << row.next);
