@@ -365,6 +365,36 @@ TEST_F(ValueGaugeTest, AnEcuTextTakesTheWarningColourWhileItsWarningInputIsSet)
     EXPECT_EQ(count(kWhite), drawn);
 }
 
+// A redrawn area over a flashing ECU text in its hidden half leaves the text hidden: nothing is drawn.
+TEST_F(ValueGaugeTest, ARedrawnAreaLeavesAHiddenEcuTextHidden)
+{
+    constexpr std::uint16_t kRed = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            const TagList flashing
+                = TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed);
+            return std::vector { gauge(13, TagList(flashing).u8(6039, 1), { { 0 }, { 1, 2 } }) };
+        },
+        2);
+    auto& text = gaugeAt<ECUTextGauge>(0);
+    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 4 * 9, 26, colour); };
+    pushData(0, "OIL");
+    push(1, 1);
+    const int drawn = count(kRed);
+    ASSERT_GT(drawn, 0);
+    text.tick(1001);
+    text.tick(1501);
+    ASSERT_EQ(count(kRed), 0);
+    // The area is painted anew in another colour before the gauges are asked to redraw.
+    gfxFillScreen(0x00FF00);
+    const std::uint16_t green = rgb888To565(0x00FF00);
+    const int area = count(green);
+    text.redrawArea(0, 0, 799, 479, 0x00FF00);
+    EXPECT_EQ(count(green), area) << "nothing drawn over the new background";
+    text.tick(2001);
+    EXPECT_EQ(count(kRed), drawn);
+}
+
 // An ECU text whose flag asks for it flashes in its warning like a value: shown in the first half
 // of each second; a text that arrives while hidden comes with the next half.
 TEST_F(ValueGaugeTest, AFlashingEcuTextWarningShowsTheFirstHalfOfEachSecond)
