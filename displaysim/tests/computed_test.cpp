@@ -80,8 +80,8 @@ TEST_F(ComputedTest, FunctionTablesInterpolateOrTakeTheNearestPoint)
         double input;
         double expected;
     };
-    const Row rows[] = { { true, 5, 50 }, { true, 25, 0 }, { true, -3, 0 }, { true, 10, 100 }, { true, 15, 50 },
-        { true, 12.5, 75 }, { false, 14, 100 }, { false, 15, 100 }, { false, 16, 0 } };
+    const Row rows[] = { { true, 5, 50 }, { true, 25, 0 }, { true, -3, 0 }, { true, 10, 100 },
+        { true, 15, 50 }, { true, 12.5, 75 }, { false, 14, 100 }, { false, 15, 100 }, { false, 16, 0 } };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << (row.interpolate ? "interpolated " : "nearest ") << row.input);
         Rig<FunctionOutput> r;
