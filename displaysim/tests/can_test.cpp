@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -109,6 +110,41 @@ TEST(CanIdentifiers, RegisterWordsGiveIdentifiers)
     EXPECT_TRUE(sim.matchStd(0x124, stdReg(0x120), stdReg(0x7F0)));
 }
 
+// Connection types 1, 2, 4, 6, 7 and 8 are CAN ports; no other byte is.
+TEST(CanIdentifiers, OnlyTheCanConnectionTypesMakePortRecords)
+{
+    const std::set<int> can { 1, 2, 4, 6, 7, 8 };
+    for (int type = 0; type <= 255; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(isCanConnection(static_cast<std::uint8_t>(type)), can.count(type) == 1);
+    }
+}
+
+TEST(CanIdentifiers, MillisecondsOfATimeOfDay)
+{
+    const struct
+    {
+        const char* name;
+        std::uint8_t hours, minutes, seconds, hundredths, thousandths;
+        std::uint32_t ms;
+    } rows[] = {
+        { "every field", 1, 2, 3, 4, 5, 3723045 },
+        { "the last millisecond of a day", 23, 59, 59, 99, 9, 86399999 },
+        { "the negative mark is not an hour", 0x80 | 2, 0, 0, 0, 0, 7200000 },
+        { "midnight", 0, 0, 0, 0, 0, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TimeValue t;
+        t.hours = row.hours;
+        t.minutes = row.minutes;
+        t.seconds = row.seconds;
+        t.hundredths = row.hundredths;
+        t.thousandths = row.thousandths;
+        EXPECT_EQ(timeValueToMs(t), row.ms);
+    }
+}
+
 TEST(ObdParameters, DataLengthsOfServiceOneParameters)
 {
     // first, last parameter number and the length of their data in bytes
@@ -152,6 +188,19 @@ TEST_F(CanTest, PortsFollowTheirConnectionRecords)
     EXPECT_EQ(receiveMaskOf(seven), canExtIdFromReg(0x34127856));
     seven.addressMask16 = 1;
     EXPECT_EQ(receiveMaskOf(seven), 0u) << "a 16-bit mask leaves the port unmasked";
+}
+
+// A type 1 record has no driver but still takes port 0, so the next CAN record is port 1.
+TEST_F(CanTest, ADriverlessCanRecordStillTakesItsPort)
+{
+    bootPorts({ connection(1, TagList().u8(VID_CAN_LOAD_ENABLED, 1)), connection(4) });
+    CanPortConfig first, second;
+    EXPECT_EQ(readCanPortConfig(0, first), 1);
+    EXPECT_EQ(first.loadEnabled, 1);
+    EXPECT_EQ(readCanPortConfig(1, second), 4);
+    EXPECT_EQ(second.loadEnabled, 0);
+    EXPECT_EQ(bus().driver(0), nullptr);
+    EXPECT_NE(bus().driver(1), nullptr);
 }
 
 TEST_F(CanTest, ConnectionTypesMakeDriversAndStatus)

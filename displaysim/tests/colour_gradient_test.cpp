@@ -170,6 +170,32 @@ TEST(ColourGradientTest, TheOutputPublishesOnlyAfterItsStart)
     EXPECT_EQ(reader.values.back().first, double(0xFF0000));
 }
 
+// Only values of role 1 are coloured; an output without an input takes none.
+TEST(ColourGradientTest, TheOutputTakesOnlyTheValuesOfRoleOne)
+{
+    dstest::RecordingOutput input("in", 1);
+    dstest::RecordingGauge reader(0, 10);
+    ColourGradientOutput output("colour", 2);
+    const double minimum = 0, maximum = 100;
+    const std::int32_t preset = 4;
+    output.loadValue(1005, &minimum);
+    output.loadValue(1006, &maximum);
+    output.loadValue(10045, &preset);
+    output.addInput(&input, 1);
+    output.addReader(&reader, 3, 7);
+    ASSERT_TRUE(output.start());
+    output.onInputValue(50, 10, 1);
+    output.onInputValue(100, 20, 2);
+    ASSERT_TRUE(output.update());
+    EXPECT_EQ(output.colour(), double(0x7F007F));
+
+    ColourGradientOutput alone("alone", 3);
+    alone.loadValue(10045, &preset);
+    ASSERT_TRUE(alone.start());
+    alone.onInputValue(50, 10, 1);
+    EXPECT_FALSE(alone.update());
+}
+
 class ColourGradientOutputTest : public GaugeTest
 {
 };

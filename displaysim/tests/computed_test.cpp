@@ -80,8 +80,8 @@ TEST_F(ComputedTest, FunctionTablesInterpolateOrTakeTheNearestPoint)
         double input;
         double expected;
     };
-    const Row rows[] = { { true, 5, 50 }, { true, 25, 0 }, { true, -3, 0 }, { true, 10, 100 }, { false, 14, 100 },
-        { false, 15, 100 }, { false, 16, 0 } };
+    const Row rows[] = { { true, 5, 50 }, { true, 25, 0 }, { true, -3, 0 }, { true, 10, 100 },
+        { true, 15, 50 }, { true, 12.5, 75 }, { false, 14, 100 }, { false, 15, 100 }, { false, 16, 0 } };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << (row.interpolate ? "interpolated " : "nearest ") << row.input);
         Rig<FunctionOutput> r;
@@ -265,6 +265,29 @@ TEST_F(ComputedTest, BitsAndBitTexts)
     texts.value(2, 2);
     texts.update();
     EXPECT_EQ(texts.reader.texts.back(), "") << "no match: an empty text";
+}
+
+// A long bit mask keeps its bits above 15; a text needs every bit of its mask.
+TEST_F(ComputedTest, BitTextsOfLongMasksNeedTheirHighBits)
+{
+    Rig<BitStringOutput> texts;
+    texts.i16(VID_COUNT, 2).u32(VID_LONG_BITMASK, 0x30000).text(VID_VARSTR, "HIGH");
+    texts.u16(VID_BITMASK, 0x0001).text(VID_VARSTR, "LOW");
+    ASSERT_EQ(texts.loaded, std::vector<bool>(5, true));
+    texts.input(1);
+    ASSERT_TRUE(texts.start());
+    const struct
+    {
+        double value;
+        const char* text;
+    } rows[] = { { 0x30000, "HIGH" }, { 0x10001, "LOW" }, { 0x20001, "LOW" }, { 1, "LOW" }, { 0x10000, "" } };
+    std::uint32_t stamp = 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        texts.value(row.value, stamp++);
+        ASSERT_TRUE(texts.update());
+        EXPECT_EQ(texts.reader.texts.back(), row.text);
+    }
 }
 
 // Statistics
@@ -471,6 +494,25 @@ TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
         maximum.value(v, t);
     ASSERT_TRUE(maximum.update());
     EXPECT_EQ(maximum.reader.last(), 7);
+}
+
+// Only the values of role 1 are filtered, numbers and integers alike.
+TEST_F(ComputedTest, TimeFiltersTakeOnlyTheirFirstRole)
+{
+    for (const bool integer : { false, true }) {
+        SCOPED_TRACE(integer ? "integer" : "number");
+        Rig<TimeFilterOutput> r;
+        r.u16(VID_UPDATE_PERIOD, 1000).u16(VID_ROLLING_PERIOD, 1000).u16(VID_ROLLING_MODIFIER, 2).input(1);
+        ASSERT_TRUE(r.start());
+        if (integer)
+            r.out->onInputInteger(50, 1000, 2);
+        else
+            r.value(50, 1000, 2);
+        EXPECT_FALSE(r.update()) << "nothing to filter yet";
+        r.value(4, 1000);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), 4);
+    }
 }
 
 TEST_F(ComputedTest, TimeOutsPublishTheirDefault)

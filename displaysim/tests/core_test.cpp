@@ -254,6 +254,101 @@ TEST_F(FirmwareTest, TimeAdjustments)
     EXPECT_FALSE(clock.synchronised);
 }
 
+// The millisecond within the second shows as hundredths and thousandths; a synchronised clock holds at 999.
+TEST_F(FirmwareTest, TheSubSecondShowsAsHundredthsAndThousandths)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    const struct
+    {
+        std::uint16_t subSecond;
+        int hundredths, thousandths;
+    } rows[] = { { 0, 0, 0 }, { 7, 0, 7 }, { 123, 12, 3 }, { 560, 56, 0 }, { 999, 99, 9 }, { 1004, 99, 9 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subSecond);
+        clock.synchronised = true;
+        clock.rtcReadDone = false;
+        std::uint16_t subSecond = row.subSecond;
+        clock.tickTime(subSecond);
+        EXPECT_EQ(clock.shownTime.hundredths, row.hundredths);
+        EXPECT_EQ(clock.shownTime.thousandths, row.thousandths);
+    }
+}
+
+// Each adjustment moves its field by one, wraps at the field's limit and carries only where it says so.
+TEST_F(FirmwareTest, TimeAdjustmentsStepByOneAndCarryOnlyAtTheirLimits)
+{
+    boot();
+    SystemClock& clock = *fw().clock;
+    struct Hm
+    {
+        int hours, minutes;
+    };
+    struct Dmy
+    {
+        int day, month, year;
+    };
+    const struct
+    {
+        const char* name;
+        void (SystemClock::*adjust)();
+        Hm from, to;
+    } times[] = {
+        { "minute up", &SystemClock::minuteUp, { 10, 30 }, { 10, 31 } },
+        { "minute up to 59", &SystemClock::minuteUp, { 10, 58 }, { 10, 59 } },
+        { "minute up wraps in its hour", &SystemClock::minuteUp, { 10, 59 }, { 10, 0 } },
+        { "minute down", &SystemClock::minuteDown, { 10, 30 }, { 10, 29 } },
+        { "minute down wraps in its hour", &SystemClock::minuteDown, { 10, 0 }, { 10, 59 } },
+        { "carrying minute up", &SystemClock::minuteUpCarry, { 10, 58 }, { 10, 59 } },
+        { "carrying minute up into the next hour", &SystemClock::minuteUpCarry, { 10, 59 }, { 11, 0 } },
+        { "carrying minute up into hour 23", &SystemClock::minuteUpCarry, { 22, 59 }, { 23, 0 } },
+        { "carrying minute up past midnight", &SystemClock::minuteUpCarry, { 23, 59 }, { 0, 0 } },
+        { "carrying minute down", &SystemClock::minuteDownCarry, { 10, 30 }, { 10, 29 } },
+        { "carrying minute down into the hour before", &SystemClock::minuteDownCarry, { 10, 0 }, { 9, 59 } },
+        { "carrying minute down past midnight", &SystemClock::minuteDownCarry, { 0, 0 }, { 23, 59 } },
+        { "hour up", &SystemClock::hourUp, { 10, 30 }, { 11, 30 } },
+        { "hour up to 23", &SystemClock::hourUp, { 22, 30 }, { 23, 30 } },
+        { "hour up wraps", &SystemClock::hourUp, { 23, 30 }, { 0, 30 } },
+        { "hour down", &SystemClock::hourDown, { 10, 30 }, { 9, 30 } },
+        { "hour down wraps", &SystemClock::hourDown, { 0, 30 }, { 23, 30 } },
+    };
+    for (const auto& row : times) {
+        SCOPED_TRACE(row.name);
+        clock.shownTime.hours = static_cast<std::uint8_t>(row.from.hours);
+        clock.shownTime.minutes = static_cast<std::uint8_t>(row.from.minutes);
+        (clock.*row.adjust)();
+        EXPECT_EQ(clock.shownTime.hours, row.to.hours);
+        EXPECT_EQ(clock.shownTime.minutes, row.to.minutes);
+    }
+    const struct
+    {
+        const char* name;
+        void (SystemClock::*adjust)();
+        Dmy from, to;
+    } dates[] = {
+        { "day up", &SystemClock::dayUp, { 10, 5, 21 }, { 11, 5, 21 } },
+        { "day up into December", &SystemClock::dayUp, { 30, 11, 21 }, { 1, 12, 21 } },
+        { "day up into the next year", &SystemClock::dayUp, { 31, 12, 21 }, { 1, 1, 22 } },
+        { "day up past year 99", &SystemClock::dayUp, { 31, 12, 99 }, { 1, 1, 0 } },
+        { "day up to a leap day", &SystemClock::dayUp, { 28, 2, 20 }, { 29, 2, 20 } },
+        { "day down", &SystemClock::dayDown, { 10, 5, 21 }, { 9, 5, 21 } },
+        { "day down into February", &SystemClock::dayDown, { 1, 3, 21 }, { 28, 2, 21 } },
+        { "day down into January", &SystemClock::dayDown, { 1, 2, 21 }, { 31, 1, 21 } },
+        { "day down into the year before", &SystemClock::dayDown, { 1, 1, 21 }, { 31, 12, 20 } },
+        { "day down past year 0", &SystemClock::dayDown, { 1, 1, 0 }, { 31, 12, 99 } },
+    };
+    for (const auto& row : dates) {
+        SCOPED_TRACE(row.name);
+        clock.shownTime.day = static_cast<std::uint8_t>(row.from.day);
+        clock.shownTime.month = static_cast<std::uint8_t>(row.from.month);
+        clock.shownTime.year = static_cast<std::uint8_t>(row.from.year);
+        (clock.*row.adjust)();
+        EXPECT_EQ(clock.shownTime.day, row.to.day);
+        EXPECT_EQ(clock.shownTime.month, row.to.month);
+        EXPECT_EQ(clock.shownTime.year, row.to.year);
+    }
+}
+
 namespace {
 int fakeMinute = 10;
 void movingTime(TimeValue& time)
@@ -283,6 +378,42 @@ TEST_F(FirmwareTest, UsageMinutesCountWhenTheShownMinuteMovesOnByItself)
     clock.minuteUp();
     run(5);
     EXPECT_EQ(framReadU32(FramUsageMinutes), 1u);
+}
+
+// A synchronised clock reads its chip only in the last hundredth of the shown second, and takes a
+// new second from it only past 995 ms.
+TEST_F(FirmwareTest, ASynchronisedClockReadsItsChipInTheLastHundredthAndAlignsPast995Ms)
+{
+    fakeMinute = 10;
+    setLocalTimeSource(movingTime);
+    boot();
+    SystemClock& clock = *fw().clock;
+    clock.synchronised = true;
+    clock.shownTime.seconds = 10;
+    clock.liveTime.seconds = 10;
+    fakeMinute = 11;
+    for (const int hundredths : { 0, 50, 98 }) {
+        SCOPED_TRACE(hundredths);
+        clock.rtcReadDone = false;
+        clock.shownTime.hundredths = static_cast<std::uint8_t>(hundredths);
+        clock.update();
+        EXPECT_EQ(clock.liveTime.seconds, 10) << "not read";
+    }
+    clock.rtcReadDone = false;
+    clock.shownTime.hundredths = 99;
+    clock.update();
+    EXPECT_EQ(clock.liveTime.seconds, 11) << "read in the last hundredth";
+
+    clock.rtcReadDone = true;
+    std::uint16_t subSecond = 995;
+    clock.tickTime(subSecond);
+    EXPECT_EQ(clock.shownTime.seconds, 10) << "995 ms is not yet the end of the second";
+    EXPECT_EQ(subSecond, 995);
+    subSecond = 996;
+    clock.tickTime(subSecond);
+    EXPECT_EQ(clock.shownTime.seconds, 11);
+    EXPECT_EQ(subSecond, 0);
+    EXPECT_FALSE(clock.rtcReadDone);
 }
 
 // A synchronised clock whose chip has not moved on yet holds its shown time at the second's last

@@ -26,6 +26,7 @@ public:
     void onEvent(std::int16_t code) override
     {
         got.push_back({ code / 10 == 2 ? 5 : 1, code % 10, fw().clock->nowMs });
+        codes.push_back(code);
     }
     struct Got
     {
@@ -34,6 +35,7 @@ public:
         std::uint32_t at;
     };
     std::vector<Got> got;
+    std::vector<int> codes;
 };
 
 class EventTest : public FirmwareTest
@@ -82,6 +84,18 @@ TEST_F(EventTest, AShortPressQueuesAShortPressAtItsRelease)
     EXPECT_EQ(recorder.got[0].button, 1);
     EXPECT_EQ(recorder.got[0].kind, PressShort);
     EXPECT_LE(recorder.got[0].at - released, 12u);
+}
+
+// Action types up to 34 are handed to their output; a higher one is not.
+TEST_F(EventTest, ActionTypesUpTo34RunTheirOutput)
+{
+    events->addEvent(&recorder, 1, 34, PressShort, 0);
+    events->addEvent(&recorder, 1, 35, PressShort, 0);
+    press(3, true);
+    run(300);
+    press(3, false);
+    run(20);
+    EXPECT_EQ(recorder.codes, (std::vector<int> { 10, 34 })) << "10 is the fixture's own";
 }
 
 TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)

@@ -144,7 +144,10 @@ TEST(FormatLabel, Times)
         { "-HH:MM", time(1, 2, 3), "+01:02" },
         { "hh:mm", time(13, 5, 0), "1:05" },
         { "hh:mm", time(0, 5, 0), "12:05" },
+        { "hh:mm", time(12, 5, 0), "12:05" },
+        { "hh:mm", time(11, 5, 0), "11:05" },
         { "Ms", time(0, 2, 5), "2:05" },
+        { "Ms", time(1, 2, 5), "62:05" },
         { "S", time(1, 2, 3), "3723" },
         { "mm:ss.F", time(0, 1, 2, 34), "01:02.3" },
         { "MM:SS.F", time(0, 1, 2, 34), "162.3" },
@@ -168,6 +171,18 @@ TEST(FormatLabel, Times)
     odd.month = 13;
     FormatLabel("Z").formatTime(text, odd);
     EXPECT_STREQ(text, "07 ??? 24");
+    const struct
+    {
+        int month;
+        const char* expected;
+    } months[] = { { 0, "07 ??? 24" }, { 1, "07 Jan 24" }, { 12, "07 Dec 24" } };
+    for (const auto& row : months) {
+        SCOPED_TRACE(row.month);
+        TimeValue t = time(1, 1, 1);
+        t.month = static_cast<std::uint8_t>(row.month);
+        FormatLabel("Z").formatTime(text, t);
+        EXPECT_STREQ(text, row.expected);
+    }
 }
 
 TEST_F(FirmwareTest, SystemInformationLines)

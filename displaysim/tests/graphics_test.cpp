@@ -351,6 +351,28 @@ TEST_F(GraphicsTest, BitmapFontMetricsAndGlyphs)
     EXPECT_NE(at(200 - 16 + 3, 115), 0) << "right aligned: the text ends at x";
 }
 
+// A circle of radius zero, filled or not, is its centre pixel; a negative radius draws nothing.
+TEST_F(GraphicsTest, ACircleOfRadiusZeroIsItsCentrePixel)
+{
+    const auto lit = [] {
+        int n = 0;
+        for (int y = 90; y <= 110; ++y)
+            for (int x = 90; x <= 110; ++x)
+                n += at(x, y) != 0 ? 1 : 0;
+        return n;
+    };
+    for (const bool filled : { false, true }) {
+        SCOPED_TRACE(filled ? "filled" : "outline");
+        gfxFillScreen(0);
+        const auto circle = filled ? gfxFilledCircle : gfxCircle;
+        circle(100, 100, -1, 0xFFFFFF, false);
+        EXPECT_EQ(lit(), 0);
+        circle(100, 100, 0, 0xFFFFFF, false);
+        EXPECT_EQ(lit(), 1);
+        EXPECT_NE(at(100, 100), 0);
+    }
+}
+
 TEST_F(GraphicsTest, UpdateTextChangesOnlyWhatChanged)
 {
     const std::vector<std::uint8_t> bytes = dstest::testFontBytes();
@@ -423,6 +445,7 @@ TEST_F(GraphicsTest, UpdatedTextsWithNarrowGlyphsLookLikeFreshOnes)
         { 2, "abcd", "xbcd" },
         { 2, "abcd", "bcd" },
         { 2, "cd", "abcd" },
+        { 2, "ab", "ba" }, // each character where the other text had the other one
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.align << " " << row.old << " to " << row.next);

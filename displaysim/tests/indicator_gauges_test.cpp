@@ -176,6 +176,29 @@ TEST_F(IndicatorTest, RoundLampMasksAreBuiltAnewAtEachDraw)
     EXPECT_EQ(pixel(100 + 3, 100 - 3 + 15), kBorder);
 }
 
+// Round lamps up to 800 pixels get their masks; a larger one gets none and is not drawn.
+TEST_F(IndicatorTest, RoundLampsOfAtMost800PixelsGetMasks)
+{
+    const struct
+    {
+        int size;
+        int built;
+    } rows[] = { { 800, 1 }, { 801, 0 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(8, lamps(0, 0, row.size, 1, true), { { 0 } }) };
+            },
+            1, kScreen);
+        auto& limiter = gaugeAt<LimiterGauge>(0);
+        EXPECT_EQ(limiter.masksBuilt(), row.built);
+        EXPECT_EQ(countPixels(0, 0, 800, 480, kBorder) > 0, row.built == 1);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(IndicatorTest, ARoundLampNoWiderThanItsInsetIsADotOrNothing)
 {
     // The circle's radius is half the size less the inset of 3: zero leaves the centre pixel alone.

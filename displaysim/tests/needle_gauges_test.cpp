@@ -196,6 +196,8 @@ TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)
         int x, y, size, diameter;
     } rows[] = { { 100, 100, 150, 150 }, { 600, 0, 200, 200 }, { 600, 0, 250, 200 }, { 0, 400, 100, 80 },
         { 0, 380, 100, 100 },
+        // Exactly the screen's height, but past its right edge: cut there.
+        { 600, 0, 480, 200 },
         // Positions past the last the dial of the size so far (20) fits are not taken.
         { 629, 0, 200, 171 }, { 630, 0, 200, 200 }, { 0, 459, 30, 21 }, { 0, 470, 30, 30 } };
     for (const auto& row : rows) {

@@ -134,6 +134,20 @@ TEST_F(ReaderTest, AMissingScreenLeavesTheStateAsItWas)
     EXPECT_EQ(reader.position(), position);
 }
 
+// A screen is looked for among the screen records only, not in the list that follows them.
+TEST_F(ReaderTest, AScreenNumberInTheNextListIsNoScreen)
+{
+    TagList top;
+    top.count(143, 0).count(105, 2).count(107, 1);
+    const std::string screens = dstest::screenRecord(1, 0x001F, {}) + dstest::screenRecord(253, 0xF800, {});
+    const std::string outputs = record(TagList().u16(1029, 4).u16(1040, 100));
+    boot(setupImage(top, { "", screens, outputs }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    EXPECT_TRUE(reader.findScreen(253));
+    EXPECT_FALSE(reader.findScreen(4));
+}
+
 TEST_F(ReaderTest, FindOutputAndItsCache)
 {
     boot(sampleImage());

@@ -111,6 +111,10 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
         { "a day at most", 90000, 24, 0, 0, 0 },
         { "hundredths truncated", 61.237, 0, 1, 1, 23 },
         { "a twentieth of a hundredth rounds up", 61.2396, 0, 1, 1, 24 },
+        { "the last hundredth of a second", 61.995, 0, 1, 1, 99 },
+        { "two seconds before the hour", 3598, 0, 59, 58, 0 },
+        { "the last second of a day", 86399, 23, 59, 59, 0 },
+        { "two seconds before a day is over", 86398, 23, 59, 58, 0 },
         { "not a number", std::nan(""), 0, 0, 0, 0 },
     };
     for (const auto& row : rows) {
@@ -121,6 +125,7 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
         EXPECT_EQ(t.seconds, row.secs);
         EXPECT_EQ(t.hundredths, row.hundredths);
     }
+    EXPECT_EQ(ValueGauge::timeOfSeconds(1.236).thousandths, 6) << "the milliseconds past the hundredths";
 }
 
 TEST_F(ValueGaugeTest, TheFrameRateCountsTicksPerSecond)
@@ -176,6 +181,15 @@ TEST_F(ValueGaugeTest, ATimeIsDrawnAgainOnlyWhenOneOfItsPartsChanged)
     gfxPutPixel(12, 12, 0x00FF00);
     value.setTime(&time, 0, 0);
     EXPECT_EQ(pixel(12, 12), rgb888To565(0x00FF00));
+    // Back to the first time: compared with the last one shown, not the first.
+    TimeValue first {};
+    first.hours = 1;
+    first.minutes = 2;
+    first.seconds = 3;
+    first.hundredths = 45;
+    first.thousandths = 6;
+    value.setTime(&first, 0, 0);
+    EXPECT_STREQ(value.text(), "01:02:03.456");
 }
 
 TEST_F(ValueGaugeTest, AFlashingWarningShowsTheFirstHalfOfEachSecond)
@@ -349,6 +363,36 @@ TEST_F(ValueGaugeTest, AnEcuTextTakesTheWarningColourWhileItsWarningInputIsSet)
     EXPECT_EQ(count(kRed), drawn) << "still in the warning";
     push(1, 0);
     EXPECT_EQ(count(kWhite), drawn);
+}
+
+// A redrawn area over a flashing ECU text in its hidden half leaves the text hidden: nothing is drawn.
+TEST_F(ValueGaugeTest, ARedrawnAreaLeavesAHiddenEcuTextHidden)
+{
+    constexpr std::uint16_t kRed = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            const TagList flashing
+                = TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed);
+            return std::vector { gauge(13, TagList(flashing).u8(6039, 1), { { 0 }, { 1, 2 } }) };
+        },
+        2);
+    auto& text = gaugeAt<ECUTextGauge>(0);
+    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 4 * 9, 26, colour); };
+    pushData(0, "OIL");
+    push(1, 1);
+    const int drawn = count(kRed);
+    ASSERT_GT(drawn, 0);
+    text.tick(1001);
+    text.tick(1501);
+    ASSERT_EQ(count(kRed), 0);
+    // The area is painted anew in another colour before the gauges are asked to redraw.
+    gfxFillScreen(0x00FF00);
+    const std::uint16_t green = rgb888To565(0x00FF00);
+    const int area = count(green);
+    text.redrawArea(0, 0, 799, 479, 0x00FF00);
+    EXPECT_EQ(count(green), area) << "nothing drawn over the new background";
+    text.tick(2001);
+    EXPECT_EQ(count(kRed), drawn);
 }
 
 // An ECU text whose flag asks for it flashes in its warning like a value: shown in the first half

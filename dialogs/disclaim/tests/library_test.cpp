@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+
 #include <dlfcn.h>
 
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +52,38 @@ TEST(DisclaimLibrary, WithoutAToolkitApplicationNothingIsShown)
     EXPECT_EQ(beta(49), -1);
     const unsigned first = version(0);
     EXPECT_NE(first, 0u);
+}
+
+/// A host whose application object throws when asked whether it runs the toolkit.
+class ThrowingHost : public wxAppConsole
+{
+public:
+    bool IsGUI() const override { throw std::runtime_error("host failure"); }
+};
+
+// An exception from inside a dialog export stops there and the export answers that nothing showed.
+TEST(DisclaimLibrary, AnExceptionInsideAnExportBecomesItsNothingShownAnswer)
+{
+    platform::dynlib::Library library;
+    keepToolkitLoaded();
+    ASSERT_TRUE(library.load(DISCLAIM_LIBRARY)) << library.error();
+    auto display = reinterpret_cast<int (*)(int, int, int)>(library.symbol("DisplayDisclaimDlg"));
+    auto show = reinterpret_cast<int (*)(int, int, int, int)>(library.symbol("ShowDisclaimer"));
+    auto withBox
+        = reinterpret_cast<int (*)(int, int, int, int)>(library.symbol("ShowDisclaimerWithCheckbox"));
+    auto beta = reinterpret_cast<int (*)(int)>(library.symbol("DisplayBetaVersionDlg"));
+    ASSERT_TRUE(display && show && withBox && beta);
+    ThrowingHost host;
+    wxAppConsole::SetInstance(&host);
+    const int displayed = display(1, 0, 1);
+    const int shown = show(49, 1, 1, 1);
+    const int boxed = withBox(1, 0, 0, 0);
+    const int betaShown = beta(49);
+    wxAppConsole::SetInstance(nullptr);
+    EXPECT_EQ(displayed, -1);
+    EXPECT_EQ(shown, -1);
+    EXPECT_EQ(boxed, 0);
+    EXPECT_EQ(betaShown, -1);
 }
 
 } // namespace

@@ -478,5 +478,22 @@ TEST_F(J1939DatabaseTest, NodeCopyDuplicatesJ1939MessagesAndSharesStandardOnes)
     EXPECT_TRUE(TransmissionByOtherNode(database.get(), 0x18FEF100, copy.get()));
 }
 
+// Without a node to copy or a database to copy it into, nothing is made.
+TEST_F(J1939DatabaseTest, NodeCopyWithoutASourceOrADatabaseMakesNothing)
+{
+    Open(J1939Body());
+    const std::size_t nodesBefore = document->GetDatabase().GetNodeList().size();
+    EXPECT_FALSE(InsertNodeCopy(nullptr, "Eng_Copy_1", 0x42, database.get()));
+    EXPECT_FALSE(InsertNodeCopy(Node("Eng").get(), "Eng_Copy_1", 0x42, nullptr));
+    EXPECT_EQ(document->GetDatabase().GetNodeList().size(), nodesBefore);
+}
+
+// Without a database to ask for the number format, identifiers are written in hex.
+TEST(J1939IdentifierText, WithoutADatabaseIsHex)
+{
+    EXPECT_EQ(IdentifierText(nullptr, 0x18FEF100), "0x18FEF100");
+    EXPECT_EQ(IdentifierText(nullptr, 0), "0x0");
+}
+
 } // namespace
 } // namespace j1939

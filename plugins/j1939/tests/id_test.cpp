@@ -244,5 +244,34 @@ TEST(J1939Texts, LanguageLookupAnswersFirst)
         "Message ID '0x1' is already used by message 'M'. Cannot assign new messsge ID.");
 }
 
+// A translated pattern may put a placeholder anywhere, also last; a lone '%' stays as it is.
+TEST(J1939Texts, FormatTextFillsThePlaceholdersOfATranslatedPattern)
+{
+    const struct
+    {
+        const char* pattern;
+        const char* result;
+    } rows[] = {
+        {"%s", "A"},
+        {"ID %s", "ID A"},
+        {"%s und %s", "A und B"},
+        {"%s%s", "AB"},
+        {"100%", "100%"},
+        {"%d %s", "%d A"},
+        {"%s %s %s", "A B "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        const std::string pattern = row.pattern;
+        SetTextLookup([pattern](int id) -> std::optional<std::string> {
+            if (id == 2003)
+                return pattern;
+            return std::nullopt;
+        });
+        EXPECT_EQ(FormatText(2003, {"A", "B"}), row.result);
+    }
+    SetTextLookup({});
+}
+
 } // namespace
 } // namespace j1939

@@ -45,14 +45,17 @@ TEST_F(J1939PlugInGuiTest, EditPropertiesWritesTheNewIdentifierAsOneStep)
 {
     Open(kGuiBody);
     const std::size_t steps = TheCommandManager().Size();
-    DialogAnswerer answerer("j1939-module-properties", [](wxDialog* dialog) {
+    bool sourceEnabled = false;
+    DialogAnswerer answerer("j1939-module-properties", [&](wxDialog* dialog) {
         auto* priority = dynamic_cast<wxComboBox*>(dialog->FindWindow(j1939::kIdPriority));
         ASSERT_NE(priority, nullptr);
+        sourceEnabled = dialog->FindWindow(j1939::kIdSource)->IsEnabled();
         priority->SetSelection(3);
         clickButton(dialog, wxID_OK);
     });
     RunCommand(8, 0, document->GetDatabase().FindMessage("EEC1"));
     EXPECT_EQ(answerer.count(), 1);
+    EXPECT_TRUE(sourceEnabled) << "the source of a J1939 message can always be edited";
     EXPECT_EQ(CanId("EEC1"), 0x0CFEF100u);
     EXPECT_EQ(TheCommandManager().Size(), steps + 1);
     document->OnEditUndo();
@@ -84,6 +87,31 @@ TEST_F(J1939PlugInGuiTest, LegacyPriorityChangeWritesTheAttributeAndKeepsTheStor
     const VAttrDefAd* definition = document->GetDatabase().FindAttrDef("J1939PGPrio", 8, -1);
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(AttributeNumberOf(*eec1, *definition), 3.0);
+}
+
+TEST_F(J1939PlugInGuiTest, LegacyPgnChangeStoresTheNewPgnAsTheIdentifier)
+{
+    Open("BU_: Eng\nBO_ 2147548913 EEC1: 8 Eng\n"
+         "BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n"
+         "BA_DEF_DEF_ \"J1939PGN\" 0;\nBA_DEF_DEF_ \"J1939PGPrio\" 0;\n"
+         "BA_ \"J1939PGN\" 1;\nBA_ \"J1939PGPrio\" BO_ 2147548913 6;\n");
+    VMessageAd* eec1 = document->GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(eec1, nullptr);
+    bool sourceEnabled = true;
+    DialogAnswerer answerer("j1939-module-properties-legacy-pgn", [&](wxDialog* dialog) {
+        auto* pgn = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(j1939::kIdPgn));
+        ASSERT_NE(pgn, nullptr);
+        sourceEnabled = dialog->FindWindow(j1939::kIdSource)->IsEnabled();
+        pgn->ChangeValue("0xFEF2");
+        clickButton(dialog, wxID_OK);
+    });
+    RunCommand(8, 0, eec1);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_FALSE(sourceEnabled) << "a legacy identifier of a PDU2 group holds no source";
+    EXPECT_EQ(CanId("EEC1"), 0xFEF2u);
+    const VAttrDefAd* definition = document->GetDatabase().FindAttrDef("J1939PGPrio", 8, -1);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(AttributeNumberOf(*eec1, *definition), 6.0);
 }
 
 TEST_F(J1939PlugInGuiTest, EditPropertiesOfATransmittedMessageChangesNothingOnCancel)
