@@ -150,12 +150,16 @@ TEST_F(ValueGaugeTest, ATimeIsDrawnAgainOnlyWhenOneOfItsPartsChanged)
     bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, "HH:MM:SS.FFF"), { { 0 } }) }; },
         1);
     auto& value = gaugeAt<ValueGauge>(0);
-    TimeValue time {};
-    time.hours = 1;
-    time.minutes = 2;
-    time.seconds = 3;
-    time.hundredths = 45;
-    time.thousandths = 6;
+    const TimeValue first = [] {
+        TimeValue t {};
+        t.hours = 1;
+        t.minutes = 2;
+        t.seconds = 3;
+        t.hundredths = 45;
+        t.thousandths = 6;
+        return t;
+    }();
+    TimeValue time = first;
     value.setTime(&time, 0, 0);
     EXPECT_STREQ(value.text(), "01:02:03.456");
     const struct
@@ -182,13 +186,8 @@ TEST_F(ValueGaugeTest, ATimeIsDrawnAgainOnlyWhenOneOfItsPartsChanged)
     value.setTime(&time, 0, 0);
     EXPECT_EQ(pixel(12, 12), rgb888To565(0x00FF00));
     // Back to the first time: compared with the last one shown, not the first.
-    TimeValue first {};
-    first.hours = 1;
-    first.minutes = 2;
-    first.seconds = 3;
-    first.hundredths = 45;
-    first.thousandths = 6;
-    value.setTime(&first, 0, 0);
+    time = first;
+    value.setTime(&time, 0, 0);
     EXPECT_STREQ(value.text(), "01:02:03.456");
 }
 
