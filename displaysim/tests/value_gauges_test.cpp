@@ -40,6 +40,23 @@ class ValueGaugeTest : public GaugeTest
 protected:
     // Pixels of a colour in the text row of a gauge at (x, y).
     int inRow(int x, int y, std::uint16_t colour) const { return countPixels(x, y, x + 200, y + 16, colour); }
+    // Pixels of a colour where the ECU text of showFlashingOilText stands.
+    int inOilText(std::uint16_t colour) const { return countPixels(10, 10, 10 + 4 * 9, 26, colour); }
+    // Boots one ECU text gauge at (10, 10) whose warning (red) flashes, shows "OIL" in its warning and
+    // answers its red pixels.
+    int showFlashingOilText()
+    {
+        bootGauges(
+            [](std::uint32_t font) {
+                const TagList placed = TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite);
+                const TagList flashing = TagList(placed).u32(10012, font).u16(1061, kRed).u8(6039, 1);
+                return std::vector { gauge(13, flashing, { { 0 }, { 1, 2 } }) };
+            },
+            2);
+        pushData(0, "OIL");
+        push(1, 1);
+        return inOilText(kRed);
+    }
 };
 
 TEST_F(ValueGaugeTest, AThresholdTurnsTheTextToTheWarningColourOnceAndBack)
@@ -367,51 +384,29 @@ TEST_F(ValueGaugeTest, AnEcuTextTakesTheWarningColourWhileItsWarningInputIsSet)
 // A redrawn area over a flashing ECU text in its hidden half leaves the text hidden: nothing is drawn.
 TEST_F(ValueGaugeTest, ARedrawnAreaLeavesAHiddenEcuTextHidden)
 {
-    constexpr std::uint16_t kRed = 0xF800;
-    bootGauges(
-        [](std::uint32_t font) {
-            const TagList flashing
-                = TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed);
-            return std::vector { gauge(13, TagList(flashing).u8(6039, 1), { { 0 }, { 1, 2 } }) };
-        },
-        2);
-    auto& text = gaugeAt<ECUTextGauge>(0);
-    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 4 * 9, 26, colour); };
-    pushData(0, "OIL");
-    push(1, 1);
-    const int drawn = count(kRed);
+    const int drawn = showFlashingOilText();
     ASSERT_GT(drawn, 0);
+    auto& text = gaugeAt<ECUTextGauge>(0);
     text.tick(1001);
     text.tick(1501);
-    ASSERT_EQ(count(kRed), 0);
+    ASSERT_EQ(inOilText(kRed), 0);
     // The area is painted anew in another colour before the gauges are asked to redraw.
     gfxFillScreen(0x00FF00);
     const std::uint16_t green = rgb888To565(0x00FF00);
-    const int area = count(green);
+    const int area = inOilText(green);
     text.redrawArea(0, 0, 799, 479, 0x00FF00);
-    EXPECT_EQ(count(green), area) << "nothing drawn over the new background";
+    EXPECT_EQ(inOilText(green), area) << "nothing drawn over the new background";
     text.tick(2001);
-    EXPECT_EQ(count(kRed), drawn);
+    EXPECT_EQ(inOilText(kRed), drawn);
 }
 
 // An ECU text whose flag asks for it flashes in its warning like a value: shown in the first half
 // of each second; a text that arrives while hidden comes with the next half.
 TEST_F(ValueGaugeTest, AFlashingEcuTextWarningShowsTheFirstHalfOfEachSecond)
 {
-    constexpr std::uint16_t kRed = 0xF800;
-    bootGauges(
-        [](std::uint32_t font) {
-            return std::vector { gauge(13,
-                TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed).u8(6039, 1),
-                { { 0 }, { 1, 2 } }) };
-        },
-        2);
-    auto& text = gaugeAt<ECUTextGauge>(0);
-    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 4 * 9, 26, colour); };
-    pushData(0, "OIL");
-    push(1, 1);
-    const int drawn = count(kRed);
+    const int drawn = showFlashingOilText();
     ASSERT_GT(drawn, 0);
+    auto& text = gaugeAt<ECUTextGauge>(0);
     text.tick(1001);
     const struct
     {
@@ -421,18 +416,18 @@ TEST_F(ValueGaugeTest, AFlashingEcuTextWarningShowsTheFirstHalfOfEachSecond)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.t);
         text.tick(row.t);
-        EXPECT_EQ(count(kRed), row.hidden ? 0 : drawn);
-        EXPECT_EQ(count(kWhite), 0);
+        EXPECT_EQ(inOilText(kRed), row.hidden ? 0 : drawn);
+        EXPECT_EQ(inOilText(kWhite), 0);
     }
     text.setData("FUEL", 2600);
-    EXPECT_EQ(count(kRed), 0) << "hidden";
+    EXPECT_EQ(inOilText(kRed), 0) << "hidden";
     text.tick(3001);
     EXPECT_STREQ(text.text(), "FUEL");
-    EXPECT_GT(count(kRed), 0);
+    EXPECT_GT(inOilText(kRed), 0);
     push(1, 0);
     text.tick(3600);
-    EXPECT_GT(count(kWhite), 0) << "out of the warning nothing flashes";
-    EXPECT_EQ(count(kRed), 0);
+    EXPECT_GT(inOilText(kWhite), 0) << "out of the warning nothing flashes";
+    EXPECT_EQ(inOilText(kRed), 0);
 }
 
 TEST_F(ValueGaugeTest, AVerticalTextRunsUpwards)
