@@ -5,13 +5,15 @@ A fault on a line that its component's tests never execute always survives, so t
 tests are missing for sure. Needs a build configured for coverage, for example:
 
   cmake -S . -B build-cov -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS='-O1 --coverage' \
-        -DCMAKE_C_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage \
-        -DCMAKE_MODULE_LINKER_FLAGS=--coverage -DQOR_FUZZ_TESTS=OFF -DQOR_BUILD_BENCH=OFF
+        -DCMAKE_C_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage \
+        -DCMAKE_SHARED_LINKER_FLAGS=--coverage -DCMAKE_MODULE_LINKER_FLAGS=--coverage \
+        -DQOR_FUZZ_TESTS=OFF -DQOR_BUILD_BENCH=OFF
 
-Run from the project root: testing/fault_coverage_sheet.py BUILD_DIR OUT_DIR [GROUP...] [--jobs J] [--no-build] [--no-run]
+Run from the project root:
+  testing/fault_coverage_sheet.py BUILD_DIR OUT_DIR [GROUP...] [--jobs J] [--no-build] [--no-run]
 The test targets of the groups (testing/fault_review_sheet.py GROUPS) are built, and each is run
-through ctest with its counts kept apart (GCOV_PREFIX=OUT_DIR/gcda/TARGET), and OUT_DIR/coverage_GROUP.txt lists the
-files, most never-run candidate lines first by their weight in a run, with those lines."""
+through ctest with its counts kept apart (GCOV_PREFIX=OUT_DIR/gcda/TARGET), and OUT_DIR/coverage_GROUP.txt
+lists the files, most never-run candidate lines first by their weight in a run, with those lines."""
 import argparse, glob, importlib.machinery, importlib.util, json, os, re, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
 
@@ -28,8 +30,8 @@ def load(name, path):
 def run_target(build, out, target, jobs):
     prefix = os.path.join(out, 'gcda', target)
     env = dict(os.environ, GCOV_PREFIX=prefix, GCOV_PREFIX_STRIP='0')
-    subprocess.run(['ctest', '--test-dir', build, '-R', '^' + target + r'\.', '-j', str(jobs), '--timeout', '300'],
-                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    subprocess.run(['ctest', '--test-dir', build, '-R', '^' + target + r'\.', '-j', str(jobs),
+                    '--timeout', '300'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
 
 
 def line_counts(build, out, target):
@@ -49,7 +51,7 @@ def line_counts(build, out, target):
             if not text.startswith('{'):
                 continue
             for f in json.loads(text).get('files', []):
-                path = os.path.normpath(os.path.join(build, f['file'])) if not os.path.isabs(f['file']) else f['file']
+                path = os.path.join(build, f['file'])  # join keeps an absolute name as it is
                 per = counts.setdefault(os.path.realpath(path), {})
                 for ln in f.get('lines', []):
                     per[ln['line_number']] = max(per.get(ln['line_number'], 0), ln['count'])
@@ -69,13 +71,16 @@ def main():
     sheet = load('fault_review_sheet', os.path.join(HERE, 'fault_review_sheet.py'))
     build, out = os.path.abspath(a.build), os.path.abspath(a.out)
     os.makedirs(out, exist_ok=True)
-    phony = set(re.findall(r'^build ([A-Za-z0-9_]+): phony', open(os.path.join(build, 'build.ninja')).read(), re.M))
+    ninja = open(os.path.join(build, 'build.ninja')).read()
+    phony = set(re.findall(r'^build ([A-Za-z0-9_]+): phony', ninja, re.M))
     comp = tool.components(build)
     groups = {k: v for k, v in sheet.GROUPS.items() if not a.groups or k in a.groups}
     files = {name: tool.eligible(paths, comp, phony) for name, (_, paths) in groups.items()}
     targets = sorted({t for fs in files.values() for _, t in fs})
     if not a.no_run:
-        if not a.no_build and subprocess.run(['cmake', '--build', build, '--target', *targets, '-j', str(a.jobs)]).returncode:
+        built = a.no_build or not subprocess.run(['cmake', '--build', build, '--target', *targets,
+                                                  '-j', str(a.jobs)]).returncode
+        if not built:
             sys.exit('the test targets did not build')
         # Several targets at a time, two tests each: one target's tail does not hold the others up.
         with ThreadPoolExecutor(max(1, a.jobs // 2)) as pool:
@@ -89,7 +94,8 @@ def main():
             per = counts[target].get(os.path.realpath(src))
             unrun = [i for i, _ in cands if per is not None and per.get(i + 1) == 0]
             unknown = per is None
-            rows.append((1.0 if unknown else len(unrun) / max(len(cands), 1), src, target, lines, cands, unrun, unknown))
+            frac = 1.0 if unknown else len(unrun) / max(len(cands), 1)
+            rows.append((frac, src, target, lines, cands, unrun, unknown))
         rows.sort(key=lambda r: (-r[0], r[1]))
         share = sum(r[0] for r in rows) / max(len(rows), 1)
         with open(os.path.join(out, f'coverage_{name}.txt'), 'w') as f:
