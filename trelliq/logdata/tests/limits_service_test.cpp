@@ -11,8 +11,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "testing/testsupport.h"
 #include "trelliq/logdata/channel_cache_paths.h"
@@ -509,6 +511,37 @@ TEST(LimitsService, SourcesQueueThroughTheInstalledService)
         EXPECT_EQ(wave->envelopeBucketSize(), 16u);
         source->close();
     }
+    setLimitsQueue(nullptr);
+}
+
+TEST(LimitsService, ScannedRangesLeaveOutInfinitiesButKeepTheLargestDoubles)
+{
+    constexpr double kMost = std::numeric_limits<double>::max();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* name;
+        std::vector<double> values;
+        std::array<double, 2> range;
+    } cases[] = {
+        { "infinities", { 2, kInfinity, -kInfinity, 5, kInfinity }, { 2, 5 } },
+        { "lowest", { 3, -kMost, 4 }, { -kMost, 4 } },
+        { "highest", { 3, kMost, -1 }, { -1, kMost } },
+    };
+    TaskProgressHandler registry;
+    LimitsService service(2, &registry);
+    setLimitsQueue(&service);
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    for (const auto& c : cases)
+        source->addDoubles(c.name, 1000, c.values);
+    source->setSuspended(false);
+    ASSERT_TRUE(source->openAndPrepare("memory", nullptr));
+    ASSERT_TRUE(waitIdle(service));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(source->findChannel(vork::String(c.name))->info()->finalRange, c.range);
+    }
+    source->close();
     setLimitsQueue(nullptr);
 }
 
