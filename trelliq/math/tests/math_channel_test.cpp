@@ -145,6 +145,28 @@ TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
     EXPECT_TRUE(m->status().ok);
 }
 
+TEST(MathChannel, AReadPastTheSamplesItsTimeBaseHasGivesTheRunsThatStartOnThem)
+{
+    // The time base lists 400 samples but holds 200: a read from 150 computes one run of 64.
+    auto source = makeSource({ { "x", 10000, ramp(200) } });
+    const zdm::LogChannelPtr x = source->findChannel(vork::String("x"));
+    {
+        zdm::LogChannelLock hold(*x);
+        LogChannelInfoPtr listed = x->info()->cloneDeep();
+        listed->setSampleCount(400);
+        x->setInfo(listed);
+    }
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_EQ(m->info()->sampleCount, 400);
+    const Samples s = read(*m, 150, 250);
+    ASSERT_EQ(s.values.size(), 64u);
+    for (std::size_t i = 0; i < 50; ++i)
+        EXPECT_EQ(s.values[i], 2.0 * double(150 + i)) << i;
+    EXPECT_EQ(s.times.front(), 1500000);
+    EXPECT_EQ(s.next, 214u);
+}
+
 TEST(MathChannel, TimesOfItsSamplesAtEveryFixedRate)
 {
     for (const std::int64_t period : { 1, 2, 10000 }) {
