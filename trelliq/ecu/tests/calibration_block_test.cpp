@@ -129,6 +129,29 @@ TEST(CalibrationBlock, TheStoredNameIsTheDescriptionsNameCutToEightBytes)
     }
 }
 
+TEST(CalibrationBlock, TheStoredVersionIsFiveBytesOfTheDescriptionsVersion)
+{
+    struct Case
+    {
+        const char* version;
+        std::string stored;
+    } cases[] = { { "v1", std::string("v1\0\0\0", 5) }, { "v1.00", "v1.00" }, { "v1.2345", "v1.23" },
+        { "", std::string(5, '\0') } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        auto qin = describedQin({ { "R", 0, 4 } }, "ECU1", c.version);
+        vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+        std::vector<std::uint8_t> bytes = saved(*calibration);
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* identity = CBX_getItem(session.root(), TID_ROOT, 0);
+        ASSERT_EQ(CBX_getValueSize(identity, VID_VERSION), 5u);
+        char version[8] = {};
+        ASSERT_EQ(CBX_getValue(identity, VID_VERSION, version, 8), 5u);
+        EXPECT_EQ(std::string(version, 5), c.stored);
+    }
+}
+
 /// A stored block of the description's identity with one region item per entry, each holding
 /// the listed children (type and bytes).
 std::vector<std::uint8_t> blockOfRegions(
