@@ -272,6 +272,25 @@ TEST(MathChannel, CachedComplexProgram)
         read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
 }
 
+TEST(MathChannel, AReadAcrossKeptRunsAndAGapGivesWhatWasAsked)
+{
+    // Samples 0-9 and 74-119 are kept; a read of 5-99 takes five, computes one run of 64 over the
+    // gap, then takes 26 kept ones.
+    auto source = makeSource({ { "x", 10000, ramp(200) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2 + lap() * 0");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    ASSERT_EQ(read(*m, 0, 10).values.size(), 10u);
+    ASSERT_EQ(read(*m, 74, 46).values.size(), 46u);
+    const Samples s = read(*m, 5, 95);
+    ASSERT_EQ(s.values.size(), 95u);
+    for (std::size_t i = 0; i < 95; ++i) {
+        EXPECT_EQ(s.values[i], 2.0 * double(5 + i)) << i;
+        EXPECT_EQ(s.times[i], std::int64_t(5 + i) * 10000) << i;
+    }
+    EXPECT_EQ(s.next, 100u);
+}
+
 TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
 {
     // Over a variable-rate channel the times come from it, as long as it is there.
