@@ -291,6 +291,55 @@ TEST(MathChannel, AReadAcrossKeptRunsAndAGapGivesWhatWasAsked)
     EXPECT_EQ(s.next, 100u);
 }
 
+TEST(MathChannel, AComplexProgramOverAVariableRateChannelReadsAcrossKeptRunsAndAGap)
+{
+    // As over a fixed rate, but the kept samples carry the times of the source.
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 200; ++i)
+        times.push_back(i * 1000 + (i % 3) * 100);
+    auto source = makeSource({ { "v", -1, ramp(200), times } });
+    auto m = addMath(source.get(), L"m", L"'v' * 2 + lap() * 0");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    ASSERT_EQ(m->info()->timeBase().period, -1);
+    ASSERT_EQ(read(*m, 0, 10).values.size(), 10u);
+    ASSERT_EQ(read(*m, 74, 46).values.size(), 46u);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Samples s = read(*m, 5, 95);
+        ASSERT_EQ(s.values.size(), 95u);
+        for (std::size_t i = 0; i < 95; ++i) {
+            EXPECT_EQ(s.values[i], 2.0 * double(5 + i)) << i;
+            EXPECT_EQ(s.times[i], times[5 + i]) << i;
+        }
+        EXPECT_EQ(s.next, 100u);
+    }
+    // Five kept samples, then fifteen computed after them.
+    const Samples on = read(*m, 115, 20);
+    ASSERT_EQ(on.values.size(), 20u);
+    EXPECT_EQ(on.values.back(), 268.0);
+    EXPECT_EQ(on.times.back(), times[134]);
+    const Samples tail = read(*m, 190, 50);
+    EXPECT_EQ(tail.values.size(), 10u);
+    EXPECT_EQ(tail.times.back(), times[199]);
+}
+
+TEST(MathChannel, AReadIntoABlockWithoutRoomSizesItsValues)
+{
+    auto source = makeSource({ { "x", 10000, ramp(300) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    zdm::SampleBlock block;
+    block.startIndex = 100;
+    block.count = 150;
+    std::uint64_t next = 0;
+    ASSERT_EQ(m->readBlock(block, next), 150u);
+    ASSERT_EQ(block.values.size(), 150u);
+    for (std::size_t i = 0; i < 150; ++i)
+        EXPECT_EQ(block.values[i].toDouble(), 2.0 * double(100 + i)) << i;
+    EXPECT_EQ(next, 250u);
+}
+
 TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
 {
     // Over a variable-rate channel the times come from it, as long as it is there.
