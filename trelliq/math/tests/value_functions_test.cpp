@@ -293,6 +293,7 @@ TEST(ValueFunctions, WholeFramesOverAChannel)
         std::vector<double> expected;
     } cases[] = {
         { L"abs('x')", { 2, 1, 0, 1.5, 2, 3 } },
+        { L"abs(if('x' > 0, -(0x7), 'x'))", { 2, 1, 0, 7, 7, 7 } },
         { L"max('x', 1)", { 1, 1, 1, 1.5, 2, 3 } },
         { L"min('x', 0, 1)", { -2, -1, 0, 0, 0, 0 } },
         { L"avg('x', 1)", { -0.5, 0, 0.5, 1.25, 1.5, 2 } },
