@@ -440,6 +440,9 @@ TEST(DerivedMathChannel, ForwardsToItsMathAncestor)
     EXPECT_TRUE(read(*derived, 0, 5).values.empty());
     EXPECT_FALSE(derived->hasData());
     EXPECT_EQ(derived->endTime(), 0);
+    std::uint64_t index = 99;
+    EXPECT_FALSE(derived->indexAtTime(25000, index));
+    EXPECT_EQ(derived->timeAtIndex(3), 0);
 
     vork::RCPtr<MathChannel> m(new MathChannel(parent, source.get()));
     source->addChannel(zdm::LogChannelPtr(m.get()));
@@ -447,6 +450,9 @@ TEST(DerivedMathChannel, ForwardsToItsMathAncestor)
     ASSERT_TRUE(m->status().ok);
     EXPECT_EQ(read(*derived, 0, 2).values, (std::vector<double> { 100, 101 }));
     EXPECT_TRUE(derived->hasData());
+    EXPECT_TRUE(derived->indexAtTime(25000, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(derived->timeAtIndex(3), 30000);
     EXPECT_FALSE(derived->onChannelChanged(source->findChannel(vork::String(L"x")).get()));
     EXPECT_NE(derived->info()->sampleCount, 10);
     EXPECT_TRUE(derived->onChannelChanged(m.get()));
