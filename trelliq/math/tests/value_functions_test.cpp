@@ -230,6 +230,8 @@ TEST(ValueFunctions, BitFunctions)
             U(L"mask(0x8)", 0xFF),
             U(L"mask(4)", 0xF),
             U(L"mask(0x4, 0x4)", 0xF0),
+            U(L"mask(4, 4)", 0xF0),
+            U(L"mask(0x4, 4.9)", 0xF0),
             U(L"mask(0x8, 0x1C)", 0xF0000000u),
             U(L"combine(0x12, 0x345, 8)", 0x1245),
             U(L"combine(0x1, 0x0, 40)", std::uint64_t(1) << 40),
