@@ -150,11 +150,11 @@ public:
         }
         changed_.notify_all();
     }
-    /// Waits until a read waits at the closed gate.
-    bool waitForReader()
+    /// Waits until a read waits at the closed gate, at most the given time.
+    bool waitForReader(std::chrono::milliseconds most = std::chrono::seconds(10))
     {
         std::unique_lock<std::mutex> hold(mutex_);
-        return changed_.wait_for(hold, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+        return changed_.wait_for(hold, most, [this] { return waiting_ > 0; });
     }
 
     std::uint64_t readBlock(SampleBlock& block, std::uint64_t& nextIndex) override
@@ -378,6 +378,43 @@ TEST(LimitsService, CancellingDropsOnlyThatChannelsQueuedWork)
     EXPECT_EQ(kept->info()->finalRange, (std::array<double, 2> { 0, 99 }));
     EXPECT_LT(order.firstOf(kept.get()), order.told.size());
     EXPECT_EQ(order.firstOf(dropped.get()), order.told.size()) << "a cancelled channel is not computed";
+}
+
+TEST(LimitsService, ADisabledServiceTakesNoWorkAndStartsNoneItHolds)
+{
+    TaskProgressHandler registry;
+    LimitsService single(1, &registry);
+    Log log;
+    vork::RCPtr<GatedChannel> first(new GatedChannel(log.source.get(), 100));
+    vork::RCPtr<GatedChannel> queued(new GatedChannel(log.source.get(), 100));
+    vork::RCPtr<GatedChannel> refused(new GatedChannel(log.source.get(), 100));
+    first->close();
+    single.enqueue(first.get());
+    ASSERT_TRUE(first->waitForReader());
+    single.enqueue(queued.get());
+    single.setEnabled(false);
+    single.enqueue(refused.get());
+    EXPECT_EQ(single.queuedCount(), 1u) << "nothing is taken while disabled";
+
+    // The running scan ends; the thread starts nothing more (a read of the queued channel would
+    // wait at its gate).
+    queued->close();
+    first->open();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (registry.tasks().size() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(registry.tasks().size(), 1u) << "the first scan ended";
+    EXPECT_EQ(first->info()->finalRange, (std::array<double, 2> { 0, 99 }));
+    EXPECT_FALSE(queued->waitForReader(std::chrono::milliseconds(300)));
+    EXPECT_EQ(single.queuedCount(), 1u);
+
+    // Enabled again, a request runs.
+    single.setEnabled(true);
+    queued->open();
+    single.enqueue(refused.get());
+    ASSERT_TRUE(waitIdle(single));
+    EXPECT_EQ(queued->info()->finalRange, (std::array<double, 2> { 0, 99 }));
+    EXPECT_EQ(refused->info()->finalRange, (std::array<double, 2> { 0, 99 }));
 }
 
 TEST(LimitsService, AConfiguredRangeIsFinalBeforeAnySampleIsRead)
