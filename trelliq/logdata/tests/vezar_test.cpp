@@ -524,7 +524,7 @@ TEST(VEZarFile, StoppedExtractionKeepsWhatItWrote)
         ADD_FAILURE() << "no exception";
     } catch (const vork::WinApiException& e) {
         EXPECT_TRUE(e.message().StartsWith(L"Failed to open file"));
-        EXPECT_EQ(e.code(), platform::error_text::fromErrno(ENOENT)) << "the system's reason, not a plain I/O error";
+        EXPECT_EQ(e.code(), platform::error_text::fromErrno(ENOENT)) << "the system's reason, not plain I/O";
     }
     o.source->close();
     EXPECT_FALSE(Opened().source->exportData(request, {}, &running)) << "closed";
