@@ -756,6 +756,33 @@ TEST(Axis, FieldTextsAreItsNameAndNothingElse)
     }
 }
 
+TEST(Axis, ASharedAxisIsNamedByItsTableAndThatTablesChannel)
+{
+    struct Case
+    {
+        const char* tableName;
+        std::int32_t channel; ///< the source table's axis source; -1 for none
+        const char* expected;
+    } cases[] = {
+        { "Fuel", 0, "Fuel: RPM" },
+        { "RPM", 0, "RPM" },
+        { "Fuel", 1, "Fuel: TPS" },
+        { "Fuel", -1, "Fuel" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Qin qin;
+        qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+        qin.addChannel(located<Parameter>("TPS", 0x12, 2));
+        Table& source = qin.addTable(constantTable(c.tableName, 4, 0, 1));
+        source.axis().source = c.channel;
+        Table& shared = qin.addTable(constantTable("shared", 4, 0, 1));
+        shared.axis().flags = Axis::NewStyle | Axis::SharedAxis;
+        shared.axis().source = 0;
+        EXPECT_EQ(shared.axis().name(nullptr), String(c.expected));
+    }
+}
+
 TEST(Axis, CopyKeepsFieldsNotLazyData)
 {
     Qin qin;

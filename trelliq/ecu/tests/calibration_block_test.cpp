@@ -129,6 +129,65 @@ TEST(CalibrationBlock, TheStoredNameIsTheDescriptionsNameCutToEightBytes)
     }
 }
 
+TEST(CalibrationBlock, TheStoredVersionIsFiveBytesOfTheDescriptionsVersion)
+{
+    struct Case
+    {
+        const char* version;
+        std::string stored;
+    } cases[] = { { "v1", std::string("v1\0\0\0", 5) }, { "v1.00", "v1.00" }, { "v1.2345", "v1.23" },
+        { "", std::string(5, '\0') } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        auto qin = describedQin({ { "R", 0, 4 } }, "ECU1", c.version);
+        vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+        std::vector<std::uint8_t> bytes = saved(*calibration);
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* identity = CBX_getItem(session.root(), TID_ROOT, 0);
+        ASSERT_EQ(CBX_getValueSize(identity, VID_VERSION), 5u);
+        char version[8] = {};
+        ASSERT_EQ(CBX_getValue(identity, VID_VERSION, version, 8), 5u);
+        EXPECT_EQ(std::string(version, 5), c.stored);
+    }
+}
+
+TEST(CalibrationBlock, AnIdentityWithoutItsTextIsTheStoredNameAndVersion)
+{
+    struct Case
+    {
+        const char* name;
+        std::string storedName;
+        std::string version; ///< the stored bytes; none stored when empty
+        bool found;
+        std::string identityVersion;
+    } cases[] = {
+        { "name and version", "ECU7", std::string("v2.1\0", 5), true, "v2.1" },
+        { "a version of five characters", "ECU7", "v2.15", true, "v2.15" },
+        { "a version of no characters", "ECU7", std::string(5, '\0'), true, "" },
+        { "no version", "ECU7", "", true, "" },
+        { "a version only", "", "v3", true, "v3" },
+        { "nothing", "", "", false, "" },
+        { "only a version of no characters", "", std::string(5, '\0'), false, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calbrin5::LegacySession session;
+        StoreItem* item = Calbrin5::appendItem(session.root(), TID_ROOT);
+        if (!c.storedName.empty())
+            CBX_setUtf8(item, VID_NAME, c.storedName.c_str());
+        if (!c.version.empty())
+            CBX_setValue(item, VID_VERSION, c.version.data(), std::uint32_t(c.version.size()));
+        EcuIdentity identity;
+        EXPECT_EQ(readStoredIdentity(session.root(), identity), c.found);
+        EXPECT_EQ(identity.text("Name"), c.storedName);
+        EXPECT_EQ(identity.text("Version"), c.identityVersion);
+    }
+    EcuIdentity none;
+    Calbrin5::LegacySession empty;
+    EXPECT_FALSE(readStoredIdentity(empty.root(), none)) << "no identity item";
+}
+
 /// A stored block of the description's identity with one region item per entry, each holding
 /// the listed children (type and bytes).
 std::vector<std::uint8_t> blockOfRegions(

@@ -90,6 +90,24 @@ TEST(EcuComCode, WideFormsKeepThePage)
     EXPECT_EQ(EcuComCode::fromPacked32(special.toPacked32()).isSpecial(), false);
 }
 
+TEST(EcuComCode, SetPageKeepsThreeBitsAndTheOtherFlags)
+{
+    const struct
+    {
+        std::uint8_t page;
+        std::uint8_t kept;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 5, 5 }, { 7, 7 }, { 9, 1 }, { 0xFE, 6 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.page));
+        EcuComCode code = EcuComCode::fromPacked32((3u << 29) | (4u << 24) | 0x12u);
+        code.setPage(c.page);
+        EXPECT_EQ(code.page(), c.kept);
+        EXPECT_EQ(code.sizeCode(), 4);
+        EXPECT_EQ(code.code, 0x12u);
+        EXPECT_EQ(code.toPacked32(), (std::uint32_t(c.kept) << 29) | (4u << 24) | 0x12u);
+    }
+}
+
 TEST(EcuComCode, ByteCountsAndDataReferences)
 {
     struct Case

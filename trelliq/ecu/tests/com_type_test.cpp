@@ -367,6 +367,39 @@ TEST_F(ComTypeQin, UserScalarsAndAddressValues)
     EXPECT_EQ(pointer.referencedItem(nullptr), nullptr);
 }
 
+TEST_F(ComTypeQin, AddressValuesOfEveryWidthNameTheChannelTheyWerePointedAt)
+{
+    qin.addChannel(located<Parameter>("Rpm", 0x200, 2));
+    qin.addChannel(located<Parameter>("Speed", 0x1234, 4));
+    const struct
+    {
+        std::uint32_t width;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        { 2, "Rpm", "Rpm" },
+        { 2, "Speed", "Speed [B0-B1]" }, // the 16-bit form holds no four-byte size
+        { 3, "Rpm", "Rpm" },
+        { 3, "Speed", "Speed" },
+        { 4, "Rpm", "Rpm" },
+        { 4, "Speed", "Speed" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.name);
+        Parameter& pointer = qin.addChannel(located<Parameter>("Pointer", 0x80, c.width));
+        pointer.setAddressValue(true);
+        pointer.clearRawType();
+        pointer.prepareCodec(nullptr);
+        bool ok = false;
+        const Number raw = pointer.textToRaw(c.name, {}, &ok, nullptr);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(raw.type(), pointer.rawType(nullptr));
+        String text;
+        pointer.rawToText(text, raw, {}, -1, nullptr);
+        EXPECT_EQ(text, String(c.text));
+    }
+}
+
 TEST_F(ComTypeQin, StepsAndResolution)
 {
     Option& coarse = qin.addOption(scaled(1, false, s32(1), s32(0), s32(4)));

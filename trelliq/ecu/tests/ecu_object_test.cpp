@@ -198,6 +198,40 @@ private:
     CountAxis y_ { 4 };
 };
 
+TEST(EcuObject, ViewLimitsAreTheRawLimitsNarrowedToTheViewRange)
+{
+    // Engineering values are twice the raw ones.
+    struct Doubled : GridItem
+    {
+        Number toEngineering(const Number& raw, const ElementIndexes&, ICalibration*) override
+        {
+            return d(raw.toDouble() * 2);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        Number viewLow, viewHigh;
+        double low, high;
+    } cases[] = {
+        { "inside", u8(10), u8(20), 20, 40 },
+        { "below the raw minimum", s32(-5), u8(20), 0, 40 },
+        { "above the raw maximum", u8(10), s32(70000), 20, 131070 },
+        { "wider on both sides", s32(-5), s32(70000), 0, 131070 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doubled item;
+        item.prepareCodec(nullptr);
+        item.viewMinimum() = c.viewLow;
+        item.viewMaximum() = c.viewHigh;
+        Number low, high;
+        item.viewLimits(&low, &high, nullptr);
+        EXPECT_EQ(show(low), show(d(c.low)));
+        EXPECT_EQ(show(high), show(d(c.high)));
+    }
+}
+
 TEST(EcuObject, AMissingAxisHasOnePoint)
 {
     struct FirstAxisOnly : GridItem

@@ -404,6 +404,7 @@ TEST(ItemSteps, DefaultStep)
         { "unsigned stops at zero", u8(1), -3, "1:0" },
         { "signed goes below", s32(1), -3, "132:-2" },
         { "packed forms stay", Number::fromBits(Number::Packed16, 0x2005), 1, "34:8197" },
+        { "half precision stays", Number::fromBits(66, 0x3C00), 1, show(Number::fromBits(66, 0x3C00)) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

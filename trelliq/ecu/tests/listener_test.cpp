@@ -42,6 +42,28 @@ TEST(MetaObjectListener, ARangeAddedAtAStartAlreadyListedComesAfterIt)
     EXPECT_FALSE(listener.overlapsRanges({ 0x110, 1, 0 }));
 }
 
+TEST(MetaObjectListener, ARangeOfNoBytesMarksItsAddress)
+{
+    MetaObjectListener listener;
+    listener.addRange({ 0x100, 0, 0 });
+    struct Case
+    {
+        const char* name;
+        EcuDataRef location;
+        bool expected;
+    } cases[] = {
+        { "byte at the address", { 0x100, 1, 0 }, true },
+        { "starts at the address", { 0x100, 4, 0 }, true },
+        { "crosses the address", { 0x0FF, 2, 0 }, true },
+        { "byte before", { 0x0FF, 1, 0 }, false },
+        { "byte after", { 0x101, 1, 0 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(listener.overlapsRanges(c.location), c.expected);
+    }
+}
+
 TEST(MetaObjectListener, NotifiesTheTree)
 {
     std::vector<std::string> order;

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "testing/testsupport.h"
 #include "trelliq/logdata/channel_cache_paths.h"
@@ -148,11 +150,11 @@ public:
         }
         changed_.notify_all();
     }
-    /// Waits until a read waits at the closed gate.
-    bool waitForReader()
+    /// Waits until a read waits at the closed gate, at most the given time.
+    bool waitForReader(std::chrono::milliseconds most = std::chrono::seconds(10))
     {
         std::unique_lock<std::mutex> hold(mutex_);
-        return changed_.wait_for(hold, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+        return changed_.wait_for(hold, most, [this] { return waiting_ > 0; });
     }
 
     std::uint64_t readBlock(SampleBlock& block, std::uint64_t& nextIndex) override
@@ -378,6 +380,43 @@ TEST(LimitsService, CancellingDropsOnlyThatChannelsQueuedWork)
     EXPECT_EQ(order.firstOf(dropped.get()), order.told.size()) << "a cancelled channel is not computed";
 }
 
+TEST(LimitsService, ADisabledServiceTakesNoWorkAndStartsNoneItHolds)
+{
+    TaskProgressHandler registry;
+    LimitsService single(1, &registry);
+    Log log;
+    vork::RCPtr<GatedChannel> first(new GatedChannel(log.source.get(), 100));
+    vork::RCPtr<GatedChannel> queued(new GatedChannel(log.source.get(), 100));
+    vork::RCPtr<GatedChannel> refused(new GatedChannel(log.source.get(), 100));
+    first->close();
+    single.enqueue(first.get());
+    ASSERT_TRUE(first->waitForReader());
+    single.enqueue(queued.get());
+    single.setEnabled(false);
+    single.enqueue(refused.get());
+    EXPECT_EQ(single.queuedCount(), 1u) << "nothing is taken while disabled";
+
+    // The running scan ends; the thread starts nothing more (a read of the queued channel would
+    // wait at its gate).
+    queued->close();
+    first->open();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (registry.tasks().size() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(registry.tasks().size(), 1u) << "the first scan ended";
+    EXPECT_EQ(first->info()->finalRange, (std::array<double, 2> { 0, 99 }));
+    EXPECT_FALSE(queued->waitForReader(std::chrono::milliseconds(300)));
+    EXPECT_EQ(single.queuedCount(), 1u);
+
+    // Enabled again, a request runs.
+    single.setEnabled(true);
+    queued->open();
+    single.enqueue(refused.get());
+    ASSERT_TRUE(waitIdle(single));
+    EXPECT_EQ(queued->info()->finalRange, (std::array<double, 2> { 0, 99 }));
+    EXPECT_EQ(refused->info()->finalRange, (std::array<double, 2> { 0, 99 }));
+}
+
 TEST(LimitsService, AConfiguredRangeIsFinalBeforeAnySampleIsRead)
 {
     TaskProgressHandler registry;
@@ -509,6 +548,37 @@ TEST(LimitsService, SourcesQueueThroughTheInstalledService)
         EXPECT_EQ(wave->envelopeBucketSize(), 16u);
         source->close();
     }
+    setLimitsQueue(nullptr);
+}
+
+TEST(LimitsService, ScannedRangesLeaveOutInfinitiesButKeepTheLargestDoubles)
+{
+    constexpr double kMost = std::numeric_limits<double>::max();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* name;
+        std::vector<double> values;
+        std::array<double, 2> range;
+    } cases[] = {
+        { "infinities", { 2, kInfinity, -kInfinity, 5, kInfinity }, { 2, 5 } },
+        { "lowest", { 3, -kMost, 4 }, { -kMost, 4 } },
+        { "highest", { 3, kMost, -1 }, { -1, kMost } },
+    };
+    TaskProgressHandler registry;
+    LimitsService service(2, &registry);
+    setLimitsQueue(&service);
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    for (const auto& c : cases)
+        source->addDoubles(c.name, 1000, c.values);
+    source->setSuspended(false);
+    ASSERT_TRUE(source->openAndPrepare("memory", nullptr));
+    ASSERT_TRUE(waitIdle(service));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(source->findChannel(vork::String(c.name))->info()->finalRange, c.range);
+    }
+    source->close();
     setLimitsQueue(nullptr);
 }
 

@@ -60,6 +60,7 @@ TEST(ChannelLimits, DecimalPlaces)
     } cases[] = {
         { "quarters", { 1.5, 2.25, 3 }, 2 },
         { "tiny values give up", { 1e-9, 2e-9 }, -1 },
+        { "after giving up, later values change nothing", { 1e-9, 1.5, 0.25 }, -1 },
         { "integers", { 1, 2, 30000 }, 0 },
         { "one place", { 0.1, -7.5 }, 1 },
         { "NaN ignored", { kNaN, 2.5 }, 1 },

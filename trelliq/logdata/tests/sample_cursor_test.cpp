@@ -142,6 +142,25 @@ TEST(SampleCursor, BeforeTheFirstStoredTimeIsNaN)
     EXPECT_EQ(cursor.time(), 0);
 }
 
+TEST(SampleCursor, StoredTimesAreFoundInsideTheHeldBlock)
+{
+    Fixture f({ 1, 2, 3, 4, 5 }, -1, { 0, 1000, 3000, 7000, 7500 });
+    SampleCursor cursor(f.channel.get());
+    ASSERT_FALSE(cursor.hasLeadingSample());
+    ASSERT_TRUE(cursor.seekIndex(1));
+    const struct
+    {
+        std::int64_t time;
+        std::uint64_t index;
+    } cases[] = { { 7500, 4 }, { 0, 0 }, { 3000, 2 }, { 2000, 1 }, { 7499, 3 }, { 1000, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        ASSERT_TRUE(cursor.seekTime(c.time));
+        EXPECT_EQ(cursor.index(), c.index);
+        EXPECT_EQ(cursor.value().toDouble(), double(c.index + 1));
+    }
+}
+
 TEST(SampleCursor, EqualTimesTakeTheLaterSample)
 {
     Fixture f({ 1, 2, 3, 5 }, -1, { 0, 1000, 1000, 2000 });

@@ -414,6 +414,70 @@ TEST_F(SensorStore, WithoutADataTypeTheGainGivesTheWidthClass)
     }
 }
 
+TEST_F(SensorStore, AStoredDataTypeSetsTheWidthClassAndAReductionToMatch)
+{
+    const struct
+    {
+        const char* name;
+        std::uint8_t gain, dataType;
+        std::int32_t widthClass, reductionCode;
+    } cases[] = {
+        { "a byte under gain 0 takes reduction 10", 0, 11, 1, 10 },
+        { "a byte keeps another reduction", 3, 11, 1, 3 },
+        { "a word has no reduction", 3, 7, 2, 0 },
+        { "four bytes under gain 0", 0, 3, 4, 10 },
+        { "an unknown code is ignored", 3, 12, 1, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreItem* stored = item(TID_SCALAR);
+        CBX_setUtf8(stored, VID_NAME, "Raw");
+        CBX_setValue(stored, VID_GAIN, &c.gain, 1);
+        CBX_setValue(stored, VID_DATA_TYPE, &c.dataType, 1);
+        LogSensorInfo loaded;
+        ASSERT_TRUE(loaded.load(stored));
+        EXPECT_EQ(loaded.widthClass, c.widthClass);
+        EXPECT_EQ(loaded.reductionCode, c.reductionCode);
+    }
+}
+
+TEST_F(SensorStore, MasksByWidthAndTheCountOfACountedString)
+{
+    // A bit-mask item reads the 16-bit mask; a wider stored mask replaces it.
+    StoreItem* bits = item(TID_BITMASK);
+    CBX_setUtf8(bits, VID_NAME, "Bits");
+    const std::uint16_t mask16 = 0x0FF0;
+    CBX_setValue(bits, VID_BITMASK, &mask16, 2);
+    LogSensorInfo loaded;
+    ASSERT_TRUE(loaded.load(bits));
+    EXPECT_EQ(loaded.bitMask, 0x0FF0u);
+    const std::uint32_t mask32 = 0x00F0000Fu;
+    CBX_setValue(bits, VID_LONG_BITMASK, &mask32, 4);
+    ASSERT_TRUE(loaded.load(bits));
+    EXPECT_EQ(loaded.bitMask, 0x00F0000Fu);
+
+    // Other sensors ignore the 16-bit mask.
+    StoreItem* scalar = item(TID_SCALAR);
+    CBX_setUtf8(scalar, VID_NAME, "Scalar");
+    CBX_setValue(scalar, VID_BITMASK, &mask16, 2);
+    LogSensorInfo plain;
+    ASSERT_TRUE(plain.load(scalar));
+    EXPECT_EQ(plain.bitMask, 0u);
+
+    // A counted string reads its count; other sensors do not.
+    const std::uint16_t count = 12;
+    StoreItem* text = item(TID_COMSTR);
+    CBX_setUtf8(text, VID_NAME, "Text");
+    CBX_setValue(text, VID_COUNT, &count, 2);
+    LogSensorInfo counted;
+    ASSERT_TRUE(counted.load(text));
+    EXPECT_EQ(counted.count, 12u);
+    CBX_setValue(scalar, VID_COUNT, &count, 2);
+    LogSensorInfo uncounted;
+    ASSERT_TRUE(uncounted.load(scalar));
+    EXPECT_NE(uncounted.count, 12u);
+}
+
 TEST_F(SensorStore, LoadAndSaveRoundTrip)
 {
     StoreItem* stored = item(TID_SCALAR);

@@ -314,6 +314,7 @@ TEST(EcuLinkOfLog, ParamOutputsBecomeTheDescriptionsObjects)
         Output& generated = *file.outputs[i + 1];
         EXPECT_EQ(generated.info()->name, names[i]);
         EXPECT_TRUE(generated.info()->hasFlag(1u << 14));
+        EXPECT_EQ(generated.info()->flags, param.info()->flags | (1u << 14)) << "the Param's flags, shown";
         EXPECT_EQ(generated.input(), &param);
         EXPECT_EQ(generated.info()->parent().get(), param.info().get());
         EXPECT_EQ(generated.info()->bookmark, -1);

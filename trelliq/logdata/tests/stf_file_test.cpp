@@ -148,8 +148,12 @@ TEST(StfFile, RemovingASourceDeletesItsItems)
 {
     SmallLog log;
     EXPECT_EQ(log.b->dataSource(), log.source.get());
+    log.a->info()->setParent(log.source->info());
+    log.b->info()->setParent(log.a->info());
     log.file.removeSource(log.source->info().get());
     EXPECT_TRUE(log.file.sources.empty());
+    EXPECT_EQ(log.a->info()->parent().get(), nullptr) << "an output under the source leaves it";
+    EXPECT_EQ(log.b->info()->parent().get(), log.a->info().get()) << "an output under another keeps it";
     EXPECT_EQ(log.a->input(), nullptr);
     EXPECT_EQ(log.a->dataSource(), nullptr);
     EXPECT_EQ(log.b->dataSource(), nullptr);

@@ -157,10 +157,13 @@ TEST(StfLoggingConfig, ReceiveIdentifiersLiveInTheSources)
 
     file.loggingConfig.serialType = 0x01;
     file.loggingConfig.telemetrySize = 0x02;
+    file.loggingConfig.secondIdHigh = 0x1F;
+    file.loggingConfig.secondIdLow = 0x7E;
     file.writeLoggingConfiguration();
     const std::uint32_t expected = (0x01 << 11) | (0x02 << 4) | 0x7;
     EXPECT_EQ(first->info()->canIdRegister, expected);
     EXPECT_EQ(valueOf<std::uint16_t>(item, VID_CANCODE), expected);
+    EXPECT_EQ(second->info()->canIdRegister, std::uint32_t((0x1F << 11) | (0x7E << 4)));
 }
 
 TEST(StfLoggingConfig, ChannelIndexCodes)

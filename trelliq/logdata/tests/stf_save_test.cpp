@@ -243,6 +243,39 @@ TEST_F(StfSave, ACanSourceKeepsItsIdentifierAndTakesItsNewPortAndMask)
     EXPECT_EQ(identifier, 0x123u);
 }
 
+TEST_F(StfSave, ASourcesCommandCodeAndNumberAreStoredOnlyWhenSet)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t comCode;
+        std::int32_t idNum;
+        std::optional<std::uint16_t> storedCode;
+        std::optional<std::uint16_t> storedNumber;
+    } cases[] = {
+        { "neither", 0, -1, std::nullopt, std::nullopt },
+        { "code and number 0", 0x1234, 0, 0x1234, 0 },
+        { "number only", 0, 3, std::nullopt, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* item = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_SOURCE, 0);
+        const std::uint16_t old = 77;
+        CBX_setValue(item, VID_COMCODE, &old, 2);
+        CBX_setValue(item, VID_IDNUM, &old, 2);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.sources.size(), 1u);
+        file.sources[0]->input.comCode = c.comCode;
+        file.sources[0]->input.idNum = c.idNum;
+        file.writeBack();
+        EXPECT_EQ(readFixed<std::uint16_t>(item, VID_COMCODE), c.storedCode);
+        EXPECT_EQ(readFixed<std::uint16_t>(item, VID_IDNUM), c.storedNumber);
+    }
+}
+
 TEST_F(StfSave, AnOutputsBitMaskIsStoredOnlyWhenItHasOne)
 {
     for (const std::uint64_t mask : { 0xF0ull, 0x8000000000000001ull, 0ull }) {

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <thread>
 
+#include "platform/error_text/error_text.h"
 #include "testing/testsupport.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/sample_cursor.h"
@@ -522,6 +524,7 @@ TEST(VEZarFile, StoppedExtractionKeepsWhatItWrote)
         ADD_FAILURE() << "no exception";
     } catch (const vork::WinApiException& e) {
         EXPECT_TRUE(e.message().StartsWith(L"Failed to open file"));
+        EXPECT_EQ(e.code(), platform::error_text::fromErrno(ENOENT)) << "the system's reason, not plain I/O";
     }
     o.source->close();
     EXPECT_FALSE(Opened().source->exportData(request, {}, &running)) << "closed";

@@ -145,6 +145,28 @@ TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
     EXPECT_TRUE(m->status().ok);
 }
 
+TEST(MathChannel, AReadPastTheSamplesItsTimeBaseHasGivesTheRunsThatStartOnThem)
+{
+    // The time base lists 400 samples but holds 200: a read from 150 computes one run of 64.
+    auto source = makeSource({ { "x", 10000, ramp(200) } });
+    const zdm::LogChannelPtr x = source->findChannel(vork::String("x"));
+    {
+        zdm::LogChannelLock hold(*x);
+        LogChannelInfoPtr listed = x->info()->cloneDeep();
+        listed->setSampleCount(400);
+        x->setInfo(listed);
+    }
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_EQ(m->info()->sampleCount, 400);
+    const Samples s = read(*m, 150, 250);
+    ASSERT_EQ(s.values.size(), 64u);
+    for (std::size_t i = 0; i < 50; ++i)
+        EXPECT_EQ(s.values[i], 2.0 * double(150 + i)) << i;
+    EXPECT_EQ(s.times.front(), 1500000);
+    EXPECT_EQ(s.next, 214u);
+}
+
 TEST(MathChannel, TimesOfItsSamplesAtEveryFixedRate)
 {
     for (const std::int64_t period : { 1, 2, 10000 }) {
@@ -250,6 +272,74 @@ TEST(MathChannel, CachedComplexProgram)
         read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
 }
 
+TEST(MathChannel, AReadAcrossKeptRunsAndAGapGivesWhatWasAsked)
+{
+    // Samples 0-9 and 74-119 are kept; a read of 5-99 takes five, computes one run of 64 over the
+    // gap, then takes 26 kept ones.
+    auto source = makeSource({ { "x", 10000, ramp(200) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2 + lap() * 0");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    ASSERT_EQ(read(*m, 0, 10).values.size(), 10u);
+    ASSERT_EQ(read(*m, 74, 46).values.size(), 46u);
+    const Samples s = read(*m, 5, 95);
+    ASSERT_EQ(s.values.size(), 95u);
+    for (std::size_t i = 0; i < 95; ++i) {
+        EXPECT_EQ(s.values[i], 2.0 * double(5 + i)) << i;
+        EXPECT_EQ(s.times[i], std::int64_t(5 + i) * 10000) << i;
+    }
+    EXPECT_EQ(s.next, 100u);
+}
+
+TEST(MathChannel, AComplexProgramOverAVariableRateChannelReadsAcrossKeptRunsAndAGap)
+{
+    // As over a fixed rate, but the kept samples carry the times of the source.
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 200; ++i)
+        times.push_back(i * 1000 + (i % 3) * 100);
+    auto source = makeSource({ { "v", -1, ramp(200), times } });
+    auto m = addMath(source.get(), L"m", L"'v' * 2 + lap() * 0");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->evaluator().usesCaches());
+    ASSERT_EQ(m->info()->timeBase().period, -1);
+    ASSERT_EQ(read(*m, 0, 10).values.size(), 10u);
+    ASSERT_EQ(read(*m, 74, 46).values.size(), 46u);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Samples s = read(*m, 5, 95);
+        ASSERT_EQ(s.values.size(), 95u);
+        for (std::size_t i = 0; i < 95; ++i) {
+            EXPECT_EQ(s.values[i], 2.0 * double(5 + i)) << i;
+            EXPECT_EQ(s.times[i], times[5 + i]) << i;
+        }
+        EXPECT_EQ(s.next, 100u);
+    }
+    // Five kept samples, then fifteen computed after them.
+    const Samples on = read(*m, 115, 20);
+    ASSERT_EQ(on.values.size(), 20u);
+    EXPECT_EQ(on.values.back(), 268.0);
+    EXPECT_EQ(on.times.back(), times[134]);
+    const Samples tail = read(*m, 190, 50);
+    EXPECT_EQ(tail.values.size(), 10u);
+    EXPECT_EQ(tail.times.back(), times[199]);
+}
+
+TEST(MathChannel, AReadIntoABlockWithoutRoomSizesItsValues)
+{
+    auto source = makeSource({ { "x", 10000, ramp(300) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    zdm::SampleBlock block;
+    block.startIndex = 100;
+    block.count = 150;
+    std::uint64_t next = 0;
+    ASSERT_EQ(m->readBlock(block, next), 150u);
+    ASSERT_EQ(block.values.size(), 150u);
+    for (std::size_t i = 0; i < 150; ++i)
+        EXPECT_EQ(block.values[i].toDouble(), 2.0 * double(100 + i)) << i;
+    EXPECT_EQ(next, 250u);
+}
+
 TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
 {
     // Over a variable-rate channel the times come from it, as long as it is there.
@@ -350,6 +440,9 @@ TEST(DerivedMathChannel, ForwardsToItsMathAncestor)
     EXPECT_TRUE(read(*derived, 0, 5).values.empty());
     EXPECT_FALSE(derived->hasData());
     EXPECT_EQ(derived->endTime(), 0);
+    std::uint64_t index = 99;
+    EXPECT_FALSE(derived->indexAtTime(25000, index));
+    EXPECT_EQ(derived->timeAtIndex(3), 0);
 
     vork::RCPtr<MathChannel> m(new MathChannel(parent, source.get()));
     source->addChannel(zdm::LogChannelPtr(m.get()));
@@ -357,6 +450,9 @@ TEST(DerivedMathChannel, ForwardsToItsMathAncestor)
     ASSERT_TRUE(m->status().ok);
     EXPECT_EQ(read(*derived, 0, 2).values, (std::vector<double> { 100, 101 }));
     EXPECT_TRUE(derived->hasData());
+    EXPECT_TRUE(derived->indexAtTime(25000, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(derived->timeAtIndex(3), 30000);
     EXPECT_FALSE(derived->onChannelChanged(source->findChannel(vork::String(L"x")).get()));
     EXPECT_NE(derived->info()->sampleCount, 10);
     EXPECT_TRUE(derived->onChannelChanged(m.get()));

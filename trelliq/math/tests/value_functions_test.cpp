@@ -230,6 +230,8 @@ TEST(ValueFunctions, BitFunctions)
             U(L"mask(0x8)", 0xFF),
             U(L"mask(4)", 0xF),
             U(L"mask(0x4, 0x4)", 0xF0),
+            U(L"mask(4, 4)", 0xF0),
+            U(L"mask(0x4, 4.9)", 0xF0),
             U(L"mask(0x8, 0x1C)", 0xF0000000u),
             U(L"combine(0x12, 0x345, 8)", 0x1245),
             U(L"combine(0x1, 0x0, 40)", std::uint64_t(1) << 40),
@@ -293,6 +295,7 @@ TEST(ValueFunctions, WholeFramesOverAChannel)
         std::vector<double> expected;
     } cases[] = {
         { L"abs('x')", { 2, 1, 0, 1.5, 2, 3 } },
+        { L"abs(if('x' > 0, -(0x7), 'x'))", { 2, 1, 0, 7, 7, 7 } },
         { L"max('x', 1)", { 1, 1, 1, 1.5, 2, 3 } },
         { L"min('x', 0, 1)", { -2, -1, 0, 0, 0, 0 } },
         { L"avg('x', 1)", { -0.5, 0, 0.5, 1.25, 1.5, 2 } },

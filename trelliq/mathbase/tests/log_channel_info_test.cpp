@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 #include "trelliq/mathbase/log_channel_base.h"
@@ -291,7 +292,7 @@ TEST(LogChannelInfo, CloneDeepCopiesChildrenUnderTheClone)
     EXPECT_EQ(clone->children()[0]->parent(), clone);
     EXPECT_EQ(clone->children()[1]->parent(), clone);
     EXPECT_EQ(clone->guid, a->guid);
-    EXPECT_EQ(clone->caches[0], -1);
+    EXPECT_EQ(clone->caches, (std::array<std::int32_t, 3> { -1, -1, -1 })) << "every cache is cleared";
     EXPECT_TRUE(a->cloneWithoutChildren()->children().empty());
     EXPECT_TRUE(a->cloneBare()->children().empty());
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -37,6 +38,7 @@ TEST(UserFormatText, Formats)
         { "one decimal", "##.#", Number::fromDouble(3.14159), "3.1" },
         { "sign after rounding", "##.#", Number::fromDouble(-2.25), "-2.3" },
         { "plus and zero padding", "-99.99", Number::fromDouble(1.5), "+01.50" },
+        { "zero takes the plus", "-9", Number::fromSigned(0), "+0" },
         { "point always written", "#", Number::fromDouble(3.7), "4.0" },
         { "round to tens", "##0", Number::fromSigned(1234), "1230" },
         { "round half up to tens", "##0", Number::fromSigned(1235), "1240" },
@@ -58,9 +60,11 @@ TEST(UserFormatText, Formats)
         { "24-hour clock", "HMS", clock(13, 5, 7), "13: 5: 7" },
         { "12-hour clock", "hM", clock(13, 5, 7), " 1: 5" },
         { "midnight on 12 hours", "h", clock(0, 30, 0), "12:30" },
+        { "noon on 12 hours", "h", clock(12, 30, 0), "12:30" },
         { "fractions", "SFF", clock(0, 0, 9, 47), " 9.47" },
         { "numeric date", "Y", date(5, 3, 21), "05-03-21" },
         { "named date", "Z", date(5, 3, 21), "05 Mar 21" },
+        { "January", "Z", date(1, 1, 0), "01 Jan 00" },
         { "named date after a time", "HZ", date(31, 12, 99), " 0: 0 31 Dec 99" },
         { "unknown month", "Z", date(1, 13, 0), "01 ??? 00" },
         { "not parsed", "Q", Number::fromDouble(1234567.8), "1234568" },
@@ -76,6 +80,14 @@ TEST(UserFormatText, Formats)
         const zdm::UserFormatText f(c.format);
         EXPECT_EQ(f.format(c.value), c.text);
     }
+}
+
+TEST(UserFormatText, AnIntegerUnderMoreFractionDigitsThanADoubleScalesIsWrittenWhole)
+{
+    // Past about 308 digits the scale is infinite and the rounding step zero.
+    const std::string format = "#." + std::string(320, '#');
+    EXPECT_EQ(zdm::UserFormatText(format).format(Number::fromSigned(12)), "12");
+    EXPECT_EQ(zdm::UserFormatText(format).format(Number::fromSigned(-3)), "-3");
 }
 
 TEST(UserFormatText, EachLabelLetterNamesItsText)
