@@ -21,9 +21,19 @@ GROUPS = {  # name: (faults of a final run, folders)
 }
 
 
+def tool_path():
+    """The fault tool: shared/tools/mutants beside the tree or beside a folder above it (a worktree)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    while os.path.dirname(here) != here:
+        here = os.path.dirname(here)
+        if os.path.isfile(os.path.join(here, 'shared', 'tools', 'mutants')):
+            return os.path.join(here, 'shared', 'tools', 'mutants')
+    sys.exit('the fault tool shared/tools/mutants is not beside this tree or a folder above it')
+
+
 def main():
     build, out = sys.argv[1], sys.argv[2]
-    loader = importlib.machinery.SourceFileLoader('mutants', '../shared/tools/mutants')
+    loader = importlib.machinery.SourceFileLoader('mutants', tool_path())
     tool = importlib.util.module_from_spec(importlib.util.spec_from_loader('mutants', loader))
     loader.exec_module(tool)
     phony = set(re.findall(r'^build ([A-Za-z0-9_]+): phony', open(os.path.join(build, 'build.ninja')).read(), re.M))
