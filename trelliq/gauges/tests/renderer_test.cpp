@@ -117,6 +117,26 @@ TEST_F(Renderer, PenWidthZeroDrawsNoOutline)
     EXPECT_EQ(compareGolden(image, "renderer_pen_width.png"), "");
 }
 
+TEST_F(Renderer, AFillTakesNoPenAndAnOutlineNoBrush)
+{
+    // both a pen and a brush are set: each operation uses only its own
+    wxBitmap bitmap = begin(40, 20);
+    renderer.beginDrawUnclipped(bitmap);
+    renderer.setBrush(blue);
+    renderer.setPen(red, 1.0);
+    renderer.fillRect({ 2, 2, 10, 10 });
+    renderer.drawRect({ 20, 2, 10, 10 });
+    const wxImage image = finish(bitmap);
+    for (const auto& [x, y] : { std::pair { 2, 2 }, { 11, 11 }, { 2, 11 }, { 6, 6 } }) {
+        SCOPED_TRACE(testing::Message() << "fill at " << x << ", " << y);
+        EXPECT_EQ(pixel(image, x, y), blue);
+    }
+    EXPECT_EQ(pixel(image, 12, 6), black);
+    EXPECT_EQ(pixel(image, 20, 6), red);
+    EXPECT_EQ(pixel(image, 25, 2), red);
+    EXPECT_EQ(pixel(image, 25, 6), black) << "an outline is not filled";
+}
+
 TEST_F(Renderer, TransparentBrushDrawsOnlyTheOutline)
 {
     wxBitmap bitmap = begin(30, 30);
