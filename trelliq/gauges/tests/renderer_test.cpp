@@ -69,6 +69,28 @@ TEST_F(Renderer, LinePaintsBothEnds)
     EXPECT_EQ(compareGolden(image, "renderer_line.png"), "");
 }
 
+TEST_F(Renderer, ALineIsAsThickAsItsPen)
+{
+    for (int width : { 1, 2, 3 }) {
+        SCOPED_TRACE(testing::Message() << "pen " << width);
+        wxBitmap bitmap = begin(20, 20);
+        renderer.beginDrawUnclipped(bitmap);
+        renderer.setPen(white, width);
+        renderer.drawLine({ 2, 10 }, { 17, 10 });
+        GaugePoint corner[] = { { 10, 2 }, { 10, 8 } };
+        renderer.drawPolyline(corner, 2);
+        const wxImage image = finish(bitmap);
+        int across = 0;
+        int beside = 0;
+        for (int y = 0; y < 20; ++y)
+            across += pixel(image, 6, y) == white;
+        for (int x = 0; x < 20; ++x)
+            beside += pixel(image, x, 5) == white;
+        EXPECT_EQ(across, width) << "the line";
+        EXPECT_EQ(beside, width) << "the polyline";
+    }
+}
+
 TEST_F(Renderer, OriginMovesPointsButNotTheClip)
 {
     wxBitmap bitmap = begin(140, 80);
