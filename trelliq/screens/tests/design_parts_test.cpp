@@ -925,6 +925,42 @@ TEST_F(Rows, ATextFieldOverAGaugeThatWentKeepsItsText)
     pumpFor(10);
 }
 
+TEST_F(Rows, AFontSelectorOverAGaugeThatWentKeepsItsFont)
+{
+    auto first = p.add<TestText>({ 10, 10, 20, 20 });
+    auto second = p.add<TestText>({ 40, 10, 20, 20 });
+    MultiProperties firstList(&p.setup()), secondList(&p.setup());
+    first->addFontProperty(firstList);
+    second->addFontProperty(secondList);
+    std::shared_ptr<GaugeProperty> gone, kept;
+    for (const auto& candidate : firstList.list())
+        if (candidate->kind() == GaugePropertyKind::Font && !candidate->isReadOnly())
+            gone = candidate;
+    ASSERT_TRUE(gone) << "a text gauge has a font";
+    for (const auto& candidate : secondList.list())
+        if (candidate->key() == gone->key())
+            kept = candidate;
+    ASSERT_TRUE(kept);
+    const GaugeFont sans { vork::String("DejaVu Sans"), 12, 0 };
+    const GaugeFont serif { vork::String("DejaVu Serif"), 20, 0 };
+    gone->commitText(GaugePropertyPolicy<GaugeFont>().toText(sans));
+    kept->commitText(GaugePropertyPolicy<GaugeFont>().toText(sans));
+    std::shared_ptr<GaugeProperty> both = gone->combine({ gone, kept });
+    ASSERT_TRUE(both);
+    GaugePropertyRow row(both, p.sharedSetup());
+    auto* selector = dynamic_cast<GaugeFontSelector*>(row.createEditor(model.get(), parent));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->gaugeFont(), sans);
+
+    gone->detach();
+    ASSERT_FALSE(both->isAlive());
+    kept->commitText(GaugePropertyPolicy<GaugeFont>().toText(serif));
+    EXPECT_EQ(kept->valueText(), GaugePropertyPolicy<GaugeFont>().toText(serif));
+    EXPECT_EQ(selector->gaugeFont(), sans) << "a selector whose property went no longer follows it";
+    row.destroyEditor(model.get(), selector);
+    pumpFor(10);
+}
+
 TEST_F(Rows, AnInstalledMakerIsAskedFirst)
 {
     int asked = 0;
