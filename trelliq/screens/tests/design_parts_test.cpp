@@ -42,6 +42,7 @@
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -189,6 +190,23 @@ TEST(LockStrip, TheStripKeepsTheWorkspaceColourAndTheLockedButtonIsYellow)
     strip->setLocked(false);
     EXPECT_EQ(strip->lockButton()->GetBackgroundColour(), blue);
     EXPECT_EQ(strip->GetBackgroundColour(), blue);
+}
+
+TEST(LockStrip, LockedTheMessageAndTheLinkStandFiveUnitsApartBesideTheButton)
+{
+    wxLogNull quiet;
+    Shown shown(wxSize(500, 80));
+    auto* strip = shown.show(new LayoutLockedWarning(shown.frame, nullptr));
+    strip->setLocked(true);
+    strip->Layout();
+    ASSERT_TRUE(pumpUntil([strip] { return strip->message()->IsShown() && strip->unlockLink()->IsShown(); }));
+    const int gap = static_cast<int>(vork::gui::wx::dpiScale(strip, 5u));
+    const wxRect button = strip->lockButton()->GetRect();
+    const wxRect message = strip->message()->GetRect();
+    const wxRect link = strip->unlockLink()->GetRect();
+    EXPECT_EQ(message.x, button.GetRight() + 1 + gap) << "the message beside the button";
+    EXPECT_EQ(link.x, message.GetRight() + 1 + gap) << "the link beside the message";
+    EXPECT_EQ(strip->GetBestSize().x, link.GetRight() + 1 + gap) << "a gap after the link too";
 }
 
 // --- the palette
