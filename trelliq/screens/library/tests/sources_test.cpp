@@ -105,6 +105,16 @@ TEST_F(SetupSource, AFullImageIsNotCachedAndAThumbnailIs)
     EXPECT_EQ(context->memoryEntries(), 1u);
 }
 
+TEST_F(SetupSource, WithoutACacheAThumbnailIsStillMade)
+{
+    auto uncached = std::make_shared<ScreenLibrarySourceSetup>(nullptr, setup);
+    ASSERT_GT(uncached->count(), 0u);
+    wxBitmap thumb;
+    ASSERT_TRUE(uncached->getItem(0)->getThumbnail(thumb, wxSize(-1, 60)));
+    EXPECT_EQ(thumb.GetHeight(), 60);
+    EXPECT_EQ(context->memoryEntries(), 0u) << "the other source's cache is left alone";
+}
+
 TEST_F(SetupSource, APageChangeIsToldWithItsRowAndMakesNewKeys)
 {
     auto* item = dynamic_cast<ScreenLibraryItemSetup*>(source->getItem(1).get());
