@@ -22,6 +22,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -976,6 +977,43 @@ TEST_F(Rows, AFontSelectorOverAGaugeThatWentKeepsItsFont)
     EXPECT_EQ(kept->valueText(), GaugePropertyPolicy<GaugeFont>().toText(serif));
     EXPECT_EQ(selector->gaugeFont(), sans) << "a selector whose property went no longer follows it";
     row.destroyEditor(model.get(), selector);
+    pumpFor(10);
+}
+
+TEST_F(Rows, AFlagCheckBoxOverAPageThatWentKeepsItsTick)
+{
+    const std::vector<std::uint16_t> numbers = p.setup().screen().numbers();
+    ASSERT_GE(numbers.size(), 2u);
+    MultiProperties firstList(&p.setup()), secondList(&p.setup());
+    buildPageProperties(*p.setup().screen().page(numbers[0]), firstList);
+    buildPageProperties(*p.setup().screen().page(numbers[1]), secondList);
+    const vork::String favourite = screenPropertyKeys().favourite.name();
+    std::shared_ptr<GaugeProperty> gone, kept;
+    for (const auto& candidate : firstList.list())
+        if (candidate->key() == favourite)
+            gone = candidate;
+    for (const auto& candidate : secondList.list())
+        if (candidate->key() == favourite)
+            kept = candidate;
+    ASSERT_TRUE(gone && kept) << "each page has its favourite flag";
+    gone->commitText(vork::String("0"));
+    kept->commitText(vork::String("0"));
+    std::shared_ptr<GaugeProperty> both = gone->combine({ gone, kept });
+    ASSERT_TRUE(both);
+    GaugePropertyRow row(both, p.sharedSetup());
+    auto* box = dynamic_cast<vork::gui::wx::CheckBox*>(row.createEditor(model.get(), parent));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->GetValue());
+    gone->commitText(vork::String("1"));
+    kept->commitText(vork::String("1"));
+    ASSERT_TRUE(box->GetValue()) << "the box follows both pages while they live";
+
+    gone->detach();
+    ASSERT_FALSE(both->isAlive());
+    kept->commitText(vork::String("0"));
+    EXPECT_EQ(U(kept->valueText()), "0");
+    EXPECT_TRUE(box->GetValue()) << "a box whose property went no longer follows it";
+    row.destroyEditor(model.get(), box);
     pumpFor(10);
 }
 
