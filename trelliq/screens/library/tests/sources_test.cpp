@@ -203,6 +203,20 @@ TEST_F(FileSource, AFileNeverSeenIsPreviewedOnceAndThenListedFromTheCache)
     EXPECT_EQ(log.count("Screen Library: preview setup: "), 1);
 }
 
+TEST_F(FileSource, AListBuiltBeforeThePrefetchedOneIsShownKeepsItsPlace)
+{
+    // a file never seen: the prefetch finds no cached record, and the check builds one
+    auto source = std::make_shared<ScreenLibrarySourceFile>(*context, S(file));
+    source->prefetch();
+    ASSERT_TRUE(pumpUntil([&] { return filled(*source); }, 20000));
+    ASSERT_EQ(names(*source)[0], "Main");
+    const std::size_t built = source->count();
+    // the empty prefetched list arriving late is stale
+    source->applyPrefetched();
+    EXPECT_EQ(source->count(), built);
+    ASSERT_TRUE(source->record());
+}
+
 TEST_F(FileSource, MovedChangedAndTouchedFiles)
 {
     auto first = open(file);
