@@ -187,6 +187,16 @@ TEST_F(DriverFactoryTest, Placeholder)
     EXPECT_FALSE(driver);
 }
 
+TEST(MountedDrives, OnlyFileSystemsOfDevicesAreDrives)
+{
+    // the kernel's own file systems are mounted from no device
+    const std::vector<vork::String> drives = Display::DefaultDriverEnumerator::mountedDrives();
+    for (const char* point : { "/proc", "/sys" }) {
+        SCOPED_TRACE(point);
+        EXPECT_EQ(std::count(drives.begin(), drives.end(), vork::String(point)), 0);
+    }
+}
+
 TEST_F(DriverFactoryTest, UsbLayerFailureEndsTheEnumeration)
 {
     bus->present = false;

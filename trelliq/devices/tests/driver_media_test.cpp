@@ -232,6 +232,15 @@ TEST_F(DriverMediaTest, LogRunIndex)
     write(Display::MediaLogRunFile, index.substr(0, 20));
     auto [cut, partial] = driver->logRuns();
     EXPECT_EQ(cut.code, Display::Failed);
+
+    // the count is two bytes, low byte first: 258 runs
+    std::string many { 2, 1 };
+    for (int i = 0; i < 258; ++i)
+        many += std::string("\x01\x02\x03\x04\x05\x06\x10\x00\x00\x00\x20\x00", 12);
+    write(Display::MediaLogRunFile, many);
+    auto [manyError, manyRuns] = driver->logRuns();
+    ASSERT_TRUE(manyError.ok()) << vork::toUtf8(manyError.message);
+    EXPECT_EQ(manyRuns->size(), 258u);
 }
 
 } // namespace

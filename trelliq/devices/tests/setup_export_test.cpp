@@ -337,6 +337,36 @@ TEST_F(SetupExport, MergingKeepsTheGeneratedOutputBothDuplicatesStandOn)
     EXPECT_TRUE(contains(image, { 'I', 'n', 'n', 'e', 'r' }));
 }
 
+// Program fault: the duplicate's whole generated chain is deleted, the output the kept one stands on
+// too, so the kept output's reference to it points nowhere (index 0xFFFF).
+TEST_F(SetupExport, DISABLED_MergingKeepsTheRecordOfTheOutputBothDuplicatesStandOn)
+{
+    StoreItem* scalar = add(display, TID_SCALAR, "Scale");
+    StoreItem* base = add(display, TID_OUTPUT, "Base");
+    CBX_setUtf8(base, VID_UUID_STR, "0123456789ABCDEF0123456789ABCDEF");
+    const auto generated = [&](const char* name, StoreItem* from) {
+        StoreItem* g = add(display, TID_OUTPUT, name);
+        put<std::uint8_t>(g, VID_AUTO, 1);
+        put<std::uint8_t>(g, VID_HX_MOD_TYPE, 2);
+        put<std::uint16_t>(g, VID_IDNUM, 40);
+        CBX_createReference(g, 65, VID_NAME, scalar);
+        CBX_createReference(g, 1, VID_NAME, from);
+        return g;
+    };
+    StoreItem* inner = generated("Inner", base);
+    CBX_createReference(add(page(1), TID_GAUGE, "X"), 1, VID_NAME, generated("Gen One", inner));
+    CBX_createReference(add(page(1), TID_GAUGE, "Y"), 1, VID_NAME, generated("Gen Two", inner));
+    ASSERT_TRUE(run().first.ok());
+    // the reference by name and index, then the output's own record
+    const Bytes name { 'I', 'n', 'n', 'e', 'r' };
+    std::vector<std::size_t> at;
+    for (auto it = image.begin(); (it = std::search(it, image.end(), name.begin(), name.end())) != image.end(); ++it)
+        at.push_back(std::size_t(it - image.begin()));
+    ASSERT_EQ(at.size(), 2u) << "the output Gen One stands on is no longer in the image";
+    ASSERT_EQ(word(image, at[0] + 6), 0x1F40u);
+    EXPECT_NE(word(image, at[0] + 8), 0xFFFFu) << "the reference to it points nowhere";
+}
+
 TEST_F(SetupExport, MissingSetupFileFails)
 {
     Display::ExportSetupParams params;

@@ -40,6 +40,33 @@ TEST(ColourMapGradient, Evaluation)
     }
 }
 
+TEST(ColourMapGradient, StartAndEndSpreadThePresetOverX)
+{
+    struct Case
+    {
+        const char* name;
+        double start;
+        double end;
+        double x;
+        GaugeColour expected;
+    };
+    const Case cases[] = {
+        { "halfway", 10, 20, 15, { 127, 0, 127, 255 } },
+        { "a quarter", 10, 20, 12.5, { 63, 0, 191, 255 } },
+        { "at the end", 10, 20, 20, { 255, 0, 0, 255 } },
+        { "at the start", 10, 20, 10, { 0, 0, 255, 255 } },
+        { "falling, a quarter from the start", 20, 10, 17.5, { 63, 0, 191, 255 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourMapGradient g;
+        g.loadPreset(4);
+        g.start = c.start;
+        g.end = c.end;
+        EXPECT_EQ(g.colourAt(c.x), c.expected);
+    }
+}
+
 TEST(ColourMapGradient, EachPresetShowsItsColoursAtItsStops)
 {
     struct Case

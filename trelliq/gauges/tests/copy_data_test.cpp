@@ -81,6 +81,32 @@ TEST_F(CopyData, AGroupCopiesWithItsMembersAndNewIdentities)
     EXPECT_EQ(uuidOf(group->item()->storeItem()), oldUuid);
 }
 
+TEST_F(CopyData, GroupsInsideGroupsGetNewIdentitiesToo)
+{
+    auto gauge = p.add<TestGauge>({ 10, 10, 10, 10 });
+    GaugeCopyData data(p.model());
+    gauge->copyTo(data);
+    // a copy from elsewhere may hold groups inside its groups: two levels deep here, each the first
+    // of two
+    StoreItem* outer = CBX_getItem(copyRoot(data), TID_GROUP, 0);
+    StoreItem* middle = Calbrin5::appendItem(outer, TID_GROUP);
+    Calbrin5::appendItem(outer, TID_GROUP);
+    StoreItem* inner = Calbrin5::appendItem(middle, TID_GROUP);
+    Calbrin5::appendItem(middle, TID_GROUP);
+    const std::string old = "00112233445566778899AABBCCDDEEFF";
+    StoreItem* leader = Calbrin5::appendItem(inner, TID_GAUGE);
+    CBX_setUtf8(leader, VID_UUID_STR, old.c_str());
+    StoreItem* member = Calbrin5::appendItem(inner, TID_GAUGE);
+    StoreItem* entry = Calbrin5::appendItem(Calbrin5::appendItem(member, TID_XREF), TID_REFERENCE);
+    SetupItemAdaptor(entry).insertValueT<std::uint16_t>(VID_RID, 95);
+    CBX_setUtf8(entry, VID_UUID_STR, old.c_str());
+    data.regenerateCalbrinUuids();
+    const std::string renewed = uuidOf(leader);
+    EXPECT_EQ(renewed.size(), 32u);
+    EXPECT_NE(renewed, old);
+    EXPECT_EQ(uuidOf(entry), renewed) << "the member still names its group";
+}
+
 TEST_F(CopyData, MembersMustBeConsecutive)
 {
     auto a = p.add<TestGauge>({ 0, 0, 5, 5 });

@@ -118,6 +118,13 @@ TEST_F(PageModel, LoadingAPageSkipsAFailingItemAndGoesOn)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].type, AppLogMessage::Error);
     EXPECT_EQ(U(messages[0].text), "Failed to load Gauge 1 on page 1 due to error: Invalid Group UUID");
+    // removing another gauge does not try the failing item again
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        p.model().gaugeList()->remove(2);
+    }
+    EXPECT_EQ(memberNames(p.root()), (std::vector<std::string> { "first" }));
+    EXPECT_EQ(log.added().size(), 1u) << "no second error";
 }
 
 TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)

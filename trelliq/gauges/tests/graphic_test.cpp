@@ -446,6 +446,12 @@ TEST(Rescale, SettingsOfAnItemAndTheirFactors)
     EXPECT_EQ(s.factors(200, 100), std::make_pair(0.2, 0.3));
     s.keepShape = true;
     EXPECT_EQ(s.factors(200, 100), std::make_pair(0.2, 0.2));
+    // a source without a side scales that side by nothing
+    s.keepShape = false;
+    EXPECT_EQ(s.factors(0, 100), std::make_pair(0.0, 0.3));
+    EXPECT_EQ(s.factors(200, 0), std::make_pair(0.2, 0.0));
+    s.keepShape = true;
+    EXPECT_EQ(s.factors(200, 0), std::make_pair(0.0, 0.0));
 }
 
 TEST(Rescale, AWideSourceFillsTheUpperHalf)

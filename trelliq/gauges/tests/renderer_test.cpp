@@ -69,6 +69,28 @@ TEST_F(Renderer, LinePaintsBothEnds)
     EXPECT_EQ(compareGolden(image, "renderer_line.png"), "");
 }
 
+TEST_F(Renderer, ALineIsAsThickAsItsPen)
+{
+    for (int width : { 1, 2, 3 }) {
+        SCOPED_TRACE(testing::Message() << "pen " << width);
+        wxBitmap bitmap = begin(20, 20);
+        renderer.beginDrawUnclipped(bitmap);
+        renderer.setPen(white, width);
+        renderer.drawLine({ 2, 10 }, { 17, 10 });
+        GaugePoint corner[] = { { 10, 2 }, { 10, 8 } };
+        renderer.drawPolyline(corner, 2);
+        const wxImage image = finish(bitmap);
+        int across = 0;
+        int beside = 0;
+        for (int y = 0; y < 20; ++y)
+            across += pixel(image, 6, y) == white;
+        for (int x = 0; x < 20; ++x)
+            beside += pixel(image, x, 5) == white;
+        EXPECT_EQ(across, width) << "the line";
+        EXPECT_EQ(beside, width) << "the polyline";
+    }
+}
+
 TEST_F(Renderer, OriginMovesPointsButNotTheClip)
 {
     wxBitmap bitmap = begin(140, 80);
@@ -115,6 +137,26 @@ TEST_F(Renderer, PenWidthZeroDrawsNoOutline)
     EXPECT_EQ(outline, 4);
     EXPECT_EQ(pixel(image, 44, 14), blue);
     EXPECT_EQ(compareGolden(image, "renderer_pen_width.png"), "");
+}
+
+TEST_F(Renderer, AFillTakesNoPenAndAnOutlineNoBrush)
+{
+    // both a pen and a brush are set: each operation uses only its own
+    wxBitmap bitmap = begin(40, 20);
+    renderer.beginDrawUnclipped(bitmap);
+    renderer.setBrush(blue);
+    renderer.setPen(red, 1.0);
+    renderer.fillRect({ 2, 2, 10, 10 });
+    renderer.drawRect({ 20, 2, 10, 10 });
+    const wxImage image = finish(bitmap);
+    for (const auto& [x, y] : { std::pair { 2, 2 }, { 11, 11 }, { 2, 11 }, { 6, 6 } }) {
+        SCOPED_TRACE(testing::Message() << "fill at " << x << ", " << y);
+        EXPECT_EQ(pixel(image, x, y), blue);
+    }
+    EXPECT_EQ(pixel(image, 12, 6), black);
+    EXPECT_EQ(pixel(image, 20, 6), red);
+    EXPECT_EQ(pixel(image, 25, 2), red);
+    EXPECT_EQ(pixel(image, 25, 6), black) << "an outline is not filled";
 }
 
 TEST_F(Renderer, TransparentBrushDrawsOnlyTheOutline)

@@ -22,6 +22,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -42,6 +43,7 @@
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -189,6 +191,23 @@ TEST(LockStrip, TheStripKeepsTheWorkspaceColourAndTheLockedButtonIsYellow)
     strip->setLocked(false);
     EXPECT_EQ(strip->lockButton()->GetBackgroundColour(), blue);
     EXPECT_EQ(strip->GetBackgroundColour(), blue);
+}
+
+TEST(LockStrip, LockedTheMessageAndTheLinkStandFiveUnitsApartBesideTheButton)
+{
+    wxLogNull quiet;
+    Shown shown(wxSize(500, 80));
+    auto* strip = shown.show(new LayoutLockedWarning(shown.frame, nullptr));
+    strip->setLocked(true);
+    strip->Layout();
+    ASSERT_TRUE(pumpUntil([strip] { return strip->message()->IsShown() && strip->unlockLink()->IsShown(); }));
+    const int gap = static_cast<int>(vork::gui::wx::dpiScale(strip, 5u));
+    const wxRect button = strip->lockButton()->GetRect();
+    const wxRect message = strip->message()->GetRect();
+    const wxRect link = strip->unlockLink()->GetRect();
+    EXPECT_EQ(message.x, button.GetRight() + 1 + gap) << "the message beside the button";
+    EXPECT_EQ(link.x, message.GetRight() + 1 + gap) << "the link beside the message";
+    EXPECT_EQ(strip->GetBestSize().x, link.GetRight() + 1 + gap) << "a gap after the link too";
 }
 
 // --- the palette
@@ -922,6 +941,79 @@ TEST_F(Rows, ATextFieldOverAGaugeThatWentKeepsItsText)
     EXPECT_EQ(U(kept->valueText()), "9");
     EXPECT_EQ(U(vork::String(edit->GetValue())), "7") << "a field whose property went no longer follows it";
     row.destroyEditor(model.get(), edit);
+    pumpFor(10);
+}
+
+TEST_F(Rows, AFontSelectorOverAGaugeThatWentKeepsItsFont)
+{
+    auto first = p.add<TestText>({ 10, 10, 20, 20 });
+    auto second = p.add<TestText>({ 40, 10, 20, 20 });
+    MultiProperties firstList(&p.setup()), secondList(&p.setup());
+    first->addFontProperty(firstList);
+    second->addFontProperty(secondList);
+    std::shared_ptr<GaugeProperty> gone, kept;
+    for (const auto& candidate : firstList.list())
+        if (candidate->kind() == GaugePropertyKind::Font && !candidate->isReadOnly())
+            gone = candidate;
+    ASSERT_TRUE(gone) << "a text gauge has a font";
+    for (const auto& candidate : secondList.list())
+        if (candidate->key() == gone->key())
+            kept = candidate;
+    ASSERT_TRUE(kept);
+    const GaugeFont sans { vork::String("DejaVu Sans"), 12, 0 };
+    const GaugeFont serif { vork::String("DejaVu Serif"), 20, 0 };
+    gone->commitText(GaugePropertyPolicy<GaugeFont>().toText(sans));
+    kept->commitText(GaugePropertyPolicy<GaugeFont>().toText(sans));
+    std::shared_ptr<GaugeProperty> both = gone->combine({ gone, kept });
+    ASSERT_TRUE(both);
+    GaugePropertyRow row(both, p.sharedSetup());
+    auto* selector = dynamic_cast<GaugeFontSelector*>(row.createEditor(model.get(), parent));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->gaugeFont(), sans);
+
+    gone->detach();
+    ASSERT_FALSE(both->isAlive());
+    kept->commitText(GaugePropertyPolicy<GaugeFont>().toText(serif));
+    EXPECT_EQ(kept->valueText(), GaugePropertyPolicy<GaugeFont>().toText(serif));
+    EXPECT_EQ(selector->gaugeFont(), sans) << "a selector whose property went no longer follows it";
+    row.destroyEditor(model.get(), selector);
+    pumpFor(10);
+}
+
+TEST_F(Rows, AFlagCheckBoxOverAPageThatWentKeepsItsTick)
+{
+    const std::vector<std::uint16_t> numbers = p.setup().screen().numbers();
+    ASSERT_GE(numbers.size(), 2u);
+    MultiProperties firstList(&p.setup()), secondList(&p.setup());
+    buildPageProperties(*p.setup().screen().page(numbers[0]), firstList);
+    buildPageProperties(*p.setup().screen().page(numbers[1]), secondList);
+    const vork::String favourite = screenPropertyKeys().favourite.name();
+    std::shared_ptr<GaugeProperty> gone, kept;
+    for (const auto& candidate : firstList.list())
+        if (candidate->key() == favourite)
+            gone = candidate;
+    for (const auto& candidate : secondList.list())
+        if (candidate->key() == favourite)
+            kept = candidate;
+    ASSERT_TRUE(gone && kept) << "each page has its favourite flag";
+    gone->commitText(vork::String("0"));
+    kept->commitText(vork::String("0"));
+    std::shared_ptr<GaugeProperty> both = gone->combine({ gone, kept });
+    ASSERT_TRUE(both);
+    GaugePropertyRow row(both, p.sharedSetup());
+    auto* box = dynamic_cast<vork::gui::wx::CheckBox*>(row.createEditor(model.get(), parent));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->GetValue());
+    gone->commitText(vork::String("1"));
+    kept->commitText(vork::String("1"));
+    ASSERT_TRUE(box->GetValue()) << "the box follows both pages while they live";
+
+    gone->detach();
+    ASSERT_FALSE(both->isAlive());
+    kept->commitText(vork::String("0"));
+    EXPECT_EQ(U(kept->valueText()), "0");
+    EXPECT_TRUE(box->GetValue()) << "a box whose property went no longer follows it";
+    row.destroyEditor(model.get(), box);
     pumpFor(10);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <wx/panel.h>
 
 #include "testing/testsupport.h"
@@ -383,7 +385,7 @@ TEST(GraphicList, RowsOutOfRangeAndDeadSources)
     list->append(a);
     EXPECT_EQ(inserted, 3);
     EXPECT_EQ(list->graphicModel(), &s.graphics());
-    for (int row : { -1, 3 }) {
+    for (int row : { -1, 3, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() }) {
         SCOPED_TRACE(row);
         EXPECT_FALSE(list->sourceAt(row));
         EXPECT_TRUE(list->nameAt(row).IsEmpty());

@@ -1548,6 +1548,22 @@ TEST(ScreenPreviews, ACellShowsThePictureCentredAboveItsLabelAndAFrameWhenSelect
     const wxImage chosen = draw(true);
     EXPECT_FALSE(isPaper(chosen, cell.x, cell.y + cell.height / 2));
     EXPECT_FALSE(isPaper(chosen, cell.x + cell.width / 2, cell.y));
+    // the frame is one pixel of the highlight colour on the cell's edge, paper on both sides of it
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const int midX = cell.x + cell.width / 2;
+    const int midY = cell.y + cell.height / 2;
+    const struct
+    {
+        const char* side;
+        int x, y, dx, dy;
+    } edges[] = { { "left", cell.x, midY, 1, 0 }, { "right", cell.GetRight(), midY, -1, 0 },
+        { "top", midX, cell.y, 0, 1 }, { "bottom", midX, cell.GetBottom(), 0, -1 } };
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.side);
+        EXPECT_EQ(wxColour(chosen.GetRed(e.x, e.y), chosen.GetGreen(e.x, e.y), chosen.GetBlue(e.x, e.y)), highlight);
+        EXPECT_TRUE(isPaper(chosen, e.x + e.dx, e.y + e.dy)) << "inside the frame";
+        EXPECT_TRUE(isPaper(chosen, e.x - e.dx, e.y - e.dy)) << "outside the frame";
+    }
 }
 
 } // namespace

@@ -324,6 +324,8 @@ TEST(DbcTokens, EachReaderTakesItsTokenOrLeavesThePositionAlone)
         { "real out of range", "1e999", real, std::to_string(HUGE_VAL), 5 },
         { "negative real", "-0.25 x", real, std::to_string(-0.25), 5 },
         { "no real", "; 1", real, "no", 0 },
+        { "a minus sign before a word is zero", "   -inf;", real, std::to_string(0.0), 4 },
+        { "a plus sign before a word is zero", "    +nan x", real, std::to_string(0.0), 5 },
         { "plain value to white space", " abc def", plain, "abc", 4 },
         { "plain value to a semicolon", "a;b", plain, "a", 1 },
         { "quoted text", " \"hi there\" x", quoted, "ok hi there", 11 },

@@ -105,6 +105,16 @@ TEST_F(SetupSource, AFullImageIsNotCachedAndAThumbnailIs)
     EXPECT_EQ(context->memoryEntries(), 1u);
 }
 
+TEST_F(SetupSource, WithoutACacheAThumbnailIsStillMade)
+{
+    auto uncached = std::make_shared<ScreenLibrarySourceSetup>(nullptr, setup);
+    ASSERT_GT(uncached->count(), 0u);
+    wxBitmap thumb;
+    ASSERT_TRUE(uncached->getItem(0)->getThumbnail(thumb, wxSize(-1, 60)));
+    EXPECT_EQ(thumb.GetHeight(), 60);
+    EXPECT_EQ(context->memoryEntries(), 0u) << "the other source's cache is left alone";
+}
+
 TEST_F(SetupSource, APageChangeIsToldWithItsRowAndMakesNewKeys)
 {
     auto* item = dynamic_cast<ScreenLibraryItemSetup*>(source->getItem(1).get());
@@ -191,6 +201,20 @@ TEST_F(FileSource, AFileNeverSeenIsPreviewedOnceAndThenListedFromTheCache)
     EXPECT_EQ(names(*again), names(*source));
     qor::testing::pumpFor(300);
     EXPECT_EQ(log.count("Screen Library: preview setup: "), 1);
+}
+
+TEST_F(FileSource, AListBuiltBeforeThePrefetchedOneIsShownKeepsItsPlace)
+{
+    // a file never seen: the prefetch finds no cached record, and the check builds one
+    auto source = std::make_shared<ScreenLibrarySourceFile>(*context, S(file));
+    source->prefetch();
+    ASSERT_TRUE(pumpUntil([&] { return filled(*source); }, 20000));
+    ASSERT_EQ(names(*source)[0], "Main");
+    const std::size_t built = source->count();
+    // the empty prefetched list arriving late is stale
+    source->applyPrefetched();
+    EXPECT_EQ(source->count(), built);
+    ASSERT_TRUE(source->record());
 }
 
 TEST_F(FileSource, MovedChangedAndTouchedFiles)
