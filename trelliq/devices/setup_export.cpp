@@ -351,6 +351,33 @@ void SetupExportJob::mergeGeneratedOutputs()
         const std::uint32_t vid = CBX_getReferenceVid(owner, key);
         CBX_createReference(owner, key, vid ? vid : std::uint32_t(VID_NAME), it->second);
     }
+    // A dropped chain may share outputs with a kept one (or another gauge may refer to them): an item
+    // that anything staying still refers to stays too, and so do the items it refers to.
+    const auto refersTo = [&](StoreItem* owner, StoreItem* item) {
+        for (StoreItem* reference : children(owner, TID_REFERENCE))
+            if (fixedValue<std::uint16_t>(reference, VID_REF) == std::uint16_t(TID_OUTPUT)
+                && CBX_getReference(owner, fixedValue<std::uint16_t>(reference, VID_RID).value_or(0)) == item)
+                return true;
+        return false;
+    };
+    std::vector<StoreItem*> owners;
+    for (StoreItem* page : children(display_, TID_SCREEN_PAGES))
+        for (StoreItem* gauge : children(page, TID_GAUGE))
+            owners.push_back(gauge);
+    for (StoreItem* output : children(display_, TID_OUTPUT))
+        owners.push_back(output);
+    for (bool spared = true; spared;) {
+        spared = false;
+        for (auto it = doomed.begin(); it != doomed.end();) {
+            StoreItem* item = *it;
+            const bool used = std::any_of(owners.begin(), owners.end(), [&](StoreItem* owner) {
+                const bool staying = std::find(doomed.begin(), doomed.end(), owner) == doomed.end();
+                return staying && refersTo(owner, item);
+            });
+            it = used ? doomed.erase(it) : it + 1;
+            spared = spared || used;
+        }
+    }
     // An item may sit inside another one on the list; deleting the outer one first would leave a
     // stale handle, so only items still reachable from the root are deleted.
     for (StoreItem* item : doomed) {

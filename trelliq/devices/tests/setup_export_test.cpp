@@ -339,7 +339,7 @@ TEST_F(SetupExport, MergingKeepsTheGeneratedOutputBothDuplicatesStandOn)
 
 // Program fault: the duplicate's whole generated chain is deleted, the output the kept one stands on
 // too, so the kept output's reference to it points nowhere (index 0xFFFF).
-TEST_F(SetupExport, DISABLED_MergingKeepsTheRecordOfTheOutputBothDuplicatesStandOn)
+TEST_F(SetupExport, MergingKeepsTheRecordOfTheOutputBothDuplicatesStandOn)
 {
     StoreItem* scalar = add(display, TID_SCALAR, "Scale");
     StoreItem* base = add(display, TID_OUTPUT, "Base");
