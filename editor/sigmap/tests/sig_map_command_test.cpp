@@ -411,6 +411,24 @@ TEST(SignalMappingLines, EachColumnSortsByItsOwnValue)
     }
 }
 
+// The headings and widths of the dialog's two lists, column by column.
+TEST(SignalMappingLines, ListsHaveTheirHeadingsAndWidths)
+{
+    const auto shown = [](const std::vector<VFastListColumn>& columns) {
+        std::vector<std::pair<std::string, int>> out;
+        for (const VFastListColumn& column : columns)
+            out.emplace_back(column.title, column.width);
+        return out;
+    };
+    using Columns = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(shown(SignalMappingSignalColumns()),
+        (Columns { { "Signal Name:", 80 }, { "Node Name:", 60 }, { "Message Name:", 60 }, { "Cycle Time", 40 },
+            { "Tx Method", 60 }, { "Max. Age", 40 }, { "Length [Bit]", 40 } }));
+    EXPECT_EQ(shown(SignalMappingMessageColumns()),
+        (Columns { { "Message Name:", 80 }, { "Node Name:", 60 }, { "Tx Method", 60 }, { "Cycle Time", 40 },
+            { "DLC [Byte]", 20 } }));
+}
+
 // The message lines of the dialog sort each column by its own value, numbers as numbers.
 TEST_F(SignalMapping, MessageLinesSortEachColumnByItsOwnValue)
 {
