@@ -220,7 +220,8 @@ TEST_F(PlugInHost, AClassObjectCallWithoutAnObjectIsRefused)
     VSgbPlugInManager manager;
     manager.Init(folder.Root());
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Plug-In(RegistryCOMPlugIns):DllGetClassObject failed; error = 2147500034\n");
+    EXPECT_EQ(boxes.boxes()[0].text,
+        "Plug-In(RegistryCOMPlugIns):DllGetClassObject failed; error = 2147500034\n"); // no interface
     EXPECT_EQ(manager.ComFeatureCount(8), 0u);
     EXPECT_EQ(manager.EventHandlerCount(0), 0u);
     EXPECT_EQ(manager.GetPlugInNames(), std::vector<std::string> { "nullobject" });

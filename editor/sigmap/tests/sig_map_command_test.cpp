@@ -443,8 +443,8 @@ TEST(SignalMappingLines, ListsHaveTheirHeadingsAndWidths)
     };
     using Columns = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(shown(SignalMappingSignalColumns()),
-        (Columns { { "Signal Name:", 80 }, { "Node Name:", 60 }, { "Message Name:", 60 }, { "Cycle Time", 40 },
-            { "Tx Method", 60 }, { "Max. Age", 40 }, { "Length [Bit]", 40 } }));
+        (Columns { { "Signal Name:", 80 }, { "Node Name:", 60 }, { "Message Name:", 60 },
+            { "Cycle Time", 40 }, { "Tx Method", 60 }, { "Max. Age", 40 }, { "Length [Bit]", 40 } }));
     EXPECT_EQ(shown(SignalMappingMessageColumns()),
         (Columns { { "Message Name:", 80 }, { "Node Name:", 60 }, { "Tx Method", 60 }, { "Cycle Time", 40 },
             { "DLC [Byte]", 20 } }));
