@@ -229,7 +229,7 @@ TEST(J1939IdForm, OkRefusesPartsOutOfRange)
     EXPECT_EQ(form.Fields().destination, 255u);
 }
 
-// The ends of each part's range are taken: the smallest and the largest of every part.
+// The ends of each field's range are taken: the smallest and the largest of every field.
 TEST(J1939IdForm, OkTakesTheEndsOfEachRange)
 {
     const struct
