@@ -643,9 +643,16 @@ TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
     document.SetModifiedFlag(false);
     tree->Expand(messages);
     const wxRect placed = Main()->GetRect();
+    const wxRect explorer = frame->GetRect();
     Stop();
     EXPECT_EQ(GetAppProfileInt("Explorer", "Splitterwidth", -1), 240);
     EXPECT_EQ(GetAppProfileString("Explorer", "TreeState", ""), "7,7,");
+    // The explorer window's last place: shown normally, its rectangle with the far edges outside.
+    EXPECT_EQ(GetAppProfileInt("Explorer", "ShowCmd", -1), 1);
+    EXPECT_EQ(GetAppProfileInt("Explorer", "Left", -1), explorer.x);
+    EXPECT_EQ(GetAppProfileInt("Explorer", "Top", -1), explorer.y);
+    EXPECT_EQ(GetAppProfileInt("Explorer", "Right", -1), explorer.x + explorer.width);
+    EXPECT_EQ(GetAppProfileInt("Explorer", "Bottom", -1), explorer.y + explorer.height);
 
     ASSERT_TRUE(Start({ file }));
     EXPECT_EQ(Main()->GetRect(), placed);

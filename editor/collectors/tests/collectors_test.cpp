@@ -490,5 +490,36 @@ TEST_F(NameCollector, ObjectsOfOneNameAreReported)
     }
 }
 
+using ControlUnitCollector = testing::DatabaseFixture;
+
+// A signal that two nodes of one control unit receive through one message is reported once for the
+// unit, with the message and the signal; a signal only one of them receives is not.
+TEST_F(ControlUnitCollector, ASignalTwoOfItsNodesReceiveIsReportedOnce)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database,
+                  "BU_: N1 N2 N3\nBO_ 100 M: 8 N1\n SG_ Both : 0|8@1+ (1,0) [0|255] \"\" N2,N3\n"
+                  " SG_ One : 8|8@1+ (1,0) [0|255] \"\" N2\n",
+                  "units.dbc"),
+        0);
+    VControlUnitAd& unit = *database.FindControlUnit("N2");
+    VControlUnitNode row;
+    row.first = *unit.GetDbID();
+    row.second = *database.FindNode("N3")->GetDbID();
+    database.GetControlUnitNodeList().AddDataAd(
+        *new VControlUnitNodeAd(row, unit, *database.FindNode("N3"), nullptr, database));
+
+    const VSgbFilterAll all(database);
+    std::vector<VControlUnitAd*> out;
+    ValidateControlUnits(database, out, all);
+    std::map<std::string, std::vector<std::vector<std::string>>> doubled;
+    for (const VControlUnitAd* found : out)
+        for (const VValidationResult& entry : found->GetValidationResult().GetEntries())
+            if (entry.Code() == 88)
+                doubled[found->GetName()].push_back(entry.Params());
+    EXPECT_EQ(doubled,
+        (std::map<std::string, std::vector<std::vector<std::string>>> { { "N2", { { "M", "Both" } } } }));
+}
+
 } // namespace
 } // namespace editor

@@ -4,6 +4,7 @@
 #include "editor/commands/copy_command.h"
 #include "editor/commands/create_command.h"
 #include "editor/commands/delete_command.h"
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/database/tests/database_fixture.h"
@@ -240,6 +241,66 @@ TEST_F(ObjectCommands, ANewMappingLeavesItsStartBitToTheDatabase)
     VSgbCreateMessageSignalCommand command(mapped, *rows->FindMessage("M"), *rows->FindSignal("S"));
     command.Do(false);
     EXPECT_EQ(rows->startBits, std::vector<int> { -1 });
+    rows->Close();
+}
+
+/// Makes subsignal links in memory and records the start bit asked for and the virtual entries of the
+/// packet the command asks for.
+class SubsignalDatabase : public SuiteDatabase
+{
+public:
+    using SuiteDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType != 39 || failNextWith)
+            return SuiteDatabase::CreateDataAdImp(request, newObject);
+        calls.push_back("create 39 at " + std::to_string(request.integer));
+        auto* link = new VSignalSubsignalAd(nullptr, *request.parts.at(0), *request.parts.at(1), *this);
+        signalSubsignals.Append(*link);
+        newObject = link;
+        return VValidationResult(0);
+    }
+    void AddSubsignalMessageSignals(VSignalAd& packet, VSignalAd& sub) override
+    {
+        calls.push_back("mappings of " + packet.GetName() + "/" + sub.GetName());
+    }
+    void AddSubsignalNodeRxSignals(VSignalAd& packet, VSignalAd& sub) override
+    {
+        calls.push_back("receptions of " + packet.GetName() + "/" + sub.GetName());
+    }
+    void RemoveSubsignalMessageSignals(VSignalSubsignalAd& link) override
+    {
+        calls.push_back("remove mappings of " + link.GetName());
+    }
+    void RemoveSubsignalNodeRxSignals(VSignalSubsignalAd& link) override
+    {
+        calls.push_back("remove receptions of " + link.GetName());
+    }
+};
+
+// A new subsignal link leaves its offset to the database and gives the packet's messages and receivers
+// the subsignal; a refused one adds nothing.
+TEST_F(ObjectCommands, ANewSubsignalLinkReachesThePacketsMessagesAndReceivers)
+{
+    auto* rows = new SubsignalDatabase;
+    SuiteDocument linked { std::unique_ptr<SuiteDatabase>(rows) };
+    const std::string body = DbcHeader()
+        + "BO_ 100 M: 8 Engine\n SG_ Pack : 0|16@1+ (1,0) [0|0] \"\" Dash\n"
+          " SG_ Sub : 16|8@1+ (1,0) [0|0] \"\" Dash\n";
+    ASSERT_EQ(linked.Open(WriteScratchDbc(body, "subsignal.dbc")), platform::com::S_OK);
+    VSignalAd& pack = *rows->FindSignal("Pack");
+    VSignalAd& sub = *rows->FindSignal("Sub");
+
+    rows->failNextWith = 120;
+    VSgbCreateSignalSubsignalCommand refused(linked, pack, sub);
+    EXPECT_EQ(refused.Do(false).Type(), 120);
+    EXPECT_EQ(rows->calls, std::vector<std::string> { "create 39" });
+
+    rows->calls.clear();
+    VSgbCreateSignalSubsignalCommand command(linked, pack, sub);
+    EXPECT_EQ(command.Do(false).Type(), 0);
+    EXPECT_EQ(rows->calls,
+        (std::vector<std::string> { "create 39 at -1", "mappings of Pack/Sub", "receptions of Pack/Sub" }));
     rows->Close();
 }
 

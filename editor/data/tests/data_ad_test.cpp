@@ -570,10 +570,12 @@ TEST(BranchText, EachBranchShowsItsName)
         { 38, "Databases" }, { 1000, "Vehicles" }, { 1001, "Networks" }, { 1002, "ECUs" },
         { 1003, "Environment variables" }, { 1004, "Groups" }, { 1005, "Network nodes" }, { 1006, "Messages" },
         { 1007, "Signals" }, { 1008, "Networks" }, { 1009, "ECUs" }, { 1010, "Gateways" }, { 1011, "Tx Messages" },
-        { 1012, "Signals" }, { 1014, "Environmental variables" }, { 1016, "Rx Messages" },
+        { 1012, "Signals" }, { 1014, "Environmental variables" }, { 1015, "Tx Messages" },
+        { 1016, "Rx Messages" },
         { 1019, "Mapped Tx Signals" }, { 1020, "Mapped Rx Signals" }, { 1021, "Value Tables" },
         { 1022, "Attributedef." }, { 1023, "Groups" }, { 1024, "Tx Signals" }, { 1025, "Rx Signals" },
-        { 1026, "Node Groups" }, { 1027, "Gateway Signals" }, { 1029, "Signals" }, { 1013, "" }, { 0, "" },
+        { 1026, "Node Groups" }, { 1027, "Gateway Signals" }, { 1028, "Tx Messages" }, { 1029, "Signals" },
+        { 1013, "" }, { 1017, "" }, { 1018, "" }, { 0, "" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.branch);

@@ -150,6 +150,19 @@ ComPtr<IUnknown> caller(HRESULT answer)
     return object;
 }
 
+// An object that answers every question with S_OK but gives no interface.
+class EmptyAnswer : public IUnknown
+{
+public:
+    HRESULT QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return S_OK;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+};
+
 void leaveRecordsOnThread(std::vector<RecordText> records, int unreadable = -1)
 {
     ComPtr<IErrorInfo> info;
@@ -216,6 +229,7 @@ TEST(OleDbErrorListing, MessageLinesWhenThereAreNoRecords)
     const ComPtr<IUnknown> supports = caller(S_OK);
     const ComPtr<IUnknown> refuses = caller(E_UNEXPECTED);
     const ComPtr<IErrorInfo> noSupport = listedError(kAlpha); // has no ISupportErrorInfo
+    EmptyAnswer empty;
     const struct
     {
         const char* name;
@@ -229,6 +243,9 @@ TEST(OleDbErrorListing, MessageLinesWhenThereAreNoRecords)
         { "no support, no error object", noSupport.get(), false,
             "The provider does not support the Error-Info-Interface." },
         { "no support, an error object", noSupport.get(), true, nullptr },
+        { "an empty answer, no error object", &empty, false,
+            "The provider does not support the Error-Info-Interface." },
+        { "an empty answer, an error object", &empty, true, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

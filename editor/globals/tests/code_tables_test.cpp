@@ -190,9 +190,22 @@ TEST(GlobalTexts, LoadedOnceWithLiteralSuffixes)
     EXPECT_EQ(texts.furtherBranches,
         (std::array<std::string, 7> {
             "ECUs", "Gateway Signals", "Gateways", "Signals", "Tx Messages", "Networks", "Vehicles" }));
-    EXPECT_EQ(texts.busLoadStates[2], "attribute error");
-    EXPECT_EQ(texts.busLoadCategories[2], "NetworkInit");
-    EXPECT_EQ(texts.comparisonResults[0], "Difference Missing");
+    EXPECT_EQ(texts.busLoadStates,
+        (std::array<std::string, 8> { "accepted", "type always excluded", "attribute error", "no receivers",
+            "not sent", "option off", "Scenario-deactivated", "unknown" }));
+    EXPECT_EQ(texts.busLoadCategories,
+        (std::array<std::string, 7> {
+            "Diagnostics", "NM", "NetworkInit", "Periodic", "Scenario", "Spontaneous", "TP" }));
+    EXPECT_EQ(texts.comparisonResults,
+        (std::array<std::string, 4> { "Difference Missing", "Difference", "Missing", "No Comparison" }));
+    EXPECT_EQ(texts.attributeSets, (std::array<std::string, 2> { "Attribute", "User-defined Attribute" }));
+    EXPECT_EQ(texts.databasesBranch, "Databases");
+    EXPECT_EQ(texts.networksBranch, "Networks");
+    EXPECT_EQ(texts.signalsBranch, "Signals");
+    EXPECT_EQ(texts.messagesBranch, "Messages");
+    EXPECT_EQ(texts.nodeGroupsBranch, "Node Groups");
+    EXPECT_EQ(texts.valueTablesBranch, "Value Tables");
+    EXPECT_EQ(texts.comparisonEcus, "ECUs");
     EXPECT_EQ(texts.attrDefBranch, "Attributedef.");
     EXPECT_EQ(texts.environmentalVariablesBranch, "Environmental variables");
     EXPECT_EQ(texts.envVarBranch, "Environment variables");

@@ -145,6 +145,12 @@ TEST_F(TreeListTest, ColumnsComeFromTheDelegate)
     view->SyncColumns();
     EXPECT_EQ(tree.GetColumnWidth(0), 120);
     EXPECT_EQ(tree.GetColumnWidth(1), 60);
+
+    // Widths for more columns than the view has are kept for the columns still to come.
+    view->SetColumnWidths({ 125, 65, 85 });
+    widths.clear();
+    view->GetColumnWidths(widths);
+    EXPECT_EQ(widths, (std::vector<int> { 125, 65, 85 }));
 }
 
 // Auto-sizing fits a column to its cells (mode 0) or to its cells and its title (mode 1); column

@@ -305,6 +305,40 @@ TEST_F(J1939AssignTest, DeletingANodePutsTheDestinationsRightInTheSameStep)
     EXPECT_EQ(idOf("TSC1"), 0x0C000100u);
 }
 
+// Deleting one of two receivers of a group sent to everybody gives the group the other's address; with
+// two receivers left it stays global.
+TEST_F(J1939AssignTest, DeletingOneOfSeveralReceiversNamesTheOneLeft)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> receivers;
+        const char* deleted;
+        std::uint32_t id;
+    } cases[] = {
+        { "the first of two", { "Brk", "Cab" }, "Brk", 0x0C000300 },
+        { "the second of two", { "Brk", "Cab" }, "Cab", 0x0C000100 },
+        { "one of three", { "Brk", "Cab", "Tool" }, "Cab", 0x0C00FF00 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t start = UndoSteps();
+        bool shift = false;
+        for (const char* receiver : c.receivers) {
+            ASSERT_EQ(toggle(receiver, "TSC1", shift).Type(), 0);
+            shift = true;
+        }
+        ASSERT_EQ(idOf("TSC1"), 0x0C00FF00u);
+        J1939Util::DeleteNodeFromMatrix(node(c.deleted), networks, *document);
+        EXPECT_EQ(db().FindNode(c.deleted), nullptr);
+        EXPECT_EQ(idOf("TSC1"), c.id);
+        while (UndoSteps() > start)
+            Undo();
+        ASSERT_NE(db().FindNode(c.deleted), nullptr);
+        ASSERT_EQ(idOf("TSC1"), 0x0C00FE00u);
+    }
+}
+
 // The matrix's drops and deletes run without plug-in events; the handler is back afterwards.
 TEST_F(J1939AssignTest, DropsAndDeletesAskNoPlugIn)
 {

@@ -229,6 +229,31 @@ TEST(J1939IdForm, OkRefusesPartsOutOfRange)
     EXPECT_EQ(form.Fields().destination, 255u);
 }
 
+// The ends of each field's range are taken: the smallest and the largest of every field.
+TEST(J1939IdForm, OkTakesTheEndsOfEachRange)
+{
+    const struct
+    {
+        const char* name;
+        const char* pgn;
+        const char* priority;
+        const char* source;
+        const char* destination;
+        std::uint32_t id;
+    } cases[] = {
+        { "all smallest", "0", "0", "0", "0", 0x00000000 },
+        { "all largest", "0x3FFFF", "7", "0xFE", "0xFF", 0x1FFFFFFE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        J1939IdForm form = openedForm(0x18EF2080, true);
+        form.controls = { c.pgn, c.priority, c.source, c.destination, true, true };
+        const J1939IdForm::Problem problem = form.Accept(nullptr);
+        EXPECT_FALSE(problem) << problem.text;
+        EXPECT_EQ(form.GetId(), c.id);
+    }
+}
+
 TEST(J1939IdForm, OkRefusesAnIdentifierAnotherMessageUses)
 {
     const std::map<std::uint32_t, std::string> used = { { 0x18EF2180, "Other" }, { 0x14EA0080, "Request" } };

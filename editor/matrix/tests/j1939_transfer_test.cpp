@@ -162,6 +162,22 @@ TEST_F(J1939TransferTest, DropEffectsOverANode)
     EXPECT_EQ(J1939Util::DropEffectOnNode({ group.get(), signalView.get(), transmitted.get() }, 0, *target),
         DropCopy);
     EXPECT_EQ(J1939Util::DropEffectOnNode({ other.get(), signalView.get() }, 0, *target), DropNone);
+
+    // A message that is no parameter group answers for itself: it links, also beside a second one that
+    // links; beside one that answers none, nothing.
+    for (const char* name : { "Spare", "Req" }) {
+        VMessageAd copy(message(name));
+        ASSERT_LT(copy.SetIdFormat(1).Code(), 120);
+        ASSERT_LT(document->AssignObject(message(name), copy).Type(), 120);
+        ASSERT_EQ(message(name).GetIdFormat(), 1);
+    }
+    const auto spare = messageView("Spare");
+    const auto request = messageView("Req");
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ spare.get() }, 0, *target), DropLink);
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ spare.get() }, kKeyStateControl, *target), DropLink);
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ spare.get(), request.get() }, 0, *target), DropLink);
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ spare.get(), other.get() }, 0, *target), DropNone);
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ other.get(), spare.get() }, 0, *target), DropNone);
 }
 
 } // namespace

@@ -175,5 +175,23 @@ TEST_F(GatewayModelTest, TheChoicesOfTheLastOpeningComeBackAndAReadOnlyModelDefi
     EXPECT_EQ(widths.gatewaySignals.size(), 7u);
 }
 
+// The lists are sorted by name without regard to case; names equal but for case keep the database's
+// order.
+TEST_F(GatewayModelTest, NamesEqualButForCaseKeepTheDatabaseOrder)
+{
+    OpenCar(true, "gw_case.dbc");
+    db().FindSignal("V")->SetName("s");
+    const std::vector<std::string> collected = names(db().CollectNodeRxSigsMatching(Node("GwA")));
+    ASSERT_EQ(collected.size(), 2u);
+    VGatewaySignalModel model(*document, *car, nullptr, true);
+    model.SelectSourceNetwork(gw);
+    EXPECT_EQ(names(model.SourceSignals()), collected);
+
+    db().FindSignal("s")->SetName("a");
+    model.SelectSourceNetwork(body);
+    model.SelectSourceNetwork(gw);
+    EXPECT_EQ(names(model.SourceSignals()), (std::vector<std::string> { "a", "S" }));
+}
+
 } // namespace
 } // namespace editor

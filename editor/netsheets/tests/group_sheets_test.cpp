@@ -17,6 +17,7 @@
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <wx/choice.h>
+#include <wx/stattext.h>
 
 namespace editor {
 namespace {
@@ -103,6 +104,29 @@ TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)
     });
     EXPECT_EQ(RunObjectSheet(sheet), IDOK);
     EXPECT_EQ(testing::NewestStep(), before); // unchanged: nothing recorded
+}
+
+// The placement page's four fields stand in one column of one width, right of their labels.
+TEST_F(GroupSheetsTest, ThePlacementFieldsLineUp)
+{
+    VSgbViewMessageSignalGroup view(placement(), *document, 30);
+    VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("group-sheet-columns", [&](wxDialog* shown) {
+        const wxRect name = shown->FindWindow(VSgbGroupPlacementPage::kName)->GetRect();
+        for (int id : { int(VSgbGroupPlacementPage::kKind), int(VSgbGroupPlacementPage::kMultiplexor),
+                 int(VSgbGroupPlacementPage::kValue) }) {
+            SCOPED_TRACE(id);
+            const wxRect field = shown->FindWindow(id)->GetRect();
+            EXPECT_EQ(field.GetLeft(), name.GetLeft());
+            EXPECT_EQ(field.GetRight(), name.GetRight());
+            EXPECT_GT(field.GetTop(), name.GetBottom());
+        }
+        for (wxWindow* child : shown->FindWindow(VSgbGroupPlacementPage::kName)->GetParent()->GetChildren())
+            if (dynamic_cast<wxStaticText*>(child) && child->IsShown())
+                EXPECT_LT(child->GetRect().GetRight(), name.GetLeft()) << child->GetLabel();
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
 }
 
 TEST_F(GroupSheetsTest, TheMultiplexorMovesFromAToBAndNoMultiplexorClearsIt)

@@ -28,6 +28,7 @@
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace editor {
@@ -438,6 +439,46 @@ TEST_F(NetworkSelectionTest, TheListIsSortedAndSelectAllReturnsItBackwards)
     std::vector<VNetworkAd*> chosen;
     dialog.GetChosenNetworks(chosen);
     EXPECT_EQ(chosen, (std::vector<VNetworkAd*> { &c, &b, &a }));
+}
+
+// The label, the list and Select all share one column; OK, Cancel and Help stand in one row of equal
+// buttons under it, as high as Select all, from the column's left edge on.
+TEST_F(NetworkSelectionTest, TheControlsStandInAColumnAndTheButtonsInARow)
+{
+    OpenBody("BU_: N1\n", "selection_layout.dbc");
+    VSgbNetworkSelectionDialog dialog;
+    DialogAnswerer answerer("network-selection-layout", [&](wxDialog* shown) {
+        wxWindow* label = nullptr;
+        for (wxWindow* child : shown->GetChildren())
+            if (dynamic_cast<wxStaticText*>(child))
+                label = child;
+        ASSERT_NE(label, nullptr);
+        const wxRect list = dialog.List()->GetRect();
+        const wxRect all = shown->FindWindow(VSgbNetworkSelectionDialog::kSelectAll)->GetRect();
+        for (const wxRect& r : { label->GetRect(), all }) {
+            EXPECT_EQ(r.GetLeft(), list.GetLeft());
+            EXPECT_EQ(r.GetRight(), list.GetRight());
+        }
+        EXPECT_LT(label->GetRect().GetBottom(), list.GetTop());
+        EXPECT_LT(list.GetBottom(), all.GetTop());
+        const wxRect ok = shown->FindWindow(wxID_OK)->GetRect();
+        const wxRect cancel = shown->FindWindow(wxID_CANCEL)->GetRect();
+        const wxRect help = shown->FindWindow(wxID_HELP)->GetRect();
+        EXPECT_EQ(ok.GetLeft(), list.GetLeft());
+        EXPECT_GT(ok.GetTop(), all.GetBottom());
+        EXPECT_EQ(ok.GetHeight(), all.GetHeight());
+        for (const wxRect& r : { cancel, help }) {
+            EXPECT_EQ(r.GetTop(), ok.GetTop());
+            EXPECT_EQ(r.GetSize(), ok.GetSize());
+        }
+        EXPECT_LT(ok.GetRight(), cancel.GetLeft());
+        EXPECT_LT(cancel.GetRight(), help.GetLeft());
+        const wxSize client = shown->GetClientSize();
+        EXPECT_LE(help.GetRight(), client.x);
+        EXPECT_LE(help.GetBottom(), client.y);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(NetworkSelectionTest, NoNetworksGiveAnEmptyChoice)

@@ -77,6 +77,10 @@ TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkI
         ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
         ASSERT_EQ(page.List()->GetItemCount(), 1);
         EXPECT_EQ(page.List()->GetItemText(0, 0), "N2");
+        page.List()->SetItemState(0, 0, LVIS_SELECTED);
+        page.UpdateButtons();
+        EXPECT_FALSE(shown->FindWindow(VSgbVirtMessageSignalRxNodeListDialog::kView)->IsEnabled())
+            << "no receiver chosen";
         page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
         page.UpdateButtons();
         EXPECT_FALSE(shown->FindWindow(VSgbVirtMessageSignalRxNodeListDialog::kAdd)->IsEnabled());

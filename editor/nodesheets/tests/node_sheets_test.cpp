@@ -685,6 +685,58 @@ TEST_F(NodeSheetsTest, ViewOnAListRowShowsTheObjectsSheetReadOnlyAndChangesNothi
     EXPECT_EQ(UndoSteps(), before);
 }
 
+// The definition pages of a node and of a variable: the fields stand in one column, the long fields
+// of one width and the short ones of another, and every label in a column of its own to their left.
+TEST_F(NodeSheetsTest, DefinitionPagesLineUpTheirFieldsAndLabels)
+{
+    OpenWithTables();
+    const auto checkColumns = [](wxWindow& page, const std::vector<std::vector<int>>& widthGroups) {
+        const int left = page.FindWindow(widthGroups.front().front())->GetRect().GetLeft();
+        for (const std::vector<int>& group : widthGroups) {
+            const int right = page.FindWindow(group.front())->GetRect().GetRight();
+            for (int id : group) {
+                SCOPED_TRACE(id);
+                const wxRect field = page.FindWindow(id)->GetRect();
+                EXPECT_EQ(field.GetLeft(), left);
+                EXPECT_EQ(field.GetRight(), right);
+            }
+        }
+        std::vector<wxRect> labels;
+        for (wxWindow* child : page.GetChildren())
+            if (dynamic_cast<wxStaticText*>(child))
+                labels.push_back(child->GetRect());
+        ASSERT_FALSE(labels.empty());
+        for (const wxRect& label : labels) {
+            EXPECT_EQ(label.GetLeft(), labels.front().GetLeft());
+            EXPECT_EQ(label.GetRight(), labels.front().GetRight());
+            EXPECT_LT(label.GetRight(), left);
+        }
+    };
+
+    VSgbViewNode node(Node("N1"), *document, 30);
+    VSgbNodeSheet nodeSheet(node, "Node 'N1'", nullptr, 0, nullptr);
+    Run(
+        nodeSheet, "node-columns",
+        [&](wxDialog*) {
+            checkColumns(*nodeSheet.DefinitionPage().GetSafeWnd(),
+                { { VSgbNodeDialog::kNameEdit }, { VSgbNodeDialog::kAddressEdit } });
+        },
+        wxID_CANCEL);
+
+    using Page = VSgbEnvVarDialog;
+    VSgbViewEnvVar variable(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet variableSheet(variable, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    Run(
+        variableSheet, "env-var-columns",
+        [&](wxDialog*) {
+            checkColumns(*variableSheet.DefinitionPage().GetSafeWnd(),
+                { { Page::kNameEdit, Page::kValueTable },
+                    { Page::kValueType, Page::kAccess, Page::kUnitEdit, Page::kInitialEdit, Page::kLengthEdit,
+                        Page::kMinimumEdit, Page::kMaximumEdit } });
+        },
+        wxID_CANCEL);
+}
+
 TEST_F(NodeSheetsTest, TheVariablePageReadsATypeChangeInTheOldFormAndChecksTheRange)
 {
     OpenWithTables();

@@ -212,6 +212,21 @@ TEST_F(PlugInHost, LoadsOnlyWhatFits)
         "\r\n\r\nnoobject\r\n     noobject 1.0\r\n     Path: " + plugIns + "/noobject.so");
 }
 
+// A class object call that succeeds without giving an object is refused as "no interface"; the
+// library still counts as loaded.
+TEST_F(PlugInHost, AClassObjectCallWithoutAnObjectIsRefused)
+{
+    folder.Add(TEST_PLUGIN_NULLOBJECT, "nullobject.so");
+    VSgbPlugInManager manager;
+    manager.Init(folder.Root());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+        "Plug-In(RegistryCOMPlugIns):DllGetClassObject failed; error = 2147500034\n"); // no interface
+    EXPECT_EQ(manager.ComFeatureCount(8), 0u);
+    EXPECT_EQ(manager.EventHandlerCount(0), 0u);
+    EXPECT_EQ(manager.GetPlugInNames(), std::vector<std::string> { "nullobject" });
+}
+
 TEST_F(PlugInHost, HandlersRunInLoadOrder)
 {
     folder.Add(TEST_PLUGIN_BETA, "b_beta.so");

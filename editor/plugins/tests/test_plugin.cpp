@@ -1,6 +1,6 @@
 // The test suite's plug-ins, one source built as several libraries (TEST_PLUGIN_KIND): 1 and 2 are COM
 // plug-ins, 3 a feature library, 4 refuses the host's version, 5 has no module parameters, 6 a COM
-// plug-in whose object cannot be created.
+// plug-in whose object cannot be created, 7 one whose class object call succeeds without an object.
 #include "editor/globals/mapping_tx_type.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_interfaces.h"
@@ -293,7 +293,8 @@ PLUGIN_EXPORT bool SigbasePlugInGetModuleParameters(
 }
 #endif
 
-#if TEST_PLUGIN_KIND == 1 || TEST_PLUGIN_KIND == 2 || TEST_PLUGIN_KIND == 3 || TEST_PLUGIN_KIND == 6
+#if TEST_PLUGIN_KIND == 1 || TEST_PLUGIN_KIND == 2 || TEST_PLUGIN_KIND == 3 || TEST_PLUGIN_KIND == 6 \
+    || TEST_PLUGIN_KIND == 7
 PLUGIN_EXPORT com::GUID GetPlugInGUID()
 {
     return kPlugInClass;
@@ -312,6 +313,14 @@ PLUGIN_EXPORT com::HRESULT DllGetClassObject(com::REFCLSID, com::REFIID, void** 
 {
     *object = nullptr;
     return com::CLASS_E_CLASSNOTAVAILABLE;
+}
+#endif
+
+#if TEST_PLUGIN_KIND == 7
+PLUGIN_EXPORT com::HRESULT DllGetClassObject(com::REFCLSID, com::REFIID, void** object)
+{
+    *object = nullptr;
+    return com::S_OK;
 }
 #endif
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace editor {
 namespace {
@@ -177,6 +178,26 @@ TEST_F(SignalMapping, EachApplicationTypeGivesItsTimings)
         EXPECT_EQ(speed->delay, row.delay);
         EXPECT_EQ(speed->sendType, row.sendType);
     }
+}
+
+// The packer gets each signal's length in bits, at most 64.
+TEST_F(SignalMapping, SignalLengthsAreAtMost64Bits)
+{
+    const std::string body = R"(BU_: Engine Brake
+BO_ 300 Carrier: 64 Engine
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" Brake
+ SG_ Wide : 8|72@1+ (1,0) [0|0] "" Brake
+ SG_ Full : 80|64@1+ (1,0) [0|0] "" Brake
+)";
+    Open(body + kSignalDefinitions + kMessageDefinitions + kDefaults,
+        { "Engine:Speed", "Engine:Wide", "Engine:Full" }, { "Brake:Speed", "Brake:Wide", "Brake:Full" });
+    ASSERT_EQ(db().FindSignal("Wide")->GetBitsize(), 72);
+    answerOk = false;
+    EXPECT_EQ(Run(), 0);
+    std::map<std::string, int> lengths;
+    for (const VSigPackSignal& s : shown)
+        lengths[s.name] = s.length;
+    EXPECT_EQ(lengths, (std::map<std::string, int> { { "Full", 64 }, { "Speed", 8 }, { "Wide", 64 } }));
 }
 
 TEST_F(SignalMapping, ConverterChoice)
@@ -409,6 +430,24 @@ TEST(SignalMappingLines, EachColumnSortsByItsOwnValue)
             EXPECT_EQ(names, expected) << (ascending ? "ascending" : "descending");
         }
     }
+}
+
+// The headings and widths of the dialog's two lists, column by column.
+TEST(SignalMappingLines, ListsHaveTheirHeadingsAndWidths)
+{
+    const auto shown = [](const std::vector<VFastListColumn>& columns) {
+        std::vector<std::pair<std::string, int>> out;
+        for (const VFastListColumn& column : columns)
+            out.emplace_back(column.title, column.width);
+        return out;
+    };
+    using Columns = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(shown(SignalMappingSignalColumns()),
+        (Columns { { "Signal Name:", 80 }, { "Node Name:", 60 }, { "Message Name:", 60 },
+            { "Cycle Time", 40 }, { "Tx Method", 60 }, { "Max. Age", 40 }, { "Length [Bit]", 40 } }));
+    EXPECT_EQ(shown(SignalMappingMessageColumns()),
+        (Columns { { "Message Name:", 80 }, { "Node Name:", 60 }, { "Tx Method", 60 }, { "Cycle Time", 40 },
+            { "DLC [Byte]", 20 } }));
 }
 
 // The message lines of the dialog sort each column by its own value, numbers as numbers.
