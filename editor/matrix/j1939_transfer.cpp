@@ -83,7 +83,10 @@ VValidationResultSet TransferOntoNode(VSgbViewNode& target, const std::vector<VS
                 step = DropTxMessageOnNode(relation->GetData(), node, drop && shift, root.get(), document);
             } else {
                 matrixRule = false;
-                step = drop ? object->Drop(target, root.get()) : object->Paste(target, root.get());
+                // As the object's target: typed as a node it would pick the overloads that take a node
+                // dropped onto the object.
+                VSgbViewDataRoot& onto = target;
+                step = drop ? object->Drop(onto, root.get()) : object->Paste(onto, root.get());
             }
             if (matrixRule && holdsCode(step, 139)) {
                 Beep();
@@ -137,7 +140,7 @@ int DropEffectOnNode(const std::vector<VSgbViewDataRoot*>& objects, unsigned key
             effect = (keyState & kKeyStateShift) ? DropMove : DropCopy;
             mixed = true;
         } else {
-            const int own = object->GetDropEffect(keyState, target);
+            const int own = object->GetDropEffect(keyState, static_cast<VSgbViewDataRoot&>(target));
             if (effect != -1 && own != effect) {
                 if (!mixed)
                     effect = DropNone;

@@ -5,6 +5,7 @@
 #include "editor/shell/output.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/key_state.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
@@ -178,6 +179,26 @@ TEST_F(J1939TransferTest, DropEffectsOverANode)
     EXPECT_EQ(J1939Util::DropEffectOnNode({ spare.get(), request.get() }, 0, *target), DropLink);
     EXPECT_EQ(J1939Util::DropEffectOnNode({ spare.get(), other.get() }, 0, *target), DropNone);
     EXPECT_EQ(J1939Util::DropEffectOnNode({ other.get(), spare.get() }, 0, *target), DropNone);
+}
+
+TEST_F(J1939TransferTest, ASignalOfAGroupDroppedOnANodeBecomesOneItReceives)
+{
+    const auto target = nodeView("Brk");
+    VMessageSignalAd* mapping = nullptr;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList())
+        if (relation->GetSignalAd().GetName() == "EngSpeed")
+            mapping = relation;
+    ASSERT_NE(mapping, nullptr);
+    const auto dragged = std::make_unique<VSgbViewMessageSignal>(*mapping, *document, 14, 30);
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ dragged.get() }, 0, *target), DropLink);
+    const auto receivers = [&] { return db().FindSubObject(node("Brk"), *mapping) != nullptr; };
+    ASSERT_FALSE(receivers());
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(J1939Util::TransferOntoNode(*target, { dragged.get() }, true, 0, *document, status).Type(), 0);
+    EXPECT_TRUE(receivers());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_FALSE(receivers());
 }
 
 } // namespace
