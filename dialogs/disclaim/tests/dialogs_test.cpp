@@ -421,6 +421,12 @@ TEST(BetaNotice, KeysAndButtons)
             },
             2 },
         { "space on the focused accept button", [](wxDialog* d) { pressAndExpectEnd(d, WXK_SPACE); }, 1 },
+        { "a letter leaves the focus on the accept button, then space",
+            [](wxDialog* d) {
+                wxt::pressKey(d, 'A');
+                pressAndExpectEnd(d, WXK_SPACE);
+            },
+            1 },
         { "decline clicked", [](wxDialog* d) { wxt::clickButton(d, wxID_CANCEL); }, 2 },
         { "mouse on the decline button",
             [](wxDialog* d) {
