@@ -537,6 +537,27 @@ TEST_F(J1939EventTest, RemovingTheLastSenderOffersTheNullAddresses)
     }
 }
 
+// A removal event whose data holds no relation (only the message and the node, as an assignment's does)
+// is no removal: nothing is asked, answered or changed.
+TEST_F(J1939EventTest, ARemovalWithoutItsRelationDoesNothing)
+{
+    Open(EventBody());
+    dialogs.answers = {{true}};
+    auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeTxMessageData, ISigbaseNodeTxMessageData>(
+        "test", Db().FindMessage("EEC1"), Db().FindNode("Eng"), &Db(), document.get());
+    com::LONG before = -1;
+    ASSERT_EQ(data->get_Succeeded(&before), com::S_OK);
+    OnRemoveTxMessage(data.get(), true, dialogs);
+    com::LONG after = -1;
+    ASSERT_EQ(data->get_Succeeded(&after), com::S_OK);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    // The same message and node with their relation: the last sender's removal is asked.
+    EXPECT_EQ(RemoveTx("Eng", "EEC1"), 0);
+    EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"remove-tx-0"}));
+}
+
 TEST_F(J1939EventTest, RemovalAnswerIsKeptWhenTheDialogIsSwitchedOff)
 {
     Open(EventBody("BO_ " + Extended(0x18EB0000) + " TP: 8 Brake\n"));
