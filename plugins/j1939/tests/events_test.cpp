@@ -543,8 +543,9 @@ TEST_F(J1939EventTest, ARemovalWithoutItsRelationDoesNothing)
 {
     Open(EventBody());
     dialogs.answers = {{true}};
-    auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeTxMessageData, ISigbaseNodeTxMessageData>(
-        "test", Db().FindMessage("EEC1"), Db().FindNode("Eng"), &Db(), document.get());
+    auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeTxMessageData,
+        ISigbaseNodeTxMessageData>("test", Db().FindMessage("EEC1"), Db().FindNode("Eng"), &Db(),
+        document.get());
     com::LONG before = -1;
     ASSERT_EQ(data->get_Succeeded(&before), com::S_OK);
     OnRemoveTxMessage(data.get(), true, dialogs);
@@ -564,9 +565,9 @@ TEST_F(J1939EventTest, ARemovalWithoutItsRelationDoesNothing)
         RemoveRx("Eng", "RQST", i);
     dialogs.asked.clear();
     dialogs.answers = {{true}};
+    editor::VMessageSignalAd* last = Db().FindMessage("RQST")->GetMessageSignals().at(3);
     auto signal = editor::automation::MakeObject<editor::automation::VSgbCOMNodeRxMappedSignalData,
-        ISigbaseNodeRxMappedSignalData>(
-        "test", Db().FindMessage("RQST")->GetMessageSignals().at(3), Db().FindNode("Eng"), &Db(), document.get());
+        ISigbaseNodeRxMappedSignalData>("test", last, Db().FindNode("Eng"), &Db(), document.get());
     ASSERT_EQ(signal->get_Succeeded(&before), com::S_OK);
     OnRemoveRxSignal(signal.get(), true, dialogs);
     ASSERT_EQ(signal->get_Succeeded(&after), com::S_OK);
