@@ -7,6 +7,7 @@
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 
@@ -257,6 +258,17 @@ TEST_F(EventTest, NightModeFromThePortAndFromAnInput)
     press(4, true);
     run(10);
     EXPECT_TRUE(host.brightness.empty()) << "with a night-mode input the port bit is not followed";
+}
+
+// The set-up numbers CAN ports from 1; the manager keeps the port from 0.
+TEST_F(EventTest, TheCanPortIsKeptFromZero)
+{
+    for (const std::uint8_t port : { 1, 2 }) {
+        SCOPED_TRACE(int(port));
+        const std::uint8_t value[2] = { port, 0 };
+        EXPECT_TRUE(events->loadValue(VID_CAN_PORT, value));
+        EXPECT_EQ(events->canPort(), port - 1);
+    }
 }
 
 TEST_F(EventTest, RemovingAScreensEventsKeepsTheOthers)
