@@ -1002,6 +1002,31 @@ TEST_F(LapTimerTest, SpeedSamplesGiveAverageSpeedsSplitsAndTheirDeltas)
     EXPECT_EQ(restarted.bestSplits[0], 4000);
 }
 
+// Past 2^20 samples in a lap each new one weighs 1/2^20 in the average and is no longer counted.
+TEST_F(LapTimerTest, AfterAMillionSamplesEachNewOneWeighsAMillionth)
+{
+    triggerAt(4000);
+    const struct
+    {
+        std::int32_t samples;
+        double speed;
+        double average;
+        std::int32_t samplesAfter;
+    } rows[] = {
+        { 0xFFFFF, 50.0 + 1048576.0, 51.0, 0x100000 },
+        { 0x100000, 50.0 + 1048576.0, 51.0, 0x100000 },
+        { 0x200000, 50.0 - 2 * 1048576.0, 48.0, 0x200000 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.samples);
+        laps().speedSamples = row.samples;
+        laps().lapAvgSpeed = 50.0;
+        laps().speedSample(row.speed, 5000);
+        EXPECT_DOUBLE_EQ(laps().lapAvgSpeed, row.average);
+        EXPECT_EQ(laps().speedSamples, row.samplesAfter);
+    }
+}
+
 TEST_F(LapTimerTest, TheBestLapsSplitsAreKeptOverARestart)
 {
     // 10 m/s from the start: a split every 50 m, past 60 m at 6 s and past 110 m at 11 s.
