@@ -608,6 +608,33 @@ TEST_F(CanTest, AnInitialValueStandsUntilTheFirstFrame)
     EXPECT_EQ(r.reader.last(), 7);
 }
 
+// The set-up numbers ports from 1: an input and an ECU text of port 2 take the frames of the second
+// bus, not those of the first.
+TEST_F(CanTest, PortTwoInputsListenOnTheSecondBus)
+{
+    bootPorts();
+    Rig<CanOutput> input;
+    input.u16(VID_CANCODE, stdReg(0x403)).u8(VID_CANMASK, 1).u8(VID_CAN_PORT, 2);
+    ASSERT_TRUE(input.start());
+    Rig<ECUStrOutput> text;
+    text.i16(VID_COUNT, 6).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4).u8(VID_CAN_PORT, 2);
+    ASSERT_TRUE(text.start());
+    deliver(0, 0x403, { 7 });
+    deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    input.update();
+    text.update();
+    EXPECT_TRUE(input.reader.values.empty()) << "a frame of the first bus";
+    EXPECT_TRUE(text.reader.texts.empty());
+    deliver(1, 0x403, { 9 });
+    deliver(1, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    input.update();
+    text.update();
+    ASSERT_FALSE(input.reader.values.empty());
+    EXPECT_EQ(input.reader.last(), 9);
+    ASSERT_EQ(text.reader.texts.size(), 1u);
+    EXPECT_EQ(text.reader.texts[0], "ABCDEF");
+}
+
 TEST_F(CanTest, LoggedChannelsReachTheDataManager)
 {
     bootPorts();
