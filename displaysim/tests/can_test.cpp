@@ -374,6 +374,28 @@ TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
     EXPECT_TRUE(sentTo(0x7E1).empty());
 }
 
+// An answer of data identifiers over two frames: the first frame's service byte marks it.
+TEST_F(CanTest, ADataIdentifiersAnswerOverTwoFramesIsRead)
+{
+    bootPorts();
+    auto did = std::make_unique<Rig<CanOutput>>();
+    did->u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2)
+        .u8(VID_REL_RATE, 0);
+    did->u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did->start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    // 0x1234 with its two bytes, then 0x5678 (not asked for) with one.
+    deliver(0, 0x7E9, { 0x10, 9, 0x62, 0x12, 0x34, 0xAB, 0xCD, 0x56 });
+    run(2);
+    deliver(0, 0x7E9, { 0x21, 0x78, 0x99, 0, 0, 0, 0, 0 });
+    run(2);
+    step();
+    ASSERT_TRUE(did->update());
+    EXPECT_EQ(did->reader.last(), 0xABCD);
+}
+
 // An identifier the display did not ask for takes one byte of the answer; the answer goes on with
 // the next identifier.
 TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)
