@@ -270,6 +270,27 @@ TEST_F(TimingTest, AStepUpOfACountdownThatRanOutStartsFromZero)
     EXPECT_DOUBLE_EQ(r.out->value(), 4.0);
 }
 
+// A distance that runs back (a reset counter) does not give the distance back: the count-down
+// goes on from where it stood.
+TEST_F(TimingTest, ADistanceCountdownNeverCountsBackUp)
+{
+    Rig<DistCountdownOutput> r;
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    ASSERT_TRUE(r.start());
+    const struct
+    {
+        double distance;
+        double left;
+    } rows[] = { { 100.0, 5.0 }, { 103.0, 2.0 }, { 20.0, 2.0 }, { 21.5, 0.5 }, { 23.0, 0.0 } };
+    std::uint32_t stamp = 1000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.distance);
+        r.value(row.distance, stamp += 1000);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), row.left);
+    }
+}
+
 // The arrival time: the shown time plus distance over speed, at most 11:59:59 ahead; nothing to go
 // arrives now.
 TEST_F(TimingTest, TheArrivalTimeAddsTheTimeToGoToTheShownTime)
