@@ -213,6 +213,15 @@ TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
     ASSERT_TRUE(r.update());
     EXPECT_EQ(r.reader.last(), 6);
     EXPECT_EQ(r.reader.valueTimes.back(), 30u) << "the oldest input's stamp";
+    // A changed input is worked in; the same value again only moves its stamp.
+    r.value(4, 50, 1);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 12);
+    r.value(4, 60, 1);
+    r.value(2, 70, 2);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 12);
+    EXPECT_EQ(r.reader.valueTimes.back(), 60u);
 
     Rig<MathOutput> missing;
     missing.i16(VID_COUNT, 3).i16(VID_OPERATOR, MathInput).i16(VID_OPERATOR, MathAdd).i16(VID_OPERATOR, MathInput);
