@@ -70,6 +70,15 @@ TEST_F(ComputedTest, ScalarSourcesAndScaling)
     ASSERT_TRUE(linear.update());
     EXPECT_EQ(linear.reader.last(), 16);
     EXPECT_EQ(linear.reader.valueTimes.back(), 7u);
+    // The same value again moves the stamp; a new one is scaled afresh.
+    linear.value(3, 9);
+    ASSERT_TRUE(linear.update());
+    EXPECT_EQ(linear.reader.last(), 16);
+    EXPECT_EQ(linear.reader.valueTimes.back(), 9u);
+    linear.value(5, 11);
+    ASSERT_TRUE(linear.update());
+    EXPECT_EQ(linear.reader.last(), 20);
+    EXPECT_EQ(linear.reader.valueTimes.back(), 11u);
 }
 
 TEST_F(ComputedTest, FunctionTablesInterpolateOrTakeTheNearestPoint)
