@@ -512,6 +512,26 @@ TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
         maximum.value(v, t);
     ASSERT_TRUE(maximum.update());
     EXPECT_EQ(maximum.reader.last(), 7);
+
+    // Modifier 3: the latest value, at most once a period from the last one published.
+    Rig<TimeFilterOutput> latest;
+    latest.u16(VID_UPDATE_PERIOD, 100).u16(VID_ROLLING_MODIFIER, 3).input(1);
+    ASSERT_TRUE(latest.start());
+    const struct
+    {
+        double value;
+        std::uint32_t stamp;
+        bool published;
+    } rows[] = { { 1, 10, true }, { 5, 50, false }, { 9, 60, false }, { 7, 120, true }, { 3, 215, false },
+        { 4, 230, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stamp);
+        latest.value(row.value, row.stamp);
+        EXPECT_EQ(latest.update(), row.published);
+        if (row.published) {
+            EXPECT_EQ(latest.reader.last(), row.value);
+        }
+    }
 }
 
 // Only the values of role 1 are filtered, numbers and integers alike.
