@@ -703,6 +703,28 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
     EXPECT_EQ(delayed.reader.last(), 1);
 }
 
+// With an auto-clear time a condition that stays true on one screen drops for one pass after that
+// time, then comes back as a fresh activation.
+TEST_F(ComputedTest, AnAutoClearedConditionDropsOnceAfterItsTime)
+{
+    Rig<OOROutput> r;
+    r.i16(VID_COUNT, 1).f64(VID_DOUBLE, 0).u8(VID_COMPARATOR, 2).u32(VID_LONG, 1000).input(1);
+    ASSERT_TRUE(r.start());
+    at(1000);
+    r.value(5, 1000);
+    const struct
+    {
+        std::uint32_t now;
+        double shown;
+    } rows[] = { { 1000, 1 }, { 1500, 1 }, { 2500, 1 }, { 2501, 0 }, { 2502, 1 }, { 3502, 1 }, { 3503, 0 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.now);
+        at(row.now);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.shown);
+    }
+}
+
 TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)
 {
     Rig<ErrorOutput> r;
