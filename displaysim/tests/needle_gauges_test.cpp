@@ -275,6 +275,7 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
         { "plain", 30, 330, 0, 300, 300, 30, 330, false },
         { "minimum above maximum", 0, 90, 100, 0, 90, 90, 0, true },
         { "a minimum above 0", 30, 330, 1200, 4200, 300, 30, 330, false },
+        { "equal bounds: the maximum a step above", 30, 330, 50, 50, 300, 30, 30, false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -294,6 +295,16 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
         TearDown();
         SetUp();
     }
+    // Equal bounds: the maximum stands one step (1) above, at the end angle.
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(28, pictureNeedle(30, 330, 50, 50, 6), { { 0 } }) };
+        },
+        1);
+    auto& equal = gaugeAt<RTachoBMP>(0);
+    push(0, 50);
+    push(0, 51);
+    EXPECT_NEAR(equal.needleAngle(), 330 * kDegree, 1e-9);
 }
 
 TEST_F(NeedleTest, APictureNeedleDrawsItsDialPictureAroundTheKeyColour)
