@@ -396,6 +396,25 @@ TEST_F(CanTest, ADataIdentifiersAnswerOverTwoFramesIsRead)
     EXPECT_EQ(did->reader.last(), 0xABCD);
 }
 
+// A request of a 29-bit identifier to one ECU (0x18DA10F1): the answer comes from that ECU's
+// response identifier (0x18DAF110) and reaches the output.
+TEST_F(CanTest, AnExtendedRequestIsAnsweredFromItsEcusResponseIdentifier)
+{
+    bootPorts();
+    Rig<CanOutput> speed;
+    speed.u32(VID_EXT_CAN_CODE, extReg(0x18DA10F1)).u8(VID_OBDII_PID, 0x0D).u8(VID_REL_RATE, 0);
+    speed.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(speed.start());
+    const std::uint32_t request = 0x18DA10F1u | kExtendedMark;
+    for (int ms = 0; ms < 1000 && sentTo(request).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(request).empty());
+    EXPECT_EQ(sentTo(request)[0].data, (Bytes { 2, 0x01, 0x0D, 0x55, 0x55, 0x55, 0x55, 0x55 }));
+    deliver(0, 0x18DAF110u | kExtendedMark, { 3, 0x41, 0x0D, 0x40 });
+    ASSERT_TRUE(speed.update());
+    EXPECT_EQ(speed.reader.last(), 0x40);
+}
+
 // An identifier the display did not ask for takes one byte of the answer; the answer goes on with
 // the next identifier.
 TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)
