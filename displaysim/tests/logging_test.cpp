@@ -113,6 +113,20 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
     EXPECT_EQ(framReadU16(LogNvCurrent), 449);
 }
 
+// A store with more than 40 bad blocks is worn: the recorder says so and still takes its position.
+TEST_F(LogRecorderTest, AWornStoreIsReportedAndStillUsed)
+{
+    std::vector<int> bad;
+    for (int b = 100; b < 141; ++b)
+        bad.push_back(b);
+    host.markBadBlocks(bad);
+    bootWithLogging();
+    ASSERT_EQ(fw().nand->status(), 2u);
+    EXPECT_EQ(recorder().status(), LogWorn);
+    EXPECT_EQ(recorder().startBlock(), 449);
+    EXPECT_EQ(recorder().currentBlock(), 449);
+}
+
 TEST_F(LogRecorderTest, WithoutLoggingSupportNothingIsRecorded)
 {
     boot();
