@@ -291,6 +291,26 @@ TEST_F(CanTest, FramesReachTheirReceiversWithZerosPastTheirLength)
         EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "an entry without outputs is gone";
 }
 
+// Removing the later of two receivers of one identifier leaves the first with its own role.
+TEST_F(CanTest, RemovingTheSecondReceiverKeepsTheFirst)
+{
+    bootPorts();
+    dstest::RecordingOutput a("a", 1), b("b", 2), c("c", 3);
+    ASSERT_TRUE(bus().addReceiver(&a, stdReg(0x200), false, 0, 7, -1, 0));
+    ASSERT_TRUE(bus().addReceiver(&b, stdReg(0x200), false, 0, 8, -1, 0));
+    ASSERT_TRUE(bus().addReceiver(&c, stdReg(0x200), false, 0, 9, -1, 0));
+    EXPECT_TRUE(bus().removeReceiver(&b, stdReg(0x200), false, 0, -1, 0));
+    deliver(0, 0x200, { 4 });
+    ASSERT_EQ(a.frameCalls.size(), 1u);
+    EXPECT_EQ(a.frameCalls[0].role, 7);
+    EXPECT_TRUE(b.frameCalls.empty());
+    ASSERT_EQ(c.frameCalls.size(), 1u);
+    EXPECT_EQ(c.frameCalls[0].role, 9);
+    EXPECT_TRUE(bus().removeReceiver(&c, stdReg(0x200), false, 0, -1, 0));
+    EXPECT_TRUE(bus().removeReceiver(&a, stdReg(0x200), false, 0, -1, 0));
+    EXPECT_FALSE(bus().removeReceiver(&a, stdReg(0x200), false, 0, -1, 0)) << "already gone";
+}
+
 TEST_F(CanTest, ReceiveTablesGrowBySixteen)
 {
     bootPorts();
