@@ -295,16 +295,25 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
         TearDown();
         SetUp();
     }
-    // Equal bounds: the maximum stands one step (1) above, at the end angle.
-    bootGauges(
-        [](std::uint32_t) {
-            return std::vector { gauge(28, pictureNeedle(30, 330, 50, 50, 6), { { 0 } }) };
-        },
-        1);
-    auto& equal = gaugeAt<RTachoBMP>(0);
-    push(0, 50);
-    push(0, 51);
-    EXPECT_NEAR(equal.needleAngle(), 330 * kDegree, 1e-9);
+    // Equal bounds: the maximum stands one step (1, also when the set-up gives a step of 0) above,
+    // at the end angle.
+    for (const bool zeroStep : { false, true }) {
+        SCOPED_TRACE(zeroStep ? "a step of 0 given" : "no step given");
+        bootGauges(
+            [zeroStep](std::uint32_t) {
+                TagList tags = pictureNeedle(30, 330, 50, 50, 6);
+                if (zeroStep)
+                    tags.f64(1035, 0);
+                return std::vector { gauge(28, tags, { { 0 } }) };
+            },
+            1);
+        auto& equal = gaugeAt<RTachoBMP>(0);
+        push(0, 50);
+        push(0, 51);
+        EXPECT_NEAR(equal.needleAngle(), 330 * kDegree, 1e-9);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(NeedleTest, APictureNeedleDrawsItsDialPictureAroundTheKeyColour)
