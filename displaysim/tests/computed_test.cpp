@@ -703,6 +703,24 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
     EXPECT_EQ(delayed.reader.last(), 1);
 }
 
+// A condition without a comparator of its own never holds, even with the comparators of an
+// earlier count still in the list's memory.
+TEST_F(ComputedTest, AConditionWithoutAComparatorNeverHolds)
+{
+    Rig<OOROutput> r;
+    r.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2);
+    r.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10).u8(VID_LOGIC, 2);
+    r.input(1).input(2);
+    ASSERT_TRUE(r.start());
+    r.value(9, 1, 1);
+    r.value(11, 1, 2);
+    r.update();
+    EXPECT_FALSE(r.out->active()) << "9 is not above 10, and the second condition has no comparator";
+    r.value(11, 2, 1);
+    r.update();
+    EXPECT_TRUE(r.out->active());
+}
+
 // With an auto-clear time a condition that stays true on one screen drops for one pass after that
 // time, then comes back as a fresh activation.
 TEST_F(ComputedTest, AnAutoClearedConditionDropsOnceAfterItsTime)
