@@ -704,7 +704,7 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
 }
 
 // A condition without a comparator of its own never holds, even with the comparators of an
-// earlier count still in the list's memory.
+// earlier count still in the list's memory; one without a limit compares with 0.
 TEST_F(ComputedTest, AConditionWithoutAComparatorNeverHolds)
 {
     Rig<OOROutput> r;
@@ -719,6 +719,19 @@ TEST_F(ComputedTest, AConditionWithoutAComparatorNeverHolds)
     r.value(11, 2, 1);
     r.update();
     EXPECT_TRUE(r.out->active());
+
+    // Likewise a condition without a limit of its own compares with 0.
+    Rig<OOROutput> noLimit;
+    noLimit.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10);
+    noLimit.u8(VID_COMPARATOR, 2);
+    noLimit.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).u8(VID_COMPARATOR, 2);
+    noLimit.u8(VID_LOGIC, 2);
+    noLimit.input(1).input(2);
+    ASSERT_TRUE(noLimit.start());
+    noLimit.value(9, 1, 1);
+    noLimit.value(5, 1, 2);
+    noLimit.update();
+    EXPECT_TRUE(noLimit.out->active()) << "5 is above 0";
 }
 
 // With an auto-clear time a condition that stays true on one screen drops for one pass after that
