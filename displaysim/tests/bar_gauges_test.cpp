@@ -422,6 +422,39 @@ TEST_F(BarTest, AStepOutlineFollowsTheSegmentsEdges)
     }
 }
 
+// Without a font the tacho's labels are in the built-in 8 x 14 font, centred under their tick.
+TEST_F(BarTest, LabelsWithoutAFontAreCentredUnderTheirTick)
+{
+    constexpr std::uint16_t kLabel = 0xFFE0;
+    bootGauges(
+        [](std::uint32_t) {
+            const TagList tags
+                = barAt(50, 100, 700, 200, 0, 100, 10).u16(1036, 5).u32(1075, 1).u16(1043, kLabel);
+            return std::vector { gauge(5, tags, { { 0 } }) };
+        },
+        1, kScreen);
+    push(0, 0);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    for (const int i : { 5, 10 }) { // "50" and "100"
+        SCOPED_TRACE(i);
+        const int xi = tacho.segX()[std::size_t(i)];
+        const int top = tacho.segBottom()[std::size_t(i - 1)] + 7;
+        const int half = i == 10 ? 12 : 8;
+        int left = kDisplayWidth, right = -1;
+        for (int y = top; y < top + 14; ++y)
+            for (int x = xi - 40; x < xi + 40; ++x)
+                if (pixel(x, y) == kLabel) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "a label";
+        EXPECT_GE(left, xi - half);
+        EXPECT_LT(right, xi + half);
+        EXPECT_LT(left, xi);
+        EXPECT_GE(right, xi);
+    }
+}
+
 TEST_F(BarTest, GoldenBars)
 {
     bootGauges(
