@@ -126,6 +126,25 @@ TEST_F(TimingTest, ACountDownStopsAtZero)
     EXPECT_EQ(shownAfter(countdown, 5000), 0u) << "never below zero";
 }
 
+// Stopping a count-down that is not persistent writes nothing to the persistent memory.
+TEST_F(TimingTest, StoppingAPlainCountDownLeavesThePersistentMemory)
+{
+    std::vector<std::uint32_t> before;
+    for (std::uint32_t at = 0; at < 64; at += 4)
+        before.push_back(framReadU32(at));
+    Rig<CDwatchOutput> countdown;
+    countdown.u8(VID_MINUTES, 0).u8(VID_SECONDS, 30);
+    ASSERT_TRUE(countdown.start());
+    countdown.out->onEvent(0);
+    shownAfter(countdown, 2000);
+    countdown.out->onEvent(1);
+    EXPECT_EQ(countdown.out->state(), WatchStopped);
+    std::vector<std::uint32_t> after;
+    for (std::uint32_t at = 0; at < 64; at += 4)
+        after.push_back(framReadU32(at));
+    EXPECT_EQ(after, before);
+}
+
 // Event 17 starts a count-down that is stopped or reset and stops one that runs.
 TEST_F(TimingTest, EventSeventeenStartsOrStopsACountDown)
 {
