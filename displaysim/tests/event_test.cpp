@@ -99,6 +99,18 @@ TEST_F(EventTest, ActionTypesUpTo34RunTheirOutput)
     EXPECT_EQ(recorder.codes, (std::vector<int> { 10, 34 })) << "10 is the fixture's own";
 }
 
+// Action types 18 and 25 to 28 are no output actions: they are not handed to the output.
+TEST_F(EventTest, ActionTypes18And25To28AreNotHandedToTheOutput)
+{
+    for (const std::uint16_t type : { 17, 18, 19, 24, 25, 26, 27, 28 })
+        events->addEvent(&recorder, 1, type, PressShort, 0);
+    press(3, true);
+    run(300);
+    press(3, false);
+    run(20);
+    EXPECT_EQ(recorder.codes, (std::vector<int> { 10, 17, 19, 24 })) << "10 is the fixture's own";
+}
+
 TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
 {
     press(5, true);
