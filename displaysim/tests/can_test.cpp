@@ -595,9 +595,11 @@ TEST_F(CanTest, CanOutputDecodes)
         { "signed 16-bit Motorola", bits(8, 16, 0, false), { 0xFF, 0xFE }, -2 },
         { "double Motorola", [](Rig<CanOutput>& r) { r.u8(VID_CAN_DBC_DATA_TYPE, 3); }, { 0x3F, 0xF8 }, 1.5 },
         { "float bit field Intel", bits(0, 32, 2, true),
-            { std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) }, 1.5 },
+            { std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) },
+            1.5 },
         { "float bit field Motorola", bits(24, 32, 2, false),
-            { std::uint8_t(fb >> 24), std::uint8_t(fb >> 16), std::uint8_t(fb >> 8), std::uint8_t(fb) }, 1.5 },
+            { std::uint8_t(fb >> 24), std::uint8_t(fb >> 16), std::uint8_t(fb >> 8), std::uint8_t(fb) },
+            1.5 },
     };
     for (const DecodeRow& row : rows) {
         SCOPED_TRACE(row.name);
