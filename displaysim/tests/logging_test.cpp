@@ -1124,6 +1124,25 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
     }
 }
 
+// The line's ends belong to it: a crossing through either end point ends a lap.
+TEST_F(LapTimerTest, ACrossingThroughAnEndOfTheGpsLineCounts)
+{
+    for (const bool firstEnd : { true, false }) {
+        SCOPED_TRACE(firstEnd ? "first end" : "second end");
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, 5000);
+        triggerAt(5000);
+        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+        ASSERT_TRUE(laps().lineValid);
+        const double lat = firstEnd ? laps().lineALat : laps().lineBLat;
+        laps().positionSample(10.0002, lat, 90.0, 12000);
+        laps().positionSample(9.9998, lat, 90.0, 20000);
+        EXPECT_EQ(laps().lapCount, 1);
+    }
+}
+
 // A GPS line set on a diagonal heading lies across the track: centred on where it was set and at
 // right angles to the heading.
 TEST_F(LapTimerTest, AGpsLineOnADiagonalHeadingIsCentredAcrossTheTrack)
