@@ -389,6 +389,72 @@ TEST_F(BarTest, TheOutlineOfATachoWithoutSeparatorsSurvivesItsEndSegments)
     }
 }
 
+// Without separators, smoothing or a square start the tacho's outline steps with its segments: the
+// bottom edge of each segment at its own bottom (the first one's on the gauge's last row), the top
+// edge at the next segment's top.
+TEST_F(BarTest, AStepOutlineFollowsTheSegmentsEdges)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            const TagList tags = barAt(50, 100, 700, 200, 0, 100, 10).u16(1036, 0).u8(6088, 0);
+            return std::vector { gauge(5, tags, { { 0 } }) };
+        },
+        1, kScreen);
+    push(0, 0);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    const int n = tacho.segmentCount();
+    ASSERT_EQ(n, 10);
+    const auto X = [&](int j) { return int(tacho.segX()[std::size_t(j)]); };
+    const auto B = [&](int j) { return int(tacho.segBottom()[std::size_t(j)]); };
+    const auto T = [&](int j) { return B(j) - tacho.segHeight()[std::size_t(j)]; };
+    ASSERT_NE(T(0), T(n - 1)) << "a rising outline";
+    EXPECT_EQ(pixel((X(0) + X(1)) / 2, 100 + 200 - 1), kLine);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const int middle = (X(i) + X(i + 1)) / 2;
+        if (i > 0) {
+            EXPECT_EQ(pixel(middle, B(i)), kLine) << "bottom edge";
+        }
+        EXPECT_EQ(pixel(middle, T(i + 1)), kLine) << "top edge";
+        if (T(i + 1) + 1 < T(i)) {
+            EXPECT_EQ(pixel(X(i) - 1, (T(i) + T(i + 1)) / 2), kLine) << "rise to the next top";
+        }
+    }
+}
+
+// Without a font the tacho's labels are in the built-in 8 x 14 font, centred under their tick.
+TEST_F(BarTest, LabelsWithoutAFontAreCentredUnderTheirTick)
+{
+    constexpr std::uint16_t kLabel = 0xFFE0;
+    bootGauges(
+        [](std::uint32_t) {
+            const TagList tags
+                = barAt(50, 100, 700, 200, 0, 100, 10).u16(1036, 5).u32(1075, 1).u16(1043, kLabel);
+            return std::vector { gauge(5, tags, { { 0 } }) };
+        },
+        1, kScreen);
+    push(0, 0);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    for (const int i : { 5, 10 }) { // "50" and "100"
+        SCOPED_TRACE(i);
+        const int xi = tacho.segX()[std::size_t(i)];
+        const int top = tacho.segBottom()[std::size_t(i - 1)] + 7;
+        const int half = i == 10 ? 12 : 8;
+        int left = kDisplayWidth, right = -1;
+        for (int y = top; y < top + 14; ++y)
+            for (int x = xi - 40; x < xi + 40; ++x)
+                if (pixel(x, y) == kLabel) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "a label";
+        EXPECT_GE(left, xi - half);
+        EXPECT_LT(right, xi + half);
+        EXPECT_LT(left, xi);
+        EXPECT_GE(right, xi);
+    }
+}
+
 TEST_F(BarTest, GoldenBars)
 {
     bootGauges(

@@ -291,6 +291,26 @@ TEST_F(CanTest, FramesReachTheirReceiversWithZerosPastTheirLength)
         EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "an entry without outputs is gone";
 }
 
+// Removing the later of two receivers of one identifier leaves the first with its own role.
+TEST_F(CanTest, RemovingTheSecondReceiverKeepsTheFirst)
+{
+    bootPorts();
+    dstest::RecordingOutput a("a", 1), b("b", 2), c("c", 3);
+    ASSERT_TRUE(bus().addReceiver(&a, stdReg(0x200), false, 0, 7, -1, 0));
+    ASSERT_TRUE(bus().addReceiver(&b, stdReg(0x200), false, 0, 8, -1, 0));
+    ASSERT_TRUE(bus().addReceiver(&c, stdReg(0x200), false, 0, 9, -1, 0));
+    EXPECT_TRUE(bus().removeReceiver(&b, stdReg(0x200), false, 0, -1, 0));
+    deliver(0, 0x200, { 4 });
+    ASSERT_EQ(a.frameCalls.size(), 1u);
+    EXPECT_EQ(a.frameCalls[0].role, 7);
+    EXPECT_TRUE(b.frameCalls.empty());
+    ASSERT_EQ(c.frameCalls.size(), 1u);
+    EXPECT_EQ(c.frameCalls[0].role, 9);
+    EXPECT_TRUE(bus().removeReceiver(&c, stdReg(0x200), false, 0, -1, 0));
+    EXPECT_TRUE(bus().removeReceiver(&a, stdReg(0x200), false, 0, -1, 0));
+    EXPECT_FALSE(bus().removeReceiver(&a, stdReg(0x200), false, 0, -1, 0)) << "already gone";
+}
+
 TEST_F(CanTest, ReceiveTablesGrowBySixteen)
 {
     bootPorts();
@@ -372,6 +392,47 @@ TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
     host.sentFrames.clear();
     run(1000);
     EXPECT_TRUE(sentTo(0x7E1).empty());
+}
+
+// An answer of data identifiers over two frames: the first frame's service byte marks it.
+TEST_F(CanTest, ADataIdentifiersAnswerOverTwoFramesIsRead)
+{
+    bootPorts();
+    auto did = std::make_unique<Rig<CanOutput>>();
+    did->u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2)
+        .u8(VID_REL_RATE, 0);
+    did->u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did->start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    // 0x1234 with its two bytes, then 0x5678 (not asked for) with one.
+    deliver(0, 0x7E9, { 0x10, 9, 0x62, 0x12, 0x34, 0xAB, 0xCD, 0x56 });
+    run(2);
+    deliver(0, 0x7E9, { 0x21, 0x78, 0x99, 0, 0, 0, 0, 0 });
+    run(2);
+    step();
+    ASSERT_TRUE(did->update());
+    EXPECT_EQ(did->reader.last(), 0xABCD);
+}
+
+// A request of a 29-bit identifier to one ECU (0x18DA10F1): the answer comes from that ECU's
+// response identifier (0x18DAF110) and reaches the output.
+TEST_F(CanTest, AnExtendedRequestIsAnsweredFromItsEcusResponseIdentifier)
+{
+    bootPorts();
+    Rig<CanOutput> speed;
+    speed.u32(VID_EXT_CAN_CODE, extReg(0x18DA10F1)).u8(VID_OBDII_PID, 0x0D).u8(VID_REL_RATE, 0);
+    speed.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(speed.start());
+    const std::uint32_t request = 0x18DA10F1u | kExtendedMark;
+    for (int ms = 0; ms < 1000 && sentTo(request).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(request).empty());
+    EXPECT_EQ(sentTo(request)[0].data, (Bytes { 2, 0x01, 0x0D, 0x55, 0x55, 0x55, 0x55, 0x55 }));
+    deliver(0, 0x18DAF110u | kExtendedMark, { 3, 0x41, 0x0D, 0x40 });
+    ASSERT_TRUE(speed.update());
+    EXPECT_EQ(speed.reader.last(), 0x40);
 }
 
 // An identifier the display did not ask for takes one byte of the answer; the answer goes on with
@@ -533,6 +594,12 @@ TEST_F(CanTest, CanOutputDecodes)
         { "16-bit Motorola", bits(8, 16, 1, false), { 0x12, 0x34 }, 0x1234 },
         { "signed 16-bit Motorola", bits(8, 16, 0, false), { 0xFF, 0xFE }, -2 },
         { "double Motorola", [](Rig<CanOutput>& r) { r.u8(VID_CAN_DBC_DATA_TYPE, 3); }, { 0x3F, 0xF8 }, 1.5 },
+        { "float bit field Intel", bits(0, 32, 2, true),
+            { std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) },
+            1.5 },
+        { "float bit field Motorola", bits(24, 32, 2, false),
+            { std::uint8_t(fb >> 24), std::uint8_t(fb >> 16), std::uint8_t(fb >> 8), std::uint8_t(fb) },
+            1.5 },
     };
     for (const DecodeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -606,6 +673,33 @@ TEST_F(CanTest, AnInitialValueStandsUntilTheFirstFrame)
     deliver(0, 0x403, { 7 });
     r.update();
     EXPECT_EQ(r.reader.last(), 7);
+}
+
+// The set-up numbers ports from 1: an input and an ECU text of port 2 take the frames of the second
+// bus, not those of the first.
+TEST_F(CanTest, PortTwoInputsListenOnTheSecondBus)
+{
+    bootPorts();
+    Rig<CanOutput> input;
+    input.u16(VID_CANCODE, stdReg(0x403)).u8(VID_CANMASK, 1).u8(VID_CAN_PORT, 2);
+    ASSERT_TRUE(input.start());
+    Rig<ECUStrOutput> text;
+    text.i16(VID_COUNT, 6).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4).u8(VID_CAN_PORT, 2);
+    ASSERT_TRUE(text.start());
+    deliver(0, 0x403, { 7 });
+    deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    input.update();
+    text.update();
+    EXPECT_TRUE(input.reader.values.empty()) << "a frame of the first bus";
+    EXPECT_TRUE(text.reader.texts.empty());
+    deliver(1, 0x403, { 9 });
+    deliver(1, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    input.update();
+    text.update();
+    ASSERT_FALSE(input.reader.values.empty());
+    EXPECT_EQ(input.reader.last(), 9);
+    ASSERT_EQ(text.reader.texts.size(), 1u);
+    EXPECT_EQ(text.reader.texts[0], "ABCDEF");
 }
 
 TEST_F(CanTest, LoggedChannelsReachTheDataManager)

@@ -70,6 +70,15 @@ TEST_F(ComputedTest, ScalarSourcesAndScaling)
     ASSERT_TRUE(linear.update());
     EXPECT_EQ(linear.reader.last(), 16);
     EXPECT_EQ(linear.reader.valueTimes.back(), 7u);
+    // The same value again moves the stamp; a new one is scaled afresh.
+    linear.value(3, 9);
+    ASSERT_TRUE(linear.update());
+    EXPECT_EQ(linear.reader.last(), 16);
+    EXPECT_EQ(linear.reader.valueTimes.back(), 9u);
+    linear.value(5, 11);
+    ASSERT_TRUE(linear.update());
+    EXPECT_EQ(linear.reader.last(), 20);
+    EXPECT_EQ(linear.reader.valueTimes.back(), 11u);
 }
 
 TEST_F(ComputedTest, FunctionTablesInterpolateOrTakeTheNearestPoint)
@@ -213,6 +222,15 @@ TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
     ASSERT_TRUE(r.update());
     EXPECT_EQ(r.reader.last(), 6);
     EXPECT_EQ(r.reader.valueTimes.back(), 30u) << "the oldest input's stamp";
+    // A changed input is worked in; the same value again only moves its stamp.
+    r.value(4, 50, 1);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 12);
+    r.value(4, 60, 1);
+    r.value(2, 70, 2);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 12);
+    EXPECT_EQ(r.reader.valueTimes.back(), 60u);
 
     Rig<MathOutput> missing;
     missing.i16(VID_COUNT, 3).i16(VID_OPERATOR, MathInput).i16(VID_OPERATOR, MathAdd).i16(VID_OPERATOR, MathInput);
@@ -494,6 +512,26 @@ TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
         maximum.value(v, t);
     ASSERT_TRUE(maximum.update());
     EXPECT_EQ(maximum.reader.last(), 7);
+
+    // Modifier 3: the latest value, at most once a period from the last one published.
+    Rig<TimeFilterOutput> latest;
+    latest.u16(VID_UPDATE_PERIOD, 100).u16(VID_ROLLING_MODIFIER, 3).input(1);
+    ASSERT_TRUE(latest.start());
+    const struct
+    {
+        double value;
+        std::uint32_t stamp;
+        bool published;
+    } rows[] = { { 1, 10, true }, { 5, 50, false }, { 9, 60, false }, { 7, 120, true }, { 3, 215, false },
+        { 4, 230, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stamp);
+        latest.value(row.value, row.stamp);
+        EXPECT_EQ(latest.update(), row.published);
+        if (row.published) {
+            EXPECT_EQ(latest.reader.last(), row.value);
+        }
+    }
 }
 
 // Only the values of role 1 are filtered, numbers and integers alike.
@@ -663,6 +701,59 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
     at(2100);
     delayed.update();
     EXPECT_EQ(delayed.reader.last(), 1);
+}
+
+// A condition without a comparator of its own never holds, even with the comparators of an
+// earlier count still in the list's memory; one without a limit compares with 0.
+TEST_F(ComputedTest, AConditionWithoutAComparatorNeverHolds)
+{
+    Rig<OOROutput> r;
+    r.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2);
+    r.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10).u8(VID_LOGIC, 2);
+    r.input(1).input(2);
+    ASSERT_TRUE(r.start());
+    r.value(9, 1, 1);
+    r.value(11, 1, 2);
+    r.update();
+    EXPECT_FALSE(r.out->active()) << "9 is not above 10, and the second condition has no comparator";
+    r.value(11, 2, 1);
+    r.update();
+    EXPECT_TRUE(r.out->active());
+
+    // Likewise a condition without a limit of its own compares with 0.
+    Rig<OOROutput> noLimit;
+    noLimit.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 10);
+    noLimit.u8(VID_COMPARATOR, 2);
+    noLimit.i16(VID_COUNT, 2).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).u8(VID_COMPARATOR, 2);
+    noLimit.u8(VID_LOGIC, 2);
+    noLimit.input(1).input(2);
+    ASSERT_TRUE(noLimit.start());
+    noLimit.value(9, 1, 1);
+    noLimit.value(5, 1, 2);
+    noLimit.update();
+    EXPECT_TRUE(noLimit.out->active()) << "5 is above 0";
+}
+
+// With an auto-clear time a condition that stays true on one screen drops for one pass after that
+// time, then comes back as a fresh activation.
+TEST_F(ComputedTest, AnAutoClearedConditionDropsOnceAfterItsTime)
+{
+    Rig<OOROutput> r;
+    r.i16(VID_COUNT, 1).f64(VID_DOUBLE, 0).u8(VID_COMPARATOR, 2).u32(VID_LONG, 1000).input(1);
+    ASSERT_TRUE(r.start());
+    at(1000);
+    r.value(5, 1000);
+    const struct
+    {
+        std::uint32_t now;
+        double shown;
+    } rows[] = { { 1000, 1 }, { 1500, 1 }, { 2500, 1 }, { 2501, 0 }, { 2502, 1 }, { 3502, 1 }, { 3503, 0 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.now);
+        at(row.now);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.shown);
+    }
 }
 
 TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)

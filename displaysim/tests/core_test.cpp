@@ -148,6 +148,15 @@ TEST_F(FirmwareTest, TimedRatesOfZeroCountAsOne)
     EXPECT_EQ(clock.timedMinRate(), 4);
     clock.unsubscribe(&b);
     EXPECT_EQ(clock.timedMinRate(), 0x7FFF);
+    // Also when the zero is what is left after an unsubscription.
+    RecordingOutput c("c", 2);
+    clock.subscribe(&a, 0);
+    clock.subscribe(&b, 4);
+    clock.subscribe(&c, 0);
+    clock.unsubscribe(&b);
+    EXPECT_EQ(clock.timedMinRate(), 1);
+    clock.unsubscribe(&a);
+    clock.unsubscribe(&c);
 }
 
 TEST_F(FirmwareTest, StepTwiceWithin32MsPresentsOneFrame)

@@ -2,7 +2,10 @@
 // exports.
 #include "firmware_fixture.h"
 
+#include "displaysim/lap_timer.h"
 #include "displaysim/plugin.h"
+#include "displaysim/singletons.h"
+#include "displaysim/system_clock.h"
 #include "testing/testsupport.h"
 
 #include <dlfcn.h>
@@ -226,6 +229,45 @@ TEST_F(FirmwareTest, ButtonPinIsASetOfTheButtonsSwitch)
     EXPECT_EQ(ask(plugin, simrunner::PinGet, 10).value, 1u) << "button 1 is switch 10, state in the low byte";
     ask(plugin, simrunner::PinSet, 20001, 0, 0);
     EXPECT_EQ(ask(plugin, simrunner::PinGet, 11).value, 0u);
+}
+
+// The lap switch is bit 24 of a port: driving it to level 0 (id 1 released, id 7 or 13 pressed, as
+// they are active low) ends a lap; other bits and level 1 do not.
+TEST_F(FirmwareTest, DrivingABit24SwitchLowTriggersTheLapTimer)
+{
+    boot();
+    ASSERT_NE(displaysim::fw().lapTimer, nullptr);
+    const displaysim::LapTimer& laps = *displaysim::fw().lapTimer;
+    displaysim::fw().clock->nowMs = 4000;
+    displaysim::fw().lapTimer->trigger(); // the first lap starts here
+    ASSERT_EQ(laps.lapStartMs, 4000);
+    ASSERT_EQ(laps.lapCount, 0);
+    const struct
+    {
+        const char* name;
+        std::uint32_t id;
+        std::uint64_t value;
+        bool lap;
+    } rows[] = {
+        { "id 1 set", 1, 1, false },
+        { "id 1 released", 1, 0, true },
+        { "id 1 with only a high byte", 1, 0x100, true },
+        { "id 7 pressed", 7, 1, true },
+        { "id 7 released", 7, 0, false },
+        { "id 13 with only a high byte", 13, 0x100, true },
+        { "id 2 released (bit 19)", 2, 0, false },
+        { "id 6 pressed (bit 23)", 6, 1, false },
+        { "id 12 pressed (bit 23)", 12, 1, false },
+    };
+    std::uint32_t now = 4000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        now += 10000; // well past the 3 s a lap lasts at least
+        displaysim::fw().clock->nowMs = now;
+        const int before = laps.lapCount;
+        ask(plugin, simrunner::PinSet, row.id, row.value);
+        EXPECT_EQ(laps.lapCount, before + (row.lap ? 1 : 0));
+    }
 }
 
 TEST_F(FirmwareTest, FixedAnswers)

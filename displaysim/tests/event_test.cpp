@@ -7,6 +7,7 @@
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 
@@ -96,6 +97,18 @@ TEST_F(EventTest, ActionTypesUpTo34RunTheirOutput)
     press(3, false);
     run(20);
     EXPECT_EQ(recorder.codes, (std::vector<int> { 10, 34 })) << "10 is the fixture's own";
+}
+
+// Action types 18 and 25 to 28 are no output actions: they are not handed to the output.
+TEST_F(EventTest, ActionTypes18And25To28AreNotHandedToTheOutput)
+{
+    for (const std::uint16_t type : { 17, 18, 19, 24, 25, 26, 27, 28 })
+        events->addEvent(&recorder, 1, type, PressShort, 0);
+    press(3, true);
+    run(300);
+    press(3, false);
+    run(20);
+    EXPECT_EQ(recorder.codes, (std::vector<int> { 10, 17, 19, 24 })) << "10 is the fixture's own";
 }
 
 TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
@@ -257,6 +270,17 @@ TEST_F(EventTest, NightModeFromThePortAndFromAnInput)
     press(4, true);
     run(10);
     EXPECT_TRUE(host.brightness.empty()) << "with a night-mode input the port bit is not followed";
+}
+
+// The set-up numbers CAN ports from 1; the manager keeps the port from 0.
+TEST_F(EventTest, TheCanPortIsKeptFromZero)
+{
+    for (const std::uint8_t port : { 1, 2 }) {
+        SCOPED_TRACE(int(port));
+        const std::uint8_t value[2] = { port, 0 };
+        EXPECT_TRUE(events->loadValue(VID_CAN_PORT, value));
+        EXPECT_EQ(events->canPort(), port - 1);
+    }
 }
 
 TEST_F(EventTest, RemovingAScreensEventsKeepsTheOthers)

@@ -191,6 +191,36 @@ TEST_F(GraphicsTest, OverlappingCopiesKeepTheSource)
     EXPECT_EQ(at(0, 13), bottom);
 }
 
+// A copy record with no width or height copies one column or one row.
+TEST_F(GraphicsTest, ACopyRecordOfNoSizeCopiesOnePixelOfThatSide)
+{
+    const struct
+    {
+        const char* name;
+        int w, h;
+        int wide, high; ///< the block copied
+    } rows[] = { { "no size", 0, 0, 1, 1 }, { "no width", 0, 3, 1, 3 }, { "no height", 3, 0, 3, 1 },
+        { "both", 2, 2, 2, 2 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        gfxFillScreen(0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                gfxPutPixel(10 + x, 10 + y, 0xFF0000);
+        CopyRecord copy;
+        copy.sx = 10;
+        copy.sy = 10;
+        copy.dx = 100;
+        copy.dy = 100;
+        copy.w = row.w;
+        copy.h = row.h;
+        gfxCopyRect(copy);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(at(100 + x, 100 + y) != 0, x < row.wide && y < row.high) << x << "," << y;
+    }
+}
+
 // Saving a rectangle of the work layer as background copies every pixel of it that lies on the
 // display, the first and last rows and columns too, and nothing around it.
 TEST_F(GraphicsTest, SavingABackgroundRectangleCopiesAllOfItOnTheDisplay)

@@ -113,6 +113,20 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
     EXPECT_EQ(framReadU16(LogNvCurrent), 449);
 }
 
+// A store with more than 40 bad blocks is worn: the recorder says so and still takes its position.
+TEST_F(LogRecorderTest, AWornStoreIsReportedAndStillUsed)
+{
+    std::vector<int> bad;
+    for (int b = 100; b < 141; ++b)
+        bad.push_back(b);
+    host.markBadBlocks(bad);
+    bootWithLogging();
+    ASSERT_EQ(fw().nand->status(), 2u);
+    EXPECT_EQ(recorder().status(), LogWorn);
+    EXPECT_EQ(recorder().startBlock(), 449);
+    EXPECT_EQ(recorder().currentBlock(), 449);
+}
+
 TEST_F(LogRecorderTest, WithoutLoggingSupportNothingIsRecorded)
 {
     boot();
@@ -1002,6 +1016,31 @@ TEST_F(LapTimerTest, SpeedSamplesGiveAverageSpeedsSplitsAndTheirDeltas)
     EXPECT_EQ(restarted.bestSplits[0], 4000);
 }
 
+// Past 2^20 samples in a lap each new one weighs 1/2^20 in the average and is no longer counted.
+TEST_F(LapTimerTest, AfterAMillionSamplesEachNewOneWeighsAMillionth)
+{
+    triggerAt(4000);
+    const struct
+    {
+        std::int32_t samples;
+        double speed;
+        double average;
+        std::int32_t samplesAfter;
+    } rows[] = {
+        { 0xFFFFF, 50.0 + 1048576.0, 51.0, 0x100000 },
+        { 0x100000, 50.0 + 1048576.0, 51.0, 0x100000 },
+        { 0x200000, 50.0 - 2 * 1048576.0, 48.0, 0x200000 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.samples);
+        laps().speedSamples = row.samples;
+        laps().lapAvgSpeed = 50.0;
+        laps().speedSample(row.speed, 5000);
+        EXPECT_DOUBLE_EQ(laps().lapAvgSpeed, row.average);
+        EXPECT_EQ(laps().speedSamples, row.samplesAfter);
+    }
+}
+
 TEST_F(LapTimerTest, TheBestLapsSplitsAreKeptOverARestart)
 {
     // 10 m/s from the start: a split every 50 m, past 60 m at 6 s and past 110 m at 11 s.
@@ -1082,6 +1121,25 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
         EXPECT_NEAR(laps().lastLapMs, 16000 - 5000, 2);
         laps().positionSample(9.9997, 50.0, heading, 21000);
         EXPECT_EQ(laps().lapCount, 1) << "not crossing again";
+    }
+}
+
+// The line's ends belong to it: a crossing through either end point ends a lap.
+TEST_F(LapTimerTest, ACrossingThroughAnEndOfTheGpsLineCounts)
+{
+    for (const bool firstEnd : { true, false }) {
+        SCOPED_TRACE(firstEnd ? "first end" : "second end");
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, 5000);
+        triggerAt(5000);
+        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+        ASSERT_TRUE(laps().lineValid);
+        const double lat = firstEnd ? laps().lineALat : laps().lineBLat;
+        laps().positionSample(10.0002, lat, 90.0, 12000);
+        laps().positionSample(9.9998, lat, 90.0, 20000);
+        EXPECT_EQ(laps().lapCount, 1);
     }
 }
 

@@ -275,6 +275,7 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
         { "plain", 30, 330, 0, 300, 300, 30, 330, false },
         { "minimum above maximum", 0, 90, 100, 0, 90, 90, 0, true },
         { "a minimum above 0", 30, 330, 1200, 4200, 300, 30, 330, false },
+        { "equal bounds: the maximum a step above", 30, 330, 50, 50, 300, 30, 30, false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -291,6 +292,25 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
         EXPECT_NEAR(needle.needleAngle(), row.atMinimum * kDegree, 1e-9);
         push(0, high);
         EXPECT_NEAR(needle.needleAngle(), row.atMaximum * kDegree, 1e-9);
+        TearDown();
+        SetUp();
+    }
+    // Equal bounds: the maximum stands one step (1, also when the set-up gives a step of 0) above,
+    // at the end angle.
+    for (const bool zeroStep : { false, true }) {
+        SCOPED_TRACE(zeroStep ? "a step of 0 given" : "no step given");
+        bootGauges(
+            [zeroStep](std::uint32_t) {
+                TagList tags = pictureNeedle(30, 330, 50, 50, 6);
+                if (zeroStep)
+                    tags.f64(1035, 0);
+                return std::vector { gauge(28, tags, { { 0 } }) };
+            },
+            1);
+        auto& equal = gaugeAt<RTachoBMP>(0);
+        push(0, 50);
+        push(0, 51);
+        EXPECT_NEAR(equal.needleAngle(), 330 * kDegree, 1e-9);
         TearDown();
         SetUp();
     }

@@ -184,6 +184,13 @@ TEST(OutputBase, TheMainInputPattern)
     output.takeMainInput(4.0, 30, 1, 1);
     EXPECT_EQ(output.inputs()[0].previous, 3.0);
     EXPECT_EQ(output.stamp(), 30u);
+    // A valid output stays valid when its main input repeats its value, not when it changes.
+    output.markValid();
+    output.takeMainInput(4.0, 40, 1, 1);
+    EXPECT_TRUE(output.valid());
+    EXPECT_EQ(output.stamp(), 40u);
+    output.takeMainInput(6.0, 50, 1, 1);
+    EXPECT_FALSE(output.valid());
 }
 
 TEST_F(FirmwareTest, TheDataManagerLogsRolesOf0x03nn)

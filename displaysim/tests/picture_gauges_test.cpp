@@ -217,6 +217,29 @@ TEST_F(PictureTest, CrossHairRowsOnNormalAndReversedAxes)
     }
 }
 
+// The cross-hair field's picture: with transparency its key-coloured pixels leave the screen as it
+// was, without it they are drawn like the others.
+TEST_F(PictureTest, ACrossHairPictureSkipsItsKeyColourOnlyWhenTransparent)
+{
+    constexpr std::uint16_t kKey = 0xF81F;
+    for (const bool transparent : { true, false }) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        bootGauges(
+            [transparent](std::uint32_t) {
+                const TagList tags = field(100, 100, 40, 30, 0).u16(1033, kKey).u8(6085, transparent);
+                return std::vector { gauge(15, tags, { { 0 } }) };
+            },
+            1, kScreen);
+        std::vector<std::uint16_t> picture(40 * 30, 0x1234);
+        picture[5 * 40 + 5] = kKey;
+        pushData(0, picture.data());
+        EXPECT_EQ(pixel(100, 100), 0x1234);
+        EXPECT_EQ(pixel(105, 105), transparent ? kScreen : kKey);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PictureTest, TheMarkerAppearsOnceBothInputsArrived)
 {
     bootGauges(

@@ -324,6 +324,29 @@ TEST_F(PictureChoiceTest, ASelfTestIconOutsideTheChoicesIsNoSelfTest)
     EXPECT_EQ(shown(), 1);
 }
 
+// A choice whose picture never arrived draws nothing: the picture shown before stays.
+TEST_F(PictureChoiceTest, AChoiceWithoutItsPictureLeavesTheShownOne)
+{
+    chooser.u16(VID_COUNT, 3);
+    for (double v : { 0.0, 5.0, 9.0 })
+        chooser.f64(VID_DOUBLE, v);
+    chooser.out->onInputBytes(pictures[0], 0, BMSelectOutput::kDefaultRole);
+    chooser.out->onInputBytes(pictures[1], 0, BMSelectOutput::kFirstBitmapRole);
+    chooser.input(1);
+    chooser.reader.dataIsText = false;
+    Rig<BMSelectOutput>::at(100);
+    ASSERT_TRUE(chooser.start());
+    chooser.value(5, 10);
+    updateAt(200);
+    ASSERT_EQ(shown(), 1);
+    const std::size_t draws = chooser.reader.pointers.size();
+    chooser.value(9, 20);
+    updateAt(300);
+    EXPECT_EQ(chooser.out->currentIndex(), 2);
+    EXPECT_EQ(chooser.reader.pointers.size(), draws) << "nothing drawn";
+    EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(PictureChoiceTest, AnInitialChoiceBeyondTheLastIsTheLast)
 {
     load();

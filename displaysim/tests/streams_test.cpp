@@ -384,6 +384,32 @@ TEST_F(GpsTest, SetUpAsksForThePortAndSetsRateAndMessagesOnceTheRateIsRight)
     EXPECT_EQ(gps().chunk(), 128);
 }
 
+// Once the rate is right the rest of the port question's 100 polls runs out, then the three settings
+// go out one after the other, each 40 polls (milliseconds) after the one before, and 40 polls after
+// the last the receiver reads in full chunks.
+TEST_F(GpsTest, TheSettingsGoOutFortyPollsApart)
+{
+    for (int i = 0; i < 101; ++i)
+        gps().poll(); // the port is asked
+    Bytes portReply(20);
+    put(portReply, 8, 115200, 4);
+    parse(ubx(0x06, 0x00, portReply));
+    ASSERT_EQ(gps().state(), 5);
+    host.streamWritten[0].clear();
+    std::vector<int> sentAt;
+    int readyAt = -1;
+    for (int i = 1; i <= 400 && readyAt < 0; ++i) {
+        const std::size_t before = host.streamWritten[0].size();
+        gps().poll();
+        if (host.streamWritten[0].size() != before)
+            sentAt.push_back(i);
+        if (gps().state() == 9)
+            readyAt = i;
+    }
+    EXPECT_EQ(sentAt, (std::vector<int>{ 101, 142, 183 }));
+    EXPECT_EQ(readyAt, 224);
+}
+
 TEST_F(GpsTest, AReceiverAtAnotherRateIsSwitchedAndTheSettingSaved)
 {
     Bytes portReply(20);

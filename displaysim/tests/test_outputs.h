@@ -55,6 +55,8 @@ public:
         hasNext = true;
     }
     using Output::takeMainInput;
+    /// As a computed result would: the output stands valid until an input changes it.
+    void markValid() { valid_ = true; }
 
     struct Call
     {

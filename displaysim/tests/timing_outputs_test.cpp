@@ -126,6 +126,25 @@ TEST_F(TimingTest, ACountDownStopsAtZero)
     EXPECT_EQ(shownAfter(countdown, 5000), 0u) << "never below zero";
 }
 
+// Stopping a count-down that is not persistent writes nothing to the persistent memory.
+TEST_F(TimingTest, StoppingAPlainCountDownLeavesThePersistentMemory)
+{
+    std::vector<std::uint32_t> before;
+    for (std::uint32_t at = 0; at < 64; at += 4)
+        before.push_back(framReadU32(at));
+    Rig<CDwatchOutput> countdown;
+    countdown.u8(VID_MINUTES, 0).u8(VID_SECONDS, 30);
+    ASSERT_TRUE(countdown.start());
+    countdown.out->onEvent(0);
+    shownAfter(countdown, 2000);
+    countdown.out->onEvent(1);
+    EXPECT_EQ(countdown.out->state(), WatchStopped);
+    std::vector<std::uint32_t> after;
+    for (std::uint32_t at = 0; at < 64; at += 4)
+        after.push_back(framReadU32(at));
+    EXPECT_EQ(after, before);
+}
+
 // Event 17 starts a count-down that is stopped or reset and stops one that runs.
 TEST_F(TimingTest, EventSeventeenStartsOrStopsACountDown)
 {
@@ -268,6 +287,27 @@ TEST_F(TimingTest, AStepUpOfACountdownThatRanOutStartsFromZero)
     r.out->onEvent(3);
     r.update();
     EXPECT_DOUBLE_EQ(r.out->value(), 4.0);
+}
+
+// A distance that runs back (a reset counter) does not give the distance back: the count-down
+// goes on from where it stood.
+TEST_F(TimingTest, ADistanceCountdownNeverCountsBackUp)
+{
+    Rig<DistCountdownOutput> r;
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    ASSERT_TRUE(r.start());
+    const struct
+    {
+        double distance;
+        double left;
+    } rows[] = { { 100.0, 5.0 }, { 103.0, 2.0 }, { 20.0, 2.0 }, { 21.5, 0.5 }, { 23.0, 0.0 } };
+    std::uint32_t stamp = 1000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.distance);
+        r.value(row.distance, stamp += 1000);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), row.left);
+    }
 }
 
 // The arrival time: the shown time plus distance over speed, at most 11:59:59 ahead; nothing to go

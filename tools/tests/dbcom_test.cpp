@@ -185,7 +185,21 @@ TEST_F(Dbcom, TheNetworkManagementSetGivesItsRangesAndDefaults)
         { "GenNodSleepTime", 6, 0, 0, 1000000, std::nullopt, "" },
         { "GenNWMApBusSleep", 2, 2, 0, 0, std::nullopt, "apBusSleep()" },
         { "GenNWMTalkNM", 2, 2, 0, 0, std::nullopt, "TalkNM()" },
+        { "GenNWMApCanNormal", 2, 2, 0, 0, std::nullopt, "apCanNormal()" },
+        { "GenNWMApCanOff", 2, 2, 0, 0, std::nullopt, "apCanOff()" },
+        { "GenNWMApCanOn", 2, 2, 0, 0, std::nullopt, "apCanOn()" },
+        { "GenNWMApCanSleep", 2, 2, 0, 0, std::nullopt, "apCanSleep()" },
+        { "GenNWMApCanWakeUp", 2, 2, 0, 0, std::nullopt, "apCanWakeUp()" },
+        { "GenNWMGotoMode_Awake", 2, 2, 0, 0, std::nullopt, "GotoMode_Awake()" },
+        { "GenNWMGotoMode_BusSleep", 2, 2, 0, 0, std::nullopt, "GotoMode_BusSleep()" },
+        { "NWM-Botschaft", 8, 3, 0, 0, 0, "" },
+        { "NWM-Knoten", 6, 3, 0, 0, 0, "" },
+        { "NWM-WakeupAllowed", 10, 3, 0, 0, 2, "" },
+        { "NodeLayerModules", 6, 2, 0, 0, std::nullopt, "" },
     });
+    EXPECT_EQ(rowNamed(rows, "NWM-Botschaft").enumValues, "nein\r\nja");
+    EXPECT_EQ(rowNamed(rows, "NWM-Knoten").enumValues, "nein\r\nja");
+    EXPECT_EQ(rowNamed(rows, "NWM-WakeupAllowed").enumValues, "No\r\nYes");
 }
 
 TEST_F(Dbcom, TheBaseSetGivesItsRangesAndDefaults)

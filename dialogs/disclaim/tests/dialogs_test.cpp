@@ -392,6 +392,46 @@ TEST(BetaNotice, TitleAndTextAreCentred)
     EXPECT_GT(body.right - body.left, 400) << "a line takes as many words as fit";
 }
 
+// The notice's text is set in a 14-pixel bold font: its lines follow one another at the line height
+// of that font.
+TEST(BetaNotice, TheTextsLinesAreOneFourteenPixelLineApart)
+{
+    std::vector<int> lineTops;
+    wxt::DialogAnswerer answerer("beta-line-pitch", [&](wxDialog* d) {
+        const wxRect client(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize());
+        qor::testing::pumpUntil([&] {
+            const wxImage shot = wxt::grabScreen(client);
+            lineTops.clear();
+            if (!shot.IsOk())
+                return false;
+            bool inLine = false;
+            for (int y = 48; y < std::min(shot.GetHeight(), 155); ++y) {
+                bool red = false;
+                for (int x = 0; x < shot.GetWidth() && !red; ++x)
+                    red = shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60;
+                if (red && !inLine)
+                    lineTops.push_back(y);
+                inLine = red;
+            }
+            return lineTops.size() >= 2;
+        });
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(displayBetaVersionDialog(1), 2);
+    wxFont font(wxFontInfo(wxSize(0, 14)).FaceName("Arial").Bold());
+    if (!font.IsOk())
+        font = wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).Bold());
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(font);
+    const int pitch = dc.GetTextExtent("Ag").y;
+    ASSERT_GE(lineTops.size(), 2u);
+    for (std::size_t i = 1; i < lineTops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lineTops[i] - lineTops[i - 1], pitch);
+    }
+}
+
 TEST(BetaNotice, KeysAndButtons)
 {
     struct Case
@@ -421,6 +461,12 @@ TEST(BetaNotice, KeysAndButtons)
             },
             2 },
         { "space on the focused accept button", [](wxDialog* d) { pressAndExpectEnd(d, WXK_SPACE); }, 1 },
+        { "a letter leaves the focus on the accept button, then space",
+            [](wxDialog* d) {
+                wxt::pressKey(d, 'A');
+                pressAndExpectEnd(d, WXK_SPACE);
+            },
+            1 },
         { "decline clicked", [](wxDialog* d) { wxt::clickButton(d, wxID_CANCEL); }, 2 },
         { "mouse on the decline button",
             [](wxDialog* d) {

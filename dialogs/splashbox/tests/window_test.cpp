@@ -145,6 +145,20 @@ TEST_F(Splash, CloseFromAnotherThreadRunsTheCallback)
     EXPECT_FALSE(Splashbox::instance().shown);
 }
 
+// The window needs the host's toolkit application: without one the splash is not shown.
+TEST_F(Splash, WithoutAToolkitApplicationNothingIsShown)
+{
+    wxAppConsole* const app = wxApp::GetInstance();
+    wxApp::SetInstance(nullptr);
+    splashbox::show(nullptr, false);
+    const bool shown = !gone();
+    wxApp::SetInstance(app);
+    EXPECT_FALSE(shown);
+    // With the application back it is shown.
+    splashbox::show(nullptr, false);
+    EXPECT_FALSE(gone());
+}
+
 TEST_F(Splash, ASecondShowDoesNothing)
 {
     splashbox::show(nullptr, false);

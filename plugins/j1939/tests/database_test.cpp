@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -208,6 +209,46 @@ TEST_F(J1939DatabaseTest, AddressRunWritesSourceAndDestinationOnce)
     EXPECT_EQ(CanId("EEC1"), 0x18FEF121u);
     EXPECT_EQ(UpdateMessageAddress(Direction::transmit, Message("EEC2").get(), Node("Eng").get(), &newId), 0);
     EXPECT_EQ(CanId("EEC2"), 0x0CF00421u);
+}
+
+// Without a message there is no identifier to read: the identifier changes answer 3, the copy's
+// address set-up 4 (nothing to work on), and no identifier is handed back.
+TEST_F(J1939DatabaseTest, WithoutAMessageTheIdentifierChangesAnswerTheirFailure)
+{
+    Open(J1939Body());
+    const struct
+    {
+        const char* name;
+        std::function<int(std::uint32_t*)> run;
+        int expected;
+    } rows[] = {
+        {"set identifier", [](std::uint32_t*) { return SetMessageId(nullptr, 0x18FEF121); }, 3},
+        {"set destination", [](std::uint32_t* id) { return SetMessageDestination(nullptr, 0x33, id); }, 3},
+        {"node address",
+            [&](std::uint32_t* id) {
+                return UpdateMessageAddress(Direction::transmit, nullptr, Node("Eng").get(), id);
+            },
+            3},
+        {"copy without message",
+            [&](std::uint32_t* id) {
+                return PrepareMessageAddress(true, false, database.get(), nullptr, Node("Eng").get(), id);
+            },
+            4},
+        {"copy without database",
+            [&](std::uint32_t* id) {
+                return PrepareMessageAddress(
+                    true, false, nullptr, Message("EEC1").get(), Node("Eng").get(), id);
+            },
+            4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::uint32_t newId = 7;
+        EXPECT_EQ(row.run(&newId), row.expected);
+        EXPECT_EQ(newId, 7u);
+    }
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    EXPECT_TRUE(ui.texts().empty());
 }
 
 TEST_F(J1939DatabaseTest, UsedIdentifierIsReportedAndTheRunGoesOn)

@@ -160,6 +160,155 @@ TEST_F(J1939DialogTest, RxDialogStartsOnTheRememberedChoiceWithTheNameFieldOff)
     EXPECT_TRUE(ui.texts().empty()); // no name checks outside choice 0
 }
 
+// Only a Tx message whose source is already set for another sender loses the unchanged choice; the
+// note on the other node shows whenever the message is used elsewhere.
+TEST_F(J1939DialogTest, UnchangedChoiceIsOffOnlyForATxMessageWithItsSourceSetElsewhere)
+{
+    struct Case
+    {
+        const char* name;
+        bool tx;
+        bool usedElsewhere;
+        bool sourceSet;
+        bool unchangedEnabled;
+    };
+    const Case cases[] = {
+        {"tx used elsewhere with source", true, true, true, false},
+        {"tx used elsewhere without source", true, true, false, true},
+        {"tx only here with source", true, false, true, true},
+        {"rx used elsewhere with source", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignQuestion question = Question(c.usedElsewhere, c.sourceSet, 1, "EEC1_Brake");
+        bool unchangedEnabled = !c.unchangedEnabled;
+        bool noteShown = !c.usedElsewhere;
+        std::string shot = std::string("j1939-unchanged-") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
+            unchangedEnabled = child<wxRadioButton>(dialog, kIdChoiceUnchanged)->IsEnabled();
+            noteShown = child<wxStaticText>(dialog, kIdUsedElsewhereNote)->IsShown();
+            clickButton(dialog, wxID_CANCEL);
+        });
+        EXPECT_FALSE(c.tx ? dialogs.ShowTxAssign(question) : dialogs.ShowRxAssign(question));
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(unchangedEnabled, c.unchangedEnabled);
+        EXPECT_EQ(noteShown, c.usedElsewhere);
+    }
+}
+
+// A remembered choice the dialog does not offer (none yet, or one of a dialog with more choices)
+// starts on the copy, with its name field on.
+TEST_F(J1939DialogTest, UnknownRememberedChoiceStartsOnTheCopy)
+{
+    struct Case
+    {
+        const char* name;
+        int kind; ///< 0 tx, 1 rx, 2 insert node
+        int choice;
+    };
+    const Case cases[] = {
+        {"tx none", 0, -1},
+        {"tx one past the last", 0, 3},
+        {"rx one past the last", 1, 4},
+        {"insert node one past the last", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignQuestion assign = Question(false, false, c.choice, "EEC1_Brake");
+        InsertNodeQuestion insert;
+        insert.database = database.get();
+        insert.nodeName = "'Eng'";
+        insert.newName = "Eng_Copy_1";
+        insert.addressText = "0x44";
+        insert.choice = c.choice;
+        const int nameId = c.kind == 2 ? kIdNewNodeName : kIdNewMessageName;
+        std::vector<int> checked;
+        bool nameEnabled = false;
+        std::string shot = std::string("j1939-unknown-choice-") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
+            for (int id : {kIdChoiceDuplicate, kIdChoiceUnchanged, kIdChoiceSetSource,
+                     kIdChoiceGlobalDestination, kIdChoiceNodeDestination}) {
+                const auto* button = dynamic_cast<wxRadioButton*>(dialog->FindWindow(id));
+                if (button && button->GetValue())
+                    checked.push_back(id);
+            }
+            nameEnabled = child<wxTextCtrl>(dialog, nameId)->IsEnabled();
+            clickButton(dialog, wxID_CANCEL);
+        });
+        if (c.kind == 0)
+            dialogs.ShowTxAssign(assign);
+        else if (c.kind == 1)
+            dialogs.ShowRxAssign(assign);
+        else
+            dialogs.ShowInsertNode(insert);
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(checked, (std::vector<int>{kIdChoiceDuplicate}));
+        EXPECT_TRUE(nameEnabled);
+    }
+}
+
+// In every dialog the names stand in two columns: the labels one under the other, each field right
+// of its label on its row, the fields reaching to the dialog's right margin.
+TEST_F(J1939DialogTest, NameRowsStandInTwoColumnsAcrossTheDialog)
+{
+    AssignQuestion tx = Question(false, false, 1, "EEC1_Brake");
+    InsertNodeQuestion insert;
+    insert.database = database.get();
+    insert.nodeName = "'Eng'";
+    insert.newName = "Eng_Copy_1";
+    insert.addressText = "0x44";
+    bool dontShow = false;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        std::vector<const char*> labels;
+        std::vector<int> fields;
+    };
+    const Case cases[] = {
+        {"tx assignment", [&] { dialogs.ShowTxAssign(tx); }, {"Assign message ", "to node "},
+            {kIdMessageName, kIdNodeName}},
+        {"insert node copy", [&] { dialogs.ShowInsertNode(insert); }, {"Node name:", "Node address:"},
+            {kIdNewNodeName, kIdNodeAddress}},
+        {"removal", [&] { dialogs.ShowRemoval(true, 0, "'RQST'", "'Eng'", dontShow); },
+            {"Remove message ", "from node "}, {kIdMessageName, kIdNodeName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<wxRect> labels, fields;
+        int margin = 0; // the client width less the dialog's border of 10
+        std::string shot = std::string("j1939-name-rows-") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
+            for (const char* text : c.labels) {
+                const wxWindow* label = wxWindow::FindWindowByLabel(text, dialog);
+                labels.push_back(label ? label->GetRect() : wxRect());
+            }
+            for (int id : c.fields)
+                fields.push_back(child<wxWindow>(dialog, id)->GetRect());
+            margin = dialog->GetClientSize().x - 10;
+            dialog->EndModal(dialog->FindWindow(wxID_NO) ? wxID_NO : wxID_CANCEL);
+        });
+        c.show();
+        ASSERT_EQ(answerer.count(), 1);
+        ASSERT_EQ(labels.size(), 2u);
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(labels[1].x, labels[0].x);
+        EXPECT_GT(labels[1].y, labels[0].GetBottom());
+        EXPECT_EQ(fields[1].x, fields[0].x);
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(labels[i].width, 0);
+            EXPECT_GT(fields[i].x, labels[i].GetRight());
+            const int middle = labels[i].y + labels[i].height / 2;
+            EXPECT_TRUE(middle >= fields[i].y && middle <= fields[i].GetBottom()) << "on the field's row";
+            EXPECT_EQ(fields[i].GetRight() + 1, margin);
+        }
+    }
+}
+
 // The address is checked as typed, up to 16 bits (a node taking it keeps the low 8 bits).
 TEST_F(J1939DialogTest, InsertNodeDialogRefusesAnAddressBeyondSixteenBits)
 {

@@ -537,6 +537,47 @@ TEST_F(J1939EventTest, RemovingTheLastSenderOffersTheNullAddresses)
     }
 }
 
+// A removal event whose data holds no relation (only the message or signal and the node, as an
+// assignment's does) is no removal: nothing is asked, answered or changed.
+TEST_F(J1939EventTest, ARemovalWithoutItsRelationDoesNothing)
+{
+    Open(EventBody());
+    dialogs.answers = {{true}};
+    auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeTxMessageData,
+        ISigbaseNodeTxMessageData>("test", Db().FindMessage("EEC1"), Db().FindNode("Eng"), &Db(),
+        document.get());
+    com::LONG before = -1;
+    ASSERT_EQ(data->get_Succeeded(&before), com::S_OK);
+    OnRemoveTxMessage(data.get(), true, dialogs);
+    com::LONG after = -1;
+    ASSERT_EQ(data->get_Succeeded(&after), com::S_OK);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    // The same message and node with their relation: the last sender's removal is asked.
+    EXPECT_EQ(RemoveTx("Eng", "EEC1"), 0);
+    EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"remove-tx-0"}));
+
+    // The same for the last received signal of a message.
+    dialogs.answers = {{true, 1}};
+    DragRx("Eng", "RQST");
+    for (std::size_t i = 0; i < 3; ++i)
+        RemoveRx("Eng", "RQST", i);
+    dialogs.asked.clear();
+    dialogs.answers = {{true}};
+    editor::VMessageSignalAd* last = Db().FindMessage("RQST")->GetMessageSignals().at(3);
+    auto signal = editor::automation::MakeObject<editor::automation::VSgbCOMNodeRxMappedSignalData,
+        ISigbaseNodeRxMappedSignalData>("test", last, Db().FindNode("Eng"), &Db(), document.get());
+    ASSERT_EQ(signal->get_Succeeded(&before), com::S_OK);
+    OnRemoveRxSignal(signal.get(), true, dialogs);
+    ASSERT_EQ(signal->get_Succeeded(&after), com::S_OK);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(CanId("RQST"), 0x18EA0000u);
+    RemoveRx("Eng", "RQST", 3);
+    EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"remove-rx-0"}));
+}
+
 TEST_F(J1939EventTest, RemovalAnswerIsKeptWhenTheDialogIsSwitchedOff)
 {
     Open(EventBody("BO_ " + Extended(0x18EB0000) + " TP: 8 Brake\n"));
