@@ -288,6 +288,10 @@ TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
         const int x = grid.columnWidth + 3;
         EXPECT_EQ(pixel(x, grid.rowHeight * 5 + 3), wxColour(222, 222, 222));
         EXPECT_EQ(pixel(x, grid.rowHeight * 3 + 3), wxColour(255, 255, 255));
+        // the grid lines, between two empty cells of row 2 and along the top, in the page's grey
+        const wxColour lines(198, 198, 198);
+        EXPECT_EQ(pixel(grid.frame.left + grid.columnWidth * 3, grid.frame.top + grid.rowHeight * 3 + 3), lines);
+        EXPECT_EQ(pixel(grid.frame.left + grid.columnWidth * 3 + 3, grid.frame.top), lines);
         EXPECT_EQ(compareGolden(image, "layout_dlc4_byte5.png", 8), "");
     });
 }
