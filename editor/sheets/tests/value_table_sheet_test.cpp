@@ -159,6 +159,26 @@ TEST_F(ValueTableSheetTest, ADbcDatabaseShowsTheUsageInTheCommentBox)
     }
 }
 
+// A DBC file writes a table's name but not its comment: the name box is editable, the comment box
+// (which shows the usage) is not.
+TEST_F(ValueTableSheetTest, ADbcFileLetsTheNameBeEditedButNotTheComment)
+{
+    ASSERT_TRUE(db().CanWriteValueTableName());
+    ASSERT_FALSE(db().CanWriteValueTableComment());
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
+    bool nameEnabled = false;
+    bool commentEnabled = true;
+    DialogAnswerer answerer("value-table-sheet-boxes", [&](wxDialog* shown) {
+        nameEnabled = testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kNameEdit)->IsEnabled();
+        commentEnabled = testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kCommentEdit)->IsEnabled();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_TRUE(nameEnabled);
+    EXPECT_FALSE(commentEnabled);
+}
+
 TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
 {
     auto gear = view("Gear");
