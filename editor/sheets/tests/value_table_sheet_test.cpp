@@ -5,6 +5,7 @@
 #include "editor/sheets/tests/sheet_test_support.h"
 
 #include "editor/adapters/value_table_ad.h"
+#include "editor/sheets/comment_page.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/shell/settings.h"
@@ -177,6 +178,28 @@ TEST_F(ValueTableSheetTest, ADbcFileLetsTheNameBeEditedButNotTheComment)
     EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
     EXPECT_TRUE(nameEnabled);
     EXPECT_FALSE(commentEnabled);
+}
+
+// Without a word from the sheet, a comment page may be edited exactly when the object may change.
+TEST_F(ValueTableSheetTest, ACommentPageIsEditableOnlyWhereTheObjectMayChange)
+{
+    const struct
+    {
+        const char* name;
+        bool readOnly;
+        bool editable;
+    } cases[] = { { "writable file", false, true }, { "read-only file", true, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(c.readOnly ? document->OpenReadOnly(path, true) : document->OnOpenDocument(path));
+        auto gear = view("Gear");
+        VSgbCommentDialog page(*gear);
+        EXPECT_EQ(page.IsEditable(), c.editable);
+        EXPECT_EQ(page.GetText(), gear->GetComment());
+        gear.reset();
+        document.reset();
+    }
 }
 
 TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
