@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 
 #include <algorithm>
@@ -110,6 +111,26 @@ TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
             sorted.push_back(tree->GetText(child));
         EXPECT_EQ(sorted, (std::vector<std::string> { "A", "B", "C" }));
     }
+    frame->Destroy();
+}
+
+// A cut item is drawn in the grey of disabled text until it is marked back; its siblings stay as they were.
+TEST(ExplorerTreeCut, ACutItemIsGreyUntilItIsMarkedBack)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "cut");
+    auto* tree = new VSgbExplTreeView(frame);
+    VSgbTreeItem cut = tree->Insert(nullptr, VSgbTreeItems::Last(), "cut", 0, 0);
+    VSgbTreeItem kept = tree->Insert(nullptr, VSgbTreeItems::Last(), "kept", 0, 0);
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    EXPECT_FALSE(tree->IsCut(cut));
+    tree->SetCut(cut, true);
+    EXPECT_TRUE(tree->IsCut(cut));
+    EXPECT_EQ(tree->GetItemTextColour(wxTreeItemId(cut)), grey);
+    EXPECT_FALSE(tree->IsCut(kept));
+    EXPECT_NE(tree->GetItemTextColour(wxTreeItemId(kept)), grey);
+    EXPECT_FALSE(tree->IsCut(nullptr));
+    tree->SetCut(cut, false);
+    EXPECT_FALSE(tree->IsCut(cut));
     frame->Destroy();
 }
 
