@@ -234,6 +234,35 @@ TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
 namespace editor {
 namespace {
 
+// A click on the sorted column's title turns its order round; a click on another title sorts by
+// that column in the order last chosen.
+TEST_F(ValueTableSheetTest, TitleClicksSortTheDescriptions)
+{
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    std::vector<std::vector<std::string>> orders;
+    DialogAnswerer answerer("value-table-sort", [&](wxDialog* shown) {
+        CGridListCtrlEx& list = *sheet.DescriptionsPage().List();
+        const auto column = [&list](int index) {
+            std::vector<std::string> texts;
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                texts.push_back(list.GetItemText(row, index));
+            return texts;
+        };
+        orders.push_back(column(1));
+        for (int clicked : { 0, 0, 1, 1 }) {
+            list.onColumnClick(clicked);
+            orders.push_back(column(1));
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(orders,
+        (std::vector<Texts> { { "park", "drive" }, { "drive", "park" }, { "park", "drive" }, { "drive", "park" },
+            { "park", "drive" } }));
+}
+
 TEST_F(ValueTableSheetTest, EscapeOnAChangedDescriptionsPageAsksFirst)
 {
     namespace pui = platform::ui;
