@@ -146,6 +146,7 @@ TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
             EXPECT_EQ(Get(message, u"Id").result.v.lVal, expected[i].second);
             EXPECT_EQ(Get(message, u"Dlc").result.v.lVal, 8);
             EXPECT_EQ(Get(message, u"Comment").result.v.vt, com::VT_BSTR);
+            EXPECT_EQ(Get(message, u"").hr, com::DISP_E_UNKNOWNNAME) << "no nameless member";
         }
         for (int outside : { 0, 4 }) {
             Answer none = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(outside) });
