@@ -134,6 +134,29 @@ TEST(ExplorerTreeCut, ACutItemIsGreyUntilItIsMarkedBack)
     frame->Destroy();
 }
 
+// The tree's width is kept for the next window whenever it changes, but a tree pressed to nothing
+// keeps the width it had.
+TEST(ExplorerTreeWidth, EveryWidthButNoneIsKeptForTheNextWindow)
+{
+    const int stored = GetExplorerSplitterWidth();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "width");
+    auto* tree = new VSgbExplTreeView(frame);
+    const auto resize = [tree](int width) {
+        tree->SetSize(width, 100);
+        wxSizeEvent event(tree->GetSize(), tree->GetId());
+        event.SetEventObject(tree);
+        tree->HandleWindowEvent(event);
+    };
+    SetExplorerSplitterWidth(150);
+    resize(0);
+    EXPECT_EQ(tree->GetSize().x, 0);
+    EXPECT_EQ(GetExplorerSplitterWidth(), 150);
+    resize(90);
+    EXPECT_EQ(GetExplorerSplitterWidth(), 90);
+    frame->Destroy();
+    SetExplorerSplitterWidth(stored);
+}
+
 // The toolkit's tree puts an item first, last or after its sibling as the tree in memory does.
 TEST(ExplorerTreeInsert, AnItemGoesFirstLastOrAfterItsSibling)
 {
