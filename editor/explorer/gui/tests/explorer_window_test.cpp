@@ -134,6 +134,29 @@ TEST(ExplorerTreeCut, ACutItemIsGreyUntilItIsMarkedBack)
     frame->Destroy();
 }
 
+// A null item (no item) has no image, parent, sibling or expansion, and a text change on it does
+// nothing; a top-level item's parent is none either.
+TEST(ExplorerTreeNullItem, NoItemAnswersNothing)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "null");
+    auto* tree = new VSgbExplTreeView(frame);
+    VSgbTreeItem top = tree->Insert(nullptr, VSgbTreeItems::Last(), "top", 3, 4);
+    VSgbTreeItem below = tree->Insert(top, VSgbTreeItems::Last(), "below", 3, 4);
+    EXPECT_EQ(tree->GetImage(nullptr, false), -1);
+    EXPECT_EQ(tree->GetImage(nullptr, true), -1);
+    EXPECT_EQ(tree->GetImage(top, false), 3);
+    EXPECT_EQ(tree->Parent(nullptr), nullptr);
+    EXPECT_EQ(tree->Parent(top), nullptr);
+    EXPECT_EQ(tree->Parent(below), top);
+    EXPECT_EQ(tree->NextSibling(nullptr), nullptr);
+    tree->Expand(top, true);
+    EXPECT_TRUE(tree->IsExpanded(top));
+    EXPECT_FALSE(tree->IsExpanded(nullptr));
+    tree->SetText(nullptr, "none");
+    EXPECT_EQ(tree->GetText(top), "top");
+    frame->Destroy();
+}
+
 // The tree's width is kept for the next window whenever it changes, but a tree pressed to nothing
 // keeps the width it had.
 TEST(ExplorerTreeWidth, EveryWidthButNoneIsKeptForTheNextWindow)
