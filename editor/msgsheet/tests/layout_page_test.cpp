@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace editor {
@@ -273,6 +274,27 @@ TEST_F(LayoutPageTest, ASunkenFrameSurroundsTheGridAndItsScrollBar)
         EXPECT_EQ(at(x, area.GetBottom() + 2), *wxWHITE);
         EXPECT_EQ(at(x, y), wxColour(0, 0, 255)); // the grid itself is not painted over
     });
+}
+
+// The page's buttons and the bit index box stand in one column of one width, the buttons of one height.
+TEST_F(LayoutPageTest, TheButtonsFormOneColumn)
+{
+    using D = VSgbMessageLayoutDialog;
+    Open(kTwoOrders);
+    std::map<int, wxRect> parts;
+    Run("layout-buttons", [&] {
+        for (int id : { D::kArrange, D::kToFront, D::kToBack, D::kAdd, D::kRemove, D::kBitIndexGroup })
+            parts[id] = Page().GetSafeWnd()->FindWindow(id)->GetRect();
+    });
+    ASSERT_EQ(parts.size(), 6u);
+    const wxRect& arrange = parts[D::kArrange];
+    for (const auto& [id, rect] : parts) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rect.x, arrange.x);
+        EXPECT_EQ(rect.width, arrange.width);
+        if (id != D::kBitIndexGroup)
+            EXPECT_EQ(rect.height, arrange.height);
+    }
 }
 
 TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
