@@ -135,6 +135,30 @@ TEST_F(CommonAttributesTest, ClicksOnTheFocusedRowWorkItsBoxAndOpenItsValue)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// The list and the buttons keep one margin to the dialog's left, right and bottom edges.
+TEST_F(CommonAttributesTest, TheListAndButtonsKeepOneMarginToTheEdges)
+{
+    open(false);
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    wxRect list;
+    wxRect ok;
+    wxRect help;
+    wxSize client;
+    DialogAnswerer answerer("common-attributes-margins", [&](wxDialog* shown) {
+        list = dialog.List()->GetRect();
+        ok = shown->FindWindow(wxID_OK)->GetRect();
+        help = shown->FindWindow(wxID_HELP)->GetRect();
+        client = shown->GetClientSize();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const int left = list.x;
+    EXPECT_GT(left, 0);
+    EXPECT_NEAR(client.x - (help.x + help.width), left, 1) << "right of Help";
+    EXPECT_NEAR(client.y - (ok.y + ok.height), left, 1) << "below the buttons";
+    EXPECT_EQ(ok.y, help.y);
+}
+
 TEST_F(CommonAttributesTest, OkStoresTheCheckedValueOnEverySelectedRow)
 {
     InstallGridMakers();
