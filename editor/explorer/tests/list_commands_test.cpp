@@ -849,6 +849,19 @@ TEST_F(ListMultiplexCommandsTest, CategoriesRefillTheListOnlyAfterOk)
     EXPECT_GT(rows->inserts, 0) << "OK shows the owner again";
 }
 
+// Export List to CSV is offered once the program has the export, which then gets the list's document.
+TEST_F(ListCommandsTest, ExportListToCsvGoesToTheInstalledExport)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    EXPECT_EQ(commands->IsEnabled(290), std::optional<bool>(false)) << "no export in the program";
+    commands->Execute(290);
+    std::vector<VSgbDatabaseDocument*> exported;
+    ExplorerCommandHooks().exportListToCsv = [&](VSgbDatabaseDocument& asking) { exported.push_back(&asking); };
+    ASSERT_EQ(commands->IsEnabled(290), std::optional<bool>(true));
+    commands->Execute(290);
+    EXPECT_EQ(exported, std::vector<VSgbDatabaseDocument*> { document.get() });
+}
+
 // New in the messages list makes one message, from the selected row or, with none, from the folder
 // the list shows, as one undo step.
 TEST_F(ListCommandsTest, NewMakesOneMessageFromTheSelectedRowOrTheFolder)
