@@ -223,6 +223,18 @@ struct PlugIn
             EXPECT_EQ(dispatch->Invoke(3, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &params,
                           nullptr, nullptr, nullptr),
                 platform::com::S_OK);
+            // Only its four members are known, by name or by number.
+            std::u16string unknown = u"NoSuchMember";
+            platform::com::OLECHAR* names[] = { unknown.data() };
+            platform::com::DISPID id = 7;
+            EXPECT_EQ(dispatch->GetIDsOfNames(platform::com::IID_NULL, names, 1, 0, &id),
+                platform::com::DISP_E_UNKNOWNNAME);
+            platform::com::DISPPARAMS none;
+            for (platform::com::DISPID outside : { 0, 5 }) {
+                const platform::com::HRESULT hr = dispatch->Invoke(outside, platform::com::IID_NULL, 0,
+                    platform::com::DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+                EXPECT_EQ(hr, platform::com::DISP_E_MEMBERNOTFOUND) << outside;
+            }
         } else if (kind == kEventMessageTxMethod) {
             ComPtr<IZurividIdgTxMethod> query;
             ASSERT_EQ(

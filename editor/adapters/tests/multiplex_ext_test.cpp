@@ -138,6 +138,15 @@ TEST_F(MultiplexExt, RowsReadThroughTheProvider)
     EXPECT_EQ(a.GetMultiplexingText(), "Sel = 1-3;7");
     // Rows whose ranges share a value are present together: A and B on the same bits overlap.
     EXPECT_EQ(b.SetOffset(8, db()).Type(), 65);
+
+    // A copy equals its row and takes its ranges back on assignment; another row differs.
+    VMultiplexExtAd copy(rowA);
+    EXPECT_TRUE(copy == rowA);
+    EXPECT_TRUE(rowA == rowA);
+    EXPECT_FALSE(rowA == rowB);
+    copy = rowA;
+    EXPECT_EQ(copy.GetValueRangesText(), rowA.GetValueRangesText());
+    EXPECT_TRUE(copy == rowA);
 }
 
 } // namespace

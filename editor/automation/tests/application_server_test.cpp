@@ -137,6 +137,8 @@ TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
         ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
         com::IDispatch* list = messages.result.v.pdispVal;
         EXPECT_EQ(Get(list, u"Count").result.v.lVal, 3);
+        for (com::IDispatch* object : { application.get(), opened.get(), list })
+            EXPECT_EQ(Get(object, u"").hr, com::DISP_E_UNKNOWNNAME) << "no nameless member";
         const std::vector<std::pair<std::string, int>> expected { { "M1", 100 }, { "M2", 200 }, { "M3", 300 } };
         for (int i = 0; i < 3; ++i) {
             Answer item = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(i + 1) });
@@ -146,6 +148,7 @@ TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
             EXPECT_EQ(Get(message, u"Id").result.v.lVal, expected[i].second);
             EXPECT_EQ(Get(message, u"Dlc").result.v.lVal, 8);
             EXPECT_EQ(Get(message, u"Comment").result.v.vt, com::VT_BSTR);
+            EXPECT_EQ(Get(message, u"").hr, com::DISP_E_UNKNOWNNAME) << "no nameless member";
         }
         for (int outside : { 0, 4 }) {
             Answer none = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(outside) });

@@ -182,6 +182,33 @@ TEST_F(ColumnsTest, TransmittedMessageRowsAnswerAsTheirRelation)
     EXPECT_TRUE(answered);
 }
 
+// The built-in columns answer by the row's type: a signal lists its messages, and in an ARINC 825
+// database a transmitted message's row shows the identifier's fields as its message's row does.
+TEST_F(ColumnsTest, TheBuiltInColumnsAnswerByTheRowsType)
+{
+    EXPECT_EQ(PlugInColumnTexts(*document, 10, *db().FindSignal("A"), db()), std::vector<std::string> { "M1" });
+
+    const std::string arinc = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1
+BO_ 2281701376 Fields: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ "ProtocolType" STRING ;
+BA_DEF_DEF_ "ProtocolType" "";
+BA_ "ProtocolType" "ARINC825";
+)",
+        "arinc.dbc");
+    VSgbDatabaseDocument other;
+    ASSERT_TRUE(other.OnOpenDocument(arinc));
+    VSgbDatabase& fields = other.GetDatabase();
+    VMessageAd* message = fields.FindMessage("Fields");
+    ASSERT_NE(message, nullptr);
+    VNodeTxMsgAd* sent = fields.FindRelationByIds(*fields.FindNode("N1"), *message);
+    ASSERT_NE(sent, nullptr);
+    const std::vector<std::string> messageCells = PlugInColumnTexts(other, 8, *message, fields);
+    ASSERT_EQ(messageCells.size(), 2u);
+    EXPECT_NE(messageCells[0], "<n.a.>");
+    EXPECT_EQ(PlugInColumnTexts(other, 35, *sent, fields), messageCells);
+}
+
 TEST_F(ColumnsTest, OpeningEventLetsPlugInsRegisterColumns)
 {
     SetPlugInEventHandler([&](int kind, com::IUnknown* argument) {

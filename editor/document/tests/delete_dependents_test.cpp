@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -453,6 +454,42 @@ TEST_F(DeleteDependentsTest, TheGenericMessageDeleteKeepsASignalAnotherMessageMa
     UndoTo(steps);
     EXPECT_NE(db().FindMessage("M2"), nullptr);
     EXPECT_NE(db().FindSignal("A"), nullptr);
+}
+
+// A message takes the extended multiplexing rows of its own signals along and leaves those of other
+// messages; Undo brings the file back row for row.
+TEST_F(DeleteFixture, AMessageTakesOnlyItsOwnMultiplexingRows)
+{
+    OpenDocument(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ A m1 : 8|8@1+ (1,0) [0|255] "" N1
+BO_ 200 M2: 8 N1
+ SG_ Sel M : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ B m2 : 8|8@1+ (1,0) [0|255] "" N1
+SG_MUL_VAL_ 100 A Mux 1-1;
+SG_MUL_VAL_ 200 B Sel 2-4;
+)",
+        "own_rows.dbc");
+    app.Settings().automaticDlcAdaption = false;
+    const std::vector<std::string> before = Rows();
+    const auto rows = [this] {
+        std::set<std::string> texts;
+        for (VMultiplexExtAd* row : db().GetMultiplexExtList())
+            texts.insert(row->GetMultiplexedSignalAd().GetMessageAd().GetName() + "."
+                + row->GetMultiplexedSignalAd().GetSignalAd().GetName() + " " + row->GetValueRangesText());
+        return texts;
+    };
+    ASSERT_EQ(rows(), (std::set<std::string> { "M1.A 1-1", "M2.B 2-4" }));
+    const std::size_t steps = UndoSteps();
+    app.Settings().noConfirmForObjectsDeletion = false;
+    ASSERT_TRUE(document->DeleteMessageWithDependents(*db().FindMessage("M1"), nullptr));
+    EXPECT_EQ(db().FindMessage("M1"), nullptr);
+    EXPECT_EQ(rows(), (std::set<std::string> { "M2.B 2-4" }));
+    while (UndoSteps() > steps)
+        ASSERT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(rows(), (std::set<std::string> { "M1.A 1-1", "M2.B 2-4" }));
+    ExpectRows(before);
 }
 
 } // namespace

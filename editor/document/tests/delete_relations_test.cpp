@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,53 @@ TEST_F(ReceptionEntriesTest, AnEndedTransmissionDeletesTheEntriesNamingItsNodeOn
         EXPECT_EQ(Transmitters(), c.left);
         EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
         EXPECT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
+    }
+}
+
+// A mapping takes the rows it is multiplexed by, or as multiplexor the rows it switches; rows of its
+// other signals and of other messages stay, and so do their signals' multiplexed flags.
+TEST_F(DeleteFixture, AMappingTakesOnlyTheMultiplexingRowsItIsPartOf)
+{
+    constexpr char kRows[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ A m1 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m2 : 16|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ C m3 : 8|8@1+ (1,0) [0|255] "" N2
+SG_MUL_VAL_ 100 A Mux 1-1;
+SG_MUL_VAL_ 100 B Mux 2-2;
+SG_MUL_VAL_ 200 C Sel 3-3;
+)";
+    struct Case
+    {
+        const char* name;
+        const char* deleted;
+        std::set<std::string> rowsLeft;
+        std::set<std::string> stillMultiplexed;
+    };
+    const Case cases[] = {
+        { "a multiplexed signal", "A", { "B by Mux 2-2", "C by Sel 3-3" }, { "B", "C" } },
+        { "the multiplexor", "Mux", { "C by Sel 3-3" }, { "C" } },
+    };
+    app.Settings().automaticDlcAdaption = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDocument(kRows, std::string("rows_") + std::to_string(&c - cases) + ".dbc");
+        ASSERT_EQ(db().GetMultiplexExtList().size(), 3u);
+        VMessageSignalAd* mapping = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal(c.deleted)->GetDbID());
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_EQ(document->DeleteDataAd(*mapping, nullptr, true).Type(), 0);
+        std::set<std::string> rows;
+        for (VMultiplexExtAd* row : db().GetMultiplexExtList())
+            rows.insert(row->GetMultiplexedSignalAd().GetSignalAd().GetName() + " by "
+                + row->GetMultiplexorAd().GetSignalAd().GetName() + " " + row->GetValueRangesText());
+        EXPECT_EQ(rows, c.rowsLeft);
+        for (VMessageSignalAd* left : db().GetMessageSignalList())
+            if (c.stillMultiplexed.count(left->GetSignalAd().GetName()))
+                EXPECT_NE(left->GetRow().multiplexDependent.value, 0) << left->GetSignalAd().GetName();
+        document.reset();
     }
 }
 

@@ -57,6 +57,8 @@ public:
     using VSgbViewMessage::Delete;
     bool CanEdit() override { return true; }
     void EditProperties() override { mLog.push_back("edit " + GetData().GetName()); }
+    bool CanEditMember() override { return editsMember; }
+    void EditMember() override { mLog.push_back("edit member of " + GetData().GetName()); }
     VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override
     {
         if (refuseDelete)
@@ -84,6 +86,7 @@ public:
 
     int refuseDelete = 0;
     bool refuseView = false;
+    bool editsMember = true;
     int statusIcon = 0;
 
 private:
@@ -158,6 +161,35 @@ TEST_F(ListCommandsTest, EditActsOnTheOwnerWithoutSelectionAndIsDisabledForTwo)
         // The window routes a command only while its update enables it.
         if (commands->IsEnabled(32777).value_or(true))
             commands->Execute(32777);
+        EXPECT_EQ(log, c.edited ? ProbeLog { c.edited } : ProbeLog {});
+    }
+}
+
+// Edit Signal goes to the member of the owner or of the one selected row, if that row has one.
+TEST_F(ListCommandsTest, EditSignalActsOnTheMemberOfOneRowThatHasOne)
+{
+    ProbeRows({ "M1", "M2" }, true);
+    probes[0]->editsMember = false;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> selected;
+        bool enabled;
+        const char* edited;
+    };
+    const Case cases[] = {
+        { "none: the owner's", {}, true, "edit member of M3" },
+        { "one: the row's", { 1 }, true, "edit member of M2" },
+        { "one without a member", { 0 }, false, nullptr },
+        { "two: disabled", { 0, 1 }, false, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        rows->selected = c.selected;
+        EXPECT_EQ(commands->IsEnabled(33575), std::optional<bool>(c.enabled));
+        if (commands->IsEnabled(33575).value_or(true))
+            commands->Execute(33575);
         EXPECT_EQ(log, c.edited ? ProbeLog { c.edited } : ProbeLog {});
     }
 }
@@ -815,6 +847,19 @@ TEST_F(ListMultiplexCommandsTest, CategoriesRefillTheListOnlyAfterOk)
     commands->Execute(33705);
     EXPECT_EQ(asked, 2);
     EXPECT_GT(rows->inserts, 0) << "OK shows the owner again";
+}
+
+// Export List to CSV is offered once the program has the export, which then gets the list's document.
+TEST_F(ListCommandsTest, ExportListToCsvGoesToTheInstalledExport)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    EXPECT_EQ(commands->IsEnabled(290), std::optional<bool>(false)) << "no export in the program";
+    commands->Execute(290);
+    std::vector<VSgbDatabaseDocument*> exported;
+    ExplorerCommandHooks().exportListToCsv = [&](VSgbDatabaseDocument& asking) { exported.push_back(&asking); };
+    ASSERT_EQ(commands->IsEnabled(290), std::optional<bool>(true));
+    commands->Execute(290);
+    EXPECT_EQ(exported, std::vector<VSgbDatabaseDocument*> { document.get() });
 }
 
 // New in the messages list makes one message, from the selected row or, with none, from the folder

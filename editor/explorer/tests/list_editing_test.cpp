@@ -49,6 +49,30 @@ private:
     std::vector<std::string>& mStored;
 };
 
+// A message row whose cells are not typed into: each offers the choices set here, or refuses edits.
+class ChoosingMessage : public VSgbViewMessage
+{
+public:
+    ChoosingMessage(VMessageAd& message, VSgbDatabaseDocument& document)
+        : VSgbViewMessage(message, document, 30)
+    {
+    }
+    bool CanEditColumn(unsigned /*column*/) override { return false; }
+    bool GetColumnValueList(unsigned /*column*/, VSgbTextList& list, bool /*flag*/) override
+    {
+        list.insert(list.end(), choices.begin(), choices.end());
+        return offersChoices;
+    }
+    VValidationResultSet CheckModifiable(int column) override
+    {
+        return refused ? VValidationResultSet(VValidationResult(205)) : VSgbViewMessage::CheckModifiable(column);
+    }
+
+    bool offersChoices = true;
+    VSgbTextList choices;
+    bool refused = false;
+};
+
 class ListEditingTest : public testing::ExplorerFixture
 {
 protected:
@@ -173,6 +197,44 @@ TEST_F(ListEditingTest, ACellOutsideTheColumnSetOpensNoEditor)
     EXPECT_EQ(editing->BeginLabelEdit(5, levelColumn).kind, VSgbCellEditor::None);
     EXPECT_EQ(editing->BeginLabelEdit(rows->RowCount(), levelColumn).kind, VSgbCellEditor::None)
         << "one past the last row";
+}
+
+// A cell that is not typed into opens its choices, if it has any; a refused cell opens nothing and
+// says why.
+TEST_F(ListEditingTest, ACellWithoutTypingOpensItsChoicesOrNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool offers;
+        VSgbTextList choices;
+        bool refused;
+        VSgbCellEditor::Kind kind;
+    };
+    const Case cases[] = {
+        { "choices", true, { "low", "high" }, false, VSgbCellEditor::ChoiceList },
+        { "an empty choice list", true, {}, false, VSgbCellEditor::None },
+        { "no choice list", false, { "low" }, false, VSgbCellEditor::None },
+        { "refused", true, { "low" }, true, VSgbCellEditor::None },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        rows->rows.clear();
+        auto row = std::make_unique<ChoosingMessage>(*db().FindMessage("M1"), *document);
+        row->offersChoices = c.offers;
+        row->choices = c.choices;
+        row->refused = c.refused;
+        rows->rows.push_back(std::move(row));
+        list->InvalidateCache();
+        const VSgbCellEditor editor = editing->BeginLabelEdit(0, levelColumn);
+        EXPECT_EQ(editor.kind, c.kind);
+        if (c.kind == VSgbCellEditor::ChoiceList) {
+            EXPECT_EQ(editor.choices, (std::vector<std::string> { "low", "high" }));
+            EXPECT_EQ(editor.text, "5");
+        }
+        EXPECT_EQ(ui.boxes().size(), c.refused ? 1u : 0u);
+    }
 }
 
 TEST_F(ListEditingTest, TheFirstColumnEditsLikeAnyOther)

@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace editor {
@@ -275,6 +276,27 @@ TEST_F(LayoutPageTest, ASunkenFrameSurroundsTheGridAndItsScrollBar)
     });
 }
 
+// The page's buttons and the bit index box stand in one column of one width, the buttons of one height.
+TEST_F(LayoutPageTest, TheButtonsFormOneColumn)
+{
+    using D = VSgbMessageLayoutDialog;
+    Open(kTwoOrders);
+    std::map<int, wxRect> parts;
+    Run("layout-buttons", [&] {
+        for (int id : { D::kArrange, D::kToFront, D::kToBack, D::kAdd, D::kRemove, D::kBitIndexGroup })
+            parts[id] = Page().GetSafeWnd()->FindWindow(id)->GetRect();
+    });
+    ASSERT_EQ(parts.size(), 6u);
+    const wxRect& arrange = parts[D::kArrange];
+    for (const auto& [id, rect] : parts) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rect.x, arrange.x);
+        EXPECT_EQ(rect.width, arrange.width);
+        if (id != D::kBitIndexGroup)
+            EXPECT_EQ(rect.height, arrange.height);
+    }
+}
+
 TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
 {
     Open(kShortMessage);
@@ -288,6 +310,10 @@ TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
         const int x = grid.columnWidth + 3;
         EXPECT_EQ(pixel(x, grid.rowHeight * 5 + 3), wxColour(222, 222, 222));
         EXPECT_EQ(pixel(x, grid.rowHeight * 3 + 3), wxColour(255, 255, 255));
+        // the grid lines, between two empty cells of row 2 and along the top, in the page's grey
+        const wxColour lines(198, 198, 198);
+        EXPECT_EQ(pixel(grid.frame.left + grid.columnWidth * 3, grid.frame.top + grid.rowHeight * 3 + 3), lines);
+        EXPECT_EQ(pixel(grid.frame.left + grid.columnWidth * 3 + 3, grid.frame.top), lines);
         EXPECT_EQ(compareGolden(image, "layout_dlc4_byte5.png", 8), "");
     });
 }

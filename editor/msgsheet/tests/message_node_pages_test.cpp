@@ -7,6 +7,7 @@
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
@@ -15,6 +16,8 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
+
+#include <set>
 
 namespace editor {
 namespace {
@@ -97,6 +100,27 @@ TEST_F(MessageNodePagesTest, AReceiverOfThreeSignalsIsListedOnce)
         clickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+// A signal's receivers page is called "Receivers" unless a caption is given, and lists each node
+// receiving that signal.
+TEST_F(MessageNodePagesTest, ASignalsReceiversPageListsItsReceivingNodes)
+{
+    const struct
+    {
+        const char* signal;
+        std::set<std::string> nodes;
+    } cases[] = { { "S1", { "B" } }, { "S2", { "B", "C" } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        VSgbViewSignal signal(*db().FindSignal(c.signal), *document, 30);
+        VSgbRxNodeListDialog page(signal, 0);
+        EXPECT_EQ(page.GetCaption(), "Receivers");
+        std::set<std::string> nodes;
+        for (const VNodeRxSignalAd* relation : page.GetRelations())
+            nodes.insert(relation->GetNodeAd().GetName());
+        EXPECT_EQ(nodes, c.nodes);
+    }
 }
 
 TEST_F(MessageNodePagesTest, ChosenTransmittersGoBelowInReverseAndAreSavedInListOrder)

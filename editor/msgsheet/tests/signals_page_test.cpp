@@ -283,6 +283,38 @@ BO_ 400 Order: 8 A
     }
 }
 
+// Each attribute of the signals is one column after the fixed ones, its value in the signal's row.
+TEST_F(SignalsPageTest, EachSignalAttributeIsOneColumnWithItsValue)
+{
+    OpenBody(R"(BU_: A B
+BO_ 400 Attr: 8 A
+ SG_ Level : 0|8@1+ (1,0) [0|255] "" B
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_DEF_ "SigLevel" 5;
+BA_ "SigLevel" SG_ 400 Level 7;
+)",
+        "attr_columns.dbc");
+    VSgbViewMessage view(*db().FindMessage("Attr"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'Attr'", nullptr, 1, nullptr);
+    std::vector<std::string> titles;
+    std::vector<std::string> row;
+    DialogAnswerer answerer("message-signals-attributes", [&](wxDialog* shown) {
+        VSgbListCtrlEx& list = *sheet.SignalsPage().List();
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
+            titles.push_back(list.GetColumnTitle(column));
+            row.push_back(list.GetItemText(0, column));
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "SigLevel"), 1) << ::testing::PrintToString(titles);
+    EXPECT_EQ(titles.back(), "SigLevel");
+    EXPECT_EQ(row.front(), "Level");
+    EXPECT_EQ(row.back(), "7");
+    EXPECT_EQ(row.size(), titles.size());
+}
+
 // Add offers only the signals the message does not hold yet.
 TEST_F(SignalsPageTest, AddOffersOnlySignalsTheMessageDoesNotHold)
 {

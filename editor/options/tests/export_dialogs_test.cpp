@@ -160,6 +160,59 @@ TEST_F(ExportDialogs, EcuDialogRefusesABadAppendixAndReportsSkippedAndFailedUnit
     EXPECT_EQ(ui.texts()[0].rfind("The ECUs were exported.", 0), 0u);
 }
 
+void pressButton(wxWindow* dialog, int id)
+{
+    wxWindow* button = dialog->FindWindow(ToToolkitId(id));
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+// "Select all" and "Deselect all" check or clear every unit; "..." takes the folder chosen, and a
+// cancelled choice keeps the folder shown.
+TEST_F(ExportDialogs, EcuDialogSelectsAllOrNoneAndBrowsesForItsFolder)
+{
+    VSgbExportECUDialog dialog(database(), document, profile, nullptr, "Brake");
+    LastEcuExportFolder() = folder;
+    ASSERT_TRUE(dialog.CreateModeless());
+    wxCheckListBox* units = dialog.Units();
+    ASSERT_EQ(units->GetCount(), 3u);
+    const auto checked = [units] {
+        std::vector<bool> states;
+        for (unsigned i = 0; i < units->GetCount(); ++i)
+            states.push_back(units->IsChecked(i));
+        return states;
+    };
+    EXPECT_EQ(checked(), (std::vector<bool> { true, false, false }));
+    pressButton(&dialog, VSgbExportECUDialog::kSelectAll);
+    EXPECT_EQ(checked(), (std::vector<bool> { true, true, true }));
+    pressButton(&dialog, VSgbExportECUDialog::kDeselectAll);
+    EXPECT_EQ(checked(), (std::vector<bool> { false, false, false }));
+
+    const std::string chosen = (qor::testing::scratchFolder() / "chosen").string();
+    const struct
+    {
+        const char* name;
+        bool answer;
+        std::string shown;
+    } cases[] = { { "cancelled", false, folder }, { "chosen", true, chosen } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string offered;
+        dialog.chooseFolder = [&](std::string& asked) {
+            offered = asked;
+            if (c.answer)
+                asked = chosen;
+            return c.answer;
+        };
+        pressButton(&dialog, VSgbExportECUDialog::kBrowse);
+        EXPECT_EQ(offered, folder);
+        EXPECT_EQ(dialog.GetControlText(ToToolkitId(VSgbExportECUDialog::kFolder)), c.shown);
+        EXPECT_EQ(LastEcuExportFolder(), c.shown);
+    }
+}
+
 // "Include &TP messages" decides, at each "Export", which export the units get.
 TEST_F(ExportDialogs, EcuDialogHandsTheTpChoiceToEachExport)
 {

@@ -602,6 +602,103 @@ TEST_F(ImportRunTest, AZodSourceIntoADbcFileConvertsNothing)
     EXPECT_EQ(Mapping(into, "Mx", "A")->GetMultiplexValue(), 3);
 }
 
+constexpr char kThreeMuxMessages[] = R"(BU_: N1 N2
+BO_ 300 Mx: 8 N1
+ SG_ S M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m3 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m3 : 24|8@1+ (1,0) [0|255] "" N2
+ SG_ C m5 : 16|8@1+ (1,0) [0|255] "" N2
+BO_ 400 My: 8 N1
+ SG_ T M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ D m3 : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 500 Mz: 8 N1
+ SG_ Lone M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Plain : 8|8@1+ (1,0) [0|255] "" N2
+)";
+
+// Each message's multiplexed signals stay with the multiplexor of their own message, and a second
+// import of the same file adds no group, nesting or member twice.
+TEST_F(ImportRunTest, SignalGroupsOfSeveralMultiplexedMessagesKeepToTheirMessageAndAreMadeOnce)
+{
+    source = OpenDbcDocument(kThreeMuxMessages, "three_mux.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "three_groups.dbc", false);
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_FALSE(AllowsExtMultiplexRows(into));
+    const auto groupsOf = [&into] {
+        std::multiset<std::string> texts;
+        for (VSignalGroupAd* group : into.GetSignalGroupList())
+            texts.insert("group " + group->GetName() + " " + std::to_string(group->GetGroupType()));
+        for (VMessageSignalGroupAd* link : into.GetMessageSignalGroupList()) {
+            VMessageSignalAd* multiplexor = link->LookupMultiplexorSignal(into);
+            texts.insert("message " + link->GetMessageAd().GetName() + " " + link->GetSignalGroupAd().GetName() + " by "
+                + (multiplexor ? multiplexor->GetSignalAd().GetName() : "-"));
+        }
+        for (VSignalGroupSignalGroupAd* nested : into.GetSignalGroupSignalGroupList())
+            texts.insert("nested " + nested->GetParentGroupAd().GetName() + ":" + std::to_string(nested->GetObjectValue())
+                + " " + nested->GetChildGroupAd().GetName());
+        for (VSignalGroupSignalAd* member : into.GetSignalGroupSignalList())
+            texts.insert("member " + member->GetSignalGroupAd().GetName() + " "
+                + member->GetMessageSignalAd().GetMessageAd().GetName() + "."
+                + member->GetMessageSignalAd().GetSignalAd().GetName());
+        return texts;
+    };
+    const std::multiset<std::string> expected {
+        "group S_MUX 2",
+        "group T_MUX 2",
+        "group Lone_MUX 2",
+        "group A_MUX_3 3",
+        "group C_MUX_5 3",
+        "group D_MUX_3 3",
+        "message Mx S_MUX by S",
+        "message My T_MUX by T",
+        "message Mz Lone_MUX by Lone",
+        "nested S_MUX:3 A_MUX_3",
+        "nested S_MUX:5 C_MUX_5",
+        "nested T_MUX:3 D_MUX_3",
+        "member A_MUX_3 Mx.A",
+        "member A_MUX_3 Mx.B",
+        "member C_MUX_5 Mx.C",
+        "member D_MUX_3 My.D",
+    };
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(groupsOf(), expected) << log.Text();
+    log = VSgbImportLog();
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(groupsOf(), expected) << log.Text();
+}
+
+// Rows pair each multiplexed signal with its own message's multiplexor; a multiplexor that switches
+// nothing keeps its flag, as no row gives it the role.
+TEST_F(ImportRunTest, RowsOfSeveralMultiplexedMessagesKeepToTheirMessage)
+{
+    source = OpenDbcDocument(kThreeMuxMessages, "three_mux_rows.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "three_rows.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_TRUE(AllowsExtMultiplexRows(into));
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    std::multiset<std::string> rows;
+    for (VMultiplexExtAd* row : into.GetMultiplexExtList())
+        rows.insert(row->GetMultiplexedSignalAd().GetMessageAd().GetName() + "."
+            + row->GetMultiplexedSignalAd().GetSignalAd().GetName() + " by "
+            + row->GetMultiplexorAd().GetMessageAd().GetName() + "." + row->GetMultiplexorAd().GetSignalAd().GetName()
+            + " " + row->GetValueRangesText());
+    EXPECT_EQ(rows, (std::multiset<std::string> { "Mx.A by Mx.S 3-3", "Mx.B by Mx.S 3-3", "Mx.C by Mx.S 5-5", "My.D by My.T 3-3" }))
+        << log.Text();
+    const struct
+    {
+        const char* message;
+        const char* signal;
+        bool flagged;
+    } flags[] = { { "Mx", "S", false }, { "My", "T", false }, { "Mz", "Lone", true }, { "Mz", "Plain", false } };
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.signal);
+        VMessageSignalAd* mapping = Mapping(into, f.message, f.signal);
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_EQ(mapping->GetRow().multiplexorSignal.value != 0, f.flagged);
+    }
+    EXPECT_TRUE(into.GetSignalGroupList().empty());
+}
+
 // "node>message" for each transmitted message, "node<message.signal" for each mapped reception.
 std::set<std::string> NodeLinksOf(VSgbDatabase& database)
 {

@@ -266,6 +266,13 @@ TEST_F(SettingsSheet, UncheckedInfoIsStoredAtExit)
     EXPECT_EQ(GetAppProfileInt("ConsistencyCheckViewOptions", "Warning", -1), 1);
 }
 
+TEST_F(SettingsSheet, TheSheetIsTitledSettings)
+{
+    auto sheet = Open(VSgbOptionsDialog::kDisplayPage);
+    EXPECT_EQ(sheet->GetTitle().utf8_string(), "Settings");
+    sheet->PressCancel();
+}
+
 TEST_F(SettingsSheet, ApplyWithoutChangesRefreshesAndCancelKeepsWhatApplySet)
 {
     auto sheet = Open(VSgbOptionsDialog::kDisplayPage);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace editor {
@@ -201,6 +202,31 @@ TEST_F(AttrDefSheetTest, TheDefinitionChecksStopOrPassAsTheirCodesSay)
         EXPECT_EQ(ui.boxes().empty(), c.passes) << (ui.boxes().empty() ? "" : ui.boxes()[0].text);
         EXPECT_EQ(definition("Cycle").GetNumberValue(), c.stored);
     }
+}
+
+// The one-line boxes of the definition page form one column: the same left edge, width and height.
+TEST_F(AttrDefSheetTest, TheOneLineBoxesFormOneColumn)
+{
+    using D = VSgbAttrDefDialog;
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    std::map<int, wxRect> boxes;
+    DialogAnswerer answerer("attr-def-boxes", [&](wxDialog* shown) {
+        for (int id : { D::kName, D::kDefaultInt, D::kDefaultHex, D::kDefaultFloat, D::kDefaultString, D::kMinimum,
+                 D::kMaximum })
+            boxes[id] = sheet.DefinitionPage().GetSafeWnd()->FindWindow(id)->GetRect();
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    ASSERT_EQ(boxes.size(), 7u);
+    const wxRect& name = boxes[D::kName];
+    for (const auto& [id, rect] : boxes) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rect.x, name.x);
+        EXPECT_EQ(rect.width, name.width);
+        EXPECT_EQ(rect.height, name.height);
+    }
+    EXPECT_LT(boxes[D::kMinimum].GetBottom(), boxes[D::kMaximum].y) << "the range boxes do not overlap";
 }
 
 TEST_F(AttrDefSheetTest, EachValueTypeShowsItsDefaultFieldAndItsRangeOrValues)

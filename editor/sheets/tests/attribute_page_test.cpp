@@ -178,6 +178,23 @@ TEST_F(AttributePageTest, TheDefinitionLineNamesTheValueTypeOfEachRow)
         false, "attribute-page-definitions");
 }
 
+// A file attribute shows its value in its row like the other types do.
+TEST_F(AttributePageTest, AFileAttributeShowsItsValue)
+{
+    VAttrDefAd* note = db().FindAttrDef("Note");
+    ASSERT_NE(note, nullptr);
+    VAttrDefAd asFile(*note);
+    ASSERT_EQ(asFile.SetValueType(AttrValueType_File).Code(), 0);
+    ASSERT_LT(document->AssignObject(*note, asFile).Type(), 120);
+    ASSERT_EQ(note->GetValueType(), AttrValueType_File);
+    run({},
+        [](VSgbUserAttributeListDialog& page) {
+            EXPECT_EQ(cell(page, "Note"), "none*");
+            EXPECT_EQ(cell(page, "Delay"), "0*");
+        },
+        false, "attribute-page-file");
+}
+
 TEST_F(AttributePageTest, ResetAndNewValuesReachTheDatabaseOnlyWhenTheSheetApplies)
 {
     const std::size_t before = UndoSteps();

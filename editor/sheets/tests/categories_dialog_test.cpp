@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace editor {
 namespace {
@@ -71,6 +72,26 @@ TEST_F(CategoriesDialogTest, UncheckingHidesTheCategoryEverywhereAndCheckingShow
     });
     EXPECT_EQ(messages().GetAttributeColumnVisibility(11), 1);
     EXPECT_EQ(messages().GetAttributeColumnVisibility(12), 1);
+}
+
+// OK, Cancel and Help are one size, in one row ending at the list's right edge.
+TEST_F(CategoriesDialogTest, TheButtonsAreOneSizeInOneRowUnderTheList)
+{
+    std::map<int, wxRect> buttons;
+    wxRect list;
+    run({ { "Generic", { "Gen*" } } }, [&](VSgbAttrCategoriesDialog& dialog) {
+        for (int id : { wxID_OK, wxID_CANCEL, wxID_HELP })
+            buttons[id] = dialog.FindWindow(id)->GetRect();
+        list = dialog.FindWindow(VSgbAttrCategoriesDialog::kList)->GetRect();
+    });
+    ASSERT_EQ(buttons.size(), 3u);
+    for (const auto& [id, rect] : buttons) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rect.GetSize(), buttons[wxID_OK].GetSize());
+        EXPECT_EQ(rect.y, buttons[wxID_OK].y);
+        EXPECT_GT(rect.y, list.GetBottom());
+    }
+    EXPECT_EQ(buttons[wxID_HELP].GetRight(), list.GetRight());
 }
 
 TEST_F(CategoriesDialogTest, AMixedCategoryIsGreyAndStaysAsItIs)

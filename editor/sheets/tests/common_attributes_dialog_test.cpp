@@ -101,6 +101,64 @@ TEST_F(CommonAttributesTest, CheckingARowShowsTheLastObjectsValue)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// A second click on the focused row's name works its box; one on its value opens the value's edit
+// box once the box is checked.
+TEST_F(CommonAttributesTest, ClicksOnTheFocusedRowWorkItsBoxAndOpenItsValue)
+{
+    open(false);
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    DialogAnswerer answerer("common-attributes-clicks", [&](wxDialog* shown) {
+        int row = 1;
+        while (row < dialog.RowCount() && !dialog.HasCheckBox(row))
+            ++row;
+        ASSERT_LT(row, dialog.RowCount());
+        CGridListCtrlEx& list = *dialog.List();
+        list.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        const auto clickTwice = [&](int column) {
+            list.HandleCellClick(row, column);
+            list.HandleCellClick(row, column);
+        };
+        clickTwice(0);
+        EXPECT_TRUE(dialog.IsChecked(row));
+        EXPECT_EQ(list.GetInPlaceEdit(), nullptr);
+        clickTwice(1);
+        CInPlaceEdit* edit = list.GetInPlaceEdit();
+        ASSERT_NE(edit, nullptr);
+        // over the value cell (right of the name column), holding the value shown
+        EXPECT_GE(edit->GetPosition().x, list.GetColumnWidth(0) - 2);
+        EXPECT_EQ(edit->GetValue().utf8_string(), list.GetItemText(row, 1));
+        list.EndListLabelEdit();
+        clickTwice(0);
+        EXPECT_FALSE(dialog.IsChecked(row));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The list and the buttons keep one margin to the dialog's left, right and bottom edges.
+TEST_F(CommonAttributesTest, TheListAndButtonsKeepOneMarginToTheEdges)
+{
+    open(false);
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    wxRect list;
+    wxRect ok;
+    wxRect help;
+    wxSize client;
+    DialogAnswerer answerer("common-attributes-margins", [&](wxDialog* shown) {
+        list = dialog.List()->GetRect();
+        ok = shown->FindWindow(wxID_OK)->GetRect();
+        help = shown->FindWindow(wxID_HELP)->GetRect();
+        client = shown->GetClientSize();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const int left = list.x;
+    EXPECT_GT(left, 0);
+    EXPECT_NEAR(client.x - (help.x + help.width), left, 1) << "right of Help";
+    EXPECT_NEAR(client.y - (ok.y + ok.height), left, 1) << "below the buttons";
+    EXPECT_EQ(ok.y, help.y);
+}
+
 TEST_F(CommonAttributesTest, OkStoresTheCheckedValueOnEverySelectedRow)
 {
     InstallGridMakers();

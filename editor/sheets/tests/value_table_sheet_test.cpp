@@ -5,6 +5,7 @@
 #include "editor/sheets/tests/sheet_test_support.h"
 
 #include "editor/adapters/value_table_ad.h"
+#include "editor/sheets/comment_page.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/shell/settings.h"
@@ -159,6 +160,48 @@ TEST_F(ValueTableSheetTest, ADbcDatabaseShowsTheUsageInTheCommentBox)
     }
 }
 
+// A DBC file writes a table's name but not its comment: the name box is editable, the comment box
+// (which shows the usage) is not.
+TEST_F(ValueTableSheetTest, ADbcFileLetsTheNameBeEditedButNotTheComment)
+{
+    ASSERT_TRUE(db().CanWriteValueTableName());
+    ASSERT_FALSE(db().CanWriteValueTableComment());
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
+    bool nameEnabled = false;
+    bool commentEnabled = true;
+    DialogAnswerer answerer("value-table-sheet-boxes", [&](wxDialog* shown) {
+        nameEnabled = testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kNameEdit)->IsEnabled();
+        commentEnabled = testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kCommentEdit)->IsEnabled();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_TRUE(nameEnabled);
+    EXPECT_FALSE(commentEnabled);
+}
+
+// Without a word from the sheet, a comment page may be edited exactly when the object may change.
+TEST_F(ValueTableSheetTest, ACommentPageIsEditableOnlyWhereTheObjectMayChange)
+{
+    const struct
+    {
+        const char* name;
+        bool readOnly;
+        bool editable;
+    } cases[] = { { "writable file", false, true }, { "read-only file", true, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(c.readOnly ? document->OpenReadOnly(path, true) : document->OnOpenDocument(path));
+        auto gear = view("Gear");
+        VSgbCommentDialog page(*gear);
+        EXPECT_EQ(page.IsEditable(), c.editable);
+        EXPECT_EQ(page.GetText(), gear->GetComment());
+        gear.reset();
+        document.reset();
+    }
+}
+
 TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
 {
     auto gear = view("Gear");
@@ -190,6 +233,35 @@ TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
 
 namespace editor {
 namespace {
+
+// A click on the sorted column's title turns its order round; a click on another title sorts by
+// that column in the order last chosen.
+TEST_F(ValueTableSheetTest, TitleClicksSortTheDescriptions)
+{
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    std::vector<std::vector<std::string>> orders;
+    DialogAnswerer answerer("value-table-sort", [&](wxDialog* shown) {
+        CGridListCtrlEx& list = *sheet.DescriptionsPage().List();
+        const auto column = [&list](int index) {
+            std::vector<std::string> texts;
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                texts.push_back(list.GetItemText(row, index));
+            return texts;
+        };
+        orders.push_back(column(1));
+        for (int clicked : { 0, 0, 1, 1 }) {
+            list.onColumnClick(clicked);
+            orders.push_back(column(1));
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(orders,
+        (std::vector<Texts> { { "park", "drive" }, { "drive", "park" }, { "park", "drive" }, { "drive", "park" },
+            { "park", "drive" } }));
+}
 
 TEST_F(ValueTableSheetTest, EscapeOnAChangedDescriptionsPageAsksFirst)
 {

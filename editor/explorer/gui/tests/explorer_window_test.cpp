@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 
 #include <algorithm>
@@ -111,6 +112,72 @@ TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
         EXPECT_EQ(sorted, (std::vector<std::string> { "A", "B", "C" }));
     }
     frame->Destroy();
+}
+
+// A cut item is drawn in the grey of disabled text until it is marked back; its siblings stay as they were.
+TEST(ExplorerTreeCut, ACutItemIsGreyUntilItIsMarkedBack)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "cut");
+    auto* tree = new VSgbExplTreeView(frame);
+    VSgbTreeItem cut = tree->Insert(nullptr, VSgbTreeItems::Last(), "cut", 0, 0);
+    VSgbTreeItem kept = tree->Insert(nullptr, VSgbTreeItems::Last(), "kept", 0, 0);
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    EXPECT_FALSE(tree->IsCut(cut));
+    tree->SetCut(cut, true);
+    EXPECT_TRUE(tree->IsCut(cut));
+    EXPECT_EQ(tree->GetItemTextColour(wxTreeItemId(cut)), grey);
+    EXPECT_FALSE(tree->IsCut(kept));
+    EXPECT_NE(tree->GetItemTextColour(wxTreeItemId(kept)), grey);
+    EXPECT_FALSE(tree->IsCut(nullptr));
+    tree->SetCut(cut, false);
+    EXPECT_FALSE(tree->IsCut(cut));
+    frame->Destroy();
+}
+
+// A null item (no item) has no image, parent, sibling or expansion, and a text change on it does
+// nothing; a top-level item's parent is none either.
+TEST(ExplorerTreeNullItem, NoItemAnswersNothing)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "null");
+    auto* tree = new VSgbExplTreeView(frame);
+    VSgbTreeItem top = tree->Insert(nullptr, VSgbTreeItems::Last(), "top", 3, 4);
+    VSgbTreeItem below = tree->Insert(top, VSgbTreeItems::Last(), "below", 3, 4);
+    EXPECT_EQ(tree->GetImage(nullptr, false), -1);
+    EXPECT_EQ(tree->GetImage(nullptr, true), -1);
+    EXPECT_EQ(tree->GetImage(top, false), 3);
+    EXPECT_EQ(tree->Parent(nullptr), nullptr);
+    EXPECT_EQ(tree->Parent(top), nullptr);
+    EXPECT_EQ(tree->Parent(below), top);
+    EXPECT_EQ(tree->NextSibling(nullptr), nullptr);
+    tree->Expand(top, true);
+    EXPECT_TRUE(tree->IsExpanded(top));
+    EXPECT_FALSE(tree->IsExpanded(nullptr));
+    tree->SetText(nullptr, "none");
+    EXPECT_EQ(tree->GetText(top), "top");
+    frame->Destroy();
+}
+
+// The tree's width is kept for the next window whenever it changes, but a tree pressed to nothing
+// keeps the width it had.
+TEST(ExplorerTreeWidth, EveryWidthButNoneIsKeptForTheNextWindow)
+{
+    const int stored = GetExplorerSplitterWidth();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "width");
+    auto* tree = new VSgbExplTreeView(frame);
+    const auto resize = [tree](int width) {
+        tree->SetSize(width, 100);
+        wxSizeEvent event(tree->GetSize(), tree->GetId());
+        event.SetEventObject(tree);
+        tree->HandleWindowEvent(event);
+    };
+    SetExplorerSplitterWidth(150);
+    resize(0);
+    EXPECT_EQ(tree->GetSize().x, 0);
+    EXPECT_EQ(GetExplorerSplitterWidth(), 150);
+    resize(90);
+    EXPECT_EQ(GetExplorerSplitterWidth(), 90);
+    frame->Destroy();
+    SetExplorerSplitterWidth(stored);
 }
 
 // The toolkit's tree puts an item first, last or after its sibling as the tree in memory does.
