@@ -294,3 +294,27 @@ TEST(DockDrop, TheComponentsAreAskedForThePanelThatOwnsTheTarget)
         EXPECT_EQ(source.askedFor, std::vector<DockPanelBase*> { c.asked });
     }
 }
+
+TEST(DockDrop, APanelDocksAWindowOnlyThroughItsHost)
+{
+    TestPanelRef outer = makeTestPanel(), inner = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), n(new TestLeaf());
+    inner->dockComponent(a, DockCentre);
+    DockComponent* innerRoot = inner->root();
+    TestSource source(n);
+    inner->setHost(nullptr);
+    EXPECT_FALSE(inner->dockAt(source, DockLeft)) << "no host";
+    EXPECT_EQ(n->parent(), nullptr);
+    EXPECT_EQ(inner->root(), innerRoot);
+    EXPECT_FALSE(inner->revealWindow(nullptr));
+    EXPECT_FALSE(makeTestPanel()->revealWindow(nullptr)) << "an empty panel";
+
+    inner->setHost(outer.get());
+    ASSERT_TRUE(inner->dockAt(source, DockLeft));
+    auto* s = dynamic_cast<DockSplitter*>(n->parent());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->first(), n.get());
+    EXPECT_EQ(s->second(), innerRoot) << "the window goes beside the hosted panel's layout";
+    EXPECT_EQ(s->parent(), inner.get());
+    EXPECT_EQ(outer->root(), nullptr) << "the host's own layout stays empty";
+}
