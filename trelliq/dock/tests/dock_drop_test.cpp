@@ -318,3 +318,25 @@ TEST(DockDrop, APanelDocksAWindowOnlyThroughItsHost)
     EXPECT_EQ(s->parent(), inner.get());
     EXPECT_EQ(outer->root(), nullptr) << "the host's own layout stays empty";
 }
+
+TEST(DockDrop, TheDocumentIsFoundByItsWindowOnly)
+{
+    static char standIns[2]; // addresses that lookups only compare
+    wxWindow* const window = reinterpret_cast<wxWindow*>(&standIns[0]);
+    wxWindow* const other = reinterpret_cast<wxWindow*>(&standIns[1]);
+    DockComponent::registerCoreClasses();
+    TestPanelRef panel = makeTestPanel();
+    auto* target = new FakeTarget();
+    target->windowStandIn = window;
+    auto* doc = new DockDocument(DockedWindowTargetRef(target));
+    DockComponentRef docRef(doc);
+    ASSERT_TRUE(panel->dockComponent(docRef, DockRight));
+    DockComponentRef tool(new TestLeaf());
+    ASSERT_TRUE(panel->dockComponent(tool, DockLeft, doc));
+    EXPECT_EQ(doc->findPanel(window), doc);
+    EXPECT_EQ(panel->findPanel(window), doc) << "through the splitters";
+    EXPECT_EQ(doc->findPanel(other), nullptr);
+    EXPECT_EQ(panel->findPanel(other), nullptr);
+    EXPECT_EQ(doc->findPanel(nullptr), nullptr);
+    EXPECT_EQ(DockDocument().findPanel(window), nullptr) << "a document without a window";
+}
