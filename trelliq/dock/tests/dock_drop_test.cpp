@@ -340,3 +340,23 @@ TEST(DockDrop, TheDocumentIsFoundByItsWindowOnly)
     EXPECT_EQ(doc->findPanel(nullptr), nullptr);
     EXPECT_EQ(DockDocument().findPanel(window), nullptr) << "a document without a window";
 }
+
+TEST(DockDrop, BesideASplitterTheNewcomerFlanksBothItsWindows)
+{
+    TestPanelRef panel = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf()), n(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(b, DockRight, a.get());
+    DockComponent* pair = a->parent();
+    ASSERT_NE(dynamic_cast<DockSplitter*>(pair), nullptr);
+    ASSERT_TRUE(panel->dockComponent(n, DockBottom, pair));
+    auto* s = dynamic_cast<DockSplitter*>(n->parent());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->first(), pair);
+    EXPECT_EQ(s->second(), n.get());
+    EXPECT_EQ(s->orientation(), 1);
+    EXPECT_EQ(b->parent(), pair);
+    DockComponentRef loose(new DockSplitter());
+    TestSource source(DockComponentRef(new TestLeaf()));
+    EXPECT_FALSE(loose->dockAt(source, DockTop)) << "a splitter in no panel takes nothing";
+}
