@@ -45,6 +45,29 @@ TEST(DockedWindow, TabStripShowsFromTheSecondTab)
     frame->Destroy();
 }
 
+TEST(DockedWindow, ATabIsFoundByItsExactTitle)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "First", DockCentre);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(b)), "Second")));
+    frame->settle();
+    ASSERT_EQ(w->tabs().infos().size(), 2u);
+    struct Case
+    {
+        const char* title;
+        wxWindow* window; // of the tab found, null for none
+    };
+    const Case cases[] = { { "First", a }, { "Second", b }, { "second", nullptr }, { "Third", nullptr }, { "", nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        DockedWindowInfo* found = w->findTabByTitle(vork::String(c.title));
+        EXPECT_EQ(found ? found->window() : nullptr, c.window);
+    }
+    frame->Destroy();
+}
+
 TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
 {
     auto* frame = new DockTestFrame();
