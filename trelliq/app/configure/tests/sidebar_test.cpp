@@ -316,7 +316,10 @@ TEST_F(Sidebar, ChoosingAHiddenRowStillShowsItsPage)
     f.tab->selectPage(design);
     EXPECT_EQ(f.tab->currentPage(), design);
     EXPECT_EQ(s.rowOfPage(design), 1);
+    EXPECT_EQ(s.rowOfPage(f.frame), -1) << "a window that is no page";
+    EXPECT_EQ(s.rowOfPage(nullptr), -1);
     EXPECT_EQ(s.itemOfPage(f.frame), nullptr);
+    EXPECT_EQ(s.itemOfPage(nullptr), nullptr);
     // every page's item by its page, the first row's too
     for (int row : { 0, 1 }) {
         SCOPED_TRACE(row);
