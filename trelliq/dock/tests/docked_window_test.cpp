@@ -68,6 +68,40 @@ TEST(DockedWindow, ATabIsFoundByItsExactTitle)
     frame->Destroy();
 }
 
+TEST(DockedWindow, AWindowDroppedOnTheCentreOfAnotherBecomesItsTab)
+{
+    auto* frame = new DockTestFrame();
+    MainDockPanel& dock = *frame->dock;
+    auto* a = new PlainTestPanel(dock.contentWindow());
+    auto* b = new PlainTestPanel(dock.contentWindow());
+    DockedWindow* first = dockNewPanel(dock, a, "First", DockCentre);
+    DockedWindow* second = dockNewPanel(dock, b, "Second", DockRight, first);
+    frame->settle();
+    DockComponentRef keepFirst(first), keepSecond(second);
+    ASSERT_NE(second->parent(), nullptr);
+
+    EXPECT_TRUE(dock.dockComponent(keepFirst, DockCentre, first)) << "on itself";
+    EXPECT_EQ(first->tabs().infos().size(), 1u);
+
+    ASSERT_TRUE(dock.dockComponent(keepSecond, DockCentre, first));
+    frame->settle();
+    ASSERT_EQ(first->tabs().infos().size(), 2u);
+    EXPECT_EQ(first->tabs().infos()[0]->title, vork::String("First"));
+    EXPECT_EQ(first->tabs().infos()[1]->title, vork::String("Second"));
+    EXPECT_EQ(first->tabs().active()->window(), b) << "the dropped window's tab is current";
+    EXPECT_TRUE(second->tabs().infos().empty());
+    DockComponent* formerParent = second->parent();
+    EXPECT_TRUE(!formerParent || formerParent->childIndex(second) < 0) << "the emptied window leaves the layout";
+    EXPECT_EQ(dock.findPanel(b), first);
+    EXPECT_EQ(b->GetParent(), first->frame());
+    EXPECT_TRUE(b->IsShown());
+    EXPECT_FALSE(a->IsShown());
+    ASSERT_NE(first->tabStrip(), nullptr);
+    EXPECT_TRUE(first->tabStrip()->IsShown());
+    EXPECT_EQ(first->caption()->title(), vork::String("Second"));
+    frame->Destroy();
+}
+
 TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
 {
     auto* frame = new DockTestFrame();
