@@ -79,6 +79,13 @@ TEST_F(AuditGraph, AChannelAloneIsOneNodeAndItsUnitsGoInBrackets)
     EXPECT_EQ(graph(), kAuditHeader + id(speed) + " [label=\"Speed [km/h]\"];\n" + id(rpm) + " [label=\"RPM\"];\n}\n");
 }
 
+TEST_F(AuditGraph, AnEmptyUnitsTextGivesNoBrackets)
+{
+    SetupItemPtr rpm = channel("RPM");
+    rpm->insertUtf8(VID_UNITS, "");
+    EXPECT_EQ(graph(), kAuditHeader + id(rpm) + " [label=\"RPM\"];\n}\n");
+}
+
 TEST_F(AuditGraph, AGaugeOfTwoChannelsIsOneNodeWithAnEdgeFromEach)
 {
     SetupItemPtr speed = channel("Speed");

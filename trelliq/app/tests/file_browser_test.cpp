@@ -24,6 +24,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -379,6 +380,54 @@ TEST(BrowserArt, LabelsFollowTheThemeAndAreCutBeforeTheRightEdge)
         vork::gui::wx::testing::saveImage(cut, std::string(c.name).substr(0, std::strlen(c.name) - 4));
         EXPECT_EQ(vork::gui::wx::testing::compareGolden(cut, c.name), "");
     }
+}
+
+// The labels take the button text colour (system colour 18) and the face (15), whatever the
+// neighbouring system colours are.
+TEST(BrowserArt, LabelsTakeTheButtonTextColourAndTheButtonFace)
+{
+    using vork::gui::wx::ColourGroupSystem;
+    using vork::gui::wx::ColourSourceSystem;
+    using vork::gui::wx::Rgba;
+    struct Override
+    {
+        int index;
+        Rgba colour;
+    };
+    const Override overrides[] = {
+        { 18, Rgba { 200, 0, 0, 255 } }, { 19, Rgba { 0, 200, 0, 255 } }, { 17, Rgba { 0, 0, 200, 255 } },
+        { 15, Rgba { 250, 250, 250, 255 } }, { 16, Rgba { 0, 100, 100, 255 } }, { 14, Rgba { 100, 0, 100, 255 } },
+    };
+    std::vector<Rgba> before;
+    for (const Override& o : overrides) {
+        before.push_back(static_cast<ColourSourceSystem*>(ColourGroupSystem::instance().get(o.index))->overrideValue());
+        ColourGroupSystem::setOverride(o.index, o.colour);
+    }
+    ColourGroupSystem::notifyAll();
+    FileBrowserToolBarArt art;
+    wxAuiToolBarItem item;
+    item.SetLabel("Places");
+    wxBitmap bitmap(60, 18, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
+        art.DrawPlainBackground(dc, nullptr, wxRect(0, 0, 60, 18));
+        art.DrawLabel(dc, nullptr, item, wxRect(0, 0, 60, 18));
+    }
+    for (std::size_t i = 0; i < std::size(overrides); ++i)
+        ColourGroupSystem::setOverride(overrides[i].index, before[i]);
+    ColourGroupSystem::notifyAll();
+    const wxImage image = bitmap.ConvertToImage();
+    std::map<int, int> counts; // override index: pixels of its colour
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (const Override& o : overrides)
+                if (pixel(image, x, y) == wxColour(o.colour.red, o.colour.green, o.colour.blue))
+                    ++counts[o.index];
+    EXPECT_GT(counts[18], 0) << "the text";
+    EXPECT_GT(counts[15], 30 * 18) << "the face";
+    for (int other : { 19, 17, 16, 14 })
+        EXPECT_EQ(counts[other], 0) << other;
 }
 
 // A control's label is drawn only with text below the tools, and only when it fits: centred one

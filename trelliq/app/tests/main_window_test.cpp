@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 using qor::testing::pumpFor;
@@ -196,6 +197,41 @@ TEST(Menus, HelpMenuShowsTheTestCheckOnlyWithItsAddress)
         pumpFor(20);
     }
     unsetenv("QEL_UPDATES_TESTING_URL");
+}
+
+TEST_F(WindowFixture, EveryActionHasAToolkitIdOfItsOwn)
+{
+    struct Stock
+    {
+        const char* action;
+        int id;
+    };
+    const Stock stock[] = {
+        { "actions/fileNew", wxID_NEW }, { "actions/fileOpen", wxID_OPEN }, { "actions/fileSave", wxID_SAVE },
+        { "actions/fileSaveAs", wxID_SAVEAS }, { "actions/closeSetup", wxID_CLOSE }, { "actions/exit", wxID_EXIT },
+        { "actions/selectAll", wxID_SELECTALL }, { "actions/help", wxID_HELP }, { "actions/about", wxID_ABOUT },
+    };
+    for (const Stock& s : stock) {
+        SCOPED_TRACE(s.action);
+        ASSERT_NE(action(s.action), nullptr);
+        EXPECT_EQ(action(s.action)->id(), s.id);
+    }
+    // every other action takes an id the toolkit reserved for it: never a separator's or "any"
+    std::set<int> seen;
+    std::size_t fresh = 0;
+    for (const auto& a : frame->actions()->all()) {
+        SCOPED_TRACE(idOf(a.get()));
+        const int id = a->id();
+        EXPECT_TRUE(seen.insert(id).second) << "the id " << id << " is shared";
+        const bool isStock = std::any_of(std::begin(stock), std::end(stock), [&](const Stock& s) { return s.id == id; });
+        if (!isStock) {
+            ++fresh;
+            EXPECT_GE(id, wxID_AUTO_LOWEST);
+            EXPECT_LE(id, wxID_AUTO_HIGHEST);
+        }
+    }
+    EXPECT_EQ(fresh + std::size(stock), frame->actions()->size());
+    EXPECT_GE(fresh, 50u);
 }
 
 TEST_F(WindowFixture, MenusInOrderAndRefilling)

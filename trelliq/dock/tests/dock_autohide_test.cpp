@@ -277,6 +277,44 @@ TEST(DockSash, MouseDragMovesTheSplit)
     frame->Destroy();
 }
 
+TEST(DockSash, MouseDragOfABarBetweenTopAndBottomMovesTheSplitDown)
+{
+    auto* frame = new DockTestFrame(wxSize(600, 400));
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* top = dockNewPanel(*frame->dock, a, "Top", DockCentre);
+    dockNewPanel(*frame->dock, b, "Bottom", DockBottom, top);
+    frame->settle();
+    auto* splitter = dynamic_cast<DockSplitter*>(top->parent());
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->orientation(), 1);
+    const int before = splitter->size1();
+    DockSash* sash = nullptr;
+    for (wxWindow* child : frame->dock->contentWindow()->GetChildren())
+        if (auto* s = dynamic_cast<DockSash*>(child))
+            sash = s;
+    ASSERT_NE(sash, nullptr);
+    EXPECT_EQ(sash->GetPosition().y, before);
+    const wxPoint start = sash->GetScreenPosition() + wxPoint(50, 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(start);
+    qor::testing::pumpFor(30);
+    sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int dy = 10; dy <= 40; dy += 10) {
+        sim.MouseMove(start + wxPoint(9, dy));
+        qor::testing::pumpFor(20);
+    }
+    ASSERT_NE(sash->hint(), nullptr) << "a hint follows the drag";
+    EXPECT_EQ(sash->hint()->GetScreenPosition().x, sash->GetScreenPosition().x) << "a horizontal bar moves up and down only";
+    EXPECT_EQ(sash->hint()->GetScreenPosition().y, sash->GetScreenPosition().y + 40);
+    sim.MouseUp();
+    qor::testing::pumpUntil([&] { return splitter->size1() != before; }, 2000);
+    EXPECT_EQ(splitter->size1(), before + 40);
+    EXPECT_EQ(sash->hint(), nullptr);
+    frame->Destroy();
+}
+
 TEST(DockAutoHide, APressElsewhereSlidesThePopOutOut)
 {
     AutoHideFixture f;

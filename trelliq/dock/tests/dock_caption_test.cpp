@@ -151,6 +151,36 @@ TEST(DockCaption, ThePressedButtonIsTheHoveredOne)
     EXPECT_TRUE(f.pin->toggled());
 }
 
+TEST(DockCaption, LeavingDropsTheHoverUnlessAButtonIsHeld)
+{
+    CaptionFixture f;
+    f.caption->SetSize(200, f.caption->GetMinSize().y);
+    paintCaption(*f.caption);
+    const wxPoint centre = f.close->rect().GetTopLeft() + wxPoint(f.close->rect().width / 2, f.close->rect().height / 2);
+    const auto send = [&f](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(f.caption);
+        f.caption->GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_MOTION, centre);
+    ASSERT_TRUE(f.close->hover());
+    send(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));
+    EXPECT_FALSE(f.close->hover()) << "the pointer left the caption";
+
+    send(wxEVT_MOTION, centre);
+    send(wxEVT_LEFT_DOWN, centre);
+    ASSERT_TRUE(f.close->pressed());
+    ASSERT_TRUE(f.caption->HasCapture());
+    send(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));
+    EXPECT_TRUE(f.close->hover()) << "a held button keeps the pointer's place";
+    EXPECT_TRUE(f.close->pressed());
+    send(wxEVT_LEFT_UP, centre);
+    EXPECT_EQ(f.events, (std::vector<std::string> { "close" })) << "coming back and releasing clicks";
+    if (f.caption->HasCapture())
+        f.caption->ReleaseMouse();
+}
+
 TEST(DockCaption, SimulatedClickOnTheCloseButton)
 {
     auto* frame = new DockTestFrame();

@@ -95,6 +95,8 @@ TEST(DockComponent, ClampSize)
         { "minimum applies", 120, 3000, 50, 120 },
         { "maximum applies", 10, 100, 300, 100 },
         { "within limits", 10, 100, 40, 40 },
+        { "a maximum of 2 counts as none", 0, 2, 5000, 5000 },
+        { "a maximum of 3 applies", 0, 3, 50, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,4 +241,147 @@ TEST(DockComponent, DockSideByTheSplitterNextToTheDocument)
     }
     DockComponentRef loose(new TestLeaf());
     EXPECT_EQ(loose->dockSide(), DockNone) << "no panel";
+}
+
+TEST(DockComponent, NamesOfTheLayoutFile)
+{
+    struct Case
+    {
+        const char* name;
+        const DockEnumNames& table;
+        const wchar_t* text;
+        int value;
+    };
+    const Case cases[] = {
+        { "docked", dockStateNames(), L"Docked", DockStateDocked },
+        { "dragging", dockStateNames(), L"Dragging", DockStateDragging },
+        { "floating", dockStateNames(), L"Floating", DockStateFloating },
+        { "hidden", dockStateNames(), L"Hidden", DockStateHidden },
+        { "auto-hide", dockStateNames(), L"AutoHide", DockStateAutoHide },
+        { "no split", dockOrientationNames(), L"None", 0 },
+        { "vertical split", dockOrientationNames(), L"Vertical", 1 },
+        { "horizontal split", dockOrientationNames(), L"Horizontal", 2 },
+        { "no tab attribute", dockTabAttributeNames(), L"DockedWindowAttributesNone", 0 },
+        { "closing keeps the window", dockTabAttributeNames(), L"DockedWindowNonDestructiveClose", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.table.name(c.value), vork::String(c.text));
+        EXPECT_EQ(c.table.value(c.text), c.value);
+    }
+    EXPECT_EQ(dockStateNames().name(5), vork::String()) << "a value without a name";
+    EXPECT_EQ(dockOrientationNames().name(3), vork::String());
+    EXPECT_EQ(dockTabAttributeNames().name(2), vork::String());
+    EXPECT_EQ(dockStateNames().value(L"docked"), 0) << "names are matched exactly";
+    EXPECT_EQ(dockStateNames().value(L"Floatin"), 0);
+}
+
+namespace {
+
+class StateLeaf : public TestLeaf
+{
+public:
+    void stateChanged(int newState, int oldState) override { changes.emplace_back(newState, oldState); }
+    std::vector<std::pair<int, int>> changes;
+};
+
+} // namespace
+
+TEST(DockComponent, WrittenStateTextAndReadingAnnouncesIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> states;
+        const char* stateText; // "" = not written
+        const char* unhiddenText;
+        std::vector<std::pair<int, int>> changesOnRead;
+    };
+    const Case cases[] = {
+        { "docked writes nothing", {}, "", "", {} },
+        { "floating", { DockStateFloating }, "Floating", "", { { DockStateFloating, DockStateDocked } } },
+        { "auto-hide", { DockStateAutoHide }, "AutoHide", "", { { DockStateAutoHide, DockStateDocked } } },
+        { "hidden from floating", { DockStateFloating, DockStateHidden }, "Hidden", "Floating",
+            { { DockStateHidden, DockStateDocked } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockComponentRef a(new TestLeaf());
+        for (int s : c.states)
+            a->setState(s);
+        const vork::String text = writeComponent(*a);
+        for (const char* key : { "state", "unhidden" }) {
+            const std::string value = std::string(key) == "state" ? c.stateText : c.unhiddenText;
+            const vork::String attribute = vork::String(" ") + key + "=\"";
+            if (value.empty())
+                EXPECT_EQ(text.Find(attribute), wxNOT_FOUND) << text;
+            else
+                EXPECT_NE(text.Find(attribute + value + "\""), wxNOT_FOUND) << text;
+        }
+        auto* leaf = new StateLeaf();
+        DockComponentRef b(leaf);
+        readComponent(*b, text);
+        EXPECT_EQ(leaf->changes, c.changesOnRead);
+        EXPECT_EQ(b->state(), c.states.empty() ? DockStateDocked : c.states.back());
+    }
+}
+
+TEST(DockComponent, HiddenAfterADragComesBackToTheStateBeforeIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> states;
+        int afterShow;
+    };
+    const Case cases[] = {
+        { "floating, dragged, hidden", { DockStateFloating, DockStateDragging, DockStateHidden }, DockStateFloating },
+        { "docked, dragged, hidden", { DockStateDragging, DockStateHidden }, DockStateDocked },
+        { "floating, hidden, shown twice", { DockStateFloating, DockStateHidden }, DockStateFloating },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* leaf = new TestLeaf();
+        DockComponentRef a(leaf);
+        for (int s : c.states)
+            a->setState(s);
+        a->setVisible(true);
+        EXPECT_EQ(a->state(), c.afterShow);
+        EXPECT_TRUE(leaf->shown);
+        a->setVisible(true);
+        EXPECT_EQ(a->state(), c.afterShow);
+        // hiding the window alone leaves the state
+        a->setVisible(false);
+        EXPECT_EQ(a->state(), c.afterShow);
+        EXPECT_FALSE(leaf->shown);
+    }
+}
+
+TEST(DockComponent, ContainsItsRectangleOnly)
+{
+    TestLeaf leaf;
+    leaf.setRect(10, 20, 30, 40, 0);
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "top left corner", 10, 20, true },
+        { "bottom right corner", 39, 59, true },
+        { "left of it", 9, 30, false },
+        { "above it", 20, 19, false },
+        { "right of it", 40, 30, false },
+        { "below it", 20, 60, false },
+        { "right but within its height", 40, 59, false },
+        { "below but within its width", 39, 60, false },
+        { "far away", 200, 300, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(leaf.contains(c.x, c.y), c.inside);
+        EXPECT_EQ(leaf.hitTest(c.x, c.y, nullptr), c.inside ? &leaf : nullptr);
+        EXPECT_EQ(leaf.hitTest(c.x, c.y, &leaf), nullptr);
+    }
 }

@@ -248,10 +248,12 @@ TEST(DockDrag, NoTargetOrEscapeLeavesTheWindowWhereItWas)
         const char* name;
         bool overSite; // a target was found before the end
         bool escape;
+        bool onDragFrame = false; // the key goes to the frame that follows the pointer
     };
     const Case cases[] = {
         { "a drag that found no target docks nothing", false, false },
         { "Escape cancels a drag that had a target", true, true },
+        { "Escape on the dragged frame cancels too", true, true, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,10 +279,20 @@ TEST(DockDrag, NoTargetOrEscapeLeavesTheWindowWhereItWas)
         if (c.escape) {
             // the key as the focused window passes it up to the top window, where the drag
             // manager listens (without a window manager the test's keys follow the pointer)
+            wxWindow* receiver = f.frame;
+            if (c.onDragFrame) {
+                ASSERT_NE(dock.dragFrame(), nullptr);
+                receiver = dock.dragFrame();
+                wxKeyEvent other(wxEVT_CHAR_HOOK);
+                other.m_keyCode = 'A';
+                other.SetEventObject(receiver);
+                receiver->GetEventHandler()->ProcessEvent(other);
+                EXPECT_TRUE(DragEventHandler::instance().started()) << "another key leaves the drag going";
+            }
             wxKeyEvent escape(wxEVT_CHAR_HOOK);
             escape.m_keyCode = WXK_ESCAPE;
-            escape.SetEventObject(f.frame);
-            f.frame->GetEventHandler()->ProcessEvent(escape);
+            escape.SetEventObject(receiver);
+            receiver->GetEventHandler()->ProcessEvent(escape);
             EXPECT_FALSE(DragEventHandler::instance().started()) << "Escape ended the drag";
         }
         f.release();

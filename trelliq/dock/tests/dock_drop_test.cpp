@@ -214,3 +214,149 @@ TEST(DockPanelPermissions, EachOneIsRefusedByAFalseAnywhereUpTheHostChain)
         EXPECT_TRUE((*inner.*p.can)()) << "its own host answers alone";
     }
 }
+
+namespace {
+
+// Remembers for which panel the drop asked for its components.
+class AskingSource : public TestSource
+{
+public:
+    using TestSource::TestSource;
+    void components(DockPanelBase* panel, bool dragging, std::vector<DockComponentRef>& out) override
+    {
+        askedFor.push_back(panel);
+        TestSource::components(panel, dragging, out);
+    }
+    std::vector<DockPanelBase*> askedFor;
+};
+
+} // namespace
+
+TEST(DockDrop, ASideOfThePanelItselfWrapsTheWholeLayout)
+{
+    struct Case
+    {
+        const char* name;
+        int position;
+        int orientation;
+        bool newcomerFirst;
+    };
+    const Case cases[] = {
+        { "left", DockLeft, 2, true },
+        { "right", DockRight, 2, false },
+        { "top", DockTop, 1, true },
+        { "bottom", DockBottom, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPanelRef panel = makeTestPanel();
+        DockComponentRef a(new TestLeaf()), b(new TestLeaf()), n(new TestLeaf());
+        panel->dockComponent(a, DockCentre);
+        panel->dockComponent(b, DockRight, a.get());
+        DockComponent* oldRoot = panel->root();
+        AskingSource source(n);
+        ASSERT_TRUE(panel->dropOn(source, nullptr, c.position));
+        EXPECT_EQ(source.askedFor, std::vector<DockPanelBase*> { panel.get() });
+        auto* s = dynamic_cast<DockSplitter*>(n->parent());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->orientation(), c.orientation);
+        EXPECT_EQ(s->first(), c.newcomerFirst ? n.get() : oldRoot);
+        EXPECT_EQ(s->second(), c.newcomerFirst ? oldRoot : n.get());
+        EXPECT_EQ(a->parent(), oldRoot) << "the old layout stays whole";
+        EXPECT_EQ(n->ownerPanel(), panel.get());
+    }
+}
+
+TEST(DockDrop, TheComponentsAreAskedForThePanelThatOwnsTheTarget)
+{
+    TestPanelRef panel = makeTestPanel(), other = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    other->dockComponent(b, DockCentre);
+    ASSERT_EQ(b->ownerPanel(), other.get());
+    struct Case
+    {
+        const char* name;
+        DockComponent* target;
+        int position;
+        DockPanelBase* asked;
+    };
+    const Case cases[] = {
+        { "a window of this panel", a.get(), DockTop, panel.get() },
+        { "a window of another panel", b.get(), DockTop, other.get() },
+        { "another panel itself", other.get(), DockLeft, other.get() },
+        { "the centre", nullptr, DockCentre, panel.get() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AskingSource source { DockComponentRef() }; // nothing to drop: only the question is seen
+        EXPECT_FALSE(panel->dropOn(source, c.target, c.position));
+        EXPECT_EQ(source.askedFor, std::vector<DockPanelBase*> { c.asked });
+    }
+}
+
+TEST(DockDrop, APanelDocksAWindowOnlyThroughItsHost)
+{
+    TestPanelRef outer = makeTestPanel(), inner = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), n(new TestLeaf());
+    inner->dockComponent(a, DockCentre);
+    DockComponent* innerRoot = inner->root();
+    TestSource source(n);
+    inner->setHost(nullptr);
+    EXPECT_FALSE(inner->dockAt(source, DockLeft)) << "no host";
+    EXPECT_EQ(n->parent(), nullptr);
+    EXPECT_EQ(inner->root(), innerRoot);
+    EXPECT_FALSE(inner->revealWindow(nullptr));
+    EXPECT_FALSE(makeTestPanel()->revealWindow(nullptr)) << "an empty panel";
+
+    inner->setHost(outer.get());
+    ASSERT_TRUE(inner->dockAt(source, DockLeft));
+    auto* s = dynamic_cast<DockSplitter*>(n->parent());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->first(), n.get());
+    EXPECT_EQ(s->second(), innerRoot) << "the window goes beside the hosted panel's layout";
+    EXPECT_EQ(s->parent(), inner.get());
+    EXPECT_EQ(outer->root(), nullptr) << "the host's own layout stays empty";
+}
+
+TEST(DockDrop, TheDocumentIsFoundByItsWindowOnly)
+{
+    static char standIns[2]; // addresses that lookups only compare
+    wxWindow* const window = reinterpret_cast<wxWindow*>(&standIns[0]);
+    wxWindow* const other = reinterpret_cast<wxWindow*>(&standIns[1]);
+    DockComponent::registerCoreClasses();
+    TestPanelRef panel = makeTestPanel();
+    auto* target = new FakeTarget();
+    target->windowStandIn = window;
+    auto* doc = new DockDocument(DockedWindowTargetRef(target));
+    DockComponentRef docRef(doc);
+    ASSERT_TRUE(panel->dockComponent(docRef, DockRight));
+    DockComponentRef tool(new TestLeaf());
+    ASSERT_TRUE(panel->dockComponent(tool, DockLeft, doc));
+    EXPECT_EQ(doc->findPanel(window), doc);
+    EXPECT_EQ(panel->findPanel(window), doc) << "through the splitters";
+    EXPECT_EQ(doc->findPanel(other), nullptr);
+    EXPECT_EQ(panel->findPanel(other), nullptr);
+    EXPECT_EQ(doc->findPanel(nullptr), nullptr);
+    EXPECT_EQ(DockDocument().findPanel(window), nullptr) << "a document without a window";
+}
+
+TEST(DockDrop, BesideASplitterTheNewcomerFlanksBothItsWindows)
+{
+    TestPanelRef panel = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf()), n(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(b, DockRight, a.get());
+    DockComponent* pair = a->parent();
+    ASSERT_NE(dynamic_cast<DockSplitter*>(pair), nullptr);
+    ASSERT_TRUE(panel->dockComponent(n, DockBottom, pair));
+    auto* s = dynamic_cast<DockSplitter*>(n->parent());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->first(), pair);
+    EXPECT_EQ(s->second(), n.get());
+    EXPECT_EQ(s->orientation(), 1);
+    EXPECT_EQ(b->parent(), pair);
+    DockComponentRef loose(new DockSplitter());
+    TestSource source(DockComponentRef(new TestLeaf()));
+    EXPECT_FALSE(loose->dockAt(source, DockTop)) << "a splitter in no panel takes nothing";
+}

@@ -378,3 +378,39 @@ TEST(DockSplitter, AWindowIsFoundInEitherSideFirstSideFirst)
     EXPECT_EQ(s->childIndex(stranger.get()), -1);
     EXPECT_EQ(s->childIndex(nullptr), -1);
 }
+
+// Dragging an edge of a floating window (mode 2): the side at the dragged edge takes the change.
+TEST(DockSplitter, AnEdgeDragResizesTheSideAtThatEdge)
+{
+    struct Case
+    {
+        const char* name;
+        int position; // where the second child goes
+        DockRect moved; // from { 0, 0, 400, 300 }
+        int change1, change2;
+    };
+    const Case cases[] = {
+        { "left edge in", DockRight, { 30, 0, 370, 300 }, -30, 0 },
+        { "left edge out", DockRight, { -20, 0, 420, 300 }, 20, 0 },
+        { "right edge out", DockRight, { 0, 0, 450, 300 }, 0, 50 },
+        { "right edge in", DockRight, { 0, 0, 390, 300 }, 0, -10 },
+        { "top edge in", DockBottom, { 0, 40, 400, 260 }, -40, 0 },
+        { "bottom edge out", DockBottom, { 0, 0, 400, 325 }, 0, 25 },
+        { "height alone across a left-right split", DockRight, { 0, 0, 400, 200 }, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = new DockSplitter();
+        DockComponentRef keep(s);
+        DockComponentRef a(new TestLeaf()), b(new TestLeaf());
+        s->setRect(0, 0, 400, 300, 0);
+        s->setChild(a);
+        ASSERT_TRUE(s->insertChild(b, c.position));
+        s->setRect(0, 0, 400, 300, 0);
+        const int size1 = s->size1(), size2 = s->size2();
+        ASSERT_GT(size1, 100);
+        s->setRect(c.moved.x, c.moved.y, c.moved.width, c.moved.height, 2);
+        EXPECT_EQ(s->size1(), size1 + c.change1);
+        EXPECT_EQ(s->size2(), size2 + c.change2);
+    }
+}

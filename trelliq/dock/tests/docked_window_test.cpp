@@ -45,6 +45,63 @@ TEST(DockedWindow, TabStripShowsFromTheSecondTab)
     frame->Destroy();
 }
 
+TEST(DockedWindow, ATabIsFoundByItsExactTitle)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "First", DockCentre);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(b)), "Second")));
+    frame->settle();
+    ASSERT_EQ(w->tabs().infos().size(), 2u);
+    struct Case
+    {
+        const char* title;
+        wxWindow* window; // of the tab found, null for none
+    };
+    const Case cases[] = { { "First", a }, { "Second", b }, { "second", nullptr }, { "Third", nullptr }, { "", nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        DockedWindowInfo* found = w->findTabByTitle(vork::String(c.title));
+        EXPECT_EQ(found ? found->window() : nullptr, c.window);
+    }
+    frame->Destroy();
+}
+
+TEST(DockedWindow, AWindowDroppedOnTheCentreOfAnotherBecomesItsTab)
+{
+    auto* frame = new DockTestFrame();
+    MainDockPanel& dock = *frame->dock;
+    auto* a = new PlainTestPanel(dock.contentWindow());
+    auto* b = new PlainTestPanel(dock.contentWindow());
+    DockedWindow* first = dockNewPanel(dock, a, "First", DockCentre);
+    DockedWindow* second = dockNewPanel(dock, b, "Second", DockRight, first);
+    frame->settle();
+    DockComponentRef keepFirst(first), keepSecond(second);
+    ASSERT_NE(second->parent(), nullptr);
+
+    EXPECT_TRUE(dock.dockComponent(keepFirst, DockCentre, first)) << "on itself";
+    EXPECT_EQ(first->tabs().infos().size(), 1u);
+
+    ASSERT_TRUE(dock.dockComponent(keepSecond, DockCentre, first));
+    frame->settle();
+    ASSERT_EQ(first->tabs().infos().size(), 2u);
+    EXPECT_EQ(first->tabs().infos()[0]->title, vork::String("First"));
+    EXPECT_EQ(first->tabs().infos()[1]->title, vork::String("Second"));
+    EXPECT_EQ(first->tabs().active()->window(), b) << "the dropped window's tab is current";
+    EXPECT_TRUE(second->tabs().infos().empty());
+    DockComponent* formerParent = second->parent();
+    EXPECT_TRUE(!formerParent || formerParent->childIndex(second) < 0) << "the emptied window leaves the layout";
+    EXPECT_EQ(dock.findPanel(b), first);
+    EXPECT_EQ(b->GetParent(), first->frame());
+    EXPECT_TRUE(b->IsShown());
+    EXPECT_FALSE(a->IsShown());
+    ASSERT_NE(first->tabStrip(), nullptr);
+    EXPECT_TRUE(first->tabStrip()->IsShown());
+    EXPECT_EQ(first->caption()->title(), vork::String("Second"));
+    frame->Destroy();
+}
+
 TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
 {
     auto* frame = new DockTestFrame();

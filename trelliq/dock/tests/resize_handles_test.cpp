@@ -253,6 +253,52 @@ TEST(ResizeHandleWin, WithoutTargetOrParentIgnoresUpdates)
     EXPECT_EQ(f.target.flagsSeen.size(), 0u);
 }
 
+// At idle time the frame catches up with a moved target, but only while it is shown and has both a
+// target and a parent.
+TEST(ResizeHandleWin, AtIdleFollowsOnlyWhileShownWithATargetAndAParent)
+{
+    const auto idle = [](ResizeHandleWin* handles) {
+        wxIdleEvent e;
+        e.SetEventObject(handles);
+        handles->GetEventHandler()->ProcessEvent(e);
+    };
+    enum class Kind { Shown, Hidden, NoTarget, NoParent };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        bool follows;
+    };
+    const Case cases[] = {
+        { "shown with a target", Kind::Shown, true },
+        { "hidden", Kind::Hidden, false },
+        { "without a target", Kind::NoTarget, false },
+        { "without a parent", Kind::NoParent, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandleFixture f;
+        f.updateUi();
+        ResizeHandleWin* handles = f.handles;
+        Recorder orphanTarget;
+        if (c.kind == Kind::NoParent) {
+            handles = new ResizeHandleWin(nullptr, ResizeHandleWin::WideMargin);
+            handles->setTarget(&orphanTarget);
+            handles->Show();
+        }
+        const wxRect before = handles->placedRect();
+        if (c.kind == Kind::Hidden)
+            handles->Hide();
+        if (c.kind == Kind::NoTarget)
+            handles->setTarget(nullptr);
+        f.target.rect = orphanTarget.rect = wxRect(230, 170, 70, 50);
+        idle(handles);
+        EXPECT_EQ(handles->placedRect(), c.follows ? wxRect(230, 170, 70, 50) : before);
+        if (c.kind == Kind::NoParent)
+            handles->Destroy();
+    }
+}
+
 TEST(ResizeHandleWin, DeleteKeysAskForDeletionOnlyWhenSomebodyListens)
 {
     HandleFixture f;

@@ -421,3 +421,45 @@ TEST_F(SimInputsTest, AnalogueInputsSendTheirPinsEveryTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimInputsTest, GpsFieldsFeedTheirQuantityOfTheSimulatedReceiver)
+{
+    struct Field
+    {
+        const char* name;
+        std::uint16_t quantity;
+        vork::Variant value;
+    };
+    const Field fields[] = {
+        { "speed", GpsSpeed, vork::Variant(87.5) },
+        { "the last quantity", GpsSatellitesInUse, vork::Variant(9.0) },
+        { "past the last quantity", GpsInputCount, vork::Variant(5.0) },
+        { "no value yet", GpsAltitude, vork::Variant() },
+    };
+    std::vector<vork::GuardedPtr<Channel>> list;
+    for (const Field& f : fields) {
+        SetupItemPtr item;
+        {
+            SetupUndoScope scope(d.setup(), vork::String("gps"));
+            item = d.top().appendChild(TID_UBLOX_GPS_SOURCE);
+            item->insertUtf16(VID_NAME, vork::String(f.name));
+            item->insertValueT<std::uint16_t>(VID_IDNUM, f.quantity);
+        }
+        SetupChannel& channel = d.bind(item);
+        ASSERT_TRUE(channel.isGpsField());
+        if (f.value.isValid())
+            channel.setValue(f.value);
+        list.emplace_back(&channel);
+    }
+    inputs.gps.setInput(GpsAltitude, 321.0);
+    inputs.rebuild(d.setup(), list, {});
+    EXPECT_EQ(inputs.gpsChannels.size(), 3u) << "a quantity the receiver lacks is left out";
+    tick();
+    EXPECT_EQ(inputs.gps.input(GpsSpeed), 87.5);
+    EXPECT_EQ(inputs.gps.input(GpsSatellitesInUse), 9.0);
+    EXPECT_EQ(inputs.gps.input(GpsAltitude), 321.0) << "a channel without a value leaves the input";
+}
+
+} // namespace

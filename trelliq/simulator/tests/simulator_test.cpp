@@ -173,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, SimulatorReaderTest,
         ReaderCase { "PinValueOf20Bytes", 9, std::vector<std::uint8_t>(20), nullptr },
         ReaderCase { "UnknownType", 12, {}, "Unknown message ID" },
         ReaderCase { "SharedMemoryNameNotFromTheHost", 2, Body().text("../../etc/x").data, "Invalid shared memory name" },
+        ReaderCase { "SharedMemoryNameOf31HexDigits", 2, Body().text(std::string(31, 'a')).data, "Invalid shared memory name" },
+        ReaderCase { "SharedMemoryNameOf32WithANonHexDigit", 2, Body().text(std::string(31, '0') + "g").data,
+            "Invalid shared memory name" },
         ReaderCase { "UnexpectedFileData", 6, Body().u16(0).u64(0).u16(1).u8(9).data, nullptr }),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 

@@ -183,6 +183,11 @@ TEST_F(LogRates, ModelTextsFindAndSortByRate)
     EXPECT_EQ(model->findRow(0, L"ALPHA", false), 1);
     EXPECT_EQ(model->findRow(0, L"ALPHA", true), -1);
     EXPECT_EQ(model->findRow(1, L"100Hz", true), 3);
+    for (bool caseSensitive : { true, false }) {
+        SCOPED_TRACE(caseSensitive ? "case sensitive" : "any case");
+        EXPECT_EQ(model->findRow(0, L"", caseSensitive), -1) << "no row shows an empty name";
+        EXPECT_EQ(model->findRow(0, L"Echo", caseSensitive), -1);
+    }
 
     const auto sorted = [&](int column, vork::ModelSortMode mode) {
         vork::ModelRowMap map = { 0, 1, 2, 3 };

@@ -189,7 +189,7 @@ TEST_F(Sidebar, RestingFliesOutQuadraticallyToTheExpandedWidth)
 
 TEST_F(Sidebar, FlownOutFoldsBackOnDeactivationAndOnAChoiceAwayFromTheStrip)
 {
-    enum class Act { Deactivate, ChooseOffTheStrip, ChooseOnTheStrip };
+    enum class Act { Deactivate, PressOnThePage, ChooseOffTheStrip, ChooseOnTheStrip };
     struct Case
     {
         const char* name;
@@ -197,6 +197,7 @@ TEST_F(Sidebar, FlownOutFoldsBackOnDeactivationAndOnAChoiceAwayFromTheStrip)
         bool staysOut;
     };
     for (const Case c : { Case { "deactivation", Act::Deactivate, false },
+                          Case { "a press on the page beside the overlay", Act::PressOnThePage, false },
                           Case { "choice beside the strip", Act::ChooseOffTheStrip, false },
                           Case { "choice over the strip", Act::ChooseOnTheStrip, true } }) {
         SCOPED_TRACE(c.name);
@@ -212,7 +213,18 @@ TEST_F(Sidebar, FlownOutFoldsBackOnDeactivationAndOnAChoiceAwayFromTheStrip)
         switch (c.act) {
         case Act::Deactivate: {
             wxActivateEvent away(wxEVT_ACTIVATE, false);
-            s.filterApplicationEvent(away);
+            EXPECT_EQ(s.filterApplicationEvent(away), -1) << "the event goes on to its window";
+            break;
+        }
+        case Act::PressOnThePage: {
+            wxWindow* page = f.tab->currentPage();
+            ASSERT_NE(page, nullptr);
+            const wxPoint at(page->GetClientSize().x - 5, 5);
+            ASSERT_FALSE(overlay.Contains(page->ClientToScreen(at)));
+            wxMouseEvent press(wxEVT_LEFT_DOWN);
+            press.SetEventObject(page);
+            press.SetPosition(at);
+            EXPECT_EQ(s.filterApplicationEvent(press), -1) << "the press goes on to the page";
             break;
         }
         case Act::ChooseOffTheStrip:
@@ -225,7 +237,7 @@ TEST_F(Sidebar, FlownOutFoldsBackOnDeactivationAndOnAChoiceAwayFromTheStrip)
             break;
         }
         EXPECT_EQ(s.isPoppedOut(), c.staysOut);
-        if (c.act != Act::Deactivate)
+        if (c.act == Act::ChooseOffTheStrip || c.act == Act::ChooseOnTheStrip)
             EXPECT_EQ(f.tab->currentPage(), f.tab->designTab()) << "the choice shows its page";
         if (!c.staysOut)
             EXPECT_EQ(overlayWidth(f), s.GetSize().x) << "folded back onto the strip";
@@ -316,7 +328,10 @@ TEST_F(Sidebar, ChoosingAHiddenRowStillShowsItsPage)
     f.tab->selectPage(design);
     EXPECT_EQ(f.tab->currentPage(), design);
     EXPECT_EQ(s.rowOfPage(design), 1);
+    EXPECT_EQ(s.rowOfPage(f.frame), -1) << "a window that is no page";
+    EXPECT_EQ(s.rowOfPage(nullptr), -1);
     EXPECT_EQ(s.itemOfPage(f.frame), nullptr);
+    EXPECT_EQ(s.itemOfPage(nullptr), nullptr);
     // every page's item by its page, the first row's too
     for (int row : { 0, 1 }) {
         SCOPED_TRACE(row);
