@@ -326,6 +326,42 @@ TEST_F(CheckedSetup, APassThroughBeforeTheOldOdometerIsDropped)
     EXPECT_EQ(behind(InputModifierChain(speed, 1).source()), raw);
 }
 
+// A user's "Odometer" that only passes the old odometer on (an identity scale) is removed, and the
+// units it overrode carry over to the predefined odometer made from the old one.
+TEST_F(CheckedSetup, AUserOdometerOverTheOldOneGivesUpItsPlaceAndKeepsItsUnits)
+{
+    open(true);
+    SetupItemPtr predefined = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(predefined);
+    SetupItemPtr old;
+    breakSetup([&] {
+        predefined->remove();
+        old = top().appendChild(TID_OUTPUT);
+        old->insertUtf16(VID_NAME, vork::String("ODOMETER km"));
+        old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+    });
+    SetupItemPtr user = channel(6, "Odometer");
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(user->getReference(65));
+    ASSERT_EQ(user->getReference(65)->tid(), TID_SCALAR);
+    breakSetup([&] {
+        user->setReference(1, old.get());
+        user->insertUtf16(VID_UNITS_OVERRIDE, vork::String("distance:mi"));
+        user->insertValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 1);
+    });
+    checks().clear();
+    runStartupChecks(checks());
+    EXPECT_FALSE(user->isValid());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: 'Odometer' channel removed to avoid conflict"), 1);
+    SetupItemPtr odometer = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(odometer);
+    EXPECT_EQ(behind(odometer), old);
+    EXPECT_EQ(old->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
+    EXPECT_EQ(vork::toUtf8(old->getString(VID_UNITS_OVERRIDE)), "distance:mi");
+    EXPECT_EQ(old->getValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 0), 1);
+    setup->setUndoHandler(nullptr);
+}
+
 TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
 {
     open(true);
