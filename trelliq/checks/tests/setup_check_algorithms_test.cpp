@@ -963,6 +963,66 @@ TEST_F(CheckedSetup, TheMonitoredSensorTypes)
     }
 }
 
+// A minimum, maximum or average filter without a reset source is given "Reset Button Hold" on a
+// display that has it, and is reported where there is none; other types and a filter that has its
+// source are left alone.
+TEST_F(CheckedSetup, AResettableFilterGetsTheResetButtonAsItsSource)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t display;
+        std::uint16_t tid;
+        bool ownSource;
+        bool resetSource;
+        bool warned;
+        bool buttonRemoved = false;
+    };
+    const Case cases[] = {
+        { "maximum", 8, TID_MAX, false, true, false },
+        { "minimum", 8, TID_MIN, false, true, false },
+        { "average", 8, TID_AVERAGE, false, true, false },
+        { "below the range", 8, TID_MAX - 1, false, false, false },
+        { "above the range", 8, TID_AVERAGE + 1, false, false, false },
+        { "with its own source", 8, TID_MAX, true, false, false },
+        { "display without the button", 12, TID_AVERAGE, false, false, true },
+        { "button channel removed", 8, TID_MAX, false, false, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(true, c.display);
+        SetupItemPtr own = add(TID_OUTPUT, "Own reset");
+        SetupItemPtr out;
+        breakSetup([&] {
+            out = top().appendChild(TID_OUTPUT);
+            out->insertUtf16(VID_NAME, vork::String("Peak"));
+            out->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+            SetupItemPtr sensor = top().appendChild(c.tid);
+            sensor->insertUtf16(VID_NAME, vork::String("Peak:Sensor"));
+            out->setReference(65, sensor.get());
+            if (c.ownSource)
+                out->setReference(67, own.get());
+            if (c.buttonRemoved)
+                top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Reset Button Hold"))->remove();
+        });
+        ASSERT_EQ(out->getReferenceId(), c.tid);
+        checks().clear();
+        runReferenceChecks(checks());
+        ASSERT_TRUE(out->isValid());
+        SetupItemPtr reset = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Reset Button Hold"));
+        if (c.resetSource) {
+            ASSERT_TRUE(reset);
+            EXPECT_EQ(out->getReference(67), behind(reset));
+        } else if (c.ownSource) {
+            EXPECT_EQ(out->getReference(67), own);
+        } else {
+            EXPECT_FALSE(out->getReference(67));
+        }
+        EXPECT_EQ(countContaining(checks(), "Resettable filter \"Peak\" does not have an reset source"), c.warned ? 1 : 0);
+        setup->setUndoHandler(nullptr);
+    }
+}
+
 // Monitor entries whose channel is gone go, wherever they stand in the list, the first one included.
 TEST_F(CheckedSetup, MonitorEntriesOfRemovedChannelsGoFromEveryPosition)
 {
