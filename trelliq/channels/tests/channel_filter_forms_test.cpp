@@ -14,6 +14,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"
@@ -487,6 +488,8 @@ TEST(ChannelFilterListPicker, SummaryOfTheChainAndItsWindow)
     qor::testing::pumpFor(30);
     EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Multiple Filters");
     EXPECT_EQ(picker->button()->GetLabel().utf8_string(), "\u2026");
+    // the summary field is laid out a whole line of text high
+    EXPECT_GE(picker->textField()->GetSize().y, vork::gui::wx::textHeight());
     // One filter, a rolling average: its kind's name.
     f.select({ 0 });
     f.panel()->removeSelection();
