@@ -339,6 +339,28 @@ TEST(ChannelFilterParamsForm, TheResetTriggerIsPickedFromItsNames)
     EXPECT_EQ(trigger->valueText().utf8_string(), "Any Edge");
     EXPECT_EQ(f.commands(), before + 1);
     editor->Destroy();
+
+    // Typed: a name in any case, or the trigger's number up to 4; other texts (also a number beyond
+    // 16 bits) change nothing.
+    const struct
+    {
+        const wchar_t* text;
+        int stored;
+    } typed[] = {
+        { L"falling edge", ChannelFilter::FallingEdge },
+        { L"4", ChannelFilter::AnyEdge },
+        { L"5", ChannelFilter::AnyEdge },
+        { L"0", ChannelFilter::RisingEdge },
+        { L"3", ChannelFilter::LevelOff },
+        { L"", ChannelFilter::LevelOff },
+        { L"65536", ChannelFilter::LevelOff },
+        { L"edge", ChannelFilter::LevelOff },
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(vork::String(t.text).utf8_string());
+        trigger->setValueText(t.text);
+        EXPECT_EQ(f.filterItem(0)->getValueT<std::uint16_t>(VID_RESET_TYPE, 99), t.stored);
+    }
 }
 
 // The reset source is picked from the setup's channels; the pick is written at once, one undo step.
