@@ -73,6 +73,23 @@ TEST_F(ChannelValues, MaskReplacesOnlyItsBits)
     EXPECT_EQ(input.value().toUInt64(), 0xF5u);
 }
 
+// An output whose sensor has a bit mask writes only those bits of its input, narrowed further by a
+// mask of the caller's own.
+TEST_F(ChannelValues, AnOutputsSensorMaskLimitsTheBitsItWrites)
+{
+    SetupChannel& input = d.input("Flags");
+    SetupChannel& out = scaled("Low bits", input, 1.0, 0.0);
+    {
+        auto s = scope();
+        out.getSensor()->insertValueT<std::uint16_t>(VID_BITMASK, 0x0F);
+    }
+    input.setValue(vork::Variant(std::uint64_t(0xF0)));
+    out.setValue(vork::Variant(double(0x35)), 0);
+    EXPECT_EQ(input.value().toUInt64(), 0xF5u);
+    out.setValue(vork::Variant(double(0x0A)), 0x03);
+    EXPECT_EQ(input.value().toUInt64(), 0xF6u);
+}
+
 TEST_F(ChannelValues, AlarmNeedsBothConditions)
 {
     SetupChannel& rpm = d.input("RPM");
