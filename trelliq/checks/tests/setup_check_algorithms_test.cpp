@@ -743,6 +743,39 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
 }
 
+// A condition that reads the inner item of a channel (the predefined odometer's sensor output) is
+// pointed at the channel's output and reported with its row, once.
+TEST_F(CheckedSetup, AConditionOnAChannelsInnerItemIsPointedAtItsOutput)
+{
+    open(true);
+    SetupItemPtr alarm = channel(8, "Odo alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    SetupItemPtr front = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(sensor && front);
+    SetupItemPtr inner = behind(front);
+    ASSERT_NE(inner, front);
+    ASSERT_EQ(vork::toUtf8(inner->name()), "Odometer:Sensor");
+    breakSetup([&] {
+        sensor->clearChildren();
+        for (int r = 0; r < 2; ++r) {
+            SetupItemPtr row = sensor->appendChild(TID_GROUP);
+            row->insertValueT<double>(VID_DOUBLE, 100.0);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
+        }
+        alarm->setReference(1, front.get());
+        alarm->setReference(2, inner.get());
+    });
+    checks().clear();
+    runAlarmChecks(checks());
+    EXPECT_EQ(alarm->getReference(1), front);
+    EXPECT_EQ(alarm->getReference(2), front);
+    EXPECT_EQ(countContaining(checks(), "Alarm 'Odo alarm' input implicitly changed on row 2 (Odometer:Sensor => Odometer)"), 1);
+    EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
+    runAlarmChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
+    setup->setUndoHandler(nullptr);
+}
+
 // A limit is checked against the range of its input (an alarm's input reads 0 or 1): a condition
 // true for every input value or for none is reported, one that depends on the input is not.
 TEST_F(CheckedSetup, ALimitOutsideItsInputsRange)
