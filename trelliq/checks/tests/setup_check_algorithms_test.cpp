@@ -769,7 +769,9 @@ TEST_F(CheckedSetup, AConditionOnAChannelsInnerItemIsPointedAtItsOutput)
     runAlarmChecks(checks());
     EXPECT_EQ(alarm->getReference(1), front);
     EXPECT_EQ(alarm->getReference(2), front);
-    EXPECT_EQ(countContaining(checks(), "Alarm 'Odo alarm' input implicitly changed on row 2 (Odometer:Sensor => Odometer)"), 1);
+    EXPECT_EQ(
+        countContaining(checks(), "Alarm 'Odo alarm' input implicitly changed on row 2 (Odometer:Sensor => Odometer)"),
+        1);
     EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
     runAlarmChecks(checks());
     EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
@@ -1051,7 +1053,8 @@ TEST_F(CheckedSetup, AResettableFilterGetsTheResetButtonAsItsSource)
         } else {
             EXPECT_FALSE(out->getReference(67));
         }
-        EXPECT_EQ(countContaining(checks(), "Resettable filter \"Peak\" does not have an reset source"), c.warned ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), "Resettable filter \"Peak\" does not have an reset source"),
+            c.warned ? 1 : 0);
         setup->setUndoHandler(nullptr);
     }
 }
