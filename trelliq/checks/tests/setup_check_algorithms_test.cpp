@@ -769,7 +769,8 @@ TEST_F(CheckedSetup, AConditionOnAChannelsInnerItemIsPointedAtItsOutput)
     runAlarmChecks(checks());
     EXPECT_EQ(alarm->getReference(1), front);
     EXPECT_EQ(alarm->getReference(2), front);
-    const std::string changed = "Alarm 'Odo alarm' input implicitly changed on row 2 (Odometer:Sensor => Odometer)";
+    const std::string changed
+        = "Alarm 'Odo alarm' input implicitly changed on row 2 (Odometer:Sensor => Odometer)";
     EXPECT_EQ(countContaining(checks(), changed), 1);
     EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
     runAlarmChecks(checks());
