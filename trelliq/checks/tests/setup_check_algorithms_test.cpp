@@ -524,6 +524,24 @@ TEST_F(CheckedSetup, AlarmRowsAndInputsAreRepaired)
     EXPECT_EQ(countContaining(checks(), "Alarm channel \"Oil alarm\" has invalid inputs."), 1);
 }
 
+// The last row of an alarm joins nothing: an operator there is cleared and reported, also when it
+// is the only fix.
+TEST_F(CheckedSetup, AnOperatorOnTheLastAlarmRowIsClearedAndReported)
+{
+    open(false);
+    SetupItemPtr alarm = channel(8, "Last alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(sensor);
+    breakSetup([&] {
+        sensor->clearChildren();
+        sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(VID_LOGIC, 2);
+    });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_EQ(sensor->childAt(TID_GROUP, 0)->getValueT<std::uint8_t>(VID_LOGIC, 9), 0);
+    EXPECT_EQ(countContaining(checks(), "Fixed invalid logic operators on alarm channel \"Last alarm\"."), 1);
+}
+
 TEST_F(CheckedSetup, AnUnusedAutomaticSensorGoesAManualOneStays)
 {
     open(false);
