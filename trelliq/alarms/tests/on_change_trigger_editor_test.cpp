@@ -279,6 +279,16 @@ TEST(OnChangeTriggerEditor, EditButtonTwiceShowsTheSamePopup)
     EXPECT_TRUE(first->IsShown());
 }
 
+// Its list asks for room for eight rows at its smallest, no more.
+TEST(OnChangeTriggerEditor, TheListAsksForEightRows)
+{
+    EditorFrame f;
+    const int row = static_cast<int>(f.editor->grid()->rowAxis()->defaultSize());
+    const int min = f.editor->grid()->GetEffectiveMinSize().y;
+    EXPECT_GE(min, 8 * row);
+    EXPECT_LT(min, 9 * row);
+}
+
 TEST(OnChangeTriggerEditor, IsThePagePropertysEditor)
 {
     Frame f;

@@ -245,6 +245,7 @@ TEST(TriggerSelectorRow, APredefinedTargetsTriggerIsANoteThatFollowsIt)
     EXPECT_FALSE(f.row.link()->IsShown());
     EXPECT_FALSE(f.row.clearButton()->IsShown());
     EXPECT_TRUE(f.row.isShown());
+    EXPECT_TRUE(f.caption->IsShown());
     addEvent(EventHold);
     f.row.setTarget(vork::GuardedPtr<Channel>(predefined));
     EXPECT_EQ(alarmtest::u8(f.row.noteLabel()->GetLabel()), page + ": Select Button [Click, Hold]");

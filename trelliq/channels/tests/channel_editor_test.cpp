@@ -364,6 +364,18 @@ TEST(ChannelEditor, UnitsAndClone)
         EXPECT_EQ(a->getUnitsMode(), mode);
     }
 
+    // The display units go to the channel in one step; a disabled selector writes nothing.
+    steps = f.commands();
+    f.editor->displayUnits()->setValue(units.second);
+    EXPECT_EQ(a->getUnits(), units.second);
+    EXPECT_EQ(f.commands(), steps + 1);
+    f.editor->displayUnits()->Enable(false);
+    steps = f.commands();
+    f.editor->displayUnits()->setValue(units.first);
+    EXPECT_EQ(a->getUnits(), units.second);
+    EXPECT_EQ(f.commands(), steps);
+    f.editor->displayUnits()->Enable(true);
+
     // Clone: the primary source's display units become the input units, in one step.
     b->setUnits(units.first);
     a->setPrimarySource(vork::GuardedPtr<Channel>(b));

@@ -14,6 +14,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"
@@ -338,6 +339,28 @@ TEST(ChannelFilterParamsForm, TheResetTriggerIsPickedFromItsNames)
     EXPECT_EQ(trigger->valueText().utf8_string(), "Any Edge");
     EXPECT_EQ(f.commands(), before + 1);
     editor->Destroy();
+
+    // Typed: a name in any case, or the trigger's number up to 4; other texts (also a number beyond
+    // 16 bits) change nothing.
+    const struct
+    {
+        const wchar_t* text;
+        int stored;
+    } typed[] = {
+        { L"falling edge", ChannelFilter::FallingEdge },
+        { L"4", ChannelFilter::AnyEdge },
+        { L"5", ChannelFilter::AnyEdge },
+        { L"0", ChannelFilter::RisingEdge },
+        { L"3", ChannelFilter::LevelOff },
+        { L"", ChannelFilter::LevelOff },
+        { L"65536", ChannelFilter::LevelOff },
+        { L"edge", ChannelFilter::LevelOff },
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(vork::String(t.text).utf8_string());
+        trigger->setValueText(t.text);
+        EXPECT_EQ(f.filterItem(0)->getValueT<std::uint16_t>(VID_RESET_TYPE, 99), t.stored);
+    }
 }
 
 // The reset source is picked from the setup's channels; the pick is written at once, one undo step.
@@ -487,6 +510,8 @@ TEST(ChannelFilterListPicker, SummaryOfTheChainAndItsWindow)
     qor::testing::pumpFor(30);
     EXPECT_EQ(picker->textField()->getValue().utf8_string(), "Multiple Filters");
     EXPECT_EQ(picker->button()->GetLabel().utf8_string(), "\u2026");
+    // the summary field is laid out a whole line of text high
+    EXPECT_GE(picker->textField()->GetSize().y, vork::gui::wx::textHeight());
     // One filter, a rolling average: its kind's name.
     f.select({ 0 });
     f.panel()->removeSelection();

@@ -231,8 +231,17 @@ TEST(ChannelPicker, ChannelItems)
     UnifiedChannel* speed = f.add(L"Speed");
     f.picker->setModel(f.listModel());
     SetupItemPtr item = speed->getMainChannel()->item();
+    {
+        SetupUndoScope scope(*f.doc.setup, String(L"units"));
+        item->insertUtf16(VID_UNITS, String(L"speed:km/h"));
+    }
     f.picker->setChannelItem(item.get());
     EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(speed));
+    // the found channel shows its label (with its units as the preferences show them), not the
+    // item's stored name
+    const std::string shown = f.picker->textBox()->getValue().utf8_string();
+    EXPECT_EQ(shown.rfind("Speed [", 0), 0u) << shown;
+    EXPECT_EQ(shown.back(), ']') << shown;
     ASSERT_TRUE(f.picker->outputSetupChannel());
     EXPECT_EQ(f.picker->channelItem().get(), f.picker->outputSetupChannel()->item().get());
 

@@ -331,6 +331,26 @@ TEST(Chart2DView, StatusTextAndGolden)
     qor::testing::pumpFor(20);
 }
 
+// Labels made by an axis's label function get room for their text: here the output halved gives
+// "2.5" at the tick of 5, which the left band must hold whole. Fails now: the band is one
+// character wide and the painted "2.5" shows as ".5", cut off at the chart's edge.
+TEST(Chart2D, DISABLED_LabelsOfTheLabelFunctionFitTheirBand)
+{
+    Chart2D chart;
+    auto data = line(0, 5, 1, 11);
+    data->series[1].axis->labelValue = [](double v) { return v / 2; };
+    chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+    paint(chart, 320, 240);
+    ASSERT_EQ(chart.verticalViews().size(), 1u);
+    ChartRendererGC measure;
+    wxBitmap scratch(1, 1, 24);
+    measure.beginPaintNoClip(scratch);
+    measure.setFont(chart.labelFont(), ChartColour { 0, 0, 0, 255 });
+    const int widest = measure.getTextExtent(L"2.5").x;
+    measure.endPaint();
+    EXPECT_GE(chart.verticalViews()[0]->labelExtent.x, widest);
+}
+
 // A bitmap is drawn at its point while painting; outside a painting pass nothing is drawn, and text
 // is still measured.
 TEST(ChartRenderer, BitmapsWhilePaintingAndTextMeasuredOutsideIt)

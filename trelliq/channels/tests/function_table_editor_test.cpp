@@ -281,7 +281,11 @@ TEST(FunctionTableEditorPanel, ContextMenuInsertAndDelete)
     EXPECT_FALSE(below[1].enabled);
     EXPECT_EQ(below[2].text.utf8_string(), "Copy (excel friendly)\tCtrl+C");
     EXPECT_EQ(below[3].text.utf8_string(), "Paste\tCtrl+V");
-    EXPECT_TRUE(f.panel->contextItems(1)[1].enabled);
+    // Delete only on an entry: the first and last ones, not the new row or no row at all.
+    for (const auto& [row, enabled] : { std::pair { 0, true }, { 1, true }, { -1, false }, { 3, false } }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(f.panel->contextItems(row)[1].enabled, enabled);
+    }
     f.panel->runCommand(FunctionTableEditorPanel::InsertCommand, 2);
     EXPECT_EQ(rowsOf(f.panel->model()), "(1, 1) (2, 2) (0, 0)");
     f.panel->runCommand(FunctionTableEditorPanel::InsertCommand, 0);

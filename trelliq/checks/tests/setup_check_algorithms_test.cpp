@@ -326,6 +326,42 @@ TEST_F(CheckedSetup, APassThroughBeforeTheOldOdometerIsDropped)
     EXPECT_EQ(behind(InputModifierChain(speed, 1).source()), raw);
 }
 
+// A user's "Odometer" that only passes the old odometer on (an identity scale) is removed, and the
+// units it overrode carry over to the predefined odometer made from the old one.
+TEST_F(CheckedSetup, AUserOdometerOverTheOldOneGivesUpItsPlaceAndKeepsItsUnits)
+{
+    open(true);
+    SetupItemPtr predefined = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(predefined);
+    SetupItemPtr old;
+    breakSetup([&] {
+        predefined->remove();
+        old = top().appendChild(TID_OUTPUT);
+        old->insertUtf16(VID_NAME, vork::String("ODOMETER km"));
+        old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+    });
+    SetupItemPtr user = channel(6, "Odometer");
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(user->getReference(65));
+    ASSERT_EQ(user->getReference(65)->tid(), TID_SCALAR);
+    breakSetup([&] {
+        user->setReference(1, old.get());
+        user->insertUtf16(VID_UNITS_OVERRIDE, vork::String("distance:mi"));
+        user->insertValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 1);
+    });
+    checks().clear();
+    runStartupChecks(checks());
+    EXPECT_FALSE(user->isValid());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: 'Odometer' channel removed to avoid conflict"), 1);
+    SetupItemPtr odometer = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(odometer);
+    EXPECT_EQ(behind(odometer), old);
+    EXPECT_EQ(old->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
+    EXPECT_EQ(vork::toUtf8(old->getString(VID_UNITS_OVERRIDE)), "distance:mi");
+    EXPECT_EQ(old->getValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 0), 1);
+    setup->setUndoHandler(nullptr);
+}
+
 TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
 {
     open(true);
@@ -486,6 +522,24 @@ TEST_F(CheckedSetup, AlarmRowsAndInputsAreRepaired)
     EXPECT_EQ(countContaining(checks(), "Fixed invalid logic operators on alarm channel \"Oil alarm\"."), 1);
     EXPECT_EQ(countContaining(checks(), "Fixed input references on alarm channel \"Oil alarm\"."), 1);
     EXPECT_EQ(countContaining(checks(), "Alarm channel \"Oil alarm\" has invalid inputs."), 1);
+}
+
+// The last row of an alarm joins nothing: an operator there is cleared and reported, also when it
+// is the only fix.
+TEST_F(CheckedSetup, AnOperatorOnTheLastAlarmRowIsClearedAndReported)
+{
+    open(false);
+    SetupItemPtr alarm = channel(8, "Last alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(sensor);
+    breakSetup([&] {
+        sensor->clearChildren();
+        sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(VID_LOGIC, 2);
+    });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_EQ(sensor->childAt(TID_GROUP, 0)->getValueT<std::uint8_t>(VID_LOGIC, 9), 0);
+    EXPECT_EQ(countContaining(checks(), "Fixed invalid logic operators on alarm channel \"Last alarm\"."), 1);
 }
 
 TEST_F(CheckedSetup, AnUnusedAutomaticSensorGoesAManualOneStays)
@@ -707,6 +761,41 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
 }
 
+// A condition that reads the inner item of a channel (the predefined odometer's sensor output) is
+// pointed at the channel's output and reported with its row, once.
+TEST_F(CheckedSetup, AConditionOnAChannelsInnerItemIsPointedAtItsOutput)
+{
+    open(true);
+    SetupItemPtr alarm = channel(8, "Odo alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    SetupItemPtr front = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(sensor && front);
+    SetupItemPtr inner = behind(front);
+    ASSERT_NE(inner, front);
+    ASSERT_EQ(vork::toUtf8(inner->name()), "Odometer:Sensor");
+    breakSetup([&] {
+        sensor->clearChildren();
+        for (int r = 0; r < 2; ++r) {
+            SetupItemPtr row = sensor->appendChild(TID_GROUP);
+            row->insertValueT<double>(VID_DOUBLE, 100.0);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
+        }
+        alarm->setReference(1, front.get());
+        alarm->setReference(2, inner.get());
+    });
+    checks().clear();
+    runAlarmChecks(checks());
+    EXPECT_EQ(alarm->getReference(1), front);
+    EXPECT_EQ(alarm->getReference(2), front);
+    const std::string changed
+        = "Alarm 'Odo alarm' input implicitly changed on row 2 (Odometer:Sensor => Odometer)";
+    EXPECT_EQ(countContaining(checks(), changed), 1);
+    EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
+    runAlarmChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "input implicitly changed"), 1);
+    setup->setUndoHandler(nullptr);
+}
+
 // A limit is checked against the range of its input (an alarm's input reads 0 or 1): a condition
 // true for every input value or for none is reported, one that depends on the input is not.
 TEST_F(CheckedSetup, ALimitOutsideItsInputsRange)
@@ -924,6 +1013,67 @@ TEST_F(CheckedSetup, TheMonitoredSensorTypes)
         for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
             entries += page->childAt(TID_GAUGE, i)->getReference(66) == out ? 1 : 0;
         EXPECT_EQ(entries, monitored ? 1 : 0);
+    }
+}
+
+// A minimum, maximum or average filter without a reset source is given "Reset Button Hold" on a
+// display that has it, and is reported where there is none; other types and a filter that has its
+// source are left alone.
+TEST_F(CheckedSetup, AResettableFilterGetsTheResetButtonAsItsSource)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t display;
+        std::uint16_t tid;
+        bool ownSource;
+        bool resetSource;
+        bool warned;
+        bool buttonRemoved = false;
+    };
+    const Case cases[] = {
+        { "maximum", 8, TID_MAX, false, true, false },
+        { "minimum", 8, TID_MIN, false, true, false },
+        { "average", 8, TID_AVERAGE, false, true, false },
+        { "below the range", 8, TID_MAX - 1, false, false, false },
+        { "above the range", 8, TID_AVERAGE + 1, false, false, false },
+        { "with its own source", 8, TID_MAX, true, false, false },
+        { "display without the button", 12, TID_AVERAGE, false, false, true },
+        { "button channel removed", 8, TID_MAX, false, false, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(true, c.display);
+        SetupItemPtr own = add(TID_OUTPUT, "Own reset");
+        SetupItemPtr out;
+        breakSetup([&] {
+            out = top().appendChild(TID_OUTPUT);
+            out->insertUtf16(VID_NAME, vork::String("Peak"));
+            out->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+            SetupItemPtr sensor = top().appendChild(c.tid);
+            sensor->insertUtf16(VID_NAME, vork::String("Peak:Sensor"));
+            out->setReference(65, sensor.get());
+            if (c.ownSource)
+                out->setReference(67, own.get());
+            if (c.buttonRemoved)
+                top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Reset Button Hold"))->remove();
+        });
+        ASSERT_EQ(out->getReferenceId(), c.tid);
+        checks().clear();
+        runReferenceChecks(checks());
+        ASSERT_TRUE(out->isValid());
+        SetupItemPtr reset = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Reset Button Hold"));
+        if (c.resetSource) {
+            ASSERT_TRUE(reset);
+            EXPECT_EQ(out->getReference(67), behind(reset));
+        } else if (c.ownSource) {
+            EXPECT_EQ(out->getReference(67), own);
+        } else {
+            EXPECT_FALSE(out->getReference(67));
+        }
+        EXPECT_EQ(countContaining(checks(), "Resettable filter \"Peak\" does not have an reset source"),
+            c.warned ? 1 : 0);
+        setup->setUndoHandler(nullptr);
     }
 }
 

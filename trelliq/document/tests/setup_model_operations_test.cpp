@@ -185,9 +185,12 @@ TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
     add(4, "Base");
     add(4, "Shown");
     add(4, "Unused");
+    const SetupItemPtr usedInput = add(2, "Can used")->getMainChannel()->item();
+    const SetupItemPtr spareInput = add(2, "Can spare")->getMainChannel()->item();
     {
         SetupUndoScope scope(setup(), vork::String("wire"));
         output("Shown")->setReference(1, output("Base").get());
+        output("Base")->setReference(1, usedInput.get());
     }
     setup().addMonitorChannel(output("Shown").get());
     {
@@ -209,6 +212,9 @@ TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
     EXPECT_TRUE(output("Shown"));
     EXPECT_TRUE(output("Base"));
     EXPECT_FALSE(output("Unused"));
+    // an input nothing refers to goes; the one an output reads stays
+    EXPECT_TRUE(usedInput->isValid());
+    EXPECT_FALSE(spareInput->isValid());
     EXPECT_EQ(setup().setupItem()->tid(), 105);
 }
 

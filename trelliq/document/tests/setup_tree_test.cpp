@@ -107,6 +107,27 @@ TEST_F(Tree, ClearAndCopies)
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
 }
 
+// A duplicate holds each child of the original once, at every depth.
+TEST_F(Tree, ADuplicateHasEachChildOnce)
+{
+    SetupItemPtr a = gauges->item(0);
+    SetupItemPtr outer = addNamed(setup(), *a, TID_GROUP, "outer");
+    addNamed(setup(), *outer, TID_GROUP, "inner");
+    addNamed(setup(), *a, TID_GROUP, "second");
+    SetupItemPtr dup;
+    {
+        SetupUndoScope scope(setup(), vork::String("duplicate"));
+        dup = a->duplicate(vork::String("A2"));
+    }
+    ASSERT_TRUE(dup);
+    EXPECT_EQ(names(*dup->childGroup(TID_GROUP)), (Names { "outer", "second" }));
+    EXPECT_EQ(CBX_getItemCount(dup->storeItem(), TID_GROUP), 2u);
+    ASSERT_TRUE(dup->childAt(TID_GROUP, 0));
+    EXPECT_EQ(names(*dup->childAt(TID_GROUP, 0)->childGroup(TID_GROUP)), (Names { "inner" }));
+    EXPECT_EQ(dup->childAt(TID_GROUP, 1)->childCount(TID_GROUP), 0);
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
 // Contents copied from a store item (values and children) and raw data written into an item are
 // one undo step with the rest of their scope; an item equals a copy of itself until one value
 // differs.

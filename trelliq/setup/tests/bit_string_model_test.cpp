@@ -359,6 +359,32 @@ TEST_F(TextSensor, CopyIntoATextTable)
     EXPECT_TRUE(table.items.empty());
 }
 
+// Each column names its field; a column past the last has the number -1.
+TEST(TextSensorColumns, FieldNumbersOfTheColumns)
+{
+    using T = BitStringModelTraits;
+    const struct
+    {
+        bool advanced;
+        std::vector<std::int32_t> numbers;
+    } cases[] = {
+        { false, { T::ValueField, T::TextField, -1, -1 } },
+        { true, { T::MaskField, T::PriorityField, T::TextField, -1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advanced ? "advanced" : "simple");
+        BitStringModel model;
+        if (c.advanced)
+            model.traits().addAdvancedColumns();
+        else
+            model.traits().addSimpleColumns();
+        for (int column = 0; column < static_cast<int>(c.numbers.size()); ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(model.traits().fieldNumberOf(column), c.numbers[static_cast<std::size_t>(column)]);
+        }
+    }
+}
+
 TEST(TextSensorColumns, HeaderTipsComeFromTheColumnsHelp)
 {
     auto& help = vork::gui::wx::helpRegistry();

@@ -160,6 +160,38 @@ TEST_F(ChannelSensors, LibrarySensorOfItsOwnAndItsReplacement)
     EXPECT_FALSE(oil.isLibrarySensor());
 }
 
+// A library holder left without a sensor type, or without a sensor of its type, is refused; the
+// channel keeps the sensor it had, which sensorOf finds through the channel's item.
+TEST_F(ChannelSensors, ADamagedLibraryHolderIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t type; ///< 0: no VID_REF
+        const char* message;
+    } cases[] = {
+        { "no type", 0, "Invalid library sensor reference" },
+        { "no sensor of its type", TID_FUNCTION, "Invalid library sensor reference (2)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupChannel& oil = d.add(6, c.name);
+        SetupItemPtr linear = oil.getSensor();
+        ASSERT_TRUE(linear);
+        EXPECT_EQ(SetupChannel::sensorOf(oil.item().get()), linear);
+        {
+            auto s = scope("holder");
+            SetupItemPtr holder = oil.item()->appendChild(TID_SENSOR_LIBRARY);
+            if (c.type != 0)
+                holder->insertValueT<std::uint16_t>(VID_REF, c.type);
+        }
+        EXPECT_EQ(what([&] { oil.setSensorType(TID_SENSOR_LIBRARY); }), c.message);
+        EXPECT_FALSE(oil.isLibrarySensor());
+        EXPECT_EQ(SetupChannel::sensorOf(oil.item().get()), linear);
+    }
+    EXPECT_FALSE(SetupChannel::sensorOf(nullptr));
+}
+
 TEST_F(ChannelSensors, UnitsOnASharedSensorUnshareItFirst)
 {
     SetupChannel& oil = d.add(6, "Oil");

@@ -73,6 +73,23 @@ TEST_F(ChannelValues, MaskReplacesOnlyItsBits)
     EXPECT_EQ(input.value().toUInt64(), 0xF5u);
 }
 
+// An output whose sensor has a bit mask writes only those bits of its input, narrowed further by a
+// mask of the caller's own.
+TEST_F(ChannelValues, AnOutputsSensorMaskLimitsTheBitsItWrites)
+{
+    SetupChannel& input = d.input("Flags");
+    SetupChannel& out = scaled("Low bits", input, 1.0, 0.0);
+    {
+        auto s = scope();
+        out.getSensor()->insertValueT<std::uint16_t>(VID_BITMASK, 0x0F);
+    }
+    input.setValue(vork::Variant(std::uint64_t(0xF0)));
+    out.setValue(vork::Variant(double(0x35)), 0);
+    EXPECT_EQ(input.value().toUInt64(), 0xF5u);
+    out.setValue(vork::Variant(double(0x0A)), 0x03);
+    EXPECT_EQ(input.value().toUInt64(), 0xF6u);
+}
+
 TEST_F(ChannelValues, AlarmNeedsBothConditions)
 {
     SetupChannel& rpm = d.input("RPM");
@@ -183,6 +200,7 @@ TEST_F(ChannelValues, AlarmComparatorsAndLogic)
         { 2, { true, true, true, false } },
         { 3, { false, false, false, true } },
         { 4, { false, true, true, false } },
+        { 5, { false, false, true, true } }, // the result so far negated
     };
     for (const auto& l : logics) {
         SCOPED_TRACE(l.logic);
@@ -292,6 +310,31 @@ TEST_F(ChannelValues, RawRangesOfInputs)
     EXPECT_EQ(ain.valueRange().second.toUInt(), 65535u);
     SetupChannel& plain = d.input("Nothing");
     EXPECT_FALSE(SetupChannel::rawValueRange(*plain.item()).first.isValid());
+
+    // analogue inputs numbered from 1000 read 0 or 1; a CAN source item holds a signed 16-bit value
+    const struct
+    {
+        const char* name;
+        std::uint16_t tid, id;
+        std::int64_t min, max;
+    } items[] = {
+        { "analogue 999", TID_A2D, 999, 0, 65535 },
+        { "analogue 1000", TID_A2D, 1000, 0, 1 },
+        { "analogue 1001", TID_A2D, 1001, 0, 1 },
+        { "CAN source", TID_ZURUR_CAN_SOURCE, 1, -32768, 32767 },
+    };
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr item;
+        {
+            auto s = scope();
+            item = d.top().appendChild(c.tid);
+            item->insertValueT<std::uint16_t>(VID_IDNUM, c.id);
+        }
+        const auto range = SetupChannel::rawValueRange(*item);
+        EXPECT_EQ(range.first.toDouble(), double(c.min));
+        EXPECT_EQ(range.second.toDouble(), double(c.max));
+    }
 }
 
 // A value set on a CAN input is kept in the form of its DBC data type: signed and unsigned

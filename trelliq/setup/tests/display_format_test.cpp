@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document_helpers.h"
+#include "trelliq/setup/setup_undo_scope.h"
+
 namespace {
 
 struct ValueCase
@@ -74,6 +77,38 @@ TEST(DisplayFormat, HexadecimalBinaryAndLabels)
         ASSERT_TRUE(format.isValid());
         EXPECT_EQ(format.format(c.value), c.text);
         EXPECT_EQ(format.sampleText(), c.format[0] == 'X' || c.format[0] == 'x' ? "0x0" : c.text);
+    }
+}
+
+// The setup version label prints page 0's version: the major number, the letter in the top byte
+// of the minor one and its low ten bits in three digits ("R" and 0 when the minor one is missing).
+TEST(DisplayFormat, TheSetupVersionLabelPrintsPageZerosVersion)
+{
+    setuptest::Document doc;
+    SetupItemPtr page = doc.setup->pageItem(0);
+    ASSERT_TRUE(page);
+    const struct
+    {
+        const char* name;
+        std::int32_t major;
+        std::int64_t minor; ///< -1: none stored
+        const char* text;
+    } cases[] = {
+        { "letter and number", 2, (std::int64_t('S') << 24) | 45, "2S045" },
+        { "only the low ten bits", 3, (std::int64_t('B') << 24) | 0x7FF, "3B1023" },
+        { "no minor number", 12, -1, "12R000" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SetupUndoScope scope(*doc.setup, vork::String("version"));
+            page->insertValueT<std::int32_t>(VID_SETUP_VER_MAJOR, c.major);
+            if (c.minor >= 0)
+                page->insertValueT<std::uint32_t>(VID_SETUP_VER_MINOR, static_cast<std::uint32_t>(c.minor));
+            else if (page->hasValue(VID_SETUP_VER_MINOR))
+                page->deleteValue(VID_SETUP_VER_MINOR);
+        }
+        EXPECT_EQ(DisplayFormat("Vx", doc.setup.get()).format(0), c.text);
     }
 }
 

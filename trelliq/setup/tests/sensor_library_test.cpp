@@ -214,6 +214,22 @@ TEST(SensorLibraryLoad, CategoriesAndNotes)
     EXPECT_EQ(text(library.entries()[0]->category()), "Pressure");
 }
 
+// An entry whose library store is closed under it has no notes and nothing to copy.
+TEST(SensorLibraryLoad, EntriesOfAClosedStoreGiveNothing)
+{
+    const auto file = qor::testing::scratchFolder() / "sensors.library";
+    qor::testing::writeFile(file, kLibraryXml);
+    SensorLibrary library;
+    ASSERT_TRUE(library.loadIfPresent(path(file)));
+    library.session().close();
+    Document doc;
+    for (const auto& entry : library.entries()) {
+        SCOPED_TRACE(text(entry->name()));
+        EXPECT_EQ(text(entry->notes()), "");
+        EXPECT_FALSE(entry->copyInto(*doc.setup->setupItem()));
+    }
+}
+
 TEST(SensorLibraryLoad, StoreFileForm)
 {
     const auto file = qor::testing::scratchFolder() / "sensors.library";

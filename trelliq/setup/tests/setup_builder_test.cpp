@@ -392,6 +392,52 @@ TEST(SetupBuilder, EveryFeatureOfTheRecord)
     EXPECT_STREQ(units, "speed:mph");
     EXPECT_EQ(s.target(s.output("GPSi_Speed"), 65), "x0.01");
     EXPECT_EQ(CBX_getItemCount(s.item(TID_BIT_STRING, "GPSi_Status"), TID_GROUP), 10u);
+    // The twenty GPS values: raw field number, length and signedness (0 signed), units, conversion.
+    const struct
+    {
+        const char* name;
+        int bytes, dataType;
+        const char* units;
+        const char* conversion;
+    } gps[] = {
+        { "Status", 2, 1, "", "GPSi_Status" },
+        { "Latitude", 4, 0, "angle:deg", "GPSi_LongLat" },
+        { "Longitude", 4, 0, "angle:deg", "GPSi_LongLat" },
+        { "Speed", 2, 1, "speed:mph", "x0.01" },
+        { "Altitude", 2, 0, "distance:ft", "GPSi_Altitude" },
+        { "Course", 2, 1, "angle:deg", "x0.01" },
+        { "SatelliteCount", 2, 1, "", "x1 scalar" },
+        { "Valid", 2, 1, "", "x1 scalar" },
+        { "YearUTC", 2, 1, "", "x1 scalar" },
+        { "MonthUTC", 2, 1, "", "x1 scalar" },
+        { "DayUTC", 2, 1, "", "x1 scalar" },
+        { "HoursUTC", 2, 1, "", "x1 scalar" },
+        { "MinutesUTC", 2, 1, "", "x1 scalar" },
+        { "SecondsUTC", 2, 1, "", "x1 scalar" },
+        { "hAcc", 4, 1, "distance:ft", "GPSi_Accuracy" },
+        { "vAcc", 4, 1, "distance:ft", "GPSi_Accuracy" },
+        { "CNoAverage", 2, 1, "", "GPSi_DBHZ" },
+        { "CNoMax", 2, 1, "", "GPSi_DBHZ" },
+        { "NumHighCNo", 2, 1, "", "x1 scalar" },
+        { "SatellitesInUse", 2, 1, "", "x1 scalar" },
+    };
+    for (int n = 0; n < 20; ++n) {
+        const auto& g = gps[n];
+        SCOPED_TRACE(g.name);
+        const std::string name = std::string("GPSi_") + g.name;
+        StoreItem* raw = s.item(TID_UBLOX_GPS_SOURCE, (name + "_Raw").c_str());
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(get<std::uint16_t>(raw, VID_IDNUM), n);
+        EXPECT_EQ(get<std::uint8_t>(raw, VID_BYTE_LENGTH), g.bytes);
+        EXPECT_EQ(get<std::uint8_t>(raw, VID_CAN_DBC_DATA_TYPE), g.dataType);
+        StoreItem* out = s.output(name.c_str());
+        ASSERT_TRUE(out);
+        char text[32] = {};
+        CBX_getUtf8(out, VID_UNITS, text, sizeof text);
+        EXPECT_STREQ(text, g.units);
+        EXPECT_EQ(s.target(out, 1), name + "_Raw");
+        EXPECT_EQ(s.target(out, 65), g.conversion);
+    }
 
     // Trip computer outputs with their event-system gauges.
     EXPECT_EQ(s.target(s.output("TotalTrip"), 1), "TotalTripRaw");

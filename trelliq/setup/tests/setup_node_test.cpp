@@ -46,6 +46,12 @@ TEST_F(Tree, ItemHelpers)
         EXPECT_TRUE(gauges->item(1)->pointsTo(*inner));
         EXPECT_FALSE(gauges->item(1)->pointsTo(*a));
         EXPECT_FALSE(gauges->item(1)->isReferenceBroken());
+        // keyed by another value: the entry's resolved target
+        SetupItemPtr numbered = a->appendChild(TID_GROUP);
+        numbered->insertValueT<std::uint16_t>(VID_IDNUM, 7);
+        gauges->item(2)->createReference(66, VID_IDNUM, numbered.get());
+        EXPECT_TRUE(gauges->item(2)->pointsTo(*numbered));
+        EXPECT_FALSE(gauges->item(2)->pointsTo(*inner));
         EXPECT_EQ(inner->findAncestor(TID_GAUGE), a);
         EXPECT_EQ(inner->findAncestor(TID_GROUP), inner);
         EXPECT_FALSE(inner->findAncestor(TID_BITMAP));

@@ -112,6 +112,34 @@ TEST(StoreXmlWrite, ValueTextsByType)
     }
 }
 
+// Texts of every text type are written as they read: short, long and the five-byte version text.
+TEST(StoreXmlWrite, TextsOfEachTextType)
+{
+    const struct
+    {
+        const char* name;
+        int type;
+        const char* text;
+    } cases[] = {
+        { "short text", 7, "Oil pressure" },
+        { "long text", 8, "a longer note" },
+        { "five-byte text", 11, "3.2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint16_t vid = vidOfType(c.type);
+        ASSERT_NE(vid, 0);
+        Calbrin5::LegacySession session;
+        StoreItem* item = Calbrin5::appendItem(session.root(), TID_SCALAR);
+        ASSERT_EQ(CBX_setUtf8(item, vid, c.text), 0);
+        const std::string xml = xmlOf(session.root());
+        EXPECT_NE(xml.find(attribute(vid, c.text)), std::string::npos) << xml;
+        Calbrin5::LegacySession again;
+        readStoreItemXml(again.root(), xml);
+        EXPECT_EQ(storetest::treeDifference(session.root(), again.root()), "");
+    }
+}
+
 TEST(StoreXmlWrite, DataBlocks)
 {
     struct Case
