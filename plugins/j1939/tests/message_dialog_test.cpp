@@ -369,7 +369,7 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
     EXPECT_TRUE(AskToCreateEnvVars(candidates));
     EXPECT_EQ(rows, (std::vector<std::string>{"Speed|ev_Eng_EEC1_Speed_tx", "Torque|ev_Eng_EEC1_Torque_tx"}));
     EXPECT_EQ(headers, (std::vector<std::string>{"Mapped Signals", "Environment Variables to create"}));
-    EXPECT_EQ(existsFlags, (std::vector<wxUIntPtr>{0, 1})) << "each row's data is its candidate's exists flag";
+    EXPECT_EQ(existsFlags, (std::vector<wxUIntPtr>{0, 1})) << "each row's data: its candidate's exists flag";
     EXPECT_EQ(existing, wxColour(125, 125, 125));
     EXPECT_NE(normal, existing);
     EXPECT_GE(minimum.x, 300);
