@@ -538,3 +538,191 @@ TEST(J1939IdentifierText, WithoutADatabaseIsHex)
 
 } // namespace
 } // namespace j1939
+
+#include "platform/com/unknown.h"
+#include "platform/com/variant.h"
+
+namespace j1939 {
+namespace {
+
+// Objects of another automation host: every operation not overridden answers E_NOTIMPL.
+template <class I> class HostStub : public I, public com::ObjectRoot
+{
+public:
+    com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<I, com::IDispatch>(this, iid); }
+    com::HRESULT GetTypeInfoCount(com::UINT*) override { return com::E_NOTIMPL; }
+    com::HRESULT GetTypeInfo(com::UINT, com::LCID, com::ITypeInfo**) override { return com::E_NOTIMPL; }
+    com::HRESULT GetIDsOfNames(com::REFIID, com::OLECHAR**, com::UINT, com::LCID, com::DISPID*) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT Invoke(com::DISPID, com::REFIID, com::LCID, std::uint16_t, com::DISPPARAMS*, com::VARIANT*,
+        com::EXCEPINFO*, com::UINT*) override
+    {
+        return com::E_NOTIMPL;
+    }
+};
+
+template <class I> class HostDataStub : public HostStub<I>
+{
+public:
+    com::HRESULT GetAttributeByDef(editor::ISigbaseAttrDef*, ISigbaseAttribute**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT GetAttribute(com::BSTR, ISigbaseAttribute**) override { return com::E_NOTIMPL; }
+    com::HRESULT AddValidationMessage(com::LONG, com::BSTR, com::BSTR) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Name(com::BSTR*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetName(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT get_ValueTable(editor::ISigbaseValueTable**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Id(com::LONG*) override { return com::E_NOTIMPL; }
+};
+
+// A placement that answers for its signal with success and no signal.
+class PlacementWithoutSignal : public HostDataStub<ISigbaseMessageSignal>
+{
+public:
+    com::HRESULT get_Message(ISigbaseMessage**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Signal(editor::ISigbaseSignal** signal) override
+    {
+        *signal = nullptr;
+        return com::S_OK;
+    }
+    com::HRESULT get_StartBit(com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetStartBit(com::LONG, com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT get_BitPosition(com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetBitPosition(com::LONG, com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT get_MultiplexValue(com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetMultiplexValue(com::LONG, com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT get_IsMultiplexed(com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetMultiplexed(com::LONG, com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT get_IsMultiplexor(com::LONG*) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Multiplexor(ISigbaseMessageSignal**) override { return com::E_NOTIMPL; }
+    com::HRESULT SetMultiplexor(com::LONG, com::LONG*) override { return com::E_NOTIMPL; }
+};
+
+class RelationOf : public HostDataStub<ISigbaseNodeRxMappedSignal>
+{
+public:
+    explicit RelationOf(ComPtr<ISigbaseMessageSignal> placement)
+        : mPlacement(std::move(placement))
+    {
+    }
+    com::HRESULT get_Node(ISigbaseNode**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_MessageSignal(ISigbaseMessageSignal** placement) override
+    {
+        mPlacement->AddRef();
+        *placement = mPlacement.get();
+        return com::S_OK;
+    }
+
+private:
+    ComPtr<ISigbaseMessageSignal> mPlacement;
+};
+
+class ListOf : public HostStub<ISigbaseCollection>
+{
+public:
+    explicit ListOf(std::vector<com::Variant> items)
+        : mItems(std::move(items))
+    {
+    }
+    com::HRESULT get__NewEnum(com::IUnknown**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Item(com::LONG index, com::VARIANT* item) override
+    {
+        if (index < 1 || index > static_cast<com::LONG>(mItems.size()))
+            return com::E_INVALIDARG;
+        return com::VariantCopy(item, mItems[static_cast<std::size_t>(index - 1)].get());
+    }
+    com::HRESULT get_Count(com::LONG* count) override
+    {
+        *count = static_cast<com::LONG>(mItems.size());
+        return com::S_OK;
+    }
+
+private:
+    std::vector<com::Variant> mItems;
+};
+
+// A node "Eng" that sends nothing and receives what its list holds.
+class ReceivingNode : public HostDataStub<ISigbaseNode>
+{
+public:
+    explicit ReceivingNode(ComPtr<ISigbaseCollection> received)
+        : mReceived(std::move(received))
+    {
+    }
+    com::HRESULT get_Name(com::BSTR* name) override
+    {
+        *name = com::BstrFromAnsi("Eng");
+        return com::S_OK;
+    }
+    com::HRESULT get_MappedRxSignals(ISigbaseCollection** collection) override
+    {
+        mReceived->AddRef();
+        *collection = mReceived.get();
+        return com::S_OK;
+    }
+    com::HRESULT get_TxMessages(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_RxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_ControlUnitNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_NetworkNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Comment(com::BSTR*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetComment(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
+
+private:
+    ComPtr<ISigbaseCollection> mReceived;
+};
+
+template <class T, class I, class... Args> ComPtr<I> Make(Args&&... args)
+{
+    ComPtr<I> made;
+    const com::HRESULT created
+        = com::Object<T>::CreateInstance(nullptr, I::iid, made.putVoid(), std::forward<Args>(args)...);
+    EXPECT_EQ(created, com::S_OK);
+    return made;
+}
+
+com::Variant ItemOf(com::IUnknown* object)
+{
+    com::Variant item;
+    object->AddRef();
+    item.get()->vt = com::VT_UNKNOWN;
+    item.get()->punkVal = object;
+    return item;
+}
+
+// Another host's placement may answer with success and no signal: it gives no candidate, and the
+// received signals after it still do.
+TEST_F(J1939DatabaseTest, APlacementWithoutSignalGivesNoCandidate)
+{
+    Open(EnvVarBody(""));
+    EnvVarNaming naming;
+    ASSERT_TRUE(ReadEnvVarNaming(database.get(), naming));
+    ComPtr<ISigbaseCollection> ownReceived;
+    ASSERT_EQ(Node("Eng")->get_MappedRxSignals(ownReceived.put()), com::S_OK);
+    com::LONG count = 0;
+    ASSERT_EQ(ownReceived->get_Count(&count), com::S_OK);
+    std::vector<com::Variant> items;
+    const ComPtr<ISigbaseNodeRxMappedSignal> empty = Make<RelationOf, ISigbaseNodeRxMappedSignal>(
+        Make<PlacementWithoutSignal, ISigbaseMessageSignal>());
+    items.push_back(ItemOf(empty.get()));
+    for (com::LONG index = 1; index <= count; ++index) {
+        items.emplace_back();
+        ASSERT_EQ(ownReceived->get_Item(index, items.back().get()), com::S_OK);
+    }
+    const ComPtr<ISigbaseNode> node =
+        Make<ReceivingNode, ISigbaseNode>(Make<ListOf, ISigbaseCollection>(std::move(items)));
+
+    std::vector<EnvVarCandidate> candidates;
+    CollectEnvVarCandidates(database.get(), node.get(), naming, candidates);
+    std::vector<std::string> variables;
+    for (const EnvVarCandidate& candidate : candidates)
+        variables.push_back(candidate.variable);
+    EXPECT_EQ(variables,
+        (std::vector<std::string>{"ev_Eng_RQST_A_rx", "ev_Eng_RQST_B_rx", "ev_Eng_RQST_C_rx"}));
+}
+
+} // namespace
+} // namespace j1939

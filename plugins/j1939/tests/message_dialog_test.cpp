@@ -344,14 +344,17 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
         {"Speed", "ev_Eng_EEC1_Speed_tx", false, 0}, {"Torque", "ev_Eng_EEC1_Torque_tx", true, 0}};
     std::vector<std::string> rows;
     std::vector<std::string> headers;
+    std::vector<wxUIntPtr> existsFlags;
     wxColour normal;
     wxColour existing;
     wxSize minimum;
     DialogAnswerer answerer("j1939-envvars", [&](wxDialog* dialog) {
         auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kIdEnvVarList));
         ASSERT_NE(list, nullptr);
-        for (long row = 0; row < list->GetItemCount(); ++row)
+        for (long row = 0; row < list->GetItemCount(); ++row) {
             rows.push_back(std::string((list->GetItemText(row, 0) + "|" + list->GetItemText(row, 1)).utf8_str()));
+            existsFlags.push_back(list->GetItemData(row));
+        }
         for (int column = 0; column < list->GetColumnCount(); ++column) {
             wxListItem item;
             item.SetMask(wxLIST_MASK_TEXT);
@@ -366,6 +369,7 @@ TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
     EXPECT_TRUE(AskToCreateEnvVars(candidates));
     EXPECT_EQ(rows, (std::vector<std::string>{"Speed|ev_Eng_EEC1_Speed_tx", "Torque|ev_Eng_EEC1_Torque_tx"}));
     EXPECT_EQ(headers, (std::vector<std::string>{"Mapped Signals", "Environment Variables to create"}));
+    EXPECT_EQ(existsFlags, (std::vector<wxUIntPtr>{0, 1})) << "each row's data: its candidate's exists flag";
     EXPECT_EQ(existing, wxColour(125, 125, 125));
     EXPECT_NE(normal, existing);
     EXPECT_GE(minimum.x, 300);
