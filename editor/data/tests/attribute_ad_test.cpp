@@ -220,7 +220,8 @@ TEST_F(Attributes, EachBoundMayMeetTheOtherButNotPassIt)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const VValidationResult result = row.setsMaximum ? def.SetMaximum(row.bound) : def.SetMinimum(row.bound);
+        const VValidationResult result =
+            row.setsMaximum ? def.SetMaximum(row.bound) : def.SetMinimum(row.bound);
         EXPECT_EQ(result.Code(), row.code);
         EXPECT_EQ(def.GetMinimum(), row.low);
         EXPECT_EQ(def.GetMaximum(), row.high);
