@@ -195,6 +195,39 @@ TEST_F(Attributes, StringValuesHoldAtMost255Bytes)
     }
 }
 
+// The single bound setters take a bound equal to the other one and refuse one past it, keeping both
+// bounds; the rows run in order on one definition that starts at 1..10.
+TEST_F(Attributes, EachBoundMayMeetTheOtherButNotPassIt)
+{
+    VAttrDefAd& def = Definition(0);
+    ASSERT_EQ(def.SetMinMax(1, 10).Code(), 0);
+    const struct
+    {
+        const char* name;
+        bool setsMaximum;
+        double bound;
+        int code;
+        double low; ///< the bounds held afterwards
+        double high;
+    } rows[] = {
+        { "maximum down to the minimum", true, 1, 0, 1, 1 },
+        { "maximum just below the minimum", true, 0.5, 196, 1, 1 },
+        { "maximum back up", true, 10, 0, 1, 10 },
+        { "minimum up to the maximum", false, 10, 0, 10, 10 },
+        { "minimum just above the maximum", false, 10.5, 196, 10, 10 },
+        { "minimum back down", false, -3, 0, -3, 10 },
+        { "maximum onto a negative minimum", true, -3, 0, -3, -3 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const VValidationResult result =
+            row.setsMaximum ? def.SetMaximum(row.bound) : def.SetMinimum(row.bound);
+        EXPECT_EQ(result.Code(), row.code);
+        EXPECT_EQ(def.GetMinimum(), row.low);
+        EXPECT_EQ(def.GetMaximum(), row.high);
+    }
+}
+
 TEST_F(Attributes, DefinitionSetters)
 {
     VAttrDefAd& def = Definition(0);

@@ -535,8 +535,10 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
             entry.valueTable = Key(ids["vtOf:S1"]);
             entry.value = { 1, DBSTATUS_S_OK };
             content.vtEntries = { entry };
-            // Gateway routes between S5 and S1 through N2's control unit, one each way, and one of S5 alone.
-            const auto route = [&](DB_ID id, const char* destination, const char* source) {
+            // Gateway routes between S5 and S1 through N2's control unit, one each way, and one of S5 alone;
+            // S1 to S4 (both pass the car) through N2's control unit, through N3's, and received by N1.
+            const auto route = [&](DB_ID id, const char* destination, const char* source,
+                                   const char* unit = "ecu:N2", const char* receiver = "N2") {
                 VGatewaySignal g;
                 g.dbId = Key(id);
                 g.vehicle = content.vehicles.front().dbId;
@@ -544,17 +546,18 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
                 g.destNetwork = Key(ids["net"]);
                 g.destMessage = Key(0);
                 g.destTxNode = Key(ids["N2"]);
-                g.gatewayEcu = Key(ids["ecu:N2"]);
+                g.gatewayEcu = Key(ids[unit]);
                 g.srcSignal = Key(ids[source]);
                 g.srcNetwork = Key(ids["net"]);
                 g.srcMessage = Key(0);
-                g.srcRxNode = Key(ids["N2"]);
+                g.srcRxNode = Key(ids[receiver]);
                 g.comment.Set("", DBSTATUS_S_OK);
                 g.reservedId = { 0, DBSTATUS_S_OK };
                 return g;
             };
             content.gatewaySignals = std::vector<VGatewaySignal> { route(1, "S5", "S1"), route(2, "S1", "S5"),
-                route(3, "S5", "S5") };
+                route(3, "S5", "S5"), route(4, "S4", "S1"), route(5, "S4", "S1", "ecu:N3"),
+                route(6, "S4", "S1", "ecu:N2", "N1") };
         }));
     const auto multiplexing = [&](const char* signal) -> const VMultiplexExtAd* {
         for (const VMultiplexExtAd* ext : database.GetMultiplexExtList())
@@ -581,14 +584,14 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
     ASSERT_EQ(database.GetSignalGroupSignalList().size(), 1u);
     ASSERT_EQ(database.GetNodeTxSigList().size(), 1u);
     ASSERT_EQ(database.GetVTEntryList().size(), 1u);
-    ASSERT_EQ(database.GetGatewaySignalList().size(), 3u);
+    ASSERT_EQ(database.GetGatewaySignalList().size(), 6u);
     const auto gateway = [&](DB_ID id) -> const VGatewaySignalAd* {
         for (const VGatewaySignalAd* g : database.GetGatewaySignalList())
             if (g->GetDbID()->id == id)
                 return g;
         return nullptr;
     };
-    ASSERT_TRUE(gateway(1) && gateway(2) && gateway(3));
+    ASSERT_TRUE(gateway(1) && gateway(2) && gateway(3) && gateway(4) && gateway(5) && gateway(6));
     ASSERT_TRUE(tableOf(envVarLink("EnvN2")) && tableOf(envVarLink("EnvN3")));
     const struct
     {
@@ -604,6 +607,9 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
         { "S1 gated to S5", [&](const VSgbFilter& f) { return f(*gateway(1)); }, "+++-+" },
         { "S5 gated to S1", [&](const VSgbFilter& f) { return f(*gateway(2)); }, "+++-+" },
         { "S5 gated to itself", [&](const VSgbFilter& f) { return f(*gateway(3)); }, "-----" },
+        { "S1 gated to S4", [&](const VSgbFilter& f) { return f(*gateway(4)); }, "+++++" },
+        { "S1 gated to S4 by N3's unit", [&](const VSgbFilter& f) { return f(*gateway(5)); }, "+++-+" },
+        { "S1 gated to S4, received by N1", [&](const VSgbFilter& f) { return f(*gateway(6)); }, "+++-+" },
         { "EnvN2's value table link", [&](const VSgbFilter& f) { return f(*envVarLink("EnvN2")); }, "+--+-" },
         { "EnvN3's value table link", [&](const VSgbFilter& f) { return f(*envVarLink("EnvN3")); }, "-----" },
         { "EnvN2's value table", [&](const VSgbFilter& f) { return f(*tableOf(envVarLink("EnvN2"))); }, "+--+-" },

@@ -679,6 +679,63 @@ TEST_F(J1939MatrixClipboardTest, ADropThatNoDragOverAnnouncedDoesNothing)
     EXPECT_EQ(db().FindMessage("EEC1_0000"), nullptr);
 }
 
+// A dragged message whose drop answers with a given result code, whatever the target.
+class MessageDroppedWithCode : public VSgbViewMessage
+{
+public:
+    MessageDroppedWithCode(VMessageAd& message, VSgbDatabaseDocument& document, int code)
+        : VSgbViewMessage(message, document, 0)
+        , mCode(code)
+    {
+    }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override
+    {
+        auto& message = static_cast<VMessageAd&>(GetData());
+        return std::make_unique<MessageDroppedWithCode>(message, GetDocument(), mCode);
+    }
+    using VSgbViewMessage::Drop;
+    VValidationResultSet Drop(VSgbViewDataRoot&, VSgbDoneCommands*) override
+    {
+        return VValidationResultSet(VValidationResult(mCode));
+    }
+
+private:
+    int mCode;
+};
+
+// A drop onto a group's row goes through the clipboard manager: its result shows as a message from
+// code 5 up, and codes below pass silently; either way the drag list is emptied.
+TEST_F(J1939MatrixClipboardTest, ADropOntoAGroupShowsItsResultFromCodeFiveUp)
+{
+    const struct
+    {
+        const char* name;
+        int code;
+        std::size_t boxes;
+    } cases[] = {
+        { "code 4: silent", 4, 0 },
+        { "code 5: shown", 5, 1 },
+        { "code 7: shown", 7, 1 },
+    };
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM group = childNamed(*view, eng, "EEC1");
+    ASSERT_NE(group, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        const MessageDroppedWithCode dragged(*db().FindMessage("TSC1"), *document, c.code);
+        TheClipboardManager().DragList().AddObject(&dragged);
+        ASSERT_EQ(TheClipboardManager().DragList().Size(), 1u);
+        EXPECT_FALSE(view->DropDragList(0, group));
+        EXPECT_EQ(ui.boxes().size(), c.boxes) << ::testing::PrintToString(ui.texts());
+        EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
+    }
+    SetBeepHandler(previous);
+}
+
 TEST_F(J1939MatrixClipboardTest, AMouseDragOnTheTreeColumnFillsTheDragList)
 {
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
