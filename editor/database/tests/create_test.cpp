@@ -710,7 +710,8 @@ TEST_F(CreateTest, AValueForAMissingDefinitionOrObjectStopsWithTheForeignKeyWarn
         std::function<void(VAttrValAd*&)> make;
         std::string warning;
     };
-    const std::string head = "A foreign key was violated. The table 'Sgb_Attribute_Value' references the table ";
+    const std::string head
+        = "A foreign key was violated. The table 'Sgb_Attribute_Value' references the table ";
     const std::vector<Case> cases = {
         { "value of a missing definition",
             [&](VAttrValAd*& made) { database.CreateDataAdImp(m1, missing, 1, "", made); },
