@@ -459,6 +459,68 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
     EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
 }
 
+// A signal made a packet drops its scaling and leaves the packets it was a member of; a packet made a
+// plain signal asks first, and only a yes lets its members go and gives it eight bits in Intel order.
+TEST_F(SignalViewTest, ValueTypeChangesToAndFromAPacket)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    Prepare("Mapped", [](VSignal& r) {
+        r.factor.Set(2.5, DBSTATUS_S_OK);
+        r.offset.Set(3, DBSTATUS_S_OK);
+    });
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Mapped"), *View("Carrier")).Type(), 120);
+    ASSERT_TRUE(db().IsSubsignal(Signal("Mapped")));
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Speed"), *View("Carrier")).Type(), 120);
+    ASSERT_EQ(db().GetSignalSubsignalAds().size(), 2u);
+
+    // Mapped becomes a packet: out of Carrier, its scaling reset; Speed stays Carrier's member.
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(View("Mapped")->SetValueTypeName("Packet", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Signal("Mapped").GetValueType(), 8);
+    EXPECT_EQ(Signal("Mapped").GetFactor(), 1);
+    EXPECT_EQ(Signal("Mapped").GetOffset(), 0);
+    EXPECT_FALSE(db().IsSubsignal(Signal("Mapped")));
+    EXPECT_TRUE(db().IsSubsignal(Signal("Speed")));
+    Undo();
+    EXPECT_TRUE(db().IsSubsignal(Signal("Mapped")));
+    EXPECT_EQ(Signal("Mapped").GetFactor(), 2.5);
+
+    // Carrier back to a plain signal: a no changes nothing, a yes drops both members.
+    Prepare("Carrier", [](VSignal& r) { r.byteorder.Set(1, DBSTATUS_S_OK); });
+    ui.clear();
+    ui.answer(platform::ui::IDNO);
+    EXPECT_EQ(View("Carrier")->SetValueTypeName("Signed", nullptr).Type(), 0);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(Signal("Carrier").GetValueType(), 8);
+    EXPECT_EQ(db().GetSignalSubsignalAds().size(), 2u);
+    ui.answer(platform::ui::IDYES);
+    EXPECT_EQ(View("Carrier")->SetValueTypeName("Signed", nullptr).Type(), 0);
+    EXPECT_EQ(View("Carrier")->GetValueTypeName(), "Signed");
+    EXPECT_EQ(Signal("Carrier").GetBitsize(), 8);
+    EXPECT_EQ(Signal("Carrier").GetByteOrder(), 0);
+    EXPECT_TRUE(db().GetSignalSubsignalAds().empty());
+    Undo();
+    EXPECT_EQ(Signal("Carrier").GetValueType(), 8);
+    EXPECT_EQ(db().GetSignalSubsignalAds().size(), 2u);
+}
+
+// Declining to let a packet's members go leaves no undo step behind. Fails: the declined change
+// registers an empty step with the command manager (signal_views.cpp, SetValueTypeName).
+TEST_F(SignalViewTest, DISABLED_ADeclinedPacketChangeLeavesNoUndoStep)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Speed"), *View("Carrier")).Type(), 120);
+    const std::size_t steps = UndoSteps();
+    ui.answer(platform::ui::IDNO);
+    EXPECT_EQ(View("Carrier")->SetValueTypeName("Signed", nullptr).Type(), 0);
+    EXPECT_EQ(Signal("Carrier").GetValueType(), 8);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 // A subsignal row taken over into a database with both signals: the link is made there with the
 // member's offset, once per take-over; where the link is already, the overwrite answer decides.
 TEST_F(SignalViewTest, ASubsignalLinkIsTakenOverOntoTheTargetsPacket)
