@@ -7,6 +7,7 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/archive.h"
@@ -135,6 +136,22 @@ TEST_F(SignalViewTest, TheRowTextsOfEachListKind)
         view.GetPropertyTexts(texts, c.listKind);
         EXPECT_EQ(texts, std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.count)));
     }
+}
+
+// The status line names the signal, its value type and its length; its list window lists the
+// message signals of the signal under its name.
+TEST_F(SignalViewTest, TheDescriptionAndTheListWindowNameTheSignal)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    EXPECT_EQ(View("Carrier")->GetDescription(), "Signal: Carrier,     Value Type: Packet,     Length [Bit]: 16");
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    auto view = View("Speed");
+    EXPECT_NE(view->OpenView(), nullptr);
+    SetExplorerHost(previous);
+    ASSERT_EQ(host.lists.size(), 1u);
+    EXPECT_EQ(host.lists.back()->title, "Message signals of Signal 'Speed'");
+    EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
 }
 
 TEST_F(SignalViewTest, PacketSignalsHideTheirScaling)
