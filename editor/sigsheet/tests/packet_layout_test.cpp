@@ -43,7 +43,8 @@ TEST(PacketLayout, OffsetsMustKeepTheMemberInsideTheSixtyFourBits)
     EXPECT_EQ(CheckSubsignalOffset(0, 64), 0);
 }
 
-// An Intel member covers its positions as bits; a Motorola member's positions are mirrored in their byte.
+// An Intel member covers its positions as bits; a Motorola member's positions are mirrored in their
+// byte.
 TEST(PacketLayout, TheBitsAMemberCovers)
 {
     struct Case
