@@ -413,6 +413,43 @@ TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
     EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
 }
 
+// An ECU group comes over only where both filters take it.
+TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
+{
+    VGroup units;
+    units.dbId = testing::Key(70);
+    units.name.Set("Units", DBSTATUS_S_OK);
+    units.objectType = { 4, DBSTATUS_S_OK };
+    units.groupType = { 0, DBSTATUS_S_OK };
+    units.comment.Set("", DBSTATUS_S_OK);
+    const std::string path
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "ecu_groups.dbc");
+    testing::TestTableContent with;
+    with.writable = true;
+    with.groups = std::vector<VGroup> { units };
+    with.groupObjects = std::vector<VGroupObject> {};
+    VSgbDatabase from;
+    ASSERT_EQ(OpenOverDbc(from, path, with), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetControlUnitGroupList().size(), 1u);
+    const std::string targetFile
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "ecu_groups_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.groups = std::vector<VGroup> {};
+    empty.groupObjects = std::vector<VGroupObject> {};
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetControlUnitGroupList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_LT(into.TransferControlUnitGroups(from, all, none).Type(), 120);
+    EXPECT_LT(into.TransferControlUnitGroups(from, none, all).Type(), 120);
+    EXPECT_TRUE(into.GetControlUnitGroupList().empty());
+    EXPECT_LT(into.TransferControlUnitGroups(from, all, all).Type(), 120);
+    ASSERT_EQ(into.GetControlUnitGroupList().size(), 1u);
+    EXPECT_EQ(into.GetControlUnitGroupList().front()->GetName(), "Units");
+}
+
 // An ECU's use of a variable comes over with its attribute values.
 TEST_F(TransferTest, AnEcusUseOfAVariableBringsItsValues)
 {
