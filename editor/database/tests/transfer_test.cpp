@@ -440,11 +440,9 @@ TEST_F(TransferTest, AVehicleEcuWithoutItsVehicleStopsWithTheForeignKeyWarning)
     EXPECT_THROW(into.TransferVehicleControlUnits(from, all), VSgbAssertException);
     const std::vector<std::string> texts = ui.texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front().rfind("A foreign key was violated. The table 'Sgb_Vehicle_ECU' references the table "
-                                  "'Sgb_Vehicle' with the database ID '1'",
-                  0),
-        0u)
-        << texts.front();
+    const std::string warning = "A foreign key was violated. The table 'Sgb_Vehicle_ECU' references the "
+                                "table 'Sgb_Vehicle' with the database ID '1'";
+    EXPECT_EQ(texts.front().rfind(warning, 0), 0u) << texts.front();
     EXPECT_TRUE(into.GetVehicleControlUnitList().empty());
 }
 
