@@ -555,6 +555,22 @@ protected:
     VSignalGroupSignalGroupAd* nested = nullptr;
 };
 
+// A nested row's columns: the main group, then the subgroup.
+TEST_F(NestedGroupCopyTest, NestedRowsHaveTheMainGroupAndTheSubgroupColumns)
+{
+    VSgbViewSignalGroupSignalGroup row(*nested, *document, 30);
+    VSgbColumnTitles titles;
+    row.GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0].title, "Main Group");
+    EXPECT_EQ(titles[1].title, "Subgroup");
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Main");
+    EXPECT_EQ(texts[1], "Sub");
+}
+
 // A nested row names its subgroup, with the multiplex value for a multiplexed one, and its counts; a
 // member linked twice is refused with the subgroup's name.
 TEST_F(NestedGroupCopyTest, NestedRowsDescribeTheirSubgroupAndRefuseAMemberTwice)
