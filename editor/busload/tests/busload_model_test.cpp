@@ -360,6 +360,52 @@ TEST(BusloadEvaluate, PurgeableSendRegistersGiveNoInversions)
     }
 }
 
+// An inversion lasts from the blocking's start to its end, as the simulation recorded them: the
+// message's chart and start list hold exactly those, and the whole run's chart the same values.
+TEST(BusloadEvaluate, AnInversionLastsFromItsStartToItsEnd)
+{
+    ModelBuilder builder(2);
+    builder.Message("Busy", 0x001, 10, 1, { 0 })
+        .Message("Low", 0x300, 10, 0, { 1 })
+        .Message("High", 0x200, 10, 0, { 1 });
+    VBusloadOptions options;
+    options.mBaudRate = 125000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady);
+    run.input.records[2].startOffset = 100;
+
+    BusSimMessageSet set;
+    BusloadKernelInput(run.input, set);
+    BusSimResult listed;
+    BusSimRun(set, listed);
+    std::vector<double> starts;
+    double shortest = std::numeric_limits<double>::max();
+    double longest = 0;
+    for (std::uint32_t i = 0; i < listed.instanceCount; ++i) {
+        const BusSimInstance& entry = listed.Instance(i, 2);
+        if (entry.transmissionEnd == 0)
+            break;
+        if (!entry.blocked || entry.blockingStart == 0xFFFFFFFFu)
+            continue;
+        ASSERT_NE(entry.blockingEnd, 0u) << "every blocking of this run ends within it";
+        starts.push_back(entry.blockingStart / 1000.0);
+        const double lasted = (static_cast<double>(entry.blockingEnd) - entry.blockingStart) / 1000.0;
+        shortest = std::min(shortest, lasted);
+        longest = std::max(longest, lasted);
+    }
+    ASSERT_FALSE(starts.empty());
+
+    run.computation.Evaluate(options, run.status, run.results, run.input);
+    const VBusloadMessageResult& high = run.results[2];
+    EXPECT_EQ(high.mPriorityInversionStarts, starts);
+    ASSERT_EQ(high.mPriorityInversionChart.Count(), starts.size());
+    EXPECT_DOUBLE_EQ(high.mPriorityInversionChart.Min(), shortest);
+    EXPECT_DOUBLE_EQ(high.mPriorityInversionChart.Max(), longest);
+    EXPECT_EQ(run.computation.mPriorityInversions.Count(), starts.size());
+    EXPECT_DOUBLE_EQ(run.computation.mPriorityInversions.Max(), longest);
+}
+
 // Slow receivers with a one-frame buffer lose frames: the status counts as many as the simulation
 // lists when asked to, and every transmitted instance becomes a sending.
 TEST(BusloadEvaluate, LostFramesAndSendingsAsTheSimulationHasThem)

@@ -274,6 +274,23 @@ TEST_F(ChangeIndexTest, ANetworkExport)
     ExpectGolden(*networks, "bus", "network.csv");
 }
 
+// The ECUs of both databases: the ECU of both with its node changes, each one-sided ECU by its side.
+TEST_F(ChangeIndexTest, TheEcusOfBothDatabases)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    ExpectGolden(*whole, "ECUs", "ecus.csv");
+}
+
+// One ECU of both databases, with the nodes it holds.
+TEST_F(ChangeIndexTest, OneEcuWithItsNodes)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    auto units = Drill(*whole, "ECUs");
+    ExpectGolden(*units, "N1", "ecu_n1.csv");
+}
+
 TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
 {
     const auto open = [](const std::string& folder) {

@@ -18,6 +18,7 @@
 #include "editor/database/session.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/dialogs/oledb_check.h"
+#include "editor/shell/assertion.h"
 
 #include "testing/testsupport.h"
 
@@ -691,6 +692,52 @@ TEST_F(CreateTest, ADefaultValueIsMadeWithoutBeingStored)
     EXPECT_EQ(message->FindAttribute(*def)->GetAttrValAd(), nullptr);
     made->AddRef();
     made->Release();
+}
+
+// A value whose definition or object is not in the database stops with the one-key warning naming
+// the value table, the table it points into and the key.
+TEST_F(CreateTest, AValueForAMissingDefinitionOrObjectStopsWithTheForeignKeyWarning)
+{
+    const std::string path = File("broken_value_keys.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    const VSgbKey level = *database.FindAttrDef("Level")->GetDbID();
+    const VSgbKey m1 = *database.FindMessage("M1")->GetDbID();
+    const VSgbKey missing { 987654, DBSTATUS_S_OK };
+    struct Case
+    {
+        const char* name;
+        std::function<void(VAttrValAd*&)> make;
+        std::string warning;
+    };
+    const std::string head
+        = "A foreign key was violated. The table 'Sgb_Attribute_Value' references the table ";
+    const std::vector<Case> cases = {
+        { "value of a missing definition",
+            [&](VAttrValAd*& made) { database.CreateDataAdImp(m1, missing, 1, "", made); },
+            head + "'Sgb_Attribute_Definition' with the database ID '987654'" },
+        { "default of a missing definition",
+            [&](VAttrValAd*& made) { database.MakeDefaultAttrValAd(m1, missing, made); },
+            head + "'Sgb_Attribute_Definition' with the database ID '987654'" },
+        { "value of a missing message",
+            [&](VAttrValAd*& made) { database.CreateDataAdImp(missing, level, 1, "", made); },
+            head + "'Message' with the database ID '987654'" },
+        { "default of a missing message",
+            [&](VAttrValAd*& made) { database.MakeDefaultAttrValAd(missing, level, made); },
+            head + "'Message' with the database ID '987654'" },
+    };
+    const std::size_t values = database.GetAttrValList().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        VAttrValAd* made = nullptr;
+        EXPECT_THROW(c.make(made), VSgbAssertException);
+        EXPECT_EQ(made, nullptr);
+        const std::vector<std::string> texts = ui.texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front().rfind(c.warning, 0), 0u) << texts.front();
+    }
+    EXPECT_EQ(database.GetAttrValList().size(), values);
 }
 
 // Deleting.

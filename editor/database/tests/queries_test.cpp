@@ -793,6 +793,63 @@ TEST_F(QueriesTest, ValueTablesAndTheirDescriptions)
     RunCases(database, cases);
 }
 
+// A value table link whose object or table is gone stops the query with the one-key warning naming
+// the link table, the table it points into and the key.
+TEST_F(QueriesTest, AValueTableLinkToAMissingRowStopsTheQueryWithTheForeignKeyWarning)
+{
+    const VSgbKey missing { 987654, DBSTATUS_S_OK };
+    struct Case
+    {
+        const char* name;
+        std::function<void(VObjectValueTableAd&)> breakLink;
+        std::function<void(VSgbDatabase&, VSignalAd&, VValueTableAd&)> query;
+        const char* referenced;
+    };
+    const std::vector<Case> cases = {
+        { "signal", [&](VObjectValueTableAd& link) { link.SetObjectKey(missing); },
+            [](VSgbDatabase& d, VSignalAd&, VValueTableAd& table) {
+                std::vector<VSignalAd*> l;
+                d.CollectSignalsOfValueTable(table, l);
+            },
+            "Sgb_Signal" },
+        { "environment variable",
+            [&](VObjectValueTableAd& link) {
+                link.SetObjectType(20);
+                link.SetObjectKey(missing);
+            },
+            [](VSgbDatabase& d, VSignalAd&, VValueTableAd& table) {
+                std::vector<VEnvVarAd*> l;
+                d.CollectEnvVarsOfValueTable(table, l);
+            },
+            "Sgb_EnvVar" },
+        { "value table", [&](VObjectValueTableAd& link) { link.SetValueTableKey(missing); },
+            [](VSgbDatabase& d, VSignalAd& signal, VValueTableAd&) {
+                std::vector<VValueTableAd*> l;
+                d.CollectValueTablesOfKind(signal, l);
+            },
+            "Sgb_Valuetable" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbDatabase database;
+        ASSERT_EQ(OpenDbc(database, kTopology, "broken_links.dbc"), 0) << ::testing::PrintToString(ui.texts());
+        VSignalAd* s1 = database.FindSignal("S1");
+        ASSERT_NE(s1, nullptr);
+        VValueTableAd* table = database.FindValueTableOfObject(*s1);
+        ASSERT_NE(table, nullptr);
+        std::vector<VObjectValueTableAd*> links;
+        ASSERT_EQ(database.CollectObjectValueTablesOf(*s1, links).size(), 1u);
+        c.breakLink(*links.front());
+        ui.clear();
+        EXPECT_THROW(c.query(database, *s1, *table), VSgbAssertException);
+        const std::vector<std::string> texts = ui.texts();
+        ASSERT_FALSE(texts.empty());
+        const std::string warning = std::string("A foreign key was violated. The table 'Sgb_Object_Valuetable' ")
+            + "references the table '" + c.referenced + "' with the database ID '987654'";
+        EXPECT_EQ(texts.front().rfind(warning, 0), 0u) << texts.front();
+    }
+}
+
 // Value table names for the list views sort by bytes: capitals first.
 TEST(ValueTableStrings, SortByBytes)
 {

@@ -17,6 +17,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/filters/filter.h"
+#include "editor/shell/assertion.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,75 @@ TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
     EXPECT_TRUE(into.GetNodeRxSigList().empty());
     EXPECT_LT(into.TransferNodeRxSigs(from, all, all).Type(), 120);
     EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
+}
+
+// An ECU's place in a vehicle that did not come over first stops the transfer with the one-key
+// warning naming both tables and the vehicle's key.
+TEST_F(TransferTest, AVehicleEcuWithoutItsVehicleStopsWithTheForeignKeyWarning)
+{
+    const std::string path
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "vehicle_ecu_source.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent car;
+    car.writable = true;
+    testing::AddCar(car, ids.at("net"), ids.at("ecu:Engine"));
+    VSgbDatabase from;
+    ASSERT_EQ(OpenOverDbc(from, path, car), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetVehicleControlUnitList().size(), 1u);
+    const std::string targetFile
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "vehicle_ecu_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetVehicleList().empty());
+    const VSgbFilterAll all(from);
+    ui.clear();
+    EXPECT_THROW(into.TransferVehicleControlUnits(from, all), VSgbAssertException);
+    const std::vector<std::string> texts = ui.texts();
+    ASSERT_FALSE(texts.empty());
+    const std::string warning = "A foreign key was violated. The table 'Sgb_Vehicle_ECU' references the "
+                                "table 'Sgb_Vehicle' with the database ID '1'";
+    EXPECT_EQ(texts.front().rfind(warning, 0), 0u) << texts.front();
+    EXPECT_TRUE(into.GetVehicleControlUnitList().empty());
+}
+
+// An ECU group comes over only where both filters take it.
+TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
+{
+    VGroup units;
+    units.dbId = testing::Key(70);
+    units.name.Set("Units", DBSTATUS_S_OK);
+    units.objectType = { 4, DBSTATUS_S_OK };
+    units.groupType = { 0, DBSTATUS_S_OK };
+    units.comment.Set("", DBSTATUS_S_OK);
+    const std::string path
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "ecu_groups.dbc");
+    testing::TestTableContent with;
+    with.writable = true;
+    with.groups = std::vector<VGroup> { units };
+    with.groupObjects = std::vector<VGroupObject> {};
+    VSgbDatabase from;
+    ASSERT_EQ(OpenOverDbc(from, path, with), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetControlUnitGroupList().size(), 1u);
+    const std::string targetFile
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "ecu_groups_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.groups = std::vector<VGroup> {};
+    empty.groupObjects = std::vector<VGroupObject> {};
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetControlUnitGroupList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_LT(into.TransferControlUnitGroups(from, all, none).Type(), 120);
+    EXPECT_LT(into.TransferControlUnitGroups(from, none, all).Type(), 120);
+    EXPECT_TRUE(into.GetControlUnitGroupList().empty());
+    EXPECT_LT(into.TransferControlUnitGroups(from, all, all).Type(), 120);
+    ASSERT_EQ(into.GetControlUnitGroupList().size(), 1u);
+    EXPECT_EQ(into.GetControlUnitGroupList().front()->GetName(), "Units");
 }
 
 // An ECU's use of a variable comes over with its attribute values.

@@ -43,6 +43,29 @@ TEST(PacketLayout, OffsetsMustKeepTheMemberInsideTheSixtyFourBits)
     EXPECT_EQ(CheckSubsignalOffset(0, 64), 0);
 }
 
+// An Intel member covers its positions as bits; a Motorola member's positions are mirrored in their
+// byte.
+TEST(PacketLayout, TheBitsAMemberCovers)
+{
+    struct Case
+    {
+        const char* name;
+        VPacketMember member;
+        std::vector<int> bits;
+    };
+    const Case cases[] = {
+        { "Intel nibble", { 0, 4, 0 }, { 0, 1, 2, 3 } },
+        { "Motorola nibble", { 0, 4, 1 }, { 7, 6, 5, 4 } },
+        { "Intel across a byte", { 6, 4, 0 }, { 6, 7, 8, 9 } },
+        { "Motorola across a byte", { 6, 4, 1 }, { 1, 0, 15, 14 } },
+        { "one bit", { 17, 1, 1 }, { 22 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CoveredBits(c.member), c.bits);
+    }
+}
+
 TEST(PacketLayout, OverlapsAreFoundOnSharedBitsBothWays)
 {
     const std::vector<VPacketMember> members { { 0, 12, 0 }, { 8, 8, 0 }, { 16, 8, 0 }, { 32, 4, 1 }, { 36, 4, 0 } };

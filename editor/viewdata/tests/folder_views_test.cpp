@@ -96,7 +96,11 @@ protected:
                 if (message)
                     message->Release();
                 data->put_Succeeded(succeeded);
-            } else if (kind == kEventAssignRxSignal) {
+            } else if (kind == kEventRemoveTxMsg) {
+                com::ComPtr<ISigbaseNodeTxMessageData> data;
+                ASSERT_EQ(argument->QueryInterface(ISigbaseNodeTxMessageData::iid, data.putVoid()), com::S_OK);
+                data->put_Succeeded(succeeded);
+            } else if (kind == kEventAssignRxSignal || kind == kEventRemoveRxSignal) {
                 com::ComPtr<ISigbaseNodeRxMappedSignalData> data;
                 ASSERT_EQ(argument->QueryInterface(ISigbaseNodeRxMappedSignalData::iid, data.putVoid()), com::S_OK);
                 data->put_Succeeded(succeeded);
@@ -236,6 +240,46 @@ TEST_F(FolderViewTest, APluginMayTakeAReceptionOver)
     InstallPlugIn(kEventAssignRxSignal, 0);
     EXPECT_LT(mapping.AddReceiverNode(node, nullptr).Type(), 120);
     EXPECT_NE(db().FindSubObject(node.GetData(), *relation), nullptr);
+}
+
+// Each event answers whether the plug-in set Succeeded, the removals too (their callers go on either way).
+TEST_F(FolderViewTest, EachNodeLinkEventAnswersThePlugInsSucceeded)
+{
+    VNodeAd& n1 = *db().FindNode("N1");
+    VMessageAd& m1 = *db().FindMessage("M1");
+    VMessageSignalAd& speed = *db().GetMessageSignalList().front();
+    VNodeTxMsgAd* sent = db().FindRelationByIds(n1, m1);
+    ASSERT_NE(sent, nullptr);
+    ASSERT_FALSE(db().GetNodeRxSignalList().empty());
+    VNodeRxSignalAd& received = *db().GetNodeRxSignalList().front();
+    VNodeAd& receiver = received.GetNodeAd();
+    struct Case
+    {
+        const char* name;
+        int event;
+        VDataAdRoot& node;
+        VDataAdRoot* other;
+        VDataAdRoot* relation;
+    };
+    const Case cases[] = {
+        { "assign sent message", kEventAssignTxMsg, n1, &m1, nullptr },
+        { "remove sent message", kEventRemoveTxMsg, n1, &m1, sent },
+        { "assign received signal", kEventAssignRxSignal, receiver, &speed, nullptr },
+        { "remove received signal", kEventRemoveRxSignal, receiver, &speed, &received },
+        { "paste node", kEventInsertNode, n1, nullptr, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(PlugInTookOverNodeLink(c.event, *document, c.node, c.other, c.relation));
+        for (const com::LONG succeeded : { 0, 1 }) {
+            SCOPED_TRACE(succeeded);
+            events.clear();
+            InstallPlugIn(c.event, succeeded);
+            EXPECT_EQ(PlugInTookOverNodeLink(c.event, *document, c.node, c.other, c.relation), succeeded != 0);
+            EXPECT_EQ(events, std::vector<int> { c.event });
+            UninstallPlugIn();
+        }
+    }
 }
 
 TEST_F(FolderViewTest, ANodesTransmittedMessagesFolder)

@@ -97,6 +97,27 @@ TEST_F(SetFolderViewTest, CaptionsAndMenusCountTheDatabase)
     EXPECT_FALSE(units->CanCompare(static_cast<VSgbViewDataRoot&>(*networks)));
 }
 
+// Each folder opens one list window titled with its name and filled with its objects.
+TEST_F(SetFolderViewTest, EachFolderOpensAFilledWindowOfItsName)
+{
+    auto units = Make<VSgbViewControlUnits>();
+    auto networks = Make<VSgbViewNetworks>();
+    auto signals = Make<VSgbViewSignals>();
+    const std::pair<VSgbViewDataRoot*, const char*> cases[] = { { units.get(), "ECUs" },
+        { networks.get(), "Networks" }, { signals.get(), "Signals" } };
+    for (const auto& [folder, title] : cases) {
+        SCOPED_TRACE(title);
+        testing::RecordingHost host;
+        VSgbExplorerHost* previous = SetExplorerHost(&host);
+        VSgbExplorerList* opened = folder->OpenView();
+        SetExplorerHost(previous);
+        ASSERT_EQ(host.lists.size(), 1u);
+        EXPECT_EQ(opened, host.lists.front().get());
+        EXPECT_EQ(host.lists.front()->title, title);
+        EXPECT_FALSE(host.lists.front()->calls.empty()) << "filled";
+    }
+}
+
 TEST_F(SetFolderViewTest, WhereTheProviderSavesNetworksAreNeitherMadeNorPastedWhileControlUnitsArePasted)
 {
     auto units = Make<VSgbViewControlUnits>();

@@ -114,6 +114,22 @@ TEST_F(SignalGroupViewTest, TypeTextsAndColumns)
     EXPECT_FALSE(row.CanLinkMessageSignal(Mapping(db(), "Mode")));
 }
 
+// A multiplexor group's row names the group, then its multiplexor signal and its subgroups once it
+// has one.
+TEST_F(SignalGroupViewTest, AMultiplexorGroupsRowNamesItsMultiplexor)
+{
+    VMessageSignalGroupAd& row = Row(db(), "G2");
+    ASSERT_EQ(Group(db(), "G2").SetGroupKind(VSignalGroupAd::Multiplexor).Type(), 0);
+    EXPECT_EQ(VSgbViewMessageSignalGroup(row, *document, 30).GetDescription(),
+        "Multiplexor Signal Group: G2");
+    VMessageSignalGroupAd withMultiplexor(row);
+    ASSERT_LT(withMultiplexor.SetMultiplexorSignal(&Mapping(db(), "Mode")).Code(), 120);
+    ASSERT_LT(document->AssignObject(row, withMultiplexor).Type(), 120);
+    EXPECT_EQ(VSgbViewMessageSignalGroup(row, *document, 30).GetDescription(),
+        "Multiplexor Signal Group: G2,     Multiplexor: " + Mapping(db(), "Mode").GetDisplayName()
+            + ",     0 Signalgroup(s)");
+}
+
 TEST_F(SignalGroupViewTest, GroupWindowsAreTitledByTheirGroup)
 {
     VSgbViewSignalGroup group(Group(db(), "G1"), *document, 30);
@@ -538,6 +554,22 @@ protected:
     VMessageSignalGroupAd* mainRow = nullptr;
     VSignalGroupSignalGroupAd* nested = nullptr;
 };
+
+// A nested row's columns: the main group, then the subgroup.
+TEST_F(NestedGroupCopyTest, NestedRowsHaveTheMainGroupAndTheSubgroupColumns)
+{
+    VSgbViewSignalGroupSignalGroup row(*nested, *document, 30);
+    VSgbColumnTitles titles;
+    row.GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0].title, "Main Group");
+    EXPECT_EQ(titles[1].title, "Subgroup");
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Main");
+    EXPECT_EQ(texts[1], "Sub");
+}
 
 // A nested row names its subgroup, with the multiplex value for a multiplexed one, and its counts; a
 // member linked twice is refused with the subgroup's name.

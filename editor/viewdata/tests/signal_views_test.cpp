@@ -7,6 +7,7 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/archive.h"
@@ -135,6 +136,22 @@ TEST_F(SignalViewTest, TheRowTextsOfEachListKind)
         view.GetPropertyTexts(texts, c.listKind);
         EXPECT_EQ(texts, std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.count)));
     }
+}
+
+// The status line names the signal, its value type and its length; its list window lists the
+// message signals of the signal under its name.
+TEST_F(SignalViewTest, TheDescriptionAndTheListWindowNameTheSignal)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    EXPECT_EQ(View("Carrier")->GetDescription(), "Signal: Carrier,     Value Type: Packet,     Length [Bit]: 16");
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    auto view = View("Speed");
+    EXPECT_NE(view->OpenView(), nullptr);
+    SetExplorerHost(previous);
+    ASSERT_EQ(host.lists.size(), 1u);
+    EXPECT_EQ(host.lists.back()->title, "Message signals of Signal 'Speed'");
+    EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
 }
 
 TEST_F(SignalViewTest, PacketSignalsHideTheirScaling)
@@ -457,6 +474,68 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
     Undo();
     EXPECT_FALSE(db().IsSubsignal(Signal("Mapped")));
     EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+}
+
+// A signal made a packet drops its scaling and leaves the packets it was a member of; a packet made a
+// plain signal asks first, and only a yes lets its members go and gives it eight bits in Intel order.
+TEST_F(SignalViewTest, ValueTypeChangesToAndFromAPacket)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    Prepare("Mapped", [](VSignal& r) {
+        r.factor.Set(2.5, DBSTATUS_S_OK);
+        r.offset.Set(3, DBSTATUS_S_OK);
+    });
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Mapped"), *View("Carrier")).Type(), 120);
+    ASSERT_TRUE(db().IsSubsignal(Signal("Mapped")));
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Speed"), *View("Carrier")).Type(), 120);
+    ASSERT_EQ(db().GetSignalSubsignalAds().size(), 2u);
+
+    // Mapped becomes a packet: out of Carrier, its scaling reset; Speed stays Carrier's member.
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(View("Mapped")->SetValueTypeName("Packet", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Signal("Mapped").GetValueType(), 8);
+    EXPECT_EQ(Signal("Mapped").GetFactor(), 1);
+    EXPECT_EQ(Signal("Mapped").GetOffset(), 0);
+    EXPECT_FALSE(db().IsSubsignal(Signal("Mapped")));
+    EXPECT_TRUE(db().IsSubsignal(Signal("Speed")));
+    Undo();
+    EXPECT_TRUE(db().IsSubsignal(Signal("Mapped")));
+    EXPECT_EQ(Signal("Mapped").GetFactor(), 2.5);
+
+    // Carrier back to a plain signal: a no changes nothing, a yes drops both members.
+    Prepare("Carrier", [](VSignal& r) { r.byteorder.Set(1, DBSTATUS_S_OK); });
+    ui.clear();
+    ui.answer(platform::ui::IDNO);
+    EXPECT_EQ(View("Carrier")->SetValueTypeName("Signed", nullptr).Type(), 0);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(Signal("Carrier").GetValueType(), 8);
+    EXPECT_EQ(db().GetSignalSubsignalAds().size(), 2u);
+    ui.answer(platform::ui::IDYES);
+    EXPECT_EQ(View("Carrier")->SetValueTypeName("Signed", nullptr).Type(), 0);
+    EXPECT_EQ(View("Carrier")->GetValueTypeName(), "Signed");
+    EXPECT_EQ(Signal("Carrier").GetBitsize(), 8);
+    EXPECT_EQ(Signal("Carrier").GetByteOrder(), 0);
+    EXPECT_TRUE(db().GetSignalSubsignalAds().empty());
+    Undo();
+    EXPECT_EQ(Signal("Carrier").GetValueType(), 8);
+    EXPECT_EQ(db().GetSignalSubsignalAds().size(), 2u);
+}
+
+// Declining to let a packet's members go leaves no undo step behind. Fails: the declined change
+// registers an empty step with the command manager (signal_views.cpp, SetValueTypeName).
+TEST_F(SignalViewTest, DISABLED_ADeclinedPacketChangeLeavesNoUndoStep)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Speed"), *View("Carrier")).Type(), 120);
+    const std::size_t steps = UndoSteps();
+    ui.answer(platform::ui::IDNO);
+    EXPECT_EQ(View("Carrier")->SetValueTypeName("Signed", nullptr).Type(), 0);
+    EXPECT_EQ(Signal("Carrier").GetValueType(), 8);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 // A subsignal row taken over into a database with both signals: the link is made there with the

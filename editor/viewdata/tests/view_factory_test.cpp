@@ -192,6 +192,21 @@ TEST_F(ViewFactoryTest, EachAdapterGetsItsClassKindAndListKind)
     }
 }
 
+// A vehicle (the file keeps none: made here) gets the vehicle view at list kind 30, whatever is asked.
+TEST_F(ViewFactoryTest, AVehicleGetsTheVehicleViewAtListKindThirty)
+{
+    auto* car = new VVehicleAd(nullptr, db());
+    car->AddRef();
+    {
+        VSgbViewPtr view = CreateViewFor(*document, *car, 10);
+        const auto* typed = dynamic_cast<const VSgbViewVehicle*>(view.get());
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(&view->GetData(), car);
+        EXPECT_EQ(typed->GetListKind(), 30);
+    }
+    car->Release();
+}
+
 struct BranchCase
 {
     const char* name;

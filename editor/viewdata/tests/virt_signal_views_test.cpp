@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        OpenBody(kPacketBody, "packets.dbc");
+        OpenBody(Body(), "packets.dbc");
         VSignalAd& carrier = *db().FindSignal("Carrier");
         VSignal row = carrier.GetRow();
         row.valuetype.Set(8, DBSTATUS_S_OK);
@@ -90,8 +90,40 @@ protected:
         virt = virtuals.front();
     }
 
+    virtual std::string Body() const { return kPacketBody; }
+
     VVirtMessageSignalAd* virt = nullptr;
 };
+
+/// The packet file with a definition for receptions: a received virtual signal has one attribute of its own.
+class VirtSignalOwnAttributeTest : public VirtSignalViewTest
+{
+protected:
+    std::string Body() const override
+    {
+        std::string body = kPacketBody;
+        body.insert(body.find("BA_DEF_DEF_"), "BA_DEF_REL_ BU_SG_REL_ \"Gain\" INT 0 10;\n");
+        body.insert(body.find("BA_ "), "BA_DEF_DEF_REL_ \"Gain\" 4;\n");
+        return body;
+    }
+};
+
+// Past its own attributes, a received virtual signal's columns are the signal's, counted from the first.
+TEST_F(VirtSignalOwnAttributeTest, TheSignalsAttributesFollowItsOwn)
+{
+    auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
+    received->AddRef();
+    {
+        VSgbViewVirtNodeRxSignal view(*received, *document, 30);
+        VSgbTextList texts;
+        view.GetAttributeValueTexts(texts, 30);
+        ASSERT_EQ(texts, (VSgbTextList { "4", "3", "Off" }));
+        EXPECT_EQ(view.GetAttributeValueText(0), "4");
+        EXPECT_EQ(view.GetAttributeValueText(1), "3");
+        EXPECT_EQ(view.GetAttributeValueText(2), "Off");
+    }
+    received->Release();
+}
 
 TEST_F(VirtSignalViewTest, DescriptionNamesTheMapping)
 {
