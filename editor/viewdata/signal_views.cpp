@@ -629,6 +629,16 @@ VValidationResultSet VSgbViewSignal::SetValueTypeName(const std::string& text, V
     newSignal.SetBitsize(AdaptedLength(newSignal.GetBitsize(), oldType, newSignal.GetValueType()));
     AdaptRangeToValueType(newSignal);
 
+    // Asked before the undo list is registered: a No leaves no empty step behind.
+    const bool unpacking = oldType == 8 && newSignal.GetValueType() != 8;
+    const std::vector<VSignalSubsignalAd*> members
+        = unpacking ? MembersOf(database, mData) : std::vector<VSignalSubsignalAd*>();
+    if (!members.empty()) {
+        const int answer = platform::ui::messageBox(VResString(33901).str(), {},
+            platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2);
+        if (answer != platform::ui::IDYES)
+            return VValidationResultSet();
+    }
     VSgbDoneCommands& done = RegisteredList(doneCommands);
     VValueTableAd* newValueTable = orgValueTable;
     if (newSignal.GetValueType() == 8 && oldType != 8) {
@@ -645,16 +655,9 @@ VValidationResultSet VSgbViewSignal::SetValueTypeName(const std::string& text, V
             for (VSignalSubsignalAd* relation : MembersOf(database, *packet))
                 if (&relation->GetSignalAd() == &mData)
                     GetDocument().DeleteDataAd(*relation, &done);
-    } else if (oldType == 8 && newSignal.GetValueType() != 8) {
-        const std::vector<VSignalSubsignalAd*> members = MembersOf(database, mData);
-        if (!members.empty()) {
-            const int answer = platform::ui::messageBox(
-                VResString(33901).str(), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2);
-            if (answer != platform::ui::IDYES)
-                return VValidationResultSet();
-            for (VSignalSubsignalAd* relation : members)
-                GetDocument().DeleteDataAd(*relation, &done);
-        }
+    } else if (unpacking) {
+        for (VSignalSubsignalAd* relation : members)
+            GetDocument().DeleteDataAd(*relation, &done);
         newSignal.SetBitsize(8);
         newSignal.SetByteorder(0);
     }

@@ -526,7 +526,7 @@ TEST_F(SignalViewTest, ValueTypeChangesToAndFromAPacket)
 
 // Declining to let a packet's members go leaves no undo step behind. Fails: the declined change
 // registers an empty step with the command manager (signal_views.cpp, SetValueTypeName).
-TEST_F(SignalViewTest, DISABLED_ADeclinedPacketChangeLeavesNoUndoStep)
+TEST_F(SignalViewTest, ADeclinedPacketChangeLeavesNoUndoStep)
 {
     Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
     ui.answer(platform::ui::IDYES);
