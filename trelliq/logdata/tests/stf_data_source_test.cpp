@@ -363,7 +363,8 @@ TEST(StfDataSourceFile, AStreamedReadFarIntoAChannelHoldsOnlyItsOwnSamples)
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i % 251);
     stf::File file;
-    ASSERT_TRUE(file.openStreamed(writeLog(folder / "far.stf", { { "In", 7, 10, bytes } }))) << file.lastError;
+    const vork::String path = writeLog(folder / "far.stf", { { "In", 7, 10, bytes } });
+    ASSERT_TRUE(file.openStreamed(path)) << file.lastError;
     vork::RwMutex lock;
     vork::Mutex poolLock;
     StfReaderPool pool(0, 1);
