@@ -108,6 +108,10 @@ TEST(Enumeration, LimitsAndWidestText)
     twin.entries.push_back({ "Top", s32(20), Number() });
     twin.maximum(high, nullptr);
     EXPECT_EQ(show(high), "132:30");
+    // Likewise a later entry at the same smallest low, in another type, leaves the first one's.
+    twin.entries.push_back({ "Back", d(-1.0), Number() });
+    twin.minimum(low, nullptr);
+    EXPECT_EQ(show(low), "132:-1");
     EXPECT_EQ(e.rawType(nullptr), 132u);
     EXPECT_EQ(e.kind(), 14);
 

@@ -356,6 +356,44 @@ TEST(StfDataSourceFile, TwoThreadsBorrowTwoHandles)
     EXPECT_EQ(pool.idleCount(poolLock), 0u);
 }
 
+TEST(StfDataSourceFile, AStreamedReadFarIntoAChannelHoldsOnlyItsOwnSamples)
+{
+    const auto folder = qor::testing::scratchFolder();
+    std::vector<std::uint8_t> bytes(2000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    stf::File file;
+    const vork::String path = writeLog(folder / "far.stf", { { "In", 7, 10, bytes } });
+    ASSERT_TRUE(file.openStreamed(path)) << file.lastError;
+    vork::RwMutex lock;
+    vork::Mutex poolLock;
+    StfReaderPool pool(0, 1);
+    std::atomic<bool> streams { true };
+    StfReaderContext context { file, pool, poolLock, streams };
+    struct Case
+    {
+        std::uint64_t start;
+        std::uint64_t asked;
+        std::uint64_t read;
+    };
+    const Case cases[] = { { 0, 4, 4 }, { 150, 4, 4 }, { 198, 4, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        vork::RwMutexSharedGuard guard(lock);
+        StfChannelReader reader(guard, context, 0);
+        SampleBlock block = blockFor(2, c.start, c.asked);
+        std::uint64_t next = 0;
+        ASSERT_EQ(reader.read(block, next), c.read);
+        EXPECT_EQ(next, c.start + c.read);
+        std::vector<std::uint8_t> expected(bytes.begin() + std::ptrdiff_t(c.start * 2),
+            bytes.begin() + std::ptrdiff_t((c.start + c.read) * 2));
+        EXPECT_EQ(rawOf(block, c.read), expected);
+        // The block grows to the samples it holds, not to their place in the data.
+        EXPECT_EQ(block.rawBytes.size(), c.read * 2);
+    }
+    releaseIdleHandles(context);
+}
+
 TEST(StfDataSourceFile, RefusedStreamsFallBackToTheSession)
 {
     const auto folder = qor::testing::scratchFolder();

@@ -132,6 +132,33 @@ TEST(StfMarkers, LoadedInRunTimeOrderWithNormalisedCodes)
     EXPECT_EQ(file.lapStartBeacon, 42); // the first lap beacon without an extended type
 }
 
+TEST(StfMarkers, OnlyMarkersWithoutAnExtendedTypeHaveTheirCodeNormalised)
+{
+    struct Case
+    {
+        const char* name;
+        int extendedType;
+        std::uint8_t code;
+        int expected;
+    };
+    const Case cases[] = {
+        { "not stored", -1, 44, 42 },
+        { "255", 255, 20, 32 },
+        { "0", 0, 44, 44 },
+        { "0, lap band", 0, 20, 20 },
+        { "1", 1, 44, 44 },
+        { "254", 254, 20, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkerLog written({ { "A", 10, c.code, c.extendedType } });
+        File file;
+        written.load(file);
+        ASSERT_EQ(file.markers.size(), 1u);
+        EXPECT_EQ(file.markers[0].beaconCode, c.expected);
+    }
+}
+
 TEST(StfMarkers, LapStartBeacon)
 {
     struct Case

@@ -229,4 +229,33 @@ TEST(LayerDistance, TheLastSampleHoldsPastTheEnd)
     }
 }
 
+// Fails: a search that starts at the remembered sample interpolates from 0 m at time 0 instead of
+// from the sample before it (math_program.cpp, LayerDistance::timeAt).
+TEST(LayerDistance, DISABLED_RepeatedAndLaterSearchesGiveTheSameTimes)
+{
+    // 100, 110, 120, 130, 140 m every 100 ms from 0 ms.
+    auto source = makeSource({ { "d", 100000, ramp(5, 100.0, 10.0) } });
+    const zdm::LogChannelPtr channel = source->findChannel(vork::String("d"));
+    ASSERT_TRUE(channel);
+    zdm::MathLayerSlot layer;
+    layer.distance = std::make_unique<zdm::SampleCursor>(channel.get());
+    const struct
+    {
+        double metres;
+        std::int64_t time;
+    } cases[] = {
+        { 105.0, 50000 },
+        { 105.0, 50000 },
+        { 107.0, 70000 },
+        { 120.0, 200000 },
+        { 125.0, 250000 },
+        { 101.0, 10000 },
+        { 139.0, 390000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(zdm::LayerDistance::timeAt(layer, c.metres), c.time);
+    }
+}
+
 } // namespace

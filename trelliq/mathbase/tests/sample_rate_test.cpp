@@ -48,6 +48,9 @@ TEST(SampleRate, FromRawPeriodAndCode)
     const Case cases[] = {
         { "20 ms units", zdm::SampleRate::fromRaw(20, { 1, 1000 }), 20000, 20 },
         { "20 us units", zdm::SampleRate::fromRaw(20, { 1, 1000000 }), 20, 20 },
+        { "2 s units", zdm::SampleRate::fromRaw(2, { 1, 1 }), 2000000, 2 },
+        { "long ms run", zdm::SampleRate::fromRaw(1000000, { 1, 1000 }), 1000000000, 1000000 },
+        { "1/3 s units", zdm::SampleRate::fromRaw(7, { 1, 3 }), 2333333, 7 },
         { "variable", zdm::SampleRate::fromRaw(-1, { 1, 1000 }), -1, -1 },
         { "undetermined", zdm::SampleRate::fromRaw(-2, { 1, 1000 }), -2, -2 },
         { "stored times", zdm::SampleRate::fromRaw(-3, { 1, 1000 }), -3, -3 },

@@ -193,6 +193,25 @@ TEST_F(AccessPasswordDialog, PasswordOfAGroupWithoutTheRightIsRefused)
     EXPECT_FALSE(file->canAccess("view_log")); // nothing remembered
 }
 
+TEST_F(AccessPasswordDialog, TheErrorLineLeavesNoWideGapBeforeShowPassword)
+{
+    // The gap between the error and the box is at most the error's own width, so the dialog is
+    // not widened by empty space.
+    auto file = openProtected("gap.stf");
+    auto* dialog = new SetupAclPasswordDialog(nullptr, file.get(), "view_log", vork::String());
+    dialog->Show();
+    dialog->passwordField()->setValue("wrong");
+    clickButton(dialog, wxID_OK);
+    ASSERT_TRUE(pumpUntil([&] { return dialog->errorLabel()->IsShown(); }));
+    const wxRect error = dialog->errorLabel()->GetRect();
+    const wxRect box = dialog->showPasswordBox()->GetRect();
+    EXPECT_GE(error.width, dialog->errorLabel()->GetBestSize().x) << "the whole error text shows";
+    EXPECT_LE(box.x - error.GetRight(), error.width + 1);
+    EXPECT_EQ(box.GetRight(), dialog->passwordField()->GetRect().GetRight()) << "ends under the field";
+    dialog->Destroy();
+    pumpFor(20);
+}
+
 TEST_F(AccessPasswordDialog, CancelAfterAPasswordWithoutTheRightGrantsNothing)
 {
     // The last ticket made belongs to a group, but not one with the right: Cancel refuses.
