@@ -1,8 +1,12 @@
 // Signal adapters: lengths by value type, factor, the initial value against range, value table and
-// raw range, and new signals.
+// raw range, new signals, and packets inside packets.
 #include "adapter_test_support.h"
 
+#include "editor/database/tests/database_fixture.h"
+#include "editor/tests/subsignal_rows.h"
+
 #include <functional>
+#include <map>
 
 namespace editor::testing {
 namespace {
@@ -249,6 +253,54 @@ TEST_F(Signals, NewSignalsAndValidation)
     db().HasNodeTxSigTableFlag() = false;
     signal->Release();
     EXPECT_EQ(db().FindSignal("Level")->Validate(db()).Type(), 0);
+}
+
+// Sub-signal rows come from the test provider laid over the file: the database reads them itself.
+class PacketSignals : public DatabaseFixture
+{
+};
+
+// A packet signal may not sit inside another packet: as a subsignal it is refused with 244, an error
+// the check view names; a packet of its own and a plain subsignal are not.
+TEST_F(PacketSignals, APacketSignalThatIsASubsignalIsAnError)
+{
+    const std::string path = WriteDbc(std::string(kHeader)
+            + "BU_: Engine Dash\nBO_ 100 M: 8 Engine\n SG_ Outer : 0|32@1+ (1,0) [0|0] \"\" Dash\n"
+              " SG_ Inner : 32|16@1+ (1,0) [0|0] \"\" Dash\n SG_ Plain : 48|8@1+ (1,0) [0|0] \"\" Dash\n",
+        "packets.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    TestTableContent content;
+    content.groupObjects
+        = SubsignalRows(ids.at("Outer"), { { ids.at("Inner"), 0 }, { ids.at("Plain"), 16 } });
+    VSgbDatabase database;
+    ASSERT_EQ(OpenOverDbc(database, path, content), 0);
+    VSignalAd& outer = *database.FindSignal("Outer");
+    VSignalAd& inner = *database.FindSignal("Inner");
+    VSignalAd& plain = *database.FindSignal("Plain");
+    ASSERT_LT(outer.SetValuetype(8).Code(), 120);
+    ASSERT_LT(inner.SetValuetype(8).Code(), 120);
+    const struct
+    {
+        const char* name;
+        VSignalAd& signal;
+        std::vector<int> codes;
+        int type;
+    } cases[] = {
+        { "a packet inside a packet", inner, { 244 }, 244 },
+        // Only the note that no node sends it directly: the provider has the node signal tables.
+        { "a packet of its own", outer, { 43 }, 43 },
+        { "a plain subsignal", plain, {}, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResultSet result = c.signal.Validate(database);
+        std::vector<int> codes;
+        for (const VValidationResult& e : result.GetEntries())
+            codes.push_back(e.Code());
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(result.Type(), c.type);
+    }
+    database.Close();
 }
 
 } // namespace
