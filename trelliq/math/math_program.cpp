@@ -72,6 +72,13 @@ std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)
     const std::uint64_t count = cursor->sampleCount();
     double before = 0.0;
     std::int64_t beforeTime = 0;
+    // A resumed search draws its line from the sample before the remembered one, as a whole one would.
+    if (i > 0 && i < count && cursor->seekIndex(i - 1)) {
+        before = detail::asDouble(cursor->value());
+        beforeTime = cursor->time();
+    } else {
+        i = 0;
+    }
     for (; i < count; ++i) {
         if (!cursor->seekIndex(i))
             break;

@@ -229,9 +229,9 @@ TEST(LayerDistance, TheLastSampleHoldsPastTheEnd)
     }
 }
 
-// Fails: a search that starts at the remembered sample interpolates from 0 m at time 0 instead of
-// from the sample before it (math_program.cpp, LayerDistance::timeAt).
-TEST(LayerDistance, DISABLED_RepeatedAndLaterSearchesGiveTheSameTimes)
+// A search may start at the sample an earlier one found; it still draws its line from the sample
+// before, so the answers do not depend on the searches made before.
+TEST(LayerDistance, RepeatedAndLaterSearchesGiveTheSameTimes)
 {
     // 100, 110, 120, 130, 140 m every 100 ms from 0 ms.
     auto source = makeSource({ { "d", 100000, ramp(5, 100.0, 10.0) } });
