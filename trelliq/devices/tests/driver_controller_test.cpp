@@ -104,6 +104,20 @@ TEST_F(Controller, ATaskWithoutADisplayOfItsOwnTakesAnyListedDisplay)
     delegate.answers.erase("awaitDisplayConnection");
 }
 
+// A task made while only the placeholder was listed, for a display listed before it opens: it should
+// open that display. Disabled: the wait ends at once but the task still opens the placeholder and fails.
+TEST_F(Controller, DISABLED_ATaskMadeOnThePlaceholderOpensTheDisplayListedSince)
+{
+    auto clock = controller->programClock();
+    ASSERT_TRUE(clock);
+    auto display = plug(kVx7L, "W");
+    ASSERT_TRUE(runToEnd(clock));
+    EXPECT_EQ(clock->state(), JobCompleted) << vork::toUtf8(clock->errorText());
+    EXPECT_TRUE(delegate.asked.empty());
+    auto hold = display->lock();
+    EXPECT_NE(display->clock, (std::array<std::uint8_t, 6> {}));
+}
+
 TEST_F(Controller, UploadSetupNeedsASavedSetup)
 {
     plug(kVx7L);
