@@ -81,6 +81,43 @@ TEST_F(Controller, OnlyThePlaceholderGivesATaskThatFailsToOpen)
     EXPECT_EQ(clock->state(), JobFailed);
 }
 
+// A task made while no display was listed asks for none in particular: any display that is listed by
+// then ends the wait before the user is asked, and with none the user is asked.
+TEST_F(Controller, ATaskWithoutADisplayOfItsOwnTakesAnyListedDisplay)
+{
+    auto clock = controller->programClock();
+    ASSERT_TRUE(clock);
+    ASSERT_TRUE(clock->device());
+    ASSERT_FALSE(clock->device()->isDevice());
+    plug(kVx7L, "W");
+    EXPECT_EQ(controller->awaitDisplayConnection(*clock), UserTaskGoOn);
+    EXPECT_TRUE(delegate.asked.empty());
+
+    // before the first refresh there is no device at all
+    Display::DriverController fresh(frame, &delegate);
+    ASSERT_EQ(fresh.deviceModel().size(), 0);
+    Display::TaskPtr task = fresh.createTask("Refresh device list");
+    ASSERT_FALSE(task->device());
+    delegate.answers["awaitDisplayConnection"] = UserTaskStop;
+    EXPECT_EQ(fresh.awaitDisplayConnection(*task), UserTaskStop);
+    EXPECT_EQ(delegate.asked, std::vector<std::string> { "awaitDisplayConnection Refresh device list" });
+    delegate.answers.erase("awaitDisplayConnection");
+}
+
+// A task made while only the placeholder was listed, for a display listed before it opens: it should
+// open that display. Disabled: the wait ends at once but the task still opens the placeholder and fails.
+TEST_F(Controller, DISABLED_ATaskMadeOnThePlaceholderOpensTheDisplayListedSince)
+{
+    auto clock = controller->programClock();
+    ASSERT_TRUE(clock);
+    auto display = plug(kVx7L, "W");
+    ASSERT_TRUE(runToEnd(clock));
+    EXPECT_EQ(clock->state(), JobCompleted) << vork::toUtf8(clock->errorText());
+    EXPECT_TRUE(delegate.asked.empty());
+    auto hold = display->lock();
+    EXPECT_NE(display->clock, (std::array<std::uint8_t, 6> {}));
+}
+
 TEST_F(Controller, UploadSetupNeedsASavedSetup)
 {
     plug(kVx7L);

@@ -163,15 +163,55 @@ TEST_F(ObdScan, AFailedDownloadStillRestoresTheFirmware)
 
 TEST_F(ObdScan, CancellingWhileWaitingEndsAtOnce)
 {
-    auto first = display("S1", {});
-    start();
-    ASSERT_TRUE(reaches(ObdScanTask::WaitingForUnplug));
-    task->cancel();
-    EXPECT_EQ(task->state(), JobAborted);
-    bus->unplug(first);
-    qor::testing::pumpFor(100);
-    EXPECT_EQ(task->scanStep(), ObdScanTask::WaitingForUnplug);
-    EXPECT_EQ(instructions.size(), 1u);
+    struct Case
+    {
+        const char* name;
+        std::int32_t step;
+        std::size_t instructions;
+    };
+    const Case cases[] = {
+        { "waiting for the unplugging", ObdScanTask::WaitingForUnplug, 1 },
+        { "waiting for the display to come back", ObdScanTask::WaitingForReturn, 3 },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        instructions.clear();
+        const std::string serial = "S" + std::to_string(++n);
+        auto first = display(serial, {});
+        use(serial);
+        start();
+        ASSERT_TRUE(reaches(ObdScanTask::WaitingForUnplug));
+        if (c.step == ObdScanTask::WaitingForReturn) {
+            bus->unplug(first);
+            ASSERT_TRUE(reaches(ObdScanTask::WaitingForReturn));
+        }
+        task->cancel();
+        EXPECT_EQ(task->state(), JobAborted);
+        std::shared_ptr<SimDisplay> back;
+        if (c.step == ObdScanTask::WaitingForUnplug) {
+            bus->unplug(first);
+        } else {
+            back = std::make_shared<SimDisplay>(Display::DisplayUsbVendorId, kVx7L, "9-" + serial);
+            back->setSerial(serial);
+            back->deviceInfo = deviceInfoRecord(77, "VX7-APPL1X200");
+            back->appletLog = pattern(100);
+            back->logRuns.assign(1, std::array<std::uint8_t, 12> {});
+            bus->plug(back);
+        }
+        qor::testing::pumpFor(100);
+        EXPECT_EQ(task->scanStep(), c.step);
+        EXPECT_EQ(instructions.size(), c.instructions);
+        EXPECT_TRUE(delegate.scanLogs.empty());
+        if (back) {
+            auto hold = back->lock();
+            EXPECT_EQ(back->logRuns.size(), 1u); // nothing downloaded
+        }
+        if (back)
+            unplug(back);
+        else
+            refreshList();
+    }
 }
 
 TEST_F(ObdScan, ChoosingTheFirmware)

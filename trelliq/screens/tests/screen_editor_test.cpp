@@ -542,6 +542,35 @@ TEST_F(Canvas, ShowingAPageClearsTheSelectionAndTellsOnce)
     EXPECT_TRUE(p.model().selection().isEmpty());
 }
 
+TEST_F(Canvas, OnlyAChangeOfTheShownPageTellsOfNewContent)
+{
+    attach();
+    ASSERT_GT(p.setup().screen().numbers().size(), 1u);
+    const std::uint16_t other = p.setup().screen().numbers()[1];
+    ASSERT_NE(other, panel->currentPage());
+    std::vector<std::uint16_t> told;
+    panel->pageContentChanged.connect(nullptr, [&told](PageEventArgs a) { told.push_back(a.page); });
+    struct Case
+    {
+        const char* name;
+        std::uint16_t renamed;
+        std::vector<std::uint16_t> told;
+    };
+    const Case cases[] = {
+        { "another page", other, {} },
+        { "the shown page", 1, { 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        {
+            SetupUndoScope macro(p.setup(), vork::String("rename"));
+            p.setup().screen().page(c.renamed)->setName(vork::String(c.name));
+        }
+        EXPECT_EQ(told, c.told);
+    }
+}
+
 TEST_F(Canvas, AClickTakesTheLaterOfTwoOverlappingGauges)
 {
     attach();

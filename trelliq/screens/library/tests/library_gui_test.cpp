@@ -714,6 +714,21 @@ TEST_F(Picker, StoredSettingsRestoreTheChoice)
     EXPECT_NE(text.find(S("c.qorvx7")), vork::String::npos) << text;
 }
 
+// Stored settings without a file untick the box at once; the source follows the box even while the old
+// listing with its chosen file is still shown.
+TEST_F(Picker, AStoredChoiceWithoutAFileGivesAFolderSourceAtOnce)
+{
+    picker->addressBar()->selectPath(vork::ShellPath::fromFileSystemPath(S(dir / "b.qorvx7")));
+    ASSERT_TRUE(pumpUntil([&] { return picker->currentFile() == S(dir / "b.qorvx7"); }, 10000));
+    auto property = picker->settingsProperty(S("key"));
+    property->apply(vork::Variant(S("<v folder=\"") + S(dir) + S("\" file=\"\" recursive2=\"0\"/>")));
+    EXPECT_FALSE(picker->fileBox()->GetValue());
+    EXPECT_EQ(dynamic_cast<ScreenLibrarySourceFile*>(picker->createSource().get()), nullptr) << "a folder source";
+    ASSERT_TRUE(pumpUntil([&] { return picker->currentFile().empty(); }, 10000));
+    EXPECT_FALSE(picker->fileBox()->GetValue());
+    EXPECT_EQ(dynamic_cast<ScreenLibrarySourceFile*>(picker->createSource().get()), nullptr) << "a folder source";
+}
+
 // --- the dialog and the commands
 
 class Dialog : public CacheFixture
