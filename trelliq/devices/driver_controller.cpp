@@ -135,7 +135,12 @@ DriverFactoryPtr DriverController::currentDevice()
 int DriverController::awaitDisplayConnection(Task& task)
 {
     const DriverFactoryPtr wanted = task.device();
-    if (listedDisplay(wanted) || !delegate_)
+    // a listed display is the one the task opens, as after a wait
+    if (DriverFactoryPtr listed = listedDisplay(wanted)) {
+        chosenDevice_ = std::move(listed);
+        return UserTaskGoOn;
+    }
+    if (!delegate_)
         return UserTaskGoOn;
     UserTask user = task.userTask();
     awaited_ = wanted;

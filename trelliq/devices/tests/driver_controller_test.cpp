@@ -104,9 +104,9 @@ TEST_F(Controller, ATaskWithoutADisplayOfItsOwnTakesAnyListedDisplay)
     delegate.answers.erase("awaitDisplayConnection");
 }
 
-// A task made while only the placeholder was listed, for a display listed before it opens: it should
-// open that display. Disabled: the wait ends at once but the task still opens the placeholder and fails.
-TEST_F(Controller, DISABLED_ATaskMadeOnThePlaceholderOpensTheDisplayListedSince)
+// A task made while only the placeholder was listed, for a display listed before it opens: the wait
+// ends at once and the task opens that display.
+TEST_F(Controller, ATaskMadeOnThePlaceholderOpensTheDisplayListedSince)
 {
     auto clock = controller->programClock();
     ASSERT_TRUE(clock);
