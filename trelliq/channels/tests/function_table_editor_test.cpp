@@ -148,6 +148,12 @@ TEST(FunctionTableEntryTraits, SortedAsTextAndFoundByInput)
     EXPECT_EQ(model.find(L"3", vork::RoleDisplay, false).row(), 2);
     EXPECT_FALSE(model.find(L"4", vork::RoleDisplay, false).isValid());
     EXPECT_FALSE(model.find(L"4", vork::RoleDisplay, true).isValid());
+
+    // rows taken away by a shorter table are not found any more
+    model.assign({ entry(s32(1), 9), entry(s32(2), 10) });
+    EXPECT_FALSE(model.find(L"3", vork::RoleDisplay, true).isValid());
+    EXPECT_FALSE(model.find(L"3", vork::RoleDisplay, false).isValid());
+    EXPECT_EQ(model.find(L"2", vork::RoleDisplay, true).row(), 1);
 }
 
 TEST(FunctionTableEditorPanel, CopyGivesAHeaderAndOneLinePerEntry)

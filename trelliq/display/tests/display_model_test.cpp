@@ -282,6 +282,7 @@ TEST(DisplayModelInfo, SourceTypesButtonsAndTables)
     info.init(8);
     EXPECT_EQ(info.sourceTypes.size(), 16u);
     EXPECT_EQ(info.sourceTypes.count(130), 0u); // no maths channels
+    EXPECT_EQ(info.buttons, (std::set<std::uint8_t> { 1, 2, 4, 5 }));
     EXPECT_EQ(info.buttonEvents, (std::set<std::uint8_t> { 0, 1, 2, 4 }));
     EXPECT_EQ(info.triggerButtons, (std::set<std::uint8_t> { 1 }));
 

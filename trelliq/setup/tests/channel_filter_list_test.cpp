@@ -294,6 +294,7 @@ TEST_F(FilterList, ADropBeforeOrAfterARowMovesAndSelectsTheDraggedRows)
         std::vector<int> selected;
         bool done;
     } cases[] = {
+        { "before the first", 0, 0, { "3", "1", "2" }, { 0 }, true },
         { "before the second", 0, 1, { "1", "3", "2" }, { 1 }, true },
         { "after the last filter", 1, 2, { "3", "1", "2" }, { 1, 2 }, true },
         { "after the channel's row", 1, 3, { "3", "1", "2" }, { 1, 2 }, true },
