@@ -23,6 +23,8 @@
 #include "vork/files/special_folders.h"
 #include "vork/gui/tests/log_capture.h"
 #include "vork/gui/ui_action.h"
+#include "vork/sys/shutdown_checker.h"
+#include "vork/sys/uuid.h"
 #include "vork/update/gui/app_updater.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -542,6 +544,63 @@ TEST_F(FrameFixture, DamagedRecentFilesWarnAndStartUpGoesOn)
     ASSERT_NE(frame->setup(), nullptr);
     EXPECT_TRUE(titleIs("Untitled - Qor Trelliq Studio"));
     // the next frame reads its settings when it is made: leave no damaged file for it
+    std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
+}
+
+// After a run that died, start-up asks before it opens the last setup: Yes opens it, No starts a new
+// one; after a clean end it opens the last setup without asking.
+TEST_F(FrameFixture, AfterACrashStartUpAsksBeforeOpeningTheLastSetup)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String setupFile = vork::joinPath(folder, "last.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(setupFile));
+    const std::string checkFile = vork::nativePath(vork::ShutdownChecker::filePath());
+    struct Case
+    {
+        const char* name;
+        bool crashed;
+        int answer;
+        bool opensLast;
+    };
+    const Case cases[] = {
+        { "clean end", false, wxID_NO, true },
+        { "crash, answered yes", true, wxID_YES, true },
+        { "crash, answered no", true, wxID_NO, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+        if (c.crashed) {
+            // a line whose instance no longer runs
+            std::string before;
+            if (std::filesystem::exists(checkFile))
+                before = qor::testing::readFile(checkFile);
+            qor::testing::writeFile(checkFile, before + vork::uuidToNarrowString(vork::Uuid(true)) + "\n");
+        }
+        vork::ShutdownChecker::unregister(); // checks the file again
+        ASSERT_EQ(vork::ShutdownChecker::wasLastShutdownClean(), !c.crashed);
+        frame = shelltest::makeFrame();
+        // the list start-up reads: the making of the frame saved the settings
+        RecentFileList recent(recentFilesFilePath());
+        recent.add(setupFile);
+        recent.save();
+        std::vector<std::string> questions;
+        DialogAnswerer answerer("crash-question", [&](wxDialog* d) {
+            questions.push_back(shelltest::dialogText(d));
+            d->EndModal(c.answer);
+        });
+        frame->startup();
+        if (c.crashed) {
+            EXPECT_EQ(questions, std::vector<std::string> { "It looks like Trelliq Studio may have crashed the last "
+                                                             "time you were using it.\nAttempt to load last setup?" });
+        } else {
+            EXPECT_TRUE(questions.empty());
+        }
+        EXPECT_TRUE(frame->startupFinished());
+        ASSERT_NE(frame->setup(), nullptr);
+        EXPECT_EQ(vork::toUtf8(frame->setup()->path()), c.opensLast ? vork::toUtf8(setupFile) : "");
+    }
     std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
 }
 

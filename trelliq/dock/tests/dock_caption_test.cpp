@@ -201,6 +201,54 @@ TEST(DockCaption, SimulatedClickOnTheCloseButton)
     frame->Destroy();
 }
 
+// A button lights up under the pointer in its text's contrast colour moved a fifth toward the caption
+// background; pressed under the pointer it turns blue; idle it leaves the background alone.
+TEST(DockCaption, ButtonHighlightColours)
+{
+    CaptionFixture f;
+    struct Case
+    {
+        const char* name;
+        wxColour text;
+        wxColour background;
+        bool hover;
+        bool pressed;
+        wxColour expected;
+    };
+    const wxColour dark = *wxBLACK, light = *wxWHITE, grey(200, 200, 200);
+    const Case cases[] = {
+        { "idle", dark, grey, false, false, grey },
+        { "hover, dark text on light grey", dark, grey, true, false, wxColour(244, 244, 244) },
+        { "held off the button", dark, grey, false, true, wxColour(244, 244, 244) },
+        { "hover, dark text on dark blue", dark, wxColour(30, 60, 90), true, false, wxColour(210, 216, 222) },
+        { "hover, light text on orange", light, wxColour(200, 100, 50), true, false, wxColour(40, 20, 10) },
+        { "pressed under the pointer", dark, grey, true, true, wxColour(102, 153, 204) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockButton button({}, [] {});
+        button.setRect(wxRect(4, 4, 16, 16));
+        button.setColour(c.text);
+        button.setHover(c.hover);
+        button.setPressed(c.pressed);
+        wxBitmap bitmap(24, 24, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(c.background));
+            dc.Clear();
+            button.paint(dc, f.frame, c.background);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        for (const wxPoint& p : { wxPoint(4, 4), wxPoint(12, 12), wxPoint(19, 19) }) {
+            SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+            EXPECT_NEAR(image.GetRed(p.x, p.y), c.expected.Red(), 1);
+            EXPECT_NEAR(image.GetGreen(p.x, p.y), c.expected.Green(), 1);
+            EXPECT_NEAR(image.GetBlue(p.x, p.y), c.expected.Blue(), 1);
+        }
+        EXPECT_EQ(image.GetRed(2, 2), c.background.Red()) << "nothing outside the button";
+    }
+}
+
 TEST(DockCaption, GoldenImage)
 {
     CaptionFixture f;
