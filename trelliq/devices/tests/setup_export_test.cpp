@@ -313,7 +313,7 @@ TEST_F(SetupExport, IdenticalGeneratedOutputsAreMerged)
 }
 
 // Two identical generated outputs over one generated output: the duplicate goes, what both stand on
-// stays for the one that is kept.
+// stays for the one that is kept, its record in the image and the kept one's reference to it.
 TEST_F(SetupExport, MergingKeepsTheGeneratedOutputBothDuplicatesStandOn)
 {
     StoreItem* scalar = add(display, TID_SCALAR, "Scale");
@@ -334,29 +334,6 @@ TEST_F(SetupExport, MergingKeepsTheGeneratedOutputBothDuplicatesStandOn)
     ASSERT_TRUE(run().first.ok());
     EXPECT_FALSE(contains(image, { 'G', 'e', 'n', ' ', 'T', 'w', 'o' }));
     EXPECT_TRUE(contains(image, { 'G', 'e', 'n', ' ', 'O', 'n', 'e' }));
-    EXPECT_TRUE(contains(image, { 'I', 'n', 'n', 'e', 'r' }));
-}
-
-// Program fault: the duplicate's whole generated chain is deleted, the output the kept one stands on
-// too, so the kept output's reference to it points nowhere (index 0xFFFF).
-TEST_F(SetupExport, MergingKeepsTheRecordOfTheOutputBothDuplicatesStandOn)
-{
-    StoreItem* scalar = add(display, TID_SCALAR, "Scale");
-    StoreItem* base = add(display, TID_OUTPUT, "Base");
-    CBX_setUtf8(base, VID_UUID_STR, "0123456789ABCDEF0123456789ABCDEF");
-    const auto generated = [&](const char* name, StoreItem* from) {
-        StoreItem* g = add(display, TID_OUTPUT, name);
-        put<std::uint8_t>(g, VID_AUTO, 1);
-        put<std::uint8_t>(g, VID_HX_MOD_TYPE, 2);
-        put<std::uint16_t>(g, VID_IDNUM, 40);
-        CBX_createReference(g, 65, VID_NAME, scalar);
-        CBX_createReference(g, 1, VID_NAME, from);
-        return g;
-    };
-    StoreItem* inner = generated("Inner", base);
-    CBX_createReference(add(page(1), TID_GAUGE, "X"), 1, VID_NAME, generated("Gen One", inner));
-    CBX_createReference(add(page(1), TID_GAUGE, "Y"), 1, VID_NAME, generated("Gen Two", inner));
-    ASSERT_TRUE(run().first.ok());
     // the reference by name and index, then the output's own record
     const Bytes name { 'I', 'n', 'n', 'e', 'r' };
     std::vector<std::size_t> at;
