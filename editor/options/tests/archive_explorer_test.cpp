@@ -167,6 +167,14 @@ TEST_F(ArchiveExplorer, RowsViewAndEdit)
     explorer.Show();
     ASSERT_TRUE(explorer.SelectDatabase("Car"));
     wxListView* rows = explorer.Versions();
+    std::vector<std::string> headings;
+    for (int column = 0; column < rows->GetColumnCount(); ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        rows->GetColumn(column, item);
+        headings.push_back(item.GetText().utf8_string());
+    }
+    EXPECT_EQ(headings, (std::vector<std::string> { "User", "Date", "Action", "Comment" }));
     ASSERT_EQ(rows->GetItemCount(), 3);
     EXPECT_EQ(rows->GetItemData(0), 2) << "a label takes the version below it";
     EXPECT_EQ(rows->GetItemData(1), 2);
