@@ -256,6 +256,7 @@ TEST_F(AttrDefSheetTest, EachValueTypeShowsItsDefaultFieldAndItsRangeOrValues)
             chooseValueType(sheet, c.type);
             for (int id : { D::kDefaultInt, D::kDefaultHex, D::kDefaultFloat, D::kDefaultString, D::kDefaultEnum })
                 EXPECT_EQ(page->FindWindow(id)->IsShown(), id == c.defaultField) << id;
+            EXPECT_TRUE(page->FindWindow(c.defaultField)->IsEnabled()) << "the shown default can be typed";
             EXPECT_TRUE(page->FindWindow(D::kDefaultLabel)->IsShown());
             for (int id : { D::kMinimumLabel, D::kMinimum, D::kMaximumLabel, D::kMaximum })
                 EXPECT_EQ(page->FindWindow(id)->IsShown(), c.range) << id;
