@@ -248,6 +248,7 @@ TEST_F(VehicleGroupGridTest, NodeGroupsTheirMembersAndNetworks)
     Undo();
     EXPECT_EQ(node.GetAddress(), 0);
     EXPECT_THROW(row->SetColumnText(0, "N1", nullptr), VSgbAssertException);
+    EXPECT_THROW(row->GetPropertyText(4), VSgbAssertException) << "a member row has four columns";
 
     VNetworkNodeGroupAd* linked = nullptr;
     ASSERT_LT(document->CreateDataAd(*db().GetNetworkList().front(), front, linked, nullptr).Type(), 120);
