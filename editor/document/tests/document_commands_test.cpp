@@ -491,6 +491,24 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndMakesItTheDocuments)
     EXPECT_NE(written.FindMessage("M1"), nullptr);
 }
 
+// An export for the other tool into a file that cannot be written tells which file failed.
+TEST_F(DocumentCommandsTest, AnExportThatCannotBeWrittenNamesItsFile)
+{
+    Open();
+    const std::string target = (qor::testing::scratchFolder() / "no such folder" / "out.dbc").string();
+    SetFileDialogHandler([target](VSgbFileDialog& dialog) {
+        dialog.path = target;
+        return true;
+    });
+    ui.clear();
+    EXPECT_TRUE(document->OnDatabaseCommand(34267));
+    SetFileDialogHandler({});
+    // the copy of the template that failed, then the export's own message
+    ASSERT_EQ(ui.texts().size(), 2u) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(ui.texts()[0].rfind("Error when copying from '", 0), 0u) << ui.texts()[0];
+    EXPECT_EQ(ui.texts()[1], "When storing the file '" + target + "' an error occurred!");
+}
+
 } // namespace
 } // namespace editor
 
