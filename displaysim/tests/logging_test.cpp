@@ -821,6 +821,16 @@ protected:
         fw().clock->nowMs = ms;
         laps().trigger();
     }
+    /// GPS mode from scratch, the line laid across longitude 10 heading east; the first lap starts at 5 s.
+    void layEastboundLine()
+    {
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, 5000);
+        triggerAt(5000);
+        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+    }
 };
 
 TEST_F(LapTimerTest, TriggersEndLapsAndTheBestLapSurvivesARestart)
@@ -1103,12 +1113,7 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
 {
     for (double heading : { 90.0, 150.0, 270.0 }) {
         SCOPED_TRACE(heading);
-        laps().resetAll();
-        laps().mode = 3;
-        laps().lineValid = false;
-        laps().positionSample(10.0, 50.0, 90.0, 5000);
-        triggerAt(5000);
-        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+        layEastboundLine();
         ASSERT_TRUE(laps().lineValid);
         EXPECT_EQ(laps().lapStartMs, 5000) << "the line's time starts the first lap";
         laps().positionSample(10.0002, 50.0, heading, 12000);
@@ -1129,12 +1134,7 @@ TEST_F(LapTimerTest, ACrossingThroughAnEndOfTheGpsLineCounts)
 {
     for (const bool firstEnd : { true, false }) {
         SCOPED_TRACE(firstEnd ? "first end" : "second end");
-        laps().resetAll();
-        laps().mode = 3;
-        laps().lineValid = false;
-        laps().positionSample(10.0, 50.0, 90.0, 5000);
-        triggerAt(5000);
-        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+        layEastboundLine();
         ASSERT_TRUE(laps().lineValid);
         const double lat = firstEnd ? laps().lineALat : laps().lineBLat;
         laps().positionSample(10.0002, lat, 90.0, 12000);
