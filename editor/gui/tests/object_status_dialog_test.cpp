@@ -2,6 +2,8 @@
 #include "editor/gui/object_status_dialog.h"
 #include "editor/gui/report_lists.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -85,6 +87,19 @@ TEST(ObjectStatusDialog, ListsTheEntriesAndExplainsTheSelectedOne)
     // another column keeps the direction: descending by description
     EXPECT_EQ(sorts[2], (std::vector<std::string> { "Error", "Warning", "Information" }));
     EXPECT_EQ(token.use_count(), 1); // every row's copy went with the dialog
+}
+
+// every control's place, size and words as the user sees them
+TEST(ObjectStatusDialog, LayoutTable)
+{
+    auto token = std::make_shared<int>(0);
+    DialogAnswerer answerer("object-status-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/object_status_dialog.txt"));
+        clickButton(shown, wxID_OK);
+    });
+    editor::VSgbObjectStatusInfoDialog dialog(threeEntries(token), nullptr);
+    dialog.DoModal();
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST(ObjectStatusDialog, AResultWithoutEntriesShowsTwoEmptyColumns)
