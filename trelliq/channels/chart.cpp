@@ -250,6 +250,22 @@ void Chart2D::setRect(const wxRect& rect, ChartRenderer& renderer)
     if (dirty_)
         rebuild(renderer);
     layout(renderer);
+    // the labels were measured on ticks of the whole chart; the smaller plot's ticks can have longer
+    // ones (halved by a label function: "2.5" where "2" was measured)
+    for (int pass = 0; pass < 3 && growLabelBands(renderer); ++pass)
+        layout(renderer);
+}
+
+bool Chart2D::growLabelBands(ChartRenderer& renderer)
+{
+    bool grown = false;
+    for (ChartAxisView* view : all_) {
+        const wxSize before = view->labelExtent;
+        measureAxis(renderer, *view);
+        view->labelExtent = wxSize(std::max(before.x, view->labelExtent.x), std::max(before.y, view->labelExtent.y));
+        grown = grown || view->labelExtent != before;
+    }
+    return grown;
 }
 
 void Chart2D::setUpTicks()

@@ -177,6 +177,8 @@ public:
     virtual void layout(ChartRenderer& renderer);
     virtual void measure(ChartRenderer& renderer);
     virtual void measureAxis(ChartRenderer& renderer, ChartAxisView& view);
+    /// Measures the labels again on the laid-out plot's ticks; true when a band had to grow.
+    bool growLabelBands(ChartRenderer& renderer);
     virtual void paintAxis(ChartRenderer& renderer, ChartAxisView& view);
     virtual void paintAxisTitle(ChartRenderer& renderer, ChartAxisView& view);
 

@@ -332,9 +332,9 @@ TEST(Chart2DView, StatusTextAndGolden)
 }
 
 // Labels made by an axis's label function get room for their text: here the output halved gives
-// "2.5" at the tick of 5, which the left band must hold whole. Fails now: the band is one
-// character wide and the painted "2.5" shows as ".5", cut off at the chart's edge.
-TEST(Chart2D, DISABLED_LabelsOfTheLabelFunctionFitTheirBand)
+// "2.5" at the tick of 5, which the left band must hold whole (it was one character wide, measured
+// on the whole chart's ticks, and the painted "2.5" showed as ".5").
+TEST(Chart2D, LabelsOfTheLabelFunctionFitTheirBand)
 {
     Chart2D chart;
     auto data = line(0, 5, 1, 11);
