@@ -58,11 +58,14 @@ public:
 
     static std::uint32_t costOf(const wxBitmap& bitmap)
     {
-        const int depth = bitmap.IsOk() ? bitmap.GetDepth() : 0;
-        const std::uint32_t bytes = depth > 0 ? static_cast<std::uint32_t>(depth / 8) : 4;
         if (!bitmap.IsOk())
             return 0;
-        return static_cast<std::uint32_t>(bitmap.GetWidth()) * static_cast<std::uint32_t>(bitmap.GetHeight()) * bytes;
+        // a bitmap of no stated depth counts four bytes a pixel; one of fewer than 8 bits a share of a byte
+        const int depth = bitmap.GetDepth();
+        const std::uint64_t bits = depth > 0 ? static_cast<std::uint64_t>(depth) : 32;
+        const std::uint64_t pixels =
+            static_cast<std::uint64_t>(bitmap.GetWidth()) * static_cast<std::uint64_t>(bitmap.GetHeight());
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>((pixels * bits + 7) / 8, UINT32_MAX));
     }
 
     const wxBitmap* get(const std::string& key)

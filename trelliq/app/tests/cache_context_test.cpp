@@ -126,6 +126,21 @@ TEST_F(CacheContextMemory, BitmapOverTheBudgetIsEvictedAtOnce)
     EXPECT_EQ(context->memoryCost(), 0u);
 }
 
+TEST_F(CacheContextMemory, ABitmapOfOneBitAPixelCostsItsShareOfBytes)
+{
+    const wxBitmap mono(64, 64, 1);
+    ASSERT_EQ(mono.GetDepth(), 1);
+    context->putBitmap("mono", mono);
+    EXPECT_EQ(context->memoryCost(), 64u * 64 / 8);
+    // enough of them still fill the budget: the first goes
+    const wxBitmap big(8192, 8192, 1); // 8 MiB each
+    for (int i = 0; i < 9; ++i)
+        context->putBitmap("big" + std::to_string(i), big);
+    EXPECT_FALSE(context->getBitmap("big0").IsOk());
+    EXPECT_TRUE(context->getBitmap("big8").IsOk());
+    EXPECT_LE(context->memoryCost(), CacheContextDefault::MemoryBudget);
+}
+
 TEST_F(CacheContextMemory, KeysAndCopies)
 {
     try {
