@@ -351,6 +351,26 @@ TEST(Chart2D, LabelsOfTheLabelFunctionFitTheirBand)
     EXPECT_GE(chart.verticalViews()[0]->labelExtent.x, widest);
 }
 
+// Only the axis's own ticks are measured: a label function whose labels past the range would be long
+// leaves the band as wide as the labels shown.
+TEST(Chart2D, TheBandHoldsTheLabelsOfTheAxisOnly)
+{
+    Chart2D chart;
+    auto data = line(0, 5, 1, 14);
+    const double top = 14;
+    data->series[1].axis->labelValue = [top](double v) { return v > top + 1e-9 ? 123456789.0 : v / 2; };
+    chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+    paint(chart, 320, 240);
+    ASSERT_EQ(chart.verticalViews().size(), 1u);
+    ChartRendererGC measure;
+    wxBitmap scratch(1, 1, 24);
+    measure.beginPaintNoClip(scratch);
+    measure.setFont(chart.labelFont(), ChartColour { 0, 0, 0, 255 });
+    const int widest = measure.getTextExtent(L"2.5").x;
+    measure.endPaint();
+    EXPECT_EQ(chart.verticalViews()[0]->labelExtent.x, widest);
+}
+
 // A bitmap is drawn at its point while painting; outside a painting pass nothing is drawn, and text
 // is still measured.
 TEST(ChartRenderer, BitmapsWhilePaintingAndTextMeasuredOutsideIt)
