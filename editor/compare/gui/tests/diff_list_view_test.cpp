@@ -8,6 +8,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/editor_settings.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -126,6 +127,22 @@ TEST_F(DiffListViewTest, TheDatabaseLevelListsTheObjectListsWithTheirStatus)
     EXPECT_EQ(pane->GetShownText(VSgbDiffListViewDialog::kCompareMode), "by Name");
     frame->Show();
     wxt::saveScreenshot(frame, "diff-list-databases");
+}
+
+// The pane over a difference list as the user sees it, wider than its form, with short texts that need
+// no shortening.
+TEST_F(DiffListViewTest, InfoPaneLayoutTable)
+{
+    pane = new VSgbDiffListViewDialog(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pane, 0, wxEXPAND);
+    frame->SetSizer(sizer);
+    pane->SetDatabaseText("/data/db/bus.dbc");
+    pane->SetReferenceText("/data/ref/bus.dbc");
+    pane->SetDisplayPath("Messages (List) \\ M1 (Message)");
+    frame->Show();
+    frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*pane, QOR_TEST_DATA "/layouts/diff_info_pane.txt"));
 }
 
 TEST_F(DiffListViewTest, DrillDownBackAndANewDrillDownDropsTheLaterLevels)
