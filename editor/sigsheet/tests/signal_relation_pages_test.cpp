@@ -20,6 +20,8 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/sheet_openers.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -324,6 +326,26 @@ TEST_F(SignalRelationPagesTest, ASubSignalGetsReadOnlyRelationPages)
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
+}
+
+// The messages page and the transmitters page as the user sees them.
+TEST_F(SignalRelationPagesTest, LayoutTables)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("signal-relations-layout", [&](wxDialog* dialog) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(
+            *sheet.MessagesPage().GetSafeWnd(), QOR_TEST_DATA "/layouts/signal_messages_page.txt"));
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        ASSERT_NE(sheet.TransmittersPage(), nullptr);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(
+            *sheet.TransmittersPage()->GetSafeWnd(), QOR_TEST_DATA "/layouts/signal_transmitters_page.txt"));
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

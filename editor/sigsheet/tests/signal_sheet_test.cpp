@@ -20,6 +20,7 @@
 #include "editor/viewdata/signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -717,6 +718,26 @@ TEST_F(AttributeModeTest, AnInitialValueLeftAtItsDefaultIsNotStored)
         EXPECT_EQ(value != nullptr, c.stored);
         if (value)
             EXPECT_DOUBLE_EQ(signal("Temp").GetInitialValue(), 5);
+    }
+}
+
+// The definition page as the user sees it: a signed signal with a length, and a float one whose length
+// is fixed.
+TEST_F(SignalSheetTest, DefinitionPageLayoutTables)
+{
+    struct Case
+    {
+        const char* signal;
+        const char* table;
+    };
+    for (const Case& c : { Case { "Temp", QOR_TEST_DATA "/layouts/signal_definition_page.txt" },
+             Case { "Ratio", QOR_TEST_DATA "/layouts/signal_definition_page_float.txt" } }) {
+        SCOPED_TRACE(c.signal);
+        run(c.signal,
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet.DefinitionPage().GetSafeWnd(), c.table));
+            },
+            false, "signal-definition-layout");
     }
 }
 
