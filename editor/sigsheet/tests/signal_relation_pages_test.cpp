@@ -328,6 +328,30 @@ TEST_F(SignalRelationPagesTest, ASubSignalGetsReadOnlyRelationPages)
     RunObjectSheet(sheet);
 }
 
+// The page made from a caption id takes the id's text (or "Messages") and may change the mappings
+// only where the signal is no member of a packet; the messages come as the database maps them.
+TEST_F(SignalRelationPagesTest, TheMessagesPageOfACaptionId)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    {
+        VSgbSignalMessageListDialog page(*speed, 0u);
+        EXPECT_EQ(page.GetCaption(), "Messages");
+        EXPECT_TRUE(page.IsPageModifiable());
+        ASSERT_EQ(page.GetMessages().size(), 1u);
+        EXPECT_EQ(page.GetMessages()[0]->GetName(), "M1");
+    }
+    VSignal row = signal("Other").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Other").SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(document->CreateDataAd(signal("Other"), signal("Speed"), member).Type(), 120);
+    VSgbSignalMessageListDialog page(*speed, 33426u);
+    EXPECT_EQ(page.GetCaption(), "Receivers");
+    EXPECT_FALSE(page.IsPageModifiable());
+}
+
 // The messages page and the transmitters page as the user sees them.
 TEST_F(SignalRelationPagesTest, LayoutTables)
 {
