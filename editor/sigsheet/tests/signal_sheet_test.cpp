@@ -217,6 +217,45 @@ TEST_F(SignalSheetTest, AZeroFactorFailsBeforeAnythingIsWritten)
     EXPECT_EQ(UndoSteps(), before);
 }
 
+// A minimum above the maximum is refused for integer and floating-point signals alike; an equal pair
+// is taken.
+TEST_F(SignalSheetTest, AMinimumAboveTheMaximumIsRefused)
+{
+    struct Case
+    {
+        const char* signal;
+        const char* minimum;
+        const char* maximum;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "Temp", "10", "5", false },
+        { "Temp", "0", "0", true }, // the initial value 0 stays inside
+        { "Ratio", "0.75", "0.5", false },
+        { "Ratio", "0", "0", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal) + " " + c.minimum + ".." + c.maximum);
+        std::vector<std::string> boxes;
+        bool applied = false;
+        run(c.signal,
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                type(page, VSgbSignalDialog::kMinimum, c.minimum);
+                type(page, VSgbSignalDialog::kMaximum, c.maximum);
+                ui.clear();
+                applied = sheet.OnApplyNow();
+                boxes = ui.texts();
+            },
+            false);
+        EXPECT_EQ(applied, c.taken);
+        EXPECT_EQ(boxes.size(), c.taken ? 0u : 1u);
+        for (const std::string& box : boxes)
+            EXPECT_NE(box.find("Minimum value is greater than the maximum."), std::string::npos) << box;
+        EXPECT_EQ(signal(c.signal).GetMaximum() == std::stod(c.maximum), c.taken);
+    }
+}
+
 TEST_F(SignalSheetTest, NumbersAreWrittenBackWhenThePageSaves)
 {
     run("Temp",
