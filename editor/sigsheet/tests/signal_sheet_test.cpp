@@ -14,6 +14,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/link_controls.h"
 #include "editor/sigsheet/signal_ranges.h"
 #include "editor/tests/subsignal_rows.h"
 #include "editor/viewdata/message_signal_views.h"
@@ -420,6 +421,30 @@ TEST_F(AllValueTypesTest, ChoosingBooleanWritesTheRangeZeroToOne)
         false);
 }
 
+// The initial value of a Boolean signal is the chosen entry: true 1, false 0; choosing marks the page
+// changed.
+TEST_F(AllValueTypesTest, TheBooleanInitialValueIsTheChosenEntry)
+{
+    for (const auto& [entry, value] : { std::pair { "true", 1.0 }, std::pair { "false", 0.0 } }) {
+        SCOPED_TRACE(entry);
+        run("Temp",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                choose(page, VSgbSignalDialog::kValueType, "Boolean");
+                ASSERT_TRUE(page.Choice(VSgbSignalDialog::kBoolInitial)->IsShown());
+                page.SetModified(0);
+                choose(page, VSgbSignalDialog::kBoolInitial, entry);
+                EXPECT_TRUE(page.IsModified());
+                ASSERT_TRUE(page.UpdateData(true));
+                VSignalAd copy(signal("Temp"));
+                std::string table;
+                page.WriteToSignal(copy, table);
+                EXPECT_DOUBLE_EQ(copy.GetInitialValue(), value);
+            },
+            false);
+    }
+}
+
 TEST_F(AllValueTypesTest, APacketWithMembersAsksBeforeBecomingUnsigned)
 {
     prepare("Ratio", kValuePacket, 16);
@@ -777,6 +802,52 @@ TEST_F(SignalSheetTest, DefinitionPageLayoutTables)
                 EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet.DefinitionPage().GetSafeWnd(), c.table));
             },
             false, "signal-definition-layout");
+    }
+}
+
+// The link beside the initial value explains where the value goes: the attribute the profile names
+// (raw there, physical here) or that there is none; another link's click shows nothing.
+TEST_F(AttributeModeTest, TheInitialValueNoteNamesTheAttribute)
+{
+    struct Case
+    {
+        const char* profile;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        { "[Attribute_Settings]\nPropsFromUserAttrs=1\nAttrSigInitialStartValue=StartRaw\n",
+            { "The initial value is associated with attribute <StartRaw>: \n",
+                "the attribute <StartRaw> contains the raw initial value.\nFollowing signal conversion formula",
+                "[Physical value] = ( [Raw value] * [Factor] ) + [Offset]" } },
+        { "[Attribute_Settings]\nPropsFromUserAttrs=1\n", { "associated with attribute <GenSigStartValue>: " } },
+        { "[Attribute_Settings]\nPropsFromUserAttrs=0\nAttrSigInitialStartValue=StartRaw\n",
+            { "Currently there is no mapping between the signals physical initial value and a user defined "
+              "attribute!?\nIf you are not sure about this setting" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        testing::TestProfile profile(c.profile);
+        std::vector<platform::ui::MessageBoxRequest> boxes;
+        run("Volts",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                wxWindow* page = sheet.DefinitionPage().GetSafeWnd();
+                const auto click = [&](int id) {
+                    wxCommandEvent event(EVT_SGB_LINK_CLICKED, id);
+                    event.SetEventObject(page->FindWindow(id));
+                    page->GetEventHandler()->ProcessEvent(event);
+                };
+                ui.clear();
+                click(VSgbSignalDialog::kLengthLabel);
+                EXPECT_TRUE(ui.boxes().empty());
+                click(VSgbSignalDialog::kInitialLink);
+                boxes = ui.boxes();
+            },
+            false);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Note");
+        for (const std::string& part : c.parts)
+            EXPECT_NE(boxes[0].text.find(part), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.find("VarArg"), std::string::npos) << boxes[0].text;
     }
 }
 
