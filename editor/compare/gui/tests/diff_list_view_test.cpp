@@ -145,6 +145,37 @@ TEST_F(DiffListViewTest, InfoPaneLayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*pane, QOR_TEST_DATA "/layouts/diff_info_pane.txt"));
 }
 
+// A click on a column title sorts the rows by it; a second click on the same title turns the order
+// round, a click on another title sorts by that one in the direction last chosen.
+TEST_F(DiffListViewTest, ColumnClicksSortTheRows)
+{
+    Open();
+    DrillInto("Messages");
+    const auto column = [this](int index) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < view->GetItemCount(); ++row)
+            texts.push_back(view->GetItemText(row, index));
+        return texts;
+    };
+    struct Step
+    {
+        int clicked;
+        int shown;
+        std::vector<std::string> texts;
+    };
+    const Step steps[] = {
+        { 2, 2, { "M1", "M2", "M3" } },
+        { 2, 2, { "M3", "M2", "M1" } },
+        { 0, 0, { "Missing", "Missing", "Difference" } },
+        { 0, 0, { "Difference", "Missing", "Missing" } },
+        { 2, 2, { "M1", "M2", "M3" } },
+    };
+    for (const Step& step : steps) {
+        view->onColumnClick(step.clicked);
+        EXPECT_EQ(column(step.shown), step.texts) << "after a click on " << step.clicked;
+    }
+}
+
 TEST_F(DiffListViewTest, DrillDownBackAndANewDrillDownDropsTheLaterLevels)
 {
     Open();
