@@ -380,6 +380,50 @@ TEST_F(DiffListViewTest, AnObjectLineExportsTheChangesOfThatObject)
     }
 }
 
+// A list line offers the export of the whole list's changes, under the caption of the list and with
+// the options that list has.
+TEST_F(DiffListViewTest, AListLineExportsTheChangesOfTheList)
+{
+    struct Case
+    {
+        const char* list;
+        const char* title;
+        const char* file;
+        bool nodes;
+        bool messages;
+    };
+    const Case cases[] = {
+        { "Nodes", "Export Change Index for Nodes", "Nodes differences.csv", false, true },
+        { "Signals", "Export Change Index for Signals", "Signals differences.csv", false, false },
+        { "ECUs", "Export Change Index for ECUs", "ECUs differences.csv", true, true },
+    };
+    Open();
+    std::vector<std::string> lists;
+    for (int row = 0; row < view->GetItemCount(); ++row)
+        lists.push_back(view->GetItemText(row, 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        Select(c.list);
+        ASSERT_TRUE(view->IsCommandEnabled(VSgbDiffListView::ID_EXPORT_CHANGE_INDEX));
+        std::string title;
+        std::string file;
+        bool nodes = false;
+        bool messages = false;
+        wxt::DialogAnswerer answerer("export-list", [&](wxDialog* shown) {
+            title = shown->GetTitle().utf8_string();
+            file = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit))->GetValue().utf8_string();
+            nodes = shown->FindWindow(VSgbExportDiffDialog::kIncludeNodes)->IsShown();
+            messages = shown->FindWindow(VSgbExportDiffDialog::kIncludeMessages)->IsShown();
+            wxt::clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(view->ExportChangeIndex().Type(), 0);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(std::filesystem::path(file).filename().string(), c.file);
+        EXPECT_EQ(nodes, c.nodes);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
 TEST_F(DiffListViewTest, AnExportIntoAFolderThatIsMissingReports281)
 {
     Open();
