@@ -230,6 +230,63 @@ TEST_F(CreateTest, ANewMessageGetsAFreeIdentifierAndItsMappingAFreeStartBit)
 
 // Packet signals.
 
+// The virtual entries of a mapped packet made on demand: one per subsignal not yet present, and the
+// virtual receptions of one node removed for that node alone.
+TEST_F(CreateTest, VirtualEntriesOfAMappedPacketOnDemand)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, File("virtual.dbc")), 0);
+    VSignalAd* packet = NewSignal(database, "Packet", 24);
+    ASSERT_NE(packet, nullptr);
+    VSignalAd changed(*packet);
+    ASSERT_LT(changed.SetValuetype(8).Code(), 120);
+    ASSERT_EQ(database.AssignDataAdImp(*packet, changed, true).Code(), 0);
+    VMessageAd* m1 = database.FindMessage("M1");
+    VMessageSignalAd* in1 = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*m1, *packet, 32, in1).Type(), 0);
+    const auto addMember = [&](const std::string& name, int offset) {
+        VSignalAd* sub = NewSignal(database, name, 8);
+        ASSERT_NE(sub, nullptr);
+        VSignalSubsignalAd* row = nullptr;
+        ASSERT_EQ(database.CreateDataAdImp(*packet, *sub, offset, row).Type(), 0);
+    };
+    const auto virtuals = [&] {
+        std::vector<std::string> names;
+        for (VVirtMessageSignalAd* virt : database.GetVirtMessageSignalList())
+            names.push_back(virt->GetMessageAd().GetName() + "::" + virt->GetSignalAd().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto receptions = [&] {
+        std::vector<std::string> names;
+        for (VVirtNodeRxSignalAd* virt : database.GetVirtNodeRxSignalList())
+            names.push_back(virt->GetNodeAd().GetName() + ":" + virt->GetVirtMessageSignalAd().GetSignalAd().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    addMember("Sub0", 0);
+    ASSERT_TRUE(virtuals().empty());
+    database.AddVirtualMessageSignals(*m1, *packet);
+    EXPECT_EQ(virtuals(), (std::vector<std::string> { "M1::Sub0" }));
+    // a second member: only the missing entry is added
+    addMember("Sub1", 8);
+    database.AddVirtualMessageSignals(*m1, *packet);
+    EXPECT_EQ(virtuals(), (std::vector<std::string> { "M1::Sub0", "M1::Sub1" }));
+
+    database.AddVirtualNodeRxSignals(*database.FindNode("N1"), *in1);
+    database.AddVirtualNodeRxSignals(*database.FindNode("N2"), *in1);
+    EXPECT_EQ(receptions(), (std::vector<std::string> { "N1:Sub0", "N1:Sub1", "N2:Sub0", "N2:Sub1" }));
+    database.RemoveVirtualNodeRxSignals(*database.FindNode("N1"), *in1);
+    EXPECT_EQ(receptions(), (std::vector<std::string> { "N2:Sub0", "N2:Sub1" }));
+    // another mapping of the packet's signals is none of these
+    VMessageSignalAd* a = database.FindItem(*m1->GetDbID(), *database.FindSignal("A")->GetDbID());
+    ASSERT_NE(a, nullptr);
+    database.RemoveVirtualNodeRxSignals(*database.FindNode("N2"), *a);
+    EXPECT_EQ(receptions().size(), 2u);
+    database.RemoveVirtualNodeRxSignals(*database.FindNode("N2"), *in1);
+    EXPECT_TRUE(receptions().empty());
+}
+
 TEST_F(CreateTest, APacketSignalGivesEveryMessageThatCarriesItTheVirtualSignalsOfItsSubsignals)
 {
     const std::string path = File("packet.dbc");

@@ -654,5 +654,49 @@ TEST(GroupRows, AssignRowCopiesUpToABadStatus)
     EXPECT_EQ(group.GetComment(), "c");
 }
 
+// A record column binds only to a provider column that is there: ordinal 0 (not found) and ordinals
+// past the table's columns are left unbound; the others get the provider's type where it fits, texts
+// the column's size and a terminator, status slots on four bytes and values on eight.
+TEST(RowBindings, OnlyColumnsTheTableHasAreBound)
+{
+    using namespace platform::oledb;
+    using rowsets::Kind;
+    std::vector<VSgbColumnInfo> columns(3);
+    columns[0].ordinal = 1;
+    columns[0].type = DBTYPE_UI4;
+    columns[1].ordinal = 2;
+    columns[1].type = DBTYPE_STR;
+    columns[1].size = 10;
+    columns[2].ordinal = 3;
+    columns[2].type = DBTYPE_I4;
+    const std::vector<Kind> kinds { Kind::Key, Kind::Text, Kind::Integer, Kind::Flag, Kind::Number, Kind::Flag };
+    const std::vector<std::size_t> ordinals { 1, 2, 0, 4, 3, 3 };
+    struct Bound
+    {
+        std::size_t column;
+        DBORDINAL ordinal;
+        DBTYPE type;
+        std::size_t statusOffset;
+        std::size_t valueOffset;
+        std::size_t size;
+        bool operator==(const Bound&) const = default;
+    };
+    const auto bind = [&](std::size_t count) {
+        std::vector<Bound> out;
+        for (const VSgbBoundColumn& b : rowsets::Bind(kinds, ordinals, count, columns))
+            out.push_back({ b.column, b.ordinal, b.type, b.statusOffset, b.valueOffset, b.size });
+        return out;
+    };
+    const std::vector<Bound> all {
+        { 0, 1, DBTYPE_UI4, 0, 8, 4 },
+        { 1, 2, DBTYPE_STR, 12, 16, 11 },
+        { 4, 3, DBTYPE_R8, 28, 32, 8 },
+        { 5, 3, DBTYPE_I4, 40, 48, 4 },
+    };
+    EXPECT_TRUE(bind(6) == all);
+    EXPECT_TRUE(bind(2) == std::vector<Bound>(all.begin(), all.begin() + 2));
+    EXPECT_TRUE(bind(0).empty());
+}
+
 } // namespace
 } // namespace editor

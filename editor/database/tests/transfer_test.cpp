@@ -379,6 +379,81 @@ TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
     EXPECT_TRUE(into.IsNodeInNetworkNodeGroup(*network, *into.FindNode("Brake")));
 }
 
+// Vehicles, networks and ECUs bring their version rows along, written under their own object types.
+TEST_F(TransferTest, VersionRowsComeAlongUnderTheirObjectTypes)
+{
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "versions.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent rich;
+    rich.writable = true;
+    rich.overDbc = true;
+    testing::AddCar(rich, ids.at("net"), ids.at("ecu:Engine"));
+    auto version = [](int type, DB_ID id, int number) {
+        VVersioninfo v;
+        v.objectType = { type, DBSTATUS_S_OK };
+        v.objectId = testing::Key(id);
+        v.version = { number, DBSTATUS_S_OK };
+        v.modified = { 1, DBSTATUS_S_OK };
+        return v;
+    };
+    rich.versionInfos
+        = std::vector<VVersioninfo> { version(0, 1, 3), version(2, ids.at("net"), 7), version(4, ids.at("ecu:Engine"), 2) };
+    testing::SetTestTableContent(sourcePath, rich);
+    VSgbDatabase from;
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+
+    const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "versions_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.overDbc = true;
+    empty.versionInfos = std::vector<VVersioninfo> {};
+    testing::SetTestTableContent(targetFile, empty);
+    VSgbDatabase into;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.HasVersionInfoTable());
+
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = into.TransferFrom(from, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    VVehicleAd* car = into.FindVehicleByKey(*from.GetVehicleList().front()->GetDbID());
+    VNetworkAd* network = into.FindNetworkByKey(*from.GetNetworkList().front()->GetDbID());
+    VControlUnitAd* engine = into.FindControlUnit("Engine");
+    ASSERT_TRUE(car && network && engine);
+    struct Case
+    {
+        const char* name;
+        VSgbVersionInfoMixin* object;
+        int type;
+        const VSgbKey* key;
+        int version;
+    };
+    for (const Case& c : { Case { "car", car, 0, car->GetDbID(), 3 }, Case { "network", network, 2, network->GetDbID(), 7 },
+             Case { "engine", engine, 4, engine->GetDbID(), 2 } }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.object->GetVersion(), c.version);
+        EXPECT_TRUE(c.object->IsModified());
+        EXPECT_EQ(c.object->FindRow(c.type, c.key->id, c.key->status), platform::com::S_OK);
+    }
+    // the table holds one row per transferred vehicle, network and ECU, none under another type
+    VSgbVersionInfoRowset* rows = into.GetVersionInfoRowset();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->MoveFirst(), platform::com::S_OK);
+    std::set<std::pair<int, DB_ID>> stored;
+    VVersionInfoRow row;
+    while (rows->ReadNext(row) == platform::com::S_OK)
+        stored.emplace(row.objectType, row.objectId);
+    std::set<std::pair<int, DB_ID>> expected { { 0, car->GetDbID()->id }, { 2, network->GetDbID()->id } };
+    for (VControlUnitAd* unit : into.GetControlUnitList())
+        expected.emplace(4, unit->GetDbID()->id);
+    EXPECT_EQ(expected.size(), 5u);
+    EXPECT_EQ(stored, expected);
+}
+
 // A node's direct reception comes over only where both filters take it.
 TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
 {

@@ -23,6 +23,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/viewdata/message_signal_views.h"
 
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -692,6 +693,43 @@ TEST_F(TxSignalReceiversTest, ThePageNeedsATransmitterAndTheTransmitterColumn)
         EXPECT_EQ(sheet.TxSignalReceiversPage() != nullptr, c.page);
         EXPECT_EQ(sheet.GetPageCount(), c.page ? 9 : 8);
     }
+}
+
+void showPlacement(VSgbMessageSignalSheet& sheet)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (sheet.GetPage(i) == &sheet.PlacementPage())
+            ASSERT_TRUE(sheet.SetActivePage(i));
+    ASSERT_TRUE(sheet.PlacementPage().GetSafeWnd()->IsShownOnScreen());
+}
+
+// The placement page as the user sees it, for a classic multiplexed signal with its value.
+TEST_F(MessageSignalSheetTest, PlacementPageLayoutTable)
+{
+    OpenBody(kClassicBody, "placement.dbc");
+    run("Data",
+        [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+            showPlacement(sheet);
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(
+                *sheet.PlacementPage().GetSafeWnd(), QOR_TEST_DATA "/layouts/placement_page_classic.txt"));
+        },
+        false, "placement-page-layout");
+}
+
+// The hint below the ranges of an extended multiplexed signal wraps inside the page's controls: it
+// now stays one line of about 600 pixels and widens the page (and the sheet) past its form.
+TEST_F(MessageSignalSheetTest, DISABLED_TheRangesHintWrapsInsideThePage)
+{
+    OpenBody(kExtendedBody, "hint.dbc");
+    run("Payload",
+        [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+            showPlacement(sheet);
+            wxWindow* page = sheet.PlacementPage().GetSafeWnd();
+            wxWindow* hint = page->FindWindow(VSgbMessageSignalDialog::kHint);
+            ASSERT_TRUE(hint->IsShown());
+            EXPECT_LE(hint->GetRect().GetRight(), sheet.PlacementPage().TypeChoice()->GetRect().GetRight());
+        },
+        false, "placement-page-hint");
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/signal_views.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -490,6 +492,34 @@ TEST_F(PacketPagesTest, AnotherPacketIsNotOffered)
     });
     RunObjectSheet(sheet);
     EXPECT_EQ(offered, (std::vector<std::string> { "Level" }));
+}
+
+// both pages as the user sees them over a packet of two members, one selected in the list
+TEST_F(PacketPagesTest, LayoutTables)
+{
+    addMember("Level", 0);
+    addMember("Mode", 16);
+    {
+        VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+        OnePageSheet sheet(page);
+        DialogAnswerer answerer("packets-page-layout", [&](wxDialog* dialog) {
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            page.List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*page.GetSafeWnd(), QOR_TEST_DATA "/layouts/packets_page.txt"));
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    VSgbPacketSignalLayoutDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    DialogAnswerer answerer("packet-layout-page-layout", [&](wxDialog* dialog) {
+        EXPECT_TRUE(
+            qor::testing::matchesLayoutTable(*page.GetSafeWnd(), QOR_TEST_DATA "/layouts/packet_layout_page.txt"));
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

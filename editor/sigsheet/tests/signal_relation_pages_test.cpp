@@ -20,6 +20,8 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/sheet_openers.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -324,6 +326,50 @@ TEST_F(SignalRelationPagesTest, ASubSignalGetsReadOnlyRelationPages)
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
+}
+
+// The page made from a caption id takes the id's text (or "Messages") and may change the mappings
+// only where the signal is no member of a packet; the messages come as the database maps them.
+TEST_F(SignalRelationPagesTest, TheMessagesPageOfACaptionId)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    {
+        VSgbSignalMessageListDialog page(*speed, 0u);
+        EXPECT_EQ(page.GetCaption(), "Messages");
+        EXPECT_TRUE(page.IsPageModifiable());
+        ASSERT_EQ(page.GetMessages().size(), 1u);
+        EXPECT_EQ(page.GetMessages()[0]->GetName(), "M1");
+    }
+    VSignal row = signal("Other").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Other").SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(document->CreateDataAd(signal("Other"), signal("Speed"), member).Type(), 120);
+    VSgbSignalMessageListDialog page(*speed, 33426u);
+    EXPECT_EQ(page.GetCaption(), "Receivers");
+    EXPECT_FALSE(page.IsPageModifiable());
+}
+
+// The messages page and the transmitters page as the user sees them.
+TEST_F(SignalRelationPagesTest, LayoutTables)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("signal-relations-layout", [&](wxDialog* dialog) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(
+            *sheet.MessagesPage().GetSafeWnd(), QOR_TEST_DATA "/layouts/signal_messages_page.txt"));
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        ASSERT_NE(sheet.TransmittersPage(), nullptr);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(
+            *sheet.TransmittersPage()->GetSafeWnd(), QOR_TEST_DATA "/layouts/signal_transmitters_page.txt"));
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

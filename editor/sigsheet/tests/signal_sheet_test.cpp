@@ -14,12 +14,14 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/link_controls.h"
 #include "editor/sigsheet/signal_ranges.h"
 #include "editor/tests/subsignal_rows.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -216,6 +218,45 @@ TEST_F(SignalSheetTest, AZeroFactorFailsBeforeAnythingIsWritten)
     EXPECT_EQ(UndoSteps(), before);
 }
 
+// A minimum above the maximum is refused for integer and floating-point signals alike; an equal pair
+// is taken.
+TEST_F(SignalSheetTest, AMinimumAboveTheMaximumIsRefused)
+{
+    struct Case
+    {
+        const char* signal;
+        const char* minimum;
+        const char* maximum;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "Temp", "10", "5", false },
+        { "Temp", "0", "0", true }, // the initial value 0 stays inside
+        { "Ratio", "0.75", "0.5", false },
+        { "Ratio", "0", "0", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal) + " " + c.minimum + ".." + c.maximum);
+        std::vector<std::string> boxes;
+        bool applied = false;
+        run(c.signal,
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                type(page, VSgbSignalDialog::kMinimum, c.minimum);
+                type(page, VSgbSignalDialog::kMaximum, c.maximum);
+                ui.clear();
+                applied = sheet.OnApplyNow();
+                boxes = ui.texts();
+            },
+            false);
+        EXPECT_EQ(applied, c.taken);
+        EXPECT_EQ(boxes.size(), c.taken ? 0u : 1u);
+        for (const std::string& box : boxes)
+            EXPECT_NE(box.find("Minimum value is greater than the maximum."), std::string::npos) << box;
+        EXPECT_EQ(signal(c.signal).GetMaximum() == std::stod(c.maximum), c.taken);
+    }
+}
+
 TEST_F(SignalSheetTest, NumbersAreWrittenBackWhenThePageSaves)
 {
     run("Temp",
@@ -378,6 +419,30 @@ TEST_F(AllValueTypesTest, ChoosingBooleanWritesTheRangeZeroToOne)
             EXPECT_DOUBLE_EQ(copy.GetMaximum(), 1);
         },
         false);
+}
+
+// The initial value of a Boolean signal is the chosen entry: true 1, false 0; choosing marks the page
+// changed.
+TEST_F(AllValueTypesTest, TheBooleanInitialValueIsTheChosenEntry)
+{
+    for (const auto& [entry, value] : { std::pair { "true", 1.0 }, std::pair { "false", 0.0 } }) {
+        SCOPED_TRACE(entry);
+        run("Temp",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                choose(page, VSgbSignalDialog::kValueType, "Boolean");
+                ASSERT_TRUE(page.Choice(VSgbSignalDialog::kBoolInitial)->IsShown());
+                page.SetModified(0);
+                choose(page, VSgbSignalDialog::kBoolInitial, entry);
+                EXPECT_TRUE(page.IsModified());
+                ASSERT_TRUE(page.UpdateData(true));
+                VSignalAd copy(signal("Temp"));
+                std::string table;
+                page.WriteToSignal(copy, table);
+                EXPECT_DOUBLE_EQ(copy.GetInitialValue(), value);
+            },
+            false);
+    }
 }
 
 TEST_F(AllValueTypesTest, APacketWithMembersAsksBeforeBecomingUnsigned)
@@ -717,6 +782,72 @@ TEST_F(AttributeModeTest, AnInitialValueLeftAtItsDefaultIsNotStored)
         EXPECT_EQ(value != nullptr, c.stored);
         if (value)
             EXPECT_DOUBLE_EQ(signal("Temp").GetInitialValue(), 5);
+    }
+}
+
+// The definition page as the user sees it: a signed signal with a length, and a float one whose length
+// is fixed.
+TEST_F(SignalSheetTest, DefinitionPageLayoutTables)
+{
+    struct Case
+    {
+        const char* signal;
+        const char* table;
+    };
+    for (const Case& c : { Case { "Temp", QOR_TEST_DATA "/layouts/signal_definition_page.txt" },
+             Case { "Ratio", QOR_TEST_DATA "/layouts/signal_definition_page_float.txt" } }) {
+        SCOPED_TRACE(c.signal);
+        run(c.signal,
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet.DefinitionPage().GetSafeWnd(), c.table));
+            },
+            false, "signal-definition-layout");
+    }
+}
+
+// The link beside the initial value explains where the value goes: the attribute the profile names
+// (raw there, physical here) or that there is none; another link's click shows nothing.
+TEST_F(AttributeModeTest, TheInitialValueNoteNamesTheAttribute)
+{
+    struct Case
+    {
+        const char* profile;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        { "[Attribute_Settings]\nPropsFromUserAttrs=1\nAttrSigInitialStartValue=StartRaw\n",
+            { "The initial value is associated with attribute <StartRaw>: \n",
+                "the attribute <StartRaw> contains the raw initial value.\nFollowing signal conversion formula",
+                "[Physical value] = ( [Raw value] * [Factor] ) + [Offset]" } },
+        { "[Attribute_Settings]\nPropsFromUserAttrs=1\n", { "associated with attribute <GenSigStartValue>: " } },
+        { "[Attribute_Settings]\nPropsFromUserAttrs=0\nAttrSigInitialStartValue=StartRaw\n",
+            { "Currently there is no mapping between the signals physical initial value and a user defined "
+              "attribute!?\nIf you are not sure about this setting" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        testing::TestProfile profile(c.profile);
+        std::vector<platform::ui::MessageBoxRequest> boxes;
+        run("Volts",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                wxWindow* page = sheet.DefinitionPage().GetSafeWnd();
+                const auto click = [&](int id) {
+                    wxCommandEvent event(EVT_SGB_LINK_CLICKED, id);
+                    event.SetEventObject(page->FindWindow(id));
+                    page->GetEventHandler()->ProcessEvent(event);
+                };
+                ui.clear();
+                click(VSgbSignalDialog::kLengthLabel);
+                EXPECT_TRUE(ui.boxes().empty());
+                click(VSgbSignalDialog::kInitialLink);
+                boxes = ui.boxes();
+            },
+            false);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Note");
+        for (const std::string& part : c.parts)
+            EXPECT_NE(boxes[0].text.find(part), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.find("VarArg"), std::string::npos) << boxes[0].text;
     }
 }
 

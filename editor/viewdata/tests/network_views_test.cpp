@@ -370,6 +370,49 @@ TEST_F(NetworkViewTest, NetworkNodeRows)
     SetNodeViewCreator(previous);
 }
 
+// Editing the member of a network's node row opens the node's own properties, where its view can
+// edit them; without a node view nothing opens.
+TEST_F(NetworkViewTest, ANetworkNodeRowEditsItsNodesProperties)
+{
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    VNetworkNodeAd* relation = db().GetNetworkNodeList().front();
+    VSgbViewNetworkNode view(*relation, *document, 30);
+    struct RecordingNodeView : VSgbViewNode
+    {
+        RecordingNodeView(VNodeAd& node, VSgbDatabaseDocument& doc, bool editable, std::vector<std::string>& edited)
+            : VSgbViewNode(node, doc, 30)
+            , mEditable(editable)
+            , mEdited(edited)
+        {
+        }
+        bool CanEdit() override { return mEditable; }
+        void EditProperties() override { mEdited.push_back(GetAdName()); }
+        bool mEditable;
+        std::vector<std::string>& mEdited;
+    };
+    struct Case
+    {
+        const char* name;
+        bool viewMade;
+        bool editable;
+        std::size_t opened;
+    };
+    for (const Case& c : { Case { "editable", true, true, 1 }, Case { "not editable", true, false, 0 },
+             Case { "no view", false, true, 0 } }) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> edited;
+        const VSgbViewCreator<VNodeAd> previous
+            = SetNodeViewCreator([&](VSgbDatabaseDocument& doc, VNodeAd& node, int) -> VSgbViewPtr {
+                  if (!c.viewMade)
+                      return nullptr;
+                  return std::make_unique<RecordingNodeView>(node, doc, c.editable, edited);
+              });
+        view.EditMember();
+        SetNodeViewCreator(previous);
+        EXPECT_EQ(edited, std::vector<std::string>(c.opened, relation->GetNodeAd().GetName()));
+    }
+}
+
 TEST_F(NetworkViewTest, ANetworkNodeRowEditsTheNodesAddressAndComment)
 {
     VNetworkNodeAd* relation = db().FindNetworkNode(*network->GetDbID(), *db().FindNode("N2")->GetDbID());

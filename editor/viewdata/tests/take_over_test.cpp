@@ -7,6 +7,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/viewdata/tests/view_fixture.h"
+#include "editor/viewdata/view_data_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +355,44 @@ TEST_F(TakeOverTest, DeletingASignal)
     EXPECT_EQ(SignalIn(*reopened, "Extra"), nullptr);
     Undo();
     EXPECT_NE(SignalIn(db(), "Extra"), nullptr);
+}
+
+// Modes 0 (Yes) and 1 (No) ask again and take the answer; 2 and 3 (to all) keep it; without a
+// question the answer is No.
+TEST(OverwriteQuestion, AsksOnlyUntilAnAnswerForAll)
+{
+    struct Case
+    {
+        int mode;
+        bool question;
+        int answer;
+        int after;
+        int asked;
+    };
+    const Case cases[] = {
+        { 0, true, 2, 2, 1 },
+        { 1, true, 0, 0, 1 },
+        { 1, true, 3, 3, 1 },
+        { 2, true, 1, 2, 0 },
+        { 3, true, 0, 3, 0 },
+        { 0, false, 0, 1, 0 },
+        { 1, false, 0, 1, 0 },
+        { 2, false, 0, 2, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.question ? " asked " : " unasked ") << c.answer);
+        std::vector<std::string> asked;
+        const VSgbOverwriteQuestion previous = SetOverwriteQuestion(c.question ? VSgbOverwriteQuestion([&](const std::string& name) {
+            asked.push_back(name);
+            return c.answer;
+        })
+                                                                               : VSgbOverwriteQuestion());
+        int mode = c.mode;
+        AskOverwrite("Speed", mode);
+        SetOverwriteQuestion(previous);
+        EXPECT_EQ(mode, c.after);
+        EXPECT_EQ(asked, std::vector<std::string>(c.asked, "Speed"));
+    }
 }
 
 } // namespace

@@ -217,6 +217,32 @@ TEST(VehicleColumnsTest, EachListsAttributeColumnsFollowItsObjectTypesInOrder)
     }
 }
 
+// With the node-sends-message table the sent messages' list shows the relation's attributes before
+// the message's own.
+TEST(VehicleColumnsTest, SentMessagesWithTheRelationTableShowItsAttributesFirst)
+{
+    VehicleCountingDatabase database;
+    database.counts = { { 35, 2 }, { 8, 3 } };
+    database.HasNodeTxMsgTable() = true;
+    struct Case
+    {
+        int type;
+        int begin;
+        int end;
+    };
+    for (const Case& c : { Case { 35, 3, 5 }, Case { 8, 5, 8 } }) {
+        SCOPED_TRACE(c.type);
+        int begin = -1;
+        int end = -1;
+        GetVehicleAttrColumnRange(VSgbVehicleList::NetworkTxMessages, database, c.type, 3, begin, end);
+        EXPECT_EQ(begin, c.begin);
+        EXPECT_EQ(end, c.end);
+    }
+    EXPECT_EQ(CountVehicleListAttrDefs(VSgbVehicleList::NetworkTxMessages, database), 5);
+    database.HasNodeTxMsgTable() = false;
+    EXPECT_EQ(CountVehicleListAttrDefs(VSgbVehicleList::NetworkTxMessages, database), 3);
+}
+
 constexpr char kVehicleBody[] = R"(BU_: N1
 BO_ 100 M1: 8 N1
  SG_ Speed : 0|8@1+ (1,0) [0|255] "" N1

@@ -25,6 +25,7 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -189,6 +191,43 @@ TEST_F(ViewFactoryTest, EachAdapterGetsItsClassKindAndListKind)
         EXPECT_EQ(*cloned.type, c.type);
         EXPECT_EQ(cloned.listKind, c.listKind);
         EXPECT_EQ(&clone->GetData(), &view->GetData());
+    }
+}
+
+// The direct links of nodes and signals (tables a DBC file lacks) get their views at list kind 30,
+// whatever is asked.
+TEST_F(ViewFactoryTest, DirectSignalLinksGetTheirViewsAtListKindThirty)
+{
+    document.reset();
+    path = testing::WriteDbc(std::string(testing::kHeader) + kFactoryBody, "links.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    VNodeSig tx;
+    tx.first = testing::Key(ids.at("N1"));
+    tx.second = testing::Key(ids.at("Speed"));
+    content.nodeTxSignals = { tx };
+    VNodeSig rx;
+    rx.first = testing::Key(ids.at("N2"));
+    rx.second = testing::Key(ids.at("Speed"));
+    content.nodeRxSignals = { rx };
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetNodeRxSigList().size(), 1u);
+    ASSERT_EQ(db().GetNodeTxSigList().size(), 1u);
+    VSgbDatabaseDocument& doc = *document;
+    const std::vector<CreatorCase> cases = {
+        Row<VSgbViewNodeRxSig>("node rx sig", 26, 30, [&] { return CreateViewFor(doc, First(db().GetNodeRxSigList()), 10); }),
+        Row<VSgbViewNodeTxSig>("node tx sig", 24, 30, [&] { return CreateViewFor(doc, First(db().GetNodeTxSigList()), 10); }),
+    };
+    for (const CreatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewPtr view = c.make();
+        ASSERT_NE(view, nullptr);
+        const Made made = c.probe(view.get());
+        EXPECT_EQ(*made.type, c.type) << made.type->name();
+        EXPECT_EQ(made.kind, c.kind);
+        EXPECT_EQ(made.listKind, c.listKind);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "editor/gui/help.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/viewdata/view_data_templates.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -269,6 +270,43 @@ TEST(ImportDialog, ClosedOtherwiseItAnswersNo)
     EXPECT_FALSE(dialog.GetAnswer());
     EXPECT_FALSE(dialog.IsApplyToAll());
     EXPECT_EQ(dialog.GetAnswerState(), 1);
+}
+
+// every control's place, size and words as the user sees them, with all options and with the node
+// option hidden
+TEST(ExportDiffDialog, LayoutTable)
+{
+    struct Case
+    {
+        bool showNodes;
+        const char* table;
+    };
+    for (const Case& c : { Case { true, QOR_TEST_DATA "/layouts/export_diff_dialog.txt" },
+             Case { false, QOR_TEST_DATA "/layouts/export_diff_dialog_no_nodes.txt" } }) {
+        SCOPED_TRACE(c.table);
+        VSgbEditorSettings settings;
+        settings.exportDiffNetworkDelimiterString = ",";
+        settings.exportDiffNetworkIncPacketSignalsChanges = false;
+        VSgbExportDiffDialog dialog(nullptr, "Export Change Index for one Network", "Network N1 differences",
+            "/data/", c.showNodes, true, true, settings);
+        wxt::DialogAnswerer answerer("export-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, c.table));
+            wxt::clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
+TEST(ImportDialog, LayoutTable)
+{
+    VSgbDiffListViewImportDialog dialog("Engine", nullptr);
+    wxt::DialogAnswerer answerer("import-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/import_dialog.txt"));
+        wxt::clickButton(shown, VSgbDiffListViewImportDialog::kNo);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

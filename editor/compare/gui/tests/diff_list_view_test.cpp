@@ -8,6 +8,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/editor_settings.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -126,6 +127,53 @@ TEST_F(DiffListViewTest, TheDatabaseLevelListsTheObjectListsWithTheirStatus)
     EXPECT_EQ(pane->GetShownText(VSgbDiffListViewDialog::kCompareMode), "by Name");
     frame->Show();
     wxt::saveScreenshot(frame, "diff-list-databases");
+}
+
+// The pane over a difference list as the user sees it, wider than its form, with short texts that need
+// no shortening.
+TEST_F(DiffListViewTest, InfoPaneLayoutTable)
+{
+    pane = new VSgbDiffListViewDialog(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pane, 0, wxEXPAND);
+    frame->SetSizer(sizer);
+    pane->SetDatabaseText("/data/db/bus.dbc");
+    pane->SetReferenceText("/data/ref/bus.dbc");
+    pane->SetDisplayPath("Messages (List) \\ M1 (Message)");
+    frame->Show();
+    frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*pane, QOR_TEST_DATA "/layouts/diff_info_pane.txt"));
+}
+
+// A click on a column title sorts the rows by it; a second click on the same title turns the order
+// round, a click on another title sorts by that one in the direction last chosen.
+TEST_F(DiffListViewTest, ColumnClicksSortTheRows)
+{
+    Open();
+    DrillInto("Messages");
+    const auto column = [this](int index) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < view->GetItemCount(); ++row)
+            texts.push_back(view->GetItemText(row, index));
+        return texts;
+    };
+    struct Step
+    {
+        int clicked;
+        int shown;
+        std::vector<std::string> texts;
+    };
+    const Step steps[] = {
+        { 2, 2, { "M1", "M2", "M3" } },
+        { 2, 2, { "M3", "M2", "M1" } },
+        { 0, 0, { "Missing", "Missing", "Difference" } },
+        { 0, 0, { "Difference", "Missing", "Missing" } },
+        { 2, 2, { "M1", "M2", "M3" } },
+    };
+    for (const Step& step : steps) {
+        view->onColumnClick(step.clicked);
+        EXPECT_EQ(column(step.shown), step.texts) << "after a click on " << step.clicked;
+    }
 }
 
 TEST_F(DiffListViewTest, DrillDownBackAndANewDrillDownDropsTheLaterLevels)
@@ -329,6 +377,50 @@ TEST_F(DiffListViewTest, AnObjectLineExportsTheChangesOfThatObject)
         });
         EXPECT_EQ(view->ExportChangeIndex().Type(), 0);
         EXPECT_EQ(title, c.title);
+    }
+}
+
+// A list line offers the export of the whole list's changes, under the caption of the list and with
+// the options that list has.
+TEST_F(DiffListViewTest, AListLineExportsTheChangesOfTheList)
+{
+    struct Case
+    {
+        const char* list;
+        const char* title;
+        const char* file;
+        bool nodes;
+        bool messages;
+    };
+    const Case cases[] = {
+        { "Nodes", "Export Change Index for Nodes", "Nodes differences.csv", false, true },
+        { "Signals", "Export Change Index for Signals", "Signals differences.csv", false, false },
+        { "ECUs", "Export Change Index for ECUs", "ECUs differences.csv", true, true },
+    };
+    Open();
+    std::vector<std::string> lists;
+    for (int row = 0; row < view->GetItemCount(); ++row)
+        lists.push_back(view->GetItemText(row, 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        Select(c.list);
+        ASSERT_TRUE(view->IsCommandEnabled(VSgbDiffListView::ID_EXPORT_CHANGE_INDEX));
+        std::string title;
+        std::string file;
+        bool nodes = false;
+        bool messages = false;
+        wxt::DialogAnswerer answerer("export-list", [&](wxDialog* shown) {
+            title = shown->GetTitle().utf8_string();
+            file = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit))->GetValue().utf8_string();
+            nodes = shown->FindWindow(VSgbExportDiffDialog::kIncludeNodes)->IsShown();
+            messages = shown->FindWindow(VSgbExportDiffDialog::kIncludeMessages)->IsShown();
+            wxt::clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(view->ExportChangeIndex().Type(), 0);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(std::filesystem::path(file).filename().string(), c.file);
+        EXPECT_EQ(nodes, c.nodes);
+        EXPECT_EQ(messages, c.messages);
     }
 }
 
