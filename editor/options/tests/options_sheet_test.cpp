@@ -11,6 +11,7 @@
 #include "mfc/menu_resource.h"
 
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -428,6 +429,18 @@ TEST_F(TemplateDialog, DbcFirstAndThePathJoinedWithSlash)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetTemplatePath(), folder + "/ProgTemplate.dbc");
     EXPECT_EQ(dialog.GetFormat(), VTemplateListDialog::kDbc);
+}
+
+// the format choice, the DBC templates with the first one selected, and the buttons
+TEST_F(TemplateDialog, LayoutTable)
+{
+    wxt::DialogAnswerer answerer("template_layout", [&](wxDialog* dialog) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/template_dialog.txt"));
+        wxt::clickButton(dialog, wxID_CANCEL);
+    });
+    VTemplateListDialog dialog(folder, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(TemplateDialog, OkWithoutARowWarnsStaysAndKeepsTheFormat)
