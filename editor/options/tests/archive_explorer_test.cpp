@@ -7,6 +7,7 @@
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -211,6 +212,27 @@ TEST_F(ArchiveExplorer, RowsViewAndEdit)
     ASSERT_EQ(ui.texts().size(), 2u);
     EXPECT_EQ(ui.texts()[1], "The check-out state of $/Car/Car.zod could not be read.");
     EXPECT_EQ(fake.checkOuts, 2);
+}
+
+// the tree of checked-in data and the version rows of a selected database, in each mode's buttons
+TEST_F(ArchiveExplorer, LayoutTable)
+{
+    const struct
+    {
+        VSgbArchiveExplorer::Mode mode;
+        const char* table;
+    } cases[] = { { VSgbArchiveExplorer::kOpenFromArchive, QOR_TEST_DATA "/layouts/archive_explorer.txt" },
+        { VSgbArchiveExplorer::kDifferenceToArchive, QOR_TEST_DATA "/layouts/archive_difference.txt" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        VSgbArchiveExplorer explorer(MakeArchive(), working, c.mode, nullptr);
+        ASSERT_TRUE(explorer.Prepare());
+        ASSERT_TRUE(explorer.CreateModeless());
+        explorer.Show();
+        ASSERT_TRUE(explorer.SelectDatabase("Car"));
+        explorer.Versions()->Select(1);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(explorer, c.table));
+    }
 }
 
 // Edit follows the item's check-out state: it checks out what nobody has, opens what this user has
