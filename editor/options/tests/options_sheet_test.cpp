@@ -136,6 +136,32 @@ TEST_F(SettingsSheet, DisplayAsksForTheBitLayoutOnlyWhenItDoesNotFit)
     EXPECT_FALSE(record().useInvertedLayoutIndexing);
 }
 
+// each page as the sheet opens on it with the stored settings, and the more-info window
+TEST_F(SettingsSheet, LayoutTable)
+{
+    const struct
+    {
+        unsigned page;
+        const char* table;
+    } cases[] = {
+        { VSgbOptionsDialog::kDisplayPage, QOR_TEST_DATA "/layouts/settings_display.txt" },
+        { VSgbOptionsDialog::kEditPage, QOR_TEST_DATA "/layouts/settings_edit.txt" },
+        { VSgbOptionsDialog::kCheckPage, QOR_TEST_DATA "/layouts/settings_check.txt" },
+        { VSgbOptionsDialog::kDefaultsPage, QOR_TEST_DATA "/layouts/settings_defaults.txt" },
+        { VSgbOptionsDialog::kLongNamesPage, QOR_TEST_DATA "/layouts/settings_long_names.txt" },
+        { VSgbOptionsDialog::kVersionPage, QOR_TEST_DATA "/layouts/settings_version.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto sheet = Open(c.page);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet, c.table));
+    }
+    VSgbInfoDialog info("Program: /opt/sigbase\r\nProfile: sigbase.ini", nullptr);
+    ASSERT_TRUE(info.CreateModeless());
+    info.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(info, QOR_TEST_DATA "/layouts/more_info.txt"));
+}
+
 TEST_F(SettingsSheet, DisplayLanguageAndComparisonWithAnOpenDatabase)
 {
     record().country = 44;
