@@ -12,6 +12,7 @@
 #include "editor/shell/settings.h"
 #include "editor/viewdata/attr_def_views.h"
 
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -269,6 +270,34 @@ TEST_F(AttrDefSheetTest, EachValueTypeShowsItsDefaultFieldAndItsRangeOrValues)
     RunObjectSheet(sheet);
     EXPECT_EQ(checked, 5);
     EXPECT_EQ(definition("Cycle").GetValueType(), AttrValueType_Integer) << "cancelled";
+}
+
+// the definition page of an integer definition, the same page switched to an enumeration, and
+// the comment page
+TEST_F(AttrDefSheetTest, LayoutTable)
+{
+    struct Case
+    {
+        unsigned page;
+        const char* valueType; ///< chosen before the table, none: as opened
+        const char* table;
+    };
+    const Case cases[] = { { 0, nullptr, QOR_TEST_DATA "/layouts/attr_def_sheet.txt" },
+        { 0, "Enumeration", QOR_TEST_DATA "/layouts/attr_def_sheet_enumeration.txt" },
+        { 1, nullptr, QOR_TEST_DATA "/layouts/attr_def_sheet_comment.txt" } };
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, c.page, nullptr);
+        DialogAnswerer answerer("attr-def-layout", [&](wxDialog* shown) {
+            if (c.valueType)
+                chooseValueType(sheet, c.valueType);
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, c.table));
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(answerer.count(), 1);
+    }
 }
 
 TEST_F(AttrDefSheetTest, AnEnumerationWithoutValuesAsksTwiceAndOKSavesIt)
