@@ -19,6 +19,8 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -119,6 +121,26 @@ TEST_F(MessageSheetTest, AnFdFormatShowsTheDlcListAndJudgesItsValues)
     });
     EXPECT_EQ(Message("M1")->GetIdFormat(), 0);
     EXPECT_EQ(Message("M1")->GetDlc(), 8);
+}
+
+// every page of a message with two signals, one transmitter and one receiver, as it opens
+TEST_F(MessageSheetTest, LayoutTable)
+{
+    const char* const tables[] = { QOR_TEST_DATA "/layouts/message_definition.txt",
+        QOR_TEST_DATA "/layouts/message_signals.txt", QOR_TEST_DATA "/layouts/message_transmitters.txt",
+        QOR_TEST_DATA "/layouts/message_receivers.txt", QOR_TEST_DATA "/layouts/message_layout.txt",
+        QOR_TEST_DATA "/layouts/message_attributes.txt", QOR_TEST_DATA "/layouts/message_comment.txt" };
+    VSgbViewMessage view(*Message("M1"), *document, 30);
+    for (unsigned page = 0; page < std::size(tables); ++page) {
+        SCOPED_TRACE(tables[page]);
+        VSgbMessageSheet sheet(view, "Message 'M1'", nullptr, page, nullptr, true);
+        DialogAnswerer answerer("message-sheet-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, tables[page]));
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(answerer.count(), 1);
+    }
 }
 
 TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
