@@ -5,6 +5,8 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -108,6 +110,31 @@ TEST_F(IdDialogsTest, Arinc825EntriesAreReadByTheNumberFormat)
             EXPECT_NE(ui.texts()[0].find(c.bounds), std::string::npos) << ui.texts()[0];
         }
     }
+}
+
+// the identifier's fields with their values and bits, and the Qb dialog's boxes
+TEST_F(IdDialogsTest, LayoutTable)
+{
+    SetNumberFormat(2);
+    {
+        const std::uint32_t id = (2u << 26) | (0x35u << 19) | (1u << 18) | (0x1234u << 2) | 1u;
+        VSgbARINC825ExtIDDlg dialog(2, 2, true, nullptr);
+        dialog.SetCanId(Arinc825Id(id, 2, 2));
+        DialogAnswerer answerer("arinc825-id-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/arinc825_id_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    VSgbQbExtendedIdDlg dialog(true, true, nullptr);
+    dialog.SetExtId((3u << 26) | (100u << 13) | (5u << 8) | 7u);
+    DialogAnswerer answerer("qb-id-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/qb_id_dialog.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(IdDialogsTest, QbPriority8Gives146AndTheDialogStaysOpen)
