@@ -418,5 +418,25 @@ BA_DEF_DEF_ "Mode" "Auto";
     }
 }
 
+// With integer attributes always shown in decimal, choosing another value type and Integer again
+// keeps the default the user sees. (Program fault: 100 comes back as 256, then 598.)
+TEST_F(AttrDefSheetTest, DISABLED_ChoosingAnotherValueTypeAndBackKeepsTheIntegerDefault)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    std::vector<std::string> shown;
+    DialogAnswerer answerer("attr-def-value-type-back", [&](wxDialog* dialog) {
+        shown.push_back(box(sheet, VSgbAttrDefDialog::kDefaultInt)->GetValue().utf8_string());
+        for (const char* type : { "Enumeration", "Integer", "Hex", "Integer" }) {
+            chooseValueType(sheet, type);
+            if (std::string(type) == "Integer")
+                shown.push_back(box(sheet, VSgbAttrDefDialog::kDefaultInt)->GetValue().utf8_string());
+        }
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(shown, (std::vector<std::string> { "100", "100", "100" }));
+}
+
 } // namespace
 } // namespace editor
