@@ -9,6 +9,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/msgsheet/definition_page.h"
+#include "editor/msgsheet/id_dialogs.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/msgsheet/message_node_pages.h"
@@ -187,6 +188,47 @@ TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
 
 // Only the Qb extended format has its priority in "Prio" (J1939 has one of its own): with "Prio"
 // alone defined, that format alone has a priority attribute.
+// The "..." button of a Qb extended identifier opens the Qb dialog on the typed identifier; its OK
+// puts the dialog's identifier into the page and its box, Cancel keeps both.
+TEST_F(MessageSheetTest, TheQbIdentifierDialogEditsTheTypedIdentifier)
+{
+    OpenWithoutSavingProvider();
+    SetNumberFormat(1);
+    for (const bool ok : { true, false }) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::vector<std::string> opened;
+        std::string paramShown;
+        std::int32_t id = -1;
+        std::string shownId;
+        Run("M1", "message-sheet-qb-editor", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            if (auto* qb = dynamic_cast<VSgbQbExtendedIdDlg*>(shown)) {
+                opened.push_back(shown->GetTitle().utf8_string());
+                paramShown = qb->Edit(VSgbQbExtendedIdDlg::kParamId)->GetValue().utf8_string();
+                qb->Edit(VSgbQbExtendedIdDlg::kPriority)->SetValue("2");
+                qb->Edit(VSgbQbExtendedIdDlg::kParamId)->SetValue("9");
+                clickButton(shown, ok ? wxID_OK : wxID_CANCEL);
+                return;
+            }
+            VSgbMessageDialog& page = sheet.DefinitionPage();
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection("Qb extended CAN"));
+            page.OnFrameFormatOrIdCommitted();
+            page.IdEdit()->ChangeValue(std::to_string((1u << 26) | (5u << 13) | 3u));
+            page.OnIdEditor();
+            id = page.GetCanId();
+            shownId = page.IdEdit()->GetValue().utf8_string();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(opened, (std::vector<std::string> { "CAN-ID" }));
+        EXPECT_EQ(paramShown, "5") << "opened on the typed identifier";
+        if (ok) {
+            EXPECT_EQ(id, static_cast<std::int32_t>((2u << 26) | (9u << 13) | 3u));
+            EXPECT_EQ(shownId, std::to_string((2u << 26) | (9u << 13) | 3u));
+        } else {
+            EXPECT_EQ(shownId, std::to_string((1u << 26) | (5u << 13) | 3u));
+        }
+    }
+}
+
 TEST_F(MessageSheetTest, OnlyTheQbFormatTakesItsPriorityFromPrio)
 {
     OpenBody(std::string(kMessages) + "BA_DEF_ BO_ \"Prio\" INT 0 7;\n", "prio.dbc");
