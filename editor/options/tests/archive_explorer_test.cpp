@@ -235,6 +235,47 @@ TEST_F(ArchiveExplorer, LayoutTable)
     }
 }
 
+// Edit is offered for a database with no version row or its newest one chosen, never for a file
+// below it; Comment once a row is chosen.
+TEST_F(ArchiveExplorer, EditIsOfferedForADatabaseAndItsNewestVersionOnly)
+{
+    VSgbArchiveExplorer explorer(MakeArchive(), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
+    ASSERT_TRUE(explorer.Prepare());
+    ASSERT_TRUE(explorer.CreateModeless());
+    explorer.Show();
+    wxWindow* edit = explorer.FindWindow(VSgbArchiveExplorer::kEdit);
+    wxWindow* comment = explorer.FindWindow(VSgbArchiveExplorer::kComment);
+    EXPECT_FALSE(edit->IsEnabled()) << "nothing chosen";
+    ASSERT_TRUE(explorer.SelectDatabase("Car"));
+    EXPECT_TRUE(edit->IsEnabled()) << "the database, no row";
+    EXPECT_FALSE(comment->IsEnabled());
+    wxListView* rows = explorer.Versions();
+    rows->Select(0);
+    EXPECT_TRUE(edit->IsEnabled()) << "the newest row";
+    EXPECT_TRUE(comment->IsEnabled());
+    rows->Select(0, false);
+    rows->Select(1);
+    EXPECT_FALSE(edit->IsEnabled()) << "an older row";
+    rows->Select(0);
+    EXPECT_FALSE(edit->IsEnabled()) << "two rows";
+    // a file below the database: its group, then the file
+    wxTreeCtrl* tree = explorer.Tree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId car = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(car.IsOk());
+    tree->Expand(car);
+    wxTreeItemIdValue groupCookie;
+    wxTreeItemId group = tree->GetFirstChild(car, groupCookie);
+    ASSERT_TRUE(group.IsOk());
+    wxTreeItemIdValue leafCookie;
+    wxTreeItemId leaf = tree->GetFirstChild(group, leafCookie);
+    ASSERT_TRUE(leaf.IsOk());
+    tree->SelectItem(leaf);
+    EXPECT_EQ(tree->GetItemText(leaf).utf8_string(), "Body");
+    EXPECT_FALSE(edit->IsEnabled()) << "a file below the database";
+    EXPECT_FALSE(comment->IsEnabled());
+}
+
 // Edit follows the item's check-out state: it checks out what nobody has, opens what this user has
 // here or in another folder, and warns about the rest without opening anything.
 TEST_F(ArchiveExplorer, EditFollowsTheCheckOutState)
