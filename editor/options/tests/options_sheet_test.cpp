@@ -231,6 +231,39 @@ TEST_F(SettingsSheet, LongNameHintsAndTheProfileMaximum)
     EXPECT_EQ(record().messageNameLen, 129);
 }
 
+// With a database open that has no extended multiplexing, the box of its kind carries the hint;
+// otherwise both boxes keep their short labels.
+TEST_F(SettingsSheet, TheExtendedMultiplexingBoxOfTheOpenDatabasesKindCarriesTheHint)
+{
+    const struct
+    {
+        const char* name;
+        bool open, dbc, hasExt;
+        bool dbcHint, zodHint;
+    } cases[] = {
+        { "no database", false, true, false, false, false },
+        { "a DBC file without it", true, true, false, true, false },
+        { "a ZOD database without it", true, false, false, false, true },
+        { "a DBC file with it", true, true, true, false, false },
+        { "a ZOD database with it", true, false, true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VOptionsContext context;
+        context.documentOpen = c.open;
+        context.firstIsDbc = c.dbc;
+        context.firstHasExtMultiplexing = c.hasExt;
+        auto sheet = Open(VSgbOptionsDialog::kEditPage, context);
+        wxWindow* page = sheet->EditPage().GetSafeWnd();
+        const wxString dbc = page->FindWindow(ToToolkitId(VSgbEtcOptionsDialog::kExtMuxDbc))->GetLabel();
+        const wxString zod = page->FindWindow(ToToolkitId(VSgbEtcOptionsDialog::kExtMuxZod))->GetLabel();
+        EXPECT_EQ(dbc == "Enable in DBC databases", !c.dbcHint) << dbc;
+        EXPECT_EQ(dbc.Contains("Hint: Also activate the network attribute 'MultiplexExtEnabled'!"), c.dbcHint);
+        EXPECT_EQ(zod == "Enable in ZOD databases", !c.zodHint) << zod;
+        EXPECT_EQ(zod.Contains("(Hint: Opened ZOD database doesn't support extended multiplexing)"), c.zodHint);
+    }
+}
+
 TEST_F(SettingsSheet, EditExtendedMultiplexingQuestion)
 {
     record().enableExtMultiplexing = false;
