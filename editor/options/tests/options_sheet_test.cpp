@@ -162,6 +162,108 @@ TEST_F(SettingsSheet, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(info, QOR_TEST_DATA "/layouts/more_info.txt"));
 }
 
+// Stored settings other than the defaults: each page shows them, and OK without a change keeps
+// every one of them.
+TEST_F(SettingsSheet, OtherStoredSettingsAreShownAndKeptByOK)
+{
+    VSgbEditorSettings& r = record();
+    r.numberFormat = 1;
+    r.captionFormat = 1;
+    r.signalSorting = 1;
+    r.intAttribDisplayFormat = false;
+    r.hexAttribDisplayFormat = false;
+    r.motSigDisplayFormat = 3;
+    r.intelSigDisplayFormat = 1;
+    r.useInvertedLayoutIndexing = true;
+    r.compareMessages = 2;
+    r.layoutSettingSeparately = true;
+    r.country = 81;
+    r.archivePath = "archive";
+    r.userName = "ann";
+    r.workingFolder = "work";
+    r.displayAsterisk = false;
+    r.automaticMinMaxCalc = false;
+    r.automaticDlcAdaption = false;
+    r.noConfirmForObjectsDeletion = false;
+    r.noConfirmForCopyMoveObjects = false;
+    r.radioCopyMoveConfirm = false;
+    r.enableExtMultiplexing = false;
+    r.enableExtMultiplexingZOD = false;
+    r.ignoreNetworkNameForDBC = false;
+    r.checkSmallSignalsByteBorder = false;
+    r.checkLargeSignalsByteBorder = false;
+    r.checkMessageByteOrderMix = false;
+    r.signalByteorder = false;
+    r.signalValuetype = false;
+    r.msgType = false;
+    r.msgTypeDefaultValue = 2;
+    r.sigByteorderDefaultValue = 1;
+    r.sigValuetypeDefaultValue = 3;
+    r.environmentVariableLen = 20;
+    r.valueDescriptionLen = 21;
+    r.signalNameLen = 22;
+    r.messageNameLen = 23;
+    r.nodeNameLen = 24;
+    const VSgbEditorSettings stored = r;
+    const struct
+    {
+        unsigned page;
+        const char* table;
+    } cases[] = {
+        { VSgbOptionsDialog::kDisplayPage, QOR_TEST_DATA "/layouts/settings_display_stored.txt" },
+        { VSgbOptionsDialog::kEditPage, QOR_TEST_DATA "/layouts/settings_edit_stored.txt" },
+        { VSgbOptionsDialog::kDefaultsPage, QOR_TEST_DATA "/layouts/settings_defaults_stored.txt" },
+        { VSgbOptionsDialog::kLongNamesPage, QOR_TEST_DATA "/layouts/settings_long_names_stored.txt" },
+        { VSgbOptionsDialog::kVersionPage, QOR_TEST_DATA "/layouts/settings_version_stored.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto sheet = Open(c.page);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet, c.table));
+        sheet->PressOK();
+        EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
+        const VSgbEditorSettings& after = record();
+        const std::pair<const char*, int VSgbEditorSettings::*> ints[] = { { "numberFormat", &VSgbEditorSettings::numberFormat },
+            { "captionFormat", &VSgbEditorSettings::captionFormat }, { "signalSorting", &VSgbEditorSettings::signalSorting },
+            { "motSigDisplayFormat", &VSgbEditorSettings::motSigDisplayFormat },
+            { "intelSigDisplayFormat", &VSgbEditorSettings::intelSigDisplayFormat },
+            { "compareMessages", &VSgbEditorSettings::compareMessages }, { "country", &VSgbEditorSettings::country },
+            { "msgTypeDefaultValue", &VSgbEditorSettings::msgTypeDefaultValue },
+            { "sigByteorderDefaultValue", &VSgbEditorSettings::sigByteorderDefaultValue },
+            { "sigValuetypeDefaultValue", &VSgbEditorSettings::sigValuetypeDefaultValue },
+            { "environmentVariableLen", &VSgbEditorSettings::environmentVariableLen },
+            { "valueDescriptionLen", &VSgbEditorSettings::valueDescriptionLen },
+            { "signalNameLen", &VSgbEditorSettings::signalNameLen }, { "messageNameLen", &VSgbEditorSettings::messageNameLen },
+            { "nodeNameLen", &VSgbEditorSettings::nodeNameLen } };
+        for (const auto& [name, field] : ints)
+            EXPECT_EQ(after.*field, stored.*field) << name;
+        const std::pair<const char*, bool VSgbEditorSettings::*> flags[] = {
+            { "intAttribDisplayFormat", &VSgbEditorSettings::intAttribDisplayFormat },
+            { "hexAttribDisplayFormat", &VSgbEditorSettings::hexAttribDisplayFormat },
+            { "useInvertedLayoutIndexing", &VSgbEditorSettings::useInvertedLayoutIndexing },
+            { "layoutSettingSeparately", &VSgbEditorSettings::layoutSettingSeparately },
+            { "displayAsterisk", &VSgbEditorSettings::displayAsterisk },
+            { "automaticMinMaxCalc", &VSgbEditorSettings::automaticMinMaxCalc },
+            { "automaticDlcAdaption", &VSgbEditorSettings::automaticDlcAdaption },
+            { "noConfirmForObjectsDeletion", &VSgbEditorSettings::noConfirmForObjectsDeletion },
+            { "noConfirmForCopyMoveObjects", &VSgbEditorSettings::noConfirmForCopyMoveObjects },
+            { "radioCopyMoveConfirm", &VSgbEditorSettings::radioCopyMoveConfirm },
+            { "enableExtMultiplexing", &VSgbEditorSettings::enableExtMultiplexing },
+            { "enableExtMultiplexingZOD", &VSgbEditorSettings::enableExtMultiplexingZOD },
+            { "ignoreNetworkNameForDBC", &VSgbEditorSettings::ignoreNetworkNameForDBC },
+            { "checkSmallSignalsByteBorder", &VSgbEditorSettings::checkSmallSignalsByteBorder },
+            { "checkLargeSignalsByteBorder", &VSgbEditorSettings::checkLargeSignalsByteBorder },
+            { "checkMessageByteOrderMix", &VSgbEditorSettings::checkMessageByteOrderMix },
+            { "signalByteorder", &VSgbEditorSettings::signalByteorder },
+            { "signalValuetype", &VSgbEditorSettings::signalValuetype }, { "msgType", &VSgbEditorSettings::msgType } };
+        for (const auto& [name, field] : flags)
+            EXPECT_EQ(after.*field, stored.*field) << name;
+        EXPECT_EQ(after.archivePath, "archive");
+        EXPECT_EQ(after.userName, "ann");
+        EXPECT_EQ(after.workingFolder, "work");
+    }
+}
+
 TEST_F(SettingsSheet, DisplayLanguageAndComparisonWithAnOpenDatabase)
 {
     record().country = 44;
