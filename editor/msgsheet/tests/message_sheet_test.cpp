@@ -144,6 +144,17 @@ TEST_F(MessageSheetTest, LayoutTable)
     }
 }
 
+// the definition page where the provider does not save the file: every frame format offered, the
+// transmission method and cycle time open for typing
+TEST_F(MessageSheetTest, DefinitionPageWithoutTheSavingProviderLayoutTable)
+{
+    OpenWithoutSavingProvider();
+    Run("M2", "message-definition-provider-layout", [&](VSgbMessageSheet&, wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/message_definition_provider.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
 TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
 {
     OpenWithoutSavingProvider();
