@@ -413,6 +413,25 @@ TEST_F(Messages, AMultiplexorIsUniqueUntilASecondSignalOfTheMessageIsOne)
     EXPECT_FALSE(b->HasUniqueMultiplexor());
 }
 
+// The transmission method's code (unspecified, the five methods, out of range), a missing transmitter,
+// and a message mixing byte orders among its signals longer than one bit.
+TEST_F(Messages, TransmissionTransmitterAndByteOrderChecks)
+{
+    Open("BO_ 1 Mixed: 8 Engine\n SG_ I : 0|8@1+ (1,0) [0|255] \"\" Dash\n SG_ M : 23|8@0+ (1,0) [0|255] \"\" Dash\n"
+         "BO_ 2 Bits: 8 Engine\n SG_ J : 0|8@1+ (1,0) [0|255] \"\" Dash\n SG_ B : 15|1@0+ (1,0) [0|1] \"\" Dash\n"
+         "BO_ 3 Intel: 8 Engine\n SG_ K : 0|8@1+ (1,0) [0|255] \"\" Dash\n SG_ L : 8|8@1+ (1,0) [0|255] \"\" Dash\n");
+    const std::pair<int, int> txTypes[] = { { 0, 10 }, { 1, 0 }, { 5, 0 }, { 6, 5 }, { -1, 5 } };
+    for (const auto& [type, code] : txTypes)
+        EXPECT_EQ(CheckTxType(type), code) << type;
+    EXPECT_EQ(CheckTransmitterKey(NullKey()), 45);
+    EXPECT_EQ(CheckTransmitterKey(*db().FindMessage("Mixed")->GetDbID()), 0);
+    const std::pair<const char*, int> mixes[] = { { "Mixed", 29 }, { "Bits", 0 }, { "Intel", 0 } };
+    for (const auto& [name, code] : mixes) {
+        ASSERT_NE(db().FindMessage(name), nullptr) << name;
+        EXPECT_EQ(db().FindMessage(name)->CheckByteOrderMix(), code) << name;
+    }
+}
+
 TEST_F(Messages, NamesCaptionsAndValidation)
 {
     Open("BO_ 1234 Status: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n");
