@@ -296,6 +296,36 @@ TEST_F(Messages, AttributeModeAsksThePlugInsFirst)
     EXPECT_EQ(message.SetCycleTime(-1).Code(), 145);
 }
 
+// A plug-in asked about a message reads "no answer" in the question before it sets one: -1 for the
+// cycle time, 255 for the transmission type; left so, the attributes decide.
+TEST_F(Messages, AQuestionStartsWithTheNoAnswerValue)
+{
+    UseAttributeMode();
+    Open("BO_ 100 Cyclic: 8 Engine\n\nBA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_ \"GenMsgCycleTime\" BO_ 100 250;\n");
+    VMessageAd& message = *db().FindMessage("Cyclic");
+    std::map<int, int> seen;
+    auto previous = SetPlugInEventHandler([&seen](int kind, platform::com::IUnknown* argument) {
+        platform::com::LONG value = 0;
+        if (kind == kEventMessageCycleTime) {
+            ComPtr<ISigbaseCycleTime> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseCycleTime::iid, query.putVoid()), platform::com::S_OK);
+            query->GetValue(&value);
+            seen[kind] = value;
+        } else if (kind == kEventMessageTxType) {
+            ComPtr<ISigbaseTxType> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()), platform::com::S_OK);
+            query->GetValue(&value);
+            seen[kind] = value;
+        }
+    });
+    EXPECT_EQ(message.GetCycleTime(), 250);
+    int source = -1;
+    message.GetTxType(&source);
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(seen, (std::map<int, int> { { kEventMessageCycleTime, -1 }, { kEventMessageTxType, 255 } }));
+}
+
 // A scope turns attribute mode on for what runs inside it, nested scopes included; one asked for
 // off changes nothing.
 TEST_F(Messages, AnAttributeModeScopeHoldsUntilTheOuterScopeEnds)
