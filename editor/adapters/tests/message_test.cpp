@@ -296,6 +296,36 @@ TEST_F(Messages, AttributeModeAsksThePlugInsFirst)
     EXPECT_EQ(message.SetCycleTime(-1).Code(), 145);
 }
 
+// A plug-in asked about a message reads "no answer" in the question before it sets one: -1 for the
+// cycle time, 255 for the transmission type; left so, the attributes decide.
+TEST_F(Messages, AQuestionStartsWithTheNoAnswerValue)
+{
+    UseAttributeMode();
+    Open("BO_ 100 Cyclic: 8 Engine\n\nBA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_ \"GenMsgCycleTime\" BO_ 100 250;\n");
+    VMessageAd& message = *db().FindMessage("Cyclic");
+    std::map<int, int> seen;
+    auto previous = SetPlugInEventHandler([&seen](int kind, platform::com::IUnknown* argument) {
+        platform::com::LONG value = 0;
+        if (kind == kEventMessageCycleTime) {
+            ComPtr<ISigbaseCycleTime> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseCycleTime::iid, query.putVoid()), platform::com::S_OK);
+            query->GetValue(&value);
+            seen[kind] = value;
+        } else if (kind == kEventMessageTxType) {
+            ComPtr<ISigbaseTxType> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()), platform::com::S_OK);
+            query->GetValue(&value);
+            seen[kind] = value;
+        }
+    });
+    EXPECT_EQ(message.GetCycleTime(), 250);
+    int source = -1;
+    message.GetTxType(&source);
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(seen, (std::map<int, int> { { kEventMessageCycleTime, -1 }, { kEventMessageTxType, 255 } }));
+}
+
 // A scope turns attribute mode on for what runs inside it, nested scopes included; one asked for
 // off changes nothing.
 TEST_F(Messages, AnAttributeModeScopeHoldsUntilTheOuterScopeEnds)
@@ -411,6 +441,25 @@ TEST_F(Messages, AMultiplexorIsUniqueUntilASecondSignalOfTheMessageIsOne)
     b->SetMultiplexor(true);
     EXPECT_FALSE(a->HasUniqueMultiplexor());
     EXPECT_FALSE(b->HasUniqueMultiplexor());
+}
+
+// The transmission method's code (unspecified, the five methods, out of range), a missing transmitter,
+// and a message mixing byte orders among its signals longer than one bit.
+TEST_F(Messages, TransmissionTransmitterAndByteOrderChecks)
+{
+    Open("BO_ 1 Mixed: 8 Engine\n SG_ I : 0|8@1+ (1,0) [0|255] \"\" Dash\n SG_ M : 23|8@0+ (1,0) [0|255] \"\" Dash\n"
+         "BO_ 2 Bits: 8 Engine\n SG_ J : 0|8@1+ (1,0) [0|255] \"\" Dash\n SG_ B : 15|1@0+ (1,0) [0|1] \"\" Dash\n"
+         "BO_ 3 Intel: 8 Engine\n SG_ K : 0|8@1+ (1,0) [0|255] \"\" Dash\n SG_ L : 8|8@1+ (1,0) [0|255] \"\" Dash\n");
+    const std::pair<int, int> txTypes[] = { { 0, 10 }, { 1, 0 }, { 5, 0 }, { 6, 5 }, { -1, 5 } };
+    for (const auto& [type, code] : txTypes)
+        EXPECT_EQ(CheckTxType(type), code) << type;
+    EXPECT_EQ(CheckTransmitterKey(NullKey()), 45);
+    EXPECT_EQ(CheckTransmitterKey(*db().FindMessage("Mixed")->GetDbID()), 0);
+    const std::pair<const char*, int> mixes[] = { { "Mixed", 29 }, { "Bits", 0 }, { "Intel", 0 } };
+    for (const auto& [name, code] : mixes) {
+        ASSERT_NE(db().FindMessage(name), nullptr) << name;
+        EXPECT_EQ(db().FindMessage(name)->CheckByteOrderMix(), code) << name;
+    }
 }
 
 TEST_F(Messages, NamesCaptionsAndValidation)

@@ -4,6 +4,7 @@
 
 #include "editor/automation/tests/automation_fixture.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -1183,6 +1184,9 @@ TEST_F(AutomationTest, EachObjectTypeGivesTheObjectOfItsKind)
     ASSERT_FALSE(db().GetSignalGroupList().empty());
     ASSERT_FALSE(db().GetControlUnitNodeList().empty());
     ASSERT_FALSE(db().GetNodeTxMsgList().empty());
+    VEnvVarAd* variable = nullptr;
+    ASSERT_LT(document->CreateDataAd(variable, nullptr).Type(), 120);
+    ASSERT_NE(variable, nullptr);
     const struct
     {
         int type;
@@ -1203,6 +1207,7 @@ TEST_F(AutomationTest, EachObjectTypeGivesTheObjectOfItsKind)
         { 6, *db().FindNode("N1"), is(ComPtr<ISigbaseNode>()), is(ComPtr<ISigbaseNetwork>()) },
         { 7, **db().GetNodeRxSignalList().begin(), is(ComPtr<ISigbaseNodeRxMappedSignal>()), is(ComPtr<ISigbaseNode>()) },
         { 35, **db().GetNodeTxMsgList().begin(), is(ComPtr<ISigbaseNodeTxMessage>()), is(ComPtr<ISigbaseMessage>()) },
+        { 20, *variable, is(ComPtr<ISigbaseEnvVar>()), is(ComPtr<ISigbaseNode>()) },
         { -1, *db().FindMessage("M1"), is(ComPtr<ISigbaseDataRoot>()), is(ComPtr<ISigbaseMessage>()) },
     };
     for (const auto& c : cases) {

@@ -519,6 +519,32 @@ TEST_F(CopyObjectsTest, AMessagesGroupsArriveWithTheTargetsSignals)
     EXPECT_NE(ui.texts().back().find("foundPairIter != messageSignalMap.end()"), std::string::npos);
 }
 
+// The multiplexor of a message's group row is, in the copy's row, the target's own copy of that signal.
+TEST_F(CopyObjectsTest, ACopiedGroupRowsMultiplexorIsTheTargetsSignal)
+{
+    Open();
+    VMessageAd* m1 = db().FindMessage("M1");
+    const std::vector<VMessageSignalGroupAd*> sourceRows = db().CollectGroupsContaining(*m1);
+    ASSERT_EQ(sourceRows.size(), 1u);
+    VMessageSignalAd* a = db().FindItem(*m1->GetDbID(), *db().FindSignal("A")->GetDbID());
+    ASSERT_NE(a, nullptr);
+    VMessageSignalGroupAd withMultiplexor(*sourceRows[0]);
+    ASSERT_EQ(withMultiplexor.SetMultiplexorSignal(a).Code(), 0);
+    ASSERT_LT(document->AssignObject(*sourceRows[0], withMultiplexor, nullptr).Type(), 120);
+    ASSERT_EQ(sourceRows[0]->LookupMultiplexorSignal(db()), a);
+
+    VMessageAd* target = nullptr;
+    ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+    EXPECT_LT(document->CopyMessageSignals(*m1, *target, nullptr).Type(), 120);
+    const std::vector<VMessageSignalGroupAd*> rows = db().CollectGroupsContaining(*target);
+    ASSERT_EQ(rows.size(), 1u);
+    VMessageSignalAd* multiplexor = rows[0]->LookupMultiplexorSignal(db());
+    ASSERT_NE(multiplexor, nullptr);
+    EXPECT_EQ(&multiplexor->GetMessageAd(), target);
+    EXPECT_EQ(multiplexor->GetSignalAd().GetName(), "A");
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
 // A copy of a value table takes the source's descriptions; a copy of a signal shares the source's
 // value table. Each copy is one undo step.
 TEST_F(CopyObjectsTest, CopiesOfValueTablesAndSignalsKeepTheirDescriptions)

@@ -599,6 +599,10 @@ TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNot
         { 33447, "Export Database Under", false },
         { 34267, "Export Database Under", false },
         { 32780, "Compare", true },
+        { 57604, "Export Database Under", false },
+        { 33487, "Run Script", true },
+        { 33876, "Import Attribute Definitions from", true },
+        { 313, "Export Network Under", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -539,6 +539,22 @@ TEST_F(DocumentTest, ATemporaryCopyIsDeletedWithTheDocument)
     EXPECT_TRUE(ui.boxes().empty());
 }
 
+// A temporary copy that cannot be removed (a folder now stands at its path) is named in a warning.
+TEST_F(DocumentTest, ATemporaryCopyThatCannotBeDeletedIsReported)
+{
+    const std::string copy = testing::WriteDbc(std::string(testing::kHeader) + kDocumentBody, "stuck.dbc");
+    path = copy;
+    Open();
+    document->mDeleteFileOnClose = true;
+    std::filesystem::remove(copy);
+    std::filesystem::create_directories(std::filesystem::path(copy) / "inside");
+    document.reset();
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0], "Error when deleting the file '" + copy + "'.");
+    std::filesystem::remove_all(copy);
+}
+
 TEST_F(DocumentTest, TheProtocolAddInFollowsTheNetworksProtocolType)
 {
     struct Case

@@ -459,6 +459,27 @@ TEST_F(ExplorerTreeTest, ECUsGetAVariablesBranchOnlyWhileTheyHaveNoChildren)
     }
 }
 
+// A file read without variables: once one is created, an ECU created after it gets the branch
+// (it has no children yet); the variables, not the file, decide.
+TEST_F(ExplorerTreeTest, AnECUCreatedAfterTheFirstVariableGetsTheVariablesBranch)
+{
+    Open(kTreeBody);
+    ASSERT_FALSE(db().HasEnvVars());
+    VEnvVarAd* variable = nullptr;
+    ASSERT_LT(document->CreateDataAd(variable, nullptr).Type(), 120);
+    VSgbTreeItem unitsBranch = Branch(VSgbExplBranch::ControlUnits);
+    const std::size_t before = items->Children(unitsBranch).size();
+    VControlUnitAd* unit = nullptr;
+    ASSERT_LT(document->CreateDataAd(unit, nullptr).Type(), 120);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(items->Children(unitsBranch).size(), before + 1);
+    VSgbTreeItem item = ItemOf(unitsBranch, unit->GetName());
+    ASSERT_NE(item, nullptr);
+    const auto children = items->Children(item);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_NE(dynamic_cast<VSgbViewControlUnitEnvVars*>(items->GetData(children[0])), nullptr);
+}
+
 TEST_F(ExplorerTreeTest, ANodeShowsWhatItSendsAndReceives)
 {
     Open(kTreeBody);

@@ -270,6 +270,37 @@ TEST_F(NodeSignalListGridTest, NodeListCellsAreTypedCheckedAndWrittenAsTheSignal
     EXPECT_THROW(rx->SetColumnText(3, "X", nullptr), VSgbAssertException);
 }
 
+// Each signal column of a reception row writes its own property of the signal, read back in its
+// own column and from the signal.
+TEST_F(NodeSignalListGridTest, EachSignalColumnOfAReceptionRowWritesItsOwnProperty)
+{
+    std::unique_ptr<VSgbGridNodeRxSigForNode> rx = CreateGridNodeRxSigForNode(*document, *rxLink);
+    const struct
+    {
+        unsigned column;
+        const char* text;
+    } cells[] = { { 4, "10" }, { 5, "Motorola" }, { 6, "Signed" }, { 8, "2" }, { 9, "1" }, { 7, "3" },
+        { 10, "-5" }, { 11, "100" }, { 12, "mph" }, { 14, "fast" } };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_LT(rx->SetColumnText(c.column, c.text, nullptr).Type(), 120);
+        EXPECT_EQ(rx->GetColumnText(c.column), c.text);
+    }
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(rx->GetColumnText(c.column), c.text) << "kept after the other writes";
+    }
+    const VSignalAd& speed = Signal("Speed");
+    EXPECT_EQ(speed.GetBitsize(), 10);
+    EXPECT_EQ(speed.GetFactor(), 2.0);
+    EXPECT_EQ(speed.GetOffset(), 1.0);
+    EXPECT_EQ(speed.GetMinimum(), -5.0);
+    EXPECT_EQ(speed.GetMaximum(), 100.0);
+    EXPECT_EQ(speed.GetUnit(), "mph");
+    EXPECT_EQ(speed.GetInitialValue(), 3.0);
+    EXPECT_EQ(speed.GetComment(), "fast");
+}
+
 TEST_F(NodeSignalListGridTest, ReadOnlyNodeListRowsAnswer204And205)
 {
     auto readOnly = std::make_unique<VSgbDatabaseDocument>();

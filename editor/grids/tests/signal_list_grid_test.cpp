@@ -90,6 +90,13 @@ TEST_F(SignalListGridTest, ColumnsRowByRow)
     VSgbTextList tables;
     EXPECT_TRUE(grid->GetColumnValueList(10, tables, true));
     EXPECT_EQ(tables, (VSgbTextList { "<none>", "Gears" }));
+    // The choices of the byte order and of the value types a DBC file can hold.
+    VSgbTextList orders;
+    EXPECT_TRUE(grid->GetColumnValueList(2, orders, true));
+    EXPECT_EQ(orders, (VSgbTextList { "Intel", "Motorola" }));
+    VSgbTextList types;
+    EXPECT_TRUE(grid->GetColumnValueList(3, types, true));
+    EXPECT_EQ(types, (VSgbTextList { "Signed", "Unsigned", "IEEE Float", "IEEE Double" }));
     EXPECT_THROW(grid->GetPropertyText(12), VSgbAssertException);
     EXPECT_THROW(grid->SetAttrValueFixed(12, "x", nullptr), VSgbAssertException);
 }

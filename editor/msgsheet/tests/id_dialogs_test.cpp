@@ -5,11 +5,16 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace editor {
 namespace {
@@ -107,6 +112,100 @@ TEST_F(IdDialogsTest, Arinc825EntriesAreReadByTheNumberFormat)
             ASSERT_EQ(ui.texts().size(), 1u);
             EXPECT_NE(ui.texts()[0].find(c.bounds), std::string::npos) << ui.texts()[0];
         }
+    }
+}
+
+// the identifier's fields with their values and bits, and the Qb dialog's boxes
+TEST_F(IdDialogsTest, LayoutTable)
+{
+    SetNumberFormat(2);
+    {
+        const std::uint32_t id = (2u << 26) | (0x35u << 19) | (1u << 18) | (0x1234u << 2) | 1u;
+        VSgbARINC825ExtIDDlg dialog(2, 2, true, nullptr);
+        dialog.SetCanId(Arinc825Id(id, 2, 2));
+        DialogAnswerer answerer("arinc825-id-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/arinc825_id_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    VSgbQbExtendedIdDlg dialog(true, true, nullptr);
+    dialog.SetExtId((3u << 26) | (100u << 13) | (5u << 8) | 7u);
+    DialogAnswerer answerer("qb-id-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/qb_id_dialog.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(answerer.count(), 1);
+}
+
+// A second click on a field's value opens an edit box, or the field's named values in a choice; the
+// name column opens nothing, nor does a dialog that may not change the identifier. The edit's end
+// writes the value column's text into the identifier.
+TEST_F(IdDialogsTest, ClicksOnAValueOpenItsEditorAndItsEndWritesTheField)
+{
+    SetNumberFormat(2);
+    const std::uint32_t start = (2u << 26) | (0x35u << 19) | (1u << 18) | (0x1234u << 2) | 1u;
+    for (const bool editable : { true, false }) {
+        SCOPED_TRACE(editable ? "editable" : "fixed");
+        VSgbARINC825ExtIDDlg dialog(2, 2, editable, nullptr);
+        dialog.SetCanId(Arinc825Id(start, 2, 2));
+        DialogAnswerer answerer("arinc825-id-clicks", [&](wxDialog* shown) {
+            CGridListCtrlEx& list = *dialog.FieldList();
+            const auto rowOf = [&](const std::string& name) {
+                const std::vector<std::string> names = RowNames(list);
+                return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+            };
+            const auto clickTwice = [&](int row, int column) {
+                list.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+                list.HandleCellClick(row, column);
+                list.HandleCellClick(row, column);
+            };
+            const auto choice = [&]() -> wxComboBox* {
+                for (wxWindow* child : list.GetChildren())
+                    if (auto* box = dynamic_cast<wxComboBox*>(child); box && box->IsShown())
+                        return box;
+                for (wxWindow* child : list.viewport()->GetChildren())
+                    if (auto* box = dynamic_cast<wxComboBox*>(child); box && box->IsShown())
+                        return box;
+                return nullptr;
+            };
+            const int doc = rowOf("DOC");
+            ASSERT_LT(doc, list.GetItemCount());
+            clickTwice(doc, 0);
+            EXPECT_EQ(list.GetInPlaceEdit(), nullptr) << "the name column";
+            clickTwice(doc, 1);
+            EXPECT_EQ(list.GetInPlaceEdit() != nullptr, editable);
+            if (list.GetInPlaceEdit()) {
+                EXPECT_EQ(list.GetInPlaceEdit()->GetValue().utf8_string(), "0x1234");
+                list.EndListLabelEdit();
+            }
+            const std::string typed = "0x42";
+            list.onEndLabelEdit(doc, 0, &typed);
+            EXPECT_EQ(dialog.GetIdValue(), start) << "the name column writes nothing";
+            list.onEndLabelEdit(doc, 1, nullptr);
+            EXPECT_EQ(dialog.GetIdValue(), start) << "a cancelled edit writes nothing";
+            if (editable) {
+                list.onEndLabelEdit(doc, 1, &typed);
+                EXPECT_EQ(dialog.GetIdValue() ^ start, (0x1234u ^ 0x42u) << 2);
+                EXPECT_EQ(list.GetItemText(doc, 1), "0x42");
+            }
+            const int rsd = rowOf("RSD");
+            ASSERT_LT(rsd, list.GetItemCount());
+            clickTwice(rsd, 1);
+            EXPECT_EQ(list.GetInPlaceEdit(), nullptr);
+            wxComboBox* values = choice();
+            EXPECT_EQ(values != nullptr, editable);
+            if (values) {
+                ASSERT_EQ(values->GetCount(), 2u);
+                EXPECT_EQ(values->GetString(0), "0x0 - Off");
+                EXPECT_EQ(values->GetString(1), "0x1 - On");
+            }
+            clickButton(shown, wxID_CANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -166,6 +168,20 @@ TEST_F(MessageNodePagesTest, RemoveWithoutSelectionStillMarksAndTheNotePageExpla
         clickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+// the page of the transmitters of node-addressed messages: its note above the list and buttons
+TEST_F(MessageNodePagesTest, LayoutTable)
+{
+    std::vector<VNodeAd*> nodes { Node("C") };
+    NodePagesSheet sheet(*view, nodes, true);
+    DialogAnswerer answerer("message-tx-for-rx-layout", [&](wxDialog* shown) {
+        sheet.SetActivePage(2);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/tx_nodes_for_rx_message.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(MessageNodePagesTest, AReadOnlyDocumentKeepsAddAndRemoveDisabled)

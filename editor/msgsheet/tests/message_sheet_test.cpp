@@ -9,6 +9,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/msgsheet/definition_page.h"
+#include "editor/msgsheet/id_dialogs.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/msgsheet/message_node_pages.h"
@@ -19,6 +20,8 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -121,6 +124,37 @@ TEST_F(MessageSheetTest, AnFdFormatShowsTheDlcListAndJudgesItsValues)
     EXPECT_EQ(Message("M1")->GetDlc(), 8);
 }
 
+// every page of a message with two signals, one transmitter and one receiver, as it opens
+TEST_F(MessageSheetTest, LayoutTable)
+{
+    const char* const tables[] = { QOR_TEST_DATA "/layouts/message_definition.txt",
+        QOR_TEST_DATA "/layouts/message_signals.txt", QOR_TEST_DATA "/layouts/message_transmitters.txt",
+        QOR_TEST_DATA "/layouts/message_receivers.txt", QOR_TEST_DATA "/layouts/message_layout.txt",
+        QOR_TEST_DATA "/layouts/message_attributes.txt", QOR_TEST_DATA "/layouts/message_comment.txt" };
+    VSgbViewMessage view(*Message("M1"), *document, 30);
+    for (unsigned page = 0; page < std::size(tables); ++page) {
+        SCOPED_TRACE(tables[page]);
+        VSgbMessageSheet sheet(view, "Message 'M1'", nullptr, page, nullptr, true);
+        DialogAnswerer answerer("message-sheet-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, tables[page]));
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
+// the definition page where the provider does not save the file: every frame format offered, the
+// transmission method and cycle time open for typing
+TEST_F(MessageSheetTest, DefinitionPageWithoutTheSavingProviderLayoutTable)
+{
+    OpenWithoutSavingProvider();
+    Run("M2", "message-definition-provider-layout", [&](VSgbMessageSheet&, wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/message_definition_provider.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
 TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
 {
     OpenWithoutSavingProvider();
@@ -165,6 +199,47 @@ TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
 
 // Only the Qb extended format has its priority in "Prio" (J1939 has one of its own): with "Prio"
 // alone defined, that format alone has a priority attribute.
+// The "..." button of a Qb extended identifier opens the Qb dialog on the typed identifier; its OK
+// puts the dialog's identifier into the page and its box, Cancel keeps both.
+TEST_F(MessageSheetTest, TheQbIdentifierDialogEditsTheTypedIdentifier)
+{
+    OpenWithoutSavingProvider();
+    SetNumberFormat(1);
+    for (const bool ok : { true, false }) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::vector<std::string> opened;
+        std::string paramShown;
+        std::int32_t id = -1;
+        std::string shownId;
+        Run("M1", "message-sheet-qb-editor", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            if (auto* qb = dynamic_cast<VSgbQbExtendedIdDlg*>(shown)) {
+                opened.push_back(shown->GetTitle().utf8_string());
+                paramShown = qb->Edit(VSgbQbExtendedIdDlg::kParamId)->GetValue().utf8_string();
+                qb->Edit(VSgbQbExtendedIdDlg::kPriority)->SetValue("2");
+                qb->Edit(VSgbQbExtendedIdDlg::kParamId)->SetValue("9");
+                clickButton(shown, ok ? wxID_OK : wxID_CANCEL);
+                return;
+            }
+            VSgbMessageDialog& page = sheet.DefinitionPage();
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection("Qb extended CAN"));
+            page.OnFrameFormatOrIdCommitted();
+            page.IdEdit()->ChangeValue(std::to_string((1u << 26) | (5u << 13) | 3u));
+            page.OnIdEditor();
+            id = page.GetCanId();
+            shownId = page.IdEdit()->GetValue().utf8_string();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(opened, (std::vector<std::string> { "CAN-ID" }));
+        EXPECT_EQ(paramShown, "5") << "opened on the typed identifier";
+        if (ok) {
+            EXPECT_EQ(id, static_cast<std::int32_t>((2u << 26) | (9u << 13) | 3u));
+            EXPECT_EQ(shownId, std::to_string((2u << 26) | (9u << 13) | 3u));
+        } else {
+            EXPECT_EQ(shownId, std::to_string((1u << 26) | (5u << 13) | 3u));
+        }
+    }
+}
+
 TEST_F(MessageSheetTest, OnlyTheQbFormatTakesItsPriorityFromPrio)
 {
     OpenBody(std::string(kMessages) + "BA_DEF_ BO_ \"Prio\" INT 0 7;\n", "prio.dbc");

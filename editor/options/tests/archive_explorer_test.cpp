@@ -7,6 +7,7 @@
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -211,6 +212,68 @@ TEST_F(ArchiveExplorer, RowsViewAndEdit)
     ASSERT_EQ(ui.texts().size(), 2u);
     EXPECT_EQ(ui.texts()[1], "The check-out state of $/Car/Car.zod could not be read.");
     EXPECT_EQ(fake.checkOuts, 2);
+}
+
+// the tree of checked-in data and the version rows of a selected database, in each mode's buttons
+TEST_F(ArchiveExplorer, LayoutTable)
+{
+    const struct
+    {
+        VSgbArchiveExplorer::Mode mode;
+        const char* table;
+    } cases[] = { { VSgbArchiveExplorer::kOpenFromArchive, QOR_TEST_DATA "/layouts/archive_explorer.txt" },
+        { VSgbArchiveExplorer::kDifferenceToArchive, QOR_TEST_DATA "/layouts/archive_difference.txt" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        VSgbArchiveExplorer explorer(MakeArchive(), working, c.mode, nullptr);
+        ASSERT_TRUE(explorer.Prepare());
+        ASSERT_TRUE(explorer.CreateModeless());
+        explorer.Show();
+        ASSERT_TRUE(explorer.SelectDatabase("Car"));
+        explorer.Versions()->Select(1);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(explorer, c.table));
+    }
+}
+
+// Edit is offered for a database with no version row or its newest one chosen, never for a file
+// below it; Comment once a row is chosen.
+TEST_F(ArchiveExplorer, EditIsOfferedForADatabaseAndItsNewestVersionOnly)
+{
+    VSgbArchiveExplorer explorer(MakeArchive(), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
+    ASSERT_TRUE(explorer.Prepare());
+    ASSERT_TRUE(explorer.CreateModeless());
+    explorer.Show();
+    wxWindow* edit = explorer.FindWindow(VSgbArchiveExplorer::kEdit);
+    wxWindow* comment = explorer.FindWindow(VSgbArchiveExplorer::kComment);
+    EXPECT_FALSE(edit->IsEnabled()) << "nothing chosen";
+    ASSERT_TRUE(explorer.SelectDatabase("Car"));
+    EXPECT_TRUE(edit->IsEnabled()) << "the database, no row";
+    EXPECT_FALSE(comment->IsEnabled());
+    wxListView* rows = explorer.Versions();
+    rows->Select(0);
+    EXPECT_TRUE(edit->IsEnabled()) << "the newest row";
+    EXPECT_TRUE(comment->IsEnabled());
+    rows->Select(0, false);
+    rows->Select(1);
+    EXPECT_FALSE(edit->IsEnabled()) << "an older row";
+    rows->Select(0);
+    EXPECT_FALSE(edit->IsEnabled()) << "two rows";
+    // a file below the database: its group, then the file
+    wxTreeCtrl* tree = explorer.Tree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId car = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(car.IsOk());
+    tree->Expand(car);
+    wxTreeItemIdValue groupCookie;
+    wxTreeItemId group = tree->GetFirstChild(car, groupCookie);
+    ASSERT_TRUE(group.IsOk());
+    wxTreeItemIdValue leafCookie;
+    wxTreeItemId leaf = tree->GetFirstChild(group, leafCookie);
+    ASSERT_TRUE(leaf.IsOk());
+    tree->SelectItem(leaf);
+    EXPECT_EQ(tree->GetItemText(leaf).utf8_string(), "Body");
+    EXPECT_FALSE(edit->IsEnabled()) << "a file below the database";
+    EXPECT_FALSE(comment->IsEnabled());
 }
 
 // Edit follows the item's check-out state: it checks out what nobody has, opens what this user has

@@ -8,6 +8,7 @@
 #include "editor/document/sgb_document.h"
 #include "mfc/menu_resource.h"
 
+#include "testing/layout_table.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,33 @@ TEST_F(ExportDialogs, NetworkDialogCompatibleFormatHoldsTheRemovalAndWritesIt)
         "[SigbasePrv]\r\nStoreEcuNameWithNode=1\r\nCompatibleDbcFormat=1\r\nUseEcuAttribute=1\r\n"
         "CreateDbNameAttribute=0\r\nCreateGatewayAttribute=1\r\nCreateBusspecificAttributes=0\r\n"
         "RemoveExtMultiplexingInfo=1\r\nZodExport=1\r\n");
+}
+
+// the network list with its targets, the option frame and the buttons as the dialog opens
+TEST_F(ExportDialogs, NetworkDialogLayoutTable)
+{
+    VSgbDbcExportRequest request;
+    for (VNetworkAd* network : database().GetNetworkList()) {
+        VSgbDbcExportEntry entry;
+        entry.network = network;
+        entry.path = "out/" + network->GetName() + ".dbc";
+        request.networks.push_back(entry);
+    }
+    request.envVarPath = "out/variables.csv";
+    VSgbExportDbcNetworkDialog dialog(request, database(), profile, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/export_networks.txt"));
+}
+
+// the units with the preselected one checked, the folder, the option frame and the buttons
+TEST_F(ExportDialogs, EcuDialogLayoutTable)
+{
+    LastEcuExportFolder() = "exports";
+    VSgbExportECUDialog dialog(database(), document, profile, nullptr, "Dash");
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/export_units.txt"));
 }
 
 TEST_F(ExportDialogs, EcuDialogRefusesABadAppendixAndReportsSkippedAndFailedUnits)

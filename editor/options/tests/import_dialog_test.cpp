@@ -13,6 +13,7 @@
 #include "editor/document/sgb_document.h"
 #include "mfc/menu_resource.h"
 
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -89,6 +90,40 @@ TEST_F(ImportDialogs, ADbcDestinationLeavesOutWhatItCannotHoldAndSelectAllClears
     EXPECT_EQ(selectObjects->GetLabel(), "&Unselect All");
     EXPECT_TRUE(importBox(&dialog, D::ObjectBox(ImportKind::Message))->GetValue());
     EXPECT_FALSE(importBox(&dialog, D::ObjectBox(ImportKind::Vehicle))->GetValue()) << "held off for a DBC file";
+}
+
+// every box, button and frame where the user sees it, with a DBC destination's boxes held off
+TEST_F(ImportDialogs, LayoutTable)
+{
+    VSgbImportConfigurationDialog dialog(destination, source, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/import_dialog.txt"));
+    // the attributes column's button toggles its own label
+    wxWindow* selectAttributes = dialog.FindWindow(ToToolkitId(VSgbImportConfigurationDialog::kSelectAttributes));
+    ASSERT_NE(selectAttributes, nullptr);
+    ASSERT_TRUE(wxt::clickButton(&dialog, selectAttributes->GetId()));
+    EXPECT_EQ(selectAttributes->GetLabel(), "S&elect All");
+    EXPECT_FALSE(importBox(&dialog, VSgbImportConfigurationDialog::AttributeBox(ImportKind::Message))->GetValue());
+    EXPECT_TRUE(importBox(&dialog, VSgbImportConfigurationDialog::ObjectBox(ImportKind::Message))->GetValue());
+    ASSERT_TRUE(wxt::clickButton(&dialog, selectAttributes->GetId()));
+    EXPECT_EQ(selectAttributes->GetLabel(), "U&nselect All");
+    EXPECT_TRUE(importBox(&dialog, VSgbImportConfigurationDialog::AttributeBox(ImportKind::Message))->GetValue());
+    EXPECT_FALSE(importBox(&dialog, VSgbImportConfigurationDialog::AttributeBox(ImportKind::Vehicle))->GetValue())
+        << "held off for a DBC file";
+    EXPECT_TRUE(importBox(&dialog, VSgbImportConfigurationDialog::AttributeBox(ImportKind::Network))->GetValue());
+}
+
+// the results window as it waits for the end of a run: its log and a disabled OK
+TEST_F(ImportDialogs, ResultsLayoutTable)
+{
+    VSgbImportLogDialog results(nullptr, nullptr);
+    results.AppendText("Messages: 1 added\n");
+    ASSERT_TRUE(results.CreateModeless());
+    results.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(results, QOR_TEST_DATA "/layouts/import_results.txt"));
+    results.ReportCompleted();
+    EXPECT_TRUE(results.FindWindow(wxID_OK)->IsEnabled());
 }
 
 TEST_F(ImportDialogs, TheBoxesOfEachColumnStandApartAboveTheirSelectButton)

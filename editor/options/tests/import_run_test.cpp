@@ -602,6 +602,25 @@ TEST_F(ImportRunTest, AZodSourceIntoADbcFileConvertsNothing)
     EXPECT_EQ(Mapping(into, "Mx", "A")->GetMultiplexValue(), 3);
 }
 
+// A DBC file keeps a DBC source's simple multiplexing as it is: no signal groups are made for it.
+TEST_F(ImportRunTest, ADbcSourceIntoADbcFileMakesNoSignalGroups)
+{
+    app.Settings().enableExtMultiplexing = false;
+    source = OpenDbcDocument(kMuxBody, "dbc_mux_source.dbc");
+    destination = OpenDbcDocument("BU_: N1 N2\n", "dbc_mux_target.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_FALSE(IsZodDatabase(into));
+    ASSERT_FALSE(ContainsExtMultiplexRows(into));
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_TRUE(into.GetSignalGroupList().empty());
+    EXPECT_TRUE(into.GetSignalGroupSignalList().empty());
+    ASSERT_NE(Mapping(into, "Mx", "S"), nullptr);
+    EXPECT_TRUE(Mapping(into, "Mx", "S")->IsMultiplexor());
+    ASSERT_NE(Mapping(into, "Mx", "C"), nullptr);
+    EXPECT_EQ(Mapping(into, "Mx", "C")->GetMultiplexValue(), 5);
+    app.Settings().enableExtMultiplexing = true;
+}
+
 constexpr char kThreeMuxMessages[] = R"(BU_: N1 N2
 BO_ 300 Mx: 8 N1
  SG_ S M : 0|8@1+ (1,0) [0|255] "" N2

@@ -11,6 +11,7 @@
 #include "mfc/menu_resource.h"
 
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -135,6 +136,134 @@ TEST_F(SettingsSheet, DisplayAsksForTheBitLayoutOnlyWhenItDoesNotFit)
     EXPECT_FALSE(record().useInvertedLayoutIndexing);
 }
 
+// each page as the sheet opens on it with the stored settings, and the more-info window
+TEST_F(SettingsSheet, LayoutTable)
+{
+    const struct
+    {
+        unsigned page;
+        const char* table;
+    } cases[] = {
+        { VSgbOptionsDialog::kDisplayPage, QOR_TEST_DATA "/layouts/settings_display.txt" },
+        { VSgbOptionsDialog::kEditPage, QOR_TEST_DATA "/layouts/settings_edit.txt" },
+        { VSgbOptionsDialog::kCheckPage, QOR_TEST_DATA "/layouts/settings_check.txt" },
+        { VSgbOptionsDialog::kDefaultsPage, QOR_TEST_DATA "/layouts/settings_defaults.txt" },
+        { VSgbOptionsDialog::kLongNamesPage, QOR_TEST_DATA "/layouts/settings_long_names.txt" },
+        { VSgbOptionsDialog::kVersionPage, QOR_TEST_DATA "/layouts/settings_version.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto sheet = Open(c.page);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet, c.table));
+    }
+    VSgbInfoDialog info("Program: /opt/sigbase\r\nProfile: sigbase.ini", nullptr);
+    ASSERT_TRUE(info.CreateModeless());
+    info.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(info, QOR_TEST_DATA "/layouts/more_info.txt"));
+}
+
+// Stored settings other than the defaults: each page shows them, and OK without a change keeps
+// every one of them.
+TEST_F(SettingsSheet, OtherStoredSettingsAreShownAndKeptByOK)
+{
+    VSgbEditorSettings& r = record();
+    r.numberFormat = 1;
+    r.captionFormat = 1;
+    r.signalSorting = 1;
+    r.intAttribDisplayFormat = false;
+    r.hexAttribDisplayFormat = false;
+    r.motSigDisplayFormat = 3;
+    r.intelSigDisplayFormat = 1;
+    r.useInvertedLayoutIndexing = true;
+    r.compareMessages = 2;
+    r.layoutSettingSeparately = true;
+    r.country = 81;
+    r.archivePath = "archive";
+    r.userName = "ann";
+    r.workingFolder = "work";
+    r.displayAsterisk = false;
+    r.automaticMinMaxCalc = false;
+    r.automaticDlcAdaption = false;
+    r.noConfirmForObjectsDeletion = false;
+    r.noConfirmForCopyMoveObjects = false;
+    r.radioCopyMoveConfirm = false;
+    r.enableExtMultiplexing = false;
+    r.enableExtMultiplexingZOD = false;
+    r.ignoreNetworkNameForDBC = false;
+    r.checkSmallSignalsByteBorder = false;
+    r.checkLargeSignalsByteBorder = false;
+    r.checkMessageByteOrderMix = false;
+    r.signalByteorder = false;
+    r.signalValuetype = false;
+    r.msgType = false;
+    r.msgTypeDefaultValue = 2;
+    r.sigByteorderDefaultValue = 1;
+    r.sigValuetypeDefaultValue = 3;
+    r.environmentVariableLen = 20;
+    r.valueDescriptionLen = 21;
+    r.signalNameLen = 22;
+    r.messageNameLen = 23;
+    r.nodeNameLen = 24;
+    const VSgbEditorSettings stored = r;
+    const struct
+    {
+        unsigned page;
+        const char* table;
+    } cases[] = {
+        { VSgbOptionsDialog::kDisplayPage, QOR_TEST_DATA "/layouts/settings_display_stored.txt" },
+        { VSgbOptionsDialog::kEditPage, QOR_TEST_DATA "/layouts/settings_edit_stored.txt" },
+        { VSgbOptionsDialog::kDefaultsPage, QOR_TEST_DATA "/layouts/settings_defaults_stored.txt" },
+        { VSgbOptionsDialog::kLongNamesPage, QOR_TEST_DATA "/layouts/settings_long_names_stored.txt" },
+        { VSgbOptionsDialog::kVersionPage, QOR_TEST_DATA "/layouts/settings_version_stored.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto sheet = Open(c.page);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet, c.table));
+        sheet->PressOK();
+        EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
+        const VSgbEditorSettings& after = record();
+        const std::pair<const char*, int VSgbEditorSettings::*> ints[] = { { "numberFormat", &VSgbEditorSettings::numberFormat },
+            { "captionFormat", &VSgbEditorSettings::captionFormat }, { "signalSorting", &VSgbEditorSettings::signalSorting },
+            { "motSigDisplayFormat", &VSgbEditorSettings::motSigDisplayFormat },
+            { "intelSigDisplayFormat", &VSgbEditorSettings::intelSigDisplayFormat },
+            { "compareMessages", &VSgbEditorSettings::compareMessages }, { "country", &VSgbEditorSettings::country },
+            { "msgTypeDefaultValue", &VSgbEditorSettings::msgTypeDefaultValue },
+            { "sigByteorderDefaultValue", &VSgbEditorSettings::sigByteorderDefaultValue },
+            { "sigValuetypeDefaultValue", &VSgbEditorSettings::sigValuetypeDefaultValue },
+            { "environmentVariableLen", &VSgbEditorSettings::environmentVariableLen },
+            { "valueDescriptionLen", &VSgbEditorSettings::valueDescriptionLen },
+            { "signalNameLen", &VSgbEditorSettings::signalNameLen }, { "messageNameLen", &VSgbEditorSettings::messageNameLen },
+            { "nodeNameLen", &VSgbEditorSettings::nodeNameLen } };
+        for (const auto& [name, field] : ints)
+            EXPECT_EQ(after.*field, stored.*field) << name;
+        const std::pair<const char*, bool VSgbEditorSettings::*> flags[] = {
+            { "intAttribDisplayFormat", &VSgbEditorSettings::intAttribDisplayFormat },
+            { "hexAttribDisplayFormat", &VSgbEditorSettings::hexAttribDisplayFormat },
+            { "useInvertedLayoutIndexing", &VSgbEditorSettings::useInvertedLayoutIndexing },
+            { "layoutSettingSeparately", &VSgbEditorSettings::layoutSettingSeparately },
+            { "displayAsterisk", &VSgbEditorSettings::displayAsterisk },
+            { "automaticMinMaxCalc", &VSgbEditorSettings::automaticMinMaxCalc },
+            { "automaticDlcAdaption", &VSgbEditorSettings::automaticDlcAdaption },
+            { "noConfirmForObjectsDeletion", &VSgbEditorSettings::noConfirmForObjectsDeletion },
+            { "noConfirmForCopyMoveObjects", &VSgbEditorSettings::noConfirmForCopyMoveObjects },
+            { "radioCopyMoveConfirm", &VSgbEditorSettings::radioCopyMoveConfirm },
+            { "enableExtMultiplexing", &VSgbEditorSettings::enableExtMultiplexing },
+            { "enableExtMultiplexingZOD", &VSgbEditorSettings::enableExtMultiplexingZOD },
+            { "ignoreNetworkNameForDBC", &VSgbEditorSettings::ignoreNetworkNameForDBC },
+            { "checkSmallSignalsByteBorder", &VSgbEditorSettings::checkSmallSignalsByteBorder },
+            { "checkLargeSignalsByteBorder", &VSgbEditorSettings::checkLargeSignalsByteBorder },
+            { "checkMessageByteOrderMix", &VSgbEditorSettings::checkMessageByteOrderMix },
+            { "signalByteorder", &VSgbEditorSettings::signalByteorder },
+            { "signalValuetype", &VSgbEditorSettings::signalValuetype }, { "msgType", &VSgbEditorSettings::msgType } };
+        for (const auto& [name, field] : flags)
+            EXPECT_EQ(after.*field, stored.*field) << name;
+        EXPECT_EQ(after.archivePath, "archive");
+        EXPECT_EQ(after.userName, "ann");
+        EXPECT_EQ(after.workingFolder, "work");
+    }
+}
+
 TEST_F(SettingsSheet, DisplayLanguageAndComparisonWithAnOpenDatabase)
 {
     record().country = 44;
@@ -202,6 +331,39 @@ TEST_F(SettingsSheet, LongNameHintsAndTheProfileMaximum)
     EXPECT_TRUE(sheet->PressApply());
     EXPECT_EQ(record().signalNameLen, 40);
     EXPECT_EQ(record().messageNameLen, 129);
+}
+
+// With a database open that has no extended multiplexing, the box of its kind carries the hint;
+// otherwise both boxes keep their short labels.
+TEST_F(SettingsSheet, TheExtendedMultiplexingBoxOfTheOpenDatabasesKindCarriesTheHint)
+{
+    const struct
+    {
+        const char* name;
+        bool open, dbc, hasExt;
+        bool dbcHint, zodHint;
+    } cases[] = {
+        { "no database", false, true, false, false, false },
+        { "a DBC file without it", true, true, false, true, false },
+        { "a ZOD database without it", true, false, false, false, true },
+        { "a DBC file with it", true, true, true, false, false },
+        { "a ZOD database with it", true, false, true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VOptionsContext context;
+        context.documentOpen = c.open;
+        context.firstIsDbc = c.dbc;
+        context.firstHasExtMultiplexing = c.hasExt;
+        auto sheet = Open(VSgbOptionsDialog::kEditPage, context);
+        wxWindow* page = sheet->EditPage().GetSafeWnd();
+        const wxString dbc = page->FindWindow(ToToolkitId(VSgbEtcOptionsDialog::kExtMuxDbc))->GetLabel();
+        const wxString zod = page->FindWindow(ToToolkitId(VSgbEtcOptionsDialog::kExtMuxZod))->GetLabel();
+        EXPECT_EQ(dbc == "Enable in DBC databases", !c.dbcHint) << dbc;
+        EXPECT_EQ(dbc.Contains("Hint: Also activate the network attribute 'MultiplexExtEnabled'!"), c.dbcHint);
+        EXPECT_EQ(zod == "Enable in ZOD databases", !c.zodHint) << zod;
+        EXPECT_EQ(zod.Contains("(Hint: Opened ZOD database doesn't support extended multiplexing)"), c.zodHint);
+    }
 }
 
 TEST_F(SettingsSheet, EditExtendedMultiplexingQuestion)
@@ -428,6 +590,18 @@ TEST_F(TemplateDialog, DbcFirstAndThePathJoinedWithSlash)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetTemplatePath(), folder + "/ProgTemplate.dbc");
     EXPECT_EQ(dialog.GetFormat(), VTemplateListDialog::kDbc);
+}
+
+// the format choice, the DBC templates with the first one selected, and the buttons
+TEST_F(TemplateDialog, LayoutTable)
+{
+    wxt::DialogAnswerer answerer("template_layout", [&](wxDialog* dialog) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/template_dialog.txt"));
+        wxt::clickButton(dialog, wxID_CANCEL);
+    });
+    VTemplateListDialog dialog(folder, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(TemplateDialog, OkWithoutARowWarnsStaysAndKeepsTheFormat)

@@ -12,6 +12,7 @@
 #include "editor/shell/settings.h"
 #include "editor/viewdata/attr_def_views.h"
 
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -271,6 +272,34 @@ TEST_F(AttrDefSheetTest, EachValueTypeShowsItsDefaultFieldAndItsRangeOrValues)
     EXPECT_EQ(definition("Cycle").GetValueType(), AttrValueType_Integer) << "cancelled";
 }
 
+// the definition page of an integer definition, the same page switched to an enumeration, and
+// the comment page
+TEST_F(AttrDefSheetTest, LayoutTable)
+{
+    struct Case
+    {
+        unsigned page;
+        const char* valueType; ///< chosen before the table, none: as opened
+        const char* table;
+    };
+    const Case cases[] = { { 0, nullptr, QOR_TEST_DATA "/layouts/attr_def_sheet.txt" },
+        { 0, "Enumeration", QOR_TEST_DATA "/layouts/attr_def_sheet_enumeration.txt" },
+        { 1, nullptr, QOR_TEST_DATA "/layouts/attr_def_sheet_comment.txt" } };
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, c.page, nullptr);
+        DialogAnswerer answerer("attr-def-layout", [&](wxDialog* shown) {
+            if (c.valueType)
+                chooseValueType(sheet, c.valueType);
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, c.table));
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 TEST_F(AttrDefSheetTest, AnEnumerationWithoutValuesAsksTwiceAndOKSavesIt)
 {
     VSgbViewAttrDef delay(definition("Delay"), *document, 30);
@@ -387,6 +416,26 @@ BA_DEF_DEF_ "Mode" "Auto";
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(chosen, c.chosen);
     }
+}
+
+// With integer attributes always shown in decimal, choosing another value type and Integer again
+// keeps the default the user sees. (Program fault: 100 comes back as 256, then 598.)
+TEST_F(AttrDefSheetTest, DISABLED_ChoosingAnotherValueTypeAndBackKeepsTheIntegerDefault)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    std::vector<std::string> shown;
+    DialogAnswerer answerer("attr-def-value-type-back", [&](wxDialog* dialog) {
+        shown.push_back(box(sheet, VSgbAttrDefDialog::kDefaultInt)->GetValue().utf8_string());
+        for (const char* type : { "Enumeration", "Integer", "Hex", "Integer" }) {
+            chooseValueType(sheet, type);
+            if (std::string(type) == "Integer")
+                shown.push_back(box(sheet, VSgbAttrDefDialog::kDefaultInt)->GetValue().utf8_string());
+        }
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(shown, (std::vector<std::string> { "100", "100", "100" }));
 }
 
 } // namespace

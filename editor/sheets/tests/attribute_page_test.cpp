@@ -13,11 +13,14 @@
 #include "editor/viewdata/message_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/uiaction.h>
 
 namespace editor {
@@ -339,6 +342,76 @@ TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
             EXPECT_EQ(compareGolden(image, "attribute_page_categories.png", 8), "");
         },
         false, "attribute-page-golden");
+}
+
+// A second click on a value opens its editor: an edit box holding the value, the values of an
+// enumeration in a choice; the name column opens nothing, and after a refused value the next click
+// is taken for the refusal's and opens nothing either.
+TEST_F(AttributePageTest, ASecondClickOnAValueOpensItsEditorAndAfterARefusalTheNextOneDoesNot)
+{
+    run({},
+        [&](VSgbUserAttributeListDialog& page) {
+            CGridListCtrlEx& grid = *page.Grid();
+            // a click in another column than the last one only moves there; the next one asks for an edit
+            const auto click = [&](const char* name, int column) {
+                const int row = page.RowOf(name);
+                page.Select(row);
+                grid.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+                grid.HandleCellClick(row, column);
+            };
+            const auto clickTwice = [&](const char* name, int column) {
+                click(name, column);
+                click(name, column);
+            };
+            const auto choice = [&]() -> wxComboBox* {
+                for (wxWindow* child : grid.GetChildren())
+                    if (auto* box = dynamic_cast<wxComboBox*>(child); box && box->IsShown())
+                        return box;
+                for (wxWindow* child : grid.viewport()->GetChildren())
+                    if (auto* box = dynamic_cast<wxComboBox*>(child); box && box->IsShown())
+                        return box;
+                return nullptr;
+            };
+            clickTwice("GenMsgCycle", 0);
+            EXPECT_EQ(grid.GetInPlaceEdit(), nullptr) << "the name column";
+            clickTwice("GenMsgCycle", 1);
+            ASSERT_NE(grid.GetInPlaceEdit(), nullptr);
+            EXPECT_EQ(grid.GetInPlaceEdit()->GetValue().utf8_string(), "20");
+            grid.EndListLabelEdit();
+            EXPECT_EQ(choice(), nullptr);
+
+            ui.clear();
+            EXPECT_FALSE(page.CommitValue(page.RowOf("Delay"), "5000"));
+            EXPECT_FALSE(ui.boxes().empty());
+            click("Delay", 1);
+            EXPECT_EQ(grid.GetInPlaceEdit(), nullptr) << "taken for the refusal";
+            click("Delay", 1);
+            ASSERT_NE(grid.GetInPlaceEdit(), nullptr);
+            EXPECT_EQ(grid.GetInPlaceEdit()->GetValue().utf8_string(), "0");
+            grid.EndListLabelEdit();
+
+            clickTwice("GenMsgSendType", 1);
+            EXPECT_EQ(grid.GetInPlaceEdit(), nullptr);
+            wxComboBox* values = choice();
+            ASSERT_NE(values, nullptr);
+            EXPECT_EQ(values->GetCount(), 2u);
+            EXPECT_EQ(values->GetString(1), "spontaneous");
+            EXPECT_EQ(values->GetValue(), "cyclic");
+        },
+        false, "attribute-page-clicks");
+}
+
+// the rows of one open category and the rest, a selected row's definition and the buttons
+TEST_F(AttributePageTest, LayoutTable)
+{
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
+    run({ { "Generic", { "Gen*" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            page.Select(page.RowOf("GenMsgCycle"));
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(
+                *wxGetTopLevelParent(page.GetSafeWnd()), QOR_TEST_DATA "/layouts/attribute_page.txt"));
+        },
+        false, "attribute-page-layout");
 }
 
 TEST_F(AttributePageTest, TheBoxADoubleClickAndTheNumberPadOpenAndCloseACategory)

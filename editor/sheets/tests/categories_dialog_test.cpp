@@ -5,8 +5,11 @@
 #include "editor/userinfo/user_infos.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,26 @@ TEST_F(CategoriesDialogTest, WithoutCategoriesOnlyTheLastRowIsListed)
         EXPECT_EQ(dialog.StateOf(1), -1);
         dialog.ClickCheckBox(1);
         EXPECT_EQ(dialog.StateOf(1), -1);
+    });
+}
+
+// the list of rows with their boxes and the buttons as the dialog opens
+TEST_F(CategoriesDialogTest, LayoutTable)
+{
+    messages().HideAttributeColumn(11, true);
+    const VSgbAttrCategories categories = { { "Cycle", { "GenMsgCycle" } }, { "Generic", { "Gen*" } },
+        { "Type", { "GenMsgType" } } };
+    run(categories, [](VSgbAttrCategoriesDialog& dialog) {
+        ASSERT_EQ(dialog.RowCount(), 4);
+        // hidden, mixed, shown and the rest
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/categories_dialog.txt"));
+        auto* list = dynamic_cast<CGridListCtrlEx*>(dialog.FindWindow(VSgbAttrCategoriesDialog::kList));
+        ASSERT_NE(list, nullptr);
+        list->Refresh();
+        list->Update();
+        const wxImage image = list->bufferImage().ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(compareGolden(image, "categories_dialog_boxes.png", 8), "");
     });
 }
 

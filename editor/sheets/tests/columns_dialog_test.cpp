@@ -5,9 +5,12 @@
 #include "editor/userinfo/column_manager.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
 
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,24 @@ TEST_F(ColumnsDialogTest, CancelLeavesTheManagerAlone)
         },
         wxID_CANCEL);
     EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 2, 4, 5 }));
+}
+
+// the list of rows with their boxes and the buttons as the dialog opens
+TEST_F(ColumnsDialogTest, LayoutTable)
+{
+    hideFourForGood(false);
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/columns_dialog.txt"));
+            // the boxes as drawn: column 0 grey, the shown ones ticked, the hidden ones empty
+            CGridListCtrlEx* list = dialog.List();
+            list->Refresh();
+            list->Update();
+            const wxImage image = list->bufferImage().ConvertToImage();
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(compareGolden(image, "columns_dialog_boxes.png", 8), "");
+        },
+        wxID_CANCEL);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "editor/viewdata/message_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -159,6 +161,19 @@ TEST_F(CommonAttributesTest, TheListAndButtonsKeepOneMarginToTheEdges)
     EXPECT_EQ(ok.y, help.y);
 }
 
+// the attribute rows of two messages with their values, and the buttons
+TEST_F(CommonAttributesTest, LayoutTable)
+{
+    open(false);
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    DialogAnswerer answerer("common-attributes-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/common_attributes_dialog.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
+}
+
 TEST_F(CommonAttributesTest, OkStoresTheCheckedValueOnEverySelectedRow)
 {
     InstallGridMakers();
@@ -223,6 +238,28 @@ TEST(RelationDefinitionPage, TwoEndsShownDisabledTheThirdRowHidden)
         clickButton(shown, wxID_OK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+// the page of a relation between three ends: every row shown, each label by its value
+TEST(RelationDefinitionPage, LayoutTable)
+{
+    struct ThreeEnds : public VSgbObjectSheet
+    {
+        ThreeEnds()
+            : VSgbObjectSheet("Signal - Message - Network", nullptr, 0)
+        {
+            AddPage(&page);
+        }
+        VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+        VSgbRelationDefinitionDialog page { "Signal:", "Message:", "Network:", "Speed", "M1", "Body", true, true,
+            true };
+    } sheet;
+    DialogAnswerer answerer("relation-definition-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/relation_definition_page.txt"));
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "editor/viewdata/value_table_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -199,6 +201,28 @@ TEST_F(ValueTableSheetTest, ACommentPageIsEditableOnlyWhereTheObjectMayChange)
         EXPECT_EQ(page.GetText(), gear->GetComment());
         gear.reset();
         document.reset();
+    }
+}
+
+// the definition page with the usage text and the descriptions page with its two rows
+TEST_F(ValueTableSheetTest, LayoutTable)
+{
+    const struct
+    {
+        unsigned page;
+        const char* table;
+    } cases[] = { { 0, QOR_TEST_DATA "/layouts/value_table_sheet.txt" },
+        { 1, QOR_TEST_DATA "/layouts/value_table_descriptions.txt" } };
+    auto gear = view("Gear");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, c.page, nullptr);
+        DialogAnswerer answerer("value-table-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, c.table));
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -214,6 +216,16 @@ TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
     VSgbExplorerWindow& second = OpenExplorer();
     EXPECT_EQ(second.Splitter().GetSashPosition(), 260);
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-window");
+}
+
+// the tree, the messages branch's list and the caption below them as the user sees them
+TEST_F(ExplorerWindowTest, LayoutTable)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbTreeItem messages = window.Tree().BranchItem(VSgbExplBranch::Messages);
+    ASSERT_NE(messages, nullptr);
+    window.TreeView().Select(messages);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frames.back(), QOR_TEST_DATA "/layouts/explorer_window.txt"));
 }
 
 TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPlace)
