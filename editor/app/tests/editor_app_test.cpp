@@ -44,6 +44,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "editor/netsheets/network_selection_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -1560,6 +1561,19 @@ TEST_F(EditorAppTest, AboutWindowAndItsReport)
     ASSERT_GE(answerer.count(), 1);
     ASSERT_EQ(infoTexts.size(), 1u);
     EXPECT_NE(infoTexts[0].find("Sigbase.exe: \n    " + programPath), std::string::npos);
+}
+
+// The More Info dialog with a fixed report: its field, lines and button as a person sees them.
+TEST(AboutInfoDialog, LayoutTable)
+{
+    int shown = 0;
+    DialogAnswerer answerer("about-info-layout", [&](wxDialog* dialog) {
+        ++shown;
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/about_info_dialog.txt"));
+        dialog->EndModal(wxID_OK);
+    });
+    ShowInfoDialog(nullptr, "Sigbase.exe: \r\n    /opt/sigbase/bin/Sigbase.exe\r\n\r\nDBC Provider: \r\n    none\r\n");
+    EXPECT_EQ(shown, 1);
 }
 
 // The first start, with nothing stored, opens the main window whole on the screen, centred.

@@ -21,8 +21,10 @@
 #include "editor/data/keys.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/tests/test_provider.h"
+#include "editor/tests/list_box_layout_words.h"
 #include "editor/viewdata/network_views.h"
 
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -476,6 +478,20 @@ TEST_F(NetworkSelectionTest, TheControlsStandInAColumnAndTheButtonsInARow)
         const wxSize client = shown->GetClientSize();
         EXPECT_LE(help.GetRight(), client.x);
         EXPECT_LE(help.GetBottom(), client.y);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(NetworkSelectionTest, LayoutTable)
+{
+    OpenBody("BU_: N1\n", "selection_table.dbc");
+    VNetworkAd& b = add("Body", 9111);
+    VNetworkAd& a = add("Chassis", 9112);
+    VSgbNetworkSelectionDialog dialog;
+    dialog.SetNetworks({ &b, &a });
+    DialogAnswerer answerer("network-selection-table", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/network_selection_dialog.txt"));
         clickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
