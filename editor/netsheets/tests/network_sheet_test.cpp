@@ -22,9 +22,11 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/tests/test_provider.h"
 #include "editor/tests/list_box_layout_words.h"
+#include "editor/tests/page_layout_tables.h"
 #include "editor/viewdata/network_views.h"
 
 #include "testing/layout_table.h"
+#include "mfc/tests/list_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -91,6 +93,20 @@ protected:
         return RunObjectSheet(sheet);
     }
 };
+
+// Every page of the network's sheet as a person sees it, one table per page.
+TEST_F(NetworkSheetTest, LayoutTablesOfEveryPage)
+{
+    OpenBody(networkBody("CAN", ""), "network_layout.dbc");
+    VSgbViewNetwork view(network(), *document, 30);
+    VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+    DialogAnswerer answerer("network-sheet-layout", [&](wxDialog* shown) {
+        testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", "network_sheet");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
+}
 
 TEST_F(NetworkSheetTest, CanToCanFdCreatesTheFrameFormatAndOneUndoTakesItAllBack)
 {
