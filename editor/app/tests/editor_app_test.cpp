@@ -1229,6 +1229,13 @@ TEST_F(EditorAppTest, CompareToOpensTheDifferenceListOfBothDatabases)
     unknown.SetEventObject(frame);
     frame->ProcessWindowEvent(unknown);
     EXPECT_FALSE(unknown.GetSetEnabled());
+    // A menu command that is not the list's reaches the program through the frame.
+    int abouts = 0;
+    app->showAbout = [&](VSgbEditorApp&) { ++abouts; };
+    wxCommandEvent about(wxEVT_MENU, ToToolkitId(57664));
+    about.SetEventObject(frame);
+    frame->ProcessWindowEvent(about);
+    EXPECT_EQ(abouts, 1);
 }
 
 // The document's comparison and the comparison of two objects open frames of their own.
