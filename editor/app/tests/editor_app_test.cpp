@@ -44,6 +44,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "editor/netsheets/network_selection_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -1228,6 +1229,13 @@ TEST_F(EditorAppTest, CompareToOpensTheDifferenceListOfBothDatabases)
     unknown.SetEventObject(frame);
     frame->ProcessWindowEvent(unknown);
     EXPECT_FALSE(unknown.GetSetEnabled());
+    // A menu command that is not the list's reaches the program through the frame.
+    int abouts = 0;
+    app->showAbout = [&](VSgbEditorApp&) { ++abouts; };
+    wxCommandEvent about(wxEVT_MENU, ToToolkitId(57664));
+    about.SetEventObject(frame);
+    frame->ProcessWindowEvent(about);
+    EXPECT_EQ(abouts, 1);
 }
 
 // The document's comparison and the comparison of two objects open frames of their own.
@@ -1560,6 +1568,19 @@ TEST_F(EditorAppTest, AboutWindowAndItsReport)
     ASSERT_GE(answerer.count(), 1);
     ASSERT_EQ(infoTexts.size(), 1u);
     EXPECT_NE(infoTexts[0].find("Sigbase.exe: \n    " + programPath), std::string::npos);
+}
+
+// The More Info dialog with a fixed report: its field, lines and button as a person sees them.
+TEST(AboutInfoDialog, LayoutTable)
+{
+    int shown = 0;
+    DialogAnswerer answerer("about-info-layout", [&](wxDialog* dialog) {
+        ++shown;
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/about_info_dialog.txt"));
+        dialog->EndModal(wxID_OK);
+    });
+    ShowInfoDialog(nullptr, "Sigbase.exe: \r\n    /opt/sigbase/bin/Sigbase.exe\r\n\r\nDBC Provider: \r\n    none\r\n");
+    EXPECT_EQ(shown, 1);
 }
 
 // The first start, with nothing stored, opens the main window whole on the screen, centred.

@@ -12,6 +12,7 @@
 #include "editor/viewdata/message_views.h"
 
 #include "platform/registry/registry.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -129,6 +130,32 @@ TEST_F(ConfirmDialogsTest, TheCopyMoveChoiceIsStoredAtTheClickAlsoOnCancel)
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(IsCopyChosen(), c.copyChosen);
         EXPECT_EQ(IsCopyMoveConfirmSuppressed(), c.tick);
+    }
+}
+
+TEST_F(ConfirmDialogsTest, LayoutTables)
+{
+    SetDeleteConfirmSuppressed(false);
+    SetCopyMoveConfirmSuppressed(false);
+    SetCopyMoveChoice(true);
+    {
+        DialogAnswerer answerer("delete-confirm-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/delete_confirm_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(VSgbDelConfirmDialog("Value table 'Gear' is being used. Delete it anyway?").DoModal(), IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    {
+        DialogAnswerer answerer("copy-move-confirm-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(
+                qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/copy_move_confirm_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(VSgbCopyMoveConfirmDialog("The signal 'A' is transmitted on message 'M1' at the moment.", nullptr)
+                      .DoModal(),
+            IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 

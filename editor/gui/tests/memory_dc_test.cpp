@@ -74,4 +74,18 @@ TEST(MemoryDC, FailedBitmapsHalveTheAreaAndNinetyNineFailuresGiveFalse)
     editor::VMemoryDC::SetBitmapFailureHook(nullptr);
 }
 
+// An area without width or height gets no bitmap however often it is tried.
+TEST(MemoryDC, AnAreaWithoutWidthOrHeightGivesFalse)
+{
+    wxBitmap target(64, 64, 24);
+    wxMemoryDC targetDc(target);
+    for (const wxRect& area : { wxRect(10, 5, 0, 40), wxRect(10, 5, -8, 40), wxRect(10, 5, 40, 0), wxRect(10, 5, 40, -8) }) {
+        SCOPED_TRACE(std::to_string(area.width) + "x" + std::to_string(area.height));
+        editor::VMemoryDC buffer;
+        EXPECT_FALSE(buffer.CreateForRect(targetDc, area));
+        EXPECT_TRUE(buffer.IsBufferCreated());
+        buffer.FillBackground();
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/errorinfo.h"
 #include "platform/oledb/rowset_interfaces.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -173,6 +174,20 @@ TEST(OleDbErrorsDialog, WithoutAnObjectTheMessageLineAndNoHelp)
     EXPECT_EQ(guidText, "");
     EXPECT_FALSE(helpEnabled);
     EXPECT_EQ(helpCalls, 0);
+}
+
+// every control's place, size and words with one provider's record shown
+TEST(OleDbErrorsDialog, LayoutTable)
+{
+    const ComPtr<IUnknown> caller(makeObject<SupportingCaller, ISupportErrorInfo>().get());
+    DialogAnswerer answerer("oledb-errors-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/oledb_errors_dialog.txt"));
+        clickButton(shown, wxID_OK);
+    });
+    SetErrorInfo(0, makeObject<HelpfulError, IErrorInfo>().get());
+    editor::ShowOLEDBErrors(caller.get(), platform::oledb::IRowsetChange::iid);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

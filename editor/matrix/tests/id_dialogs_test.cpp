@@ -7,6 +7,7 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -182,6 +183,34 @@ TEST(J1939MsgDlg, TypedAddressesSelectTheirEntries)
     priority->OnFocusLeft();
     EXPECT_NE(priority->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(priority->GetValue(), "5");
+}
+
+// Both identifier dialogs as they open over a message: fields, choices and buttons.
+TEST(IdDialogs, LayoutTables)
+{
+    platform::ui::ScriptedUi ui;
+    {
+        VJ1939MsgDlg dialog(true, nullptr, nullptr);
+        dialog.SetIds(0x18EF2080, 0x18EF2080);
+        dialog.SetMessageName("PropA");
+        DialogAnswerer answerer("j1939-message-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/j1939_message_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    {
+        VJ1587MsgDlg dialog(false, nullptr, true, nullptr);
+        dialog.SetIds(0x0100012C, 0x0100012C);
+        DialogAnswerer answerer("j1587-message-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/j1587_message_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    EXPECT_TRUE(ui.boxes().empty());
 }
 
 TEST(J1587MsgDlg, PidPageAndProprietaryIdentifier)

@@ -9,6 +9,8 @@
 #include "editor/adapters/env_var_ad.h"
 #include "editor/gui/editor_lists.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -143,6 +145,27 @@ TEST_F(GatewayDialogTest, CancelWritesNothingButKeepsTheChoicesAndWidths)
     EXPECT_EQ(GatewayDialogWidths().source.front(), 140);
     VGatewaySignalModel again(*document, *car, nullptr, true);
     EXPECT_EQ(again.SourceNetwork(), gw);
+}
+
+// The dialog as it opens over the gateway's vehicle: choices, the three lists and their columns.
+TEST_F(GatewayDialogTest, LayoutTable)
+{
+    GatewayDialogWidths() = {};
+    ForgetGatewayChoices();
+    OpenCar(true, "gwd_layout.dbc");
+    DialogAnswerer answerer("gateway-dialog-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/gateway_dialog.txt"));
+        // the other source network fills the source list and greys the destinations already reached
+        auto* dialog = dynamic_cast<VSgbGatewaySignalDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        auto* source = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGatewaySignalDialog::kSourceNetwork));
+        dialog->ChooseIn(VSgbGatewaySignalDialog::kSourceNetwork, source->FindString("gwd_layout"));
+        dialog->SelectRows(VSgbGatewaySignalDialog::kSourceList, { rowNamed(dialog->SourceList(), "S") });
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/gateway_dialog_source.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(EditGatewaySignals(*document, *car), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

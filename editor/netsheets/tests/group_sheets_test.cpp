@@ -5,6 +5,7 @@
 
 #include "editor/netsheets/multiplexing_apply.h"
 #include "editor/netsheets/tests/undo_probe.h"
+#include "editor/tests/page_layout_tables.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "editor/adapters/group_ad.h"
@@ -14,6 +15,7 @@
 #include "editor/data/database.h"
 #include "editor/viewdata/signal_group_views.h"
 
+#include "mfc/tests/list_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <wx/choice.h>
@@ -89,6 +91,19 @@ TEST_F(GroupSheetsTest, ThePlacementCaptionNamesTheGroupsKind)
         ASSERT_NO_FATAL_FAILURE(setKind(group, c.kind));
         EXPECT_EQ(GroupPlacementCaption(group), c.caption);
     }
+}
+
+// Every page of the placed group's sheet as a person sees it, one table per page.
+TEST_F(GroupSheetsTest, LayoutTablesOfEveryPage)
+{
+    VSgbViewMessageSignalGroup view(placement(), *document, 30);
+    VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("group-sheet-layout", [&](wxDialog* shown) {
+        testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", "group_sheet");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)

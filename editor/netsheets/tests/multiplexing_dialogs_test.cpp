@@ -19,6 +19,8 @@
 #include "editor/selection/data_select_dialog.h"
 #include "editor/shell/settings.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <wx/textctrl.h>
@@ -347,6 +349,42 @@ TEST_F(MultiplexingDialogsTest, TheSimpleDialogReadsOneValue)
         EXPECT_EQ(rowText("A"), "<none>"); // every row of the edited signals goes
         EXPECT_EQ(rowText("B"), "<none>");
         EXPECT_TRUE(signal("Mux")->IsMultiplexor());
+    }
+}
+
+// The extended dialog over two multiplexed signals, its value description choice for Sel, and the
+// simple dialog of a standard multiplexed message, each as a person sees it.
+TEST_F(MultiplexingDialogsTest, LayoutTables)
+{
+    {
+        OpenBody(kExtended, "mux_layout.dbc");
+        int tables = 0;
+        DialogAnswerer answerer("multiplexing-layout", [&](wxDialog* shown) {
+            ++tables;
+            if (dynamic_cast<VSelectValueDescriptionDlg*>(shown)) {
+                EXPECT_TRUE(qor::testing::matchesLayoutTable(
+                    *shown, QOR_TEST_DATA "/layouts/value_description_dialog.txt"));
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/multiplexing_dialog.txt"));
+            text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Sel");
+            text(shown, VMultiplexingDialog::kValues)->ChangeValue("5");
+            dynamic_cast<VMultiplexingDialog*>(shown)->OnAddValueDescriptions();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunMultiplexingDialog(*document, message(), { signal("A"), signal("B") }), IDCANCEL);
+        EXPECT_EQ(tables, 2);
+    }
+    {
+        OpenBody(kStandard, "mux_simple_layout.dbc");
+        DialogAnswerer answerer("simple-multiplexing-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(
+                qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/simple_multiplexing_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunMultiplexingDialog(*document, message(), { signal("A"), signal("B") }), IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 

@@ -21,8 +21,12 @@
 #include "editor/data/keys.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/tests/test_provider.h"
+#include "editor/tests/list_box_layout_words.h"
+#include "editor/tests/page_layout_tables.h"
 #include "editor/viewdata/network_views.h"
 
+#include "testing/layout_table.h"
+#include "mfc/tests/list_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -89,6 +93,20 @@ protected:
         return RunObjectSheet(sheet);
     }
 };
+
+// Every page of the network's sheet as a person sees it, one table per page.
+TEST_F(NetworkSheetTest, LayoutTablesOfEveryPage)
+{
+    OpenBody(networkBody("CAN", ""), "network_layout.dbc");
+    VSgbViewNetwork view(network(), *document, 30);
+    VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+    DialogAnswerer answerer("network-sheet-layout", [&](wxDialog* shown) {
+        testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", "network_sheet");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
+}
 
 TEST_F(NetworkSheetTest, CanToCanFdCreatesTheFrameFormatAndOneUndoTakesItAllBack)
 {
@@ -476,6 +494,20 @@ TEST_F(NetworkSelectionTest, TheControlsStandInAColumnAndTheButtonsInARow)
         const wxSize client = shown->GetClientSize();
         EXPECT_LE(help.GetRight(), client.x);
         EXPECT_LE(help.GetBottom(), client.y);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(NetworkSelectionTest, LayoutTable)
+{
+    OpenBody("BU_: N1\n", "selection_table.dbc");
+    VNetworkAd& b = add("Body", 9111);
+    VNetworkAd& a = add("Chassis", 9112);
+    VSgbNetworkSelectionDialog dialog;
+    dialog.SetNetworks({ &b, &a });
+    DialogAnswerer answerer("network-selection-table", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/network_selection_dialog.txt"));
         clickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

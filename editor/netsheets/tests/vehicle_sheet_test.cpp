@@ -5,6 +5,7 @@
 
 #include "editor/netsheets/tests/chooser_answer.h"
 #include "editor/netsheets/tests/gateway_fixture.h"
+#include "editor/tests/page_layout_tables.h"
 #include "editor/netsheets/tests/page_index.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/sheets/tests/sheet_test_support.h"
@@ -15,6 +16,7 @@
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
+#include "mfc/tests/list_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -55,6 +57,19 @@ protected:
     }
     VVehicleAd* truck = nullptr;
 };
+
+// Every page of the vehicle's sheet as a person sees it, one table per page.
+TEST_F(VehicleSheetTest, LayoutTablesOfEveryPage)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    VSgbVehicleSheet sheet(view, "Vehicle 'Car'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("vehicle-sheet-layout", [&](wxDialog* shown) {
+        testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", "vehicle_sheet");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
+}
 
 TEST_F(VehicleSheetTest, NamesOfOtherVehiclesAreRefusedLongOnesAskedAndTheOwnAccepted)
 {

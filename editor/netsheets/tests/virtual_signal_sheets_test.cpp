@@ -5,6 +5,7 @@
 
 #include "editor/netsheets/tests/page_index.h"
 #include "editor/netsheets/tests/undo_probe.h"
+#include "editor/tests/page_layout_tables.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/nodesheets/definition_pages.h"
 #include "editor/sheets/tests/sheet_test_support.h"
@@ -23,6 +24,7 @@
 #include "editor/viewdata/virt_signal_views.h"
 
 #include "platform/ui/ui.h"
+#include "mfc/tests/list_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <wx/choice.h>
@@ -65,6 +67,19 @@ protected:
     }
     VVirtMessageSignalAd* virt = nullptr;
 };
+
+// Every page of the packet part's sheet as a person sees it, one table per page.
+TEST_F(VirtualSignalSheetsTest, LayoutTablesOfEveryPage)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("virtual-signal-sheet-layout", [&](wxDialog* shown) {
+        testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", "virtual_signal_sheet");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
+}
 
 TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkIsAlwaysAStep)
 {

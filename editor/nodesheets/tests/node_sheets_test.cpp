@@ -31,8 +31,10 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/virt_signal_views.h"
+#include "editor/tests/page_layout_tables.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -687,6 +689,27 @@ TEST_F(NodeSheetsTest, ViewOnAListRowShowsTheObjectsSheetReadOnlyAndChangesNothi
 
 // The definition pages of a node and of a variable: the fields stand in one column, the long fields
 // of one width and the short ones of another, and every label in a column of its own to their left.
+// Every page of the node's, the variable's and the control unit's sheets as a person sees it, one
+// table per page.
+TEST_F(NodeSheetsTest, LayoutTablesOfEveryPage)
+{
+    OpenWithTables("nodes_layout.dbc");
+    const auto pages = [](CPropertySheet& sheet, wxDialog*, const std::string& name) {
+        testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", name);
+    };
+    VSgbViewNode node(Node("N1"), *document, 30);
+    VSgbNodeSheet nodeSheet(node, "Node 'N1'", nullptr, 0, nullptr);
+    Run(nodeSheet, "node-sheet-layout", [&](wxDialog* shown) { pages(nodeSheet, shown, "node_sheet"); }, wxID_CANCEL);
+    VSgbViewEnvVar variable(Var("EnvFloat"), *document, 30);
+    VSgbEnvVarSheet variableSheet(variable, "Env. Variable 'EnvFloat'", nullptr, 0, nullptr);
+    Run(variableSheet, "env-var-sheet-layout", [&](wxDialog* shown) { pages(variableSheet, shown, "env_var_sheet"); },
+        wxID_CANCEL);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    VSgbControlUnitSheet unitSheet(unit, "ECU 'N1'", nullptr, 0, nullptr);
+    Run(unitSheet, "control-unit-sheet-layout", [&](wxDialog* shown) { pages(unitSheet, shown, "control_unit_sheet"); },
+        wxID_CANCEL);
+}
+
 TEST_F(NodeSheetsTest, DefinitionPagesLineUpTheirFieldsAndLabels)
 {
     OpenWithTables();

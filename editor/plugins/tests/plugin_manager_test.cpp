@@ -175,6 +175,18 @@ TEST_F(PlugInHost, EmptyOrMissingFolderGivesNothing)
     }
 }
 
+// A refused plug-in that gives no end to its path and version is named by the first 259 bytes of each.
+TEST_F(PlugInHost, ModuleParametersWithoutAnEndAreCutToTheirBuffers)
+{
+    folder.Add(TEST_PLUGIN_UNENDED, "unended.so");
+    VSgbPlugInManager manager;
+    manager.Init(folder.Root());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Wrong version of PlugIn DLL found.\n\tVersion:  " + std::string(259, 'v')
+            + "\n\tDLL path: " + std::string(259, 'p') + "\n\n DLL not loaded!");
+    EXPECT_EQ(manager.GetPlugInInfoText(), "");
+}
+
 TEST_F(PlugInHost, LoadsOnlyWhatFits)
 {
     folder.Add(TEST_PLUGIN_ALPHA, "alpha.so");

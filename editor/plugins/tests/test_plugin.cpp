@@ -1,6 +1,7 @@
 // The test suite's plug-ins, one source built as several libraries (TEST_PLUGIN_KIND): 1 and 2 are COM
 // plug-ins, 3 a feature library, 4 refuses the host's version, 5 has no module parameters, 6 a COM
-// plug-in whose object cannot be created, 7 one whose class object call succeeds without an object.
+// plug-in whose object cannot be created, 7 one whose class object call succeeds without an object, 8 one
+// that fills the module parameters' buffers to their last byte and refuses the host.
 #include "editor/globals/mapping_tx_type.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_interfaces.h"
@@ -283,7 +284,15 @@ private:
 #pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
 #endif
 
-#if TEST_PLUGIN_KIND != 5
+#if TEST_PLUGIN_KIND == 8
+PLUGIN_EXPORT bool SigbasePlugInGetModuleParameters(
+    char* modulePath, int modulePathSize, char* versionText, int versionTextSize, int)
+{
+    std::memset(modulePath, 'p', static_cast<std::size_t>(modulePathSize));
+    std::memset(versionText, 'v', static_cast<std::size_t>(versionTextSize));
+    return false;
+}
+#elif TEST_PLUGIN_KIND != 5
 PLUGIN_EXPORT bool SigbasePlugInGetModuleParameters(
     char* modulePath, int modulePathSize, char* versionText, int versionTextSize, int hostVersion)
 {

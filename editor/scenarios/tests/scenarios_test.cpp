@@ -133,6 +133,7 @@ TEST_F(ScenariosTest, AScenarioIsAMessageAttributeDefinition)
     EXPECT_EQ(loaded[0].GetComment(), "Rush hour");
     EXPECT_EQ(loaded[0].GetCycleTime(fast), 20);
     EXPECT_FALSE(loaded[0].IsActive(slow));
+    EXPECT_TRUE(loaded[0].IsActive(fast)); // an entry of its own with a cycle time
     EXPECT_EQ(FindScenarioManager(loaded, "Peak"), &loaded[0]);
     EXPECT_EQ(FindScenarioManager(loaded, "peak"), nullptr);
 }

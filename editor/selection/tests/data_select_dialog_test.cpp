@@ -12,6 +12,8 @@
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/view_factory.h"
 
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -233,6 +235,37 @@ TEST_F(DataSelectDialogTest, SignalsPlacedInMessagesShowTheirSignalNameBeforeAnd
     filter(dialog, "sp");
     EXPECT_EQ(shown(dialog), (std::vector<std::string> { "Speed" }));
     dialog.EndDialog(IDCANCEL);
+}
+
+// The node chooser with all six nodes, and the signal chooser over the placed signals, as they open.
+TEST_F(DataSelectDialogTest, LayoutTables)
+{
+    {
+        VSgbDataSelectDialog dialog(nullptr, &views, &titles, &widths);
+        DialogAnswerer answerer("select-dialog-layout", [&](wxDialog* shown) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/data_select_dialog.txt"));
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> placed;
+    std::vector<VSgbViewDataRoot*> offered;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList()) {
+        placed.push_back(CreateViewFor(*document, *relation, 30));
+        offered.push_back(placed.back().get());
+    }
+    std::vector<std::string> placedTitles;
+    std::vector<int> placedWidths;
+    GetSelectDialogColumns(*offered.front(), placedTitles, placedWidths);
+    VSgbMessageSignalSelectDialog dialog(nullptr, &offered, &placedTitles, &placedWidths);
+    dialog.SetSingleSelection();
+    DialogAnswerer answerer("signal-select-layout", [&](wxDialog* shown) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/signal_select_dialog.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(DataSelectDialogTest, MissingArgumentsFailTheAssertion)

@@ -6,7 +6,9 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
+#include "mfc/tests/list_layout_words.h"
 #include "platform/ui/ui.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -137,6 +139,28 @@ protected:
     std::map<std::string, VMessageAd*> messages;
     std::vector<VSgbScenarioBusMessage> bus;
 };
+
+// The editor as it opens over the three messages, the name question of New, and the editor after the
+// named scenario made one row inactive, each as a person sees it.
+TEST_F(ScenarioEditor, LayoutTables)
+{
+    const auto table = [](const char* name) { return std::string(QOR_TEST_DATA "/layouts/") + name; };
+    auto dialog = Open();
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, table("scenario_editor.txt")));
+    int asked = 0;
+    wxt::DialogAnswerer answer("scenario_name_layout", [&](wxDialog* box) {
+        ++asked;
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*box, table("scenario_name_dialog.txt")));
+        dynamic_cast<wxTextCtrl*>(box->FindWindow(VSimpleEditDialog::kText))->SetValue("Winter");
+        wxt::clickButton(box, wxID_OK);
+    });
+    dialog->OnNew();
+    EXPECT_EQ(asked, 1);
+    Select(*dialog, { "Slow" });
+    dialog->OnInactiveRows();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, table("scenario_editor_named.txt")));
+}
 
 TEST_F(ScenarioEditor, NewNamesTheUnnamedScenarioAndOkStoresIt)
 {

@@ -13,6 +13,8 @@
 #include "editor/gui/help.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/shell/settings.h"
+#include "editor/tests/list_box_layout_words.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -350,6 +352,41 @@ TEST_F(ToolDialogs, StatusDialogShowsItsText)
     wxt::saveScreenshot(&dialog, "busload_status");
 }
 
+// The timing analysis windows over the three-message bus, each as a person sees it when it opens.
+TEST_F(ToolDialogs, BusloadLayoutTables)
+{
+    VNetworkAd& network = OpenBus();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    const auto matches = [](wxWindow& window, const char* table) {
+        window.Show();
+        return qor::testing::matchesLayoutTable(window, std::string(QOR_TEST_DATA "/layouts/") + table);
+    };
+    {
+        VSgbScenarioDocumentStub store(database);
+        VSgbBusloadOptionsDialog dialog(nullptr, database, network, nullptr, options, &store);
+        EXPECT_TRUE(matches(dialog, "busload_options_dialog.txt"));
+    }
+    VSgbScenarioSet all;
+    all.builtIns = 0xF;
+    VBusloadStartOutcome outcome = RunBusloadStart(database, network, nullptr, options, all);
+    ASSERT_EQ(outcome.code, 0) << outcome.status;
+    {
+        VBusloadReportContext context;
+        context.databaseName = "bus";
+        VSgbBusloadResultsDialog dialog(nullptr, *outcome.computation, options, context, outcome.results);
+        EXPECT_TRUE(matches(dialog, "busload_results_dialog.txt"));
+    }
+    {
+        VSgbBusloadMessageListDialog dialog(nullptr, outcome.results);
+        EXPECT_TRUE(matches(dialog, "busload_message_list_dialog.txt"));
+    }
+    {
+        VTextMessageDialog dialog(nullptr, std::string(), "Error: No messages found for calculation!\nAborting.\n");
+        EXPECT_TRUE(matches(dialog, "busload_status_dialog.txt"));
+    }
+}
+
 const std::string kMapDbc = R"(BU_: Engine Brake Dash
 BO_ 300 Carrier: 8 Engine
  SG_ Speed : 0|8@1+ (1,0) [0|255] "" Brake
@@ -391,6 +428,7 @@ TEST_F(ToolDialogs, SignalMappingDialogFiltersAndChoosesThePattern)
     wxt::DialogAnswerer answerer("signal_mapping", [&](wxDialog* d) {
         auto* dialog = dynamic_cast<VSgbSignalMappingDialog*>(d);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, QOR_TEST_DATA "/layouts/signal_mapping_dialog.txt"));
         VFastListCtrl& signals = dialog->SignalList();
         signals.ClickColumn(0);
         for (long i = 0; i < signals.GetItemCount(); ++i)
