@@ -131,6 +131,26 @@ TEST(MonitorSetupPanel, RowsAreTheListedCodeTenGaugesOnly)
     EXPECT_EQ(rowText(*f.panel, f.panel->model().size() - 1), "");
 }
 
+TEST(MonitorSetupPanel, AnotherGaugeKindAtTheEndIsNoRowEvenPointingAtAChannel)
+{
+    for (const bool pointing : { false, true }) {
+        SCOPED_TRACE(pointing ? "pointing at a listed channel" : "without a channel");
+        MonitorFrame f;
+        UnifiedChannel& oil = f.doc->output("Oil Temp");
+        SetupItemPtr oilRow = addMonitor(*f.doc, oil);
+        SetupItemPtr other = addOtherGauge(*f.doc, 5);
+        if (pointing)
+            alarmtest::edit(f.doc->setup(), [&] {
+                other->setReference(monitors::targetKey, AlarmDocument::itemOf(oil).get());
+            });
+        f.open();
+        const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), other), rows.end());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), oilRow);
+    }
+}
+
 TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)
 {
     MonitorFrame f;
