@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/monitor_gauges.h"
@@ -149,6 +151,16 @@ TEST(MonitorSetupPanel, AnotherGaugeKindAtTheEndIsNoRowEvenPointingAtAChannel)
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.back(), oilRow);
     }
+}
+
+// the page as a person sees it with two monitored channels
+TEST(MonitorSetupPanel, LayoutTable)
+{
+    MonitorFrame f;
+    addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    addMonitor(*f.doc, f.doc->output("Fuel Level"));
+    f.open();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/monitor_setup_panel.txt"));
 }
 
 TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)
