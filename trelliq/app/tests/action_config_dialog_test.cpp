@@ -2,6 +2,7 @@
 // captured from the keyboard (with the question when another row holds them), clearing, and "&Ok".
 #include "trelliq/app/action_config_dialog.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -10,6 +11,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,14 @@ TEST_F(ShortcutsDialog, OpensOnceWithTheFileRowsAndTheSchemes)
     EXPECT_EQ(categories.height, actions.height);
     EXPECT_LT(categories.GetRight(), actions.x);
     vork::gui::wx::testing::saveScreenshot(dialog, "keyboard-shortcuts-dialog");
+}
+
+// the categories and the File actions with the first selected, its shortcut and the scheme choice
+TEST_F(ShortcutsDialog, LayoutTable)
+{
+    ActionConfigDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/action_config_dialog.txt"));
 }
 
 TEST_F(ShortcutsDialog, AssigningAShortcutHeldElsewhereAsksFirst)

@@ -2,6 +2,7 @@
 // the questions each one asks.
 #include "trelliq/app/action_schemes_dialog.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -9,6 +10,7 @@
 #include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,16 @@ TEST_F(SchemesDialog, ButtonsFollowTheSelection)
     for (const char* label : { "Save", "Rename", "Delete", "Export..." })
         EXPECT_TRUE(enabled(label)) << label;
     vork::gui::wx::testing::saveScreenshot(dialog, "action-schemes-dialog");
+}
+
+// two schemes, the second selected, with every button enabled
+TEST_F(SchemesDialog, LayoutTable)
+{
+    install("Race");
+    install("Touring");
+    open();
+    dialog->selectRow(rowOf("Touring"));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/action_schemes_dialog.txt"));
 }
 
 TEST_F(SchemesDialog, SaveNewWritesTheRowsAndAddsOneRow)

@@ -518,3 +518,26 @@ TEST(SetupBrowserPreview, TheOpenModeShowsTheSelectedSetupsScreens)
     }
     CacheContext::setCurrent(nullptr);
 }
+
+// A listed setup that another program deleted since is no setup: the preview before it goes.
+TEST(SetupBrowserPreview, AFileGoneSinceTheListingClearsThePreview)
+{
+    forgetLayouts();
+    CacheContextDefault cache(vork::fromNativePath(qor::testing::scratchFolder() / "cache"));
+    CacheContext::setCurrent(&cache);
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(vork::joinPath(folder, "race.qorvx7")));
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(vork::joinPath(folder, "gone.qorvx7")));
+    {
+        BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
+        ASSERT_NE(open.preview(), nullptr);
+        open.navigateTo(folder);
+        ASSERT_TRUE(waitListed(open.browser()));
+        ASSERT_TRUE(open.browser()->select("race.qorvx7"));
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return open.preview()->source() != nullptr; }, 20000));
+        std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "gone.qorvx7")));
+        ASSERT_TRUE(open.browser()->select("gone.qorvx7"));
+        EXPECT_EQ(open.preview()->source(), nullptr);
+    }
+    CacheContext::setCurrent(nullptr);
+}

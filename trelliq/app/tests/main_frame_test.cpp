@@ -2,6 +2,7 @@
 #include "trelliq/app/main_frame.h"
 
 #include "platform/pipe/pipe.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
@@ -102,6 +103,14 @@ std::u16string u16(const vork::String& text)
 }
 
 } // namespace
+
+// the main window over a new setup at a fixed size: tool bar, docked panels and status bar
+TEST_F(FrameFixture, LayoutTable)
+{
+    frame->SetSize(wxSize(1000, 700));
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/main_frame.txt"));
+}
 
 TEST_F(FrameFixture, TitleFollowsTheSetup)
 {

@@ -2,6 +2,7 @@
 // own commands.
 #include "trelliq/app/main_frame.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
@@ -283,6 +284,35 @@ TEST_F(WindowFixture, MenusInOrderAndRefilling)
 }
 
 // --- status bar
+
+namespace {
+
+// The summary panel's words (it draws them itself).
+const bool kSummaryWords = qor::testing::addLayoutDescriber([](const wxWindow& window) -> std::optional<std::string> {
+    if (const auto* summary = dynamic_cast<const SetupCheckStatusPanel*>(&window))
+        return " text=\"" + vork::toUtf8(summary->text()) + "\" icon=" + vork::toUtf8(summary->iconName());
+    return std::nullopt;
+});
+
+} // namespace
+
+// the message, the hidden gauge and the two panels each in its field, as a person sees them
+TEST(StatusBarTest, LayoutTable)
+{
+    std::uint32_t tick = 1000;
+    SetupCheckStatusPanel::setTickSource([&] { return tick; });
+    auto* host = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(700, 200));
+    auto* bar = new StatusBar(host);
+    host->SetStatusBar(bar);
+    host->Show();
+    bar->SetStatusText("Ready");
+    tick += 2000;
+    bar->setupCheckPanel()->onAnimationTick();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*host, QOR_TEST_DATA "/layouts/status_bar.txt"));
+    host->Destroy();
+    pumpFor(20);
+    SetupCheckStatusPanel::setTickSource(nullptr);
+}
 
 TEST(StatusBarTest, FieldsAndMessages)
 {

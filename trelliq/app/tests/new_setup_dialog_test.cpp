@@ -1,11 +1,13 @@
 // The display model choice: rows, selection, OK state, and the frame's use of it.
 #include "trelliq/app/new_setup_dialog.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/display/display_model.h"
 #include "vork/grid/standard_item_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,14 @@ TEST(NewSetupDialogs, OneRowPerDescribedModel)
     dialog.Show();
     qor::testing::pumpFor(50);
     vork::gui::wx::testing::saveScreenshot(&dialog, "new-setup-dialog");
+}
+
+// the model list with its one row chosen and the buttons
+TEST(NewSetupDialogs, LayoutTable)
+{
+    NewSetupDialog dialog(nullptr);
+    dialog.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/new_setup_dialog.txt"));
 }
 
 TEST(NewSetupDialogs, SelectionAndOkState)

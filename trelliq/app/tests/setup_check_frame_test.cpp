@@ -2,6 +2,7 @@
 // the first selected message, refresh, and the grid layout kept across closing.
 #include "trelliq/app/panels/setup_check_frame.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/dock/dock_panel.h"
@@ -15,6 +16,7 @@
 #include "vork/model/model_selection.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/model/standard_item_model.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,16 @@ TEST_F(ChecksFixture, ShowsTheMessagesAndEnterGoesToTheItem)
     // a new setup replaces the model
     ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
     EXPECT_EQ(view.model(), &frame->setup()->setupCheckModel());
+}
+
+// the two messages in the grid and the panel's buttons, as docked in the main window
+TEST_F(ChecksFixture, LayoutTable)
+{
+    frame->SetSize(wxSize(900, 600));
+    frame->showSetupCheck();
+    SetupCheckFrame* panel = SetupCheckFrame::existing();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*panel, QOR_TEST_DATA "/layouts/setup_check_frame.txt"));
 }
 
 TEST_F(ChecksFixture, RefreshWithoutASetupDoesNothing)

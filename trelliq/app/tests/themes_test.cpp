@@ -1,7 +1,9 @@
 // The light and dark themes: the start without a theme file, each theme's colour sources, the
-// caption and predefined gradients, and a changed choice kept for the next start.
+// caption and predefined gradients, tables of every theme colour and gradient, and a changed choice
+// kept for the next start.
 #include "trelliq/settings/themes.h"
 
+#include "testing/testsupport.h"
 #include "trelliq/settings/user_settings.h"
 #include "vork/files/paths.h"
 #include "vork/settings/settings.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 using vork::gui::wx::Rgba;
@@ -30,6 +33,26 @@ Rgba namedValue(const char* name)
     SmartColour colour;
     EXPECT_TRUE(SmartColour::fromString(name, colour)) << name;
     return colour.value();
+}
+
+// The colour as a person picks it in the colour chooser: the source it follows, else its value.
+std::string colourText(const SmartColour& colour)
+{
+    vork::String path;
+    if (colour.source())
+        colour.source()->getPath(path);
+    if (!path.empty())
+        return path.utf8_string();
+    return vork::gui::wx::colourToText(colour.value()).utf8_string();
+}
+
+// Compares with a kept table; a mismatch leaves the actual table in the build folder.
+void expectTable(const std::string& actual, const char* name)
+{
+    const std::string kept = qor::testing::readFile(std::filesystem::path(QOR_TEST_DATA) / name);
+    if (actual != kept)
+        qor::testing::writeFile(std::filesystem::path(QOR_BINARY_DIR) / name, actual);
+    EXPECT_EQ(actual, kept) << "the actual table is in " << QOR_BINARY_DIR << "/" << name;
 }
 
 } // namespace
@@ -87,6 +110,48 @@ TEST(Themes, SourcesOfEachTheme)
             EXPECT_EQ(colour.source(), vork::gui::wx::ColourGroupSystem::instance().get(c.system));
         }
     }
+}
+
+// every preference colour's source in the light and the dark theme, in the order the preferences list them
+TEST(Themes, TableOfEveryPreferenceColourInBothThemes)
+{
+    UserSettings::instance();
+    const vork::gui::wx::ColourGroupPreferences& preferences = vork::gui::wx::ColourGroupPreferences::instance();
+    std::ostringstream table;
+    int themed = 0;
+    for (int i = 0; i < preferences.size(); ++i) {
+        vork::String name;
+        preferences.get(i)->getName(name);
+        SmartColour light;
+        SmartColour dark;
+        if (!themeColourSource(name, false, light))
+            continue;
+        ASSERT_TRUE(themeColourSource(name, true, dark)) << name.utf8_string();
+        ++themed;
+        table << name.utf8_string() << " light=" << colourText(light) << " dark=" << colourText(dark) << "\n";
+    }
+    EXPECT_EQ(themed, 33);
+    expectTable(table.str(), "theme_colours.txt");
+}
+
+// every predefined gradient: its stops' positions, biases and colours
+TEST(Themes, TableOfThePredefinedGradients)
+{
+    UserSettings::instance();
+    const int at = vork::gui::wx::GradientGroupRegistry::indexOf("Predefined");
+    ASSERT_GE(at, 0);
+    const vork::gui::wx::GradientGroup* group = vork::gui::wx::GradientGroupRegistry::at(at);
+    std::ostringstream table;
+    for (int i = 0; i < group->size(); ++i) {
+        vork::String name;
+        group->get(i)->getName(name);
+        const vork::gui::wx::Gradient& g = group->get(i)->getGradient();
+        table << name.utf8_string();
+        for (int k = 0; k < g.stopCount(); ++k)
+            table << " [" << g.stopPosition(k) << " bias " << g.stop(k).bias << " " << colourText(g.stop(k).colour) << "]";
+        table << "\n";
+    }
+    expectTable(table.str(), "predefined_gradients.txt");
 }
 
 TEST(Themes, CaptionGradientsOfTheLightThemeFollowTheSystemCaptions)

@@ -2,6 +2,7 @@
 // the auto-apply confirmation and its undo, one dialog per frame, and its remembered layout.
 #include "trelliq/app/unit_preferences_dialog.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -17,6 +18,7 @@
 #include "vork/model/sort_proxy.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +331,14 @@ TEST_F(UnitDialogFixture, OneDialogAndItsLayoutIsKept)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetSize(), size);
     EXPECT_EQ(U(second->grid()->saveColumnWidths()), columns);
+}
+
+// the six quantities of a new setup with their units, the check box and the buttons, at the first size
+TEST_F(UnitDialogFixture, LayoutTable)
+{
+    UnitPreferencesDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/unit_preferences_dialog.txt"));
 }
 
 TEST_F(UnitDialogFixture, HelpOfAnUnknownIdFails)

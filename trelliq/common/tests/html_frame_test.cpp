@@ -1,7 +1,8 @@
 // The HTML report frame: the shared printing object's parent, copying, saving, and the HTML view's
-// lost capture.
+// lost capture and the frame's layout.
 #include "trelliq/common/html_frame.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -77,6 +78,13 @@ TEST_F(HtmlFrameTest, PrintingBelongsToTheFrameThatAsked)
     open("third");
     EXPECT_EQ(HtmlFrame::printing()->GetPageSetupData()->GetMarginTopLeft(), wxPoint(10, 10));
     EXPECT_EQ(HtmlFrame::printing()->GetPageSetupData()->GetMarginBottomRight(), wxPoint(10, 10));
+}
+
+// the page over the whole frame but for a row of buttons, the closing one at the right edge
+TEST_F(HtmlFrameTest, LayoutTable)
+{
+    HtmlFrame* frame = open("Units report");
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/html_frame.txt"));
 }
 
 TEST_F(HtmlFrameTest, CopyHtmlTakesTheWholePageCopyOnlyTheSelection)

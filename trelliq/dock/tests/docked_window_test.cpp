@@ -1,18 +1,59 @@
-// Docked windows in a real main dock panel: tabs and their strip, closing, layouts read back.
+// Docked windows in a real main dock panel: tabs and their strip, closing, layouts read back, and
+// the layout a person sees.
 #include "trelliq/dock/docked_window.h"
 
+#include "trelliq/dock/dock_autohide.h"
+#include "trelliq/dock/dock_caption.h"
 #include "trelliq/dock/dock_document.h"
 #include "trelliq/dock/dock_events.h"
 #include "trelliq/dock/dock_splitter.h"
 #include "trelliq/dock/dock_tab_strip.h"
+#include "trelliq/dock/dock_timer.h"
 #include "trelliq/dock/panel_serialization.h"
 #include "trelliq/dock/tests/docking_gui_util.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/xml/archive_xml.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string rectText(int x, int y, int width, int height)
+{
+    std::ostringstream out;
+    out << x << "," << y << " " << width << "x" << height;
+    return out.str();
+}
+
+// Captions with their title and buttons, tab strips with their tabs.
+std::optional<std::string> dockWords(const wxWindow& window)
+{
+    std::ostringstream out;
+    if (const auto* caption = dynamic_cast<const DockCaption*>(&window)) {
+        out << " title=\"" << vork::toUtf8(caption->title()) << "\"";
+        for (const DockButtonRef& button : caption->visibleButtons()) {
+            const wxRect r = button->rect();
+            out << " button=[" << rectText(r.x, r.y, r.width, r.height) << " \"" << vork::toUtf8(button->toolTip)
+                << "\"]";
+        }
+        return out.str();
+    }
+    if (const auto* strip = dynamic_cast<const DockTabStrip*>(&window)) {
+        for (const DockRect& r : strip->tabRects())
+            out << " tab=[" << rectText(r.x, r.y, r.width, r.height) << "]";
+        return out.str();
+    }
+    return std::nullopt;
+}
+
+const bool kDockWords = qor::testing::addLayoutDescriber(dockWords);
+
+} // namespace
 
 TEST(DockedWindow, TabStripShowsFromTheSecondTab)
 {
@@ -42,6 +83,30 @@ TEST(DockedWindow, TabStripShowsFromTheSecondTab)
     EXPECT_EQ(w->tabs().active()->window(), a);
     EXPECT_EQ(w->caption()->title(), vork::String("First"));
     vork::gui::wx::testing::saveScreenshot(frame, "docking_two_tabs");
+    frame->Destroy();
+}
+
+// a document with a tool window of two tabs at its left, one below it and one pinned to the right strip
+TEST(DockedWindow, LayoutTable)
+{
+    ManualDockClock clock;
+    auto* frame = new DockTestFrame(wxSize(800, 500));
+    MainDockPanel& dock = *frame->dock;
+    auto* page = new wxPanel(dock.contentWindow());
+    auto* document = new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page)));
+    DockComponentRef keep(document);
+    dock.dockComponent(keep, DockRight);
+    DockedWindow* files = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Files", DockLeft, document);
+    files->addTab(DockedWindowInfoRef(
+        new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(new PlainTestPanel(dock.contentWindow()))),
+            "Outline")));
+    dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Output", DockBottom, document);
+    DockedWindow* pinned = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Channels", DockRight, document);
+    frame->settle();
+    ASSERT_TRUE(pinned->togglePin(true));
+    clock.advance(20);
+    frame->settle();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/dock_panel.txt"));
     frame->Destroy();
 }
 

@@ -10,12 +10,14 @@
 #include "sim_test_peer.h"
 #include "platform/ui/scripted_ui.h"
 #include "simrunner/frame_memory.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/simulator/frame_memory.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/knob.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/combo_box.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -379,6 +381,17 @@ TEST_F(ChannelsPanelTest, EachRowGetsTheEditorOfItsChannel)
     EXPECT_EQ(changes, 2);
     for (wxWindow* w : { e0, e1, e2 })
         w->Destroy();
+}
+
+// three rows with their values, the options under the list
+TEST_F(ChannelsPanelTest, LayoutTable)
+{
+    SetupChannel& onOff = analogue(1002, "Switch");
+    SetupChannel& knob = analogue(3, "Pot");
+    SetupChannel& number = floatInput("Lambda");
+    panel->model().replaceRows({ std::make_shared<SimChannel>(onOff), std::make_shared<SimChannel>(knob),
+        std::make_shared<SimChannel>(number) });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/sim_channels_panel.txt"));
 }
 
 TEST_F(ChannelsPanelTest, AnEditShowsTheNewValuesOfEveryRow)

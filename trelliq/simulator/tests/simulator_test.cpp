@@ -281,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, SimulatorExitTest,
             "Simulator host exited unexpectedly\nError code 0xC0000005" },
         ExitCase { "MinusOne", -1, vork::ProcessStatus::Exited, "Simulator host exited with code -1\n" },
         ExitCase { "LargeCode", 255, vork::ProcessStatus::Exited, "Simulator host exited with code 0x000000FF\n" },
+        ExitCase { "HundredIsDecimal", 100, vork::ProcessStatus::Exited, "Simulator host exited with code 100\n" },
+        ExitCase { "HundredAndOneIsHex", 101, vork::ProcessStatus::Exited, "Simulator host exited with code 0x00000065\n" },
+        ExitCase { "MinusHundredIsDecimal", -100, vork::ProcessStatus::Exited, "Simulator host exited with code -100\n" },
+        ExitCase { "MinusHundredAndOneIsHex", -101, vork::ProcessStatus::Exited,
+            "Simulator host exited with code 0xFFFFFF9B\n" },
         ExitCase { "NotStarted", 0, vork::ProcessStatus::StartFailed, "Simulator host failed to start\n" }),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 

@@ -224,6 +224,32 @@ TEST_F(DevicesTest, ListedDisplaysAndTheSelectedOne)
     EXPECT_EQ(controller().chosenDevice()->serialNumber(), vork::String("22"));
 }
 
+// With two displays listed, index 2 is one past the last: refused like any other outside index.
+TEST_F(DevicesTest, TheIndexAfterTheLastDisplayIsRefused)
+{
+    plug(kVx7L, "11");
+    plug(kVx35, "22");
+    ComPtr<ITrelDeviceList> devices = list();
+    int count = 0;
+    devices->get_Count(&count);
+    ASSERT_EQ(count, 2);
+    com::BSTR text = nullptr;
+    EXPECT_EQ(devices->NameAt(count, &text), com::E_INVALIDARG);
+    EXPECT_EQ(devices->SerialNumberAt(count, &text), com::E_INVALIDARG);
+    EXPECT_EQ(devices->DescriptionAt(count, &text), com::E_INVALIDARG);
+    EXPECT_EQ(text, nullptr);
+    int number = 7;
+    EXPECT_EQ(devices->UsbVidAt(count, &number), com::E_INVALIDARG);
+    EXPECT_EQ(devices->UsbPidAt(count, &number), com::E_INVALIDARG);
+    EXPECT_EQ(number, 7);
+    ITrelDevice* device = nullptr;
+    EXPECT_EQ(devices->Get(count, &device), com::E_INVALIDARG);
+    EXPECT_EQ(device, nullptr);
+    // the last one itself is listed
+    com::Bstr serial;
+    EXPECT_EQ(devices->SerialNumberAt(count - 1, serial.put()), com::S_OK);
+}
+
 TEST_F(DevicesTest, AJobFollowsItsTask)
 {
     std::shared_ptr<SteeredTask> task = steeredTask();

@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
@@ -32,6 +33,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/splitter.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {
@@ -202,6 +204,17 @@ TEST(AlarmPages, OneSelectedRowEditsItTwoEditNothing)
     f.page->list()->selectChannels({ vork::GuardedPtr<Channel>(&oil), vork::GuardedPtr<Channel>(&water) });
     EXPECT_EQ(f.page->editor()->channel(), nullptr);
     f.shot("alarms_page");
+}
+
+// two alarms listed, the first selected in the editor beside them
+TEST(AlarmPages, LayoutTable)
+{
+    PageFrame<AlarmsTab> f;
+    UnifiedChannel& oil = f.doc.alarm("Oil");
+    f.doc.alarm("Water");
+    f.open();
+    f.page->list()->selectChannels({ vork::GuardedPtr<Channel>(&oil) });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/alarms_tab.txt"));
 }
 
 TEST(AlarmPages, ShowItemTakesOnlyChannelsOfThePagesKind)
@@ -375,6 +388,19 @@ TEST(ChannelsPage, CopyPutsTheWholeItemAndPasteReplacesAnotherChannelsContent)
     f.doc.history().undo();
     EXPECT_DOUBLE_EQ(target.getMainChannel()->getEditorRange().second, 10.0);
     f.shot("channels_page");
+}
+
+// two channels listed, the first selected in the editor beside them, the list wide enough for its buttons
+TEST(ChannelsPage, LayoutTable)
+{
+    PageFrame<ChannelsTab> f;
+    UnifiedChannel& source = f.doc.add(7, "Source");
+    f.doc.add(7, "Target");
+    f.open();
+    f.page->splitter()->setSizes(320, -1);
+    f.frame->Layout();
+    f.page->list()->selectChannels({ vork::GuardedPtr<Channel>(&source) });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/channels_tab.txt"));
 }
 
 TEST(ChannelsPage, CopyWithoutChannelLeavesTheClipboard)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "configure_test_util.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/setup_tab.h"
@@ -111,6 +113,18 @@ TEST_F(ConfigureTabTest, RowsKeepThePageOrderAndTheBlankPageShowsFirst)
         EXPECT_EQ(f.tab->items().data(f.tab->items().index(row, 0), 9).toBool(), false);
     }
     f.shot("configure_tab_blank");
+}
+
+// the Screens and the Design pages over a new setup, as a person sees them
+TEST_F(ConfigureTabTest, LayoutTablesOfTheScreensAndDesignPages)
+{
+    TabFrame f(wxSize(1200, 700));
+    f.open(SetupModel::createNew(8));
+    f.tab->selectScreensPage();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.tab->screensTab(), QOR_TEST_DATA "/layouts/screens_tab.txt"));
+    f.tab->selectPage(f.tab->designTab());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.tab->designTab(), QOR_TEST_DATA "/layouts/design_tab.txt"));
+    f.open(nullptr);
 }
 
 TEST_F(ConfigureTabTest, PlacesWithAPageTakeTheirRowInOrder)

@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 
+#include "testing/layout_table.h"
 #include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_selector_editor.h"
@@ -24,6 +25,7 @@
 #include "vork/settings/settings.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -148,6 +150,15 @@ TEST_F(ImagesPage, ButtonsFollowTheSelection)
     select({});
     EXPECT_EQ(buttonStates(), (std::vector<std::string> { "import", "unused" }));
     vork::gui::wx::testing::saveScreenshot(frame, "images_page");
+}
+
+// two pictures listed, the first selected with its details
+TEST_F(ImagesPage, LayoutTable)
+{
+    s.addPicture("/pictures/a.png", 20, 10);
+    s.addPicture("/pictures/b.png", 30, 10);
+    select({ 0 });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_bitmap_panel.txt"));
 }
 
 TEST_F(ImagesPage, TheListStandsLeftOfTheDetailsAtTheWidthTheUserDragged)
@@ -462,6 +473,12 @@ protected:
     wxFrame* frame;
     GraphicSelectorPanel* page;
 };
+
+// the selectors page of a setup without selectors
+TEST_F(SelectorsPage, LayoutTable)
+{
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_selector_panel.txt"));
+}
 
 TEST_F(SelectorsPage, TwoSelectedShowMultipleAndEditNothing)
 {

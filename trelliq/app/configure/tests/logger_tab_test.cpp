@@ -17,6 +17,7 @@
 #include <wx/weakref.h>
 
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/logger_item_access.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
@@ -38,6 +39,7 @@
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/panel.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {
@@ -142,6 +144,13 @@ TEST(LoggerPage, TheTriggerRowsStandInTwoColumnsUnderTheBoxes)
     const int startToStop = boxes[2].y - boxes[1].GetBottom();
     EXPECT_GT(boxes[0].y - loop.GetBottom(), startToStop + 10) << "an empty row over On/Off";
     EXPECT_GT(boxes[1].y - boxes[0].GetBottom(), startToStop + 10) << "an empty row between On/Off and Start";
+}
+
+// the page over a display with a logger, at its first-run sash
+TEST(LoggerPage, LayoutTable)
+{
+    LoggerFrame f;
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/logger_tab.txt"));
 }
 
 TEST(LoggerPage, TriggersReplaceEachOtherAndLogAlwaysRemovesAll)

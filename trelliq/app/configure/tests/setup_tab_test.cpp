@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/setup_pages/brightness_setup_panel.h"
@@ -31,6 +32,7 @@
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {
@@ -273,6 +275,15 @@ TEST(SetupPage, EveryPanelGetsTheSetupAndTheChosenRowShowsItsOwnPanel)
     list->clearSelection();
     f.page->onSelectionChanged();
     EXPECT_TRUE(dynamic_cast<BrightnessInputSetupPanel*>(f.page->currentPanel()));
+}
+
+// the feature rows of a type-6 display with the first row's page beside them
+TEST(SetupPage, LayoutTable)
+{
+    SetupPageFrame f;
+    AlarmDocument doc(6);
+    f.page->setSetup(doc.shared());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/setup_tab.txt"));
 }
 
 TEST(SetupPage, APanelThatRefusesTheSetupLeavesTheOthersWithIt)

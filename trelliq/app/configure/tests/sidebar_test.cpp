@@ -11,6 +11,8 @@
 #include <wx/uiaction.h>
 
 #include "configure_test_util.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/animation.h"
 #include "vork/gui/tab_control.h"
@@ -283,6 +285,15 @@ TEST_F(Sidebar, ExpandedIsWideShowsCollapseAndIgnoresHover)
     qor::testing::pumpFor(20);
     EXPECT_EQ(s.GetSize().x, s.rowHeight() + 1);
     EXPECT_TRUE(showsIcon(s.expandButton(), "expand-right.png"));
+}
+
+// the tab with its strip collapsed and then expanded beside the blank page
+TEST_F(Sidebar, LayoutTable)
+{
+    TabFrame f;
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/configure_tab.txt"));
+    bar(f).toggleExpanded();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/configure_tab_expanded.txt"));
 }
 
 TEST_F(Sidebar, AWarningRowShowsTheOverlayOverItsIcon)

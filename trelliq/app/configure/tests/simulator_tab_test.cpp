@@ -17,6 +17,7 @@
 #include <wx/textdlg.h>
 
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/configure/can_port_ids.h"
@@ -34,6 +35,7 @@
 #include "vork/port/kantrel_port.h"
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {
@@ -359,6 +361,13 @@ TEST(SimulatorPage, TheFirmwareChoiceAndTheZoomControlsStandCentredUnderTheChann
     }
     // the next page starts with the first-run sash
     UserSettings::instance().setValue("SimulatorTab/splitter", vork::String());
+}
+
+// the page at its first-run sash over a new setup without firmware
+TEST(SimulatorPage, LayoutTable)
+{
+    SimulatorFrame f;
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/simulator_tab.txt"));
 }
 
 TEST(SimulatorPage, FiltersAndSashSurviveANewPage)

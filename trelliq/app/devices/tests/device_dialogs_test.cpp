@@ -5,6 +5,7 @@
 #include "platform/usb/tests/sim_usb.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/devices/tests/task_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/devices/device_views.h"
 #include "trelliq/app/devices/display_commands.h"
@@ -27,6 +28,7 @@
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -331,6 +333,20 @@ TEST_F(Dialogs, OptionsSurviveReopening)
     ASSERT_TRUE(firmwareDialog);
     EXPECT_EQ(firmwareDialog->page()->firmwarePath(), firmware);
     shot(firmwareDialog, "upload-firmware-dialog-filled");
+}
+
+// the options pages of the setup and firmware uploads with one display plugged in
+TEST_F(Dialogs, LayoutTable)
+{
+    plug(kVx7L);
+    auto* upload = open<Display::UploadSetupDialog>("actions/uploadToDisplay");
+    ASSERT_TRUE(upload);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*upload, QOR_TEST_DATA "/layouts/upload_setup_dialog.txt"));
+    upload->Close();
+    ASSERT_TRUE(closed("actions/uploadToDisplay"));
+    auto* firmware = open<Display::UploadFirmwareDialog>("actions/uploadFirmware");
+    ASSERT_TRUE(firmware);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*firmware, QOR_TEST_DATA "/layouts/upload_firmware_dialog.txt"));
 }
 
 TEST_F(Dialogs, UploadWithoutASetupStaysOnTheOptionsPage)

@@ -1,10 +1,12 @@
 // The device list panel over the controller's list and the progress page over tasks.
 #include "trelliq/app/devices/device_views.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/devices/driver_factory.h"
 #include "trelliq/devices/tests/task_fixture.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/throbber.h"
 #include "vork/widgets/controls.h"
@@ -202,6 +204,30 @@ TEST_F(Views, TheWarningFollowsTheStatusCode)
         EXPECT_EQ(list->errorLabel()->IsShown(), c.shown);
         EXPECT_EQ(list->errorLabel()->label()->GetLabel(), c.text);
     }
+}
+
+// two displays listed under a warning, the Refresh button at the right with its throbber
+TEST_F(Views, LayoutTableOfTheList)
+{
+    auto first = plug(kVx7L, "1");
+    auto second = plug(kVx35, "2");
+    auto* list = add<DeviceListUI>(&controller->deviceModel());
+    list->showStatus(Display::Error { Display::DeviceReadError, "Cable pulled" });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*window, QOR_TEST_DATA "/layouts/device_list.txt"));
+}
+
+// the log over the progress bar, after a line and an instruction
+TEST_F(Views, LayoutTableOfTheProgressPage)
+{
+    auto* page = add<TaskProgressPage>();
+    auto task = std::make_shared<SteeredTask>(
+        Display::TaskContext { &controller->service(), controller.get(), UserTask(frame, "Upload setup", nullptr) });
+    page->watch(task);
+    task->value = 0.25;
+    page->onTick();
+    task->log(vork::logging::Level::Info, "Opening display driver");
+    task->instruction.emit(vork::String("Unplug the display"));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*window, QOR_TEST_DATA "/layouts/task_progress_page.txt"));
 }
 
 TEST_F(Views, TheProgressPageFollowsItsTask)

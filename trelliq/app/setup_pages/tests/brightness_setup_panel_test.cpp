@@ -7,6 +7,8 @@
 #include <array>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/spin_box.h"
 
@@ -53,6 +55,16 @@ TEST(BrightnessSetupPanel, AbsentValuesShowDefaultsAndAreAllWrittenInOneStep)
     EXPECT_EQ(f.doc->steps(), before + 1);
     EXPECT_EQ(f.doc->lastStep(), "Change brightness setup");
     EXPECT_EQ(storedValues(*manager), (std::array<int, 4> { 100, 25, 100, 40 }));
+}
+
+// the page as a person sees it with four stored values
+TEST(BrightnessSetupPanel, LayoutTable)
+{
+    BrightnessFrame f;
+    SetupItemPtr manager = setupgui::eventManagerOf(*f.doc);
+    storeBrightness(*f.doc, *manager, { 90, 30, 80, 20 });
+    f.open();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/brightness_setup_panel.txt"));
 }
 
 TEST(BrightnessSetupPanel, WithAllValuesOnlyTheChangedOneIsWritten)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/unified_channel.h"
 
@@ -105,6 +106,25 @@ TEST(NightModeSetupPanel, APickWritesKey3AndAnEmptyPickRemovesIt)
     f.panel->triggerPicker()->clearChannel();
     EXPECT_EQ(f.doc->steps(), before + 1);
     EXPECT_FALSE(manager->hasReference(3));
+}
+
+// both pages as a person sees them with their input picked
+TEST(EventManagerPickers, LayoutTables)
+{
+    {
+        BrightnessInputFrame f;
+        setupgui::eventManagerOf(*f.doc);
+        UnifiedChannel& light = f.doc->output("Ambient light");
+        f.open();
+        f.panel->inputPicker()->setChannel(vork::GuardedPtr<Channel>(&light));
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/brightness_input_setup_panel.txt"));
+    }
+    NightModeFrame f;
+    setupgui::eventManagerOf(*f.doc);
+    UnifiedChannel& trigger = f.doc->output("Headlights");
+    f.open();
+    f.panel->triggerPicker()->setChannel(vork::GuardedPtr<Channel>(&trigger));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/night_mode_setup_panel.txt"));
 }
 
 TEST(NightModeSetupPanel, FollowsTheEventManagerRestoredByUndo)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/setup/lap_timing_setup.h"
@@ -60,6 +62,18 @@ TEST(LapTimingSetupPanel, WithoutAModeBeaconShowsAndTheFirstWriteStoresModeOne)
     EXPECT_EQ(f.doc->lastStep(), "Change lap timing setup");
     EXPECT_EQ(collator->getValueT<std::uint8_t>(VID_LAP_PREDICT_MODE, 0), 1);
     EXPECT_EQ(f.panel->lapTiming().eventManagerItem()->getValueT<std::uint8_t>(VID_USE_AIM_BEACON, 0), 1);
+}
+
+// the page as a person sees it in beacon mode, and in GPS mode with the beacon type disabled
+TEST(LapTimingSetupPanel, LayoutTable)
+{
+    LapFrame f;
+    f.open();
+    choose(f.panel->beaconMode());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/lap_timing_setup_panel.txt"));
+    choose(f.panel->gpsMode());
+    f.cycle();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/lap_timing_setup_panel_gps.txt"));
 }
 
 TEST(LapTimingSetupPanel, GpsDisablesTheBeaconTypeAndStoresModeThreeInOneStep)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/monitor_gauges.h"
@@ -129,6 +131,36 @@ TEST(MonitorSetupPanel, RowsAreTheListedCodeTenGaugesOnly)
     f.cycle();
     EXPECT_EQ(rowItems(*f.panel).back(), fresh);
     EXPECT_EQ(rowText(*f.panel, f.panel->model().size() - 1), "");
+}
+
+TEST(MonitorSetupPanel, AnotherGaugeKindAtTheEndIsNoRowEvenPointingAtAChannel)
+{
+    for (const bool pointing : { false, true }) {
+        SCOPED_TRACE(pointing ? "pointing at a listed channel" : "without a channel");
+        MonitorFrame f;
+        UnifiedChannel& oil = f.doc->output("Oil Temp");
+        SetupItemPtr oilRow = addMonitor(*f.doc, oil);
+        SetupItemPtr other = addOtherGauge(*f.doc, 5);
+        if (pointing)
+            alarmtest::edit(f.doc->setup(), [&] {
+                other->setReference(monitors::targetKey, AlarmDocument::itemOf(oil).get());
+            });
+        f.open();
+        const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), other), rows.end());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), oilRow);
+    }
+}
+
+// the page as a person sees it with two monitored channels
+TEST(MonitorSetupPanel, LayoutTable)
+{
+    MonitorFrame f;
+    addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    addMonitor(*f.doc, f.doc->output("Fuel Level"));
+    f.open();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/monitor_setup_panel.txt"));
 }
 
 TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)

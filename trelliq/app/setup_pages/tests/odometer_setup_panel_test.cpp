@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/unified_channel.h"
@@ -151,6 +153,21 @@ TEST(OdometerSetupPanel, EachDividerOverItsLabelAndPickerWithThePickersToTheRigh
     const int speedDividerBottom = childLabelled(*f.panel, "Speed Setup")->GetRect().GetBottom();
     const int rowGap = f.panel->speedInputPicker()->GetRect().y - speedDividerBottom;
     EXPECT_GT(gap, 2 * rowGap);
+}
+
+// the page as a person sees it with both inputs set
+TEST(OdometerSetupPanel, LayoutTable)
+{
+    OdometerFrame f;
+    UnifiedChannel& speed = predefinedChannel(*f.doc, "Speed Input");
+    UnifiedChannel& odometer = predefinedChannel(*f.doc, "Odometer");
+    UnifiedChannel& wheel = f.doc->output("Wheel speed");
+    alarmtest::edit(f.doc->setup(), [&] {
+        speed.setSource(1, vork::GuardedPtr<Channel>(&wheel));
+        odometer.setSource(1, vork::GuardedPtr<Channel>(&speed));
+    });
+    f.open();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/odometer_setup_panel.txt"));
 }
 
 TEST(OdometerSetupPanel, ShowsChannelOnlyForTheTwoChannels)

@@ -7,12 +7,14 @@
 #include <cmath>
 
 #include "panel_frame.h"
+#include "testing/layout_table.h"
 #include "trelliq/alarms/shift_light_model.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/unified_channel.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -73,6 +75,20 @@ TEST(ShiftLightSetupPanel, StartAndIncrementStandInOneColumnToTheRightEdge)
     EXPECT_EQ(start.GetRight(), f.panel->valuesGrid()->GetRect().GetRight())
         << "the boxes take the rest of the width";
     EXPECT_EQ(increment.GetRight(), start.GetRight());
+}
+
+// the page as a person sees it with two lights on the engine speed
+TEST(ShiftLightSetupPanel, LayoutTable)
+{
+    ShiftFrame f;
+    UnifiedChannel& rpm = f.doc->output("RPM");
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    alarmtest::edit(f.doc->setup(), [&] {
+        lights.setShiftLight(0, 6000, AlarmDocument::itemOf(rpm).get());
+        lights.setShiftLight(1, 6250, AlarmDocument::itemOf(rpm).get());
+    });
+    f.open();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/shift_light_setup_panel.txt"));
 }
 
 TEST(ShiftLightSetupPanel, AutoPopulateIsOneStep)

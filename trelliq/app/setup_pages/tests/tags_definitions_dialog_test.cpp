@@ -10,11 +10,13 @@
 
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/setup/tag_models.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -177,6 +179,16 @@ TEST(TagsDefinitionsDialog, AnUnusedDefinitionIsRemovedInOneStepWithoutAQuestion
     EXPECT_FALSE(f.definitions().contains(vork::String("Dlg4 Unused")));
     EXPECT_EQ(f.doc.steps(), steps + 1);
     EXPECT_EQ(f.doc.lastStep(), "Remove Tags: Dlg4 Unused");
+}
+
+// two definitions over the insert row, the second selected
+TEST(TagsDefinitionsDialog, LayoutTable)
+{
+    DefinitionsFrame f;
+    f.define("Dlg5 Dry");
+    f.define("Dlg5 Wet");
+    f.select({ f.gridRowOf("Dlg5 Wet") });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.dialog, QOR_TEST_DATA "/layouts/tags_definitions_dialog.txt"));
 }
 
 struct UsageCase

@@ -11,6 +11,7 @@
 
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/setup_pages/tags_definitions_dialog.h"
@@ -203,6 +204,15 @@ TEST(TagsEditor, RemovingTheMiddleTagRelabelsTheButtonsFromTheSecondOn)
     EXPECT_EQ(f.labels(), (std::vector<std::string> { "Ed4 A", "Ed4 C" }));
     qor::testing::pumpFor(20);
     EXPECT_FALSE(last) << "the last button is destroyed";
+}
+
+// the field over a row of three tag buttons, each with its close button
+TEST(TagsEditor, LayoutTable)
+{
+    TagsFrame f;
+    f.setTags("Ed4 A;Ed4 Long Name;Ed4 C");
+    f.editor->refresh();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/tags_editor.txt"));
 }
 
 TEST(TagsEditor, AnUndoShowsAtTheNextUpdateCycleOnce)
