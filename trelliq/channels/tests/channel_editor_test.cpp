@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "trelliq/channels/channel_editor_page_filter.h"
 #include "trelliq/channels/channel_editor_page_library.h"
 #include "trelliq/channels/channel_editor_page_linear.h"
@@ -26,6 +27,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unit_preferences.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/image_widget.h"
 #include "vork/gui/tab_control.h"
@@ -265,6 +267,41 @@ TEST(ChannelEditor, EveryKindChosenShowsItsPageAndConvertsTheSensor)
         EXPECT_EQ(f.editor->currentPage(), page);
         qor::testing::pumpFor(30);
         vork::gui::wx::testing::saveScreenshot(f.frame, std::string("channel_editor_") + c.name);
+    }
+}
+
+// The editor with nothing chosen and with one channel of each kind, the kind's page in it.
+TEST(ChannelEditor, LayoutTable)
+{
+    const struct
+    {
+        SensorKind kind;
+        const char* table;
+    } cases[] = {
+        { SensorKind::None, QOR_TEST_DATA "/layouts/channel_editor_nothing.txt" },
+        { SensorKind::Linear, QOR_TEST_DATA "/layouts/channel_editor_linear.txt" },
+        { SensorKind::NonLinear, QOR_TEST_DATA "/layouts/channel_editor_non_linear.txt" },
+        { SensorKind::Text, QOR_TEST_DATA "/layouts/channel_editor_text.txt" },
+        { SensorKind::Filter, QOR_TEST_DATA "/layouts/channel_editor_filter.txt" },
+        { SensorKind::Math, QOR_TEST_DATA "/layouts/channel_editor_math.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        editortest::ForgetLayouts forget { L"ChannelEditorPageFilter/splitter_x", L"ChannelEditorPageFilter/splitter_y" };
+        EditorFixture f;
+        f.frame->SetSize(wxSize(1000, 960)); // room for the units row and the filter chain
+        UnifiedChannel* a = f.add(L"Alpha");
+        a->setSensorType(TID_SCALAR);
+        f.open();
+        if (c.kind != SensorKind::None) {
+            f.select({ a });
+            if (c.kind != SensorKind::Linear)
+                f.editor->onTypeChosen(c.kind);
+            f.doc.setup->flushNodeEvents();
+            f.editor->refresh();
+        }
+        f.frame->Layout();
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, c.table));
     }
 }
 
