@@ -10,12 +10,14 @@
 #include <wx/uiaction.h>
 
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/gui/icon_label.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/model/model_proxy.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -94,6 +96,20 @@ TEST(ChannelListPanel, WithoutASetup)
     EXPECT_EQ(f.panel->emptyNotice()->GetForegroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     EXPECT_TRUE(f.panel->selectedChannels().empty());
     EXPECT_FALSE(f.panel->selectItem(nullptr));
+}
+
+// Without a setup: the notice in place of the list; with one: the sorted list, one channel chosen.
+TEST(ChannelListPanel, LayoutTable)
+{
+    ListFixture f;
+    f.frame->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.panel, QOR_TEST_DATA "/layouts/channel_list_panel_empty.txt"));
+    f.add(L"beta");
+    f.add(L"Alpha");
+    f.panel->setSetup(f.doc.setup);
+    const std::vector<String> names = f.shown();
+    f.selectGridRows({ static_cast<int>(std::find(names.begin(), names.end(), L"beta") - names.begin()) });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.panel, QOR_TEST_DATA "/layouts/channel_list_panel.txt"));
 }
 
 TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
