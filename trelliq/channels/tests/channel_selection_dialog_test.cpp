@@ -182,6 +182,17 @@ TEST(ChannelSelectionDialog, ChoicesWithAndWithoutTheNoneRow)
     }
 }
 
+// Over no list there is nothing to show as current, whichever channel is asked for.
+TEST(ChannelSelectionDialog, WithoutAListNoChannelIsCurrent)
+{
+    DialogFixture f;
+    auto* d = new ChannelSelectionDialog(f.frame, vork::RefCountedGuardedPtr<ChannelFilterModel>(), 0);
+    d->setCurrentChannel(vork::GuardedPtr<Channel>(f.a));
+    EXPECT_TRUE(d->grid()->selection().isEmpty());
+    EXPECT_FALSE(d->chosenChannel());
+    d->Destroy();
+}
+
 TEST(ChannelSelectionDialog, AddButtonOnlyForAlarmLists)
 {
     struct Case
