@@ -145,6 +145,31 @@ TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
     EXPECT_EQ(f.selectedNames(), (std::vector<String> { L"beta", L"Alpha" }));
 }
 
+// Either way round the list sorts by name without regard to case; names equal but for case keep
+// the order of the channel list.
+TEST(ChannelListPanel, BothSortDirectionsKeepNamesEqualButForCaseInTheirOrder)
+{
+    ListFixture f;
+    f.add(L"beta");
+    f.add(L"alpha");
+    f.add(L"Beta");
+    f.panel->setSetup(f.doc.setup);
+    const auto ours = [&] {
+        std::vector<String> out;
+        for (const String& name : f.shown())
+            if (name.CmpNoCase(L"alpha") == 0 || name.CmpNoCase(L"beta") == 0)
+                out.push_back(name);
+        return out;
+    };
+    EXPECT_EQ(ours(), (std::vector<String> { L"alpha", L"beta", L"Beta" }));
+    f.panel->sortProxy().setSort(0, vork::ModelSortMode::Descending);
+    EXPECT_EQ(ours(), (std::vector<String> { L"beta", L"Beta", L"alpha" }));
+    const std::vector<String> names = f.shown();
+    EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend(), [](const String& a, const String& b) { return a.CmpNoCase(b) < 0; }));
+    f.panel->sortProxy().setSort(0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(ours(), (std::vector<String> { L"alpha", L"beta", L"Beta" }));
+}
+
 TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
 {
     ListFixture f;
