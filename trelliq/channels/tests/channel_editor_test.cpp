@@ -176,6 +176,35 @@ TEST(ChannelEditor, StatesOfChannelKinds)
     EXPECT_EQ(ChannelEditor::stateOf(nullptr).uiFlags, std::uint32_t(ChannelEditor::PrimaryInputShown));
 }
 
+// A channel read from CAN keeps its sensor kind; a function sensor is shown for editing, a linear one not.
+TEST(ChannelEditor, StatesOfACanChannel)
+{
+    const struct
+    {
+        std::uint16_t sensor;
+        SensorKind kind;
+        bool editable;
+    } cases[] = {
+        { TID_SCALAR, SensorKind::Linear, false },
+        { TID_FUNCTION, SensorKind::NonLinear, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        editortest::Fixture f;
+        UnifiedChannel* can = f.doc.setup->channelModel().addChannel(2);
+        ASSERT_TRUE(can);
+        can->setSensorType(c.sensor);
+        const ChannelEditor::State state = ChannelEditor::stateOf(can);
+        ASSERT_TRUE(state.channelFlags & ChannelCan);
+        ASSERT_EQ(state.sensorType, c.kind);
+        EXPECT_EQ(state.has(ChannelEditor::TypeShown), c.editable);
+        EXPECT_EQ(state.has(ChannelEditor::SensorEditable), c.editable);
+        EXPECT_FALSE(state.has(ChannelEditor::TypeChangeable));
+        EXPECT_FALSE(state.has(ChannelEditor::PrimaryInputEditable));
+        EXPECT_TRUE(state.has(ChannelEditor::PrimaryInputShown));
+    }
+}
+
 TEST(ChannelEditor, MatchPreferencesWarning)
 {
     EditorFixture f;
