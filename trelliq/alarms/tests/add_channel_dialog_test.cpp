@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 
 #include "alarm_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
@@ -14,6 +15,7 @@
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/sensor_items.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -60,6 +62,29 @@ TEST(AddChannelDialog, OkAndCancelAreOfOneWidth)
     ASSERT_EQ(answer.count(), 1);
     EXPECT_NEAR(ok.x, cancel.x, cancel.x / 10); // OK keeps the gap between them
     EXPECT_GT(ok.x + cancel.x, width / 2);
+}
+
+// What the dialog shows for a new channel of each kind: the editor's page for it above OK and Cancel.
+TEST(AddChannelDialog, LayoutTable)
+{
+    const struct
+    {
+        int kind;
+        const char* table;
+    } cases[] = {
+        { AddChannelDialog::alarmKind, QOR_TEST_DATA "/layouts/add_channel_dialog_alarm.txt" },
+        { AddChannelDialog::warningTextKind, QOR_TEST_DATA "/layouts/add_channel_dialog_warning_text.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        DialogFixture f;
+        DialogAnswerer answer("add_channel_dialog_layout", [&](wxDialog* d) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, c.table));
+            clickButton(d, wxID_CANCEL);
+        });
+        AddChannelDialog::run(f.frame, f.doc.shared(), c.kind);
+        EXPECT_EQ(answer.count(), 1);
+    }
 }
 
 TEST(AddChannelDialog, CancelTakesTheChannelBack)

@@ -299,6 +299,26 @@ TEST_F(AlarmStorage, LimitUnitsAndComparator)
     EXPECT_EQ(u8(sensor->childAt(TID_GROUP, 0)->getString(VID_UNITS)), "pressure:bar");
 }
 
+// The refusal names the channel, also when its sensor had to take another name beside an older one.
+TEST_F(AlarmStorage, TheRefusalNamesTheChannelNotItsSensor)
+{
+    alarmtest::edit(doc.setup(), [&] {
+        doc.setup().setupItem()->appendChild(TID_ALARM)->insertUtf16(VID_NAME, vork::String("Oil"));
+    });
+    build(1);
+    ASSERT_NE(alarmtest::u8(sensor->getString(VID_NAME)), "Oil");
+    AlarmConditionList conditions = list();
+    for (int i = 1; i < alarms::maxConditions; ++i)
+        conditions.addCondition();
+    try {
+        conditions.addCondition();
+        FAIL() << "no refusal";
+    } catch (const NoFreeAlarmSlotsException& e) {
+        EXPECT_STREQ(e.what(), "No free alarm condition slots for Oil");
+    }
+    EXPECT_EQ(conditions.count(), alarms::maxConditions);
+}
+
 TEST_F(AlarmStorage, ASixtyFifthConditionIsRefused)
 {
     build(1);

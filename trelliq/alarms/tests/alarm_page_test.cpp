@@ -11,10 +11,12 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
@@ -279,6 +281,22 @@ TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
 }
 
 // The four columns share the grid's width 0.4, 0.2, 0.2, 0.2 and follow it, until the user sizes one.
+// Three conditions, the first on an input, a delay and the left LED: the editor as the tab shows it.
+TEST(AlarmPageLayout, LayoutTable)
+{
+    AlarmPage f(3);
+    UnifiedChannel& rpm = f.doc.output("RPM");
+    alarmtest::edit(f.doc.setup(), [&] {
+        alarmtest::AlarmDocument::itemOf(*f.oil)->setReference(1, alarmtest::AlarmDocument::itemOf(rpm).get());
+    });
+    f.page().onPreDelayChanged(0.5);
+    f.page().onLedToggled(0, true);
+    f.select(nullptr);
+    f.select(f.oil);
+    f.frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, QOR_TEST_DATA "/layouts/alarm_editor_page_alarm.txt"));
+}
+
 TEST(AlarmPageLayout, ColumnsShareTheWidthUntilOneIsSized)
 {
     AlarmPage f(2);

@@ -8,11 +8,14 @@
 #include <wx/uiaction.h>
 
 #include "alarm_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_trigger_model.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/setup/screen.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -57,6 +60,30 @@ TEST(AlarmTriggerEditor, WithoutAlarmsTheBoxIsClear)
     f.editor->bind(&f.doc.setup());
     EXPECT_EQ(f.editor->grid()->model()->rowCount(), 0);
     EXPECT_EQ(f.box(), wxCHK_UNCHECKED);
+}
+
+// Three alarms, one of them chosen: the grid's rows and the box in its third state.
+TEST(AlarmTriggerEditor, LayoutTable)
+{
+    TriggerEditor f;
+    UnifiedChannel& hot = f.doc.alarm("Hot");
+    f.doc.alarm("Cold");
+    f.doc.alarm("Low Fuel");
+    f.editor->bind(&f.doc.setup());
+    f.doc.setup().alarmTriggerModel().setTrigger(&hot, true);
+    f.show("alarm_trigger_editor_layout");
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, QOR_TEST_DATA "/layouts/alarm_trigger_editor.txt"));
+}
+
+// At its smallest the editor keeps room for twelve rows of its list, no more.
+TEST(AlarmTriggerEditor, ItAsksForTwelveRows)
+{
+    TriggerEditor f;
+    f.editor->bind(&f.doc.setup());
+    const int row = static_cast<int>(f.editor->grid()->rowAxis()->defaultSize());
+    const int min = f.editor->GetMinSize().y;
+    EXPECT_GE(min, 12 * row);
+    EXPECT_LT(min, 13 * row);
 }
 
 TEST(AlarmTriggerEditor, TheBoxFollowsAndSetsTheChoice)

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "alarm_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/channel_list_model.h"
 #include "trelliq/alarms/channel_selector_interface.h"
@@ -16,6 +17,7 @@
 #include "trelliq/setup/screen.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -195,6 +197,28 @@ struct EditorFrame : Frame
     }
     OnChangeTriggerEditor* editor = nullptr;
 };
+
+// The editor with one chosen channel and both delays set, and its popup with the other two channels
+// still to choose from.
+TEST(OnChangeTriggerEditor, LayoutTable)
+{
+    EditorFrame f;
+    OnChangeTriggerModel& model = *f.editor->model();
+    model.moveToSelected(vork::ModelSelection(model.availableModel().index(0, 0)));
+    model.apply();
+    type(f.editor->initialDelayEdit(), "1.25");
+    type(f.editor->revertTimeoutEdit(), "3");
+    f.frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, QOR_TEST_DATA "/layouts/on_change_trigger_editor.txt"));
+
+    f.editor->openPopup();
+    OnChangeTriggerEditorPopup* popup = f.editor->popup();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*popup, QOR_TEST_DATA "/layouts/on_change_trigger_popup.txt"));
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    popup->rejectGuarded(cancel);
+    f.settle();
+}
 
 TEST(OnChangeTriggerEditor, RevertTimeoutIsStoredInBothItemsAndShownClamped)
 {

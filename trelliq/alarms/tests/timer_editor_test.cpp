@@ -9,6 +9,7 @@
 
 #include "../../alarms/tests/alarm_fixture.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_info.h"
 #include "trelliq/alarms/timer_quick_setup_dialogs.h"
@@ -18,6 +19,7 @@
 #include "trelliq/setup/monitor_gauges.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/radio_button.h"
@@ -120,6 +122,30 @@ TEST(TimerEditor, RowsAndSectionsFollowTheType)
             EXPECT_EQ(f.editor->stopLimit()->value(), 0);
             EXPECT_EQ(alarmtest::u8(f.editor->operation()->GetStringSelection()), "Input Value");
         }
+    }
+}
+
+// The page of a timer of each type: the rows and sections it shows, and the values stored.
+TEST(TimerEditor, LayoutTable)
+{
+    const struct
+    {
+        TimerType type;
+        const char* table;
+    } cases[] = {
+        { TimerType::Stopwatch, QOR_TEST_DATA "/layouts/timer_editor_stopwatch.txt" },
+        { TimerType::CountDown, QOR_TEST_DATA "/layouts/timer_editor_count_down.txt" },
+        { TimerType::Performance, QOR_TEST_DATA "/layouts/timer_editor_performance.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        TimerFrame f;
+        UnifiedChannel& t = f.doc.add(13, "Lap Clock");
+        if (c.type != TimerType::Stopwatch)
+            alarmtest::edit(f.doc.setup(), [&] { timers::changeType(t, c.type); });
+        f.editor->setChannel(vork::GuardedPtr<Channel>(&t));
+        f.frame->Layout();
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, c.table));
     }
 }
 
@@ -320,6 +346,28 @@ TEST(TimerQuickSetupDialogs, SpeedDialogDefaults)
     EXPECT_EQ(alarmtest::u8(dialog.unit().text()), "speed:mph");
     EXPECT_EQ(dialog.fromSpeed(), 0);
     EXPECT_EQ(dialog.toSpeed(), 60);
+}
+
+TEST(TimerQuickSetupDialogs, LayoutTable)
+{
+    for (bool distance : { true, false }) {
+        SCOPED_TRACE(distance ? "distance" : "speed");
+        TimerFrame f;
+        const char* table = distance ? QOR_TEST_DATA "/layouts/distance_timer_dialog.txt"
+                                     : QOR_TEST_DATA "/layouts/speed_timer_dialog.txt";
+        DialogAnswerer answer("timer_quick_setup_layout", [&](wxDialog* d) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, table));
+            vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+        });
+        if (distance) {
+            DistanceTimerDialog dialog(f.frame);
+            dialog.ShowModal();
+        } else {
+            SpeedTimerDialog dialog(f.frame, f.doc.setup());
+            dialog.ShowModal();
+        }
+        EXPECT_EQ(answer.count(), 1);
+    }
 }
 
 TEST(TimerQuickSetupDialogs, EachKindReopensWithItsLastGeometry)

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include "alarm_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/channel_list_model.h"
 #include "trelliq/channels/channel_selection_dialog.h"
@@ -18,6 +19,7 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/unified_channel.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/selector_strip.h"
@@ -29,6 +31,20 @@ namespace {
 using alarmtest::AlarmDocument;
 
 constexpr std::uint8_t kKind = 2;
+
+/// A strip's items in order, a chosen one in brackets.
+const bool kStripWords = qor::testing::addLayoutDescriber([](const wxWindow& window) -> std::optional<std::string> {
+    auto* strip = dynamic_cast<vork::gui::wx::ItemSelectorStrip*>(const_cast<wxWindow*>(&window));
+    if (!strip)
+        return std::nullopt;
+    std::string words = " items=";
+    for (int i = 0; i < strip->count(); ++i) {
+        const auto* item = strip->itemAt(i);
+        const std::string label = alarmtest::u8(item->label);
+        words += (i ? "," : "") + (item->selected ? "[" + label + "]" : label);
+    }
+    return words;
+});
 
 struct RowFrame
 {
@@ -139,6 +155,23 @@ TEST(TriggerSelectorRow, DialogLoadsTheGesturesAndOkWithoutChangeKeepsTheEvents)
     qor::testing::pumpFor(20);
     EXPECT_EQ(f.events(), before);
     EXPECT_LE(f.doc.steps(), steps + 1);
+}
+
+// The row with two gestures of one button and a channel, and its dialog showing them.
+TEST(TriggerSelectorRow, LayoutTable)
+{
+    RowFrame f;
+    UnifiedChannel& hot = f.doc.alarm("Hot");
+    f.addEvent(2, EventClick);
+    f.addEvent(2, EventHold);
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    f.frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/trigger_selector_row.txt"));
+    f.row.openDialog();
+    TriggerSelectorDialog* dialog = f.row.dialog();
+    ASSERT_TRUE(dialog);
+    dialog->addChannelsToList({ vork::GuardedPtr<Channel>(&hot) });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/trigger_selector_dialog.txt"));
 }
 
 TEST(TriggerSelectorRow, ChannelsAlreadyListedAreNotAddedAgain)

@@ -9,8 +9,10 @@
 #include "trelliq/alarms/warning_messages.h"
 #include "trelliq/channels/channel_picker.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -84,6 +86,19 @@ TEST(WarningPageLoad, EntriesAreLinedUpInOneStep)
         f.select(f.warn);
         EXPECT_EQ(f.doc.steps(), before + (c.step ? 1 : 0)) << "loading again changes nothing";
     }
+}
+
+// Two messages, the second showing a channel with a format, and an on time: the editor's page.
+TEST(WarningPageLayout, LayoutTable)
+{
+    WarningPage f(2, { 0, 1 });
+    UnifiedChannel& oil = f.doc.output("Oil");
+    alarmtest::edit(f.doc.setup(), [&] { f.sensor->insertValueT<double>(VID_ON_TIME, 1500.0); });
+    f.select(f.warn);
+    f.model().setReferencedChannel(1, WarningMessageModel::LabelInput, vork::GuardedPtr<Channel>(&oil));
+    f.model().setLabelText(1, WarningMessageModel::LabelInputFormat, vork::String("##9"));
+    f.frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, QOR_TEST_DATA "/layouts/alarm_editor_page_warning.txt"));
 }
 
 TEST(WarningPageTimes, MillisecondsShowAsSeconds)

@@ -6,6 +6,7 @@
 
 #include <wx/frame.h>
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -110,6 +111,24 @@ TEST(CalculateScalarDialog, FirstOpenAndFormula)
     frame->Destroy();
     qor::testing::pumpFor(20);
     EXPECT_FALSE(wxGetApp().settings().getValue(L"CalculateScalarDialog/geometry").toString().empty());
+}
+
+// The two points of a scaling of 2 and 10 and its formula.
+TEST(CalculateScalarDialog, LayoutTable)
+{
+    forgetInputs();
+    wxGetApp().settings().setValue(L"CalculateScalarDialog/geometry", vork::Variant(String()));
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* d = new CalculateScalarDialog(frame);
+    LinearScaling s;
+    s.multiplier = 2;
+    s.offset = 10;
+    d->setScaling(s);
+    d->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, QOR_TEST_DATA "/layouts/calculate_scalar_dialog.txt"));
+    d->Destroy();
+    frame->Destroy();
+    qor::testing::pumpFor(20);
 }
 
 // A remembered input that is no number gives way to the default.

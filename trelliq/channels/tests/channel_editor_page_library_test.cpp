@@ -9,12 +9,14 @@
 #include <wx/settings.h>
 
 #include "editor_fixture.h"
+#include "testing/layout_table.h"
 #include "trelliq/common/html_frame.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "trelliq/setup/sensor_library.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/combo_box.h"
 
@@ -140,6 +142,16 @@ TEST(ChannelEditorPageLibrary, ShowingItForALibrarySensorSelectsItAgain)
     f.page->setChannel(f.guard(f.channel));
     EXPECT_EQ(f.commands(), before + 1);
     vork::gui::wx::testing::saveScreenshot(f.frame, "channel_editor_page_library");
+}
+
+// The page shown for a channel with a library sensor: its category chosen, its row selected and its notes.
+TEST(ChannelEditorPageLibrary, LayoutTable)
+{
+    LibraryFixture f;
+    f.channel->setSensorFromLibrary(*f.entry(L"Coolant"));
+    f.page->setChannel(f.guard(f.channel));
+    f.frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.page, QOR_TEST_DATA "/layouts/channel_editor_page_library.txt"));
 }
 
 // Shown for a channel with a library sensor, the page selects that sensor whichever row of its

@@ -150,6 +150,25 @@ TEST(ChannelEditorPageMath, ARemovedInputLosesItsRowAndItsReference)
     EXPECT_FALSE(f.item()->getReference(2));
 }
 
+// Clearing a picker takes its input away from the stored input children; the other input stays.
+TEST(ChannelEditorPageMath, AClearedPickerLeavesItsInputEmpty)
+{
+    MathFixture f;
+    f.show();
+    f.type(L"$1 + $2");
+    ASSERT_EQ(f.page->inputRowCount(), 2u);
+    f.page->inputPicker(0)->setChannel(f.guard(f.speed));
+    f.page->inputPicker(1)->setChannel(f.guard(f.rpm));
+    f.doc.setup->flushNodeEvents();
+    ASSERT_EQ(f.item()->childAt(TID_CHANNEL, 0)->getReference(1), MathFixture::itemOf(f.speed));
+    f.page->inputPicker(0)->clearChannel();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_FALSE(f.item()->childAt(TID_CHANNEL, 0)->hasReference(1));
+    EXPECT_EQ(f.item()->childAt(TID_CHANNEL, 1)->getReference(1), MathFixture::itemOf(f.rpm));
+    EXPECT_FALSE(f.item()->getReference(1));
+    EXPECT_EQ(f.item()->getReference(2), MathFixture::itemOf(f.rpm));
+}
+
 TEST(ChannelEditorPageMath, RefusedTextsWriteNothing)
 {
     const struct

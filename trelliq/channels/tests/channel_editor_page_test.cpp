@@ -158,6 +158,13 @@ TEST(ChannelEditorPage, UnshareSensorOfTwoChannels)
     ASSERT_TRUE(b->getReference(65));
     EXPECT_NE(b->getReference(65), sensor);
     EXPECT_EQ(b->getReference(65)->tid(), TID_SCALAR);
+    // the copy is the owner's own: made automatically, under a name of its own, after the others
+    SetupItemPtr copy = b->getReference(65);
+    EXPECT_EQ(copy->getValueT<std::uint8_t>(VID_AUTO, 9), 1);
+    EXPECT_EQ(sensor->getValueT<std::uint8_t>(VID_AUTO, 9), 0);
+    EXPECT_NE(copy->getString(VID_NAME), sensor->getString(VID_NAME));
+    EXPECT_EQ(copy->index(), f.doc.setup->setupItem()->childCount(TID_SCALAR) - 1);
+    EXPECT_EQ(a->getMainChannel()->item()->getReference(65), sensor) << "the page's channel keeps the shared one";
 }
 
 TEST(ChannelSensorTypeSelector, StorableKinds)

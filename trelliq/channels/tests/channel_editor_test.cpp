@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "trelliq/channels/channel_editor_page_filter.h"
 #include "trelliq/channels/channel_editor_page_library.h"
 #include "trelliq/channels/channel_editor_page_linear.h"
@@ -26,6 +27,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unit_preferences.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/image_widget.h"
 #include "vork/gui/tab_control.h"
@@ -174,6 +176,35 @@ TEST(ChannelEditor, StatesOfChannelKinds)
     EXPECT_EQ(ChannelEditor::stateOf(nullptr).uiFlags, std::uint32_t(ChannelEditor::PrimaryInputShown));
 }
 
+// A channel read from CAN keeps its sensor kind; a function sensor is shown for editing, a linear one not.
+TEST(ChannelEditor, StatesOfACanChannel)
+{
+    const struct
+    {
+        std::uint16_t sensor;
+        SensorKind kind;
+        bool editable;
+    } cases[] = {
+        { TID_SCALAR, SensorKind::Linear, false },
+        { TID_FUNCTION, SensorKind::NonLinear, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        editortest::Fixture f;
+        UnifiedChannel* can = f.doc.setup->channelModel().addChannel(2);
+        ASSERT_TRUE(can);
+        can->setSensorType(c.sensor);
+        const ChannelEditor::State state = ChannelEditor::stateOf(can);
+        ASSERT_TRUE(state.channelFlags & ChannelCan);
+        ASSERT_EQ(state.sensorType, c.kind);
+        EXPECT_EQ(state.has(ChannelEditor::TypeShown), c.editable);
+        EXPECT_EQ(state.has(ChannelEditor::SensorEditable), c.editable);
+        EXPECT_FALSE(state.has(ChannelEditor::TypeChangeable));
+        EXPECT_FALSE(state.has(ChannelEditor::PrimaryInputEditable));
+        EXPECT_TRUE(state.has(ChannelEditor::PrimaryInputShown));
+    }
+}
+
 TEST(ChannelEditor, MatchPreferencesWarning)
 {
     EditorFixture f;
@@ -265,6 +296,41 @@ TEST(ChannelEditor, EveryKindChosenShowsItsPageAndConvertsTheSensor)
         EXPECT_EQ(f.editor->currentPage(), page);
         qor::testing::pumpFor(30);
         vork::gui::wx::testing::saveScreenshot(f.frame, std::string("channel_editor_") + c.name);
+    }
+}
+
+// The editor with nothing chosen and with one channel of each kind, the kind's page in it.
+TEST(ChannelEditor, LayoutTable)
+{
+    const struct
+    {
+        SensorKind kind;
+        const char* table;
+    } cases[] = {
+        { SensorKind::None, QOR_TEST_DATA "/layouts/channel_editor_nothing.txt" },
+        { SensorKind::Linear, QOR_TEST_DATA "/layouts/channel_editor_linear.txt" },
+        { SensorKind::NonLinear, QOR_TEST_DATA "/layouts/channel_editor_non_linear.txt" },
+        { SensorKind::Text, QOR_TEST_DATA "/layouts/channel_editor_text.txt" },
+        { SensorKind::Filter, QOR_TEST_DATA "/layouts/channel_editor_filter.txt" },
+        { SensorKind::Math, QOR_TEST_DATA "/layouts/channel_editor_math.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        editortest::ForgetLayouts forget { L"ChannelEditorPageFilter/splitter_x", L"ChannelEditorPageFilter/splitter_y" };
+        EditorFixture f;
+        f.frame->SetSize(wxSize(1000, 960)); // room for the units row and the filter chain
+        UnifiedChannel* a = f.add(L"Alpha");
+        a->setSensorType(TID_SCALAR);
+        f.open();
+        if (c.kind != SensorKind::None) {
+            f.select({ a });
+            if (c.kind != SensorKind::Linear)
+                f.editor->onTypeChosen(c.kind);
+            f.doc.setup->flushNodeEvents();
+            f.editor->refresh();
+        }
+        f.frame->Layout();
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, c.table));
     }
 }
 

@@ -17,6 +17,8 @@
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/property/property_model.h"
@@ -450,6 +452,29 @@ TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
         }
         picker->Destroy();
     }
+}
+
+// The filter's dialog with a sample-and-hold chosen, and the chain's window with its drop-down kinds.
+TEST(ChannelFilterPickerDialog, LayoutTable)
+{
+    editortest::ForgetLayouts forget({ L"ChannelFilter/PickerDialog/geometry", L"ChannelFilter/PickerDialog/splitter",
+        L"ChannelFilterListDialog/geometry3" });
+    FilterFixture f;
+    auto* dialog = new ChannelFilter::PickerDialog(f.frame, f.filterItem(0));
+    dialog->chooseKind(kSampleAndHold);
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/channel_filter_picker_dialog.txt"));
+    delete dialog;
+
+    const InputModifierChain chain(f.channel->getMainChannel()->item(), 1);
+    auto* picker = new ChannelFilterListPicker(f.frame, chain);
+    picker->openDialog();
+    ASSERT_NE(picker->dialog(), nullptr);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*picker->dialog(), QOR_TEST_DATA "/layouts/channel_filter_list_dialog.txt"));
+    picker->Hide();
+    picker->closeWhenHidden();
+    qor::testing::pumpFor(20);
+    picker->Destroy();
 }
 
 // The dialog keeps its size in the application's settings when it is given none of its own.

@@ -10,12 +10,14 @@
 #include <wx/uiaction.h>
 
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/gui/icon_label.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/model/model_proxy.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -96,6 +98,20 @@ TEST(ChannelListPanel, WithoutASetup)
     EXPECT_FALSE(f.panel->selectItem(nullptr));
 }
 
+// Without a setup: the notice in place of the list; with one: the sorted list, one channel chosen.
+TEST(ChannelListPanel, LayoutTable)
+{
+    ListFixture f;
+    f.frame->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.panel, QOR_TEST_DATA "/layouts/channel_list_panel_empty.txt"));
+    f.add(L"beta");
+    f.add(L"Alpha");
+    f.panel->setSetup(f.doc.setup);
+    const std::vector<String> names = f.shown();
+    f.selectGridRows({ static_cast<int>(std::find(names.begin(), names.end(), L"beta") - names.begin()) });
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.panel, QOR_TEST_DATA "/layouts/channel_list_panel.txt"));
+}
+
 TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
 {
     ListFixture f;
@@ -127,6 +143,31 @@ TEST(ChannelListPanel, RebuildAnnouncesTheModelAndSortsByName)
     f.selectGridRows({ beta, alpha });
     EXPECT_FALSE(f.panel->selectedChannel());
     EXPECT_EQ(f.selectedNames(), (std::vector<String> { L"beta", L"Alpha" }));
+}
+
+// Either way round the list sorts by name without regard to case; names equal but for case keep
+// the order of the channel list.
+TEST(ChannelListPanel, BothSortDirectionsKeepNamesEqualButForCaseInTheirOrder)
+{
+    ListFixture f;
+    f.add(L"beta");
+    f.add(L"alpha");
+    f.add(L"Beta");
+    f.panel->setSetup(f.doc.setup);
+    const auto ours = [&] {
+        std::vector<String> out;
+        for (const String& name : f.shown())
+            if (name.CmpNoCase(L"alpha") == 0 || name.CmpNoCase(L"beta") == 0)
+                out.push_back(name);
+        return out;
+    };
+    EXPECT_EQ(ours(), (std::vector<String> { L"alpha", L"beta", L"Beta" }));
+    f.panel->sortProxy().setSort(0, vork::ModelSortMode::Descending);
+    EXPECT_EQ(ours(), (std::vector<String> { L"beta", L"Beta", L"alpha" }));
+    const std::vector<String> names = f.shown();
+    EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend(), [](const String& a, const String& b) { return a.CmpNoCase(b) < 0; }));
+    f.panel->sortProxy().setSort(0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(ours(), (std::vector<String> { L"alpha", L"beta", L"Beta" }));
 }
 
 TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)

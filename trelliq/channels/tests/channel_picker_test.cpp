@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/channels/channel_list_copy_data.h"
 #include "trelliq/setup/tests/document_helpers.h"
@@ -281,6 +282,16 @@ TEST(ChannelPicker, SizesOfTheFieldAndTheButton)
     const wxSize button = f.picker->browseButton()->GetMinSize();
     EXPECT_EQ(button.x, button.y);
     EXPECT_GT(button.y, line);
+}
+
+TEST(ChannelPicker, LayoutTable)
+{
+    Fixture f;
+    UnifiedChannel* oil = f.add(L"Oil Pressure");
+    f.picker->setModel(f.listModel());
+    f.picker->setChannel(vork::GuardedPtr<Channel>(oil));
+    f.show("channel_picker_layout");
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/channel_picker.txt"));
 }
 
 TEST(ChannelPicker, ExcludedChannelIsNotOffered)

@@ -9,11 +9,13 @@
 
 #include <wx/frame.h>
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -79,6 +81,46 @@ TEST(ChannelSelectionDialog, TheExcludedChannelIsNotOffered)
     d->Destroy();
 }
 
+// A plain list with its current channel, and an alarm list with the None row and the Add button.
+TEST(ChannelSelectionDialog, LayoutTable)
+{
+    const struct
+    {
+        ChannelFilterMask filter;
+        int options;
+        const char* table;
+    } cases[] = {
+        { 16, ChannelSelectionDialog::ShowNone, QOR_TEST_DATA "/layouts/channel_selection_dialog.txt" },
+        { 0x1000, ChannelSelectionDialog::ShowNone, QOR_TEST_DATA "/layouts/channel_selection_dialog_alarms.txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        DialogFixture f;
+        wxGetApp().settings().setValue(L"ChannelSelectionDialog/geometry", vork::Variant(String()));
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(c.filter), c.options);
+        if (c.filter == 16)
+            d->setCurrentChannel(vork::GuardedPtr<Channel>(f.b));
+        d->Show();
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, c.table));
+        d->Destroy();
+    }
+}
+
+// Program fault: without the None row the sort still keeps row 0 first, so the list's first channel
+// stands above the sorted others.
+TEST(ChannelSelectionDialog, DISABLED_WithoutTheNoneRowEveryRowIsSorted)
+{
+    DialogFixture f;
+    auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
+    std::vector<std::wstring> names;
+    vork::Model* m = d->grid()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        names.push_back(m->text(m->index(r, 0), vork::RoleDisplay).Lower().ToStdWstring());
+    ASSERT_GT(names.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << vork::toUtf8(String(names.front()));
+    d->Destroy();
+}
+
 TEST(ChannelSelectionDialog, ChoicesWithAndWithoutTheNoneRow)
 {
     DialogFixture f;
@@ -138,6 +180,17 @@ TEST(ChannelSelectionDialog, ChoicesWithAndWithoutTheNoneRow)
         EXPECT_EQ(d->grid()->selectionMode(), 1);
         d->Destroy();
     }
+}
+
+// Over no list there is nothing to show as current, whichever channel is asked for.
+TEST(ChannelSelectionDialog, WithoutAListNoChannelIsCurrent)
+{
+    DialogFixture f;
+    auto* d = new ChannelSelectionDialog(f.frame, vork::RefCountedGuardedPtr<ChannelFilterModel>(), 0);
+    d->setCurrentChannel(vork::GuardedPtr<Channel>(f.a));
+    EXPECT_TRUE(d->grid()->selection().isEmpty());
+    EXPECT_FALSE(d->chosenChannel());
+    d->Destroy();
 }
 
 TEST(ChannelSelectionDialog, AddButtonOnlyForAlarmLists)

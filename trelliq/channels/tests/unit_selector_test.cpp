@@ -10,6 +10,8 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "testing/testsupport.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "trelliq/common/html_frame.h"
@@ -308,6 +310,34 @@ TEST(UnitSelectorDialog, WithQuantities)
     EXPECT_FALSE(wxGetApp().settings().getValue(L"UnitSelectorDialog/geometry/withQuantity").toString().empty());
     EXPECT_FALSE(wxGetApp().settings().getValue(L"UnitSelectorDialog/splitter/main").toString().empty());
     frame->Destroy();
+}
+
+// With quantities: both lists side by side, a unit chosen; for a fixed quantity: its units only.
+TEST(UnitSelectorDialog, LayoutTable)
+{
+    const struct
+    {
+        const wchar_t* quantity;
+        const char* table;
+    } cases[] = {
+        { L"", QOR_TEST_DATA "/layouts/unit_selector_dialog.txt" },
+        { L"count", QOR_TEST_DATA "/layouts/unit_selector_dialog_units_only.txt" },
+    };
+    auto units = testCatalogue();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+        wxGetApp().settings().setValue(L"UnitSelectorDialog/geometry/withQuantity", vork::Variant(String()));
+        wxGetApp().settings().setValue(L"UnitSelectorDialog/geometry/unitsOnly", vork::Variant(String()));
+        wxGetApp().settings().setValue(L"UnitSelectorDialog/splitter/main", vork::Variant(String()));
+        auto* d = new UnitSelectorDialog(frame, L"Select Units", units, String(c.quantity));
+        d->setValue(*c.quantity ? UnitAndQuantity { L"pc", L"count" } : UnitAndQuantity { L"F", L"temperature" });
+        d->Show();
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, c.table));
+        d->Destroy();
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
 }
 
 TEST(UnitSelectorDialog, FixedQuantityShowsItsUnitsOnly)

@@ -732,6 +732,59 @@ TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
     EXPECT_EQ(mux->getReference(2), c);
 }
 
+// An on-change channel that names a main channel takes the main's inputs when any of the 64
+// differs, with one note; equal inputs (whatever their sensors) are left alone.
+TEST_F(CheckedSetup, AnOnChangeCompanionTakesItsMainsInputs)
+{
+    const struct
+    {
+        const char* name;
+        int companionInputs; ///< keys 1 to n, each on input B or, where so, A
+        bool companionOnA;
+        int mainInputs; ///< keys 1 to n on input B, but key 1 on A where so
+        bool mainFirstOnA;
+        bool sharedSensor;
+        bool updated;
+    } cases[] = {
+        { "no inputs yet", 0, false, 2, true, false, true },
+        { "only the last key differs", 63, false, 64, false, false, true },
+        { "every key differs", 64, true, 64, false, false, true },
+        { "equal inputs", 2, false, 2, false, false, false },
+        { "equal inputs and one sensor", 2, false, 2, false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr mux = channel(15, "Mux");
+        SetupItemPtr main = channel(15, "Main Mux");
+        SetupItemPtr a = channel(4, "In A");
+        SetupItemPtr b = channel(4, "In B");
+        ASSERT_NE(mux->getReference(65), main->getReference(65));
+        breakSetup([&] {
+            if (c.sharedSensor)
+                mux->setReference(65, main->getReference(65).get());
+            for (SetupItem* item : { mux.get(), main.get() })
+                for (std::uint16_t key = 1; key <= 64; ++key)
+                    item->removeReference(key);
+            for (int key = 1; key <= c.companionInputs; ++key)
+                mux->setReference(static_cast<std::uint16_t>(key), c.companionOnA ? a.get() : b.get());
+            for (int key = 1; key <= c.mainInputs; ++key)
+                main->setReference(static_cast<std::uint16_t>(key), key == 1 && c.mainFirstOnA ? a.get() : b.get());
+            mux->firstChildOrAppend(TID_XREF)->setReference(RID_SENSOR_OUTPUT, main.get());
+        });
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        EXPECT_EQ(countContaining(checks(), "Updated source references for \"Mux\" to match \"Main Mux\"."),
+            c.updated ? 1 : 0);
+        for (std::uint16_t key = 1; key <= 64; ++key)
+            EXPECT_EQ(mux->getReference(key), main->getReference(key)) << key;
+        EXPECT_TRUE(main->getReference(static_cast<std::uint16_t>(c.mainInputs)));
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        EXPECT_EQ(countContaining(checks(), "Updated source references"), 0) << "a second run has nothing to do";
+    }
+}
+
 // --- alarms and units
 
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)

@@ -56,6 +56,8 @@ TEST_F(CanItem, MaskPlacement)
         { "float", 0x04, true, 0x100, 16, 32, CanSignalLayout::Float },
         { "double", 0x01, true, 0x200, 0, 64, CanSignalLayout::Double },
         { "32-bit integer", 0x10, true, 0x300, 32, 32, CanSignalLayout::Unsigned },
+        { "64-bit integer", 0x01, true, 0x400, 0, 64, CanSignalLayout::Unsigned },
+        { "the last byte", 0x80, false, 0, 56, 8, CanSignalLayout::Unsigned },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 
 #include "document_helpers.h"
 #include "trelliq/display/display_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 
 namespace {
@@ -67,6 +68,30 @@ TEST(LapTiming, ADisplayWithLapTimingGetsItsItemsWhenItOpens)
     EXPECT_EQ(itemCount(setup), items);
     EXPECT_EQ(doc.history.commandCount(), steps);
     EXPECT_EQ(lapTiming.collatorItem(), collator);
+}
+
+// A lap time sensor gone from the setup is made again, once, and the collator and the predictions
+// point at the new one.
+TEST(LapTiming, AMissingLapTimeSensorIsMadeAgain)
+{
+    Document doc;
+    ::Setup& setup = *doc.setup;
+    const auto sensors = [&] { return setup.setupItem()->childCount(TID_LAP_TIME_SSR); };
+    ASSERT_EQ(sensors(), 1);
+    {
+        SetupUndoScope scope(setup, vork::String("remove"));
+        setup.setupItem()->findShallowUtf8(TID_LAP_TIME_SSR, VID_NAME, "LAPTIME_SSR")->remove();
+    }
+    ASSERT_EQ(sensors(), 0);
+    LapTimingSetup lapTiming;
+    lapTiming.setSetup(doc.setup);
+    ASSERT_EQ(sensors(), 1);
+    SetupItemPtr ssr = setup.setupItem()->findShallowUtf8(TID_LAP_TIME_SSR, VID_NAME, "LAPTIME_SSR");
+    ASSERT_TRUE(ssr);
+    EXPECT_EQ(output(setup, "_LTM_DATA_COLLATOR_")->getReference(65), ssr);
+    EXPECT_EQ(output(setup, "Predicted Lap Time")->getReference(65), ssr);
+    lapTiming.setSetup(doc.setup);
+    EXPECT_EQ(sensors(), 1);
 }
 
 TEST(LapTiming, ADisplayWithoutLapTimingGetsNothing)

@@ -442,6 +442,10 @@ TEST(SetupBuilder, EveryFeatureOfTheRecord)
     // Trip computer outputs with their event-system gauges.
     EXPECT_EQ(s.target(s.output("TotalTrip"), 1), "TotalTripRaw");
     EXPECT_EQ(s.target(s.output("TotalTrip"), 2), "CalibFactor");
+    ASSERT_TRUE(s.output("CalibFactor"));
+    EXPECT_EQ(get<std::uint16_t>(s.output("CalibFactor"), VID_OUTPUT_TYPE), 1);
+    EXPECT_EQ(get<double>(s.output("CalibFactor"), VID_MULTIPLIER), 1.0);
+    EXPECT_EQ(s.target(s.output("CalibFactor"), 65), "CalibFactorSSR");
     EXPECT_EQ(s.target(s.output("TotalTripLap"), 1), "RawFzTotalTrip");
     EXPECT_EQ(s.target(s.output("CDTimer"), 65), "CDTimerSSR");
     int daz = 0;

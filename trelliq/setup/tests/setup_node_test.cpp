@@ -212,6 +212,37 @@ TEST_F(References, BrokenReferencesAndRemovalOfReferrers)
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
 }
 
+// Whichever entry broke, the last or the first, only that one goes; nothing broken, nothing goes.
+TEST_F(References, OnlyTheBrokenEntryIsRemoved)
+{
+    const auto repair = [&] {
+        SetupUndoScope scope(setup(), vork::String("repair"));
+        return owner->removeBrokenReferences();
+    };
+    const auto removeItem = [&](SetupItemPtr item) {
+        SetupUndoScope scope(setup(), vork::String("break"));
+        item->remove();
+    };
+    EXPECT_FALSE(repair());
+    EXPECT_EQ(owner->usedReferenceIds(), (std::vector<std::uint16_t> { 1, 2 }));
+
+    SetupItemPtr first = gauges->item(0);
+    SetupItemPtr last = gauges->item(1);
+    SetupItemPtr third = gauges->item(2);
+    removeItem(last); // the last entry breaks
+    EXPECT_TRUE(repair());
+    EXPECT_EQ(owner->usedReferenceIds(), std::vector<std::uint16_t> { 1 });
+    {
+        SetupUndoScope scope(setup(), vork::String("refer"));
+        owner->createReference(2, VID_NAME, third.get());
+    }
+    removeItem(first); // now the first entry breaks
+    EXPECT_TRUE(repair());
+    EXPECT_EQ(owner->usedReferenceIds(), std::vector<std::uint16_t> { 2 });
+    EXPECT_EQ(owner->childCount(TID_REFERENCE), 1);
+    EXPECT_EQ(owner->getReference(2), third);
+}
+
 // The entry that points at an item, and whether every referrer sits under the given owners.
 TEST_F(References, EntriesToAnItemAndItsOwners)
 {
