@@ -97,6 +97,10 @@ TEST(MathVM, OperatorValues)
         { L"$a = 0xF; $a &= 0x5; $a", integer(5) },
         { L"$a = 0x1; $a |= 0x4; $a", integer(5) },
         { L"$a = 0x7; $a ^= 0x2; $a", integer(5) },
+        // A compound assignment turns the variable's own value to the operator's kind first.
+        { L"$a = 0x3; $a += 2; $a", real(5) },
+        { L"$a = 0x7; $a /= 2; $a", real(3.5) },
+        { L"$a = 5.5; $a &= 0x3; $a", integer(1) },
         { L"$a = 5; $b = $a; $b", real(5) },
         { L"$a = 5; $a = $a + 1; $a", real(6) },
         { L"$a = 1; $a && 0", integer(0) },
