@@ -587,6 +587,16 @@ TEST(Axis, ConstantBreakpointsHaveNoRawOfTheirOwn)
     EXPECT_EQ(axis.decimalPlaces(nullptr), 1);
     axis.setBreakpointStep(0.05);
     EXPECT_EQ(axis.decimalPlaces(nullptr), 2);
+    // An active scalar's format comes first, whole numbers too; one without a format leaves the step's.
+    auto scalar = std::make_unique<UserScalar>(nullptr, "whole");
+    scalar->setScale(s32(1));
+    scalar->setShift(s32(0));
+    scalar->setActive();
+    UserScalar& whole = qin.addUserScalar(std::move(scalar));
+    axis.userScalarIndex = 0;
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 2);
+    whole.setFormatText("#");
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 0);
 }
 
 TEST(Axis, ASharedAxisCanTakeItsTableFromAnOption)
