@@ -511,6 +511,11 @@ TEST(Axis, BreakpointsFromOptions)
         EXPECT_EQ(show(low), "1:0");
         EXPECT_EQ(show(high), "1:255");
     }
+    // An old-style axis says both with flags 1 (2 was a shared axis).
+    axis.flags = 1;
+    EXPECT_DOUBLE_EQ(axis.breakpoint(0, &calibration).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(axis.breakpoint(3, &calibration).toDouble(), 16);
+    axis.flags = Axis::NewStyle | Axis::OffsetFromOption | Axis::StepFromOption;
     // Fractional when either option shows a fraction; a missing option shows none.
     struct Fraction
     {
