@@ -365,18 +365,20 @@ TEST(Axis, StoredFormByVersion)
         bool keepsFormatter, keepsSelectors;
         std::size_t warnings;
         std::int32_t channelSelector = 2, tableSelector = 3;
+        const char* formatter = "0x%X";
     } cases[] = {
         { "3.28 drops the formatter string", 28, false, true, 1 },
         { "3.29 keeps it", 29, true, true, 0 },
         { "3.26 drops formatter and selectors", 26, false, false, 3 },
         { "3.26 drops the first options too", 26, false, false, 3, 0, 0 },
         { "3.26 without selectors drops only the formatter", 26, false, false, 1, -1, -1 },
+        { "3.28 without a formatter has nothing to drop", 28, false, true, 0, 2, 3, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Qin qin;
         Table& table = qin.addTable(constantTable("Fuel", 6, 1.5, 0.25));
-        table.axis().setFormatText("0x%X");
+        table.axis().setFormatText(c.formatter);
         table.axis().channelSelector = c.channelSelector;
         table.axis().tableSelector = c.tableSelector;
         std::vector<std::string> warnings;
@@ -389,7 +391,7 @@ TEST(Axis, StoredFormByVersion)
             table.serialize(archive);
         }
         EXPECT_EQ(warnings.size(), c.warnings);
-        if (!c.keepsFormatter) {
+        if (!c.keepsFormatter && *c.formatter) {
             bool named = false;
             for (const std::string& w : warnings)
                 named = named
@@ -404,7 +406,7 @@ TEST(Axis, StoredFormByVersion)
         archive.setFormatNumber(formatOfVersion3(c.version));
         read.serialize(archive);
         EXPECT_EQ(in.peek(), EOF);
-        EXPECT_EQ(read.axis().formatText(), c.keepsFormatter ? String("0x%X") : String());
+        EXPECT_EQ(read.axis().formatText(), c.keepsFormatter ? String(c.formatter) : String());
         EXPECT_EQ(read.axis().channelSelector, c.keepsSelectors ? c.channelSelector : -1);
         EXPECT_EQ(read.axis().count, 6u);
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
@@ -509,6 +511,11 @@ TEST(Axis, BreakpointsFromOptions)
         EXPECT_EQ(show(low), "1:0");
         EXPECT_EQ(show(high), "1:255");
     }
+    // An old-style axis says both with flags 1 (2 was a shared axis).
+    axis.flags = 1;
+    EXPECT_DOUBLE_EQ(axis.breakpoint(0, &calibration).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(axis.breakpoint(3, &calibration).toDouble(), 16);
+    axis.flags = Axis::NewStyle | Axis::OffsetFromOption | Axis::StepFromOption;
     // Fractional when either option shows a fraction; a missing option shows none.
     struct Fraction
     {
@@ -585,6 +592,16 @@ TEST(Axis, ConstantBreakpointsHaveNoRawOfTheirOwn)
     EXPECT_EQ(axis.decimalPlaces(nullptr), 1);
     axis.setBreakpointStep(0.05);
     EXPECT_EQ(axis.decimalPlaces(nullptr), 2);
+    // An active scalar's format comes first, whole numbers too; one without a format leaves the step's.
+    auto scalar = std::make_unique<UserScalar>(nullptr, "whole");
+    scalar->setScale(s32(1));
+    scalar->setShift(s32(0));
+    scalar->setActive();
+    UserScalar& whole = qin.addUserScalar(std::move(scalar));
+    axis.userScalarIndex = 0;
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 2);
+    whole.setFormatText("#");
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 0);
 }
 
 TEST(Axis, ASharedAxisCanTakeItsTableFromAnOption)

@@ -679,6 +679,10 @@ TEST(ComTypeElements, LimitsOverAllElements)
     grid.engineeringLimits(&low, &high, ElementIndexes::of(1), nullptr);
     EXPECT_EQ(show(high), "132:265");
     EXPECT_EQ(show(low), "132:10");
+    // Without them, those of every element.
+    grid.engineeringLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(low), "132:0");
+    EXPECT_EQ(show(high), "132:275");
     // The view limits span every element.
     grid.viewLimits(&low, &high, nullptr);
     EXPECT_EQ(show(low), "132:0");

@@ -357,6 +357,19 @@ TEST(SensorInfo, DescriptionOfAnEcuItem)
     EXPECT_EQ(shifted.bitMask, 0x0Fu);
     EXPECT_EQ(shifted.reductionCode, 0);
     EXPECT_DOUBLE_EQ(shifted.multiplier, 1.6);
+    // The other way, and shifts of a whole word or more, which leave no mask bits.
+    const struct
+    {
+        std::int16_t position;
+        std::uint64_t mask;
+    } positions[] = { { -4, 0xF00 }, { 63, 0 }, { 64, 0 }, { -64, 0 }, { 70, 0 }, { -70, 0 } };
+    for (const auto& p : positions) {
+        SCOPED_TRACE(p.position);
+        item.bitPosition = p.position;
+        EXPECT_EQ(LogSensorInfo(zdm::EcuValueStorage { 0, 2 }, item).bitMask, p.mask);
+    }
+    item.bitPosition = -4;
+    EXPECT_DOUBLE_EQ(LogSensorInfo(zdm::EcuValueStorage { 0, 2 }, item).multiplier, 0.1 / 16);
 
     // A function table: outputs through the extra gain and offset.
     vork::RCPtr<vorkcom::FunctionTable> table(new vorkcom::FunctionTable);

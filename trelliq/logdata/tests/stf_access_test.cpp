@@ -287,6 +287,13 @@ TEST(SetupAclModel, CellsEditsFindAndSort)
     EXPECT_EQ(acl.administratorGroup(), acl.groups().at(1));
     EXPECT_TRUE(SetupAcl(stored.session.get()).groups().at(0)->isAdministrator());
 
+    // Characters beyond the first plane are stored as surrogate pairs.
+    acl.groups().at(3)->rename(vork::String(L"alpha \U00010000\U0001D11F"));
+    char16_t pair[32] {};
+    EXPECT_GT(CBX_getUtf16(CBX_getItem(stored.acl, TID_GROUP, 3), VID_NAME, pair, 32), 0u);
+    EXPECT_EQ(std::u16string(pair), u"alpha \xD800\xDC00\xD834\xDD1F");
+    acl.groups().at(3)->rename("alpha");
+
     // Built-in groups refuse both.
     EXPECT_TRUE(model.setData(cell(2), vork::RoleDisplay, vork::Variant(vork::String("Nobody"))));
     EXPECT_EQ(acl.groups().at(2)->name(), "Everyone");

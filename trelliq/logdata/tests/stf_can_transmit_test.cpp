@@ -247,6 +247,28 @@ TEST(StfCanTransmit, SignalListTextsFindAndSort)
     EXPECT_EQ(list.at(0)->name, "gamma");
 }
 
+TEST(StfCanTransmit, SortingManyEqualNamesKeepsEveryRow)
+{
+    // Names that differ only in case compare equal; either order keeps each signal exactly once.
+    for (int order : { 1, 2 }) {
+        SCOPED_TRACE(order);
+        CanTxSignalList list;
+        std::multiset<const CanTxSignal*> before;
+        for (int i = 0; i < 48; ++i) {
+            auto signal = std::make_shared<CanTxSignal>();
+            signal->name = i % 2 ? "rpm" : "RPM";
+            before.insert(signal.get());
+            list.append(signal);
+        }
+        list.sort(order);
+        ASSERT_EQ(list.size(), 48);
+        std::multiset<const CanTxSignal*> after;
+        for (int row = 0; row < list.size(); ++row)
+            after.insert(list.at(row).get());
+        EXPECT_EQ(before, after);
+    }
+}
+
 TEST(StfCanTransmit, PointerRowsSortByTheirAddressText)
 {
     // Texts of kinds 5 and 6 are the address as a wide stream writes it; other kinds are empty.

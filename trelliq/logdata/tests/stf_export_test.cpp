@@ -112,6 +112,8 @@ TEST_F(StfExport, WindowsMarkersAndKeptSources)
     const Case cases[] = {
         // 1,234,567 snaps down to 1,200,000 and 5,000,001 up to 5,100,000 (the longest kept period).
         { "window", 6000, 1234567, 5000001, 3900, { 50, 3800 }, rampFrom(12, 51), rampFrom(24, 102) },
+        // An end half a period past 5,000,000 snaps up to the same 5,100,000.
+        { "end mid-period", 6000, 1234567, 5050000, 3900, { 50, 3800 }, rampFrom(12, 51), rampFrom(24, 102) },
         // The same window, its end limited by a run time of 5,050 ms: every sample to the end.
         { "end at run time", 5050, 1234567, 5000001, 3850, { 50, 3800 }, rampFrom(12, 49), rampFrom(24, 99) },
         { "whole log", 6000, 0, 6000000, 6000, { 1100, 1250, 5000, 5200 }, rampFrom(0, 59), rampFrom(0, 119) },

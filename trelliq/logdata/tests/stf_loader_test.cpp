@@ -149,6 +149,8 @@ TEST(StfLoader, SourceKindsAndInputs)
     EXPECT_EQ(file.sources[0]->info()->canId(), 0x123u);
     EXPECT_EQ(file.sources[3]->info()->ownTimeBase.period, 10000);
     EXPECT_EQ(file.sources[7]->info()->ownTimeBase.period, -1);
+    // Variable, and not from a stored rate: a save writes no rate of its own for it.
+    EXPECT_EQ(file.sources[7]->info()->ownTimeBase.raw, -2);
 }
 
 TEST(StfLoader, TypedModelsTakeTheInputFromTheSourceKind)

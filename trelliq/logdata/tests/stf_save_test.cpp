@@ -276,6 +276,38 @@ TEST_F(StfSave, ASourcesCommandCodeAndNumberAreStoredOnlyWhenSet)
     }
 }
 
+TEST_F(StfSave, AMeasurementSourceWritesBackOnlyItsOwnCommand)
+{
+    // A CCP command gets its number; an XCP one none; neither source gains the other kind's command.
+    const struct
+    {
+        const char* name;
+        std::uint32_t own, other;
+        std::optional<std::uint16_t> storedNumber;
+    } cases[] = {
+        { "ccp", TID_CCP_TX, TID_XCP_TX, 9 },
+        { "xcp", TID_XCP_TX, TID_CCP_TX, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* item = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_SOURCE, 0);
+        child(item, c.own);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.sources.size(), 1u);
+        file.sources[0]->input.commandNumber = 9;
+        file.sources[0]->input.address = 0x4000;
+        file.writeBack();
+        ASSERT_EQ(CBX_getItemCount(item, c.own), 1u);
+        StoreItem* command = CBX_getItem(item, c.own, 0);
+        EXPECT_EQ(readFixed<std::uint32_t>(command, VID_ADDRESS_32), 0x4000u);
+        EXPECT_EQ(readFixed<std::uint16_t>(command, VID_IDNUM), c.storedNumber);
+        EXPECT_EQ(CBX_getItemCount(item, c.other), 0u);
+    }
+}
+
 TEST_F(StfSave, AnOutputsBitMaskIsStoredOnlyWhenItHasOne)
 {
     for (const std::uint64_t mask : { 0xF0ull, 0x8000000000000001ull, 0ull }) {

@@ -472,6 +472,11 @@ TEST(VEZarFile, ExtractionKeepsRequestedOrderAndAppendsTimeChannels)
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1.0);
     EXPECT_EQ(progress.front(), 0.01);
+    // Whole percents of the records read: of seven, 3/7 is 42 %, not 43 %.
+    progress.clear();
+    x.extract(standardFile(7), { "Speed" }, 0, 100000, &ok, &progress);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(progress, (std::vector<double> { 0.14, 0.28, 0.42, 0.57, 0.71, 0.85, 1.0 }));
 
     // Requested order stays; names the file lacks are skipped.
     const std::string two = x.extract(source, { "Oil", "Nothing", "Speed" }, 0, 0);

@@ -147,6 +147,13 @@ TEST(MathGrammar, OperatorsInPostfixOrder)
         { L"a!=b", "name a@0, name b@3, NotEqual, End" },
         { L"a == b != c", "name a@0, name b@5, Equal, name c@10, NotEqual, End" },
         { L"a & b ^ c | d", "name a@0, name b@4, BitAnd, name c@8, BitXor, name d@12, BitOr, End" },
+        // Without blanks each operator takes only its own characters.
+        { L"a&b^c|d", "name a@0, name b@2, BitAnd, name c@4, BitXor, name d@6, BitOr, End" },
+        { L"a%b/c*d", "name a@0, name b@2, Modulo, name c@4, Divide, name d@6, Multiply, End" },
+        { L"a||b&&c", "name a@0, name b@3, name c@6, LogicalAnd, LogicalOr, End" },
+        { L"a=b+c", "name a@0, name b@2, name c@4, Add, Assign, End" },
+        { L"a&=b", "name a@0, name b@3, BitAndAssign, End" },
+        { L"a<<=b", "name a@0, name b@4, ShiftLeftAssign, End" },
         { L"a || b && c", "name a@0, name b@5, name c@10, LogicalAnd, LogicalOr, End" },
         { L"a % b / c", "name a@0, name b@4, Modulo, name c@8, Divide, End" },
         { L"a = b = 1", "name a@0, name b@4, Assign, real 1, Assign, End" },

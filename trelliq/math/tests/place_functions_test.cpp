@@ -77,6 +77,11 @@ TEST(PlaceFunctions, HaversineDeltaAlongAMeridian)
     EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
     EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 2), 0), 1e-6 * kRadius, 1e-6);
     EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
+    // ... as a real number also when the latitude is an integer: 2 rad there, 3 rad from sample 3 on.
+    auto steps = makeSource({ { "lon", 10000, std::vector<double>(6, 0.25) }, { "k", 10000, ramp(6) } });
+    auto whole = prepared(L"gps_haversine_delta('lon', ('k' > 2) | 0x2, 1e9)", builtInInfo(), { steps.get() });
+    MathVM wholeVm;
+    EXPECT_NEAR(realLane(runBlock(*whole, wholeVm, 1, 3), 0), kRadius, 1e-6);
 }
 
 TEST(PlaceFunctions, Noise)

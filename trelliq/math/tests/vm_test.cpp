@@ -97,6 +97,10 @@ TEST(MathVM, OperatorValues)
         { L"$a = 0xF; $a &= 0x5; $a", integer(5) },
         { L"$a = 0x1; $a |= 0x4; $a", integer(5) },
         { L"$a = 0x7; $a ^= 0x2; $a", integer(5) },
+        // A compound assignment turns the variable's own value to the operator's kind first.
+        { L"$a = 0x3; $a += 2; $a", real(5) },
+        { L"$a = 0x7; $a /= 2; $a", real(3.5) },
+        { L"$a = 5.5; $a &= 0x3; $a", integer(1) },
         { L"$a = 5; $b = $a; $b", real(5) },
         { L"$a = 5; $a = $a + 1; $a", real(6) },
         { L"$a = 1; $a && 0", integer(0) },
@@ -764,6 +768,56 @@ TEST(MathVM, DistancesOfLapsAndLayersFollowTheDistanceChannel)
     const MathFrame f = runBlock(*shifted, vm, 4, 0);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(f.lanes[i].asReal(), 3.5, 1e-9) << i;
+}
+
+TEST(MathVM, LayersMappedByDistanceMeetAtTheSameMetres)
+{
+    // The main log covers 5 m per 10 ms sample from 100 m, the overlay 10 m per sample from 0 m: a lane
+    // t ms into the main log is 0.5 t m on, which the overlay reached at t / 2 ms.
+    auto main = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, ramp(10, 100.0, 5.0) } });
+    auto overlay = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, ramp(10, 0.0, 10.0) } });
+    zdm::DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "dist" };
+    ASSERT_NE(main->setDistanceSource(settings), nullptr);
+    ASSERT_NE(overlay->setDistanceSource(settings), nullptr);
+    auto plain = makeSource({ { "x", 10000, ramp(10) } });
+    const MathInfoPtr info = builtintest::builtInInfo();
+    const wchar_t* text = L"layer(2) 'x'";
+    for (std::uint64_t block : { 1u, 4u }) {
+        SCOPED_TRACE(block);
+        auto byDistance = prepared(text, info, { main.get(), overlay.get() }, nullptr, true);
+        MathVM vm;
+        std::vector<double> got;
+        for (std::uint64_t first = 0; first < 8; first += block) {
+            const MathFrame f = runBlock(*byDistance, vm, block, first);
+            for (std::uint64_t i = 0; i < f.count; ++i)
+                got.push_back(realLane(f, i));
+        }
+        ASSERT_EQ(got.size(), 8u);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], 0.5 * double(i), 1e-9) << i;
+    }
+    // By time the same lanes read the overlay's own samples.
+    EXPECT_EQ(lanesOf(text, { main.get(), overlay.get() }, 4), ramp(10));
+
+    // Mapping by distance needs a distance channel on both layers.
+    const struct
+    {
+        const char* name;
+        zdm::LogDataSource* main;
+        zdm::LogDataSource* overlay;
+        const char* message;
+    } failures[] = {
+        { "overlay without", main.get(), plain.get(), "Invalid distance channel on layer 2" },
+        { "main without", plain.get(), overlay.get(), "Invalid distance channel on main layer" },
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        auto p = prepared(text, info, { c.main, c.overlay }, nullptr, true);
+        MathVM vm;
+        EXPECT_EQ(mathError([&] { runBlock(*p, vm, 4, 0); }), c.message);
+    }
 }
 
 TEST(MathVM, RawReadsOfSignedChannelsStayIntegers)

@@ -391,6 +391,15 @@ TEST(LogChannelInfo, Units)
     EXPECT_TRUE(info->setBaseUnits(zdm::UnitReference { "", "unitless" }));
     EXPECT_TRUE(info->baseUnits().isEmpty());
     EXPECT_FALSE(info->setUnitsIfUnset(zdm::UnitReference()));
+
+    // Base units of a key or a quantity alone are set units too.
+    for (const zdm::UnitReference& base : { zdm::UnitReference { "rpm", "" }, zdm::UnitReference { "", "speed" } }) {
+        SCOPED_TRACE(base.text().utf8_string());
+        LogChannelInfoPtr other = LogChannelInfo::create();
+        EXPECT_TRUE(other->setBaseUnits(base));
+        EXPECT_FALSE(other->setUnitsIfUnset(kpa));
+        EXPECT_EQ(other->units(), base);
+    }
 }
 
 TEST(LogChannelInfo, CanIdentifier)

@@ -77,6 +77,9 @@ TEST(SampleExtractStep, FromRawFormat)
             selection({ 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }), ~0ull, 0, 0, 0 },
         { "big-endian three bytes", f(3, 2, 0, 0, 0, 1, 0), 0,
             selection({ 2, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }), ~0ull, 0, 0, 0 },
+        { "big-endian one byte", f(1, 2, 0, 0, 0, 1, 0), 0,
+            selection({ 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }), ~0ull, 0, 0, 0 },
+        { "big-endian no size", f(0, 2, 0, 0, 0, 1, 0), 0, identity, ~0ull, 0, 0, 0 },
         { "signed bit mask", f(2, 0, 0, 0, 0x0FF0, 2, 0), 0, identity, 0x0FF0, 0, 4, 0x80 },
         { "signed 64 bits", f(8, 0, 0, 0, 0, 2, 0), 0, identity, ~0ull, 0, 0, 1ull << 63 },
         { "signed 16 bits", f(2, 0, 0, 0, 0, 2, 0), 0, identity, 0xFFFF, 0, 0, 0x8000 },
@@ -129,6 +132,10 @@ TEST(RawValueFormat, ByteMaskShuffleAndKinds)
     EXPECT_EQ(g.typeCode, 2u);
     EXPECT_EQ(g.width(), 2u);
     EXPECT_EQ(g.byteSelection, 0x1234u);
+    RawValueFormat h; // a given shuffle wins over the mask's own
+    h.setByteMask(0x03, 0x0100u);
+    EXPECT_EQ(h.size, 2u);
+    EXPECT_EQ(h.byteSelection, 0x0100u);
 
     struct Kind
     {

@@ -3,6 +3,7 @@
 // or masked text.
 #include "trelliq/logdata/gui/access_password_dialog.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/logdata/access_prompt.h"
 #include "trelliq/logdata/stf_file.h"
@@ -277,6 +278,23 @@ TEST_F(AccessPasswordDialog, ReaderRequestAsksThroughTheInstalledPrompt)
     EXPECT_TRUE(request.done);
     EXPECT_TRUE(request.answer);
     setAccessPrompt(nullptr);
+}
+
+// every control's place, size and words as the prompt opens, and with the error line after a refusal
+TEST_F(AccessPasswordDialog, LayoutTable)
+{
+    auto file = openProtected("layout.stf");
+    DialogAnswerer answerer("access_layout", [](wxDialog* shown) {
+        auto* dialog = static_cast<SetupAclPasswordDialog*>(shown);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/access_password_dialog.txt"));
+        dialog->passwordField()->setValue("wrong");
+        clickButton(dialog, wxID_OK);
+        EXPECT_TRUE(
+            qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/access_password_dialog_refused.txt"));
+        clickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_FALSE(requestAccess(file.get(), "view_log", "A password is required to open layout.stf"));
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace
