@@ -12,6 +12,7 @@
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "graphic_gui_helpers.h"
+#include "testing/layout_table.h"
 #include "trelliq/gauges/background_graphic.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/screens/gui/graphic_property_editor.h"
@@ -394,6 +395,15 @@ TEST_F(Resizing, TheSettingsStandInOneColumnRightOfTheirLabels)
     }
     const wxWindow* colour = dialog->colourPicker();
     EXPECT_GE(colour->GetSize().y, colour->GetBestSize().y) << "the colour field is not squeezed";
+}
+
+// every control's place, size and words as the user sees them on opening
+TEST_F(Resizing, LayoutTable)
+{
+    GraphicResizeDialog* dialog = open(200, 100, 100, 100);
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/graphic_resize_dialog.txt"));
+    dialog->Destroy();
 }
 
 TEST_F(Resizing, AutoFitKeepsTheAspectRatioOverTransparency)
