@@ -18,6 +18,7 @@
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "../library/tests/source_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_font_selector.h"
@@ -1125,6 +1126,21 @@ TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
         EXPECT_EQ(category->separator->GetSize().y, 1);
     }
     vork::gui::wx::testing::saveScreenshot(shown.frame, "property_form_page");
+    form->setModel(nullptr);
+    form->Destroy();
+}
+
+// every control's place, size and words as the user sees them: the page's form, then a form without
+// categories
+TEST_F(Rows, LayoutTables)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    form->setModel(model.get());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*form, QOR_TEST_DATA "/layouts/property_form_page.txt"));
+    vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
+    form->setModel(empty.get());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*form, QOR_TEST_DATA "/layouts/property_form_empty.txt"));
     form->setModel(nullptr);
     form->Destroy();
 }
