@@ -13,6 +13,7 @@
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "graphic_gui_helpers.h"
 #include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/gauges/background_graphic.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/screens/gui/graphic_property_editor.h"
@@ -320,6 +321,31 @@ TEST_F(Pickers, TheDialogFiltersBySizeUntilTheBoxIsCleared)
         }
         dialog->Destroy();
     }
+}
+
+// every control's place, size and words as the user sees them: the compact picker showing a source,
+// the large one, and the dialog filtered by size with a source chosen
+TEST_F(Pickers, LayoutTables)
+{
+    s.addPicture("/pictures/a.png", 100, 50);
+    s.addPicture("/pictures/b.png", 80, 40);
+    vork::GuardedPtr<GraphicSource> c = s.addPicture("/pictures/c.png", 100, 50);
+    picker->setSource(c);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_picker.txt"));
+
+    auto* other = new wxFrame(nullptr, wxID_ANY, "large picker");
+    other->SetClientSize(300, 200);
+    auto* large = new GraphicPickerLarge(other);
+    large->setSetup(s.setup);
+    other->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*other, QOR_TEST_DATA "/layouts/graphic_picker_large.txt"));
+    other->Destroy();
+
+    auto* dialog = new GraphicPickerDialog(frame, &s.graphics(), vork::String("Select Graphic"), 100, 50);
+    dialog->selectSource(c);
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/graphic_picker_dialog.txt"));
+    dialog->Destroy();
 }
 
 TEST_F(Pickers, ChoosingInTheDialogPicksTheSource)
