@@ -23,7 +23,9 @@
 
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/library_tile_renderer.h"
@@ -529,6 +531,26 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     EXPECT_TRUE(selector->state().enabled) << "the popup's change reaches the selector's state";
     vork::gui::wx::testing::saveScreenshot(popup, "library_tag_popup");
     popup->dismiss();
+}
+
+// every control's place, size and words as the user sees them: the panel with its header over three
+// tagged items, then the tag filter's drop-down
+TEST_F(Panel, LayoutTables)
+{
+    ScreenLibraryPanel* panel = make(0);
+    const char* const names[] = { "Gauges", "Alarms", "Lap Times" };
+    for (int i = 0; i < 3; ++i) {
+        auto tagged = item(names[i], "/lib/a.vxscreen", static_cast<std::uint16_t>(i + 1));
+        tagged->data_.tags = i == 2 ? S("race") : S("road");
+        source->items.push_back(tagged);
+    }
+    panel->setSource(source);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/library_panel.txt"));
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*selector->popup(), QOR_TEST_DATA "/layouts/tags_filter_popup.txt"));
+    selector->popup()->dismiss();
 }
 
 // The program's row icons of the tag filter, each a plain square of its own colour here.
