@@ -811,6 +811,18 @@ TEST_F(Dialog, OkNeedsASelectionAndADoubleClickAccepts)
     dialog->Destroy();
 }
 
+// every control's place, size and words as the user sees them: the dialog over a setup's pages with
+// one chosen
+TEST_F(Dialog, LayoutTable)
+{
+    auto source = std::make_shared<ScreenLibrarySourceSetup>(context.get(), setup);
+    auto* dialog = new ScreenLibraryDialog(frame, S("Library"), source, S("Test"), &store);
+    dialog->Show();
+    ASSERT_TRUE(selectByName(*dialog, "Source"));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/library_dialog.txt"));
+    dialog->Destroy();
+}
+
 TEST_F(Dialog, DuplicatingOntoAFreshPageAsksNothingAndOneUndoRestores)
 {
     ScreenPage& target = page(1);
