@@ -507,6 +507,7 @@ TEST_F(TextGauge, DirectColourPreview)
     t.setColourPreview(0x00FF00);
     EXPECT_EQ(t.previewColour(), (GaugeColour { 0, 255, 0, 255 }));
     t.setColourMap({ 4, 0.0, 100.0 });
+    EXPECT_EQ(t.item()->getValueT<std::uint8_t>(VID_BOOL, 9), 1) << "the flag as the display reads it";
     EXPECT_EQ(t.textColourMode(), TextColourMode::Direct);
     t.setColourPreview(50.0);
     EXPECT_EQ(t.previewColour(), (GaugeColour { 127, 0, 127, 255 }));
