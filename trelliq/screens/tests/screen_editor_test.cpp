@@ -1420,6 +1420,28 @@ TEST_F(Editor, PagesStepInOrder)
     editor->setSetup(nullptr);
 }
 
+TEST_F(Editor, TheArrowsBesideThePageButtonStepOnePage)
+{
+    GaugePage page;
+    editor->setSetup(page.sharedSetup());
+    const std::vector<std::uint16_t> numbers = page.setup().screen().numbers();
+    ASSERT_GE(numbers.size(), 3u);
+    // the bar runs the arrow back, the page button, the arrow on
+    wxWindow* bar = editor->pageButton()->GetParent();
+    std::vector<wxWindow*> windows(bar->GetChildren().begin(), bar->GetChildren().end());
+    ASSERT_EQ(windows[1], editor->pageButton());
+    auto* back = dynamic_cast<vork::gui::wx::BitmapButton*>(windows[0]);
+    auto* on = dynamic_cast<vork::gui::wx::BitmapButton*>(windows[2]);
+    ASSERT_TRUE(back && on);
+    on->clicked.emit();
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    on->clicked.emit();
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[2]);
+    back->clicked.emit();
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    editor->setSetup(nullptr);
+}
+
 TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
 {
     wxWindow* button = editor->pageButton();

@@ -695,6 +695,22 @@ TEST_F(Picker, StepsStopAtTheListsEnds)
     EXPECT_TRUE(picker->fileBox()->GetValue());
 }
 
+TEST_F(Picker, TheUpAndDownButtonsStepOneFileEach)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    picker->step(1);
+    picker->step(1);
+    picker->step(1);
+    ASSERT_EQ(picker->fileCombo()->GetSelection(), 2);
+    picker->upButton()->clicked.emit();
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 1) << "up: the file before";
+    picker->upButton()->clicked.emit();
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
+    picker->downButton()->clicked.emit();
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 1) << "down: the file after";
+}
+
 TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
 {
     picker->setFolder(S(dir));
