@@ -54,6 +54,7 @@
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
+#include "vork/widgets/selector_strip.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace fs = std::filesystem;
@@ -172,6 +173,18 @@ std::vector<std::string> shown(ScreenLibraryPanel& panel)
     return out;
 }
 
+// the selector strips in layout tables: their items and the chosen one
+const bool kStripWords = qor::testing::addLayoutDescriber([](const wxWindow& window) -> std::optional<std::string> {
+    auto* strip = dynamic_cast<vork::gui::wx::ItemSelectorStrip*>(const_cast<wxWindow*>(&window));
+    if (!strip)
+        return std::nullopt;
+    std::string out = " items=[";
+    for (int i = 0; i < strip->count(); ++i)
+        out += (i ? ",\"" : "\"") + vork::toUtf8(strip->itemAt(i)->label) + "\"";
+    return out + "] selection=" + std::to_string(strip->firstSelectedIndex());
+});
+
+// --- tiles
 // --- tiles
 
 struct DcWindow
@@ -550,6 +563,53 @@ TEST_F(Panel, LayoutTables)
     selector->openPopup();
     ASSERT_NE(selector->popup(), nullptr);
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*selector->popup(), QOR_TEST_DATA "/layouts/tags_filter_popup.txt"));
+    selector->popup()->dismiss();
+}
+
+TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
+{
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("Gauges");
+    tagged->data_.tags = S("road");
+    source->items.push_back(tagged);
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    TagFilterState state;
+    state.enabled = true;
+    state.mode = TagFilterMode::All; // not the default
+    selector->setState(state);
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    vork::gui::wx::ItemSelectorStrip* strip = selector->popup()->modeStrip();
+    ASSERT_GE(strip->firstSelectedIndex(), 0);
+    EXPECT_EQ(vork::toUtf8(strip->itemAt(strip->firstSelectedIndex())->label), "All");
+    EXPECT_TRUE(selector->popup()->enabledBox()->GetValue());
+    EXPECT_EQ(selector->state().mode, TagFilterMode::All) << "opening changes nothing";
+    selector->popup()->dismiss();
+}
+
+// A popup made once keeps showing the mode of that time when the selector's state is set anew
+// (program fault, reported).
+TEST_F(Panel, DISABLED_AReopenedTagPopupShowsTheModeSetSince)
+{
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("Gauges");
+    tagged->data_.tags = S("road");
+    source->items.push_back(tagged);
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    TagFilterState state;
+    state.mode = TagFilterMode::All;
+    selector->setState(state);
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    selector->popup()->dismiss();
+    state.mode = TagFilterMode::Any;
+    selector->setState(state);
+    selector->openPopup();
+    vork::gui::wx::ItemSelectorStrip* strip = selector->popup()->modeStrip();
+    ASSERT_GE(strip->firstSelectedIndex(), 0);
+    EXPECT_EQ(vork::toUtf8(strip->itemAt(strip->firstSelectedIndex())->label), "Any");
     selector->popup()->dismiss();
 }
 
