@@ -387,6 +387,12 @@ TEST_F(ObdImport, DatabasesGiveEcusAndPids)
     EXPECT_EQ(oil->getValueT<std::uint8_t>(VID_OBDII_MODE, 0), 0x22);
     EXPECT_EQ(oil->getValueT<std::uint8_t>(VID_EXTENDED_OBDII_SIZE, 0), 2);
     EXPECT_TRUE(source("Rpm"));
+    for (const char* name : { "Rpm", "Oil" }) {
+        SCOPED_TRACE(name);
+        SetupItemPtr channel = output(name);
+        ASSERT_TRUE(channel);
+        EXPECT_EQ(channel->getValueT<std::uint8_t>(VID_HIDDEN, 0), 0) << "the channel of a shown PID is not hidden";
+    }
     EXPECT_EQ(setup().canPort(1)->getValueT<std::uint8_t>(VID_CONNECTION, 0), kRate250k);
     EXPECT_EQ(setup().canPort(1)->getValueT<std::uint8_t>(VID_SINGLE_OBDII_ECU, 0), 1);
 

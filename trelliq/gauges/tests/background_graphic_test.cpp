@@ -123,6 +123,20 @@ TEST_F(Background, SettersWriteOnlyChanges)
     EXPECT_EQ(stored(VID_BK_RGB), 0xFF8000u);
 }
 
+TEST_F(Background, StoringWritesTheColourAndTheFlagAsTheyAre)
+{
+    gauge->background.setTransparent(true);
+    gauge->background.setTransparentColour({ 0, 128, 255, 255 });
+    {
+        SetupUndoScope macro(p.setup(), vork::String("forget"));
+        gauge->item()->deleteValue(VID_TRANSPARENT);
+        gauge->item()->deleteValue(VID_BK_RGB);
+        gauge->background.store();
+    }
+    EXPECT_EQ(gauge->item()->getValueT<std::uint8_t>(VID_TRANSPARENT, 9), 1);
+    EXPECT_EQ(stored(VID_BK_RGB), 0xFF8000u);
+}
+
 TEST_F(Background, ChoosingAndClearingTheGraphic)
 {
     vork::GuardedPtr<Graphic> picture = addGraphic("wide.png", 120, 80);

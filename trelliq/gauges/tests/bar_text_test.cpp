@@ -507,6 +507,7 @@ TEST_F(TextGauge, DirectColourPreview)
     t.setColourPreview(0x00FF00);
     EXPECT_EQ(t.previewColour(), (GaugeColour { 0, 255, 0, 255 }));
     t.setColourMap({ 4, 0.0, 100.0 });
+    EXPECT_EQ(t.item()->getValueT<std::uint8_t>(VID_BOOL, 9), 1) << "the flag as the display reads it";
     EXPECT_EQ(t.textColourMode(), TextColourMode::Direct);
     t.setColourPreview(50.0);
     EXPECT_EQ(t.previewColour(), (GaugeColour { 127, 0, 127, 255 }));
@@ -541,6 +542,33 @@ TEST_F(TextGauge, AColourGradientWithoutItsValuesReadsAsTheFirstPreset)
     }
     t.reload();
     EXPECT_EQ(t.colourMap(), (ColourMap { 1, 0.0, 100.0 }));
+}
+
+// A text that moves with its words keeps the point its justification names: here the new text
+// measures nothing (no fonts without a display) inside the 40 wide box.
+TEST_F(TextGauge, ATextThatMovesWithItsWordsKeepsItsJustifiedEdge)
+{
+    struct Case
+    {
+        const char* name;
+        GaugeJustify justify;
+        int moved;
+    };
+    const Case cases[] = {
+        { "left edge", GaugeJustify::Left, 0 },
+        { "centre", GaugeJustify::Centre, 20 },
+        { "right edge", GaugeJustify::Right, 40 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = text();
+        t->movesWithText = true;
+        t->setJustify(c.justify);
+        const int before = t->x;
+        t->setText(vork::String("Gear"));
+        EXPECT_EQ(t->x - before, c.moved);
+        EXPECT_EQ(t->item()->getValueT<std::uint16_t>(VID_POSX, 0), t->x) << "the new place is stored";
+    }
 }
 
 TEST_F(TextGauge, NewTextIsShownAndStored)

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
@@ -146,6 +147,16 @@ TEST_F(ColourMapEditors, DialogListsPresetsAndHidesThePreviewForNone)
     dialog.presetList()->HandleWindowEvent(event);
     EXPECT_EQ(dialog.colourMap(), (ColourMap { 0, -5.0, 5.0 }));
     EXPECT_FALSE(dialog.preview()->IsShown());
+}
+
+// every control's place, size and words as the user sees them: the row in its frame and the dialog
+TEST_F(ColourMapEditors, LayoutTables)
+{
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/colour_map_picker.txt"));
+    ColourMapPickerDialog dialog(frame);
+    dialog.setColourMap({ 4, -5.0, 5.0 });
+    dialog.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/colour_map_picker_dialog.txt"));
 }
 
 TEST_F(ColourMapEditors, TheDialogsFieldsShareOneColumnAsWideAsThePreview)

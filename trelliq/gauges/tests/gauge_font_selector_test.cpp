@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/gauges/gauge_font_faces.h"
 #include "vork/grid/model_grid.h"
@@ -31,6 +32,14 @@ using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
 
 const char* const kFace = "DejaVu Sans";
+
+// the style toggles in layout tables: their letter and which of their two items shows
+const bool kToggleWords = qor::testing::addLayoutDescriber([](const wxWindow& window) -> std::optional<std::string> {
+    auto* toggle = dynamic_cast<const vork::gui::wx::BitmapToggleButton*>(&window);
+    if (!toggle)
+        return std::nullopt;
+    return " label=\"" + toggle->GetLabel().utf8_string() + "\" selected=" + std::to_string(toggle->selectedValue());
+});
 
 class FontEditors : public ::testing::Test
 {
@@ -261,6 +270,17 @@ TEST_F(FontEditors, TheDialogsOptionsAndPreviewSizes)
     EXPECT_EQ(bold.GetLeft(), dialog.sizeBox()->GetRect().GetRight() + 1 + dialog.FromDIP(6));
     EXPECT_EQ(bold.GetSize(), dialog.FromDIP(wxSize(26, 26)));
     EXPECT_EQ(dialog.facesGrid()->GetPosition().x, dialog.FromDIP(12)) << "the column's margin";
+}
+
+// every control's place, size and words as the user sees them: the row in its frame and the dialog
+TEST_F(FontEditors, LayoutTables)
+{
+    ASSERT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 20, GaugeFont::Italic }));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/gauge_font_selector.txt"));
+
+    GaugeFontDialog dialog(frame, "Select Font", GaugeFont { kFace, 24, GaugeFont::Bold });
+    dialog.Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(dialog, QOR_TEST_DATA "/layouts/gauge_font_dialog.txt"));
 }
 
 TEST_F(FontEditors, DialogWithAFaceThatIsNotInstalled)

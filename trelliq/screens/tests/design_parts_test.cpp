@@ -18,6 +18,7 @@
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "../library/tests/source_fixture.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_font_selector.h"
@@ -46,6 +47,7 @@
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/grid/tests/grid_layout_words.h"
 
 namespace {
 
@@ -275,6 +277,13 @@ TEST_F(Tiles, OneTilePerTypeOfTheDisplayInItsOrderOnOneRow)
     EXPECT_EQ(codes(), expected) << "the rows come back for a setup again";
 }
 
+// every control's place, size and words as the user sees them: the palette over the display's types
+TEST_F(Tiles, LayoutTable)
+{
+    panel->setSetup(p.sharedSetup());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown.frame, QOR_TEST_DATA "/layouts/gauge_list_panel.txt"));
+}
+
 TEST_F(Tiles, AnUnchosenTileIsAnOutlinedFaceAndAChosenOneAHighlight)
 {
     panel->setSetup(p.sharedSetup());
@@ -495,6 +504,12 @@ protected:
     GaugeTreePanel* tree = nullptr;
     std::shared_ptr<TestGauge> a, b, c;
 };
+
+// every control's place, size and words as the user sees them: the tree over three gauges
+TEST_F(TreeCommands, LayoutTable)
+{
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown.frame, QOR_TEST_DATA "/layouts/gauge_tree_panel.txt"));
+}
 
 TEST_F(TreeCommands, ArrangeCommandsMoveTheSelectedGauge)
 {
@@ -1129,6 +1144,21 @@ TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
     form->Destroy();
 }
 
+// every control's place, size and words as the user sees them: the page's form, then a form without
+// categories
+TEST_F(Rows, LayoutTables)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    form->setModel(model.get());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*form, QOR_TEST_DATA "/layouts/property_form_page.txt"));
+    vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
+    form->setModel(empty.get());
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*form, QOR_TEST_DATA "/layouts/property_form_empty.txt"));
+    form->setModel(nullptr);
+    form->Destroy();
+}
+
 TEST_F(Rows, FocusingTheFormGoesToTheFirstRowThatTakesInput)
 {
     auto* form = new PropertyForm(parent);
@@ -1201,6 +1231,13 @@ protected:
     wxWeakRef<ScreenListPopup> popup;
     std::vector<int> chosen;
 };
+
+// every control's place, size and words as the user sees them: the list over a setup's pages
+TEST_F(ScreenList, LayoutTable)
+{
+    ScreenListPopup* list = open();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*list, QOR_TEST_DATA "/layouts/screen_list_popup.txt"));
+}
 
 TEST_F(ScreenList, CoversItsParentLessAMargin)
 {

@@ -12,6 +12,8 @@
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "graphic_gui_helpers.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/gauges/background_graphic.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/screens/gui/graphic_property_editor.h"
@@ -321,6 +323,31 @@ TEST_F(Pickers, TheDialogFiltersBySizeUntilTheBoxIsCleared)
     }
 }
 
+// every control's place, size and words as the user sees them: the compact picker showing a source,
+// the large one, and the dialog filtered by size with a source chosen
+TEST_F(Pickers, LayoutTables)
+{
+    s.addPicture("/pictures/a.png", 100, 50);
+    s.addPicture("/pictures/b.png", 80, 40);
+    vork::GuardedPtr<GraphicSource> c = s.addPicture("/pictures/c.png", 100, 50);
+    picker->setSource(c);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_picker.txt"));
+
+    auto* other = new wxFrame(nullptr, wxID_ANY, "large picker");
+    other->SetClientSize(300, 200);
+    auto* large = new GraphicPickerLarge(other);
+    large->setSetup(s.setup);
+    other->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*other, QOR_TEST_DATA "/layouts/graphic_picker_large.txt"));
+    other->Destroy();
+
+    auto* dialog = new GraphicPickerDialog(frame, &s.graphics(), vork::String("Select Graphic"), 100, 50);
+    dialog->selectSource(c);
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/graphic_picker_dialog.txt"));
+    dialog->Destroy();
+}
+
 TEST_F(Pickers, ChoosingInTheDialogPicksTheSource)
 {
     s.addPicture("/pictures/a.png", 100, 50);
@@ -394,6 +421,15 @@ TEST_F(Resizing, TheSettingsStandInOneColumnRightOfTheirLabels)
     }
     const wxWindow* colour = dialog->colourPicker();
     EXPECT_GE(colour->GetSize().y, colour->GetBestSize().y) << "the colour field is not squeezed";
+}
+
+// every control's place, size and words as the user sees them on opening
+TEST_F(Resizing, LayoutTable)
+{
+    GraphicResizeDialog* dialog = open(200, 100, 100, 100);
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/graphic_resize_dialog.txt"));
+    dialog->Destroy();
 }
 
 TEST_F(Resizing, AutoFitKeepsTheAspectRatioOverTransparency)

@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 
 #include "graphic_gui_helpers.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_resize_dialog.h"
@@ -359,6 +361,14 @@ TEST_F(SelectorEditing, FillingTheControlsWritesNothing)
     EXPECT_EQ(editor->countBox()->value(), 2);
     EXPECT_FALSE(editor->nameEdit()->IsEnabled());
     EXPECT_EQ(s.steps(), steps);
+}
+
+// every control's place, size and words as the user sees them over a selector of four entries
+TEST_F(SelectorEditing, LayoutTable)
+{
+    editor->setSelector(channel);
+    editor->refreshControls();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_selector_editor.txt"));
 }
 
 TEST_F(SelectorEditing, TheCountStaysInRangeAndAddsEntries)

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "../../gauges/tests/gauge_test_helpers.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/gauges/gauge_selection.h"
@@ -47,6 +48,14 @@ using namespace gaugetest;
 using qor::testing::pumpFor;
 using qor::testing::pumpUntil;
 using vork::gui::wx::DragState;
+
+// the toggles in layout tables: which of their items shows
+const bool kToggleWords = qor::testing::addLayoutDescriber([](const wxWindow& window) -> std::optional<std::string> {
+    auto* toggle = dynamic_cast<const vork::gui::wx::BitmapToggleButton*>(&window);
+    if (!toggle)
+        return std::nullopt;
+    return " selected=" + std::to_string(toggle->selectedValue());
+});
 
 // --- geometry of the pieces
 
@@ -1228,6 +1237,20 @@ TEST_F(Zoom, TheSliderTakesTheWidthTheButtonsLeave)
     EXPECT_GE(text->GetSize().y, text->GetBestSize().y) << "the zoom field is not squeezed";
 }
 
+// every control's place, size and words as the user sees them over a target at 250 %
+TEST_F(Zoom, LayoutTable)
+{
+    auto* controls = new ZoomControls(frame);
+    FakeTarget target;
+    target.scale_ = 2.5;
+    controls->setTarget(&target);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(controls, 0, wxEXPAND);
+    frame->SetSizer(column);
+    frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/zoom_controls.txt"));
+}
+
 TEST_F(Zoom, TheFitToggleShowsTheTargetsFitting)
 {
     auto* controls = new ZoomControls(frame);
@@ -1397,6 +1420,28 @@ TEST_F(Editor, PagesStepInOrder)
     editor->setSetup(nullptr);
 }
 
+TEST_F(Editor, TheArrowsBesideThePageButtonStepOnePage)
+{
+    GaugePage page;
+    editor->setSetup(page.sharedSetup());
+    const std::vector<std::uint16_t> numbers = page.setup().screen().numbers();
+    ASSERT_GE(numbers.size(), 3u);
+    // the bar runs the arrow back, the page button, the arrow on
+    wxWindow* bar = editor->pageButton()->GetParent();
+    std::vector<wxWindow*> windows(bar->GetChildren().begin(), bar->GetChildren().end());
+    ASSERT_EQ(windows[1], editor->pageButton());
+    auto* back = dynamic_cast<vork::gui::wx::BitmapButton*>(windows[0]);
+    auto* on = dynamic_cast<vork::gui::wx::BitmapButton*>(windows[2]);
+    ASSERT_TRUE(back && on);
+    on->clicked.emit();
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    on->clicked.emit();
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[2]);
+    back->clicked.emit();
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    editor->setSetup(nullptr);
+}
+
 TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
 {
     wxWindow* button = editor->pageButton();
@@ -1443,6 +1488,16 @@ TEST_F(Editor, TheToolBarRunsPagesLeftAndSnapAndZoomRight)
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetMin(), 0);
     EXPECT_EQ(slider->GetMax(), 1000);
+}
+
+// every control's place, size and words as the user sees them: the editor over a page at 150 %
+TEST_F(Editor, LayoutTable)
+{
+    GaugePage page;
+    editor->setSetup(page.sharedSetup());
+    editor->setZoomPercent(150);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/screen_editor.txt"));
+    editor->setSetup(nullptr);
 }
 
 // --- the page list

@@ -13,7 +13,11 @@
 #include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "testing/layout_table.h"
+#include "trelliq/can/can_transmit.h"
+#include "trelliq/setup/channel.h"
 #include "trelliq/settings/user_settings.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -149,6 +153,31 @@ TEST(CanTab, PagesLabelsAndSetups)
     tab->setSetup(nullptr);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(tab->page(i)->setup());
+}
+
+// every control's place, size and words as the user sees them on each page over a setup with one
+// receive signal
+TEST(CanTab, LayoutTables)
+{
+    cangui_test::Host host;
+    host.signal(0, "Engine_Speed", 0x100, 0, 16);
+    CanRequestItem request = CanRequestItem::create(host.model(), CanRequestItem(), 0);
+    request.setRate(10);
+    if (Channel* c = request.channel.get())
+        c->setName(String("Oil_Pressure"));
+    CanTransmitMsg::create(host.model(), CanTransmitMsg(), 0);
+    host.model().flushNodeEvents();
+    auto* tab = new CanTab(host.frame);
+    host.frame->Layout();
+    tab->setSetup(host.setup());
+    const char* const tables[] = { "/layouts/can_receive_page.txt", "/layouts/can_request_page.txt",
+        "/layouts/can_transmit_page.txt" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tables[i]);
+        tab->tabs()->selectIndex(i);
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*host.frame, std::string(QOR_TEST_DATA) + tables[i]));
+    }
+    tab->setSetup(nullptr);
 }
 
 TEST(CanTab, DroppedFilesReachTheReceivePage)

@@ -14,6 +14,8 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/obdii_import.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "testing/layout_table.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -154,6 +156,26 @@ TEST_F(DialogFixture, EnterInTheCanIdEditActsAsOk)
         EXPECT_FALSE(askCanId(host.frame, String("ECU 2"), &id));
     }
     EXPECT_EQ(id, 0x7E8u);
+}
+
+// every control's place, size and words as the user sees them: the OBD-II dialog over a scan and the
+// CAN id question
+TEST_F(DialogFixture, LayoutTables)
+{
+    auto* dialog = new ImportObdiiDialog(host.frame, 1, host.setup());
+    // the log keeps the response id as the controller's register holds it
+    dialog->setModel(loadObdiiScanModel(host.frame,
+        String(cangui_test::scanLogFile("layout.obdiilog", { 500, 250 }, 0x7E8 << 5).c_str()), 1));
+    dialog->Show();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/import_obdii_dialog.txt"));
+    dialog->Destroy();
+    DialogAnswerer question("can-id-layout", [](wxDialog* d) {
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, QOR_TEST_DATA "/layouts/can_id_dialog.txt"));
+        vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+    });
+    std::uint32_t id = 0;
+    EXPECT_FALSE(askCanId(host.frame, String("ECU 1"), &id));
+    EXPECT_EQ(question.count(), 1);
 }
 
 // The size is kept; the dialog opens over its window wherever that window is now.

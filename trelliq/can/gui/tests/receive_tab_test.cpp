@@ -118,6 +118,18 @@ TEST_F(ReceiveFixture, ARenameReordersRowsSortedByTheSignalColumn)
     EXPECT_EQ(shownNames(), (std::vector<std::string> { "Zulu", "Charlie" })) << "sorted again after the change";
 }
 
+TEST_F(ReceiveFixture, TheIdColumnStandsRightAlignedBesideTheLeftAlignedOthers)
+{
+    host.signal(0, "Engine_Speed", 0x100);
+    pass();
+    const int right = 2;
+    EXPECT_EQ(grid()->columnAlignment(1), right) << "the ids";
+    for (int column : { 0, 2, 3 }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(grid()->columnAlignment(column), 0);
+    }
+}
+
 TEST_F(ReceiveFixture, AnObdiiPortShowsTheObdiiGrid)
 {
     host.signal(1, "Engine_RPM", 0x7E8);

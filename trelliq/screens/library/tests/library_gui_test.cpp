@@ -23,7 +23,9 @@
 
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/library_tile_renderer.h"
@@ -52,6 +54,7 @@
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
+#include "vork/widgets/selector_strip.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +173,18 @@ std::vector<std::string> shown(ScreenLibraryPanel& panel)
     return out;
 }
 
+// the selector strips in layout tables: their items and the chosen one
+const bool kStripWords = qor::testing::addLayoutDescriber([](const wxWindow& window) -> std::optional<std::string> {
+    auto* strip = dynamic_cast<vork::gui::wx::ItemSelectorStrip*>(const_cast<wxWindow*>(&window));
+    if (!strip)
+        return std::nullopt;
+    std::string out = " items=[";
+    for (int i = 0; i < strip->count(); ++i)
+        out += (i ? ",\"" : "\"") + vork::toUtf8(strip->itemAt(i)->label) + "\"";
+    return out + "] selection=" + std::to_string(strip->firstSelectedIndex());
+});
+
+// --- tiles
 // --- tiles
 
 struct DcWindow
@@ -531,6 +546,73 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     popup->dismiss();
 }
 
+// every control's place, size and words as the user sees them: the panel with its header over three
+// tagged items, then the tag filter's drop-down
+TEST_F(Panel, LayoutTables)
+{
+    ScreenLibraryPanel* panel = make(0);
+    const char* const names[] = { "Gauges", "Alarms", "Lap Times" };
+    for (int i = 0; i < 3; ++i) {
+        auto tagged = item(names[i], "/lib/a.vxscreen", static_cast<std::uint16_t>(i + 1));
+        tagged->data_.tags = i == 2 ? S("race") : S("road");
+        source->items.push_back(tagged);
+    }
+    panel->setSource(source);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/library_panel.txt"));
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*selector->popup(), QOR_TEST_DATA "/layouts/tags_filter_popup.txt"));
+    selector->popup()->dismiss();
+}
+
+TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
+{
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("Gauges");
+    tagged->data_.tags = S("road");
+    source->items.push_back(tagged);
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    TagFilterState state;
+    state.enabled = true;
+    state.mode = TagFilterMode::All; // not the default
+    selector->setState(state);
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    vork::gui::wx::ItemSelectorStrip* strip = selector->popup()->modeStrip();
+    ASSERT_GE(strip->firstSelectedIndex(), 0);
+    EXPECT_EQ(vork::toUtf8(strip->itemAt(strip->firstSelectedIndex())->label), "All");
+    EXPECT_TRUE(selector->popup()->enabledBox()->GetValue());
+    EXPECT_EQ(selector->state().mode, TagFilterMode::All) << "opening changes nothing";
+    selector->popup()->dismiss();
+}
+
+// A popup made once keeps showing the mode of that time when the selector's state is set anew
+// (program fault, reported).
+TEST_F(Panel, DISABLED_AReopenedTagPopupShowsTheModeSetSince)
+{
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("Gauges");
+    tagged->data_.tags = S("road");
+    source->items.push_back(tagged);
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    TagFilterState state;
+    state.mode = TagFilterMode::All;
+    selector->setState(state);
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    selector->popup()->dismiss();
+    state.mode = TagFilterMode::Any;
+    selector->setState(state);
+    selector->openPopup();
+    vork::gui::wx::ItemSelectorStrip* strip = selector->popup()->modeStrip();
+    ASSERT_GE(strip->firstSelectedIndex(), 0);
+    EXPECT_EQ(vork::toUtf8(strip->itemAt(strip->firstSelectedIndex())->label), "Any");
+    selector->popup()->dismiss();
+}
+
 // The program's row icons of the tag filter, each a plain square of its own colour here.
 const wxColour untaggedIconColour(230, 20, 20);
 const wxColour tagIconColour(20, 20, 230);
@@ -673,6 +755,22 @@ TEST_F(Picker, StepsStopAtTheListsEnds)
     EXPECT_TRUE(picker->fileBox()->GetValue());
 }
 
+TEST_F(Picker, TheUpAndDownButtonsStepOneFileEach)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    picker->step(1);
+    picker->step(1);
+    picker->step(1);
+    ASSERT_EQ(picker->fileCombo()->GetSelection(), 2);
+    picker->upButton()->clicked.emit();
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 1) << "up: the file before";
+    picker->upButton()->clicked.emit();
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
+    picker->downButton()->clicked.emit();
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 1) << "down: the file after";
+}
+
 TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
 {
     picker->setFolder(S(dir));
@@ -786,6 +884,18 @@ TEST_F(Dialog, OkNeedsASelectionAndADoubleClickAccepts)
     dialog->accepted.connect(nullptr, [&accepted] { accepted = true; });
     dialog->panel()->onTileDoubleClicked(dialog->panel()->model().index(0, 0));
     EXPECT_TRUE(accepted);
+    dialog->Destroy();
+}
+
+// every control's place, size and words as the user sees them: the dialog over a setup's pages with
+// one chosen
+TEST_F(Dialog, LayoutTable)
+{
+    auto source = std::make_shared<ScreenLibrarySourceSetup>(context.get(), setup);
+    auto* dialog = new ScreenLibraryDialog(frame, S("Library"), source, S("Test"), &store);
+    dialog->Show();
+    ASSERT_TRUE(selectByName(*dialog, "Source"));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/library_dialog.txt"));
     dialog->Destroy();
 }
 
