@@ -3,6 +3,7 @@
 #include "dialogs/disclaim/disclaim.h"
 #include "dialogs/disclaim/internal/dialogs.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -109,6 +110,34 @@ TEST(Disclaimer, CountryAndTermsChooseTextAndLabels)
         if (c.boxLabel) {
             EXPECT_EQ(seen.boxLabel, c.boxLabel);
         }
+    }
+}
+
+// Every control's place, size and words in the first window each call shows (declined, it is the only one): the disclaimer in its
+// three terms, with and without the check box, and both notices.
+TEST(Disclaimer, LayoutTables)
+{
+    struct Case
+    {
+        const char* table;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        { "disclaimer_english", [] { return showDisclaimer(44, 0, 0, 0); } },
+        { "disclaimer_german_box", [] { return showDisclaimerWithCheckbox(49, 0, 0, 0); } },
+        { "disclaimer_extended_box", [] { return showDisclaimerWithCheckbox(1, 1, 0, 0); } },
+        { "beta_notice_english", [] { return displayBetaVersionDialog(0); } },
+        { "educational_notice_german", [] { return showDisclaimer(49, 0, 0, 1); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        wxt::DialogAnswerer answerer(std::string("layout-") + c.table, [&](wxDialog* d) {
+            EXPECT_TRUE(
+                qor::testing::matchesLayoutTable(*d, std::string(QOR_TEST_DATA "/layouts/") + c.table + ".txt"));
+            wxt::clickButton(d, wxID_CANCEL); // a declined notice ends the call
+        });
+        c.call();
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 
