@@ -664,6 +664,46 @@ TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
     }
 }
 
+// The pop-up flag hides the list; the pop-up view of the history holds no messages, so it stays
+// hidden. A value below -5 closes only a pop-up: a plain list keeps its lines and place.
+TEST_F(ControlGaugeTest, APopUpListStaysHiddenAndOnlyItClosesBelowMinusFive)
+{
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.emplace_back(4, "Message " + std::to_string(i));
+    for (std::uint8_t popUp : { 0, 1 }) {
+        SCOPED_TRACE(int(popUp));
+        bootWithMessages(messages);
+        bootGauges(
+            [popUp](std::uint32_t font) {
+                return std::vector { gauge(25,
+                    TagList()
+                        .u16(VID_POSX, 10)
+                        .u16(VID_POSY, 10)
+                        .u16(VID_SIZEX, 300)
+                        .u16(VID_SIZEY, 100)
+                        .u32(VID_FONT_ADDR, font)
+                        .u16(VID_TEXT_COLOUR, 0xFFFF)
+                        .u16(VID_LINE_COLOUR, 0x001F)
+                        .u8(VID_BOOL, popUp),
+                    { { 0 } }) };
+            },
+            1);
+        auto& list = gaugeAt<TxtMsgGauge>(0);
+        list.setData(nullptr, 500);
+        EXPECT_EQ(list.visible(), popUp == 0);
+        EXPECT_EQ(list.lineCount(), popUp ? 0 : 10);
+        EXPECT_EQ(countPixels(11, 11, 308, 108, 0xFFFF) > 0, popUp == 0);
+        push(0, -6);
+        list.setData(nullptr, 600);
+        EXPECT_EQ(list.visible(), popUp == 0);
+        EXPECT_EQ(list.firstLine(), popUp ? 0 : 4) << "no scrolling either";
+        EXPECT_EQ(countPixels(11, 11, 308, 108, 0xFFFF) > 0, popUp == 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
 {
     // Ten blinking messages and one font: a bold line would take the (missing) second font's height.
