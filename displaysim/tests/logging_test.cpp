@@ -997,6 +997,27 @@ TEST_F(LapTimerTest, NegativeDurationsMarkTheHours)
     }
 }
 
+// In GPS mode the lap-time output hands each input to the lap timer by its role: speed (1),
+// latitude (2), longitude (3) and heading (4), in whatever order they were linked.
+TEST_F(LapTimerTest, TheGpsFeedHandsEachInputByItsRole)
+{
+    dstest::Rig<LapTimeOutput> feed;
+    feed.u8(VID_LT_TYPE, 6).u8(VID_LAP_PREDICT_MODE, 3).input(4).input(2).input(1).input(3);
+    ASSERT_TRUE(feed.start());
+    EXPECT_EQ(laps().mode, 3);
+    fw().clock->nowMs = 2000;
+    feed.value(72.0, 2000, 1);
+    feed.value(50.25, 2000, 2);
+    feed.value(10.5, 2000, 3);
+    feed.value(135.0, 2000, 4);
+    ASSERT_TRUE(feed.update());
+    EXPECT_DOUBLE_EQ(laps().lastLat, 50.25);
+    EXPECT_DOUBLE_EQ(laps().lastLon, 10.5);
+    EXPECT_DOUBLE_EQ(laps().lastHeading, 135.0);
+    EXPECT_EQ(laps().lastPosMs, 2000);
+    EXPECT_EQ(laps().lastSpeedMs, 2000) << "the speed too";
+}
+
 // Speeds through the lap-time output: the average speed of each lap, the split every 50 m and the
 // split's difference to the last and to the best lap.
 TEST_F(LapTimerTest, SpeedSamplesGiveAverageSpeedsSplitsAndTheirDeltas)
