@@ -675,6 +675,22 @@ TEST_F(CanTest, AnInitialValueStandsUntilTheFirstFrame)
     EXPECT_EQ(r.reader.last(), 7);
 }
 
+// A notice on the data role (1) counts as a frame received: the initial value gives way to the
+// frame's bytes (none yet: 0). A notice on another role leaves it.
+TEST_F(CanTest, OnlyANoticeOnTheDataRoleEndsTheInitialValue)
+{
+    bootPorts();
+    Rig<CanOutput> r;
+    r.u16(VID_CANCODE, stdReg(0x403)).u8(VID_CANMASK, 1).f64(VID_INITIAL_VALUE_DOUBLE, 42.5);
+    ASSERT_TRUE(r.start());
+    r.out->onInputInteger(9, 10, 2);
+    EXPECT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 42.5);
+    r.out->onInputInteger(9, 11, 1);
+    EXPECT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 0);
+}
+
 // The set-up numbers ports from 1: an input and an ECU text of port 2 take the frames of the second
 // bus, not those of the first.
 TEST_F(CanTest, PortTwoInputsListenOnTheSecondBus)
