@@ -122,6 +122,26 @@ TEST_F(ReaderTest, FindScreenByNumber)
     EXPECT_EQ(value.u16(), 0xF800);
 }
 
+// A screen's number need not come first in its record: counts and other values before it are
+// stepped over.
+TEST_F(ReaderTest, AScreenNumberAfterCountsAndValuesIsFound)
+{
+    TagList top;
+    top.count(143, 0).count(105, 2);
+    std::string screens;
+    for (std::uint16_t number : { 4, 5 })
+        screens += record(TagList().count(109, 0).count(152, 0).u16(1060, static_cast<std::uint16_t>(number * 16)).u16(1029, number));
+    boot(setupImage(top, { "", screens }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findScreen(5));
+    TagValue value;
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1060);
+    EXPECT_EQ(value.u16(), 80);
+    EXPECT_FALSE(reader.findScreen(6));
+}
+
 TEST_F(ReaderTest, AMissingScreenLeavesTheStateAsItWas)
 {
     boot(sampleImage());
