@@ -345,4 +345,26 @@ TEST_F(ReaderTest, GaugeAndEventListsOfAScreen)
     EXPECT_FALSE(reader.nextEvent());
 }
 
+// In a list, a rewind goes back to the first value of the current record, not of the list.
+TEST_F(ReaderTest, ARewindInAListStartsTheCurrentRecordAgain)
+{
+    // The first record ends in bytes that read as a value's tag (5000), not as a count's.
+    std::vector<std::string> gauges = { record(TagList().u16(1019, 10).u16(1022, 5000)),
+        record(TagList().u16(1019, 27).u16(1022, 6)) };
+    boot(setupImage(TagList().count(105, 1), { dstest::screenRecord(2, 0, gauges) }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findScreen(2));
+    ASSERT_TRUE(reader.findGaugeList());
+    TagValue value;
+    ASSERT_TRUE(reader.nextGauge());
+    ASSERT_TRUE(reader.next(value));
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.u16(), 6);
+    ASSERT_TRUE(reader.rewind());
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1019);
+    EXPECT_EQ(value.u16(), 27);
+}
+
 } // namespace
