@@ -345,6 +345,28 @@ TEST_F(ReaderTest, GaugeAndEventListsOfAScreen)
     EXPECT_FALSE(reader.nextEvent());
 }
 
+// Raw bytes at the position: copied and stepped over; a read past the image copies nothing.
+TEST_F(ReaderTest, ReadBytesCopiesAtThePositionUpToTheImagesEnd)
+{
+    const std::string image = setupImage(TagList().count(107, 1), { record(TagList().u16(1040, 0x0A0B)) });
+    boot(image);
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findOutput(0));
+    const std::uint32_t start = reader.position();
+    std::uint8_t bytes[4] = { 0xEE, 0xEE, 0xEE, 0xEE };
+    ASSERT_TRUE(reader.readBytes(bytes, 4));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 4), (std::vector<std::uint8_t> { 0x10, 0x04, 0x0B, 0x0A }))
+        << "tag 1040 and its value, low bytes first";
+    EXPECT_EQ(reader.position(), start + 4);
+    std::uint8_t rest[8] = {};
+    const std::uint32_t left = static_cast<std::uint32_t>(image.size()) - reader.position();
+    EXPECT_FALSE(reader.readBytes(rest, left + 1));
+    EXPECT_EQ(reader.position(), start + 4);
+    EXPECT_EQ(rest[0], 0);
+    EXPECT_TRUE(reader.readBytes(rest, left));
+}
+
 // In a list, a rewind goes back to the first value of the current record, not of the list.
 TEST_F(ReaderTest, ARewindInAListStartsTheCurrentRecordAgain)
 {
