@@ -667,6 +667,58 @@ TEST(NoticeButtons, WordsWrapOnlyWhenTheLineIsWiderThanTheContent)
     EXPECT_GT(button->InkedHeight(exact - 1), twoLines);
 }
 
+/// A notice button whose disabled look, or its label in one colour, is drawn into a bitmap of the
+/// test's own.
+class DisabledProbe : public NoticeButton
+{
+public:
+    DisabledProbe()
+        : NoticeButton(14)
+    {
+    }
+    /// The disabled look, or (with labels) each label rectangle drawn in its colour, in that order.
+    wxImage Render(const wxRect& content, const std::vector<std::pair<wxRect, wxColour>>& labels = {})
+    {
+        wxBitmap bitmap(content.GetRight() + 10, content.GetBottom() + 10, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(buttonColours().face));
+            dc.Clear();
+            PrepareTextDrawing(dc);
+            if (labels.empty())
+                DrawDisabled(dc, content);
+            for (const auto& [rect, colour] : labels) {
+                dc.SetTextForeground(colour);
+                DrawText(dc, rect);
+            }
+            FinishTextDrawing(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+// A disabled button's text looks engraved: the label in the shadow colour over a copy in the
+// highlight colour one pixel right and one down.
+TEST(NoticeButtons, ADisabledLabelLiesOnAHighlightCopyOnePixelRightAndDown)
+{
+    wxFrame frame(nullptr, wxID_ANY, "disabled", wxDefaultPosition, wxSize(300, 100));
+    auto* button = new DisabledProbe;
+    ASSERT_TRUE(button->CreateButton(&frame, wxID_OK, "NO", wxRect(10, 10, 120, 40), false));
+    const ButtonColours& c = buttonColours();
+    ASSERT_NE(c.highlight, c.shadow);
+    const wxRect content(10, 5, 100, 30);
+    const wxImage disabled = button->Render(content);
+    const wxRect moved(11, 6, 100, 30);
+    const wxImage engraved = button->Render(content, { { moved, c.highlight }, { content, c.shadow } });
+    const wxImage flat = button->Render(content, { { content, c.shadow } });
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize()
+            && std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    EXPECT_FALSE(same(engraved, flat)) << "the copy shows beside the label";
+    EXPECT_TRUE(same(disabled, engraved));
+}
+
 // A button held down looks pressed while the mouse is over it, raised while the mouse is away.
 TEST(NoticeButtons, AHeldButtonLooksPressedOnlyWhileTheMouseIsOverIt)
 {
