@@ -595,6 +595,32 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
     }
 }
 
+/// A button whose frame is drawn into a bitmap of the test's own, answering the content rectangle.
+class ContentProbe : public OwnerDrawButton
+{
+public:
+    wxRect Content(const wxRect& item, bool selected)
+    {
+        wxBitmap bitmap(item.GetRight() + 1, item.GetBottom() + 1, 24);
+        wxMemoryDC dc(bitmap);
+        return DrawFrame(dc, item, selected);
+    }
+
+protected:
+    void DrawFocusRect(wxDC&, const wxRect&) override { }
+    void DrawText(wxDC&, const wxRect&) override { }
+};
+
+// The label's room lies inside the frame's rings: four pixels in from the top and left, five from
+// the bottom and right; pressed, it moves one pixel right and down and keeps its size.
+TEST(NoticeButtons, TheLabelsRoomLiesInsideTheFrameAndMovesWhenPressed)
+{
+    ContentProbe probe;
+    const wxRect item(0, 0, 80, 30);
+    EXPECT_EQ(probe.Content(item, false), wxRect(4, 4, 71, 21));
+    EXPECT_EQ(probe.Content(item, true), wxRect(5, 5, 71, 21));
+}
+
 /// A button that records whether each frame it draws looks pressed.
 class PressProbe : public OwnerDrawButton
 {
