@@ -466,6 +466,7 @@ TEST(LoggerRateTest, BytesPerFrameOverThePeriod)
         { "unknown entries count nothing", { 0x4000, 0x0A00, 0xFFFF }, 10, 0 },
         { "period 0 counts as 1 ms", { 0x0100, 0xFFFF }, 0, 2000 },
         { "words after the end are not counted", { 0x0100, 0xFFFF, 0x0100 }, 10, 200 },
+        { "without an end word up to the last word", { 0x0100, 0x0200 }, 10, 400 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
