@@ -423,6 +423,77 @@ TEST(BetaNotice, TitleAndTextAreCentred)
 
 // The notice's text is set in a 14-pixel bold font: its lines follow one another at the line height
 // of that font.
+/// A notice with a title of the test's own and no body.
+class TitleNotice : public NoticeDialog
+{
+public:
+    explicit TitleNotice(std::string title)
+        : NoticeDialog(1)
+        , mTitle(std::move(title))
+    {
+    }
+    NoticeTexts Texts() const override { return { mTitle, "", "Yes", "No", "Title" }; }
+
+private:
+    std::string mTitle;
+};
+
+// The title wraps at 520 pixels: two words exactly that wide stay on one line, one pixel wider and
+// the second word goes to a line of its own.
+TEST(BetaNotice, TheTitleWrapsOnlyWhenItsLineIsWiderThan520Pixels)
+{
+    wxBitmap scratch(10, 10, 24);
+    wxMemoryDC measure(scratch);
+    wxFont font(wxFontInfo(wxSize(0, 20)).FaceName("Arial").Bold());
+    if (!font.IsOk())
+        font = wxFont(wxFontInfo(wxSize(0, 20)).Family(wxFONTFAMILY_SWISS).Bold());
+    measure.SetFont(font);
+    // Two words whose line is exactly 520 and exactly 521 pixels wide.
+    const auto find = [&measure](int width) {
+        for (int wide = 1; wide < 40; ++wide)
+            for (int narrow = 0; narrow < 40; ++narrow) {
+                const wxString line = wxString('W', wide) + " " + wxString('W', 2) + wxString('i', narrow);
+                if (measure.GetTextExtent(line).x == width)
+                    return line.utf8_string();
+            }
+        return std::string();
+    };
+    struct Case
+    {
+        int width;
+        bool oneLine;
+    };
+    for (const Case c : { Case { 520, true }, Case { 521, false } }) {
+        SCOPED_TRACE(c.width);
+        const std::string title = find(c.width);
+        ASSERT_FALSE(title.empty()) << "no two words of that width";
+        int top = -1, bottom = -1;
+        wxt::DialogAnswerer answerer("notice-title-wrap", [&](wxDialog* d) {
+            qor::testing::pumpUntil([&] {
+                const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+                top = bottom = -1;
+                if (!shot.IsOk())
+                    return false;
+                for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
+                    for (int x = 0; x < shot.GetWidth(); ++x)
+                        if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
+                            if (top < 0)
+                                top = y;
+                            bottom = y;
+                        }
+                return top >= 0;
+            });
+            wxt::clickButton(d, wxID_CANCEL);
+        });
+        TitleNotice notice(title);
+        ASSERT_TRUE(notice.CreateNotice());
+        notice.ShowModal();
+        ASSERT_EQ(answerer.count(), 1);
+        ASSERT_GE(top, 0);
+        EXPECT_EQ(bottom - top < 20, c.oneLine) << "the title's rows " << top << " to " << bottom;
+    }
+}
+
 TEST(BetaNotice, TheTextsLinesAreOneFourteenPixelLineApart)
 {
     std::vector<int> lineTops;
