@@ -143,7 +143,7 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     EXPECT_LE(repeats.front(), 1262u);
 }
 
-// A press of the first button starts a short blink of its LED at once; other buttons do not.
+// A press of the first button starts a short blink of LED 7 at once; other buttons do not.
 TEST_F(EventTest, APressOfTheFirstButtonAloneBlinksAtOnce)
 {
     struct Row
@@ -158,6 +158,8 @@ TEST_F(EventTest, APressOfTheFirstButtonAloneBlinksAtOnce)
         press(row.pin, true);
         run(30);
         EXPECT_EQ(fw().leds->blinking(), row.blinks);
+        EXPECT_EQ(fw().leds->isOn(7), row.blinks) << "LED 7 lit in the blink's first phase";
+        EXPECT_FALSE(fw().leds->isOn(8));
         press(row.pin, false);
         run(20);
         TearDown();
