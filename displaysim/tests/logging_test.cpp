@@ -173,6 +173,31 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// The pages of a recording count on in the store with every page written: a restart reads them.
+TEST_F(LogRecorderTest, ARecordingsPageCountIsKeptInTheStorePageByPage)
+{
+    bootWithLogging();
+    recordFirstPage({ 0x0700, 0x0200, 0x00FF, 0xFFFF }, 2);
+    for (int ms = 0; ms < 6000 && recorder().pageWord() != 0x8003; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), 0x8003);
+    run(1);
+    EXPECT_EQ((framReadU32(LogNvTable + 2) >> 8) & 0x3FFFF, 3u);
+    // A second recording, two pages: its own entry, six bytes on.
+    recorder().stop();
+    recorder().start();
+    ASSERT_EQ(recorder().currentEntry(), 1);
+    for (int ms = 0; ms < 6000 && recorder().pageWord() != 0x8005; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), 0x8005);
+    run(1);
+    EXPECT_EQ((framReadU32(LogNvTable + 6 + 2) >> 8) & 0x3FFFF, 2u);
+    EXPECT_EQ((framReadU32(LogNvTable + 2) >> 8) & 0x3FFFF, 3u);
+    LogRecorder restarted;
+    EXPECT_EQ((restarted.entry(0).position >> 8) & 0x3FFFF, 3u);
+    EXPECT_EQ((restarted.entry(1).position >> 8) & 0x3FFFF, 2u);
+}
+
 // Loop logging: on entering the block two before the oldest, the oldest is erased and the log
 // start moves on; erasing the ring's first block counts a wrap. A recording in the erased block is
 // removed, or shortened by the block's 64 pages when it is longer.
