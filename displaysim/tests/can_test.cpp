@@ -394,6 +394,23 @@ TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
     EXPECT_TRUE(sentTo(0x7E1).empty());
 }
 
+// The first ECU (requests to 0x7E0, answers from 0x7E8) reads its data identifiers with their sizes
+// too.
+TEST_F(CanTest, TheFirstEcusDataIdentifierIsReadWithItsSize)
+{
+    bootPorts();
+    Rig<CanOutput> did;
+    did.u16(VID_CANCODE, stdReg(0x7E0)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2).u8(VID_REL_RATE, 0);
+    did.u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did.start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E0).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E0).empty());
+    deliver(0, 0x7E8, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
+    ASSERT_TRUE(did.update());
+    EXPECT_EQ(did.reader.last(), 0xABCD);
+}
+
 // An answer of data identifiers over two frames: the first frame's service byte marks it.
 TEST_F(CanTest, ADataIdentifiersAnswerOverTwoFramesIsRead)
 {
@@ -673,6 +690,22 @@ TEST_F(CanTest, AnInitialValueStandsUntilTheFirstFrame)
     deliver(0, 0x403, { 7 });
     r.update();
     EXPECT_EQ(r.reader.last(), 7);
+}
+
+// A notice on the data role (1) counts as a frame received: the initial value gives way to the
+// frame's bytes (none yet: 0). A notice on another role leaves it.
+TEST_F(CanTest, OnlyANoticeOnTheDataRoleEndsTheInitialValue)
+{
+    bootPorts();
+    Rig<CanOutput> r;
+    r.u16(VID_CANCODE, stdReg(0x403)).u8(VID_CANMASK, 1).f64(VID_INITIAL_VALUE_DOUBLE, 42.5);
+    ASSERT_TRUE(r.start());
+    r.out->onInputInteger(9, 10, 2);
+    EXPECT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 42.5);
+    r.out->onInputInteger(9, 11, 1);
+    EXPECT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 0);
 }
 
 // The set-up numbers ports from 1: an input and an ECU text of port 2 take the frames of the second

@@ -534,6 +534,27 @@ TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
     }
 }
 
+// A rolling window longer than the update period keeps its samples over several updates: the
+// maximum of 300 ms stays until its sample has left the window.
+TEST_F(ComputedTest, ARollingMaximumKeepsItsSamplesForTheWholeWindow)
+{
+    Rig<TimeFilterOutput> r;
+    r.u16(VID_UPDATE_PERIOD, 100).u16(VID_ROLLING_PERIOD, 300).u16(VID_ROLLING_MODIFIER, 0).input(1);
+    ASSERT_TRUE(r.start());
+    const struct
+    {
+        double value;
+        std::uint32_t stamp;
+        double published;
+    } rows[] = { { 9, 10, 9 }, { 1, 120, 9 }, { 2, 230, 9 }, { 0, 450, 2 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stamp);
+        r.value(row.value, row.stamp);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.published);
+    }
+}
+
 // Only the values of role 1 are filtered, numbers and integers alike.
 TEST_F(ComputedTest, TimeFiltersTakeOnlyTheirFirstRole)
 {

@@ -143,6 +143,30 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     EXPECT_LE(repeats.front(), 1262u);
 }
 
+// A press of the first button starts a short blink of LED 7 at once; other buttons do not.
+TEST_F(EventTest, APressOfTheFirstButtonAloneBlinksAtOnce)
+{
+    struct Row
+    {
+        std::uint32_t pin;
+        bool blinks;
+    };
+    for (const Row& row : { Row { 3, true }, Row { 5, false } }) {
+        SCOPED_TRACE(row.pin);
+        ASSERT_NE(fw().leds, nullptr);
+        ASSERT_FALSE(fw().leds->blinking());
+        press(row.pin, true);
+        run(30);
+        EXPECT_EQ(fw().leds->blinking(), row.blinks);
+        EXPECT_EQ(fw().leds->isOn(7), row.blinks) << "LED 7 lit in the blink's first phase";
+        EXPECT_FALSE(fw().leds->isOn(8));
+        press(row.pin, false);
+        run(20);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Holding the first button for three seconds blinks the LEDs; other buttons do not.
 TEST_F(EventTest, ALongPressOfTheFirstButtonAloneBlinksTheLeds)
 {

@@ -506,6 +506,39 @@ TEST_F(GraphicsTest, ComposedFramesCarryTheDirtyAreasAndTheRetainedShapes)
     EXPECT_EQ(host.lastFrame[300 * 800 + 300], 0xFF000000u) << "a freed line is gone from both buffers";
 }
 
+// A retained line that clips keeps its width on the screen: an end whose width would reach the
+// last row moves up until it fits; the frame is then that of the moved line.
+TEST_F(GraphicsTest, AClippedLineMovesUpUntilItsWidthFits)
+{
+    const struct
+    {
+        const char* name;
+        int y0, y1; ///< of the clipped line
+        int shownY0, shownY1; ///< of the line it looks as
+    } rows[] = {
+        { "both ends too low", 478, 478, 477, 477 },
+        { "both ends fit", 476, 476, 476, 476 },
+        { "the first end too low", 479, 300, 477, 300 },
+        { "the second end too low", 300, 479, 300, 477 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int clipped = -1;
+        shapeSetLine(clipped, 100, row.y0, 300, row.y1, 0xFF0000, 3, true);
+        present();
+        const std::vector<std::uint32_t> shown = host.lastFrame;
+        shapeFreeLine(clipped);
+        present();
+        int plain = -1;
+        shapeSetLine(plain, 100, row.shownY0, 300, row.shownY1, 0xFF0000, 3, false);
+        present();
+        EXPECT_TRUE(shown == host.lastFrame);
+        EXPECT_GT(std::count(shown.begin(), shown.end(), 0xFFFF0000u), 0);
+        shapeFreeLine(plain);
+        present();
+    }
+}
+
 // A freed retained shape leaves nothing behind in either buffer: it marked all it covered.
 TEST_F(GraphicsTest, AFreedRetainedShapeLeavesNothingBehind)
 {

@@ -173,6 +173,31 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// The pages of a recording count on in the store with every page written: a restart reads them.
+TEST_F(LogRecorderTest, ARecordingsPageCountIsKeptInTheStorePageByPage)
+{
+    bootWithLogging();
+    recordFirstPage({ 0x0700, 0x0200, 0x00FF, 0xFFFF }, 2);
+    for (int ms = 0; ms < 6000 && recorder().pageWord() != 0x8003; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), 0x8003);
+    run(1);
+    EXPECT_EQ((framReadU32(LogNvTable + 2) >> 8) & 0x3FFFF, 3u);
+    // A second recording, two pages: its own entry, six bytes on.
+    recorder().stop();
+    recorder().start();
+    ASSERT_EQ(recorder().currentEntry(), 1);
+    for (int ms = 0; ms < 6000 && recorder().pageWord() != 0x8005; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), 0x8005);
+    run(1);
+    EXPECT_EQ((framReadU32(LogNvTable + 6 + 2) >> 8) & 0x3FFFF, 2u);
+    EXPECT_EQ((framReadU32(LogNvTable + 2) >> 8) & 0x3FFFF, 3u);
+    LogRecorder restarted;
+    EXPECT_EQ((restarted.entry(0).position >> 8) & 0x3FFFF, 3u);
+    EXPECT_EQ((restarted.entry(1).position >> 8) & 0x3FFFF, 2u);
+}
+
 // Loop logging: on entering the block two before the oldest, the oldest is erased and the log
 // start moves on; erasing the ring's first block counts a wrap. A recording in the erased block is
 // removed, or shortened by the block's 64 pages when it is longer.
@@ -466,6 +491,7 @@ TEST(LoggerRateTest, BytesPerFrameOverThePeriod)
         { "unknown entries count nothing", { 0x4000, 0x0A00, 0xFFFF }, 10, 0 },
         { "period 0 counts as 1 ms", { 0x0100, 0xFFFF }, 0, 2000 },
         { "words after the end are not counted", { 0x0100, 0xFFFF, 0x0100 }, 10, 200 },
+        { "without an end word up to the last word", { 0x0100, 0x0200 }, 10, 400 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -661,6 +687,46 @@ TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
         EXPECT_EQ(list.firstLine(), 0);
         EXPECT_EQ(list.lastLine(), 0);
         EXPECT_GT(countPixels(11, 10, 308, 25, 0xFFFF), 0);
+    }
+}
+
+// The pop-up flag hides the list; the pop-up view of the history holds no messages, so it stays
+// hidden. A value below -5 closes only a pop-up: a plain list keeps its lines and place.
+TEST_F(ControlGaugeTest, APopUpListStaysHiddenAndOnlyItClosesBelowMinusFive)
+{
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.emplace_back(4, "Message " + std::to_string(i));
+    for (std::uint8_t popUp : { 0, 1 }) {
+        SCOPED_TRACE(int(popUp));
+        bootWithMessages(messages);
+        bootGauges(
+            [popUp](std::uint32_t font) {
+                return std::vector { gauge(25,
+                    TagList()
+                        .u16(VID_POSX, 10)
+                        .u16(VID_POSY, 10)
+                        .u16(VID_SIZEX, 300)
+                        .u16(VID_SIZEY, 100)
+                        .u32(VID_FONT_ADDR, font)
+                        .u16(VID_TEXT_COLOUR, 0xFFFF)
+                        .u16(VID_LINE_COLOUR, 0x001F)
+                        .u8(VID_BOOL, popUp),
+                    { { 0 } }) };
+            },
+            1);
+        auto& list = gaugeAt<TxtMsgGauge>(0);
+        list.setData(nullptr, 500);
+        EXPECT_EQ(list.visible(), popUp == 0);
+        EXPECT_EQ(list.lineCount(), popUp ? 0 : 10);
+        EXPECT_EQ(countPixels(11, 11, 308, 108, 0xFFFF) > 0, popUp == 0);
+        push(0, -6);
+        list.setData(nullptr, 600);
+        EXPECT_EQ(list.visible(), popUp == 0);
+        EXPECT_EQ(list.firstLine(), popUp ? 0 : 4) << "no scrolling either";
+        EXPECT_EQ(countPixels(11, 11, 308, 108, 0xFFFF) > 0, popUp == 0);
+        TearDown();
+        SetUp();
     }
 }
 
@@ -955,6 +1021,27 @@ TEST_F(LapTimerTest, NegativeDurationsMarkTheHours)
         EXPECT_EQ(t.seconds, row.seconds);
         EXPECT_EQ(t.hundredths, row.hundredths);
     }
+}
+
+// In GPS mode the lap-time output hands each input to the lap timer by its role: speed (1),
+// latitude (2), longitude (3) and heading (4), in whatever order they were linked.
+TEST_F(LapTimerTest, TheGpsFeedHandsEachInputByItsRole)
+{
+    dstest::Rig<LapTimeOutput> feed;
+    feed.u8(VID_LT_TYPE, 6).u8(VID_LAP_PREDICT_MODE, 3).input(4).input(2).input(1).input(3);
+    ASSERT_TRUE(feed.start());
+    EXPECT_EQ(laps().mode, 3);
+    fw().clock->nowMs = 2000;
+    feed.value(72.0, 2000, 1);
+    feed.value(50.25, 2000, 2);
+    feed.value(10.5, 2000, 3);
+    feed.value(135.0, 2000, 4);
+    ASSERT_TRUE(feed.update());
+    EXPECT_DOUBLE_EQ(laps().lastLat, 50.25);
+    EXPECT_DOUBLE_EQ(laps().lastLon, 10.5);
+    EXPECT_DOUBLE_EQ(laps().lastHeading, 135.0);
+    EXPECT_EQ(laps().lastPosMs, 2000);
+    EXPECT_EQ(laps().lastSpeedMs, 2000) << "the speed too";
 }
 
 // Speeds through the lap-time output: the average speed of each lap, the split every 50 m and the

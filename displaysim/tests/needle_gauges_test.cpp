@@ -316,6 +316,25 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
     }
 }
 
+// A picture needle without a width of its own is a fifteenth of its length wide (75: 5 pixels).
+TEST_F(NeedleTest, APictureNeedleWithoutAWidthIsAFifteenthOfItsLength)
+{
+    const auto frameWith = [this](const TagList& tags) {
+        bootGauges([&tags](std::uint32_t) { return std::vector { gauge(28, tags, { { 0 } }) }; }, 1, 0x0000);
+        push(0, 30);
+        const auto frame = settle();
+        TearDown();
+        SetUp();
+        return frame;
+    };
+    // A width of -1 is the one a needle has until the set-up gives one.
+    const auto unset = frameWith(pictureNeedle(45, 315, 0, 100, 5).u16(8022, 0xFFFF).u16(1044, 75));
+    const auto five = frameWith(pictureNeedle(45, 315, 0, 100, 5).u16(1044, 75));
+    const auto four = frameWith(pictureNeedle(45, 315, 0, 100, 4).u16(1044, 75));
+    EXPECT_TRUE(unset.pixels == five.pixels);
+    EXPECT_FALSE(unset.pixels == four.pixels);
+}
+
 TEST_F(NeedleTest, APictureNeedleDrawsItsDialPictureAroundTheKeyColour)
 {
     bootGauges([](std::uint32_t) { return std::vector { gauge(28, pictureNeedle(45, 315, 0, 100, 1), { { 0 } }) }; }, 1, 0x0000);

@@ -286,6 +286,25 @@ TEST_F(PictureTest, AGraphScrollsByFifthsOfItsSpan)
     EXPECT_EQ(pixel(125, 150), 0x0841);
 }
 
+// A trace whose minimum and maximum are set equal gets a range of one: below the value when the
+// maximum comes second, above it when the minimum does. The graph is 200 pixels high from y = 100.
+TEST_F(PictureTest, AnEmptyTraceRangeBecomesOneWide)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            TagList t;
+            t.u16(1022, 100).u16(1023, 100).u16(1020, 500).u16(1021, 200).u16(1033, 0x0841).u16(8003, 10);
+            t.u16(1041, 2).f64(1005, 50).f64(1006, 50).f64(1006, 50).f64(1005, 50);
+            return std::vector { gauge(23, t, { { 0, 1 }, { 1, 2 } }) };
+        },
+        2, kScreen);
+    auto& g = gaugeAt<GraphGauge>(0);
+    pushAt(0, 49.5, 1000);
+    pushAt(1, 50.5, 1000);
+    EXPECT_EQ(g.lastY(1), 200) << "49 to 50";
+    EXPECT_EQ(g.lastY(2), 200) << "50 to 51";
+}
+
 TEST_F(PictureTest, GraphTraceCountsAndValues)
 {
     bootGauges([](std::uint32_t) { return std::vector { gauge(23, graph(2).u16(1041, 11)) }; }, 0);

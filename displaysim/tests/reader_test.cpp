@@ -122,6 +122,26 @@ TEST_F(ReaderTest, FindScreenByNumber)
     EXPECT_EQ(value.u16(), 0xF800);
 }
 
+// A screen's number need not come first in its record: counts and other values before it are
+// stepped over.
+TEST_F(ReaderTest, AScreenNumberAfterCountsAndValuesIsFound)
+{
+    TagList top;
+    top.count(143, 0).count(105, 2);
+    std::string screens;
+    for (std::uint16_t number : { 4, 5 })
+        screens += record(TagList().count(109, 0).count(152, 0).u16(1060, static_cast<std::uint16_t>(number * 16)).u16(1029, number));
+    boot(setupImage(top, { "", screens }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findScreen(5));
+    TagValue value;
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1060);
+    EXPECT_EQ(value.u16(), 80);
+    EXPECT_FALSE(reader.findScreen(6));
+}
+
 TEST_F(ReaderTest, AMissingScreenLeavesTheStateAsItWas)
 {
     boot(sampleImage());
@@ -323,6 +343,50 @@ TEST_F(ReaderTest, GaugeAndEventListsOfAScreen)
     ASSERT_TRUE(reader.next(value));
     EXPECT_EQ(value.tag, 1041);
     EXPECT_FALSE(reader.nextEvent());
+}
+
+// Raw bytes at the position: copied and stepped over; a read past the image copies nothing.
+TEST_F(ReaderTest, ReadBytesCopiesAtThePositionUpToTheImagesEnd)
+{
+    const std::string image = setupImage(TagList().count(107, 1), { record(TagList().u16(1040, 0x0A0B)) });
+    boot(image);
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findOutput(0));
+    const std::uint32_t start = reader.position();
+    std::uint8_t bytes[4] = { 0xEE, 0xEE, 0xEE, 0xEE };
+    ASSERT_TRUE(reader.readBytes(bytes, 4));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 4), (std::vector<std::uint8_t> { 0x10, 0x04, 0x0B, 0x0A }))
+        << "tag 1040 and its value, low bytes first";
+    EXPECT_EQ(reader.position(), start + 4);
+    std::uint8_t rest[8] = {};
+    const std::uint32_t left = static_cast<std::uint32_t>(image.size()) - reader.position();
+    EXPECT_FALSE(reader.readBytes(rest, left + 1));
+    EXPECT_EQ(reader.position(), start + 4);
+    EXPECT_EQ(rest[0], 0);
+    EXPECT_TRUE(reader.readBytes(rest, left));
+}
+
+// In a list, a rewind goes back to the first value of the current record, not of the list.
+TEST_F(ReaderTest, ARewindInAListStartsTheCurrentRecordAgain)
+{
+    // The first record ends in bytes that read as a value's tag (5000), not as a count's.
+    std::vector<std::string> gauges = { record(TagList().u16(1019, 10).u16(1022, 5000)),
+        record(TagList().u16(1019, 27).u16(1022, 6)) };
+    boot(setupImage(TagList().count(105, 1), { dstest::screenRecord(2, 0, gauges) }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findScreen(2));
+    ASSERT_TRUE(reader.findGaugeList());
+    TagValue value;
+    ASSERT_TRUE(reader.nextGauge());
+    ASSERT_TRUE(reader.next(value));
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.u16(), 6);
+    ASSERT_TRUE(reader.rewind());
+    ASSERT_TRUE(reader.next(value));
+    EXPECT_EQ(value.tag, 1019);
+    EXPECT_EQ(value.u16(), 27);
 }
 
 } // namespace

@@ -119,6 +119,24 @@ TEST(ZururTest, KindOneSetsTheChannelsOfAGoodSetOnly)
     EXPECT_FALSE(mgr.channelValue(-1, value, time));
 }
 
+// The stream runs through a ring of 526 bytes: a set is read wherever it falls, also across the
+// ring's end.
+TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)
+{
+    const Bytes good = kind1Set({ 0x01, 0x02 });
+    for (std::size_t noise = 515; noise <= 527; ++noise) {
+        SCOPED_TRACE(noise);
+        ZururDataMgr mgr(0, 0x100, 1);
+        for (std::size_t i = 0; i < noise; ++i)
+            mgr.feed(0);
+        for (std::uint8_t b : good)
+            mgr.feed(b);
+        const ChannelRead c0 = channel(mgr, 0);
+        EXPECT_TRUE(c0.valid);
+        EXPECT_EQ(c0.value, 258);
+    }
+}
+
 TEST(ZururTest, KindThreeChecksTheCrcAndResynchronisesOnTheNextHeader)
 {
     struct Row

@@ -1,6 +1,8 @@
 // The tests' host: memory regions, frame buffer and LEDs.
 #include "test_host.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -47,7 +49,10 @@ std::uint32_t* TestHost::frameBuffer(std::uint32_t* pitch)
 
 void TestHost::presentFrame()
 {
-    lastFrame = frame_;
+    const auto end = frame_.begin() + kFrameWidth * kFrameHeight;
+    lastFrame.assign(frame_.begin(), end);
+    if (!std::all_of(end, frame_.end(), [](std::uint32_t pixel) { return pixel == kFrameGuard; }))
+        ADD_FAILURE() << "the firmware wrote past the last row of the host's frame buffer";
     ++framesPresented;
 }
 

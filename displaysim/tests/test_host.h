@@ -5,6 +5,7 @@
 
 #include "simrunner/sim_plugin.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,8 @@ namespace dstest {
 
 constexpr std::uint32_t kFrameWidth = 800;
 constexpr std::uint32_t kFrameHeight = 480;
+/// What the guard row below the host's frame buffer holds.
+constexpr std::uint32_t kFrameGuard = 0x5A5AA5A5;
 constexpr std::uint32_t kSetupOffset = 0x140000;
 
 class TestHost final : public simrunner::Simrunner
@@ -123,7 +126,12 @@ private:
     std::map<std::uint32_t, Region> regions_;
     std::optional<CanFrame> delivering_;
     std::map<std::uint16_t, std::deque<std::uint8_t>> streams_;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
+    // One guard row below the frame: a presented frame fails the test when the firmware wrote into it.
+    std::vector<std::uint32_t> frame_ = [] {
+        std::vector<std::uint32_t> rows(kFrameWidth * (kFrameHeight + 1));
+        std::fill(rows.begin() + kFrameWidth * kFrameHeight, rows.end(), kFrameGuard);
+        return rows;
+    }();
     bool smallFram_ = false;
 };
 

@@ -285,6 +285,39 @@ TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
     EXPECT_EQ(countPixels(10 + 47 * 9, 10, 10 + 49 * 9, 26, kWhite), 0);
 }
 
+// An area repaints an ECU text only when it holds the text's anchor across and down: an area
+// beside it or below it does not.
+TEST_F(ValueGaugeTest, AnAreaRepaintsAnEcuTextOnlyWhenItHoldsItsAnchorBothWays)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
+        },
+        1);
+    auto& text = gaugeAt<ECUTextGauge>(0);
+    pushData(0, "ENGINE OK");
+    const int drawn = countPixels(0, 0, 300, 40, kWhite);
+    ASSERT_GT(drawn, 0);
+    struct Row
+    {
+        const char* name;
+        std::int16_t left, top, right, bottom;
+        bool redrawn;
+    };
+    const Row rows[] = {
+        { "below it, as wide as the screen", 0, 200, 799, 300, false },
+        { "beside it, as high as the screen", 600, 0, 700, 479, false },
+        { "the whole screen", 0, 0, 799, 479, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gfxRect(0, 0, 300, 40, 0, 1, 0);
+        ASSERT_EQ(countPixels(0, 0, 300, 40, kWhite), 0);
+        text.redrawArea(row.left, row.top, row.right, row.bottom, 0);
+        EXPECT_EQ(countPixels(0, 0, 300, 40, kWhite), row.redrawn ? drawn : 0);
+    }
+}
+
 TEST_F(ValueGaugeTest, AStaticTextKeepsAtMostSixtyThreeCharacters)
 {
     const std::size_t lengths[] = { 62, 63, 64, 70 };

@@ -99,6 +99,14 @@ TEST(FieldReaders, NullAndValues)
             }
         }
     }
+    // A text that is no number is a type mismatch, error 13.
+    try {
+        tools::field_int(Variant(u"twelve"));
+        ADD_FAILURE() << "no error";
+    } catch (const tools::ToolFailure& e) {
+        EXPECT_EQ(e.Number(), 13);
+        EXPECT_STREQ(e.what(), "Type mismatch");
+    }
     EXPECT_EQ(tools::field_real(nullValue()), 0.0);
     EXPECT_EQ(tools::field_real(Variant(1e11)), 1e11);
     EXPECT_EQ(tools::field_real(Variant::i2(-7)), -7.0);

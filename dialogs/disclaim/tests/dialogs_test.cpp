@@ -3,6 +3,7 @@
 #include "dialogs/disclaim/disclaim.h"
 #include "dialogs/disclaim/internal/dialogs.h"
 
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -109,6 +110,34 @@ TEST(Disclaimer, CountryAndTermsChooseTextAndLabels)
         if (c.boxLabel) {
             EXPECT_EQ(seen.boxLabel, c.boxLabel);
         }
+    }
+}
+
+// Every control's place, size and words in the first window each call shows (declined, it is the only one): the disclaimer in its
+// three terms, with and without the check box, and both notices.
+TEST(Disclaimer, LayoutTables)
+{
+    struct Case
+    {
+        const char* table;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        { "disclaimer_english", [] { return showDisclaimer(44, 0, 0, 0); } },
+        { "disclaimer_german_box", [] { return showDisclaimerWithCheckbox(49, 0, 0, 0); } },
+        { "disclaimer_extended_box", [] { return showDisclaimerWithCheckbox(1, 1, 0, 0); } },
+        { "beta_notice_english", [] { return displayBetaVersionDialog(0); } },
+        { "educational_notice_german", [] { return showDisclaimer(49, 0, 0, 1); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        wxt::DialogAnswerer answerer(std::string("layout-") + c.table, [&](wxDialog* d) {
+            EXPECT_TRUE(
+                qor::testing::matchesLayoutTable(*d, std::string(QOR_TEST_DATA "/layouts/") + c.table + ".txt"));
+            wxt::clickButton(d, wxID_CANCEL); // a declined notice ends the call
+        });
+        c.call();
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 
@@ -394,6 +423,77 @@ TEST(BetaNotice, TitleAndTextAreCentred)
 
 // The notice's text is set in a 14-pixel bold font: its lines follow one another at the line height
 // of that font.
+/// A notice with a title of the test's own and no body.
+class TitleNotice : public NoticeDialog
+{
+public:
+    explicit TitleNotice(std::string title)
+        : NoticeDialog(1)
+        , mTitle(std::move(title))
+    {
+    }
+    NoticeTexts Texts() const override { return { mTitle, "", "Yes", "No", "Title" }; }
+
+private:
+    std::string mTitle;
+};
+
+// The title wraps at 520 pixels: two words exactly that wide stay on one line, one pixel wider and
+// the second word goes to a line of its own.
+TEST(BetaNotice, TheTitleWrapsOnlyWhenItsLineIsWiderThan520Pixels)
+{
+    wxBitmap scratch(10, 10, 24);
+    wxMemoryDC measure(scratch);
+    wxFont font(wxFontInfo(wxSize(0, 20)).FaceName("Arial").Bold());
+    if (!font.IsOk())
+        font = wxFont(wxFontInfo(wxSize(0, 20)).Family(wxFONTFAMILY_SWISS).Bold());
+    measure.SetFont(font);
+    // Two words whose line is exactly 520 and exactly 521 pixels wide.
+    const auto find = [&measure](int width) {
+        for (int wide = 1; wide < 40; ++wide)
+            for (int narrow = 0; narrow < 40; ++narrow) {
+                const wxString line = wxString('W', wide) + " " + wxString('W', 2) + wxString('i', narrow);
+                if (measure.GetTextExtent(line).x == width)
+                    return line.utf8_string();
+            }
+        return std::string();
+    };
+    struct Case
+    {
+        int width;
+        bool oneLine;
+    };
+    for (const Case c : { Case { 520, true }, Case { 521, false } }) {
+        SCOPED_TRACE(c.width);
+        const std::string title = find(c.width);
+        ASSERT_FALSE(title.empty()) << "no two words of that width";
+        int top = -1, bottom = -1;
+        wxt::DialogAnswerer answerer("notice-title-wrap", [&](wxDialog* d) {
+            qor::testing::pumpUntil([&] {
+                const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+                top = bottom = -1;
+                if (!shot.IsOk())
+                    return false;
+                for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
+                    for (int x = 0; x < shot.GetWidth(); ++x)
+                        if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
+                            if (top < 0)
+                                top = y;
+                            bottom = y;
+                        }
+                return top >= 0;
+            });
+            wxt::clickButton(d, wxID_CANCEL);
+        });
+        TitleNotice notice(title);
+        ASSERT_TRUE(notice.CreateNotice());
+        notice.ShowModal();
+        ASSERT_EQ(answerer.count(), 1);
+        ASSERT_GE(top, 0);
+        EXPECT_EQ(bottom - top < 20, c.oneLine) << "the title's rows " << top << " to " << bottom;
+    }
+}
+
 TEST(BetaNotice, TheTextsLinesAreOneFourteenPixelLineApart)
 {
     std::vector<int> lineTops;
@@ -566,6 +666,32 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
     }
 }
 
+/// A button whose frame is drawn into a bitmap of the test's own, answering the content rectangle.
+class ContentProbe : public OwnerDrawButton
+{
+public:
+    wxRect Content(const wxRect& item, bool selected)
+    {
+        wxBitmap bitmap(item.GetRight() + 1, item.GetBottom() + 1, 24);
+        wxMemoryDC dc(bitmap);
+        return DrawFrame(dc, item, selected);
+    }
+
+protected:
+    void DrawFocusRect(wxDC&, const wxRect&) override { }
+    void DrawText(wxDC&, const wxRect&) override { }
+};
+
+// The label's room lies inside the frame's rings: four pixels in from the top and left, five from
+// the bottom and right; pressed, it moves one pixel right and down and keeps its size.
+TEST(NoticeButtons, TheLabelsRoomLiesInsideTheFrameAndMovesWhenPressed)
+{
+    ContentProbe probe;
+    const wxRect item(0, 0, 80, 30);
+    EXPECT_EQ(probe.Content(item, false), wxRect(4, 4, 71, 21));
+    EXPECT_EQ(probe.Content(item, true), wxRect(5, 5, 71, 21));
+}
+
 /// A button that records whether each frame it draws looks pressed.
 class PressProbe : public OwnerDrawButton
 {
@@ -636,6 +762,58 @@ TEST(NoticeButtons, WordsWrapOnlyWhenTheLineIsWiderThanTheContent)
     ASSERT_GT(twoLines, 0);
     EXPECT_EQ(button->InkedHeight(exact), twoLines);
     EXPECT_GT(button->InkedHeight(exact - 1), twoLines);
+}
+
+/// A notice button whose disabled look, or its label in one colour, is drawn into a bitmap of the
+/// test's own.
+class DisabledProbe : public NoticeButton
+{
+public:
+    DisabledProbe()
+        : NoticeButton(14)
+    {
+    }
+    /// The disabled look, or (with labels) each label rectangle drawn in its colour, in that order.
+    wxImage Render(const wxRect& content, const std::vector<std::pair<wxRect, wxColour>>& labels = {})
+    {
+        wxBitmap bitmap(content.GetRight() + 10, content.GetBottom() + 10, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(buttonColours().face));
+            dc.Clear();
+            PrepareTextDrawing(dc);
+            if (labels.empty())
+                DrawDisabled(dc, content);
+            for (const auto& [rect, colour] : labels) {
+                dc.SetTextForeground(colour);
+                DrawText(dc, rect);
+            }
+            FinishTextDrawing(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+// A disabled button's text looks engraved: the label in the shadow colour over a copy in the
+// highlight colour one pixel right and one down.
+TEST(NoticeButtons, ADisabledLabelLiesOnAHighlightCopyOnePixelRightAndDown)
+{
+    wxFrame frame(nullptr, wxID_ANY, "disabled", wxDefaultPosition, wxSize(300, 100));
+    auto* button = new DisabledProbe;
+    ASSERT_TRUE(button->CreateButton(&frame, wxID_OK, "NO", wxRect(10, 10, 120, 40), false));
+    const ButtonColours& c = buttonColours();
+    ASSERT_NE(c.highlight, c.shadow);
+    const wxRect content(10, 5, 100, 30);
+    const wxImage disabled = button->Render(content);
+    const wxRect moved(11, 6, 100, 30);
+    const wxImage engraved = button->Render(content, { { moved, c.highlight }, { content, c.shadow } });
+    const wxImage flat = button->Render(content, { { content, c.shadow } });
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize()
+            && std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    EXPECT_FALSE(same(engraved, flat)) << "the copy shows beside the label";
+    EXPECT_TRUE(same(disabled, engraved));
 }
 
 // A button held down looks pressed while the mouse is over it, raised while the mouse is away.

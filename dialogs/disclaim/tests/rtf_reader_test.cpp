@@ -26,6 +26,7 @@ TEST(RtfReader, PlainTextOfDocuments)
         { "unicode with fallback", R"({\rtf1\uc1\u8364?\u-3913 ?x})", "€\xEF\x82\xB7x" },
         { "one fallback character unless told", R"({\rtf1 A\u252?B})", "AüB" },
         { "two fallback bytes", R"({\rtf1\uc2\u8364\'80\'80 y})", "€ y" },
+        { "a quote after the fallback character is text", R"({\rtf1 \u8364?'ok})", "€'ok" },
         { "tabs and line breaks", R"({\rtf1 a\tab b\line c})", "a\tb\nc" },
         { "source line ends ignored", "{\\rtf1 one\r\ntwo}", "onetwo" },
         { "text after the closing brace ignored", R"({\rtf1 in}out)", "in" },

@@ -5,6 +5,7 @@
 
 #include "dialogs/splashbox/internal/window.h"
 #include "dialogs/splashbox/tests/bmp_builder.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -313,6 +314,45 @@ TEST_F(Splash, AboutBoxCaptionAndLabelsFollowTheLanguage)
         EXPECT_EQ(info, c.info);
         EXPECT_FALSE(Splashbox::instance().shown);
     }
+}
+
+// The about box's size, caption and buttons as it shows, in two languages with and without the
+// info button.
+TEST_F(Splash, AboutBoxLayoutTables)
+{
+    struct Case
+    {
+        const char* table;
+        const char* language;
+        bool info;
+    };
+    const Case cases[] = {
+        { "about_english_info", "1", true },
+        { "about_german", "49", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        splashbox::setLanguage(c.language);
+        splashbox::setInfoButton(c.info);
+        bool answered = false;
+        runAbout(std::string("splashbox-layout-") + c.table, [&](SplashboxWindow* box) {
+            answered = true;
+            EXPECT_TRUE(
+                qor::testing::matchesLayoutTable(*box, std::string(QOR_TEST_DATA "/layouts/") + c.table + ".txt"));
+            box->Close();
+        });
+        EXPECT_TRUE(answered);
+    }
+}
+
+// The splash widens to its longest extra line and grows by the lines shown.
+TEST_F(Splash, SplashWithExtraLinesLayoutTable)
+{
+    splashbox::setExtraLines("Licensed to the test bench of the quality department, engine plant, second floor", "", "Build 77");
+    splashbox::show(nullptr, false);
+    ASSERT_NE(window(), nullptr);
+    window()->Refresh();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*window(), QOR_TEST_DATA "/layouts/splash_extra_lines.txt"));
 }
 
 // The About box's buttons lie whole inside its client area, whatever the title bar takes.

@@ -11,6 +11,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -438,6 +439,49 @@ TEST_F(J1939DialogTest, UnusedMessageNoteNamesTheSide)
         EXPECT_FALSE(dontShow);
         ASSERT_EQ(answerer.count(), 1);
         EXPECT_EQ(answerer.titles()[0], receiveSide ? "Remove J1939 Mapped Rx Message" : "Remove J1939 Mapped Tx Message");
+    }
+}
+
+// Every control's place, size and words in each dialog as it opens: the assignments with a choice
+// taken away or remembered, the node copy, the removal questions and the note of an unused message.
+TEST_F(J1939DialogTest, LayoutTables)
+{
+    AssignQuestion tx = Question(true, true, 2, "EEC1_Brake");
+    AssignQuestion rx = Question(false, false, 3, "EEC1_Brake");
+    rx.onlyWithShift = true;
+    InsertNodeQuestion insert;
+    insert.database = database.get();
+    insert.nodeName = "'Eng'";
+    insert.newName = "Eng_Copy_1";
+    insert.addressText = "0x44";
+    bool dontShow = false;
+    struct Case
+    {
+        const char* table;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"assign_tx", [&] { dialogs.ShowTxAssign(tx); }},
+        {"assign_rx", [&] { dialogs.ShowRxAssign(rx); }},
+        {"insert_node", [&] { dialogs.ShowInsertNode(insert); }},
+        {"remove_tx", [&] { dialogs.ShowRemoval(false, 0, "'RQST'", "'Eng'", dontShow); }},
+        {"remove_rx_both", [&] { dialogs.ShowRemoval(true, 2, "'RQST'", "'Eng'", dontShow); }},
+        {"unused_rx", [&] { dialogs.ShowUnusedMessage(true, "'RQST'", "'Eng'", dontShow); }},
+        {"envvars",
+            [&] {
+                AskToCreateEnvVars({EnvVarCandidate{"Speed", "ev_Eng_EEC1_Speed_tx", false, 0},
+                    EnvVarCandidate{"Torque", "ev_Eng_EEC1_Torque_tx", true, 0}});
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        DialogAnswerer answerer(std::string("j1939-layout-") + c.table, [&](wxDialog* dialog) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(
+                *dialog, std::string(QOR_TEST_DATA "/layouts/j1939_") + c.table + ".txt"));
+            dialog->EndModal(dialog->FindWindow(wxID_NO) ? wxID_NO : wxID_CANCEL);
+        });
+        c.show();
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 

@@ -678,6 +678,22 @@ TEST_F(J1939EventTest, InsertNodeCancelledOrUnchangedLeavesTheCopyToTheEditor)
     EXPECT_EQ(Memory().insertNode.lastChoice, 1);
 }
 
+// An insert event that hands no node asks nothing and copies nothing.
+TEST_F(J1939EventTest, InsertNodeWithoutANodeAsksNothing)
+{
+    Open(EventBody());
+    dialogs.answers = {{true, 0, false, "", "0x7F"}};
+    const std::size_t nodes = Db().GetNodeAds().size();
+    auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeData, ISigbaseNodeData>(
+        "test", nullptr, &Db(), document.get());
+    OnInsertNode(data.get(), true, dialogs);
+    com::LONG succeeded = -1;
+    data->get_Succeeded(&succeeded);
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_TRUE(dialogs.inserts.empty());
+    EXPECT_EQ(Db().GetNodeAds().size(), nodes);
+}
+
 TEST_F(J1939EventTest, InsertNodeChecksNameAndAddress)
 {
     Open(EventBody());

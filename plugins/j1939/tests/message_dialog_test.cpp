@@ -8,6 +8,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,34 @@ TEST_F(J1939MessageDialogTest, LabelsAndFieldsStandInTwoColumns)
         if (i > 0) {
             EXPECT_GT(labels[i].y, labels[i - 1].y);
         }
+    }
+}
+
+// Every control's place, size and words as the dialog opens: a broadcast in decimal, and a message
+// to one node in hex under the old identifier rules, which leave both addresses open.
+TEST_F(J1939MessageDialogTest, LayoutTables)
+{
+    struct Case
+    {
+        const char* table;
+        std::uint32_t id;
+        bool legacy;
+        bool hex;
+    };
+    const Case cases[] = {
+        {"message_decimal", 0x18FEF100, false, false},
+        {"message_hex_legacy", 0x18EF2133, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        DialogAnswerer answerer(std::string("j1939-layout-") + c.table, [&](wxDialog* dialog) {
+            EXPECT_TRUE(qor::testing::matchesLayoutTable(
+                *dialog, std::string(QOR_TEST_DATA "/layouts/j1939_") + c.table + ".txt"));
+            clickButton(dialog, wxID_CANCEL);
+        });
+        MessageDialog dialog(nullptr, database.get(), c.id, c.id == 0x18FEF100 ? "EEC1" : "TSC1", c.legacy, c.hex);
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(answerer.count(), 1);
     }
 }
 

@@ -80,6 +80,7 @@ TEST(J1939Numbers, TypedNumberSelectsItsEntry)
         {"typed in base 16", &numbers, "10", 16, 2},
         {"typed with prefix in base 10", &numbers, "0x20", 10, 3},
         {"typed decimal", &numbers, "8", 10, 1},
+        {"typed zero", &numbers, "00", 16, 0},
         {"decimal entries by value", &decimals, "07", 10, 2},
         {"no number", &numbers, "zz", 16, -1},
         {"no entry of that number", &numbers, "0x30", 16, -1},
