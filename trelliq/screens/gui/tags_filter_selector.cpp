@@ -244,10 +244,10 @@ int TagsFilterSelector::popupHeight() const
 
 void TagsFilterSelector::openPopup()
 {
-    if (!popup_) {
+    if (!popup_)
         popup_ = new TagsFilterPopup(this);
-        popup_->setModel(model_.get());
-    }
+    // the drop-down shows the state as it is now: setState may have changed it since the last time
+    popup_->setModel(model_.get());
     wxRect screen = GetScreenRect();
     screen.width = std::max(screen.width, static_cast<int>(vork::gui::wx::dpiScale(this, 320)));
     popup_->placeAt(popupHeight(), screen);

@@ -588,9 +588,8 @@ TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
     selector->popup()->dismiss();
 }
 
-// A popup made once keeps showing the mode of that time when the selector's state is set anew
-// (program fault, reported).
-TEST_F(Panel, DISABLED_AReopenedTagPopupShowsTheModeSetSince)
+// A popup made once shows, when opened again, the mode and the Enabled box of the state set since.
+TEST_F(Panel, AReopenedTagPopupShowsTheStateSetSince)
 {
     ScreenLibraryPanel* panel = make(0);
     auto tagged = item("Gauges");
@@ -604,12 +603,15 @@ TEST_F(Panel, DISABLED_AReopenedTagPopupShowsTheModeSetSince)
     selector->openPopup();
     ASSERT_NE(selector->popup(), nullptr);
     selector->popup()->dismiss();
+    const bool wasEnabled = selector->popup()->enabledBox()->GetValue();
     state.mode = TagFilterMode::Any;
+    state.enabled = !wasEnabled;
     selector->setState(state);
     selector->openPopup();
     vork::gui::wx::ItemSelectorStrip* strip = selector->popup()->modeStrip();
     ASSERT_GE(strip->firstSelectedIndex(), 0);
     EXPECT_EQ(vork::toUtf8(strip->itemAt(strip->firstSelectedIndex())->label), "Any");
+    EXPECT_EQ(selector->popup()->enabledBox()->GetValue(), !wasEnabled);
     selector->popup()->dismiss();
 }
 
