@@ -9,6 +9,7 @@
 #include <wx/dataview.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
@@ -135,7 +136,22 @@ std::string words(const wxWindow& window)
             out << " items=[";
             for (unsigned i = 0; i < items->GetCount(); ++i)
                 out << (i ? "," : "") << quoted(items->GetString(i));
-            out << "] selection=" << items->GetSelection();
+            out << "]";
+            // a list of several selected items has no single selection to give
+            const auto* list = dynamic_cast<const wxListBox*>(&window);
+            if (list && list->HasMultipleSelection()) {
+                out << " selected=[";
+                const char* comma = "";
+                for (unsigned i = 0; i < list->GetCount(); ++i) {
+                    if (list->IsSelected(static_cast<int>(i))) {
+                        out << comma << i;
+                        comma = ",";
+                    }
+                }
+                out << "]";
+            } else {
+                out << " selection=" << items->GetSelection();
+            }
         }
         if (const auto* box = dynamic_cast<const wxCheckBox*>(&window))
             out << " state=" << static_cast<int>(box->Get3StateValue());

@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -85,6 +86,20 @@ TEST(LayoutTable, EachControlHasItsRectangleFlagsAndWords)
     EXPECT_TRUE(contains(table.substr(0, table.find('\n')), "title=\"Settings\"")) << table;
     // a hidden window's children are not seen
     EXPECT_FALSE(contains(table, "Inside")) << table;
+}
+
+TEST(LayoutTable, AListOfSeveralSelectedItemsNamesThemAll)
+{
+    Dialog d;
+    const wxString nodes[] = { "ABS", "ESP", "TCU" };
+    auto* several = new wxListBox(d.window, wxID_ANY, wxPoint(200, 10), wxSize(90, 60), 3, nodes, wxLB_EXTENDED);
+    several->SetSelection(0);
+    several->SetSelection(2);
+    auto* one = new wxListBox(d.window, wxID_ANY, wxPoint(200, 80), wxSize(90, 60), 3, nodes, wxLB_SINGLE);
+    one->SetSelection(1);
+    const std::string table = layoutTable(*d.window);
+    EXPECT_TRUE(contains(table, "items=[\"ABS\",\"ESP\",\"TCU\"] selected=[0,2]\n")) << table;
+    EXPECT_TRUE(contains(table, "items=[\"ABS\",\"ESP\",\"TCU\"] selection=1\n")) << table;
 }
 
 TEST(LayoutTable, ChangesOfPlaceSizeStateAndWordsShow)
