@@ -97,6 +97,7 @@ TEST_F(GroupSheetsTest, ThePlacementCaptionNamesTheGroupsKind)
 // Every page of the placed group's sheet as a person sees it, one table per page.
 TEST_F(GroupSheetsTest, LayoutTablesOfEveryPage)
 {
+    testing::ForgetSheetPlacement();
     VSgbViewMessageSignalGroup view(placement(), *document, 30);
     VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
     DialogAnswerer answerer("group-sheet-layout", [&](wxDialog* shown) {
