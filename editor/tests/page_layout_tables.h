@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mfc/windows.h"
+#include "platform/registry/registry.h"
 #include "testing/layout_table.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,13 @@
 #include <string>
 
 namespace editor::testing {
+
+/// Drops the placement every object sheet shares, so that the next sheet opens at its own size
+/// whatever sheets the test program showed before.
+inline void ForgetSheetPlacement()
+{
+    platform::registry::deleteTree(platform::registry::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\Dialogs\\0");
+}
 
 inline void ExpectPageLayoutTables(CPropertySheet& sheet, const std::string& folder, const std::string& name)
 {

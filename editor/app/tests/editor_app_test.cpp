@@ -70,6 +70,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace editor {
 namespace {
@@ -1581,6 +1582,25 @@ TEST(AboutInfoDialog, LayoutTable)
     });
     ShowInfoDialog(nullptr, "Sigbase.exe: \r\n    /opt/sigbase/bin/Sigbase.exe\r\n\r\nDBC Provider: \r\n    none\r\n");
     EXPECT_EQ(shown, 1);
+}
+
+// The screen the templates place their frames on: the primary monitor first, with the display's edges
+// and its work area, right and bottom one past the last pixel.
+TEST(DocTemplateScreen, ThePrimaryMonitorHasTheDisplaysEdges)
+{
+    const SgbScreen screen = CurrentScreenLayout();
+    ASSERT_EQ(screen.monitors.size(), static_cast<std::size_t>(wxDisplay::GetCount()));
+    const wxRect area(wxPoint(0, 0), wxGetDisplaySize());
+    const wxRect work = wxGetClientDisplayRect();
+    const SgbMonitor& first = screen.monitors.front();
+    for (const auto& [name, shown, expected] :
+        { std::tuple { "area", first.area, area }, std::tuple { "work area", first.workArea, work } }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(shown.left, expected.x);
+        EXPECT_EQ(shown.top, expected.y);
+        EXPECT_EQ(shown.right, expected.x + expected.width);
+        EXPECT_EQ(shown.bottom, expected.y + expected.height);
+    }
 }
 
 // The first start, with nothing stored, opens the main window whole on the screen, centred.

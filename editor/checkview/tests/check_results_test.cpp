@@ -447,6 +447,28 @@ TEST_F(CheckResultsTest, MakerFindingsJoinTheMessageRows)
     EXPECT_EQ(b->GetValidationResult().GetEntries().size(), 2u);
 }
 
+// A finding the maker reports twice joins the message's results once.
+TEST_F(CheckResultsTest, AFindingReportedTwiceJoinsOnce)
+{
+    OpenBody(kFaultsBody, "faults_twice.dbc");
+    VMessageAd* b = Named(db().GetMessageList(), "B");
+    VSgbCheckResults results(*document);
+    results.makerRules = [b](VSgbDatabase&, const VSgbFilter&, std::vector<VDataAdRoot*>& flagged,
+                             std::vector<VSgbMakerFinding>& findings) {
+        VValidationResult entry(229);
+        entry.AddParam("Maker").AddParam("Too slow");
+        flagged.push_back(b);
+        findings.push_back({ b, entry });
+        findings.push_back({ b, entry });
+    };
+    TableCheckList list;
+    results.Fill(list, VSgbCheckOptions());
+    std::vector<int> codes;
+    for (const VValidationResult& entry : b->GetValidationResult().GetEntries())
+        codes.push_back(entry.Code());
+    EXPECT_EQ(codes, (std::vector<int> { 10, 229 }));
+}
+
 // A flagged object of no listed kind: the assertion, and the rows of the fill before stay.
 TEST_F(CheckResultsTest, FlaggedObjectOfNoKindAsserts)
 {

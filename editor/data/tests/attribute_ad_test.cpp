@@ -109,6 +109,7 @@ TEST_F(Attributes, IntegerAndHexTextsFollowTheDisplayFormats)
         { "hex follows number format 1", 4, 1, 0, 1, "255", 255, "255" },
         { "float", 1, 1, 1, 2, "2.5e3", 2500, "2500" },
         { "float, no number reads 0", 1, 1, 1, 2, "abc", 0, "0" },
+        { "float shows fifteen digits", 1, 1, 1, 2, "0.3333333333333333", 0.3333333333333333, "0.333333333333333" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
+#include <string>
 
 namespace editor {
 namespace {
@@ -45,6 +47,25 @@ TEST(Checks, TextAndName)
         { "object name empty, no symbol", [] { return CheckObjectName("", false); }, 199 },
         { "object name", [] { return CheckObjectName("Engine speed", false); }, 0 },
     });
+}
+
+// Under a multibyte code page (the program takes the user's) the limits count characters, not bytes.
+TEST(Checks, LimitsCountCharactersOfTheCodePage)
+{
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no UTF-8 code page";
+    std::string e255;
+    for (int i = 0; i < 255; ++i)
+        e255 += "\xC3\xA9"; // e acute
+    const std::string e256 = e255 + "\xC3\xA9";
+    const int comment255 = CheckText(e255, false);
+    const int comment256 = CheckText(e256, false);
+    const int fiveOfFive = CheckTextMaxLength("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 5, true);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_EQ(comment255, 0);
+    EXPECT_EQ(comment256, 187);
+    EXPECT_EQ(fiveOfFive, 0);
 }
 
 TEST(Checks, Identifier)

@@ -626,6 +626,29 @@ TEST_F(FilterTest, MixedRelationsPassWhereEveryEndPasses)
     }
 }
 
+// A vehicle's link to a network passes the vehicle selection only for the selected vehicle: the
+// truck's link to the car's network does not, though the network passes.
+TEST_F(FilterTest, AnotherVehiclesNetworkLinkFailsTheVehicleSelection)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    VVehicle row;
+    row.dbId = Key(9100);
+    row.name.Set("Truck", DBSTATUS_S_OK);
+    row.comment.Set("", DBSTATUS_S_OK);
+    auto* truck = new VVehicleAd(row, nullptr, database);
+    truck->AddRef();
+    VNetworkAd& network = *database.GetNetworkList().front();
+    auto* link = new VVehicleNetworkAd(VVehicleNetwork(), *truck, network, nullptr, database);
+    link->AddRef();
+    const VSgbFilterVehicle car(database, *database.GetVehicleList().front());
+    EXPECT_TRUE(car(network));
+    EXPECT_TRUE(car(*database.GetVehicleNetworkList().front()));
+    EXPECT_FALSE(car(*truck));
+    EXPECT_FALSE(car(*link));
+    link->Release();
+    truck->Release();
+}
+
 TEST_F(FilterTest, EverythingAndNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Open(""));

@@ -288,6 +288,16 @@ TEST(J1939IdForm, OkRefusesAnIdentifierAnotherMessageUses)
     plain.controls.priorityText = "0x5";
     EXPECT_TRUE(plain.Accept(lookup));
     EXPECT_EQ(lookups, 1);
+
+    // The message's stored identifier passes without a search too, though another one is shown.
+    J1939IdForm moved(true);
+    moved.SetIds(0x18EF2080, 0x18EF2180);
+    moved.Open();
+    moved.controls.destinationText = "0x21";
+    lookups = 0;
+    EXPECT_FALSE(moved.Accept(lookup));
+    EXPECT_EQ(moved.GetId(), 0x18EF2180u);
+    EXPECT_EQ(lookups, 0);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace editor {
 namespace {
@@ -96,6 +97,7 @@ TEST_F(GroupSheetsTest, ThePlacementCaptionNamesTheGroupsKind)
 // Every page of the placed group's sheet as a person sees it, one table per page.
 TEST_F(GroupSheetsTest, LayoutTablesOfEveryPage)
 {
+    testing::ForgetSheetPlacement();
     VSgbViewMessageSignalGroup view(placement(), *document, 30);
     VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
     DialogAnswerer answerer("group-sheet-layout", [&](wxDialog* shown) {
@@ -104,6 +106,19 @@ TEST_F(GroupSheetsTest, LayoutTablesOfEveryPage)
     });
     EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// A name typed on the placement page renames the group.
+TEST_F(GroupSheetsTest, ANameTypedOnThePlacementPageRenamesTheGroup)
+{
+    VSgbViewMessageSignalGroup view(placement(), *document, 30);
+    VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("group-sheet-rename", [&](wxDialog* shown) {
+        dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbGroupPlacementPage::kName))->SetValue("Lights");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(placement().GetSignalGroupAd().GetName(), "Lights");
 }
 
 TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)

@@ -98,6 +98,7 @@ protected:
 TEST_F(NetworkSheetTest, LayoutTablesOfEveryPage)
 {
     OpenBody(networkBody("CAN", ""), "network_layout.dbc");
+    testing::ForgetSheetPlacement();
     VSgbViewNetwork view(network(), *document, 30);
     VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
     DialogAnswerer answerer("network-sheet-layout", [&](wxDialog* shown) {

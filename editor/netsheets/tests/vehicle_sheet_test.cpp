@@ -61,6 +61,7 @@ protected:
 // Every page of the vehicle's sheet as a person sees it, one table per page.
 TEST_F(VehicleSheetTest, LayoutTablesOfEveryPage)
 {
+    testing::ForgetSheetPlacement();
     VSgbViewVehicle view(*car, *document, 30);
     VSgbVehicleSheet sheet(view, "Vehicle 'Car'", nullptr, 0, nullptr);
     DialogAnswerer answerer("vehicle-sheet-layout", [&](wxDialog* shown) {

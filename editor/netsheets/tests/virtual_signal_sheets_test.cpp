@@ -71,6 +71,7 @@ protected:
 // Every page of the packet part's sheet as a person sees it, one table per page.
 TEST_F(VirtualSignalSheetsTest, LayoutTablesOfEveryPage)
 {
+    testing::ForgetSheetPlacement();
     VSgbViewVirtMessageSignal view(*virt, *document, 30);
     VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
     DialogAnswerer answerer("virtual-signal-sheet-layout", [&](wxDialog* shown) {

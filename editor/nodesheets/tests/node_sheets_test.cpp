@@ -697,13 +697,16 @@ TEST_F(NodeSheetsTest, LayoutTablesOfEveryPage)
     const auto pages = [](CPropertySheet& sheet, wxDialog*, const std::string& name) {
         testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", name);
     };
+    testing::ForgetSheetPlacement(); // each sheet opens at its own size
     VSgbViewNode node(Node("N1"), *document, 30);
     VSgbNodeSheet nodeSheet(node, "Node 'N1'", nullptr, 0, nullptr);
     Run(nodeSheet, "node-sheet-layout", [&](wxDialog* shown) { pages(nodeSheet, shown, "node_sheet"); }, wxID_CANCEL);
+    testing::ForgetSheetPlacement();
     VSgbViewEnvVar variable(Var("EnvFloat"), *document, 30);
     VSgbEnvVarSheet variableSheet(variable, "Env. Variable 'EnvFloat'", nullptr, 0, nullptr);
     Run(variableSheet, "env-var-sheet-layout", [&](wxDialog* shown) { pages(variableSheet, shown, "env_var_sheet"); },
         wxID_CANCEL);
+    testing::ForgetSheetPlacement();
     VSgbViewControlUnit unit(Unit("N1"), *document, 30);
     VSgbControlUnitSheet unitSheet(unit, "ECU 'N1'", nullptr, 0, nullptr);
     Run(unitSheet, "control-unit-sheet-layout", [&](wxDialog* shown) { pages(unitSheet, shown, "control_unit_sheet"); },

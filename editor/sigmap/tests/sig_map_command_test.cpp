@@ -536,6 +536,21 @@ BO_ 300 Carrier: 8 Engine
     EXPECT_EQ(starts, (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rear", 16 } }));
 }
 
+// A word and short signals of one odd byte without whole bytes: the word comes first, the short ones
+// after it in the next byte.
+TEST_F(SignalMapping, AWordWithShortSignalsOfOneByteLeadsTheNewLayout)
+{
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Rpm", "Engine:Lonely", "Engine:Late" },
+        { "Brake:Rpm", "Brake:Lonely", "Brake:Late" });
+    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
+    VMessageAd* message = NewMessage(1);
+    ASSERT_NE(message, nullptr);
+    std::map<std::string, int> starts;
+    for (VMessageSignalAd* s : message->GetMessageSignals())
+        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
+    EXPECT_EQ(starts, (std::map<std::string, int> { { "Rpm", 0 }, { "Late", 16 }, { "Lonely", 19 } }));
+}
+
 TEST_F(SignalMapping, MoreThan128NodesAreRefused)
 {
     std::string nodes = "BU_:";

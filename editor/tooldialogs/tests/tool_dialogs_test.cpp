@@ -378,6 +378,8 @@ TEST_F(ToolDialogs, BusloadLayoutTables)
         EXPECT_TRUE(matches(dialog, "busload_results_dialog.txt"));
     }
     {
+        // the columns as they come, whatever another dialog of the program stored
+        WriteAppProfileString("Busload Estimation Message List", "Timing Analysis - Considered Messages", "");
         VSgbBusloadMessageListDialog dialog(nullptr, outcome.results);
         EXPECT_TRUE(matches(dialog, "busload_message_list_dialog.txt"));
     }
