@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 
 #include "alarm_fixture.h"
+#include "alarm_gui_fixture.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
@@ -77,6 +78,7 @@ TEST(AddChannelDialog, LayoutTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
+        alarmtest::forgetGridLayouts();
         DialogFixture f;
         DialogAnswerer answer("add_channel_dialog_layout", [&](wxDialog* d) {
             EXPECT_TRUE(qor::testing::matchesLayoutTable(*d, c.table));

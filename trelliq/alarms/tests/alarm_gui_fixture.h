@@ -13,9 +13,19 @@
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/setup/shift_light_setup.h"
+#include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace alarmtest {
+
+/// Empties the column widths the condition and message grids keep in the settings, so that a page
+/// opens with its own shares whatever an earlier test in the process stored.
+inline void forgetGridLayouts()
+{
+    for (const char* key : { "AlarmEditorPageAlarm/conditionEditor", "AlarmEditorPageWarningMessage/conditionEditor" })
+        vork::gui::wx::theApp->settings().setValue(vork::String(key), vork::Variant(vork::String()));
+}
 
 struct AlarmFrame
 {

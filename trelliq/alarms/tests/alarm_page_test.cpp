@@ -280,10 +280,10 @@ TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
     EXPECT_EQ(calls, 1);
 }
 
-// The four columns share the grid's width 0.4, 0.2, 0.2, 0.2 and follow it, until the user sizes one.
 // Three conditions, the first on an input, a delay and the left LED: the editor as the tab shows it.
 TEST(AlarmPageLayout, LayoutTable)
 {
+    alarmtest::forgetGridLayouts();
     AlarmPage f(3);
     UnifiedChannel& rpm = f.doc.output("RPM");
     alarmtest::edit(f.doc.setup(), [&] {
@@ -297,6 +297,7 @@ TEST(AlarmPageLayout, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, QOR_TEST_DATA "/layouts/alarm_editor_page_alarm.txt"));
 }
 
+// The four columns share the grid's width 0.4, 0.2, 0.2, 0.2 and follow it, until the user sizes one.
 TEST(AlarmPageLayout, ColumnsShareTheWidthUntilOneIsSized)
 {
     AlarmPage f(2);

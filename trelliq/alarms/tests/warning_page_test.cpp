@@ -91,6 +91,7 @@ TEST(WarningPageLoad, EntriesAreLinedUpInOneStep)
 // Two messages, the second showing a channel with a format, and an on time: the editor's page.
 TEST(WarningPageLayout, LayoutTable)
 {
+    alarmtest::forgetGridLayouts();
     WarningPage f(2, { 0, 1 });
     UnifiedChannel& oil = f.doc.output("Oil");
     alarmtest::edit(f.doc.setup(), [&] { f.sensor->insertValueT<double>(VID_ON_TIME, 1500.0); });

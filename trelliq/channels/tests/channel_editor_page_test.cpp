@@ -77,6 +77,24 @@ TEST(ChannelEditorPage, EmptyChannelAndOtherChannelsRemoval)
     EXPECT_FALSE(page->inputChannel());
 }
 
+// The removal of its own channel empties the page; told of another channel's removal it keeps its own.
+TEST(ChannelEditorPage, OnlyItsOwnChannelsRemovalEmptiesIt)
+{
+    Fixture f;
+    UnifiedChannel* a = f.add(L"A");
+    UnifiedChannel* b = f.add(L"B");
+    a->setSensorType(TID_SCALAR);
+    auto* page = new CountingPage(f.frame);
+    page->setChannel(f.guard(a));
+    page->onChannelRemoved(*b);
+    EXPECT_EQ(page->channel(), static_cast<Channel*>(a));
+    EXPECT_TRUE(page->sensorItem());
+    page->onChannelRemoved(*a);
+    EXPECT_FALSE(page->channel());
+    EXPECT_FALSE(page->sensorItem());
+    EXPECT_EQ(page->channelName(), vork::String());
+}
+
 TEST(ChannelEditorPage, TheInputIsTheChannelsPrimarySource)
 {
     Fixture f;

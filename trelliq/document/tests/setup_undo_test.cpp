@@ -175,6 +175,22 @@ TEST_F(UndoScopes, RevertingToTheCurrentStepKeepsTheRedoSteps)
     EXPECT_EQ(value(), 2);
 }
 
+// Without an undo handler the position is -1, and a revert to any position does nothing.
+TEST_F(UndoScopes, WithoutAHandlerThePositionIsMinusOne)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("step"));
+        write(1);
+    }
+    EXPECT_GE(setup().undoIndex(), 1);
+    setup().setUndoHandler(nullptr);
+    EXPECT_EQ(setup().undoIndex(), -1);
+    setup().revertToUndoIndex(0);
+    EXPECT_EQ(value(), 1);
+    setup().setUndoHandler(&doc.history);
+    EXPECT_GE(setup().undoIndex(), 1);
+}
+
 TEST_F(UndoScopes, AdjustValueIsNamedAfterItsFirstCommand)
 {
     setup().beginAdjustValue();
