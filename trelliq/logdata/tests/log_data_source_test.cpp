@@ -262,6 +262,19 @@ TEST(LogDataSource, InMemorySamplesComeWithTheirTimes)
         EXPECT_EQ(std::vector<std::int64_t>(block.times.data(), block.times.data() + c.n), c.times);
         EXPECT_EQ(next, c.start + c.n);
     }
+    // Stored times are found up to and with the last one; past it the last sample is named.
+    const struct
+    {
+        std::int64_t time;
+        bool found;
+        std::uint64_t index;
+    } finds[] = { { -3, true, 0 }, { 5, true, 1 }, { 29, true, 1 }, { 30, true, 2 }, { 31, false, 2 } };
+    for (const auto& f : finds) {
+        SCOPED_TRACE(f.time);
+        std::uint64_t index = 99;
+        EXPECT_EQ(source->findSample(stored, f.time, index), f.found);
+        EXPECT_EQ(index, f.index);
+    }
 }
 
 TEST(LogDataSource, StoredDoublesAreCopiedStraightFromTheirChannel)

@@ -258,6 +258,52 @@ TEST(MathChannel, CompileFailures)
     EXPECT_EQ(forbidden->status().message.utf8_string(), "Maths is not allowed on this file");
 }
 
+/// Counts the channel changes a source tells its host.
+struct ChangeCountingHost : zdm::LogDataSourceHost
+{
+    void channelSetChanged() override { }
+    void channelChanged(zdm::LogChannel* c) override { changed.push_back(c); }
+    void channelUpdated(zdm::LogChannel*) override { }
+    void channelEventA(zdm::LogChannel*, std::int64_t, std::int64_t) override { }
+    void channelEventB(zdm::LogChannel*, std::int64_t, std::int64_t) override { }
+    vork::RCPtr<zdm::LogDataLapInfo> lapInfo() override { return {}; }
+    vork::String sourcePath() override { return vork::String("memory"); }
+    std::vector<zdm::LogChannel*> changed;
+};
+
+TEST(MathChannel, AFailureThatReadsDifferentlyIsAChange)
+{
+    // Scripts that fail at the same place over the same length: the edit alone is one change; a
+    // failure with a new message is one more, the same failure again is not.
+    ChangeCountingHost host;
+    vork::RCPtr<zdm::MemoryLogDataSource> source(new zdm::MemoryLogDataSource(&host));
+    ASSERT_TRUE(source->open(L"memory", nullptr));
+    auto m = addMath(source.get(), L"m", L"1 +");
+    const zdm::MathParseResult first = m->status();
+    ASSERT_FALSE(first.ok);
+    const auto changesOfEdit = [&](const wchar_t* script, zdm::MathParseResult& status) {
+        const std::size_t before = host.changed.size();
+        LogChannelInfoPtr edited = m->info()->cloneDeep();
+        edited->script = script;
+        EXPECT_TRUE(m->applyDefinition(*edited));
+        status = m->status();
+        for (std::size_t i = before; i < host.changed.size(); ++i)
+            EXPECT_EQ(host.changed[i], m.get());
+        return host.changed.size() - before;
+    };
+    zdm::MathParseResult same, other;
+    const std::size_t again = changesOfEdit(L"2 +", same);
+    EXPECT_EQ(same.message, first.message);
+    const std::size_t renewed = changesOfEdit(L"2 *", other);
+    ASSERT_FALSE(other.ok);
+    EXPECT_EQ(other.position, first.position);
+    EXPECT_EQ(other.length, first.length);
+    EXPECT_NE(other.message, first.message);
+    EXPECT_EQ(again, 1u);
+    EXPECT_EQ(renewed, 2u);
+    source->close();
+}
+
 TEST(MathChannel, CachedComplexProgram)
 {
     auto source = makeSource({ { "x", 10000, ramp(300) } });

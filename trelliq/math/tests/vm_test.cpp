@@ -820,6 +820,34 @@ TEST(MathVM, LayersMappedByDistanceMeetAtTheSameMetres)
     }
 }
 
+TEST(MathVM, AConstantConvertedAlikeOnEveryLayerIsFolded)
+{
+    // One conversion with an offset for every layer: the constant folds to its converted value; a
+    // value that differs per layer stays a conversion at run time.
+    const MathInfoPtr info = makeInfo();
+    auto main = makeSource({ { "x", 10000, ramp(10) } });
+    auto overlay = makeSource({ { "x", 10000, ramp(10) } });
+    const struct
+    {
+        const wchar_t* text;
+        const char* listing;
+    } cases[] = {
+        { L"layer(2) ((100 [C]) [F])", "ConstReal 2; LayerBegin; ConstReal 212; LayerEnd; End" },
+        { L"(layer(2) (100 [C])) [F]",
+            "ConstReal 2; LayerBegin; ConstReal 100; LayerEnd; LayerScale (1.8 32) (1.8 32); End" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        auto p = prepared(c.text, info, { main.get(), overlay.get() });
+        EXPECT_EQ(listing(*p), c.listing);
+        MathVM vm;
+        const MathFrame f = runBlock(*p, vm, 2, 0);
+        ASSERT_EQ(f.count, 2u);
+        EXPECT_DOUBLE_EQ(realLane(f, 0), 212.0);
+        EXPECT_DOUBLE_EQ(realLane(f, 1), 212.0);
+    }
+}
+
 TEST(MathVM, RawReadsOfSignedChannelsStayIntegers)
 {
     // Signed 32-bit samples: one channel on the time base's period, one at half its rate.
