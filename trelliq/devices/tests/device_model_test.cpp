@@ -223,6 +223,31 @@ TEST_F(DeviceModelTest, DrivesFindSortAndFailedRefreshes)
     EXPECT_EQ(names(), std::vector<vork::String> { "No Displays Connected" });
 }
 
+TEST_F(DeviceModelTest, DisplaysOfOneNameKeepTheirOrderWhenSorted)
+{
+    qor::testing::writeFile(drive / "qel.nfo", "Brenlow Jz5\nserial:12\nversion:1X0\n");
+    plug(0x001D, "1-1");
+    plug(0x001D, "1-2");
+    refreshNow();
+    ASSERT_EQ(names(), (std::vector<vork::String> { "Qor Vx-7", "Qor Vx-7", "Brenlow Jz5" }));
+    struct Case
+    {
+        const char* name;
+        vork::ModelSortMode mode;
+        vork::ModelRowMap sorted;
+    };
+    const Case cases[] = {
+        { "ascending", vork::ModelSortMode::Ascending, { 2, 0, 1 } },
+        { "descending", vork::ModelSortMode::Descending, { 0, 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::ModelRowMap rows { 0, 1, 2 };
+        model->sort(model.get(), rows, 0, c.mode);
+        EXPECT_EQ(rows, c.sorted);
+    }
+}
+
 TEST_F(DeviceModelTest, RowsInAGrid)
 {
     qor::testing::writeFile(drive / "qel.nfo", "Vx35\nserial:1234\nversion:1X0\n");

@@ -89,6 +89,25 @@ TEST(FontSheetWx, CellsHoldTheirCharacters)
     EXPECT_GT(bold.inkIn('W'), sheet.inkIn('W'));
 }
 
+// One letter among spaces: its ink is in its own cell, sixteen cells a line, and nowhere else.
+TEST(FontSheetWx, ALetterAmongSpacesInksOnlyItsCell)
+{
+    FontSheetRendererWx renderer;
+    for (int code : { 32 + 1, 32 + 15, 32 + 16, 32 + 17, 32 + 16 * 5 + 3, 32 + kSheetCodes - 1 }) {
+        SCOPED_TRACE(code);
+        std::array<std::uint32_t, kSheetCodes> codePoints {};
+        codePoints.fill(' ');
+        codePoints[std::size_t(code - 32)] = 'W';
+        const Sheet sheet(renderer.render(FontDescriptor { L"DejaVu Sans", 14, 0 }, codePoints));
+        int elsewhere = 0;
+        for (int other = 32; other < 32 + kSheetCodes; ++other)
+            if (other != code)
+                elsewhere += sheet.inkIn(other);
+        EXPECT_GT(sheet.inkIn(code), 10);
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
+
 // The cell is the widest glyph rounded up to the next multiple of 16 pixels, for every size.
 TEST(FontSheetWx, CellsGrowWithTheWidestGlyph)
 {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 
+#include <functional>
+
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
@@ -81,6 +84,33 @@ TEST_F(DialogFixture, NoToTheRemovalQuestionChangesNothing)
     EXPECT_FALSE(host.port(0)->hasValue(VID_OBDII_PID));
     EXPECT_TRUE(dialog->IsShown());
     dialog->Destroy();
+}
+
+TEST_F(DialogFixture, OkWithoutAScanOrFileClosesTheDialogAndImportsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<vork::gui::wx::Dialog*()> make;
+    };
+    const Case cases[] = {
+        { "OBD-II", [&] { return new ImportObdiiDialog(host.frame, 1, host.setup()); } },
+        { "DBC", [&] { return new ImportDbcDialog(host.frame, 1, host.setup()); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::Dialog* dialog = c.make();
+        dialog->setDestroyOnHide(true);
+        dialog->Show();
+        wxWeakRef<wxWindow> alive(dialog);
+        const std::string before = host.doc.lastUndo();
+        pressOk(dialog);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !alive || !alive->IsShown(); }));
+        EXPECT_FALSE(host.port(1)->hasValue(VID_OBDII_PID));
+        EXPECT_EQ(host.doc.lastUndo(), before) << "no import step";
+        if (alive)
+            alive->Destroy();
+    }
 }
 
 TEST_F(DialogFixture, AnotherObdiiPortStopsTheImport)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <wx/dialog.h>
 
 #include "trelliq/can/gui/app_can_id_edit.h"
@@ -94,6 +96,32 @@ TEST_F(ReceiveFixture, ValueChangesRefreshTextsAndKeepTheRows)
     EXPECT_EQ(tab->signalsModel().rowCount(), 3);
     EXPECT_EQ(removed, 1);
     counting.disconnect();
+}
+
+TEST_F(ReceiveFixture, AValueChangeTellsOfItsOwnRowOnly)
+{
+    struct Case
+    {
+        const char* name;
+        int row;
+    };
+    const Case cases[] = { { "the first row", 0 }, { "the last row", 1 } };
+    std::vector<CanSetupSignal> signals = { host.signal(0, "Alpha", 0x100), host.signal(0, "Beta", 0x100, 8) };
+    pass();
+    ASSERT_EQ(tab->signalsModel().rowCount(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::set<int>> told; // the rows of each notice
+        vork::Connection listening = tab->signalsModel().dataChanged.connect(
+            nullptr, [&](const vork::ModelSelection& cells, const vork::Model*) {
+                const std::vector<int> rows = cells.rows();
+                told.emplace_back(rows.begin(), rows.end());
+            });
+        signals[static_cast<std::size_t>(c.row)].setMultiplier(c.row + 2.5);
+        pass();
+        listening.disconnect();
+        EXPECT_EQ(told, (std::vector<std::set<int>> { { c.row } }));
+    }
 }
 
 TEST_F(ReceiveFixture, ARenameReordersRowsSortedByTheSignalColumn)
