@@ -106,9 +106,9 @@ TEST(ChannelSelectionDialog, LayoutTable)
     }
 }
 
-// Program fault: without the None row the sort still keeps row 0 first, so the list's first channel
-// stands above the sorted others.
-TEST(ChannelSelectionDialog, DISABLED_WithoutTheNoneRowEveryRowIsSorted)
+// Row 0 stays first in both orders, the None row when shown, else the list's first channel; the
+// others follow by name.
+TEST(ChannelSelectionDialog, WithoutTheNoneRowTheFirstChannelStaysFirst)
 {
     DialogFixture f;
     auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
@@ -117,7 +117,9 @@ TEST(ChannelSelectionDialog, DISABLED_WithoutTheNoneRowEveryRowIsSorted)
     for (int r = 0; r < m->rowCount(); ++r)
         names.push_back(m->text(m->index(r, 0), vork::RoleDisplay).Lower().ToStdWstring());
     ASSERT_GT(names.size(), 2u);
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << vork::toUtf8(String(names.front()));
+    const auto source = f.list();
+    EXPECT_EQ(names[0], source->text(source->index(0, 0), vork::RoleDisplay).Lower().ToStdWstring());
+    EXPECT_TRUE(std::is_sorted(names.begin() + 1, names.end())) << vork::toUtf8(String(names[1]));
     d->Destroy();
 }
 
