@@ -43,6 +43,48 @@ TEST(J1939MatrixFrame, ReopensAtItsLastPositionAndSize)
     wxTheApp->ProcessIdle();
 }
 
+// A frame in a state the test X server (without a window manager) cannot give a real one.
+class StatedFrame : public wxFrame
+{
+public:
+    StatedFrame(bool maximized, bool iconized)
+        : wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(30, 40), wxSize(300, 200))
+        , mMaximized(maximized)
+        , mIconized(iconized)
+    {
+    }
+    bool IsMaximized() const override { return mMaximized; }
+    bool IsIconized() const override { return mIconized; }
+
+private:
+    bool mMaximized;
+    bool mIconized;
+};
+
+TEST(J1939MatrixFrame, TheStoredShowStateFollowsTheFrame)
+{
+    struct Case
+    {
+        const char* name;
+        bool maximized;
+        bool iconized;
+        int showCmd;
+    } cases[] = {
+        { "normal", false, false, 1 },
+        { "minimised", false, true, 2 },
+        { "maximised", true, false, 3 },
+        { "minimised from maximised", true, true, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new StatedFrame(c.maximized, c.iconized);
+        SaveJ1939MatrixPlacement(*frame);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "ShowCmd", -1), c.showCmd);
+    }
+}
+
 TEST(J1939MatrixFrame, StatusLineShowsTheWarningIconOnlyForFailures)
 {
     // Each image a width of its own, so the one shown can be told apart.
