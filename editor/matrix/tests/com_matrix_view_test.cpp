@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 namespace editor {
@@ -141,6 +142,66 @@ TEST_F(ComMatrixViewTest, TheSortMenuAppliesOnlyToANodeCell)
     EXPECT_FALSE(view->RecordHit(view->viewport()->ClientToScreen(wxPoint(-20, -20))));
     EXPECT_EQ(view->HitItem(), -1);
     EXPECT_EQ(view->HitSubItem(), -1);
+}
+
+// A matrix view that notes the menu it would pop up instead of showing it (a shown menu is modal).
+class MenuNotingView : public VSgbComMatrixView
+{
+public:
+    using VSgbComMatrixView::VSgbComMatrixView;
+    struct Shown
+    {
+        wxPoint at;
+        std::vector<std::string> items;
+        std::vector<bool> checked;
+    };
+    std::vector<Shown> shown;
+
+protected:
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override
+    {
+        Shown entry { wxPoint(x, y), {}, {} };
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            entry.items.push_back(item->GetItemLabelText().utf8_string());
+            entry.checked.push_back(item->IsChecked());
+        }
+        shown.push_back(entry);
+        return true;
+    }
+};
+
+// A context menu request over a node cell pops the sort menu up where it was asked for (the
+// pointer's place only when the request has none); elsewhere there is no menu.
+TEST_F(ComMatrixViewTest, TheSortMenuPopsUpAtTheRequestedPointOverANodeCell)
+{
+    auto* own = new MenuNotingView(frame, *document, db().CopyNetworkList());
+    own->SetSize(frame->GetClientSize());
+    view->Hide();
+    pumpUntil([own] { return own->IsShownOnScreen() && own->GetItemCount() == 2; });
+    const wxRect cell = own->CellClientRect(0, 2);
+    const wxPoint inCell = own->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.GetHeight() / 2));
+    wxContextMenuEvent request(wxEVT_CONTEXT_MENU, own->GetId(), inCell);
+    request.SetEventObject(own);
+    own->ProcessWindowEvent(request);
+    ASSERT_EQ(own->shown.size(), 1u);
+    EXPECT_EQ(own->shown[0].at, own->ScreenToClient(inCell));
+    EXPECT_EQ(own->shown[0].items, (std::vector<std::string> { "Sort alphabetical", "Sort by message id" }));
+    // the choice made is ticked the next time
+    own->OnSortByMessageId();
+    own->ProcessWindowEvent(request);
+    ASSERT_EQ(own->shown.size(), 2u);
+    EXPECT_EQ(own->shown[1].checked, (std::vector<bool> { false, true }));
+    own->OnSortAlphabetical();
+    own->ProcessWindowEvent(request);
+    ASSERT_EQ(own->shown.size(), 3u);
+    EXPECT_EQ(own->shown[2].checked, (std::vector<bool> { true, false }));
+
+    const wxRect nameCell = own->CellClientRect(1, 0);
+    wxContextMenuEvent elsewhere(wxEVT_CONTEXT_MENU, own->GetId(),
+        own->viewport()->ClientToScreen(nameCell.GetPosition() + wxPoint(5, nameCell.GetHeight() / 2)));
+    elsewhere.SetEventObject(own);
+    own->ProcessWindowEvent(elsewhere);
+    EXPECT_EQ(own->shown.size(), 3u);
 }
 
 // Outside a node cell the sort choices only set the mode the next node-column sort uses; the rows stay.
