@@ -331,44 +331,41 @@ TEST(Chart2DView, StatusTextAndGolden)
     qor::testing::pumpFor(20);
 }
 
+// The width of the left band of a chart over 1..top whose y labels the function makes, and the
+// width of the text "2.5" in the chart's label font.
+std::pair<int, int> leftBandAndLabelWidth(double top, std::function<double(double)> labelValue)
+{
+    Chart2D chart;
+    auto data = line(0, 5, 1, top);
+    data->series[1].axis->labelValue = std::move(labelValue);
+    chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+    paint(chart, 320, 240);
+    EXPECT_EQ(chart.verticalViews().size(), 1u);
+    ChartRendererGC measure;
+    wxBitmap scratch(1, 1, 24);
+    measure.beginPaintNoClip(scratch);
+    measure.setFont(chart.labelFont(), ChartColour { 0, 0, 0, 255 });
+    const int label = measure.getTextExtent(L"2.5").x;
+    measure.endPaint();
+    return { chart.verticalViews().empty() ? 0 : chart.verticalViews()[0]->labelExtent.x, label };
+}
+
 // Labels made by an axis's label function get room for their text: here the output halved gives
 // "2.5" at the tick of 5, which the left band must hold whole (it was one character wide, measured
 // on the whole chart's ticks, and the painted "2.5" showed as ".5").
 TEST(Chart2D, LabelsOfTheLabelFunctionFitTheirBand)
 {
-    Chart2D chart;
-    auto data = line(0, 5, 1, 11);
-    data->series[1].axis->labelValue = [](double v) { return v / 2; };
-    chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
-    paint(chart, 320, 240);
-    ASSERT_EQ(chart.verticalViews().size(), 1u);
-    ChartRendererGC measure;
-    wxBitmap scratch(1, 1, 24);
-    measure.beginPaintNoClip(scratch);
-    measure.setFont(chart.labelFont(), ChartColour { 0, 0, 0, 255 });
-    const int widest = measure.getTextExtent(L"2.5").x;
-    measure.endPaint();
-    EXPECT_GE(chart.verticalViews()[0]->labelExtent.x, widest);
+    const auto [band, label] = leftBandAndLabelWidth(11, [](double v) { return v / 2; });
+    EXPECT_GE(band, label);
 }
 
 // Only the axis's own ticks are measured: a label function whose labels past the range would be long
-// leaves the band as wide as the labels shown.
+// leaves the band as wide as the labels shown ("2.5" and "5" at the ticks of 5 and 10).
 TEST(Chart2D, TheBandHoldsTheLabelsOfTheAxisOnly)
 {
-    Chart2D chart;
-    auto data = line(0, 5, 1, 14);
-    const double top = 14;
-    data->series[1].axis->labelValue = [top](double v) { return v > top + 1e-9 ? 123456789.0 : v / 2; };
-    chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
-    paint(chart, 320, 240);
-    ASSERT_EQ(chart.verticalViews().size(), 1u);
-    ChartRendererGC measure;
-    wxBitmap scratch(1, 1, 24);
-    measure.beginPaintNoClip(scratch);
-    measure.setFont(chart.labelFont(), ChartColour { 0, 0, 0, 255 });
-    const int widest = measure.getTextExtent(L"2.5").x;
-    measure.endPaint();
-    EXPECT_EQ(chart.verticalViews()[0]->labelExtent.x, widest);
+    const auto [band, label]
+        = leftBandAndLabelWidth(14, [](double v) { return v > 14 + 1e-9 ? 123456789.0 : v / 2; });
+    EXPECT_EQ(band, label);
 }
 
 // A bitmap is drawn at its point while painting; outside a painting pass nothing is drawn, and text
