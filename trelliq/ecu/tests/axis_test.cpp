@@ -493,11 +493,12 @@ TEST(Axis, BreakpointsFromOptions)
         const char* raw;         ///< what reading the element gives
         double rawFourAsValue;   ///< the raw 4 of the element's option as the element's value
         const char* rawOfSixteen; ///< the raw that makes the element 16
+        double highest;           ///< the element's option's largest value: 255 or 255 * 0.5
     } cases[] = {
-        { 0, 10, "1:10", 4, "1:16" },
-        { 1, 12, "1:4", 12, "1:12" },
-        { 2, 14, "1:4", 14, "1:6" },
-        { 3, 16, "1:4", 16, "1:4" },
+        { 0, 10, "1:10", 4, "1:16", 255 },
+        { 1, 12, "1:4", 12, "1:12", 127.5 },
+        { 2, 14, "1:4", 14, "1:6", 127.5 },
+        { 3, 16, "1:4", 16, "1:4", 127.5 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
@@ -510,6 +511,9 @@ TEST(Axis, BreakpointsFromOptions)
         axis.rawLimits(&low, &high, at, &calibration);
         EXPECT_EQ(show(low), "1:0");
         EXPECT_EQ(show(high), "1:255");
+        axis.engineeringLimits(&low, &high, at, &calibration);
+        EXPECT_DOUBLE_EQ(low.toDouble(), 0);
+        EXPECT_DOUBLE_EQ(high.toDouble(), c.highest);
     }
     // An old-style axis says both with flags 1 (2 was a shared axis).
     axis.flags = 1;

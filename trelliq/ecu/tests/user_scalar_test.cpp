@@ -180,6 +180,26 @@ TEST_F(OptionScalarFixture, DirectionAndSelector)
     EXPECT_EQ(scalar->getDependency(4, nullptr), option);
 }
 
+// Fails: the base found for a selector value is kept after the entry's text changes, so the scalar
+// goes on using the old base until the selector reads another value.
+TEST_F(OptionScalarFixture, DISABLED_BaseFollowsAnEditedSelectorText)
+{
+    UserScalar& falling = addScalar(qin, "falling", d(-1), d(0));
+    UserScalar& rising = addScalar(qin, "rising", d(3), d(0));
+    scalar->setBase(1);
+    auto e = std::make_unique<Enumeration>(nullptr, "Bases");
+    e->entries = { { "rising", u8(1), Number() }, { "nobody", u8(2), Number() } };
+    Enumeration& bases = qin.addEnumeration(std::move(e));
+    option->setEnumerationIndex(0);
+    scalar->setBaseSelector(0);
+    calibration.set(0x10, { 1 });
+    ASSERT_EQ(scalar->base(nullptr), &rising);
+    bases.entries[0].text = "nobody";
+    EXPECT_EQ(scalar->base(nullptr), &falling) << "no scalar of that name: the base index";
+    bases.entries[0].text = "rising";
+    EXPECT_EQ(scalar->base(nullptr), &rising);
+}
+
 TEST_F(OptionScalarFixture, RenumberingMovesOnlyTheOptionsOfTheOldIndex)
 {
     Option* selector = &qin.addOption(located<Option>("Selector", 0x12, 1));
