@@ -325,6 +325,19 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     EXPECT_EQ(events[2].page, 4);
 }
 
+// Every field of a page event may be 0: a record of key 0, type 0 and kind 0 is an event too.
+TEST_F(ScreenTest, APageEventOfZerosIsKept)
+{
+    const std::string zeros = record(TagList().u16(1029, 0).u16(1041, 5).u8(1138, 0).u8(1139, 0));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }, { zeros }) }, { dstest::eventManagerRecord(0) }));
+    const auto& events = fw().eventMgr->events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].button, 0);
+    EXPECT_EQ(events[0].type, 0);
+    EXPECT_EQ(events[0].kind, 0);
+    EXPECT_EQ(events[0].page, 5);
+}
+
 // An event record naming an output binds that output to a button on the record's screen; leaving
 // the screen drops the binding and, its last user gone, the output.
 TEST_F(ScreenTest, AnEventRecordBindsItsOutputToAButtonUntilTheScreenIsLeft)
