@@ -656,6 +656,17 @@ TEST_F(CanTest, MultiplexedSignalsKeepTheirValue)
     EXPECT_EQ(r.reader.last(), 50);
 }
 
+// A controller's read fills the eight bytes of a frame and nothing past them.
+TEST_F(CanTest, AReadFillsEightBytesAndNoMore)
+{
+    bootPorts();
+    CanSim sim(0);
+    std::array<std::uint8_t, 12> buffer;
+    buffer.fill(0xAA);
+    EXPECT_EQ(sim.receive(buffer.data()), 0) << "no frame on offer";
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 12> { 0, 0, 0, 0, 0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA }));
+}
+
 TEST_F(CanTest, TwoFrameAnswersNeedTheirFirstPart)
 {
     bootPorts();
