@@ -673,6 +673,26 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
 }
 
+// Scrolled forward past the newest lines that fill the box, the list draws those lines again:
+// it stays full down to the newest message.
+TEST_F(ControlGaugeTest, AListScrolledPastItsEndStaysFull)
+{
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.emplace_back(0, "Message " + std::to_string(i));
+    bootWithMessages(messages);
+    auto& list = bootWhiteList();
+    list.setData(nullptr, fw().clock->nowMs);
+    ASSERT_EQ(list.firstLine(), 4);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        push(0, 1);
+        list.setData(nullptr, fw().clock->nowMs);
+        EXPECT_EQ(list.firstLine(), 4);
+        EXPECT_EQ(list.lastLine(), 9);
+    }
+}
+
 // A single message is the first and the last line, scrolled forward or not.
 TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
 {
