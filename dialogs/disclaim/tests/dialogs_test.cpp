@@ -423,20 +423,78 @@ TEST(BetaNotice, TitleAndTextAreCentred)
 
 // The notice's text is set in a 14-pixel bold font: its lines follow one another at the line height
 // of that font.
-/// A notice with a title of the test's own and no body.
+/// A notice with a title and a body of the test's own.
 class TitleNotice : public NoticeDialog
 {
 public:
-    explicit TitleNotice(std::string title)
+    explicit TitleNotice(std::string title, std::string body = "")
         : NoticeDialog(1)
         , mTitle(std::move(title))
+        , mBody(std::move(body))
     {
     }
-    NoticeTexts Texts() const override { return { mTitle, "", "Yes", "No", "Title" }; }
+    NoticeTexts Texts() const override { return { mTitle, mBody, "Yes", "No", "Title" }; }
 
 private:
     std::string mTitle;
+    std::string mBody;
 };
+
+/// The notices' bold face of that pixel height.
+wxFont noticeFont(int pixelHeight)
+{
+    wxFont font(wxFontInfo(wxSize(0, pixelHeight)).FaceName("Arial").Bold());
+    return font.IsOk() ? font : wxFont(wxFontInfo(wxSize(0, pixelHeight)).Family(wxFONTFAMILY_SWISS).Bold());
+}
+
+/// The first row a text inks when drawn at y = 0 in that font.
+int inkTop(const wxString& text, int pixelHeight)
+{
+    wxBitmap bitmap(200, 60, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(noticeFont(pixelHeight));
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 10, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128)
+                return y;
+    return -1;
+}
+
+// The title's line starts 10 pixels down, the text's first line 50 pixels down.
+TEST(BetaNotice, TitleAndTextStartAtTheirRows)
+{
+    int titleTop = -1, bodyTop = -1;
+    wxt::DialogAnswerer answerer("notice-rows", [&](wxDialog* d) {
+        qor::testing::pumpUntil([&] {
+            const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+            titleTop = bodyTop = -1;
+            if (!shot.IsOk())
+                return false;
+            for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x)
+                    if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
+                        int& top = y < 40 ? titleTop : bodyTop;
+                        if (top < 0)
+                            top = y;
+                    }
+            return titleTop >= 0 && bodyTop >= 0;
+        });
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    TitleNotice notice("HX", "HX");
+    ASSERT_TRUE(notice.CreateNotice());
+    notice.ShowModal();
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(titleTop, 10 + inkTop("HX", 20));
+    EXPECT_EQ(bodyTop, 50 + inkTop("HX", 14));
+}
 
 // The title wraps at 520 pixels: two words exactly that wide stay on one line, one pixel wider and
 // the second word goes to a line of its own.
