@@ -779,6 +779,19 @@ TEST_F(TimingTest, APersistentStopwatchKeepsItsStateAndTimeOverARestart)
     EXPECT_LE(running, stoppedAt + 6600);
 }
 
+// A stored state the watch does not know resets the watch and the store.
+TEST_F(TimingTest, APersistentStopwatchOfAnUnknownStoredStateStartsReset)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framWriteU32(slot, 7);
+    framSetValid(1);
+    Rig<StopwatchOutput> watch;
+    watch.out->setPersistent(true, slot);
+    ASSERT_TRUE(watch.start());
+    EXPECT_EQ(watch.out->state(), WatchReset);
+    EXPECT_EQ(framReadU32(slot), static_cast<std::uint32_t>(WatchReset));
+}
+
 TEST_F(TimingTest, AHeldStopwatchKeepsShowingItsTimeAndIsHeldAfterARestart)
 {
     const std::uint32_t slot = framLayout().persistentLimit - 64;
