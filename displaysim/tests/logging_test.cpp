@@ -847,6 +847,25 @@ TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
     }
 }
 
+// A menu is at least 50 pixels wide and high: a smaller set-up size gives a frame of 50 by 50.
+TEST_F(ControlGaugeTest, AMenuIsAtLeastFiftyPixelsEachWay)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            TagList values;
+            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 10).u16(VID_SIZEY, 10).u32(VID_FONT_ADDR, font);
+            values.u16(VID_LINE_COLOUR, 0x07E0).u16(VID_BK_COLOUR, 0x001F);
+            values.count(VID_COUNT, 1).text(VID_VARSTR, "Item").u16(VID_IDNUM, 100);
+            return std::vector { gauge(31, values, { { 0, MenuUp } }) };
+        },
+        1);
+    settle();
+    EXPECT_EQ(pixel(40, 20 + 49), 0x07E0) << "the bottom edge";
+    EXPECT_NE(pixel(40, 20 + 50), 0x07E0);
+    EXPECT_EQ(pixel(20 + 49, 40), 0x07E0) << "the right edge";
+    EXPECT_NE(pixel(20 + 50, 40), 0x07E0);
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
     bootGauges(
