@@ -373,6 +373,24 @@ TEST_F(CanTest, CollectingStopsAtADataIdentifier)
     EXPECT_EQ(host.sentFrames[1].data, (Bytes { 3, 0x22, 0x12, 0x34, 0x55, 0x55, 0x55, 0x55 }));
 }
 
+// Parameters of another ECU are not collected into a request: each ECU is asked for its own (the
+// first ECU for both of its parameters).
+TEST_F(CanTest, CollectingStopsAtAnotherEcusParameter)
+{
+    bootPorts();
+    Requester r;
+    r.add(0x0C);
+    Rig<CanOutput> other;
+    other.u16(VID_CANCODE, stdReg(0x7E1)).u8(VID_OBDII_PID, 0x0D).u8(VID_REL_RATE, 0);
+    ASSERT_TRUE(other.start());
+    r.add(0x05);
+    run(450);
+    ASSERT_FALSE(sentTo(0x7E0).empty());
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    EXPECT_EQ(sentTo(0x7E0)[0].data, (Bytes { 3, 0x01, 0x0C, 0x05, 0x55, 0x55, 0x55, 0x55 }));
+    EXPECT_EQ(sentTo(0x7E1)[0].data, (Bytes { 2, 0x01, 0x0D, 0x55, 0x55, 0x55, 0x55, 0x55 }));
+}
+
 // A data identifier's answer takes as many bytes as its size says.
 TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
 {
@@ -654,6 +672,17 @@ TEST_F(CanTest, MultiplexedSignalsKeepTheirValue)
     deliver(0, 0x402, { 3, 99 });
     r.update();
     EXPECT_EQ(r.reader.last(), 50);
+}
+
+// A controller's read fills the eight bytes of a frame and nothing past them.
+TEST_F(CanTest, AReadFillsEightBytesAndNoMore)
+{
+    bootPorts();
+    CanSim sim(0);
+    std::array<std::uint8_t, 12> buffer;
+    buffer.fill(0xAA);
+    EXPECT_EQ(sim.receive(buffer.data()), 0) << "no frame on offer";
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 12> { 0, 0, 0, 0, 0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA }));
 }
 
 TEST_F(CanTest, TwoFrameAnswersNeedTheirFirstPart)

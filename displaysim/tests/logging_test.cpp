@@ -673,6 +673,26 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
 }
 
+// Scrolled forward past the newest lines that fill the box, the list draws those lines again:
+// it stays full down to the newest message.
+TEST_F(ControlGaugeTest, AListScrolledPastItsEndStaysFull)
+{
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.emplace_back(0, "Message " + std::to_string(i));
+    bootWithMessages(messages);
+    auto& list = bootWhiteList();
+    list.setData(nullptr, fw().clock->nowMs);
+    ASSERT_EQ(list.firstLine(), 4);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        push(0, 1);
+        list.setData(nullptr, fw().clock->nowMs);
+        EXPECT_EQ(list.firstLine(), 4);
+        EXPECT_EQ(list.lastLine(), 9);
+    }
+}
+
 // A single message is the first and the last line, scrolled forward or not.
 TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
 {
@@ -825,6 +845,25 @@ TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
         TearDown();
         SetUp();
     }
+}
+
+// A menu is at least 50 pixels wide and high: a smaller set-up size gives a frame of 50 by 50.
+TEST_F(ControlGaugeTest, AMenuIsAtLeastFiftyPixelsEachWay)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            TagList values;
+            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 10).u16(VID_SIZEY, 10).u32(VID_FONT_ADDR, font);
+            values.u16(VID_LINE_COLOUR, 0x07E0).u16(VID_BK_COLOUR, 0x001F);
+            values.count(VID_COUNT, 1).text(VID_VARSTR, "Item").u16(VID_IDNUM, 100);
+            return std::vector { gauge(31, values, { { 0, MenuUp } }) };
+        },
+        1);
+    settle();
+    EXPECT_EQ(pixel(40, 20 + 49), 0x07E0) << "the bottom edge";
+    EXPECT_NE(pixel(40, 20 + 50), 0x07E0);
+    EXPECT_EQ(pixel(20 + 49, 40), 0x07E0) << "the right edge";
+    EXPECT_NE(pixel(20 + 50, 40), 0x07E0);
 }
 
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)

@@ -325,6 +325,35 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     EXPECT_EQ(events[2].page, 4);
 }
 
+// Every field of a page event may be 0: a record of key 0, type 0 and kind 0 is an event too.
+TEST_F(ScreenTest, APageEventOfZerosIsKept)
+{
+    const std::string zeros = record(TagList().u16(1029, 0).u16(1041, 5).u8(1138, 0).u8(1139, 0));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }, { zeros }) }, { dstest::eventManagerRecord(0) }));
+    const auto& events = fw().eventMgr->events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].button, 0);
+    EXPECT_EQ(events[0].type, 0);
+    EXPECT_EQ(events[0].kind, 0);
+    EXPECT_EQ(events[0].page, 5);
+}
+
+// An event record naming an output binds it for key 0 and event 0 too.
+TEST_F(ScreenTest, AnOutputEventOfZerosIsBound)
+{
+    const std::string zeros
+        = record(TagList().text(1039, "Toggle").u16(8000, 1).u16(1029, 0).u8(1138, 0).u8(1139, 0));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }), screenRecord(1, 0, {}, { zeros }) },
+        { dstest::eventManagerRecord(0), record(TagList().u16(1040, 53).u8(6013, 0)) }));
+    screens().loadScreen(1);
+    auto* toggle = dynamic_cast<ToggleOutput*>(fw().outputMgr->find(1));
+    ASSERT_NE(toggle, nullptr);
+    int bound = 0;
+    for (const auto& e : fw().eventMgr->events())
+        bound += e.output == toggle && e.button == 0 && e.type == 0 && e.screen == 1;
+    EXPECT_EQ(bound, 1);
+}
+
 // An event record naming an output binds that output to a button on the record's screen; leaving
 // the screen drops the binding and, its last user gone, the output.
 TEST_F(ScreenTest, AnEventRecordBindsItsOutputToAButtonUntilTheScreenIsLeft)

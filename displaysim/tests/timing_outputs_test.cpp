@@ -597,6 +597,34 @@ TEST_F(TimingTest, APersistentDistanceCountdownKeepsAStepUpOverARestart)
     EXPECT_DOUBLE_EQ(r.reader.last(), 7.0) << "the stepped target is kept";
 }
 
+// A reset of a persistent countdown keeps its default target over a restart, not the stepped one.
+TEST_F(TimingTest, APersistentDistanceCountdownKeepsAResetOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    const auto make = [slot](Rig<DistCountdownOutput>& r) {
+        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+        r.out->setPersistent(true, slot);
+        return r.start();
+    };
+    {
+        Rig<DistCountdownOutput> r;
+        ASSERT_TRUE(make(r));
+        r.value(100.0, 1000);
+        r.update();
+        r.out->onEvent(3);
+        r.out->onEvent(3);
+        r.update();
+        ASSERT_DOUBLE_EQ(r.out->value(), 9.0);
+        r.out->onEvent(2);
+    }
+    Rig<DistCountdownOutput> r;
+    ASSERT_TRUE(make(r));
+    r.value(100.0, 2000);
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 5.0) << "the default target after the reset";
+}
+
 TEST_F(TimingTest, APersistentDistanceCountdownKeepsItsProgressAndStepsDownToOneStep)
 {
     const std::uint32_t slot = framLayout().persistentLimit - 64;
@@ -749,6 +777,19 @@ TEST_F(TimingTest, APersistentStopwatchKeepsItsStateAndTimeOverARestart)
     const std::uint32_t running = shownAfter(again, 1000);
     EXPECT_GE(running, stoppedAt + 5000);
     EXPECT_LE(running, stoppedAt + 6600);
+}
+
+// A stored state the watch does not know resets the watch and the store.
+TEST_F(TimingTest, APersistentStopwatchOfAnUnknownStoredStateStartsReset)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framWriteU32(slot, 7);
+    framSetValid(1);
+    Rig<StopwatchOutput> watch;
+    watch.out->setPersistent(true, slot);
+    ASSERT_TRUE(watch.start());
+    EXPECT_EQ(watch.out->state(), WatchReset);
+    EXPECT_EQ(framReadU32(slot), static_cast<std::uint32_t>(WatchReset));
 }
 
 TEST_F(TimingTest, AHeldStopwatchKeepsShowingItsTimeAndIsHeldAfterARestart)

@@ -423,20 +423,152 @@ TEST(BetaNotice, TitleAndTextAreCentred)
 
 // The notice's text is set in a 14-pixel bold font: its lines follow one another at the line height
 // of that font.
-/// A notice with a title of the test's own and no body.
+/// A notice with a title and a body of the test's own.
 class TitleNotice : public NoticeDialog
 {
 public:
-    explicit TitleNotice(std::string title)
+    explicit TitleNotice(std::string title, std::string body = "")
         : NoticeDialog(1)
         , mTitle(std::move(title))
+        , mBody(std::move(body))
     {
     }
-    NoticeTexts Texts() const override { return { mTitle, "", "Yes", "No", "Title" }; }
+    NoticeTexts Texts() const override { return { mTitle, mBody, "Yes", "No", "Title" }; }
 
 private:
     std::string mTitle;
+    std::string mBody;
 };
+
+/// The notices' bold face of that pixel height.
+wxFont noticeFont(int pixelHeight)
+{
+    wxFont font(wxFontInfo(wxSize(0, pixelHeight)).FaceName("Arial").Bold());
+    return font.IsOk() ? font : wxFont(wxFontInfo(wxSize(0, pixelHeight)).Family(wxFONTFAMILY_SWISS).Bold());
+}
+
+/// A pixel of the notice's red text, not of its yellow or of an edge between them.
+bool isNoticeRed(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+}
+
+/// The first row a text inks in red on yellow when drawn at y = 0 in that font.
+int inkTop(const wxString& text, int pixelHeight)
+{
+    wxBitmap bitmap(200, 60, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(255, 255, 0)));
+        dc.Clear();
+        dc.SetFont(noticeFont(pixelHeight));
+        dc.SetTextForeground(wxColour(255, 0, 0));
+        dc.DrawText(text, 10, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (isNoticeRed(image, x, y))
+                return y;
+    return -1;
+}
+
+/// Where a text drawn at x = 10 in that font, red on yellow, starts to ink, less 10, and how wide
+/// it measures.
+std::pair<int, int> inkLeftAndWidth(const wxString& text, int pixelHeight)
+{
+    wxBitmap bitmap(300, 60, 24);
+    int width = 0;
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(255, 255, 0)));
+        dc.Clear();
+        dc.SetFont(noticeFont(pixelHeight));
+        dc.SetTextForeground(wxColour(255, 0, 0));
+        dc.DrawText(text, 10, 0);
+        width = dc.GetTextExtent(text).x;
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (isNoticeRed(image, x, y))
+                return { x - 10, width };
+    return { -1, width };
+}
+
+// The title is centred between 30 and 550, the text between 10 and 550, to the pixel: a text of
+// an even and one of an odd width each start where half the room left beside them says.
+TEST(BetaNotice, TitleAndTextAreCentredToThePixel)
+{
+    for (const bool oddWidth : { false, true }) {
+        // A text of that width's parity in both fonts.
+        std::string text;
+        for (const char* candidate : { "HX", "HXI", "HI", "HXX", "HIX", "XIH", "HHI", "IXXH", "HXIX" }) {
+            const int title = inkLeftAndWidth(candidate, 20).second, body = inkLeftAndWidth(candidate, 14).second;
+            if (title % 2 == int(oddWidth) && body % 2 == int(oddWidth)) {
+                text = candidate;
+                break;
+            }
+        }
+        SCOPED_TRACE(text);
+        if (text.empty())
+            continue; // no such text in these fonts
+        int titleLeft = 100000, bodyLeft = 100000;
+        wxt::DialogAnswerer answerer("notice-centre", [&](wxDialog* d) {
+            qor::testing::pumpUntil([&] {
+                const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+                titleLeft = bodyLeft = 100000;
+                if (!shot.IsOk())
+                    return false;
+                for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
+                    for (int x = 0; x < shot.GetWidth(); ++x)
+                        if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
+                            int& left = y < 40 ? titleLeft : bodyLeft;
+                            left = std::min(left, x);
+                        }
+                return titleLeft < 100000 && bodyLeft < 100000;
+            });
+            wxt::clickButton(d, wxID_CANCEL);
+        });
+        TitleNotice notice(text, text);
+        ASSERT_TRUE(notice.CreateNotice());
+        notice.ShowModal();
+        ASSERT_EQ(answerer.count(), 1);
+        const auto [titleInk, titleWidth] = inkLeftAndWidth(text, 20);
+        const auto [bodyInk, bodyWidth] = inkLeftAndWidth(text, 14);
+        EXPECT_EQ(titleLeft, 30 + (520 - titleWidth) / 2 + titleInk);
+        EXPECT_EQ(bodyLeft, 10 + (540 - bodyWidth) / 2 + bodyInk);
+    }
+}
+
+// The title's line starts 10 pixels down, the text's first line 50 pixels down.
+TEST(BetaNotice, TitleAndTextStartAtTheirRows)
+{
+    int titleTop = -1, bodyTop = -1;
+    wxt::DialogAnswerer answerer("notice-rows", [&](wxDialog* d) {
+        qor::testing::pumpUntil([&] {
+            const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+            titleTop = bodyTop = -1;
+            if (!shot.IsOk())
+                return false;
+            for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x)
+                    if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
+                        int& top = y < 40 ? titleTop : bodyTop;
+                        if (top < 0)
+                            top = y;
+                    }
+            return titleTop >= 0 && bodyTop >= 0;
+        });
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    TitleNotice notice("HX", "HX");
+    ASSERT_TRUE(notice.CreateNotice());
+    notice.ShowModal();
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(titleTop, 10 + inkTop("HX", 20));
+    EXPECT_EQ(bodyTop, 50 + inkTop("HX", 14));
+}
 
 // The title wraps at 520 pixels: two words exactly that wide stay on one line, one pixel wider and
 // the second word goes to a line of its own.

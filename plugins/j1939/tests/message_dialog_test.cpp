@@ -367,6 +367,36 @@ TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
     frame->Destroy();
 }
 
+// A base change keeps what the box shows: a typed text that starts an entry selects that entry in
+// the new base; one that starts none is rewritten itself.
+TEST(J1939NumberFields, ABaseChangeSelectsTheEntryATypedTextStarts)
+{
+    struct Case
+    {
+        const char* typed;
+        int selected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"30", 3, "0x012C"},
+        {"7", wxNOT_FOUND, "0x0007"},
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "numbers");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* box = new NumberCombo(frame, wxID_ANY, 2, 2);
+        for (const char* entry : {"* (Null Address)", "All", "5", "300"})
+            box->Append(entry);
+        box->SetUpperCase(true);
+        box->ChangeValue(c.typed);
+        ASSERT_EQ(box->GetSelection(), wxNOT_FOUND);
+        box->SetBase(16);
+        EXPECT_EQ(box->GetSelection(), c.selected);
+        EXPECT_EQ(std::string(box->GetValue().utf8_str()), c.shown);
+    }
+    frame->Destroy();
+}
+
 TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
 {
     const std::vector<EnvVarCandidate> candidates{
