@@ -130,6 +130,22 @@ TEST_F(SignalGroupViewTest, AMultiplexorGroupsRowNamesItsMultiplexor)
             + ",     0 Signalgroup(s)");
 }
 
+// A group's row in the tree opens the context menu of its kind.
+TEST_F(SignalGroupViewTest, EachGroupKindOpensItsOwnTreeMenu)
+{
+    VMessageSignalGroupAd& row = Row(db(), "G2");
+    struct Case
+    {
+        int kind;
+        int menu;
+    };
+    for (const Case& c : { Case { VSignalGroupAd::Multiplexor, 506 }, Case { VSignalGroupAd::Multiplexed, 200 } }) {
+        SCOPED_TRACE(c.menu);
+        ASSERT_EQ(Group(db(), "G2").SetGroupKind(c.kind).Type(), 0);
+        EXPECT_EQ(VSgbViewMessageSignalGroup(row, *document, 30).GetTreeMenuId(), c.menu);
+    }
+}
+
 TEST_F(SignalGroupViewTest, GroupWindowsAreTitledByTheirGroup)
 {
     VSgbViewSignalGroup group(Group(db(), "G1"), *document, 30);
