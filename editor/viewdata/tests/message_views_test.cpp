@@ -771,6 +771,27 @@ TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalsAndTheirMappings)
     EXPECT_EQ(other.FindSignal("S1"), nullptr);
 }
 
+// The message's signal groups come along with a hierarchy copy.
+TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalGroupsOfTheMessage)
+{
+    OpenBody(std::string(kMessageBody) + "SIG_GROUP_ 291 G1 1 : S1;\n", "grouped.dbc");
+    ASSERT_EQ(db().CollectGroupsContaining(*db().FindMessage("M1")).size(), 1u);
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", "grouped_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(View("M1")->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    VSgbDatabase& other = target->GetDatabase();
+    VMessageAd* copy = other.FindMessage("M1");
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> groups;
+    for (VMessageSignalGroupAd* row : other.CollectGroupsContaining(*copy))
+        groups.push_back(row->GetSignalGroupAd().GetName());
+    EXPECT_EQ(groups, std::vector<std::string> { "G1" });
+    EXPECT_LT(command.Undo().Type(), 120);
+}
+
 TEST_F(MessageViewTest, ANewMessageSignalIsOneUndoStep)
 {
     VMessageAd& m3 = *db().FindMessage("M3");
