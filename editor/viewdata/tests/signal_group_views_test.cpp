@@ -587,6 +587,18 @@ TEST_F(NestedGroupCopyTest, NestedRowsHaveTheMainGroupAndTheSubgroupColumns)
     EXPECT_EQ(texts[1], "Sub");
 }
 
+// A nested row's list window is titled like the other group windows (it now shows a German title
+// of its own).
+TEST_F(NestedGroupCopyTest, DISABLED_TheNestedRowsWindowIsTitledLikeTheOtherGroupWindows)
+{
+    VSgbViewSignalGroupSignalGroup row(*nested, *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    ASSERT_NE(row.OpenView(), nullptr);
+    EXPECT_EQ(host.lists.back()->title, "Signals from signal group 'Sub'");
+    SetExplorerHost(previous);
+}
+
 // A nested row names its subgroup, with the multiplex value for a multiplexed one, and its counts; a
 // member linked twice is refused with the subgroup's name.
 TEST_F(NestedGroupCopyTest, NestedRowsDescribeTheirSubgroupAndRefuseAMemberTwice)
