@@ -217,6 +217,44 @@ TEST_F(BusloadCollect, InAttributeModeAPlugInsSendTypeGivesTheKind)
     InstallSgbProfile(nullptr);
 }
 
+// A network management message goes to every other node; a diagnostics message only to the nodes
+// that receive it, so a message nobody else receives has no receivers.
+TEST_F(BusloadCollect, ANetworkManagementMessageGoesToEveryOtherNode)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    const auto ini = qor::testing::scratchFolder() / "busload_nm.ini";
+    qor::testing::writeFile(ini, "[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    const VSgbProfile profile(ini.string().c_str());
+    InstallSgbProfile(&profile);
+    struct Case
+    {
+        long code;
+        int type;
+        int lonelyStatus;
+    };
+    for (const Case& c : { Case { 6, kBusloadNm, kBusloadAccepted }, Case { 7, kBusloadDiagnostics, kBusloadNoReceivers } }) {
+        SCOPED_TRACE(c.code);
+        const long code = c.code;
+        VSgbPlugInEventHandler previous = SetPlugInEventHandler([code](int kind, platform::com::IUnknown* argument) {
+            if (kind != kEventMessageTxType)
+                return;
+            platform::com::ComPtr<ISigbaseTxType> query;
+            if (argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()) == platform::com::S_OK)
+                query->SetValue(code);
+        });
+        results.clear();
+        input = VBusloadSimInput();
+        status.clear();
+        Prepare(network, nullptr);
+        SetPlugInEventHandler(std::move(previous));
+        const VBusloadMessageResult* lonely = Result("Lonely");
+        ASSERT_NE(lonely, nullptr);
+        EXPECT_EQ(lonely->mType, c.type);
+        EXPECT_EQ(lonely->mStatus, c.lonelyStatus);
+    }
+    InstallSgbProfile(nullptr);
+}
+
 TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)
 {
     VNetworkAd& network = Open(kNetworkDbc, 0, false);

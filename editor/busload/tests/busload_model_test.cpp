@@ -254,6 +254,35 @@ TEST(BusloadPrepare, StationsOfOneControlUnitAreShared)
     EXPECT_THROW(empty.GetStation(0), VSgbAssertException);
 }
 
+// The four charts of a computation as the results window names and divides them.
+TEST(BusloadEvaluate, TheChartsTitlesUnitsAndBaskets)
+{
+    BusloadRun run;
+    struct Case
+    {
+        const VHistogramChart& chart;
+        const char* title;
+        bool fromData;
+        double resolution;
+        unsigned baskets;
+    };
+    const Case cases[] = {
+        { run.computation.mIdlePhases, "Idle phases", true, 1.0, 25 },
+        { run.computation.mBusyPhases, "Busy phases", true, 1.0, 25 },
+        { run.computation.mRelativeLatencies, "Relative latencies", false, 0.1, 25 },
+        { run.computation.mPriorityInversions, "Total observed priority inversions", false, 1.0, 15 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.chart.Title(), c.title);
+        EXPECT_EQ(c.chart.Unit(), "ms");
+        EXPECT_EQ(c.chart.FromData(), c.fromData);
+        EXPECT_DOUBLE_EQ(c.chart.Resolution(), c.resolution);
+        EXPECT_EQ(c.chart.BasketCount(), c.baskets);
+        EXPECT_EQ(c.chart.Count(), 0u);
+    }
+}
+
 TEST(BusloadEvaluate, NoTrafficIsOneIdlePhase)
 {
     ModelBuilder builder(2);

@@ -2,6 +2,8 @@
 // the pair, the two objects as sides in order, and null for pairs that do not compare.
 #include "editor/compare/view_records.h"
 
+#include "editor/compare/diff_kinds.h"
+
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
@@ -152,6 +154,23 @@ TEST_F(ViewRecordsTest, APairOfViewsGivesTheRecordOfItsKindWithBothObjectsInOrde
         EXPECT_EQ(record->GetDataCount(), 2u);
         EXPECT_GT(record->GetLineCount(), 0u);
         EXPECT_EQ(record->Compare(context).IsEqualLine(), c.equal);
+    }
+}
+
+// The record maker answers a record of each object kind it compares, of that kind, and none for a
+// kind it does not know.
+TEST_F(ViewRecordsTest, TheRecordMakerAnswersEachKindItCompares)
+{
+    VSgbDatabase& db = database->GetDatabase();
+    for (int kind : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 17, 19, 20, 21, 22, 23, 33, 34, 35, 39, 41 }) {
+        SCOPED_TRACE(kind);
+        const std::unique_ptr<VSgbDiffDataRoot> record = CreateDiffRecord(kind, db);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetObjectType(), kind);
+    }
+    for (int kind : { 12, 15, 16, 18, 24, 36, 40 }) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(CreateDiffRecord(kind, db), nullptr);
     }
 }
 

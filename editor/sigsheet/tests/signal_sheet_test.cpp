@@ -751,6 +751,33 @@ TEST_F(AttributeModeTest, WithoutAttributeModeNothingPasses)
 }
 
 // A signal without its own initial value keeps none when the sheet writes it, unless another value was typed.
+// An initial value left at its default is not stored, and the signal's other attribute values stay
+// as they were.
+TEST_F(AttributeModeTest, AnInitialValueLeftAtItsDefaultKeepsTheOtherAttributeValues)
+{
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    std::string body = kSignalsBody;
+    body.insert(body.find("BA_DEF_DEF_"), "BA_DEF_ SG_ \"SigLevel\" INT 0 100;\n");
+    body.insert(body.find("SIG_VALTYPE_"), "BA_ \"SigLevel\" SG_ 100 Temp 7;\n");
+    OpenBody(body, "other_attribute.dbc");
+    VAttrDefAd* initial = db().FindAttrDef("GenSigStartValue", 10, -1);
+    VAttrDefAd* level = db().FindAttrDef("SigLevel", 10, -1);
+    ASSERT_TRUE(initial && level);
+    bool atDefault = false;
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            atDefault = sheet.IsInitialValueAtDefault();
+            type(sheet.DefinitionPage(), VSgbSignalDialog::kUnit, "K");
+        },
+        true);
+    EXPECT_TRUE(atDefault);
+    EXPECT_EQ(signal("Temp").GetUnit(), "K");
+    EXPECT_EQ(db().FindAttributeValue(*signal("Temp").GetDbID(), *initial->GetDbID(), NoKey(), NoKey()), nullptr);
+    const VAttrValAd* kept = db().FindAttributeValue(*signal("Temp").GetDbID(), *level->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetNumberValue(), 7);
+}
+
 TEST_F(AttributeModeTest, AnInitialValueLeftAtItsDefaultIsNotStored)
 {
     testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");

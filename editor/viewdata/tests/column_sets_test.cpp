@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +144,62 @@ TEST_F(ColumnSetsTest, ShortStoredWidthsLeaveTheRestUnknownAndPlugInsAtTheirDefa
     EXPECT_EQ(WidthsOf(titles), expected);
     EXPECT_EQ(titles[12].title, "Extra");
     EXPECT_EQ(AddPlugInColumns(*document, titles, stored, 20), 0);
+}
+
+// Each list offers the plug-in columns of its own object type only (the sent messages those of the
+// node-sends-message relation, or of the message without that table); the single object's sets
+// offer none.
+TEST_F(ColumnSetsTest, EachListOffersThePlugInColumnsOfItsObjectType)
+{
+    // the direct node-signal links (33, 34) keep no column set of their own
+    EXPECT_EQ(document->GetUserInfos().GetColumnManager(33), nullptr);
+    EXPECT_EQ(document->GetUserInfos().GetColumnManager(34), nullptr);
+    for (int type : { 2, 4, 7, 8, 9, 10, 35 }) {
+        VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(type);
+        ASSERT_NE(manager, nullptr) << type;
+        manager->AddPlugInColumn("Plug" + std::to_string(type), false);
+    }
+    struct Case
+    {
+        VSgbColumnSet set;
+        const char* plugIn;
+    };
+    const Case cases[] = {
+        { VSgbColumnSet::NetworkTxMessages, "Plug35" },
+        { VSgbColumnSet::NodeTxMessages, "Plug35" },
+        { VSgbColumnSet::NetworkTxSignals, "Plug9" },
+        { VSgbColumnSet::NodeTxSignals, "Plug9" },
+        { VSgbColumnSet::NodeRxSignals, "Plug7" },
+        { VSgbColumnSet::NodeTxSigs, nullptr },
+        { VSgbColumnSet::NodeRxSigs, nullptr },
+        { VSgbColumnSet::Signals, "Plug10" },
+        { VSgbColumnSet::Networks, "Plug2" },
+        { VSgbColumnSet::ControlUnits, "Plug4" },
+        { VSgbColumnSet::Network, nullptr },
+        { VSgbColumnSet::ControlUnit, nullptr },
+        { VSgbColumnSet::EnvVar, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.set));
+        VSgbColumnTitles titles;
+        BuildListColumns(c.set, *document, titles);
+        std::vector<std::string> plugIns;
+        for (const std::string& name : NamesOf(titles))
+            if (name.rfind("Plug", 0) == 0)
+                plugIns.push_back(name);
+        EXPECT_EQ(plugIns, c.plugIn ? std::vector<std::string> { c.plugIn } : std::vector<std::string> {});
+    }
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    db().HasNodeTxMsgTable() = false;
+    for (VSgbColumnSet set : { VSgbColumnSet::NetworkTxMessages, VSgbColumnSet::NodeTxMessages }) {
+        SCOPED_TRACE(static_cast<int>(set));
+        VSgbColumnTitles titles;
+        BuildListColumns(set, *document, titles);
+        const std::vector<std::string> names = NamesOf(titles);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Plug8"), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Plug35"), 0);
+    }
+    db().HasNodeTxMsgTable() = true;
 }
 
 TEST_F(ColumnSetsTest, MessageSetsFollowTheRelationTable)

@@ -338,5 +338,39 @@ TEST_F(MessageSignalViewTest, DeletingAMappingAsksWhetherItsSendersStop)
     }
 }
 
+// A placed signal is found in another document as the counterpart of its signal in the message of
+// the same name; without that message it is not found.
+TEST_F(MessageSignalViewTest, APlacedSignalIsFoundInAnotherDocumentThroughItsMessagesName)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        bool found;
+    };
+    std::string renamed = kMappingBody;
+    renamed.replace(renamed.find(" M1:"), 4, " M7:");
+    const Case cases[] = { { "a copy", kMappingBody, true }, { "the message renamed", renamed, false } };
+    auto view = View("M1", "Speed");
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + c.body, "find_target" + std::to_string(++file) + ".dbc")));
+        VDataAdRoot* found = nullptr;
+        EXPECT_EQ(view->FindInDatabase(*target, found), c.found);
+        if (c.found) {
+            auto* mapping = dynamic_cast<VMessageSignalAd*>(found);
+            ASSERT_NE(mapping, nullptr);
+            EXPECT_EQ(target->GetDatabase().FindMessage("M1"), &mapping->GetMessageAd());
+            EXPECT_EQ(mapping->GetMessageAd().GetName(), "M1");
+            EXPECT_EQ(mapping->GetSignalAd().GetName(), "Speed");
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

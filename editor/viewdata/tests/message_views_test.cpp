@@ -440,6 +440,52 @@ TEST_F(MessageViewTest, ATxMethodTextIsReadFromTheTableTheColumnShows)
     EXPECT_EQ(view->GetTxMethodText(), GetSendTypeText(2));
 }
 
+// A signal whose name the message maps already (another signal of that name) is linked only after
+// the user agrees to the warning; a signal of another name is linked without a question.
+TEST_F(MessageViewTest, ASecondSignalOfTheSameNameAsksFirst)
+{
+    OpenBody(R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S9 : 8|8@1+ (1,0) [0|255] "" N1
+)", "same_names.dbc");
+    VMessageAd* m2 = db().FindMessage("M2");
+    const auto signalOfM2 = [&](const std::string& name) -> VSignalAd* {
+        for (VMessageSignalAd* mapped : m2->GetMessageSignals())
+            if (mapped->GetSignalAd().GetName() == name)
+                return &mapped->GetSignalAd();
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* signal;
+        int answer;
+        std::size_t boxes;
+        bool linked;
+    };
+    for (const Case& c : { Case { "S1", platform::ui::IDNO, 1, false }, Case { "S1", platform::ui::IDYES, 1, true },
+             Case { "S9", platform::ui::IDNO, 0, true } }) {
+        SCOPED_TRACE(std::string(c.signal) + (c.answer == platform::ui::IDYES ? " yes" : " no"));
+        VSignalAd* signal = signalOfM2(c.signal);
+        ASSERT_NE(signal, nullptr);
+        VSgbViewSignal linked(*signal, *document, 30);
+        ui.clear();
+        ui.answer(c.answer);
+        const VValidationResultSet result = View("M1")->InsertLink(linked, nullptr);
+        std::size_t warnings = 0;
+        for (const std::string& text : ui.texts())
+            warnings += text.find("A signal with the same name is already mapped on the message.") != std::string::npos;
+        EXPECT_EQ(warnings, c.boxes) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(result.Type() < 120 && result.Type() != 3, c.linked) << result.Type();
+        const bool mapped = db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal->GetDbID()) != nullptr;
+        EXPECT_EQ(mapped, c.linked);
+        if (mapped)
+            Undo();
+    }
+}
+
 TEST_F(MessageViewTest, SignalsLinkedIntoAMessage)
 {
     auto target = View("M3");
@@ -723,6 +769,27 @@ TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalsAndTheirMappings)
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(other.FindMessage("M1"), nullptr);
     EXPECT_EQ(other.FindSignal("S1"), nullptr);
+}
+
+// The message's signal groups come along with a hierarchy copy.
+TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalGroupsOfTheMessage)
+{
+    OpenBody(std::string(kMessageBody) + "SIG_GROUP_ 291 G1 1 : S1;\n", "grouped.dbc");
+    ASSERT_EQ(db().CollectGroupsContaining(*db().FindMessage("M1")).size(), 1u);
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", "grouped_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(View("M1")->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    VSgbDatabase& other = target->GetDatabase();
+    VMessageAd* copy = other.FindMessage("M1");
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> groups;
+    for (VMessageSignalGroupAd* row : other.CollectGroupsContaining(*copy))
+        groups.push_back(row->GetSignalGroupAd().GetName());
+    EXPECT_EQ(groups, std::vector<std::string> { "G1" });
+    EXPECT_LT(command.Undo().Type(), 120);
 }
 
 TEST_F(MessageViewTest, ANewMessageSignalIsOneUndoStep)

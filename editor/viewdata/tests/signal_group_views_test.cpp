@@ -130,6 +130,22 @@ TEST_F(SignalGroupViewTest, AMultiplexorGroupsRowNamesItsMultiplexor)
             + ",     0 Signalgroup(s)");
 }
 
+// A group's row in the tree opens the context menu of its kind.
+TEST_F(SignalGroupViewTest, EachGroupKindOpensItsOwnTreeMenu)
+{
+    VMessageSignalGroupAd& row = Row(db(), "G2");
+    struct Case
+    {
+        int kind;
+        int menu;
+    };
+    for (const Case& c : { Case { VSignalGroupAd::Multiplexor, 506 }, Case { VSignalGroupAd::Multiplexed, 200 } }) {
+        SCOPED_TRACE(c.menu);
+        ASSERT_EQ(Group(db(), "G2").SetGroupKind(c.kind).Type(), 0);
+        EXPECT_EQ(VSgbViewMessageSignalGroup(row, *document, 30).GetTreeMenuId(), c.menu);
+    }
+}
+
 TEST_F(SignalGroupViewTest, GroupWindowsAreTitledByTheirGroup)
 {
     VSgbViewSignalGroup group(Group(db(), "G1"), *document, 30);
@@ -569,6 +585,18 @@ TEST_F(NestedGroupCopyTest, NestedRowsHaveTheMainGroupAndTheSubgroupColumns)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Main");
     EXPECT_EQ(texts[1], "Sub");
+}
+
+// A nested row's list window is titled like the other group windows (it now shows a German title
+// of its own).
+TEST_F(NestedGroupCopyTest, DISABLED_TheNestedRowsWindowIsTitledLikeTheOtherGroupWindows)
+{
+    VSgbViewSignalGroupSignalGroup row(*nested, *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    ASSERT_NE(row.OpenView(), nullptr);
+    EXPECT_EQ(host.lists.back()->title, "Signals from signal group 'Sub'");
+    SetExplorerHost(previous);
 }
 
 // A nested row names its subgroup, with the multiplex value for a multiplexed one, and its counts; a

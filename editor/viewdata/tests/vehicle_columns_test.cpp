@@ -258,6 +258,37 @@ protected:
     }
 };
 
+// The lists offer the plug-in columns of their object types: the vehicles those of vehicles (type 0),
+// a network's signals those of the placed signals; a vehicle's contents none.
+TEST_F(VehicleListColumnsTest, ListsOfferThePlugInColumnsOfTheirObjectTypes)
+{
+    for (int type : { 0, 9 }) {
+        VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(type);
+        ASSERT_NE(manager, nullptr) << type;
+        manager->AddPlugInColumn("Plug" + std::to_string(type), false);
+    }
+    struct Case
+    {
+        VSgbVehicleList list;
+        std::vector<std::string> plugIns;
+    };
+    const Case cases[] = {
+        { VSgbVehicleList::Vehicles, { "Plug0" } },
+        { VSgbVehicleList::NetworkSignals, { "Plug9" } },
+        { VSgbVehicleList::Contents, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.list));
+        VSgbColumnTitles titles;
+        BuildVehicleListColumns(c.list, *document, titles);
+        std::vector<std::string> plugIns;
+        for (const VSgbColumnTitle& title : titles)
+            if (title.title.rfind("Plug", 0) == 0)
+                plugIns.push_back(title.title);
+        EXPECT_EQ(plugIns, c.plugIns);
+    }
+}
+
 TEST_F(VehicleListColumnsTest, ListsUseTheirStoredWidths)
 {
     VSgbColumnTitles fresh;

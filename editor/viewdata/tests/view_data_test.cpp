@@ -147,6 +147,31 @@ TEST_F(GridMakerTest, PlugInCellsAreNotWrittenAndTheCellsBehindThemGoToTheGrid)
             "grid " + std::to_string(own + 2) + "=9" }));
 }
 
+// The grid offers the choices of the row's own columns only, none behind them, also when asked
+// directly.
+TEST_F(GridMakerTest, ChoicesReachOnlyTheOwnColumns)
+{
+    NetworkRow row(Network(), *document, 30);
+    SetGridMaker(typeid(NetworkRow), GridNamed("grid"));
+    const unsigned own = static_cast<unsigned>(row.GetPropertyColumnCount());
+    struct Case
+    {
+        unsigned column;
+        bool served;
+    };
+    for (const Case& c : { Case { 0, true }, Case { own - 1, true }, Case { own, false }, Case { own + 1, false } }) {
+        SCOPED_TRACE(c.column);
+        VSgbTextList list;
+        EXPECT_EQ(row.GetColumnValueList(c.column, list, false), c.served);
+        EXPECT_EQ(list, c.served ? VSgbTextList { "grid choice " + std::to_string(c.column) } : VSgbTextList {});
+        // asked directly, the grid's answers stop at the same column
+        VSgbTextList direct;
+        EXPECT_EQ(PropertyChoicesThroughGrid(row, c.column, direct, false), c.served);
+        EXPECT_EQ(direct, list);
+        EXPECT_EQ(CanEditPropertyThroughGrid(row, c.column), c.served);
+    }
+}
+
 TEST_F(GridMakerTest, OnlyTheRowsExactClassIsServed)
 {
     SetGridMaker(typeid(NetworkRow), GridNamed("grid"));
