@@ -144,9 +144,12 @@ void VSgbMessageSignalDialog::CreateControls()
     wxWindow* page = GetSafeWnd();
     createPlacementControls(page, kTypeLabel, kValueLabel);
     new wxComboBox(page, kMultiplexRanges, wxEmptyString, placementAt(75, 74), wxSize(placementSize(133, 0).x, -1));
-    new wxStaticText(page, kHint,
+    // wrapped in its own box: the page keeps its width
+    const wxSize hintSize = placementSize(201, 24);
+    auto* hint = new wxStaticText(page, kHint,
         "Single values has to be separated by semicolons and value ranges by hyphens (e.g.: 1;2;5-7)",
-        placementAt(7, 96), placementSize(201, 24));
+        placementAt(7, 96), hintSize, wxST_NO_AUTORESIZE);
+    hint->Wrap(hintSize.x);
     Edit(kMessageName)->Enable(false);
     Edit(kSignalName)->Enable(false);
     for (int id : { kStartBit, kMultiplexValue })

@@ -716,9 +716,9 @@ TEST_F(MessageSignalSheetTest, PlacementPageLayoutTable)
         false, "placement-page-layout");
 }
 
-// The hint below the ranges of an extended multiplexed signal wraps inside the page's controls: it
-// now stays one line of about 600 pixels and widens the page (and the sheet) past its form.
-TEST_F(MessageSignalSheetTest, DISABLED_TheRangesHintWrapsInsideThePage)
+// The hint below the ranges of an extended multiplexed signal wraps inside the page's controls (it
+// stood on one line of about 600 pixels and widened the page and the sheet past their form).
+TEST_F(MessageSignalSheetTest, TheRangesHintWrapsInsideThePage)
 {
     OpenBody(kExtendedBody, "hint.dbc");
     run("Payload",

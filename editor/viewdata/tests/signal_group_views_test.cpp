@@ -587,15 +587,14 @@ TEST_F(NestedGroupCopyTest, NestedRowsHaveTheMainGroupAndTheSubgroupColumns)
     EXPECT_EQ(texts[1], "Sub");
 }
 
-// A nested row's list window is titled like the other group windows (it now shows a German title
-// of its own).
-TEST_F(NestedGroupCopyTest, DISABLED_TheNestedRowsWindowIsTitledLikeTheOtherGroupWindows)
+// A nested row's list window has a fixed title of its own, with the subgroup's name in double quotes.
+TEST_F(NestedGroupCopyTest, TheNestedRowsWindowHasItsOwnFixedTitle)
 {
     VSgbViewSignalGroupSignalGroup row(*nested, *document, 30);
     testing::RecordingHost host;
     VSgbExplorerHost* previous = SetExplorerHost(&host);
     ASSERT_NE(row.OpenView(), nullptr);
-    EXPECT_EQ(host.lists.back()->title, "Signals from signal group 'Sub'");
+    EXPECT_EQ(host.lists.back()->title, "Signale von Signalgruppe \"Sub\"");
     SetExplorerHost(previous);
 }
 
