@@ -176,6 +176,51 @@ TEST(DockDrag, EmptyPanelTakesTheWindowInside)
     EXPECT_TRUE(w->frame()->IsShown());
 }
 
+// The only window of the main panel dragged over that panel: the sites are the panel's own four,
+// none around the window being dragged, and a release there leaves it where it was.
+TEST(DockDrag, TheOnlyWindowDraggedOverItsPanelGetsThePanelsSites)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockedWindow* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockCentre);
+    f.frame->settle();
+    ASSERT_EQ(w->ownerPanel(), &dock);
+
+    f.press(DragFixture::onCaption(w));
+    const wxRect area = dock.dockAreaScreenRect();
+    f.moveTo(DragFixture::centreOf(area) + wxPoint(60, 60)); // away from the sites
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr) << "the drag started";
+    EXPECT_EQ(c->siteOwner(), &dock);
+    const std::vector<std::pair<DockComponent*, int>> outer
+        = { { &dock, DockLeft }, { &dock, DockRight }, { &dock, DockTop }, { &dock, DockBottom } };
+    EXPECT_EQ(sitesOf(*c), outer);
+    f.release();
+    EXPECT_EQ(w->ownerPanel(), &dock);
+    EXPECT_EQ(w->state(), DockStateDocked);
+}
+
+// A floating window dragged by its caption over the spot it floated at: the sites are the
+// document's, none around the window being dragged.
+TEST(DockDrag, AFloatingWindowDraggedOverItsOwnSpotGetsTheSitesUnderIt)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
+    f.frame->settle();
+    w->setRect(150, 100, 220, 160, 0);
+    w->setState(DockStateFloating);
+    f.frame->settle();
+    const wxRect floated = w->frame()->GetScreenRect();
+    f.press(DragFixture::onCaption(w));
+    f.moveTo(DragFixture::centreOf(floated) + wxPoint(30, 20));
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr) << "the drag started";
+    EXPECT_EQ(c->siteOwner(), document);
+    DragEventHandler::endDragNow(true);
+}
+
 TEST(DockDrag, DocumentSitesHintAndDropAtTheLastTarget)
 {
     DragFixture f;
