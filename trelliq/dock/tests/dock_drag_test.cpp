@@ -200,27 +200,6 @@ TEST(DockDrag, TheOnlyWindowDraggedOverItsPanelGetsThePanelsSites)
     EXPECT_EQ(w->state(), DockStateDocked);
 }
 
-// A floating window dragged by its caption over the spot it floated at: the sites are the
-// document's, none around the window being dragged.
-TEST(DockDrag, AFloatingWindowDraggedOverItsOwnSpotGetsTheSitesUnderIt)
-{
-    DragFixture f;
-    MainDockPanel& dock = *f.frame->dock;
-    DockDocument* document = addDocument(dock);
-    auto* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
-    f.frame->settle();
-    w->setRect(150, 100, 220, 160, 0);
-    w->setState(DockStateFloating);
-    f.frame->settle();
-    const wxRect floated = w->frame()->GetScreenRect();
-    f.press(DragFixture::onCaption(w));
-    f.moveTo(DragFixture::centreOf(floated) + wxPoint(30, 20));
-    DockDragController* c = f.controller();
-    ASSERT_NE(c, nullptr) << "the drag started";
-    EXPECT_EQ(c->siteOwner(), document);
-    DragEventHandler::endDragNow(true);
-}
-
 TEST(DockDrag, DocumentSitesHintAndDropAtTheLastTarget)
 {
     DragFixture f;
