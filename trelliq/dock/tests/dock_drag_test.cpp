@@ -200,6 +200,26 @@ TEST(DockDrag, TheOnlyWindowDraggedOverItsPanelGetsThePanelsSites)
     EXPECT_EQ(w->state(), DockStateDocked);
 }
 
+// A window that is a panel's whole content, dragged over that panel: the sites are the panel's,
+// never around the window being dragged.
+TEST(DockDrag, AWindowThatIsThePanelsContentGetsThePanelsSites)
+{
+    auto* two = new TwoPanelFrame();
+    DragFixture f(two);
+    auto* w = new DockedWindow(new PlainTestPanel(two->second), "Tool");
+    two->second->setChild(DockComponentRef(w));
+    two->second->layout();
+    f.frame->settle();
+
+    f.press(DragFixture::onCaption(w));
+    const wxRect area = two->second->GetScreenRect();
+    f.moveTo(DragFixture::centreOf(area) + wxPoint(40, 60)); // away from the sites
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr) << "the drag started";
+    EXPECT_EQ(c->siteOwner(), two->second);
+    DragEventHandler::endDragNow(true);
+}
+
 TEST(DockDrag, DocumentSitesHintAndDropAtTheLastTarget)
 {
     DragFixture f;
