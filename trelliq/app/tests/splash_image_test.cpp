@@ -1,10 +1,14 @@
-// The splash picture's size and the display it goes on.
+// The splash picture's size, the place of its logo and the display it goes on.
 #include "trelliq/app/splash_image.h"
 
 #include "trelliq/settings/user_settings.h"
+#include "vork/gui/icon_lookup.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/font.h>
@@ -114,4 +118,47 @@ TEST(Splash, TheTitleIsDrawnInItsTwentyPointFont)
     EXPECT_LE(width, extent.x);
     EXPECT_GE(width, extent.x - 4);
     EXPECT_LE(height, extent.y);
+}
+
+// The logo stands centred in the top quarter of the picture, above the title.
+TEST(Splash, TheLogoIsCentredInTheTopQuarter)
+{
+    const wxBitmap logo = vork::gui::wx::FindPng(std::string("qor_logo_150.png")).bitmap(100);
+    ASSERT_TRUE(logo.IsOk());
+    // the rows and columns the logo paints (not transparent) within its own box
+    const wxImage own = logo.ConvertToImage();
+    int ownTop = own.GetHeight(), ownBottom = -1, ownLeft = own.GetWidth(), ownRight = -1;
+    for (int y = 0; y < own.GetHeight(); ++y)
+        for (int x = 0; x < own.GetWidth(); ++x)
+            if (!own.HasAlpha() || own.GetAlpha(x, y) > 200) {
+                ownTop = std::min(ownTop, y);
+                ownBottom = std::max(ownBottom, y);
+                ownLeft = std::min(ownLeft, x);
+                ownRight = std::max(ownRight, x);
+            }
+    ASSERT_GE(ownBottom, ownTop);
+
+    const wxImage image = buildSplashImage().ConvertToImage();
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    // where the picture differs from its background above the title
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h / 4; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::abs(image.GetRed(x, y) - 22) + std::abs(image.GetGreen(x, y) - 29) + std::abs(image.GetBlue(x, y) - 31)
+                > 90) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, top) << "the logo is drawn";
+    // the logo's box as drawn: as much room above it as below it to the quarter line, and on its
+    // left as on its right
+    const int boxTop = top - ownTop;
+    const int boxLeft = left - ownLeft;
+    EXPECT_EQ(bottom - top, ownBottom - ownTop) << "drawn at its own size";
+    EXPECT_NEAR(boxTop, h / 4 - (boxTop + logo.GetHeight()), 2);
+    EXPECT_NEAR(boxLeft, w - (boxLeft + logo.GetWidth()), 2);
+    EXPECT_EQ(right - left, ownRight - ownLeft);
 }

@@ -176,6 +176,50 @@ TEST(DockDrag, EmptyPanelTakesTheWindowInside)
     EXPECT_TRUE(w->frame()->IsShown());
 }
 
+// The only window of the main panel dragged over that panel: the sites are the panel's own four,
+// none around the window being dragged, and a release there leaves it where it was.
+TEST(DockDrag, TheOnlyWindowDraggedOverItsPanelGetsThePanelsSites)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockedWindow* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockCentre);
+    f.frame->settle();
+    ASSERT_EQ(w->ownerPanel(), &dock);
+
+    f.press(DragFixture::onCaption(w));
+    const wxRect area = dock.dockAreaScreenRect();
+    f.moveTo(DragFixture::centreOf(area) + wxPoint(60, 60)); // away from the sites
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr) << "the drag started";
+    EXPECT_EQ(c->siteOwner(), &dock);
+    const std::vector<std::pair<DockComponent*, int>> outer
+        = { { &dock, DockLeft }, { &dock, DockRight }, { &dock, DockTop }, { &dock, DockBottom } };
+    EXPECT_EQ(sitesOf(*c), outer);
+    f.release();
+    EXPECT_EQ(w->ownerPanel(), &dock);
+    EXPECT_EQ(w->state(), DockStateDocked);
+}
+
+// A window that is a panel's whole content, dragged over that panel: the sites are the panel's,
+// never around the window being dragged.
+TEST(DockDrag, AWindowThatIsThePanelsContentGetsThePanelsSites)
+{
+    auto* two = new TwoPanelFrame();
+    DragFixture f(two);
+    auto* w = new DockedWindow(new PlainTestPanel(two->second), "Tool");
+    two->second->setChild(DockComponentRef(w));
+    two->second->layout();
+    f.frame->settle();
+
+    f.press(DragFixture::onCaption(w));
+    const wxRect area = two->second->GetScreenRect();
+    f.moveTo(DragFixture::centreOf(area) + wxPoint(40, 60)); // away from the sites
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr) << "the drag started";
+    EXPECT_EQ(c->siteOwner(), two->second);
+    DragEventHandler::endDragNow(true);
+}
+
 TEST(DockDrag, DocumentSitesHintAndDropAtTheLastTarget)
 {
     DragFixture f;

@@ -229,6 +229,32 @@ TEST_F(FrameMemoryTest, APointerReachesFromTheBlocksStartToItsLastBytes)
     }
 }
 
+// A pointer field is read only when its eight bytes lie in the block, up to the block's last byte.
+TEST(FrameTargetTest, ThePointerFieldMayEndAtTheBlocksEnd)
+{
+    constexpr std::size_t size = 64;
+    std::vector<std::uint8_t> block(size, 0);
+    struct Case
+    {
+        const char* name;
+        std::size_t field;
+        bool found;
+    };
+    const Case cases[] = {
+        { "its bytes end at the block's end", size - 8, true },
+        { "its last byte beyond the end", size - 7, false },
+        { "it starts at the end", size, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(block.begin(), block.end(), 0);
+        if (c.field + 8 <= size)
+            putI64(block.data() + c.field, -static_cast<std::int64_t>(c.field)); // to the block's first byte
+        const std::uint8_t* target = frameTarget(block.data(), size, c.field, 4);
+        EXPECT_EQ(target, c.found ? block.data() : nullptr);
+    }
+}
+
 TEST_F(FrameMemoryTest, TheButtonCountIsHeldToTheEntriesTheBlockHolds)
 {
     FrameMemory view(host.name());

@@ -447,6 +447,28 @@ TEST_F(ChannelsPanelTest, TelemetryValuesSetEveryRowOfTheirName)
     EXPECT_DOUBLE_EQ(other.value().toDouble(), 0.0);
 }
 
+// Telemetry values announce the value column of exactly the listed rows as changed.
+TEST_F(ChannelsPanelTest, TelemetryValuesAnnounceTheValueColumnOfTheRows)
+{
+    SetupChannel& pot = analogue(3, "Pot");
+    SetupChannel& other = analogue(4, "Other");
+    panel->model().replaceRows({ std::make_shared<SimChannel>(pot), std::make_shared<SimChannel>(other) });
+    std::vector<std::vector<int>> changedRows;
+    std::vector<std::set<int>> changedColumns;
+    vork::Connection watch = panel->model().dataChanged.connect(nullptr, [&](const vork::ModelSelection& cells, const vork::Model*) {
+        changedRows.push_back(cells.sortedRows());
+        std::set<int> columns;
+        for (const vork::ModelIndex& index : cells)
+            columns.insert(index.column());
+        changedColumns.push_back(columns);
+    });
+    panel->onTelemetryValues({ { pot.getName(), 321.0 } });
+    watch.disconnect();
+    ASSERT_EQ(changedRows.size(), 1u);
+    EXPECT_EQ(changedRows[0], (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(changedColumns[0], (std::set<int> { 1 }));
+}
+
 TEST_F(ChannelsPanelTest, UsedChannelsFollowTheAcceptedPagesAndRelatedChannels)
 {
     SetupChannel& onPage1 = d.output("OnPage1");

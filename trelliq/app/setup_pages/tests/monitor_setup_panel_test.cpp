@@ -163,6 +163,28 @@ TEST(MonitorSetupPanel, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/monitor_setup_panel.txt"));
 }
 
+// Replacing the rows tells the model's watchers that every old row went and every new one came.
+TEST(MonitorSetupPanel, ReplacingTheRowsAnnouncesAllOldAndNewRows)
+{
+    MonitorFrame f;
+    addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    addMonitor(*f.doc, f.doc->output("Fuel Level"));
+    f.open();
+    const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+    ASSERT_GE(rows.size(), 2u);
+    std::vector<std::pair<int, int>> removed;
+    std::vector<std::pair<int, int>> inserted;
+    MonitorChannelModel& model = f.panel->model();
+    vork::Connection watchRemoved = model.rowsRemoved.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+    vork::Connection watchInserted = model.rowsInserted.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    model.replaceRows({ rows.front() });
+    const int before = static_cast<int>(rows.size());
+    EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, before - 1 } }));
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, int>> { { 0, 0 } }));
+    watchRemoved.disconnect();
+    watchInserted.disconnect();
+}
+
 TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)
 {
     MonitorFrame f;
