@@ -293,6 +293,43 @@ TEST_F(ExplorerListTest, AColumnTheManagerHidesIsNotShown)
     manager->ShowColumn(1);
 }
 
+// A new order of the shown columns is taken only as a change of a whole permutation of them; the
+// list is filled again in that order and the manager keeps it.
+TEST_F(ExplorerListTest, AColumnOrderIsTakenOnlyAsAChangedPermutation)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    VSgbColumnManager* manager = list->GetColumnManager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> all = rows->columns;
+    ASSERT_GE(all.size(), 3u);
+    const std::vector<int> before = manager->GetDisplayOrder();
+    std::vector<int> same(all.size());
+    for (std::size_t i = 0; i < same.size(); ++i)
+        same[i] = static_cast<int>(i);
+    std::vector<int> shorter(same.begin(), same.end() - 1);
+    std::vector<int> repeated = same;
+    repeated[1] = 0;
+    std::vector<int> outside = same;
+    outside.back() = static_cast<int>(same.size());
+    for (const auto& refused : { same, shorter, repeated, outside }) {
+        SCOPED_TRACE(::testing::PrintToString(refused));
+        EXPECT_FALSE(list->SaveColumnOrder(refused));
+        EXPECT_EQ(manager->GetDisplayOrder(), before);
+        EXPECT_EQ(rows->columns, all);
+    }
+    std::vector<int> swapped = same;
+    std::swap(swapped[1], swapped[2]);
+    EXPECT_TRUE(list->SaveColumnOrder(swapped));
+    std::vector<int> expected = before;
+    std::swap(expected[1], expected[2]);
+    EXPECT_EQ(manager->GetDisplayOrder(), expected);
+    ASSERT_EQ(rows->columns.size(), all.size());
+    EXPECT_EQ(rows->columns[1], all[2]);
+    EXPECT_EQ(rows->columns[2], all[1]);
+    EXPECT_EQ(rows->columns[0], all[0]);
+    manager->SetDisplayOrder(before);
+}
+
 TEST_F(ExplorerListTest, AnotherOwnerKeepsTheWidthsOfTheListBefore)
 {
     items->Select(Branch(VSgbExplBranch::Signals));
