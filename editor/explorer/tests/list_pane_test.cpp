@@ -17,6 +17,7 @@
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/value_table_views.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,20 @@ TEST_F(ExplorerListTest, AColumnOrderIsTakenOnlyAsAChangedPermutation)
     EXPECT_EQ(rows->columns[2], all[1]);
     EXPECT_EQ(rows->columns[0], all[0]);
     manager->SetDisplayOrder(before);
+}
+
+// A value table shown in the list lists itself as the one row. (Program fault: the list asks the
+// table's view for all its column titles, which asserts.)
+TEST_F(ExplorerListTest, DISABLED_AValueTableShownInTheListIsItsOneRow)
+{
+    Close();
+    Open("BU_: N1\nVAL_TABLE_ Gears 0 \"P\" 1 \"R\" ;\n", "tables.dbc");
+    ASSERT_EQ(db().GetValueTableList().size(), 1u);
+    VSgbViewValueTable tableView(**db().GetValueTableList().begin(), *document, 30);
+    EXPECT_NO_THROW(list->ShowObject(tableView));
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(list->GetCellText(0, 0), "Gears");
 }
 
 TEST_F(ExplorerListTest, AnotherOwnerKeepsTheWidthsOfTheListBefore)
