@@ -148,6 +148,8 @@ TEST(SignalChecks, AnInitialValueOutsideTheSignalsRangeNamesTheBound)
         { "above but in the table", 200, 10, 100, true, 0, {} },
         { "above and not in the table", 150, 10, 100, true, 103, { "100" } },
         { "no range", 250, 0, 0, false, 0, {} },
+        { "a range from zero", 150, 0, 100, false, 103, { "100" } },
+        { "a range up to zero", 5, -50, 0, false, 103, { "0" } },
     };
     const std::vector<long long> table { 5, 200 };
     for (const Case& c : cases) {
