@@ -351,6 +351,26 @@ TEST_F(AttrDefSheetTest, ADbcDatabaseOffersNoFileVehicleOrControlUnitAndNoCommen
     EXPECT_FALSE(sheet.CommentPage().IsEditable());
 }
 
+// Typing into the comment marks its page changed; the text put there when the page opens does not.
+TEST_F(AttrDefSheetTest, TypingInTheCommentMarksItsPageChanged)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 1, nullptr);
+    bool before = true;
+    bool after = false;
+    DialogAnswerer answerer("attr-def-comment-typed", [&](wxDialog* shown) {
+        wxTextCtrl* comment = sheet.CommentPage().CommentEdit();
+        before = sheet.CommentPage().IsModified();
+        comment->SetEditable(true);
+        comment->SetValue("typed");
+        after = sheet.CommentPage().IsModified();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+}
+
 TEST_F(AttrDefSheetTest, ACommentOf300CharactersTypesButIsRefusedWith187)
 {
     VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
