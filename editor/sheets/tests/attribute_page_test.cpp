@@ -414,6 +414,26 @@ TEST_F(AttributePageTest, LayoutTable)
         false, "attribute-page-layout");
 }
 
+// Names longer than a narrow attribute column end in dots within it.
+TEST_F(AttributePageTest, GoldenImageOfNamesCutToANarrowColumn)
+{
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", 90);
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", 60);
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
+    WriteAppProfileInt(kAttributeGridSection, "No category assigned", 1);
+    run({ { "Generic", { "Gen*" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            CGridListCtrlEx* grid = page.Grid();
+            ASSERT_EQ(grid->GetColumnWidth(0), 90);
+            grid->Refresh();
+            grid->Update();
+            const wxImage image = grid->bufferImage().ConvertToImage();
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(compareGolden(image, "attribute_page_narrow.png", 8), "");
+        },
+        false, "attribute-page-narrow");
+}
+
 TEST_F(AttributePageTest, TheBoxADoubleClickAndTheNumberPadOpenAndCloseACategory)
 {
     WriteAppProfileInt(kAttributeGridSection, "Generic", 0);
