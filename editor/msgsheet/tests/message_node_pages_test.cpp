@@ -177,6 +177,7 @@ TEST_F(MessageNodePagesTest, LayoutTable)
 {
     std::vector<VNodeAd*> nodes { Node("C") };
     NodePagesSheet sheet(*view, nodes, true);
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
     DialogAnswerer answerer("message-tx-for-rx-layout", [&](wxDialog* shown) {
         sheet.SetActivePage(2);
         EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/tx_nodes_for_rx_message.txt"));
