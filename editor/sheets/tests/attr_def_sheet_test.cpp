@@ -289,6 +289,7 @@ TEST_F(AttrDefSheetTest, LayoutTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, c.page, nullptr);
+        sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
         DialogAnswerer answerer("attr-def-layout", [&](wxDialog* shown) {
             if (c.valueType)
                 chooseValueType(sheet, c.valueType);
