@@ -405,13 +405,15 @@ TEST_F(AttributePageTest, ASecondClickOnAValueOpensItsEditorAndAfterARefusalTheN
 TEST_F(AttributePageTest, LayoutTable)
 {
     WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
-    run({ { "Generic", { "Gen*" } } },
-        [](VSgbUserAttributeListDialog& page) {
-            page.Select(page.RowOf("GenMsgCycle"));
-            EXPECT_TRUE(qor::testing::matchesLayoutTable(
-                *wxGetTopLevelParent(page.GetSafeWnd()), QOR_TEST_DATA "/layouts/attribute_page.txt"));
-        },
-        false, "attribute-page-layout");
+    AttributesSheet sheet(*view, { { "Generic", { "Gen*" } } });
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
+    DialogAnswerer answerer("attribute-page-layout", [&](wxDialog* shown) {
+        sheet.page.Select(sheet.page.RowOf("GenMsgCycle"));
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/attribute_page.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 // Names longer than a narrow attribute column end in dots within it.
