@@ -404,6 +404,8 @@ TEST_F(AttributePageTest, ASecondClickOnAValueOpensItsEditorAndAfterARefusalTheN
 // the rows of one open category and the rest, a selected row's definition and the buttons
 TEST_F(AttributePageTest, LayoutTable)
 {
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", 180);
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", 100);
     WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
     AttributesSheet sheet(*view, { { "Generic", { "Gen*" } } });
     sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
