@@ -147,6 +147,34 @@ TEST_F(Layout, MultiplexingOverlapsAndMissingMultiplexor)
     EXPECT_EQ(FindFreeStartBit(a, nullptr, false, true), 8);
 }
 
+// The multiplexing column of a mapping: the multiplexor, a multiplexed signal with its multiplexor's
+// value in the program's number format, and a plain signal.
+TEST_F(Layout, TheMultiplexingTextOfEachKindOfMapping)
+{
+    app.Settings().enableExtMultiplexing = false;
+    Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ A m10 : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Plain : 16|8@1+ (1,0) [0|0] \"\" Dash\n");
+    SetNumberFormat(2);
+    const struct
+    {
+        const char* message;
+        const char* signal;
+        const char* text;
+    } cases[] = {
+        { "M", "Sel", "Multiplexor" },
+        { "M", "A", "Sel = 0xA" },
+        { "M", "Plain", "-" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        VMessageSignalAd* mapping = db().FindMessageSignal(c.message, c.signal);
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_EQ(mapping->GetMultiplexingText(), c.text);
+    }
+    SetNumberFormat(1);
+    EXPECT_EQ(db().FindMessageSignal("M", "A")->GetMultiplexingText(), "Sel = 10");
+}
+
 TEST_F(Layout, AFreeStartBitSkipsWhatTheMappingWouldShareWithOthersPresentWithIt)
 {
     // Sel is the multiplexor; A and B share bits under different values; Mot is a Motorola byte;

@@ -8,6 +8,7 @@
 
 #include "platform/com/variant.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -460,6 +461,65 @@ TEST_F(Messages, TransmissionTransmitterAndByteOrderChecks)
         ASSERT_NE(db().FindMessage(name), nullptr) << name;
         EXPECT_EQ(db().FindMessage(name)->CheckByteOrderMix(), code) << name;
     }
+}
+
+// Two rows of one message are equal until one of its columns differs; in attribute mode the
+// transmission type and cycle time are not compared.
+TEST_F(Messages, ACopyIsEqualUntilAColumnDiffers)
+{
+    Open("BO_ 100 M1: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|255] \"\" Dash\nCM_ BO_ 100 \"note\";\n");
+    VMessageAd& message = *db().FindMessage("M1");
+    message.GetRow().cycletime.Set(100, DBSTATUS_S_OK);
+    message.GetRow().transmissionType.Set(1, DBSTATUS_S_OK);
+    const struct
+    {
+        const char* name;
+        std::function<void(VMessageAd&)> change;
+        bool inAttributeMode; ///< still equal in attribute mode
+    } cases[] = {
+        { "name", [](VMessageAd& m) { m.SetName("M2"); }, false },
+        { "identifier", [this](VMessageAd& m) { m.SetCanId(101, db()); }, false },
+        { "format", [](VMessageAd& m) { m.SetIdFormat(1); }, false },
+        { "length", [](VMessageAd& m) { m.SetDlc(4); }, false },
+        { "transmitter", [this](VMessageAd& m) { m.SetTransmitter(db().FindNode("Dash")); }, false },
+        { "comment", [](VMessageAd& m) { m.SetComment("other"); }, false },
+        { "transmission type", [](VMessageAd& m) { m.GetRow().transmissionType.Set(2, DBSTATUS_S_OK); }, true },
+        { "cycle time", [](VMessageAd& m) { m.GetRow().cycletime.Set(50, DBSTATUS_S_OK); }, true },
+    };
+    VMessageAd same(message);
+    EXPECT_TRUE(same.IsEqual(message));
+    EXPECT_TRUE(message.IsEqual(message));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VMessageAd copy(message);
+        c.change(copy);
+        EXPECT_FALSE(copy.IsEqual(message));
+        EXPECT_FALSE(message.IsEqual(copy));
+    }
+    UseAttributeMode();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in attribute mode");
+        VMessageAd copy(message);
+        c.change(copy);
+        EXPECT_EQ(copy.IsEqual(message), c.inAttributeMode);
+    }
+}
+
+// Messages of two databases are paired by name, or by their identifier as the program shows it.
+TEST_F(Messages, TheCompareKeyIsTheNameOrTheShownIdentifier)
+{
+    Open("BO_ 100 M1: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|255] \"\" Dash\n"
+         "BO_ 200 M2: 8 Engine\n SG_ B : 0|8@1+ (1,0) [0|255] \"\" Dash\n");
+    VMessageAd& message = *db().FindMessage("M1");
+    SetNumberFormat(1);
+    app.Settings().compareMessages = 1;
+    EXPECT_EQ(message.GetCompareKey(), "M1");
+    app.Settings().compareMessages = 2;
+    EXPECT_EQ(message.GetCompareKey(), "100");
+    SetNumberFormat(2);
+    EXPECT_EQ(message.GetCompareKey(), "0x64");
+    EXPECT_EQ(message.FindMessageSignal(*db().FindSignal("A")), *message.GetMessageSignals().begin());
+    EXPECT_EQ(message.FindMessageSignal(*db().FindSignal("B")), nullptr);
 }
 
 TEST_F(Messages, NamesCaptionsAndValidation)

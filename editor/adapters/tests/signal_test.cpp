@@ -125,6 +125,45 @@ TEST(SignalChecks, InitialValuesAgainstTheRawRangeOfTheirType)
     }
 }
 
+// Within the raw range, an initial value outside the signal's own range is refused naming the bound
+// it passes; a value the linked value table holds is taken wherever it lies, and a range of 0 to 0
+// means none.
+TEST(SignalChecks, AnInitialValueOutsideTheSignalsRangeNamesTheBound)
+{
+    struct Case
+    {
+        const char* name;
+        double value;
+        double minimum, maximum;
+        bool withTable;
+        int code;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        { "at the maximum", 100, 10, 100, false, 0, {} },
+        { "above the maximum", 101, 10, 100, false, 103, { "100" } },
+        { "at the minimum", 10, 10, 100, false, 0, {} },
+        { "below the minimum", 9, 10, 100, false, 103, { "10" } },
+        { "below but in the table", 5, 10, 100, true, 0, {} },
+        { "above but in the table", 200, 10, 100, true, 0, {} },
+        { "above and not in the table", 150, 10, 100, true, 103, { "100" } },
+        { "no range", 250, 0, 0, false, 0, {} },
+        { "a range from zero", 150, 0, 100, false, 103, { "100" } },
+        { "a range up to zero", 5, -50, 0, false, 103, { "0" } },
+    };
+    const std::vector<long long> table { 5, 200 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResultSet result
+            = CheckInitialValue(c.value, c.minimum, c.maximum, 0, 1, 8, 1, c.withTable ? &table : nullptr);
+        ASSERT_EQ(result.GetEntries().size(), c.code == 0 ? 0u : 1u);
+        if (c.code != 0) {
+            EXPECT_EQ(result.GetEntries().front().Code(), c.code);
+            EXPECT_EQ(result.GetEntries().front().Params(), c.params);
+        }
+    }
+}
+
 // Long integer signals of NMEA 2000 databases take only factors that are powers of ten up to 1 and no
 // offset; shorter ones, other types and other databases take any.
 TEST_F(Signals, NmeaLongIntegersTakeOnlyDecimalFactorsAndNoOffset)

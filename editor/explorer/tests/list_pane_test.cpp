@@ -17,6 +17,7 @@
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/value_table_views.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,57 @@ TEST_F(ExplorerListTest, AColumnTheManagerHidesIsNotShown)
     EXPECT_EQ(list->ColumnIdOf(1), 2);
     EXPECT_EQ(list->ColumnIdOf(static_cast<int>(all.size()) - 1), -1);
     manager->ShowColumn(1);
+}
+
+// A new order of the shown columns is taken only as a change of a whole permutation of them; the
+// list is filled again in that order and the manager keeps it.
+TEST_F(ExplorerListTest, AColumnOrderIsTakenOnlyAsAChangedPermutation)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    VSgbColumnManager* manager = list->GetColumnManager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> all = rows->columns;
+    ASSERT_GE(all.size(), 3u);
+    const std::vector<int> before = manager->GetDisplayOrder();
+    std::vector<int> same(all.size());
+    for (std::size_t i = 0; i < same.size(); ++i)
+        same[i] = static_cast<int>(i);
+    std::vector<int> shorter(same.begin(), same.end() - 1);
+    std::vector<int> repeated = same;
+    repeated[1] = 0;
+    std::vector<int> outside = same;
+    outside.back() = static_cast<int>(same.size());
+    for (const auto& refused : { same, shorter, repeated, outside }) {
+        SCOPED_TRACE(::testing::PrintToString(refused));
+        EXPECT_FALSE(list->SaveColumnOrder(refused));
+        EXPECT_EQ(manager->GetDisplayOrder(), before);
+        EXPECT_EQ(rows->columns, all);
+    }
+    std::vector<int> swapped = same;
+    std::swap(swapped[1], swapped[2]);
+    EXPECT_TRUE(list->SaveColumnOrder(swapped));
+    std::vector<int> expected = before;
+    std::swap(expected[1], expected[2]);
+    EXPECT_EQ(manager->GetDisplayOrder(), expected);
+    ASSERT_EQ(rows->columns.size(), all.size());
+    EXPECT_EQ(rows->columns[1], all[2]);
+    EXPECT_EQ(rows->columns[2], all[1]);
+    EXPECT_EQ(rows->columns[0], all[0]);
+    manager->SetDisplayOrder(before);
+}
+
+// A value table shown in the list lists itself as the one row. (Program fault: the list asks the
+// table's view for all its column titles, which asserts.)
+TEST_F(ExplorerListTest, DISABLED_AValueTableShownInTheListIsItsOneRow)
+{
+    Close();
+    Open("BU_: N1\nVAL_TABLE_ Gears 0 \"P\" 1 \"R\" ;\n", "tables.dbc");
+    ASSERT_EQ(db().GetValueTableList().size(), 1u);
+    VSgbViewValueTable tableView(**db().GetValueTableList().begin(), *document, 30);
+    EXPECT_NO_THROW(list->ShowObject(tableView));
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(list->GetCellText(0, 0), "Gears");
 }
 
 TEST_F(ExplorerListTest, AnotherOwnerKeepsTheWidthsOfTheListBefore)

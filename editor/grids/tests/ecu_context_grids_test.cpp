@@ -147,6 +147,23 @@ TEST_F(EcuContextGridTest, NodesOfAControlUnit)
     EXPECT_THROW(grid->GetPropertyText(4), VSgbAssertException);
 }
 
+// The node's long name is refused in a control unit's node list also as its first attribute column.
+TEST_F(EcuContextGridTest, TheLongNameAsTheFirstAttributeColumnIsRefused)
+{
+    OpenBody("BU_: N1 N2\nBA_DEF_ BU_ \"NodeLongName\" STRING ;\nBA_DEF_DEF_ \"NodeLongName\" \"\";\n"
+             "BA_ \"NodeLongName\" BU_ N1 \"Engine Node\";\n",
+        "ecu_long_name.dbc");
+    std::unique_ptr<VSgbGridEcuNodeForEcu> grid = CreateGridEcuNodeForEcu(*document, ControlUnitNode("N1"));
+    const unsigned first = static_cast<unsigned>(grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount());
+    VSgbColumnTitles titles;
+    grid->GetColumnTitles(titles, 30);
+    ASSERT_EQ(titles.size(), first + 1);
+    EXPECT_EQ(titles[first].title, "NodeLongName");
+    EXPECT_EQ(grid->GetColumnText(first), "Engine Node");
+    EXPECT_EQ(grid->CheckModifiable(static_cast<int>(first)).Type(), 205);
+    EXPECT_EQ(grid->CheckModifiable(static_cast<int>(first) - 1).Type(), 0) << "the comment";
+}
+
 TEST_F(EcuContextGridTest, VariablesOfAControlUnit)
 {
     VControlUnitEnvVarAd& relation = ControlUnitVariable("EnvInt");

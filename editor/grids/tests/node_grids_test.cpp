@@ -315,6 +315,7 @@ TEST_F(NodeGridTest, GatewaySignalRowsAreReadOnlyButWriteAttributes)
     for (std::string& text : record.texts)
         text = "-";
     std::unique_ptr<VSgbGridVehicleGatewaySignal> grid = CreateGridVehicleGatewaySignal(*document, record);
+    EXPECT_EQ(grid->GetListKind(), 30) << "the list kind of every grid row";
     ASSERT_EQ(grid->GetPropertyColumnCount(), 7);
     VSgbTextList texts;
     grid->GetPropertyTexts(texts, 30);

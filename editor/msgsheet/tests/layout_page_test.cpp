@@ -562,5 +562,38 @@ TEST_F(LayoutPageTest, TheMultiplexChoiceDecidesWhatIsShown)
     Run("layout-multiplex-widths", [&] { EXPECT_EQ(Page().MultiplexorList()->GetColumnWidth(0), 137); });
 }
 
+// Without extended multiplexing rows the choice's first item and any item past the groups show no
+// group: only the multiplexor and the plain signals.
+TEST_F(LayoutPageTest, TheFirstChoiceAndOnePastTheGroupsShowNoGroup)
+{
+    std::filesystem::create_directories(std::filesystem::path(GetSgbProfile().GetPath()).parent_path());
+    Open(kMultiplexed);
+    const std::vector<VMultiplexExtAd*> rows(db().GetMultiplexExtList().begin(), db().GetMultiplexExtList().end());
+    for (VMultiplexExtAd* row : rows)
+        db().GetMultiplexExtList().RemoveDataAd(*row);
+    ASSERT_FALSE(db().IsExtMultiplexingInUse());
+    sheet = std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc);
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (const VMessageSignalAd* signal : Page().GetShownSignals())
+            shown.push_back(signal->GetSignalAd().GetName());
+        return shown;
+    };
+    Run("layout-multiplex-simple", [&] {
+        ASSERT_FALSE(Page().UsesExtendedMultiplexing());
+        const struct
+        {
+            int item;
+            std::vector<std::string> shown;
+        } cases[] = { { 1, { "Mux", "Plain", "A" } }, { 0, { "Mux", "Plain" } }, { 2, { "Mux", "Plain", "B" } },
+            { 3, { "Mux", "Plain" } } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.item);
+            Page().SelectMultiplexGroup(c.item);
+            EXPECT_EQ(names(), c.shown);
+        }
+    });
+}
+
 } // namespace
 } // namespace editor

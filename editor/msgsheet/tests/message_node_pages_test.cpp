@@ -7,6 +7,8 @@
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/sheet_openers.h"
+#include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -175,6 +177,7 @@ TEST_F(MessageNodePagesTest, LayoutTable)
 {
     std::vector<VNodeAd*> nodes { Node("C") };
     NodePagesSheet sheet(*view, nodes, true);
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
     DialogAnswerer answerer("message-tx-for-rx-layout", [&](wxDialog* shown) {
         sheet.SetActivePage(2);
         EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/tx_nodes_for_rx_message.txt"));
@@ -182,6 +185,37 @@ TEST_F(MessageNodePagesTest, LayoutTable)
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// View opens the sheet of the first selected node of the page, view-only; without a selected row
+// it opens nothing.
+TEST_F(MessageNodePagesTest, ViewOpensTheFirstSelectedNodesSheet)
+{
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewNode>([&](VSgbViewNode& node, VSgbDoneCommands*, bool viewOnly) {
+        opened.push_back(node.GetData().GetName() + (viewOnly ? " (view)" : ""));
+    });
+    std::vector<VNodeAd*> nodes { Node("C") };
+    NodePagesSheet sheet(*view, nodes, true);
+    DialogAnswerer answerer("message-nodes-view", [&](wxDialog* shown) {
+        sheet.SetActivePage(1);
+        VSgbListCtrlEx& receivers = *sheet.receivers.List();
+        ASSERT_EQ(Rows(receivers), (std::vector<std::string> { "B", "C" }));
+        sheet.receivers.OnView();
+        EXPECT_TRUE(opened.empty()) << "no row selected";
+        receivers.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        receivers.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        sheet.receivers.OnView();
+        sheet.SetActivePage(0);
+        VSgbListCtrlEx& transmitters = *sheet.transmitters.List();
+        ASSERT_EQ(Rows(transmitters), (std::vector<std::string> { "C" }));
+        transmitters.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        sheet.transmitters.ViewNode();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    SetSheetOpener<VSgbViewNode>({});
+    EXPECT_EQ(opened, (std::vector<std::string> { "B (view)", "C (view)" }));
 }
 
 TEST_F(MessageNodePagesTest, AReadOnlyDocumentKeepsAddAndRemoveDisabled)

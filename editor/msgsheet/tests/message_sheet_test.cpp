@@ -135,6 +135,7 @@ TEST_F(MessageSheetTest, LayoutTable)
     for (unsigned page = 0; page < std::size(tables); ++page) {
         SCOPED_TRACE(tables[page]);
         VSgbMessageSheet sheet(view, "Message 'M1'", nullptr, page, nullptr, true);
+        sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
         DialogAnswerer answerer("message-sheet-layout", [&](wxDialog* shown) {
             EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, tables[page]));
             clickButton(shown, wxID_CANCEL);
@@ -149,10 +150,15 @@ TEST_F(MessageSheetTest, LayoutTable)
 TEST_F(MessageSheetTest, DefinitionPageWithoutTheSavingProviderLayoutTable)
 {
     OpenWithoutSavingProvider();
-    Run("M2", "message-definition-provider-layout", [&](VSgbMessageSheet&, wxDialog* shown) {
+    VSgbViewMessage view(*Message("M2"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'M2'", nullptr, 0, nullptr, true);
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
+    DialogAnswerer answerer("message-definition-provider-layout", [&](wxDialog* shown) {
         EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/message_definition_provider.txt"));
         clickButton(shown, wxID_CANCEL);
     });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)

@@ -536,6 +536,21 @@ TEST_F(ImportRunTest, ExtendedMultiplexingRowsComeAlongWhereTheDestinationTakesT
     app.Settings().enableExtMultiplexing = true;
 }
 
+// Extended multiplexing rows of a database without the saving provider stay out of a DBC file,
+// even where it could hold them.
+TEST_F(ImportRunTest, RowsOfAZodSourceStayOutOfADbcFile)
+{
+    app.Settings().enableExtMultiplexing = true;
+    source = OpenZodDocument(kExtMuxBody, "ext_rows_zod_source.dbc");
+    ASSERT_TRUE(IsZodDatabase(source->GetDatabase()));
+    ASSERT_EQ(source->GetDatabase().GetMultiplexExtList().size(), 2u);
+    destination = OpenDbcDocument("BU_: N1 N2\n", "ext_rows_dbc_target.dbc");
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_NE(Mapping(into, "Mx", "A"), nullptr);
+    EXPECT_TRUE(into.GetMultiplexExtList().empty());
+}
+
 TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
 {
     source = OpenDbcDocument(kMuxBody, "mux.dbc");

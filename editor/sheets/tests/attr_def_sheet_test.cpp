@@ -289,6 +289,7 @@ TEST_F(AttrDefSheetTest, LayoutTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, c.page, nullptr);
+        sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
         DialogAnswerer answerer("attr-def-layout", [&](wxDialog* shown) {
             if (c.valueType)
                 chooseValueType(sheet, c.valueType);
@@ -349,6 +350,26 @@ TEST_F(AttrDefSheetTest, ADbcDatabaseOffersNoFileVehicleOrControlUnitAndNoCommen
     });
     sheet.DoModal();
     EXPECT_FALSE(sheet.CommentPage().IsEditable());
+}
+
+// Typing into the comment marks its page changed; the text put there when the page opens does not.
+TEST_F(AttrDefSheetTest, TypingInTheCommentMarksItsPageChanged)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 1, nullptr);
+    bool before = true;
+    bool after = false;
+    DialogAnswerer answerer("attr-def-comment-typed", [&](wxDialog* shown) {
+        wxTextCtrl* comment = sheet.CommentPage().CommentEdit();
+        before = sheet.CommentPage().IsModified();
+        comment->SetEditable(true);
+        comment->SetValue("typed");
+        after = sheet.CommentPage().IsModified();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
 }
 
 TEST_F(AttrDefSheetTest, ACommentOf300CharactersTypesButIsRefusedWith187)

@@ -404,14 +404,38 @@ TEST_F(AttributePageTest, ASecondClickOnAValueOpensItsEditorAndAfterARefusalTheN
 // the rows of one open category and the rest, a selected row's definition and the buttons
 TEST_F(AttributePageTest, LayoutTable)
 {
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", 180);
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", 100);
     WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
+    AttributesSheet sheet(*view, { { "Generic", { "Gen*" } } });
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
+    DialogAnswerer answerer("attribute-page-layout", [&](wxDialog* shown) {
+        sheet.page.Select(sheet.page.RowOf("GenMsgCycle"));
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/attribute_page.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
+}
+
+// Names longer than a narrow attribute column end in dots within it.
+TEST_F(AttributePageTest, GoldenImageOfNamesCutToANarrowColumn)
+{
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", 90);
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", 60);
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
+    WriteAppProfileInt(kAttributeGridSection, "No category assigned", 1);
     run({ { "Generic", { "Gen*" } } },
         [](VSgbUserAttributeListDialog& page) {
-            page.Select(page.RowOf("GenMsgCycle"));
-            EXPECT_TRUE(qor::testing::matchesLayoutTable(
-                *wxGetTopLevelParent(page.GetSafeWnd()), QOR_TEST_DATA "/layouts/attribute_page.txt"));
+            CGridListCtrlEx* grid = page.Grid();
+            ASSERT_EQ(grid->GetColumnWidth(0), 90);
+            grid->Refresh();
+            grid->Update();
+            const wxImage image = grid->bufferImage().ConvertToImage();
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(compareGolden(image, "attribute_page_narrow.png", 8), "");
         },
-        false, "attribute-page-layout");
+        false, "attribute-page-narrow");
 }
 
 TEST_F(AttributePageTest, TheBoxADoubleClickAndTheNumberPadOpenAndCloseACategory)

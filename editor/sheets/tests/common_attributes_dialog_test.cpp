@@ -254,6 +254,7 @@ TEST(RelationDefinitionPage, LayoutTable)
         VSgbRelationDefinitionDialog page { "Signal:", "Message:", "Network:", "Speed", "M1", "Body", true, true,
             true };
     } sheet;
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
     DialogAnswerer answerer("relation-definition-layout", [&](wxDialog* shown) {
         EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/relation_definition_page.txt"));
         clickButton(shown, wxID_OK);

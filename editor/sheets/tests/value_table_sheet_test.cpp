@@ -217,6 +217,7 @@ TEST_F(ValueTableSheetTest, LayoutTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, c.page, nullptr);
+        sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
         DialogAnswerer answerer("value-table-layout", [&](wxDialog* shown) {
             EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, c.table));
             clickButton(shown, wxID_CANCEL);

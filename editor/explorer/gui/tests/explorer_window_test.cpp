@@ -24,6 +24,7 @@
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <climits>
@@ -226,6 +227,33 @@ TEST_F(ExplorerWindowTest, LayoutTable)
     ASSERT_NE(messages, nullptr);
     window.TreeView().Select(messages);
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frames.back(), QOR_TEST_DATA "/layouts/explorer_window.txt"));
+}
+
+// Once shown, the keyboard works in the tree while the list is empty; a window made but not shown
+// takes the keyboard from nobody.
+TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheShownWindowOnly)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 40), wxSize(200, 100));
+    auto* keeper = new wxTextCtrl(other, wxID_ANY);
+    frames.push_back(other);
+    other->Show();
+    qor::testing::pumpUntil([other] { return other->IsShownOnScreen(); });
+    keeper->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([keeper] { return wxWindow::FindFocus() == keeper; }));
+    auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden", wxPoint(30, 30), wxSize(640, 360));
+    frames.push_back(hidden);
+    CreateExplorerWindow(hidden, *document);
+    // the window's own call after its making runs before this one
+    bool after = false;
+    hidden->CallAfter([&after] { after = true; });
+    ASSERT_TRUE(qor::testing::pumpUntil([&after] { return after; }));
+    EXPECT_EQ(wxWindow::FindFocus(), keeper) << "a window not shown";
+
+    VSgbExplorerWindow& shown = OpenExplorer();
+    ASSERT_TRUE(qor::testing::pumpUntil([&shown] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == &shown.TreeView() || (focus && focus->GetParent() == &shown.TreeView());
+    })) << "the tree, the list being empty";
 }
 
 TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPlace)
