@@ -254,14 +254,17 @@ void VSgbAttrDefDialog::DoDataExchange(CDataExchange* pDX, bool full)
     exchangeChoice(pDX, Choice(kValueType), mValueType);
     DDX_EditText(pDX, kDefaultString, mDefaultString);
     exchangeChoice(pDX, Choice(kDefaultEnum), mDefaultEnum);
-    // 2: the defaults in the program's number format
-    DDX_NumberDefault(pDX, kDefaultInt, mDefaultInt);
-    DDX_NumberDefault(pDX, kDefaultHex, mDefaultHex);
+    // 2: the defaults, each in the format its field shows (the fields of the other value types keep
+    // their numbers while the type is switched)
+    const int intMode = GetIntAttribDisplayFormat() ? 1 : GetNumberFormat();
+    const int hexMode = GetHexAttribDisplayFormat() ? 2 : GetNumberFormat();
+    DDX_Number(pDX, kDefaultInt, mDefaultInt, intMode);
+    DDX_Number(pDX, kDefaultHex, mDefaultHex, hexMode);
     DDX_Double(pDX, kDefaultFloat, mDefaultDouble);
     // 3: range and default by the value type
     const int valueType = GetAttrValueTypeFromText(mValueType);
     if (valueType == AttrValueType_Integer) {
-        const int mode = GetIntAttribDisplayFormat() ? 1 : GetNumberFormat();
+        const int mode = intMode;
         DDX_Number(pDX, kDefaultInt, mDefaultInt, mode);
         long minimum = static_cast<long>(mMinimum);
         long maximum = static_cast<long>(mMaximum);
@@ -270,7 +273,7 @@ void VSgbAttrDefDialog::DoDataExchange(CDataExchange* pDX, bool full)
         mMinimum = static_cast<double>(minimum);
         mMaximum = static_cast<double>(maximum);
     } else if (valueType == AttrValueType_Hex) {
-        const int mode = GetHexAttribDisplayFormat() ? 2 : GetNumberFormat();
+        const int mode = hexMode;
         DDX_Number(pDX, kDefaultHex, mDefaultHex, mode);
         unsigned long minimum = static_cast<unsigned long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(mMinimum)));
         unsigned long maximum = static_cast<unsigned long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(mMaximum)));

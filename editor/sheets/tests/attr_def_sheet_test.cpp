@@ -440,8 +440,8 @@ BA_DEF_DEF_ "Mode" "Auto";
 }
 
 // With integer attributes always shown in decimal, choosing another value type and Integer again
-// keeps the default the user sees. (Program fault: 100 comes back as 256, then 598.)
-TEST_F(AttrDefSheetTest, DISABLED_ChoosingAnotherValueTypeAndBackKeepsTheIntegerDefault)
+// keeps the default the user sees (it came back read in the program's hexadecimal format: 256, then 598).
+TEST_F(AttrDefSheetTest, ChoosingAnotherValueTypeAndBackKeepsTheIntegerDefault)
 {
     VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
     VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
