@@ -38,9 +38,12 @@ void setGraphicSettings(vork::Settings* settings)
 
 void restoreWindowGeometry(wxWindow* window, const vork::String& key)
 {
+    // made with nothing stored too: from its opening the window's normal size is followed, so that
+    // one maximised before it closes stores the size it had
+    const auto property = vork::SettingsPropertyLambda::create(key, window);
     const vork::Variant stored = graphicSettings().getValue(key);
     if (stored.isValid() && !stored.isNull())
-        vork::SettingsPropertyLambda::create(key, window)->apply(stored);
+        property->apply(stored);
 }
 
 void storeWindowGeometry(wxWindow* window, const vork::String& key)

@@ -679,4 +679,37 @@ TEST(GraphicPropertyEditors, APickOnAPropertyThatWentChangesNothingAndReportsNot
     frame->Destroy();
 }
 
+
+// A frame that reports itself maximised when told (the test X server has no window manager).
+class MaximisableFrame : public wxFrame
+{
+public:
+    MaximisableFrame() : wxFrame(nullptr, wxID_ANY, "geometry", wxPoint(40, 50), wxSize(300, 200)) { }
+    bool IsMaximized() const override { return maximised; }
+    bool maximised = false;
+};
+
+// A window opened without a stored geometry follows its normal size from the start: maximised before
+// it closes, it stores the size it had, with the maximised flag.
+TEST(GraphicWindowGeometry, TheFirstOpeningStoresTheNormalSizeOfAMaximisedWindow)
+{
+    const vork::String key("GraphicWindowGeometryTest/first");
+    graphicSettings().setValue(key, vork::Variant());
+    auto* frame = new MaximisableFrame;
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    restoreWindowGeometry(frame, key);
+    frame->SetSize(60, 70, 320, 220);
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->GetSize() == wxSize(320, 220); }));
+    frame->maximised = true;
+    frame->SetSize(0, 0, 900, 700);
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->GetSize() == wxSize(900, 700); }));
+    storeWindowGeometry(frame, key);
+    const std::string stored = U(graphicSettings().getValue(key).toString());
+    EXPECT_EQ(stored.substr(0, stored.find(',', stored.find(',', stored.find(',') + 1) + 1)), "60,70,320")
+        << stored;
+    EXPECT_EQ(stored.substr(stored.rfind(',') + 1), "1") << stored;
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
 } // namespace
