@@ -108,6 +108,7 @@ TEST(ShiftLightModel, OutsideTheEightRowsAndOtherKindsNothingIsAnswered)
         { 7, ShiftLightModel::Limit, vork::RoleDisplay, "7000" },
         { 0, ShiftLightModel::Limit, vork::RoleSortKey, "" },
         { 8, ShiftLightModel::Led, vork::RoleDisplay, "" },
+        { 8, ShiftLightModel::Limit, vork::RoleDisplay, "" },
         { -1, ShiftLightModel::Led, vork::RoleDisplay, "" },
         { 0, ShiftLightModel::ColumnCount, vork::RoleDisplay, "" },
     };

@@ -90,6 +90,11 @@ TEST(ChannelEditor, NothingSelected)
     EXPECT_FALSE(f.shown(f.editor->displayUnits()));
     EXPECT_FALSE(f.shown(f.editor->typeSelector()));
     EXPECT_FALSE(f.shown(f.editor->pageArea()));
+    // a name committed with no channel goes nowhere
+    const int before = f.commands();
+    f.editor->onNameCommitted(L"Gamma");
+    EXPECT_EQ(f.commands(), before);
+    EXPECT_EQ(f.editor->nameEdit()->getValue(), String());
 }
 
 TEST(ChannelEditor, TwoSelectedChannels)

@@ -99,6 +99,7 @@ TEST_F(FilterList, Moves)
     const Names swapped { "Owner:Modifier.2", "Owner:Modifier.1", "Owner" };
     const Case cases[] = {
         { "first down", rows({ 0 }), 1, "no exception", swapped },
+        { "first, direction zero is down", rows({ 0 }), 0, "no exception", swapped },
         { "second up", rows({ 1 }), -1, "no exception", swapped },
         { "first up", rows({ 0 }), -1, "no exception", unchanged },
         { "nothing selected", rows({}), 1, "no exception", unchanged },

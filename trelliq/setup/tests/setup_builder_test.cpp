@@ -524,6 +524,7 @@ TEST(SetupBuilder, NameMigrations)
         for (const char* n : c.present)
             add(top, c.tid, n);
         StoreItem* user = add(top, TID_OUTPUT, "user");
+        ASSERT_EQ(CBX_appendItems(user, TID_GROUP, 0), 0); // a child group with no children in it
         StoreItem* nested = add(add(top, TID_GROUP, "g"), TID_GAUGE, "deep");
         CBX_createReference(user, 1, VID_NAME, setuptest::child(top, c.tid, c.oldName));
         CBX_createReference(nested, 66, VID_NAME, setuptest::child(top, c.tid, c.oldName));
