@@ -209,11 +209,10 @@ TEST_F(GroupSheetsTest, TwoMultiplexedChildrenWithOneValueAreWarnedAboutAndStore
 // A child group's sheet shows, greyed, the multiplexor of the group it sits in, or "-- No Multiplexor --".
 TEST_F(GroupSheetsTest, AChildGroupsSheetShowsItsParentsMultiplexor)
 {
-    setKind(placement().GetSignalGroupAd(), 2);
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
     VSignalGroupSignalGroupAd* child = nullptr;
-    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(placement().GetSignalGroupAd(), 3, child, &registeredList())
-                  .Type(),
-        120);
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
     const struct {
         int choice; // entry chosen on the parent's sheet first
         const char* shown;
