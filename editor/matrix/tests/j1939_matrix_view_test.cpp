@@ -666,6 +666,27 @@ TEST_F(J1939MatrixClipboardTest, ASentGroupDraggedOntoANodeAsksTheKeysAndDropsAs
     }
 }
 
+// Scrolled down, a drop still lands on the node row under the pointer.
+TEST_F(J1939MatrixClipboardTest, ADropOnAScrolledTreeLandsOnTheRowUnderThePointer)
+{
+    frame->SetSize(wxSize(520, 110));
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->dragKeyState = [] { return 0u; };
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    tree.Expand(eng, true);
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    tree.ensureCellVisible(tree.RowOfItem(cab), 0);
+    pumpUntil([&] { return tree.viewStartPixels().y > 0; });
+    ASSERT_GT(tree.viewStartPixels().y, 0) << "the tree must be scrolled for this test";
+    view->StartDrag(childNamed(*view, eng, "EEC1"));
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_QUERY, cab), wxDragCopy);
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_DROP, cab), wxDragCopy);
+    EXPECT_NE(childNamed(*view, cab, "EEC1_0000"), nullptr);
+    ASSERT_NE(db().FindMessage("EEC1_0000"), nullptr);
+    EXPECT_EQ(canId("EEC1_0000"), 0x0CF00403u) << "sent with Cab's address";
+}
+
 TEST_F(J1939MatrixClipboardTest, ADropThatNoDragOverAnnouncedDoesNothing)
 {
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());

@@ -206,6 +206,33 @@ TEST_F(GroupSheetsTest, TwoMultiplexedChildrenWithOneValueAreWarnedAboutAndStore
     EXPECT_EQ(signal("A")->GetMultiplexValue(), 5);
 }
 
+// A child group's sheet shows, greyed, the multiplexor of the group it sits in, or "-- No Multiplexor --".
+TEST_F(GroupSheetsTest, AChildGroupsSheetShowsItsParentsMultiplexor)
+{
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    VSignalGroupSignalGroupAd* child = nullptr;
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
+    const struct {
+        int choice; // entry chosen on the parent's sheet first
+        const char* shown;
+    } cases[] = { { 0, "-- No Multiplexor --" }, { 2, "B" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        chooseMultiplexor(c.choice, "group-sheet-mux-for-child");
+        VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+        VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+        DialogAnswerer answerer("group-in-group-parent-mux", [&](wxDialog* shown) {
+            auto* list = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGroupPlacementPage::kMultiplexor));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->GetStringSelection().utf8_string(), c.shown);
+            EXPECT_FALSE(list->IsEnabled());
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    }
+}
+
 // A child group's sheet writes a new name and a new value onto the child; OK without a change
 // records nothing.
 TEST_F(GroupSheetsTest, AChildGroupsSheetRenamesTheChild)
