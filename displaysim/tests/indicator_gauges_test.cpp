@@ -218,8 +218,9 @@ TEST_F(IndicatorTest, ARoundLampNoWiderThanItsInsetIsADotOrNothing)
         const int c = row.size / 2;
         EXPECT_EQ(limiter.maskBit(0, c, c), row.outlinePixels == 1);
         EXPECT_EQ(countPixels(90, 80, 120, 120, kBorder), row.outlinePixels);
-        if (row.outlinePixels == 1)
+        if (row.outlinePixels == 1) {
             EXPECT_EQ(pixel(100 + c, 100 - 3 + c), kBorder);
+        }
         TearDown();
         SetUp();
     }
