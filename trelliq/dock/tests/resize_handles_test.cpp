@@ -97,6 +97,7 @@ TEST(ResizeHandleWin, SurroundsItsTargetWithTheMargin)
     EXPECT_TRUE(f.handles->shapeRegion().Contains(0, 0) == wxOutRegion);
     EXPECT_TRUE(f.handles->shapeRegion().Contains(70, 50) == wxOutRegion);
     EXPECT_TRUE(f.handles->shapeRegion().Contains(135, 95) == wxInRegion);
+    EXPECT_TRUE(f.handles->shapeRegion().Contains(15, 5) == wxInRegion) << "the move grip is in the shape";
     // a step through the frame's own face comes to the target without the margin
     f.handles->setRect(0x1000, wxRect(190, 140, 160, 100));
     EXPECT_EQ(f.target.rect, wxRect(200, 150, 140, 80));
@@ -343,10 +344,11 @@ TEST(ResizeHandleWin, DrawingWithTheNarrowMargin)
         const char* name;
         int options;
         const char* golden;
+        wxRegionContain gripPixel; // a pixel of the grip handle clear of the frame and the corners
     };
     const Case cases[] = {
-        { "frame", 0, "resize_handles_narrow.png" },
-        { "frame and grip", ResizeHandleWin::MoveGrip, "resize_handles_narrow_grip.png" },
+        { "frame", 0, "resize_handles_narrow.png", wxOutRegion },
+        { "frame and grip", ResizeHandleWin::MoveGrip, "resize_handles_narrow_grip.png", wxInRegion },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,5 +363,6 @@ TEST(ResizeHandleWin, DrawingWithTheNarrowMargin)
             f.handles->paintTo(dc);
         }
         EXPECT_EQ(vork::gui::wx::testing::compareGolden(bitmap.ConvertToImage(), c.golden), "");
+        EXPECT_EQ(f.handles->shapeRegion().Contains(15, 1), c.gripPixel) << "grip in the shape if asked";
     }
 }
