@@ -616,6 +616,9 @@ TEST_F(CreateObjectsTest, EachKindIsCreatedAsOneStepOrRefusedWithItsCode)
         { "reception of a mapped signal",
             [&](VDataAdRoot*& out) { VNodeRxSignalAd* o = nullptr; const int t = document->CreateDataAd(*db().FindNode("N3"), Mapping("M1", "A"), false, o).Type(); out = made(o); return t; },
             [&] { return db().GetNodeRxSignalList().size(); }, [&]() -> bool& { return db().HasNodeRxSignalTable(); }, 216 },
+        { "attribute value",
+            [&](VDataAdRoot*& out) { VAttrValAd* o = nullptr; const int t = document->CreateDataAd(*db().FindSignal("A")->GetDbID(), *db().FindAttrDef("Level")->GetDbID(), 42, std::string(), o).Type(); out = made(o); return t; },
+            [&] { return db().GetAttrValList().size(); }, [&]() -> bool& { return db().HasAttrValTable(); }, 81 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -491,6 +491,24 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndMakesItTheDocuments)
     EXPECT_NE(written.FindMessage("M1"), nullptr);
 }
 
+// A save-as into a file that cannot be written names the file and leaves the document where it was.
+TEST_F(DocumentCommandsTest, SaveAsThatCannotBeWrittenNamesItsFileAndKeepsThePath)
+{
+    Open(true);
+    const std::string target = (qor::testing::scratchFolder() / "no such folder" / "saved.dbc").string();
+    SetFileDialogHandler([target](VSgbFileDialog& dialog) {
+        dialog.path = target;
+        return true;
+    });
+    ui.clear();
+    EXPECT_FALSE(document->OnFileSaveAs());
+    // the writer's own message, then the one naming the file
+    ASSERT_EQ(ui.texts().size(), 2u) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(ui.texts()[1], "When storing the file '" + target + "' an error occurred!");
+    EXPECT_TRUE(document->IsReadOnly());
+    EXPECT_EQ(document->GetPathName(), path);
+}
+
 // An export for the other tool into a file that cannot be written tells which file failed.
 TEST_F(DocumentCommandsTest, AnExportThatCannotBeWrittenNamesItsFile)
 {

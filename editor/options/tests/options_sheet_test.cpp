@@ -677,6 +677,26 @@ wxRect InkOf(const wxImage& shot, const wxColour& ink)
     return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
 }
 
+// A face change with no point size, or a size below one, keeps the field's size; a size sets it.
+TEST(ColorStaticTest, OnlyAPositiveSizeChangesTheFontSize)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Coloured text");
+    auto* field = new VColorStatic(frame, wxID_ANY, "Hg", wxPoint(0, 0), wxSize(200, 80), 0);
+    const int start = field->GetOwnFont().GetPointSize();
+    ASSERT_GT(start, 0);
+    const struct
+    {
+        int points;
+        int size;
+    } cases[] = { { 0, start }, { start + 5, start + 5 }, { 0, start + 5 }, { -2, start + 5 }, { 1, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        field->SetFontFace("Sans", c.points, false);
+        EXPECT_EQ(field->GetOwnFont().GetPointSize(), c.size);
+    }
+    frame->Destroy();
+}
+
 // The coloured text field on the screen: its text placed by its alignment flags, an icon centred
 // instead of the text, and a larger font giving taller text.
 TEST(ColorStaticTest, TextAndIconArePlacedAsTheFlagsSay)
