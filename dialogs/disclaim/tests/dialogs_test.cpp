@@ -541,6 +541,21 @@ TEST(BetaNotice, TitleAndTextAreCentredToThePixel)
     }
 }
 
+// The rows among a notice's first 155 that hold a pixel of its red text.
+std::vector<int> redRows(const wxImage& shot)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y) {
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 // The title's line starts 10 pixels down, the text's first line 50 pixels down.
 TEST(BetaNotice, TitleAndTextStartAtTheirRows)
 {
@@ -551,13 +566,11 @@ TEST(BetaNotice, TitleAndTextStartAtTheirRows)
             titleTop = bodyTop = -1;
             if (!shot.IsOk())
                 return false;
-            for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
-                for (int x = 0; x < shot.GetWidth(); ++x)
-                    if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
-                        int& top = y < 40 ? titleTop : bodyTop;
-                        if (top < 0)
-                            top = y;
-                    }
+            for (int y : redRows(shot)) {
+                int& top = y < 40 ? titleTop : bodyTop;
+                if (top < 0)
+                    top = y;
+            }
             return titleTop >= 0 && bodyTop >= 0;
         });
         wxt::clickButton(d, wxID_CANCEL);
@@ -606,13 +619,11 @@ TEST(BetaNotice, TheTitleWrapsOnlyWhenItsLineIsWiderThan520Pixels)
                 top = bottom = -1;
                 if (!shot.IsOk())
                     return false;
-                for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
-                    for (int x = 0; x < shot.GetWidth(); ++x)
-                        if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) {
-                            if (top < 0)
-                                top = y;
-                            bottom = y;
-                        }
+                const std::vector<int> rows = redRows(shot);
+                if (!rows.empty()) {
+                    top = rows.front();
+                    bottom = rows.back();
+                }
                 return top >= 0;
             });
             wxt::clickButton(d, wxID_CANCEL);
