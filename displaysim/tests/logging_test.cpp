@@ -510,6 +510,14 @@ protected:
         storeMessages(messages, static_cast<std::uint32_t>(messages.size()));
         resetSetupImage();
     }
+    /// Ten messages "Message 0" ... "Message 9" of one kind, oldest first.
+    static std::vector<std::pair<std::uint8_t, std::string>> tenMessages(std::uint8_t kind = 0)
+    {
+        std::vector<std::pair<std::uint8_t, std::string>> messages;
+        for (int i = 0; i < 10; ++i)
+            messages.emplace_back(kind, "Message " + std::to_string(i));
+        return messages;
+    }
     /// A message list of 300 x 100 at (10, 10) in white with a blue line, one font: booted, the list.
     TxtMsgGauge& bootWhiteList()
     {
@@ -650,10 +658,7 @@ TEST_F(ControlGaugeTest, AnAutoStartLoggerStartsWhenItsScreenIsDrawn)
 
 TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
 {
-    std::vector<std::pair<std::uint8_t, std::string>> messages;
-    for (int i = 0; i < 10; ++i)
-        messages.emplace_back(0, "Message " + std::to_string(i));
-    bootWithMessages(messages);
+    bootWithMessages(tenMessages());
     auto& list = bootWhiteList();
     list.setData(nullptr, fw().clock->nowMs);
     EXPECT_EQ(list.lineCount(), 10);
@@ -677,10 +682,7 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
 // it stays full down to the newest message.
 TEST_F(ControlGaugeTest, AListScrolledPastItsEndStaysFull)
 {
-    std::vector<std::pair<std::uint8_t, std::string>> messages;
-    for (int i = 0; i < 10; ++i)
-        messages.emplace_back(0, "Message " + std::to_string(i));
-    bootWithMessages(messages);
+    bootWithMessages(tenMessages());
     auto& list = bootWhiteList();
     list.setData(nullptr, fw().clock->nowMs);
     ASSERT_EQ(list.firstLine(), 4);
@@ -714,9 +716,7 @@ TEST_F(ControlGaugeTest, AListOfOneMessageShowsIt)
 // hidden. A value below -5 closes only a pop-up: a plain list keeps its lines and place.
 TEST_F(ControlGaugeTest, APopUpListStaysHiddenAndOnlyItClosesBelowMinusFive)
 {
-    std::vector<std::pair<std::uint8_t, std::string>> messages;
-    for (int i = 0; i < 10; ++i)
-        messages.emplace_back(4, "Message " + std::to_string(i));
+    const auto messages = tenMessages(4);
     for (std::uint8_t popUp : { 0, 1 }) {
         SCOPED_TRACE(int(popUp));
         bootWithMessages(messages);
