@@ -573,18 +573,21 @@ TEST_F(TimingTest, AFuelLevelKeepsItsStartLevelOverARestart)
     EXPECT_EQ(restarted.reader.last(), 0) << "never below zero";
 }
 
+// A persistent distance countdown of target 5 and step 2 in the last 64 bytes of the persistent
+// memory, started.
+bool startPersistentCountdown(Rig<DistCountdownOutput>& r)
+{
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    r.out->setPersistent(true, framLayout().persistentLimit - 64);
+    return r.start();
+}
+
 TEST_F(TimingTest, APersistentDistanceCountdownKeepsAStepUpOverARestart)
 {
-    const std::uint32_t slot = framLayout().persistentLimit - 64;
     framSetValid(0);
-    const auto make = [slot](Rig<DistCountdownOutput>& r) {
-        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
-        r.out->setPersistent(true, slot);
-        return r.start();
-    };
     {
         Rig<DistCountdownOutput> r;
-        ASSERT_TRUE(make(r));
+        ASSERT_TRUE(startPersistentCountdown(r));
         r.value(100.0, 1000);
         r.update();
         r.out->onEvent(3);
@@ -592,7 +595,7 @@ TEST_F(TimingTest, APersistentDistanceCountdownKeepsAStepUpOverARestart)
         EXPECT_DOUBLE_EQ(r.out->value(), 7.0);
     }
     Rig<DistCountdownOutput> r;
-    ASSERT_TRUE(make(r));
+    ASSERT_TRUE(startPersistentCountdown(r));
     ASSERT_TRUE(r.update());
     EXPECT_DOUBLE_EQ(r.reader.last(), 7.0) << "the stepped target is kept";
 }
@@ -600,16 +603,10 @@ TEST_F(TimingTest, APersistentDistanceCountdownKeepsAStepUpOverARestart)
 // A reset of a persistent countdown keeps its default target over a restart, not the stepped one.
 TEST_F(TimingTest, APersistentDistanceCountdownKeepsAResetOverARestart)
 {
-    const std::uint32_t slot = framLayout().persistentLimit - 64;
     framSetValid(0);
-    const auto make = [slot](Rig<DistCountdownOutput>& r) {
-        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
-        r.out->setPersistent(true, slot);
-        return r.start();
-    };
     {
         Rig<DistCountdownOutput> r;
-        ASSERT_TRUE(make(r));
+        ASSERT_TRUE(startPersistentCountdown(r));
         r.value(100.0, 1000);
         r.update();
         r.out->onEvent(3);
@@ -619,7 +616,7 @@ TEST_F(TimingTest, APersistentDistanceCountdownKeepsAResetOverARestart)
         r.out->onEvent(2);
     }
     Rig<DistCountdownOutput> r;
-    ASSERT_TRUE(make(r));
+    ASSERT_TRUE(startPersistentCountdown(r));
     r.value(100.0, 2000);
     ASSERT_TRUE(r.update());
     EXPECT_DOUBLE_EQ(r.reader.last(), 5.0) << "the default target after the reset";
