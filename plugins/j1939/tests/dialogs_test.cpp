@@ -73,6 +73,16 @@ protected:
         ASSERT_TRUE(document->OnOpenDocument(path));
         database = editor::CreateDatabaseObject(document->GetDatabase(), *document);
     }
+    /// The question of copying node 'Eng' under a new name and address.
+    InsertNodeQuestion engCopy(const char* newName = "Eng_Copy_1", const char* address = "0x44") const
+    {
+        InsertNodeQuestion insert;
+        insert.database = database.get();
+        insert.nodeName = "'Eng'";
+        insert.newName = newName;
+        insert.addressText = address;
+        return insert;
+    }
     void TearDown() override
     {
         editor::automation::ResetSequenceForTests();
@@ -217,11 +227,7 @@ TEST_F(J1939DialogTest, UnknownRememberedChoiceStartsOnTheCopy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AssignQuestion assign = Question(false, false, c.choice, "EEC1_Brake");
-        InsertNodeQuestion insert;
-        insert.database = database.get();
-        insert.nodeName = "'Eng'";
-        insert.newName = "Eng_Copy_1";
-        insert.addressText = "0x44";
+        InsertNodeQuestion insert = engCopy();
         insert.choice = c.choice;
         const int nameId = c.kind == 2 ? kIdNewNodeName : kIdNewMessageName;
         std::vector<int> checked;
@@ -255,11 +261,7 @@ TEST_F(J1939DialogTest, UnknownRememberedChoiceStartsOnTheCopy)
 TEST_F(J1939DialogTest, NameRowsStandInTwoColumnsAcrossTheDialog)
 {
     AssignQuestion tx = Question(false, false, 1, "EEC1_Brake");
-    InsertNodeQuestion insert;
-    insert.database = database.get();
-    insert.nodeName = "'Eng'";
-    insert.newName = "Eng_Copy_1";
-    insert.addressText = "0x44";
+    InsertNodeQuestion insert = engCopy();
     bool dontShow = false;
     struct Case
     {
@@ -449,11 +451,7 @@ TEST_F(J1939DialogTest, LayoutTables)
     AssignQuestion tx = Question(true, true, 2, "EEC1_Brake");
     AssignQuestion rx = Question(false, false, 3, "EEC1_Brake");
     rx.onlyWithShift = true;
-    InsertNodeQuestion insert;
-    insert.database = database.get();
-    insert.nodeName = "'Eng'";
-    insert.newName = "Eng_Copy_1";
-    insert.addressText = "0x44";
+    InsertNodeQuestion insert = engCopy();
     bool dontShow = false;
     struct Case
     {
@@ -502,11 +500,7 @@ TEST_F(J1939DialogTest, HelpButtonAndF1AskForTheDialogsContext)
     const HelpRequest before = SetHelpRequest([&](long context) { asked.push_back(context); });
     AssignQuestion tx = Question(false, false, 1, "EEC1_Brake");
     AssignQuestion rx = Question(false, false, 1, "EEC1_Brake");
-    InsertNodeQuestion insert;
-    insert.database = database.get();
-    insert.nodeName = "'Eng'";
-    insert.newName = "Eng_Copy";
-    insert.addressText = "0x7F";
+    InsertNodeQuestion insert = engCopy("Eng_Copy", "0x7F");
     bool dontShow = false;
     struct Case
     {
