@@ -53,7 +53,8 @@ class DataSourceTest : public DatabaseFixture
 };
 
 /// A data source of the DBC provider for the text, made the way a caller of OpenWithDataSource makes it.
-platform::com::ComPtr<platform::oledb::IDBInitialize> GivenSource(const std::string& body, const std::string& name)
+platform::com::ComPtr<platform::oledb::IDBInitialize> GivenSource(
+    const std::string& body, const std::string& name)
 {
     const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, name);
     platform::com::ComPtr<platform::oledb::IDBInitialize> made;

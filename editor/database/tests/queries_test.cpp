@@ -1925,7 +1925,8 @@ TEST_F(QueriesTest, CheckMessagesReportsAMessageWithTwoMultiplexorGroups)
     std::vector<VGroupObject> links;
     // Message A holds two multiplexor groups, message B a plain and a multiplexed one.
     const std::vector<std::pair<std::string, int>> cases { { "A", VSignalGroupAd::Multiplexor },
-        { "A", VSignalGroupAd::Multiplexor }, { "B", VSignalGroupAd::Plain }, { "B", VSignalGroupAd::Multiplexed } };
+        { "A", VSignalGroupAd::Multiplexor }, { "B", VSignalGroupAd::Plain },
+        { "B", VSignalGroupAd::Multiplexed } };
     for (const auto& [message, groupType] : cases) {
         VGroup group;
         group.dbId = Key(900 + static_cast<int>(groups.size()));
