@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -506,6 +507,10 @@ TEST(BusloadResult, ColumnTitlesAndWidths)
     EXPECT_EQ(GetBusloadColumnWidth(1), 55);
     EXPECT_EQ(GetBusloadColumnWidth(18), 100);
     EXPECT_EQ(GetBusloadColumnWidth(5), 50);
+    // Each column a list shows, with its neighbours.
+    const std::pair<int, int> widths[] { { 2, 100 }, { 3, 50 }, { 17, 50 }, { 19, 250 }, { 20, 250 } };
+    for (const auto& [column, width] : widths)
+        EXPECT_EQ(GetBusloadColumnWidth(column), width) << "column " << column;
 }
 
 TEST(BusloadResult, ListOrder)

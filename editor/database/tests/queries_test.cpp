@@ -1915,6 +1915,55 @@ TEST_F(QueriesTest, CheckMessagesReportsEveryRepeatedIdentifier)
     EXPECT_TRUE(database.HasAttrValues({ 12345, DBSTATUS_S_OK }) == false);
 }
 
+// Two multiplexor groups on one message are reported with the message's name; two other groups are not.
+TEST_F(QueriesTest, CheckMessagesReportsAMessageWithTwoMultiplexorGroups)
+{
+    const std::string path = WriteDbc(std::string(kHeader) + kTopology, "two_groups.dbc");
+    auto ids = IdsOf(path);
+    testing::TestTableContent content;
+    std::vector<VGroup> groups;
+    std::vector<VGroupObject> links;
+    // Message A holds two multiplexor groups, message B a plain and a multiplexed one.
+    const std::vector<std::pair<std::string, int>> cases { { "A", VSignalGroupAd::Multiplexor },
+        { "A", VSignalGroupAd::Multiplexor }, { "B", VSignalGroupAd::Plain },
+        { "B", VSignalGroupAd::Multiplexed } };
+    for (const auto& [message, groupType] : cases) {
+        VGroup group;
+        group.dbId = Key(900 + static_cast<int>(groups.size()));
+        group.name.Set("G" + std::to_string(groups.size()), DBSTATUS_S_OK);
+        group.objectType = { 9, DBSTATUS_S_OK };
+        group.groupType = { groupType, DBSTATUS_S_OK };
+        group.comment = { "", DBSTATUS_S_OK };
+        VGroupObject link;
+        link.parentType = { 8, DBSTATUS_S_OK };
+        link.parentDbId = Key(ids[message]);
+        link.objectType = { 17, DBSTATUS_S_OK };
+        link.objectDbId = group.dbId;
+        link.objectDbId2 = Key(0);
+        link.optObjectRef1 = Key(0);
+        link.optObjectRef2 = Key(0);
+        link.optObjectValue = { 0, DBSTATUS_S_OK };
+        groups.push_back(group);
+        links.push_back(link);
+    }
+    content.groups = groups;
+    content.groupObjects = links;
+    VSgbDatabase grouped;
+    ASSERT_EQ(OpenOverDbc(grouped, path, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(grouped.GetMessageSignalGroupList().size(), 4u);
+    // The checking database writes its own file; the messages checked are those of the grouped one.
+    VSgbDatabase checking;
+    ASSERT_EQ(OpenDbc(checking, "BU_: N1\nBO_ 1 Own: 8 N1\n", "checking.dbc"), 0);
+    VValidationResultSet result;
+    checking.CheckMessages(result, grouped, nullptr);
+    std::vector<std::string> reported;
+    for (const VValidationResult& entry : result.GetEntries()) {
+        EXPECT_EQ(entry.Code(), 66);
+        reported.push_back(entry.Params().at(0));
+    }
+    EXPECT_EQ(reported, std::vector<std::string> { "A" });
+}
+
 TEST_F(QueriesTest, AssignmentMemoryAndTheListOfAClass)
 {
     VSgbDatabase database;

@@ -534,6 +534,29 @@ TEST_F(MemberOfPacketsTest, ASubsignalMadeAPacketLeavesEveryPacketItWasIn)
     EXPECT_FALSE(signal("Temp").IsPacketSignal());
 }
 
+// A sheet opened read-only offers no member to add or take out of a packet; an editable one does.
+TEST_F(MemberOfPacketsTest, AReadOnlySheetLeavesThePacketsMembersAlone)
+{
+    for (bool editable : { true, false }) {
+        SCOPED_TRACE(editable);
+        auto shown = view("Ratio");
+        VSgbSignalSheet sheet(*shown, "Signal 'Ratio'", nullptr, 0, nullptr, editable);
+        DialogAnswerer answerer("signal-sheet-packets", [&](wxDialog* dialog) {
+            VSgbSignalSignalListDialog* page = sheet.PacketsPage();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, *page)));
+            ASSERT_EQ(page->List()->GetItemCount(), 2);
+            page->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page->UpdateButtons();
+            EXPECT_EQ(page->Button(VSgbSignalSignalListDialog::kAdd)->IsEnabled(), editable);
+            EXPECT_EQ(page->Button(VSgbSignalSignalListDialog::kRemove)->IsEnabled(), editable);
+            EXPECT_TRUE(page->Button(VSgbSignalSignalListDialog::kView)->IsEnabled());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+    }
+}
+
 // OK writes the packet's members as the sheet's working list leaves them: a member taken out is
 // deleted, a moved one keeps its relation at the new offset, and one put in is made at its offset and
 // loses the message mappings it had of its own.

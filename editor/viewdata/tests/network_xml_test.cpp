@@ -237,5 +237,31 @@ TEST_F(MultiplexXmlTest, ANodesAttributesAreIndentedBelowTheNode)
     EXPECT_EQ(text.substr(node, expected.size()), expected);
 }
 
+// A sent message's own attributes and those of its sending sit one level below the message.
+TEST_F(MultiplexXmlTest, ASentMessagesAttributesAreIndentedBelowTheMessage)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: N1 N2\nBO_ 100 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+              "BA_DEF_REL_ BU_BO_REL_ \"TxMode\" STRING ;\nBA_DEF_DEF_REL_ \"TxMode\" \"\";\n"
+              "BA_REL_ \"TxMode\" BU_BO_REL_ N1 100 \"cyclic\";\n",
+        "sent_attributes.dbc");
+    VSgbDatabaseDocument document;
+    ASSERT_TRUE(document.OpenReadOnly(path, true));
+    std::string text;
+    ASSERT_TRUE(BuildNetworkXml(document, **document.GetDatabase().GetNetworkList().begin(), text));
+    const auto name = text.find("<Name>TxMode</Name>");
+    ASSERT_NE(name, std::string::npos) << text;
+    const auto open = text.rfind("<TxMessage ", name);
+    ASSERT_NE(open, std::string::npos) << text;
+    const auto indentOf = [&text](std::size_t at) {
+        const auto start = text.rfind('\n', at) + 1;
+        return text.substr(start, at - start);
+    };
+    const auto attribute = text.rfind("<Attribute>", name);
+    ASSERT_NE(attribute, std::string::npos) << text;
+    EXPECT_EQ(indentOf(attribute), indentOf(open) + "  ") << text;
+    EXPECT_EQ(indentOf(name), indentOf(open) + "    ") << text;
+}
+
 } // namespace
 } // namespace editor
