@@ -301,6 +301,9 @@ VValidationResultSet VSgbDatabase::OpenWithDataSource(IDBInitialize* dataSource)
 {
     if (dataSource != mDataSource.get())
         mDataSource = platform::com::ComPtr<IDBInitialize>(dataSource);
+    // the caller's source is the one read, not the file a Disconnect kept the description of
+    if (dataSource)
+        mPendingDataSourceDesc.reset();
     return Connect(false);
 }
 

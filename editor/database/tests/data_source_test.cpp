@@ -87,9 +87,9 @@ TEST_F(DataSourceTest, ADataSourceGivenByTheCallerIsTheOneRead)
     }
 }
 
-// After a Disconnect the description it keeps wins over the data source given to OpenWithDataSource:
-// the earlier file is read again.
-TEST_F(DataSourceTest, DISABLED_ADataSourceGivenAfterADisconnectIsTheOneRead)
+// After a Disconnect the data source given to OpenWithDataSource is read, not the earlier file whose
+// description the Disconnect kept.
+TEST_F(DataSourceTest, ADataSourceGivenAfterADisconnectIsTheOneRead)
 {
     const auto first = GivenSource("BU_: N1\nBO_ 100 First: 8 N1\n", "given_first.dbc");
     const auto second = GivenSource("BU_: N1\nBO_ 200 Second: 8 N1\n", "given_second.dbc");
