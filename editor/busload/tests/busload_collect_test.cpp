@@ -43,6 +43,22 @@ BA_ "GenMsgDelayTime" BO_ 1024 40;
 class BusloadCollect : public testing::DatabaseFixture
 {
 protected:
+    /// Collects the network afresh while a plug-in answers every message's transmission type with code.
+    void PrepareWithTxType(VNetworkAd& network, long code)
+    {
+        VSgbPlugInEventHandler previous = SetPlugInEventHandler([code](int kind, platform::com::IUnknown* argument) {
+            if (kind != kEventMessageTxType)
+                return;
+            platform::com::ComPtr<ISigbaseTxType> query;
+            if (argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()) == platform::com::S_OK)
+                query->SetValue(code);
+        });
+        results.clear();
+        input = VBusloadSimInput();
+        status.clear();
+        Prepare(network, nullptr);
+        SetPlugInEventHandler(std::move(previous));
+    }
     /// Opens the file into a fresh database; the messages' cycle times are their GenMsgCycleTime values,
     /// also in the rows unless asked to leave the rows as read.
     VNetworkAd& Open(const std::string& body, int protocolType = 0, bool fillRows = true)
@@ -198,19 +214,7 @@ TEST_F(BusloadCollect, InAttributeModeAPlugInsSendTypeGivesTheKind)
         { 1, kBusloadUnknownType }, { 9, kBusloadUnknownType } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const long code = c.code;
-        VSgbPlugInEventHandler previous = SetPlugInEventHandler([code](int kind, platform::com::IUnknown* argument) {
-            if (kind != kEventMessageTxType)
-                return;
-            platform::com::ComPtr<ISigbaseTxType> query;
-            if (argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()) == platform::com::S_OK)
-                query->SetValue(code);
-        });
-        results.clear();
-        input = VBusloadSimInput();
-        status.clear();
-        Prepare(network, nullptr);
-        SetPlugInEventHandler(std::move(previous));
+        PrepareWithTxType(network, c.code);
         ASSERT_NE(Result("EngineData"), nullptr);
         EXPECT_EQ(Result("EngineData")->mType, c.type);
     }
@@ -234,19 +238,7 @@ TEST_F(BusloadCollect, ANetworkManagementMessageGoesToEveryOtherNode)
     };
     for (const Case& c : { Case { 6, kBusloadNm, kBusloadAccepted }, Case { 7, kBusloadDiagnostics, kBusloadNoReceivers } }) {
         SCOPED_TRACE(c.code);
-        const long code = c.code;
-        VSgbPlugInEventHandler previous = SetPlugInEventHandler([code](int kind, platform::com::IUnknown* argument) {
-            if (kind != kEventMessageTxType)
-                return;
-            platform::com::ComPtr<ISigbaseTxType> query;
-            if (argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()) == platform::com::S_OK)
-                query->SetValue(code);
-        });
-        results.clear();
-        input = VBusloadSimInput();
-        status.clear();
-        Prepare(network, nullptr);
-        SetPlugInEventHandler(std::move(previous));
+        PrepareWithTxType(network, c.code);
         const VBusloadMessageResult* lonely = Result("Lonely");
         ASSERT_NE(lonely, nullptr);
         EXPECT_EQ(lonely->mType, c.type);
