@@ -261,11 +261,10 @@ void VSgbAttrDefDialog::DoDataExchange(CDataExchange* pDX, bool full)
     DDX_Number(pDX, kDefaultInt, mDefaultInt, intMode);
     DDX_Number(pDX, kDefaultHex, mDefaultHex, hexMode);
     DDX_Double(pDX, kDefaultFloat, mDefaultDouble);
-    // 3: range and default by the value type
+    // 3: the range by the value type
     const int valueType = GetAttrValueTypeFromText(mValueType);
     if (valueType == AttrValueType_Integer) {
         const int mode = intMode;
-        DDX_Number(pDX, kDefaultInt, mDefaultInt, mode);
         long minimum = static_cast<long>(mMinimum);
         long maximum = static_cast<long>(mMaximum);
         DDX_Number(pDX, kMinimum, minimum, mode);
@@ -274,7 +273,6 @@ void VSgbAttrDefDialog::DoDataExchange(CDataExchange* pDX, bool full)
         mMaximum = static_cast<double>(maximum);
     } else if (valueType == AttrValueType_Hex) {
         const int mode = hexMode;
-        DDX_Number(pDX, kDefaultHex, mDefaultHex, mode);
         unsigned long minimum = static_cast<unsigned long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(mMinimum)));
         unsigned long maximum = static_cast<unsigned long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(mMaximum)));
         DDX_Number(pDX, kMinimum, minimum, mode);
