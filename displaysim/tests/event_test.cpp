@@ -143,15 +143,18 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     EXPECT_LE(repeats.front(), 1262u);
 }
 
+// The first button (pin 3) blinks the LEDs, another (pin 5) does not.
+struct ButtonRow
+{
+    std::uint32_t pin;
+    bool blinks;
+};
+constexpr ButtonRow kFirstButtonOnly[] = { { 3, true }, { 5, false } };
+
 // A press of the first button starts a short blink of LED 7 at once; other buttons do not.
 TEST_F(EventTest, APressOfTheFirstButtonAloneBlinksAtOnce)
 {
-    struct Row
-    {
-        std::uint32_t pin;
-        bool blinks;
-    };
-    for (const Row& row : { Row { 3, true }, Row { 5, false } }) {
+    for (const ButtonRow& row : kFirstButtonOnly) {
         SCOPED_TRACE(row.pin);
         ASSERT_NE(fw().leds, nullptr);
         ASSERT_FALSE(fw().leds->blinking());
@@ -170,12 +173,7 @@ TEST_F(EventTest, APressOfTheFirstButtonAloneBlinksAtOnce)
 // Holding the first button for three seconds blinks the LEDs; other buttons do not.
 TEST_F(EventTest, ALongPressOfTheFirstButtonAloneBlinksTheLeds)
 {
-    struct Row
-    {
-        std::uint32_t pin;
-        bool blinks;
-    };
-    for (const Row& row : { Row { 3, true }, Row { 5, false } }) {
+    for (const ButtonRow& row : kFirstButtonOnly) {
         SCOPED_TRACE(row.pin);
         ASSERT_NE(fw().leds, nullptr);
         press(row.pin, true);

@@ -518,21 +518,23 @@ protected:
             messages.emplace_back(kind, "Message " + std::to_string(i));
         return messages;
     }
-    /// A message list of 300 x 100 at (10, 10) in white with a blue line, one font: booted, the list.
-    TxtMsgGauge& bootWhiteList()
+    /// A message list of 300 x 100 at (10, 10) in white with a blue line, one font, a pop-up one when
+    /// popUp is 0 or 1: booted, the list.
+    TxtMsgGauge& bootWhiteList(int popUp = -1)
     {
         bootGauges(
-            [](std::uint32_t font) {
-                return std::vector { gauge(25,
-                    TagList()
-                        .u16(VID_POSX, 10)
-                        .u16(VID_POSY, 10)
-                        .u16(VID_SIZEX, 300)
-                        .u16(VID_SIZEY, 100)
-                        .u32(VID_FONT_ADDR, font)
-                        .u16(VID_TEXT_COLOUR, 0xFFFF)
-                        .u16(VID_LINE_COLOUR, 0x001F),
-                    { { 0 } }) };
+            [popUp](std::uint32_t font) {
+                TagList tags;
+                tags.u16(VID_POSX, 10)
+                    .u16(VID_POSY, 10)
+                    .u16(VID_SIZEX, 300)
+                    .u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font)
+                    .u16(VID_TEXT_COLOUR, 0xFFFF)
+                    .u16(VID_LINE_COLOUR, 0x001F);
+                if (popUp >= 0)
+                    tags.u8(VID_BOOL, static_cast<std::uint8_t>(popUp));
+                return std::vector { gauge(25, tags, { { 0 } }) };
             },
             1);
         return gaugeAt<TxtMsgGauge>(0);
@@ -720,22 +722,7 @@ TEST_F(ControlGaugeTest, APopUpListStaysHiddenAndOnlyItClosesBelowMinusFive)
     for (std::uint8_t popUp : { 0, 1 }) {
         SCOPED_TRACE(int(popUp));
         bootWithMessages(messages);
-        bootGauges(
-            [popUp](std::uint32_t font) {
-                return std::vector { gauge(25,
-                    TagList()
-                        .u16(VID_POSX, 10)
-                        .u16(VID_POSY, 10)
-                        .u16(VID_SIZEX, 300)
-                        .u16(VID_SIZEY, 100)
-                        .u32(VID_FONT_ADDR, font)
-                        .u16(VID_TEXT_COLOUR, 0xFFFF)
-                        .u16(VID_LINE_COLOUR, 0x001F)
-                        .u8(VID_BOOL, popUp),
-                    { { 0 } }) };
-            },
-            1);
-        auto& list = gaugeAt<TxtMsgGauge>(0);
+        auto& list = bootWhiteList(popUp);
         list.setData(nullptr, 500);
         EXPECT_EQ(list.visible(), popUp == 0);
         EXPECT_EQ(list.lineCount(), popUp ? 0 : 10);

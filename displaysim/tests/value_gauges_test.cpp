@@ -40,6 +40,17 @@ class ValueGaugeTest : public GaugeTest
 protected:
     // Pixels of a colour in the text row of a gauge at (x, y).
     int inRow(int x, int y, std::uint16_t colour) const { return countPixels(x, y, x + 200, y + 16, colour); }
+    // A white ECU text at (10, 10) in one font: booted, the gauge.
+    ECUTextGauge& bootEcuText()
+    {
+        bootGauges(
+            [](std::uint32_t font) {
+                return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font),
+                    { { 0 } }) };
+            },
+            1);
+        return gaugeAt<ECUTextGauge>(0);
+    }
     // Pixels of a colour where the ECU text of showFlashingOilText stands.
     int inOilText(std::uint16_t colour) const { return countPixels(10, 10, 10 + 4 * 9, 26, colour); }
     // Boots one ECU text gauge at (10, 10) whose warning (red) flashes, shows "OIL" in its warning and
@@ -265,12 +276,7 @@ TEST_F(ValueGaugeTest, ASystemLabelIsDrawnAtOnceAndIgnoresValues)
 
 TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
 {
-    bootGauges(
-        [](std::uint32_t font) {
-            return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
-        },
-        1);
-    auto& text = gaugeAt<ECUTextGauge>(0);
+    auto& text = bootEcuText();
     pushData(0, "ENGINE OK");
     EXPECT_STREQ(text.text(), "ENGINE OK");
     gfxPutPixel(12, 14, 0x00FF00);
@@ -289,12 +295,7 @@ TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
 // beside it or below it does not.
 TEST_F(ValueGaugeTest, AnAreaRepaintsAnEcuTextOnlyWhenItHoldsItsAnchorBothWays)
 {
-    bootGauges(
-        [](std::uint32_t font) {
-            return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
-        },
-        1);
-    auto& text = gaugeAt<ECUTextGauge>(0);
+    auto& text = bootEcuText();
     pushData(0, "ENGINE OK");
     const int drawn = countPixels(0, 0, 300, 40, kWhite);
     ASSERT_GT(drawn, 0);

@@ -556,23 +556,31 @@ std::vector<int> redRows(const wxImage& shot)
     return rows;
 }
 
+// The red text rows of the dialog's client area once `enough` takes them (the notice paints late).
+std::vector<int> shownRedRows(wxDialog* d, const std::function<bool(const std::vector<int>&)>& enough)
+{
+    std::vector<int> rows;
+    qor::testing::pumpUntil([&] {
+        const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+        rows = shot.IsOk() ? redRows(shot) : std::vector<int>();
+        return enough(rows);
+    });
+    return rows;
+}
+
 // The title's line starts 10 pixels down, the text's first line 50 pixels down.
 TEST(BetaNotice, TitleAndTextStartAtTheirRows)
 {
     int titleTop = -1, bodyTop = -1;
     wxt::DialogAnswerer answerer("notice-rows", [&](wxDialog* d) {
-        qor::testing::pumpUntil([&] {
-            const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
-            titleTop = bodyTop = -1;
-            if (!shot.IsOk())
-                return false;
-            for (int y : redRows(shot)) {
-                int& top = y < 40 ? titleTop : bodyTop;
-                if (top < 0)
-                    top = y;
-            }
-            return titleTop >= 0 && bodyTop >= 0;
+        const std::vector<int> rows = shownRedRows(d, [](const std::vector<int>& found) {
+            return !found.empty() && found.front() < 40 && found.back() >= 40;
         });
+        for (int y : rows) {
+            int& top = y < 40 ? titleTop : bodyTop;
+            if (top < 0)
+                top = y;
+        }
         wxt::clickButton(d, wxID_CANCEL);
     });
     TitleNotice notice("HX", "HX");
@@ -614,18 +622,12 @@ TEST(BetaNotice, TheTitleWrapsOnlyWhenItsLineIsWiderThan520Pixels)
         ASSERT_FALSE(title.empty()) << "no two words of that width";
         int top = -1, bottom = -1;
         wxt::DialogAnswerer answerer("notice-title-wrap", [&](wxDialog* d) {
-            qor::testing::pumpUntil([&] {
-                const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
-                top = bottom = -1;
-                if (!shot.IsOk())
-                    return false;
-                const std::vector<int> rows = redRows(shot);
-                if (!rows.empty()) {
-                    top = rows.front();
-                    bottom = rows.back();
-                }
-                return top >= 0;
-            });
+            const std::vector<int> rows
+                = shownRedRows(d, [](const std::vector<int>& found) { return !found.empty(); });
+            if (!rows.empty()) {
+                top = rows.front();
+                bottom = rows.back();
+            }
             wxt::clickButton(d, wxID_CANCEL);
         });
         TitleNotice notice(title);
