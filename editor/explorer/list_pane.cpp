@@ -1142,8 +1142,9 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTa
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTable& owner, const VSgbUpdateHint* /*hint*/)
 {
     DeleteAllItemsAndColumns();
+    // The one row is the table itself: the columns of its own list kind.
     VSgbColumnTitles titles;
-    owner.GetAllColumnTitles(titles);
+    owner.GetColumnTitles(titles, 30);
     mRows.InsertColumns(titles, nullptr);
     mRows.InsertViewData(0, std::make_unique<VSgbViewValueTable>(owner.GetData(), document, 30));
     return Finish(1);

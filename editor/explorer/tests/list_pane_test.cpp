@@ -331,9 +331,8 @@ TEST_F(ExplorerListTest, AColumnOrderIsTakenOnlyAsAChangedPermutation)
     manager->SetDisplayOrder(before);
 }
 
-// A value table shown in the list lists itself as the one row. (Program fault: the list asks the
-// table's view for all its column titles, which asserts.)
-TEST_F(ExplorerListTest, DISABLED_AValueTableShownInTheListIsItsOneRow)
+// A value table shown in the list lists itself as the one row, under its own list's columns.
+TEST_F(ExplorerListTest, AValueTableShownInTheListIsItsOneRow)
 {
     Close();
     Open("BU_: N1\nVAL_TABLE_ Gears 0 \"P\" 1 \"R\" ;\n", "tables.dbc");
