@@ -65,6 +65,7 @@ TEST(StringTable, BytesCutFromALongerBufferEndAtTheCut)
         { "blanks after the text follow the cut", "7 \"a\"  x", 5, "a", {} },
         { "a blank last line", "7 \"a\"\n    x", 9, "a", {} },
         { "a number at the end", "7  \"a\"", 2, nullptr, { "line 1: no quoted text after the number" } },
+        { "a closing quote after the cut", "7 \"ab\"", 5, nullptr, { "line 1: bad quoted text" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
