@@ -266,6 +266,21 @@ TEST_F(TreeListTest, PressAndReleaseInACellBothReachTheDelegate)
     EXPECT_TRUE(delegate.messages.empty());
 }
 
+// The row pressed last is the hot row: a light grey behind it, the others keep the list's own.
+TEST_F(TreeListTest, ThePressedRowGetsALightGreyBackground)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    ASSERT_TRUE(tree.rowPressed);
+    ASSERT_TRUE(tree.rowBackground);
+    EXPECT_FALSE(tree.rowBackground(brake).IsOk());
+    tree.rowPressed(brake);
+    EXPECT_EQ(tree.rowBackground(brake), wxColour(235, 235, 235));
+    EXPECT_FALSE(tree.rowBackground(engine).IsOk());
+    tree.rowPressed(engine);
+    EXPECT_FALSE(tree.rowBackground(brake).IsOk());
+    EXPECT_EQ(tree.rowBackground(engine), wxColour(235, 235, 235));
+}
+
 TEST_F(TreeListTest, ACheckBoxNarrowerThanItsColumnDrawsNothing)
 {
     const int box = view->GetCheckBoxSize();
@@ -440,6 +455,10 @@ TEST_F(TreeListTest, ATruncatedColumnTitleShowsItsFullTextOverTheHeader)
             EXPECT_EQ(tip.GetTopLeft(), header.ClientToScreen(header.ItemRect(c.column).GetTopLeft()));
             EXPECT_GT(tip.width, header.ItemRect(c.column).width);
             EXPECT_GT(tip.height, 8);
+            // the text 2 pixels in from the left and 1 from the top, with as much room on the other sides
+            const wxWindow* label = view->GetTitleTooltip()->GetChildren().GetFirst()->GetData();
+            EXPECT_EQ(label->GetPosition(), wxPoint(2, 1));
+            EXPECT_EQ(view->GetTitleTooltip()->GetClientSize(), label->GetSize() + wxSize(4, 2));
             saveScreenshot(frame, "tree-list-title-tooltip");
         }
     }
