@@ -8,6 +8,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/settings.h>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -129,6 +130,12 @@ TEST_F(TreeListTest, ColumnsComeFromTheDelegate)
     wxClientDC dc(&tree);
     dc.SetFont(tree.GetFont());
     EXPECT_EQ(tree.GetColumnWidth(3), dc.GetTextExtent("Comment").x + view->GetTextMargin());
+    // the margin: twice the window frame (4 pixels when the toolkit reports none) and 8
+    const int frameSize = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, view);
+    EXPECT_EQ(view->GetTextMargin(), frameSize > 0 ? 2 * frameSize + 8 : 16);
+    // the check box: 3 pixels less than a row up to 16 pixels high, else 16
+    const int rowHeight = static_cast<int>(tree.rowAxis()->defaultSize());
+    EXPECT_EQ(view->GetCheckBoxSize(), rowHeight > 0 && rowHeight <= 16 ? rowHeight - 3 : 16) << rowHeight;
     EXPECT_EQ(view->Columns()[3].width, tree.GetColumnWidth(3));
     EXPECT_FALSE(view->Columns()[0].applyWidth);
 
