@@ -539,6 +539,7 @@ TEST_F(EditorAppTest, EachToolbarButtonHasAPictureOfItsOwn)
         SCOPED_TRACE(command);
         const std::string svg = ToolIconSvg(command);
         EXPECT_FALSE(svg.empty());
+        EXPECT_EQ(ToolIcon(command).GetDefaultSize(), wxSize(16, 16));
         pictures.insert(svg);
     }
     EXPECT_EQ(buttons, 16);
@@ -1366,6 +1367,15 @@ TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
     tree->onStatus("Operation failed", VSgbJ1939ComMatrixTreeView::kWarningIcon);
     EXPECT_EQ(j1939->GetStatusBar()->GetStatusText(0), "Operation failed");
     EXPECT_TRUE(j1939->GetStatusIcon()->IsShown());
+    // The icon sits 24 pixels in from the line's right end, clear of the size grip, and centred.
+    const auto iconPlace = [j1939] {
+        const wxSize line = j1939->GetStatusBar()->GetClientSize();
+        return wxPoint(std::max(0, line.x - 16 - 24), std::max(0, (line.y - 16) / 2));
+    };
+    EXPECT_GT(j1939->GetStatusBar()->GetClientSize().y, 16);
+    qor::testing::pumpUntil([&] { return j1939->GetStatusIcon()->GetPosition() == iconPlace(); }, 5000);
+    EXPECT_EQ(j1939->GetStatusIcon()->GetPosition(), iconPlace());
+    EXPECT_EQ(j1939->GetStatusIcon()->GetSize(), wxSize(16, 16));
     vork::gui::wx::testing::saveScreenshot(j1939, "j1939-com-matrix-frame");
     j1939->Close(true);
     matrix->Close(true);

@@ -1009,5 +1009,135 @@ TEST_F(ProgramTest, TheCsvQuestionOffersItsSeparatorsBelowTheFileList)
     EXPECT_EQ(separator, "Tab");
 }
 
+// A file question shows its filters whole (blanks taken out of the patterns), the filter asked for
+// (kept within the list), the overwrite question only when saving and the existence check only when
+// opening; the filter chosen comes back counted from 1.
+TEST_F(ProgramTest, AFileQuestionShowsItsFiltersAndChecksAsAsked)
+{
+    ASSERT_TRUE(Start({}));
+    const fs::path folder = qor::testing::scratchFolder() / "filters";
+    fs::create_directories(folder);
+    const std::string file = (folder / "list.txt").string();
+    qor::testing::writeFile(file, "");
+    struct Case
+    {
+        const char* name;
+        bool open;
+        unsigned flags;
+        int filterIndex;
+        int shownIndex;
+        bool overwrite;
+        bool mustExist;
+        int choose;
+    };
+    const Case cases[] = {
+        { "save with both checks", false, OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST, 2, 1, true, false, 0 },
+        { "open with both checks", true, OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST, 1, 0, false, true, 2 },
+        { "save without checks", false, 0, 3, 2, false, false, 1 },
+        { "open without checks", true, OFN_HIDEREADONLY, 0, 0, false, false, 0 },
+        { "an index past the list", false, OFN_OVERWRITEPROMPT, 9, 2, true, false, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Seen
+        {
+            std::string wildcard;
+            int index = -1;
+            bool overwrite = false;
+            bool mustExist = false;
+        } seen;
+        int chosenShown = -1;
+        DialogAnswerer answerer("program_file_question", [&](wxDialog* dialog) {
+            auto* files = dynamic_cast<wxFileDialog*>(dialog);
+            if (!files) {
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            seen = { files->GetWildcard().utf8_string(), files->GetFilterIndex(), files->HasFdFlag(wxFD_OVERWRITE_PROMPT),
+                files->HasFdFlag(wxFD_FILE_MUST_EXIST) };
+            files->SetPath(wxString::FromUTF8(file));
+            qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == file; }, 5000);
+            files->SetFilterIndex(c.choose);
+            qor::testing::pumpUntil([&] { return files->GetFilterIndex() == c.choose; }, 5000);
+            chosenShown = files->GetFilterIndex();
+            files->EndModal(wxID_OK);
+        });
+        VSgbFileDialog request;
+        request.open = c.open;
+        request.title = "List";
+        request.filters = { { "Text (*.txt, *.log)", "*.txt; *.log" }, { "CSV (*.csv)", " *.csv" },
+            { "All Files (*.*)", "*.*" } };
+        request.filterIndex = c.filterIndex;
+        request.flags = c.flags;
+        request.path = "list.txt";
+        ASSERT_TRUE(ShowFileDialog(request));
+        EXPECT_EQ(seen.wildcard, "Text (*.txt, *.log)|*.txt;*.log|CSV (*.csv)|*.csv|All Files (*.*)|*.*");
+        EXPECT_EQ(seen.index, c.shownIndex);
+        EXPECT_EQ(seen.overwrite, c.overwrite);
+        EXPECT_EQ(seen.mustExist, c.mustExist);
+        EXPECT_EQ(chosenShown, c.choose);
+        EXPECT_EQ(request.filterIndex, c.choose + 1);
+        EXPECT_EQ(request.path, file);
+    }
+}
+
+// The boxes below the file list keep their margins: the read-only box and the separator choice
+// each stand 4 pixels in from every edge, the choice 8 pixels right of its label.
+TEST_F(ProgramTest, TheBoxesBelowTheFileListKeepTheirMargins)
+{
+    ASSERT_TRUE(Start({}));
+    struct Measured
+    {
+        wxRect first;
+        wxRect second;
+        wxSize best;
+    };
+    const auto measure = [](wxWindow* extra) {
+        Measured m;
+        if (!extra || extra->GetChildren().empty())
+            return m;
+        const wxWindowList& children = extra->GetChildren();
+        m.first = children.front()->GetRect();
+        if (children.size() > 1)
+            m.second = children[1]->GetRect();
+        m.best = extra->GetBestSize();
+        return m;
+    };
+    Measured readOnly;
+    {
+        DialogAnswerer answerer("program_read_only_box", [&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+                readOnly = measure(files->GetExtraControl());
+            dialog->EndModal(wxID_CANCEL);
+        });
+        std::string path;
+        bool flag = false;
+        EXPECT_FALSE(PromptDatabaseFile(path, flag));
+    }
+    EXPECT_EQ(readOnly.first.GetPosition(), wxPoint(4, 4));
+    EXPECT_GT(readOnly.first.width, 0);
+    EXPECT_EQ(readOnly.best, readOnly.first.GetSize() + wxSize(8, 8));
+
+    Measured separator;
+    {
+        DialogAnswerer answerer("program_separator_box", [&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+                separator = measure(files->GetExtraControl());
+            dialog->EndModal(wxID_CANCEL);
+        });
+        std::string chosen = ";";
+        VSgbFileDialog request;
+        request.open = false;
+        request.filters = { { "CSV files (*.csv)", "*.csv" } };
+        request.separator = &chosen;
+        EXPECT_FALSE(ShowFileDialog(request));
+    }
+    EXPECT_EQ(separator.first.x, 4);
+    EXPECT_GT(separator.first.width, 0);
+    EXPECT_EQ(separator.second.GetPosition(), wxPoint(separator.first.GetRight() + 1 + 8, 4));
+    EXPECT_EQ(separator.best,
+        wxSize(separator.second.GetRight() + 1 + 4, std::max(separator.first.height, separator.second.height) + 8));
+}
+
 } // namespace
 } // namespace editor

@@ -319,6 +319,7 @@ TEST_F(CheckResultsTest, FillShowsKindsInReverseFillOrder)
     EXPECT_EQ(list.titles,
         (std::vector<std::string> { "Object Status", "Type Of Object", "Name", "Note", "Explanation" }));
     EXPECT_EQ(list.widths, DefaultCheckViewColumnWidths());
+    EXPECT_EQ(list.widths, (std::vector<int> { 100, 250, 250, 150, 150 }));
     // Message signals were filled last, then nodes, then messages.
     EXPECT_EQ(list.Summary(),
         "Info|Message - Signal|A::Odd\n"

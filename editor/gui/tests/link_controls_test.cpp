@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 namespace {
@@ -89,6 +90,67 @@ TEST(MenuButton, DrawsAnArrowPointingRight)
     // six columns: the tip is the sixth
     for (int y = yc - 6; y <= yc + 6; ++y)
         EXPECT_FALSE(dark(x0 + 6, y)) << y;
+    frame->Destroy();
+}
+
+// The label stands at (10, 5) on the face, the arrow's six columns right of it and nothing else is
+// drawn; the focus frame is asked for 3 pixels inside the edges. The face with the label alone is drawn here
+// with the same renderer, font and ink.
+TEST(MenuButton, DrawsItsLabelArrowAndFocusWhereTheyBelong)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "menu button", wxPoint(50, 50), wxSize(260, 120));
+    auto* button = new editor::CMenuButton(frame, 1402, "Values", wxPoint(20, 20), wxSize(120, 40));
+    const wxSize size(120, 40);
+    const auto draw = [&](bool focused) {
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            button->DrawItem(dc, false, focused);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxImage plain = draw(false);
+    const wxImage focused = draw(true);
+    wxBitmap faceBitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(faceBitmap);
+        dc.SetBackground(wxBrush(frame->GetBackgroundColour()));
+        dc.Clear();
+        wxRendererNative::Get().DrawPushButton(button, dc, wxRect(size), 0);
+        dc.SetFont(button->GetFont());
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+        dc.DrawText("Values", 10, 5);
+    }
+    const wxImage face = faceBitmap.ConvertToImage();
+    const int x0 = size.x - 15;
+    const int yc = size.y / 2;
+    // column i of the arrow covers the rows yc - 5 + i to yc + 6 - i
+    const auto inArrow = [&](int x, int y) {
+        const int i = x - x0;
+        return i >= 0 && i < 6 && y >= yc - 5 + i && y <= yc + 6 - i;
+    };
+    const auto same = [](const wxImage& a, const wxImage& b, int x, int y) {
+        return a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y)
+            && a.GetBlue(x, y) == b.GetBlue(x, y);
+    };
+    int wrong = 0;
+    wxRect changed;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const bool dark = plain.GetRed(x, y) < 128 && plain.GetGreen(x, y) < 128;
+            const bool ok = inArrow(x, y) ? dark : same(plain, face, x, y);
+            if (!ok && wrong++ == 0)
+                ADD_FAILURE() << "first wrong pixel at " << x << "," << y;
+            if (!same(plain, focused, x, y))
+                changed = changed.IsEmpty() ? wxRect(x, y, 1, 1) : changed.Union(wxRect(x, y, 1, 1));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // the theme draws its focus frame 2 pixels inside the rectangle it is given
+    EXPECT_EQ(changed, wxRect(3 + 2, 3 + 2, size.x - 6 - 4, size.y - 6 - 4));
+    // without a size of its own: room for the label, the arrow and the margins
+    auto* fitted = new editor::CMenuButton(frame, 1403, "Values");
+    EXPECT_EQ(fitted->GetBestSize(), fitted->GetTextExtent("Values") + wxSize(35, 10));
     frame->Destroy();
 }
 

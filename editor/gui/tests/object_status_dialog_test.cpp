@@ -89,6 +89,34 @@ TEST(ObjectStatusDialog, ListsTheEntriesAndExplainsTheSelectedOne)
     EXPECT_EQ(token.use_count(), 1); // every row's copy went with the dialog
 }
 
+// A row that leaves the selection leaves the explanation alone: it explains the entry chosen last.
+TEST(ObjectStatusDialog, ARowLeavingTheSelectionKeepsTheExplanation)
+{
+    auto token = std::make_shared<int>(0);
+    std::vector<std::string> explanations;
+    editor::InstallObjectStatusDialog();
+    DialogAnswerer answerer("object-status-deselect", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<editor::VSgbObjectStatusInfoDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        editor::CListCtrlEx* list = dialog->GetStatusList();
+        auto* text = dynamic_cast<wxTextCtrl*>(shown->FindWindow(editor::VSgbObjectStatusInfoDialog::kExplanation));
+        ASSERT_NE(text, nullptr);
+        list->SetItemState(0, editor::LVIS_SELECTED, editor::LVIS_SELECTED);
+        explanations.push_back(text->GetValue().utf8_string());
+        list->SetItemState(1, editor::LVIS_SELECTED, editor::LVIS_SELECTED);
+        explanations.push_back(text->GetValue().utf8_string());
+        list->SetItemState(0, 0, editor::LVIS_SELECTED);
+        explanations.push_back(text->GetValue().utf8_string());
+        clickButton(shown, wxID_OK);
+    });
+    editor::ShowObjectStatusDialog(threeEntries(token));
+    editor::SetObjectStatusDialogHandler({});
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(explanations,
+        (std::vector<std::string> { "Check the message layout.", "The name 'A' is already being used.",
+            "The name 'A' is already being used." }));
+}
+
 // every control's place, size and words as the user sees them
 TEST(ObjectStatusDialog, LayoutTable)
 {

@@ -8,6 +8,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/settings.h>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -129,6 +130,12 @@ TEST_F(TreeListTest, ColumnsComeFromTheDelegate)
     wxClientDC dc(&tree);
     dc.SetFont(tree.GetFont());
     EXPECT_EQ(tree.GetColumnWidth(3), dc.GetTextExtent("Comment").x + view->GetTextMargin());
+    // the margin: twice the window frame (4 pixels when the toolkit reports none) and 8
+    const int frameSize = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, view);
+    EXPECT_EQ(view->GetTextMargin(), frameSize > 0 ? 2 * frameSize + 8 : 16);
+    // the check box: 3 pixels less than a row up to 16 pixels high, else 16
+    const int rowHeight = static_cast<int>(tree.rowAxis()->defaultSize());
+    EXPECT_EQ(view->GetCheckBoxSize(), rowHeight > 0 && rowHeight <= 16 ? rowHeight - 3 : 16) << rowHeight;
     EXPECT_EQ(view->Columns()[3].width, tree.GetColumnWidth(3));
     EXPECT_FALSE(view->Columns()[0].applyWidth);
 
@@ -264,6 +271,21 @@ TEST_F(TreeListTest, PressAndReleaseInACellBothReachTheDelegate)
     cell.event = &rightUp;
     tree.onCellMouseUp(cell);
     EXPECT_TRUE(delegate.messages.empty());
+}
+
+// The row pressed last is the hot row: a light grey behind it, the others keep the list's own.
+TEST_F(TreeListTest, ThePressedRowGetsALightGreyBackground)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    ASSERT_TRUE(tree.rowPressed);
+    ASSERT_TRUE(tree.rowBackground);
+    EXPECT_FALSE(tree.rowBackground(brake).IsOk());
+    tree.rowPressed(brake);
+    EXPECT_EQ(tree.rowBackground(brake), wxColour(235, 235, 235));
+    EXPECT_FALSE(tree.rowBackground(engine).IsOk());
+    tree.rowPressed(engine);
+    EXPECT_FALSE(tree.rowBackground(brake).IsOk());
+    EXPECT_EQ(tree.rowBackground(engine), wxColour(235, 235, 235));
 }
 
 TEST_F(TreeListTest, ACheckBoxNarrowerThanItsColumnDrawsNothing)
@@ -440,6 +462,10 @@ TEST_F(TreeListTest, ATruncatedColumnTitleShowsItsFullTextOverTheHeader)
             EXPECT_EQ(tip.GetTopLeft(), header.ClientToScreen(header.ItemRect(c.column).GetTopLeft()));
             EXPECT_GT(tip.width, header.ItemRect(c.column).width);
             EXPECT_GT(tip.height, 8);
+            // the text 2 pixels in from the left and 1 from the top, with as much room on the other sides
+            const wxWindow* label = view->GetTitleTooltip()->GetChildren().GetFirst()->GetData();
+            EXPECT_EQ(label->GetPosition(), wxPoint(2, 1));
+            EXPECT_EQ(view->GetTitleTooltip()->GetClientSize(), label->GetSize() + wxSize(4, 2));
             saveScreenshot(frame, "tree-list-title-tooltip");
         }
     }

@@ -101,6 +101,20 @@ TEST(CScan, HexReadsDigitsWithOrWithoutPrefix)
     }
 }
 
+// A text cut out of a longer one ends at the cut: what follows it is never read.
+TEST(CScan, TextsCutFromALongerOneEndAtTheCut)
+{
+    const ScanCase integers[] = {
+        { "a prefix whose digit follows the cut", std::string_view("0x5", 2), 0 },
+        { "digits that follow the cut", std::string_view("123", 2), 12 },
+    };
+    for (const auto& c : integers) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScanInteger(c.text), c.value);
+    }
+    EXPECT_EQ(ScanHex(std::string_view("1F", 1)), 1);
+}
+
 TEST(CScan, FillStringsTakesArgumentsInOrder)
 {
     const struct

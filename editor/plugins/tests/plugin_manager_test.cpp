@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace editor {
 namespace {
@@ -538,6 +539,49 @@ TEST_F(PlugInHost, ComFeatureGetsTheSelection)
     VSgbMenu envVars;
     manager.AddFeatureMenuItems(20, envVars, 0);
     EXPECT_THROW(manager.ExecuteFeature(33740, {}, document, 0), com::ComError);
+}
+
+// An object of the given kind, as a selection hands it to a feature.
+class TypedObject : public VDataAdRoot
+{
+public:
+    TypedObject(VSgbDatabase& database, int type)
+        : VDataAdRoot(database)
+        , mType(type)
+    {
+    }
+    int GetObjectType() const override { return mType; }
+
+private:
+    int mType;
+};
+
+// Only the kinds with a class in the automation model reach a COM feature; any other kind of
+// selection is refused before a single object is made.
+TEST_F(PlugInHost, OnlyKindsWithAnAutomationClassReachAComFeature)
+{
+    folder.Add(TEST_PLUGIN_ALPHA, "alpha.so");
+    VSgbPlugInManager manager;
+    manager.Init(folder.Root());
+    VSgbMenu menu;
+    manager.AddFeatureMenuItems(8, menu, VSgbPlugInManager::kContextGroup);
+    TestDocument document;
+    AutomationForTests automation;
+    const std::set<int> withClass = { -1, 0, 2, 4, 6, 7, 8, 9, 10, 14, 17, 20, 33, 34, 35 };
+    for (int type = -3; type <= 40; ++type) {
+        SCOPED_TRACE(type);
+        auto* object = new TypedObject(document.database, type);
+        object->AddRef();
+        automation.types.clear();
+        if (withClass.count(type)) {
+            EXPECT_NO_THROW(manager.ExecuteFeature(33740, { object }, document, 0));
+            EXPECT_EQ(automation.types, std::vector<int> { type });
+        } else {
+            EXPECT_THROW(manager.ExecuteFeature(33740, { object }, document, 0), VSgbAssertException);
+            EXPECT_TRUE(automation.types.empty());
+        }
+        object->Release();
+    }
 }
 
 } // namespace

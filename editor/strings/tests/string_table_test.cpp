@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace editor {
 namespace {
 
@@ -49,6 +52,31 @@ TEST(StringTable, ParsesEntriesAndRejectsBadLines)
     }
 }
 
+// Table bytes cut out of a longer buffer end where the cut ends: what follows is never read.
+TEST(StringTable, BytesCutFromALongerBufferEndAtTheCut)
+{
+    const struct {
+        const char* name;
+        const char* buffer;
+        std::size_t size;
+        const char* expected; ///< the text of entry 7; null: none
+        std::vector<std::string> errors;
+    } cases[] = {
+        { "blanks after the text follow the cut", "7 \"a\"  x", 5, "a", {} },
+        { "a blank last line", "7 \"a\"\n    x", 9, "a", {} },
+        { "a number at the end", "7  \"a\"", 2, nullptr, { "line 1: no quoted text after the number" } },
+        { "a closing quote after the cut", "7 \"ab\"", 5, nullptr, { "line 1: bad quoted text" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const StringTable table = StringTable::Parse(std::string_view(c.buffer, c.size), &errors);
+        EXPECT_EQ(errors, c.errors);
+        const std::string* text = table.Find(7);
+        EXPECT_EQ(text ? *text : std::string("(none)"), c.expected ? c.expected : "(none)");
+    }
+}
+
 TEST(StringTable, CompiledInTableIsWellFormed)
 {
     const platform::resource::Resource* resource = platform::resource::findResource("SigbaseStrings");
@@ -83,6 +111,8 @@ TEST(MessageFormat, FillsConversionsWithoutPrintf)
         { "surplus argument dropped", FormatMessageText("%u", { 1u, 2u }), "1" },
         { "other conversions copied", FormatMessageText("%x %5d %", { 1 }), "%x %5d %" },
         { "text for a number conversion", FormatMessageText("%d", { "%s%s%n" }), "%s%s%n" },
+        // a format cut out of a longer text ends at its own end, whatever follows it
+        { "a percent sign that ends a cut format", FormatMessageText(std::string_view("load 100%d", 9), { 7 }), "load 100%" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace editor {
@@ -30,6 +31,37 @@ TEST(UserInfos, EveryTypeNumberFindsItsSet)
     EXPECT_EQ(infos.GetColumnManager(5), nullptr);
     EXPECT_EQ(infos.GetColumnManager(10)->GetName(), "mViewSignalColMan");
     EXPECT_EQ(infos.GetColumnManager(1022)->GetName(), "mViewAttrDefsColMan");
+}
+
+// Each object list and sheet keeps its columns in the set of its own view type; no other type
+// number has a set.
+TEST(UserInfos, TheSetOfEachViewType)
+{
+    VSgbUserInfos infos(nullptr);
+    const std::vector<std::pair<int, const char*>> sets = {
+        { 1000, "mViewVehiclesColMan" }, { 0, "mViewVehicleColMan" }, { 1008, "mViewVehicleNetworksColMan" }, { 1, "mViewVehicleNetworkColMan" },
+        { 1028, "mViewVehicleNetworkTxMessagesColMan" }, { 1029, "mViewVehicleNetworkSignalsColMan" },
+        { 13, "mViewVehicleControlUnitColMan" }, { 1010, "mViewVehicleGatewaysColMan" },
+        { 1027, "mViewVehicleGatewaySignalsColMan" }, { 1001, "mViewNetworksColMan" }, { 2, "mViewNetworkColMan" },
+        { 1011, "mViewNetworkTxMessagesColMan" }, { 1012, "mViewNetworkTxSignalsColMan" },
+        { 1013, "mViewNetworkNodeGroupColMan" }, { 1002, "mViewControlUnitsColMan" }, { 4, "mViewControlUnitColMan" },
+        { 1003, "mViewEnvVarsColMan" }, { 20, "mViewEnvVarColMan" }, { 1004, "mViewNodeGroupsColMan" },
+        { 14, "mViewNodeGroupColMan" }, { 1005, "mViewNodesColMan" }, { 6, "mViewNodeColMan" },
+        { 1015, "mViewNodeTxMessagesColMan" }, { 35, "mViewNodeTxMsgColMan" }, { 1019, "mViewNodeTxSignalsColMan" },
+        { 1020, "mViewNodeRxSignalsColMan" }, { 7, "mViewNodeRxSignalColMan" }, { 1024, "mViewNodeTxSigsColMan" },
+        { 1025, "mViewNodeRxSigsColMan" }, { 1006, "mViewMessagesColMan" }, { 8, "mViewMessageColMan" },
+        { 9, "mViewMessageSignalColMan" }, { 1007, "mViewSignalsColMan" }, { 10, "mViewSignalColMan" },
+        { 1021, "mViewValueTablesColMan" }, { 1022, "mViewAttrDefsColMan" },
+    };
+    std::map<int, std::string> expected(sets.begin(), sets.end());
+    ASSERT_EQ(expected.size(), sets.size());
+    for (int type = -2; type <= 1100; ++type) {
+        SCOPED_TRACE(type);
+        const VSgbColumnManager* manager = infos.GetColumnManager(type);
+        const auto found = expected.find(type);
+        EXPECT_EQ(manager ? manager->GetName() : std::string("(none)"),
+            found == expected.end() ? std::string("(none)") : found->second);
+    }
 }
 
 TEST(UserInfos, AllManagersInTheirOrder)

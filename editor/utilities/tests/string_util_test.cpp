@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace editor {
 namespace {
@@ -73,6 +75,34 @@ TEST(StringUtil, NumberChecks)
         EXPECT_EQ(IsHexNumber(c.text), c.hex);
         EXPECT_EQ(IsDecimalNumber(c.text), c.decimal);
     }
+}
+
+// A number cut out of a longer text ends at the cut: what follows it is never read.
+TEST(StringUtil, NumbersCutFromALongerTextEndAtTheCut)
+{
+    const struct {
+        const char* buffer;
+        std::size_t size;
+        bool ok;
+        double value;
+    } numbers[] = {
+        { "12  x", 3, true, 12.0 }, // blanks after the number follow the cut
+        { "1/23", 3, true, 0.5 },
+        { "123", 2, true, 12.0 },
+        { "12.5", 2, true, 12.0 },
+        { "1.25", 3, true, 1.2 },
+        { "12e3", 2, true, 12.0 },
+        { "0x1F", 3, true, 1.0 },
+    };
+    for (const auto& c : numbers) {
+        const std::string_view text(c.buffer, c.size);
+        SCOPED_TRACE(std::string(text));
+        double value = -1.0;
+        EXPECT_EQ(StringToDouble(text, value), c.ok);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    EXPECT_TRUE(IsDecimalNumber(std::string_view("12x", 2)));
+    EXPECT_TRUE(IsHexNumber(std::string_view("0x1Fz", 4)));
 }
 
 TEST(StringUtil, TrimAndStrip)

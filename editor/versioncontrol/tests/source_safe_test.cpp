@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -283,6 +285,9 @@ TEST_F(SourceSafe, GetVersions)
     const fs::path other = local / "copy.dbc";
     EXPECT_EQ(client.Get(1, other.string()), Vss::OK);
     EXPECT_EQ(readFile(other), "v1");
+    // the newest version by its number
+    EXPECT_EQ(client.Get(3, other.string()), Vss::OK);
+    EXPECT_EQ(readFile(other), "v3");
 }
 
 TEST_F(SourceSafe, ListsAndHistory)
@@ -315,6 +320,38 @@ TEST(SourceSafeDates, Texts)
     EXPECT_EQ(DateText(1e300), "Invalid DateTime");
     EXPECT_FALSE(DateText(45000.5).empty());
     EXPECT_NE(DateText(45000.5), "Invalid DateTime");
+}
+
+// Day numbers count from 30 December 1899 with the time as the fraction, read as universal time;
+// the first second of year 1 and the last of year 9999 are the ends shown.
+TEST(SourceSafeDates, TextsOfDayNumbersInTheCLocale)
+{
+    const std::string before = std::setlocale(LC_TIME, nullptr);
+    std::setlocale(LC_TIME, "C");
+    const double second = 1.0 / 86400.0;
+    const double lastDay = 25569.0 + 253402300799.0 / 86400.0;
+    const double firstDay = 25569.0 - 62135596800.0 / 86400.0;
+    const struct {
+        const char* name;
+        double date;
+        const char* text;
+    } cases[] = {
+        { "the first day of 1970", 25569.0, "01/01/70 00:00:00" },
+        { "noon", 45000.5, "03/15/23 12:00:00" },
+        { "before 1970", 25568.75, "12/31/69 18:00:00" },
+        { "the day numbers start", 0.0, "12/30/99 00:00:00" },
+        { "the last second shown", lastDay, "12/31/99 23:59:59" },
+        { "past the last second", lastDay + second, "Invalid DateTime" },
+        { "the first second shown", firstDay, "01/01/01 00:00:00" },
+        { "before the first second", firstDay - second, "Invalid DateTime" },
+        { "not a number", std::nan(""), "Invalid DateTime" },
+        { "far too late", 1e300, "Invalid DateTime" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DateText(c.date), c.text);
+    }
+    std::setlocale(LC_TIME, before.c_str());
 }
 
 // A host name longer than fifteen characters is cut to its first fifteen, in a child process with a

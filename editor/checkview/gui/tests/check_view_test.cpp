@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +265,16 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     EXPECT_NE(view.GetColumnWidth(1), 250);
     EXPECT_EQ(view.GetColumnWidth(0), before0);
     const int minimum1 = view.GetColumnWidth(1);
+    // the minimum is the widest text of the column and a margin of 12
+    int widest = 0;
+    {
+        wxClientDC dc(&view);
+        dc.SetFont(view.GetFont());
+        for (int row = 0; row < view.GetItemCount(); ++row)
+            widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(view.GetItemText(row, 1))).x);
+    }
+    EXPECT_GT(widest, 0);
+    EXPECT_EQ(minimum1, widest + 12);
     const std::vector<int> sized = view.GetColumnWidths();
     // "All columns" sizes every column as its own command does: the minimum by the texts only, the
     // optimal width with the title.
