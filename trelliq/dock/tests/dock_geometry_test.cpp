@@ -140,6 +140,7 @@ TEST(DockGeometry, ResizeZones)
         { "left edge", 0, 30, {}, ResizeLeft },
         { "right edge", 90, 30, {}, ResizeRight },
         { "top-left corner", 3, 3, {}, ResizeTop | ResizeLeft },
+        { "the top-left pixel", 0, 0, {}, ResizeTop | ResizeLeft },
         { "bottom-right corner", 95, 55, {}, ResizeBottom | ResizeRight },
         { "the grip wins over the top edge", 15, 5, grip, ResizeGrip },
         { "beside the grip", 25, 5, grip, ResizeTop },
