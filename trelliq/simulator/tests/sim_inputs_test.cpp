@@ -161,6 +161,16 @@ TEST_F(SimInputsTest, DataSetThreeCarriesACrc)
         (Bytes { std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc) }));
 }
 
+TEST_F(SimInputsTest, ADataSetOfWholeFramesSendsNoEmptyFrameAfterThem)
+{
+    // four values: 8 bytes of values and a head and CRC of 8, two full frames
+    rebuild({ &zurur(0, 3, 1), &zurur(1, 3, 2), &zurur(2, 3, 3), &zurur(3, 3, 4) });
+    tick();
+    ASSERT_EQ(host.frames.size(), 2u);
+    EXPECT_EQ(host.frames[0].length, 8);
+    EXPECT_EQ(host.frames[1].length, 8);
+}
+
 TEST_F(SimInputsTest, DataSetLeavesOutPositionsBeyondItsValues)
 {
     rebuild({ &zurur(0, 1, 0x1111), &zurur(5, 1, 0x2222) });
