@@ -236,6 +236,10 @@ TEST_F(SimInputsTest, ExtendedFramesStayExtendedAcrossThePort)
     EXPECT_EQ(port.written[0].id, 0x18FEF100u);
     EXPECT_EQ(port.written[0].type, vork::CanFrameExtended);
     EXPECT_EQ(port.written[0].length, 3);
+    frame.length = 12; // a length no CAN frame has: at most the 8 data bytes go out
+    SimInputFrame::writePortFrame(frame, port);
+    ASSERT_EQ(port.written.size(), 2u);
+    EXPECT_EQ(port.written[1].length, 8);
 }
 
 TEST_F(SimInputsTest, DrainEndsOnNoFrameAndOnErrors)
