@@ -432,6 +432,10 @@ TEST_F(SimInputsTest, AnalogueInputsSendTheirPinsEveryTime)
     tick();
     using Pin = std::pair<std::uint32_t, std::uint64_t>;
     EXPECT_EQ(host.pins, (std::vector<Pin> { { 9003, 250 }, { 9003, 250 } }));
+    host.pins.clear();
+    layout.onLayout(R"({"ids":{"a2d":[{"pin":0,"idnum":3}]}})");
+    tick();
+    EXPECT_EQ(host.pins, (std::vector<Pin> { { 0, 250 } })) << "pin 0 is a pin like any other";
 }
 
 } // namespace
