@@ -580,6 +580,30 @@ TEST(BrowserPlaces, IconsArriveInQueueOrderAndNeverAfterThePaneIsGone)
     qor::testing::pumpFor(20);
 }
 
+// Only a place without an icon of its own waits for the icon thread; one that brings its icon keeps it.
+TEST(BrowserPlaces, APlaceThatBringsItsIconIsNotSentForOne)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Places");
+    auto* places = new FilePlacesPanel(frame);
+    std::vector<std::string> asked;
+    places->iconThread()->requestDone.connect(nullptr, [&](std::shared_ptr<FilePlacesIconThreadRequest> r) {
+        if (FilePlaceItem* place = r->place.get())
+            asked.push_back(vork::toUtf8(place->name));
+    });
+    FilePlacePtr own(new FilePlaceItem("own", vork::ShellPath(vork::fromNativePath(folder))));
+    own->icon = vork::gui::wx::Icon::fixed(wxBitmap(16, 16, 24));
+    const auto ownSource = own->icon.source();
+    places->addPlace(own);
+    places->addPlace(FilePlacePtr(new FilePlaceItem("bare", vork::ShellPath(vork::fromNativePath(folder)))));
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked, (std::vector<std::string> { "bare" })) << "answers come in the order asked";
+    EXPECT_EQ(own->icon.source(), ownSource);
+    places->Destroy();
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
 // Enter and the keypad's Enter choose the place clicked last, whatever the sort; other keys do not,
 // nor does Enter before any place was clicked.
 TEST(BrowserPlaces, EnterChoosesTheClickedPlace)

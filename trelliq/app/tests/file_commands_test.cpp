@@ -429,11 +429,18 @@ TEST(SetupFileFilters, ByModeAndType)
         { 3, 8, "Screen Packages (*.vxscreen)|*.vxscreen" },
         { 1, 0, "Setup Files ()||All Files (*)|*" },
         { 2, 0, "Screen Packages (*.vxscreen)|*.vxscreen|Setup Files (*.qorvx7)|*.qorvx7|All Files (*)|*" },
+        { 0, 8, "Qor Vx7 Setup Files (*.qorvx7)|*.qorvx7" },
+        { 1, 8, "Qor Vx7 Setup Files (*.qorvx7)|*.qorvx7" },
+        { 2, 8, "Screen Packages (*.vxscreen)|*.vxscreen|Qor Vx7 Setup Files (*.qorvx7)|*.qorvx7" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(setupFileWildcard(row.mode, row.type), vork::String(row.text));
     }
+    SetupFileFilter several(SetupOpen);
+    several.addFilter("Logs", "*.a;*.b");
+    several.addFilter("Text", "*.txt");
+    EXPECT_EQ(several.text(), vork::String("Logs|*.a;*.b|Text (*.txt)|*.txt")) << "a list of patterns is not repeated";
     EXPECT_TRUE(isSaveMode(1));
     EXPECT_TRUE(isSaveMode(3));
     EXPECT_FALSE(isSaveMode(0));

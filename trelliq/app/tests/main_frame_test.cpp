@@ -161,6 +161,25 @@ TEST_F(FrameFixture, NoSetupGivesTheProductNameAndStillSignals)
     EXPECT_TRUE(titleIs("Qor Trelliq Studio"));
 }
 
+// Fault: the recent-file entries past the end of a shorter list on disk (another instance wrote it)
+// keep their old labels, so the menu offers files that are no longer in the list and open nothing.
+TEST_F(FrameFixture, DISABLED_ARecentListShorterOnDiskEmptiesTheEntriesPastItsEnd)
+{
+    RecentFileList& recent = UserSettings::instance().recentFiles();
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    for (const char* name : { "a.qorvx7", "b.qorvx7", "c.qorvx7" })
+        recent.add(vork::joinPath(folder, name));
+    AppActions* actions = frame->actions();
+    actions->updateRecentFileLabels();
+    ASSERT_FALSE(actions->recentFileAction(2)->label().empty());
+    RecentFileList other(recent.path());
+    other.add(vork::joinPath(folder, "d.qorvx7")); // saved at once: a list of one
+    actions->updateRecentFileLabels();
+    EXPECT_FALSE(actions->recentFileAction(0)->label().empty());
+    EXPECT_TRUE(actions->recentFileAction(1)->label().empty());
+    EXPECT_TRUE(actions->recentFileAction(2)->label().empty());
+}
+
 TEST_F(FrameFixture, NewSetupUnlocksTheLayout)
 {
     UiAction* lock = frame->actions()->find("actions/lockLayout");

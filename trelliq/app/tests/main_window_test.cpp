@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
@@ -45,9 +46,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <memory>
 
 using qor::testing::pumpFor;
 using qor::testing::pumpUntil;
@@ -172,6 +175,45 @@ TEST(ToolbarArt, CheckedToolsUseTheCheckedColour)
         EXPECT_EQ(art.buttonColour(item), c.expected);
     }
     EXPECT_EQ(checked, SmartColour(13).colour());
+}
+
+namespace {
+
+/// The toolkit's own art with a given base colour: what the main bar should draw.
+struct GenericArtOnBase : wxAuiGenericToolBarArt
+{
+    explicit GenericArtOnBase(const wxColour& base) { m_baseColour = base; }
+};
+
+wxImage drawnBackground(wxAuiToolBarArt& art)
+{
+    wxBitmap bitmap(40, 24, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+        art.DrawBackground(dc, nullptr, wxRect(0, 0, 40, 24));
+    }
+    return bitmap.ConvertToImage();
+}
+
+} // namespace
+
+// The main bar's gradient starts from the theme's button face, also in a copy of the art.
+TEST(ToolbarArt, TheBarsGradientStartsFromTheButtonFace)
+{
+    CustomToolBarArt art;
+    std::unique_ptr<wxAuiToolBarArt> copy(art.Clone());
+    ASSERT_NE(dynamic_cast<CustomToolBarArt*>(copy.get()), nullptr);
+    GenericArtOnBase reference(SmartColour(15).colour());
+    const wxImage expected = drawnBackground(reference);
+    GenericArtOnBase other(SmartColour(16).colour());
+    ASSERT_NE(0, std::memcmp(drawnBackground(other).GetData(), expected.GetData(), 40 * 24 * 3));
+    for (wxAuiToolBarArt* a : { static_cast<wxAuiToolBarArt*>(&art), copy.get() }) {
+        const wxImage drawn = drawnBackground(*a);
+        EXPECT_EQ(0, std::memcmp(drawn.GetData(), expected.GetData(), 40 * 24 * 3));
+    }
+    EXPECT_EQ(static_cast<CustomToolBarArt*>(copy.get())->checkedColour(), art.checkedColour());
 }
 
 // --- menus

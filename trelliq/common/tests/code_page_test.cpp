@@ -66,6 +66,28 @@ TEST(CodePage, CharactersNoCodePageHoldsTakeFreeBytes)
     expectConsistent(table);
 }
 
+// The edges above ASCII: U+0080 is collected like any other character; a character whose own byte
+// is 0x80 keeps it ahead of those that need a free byte; byte 0x80 shows its glyph.
+TEST(CodePage, TheFirstCodePointAndByteAboveAscii)
+{
+    CodePageBuilder plain;
+    plain.addText("A");
+    EXPECT_EQ(plain.build().byteFor(0x80), ' ') << "U+0080 is not ASCII";
+
+    CodePageBuilder control;
+    control.addText("\xC2\x80");
+    EXPECT_NE(control.build().byteFor(0x80), ' ') << "U+0080 is collected";
+
+    CodePageBuilder both;
+    both.addText("\xCE\xB1\xE2\x82\xAC"); // alpha, then the euro sign
+    const CustomCodePage table = both.build();
+    EXPECT_EQ(table.byteFor(0x20AC), 0x80) << "the euro sign at its own byte";
+    EXPECT_EQ(table.byteFor(0x3B1), 0x81) << "alpha at the next free one";
+    const std::array<std::uint32_t, 128> glyphs = glyphCodePoints(table);
+    EXPECT_EQ(codePointForByte(glyphs, 0x80), 0x20ACu);
+    EXPECT_EQ(codePointForByte(glyphs, 0x7F), 0x7Fu);
+}
+
 TEST(CodePage, CyrillicTextPicksItsCodePage)
 {
     CodePageBuilder builder;
@@ -188,6 +210,7 @@ TEST(CodePage, StoredFormReadsBack)
         { "no count", { 128, 0 }, "read error" },
         { "empty", {}, "read error" },
         { "other count", [&] { auto b = bytes; b[0] = 127; return b; }(), "Unsupported codepage table format" },
+        { "only another count", { 127, 0, 0, 0 }, "Unsupported codepage table format" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +225,8 @@ TEST(CommandPackets, ClockAndPlainCommands)
     makeSetClockPacket(LocalTime { 7, 5, 9, 31, 12, 2021 }, packet);
     const CommandPacket expected { 0x03, 0x07, 0x05, 0x09, 0x31, 0x12, 0x21 };
     EXPECT_EQ(packet, expected);
+    makeSetClockPacket(LocalTime { 0, 0, 0, 1, 1, 2101 }, packet);
+    EXPECT_EQ(packet[6], 0x01) << "two digits of the year";
 
     makeCommandPacket(17, packet);
     CommandPacket plain {};

@@ -8,6 +8,7 @@
 
 #include "testing/testsupport.h"
 #include "vork/base/exception.h"
+#include "vork/gui/menu.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/xml/archive_xml.h"
@@ -212,22 +213,84 @@ TEST(AppPanel, ActivePanelFollowsTheFocus)
     frame->Destroy();
 }
 
-TEST(AppPanel, PrintingScalesToTheAvailableWidth)
+namespace {
+
+/// A panel whose context menu has a given number of entries; it counts the menus it would show.
+class MenuTestPanel : public AppPanel
 {
+public:
+    MenuTestPanel(wxWindow* parent, int entries) : AppPanel(parent), entries_(entries) { }
+    void fillContextMenu(vork::gui::wx::MenuPopup& menu, int, wxContextMenuEvent*) override
+    {
+        for (int i = 0; i < entries_; ++i)
+            menu.append(vork::String("Entry"), [] { });
+    }
+    int shown = 0;
+
+protected:
+    bool DoPopupMenu(wxMenu*, int, int) override
+    {
+        ++shown;
+        return true;
+    }
+
+private:
+    int entries_;
+};
+
+} // namespace
+
+// The context menu is shown when the panel put at least one entry in it.
+TEST(AppPanel, TheContextMenuIsShownWithAnyEntry)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Menu", wxDefaultPosition, wxSize(300, 200));
+    for (int entries : { 0, 1, 2 }) {
+        SCOPED_TRACE(entries);
+        auto* panel = new MenuTestPanel(frame, entries);
+        panel->showContextMenu(nullptr);
+        EXPECT_EQ(panel->shown, entries > 0 ? 1 : 0);
+        panel->Destroy();
+    }
+    frame->Destroy();
+}
+
+// The picture fills the printable width unless the printable height is the tighter limit; the
+// margins are in page units (here a 1000 x 1000 page on a 400 x 400 surface).
+TEST(AppPanel, PrintingScalesToTheAvailableWidthOrHeight)
+{
+    struct Case
+    {
+        const char* name;
+        wxSize panel;
+        int left, right, top, bottom;
+        double scale;
+    };
+    const Case cases[] = {
+        { "width decides", { 200, 100 }, 100, 100, 0, 0, 320.0 / 200.0 },
+        { "height decides", { 100, 200 }, 100, 100, 150, 250, 240.0 / 200.0 },
+        { "the top and bottom margins alone", { 100, 100 }, 0, 0, 300, 200, 200.0 / 100.0 },
+        { "the left and right margins alone", { 100, 100 }, 300, 200, 0, 0, 200.0 / 100.0 },
+    };
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Print", wxDefaultPosition, wxSize(400, 300));
     auto* panel = new PlainTestPanel(frame);
     frame->Show();
-    panel->SetSize(200, 100);
-    wxBitmap page(400, 400, 24);
-    wxMemoryDC dc(page);
-    PrintLayout layout;
-    layout.pageWidth = layout.pageHeight = 1000;
-    layout.marginLeft = layout.marginRight = 100; // 80 % of the width
-    EXPECT_TRUE(panel->printPage(dc, layout));
-    double sx = 0, sy = 0;
-    dc.GetUserScale(&sx, &sy);
-    EXPECT_DOUBLE_EQ(sx, 320.0 / 200.0);
-    EXPECT_DOUBLE_EQ(sy, sx);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetSize(c.panel);
+        wxBitmap page(400, 400, 24);
+        wxMemoryDC dc(page);
+        PrintLayout layout;
+        layout.pageWidth = layout.pageHeight = 1000;
+        layout.marginLeft = c.left;
+        layout.marginRight = c.right;
+        layout.marginTop = c.top;
+        layout.marginBottom = c.bottom;
+        EXPECT_TRUE(panel->printPage(dc, layout));
+        double sx = 0, sy = 0;
+        dc.GetUserScale(&sx, &sy);
+        EXPECT_DOUBLE_EQ(sx, c.scale);
+        EXPECT_DOUBLE_EQ(sy, sx);
+    }
     frame->Destroy();
 }
 

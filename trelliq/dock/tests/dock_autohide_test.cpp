@@ -410,5 +410,10 @@ TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
         ASSERT_TRUE(image.IsOk());
         EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, c.golden, 8), "");
     }
+    // a group of another strip leaving keeps the hover; the hovered group leaving ends it
+    top->removeComponent(windows[0]);
+    EXPECT_NE(top->hoveredInfo(), nullptr);
+    top->removeComponent(windows[1]);
+    EXPECT_EQ(top->hoveredInfo(), nullptr);
     frame->Destroy();
 }

@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdint>
+#include <cstring>
 
 using vork::gui::wx::DragEventHandler;
 
@@ -457,6 +458,54 @@ TEST(DragFrame, CaptionAndImageFrames)
     EXPECT_THROW(dockSiteImages(7), std::out_of_range);
     EXPECT_THROW(dockSiteImages(0), std::out_of_range);
     parent->Destroy();
+}
+
+namespace {
+
+bool samePixels(const wxBitmap& a, const wxBitmap& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
+    return std::memcmp(x.GetData(), y.GetData(), std::size_t(x.GetWidth()) * x.GetHeight() * 3) == 0;
+}
+
+} // namespace
+
+// Each site shows the picture of its own side, and its hover picture only while highlighted.
+TEST(DockSite, EachPositionShowsItsOwnImages)
+{
+    const struct
+    {
+        int position;
+        const char* normal;
+        const char* hover;
+    } cases[] = {
+        { DockTop, "dock_top.png", "dock_top_hover.png" },
+        { DockLeft, "dock_left.png", "dock_left_hover.png" },
+        { DockRight, "dock_right.png", "dock_right_hover.png" },
+        { DockBottom, "dock_bottom.png", "dock_bottom_hover.png" },
+        { DockCentre, "dock_inside.png", "dock_inside_hover.png" },
+        { DockInsert, "dock_insert.png", "dock_insert_hover.png" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.normal);
+        const auto& images = dockSiteImages(c.position);
+        EXPECT_TRUE(images.first.sourceName().endsWith(c.normal)) << vork::toUtf8(images.first.sourceName());
+        EXPECT_TRUE(images.second.sourceName().endsWith(c.hover)) << vork::toUtf8(images.second.sourceName());
+        auto* site = new DockSite(nullptr, c.position);
+        const wxBitmap normal = images.first.bitmapForWindow(nullptr);
+        const wxBitmap hover = images.second.bitmapForWindow(nullptr);
+        ASSERT_FALSE(samePixels(normal, hover));
+        EXPECT_EQ(site->GetSize(), normal.GetSize());
+        EXPECT_TRUE(samePixels(site->shownBitmap(), normal));
+        site->setHighlighted(true);
+        EXPECT_TRUE(site->highlighted());
+        EXPECT_TRUE(samePixels(site->shownBitmap(), hover));
+        site->setHighlighted(false);
+        EXPECT_TRUE(samePixels(site->shownBitmap(), normal));
+        site->Destroy();
+    }
 }
 
 TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)

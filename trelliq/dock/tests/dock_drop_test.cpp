@@ -141,6 +141,8 @@ TEST(DockPanelBase, LayoutSwitchAndPermissions)
     EXPECT_EQ(panel->layoutWindowsCalls, before + 1) << "one layout when enabled again";
     EXPECT_FALSE(panel->layoutPending());
     EXPECT_EQ(panel->layoutRecord().horz.size, 400) << "the panel takes its root's layout";
+    panel->setLayoutEnabled(true);
+    EXPECT_EQ(panel->layoutWindowsCalls, before + 1) << "enabled again with nothing pending: no layout";
 
     // a false anywhere up the host chain wins; a panel that is its own host answers alone
     TestPanelRef inner = makeTestPanel();

@@ -50,6 +50,8 @@ TEST(DockGeometry, CaptionTitle)
         { "after the icon", L"Gauges", 16, 100, true, 20, L"Gauges" },
         { "shortened", L"Properties", 0, 2 + 35, true, 2, L"Prop\u2026" },
         { "at least one character", L"Properties", 0, 2 + 3, true, 2, L"P\u2026" },
+        { "two characters shortened to one", L"Ab", 0, 2 + 10, true, 2, L"A\u2026" },
+        { "one character is never shortened", L"W", 0, 2 + 3, true, 2, L"W" },
         { "no room after the icon", L"Gauges", 16, 20, false, 20, L"" },
         { "buttons past the left edge", L"Gauges", 0, -17, false, 2, L"" },
     };
@@ -89,6 +91,8 @@ TEST(DockGeometry, AutoHideExtent)
     const Case cases[] = {
         { "below 100 gives 100", 40, 800, false, 0, 100 },
         { "from 100 on, one more", 250, 800, false, 0, 255 },
+        { "exactly 100 with the sash, one more", 96, 800, false, 0, 101 },
+        { "just below 100 with the sash", 95, 800, false, 0, 100 },
         { "at most the area less one", 250, 150, false, 0, 149 },
         { "animating step 1", 250, 800, true, 1, 255 },
         { "animating step 0", 250, 800, true, 0, 0 },
@@ -136,9 +140,15 @@ TEST(DockGeometry, ResizeZones)
         { "left edge", 0, 30, {}, ResizeLeft },
         { "right edge", 90, 30, {}, ResizeRight },
         { "top-left corner", 3, 3, {}, ResizeTop | ResizeLeft },
+        { "the top-left pixel", 0, 0, {}, ResizeTop | ResizeLeft },
         { "bottom-right corner", 95, 55, {}, ResizeBottom | ResizeRight },
         { "the grip wins over the top edge", 15, 5, grip, ResizeGrip },
         { "beside the grip", 25, 5, grip, ResizeTop },
+        // a drag may end outside the frame
+        { "right of the frame beside the top edge", 100, 5, {}, ResizeRight },
+        { "below the frame beside the left edge", 5, 60, {}, ResizeBottom },
+        { "left of the frame beside the top edge", -1, 5, {}, ResizeNone },
+        { "above the frame beside the left edge", 5, -1, {}, ResizeNone },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,6 +110,18 @@ TEST(DockSplitter, EqualPrioritiesKeepTheProportionAndSashDragsSetIt)
     EXPECT_EQ(b->layoutRecord().horz.size, 500);
 }
 
+// A newcomer of the same priority does not take its best size outright as a lower-priority one
+// does: its best size (100) is weighed against the half it was given (200), so it gets a third.
+TEST(DockSplitter, AnEqualPriorityNewcomerWeighsItsBestSizeAgainstItsHalf)
+{
+    TestPanelRef panel = makeTestPanel(404, 300);
+    DockComponentRef a(new TestLeaf(0, 100)), b(new TestLeaf(0, 100));
+    DockSplitter* s = splitPanel(*panel, a, b);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->size1(), 267);
+    EXPECT_EQ(s->size2(), 133);
+}
+
 TEST(DockSplitter, MinimumSizeStopsTheSash)
 {
     TestPanelRef panel = makeTestPanel(404, 300);
@@ -129,6 +141,12 @@ TEST(DockSplitter, MinimumSizeStopsTheSash)
     int cx = 390, cy = 0;
     s->clampSashPosition(cx, cy);
     EXPECT_EQ(cx, 404 - 100 - 4);
+    // minimums that do not fit: a pointer at the first minimum stays there
+    b->layoutRecord().horz.min = 300;
+    cx = 120;
+    s->clampSashPosition(cx, cy);
+    EXPECT_EQ(cx, 120);
+    b->layoutRecord().horz.min = 100;
     // a layout never makes the first child narrower either
     s->setSizes(10, 390);
     EXPECT_EQ(a->layoutRecord().horz.size, 120);
@@ -147,6 +165,8 @@ TEST(DockSplitter, FittingSizes)
         { "size2 above the available length", 10, 97, 0, 0, 0, 96 },
         { "size1 above the full length", 101, 0, 0, 0, 96, 0 },
         { "size1 between available and full stays", 98, 0, 0, 0, 98, 0 },
+        { "size2 exactly the available length stays", 10, 96, 0, 0, 10, 96 },
+        { "size1 exactly the full length stays", 100, 0, 0, 0, 100, 0 },
         { "negative sizes become 0", -5, 20, 0, 0, 0, 20 },
         { "first minimum", 10, 86, 30, 0, 30, 66 },
         { "second minimum", 86, 10, 0, 30, 66, 30 },

@@ -90,6 +90,17 @@ TEST(DockedWindowInfoList, MergeMovesTabsAndKeepsTheOtherActive)
     EXPECT_TRUE(from.empty());
     EXPECT_EQ(from.active(), nullptr);
     EXPECT_EQ(to.active(), b.get());
+
+    // the active tab of the list merged in does not replace the other's
+    DockedWindowInfoList mine, theirs;
+    auto d = makeInfo("d"), e = makeInfo("e");
+    mine.add(d);
+    theirs.add(e);
+    ASSERT_EQ(mine.active(), d.get());
+    ASSERT_EQ(theirs.active(), e.get());
+    mine.mergeInto(theirs);
+    EXPECT_EQ(titles(theirs), (std::vector<std::string> { "e", "d" }));
+    EXPECT_EQ(theirs.active(), e.get());
 }
 
 TEST(DockedWindowInfoList, SizeAggregation)
@@ -168,6 +179,16 @@ TEST(DockedWindowInfo, ConstraintsOfADraggedWindow)
     EXPECT_EQ(r.vert.max, 3000);
     // FakeTarget has no window: its minimum is not taken over
     EXPECT_EQ(r.horz.min, 0);
+
+    // no best size (-1): the record keeps its own size and autohide length
+    DockedWindowInfo unsized(DockedWindowTargetRef(new FakeTarget({ 80, 40 })), "u", {}, 0, { -1, -1 });
+    const DockLayout u = unsized.constraints();
+    const DockLayout fresh;
+    EXPECT_EQ(u.horz.size, fresh.horz.size);
+    EXPECT_EQ(u.horz.autohide, fresh.horz.autohide);
+    EXPECT_EQ(u.vert.size, fresh.vert.size);
+    EXPECT_EQ(u.vert.autohide, fresh.vert.autohide);
+    EXPECT_EQ(u.horz.best, -1);
 }
 
 TEST(DockedWindowInfoList, LayoutForm)
@@ -211,6 +232,9 @@ TEST(DockedWindowInfoList, ReadingToleratesUnknownParts)
     const Case cases[] = {
         { "attributes with blanks and an unknown name",
             "<dw><info title=\"a\" attributes=\" DockedWindowNonDestructiveClose |Bogus\"><window class=\"fake\"/></info></dw>",
+            { "a" }, "a", 1 },
+        { "a name right after a bar",
+            "<dw><info title=\"a\" attributes=\"Bogus|DockedWindowNonDestructiveClose\"><window class=\"fake\"/></info></dw>",
             { "a" }, "a", 1 },
         { "no active entry activates the first",
             "<dw><windows><info title=\"a\"><window class=\"Fake\"/></info><info title=\"b\"><window class=\"Fake\"/></info></windows></dw>",

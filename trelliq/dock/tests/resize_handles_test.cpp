@@ -98,6 +98,7 @@ TEST(ResizeHandleWin, SurroundsItsTargetWithTheMargin)
     EXPECT_TRUE(f.handles->shapeRegion().Contains(70, 50) == wxOutRegion);
     EXPECT_TRUE(f.handles->shapeRegion().Contains(135, 95) == wxInRegion);
     EXPECT_TRUE(f.handles->shapeRegion().Contains(15, 5) == wxInRegion) << "the move grip is in the shape";
+    EXPECT_TRUE(f.handles->shapeRegion().Contains(5, 12) == wxOutRegion) << "no thin frame with the wide margin";
     // a step through the frame's own face comes to the target without the margin
     f.handles->setRect(0x1000, wxRect(190, 140, 160, 100));
     EXPECT_EQ(f.target.rect, wxRect(200, 150, 140, 80));
@@ -364,5 +365,6 @@ TEST(ResizeHandleWin, DrawingWithTheNarrowMargin)
         }
         EXPECT_EQ(vork::gui::wx::testing::compareGolden(bitmap.ConvertToImage(), c.golden), "");
         EXPECT_EQ(f.handles->shapeRegion().Contains(15, 1), c.gripPixel) << "grip in the shape if asked";
+        EXPECT_EQ(f.handles->shapeRegion().Contains(5, 12), wxInRegion) << "the thin left frame between two handles";
     }
 }

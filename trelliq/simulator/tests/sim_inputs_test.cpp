@@ -161,6 +161,16 @@ TEST_F(SimInputsTest, DataSetThreeCarriesACrc)
         (Bytes { std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc) }));
 }
 
+TEST_F(SimInputsTest, ADataSetOfWholeFramesSendsNoEmptyFrameAfterThem)
+{
+    // four values: 8 bytes of values and a head and CRC of 8, two full frames
+    rebuild({ &zurur(0, 3, 1), &zurur(1, 3, 2), &zurur(2, 3, 3), &zurur(3, 3, 4) });
+    tick();
+    ASSERT_EQ(host.frames.size(), 2u);
+    EXPECT_EQ(host.frames[0].length, 8);
+    EXPECT_EQ(host.frames[1].length, 8);
+}
+
 TEST_F(SimInputsTest, DataSetLeavesOutPositionsBeyondItsValues)
 {
     rebuild({ &zurur(0, 1, 0x1111), &zurur(5, 1, 0x2222) });
@@ -226,6 +236,10 @@ TEST_F(SimInputsTest, ExtendedFramesStayExtendedAcrossThePort)
     EXPECT_EQ(port.written[0].id, 0x18FEF100u);
     EXPECT_EQ(port.written[0].type, vork::CanFrameExtended);
     EXPECT_EQ(port.written[0].length, 3);
+    frame.length = 12; // a length no CAN frame has: at most the 8 data bytes go out
+    SimInputFrame::writePortFrame(frame, port);
+    ASSERT_EQ(port.written.size(), 2u);
+    EXPECT_EQ(port.written[1].length, 8);
 }
 
 TEST_F(SimInputsTest, DrainEndsOnNoFrameAndOnErrors)
@@ -418,6 +432,10 @@ TEST_F(SimInputsTest, AnalogueInputsSendTheirPinsEveryTime)
     tick();
     using Pin = std::pair<std::uint32_t, std::uint64_t>;
     EXPECT_EQ(host.pins, (std::vector<Pin> { { 9003, 250 }, { 9003, 250 } }));
+    host.pins.clear();
+    layout.onLayout(R"({"ids":{"a2d":[{"pin":0,"idnum":3}]}})");
+    tick();
+    EXPECT_EQ(host.pins, (std::vector<Pin> { { 0, 250 } })) << "pin 0 is a pin like any other";
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "vork/model/hide_proxy.h"
 #include "vork/widgets/bitmap_button.h"
 
+#include <wx/app.h>
+
 namespace {
 
 using namespace configuretest;
@@ -150,6 +152,17 @@ TEST_F(ConfigureTabTest, SelectScreensPageShowsScreensAndSelectsTheFirstRow)
     EXPECT_FALSE(f.tab->screensTab()->IsShown());
     f.tab->selectPage(f.frame);
     EXPECT_EQ(f.tab->currentPage(), f.tab->designTab()) << "a window that is no page changes nothing";
+}
+
+// A page switch while the tab's frame is already on its way out (no live top-level window to
+// freeze) still shows the page.
+TEST_F(ConfigureTabTest, APageSwitchWithoutALiveTopWindowStillShowsThePage)
+{
+    TabFrame f;
+    f.frame->Destroy(); // deleted at the next idle time; the fixture's own Destroy is then a no-op
+    ASSERT_EQ(wxTheApp->GetTopWindow(), nullptr) << "another top-level window is alive";
+    f.tab->selectScreensPage();
+    EXPECT_EQ(f.tab->currentPage(), f.tab->screensTab());
 }
 
 TEST_F(ConfigureTabTest, SimulatorAndSetupPagesFindTheirIcons)
