@@ -199,9 +199,10 @@ void AppActions::updateRecentFileLabels()
             // a damaged list keeps what is in memory
         }
     }
+    // Entries past the list's end are emptied: the list read may be shorter than the one shown.
     const std::size_t count = std::min<std::size_t>(recent.files().size(), kRecentFileCount);
-    for (std::size_t i = 0; i < count; ++i) {
-        const vork::String entry = recent.at(i);
+    for (std::size_t i = 0; i < recent_.size(); ++i) {
+        const vork::String entry = i < count ? recent.at(i) : vork::String();
         recent_[i]->setLabel(entry.empty()
                 ? vork::String()
                 : vork::FormatArgs(vork::translate("&%1 %2")).argInt(static_cast<int>(i + 1)).arg(entry).str());

@@ -163,7 +163,7 @@ TEST_F(FrameFixture, NoSetupGivesTheProductNameAndStillSignals)
 
 // Fault: the recent-file entries past the end of a shorter list on disk (another instance wrote it)
 // keep their old labels, so the menu offers files that are no longer in the list and open nothing.
-TEST_F(FrameFixture, DISABLED_ARecentListShorterOnDiskEmptiesTheEntriesPastItsEnd)
+TEST_F(FrameFixture, ARecentListShorterOnDiskEmptiesTheEntriesPastItsEnd)
 {
     RecentFileList& recent = UserSettings::instance().recentFiles();
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
