@@ -5,12 +5,14 @@
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/database/consistency.h"
 #include "editor/database/seek_row.h"
 #include "editor/database/session.h"
 #include "editor/shell/assertion.h"
 #include "editor/utilities/filename_util.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <locale>
@@ -696,6 +698,68 @@ TEST(RowBindings, OnlyColumnsTheTableHasAreBound)
     EXPECT_TRUE(bind(6) == all);
     EXPECT_TRUE(bind(2) == std::vector<Bound>(all.begin(), all.begin() + 2));
     EXPECT_TRUE(bind(0).empty());
+}
+
+// A packet signal read with its members: each message that carries it shows the members virtually,
+// and each node that receives it receives them virtually, while receptions of other signals stay
+// plain.
+TEST_F(RetrievalTest, ReadPacketMembersAreReceivedVirtuallyByThePacketsReceivers)
+{
+    path = WriteDbc(std::string(kHeader) + R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Carrier : 0|16@1+ (1,0) [0|65535] "" N2,N3
+ SG_ Plain : 16|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ PartA : 0|4@1+ (1,0) [0|15] "" N3
+ SG_ PartB : 4|4@1+ (1,0) [0|15] "" N3
+)",
+        "packet_read.dbc");
+    ids = IdsOf(path);
+    testing::TestTableContent content;
+    std::vector<VSignal> signals;
+    {
+        VSgbDatabase probe;
+        ASSERT_EQ(probe.Open(DescribeDataSource(path), true).Type(), 0);
+        for (VSignalAd* s : probe.GetSignalList()) {
+            signals.push_back(s->GetRow());
+            if (s->GetName() == "Carrier")
+                signals.back().valuetype.Set(8, DBSTATUS_S_OK);
+        }
+    }
+    content.signals = signals;
+    const auto member = [&](const char* name, int offset) {
+        VGroupObject link;
+        link.parentType = { 10, DBSTATUS_S_OK };
+        link.parentDbId = Key(ids.at("Carrier"));
+        link.objectType = { 10, DBSTATUS_S_OK };
+        link.objectDbId = Key(ids.at(name));
+        link.objectDbId2 = Key(0);
+        link.optObjectRef1 = Key(0);
+        link.optObjectRef2 = Key(0);
+        link.optObjectValue = { offset, DBSTATUS_S_OK };
+        return link;
+    };
+    content.groupObjects = std::vector<VGroupObject> { member("PartA", 0), member("PartB", 4) };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(database.FindSignal("Carrier")->IsPacketSignal());
+    ASSERT_EQ(database.GetSignalSubsignalList().size(), 2u);
+
+    std::vector<std::string> shown;
+    for (VVirtMessageSignalAd* virt : database.GetVirtMessageSignalList())
+        shown.push_back(virt->GetMessageAd().GetName() + " " + virt->GetSignalAd().GetName() + " "
+            + std::to_string(virt->GetStartBit()));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string> { "M1 PartA 0", "M1 PartB 4" }));
+
+    std::vector<std::string> received;
+    for (VVirtNodeRxSignalAd* virt : database.GetVirtNodeRxSignalList())
+        received.push_back(virt->GetNodeAd().GetName() + " " + virt->GetMessageAd().GetName() + " "
+            + virt->GetSignalAd().GetName());
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received,
+        (std::vector<std::string> { "N2 M1 PartA", "N2 M1 PartB", "N3 M1 PartA", "N3 M1 PartB" }));
 }
 
 } // namespace
