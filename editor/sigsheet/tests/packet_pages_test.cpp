@@ -395,6 +395,14 @@ TEST_F(PacketPagesTest, OnlyTheStartBitIsEditedInPlaceAndARefusedOffsetKeepsTheE
             EXPECT_EQ(list.GetInPlaceEdit(), nullptr) << "the packet's name";
             list.onBeginLabelEdit(0, 2, "0");
             EXPECT_EQ(list.GetInPlaceEdit() != nullptr, modifiable);
+            if (modifiable && list.GetInPlaceEdit()) {
+                // the box lies over the start bit's cell, not the length's next to it
+                const int left = list.GetColumnWidth(0) + list.GetColumnWidth(1);
+                const int x = list.GetInPlaceEdit()->GetPosition().x;
+                EXPECT_GE(x, left - 4);
+                EXPECT_LT(x, left + list.GetColumnWidth(2) / 2);
+                EXPECT_EQ(list.GetInPlaceEdit()->GetValue(), "0");
+            }
             if (modifiable) {
                 ui.clear();
                 const std::string tooFar = "60";
