@@ -31,13 +31,15 @@ using platform::com::ULONG;
 
 namespace {
 
-/// One row of any test table: up to twelve integer columns and two texts, one status per column in
-/// column order.
+/// One row of any test table: up to twelve integer columns, five numbers and three texts, one status
+/// per column in column order.
 struct TestRow
 {
     std::int32_t ints[12] = {};
+    double reals[5] = {};
     char name[257] = {};
     char comment[1025] = {};
+    char extra[1025] = {};
     DBSTATUS status[14] = {};
 };
 
@@ -46,6 +48,11 @@ constexpr DBCOLUMNFLAGS kFixed = DBCOLUMNFLAGS_ISFIXEDLENGTH;
 constexpr ProviderColumn intColumn(const char16_t* name, ULONG ordinal, int index)
 {
     return { name, ordinal, kFixed, 4, DBTYPE_I4, 10, 0, offsetof(TestRow, ints) + 4 * std::size_t(index) };
+}
+
+constexpr ProviderColumn realColumn(const char16_t* name, ULONG ordinal, int index)
+{
+    return { name, ordinal, kFixed, 8, DBTYPE_R8, 15, 0, offsetof(TestRow, reals) + 8 * std::size_t(index) };
 }
 
 constexpr ProviderColumn vehicleColumns[] = {
@@ -130,6 +137,21 @@ constexpr ProviderColumn networkColumns[] = {
     intColumn(u"Protocol", 4, 1),
     intColumn(u"Baudrate", 5, 2),
 };
+/// A signal's texts: the name, the unit (second text) and the comment (third).
+constexpr ProviderColumn signalColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    { u"Name", 2, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    intColumn(u"Bitsize", 3, 1),
+    intColumn(u"Byteorder", 4, 2),
+    intColumn(u"Valuetype", 5, 3),
+    realColumn(u"Initialvalue", 6, 0),
+    realColumn(u"Formula_Factor", 7, 1),
+    realColumn(u"Formula_Offset", 8, 2),
+    realColumn(u"Minimum", 9, 3),
+    realColumn(u"Maximum", 10, 4),
+    { u"Unit", 11, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+    { u"Comment", 12, 0, sizeof TestRow::extra, DBTYPE_STR, 255, 255, offsetof(TestRow, extra) },
+};
 constexpr ProviderColumn networkNodeColumns[] = { intColumn(u"Network", 1, 0), intColumn(u"Node", 2, 1) };
 constexpr DBCOLUMNFLAGS kWritableColumn = DBCOLUMNFLAGS_WRITE;
 constexpr ProviderColumn editableNetworkColumns[] = {
@@ -140,19 +162,22 @@ constexpr ProviderColumn editableNetworkColumns[] = {
     { u"Baudrate", 5, kFixed | kWritableColumn, 4, DBTYPE_I4, 10, 0, offsetof(TestRow, ints) + 8 },
 };
 
-/// A record's columns into a test row: integers and keys in order, then the texts in order.
+/// A record's columns into a test row: integers and keys in order, numbers in order, then the texts
+/// in order.
 template <typename Record> TestRow ToTestRow(const Record& record)
 {
     TestRow row;
-    std::size_t ints = 0, texts = 0, column = 0;
+    std::size_t ints = 0, reals = 0, texts = 0, column = 0;
     auto put = [&](const auto& c) {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, VTextColumn>) {
-            char* dst = texts++ == 0 ? row.name : row.comment;
-            const std::size_t size = texts == 1 ? sizeof row.name : sizeof row.comment;
-            const std::size_t n = std::min(c.value.size(), size - 1);
-            std::memcpy(dst, c.value.data(), n);
-            dst[n] = '\0';
+            char* const targets[] = { row.name, row.comment, row.extra };
+            const std::size_t sizes[] = { sizeof row.name, sizeof row.comment, sizeof row.extra };
+            const std::size_t n = std::min(c.value.size(), sizes[texts] - 1);
+            std::memcpy(targets[texts], c.value.data(), n);
+            targets[texts++][n] = '\0';
+        } else if constexpr (std::is_same_v<C, VNumberColumn>) {
+            row.reals[reals++] = c.value;
         } else if constexpr (std::is_same_v<C, VSgbKey>) {
             row.ints[ints++] = c.id;
         } else {
@@ -226,6 +251,9 @@ const TableInfo kTables[] = {
     { u"Sgb_Network", editableNetworkColumns,
         [](const TestTableContent& c) { return NetworkTestRows(c.editableNetworks.value_or(std::vector<VNetwork> {})); },
         [](const TestTableContent& c) { return c.editableNetworks.has_value(); } },
+    { u"Sgb_Signal", signalColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.signals.value_or(std::vector<VSignal> {})); },
+        [](const TestTableContent& c) { return c.signals.has_value(); } },
     { u"Sgb_Gateway_Signal", gatewayColumns,
         [](const TestTableContent& c) { return ToTestRows(c.gatewaySignals.value_or(std::vector<VGatewaySignal> {})); },
         [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },

@@ -47,6 +47,9 @@ struct TestTableContent
     /// Sgb_Network as networks, with the name, comment, protocol and baud rate columns flagged
     /// writable; for a content that leaves networks unset.
     std::optional<std::vector<VNetwork>> editableNetworks;
+    /// Sgb_Signal: DB_ID, Name, Bitsize, Byteorder, Valuetype, five numbers, Unit, Comment (a DBC
+    /// file's own signals otherwise, whose value types never reach a packet's).
+    std::optional<std::vector<VSignal>> signals;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
     /// Tables that refuse DeleteRows once a rowset of theirs has deleted that many rows.

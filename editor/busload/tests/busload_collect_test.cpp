@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace editor {
 namespace {
 
@@ -379,6 +381,23 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, 6);
     EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
+}
+
+// A receiver at address 0 is a destination like any other: the copy sent to it has it as receiver.
+TEST_F(BusloadCollect, Pdu1ToAddressZeroHasItsReceiver)
+{
+    VNetworkAd& network = Open(std::string(kJ1939Dbc) + "BA_ \"Source\" BU_ Receiver 0;\n");
+    VMessageAd& request = *Db().FindMessage("Request");
+    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
+    ASSERT_EQ(input.records.size(), 1u);
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
+    EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (17u << 1));
+    const auto& delays = input.records[0].receiverDelays;
+    EXPECT_EQ(std::count_if(delays.begin(), delays.end(), [](std::uint32_t d) { return d != 0; }), 1);
+    ASSERT_NE(Result("Request"), nullptr);
+    EXPECT_EQ(Result("Request")->mStatus, kBusloadAccepted);
 }
 
 // A broadcast (PDU2) message carries its sender's address in the low bits of its key.

@@ -5,12 +5,15 @@
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/database/consistency.h"
 #include "editor/database/seek_row.h"
 #include "editor/database/session.h"
+#include "editor/dialogs/oledb_check.h"
 #include "editor/shell/assertion.h"
 #include "editor/utilities/filename_util.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <locale>
@@ -697,6 +700,126 @@ TEST(RowBindings, OnlyColumnsTheTableHasAreBound)
     EXPECT_TRUE(bind(2) == std::vector<Bound>(all.begin(), all.begin() + 2));
     EXPECT_TRUE(bind(0).empty());
 }
+
+// A packet signal read with its members: each message that carries it shows the members virtually,
+// and each node that receives it receives them virtually, while receptions of other signals stay
+// plain.
+TEST_F(RetrievalTest, ReadPacketMembersAreReceivedVirtuallyByThePacketsReceivers)
+{
+    path = WriteDbc(std::string(kHeader) + R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Carrier : 0|16@1+ (1,0) [0|65535] "" N2,N3
+ SG_ Plain : 16|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ PartA : 0|4@1+ (1,0) [0|15] "" N3
+ SG_ PartB : 4|4@1+ (1,0) [0|15] "" N3
+)",
+        "packet_read.dbc");
+    ids = IdsOf(path);
+    testing::TestTableContent content;
+    std::vector<VSignal> signals;
+    {
+        VSgbDatabase probe;
+        ASSERT_EQ(probe.Open(DescribeDataSource(path), true).Type(), 0);
+        for (VSignalAd* s : probe.GetSignalList()) {
+            signals.push_back(s->GetRow());
+            if (s->GetName() == "Carrier")
+                signals.back().valuetype.Set(8, DBSTATUS_S_OK);
+        }
+    }
+    content.signals = signals;
+    const auto member = [&](const char* name, int offset) {
+        VGroupObject link;
+        link.parentType = { 10, DBSTATUS_S_OK };
+        link.parentDbId = Key(ids.at("Carrier"));
+        link.objectType = { 10, DBSTATUS_S_OK };
+        link.objectDbId = Key(ids.at(name));
+        link.objectDbId2 = Key(0);
+        link.optObjectRef1 = Key(0);
+        link.optObjectRef2 = Key(0);
+        link.optObjectValue = { offset, DBSTATUS_S_OK };
+        return link;
+    };
+    content.groupObjects = std::vector<VGroupObject> { member("PartA", 0), member("PartB", 4) };
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(database.FindSignal("Carrier")->IsPacketSignal());
+    ASSERT_EQ(database.GetSignalSubsignalList().size(), 2u);
+
+    std::vector<std::string> shown;
+    for (VVirtMessageSignalAd* virt : database.GetVirtMessageSignalList())
+        shown.push_back(virt->GetMessageAd().GetName() + " " + virt->GetSignalAd().GetName() + " "
+            + std::to_string(virt->GetStartBit()));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string> { "M1 PartA 0", "M1 PartB 4" }));
+
+    std::vector<std::string> received;
+    for (VVirtNodeRxSignalAd* virt : database.GetVirtNodeRxSignalList())
+        received.push_back(virt->GetNodeAd().GetName() + " " + virt->GetMessageAd().GetName() + " "
+            + virt->GetSignalAd().GetName());
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received,
+        (std::vector<std::string> { "N2 M1 PartA", "N2 M1 PartB", "N3 M1 PartA", "N3 M1 PartB" }));
+}
+
+/// A table whose first row cannot be read, the level its reading reports at, and the content that
+/// offers it with that one row.
+struct FirstRowCase
+{
+    const char* table;
+    int level;
+    void (*fill)(testing::TestTableContent&);
+};
+
+const FirstRowCase kFirstRowCases[] = {
+    { "Sgb_Signal", 5, [](testing::TestTableContent& c) { c.signals = std::vector<VSignal>(1); } },
+    { "Sgb_Gateway_Signal", 5, [](testing::TestTableContent& c) { c.gatewaySignals = std::vector<VGatewaySignal>(1); } },
+    { "Sgb_VT_Entries", 5, [](testing::TestTableContent& c) { c.vtEntries.resize(1); } },
+    { "Sgb_Group", 5, [](testing::TestTableContent& c) { c.groups = std::vector<VGroup>(1); } },
+    { "Sgb_Group_Object", 5, [](testing::TestTableContent& c) { c.groupObjects = std::vector<VGroupObject>(1); } },
+    { "Sgb_Versioninfo", 5, [](testing::TestTableContent& c) { c.versionInfos = std::vector<VVersioninfo>(1); } },
+    { "Sgb_Vehicle", 10, [](testing::TestTableContent& c) { c.vehicles = testing::OneCarVehicles(); } },
+    { "Sgb_Network", 10, [](testing::TestTableContent& c) { c.networks = testing::PowertrainAndBodyNetworks(); } },
+    { "Sgb_Vehicle_Network", 10, [](testing::TestTableContent& c) { c.vehicleNetworks.resize(1); } },
+    { "Sgb_Vehicle_ECU", 10, [](testing::TestTableContent& c) { c.vehicleEcus.resize(1); } },
+    { "Sgb_Network_Node", 10, [](testing::TestTableContent& c) { c.networkNodes = std::vector<VNetworkNode>(1); } },
+    { "Sgb_Node_RxSignal", 10,
+        [](testing::TestTableContent& c) { c.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal>(1); } },
+    { "Sgb_Node_RxSig", 10, [](testing::TestTableContent& c) { c.nodeRxSignals.resize(1); } },
+    { "Sgb_Node_TxSig", 10, [](testing::TestTableContent& c) { c.nodeTxSignals.resize(1); } },
+};
+
+/// The provider error of a table whose first row cannot be read is shown when the table's level is
+/// at most the profile's error level (read once per process), and the opening fails.
+class FirstRowErrorTest : public testing::DatabaseFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
+{
+    const int threshold = GetParam();
+    testing::TestProfile profile("[Debug]\nCOMErrorLevel=" + std::to_string(threshold) + "\n");
+    if (OleDbErrorDisplayThreshold() != threshold)
+        GTEST_SKIP() << "the error level was read before in this process";
+    const std::string path = WriteDbc(std::string(kHeader) + kFile, "first_rows.dbc");
+    for (const FirstRowCase& c : kFirstRowCases) {
+        SCOPED_TRACE(c.table);
+        ui.clear();
+        testing::TestTableContent content;
+        c.fill(content);
+        content.unreadableRow[platform::com::Utf16FromUtf8(c.table)] = 0;
+        VSgbDatabase database;
+        EXPECT_EQ(OpenOverDbc(database, path, content), 276);
+        // tables the file lacks are reported too at the higher level: only the rowset's call counts
+        const std::vector<std::string> shown = ui.texts();
+        const auto rowsetErrors = std::count_if(shown.begin(), shown.end(),
+            [](const std::string& text) { return text.find("{0C733A7C-2A1C-11CE-ADE5-00AA0044773D}") != std::string::npos; });
+        EXPECT_EQ(rowsetErrors, c.level <= threshold ? 1 : 0) << ::testing::PrintToString(ui.texts());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstRowErrorTest, ::testing::Values(5, 10));
 
 } // namespace
 } // namespace editor

@@ -558,6 +558,127 @@ TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
     EXPECT_EQ(into.GetControlUnitGroupList().front()->GetName(), "Units");
 }
 
+// A vehicle's ECU group comes over only where both filters take it.
+TEST_F(TransferTest, VehicleEcuGroupsComeOnlyWhereBothFiltersTakeThem)
+{
+    VGroup units;
+    units.dbId = testing::Key(70);
+    units.name.Set("Units", DBSTATUS_S_OK);
+    units.objectType = { 4, DBSTATUS_S_OK };
+    units.groupType = { 0, DBSTATUS_S_OK };
+    units.comment.Set("", DBSTATUS_S_OK);
+    VGroupObject link;
+    link.parentType = { 0, DBSTATUS_S_OK };
+    link.parentDbId = testing::Key(1);
+    link.objectType = { 29, DBSTATUS_S_OK };
+    link.objectDbId = testing::Key(70);
+    link.objectDbId2 = testing::Key(0);
+    link.optObjectRef1 = testing::Key(0);
+    link.optObjectRef2 = testing::Key(0);
+    link.optObjectValue = { 0, DBSTATUS_S_OK };
+    const auto open = [&](VSgbDatabase& database, const char* name, std::vector<VGroupObject> links) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.vehicles = testing::OneCarVehicles();
+        content.groups = std::vector<VGroup> { units };
+        content.groupObjects = std::move(links);
+        return OpenOverDbc(database, path, content);
+    };
+    VSgbDatabase from;
+    ASSERT_EQ(open(from, "vehicle_groups.dbc", { link }), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetVehicleControlUnitGroupList().size(), 1u);
+    VSgbDatabase into;
+    ASSERT_EQ(open(into, "vehicle_groups_target.dbc", {}), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetVehicleControlUnitGroupList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_LT(into.TransferVehicleControlUnitGroups(from, all, none).Type(), 120);
+    EXPECT_LT(into.TransferVehicleControlUnitGroups(from, none, all).Type(), 120);
+    EXPECT_TRUE(into.GetVehicleControlUnitGroupList().empty());
+    EXPECT_LT(into.TransferVehicleControlUnitGroups(from, all, all).Type(), 120);
+    EXPECT_EQ(into.GetVehicleControlUnitGroupList().size(), 1u);
+}
+
+// An ECU group's member comes over only where both filters take it.
+TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
+{
+    VGroup units;
+    units.dbId = testing::Key(70);
+    units.name.Set("Units", DBSTATUS_S_OK);
+    units.objectType = { 4, DBSTATUS_S_OK };
+    units.groupType = { 0, DBSTATUS_S_OK };
+    units.comment.Set("", DBSTATUS_S_OK);
+    const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
+        auto ids = IdsOf(path);
+        VGroupObject member;
+        member.parentType = { 29, DBSTATUS_S_OK };
+        member.parentDbId = testing::Key(70);
+        member.objectType = { 4, DBSTATUS_S_OK };
+        member.objectDbId = testing::Key(ids.at("ecu:Brake"));
+        member.objectDbId2 = testing::Key(0);
+        member.optObjectRef1 = testing::Key(0);
+        member.optObjectRef2 = testing::Key(0);
+        member.optObjectValue = { 0, DBSTATUS_S_OK };
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groups = std::vector<VGroup> { units };
+        content.groupObjects = linked ? std::vector<VGroupObject> { member } : std::vector<VGroupObject> {};
+        return OpenOverDbc(database, path, content);
+    };
+    VSgbDatabase from;
+    ASSERT_EQ(open(from, "ecu_members.dbc", true), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetControlUnitGroupControlUnitList().size(), 1u);
+    VSgbDatabase into;
+    ASSERT_EQ(open(into, "ecu_members_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetControlUnitGroupControlUnitList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_LT(into.TransferControlUnitGroupControlUnits(from, all, none).Type(), 120);
+    EXPECT_LT(into.TransferControlUnitGroupControlUnits(from, none, all).Type(), 120);
+    EXPECT_TRUE(into.GetControlUnitGroupControlUnitList().empty());
+    EXPECT_LT(into.TransferControlUnitGroupControlUnits(from, all, all).Type(), 120);
+    EXPECT_EQ(into.GetControlUnitGroupControlUnitList().size(), 1u);
+}
+
+// A packet's member link comes over only where both filters take it.
+TEST_F(TransferTest, SubsignalLinksComeOnlyWhereBothFiltersTakeThem)
+{
+    const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
+        auto ids = IdsOf(path);
+        VGroupObject link;
+        link.parentType = { 10, DBSTATUS_S_OK };
+        link.parentDbId = testing::Key(ids.at("Pressure"));
+        link.objectType = { 10, DBSTATUS_S_OK };
+        link.objectDbId = testing::Key(ids.at("Level"));
+        link.objectDbId2 = testing::Key(0);
+        link.optObjectRef1 = testing::Key(0);
+        link.optObjectRef2 = testing::Key(0);
+        link.optObjectValue = { 2, DBSTATUS_S_OK };
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groupObjects = linked ? std::vector<VGroupObject> { link } : std::vector<VGroupObject> {};
+        return OpenOverDbc(database, path, content);
+    };
+    VSgbDatabase from;
+    ASSERT_EQ(open(from, "subsignals.dbc", true), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetSignalSubsignalList().size(), 1u);
+    VSgbDatabase into;
+    ASSERT_EQ(open(into, "subsignals_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetSignalSubsignalList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_LT(into.TransferSignalSubsignals(from, all, none).Type(), 120);
+    EXPECT_LT(into.TransferSignalSubsignals(from, none, all).Type(), 120);
+    EXPECT_TRUE(into.GetSignalSubsignalList().empty());
+    EXPECT_LT(into.TransferSignalSubsignals(from, all, all).Type(), 120);
+    ASSERT_EQ(into.GetSignalSubsignalList().size(), 1u);
+    EXPECT_EQ(into.GetSignalSubsignalList().front()->GetSignalAd().GetName(), "Level");
+    EXPECT_EQ(into.GetSignalSubsignalList().front()->GetBitOffset(), 2);
+}
+
 // An ECU's use of a variable comes over with its attribute values.
 TEST_F(TransferTest, AnEcusUseOfAVariableBringsItsValues)
 {

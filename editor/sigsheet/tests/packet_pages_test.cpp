@@ -262,6 +262,52 @@ TEST_F(PacketPagesTest, AddAsksBeforeTakingALinkedSignal)
     }
 }
 
+// A signal in no message whose only link is a node receiving it directly is asked about too.
+TEST_F(PacketPagesTest, AddAsksBeforeTakingASignalOnlyReceivedDirectly)
+{
+    packet.reset();
+    document.reset();
+    auto database = std::make_unique<VSgbDatabase>();
+    testing::TestTableContent content;
+    content.writable = true; // the node/received-signal table can take a row
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    VSignal row = signal("Carrier").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Carrier").SetRow(row);
+    packet = std::make_unique<VSgbViewSignal>(signal("Carrier"), *document, 30);
+    VSignalAd* loose = nullptr;
+    ASSERT_LT(db().CreateDataAdImp(loose).Type(), 120);
+    ASSERT_NE(loose, nullptr);
+    VNodeRxSigAd* received = nullptr;
+    ASSERT_LT(db().CreateDataAdImp(*db().FindNode("N2"), *loose, received).Type(), 120);
+    ASSERT_NE(received, nullptr);
+    const std::string name = loose->GetName();
+
+    ui.answer(platform::ui::IDNO);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    bool offered = false;
+    DialogAnswerer answerer("packets-add-received", [&](wxDialog* dialog) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+                if (chooser->List()->GetItemText(row, 0) == name) {
+                    chooser->List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                    offered = true;
+                }
+            clickButton(dialog, wxID_OK);
+            return;
+        }
+        page.OnAdd();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("is linked with nodes and messages"), std::string::npos);
+    EXPECT_TRUE(members.empty()) << "the answer was no";
+}
+
 TEST_F(PacketPagesTest, PacketsListOverlapsAsWarningsAndRefusesOffsetsPastTheEnd)
 {
     addMember("Level", 0); // 0..11
@@ -349,6 +395,14 @@ TEST_F(PacketPagesTest, OnlyTheStartBitIsEditedInPlaceAndARefusedOffsetKeepsTheE
             EXPECT_EQ(list.GetInPlaceEdit(), nullptr) << "the packet's name";
             list.onBeginLabelEdit(0, 2, "0");
             EXPECT_EQ(list.GetInPlaceEdit() != nullptr, modifiable);
+            if (modifiable && list.GetInPlaceEdit()) {
+                // the box lies over the start bit's cell, not the length's next to it
+                const int left = list.GetColumnWidth(0) + list.GetColumnWidth(1);
+                const int x = list.GetInPlaceEdit()->GetPosition().x;
+                EXPECT_GE(x, left - 4);
+                EXPECT_LT(x, left + list.GetColumnWidth(2) / 2);
+                EXPECT_EQ(list.GetInPlaceEdit()->GetValue(), "0");
+            }
             if (modifiable) {
                 ui.clear();
                 const std::string tooFar = "60";

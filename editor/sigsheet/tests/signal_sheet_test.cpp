@@ -401,6 +401,26 @@ TEST_F(AllValueTypesTest, ChoosingPacketClearsTheScalingAndTheValueTable)
         false);
 }
 
+// The page hands on the chosen value table entry's text, the first ("<none>") too.
+TEST_F(AllValueTypesTest, TheWrittenTableNameIsTheChosenEntry)
+{
+    for (const char* entry : { "TableA", "<none>" }) {
+        SCOPED_TRACE(entry);
+        run("Temp",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                choose(page, VSgbSignalDialog::kValueTable, entry);
+                ASSERT_TRUE(page.UpdateData(true));
+                VSignalAd copy(signal("Temp"));
+                std::string table;
+                page.WriteToSignal(copy, table);
+                EXPECT_EQ(table, page.Choice(VSgbSignalDialog::kValueTable)->GetStringSelection().utf8_string());
+                EXPECT_EQ(table.rfind(entry, 0), 0u);
+            },
+            false);
+    }
+}
+
 // A signal made Boolean is written with the scaling 1, 0 and the range 0 to 1.
 TEST_F(AllValueTypesTest, ChoosingBooleanWritesTheRangeZeroToOne)
 {

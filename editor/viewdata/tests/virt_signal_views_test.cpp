@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        OpenBody(Body(), "packets.dbc");
+        OpenFile();
         VSignalAd& carrier = *db().FindSignal("Carrier");
         VSignal row = carrier.GetRow();
         row.valuetype.Set(8, DBSTATUS_S_OK);
@@ -91,6 +91,7 @@ protected:
     }
 
     virtual std::string Body() const { return kPacketBody; }
+    virtual void OpenFile() { OpenBody(Body(), "packets.dbc"); }
 
     VVirtMessageSignalAd* virt = nullptr;
 };
@@ -244,6 +245,64 @@ TEST_F(VirtSignalViewTest, TheAttributeColumnsAreTheSignals)
         120);
     EXPECT_EQ(part.GetAttributeValueText(0), "7");
     EXPECT_EQ(view.GetAttributeValueText(0), "7");
+}
+
+/// The packet file read without a saving provider: definitions for message signals may be made.
+class VirtSignalFileDatabaseTest : public VirtSignalViewTest
+{
+protected:
+    void OpenFile() override
+    {
+        path = testing::WriteDbc(std::string(testing::kHeader) + Body(), "packets_read_only.dbc");
+        auto database = std::make_unique<VSgbDatabase>();
+        testing::TestTableContent content;
+        content.writable = true;
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        // before the packet gets its member, so that the virtual signal reads it
+        ASSERT_LT(db().CreateDataAdImp(definition, 9).Type(), 120);
+        ASSERT_NE(definition, nullptr);
+    }
+
+    VAttrDefAd* definition = nullptr;
+};
+
+// A definition for message signals gives the virtual signal a column of its own: the first past the
+// fixed ones, before the signal's.
+TEST_F(VirtSignalFileDatabaseTest, AMessageSignalAttributeIsTheFirstColumnPastTheFixedOnes)
+{
+    ASSERT_EQ(definition->GetAttrObjectType(), 9);
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbTextList texts;
+    view.GetAttributeValueTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 3u) << "one of its own and the signal's two";
+    // past its own one, the indexes are the signal's counted from its first
+    EXPECT_EQ(view.GetAttributeValueText(1), "3");
+    EXPECT_EQ(view.GetAttributeValueText(2), "Off");
+    VSgbTextList modes;
+    EXPECT_FALSE(view.GetAttributeEnumTexts(1, modes));
+    EXPECT_TRUE(view.GetAttributeEnumTexts(2, modes));
+    EXPECT_EQ(modes, (VSgbTextList { "Off", "On" }));
+    EXPECT_FALSE(view.CanEditAttribute(1));
+    EXPECT_FALSE(view.CanEditAttribute(2));
+    EXPECT_LT(view.SetAttributeValueText(*virt->GetDbID(), 1, "7", *virt->GetOptID1(), *virt->GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    VSgbViewSignal part(*db().FindSignal("Part"), *document, 30);
+    EXPECT_EQ(part.GetAttributeValueText(0), "7");
+    const unsigned fixed = static_cast<unsigned>(view.GetPropertyColumnCount());
+    ASSERT_EQ(fixed, 14u);
+    struct Owner
+    {
+        unsigned column;
+        int owner;
+    };
+    for (const Owner& c : { Owner { 3, ColumnOwnerSelf }, Owner { 4, ColumnOwnerMember },
+             Owner { fixed - 1, ColumnOwnerMember }, Owner { fixed, ColumnOwnerSelf },
+             Owner { fixed + 1, ColumnOwnerMember }, Owner { fixed + 2, ColumnOwnerMember } }) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(view.GetColumnOwner(c.column), c.owner);
+    }
 }
 
 TEST_F(VirtSignalViewTest, AReceivedVirtualSignalShowsAndWritesTheSignalsAttributes)
