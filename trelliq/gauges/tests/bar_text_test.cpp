@@ -504,6 +504,12 @@ TEST_F(TextGauge, DirectColourPreview)
     }
     EXPECT_TRUE(t.isDirectColour());
     EXPECT_EQ(t.displayColour(), (GaugeColour { 0, 0, 0, 255 })); // NaN preview
+    for (double huge : { 9.0e18, -9.0e18, 1e300 }) {
+        t.setColourPreview(huge);
+        EXPECT_EQ(t.displayColour(), (GaugeColour { 0, 0, 0, 255 })) << huge << " is no colour";
+    }
+    t.setColourPreview(8.9e18);
+    EXPECT_EQ(t.displayColour(), (GaugeColour { 0xFA, 0, 0, 255 })) << "the low 24 bits of a large whole number";
     t.setColourPreview(16711680.0);
     EXPECT_EQ(t.displayColour(), (GaugeColour { 255, 0, 0, 255 }));
     t.setColourPreview(0x00FF00);
