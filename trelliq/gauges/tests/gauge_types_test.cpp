@@ -332,6 +332,26 @@ TEST(Limiter, EachLampSitsInItsSquareOnePixelIn)
     }
 }
 
+TEST(Limiter, AStoredLightCountOutsideOneTo64DrawsTheNearestItAllows)
+{
+    const std::pair<double, std::size_t> cases[] = { { 70, 64 }, { 64, 64 }, { 0, 1 }, { 1, 1 } };
+    for (const auto& [count, drawn] : cases) {
+        SCOPED_TRACE(count);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(8, { 10, 10, 160, 20 });
+        }
+        auto* limiter = dynamic_cast<PlainGauge*>(gauge.get());
+        ASSERT_NE(limiter, nullptr);
+        limiter->setNumber(VID_COUNT, count); // as a file may hold it: no property checks it
+        ShapeRecorder recorder;
+        gauge->draw(recorder);
+        EXPECT_EQ(recorder.ellipses.size(), drawn);
+    }
+}
+
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
 {
     for (std::uint16_t code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 23, 28 }) {
@@ -359,6 +379,7 @@ TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
         { "bar end below its start", 4, "gauge/endValue", "-5", "The end value must be greater than the start value." },
         { "graph without time", 23, "gauge/Graph/timeBase", "0", "The time base must be greater than zero." },
         { "limiter without lights", 8, "gauge/Limiter/lightCount", "0", "The number of lights must be between 1 and 64." },
+        { "limiter of 65 lights", 8, "gauge/Limiter/lightCount", "65", "The number of lights must be between 1 and 64." },
         { "needle of no width", 28, "gauge/Needle/baseWidth", "-1", "The needle width must be greater than zero." },
     };
     for (const RefusalCase& c : cases) {
@@ -470,6 +491,54 @@ TEST(GaugeTypeValues, AnItemWithoutItsNumbersShowsTheTypesFallbacks)
             EXPECT_EQ(U(property->valueText()), text);
         }
     }
+}
+
+TEST(GaugeTypeValues, ANumberIsStoredInItsValueIdsWidthAndClampedToIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        std::uint16_t vid;
+        std::uint32_t width; ///< bytes
+        double value;
+        double stored;
+    };
+    const Case cases[] = {
+        { "a byte holds 255 at most", 8, VID_BOOL, 1, 300, 255 },
+        { "a byte holds nothing below 0", 8, VID_BOOL, 1, -4, 0 },
+        { "a byte keeps 200", 8, VID_BOOL, 1, 200, 200 },
+        { "a short holds 32767 at most", 28, VID_RT_START_ANGLE, 2, 40000, 32767 },
+        { "a short holds -32768 at least", 28, VID_RT_START_ANGLE, 2, -40000, -32768 },
+        { "a short takes the nearest whole number", 28, VID_RT_START_ANGLE, 2, 359.6, 360 },
+        { "a short keeps 32767 itself", 28, VID_RT_START_ANGLE, 2, 32767, 32767 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(c.code, { 10, 10, 30, 30 });
+        }
+        auto* plain = dynamic_cast<PlainGauge*>(gauge.get());
+        ASSERT_NE(plain, nullptr);
+        plain->setNumber(c.vid, c.value);
+        EXPECT_EQ(gauge->item()->vidSize(c.vid, 0), c.width);
+        EXPECT_EQ(plain->number(c.vid, -1.0), c.stored);
+    }
+    // the most lights a limiter has
+    GaugePage p;
+    std::shared_ptr<Gauge> limiter;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        limiter = p.model().addGauge(8, { 10, 10, 160, 20 });
+    }
+    limiter->rebuildProperties();
+    GaugeProperty* lights = limiter->properties().find(vork::String("gauge/Limiter/lightCount"));
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(messageOf<PropertyError>([&] { lights->setValueText(vork::String("64")); }), "");
+    EXPECT_EQ(U(lights->valueText()), "64");
 }
 
 TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
