@@ -352,6 +352,32 @@ TEST(Limiter, AStoredLightCountOutsideOneTo64DrawsTheNearestItAllows)
     }
 }
 
+TEST(CrossHair, EachInputPropertyPointsItsOwnReference)
+{
+    GaugePage p;
+    SetupChannel& across = p.output("Across");
+    SetupChannel& up = p.output("Up");
+    std::shared_ptr<Gauge> gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        gauge = p.model().addGauge(15, { 10, 10, 80, 80 });
+    }
+    ASSERT_NE(gauge, nullptr);
+    gauge->rebuildProperties();
+    using ChannelProperty = GaugePropertyT<vork::GuardedPtr<Channel>>;
+    auto* x = dynamic_cast<ChannelProperty*>(gauge->properties().find(vork::String("gauge/input")));
+    auto* y = dynamic_cast<ChannelProperty*>(gauge->properties().find(vork::String("gauge/inputY")));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    y->setValue(vork::GuardedPtr<Channel>(&up));
+    EXPECT_EQ(gauge->resolveReference(76).get(), static_cast<Channel*>(&up));
+    EXPECT_EQ(gauge->resolveInput().get(), nullptr) << "the first input stays unset";
+    x->setValue(vork::GuardedPtr<Channel>(&across));
+    EXPECT_EQ(gauge->resolveInput().get(), static_cast<Channel*>(&across));
+    EXPECT_EQ(gauge->resolveReference(76).get(), static_cast<Channel*>(&up));
+    EXPECT_EQ(U(gauge->inputName()), "Across, Up");
+}
+
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
 {
     for (std::uint16_t code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 23, 28 }) {
