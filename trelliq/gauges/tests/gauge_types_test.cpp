@@ -16,6 +16,7 @@
 #include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/gauge_factory.h"
 #include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/gauges/text_base_gauge.h"
 #include "setupvocab/vocabulary.h"
 
 namespace {
@@ -376,6 +377,29 @@ TEST(CrossHair, EachInputPropertyPointsItsOwnReference)
     EXPECT_EQ(gauge->resolveInput().get(), static_cast<Channel*>(&across));
     EXPECT_EQ(gauge->resolveReference(76).get(), static_cast<Channel*>(&up));
     EXPECT_EQ(U(gauge->inputName()), "Across, Up");
+}
+
+// A caption moves with its words and keeps its left edge where it is drawn; a value keeps the
+// point its justification names.
+TEST(TextTypes, OnlyTheCaptionMovesWithItsText)
+{
+    const std::pair<std::uint16_t, bool> cases[] = { { 7, true }, { 6, false }, { 13, false } };
+    for (const auto& [code, moves] : cases) {
+        SCOPED_TRACE(code);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(code, { 100, 20, 30, 30 });
+        }
+        auto* text = dynamic_cast<TextBaseGauge*>(gauge.get());
+        ASSERT_NE(text, nullptr);
+        {
+            SetupUndoScope macro(p.setup(), vork::String("justify"));
+            text->setJustify(GaugeJustify::Right);
+        }
+        EXPECT_EQ(text->anchorOffset(40), moves ? 0 : -40);
+    }
 }
 
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
