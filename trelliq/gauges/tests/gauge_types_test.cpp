@@ -402,6 +402,40 @@ TEST(TextTypes, OnlyTheCaptionMovesWithItsText)
     }
 }
 
+TEST(TextTypes, ACaptionNamesNoInputAndAValueItsChannel)
+{
+    const std::pair<std::uint16_t, const char*> cases[] = { { 7, "" }, { 6, "Drive" }, { 13, "Drive" } };
+    for (const auto& [code, shown] : cases) {
+        SCOPED_TRACE(code);
+        GaugePage p;
+        SetupChannel& drive = p.output("Drive");
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        gauge->setInput(vork::GuardedPtr<Channel>(&drive));
+        EXPECT_EQ(U(gauge->inputName()), shown);
+    }
+}
+
+TEST(Bars, OnlyTheStraightBarsOfferSquareMode)
+{
+    const std::pair<std::uint16_t, bool> cases[] = { { 1, false }, { 2, false }, { 3, true }, { 4, true }, { 5, true } };
+    for (const auto& [code, offered] : cases) {
+        SCOPED_TRACE(code);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(propertyKeysOf(*gauge).count("gauge/squareMode"), offered ? 1u : 0u);
+    }
+}
+
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
 {
     for (std::uint16_t code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 23, 28 }) {
@@ -774,6 +808,7 @@ TEST(GaugeTypeDrawing, EachTypeDrawsItsPreviewAsReviewed)
         { "previewing 3 of 10", 1, {}, 3.0 },
         { "previewing 30, beyond its end", 2, {}, 30.0 },
         { "0 to 1000 in steps of 125", 11, { { VID_MAX, 1000 }, { VID_GRATICULE_SIZE, 125 } }, 0.0 },
+        { "a stored step of 0 draws one segment", 11, { { VID_GRATICULE_SIZE, 0 } }, 0.0 },
     };
     for (const Variant& v : variants) {
         GaugePage p;
