@@ -437,6 +437,8 @@ TEST(Int16Policy, TextByBaseAndBack)
         { "decimal", 10, L"-1", true, -1 },
         { "decimal lowest", 10, L"-32768", true, -32768 },
         { "decimal too high", 10, L"32768", false, 0 },
+        { "decimal highest", 10, L"32767", true, 32767 },
+        { "decimal too low", 10, L"-32769", false, 0 },
         { "hexadecimal pattern", 16, L"0xFFFF", true, -1 },
         { "hexadecimal sign bit", 16, L"0x8000", true, -32768 },
         { "hexadecimal lower case", 16, L"0X00ff", true, 255 },
