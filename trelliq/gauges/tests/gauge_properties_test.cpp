@@ -423,6 +423,19 @@ TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
     EXPECT_EQ(&screenPropertyKeys(), &keys);
 }
 
+// Program fault: the integer parser stops at the first letter and reports success
+// (vork/base/numbers.cpp readStream), so "12abc" reads as 12.
+TEST(Int16Policy, DISABLED_TextWithLettersAfterTheDigitsIsRefused)
+{
+    for (const wchar_t* text : { L"12abc", L"0x", L"7 8" }) {
+        SCOPED_TRACE(vork::toUtf8(vork::String(text)));
+        GaugePropertyPolicy<std::int16_t> policy;
+        std::int16_t out = 7;
+        EXPECT_FALSE(policy.fromText(vork::String(text), out));
+        EXPECT_EQ(out, 7);
+    }
+}
+
 TEST(Int16Policy, TextByBaseAndBack)
 {
     struct Case
