@@ -146,11 +146,13 @@ TEST_F(BarGauge, PreviewSliderSteps)
     EXPECT_DOUBLE_EQ(b->previewSliderRange().step, 0.1);
     b->setEndValue(10);
     EXPECT_DOUBLE_EQ(b->previewSliderRange().step, 0.01);
-    // the width of the range decides, wherever the range lies
+    // the width of the range decides, wherever the range lies; below 1 its power of ten is rounded
+    // to the nearest too (0.5 is nearer 1 than 0.1, 0.2 nearer 0.1)
     const struct
     {
         double start, end, step;
-    } away[] = { { 1000, 1010, 0.01 }, { -500, -400, 0.1 }, { 2000, 2300, 0.1 } };
+    } away[] = { { 1000, 1010, 0.01 }, { -500, -400, 0.1 }, { 2000, 2300, 0.1 }, { 0, 0.5, 0.001 },
+        { 0, 0.2, 0.0001 }, { 3, 3.05, 0.0001 } };
     for (const auto& r : away) {
         SCOPED_TRACE(testing::Message() << r.start << ".." << r.end);
         b->setStartValue(-1e9); // the start stays below the end at every step
@@ -502,6 +504,12 @@ TEST_F(TextGauge, DirectColourPreview)
     }
     EXPECT_TRUE(t.isDirectColour());
     EXPECT_EQ(t.displayColour(), (GaugeColour { 0, 0, 0, 255 })); // NaN preview
+    for (double huge : { 9.0e18, -9.0e18, 1e300 }) {
+        t.setColourPreview(huge);
+        EXPECT_EQ(t.displayColour(), (GaugeColour { 0, 0, 0, 255 })) << huge << " is no colour";
+    }
+    t.setColourPreview(8.9e18);
+    EXPECT_EQ(t.displayColour(), (GaugeColour { 0xFA, 0, 0, 255 })) << "the low 24 bits of a large whole number";
     t.setColourPreview(16711680.0);
     EXPECT_EQ(t.displayColour(), (GaugeColour { 255, 0, 0, 255 }));
     t.setColourPreview(0x00FF00);

@@ -320,6 +320,11 @@ TEST_F(PageModel, TreeIndexes)
     EXPECT_FALSE(m.nextSibling(c.get()));
     EXPECT_FALSE(m.previousSibling(b.get()));
     EXPECT_FALSE(m.indexOf(&p.root()).isValid());
+    // no gauge: no index, no parent, no siblings
+    EXPECT_FALSE(m.indexOf(nullptr).isValid());
+    EXPECT_FALSE(m.parentIndexOf(nullptr).isValid());
+    EXPECT_FALSE(m.previousSibling(nullptr));
+    EXPECT_FALSE(m.nextSibling(nullptr));
     EXPECT_EQ(U(m.text(ic, vork::RoleDisplay)), U(c->name()));
     EXPECT_EQ(m.columnCount(), 1);
     EXPECT_EQ(U(m.columnTitle(0)), "Gauge Structure");

@@ -423,6 +423,19 @@ TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
     EXPECT_EQ(&screenPropertyKeys(), &keys);
 }
 
+// Program fault: the integer parser stops at the first letter and reports success
+// (vork/base/numbers.cpp readStream), so "12abc" reads as 12.
+TEST(Int16Policy, DISABLED_TextWithLettersAfterTheDigitsIsRefused)
+{
+    for (const wchar_t* text : { L"12abc", L"0x", L"7 8" }) {
+        SCOPED_TRACE(vork::toUtf8(vork::String(text)));
+        GaugePropertyPolicy<std::int16_t> policy;
+        std::int16_t out = 7;
+        EXPECT_FALSE(policy.fromText(vork::String(text), out));
+        EXPECT_EQ(out, 7);
+    }
+}
+
 TEST(Int16Policy, TextByBaseAndBack)
 {
     struct Case
@@ -437,6 +450,8 @@ TEST(Int16Policy, TextByBaseAndBack)
         { "decimal", 10, L"-1", true, -1 },
         { "decimal lowest", 10, L"-32768", true, -32768 },
         { "decimal too high", 10, L"32768", false, 0 },
+        { "decimal highest", 10, L"32767", true, 32767 },
+        { "decimal too low", 10, L"-32769", false, 0 },
         { "hexadecimal pattern", 16, L"0xFFFF", true, -1 },
         { "hexadecimal sign bit", 16, L"0x8000", true, -32768 },
         { "hexadecimal lower case", 16, L"0X00ff", true, 255 },

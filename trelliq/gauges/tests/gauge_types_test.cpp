@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "gauge_test_helpers.h"
+#include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/gauge_factory.h"
 #include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/gauges/text_base_gauge.h"
 #include "setupvocab/vocabulary.h"
 
 namespace {
@@ -329,6 +333,109 @@ TEST(Limiter, EachLampSitsInItsSquareOnePixelIn)
     }
 }
 
+TEST(Limiter, AStoredLightCountOutsideOneTo64DrawsTheNearestItAllows)
+{
+    const std::pair<double, std::size_t> cases[] = { { 70, 64 }, { 64, 64 }, { 0, 1 }, { 1, 1 } };
+    for (const auto& [count, drawn] : cases) {
+        SCOPED_TRACE(count);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(8, { 10, 10, 160, 20 });
+        }
+        auto* limiter = dynamic_cast<PlainGauge*>(gauge.get());
+        ASSERT_NE(limiter, nullptr);
+        limiter->setNumber(VID_COUNT, count); // as a file may hold it: no property checks it
+        ShapeRecorder recorder;
+        gauge->draw(recorder);
+        EXPECT_EQ(recorder.ellipses.size(), drawn);
+    }
+}
+
+TEST(CrossHair, EachInputPropertyPointsItsOwnReference)
+{
+    GaugePage p;
+    SetupChannel& across = p.output("Across");
+    SetupChannel& up = p.output("Up");
+    std::shared_ptr<Gauge> gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        gauge = p.model().addGauge(15, { 10, 10, 80, 80 });
+    }
+    ASSERT_NE(gauge, nullptr);
+    gauge->rebuildProperties();
+    using ChannelProperty = GaugePropertyT<vork::GuardedPtr<Channel>>;
+    auto* x = dynamic_cast<ChannelProperty*>(gauge->properties().find(vork::String("gauge/input")));
+    auto* y = dynamic_cast<ChannelProperty*>(gauge->properties().find(vork::String("gauge/inputY")));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    y->setValue(vork::GuardedPtr<Channel>(&up));
+    EXPECT_EQ(gauge->resolveReference(76).get(), static_cast<Channel*>(&up));
+    EXPECT_EQ(gauge->resolveInput().get(), nullptr) << "the first input stays unset";
+    x->setValue(vork::GuardedPtr<Channel>(&across));
+    EXPECT_EQ(gauge->resolveInput().get(), static_cast<Channel*>(&across));
+    EXPECT_EQ(gauge->resolveReference(76).get(), static_cast<Channel*>(&up));
+    EXPECT_EQ(U(gauge->inputName()), "Across, Up");
+}
+
+// A caption moves with its words and keeps its left edge where it is drawn; a value keeps the
+// point its justification names.
+TEST(TextTypes, OnlyTheCaptionMovesWithItsText)
+{
+    const std::pair<std::uint16_t, bool> cases[] = { { 7, true }, { 6, false }, { 13, false } };
+    for (const auto& [code, moves] : cases) {
+        SCOPED_TRACE(code);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(code, { 100, 20, 30, 30 });
+        }
+        auto* text = dynamic_cast<TextBaseGauge*>(gauge.get());
+        ASSERT_NE(text, nullptr);
+        {
+            SetupUndoScope macro(p.setup(), vork::String("justify"));
+            text->setJustify(GaugeJustify::Right);
+        }
+        EXPECT_EQ(text->anchorOffset(40), moves ? 0 : -40);
+    }
+}
+
+TEST(TextTypes, ACaptionNamesNoInputAndAValueItsChannel)
+{
+    const std::pair<std::uint16_t, const char*> cases[] = { { 7, "" }, { 6, "Drive" }, { 13, "Drive" } };
+    for (const auto& [code, shown] : cases) {
+        SCOPED_TRACE(code);
+        GaugePage p;
+        SetupChannel& drive = p.output("Drive");
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        gauge->setInput(vork::GuardedPtr<Channel>(&drive));
+        EXPECT_EQ(U(gauge->inputName()), shown);
+    }
+}
+
+TEST(Bars, OnlyTheStraightBarsOfferSquareMode)
+{
+    const std::pair<std::uint16_t, bool> cases[] = { { 1, false }, { 2, false }, { 3, true }, { 4, true }, { 5, true } };
+    for (const auto& [code, offered] : cases) {
+        SCOPED_TRACE(code);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(propertyKeysOf(*gauge).count("gauge/squareMode"), offered ? 1u : 0u);
+    }
+}
+
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
 {
     for (std::uint16_t code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 23, 28 }) {
@@ -356,6 +463,7 @@ TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
         { "bar end below its start", 4, "gauge/endValue", "-5", "The end value must be greater than the start value." },
         { "graph without time", 23, "gauge/Graph/timeBase", "0", "The time base must be greater than zero." },
         { "limiter without lights", 8, "gauge/Limiter/lightCount", "0", "The number of lights must be between 1 and 64." },
+        { "limiter of 65 lights", 8, "gauge/Limiter/lightCount", "65", "The number of lights must be between 1 and 64." },
         { "needle of no width", 28, "gauge/Needle/baseWidth", "-1", "The needle width must be greater than zero." },
     };
     for (const RefusalCase& c : cases) {
@@ -469,6 +577,54 @@ TEST(GaugeTypeValues, AnItemWithoutItsNumbersShowsTheTypesFallbacks)
     }
 }
 
+TEST(GaugeTypeValues, ANumberIsStoredInItsValueIdsWidthAndClampedToIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        std::uint16_t vid;
+        std::uint32_t width; ///< bytes
+        double value;
+        double stored;
+    };
+    const Case cases[] = {
+        { "a byte holds 255 at most", 8, VID_BOOL, 1, 300, 255 },
+        { "a byte holds nothing below 0", 8, VID_BOOL, 1, -4, 0 },
+        { "a byte keeps 200", 8, VID_BOOL, 1, 200, 200 },
+        { "a short holds 32767 at most", 28, VID_RT_START_ANGLE, 2, 40000, 32767 },
+        { "a short holds -32768 at least", 28, VID_RT_START_ANGLE, 2, -40000, -32768 },
+        { "a short takes the nearest whole number", 28, VID_RT_START_ANGLE, 2, 359.6, 360 },
+        { "a short keeps 32767 itself", 28, VID_RT_START_ANGLE, 2, 32767, 32767 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(c.code, { 10, 10, 30, 30 });
+        }
+        auto* plain = dynamic_cast<PlainGauge*>(gauge.get());
+        ASSERT_NE(plain, nullptr);
+        plain->setNumber(c.vid, c.value);
+        EXPECT_EQ(gauge->item()->vidSize(c.vid, 0), c.width);
+        EXPECT_EQ(plain->number(c.vid, -1.0), c.stored);
+    }
+    // the most lights a limiter has
+    GaugePage p;
+    std::shared_ptr<Gauge> limiter;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        limiter = p.model().addGauge(8, { 10, 10, 160, 20 });
+    }
+    limiter->rebuildProperties();
+    GaugeProperty* lights = limiter->properties().find(vork::String("gauge/Limiter/lightCount"));
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(messageOf<PropertyError>([&] { lights->setValueText(vork::String("64")); }), "");
+    EXPECT_EQ(U(lights->valueText()), "64");
+}
+
 TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
 {
     struct Case
@@ -501,6 +657,194 @@ TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
             property->setValueText(vork::String(on ? "true" : "false"));
             EXPECT_EQ(plain->number(c.vid, -1.0), on ? 1.0 : 0.0);
         }
+    }
+}
+
+/// Writes every call a gauge makes as one line of text; colours by the page's names for them.
+class CallTranscript final : public GaugeRenderer
+{
+public:
+    explicit CallTranscript(ScreenPage& page)
+        : names_ { { page.screenColour(), "screen" }, { page.backgroundColour(), "background" },
+            { page.lineColour(), "line" }, { page.fillColour(), "fill" }, { page.textColour(), "text" },
+            { page.warningColour(), "warning" } }
+    {
+    }
+    void beginDraw(wxBitmap&, const GaugeRect&) override { out << "beginDraw\n"; }
+    void beginDrawUnclipped(wxBitmap&) override { out << "beginDrawUnclipped\n"; }
+    void endDraw() override { out << "endDraw\n"; }
+    GaugeSize surfaceSize() override { return { 320, 240 }; }
+    void setPen(const GaugeColour& colour, double width) override
+    {
+        out << "pen " << name(colour) << " width " << width << '\n';
+    }
+    void setBrush(const GaugeColour& colour) override { out << "brush " << name(colour) << '\n'; }
+    void setFont(const GaugeFont& font, const GaugeColour& colour) override
+    {
+        font_ = font;
+        out << "font '" << U(font.face) << "' " << font.pointSize << " style " << font.style << ' ' << name(colour) << '\n';
+    }
+    GaugeFont font() const override { return font_; }
+    void clear() override { out << "clear\n"; }
+    void fillRect(const GaugeRect& r) override { out << "fillRect " << rect(r) << '\n'; }
+    void drawRect(const GaugeRect& r) override { out << "drawRect " << rect(r) << '\n'; }
+    void fillPolygon(const GaugePoint* p, int n) override { out << "fillPolygon" << points(p, n) << '\n'; }
+    void drawPolygon(const GaugePoint* p, int n) override { out << "drawPolygon" << points(p, n) << '\n'; }
+    void drawPolyline(const GaugePoint* p, int n) override { out << "drawPolyline" << points(p, n) << '\n'; }
+    void fillDrawPolygon(const GaugePoint* p, int n) override { out << "fillDrawPolygon" << points(p, n) << '\n'; }
+    void drawLine(GaugePoint from, GaugePoint to) override { out << "drawLine" << points(&from, 1) << points(&to, 1) << '\n'; }
+    void drawBitmap(const wxBitmap&, GaugePoint at) override { out << "drawBitmap" << points(&at, 1) << '\n'; }
+    void drawText(const vork::String& text, GaugePoint at) override
+    {
+        out << "drawText '" << U(text) << "'" << points(&at, 1) << '\n';
+    }
+    void fillDrawEllipse(const GaugeRect& r) override { out << "fillDrawEllipse " << rect(r) << '\n'; }
+    void drawArc(GaugePoint start, GaugePoint end, GaugePoint centre) override
+    {
+        out << "drawArc" << points(&start, 1) << points(&end, 1) << points(&centre, 1) << '\n';
+    }
+    void fillDrawRect(const GaugeRect& r) override { out << "fillDrawRect " << rect(r) << '\n'; }
+    void gradientFill(const GaugeRect& r, const GaugeColour& from, const GaugeColour& to, GradientDirection d) override
+    {
+        out << "gradientFill " << rect(r) << ' ' << name(from) << ' ' << name(to) << ' ' << static_cast<int>(d) << '\n';
+    }
+    // each character 7 wide, 10 high
+    GaugeSize textExtent(const vork::String& text) override { return { static_cast<std::int32_t>(7 * text.length()), 10 }; }
+    int textHeight() override { return 10; }
+    void setClip(const GaugeRect& r) override { out << "setClip " << rect(r) << '\n'; }
+    void setRasterOperation(RasterOperation op) override { out << "raster " << static_cast<int>(op) << '\n'; }
+
+    std::ostringstream out;
+
+private:
+    std::string name(const GaugeColour& c) const
+    {
+        for (const auto& [colour, text] : names_)
+            if (colour == c)
+                return text;
+        std::ostringstream hex;
+        hex << int(c.red) << ',' << int(c.green) << ',' << int(c.blue) << ',' << int(c.alpha);
+        return hex.str();
+    }
+    static std::string rect(const GaugeRect& r)
+    {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+    }
+    static std::string points(const GaugePoint* p, int n)
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += " (" + std::to_string(p[i].x) + "," + std::to_string(p[i].y) + ")";
+        return s;
+    }
+
+    std::vector<std::pair<GaugeColour, std::string>> names_;
+    GaugeFont font_;
+};
+
+// What each type draws in the editor, as added at its own size, at a size of its own sides, and
+// from an item that holds none of its numbers, compared whole with the reviewed transcript.
+TEST(GaugeTypeDrawing, EachTypeDrawsItsPreviewAsReviewed)
+{
+    std::ostringstream all;
+    for (const TypeCase& c : kTypes) {
+        struct Shape
+        {
+            const char* how;
+            GaugeRect rect;
+            bool bare;
+        };
+        const std::int16_t w = c.size.width > 0 ? static_cast<std::int16_t>(c.size.width) : 30;
+        const std::int16_t h = c.size.width > 0 ? static_cast<std::int16_t>(c.size.height) : 30;
+        const Shape shapes[] = {
+            { "added", { 40, 30, w, h }, false },
+            { "added at 90 x 50", { 40, 30, 90, 50 }, false },
+            { "bare item at 70 x 44", { 0, 0, 70, 44 }, true },
+        };
+        for (const Shape& shape : shapes) {
+            GaugePage p;
+            {
+                // page colours that differ, so that each call names the one it draws in
+                SetupUndoScope macro(p.setup(), vork::String("page colours"));
+                for (int i = 0; i < 6; ++i)
+                    p.page().setColour(i, GaugeColour { static_cast<std::uint8_t>(10 * i + 5), 0, 0, 255 });
+            }
+            std::shared_ptr<Gauge> gauge;
+            if (shape.bare) {
+                gauge = Gauge::createFromItem(p.model(), p.looseItem(c.code, "bare"));
+                ASSERT_NE(gauge, nullptr) << c.classKey;
+                SetupUndoScope macro(p.setup(), vork::String("size"));
+                gauge->setWidth(shape.rect.width);
+                gauge->setHeight(shape.rect.height);
+            } else {
+                SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+                gauge = p.model().addGauge(c.code, shape.rect);
+                ASSERT_NE(gauge, nullptr) << c.classKey;
+            }
+            CallTranscript transcript(p.page());
+            gauge->draw(transcript);
+            all << "== " << U(gauge->classKey()) << ", " << shape.how << ": " << gauge->size().width << " x "
+                << gauge->size().height << '\n'
+                << transcript.out.str();
+        }
+    }
+    // numbers that change a drawing from the one the type starts with
+    struct Variant
+    {
+        const char* how;
+        std::uint16_t code;
+        std::vector<std::pair<std::uint16_t, double>> numbers;
+        double preview; ///< a bar's preview value
+    };
+    const Variant variants[] = {
+        { "an ellipse with a thin border", 14, { { VID_SHAPE, 2 }, { VID_THICKNESS, 0 } }, 0.0 },
+        { "without a border", 12, { { VID_BORDERLESS, 1 } }, 0.0 },
+        { "a marker of 9", 15, { { VID_SIZE, 9 } }, 0.0 },
+        { "a long narrow needle off the centre, its angles across 0, no centre dot", 28,
+            { { VID_RT_START_ANGLE, 300 }, { VID_RT_END_ANGLE, 80 }, { VID_RT_CENTRE_OFFSET, 10 }, { VID_NEEDLE_WIDTH, 0.5 },
+                { VID_DRAW_CENTRE, 0 }, { VID_RT_X_CENTRE, 30 }, { VID_RT_Y_CENTRE, 60 }, { VID_SIZE, 150 } },
+            0.0 },
+        { "0 to 80 in steps of 16, previewing 50", 4, { { VID_MAX, 80 }, { VID_GRATICULE_SIZE, 16 } }, 50.0 },
+        { "previewing 3 of 10", 1, {}, 3.0 },
+        { "previewing 30, beyond its end", 2, {}, 30.0 },
+        { "0 to 1000 in steps of 125", 11, { { VID_MAX, 1000 }, { VID_GRATICULE_SIZE, 125 } }, 0.0 },
+        { "a stored step of 0 draws one segment", 11, { { VID_GRATICULE_SIZE, 0 } }, 0.0 },
+    };
+    for (const Variant& v : variants) {
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(v.code, { 40, 30, 80, 120 });
+        }
+        ASSERT_NE(gauge, nullptr) << v.how;
+        for (const auto& [vid, value] : v.numbers) {
+            if (auto* plain = dynamic_cast<PlainGauge*>(gauge.get())) {
+                plain->setNumber(vid, value);
+            } else {
+                SetupUndoScope macro(p.setup(), vork::String("number"));
+                gauge->item()->insertValueT<double>(vid, value);
+            }
+        }
+        if (auto* bar = dynamic_cast<BarBaseGauge*>(gauge.get())) {
+            if (!v.numbers.empty())
+                bar->reload();
+            bar->setPreviewValue(v.preview);
+        }
+        CallTranscript transcript(p.page());
+        gauge->draw(transcript);
+        all << "== " << U(gauge->classKey()) << ", " << v.how << ": " << gauge->size().width << " x "
+            << gauge->size().height << '\n'
+            << transcript.out.str();
+    }
+
+    std::ifstream in(QOR_TEST_DATA "/gauge_type_drawings.txt", std::ios::binary);
+    std::ostringstream reviewed;
+    reviewed << in.rdbuf();
+    if (all.str() != reviewed.str()) {
+        const std::string written = QOR_BINARY_DIR "/gauge_type_drawings.txt";
+        std::ofstream(written, std::ios::binary) << all.str();
+        ADD_FAILURE() << "the drawings differ from the reviewed ones; they are written to " << written;
     }
 }
 

@@ -651,6 +651,25 @@ TEST_F(Selection, PastedTwinsMoveOneStep)
     }
 }
 
+TEST_F(Selection, APasteWhereItsOriginalNoLongerLiesStaysWhereItWasCopied)
+{
+    GaugePage page;
+    auto g = page.add<TestGauge>({ 40, 30, 20, 20 });
+    GaugeSelection& s = page.model().selection();
+    s.setSnapSettings(true, 5);
+    s.add(g);
+    GaugeCopyData data(page.model());
+    s.copyTo(data);
+    {
+        SetupUndoScope macro(page.setup(), vork::String("move"));
+        g->moveBy({ 100, 0 });
+    }
+    ASSERT_EQ(g->rect().topLeft(), (GaugePoint { 140, 30 }));
+    ASSERT_TRUE(s.pasteFrom(data));
+    ASSERT_EQ(s.gauges().size(), 1u);
+    EXPECT_EQ(s.first()->rect().topLeft(), (GaugePoint { 40, 30 })) << "the same type and name elsewhere is no twin";
+}
+
 } // namespace
 
 // --- the property set of the selection

@@ -319,6 +319,31 @@ TEST_F(Tiles, AnUnchosenTileIsAnOutlinedFaceAndAChosenOneAHighlight)
     EXPECT_EQ(at(chosen, 3, 3), highlight);
 }
 
+// a cell no tile stands in (past the last type, or with no setup) gets no tile's face
+TEST_F(Tiles, ACellWithoutATileIsPaintedWithoutOne)
+{
+    panel->setSetup(p.sharedSetup());
+    vork::gui::wx::ModelGrid* grid = panel->grid();
+    const wxRect cell(0, 0, 40, 40);
+    const auto paint = [&](int column) {
+        wxBitmap bitmap(cell.width + 2, cell.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            vork::gui::wx::GridCellPaintContext context(grid, dc, cell, 0, column, 0);
+            grid->renderer()->paint(context);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        return wxColour(image.GetRed(3, 3), image.GetGreen(3, 3), image.GetBlue(3, 3));
+    };
+    const wxColour face = vork::gui::wx::SmartColour(15).colour();
+    ASSERT_EQ(paint(0), wxColour(face.Red(), face.Green(), face.Blue())) << "a tile";
+    EXPECT_NE(paint(999), wxColour(face.Red(), face.Green(), face.Blue())) << "past the last type";
+    panel->setSetup(nullptr);
+    EXPECT_NE(paint(0), wxColour(face.Red(), face.Green(), face.Blue())) << "no setup";
+}
+
 TEST_F(Tiles, ReturnSpaceAndEnterAddTheChosenTypeOtherKeysDoNot)
 {
     panel->setSetup(p.sharedSetup());

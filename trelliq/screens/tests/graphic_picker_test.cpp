@@ -689,6 +689,26 @@ public:
     bool maximised = false;
 };
 
+// Nothing stored, or an empty value: the window keeps the place and size it opened with.
+TEST(GraphicWindowGeometry, WithoutAStoredGeometryTheWindowKeepsItsOwn)
+{
+    const vork::String never("GraphicWindowGeometryTest/never");
+    const vork::String empty("GraphicWindowGeometryTest/empty");
+    graphicSettings().setValue(empty, vork::Variant());
+    for (const vork::String& key : { never, empty }) {
+        SCOPED_TRACE(U(key));
+        auto* frame = new MaximisableFrame;
+        frame->Show();
+        ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+        const wxSize size = frame->GetSize();
+        restoreWindowGeometry(frame, key);
+        EXPECT_EQ(frame->GetSize(), size);
+        EXPECT_FALSE(frame->IsMaximized());
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+}
+
 // A window opened without a stored geometry follows its normal size from the start: maximised before
 // it closes, it stores the size it had, with the maximised flag.
 TEST(GraphicWindowGeometry, TheFirstOpeningStoresTheNormalSizeOfAMaximisedWindow)

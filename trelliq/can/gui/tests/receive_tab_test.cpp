@@ -7,6 +7,7 @@
 #include <set>
 
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/can_message_view.h"
@@ -398,6 +399,40 @@ TEST_F(ReceiveFixture, ImportCanWhileItsDialogIsOpenBringsItForward)
     dialog->Close();
     qor::testing::pumpFor(20);
     EXPECT_FALSE(tab->dbcDialog());
+}
+
+// Without a chooser the import asks the toolkit's file dialog: a confirmed file is imported, a
+// cancelled dialog imports nothing.
+TEST_F(ReceiveFixture, ImportCanThroughTheFileDialog)
+{
+    const std::string chosen = cangui_test::dbcFile();
+    for (const bool confirmed : { false, true }) {
+        SCOPED_TRACE(confirmed);
+        std::vector<std::string> titles;
+        DialogAnswerer answerer("import-can-file", [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            if (!files) {
+                ADD_FAILURE() << "not the file dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            titles.push_back(files->GetMessage().utf8_string());
+            if (confirmed) {
+                // the native dialog takes the path a little later
+                files->SetPath(wxString::FromUTF8(chosen));
+                qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == chosen; }, 5000);
+            }
+            shown->EndModal(confirmed ? wxID_OK : wxID_CANCEL);
+        });
+        tab->importCan();
+        EXPECT_EQ(titles, std::vector<std::string> { "Import CAN" });
+        ImportDbcDialog* dialog = tab->dbcDialog();
+        EXPECT_EQ(dialog != nullptr, confirmed);
+        if (dialog) {
+            dialog->Close();
+            qor::testing::pumpFor(20);
+        }
+    }
 }
 
 TEST_F(ReceiveFixture, AFileThatDoesNotLoadOpensNoDialog)

@@ -272,6 +272,46 @@ TEST_F(TransmitFixture, InsertingAfterTheSelectedSignal)
     vork::gui::wx::testing::saveScreenshot(host.frame, "can_transmit_tab");
 }
 
+TEST_F(TransmitFixture, TheLayoutFramePlacesEachSignalAtItsByteInItsOrder)
+{
+    CanTransmitMsg m = message();
+    m.addSignal(-1);
+    m.addSignal(0);
+    m.addSignal(1);
+    struct Case
+    {
+        std::uint16_t type;
+        std::uint16_t byte;
+        std::uint16_t startBit; ///< the first bit the view marks: bit 7 of the byte for big endian
+        std::uint16_t bits;
+        bool bigEndian;
+    };
+    const Case cases[] = {
+        { 7, 1, 8, 16, false }, // unsigned 16 bit, little endian
+        { 6, 4, 39, 16, true }, // unsigned 16 bit, big endian
+        { 12, 7, 63, 8, true }, // 8 bit
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        CanTransmitSignal signal = m.signalAt(static_cast<int>(i));
+        signal.setType(cases[i].type);
+        signal.setBytePosition(cases[i].byte);
+    }
+    pass();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    tab->rebuildLayoutFrame();
+    ASSERT_TRUE(tab->layoutFrame());
+    ASSERT_EQ(tab->layoutFrame()->signals.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const CanLayoutSignal& shown = *tab->layoutFrame()->signals[i];
+        EXPECT_EQ(m.signalAt(static_cast<int>(i)).bytePosition(), cases[i].byte);
+        EXPECT_EQ(shown.startBit, cases[i].startBit);
+        EXPECT_EQ(shown.bitLength, cases[i].bits);
+        EXPECT_EQ(shown.bigEndian, cases[i].bigEndian);
+    }
+}
+
 TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowCurrent)
 {
     for (int i = 0; i < 4; ++i)
