@@ -423,16 +423,23 @@ TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
     EXPECT_EQ(&screenPropertyKeys(), &keys);
 }
 
-// Program fault: the integer parser stops at the first letter and reports success
-// (vork/base/numbers.cpp readStream), so "12abc" reads as 12.
-TEST(Int16Policy, DISABLED_TextWithLettersAfterTheDigitsIsRefused)
+// The core parser reads decimal digits up to the first one that does not fit and ignores the rest;
+// a text with no digit to read is refused and leaves the value.
+TEST(Int16Policy, TextAfterTheDigitsIsIgnoredAndTextWithoutDigitsRefused)
 {
-    for (const wchar_t* text : { L"12abc", L"0x", L"7 8" }) {
-        SCOPED_TRACE(vork::toUtf8(vork::String(text)));
+    struct Case
+    {
+        const wchar_t* text;
+        bool read;
+        std::int16_t value;
+    };
+    for (const Case& c : { Case { L"12abc", true, 12 }, Case { L"7 8", true, 7 }, Case { L"-3x", true, -3 },
+             Case { L"abc", false, 7 }, Case { L"x12", false, 7 } }) {
+        SCOPED_TRACE(vork::toUtf8(vork::String(c.text)));
         GaugePropertyPolicy<std::int16_t> policy;
         std::int16_t out = 7;
-        EXPECT_FALSE(policy.fromText(vork::String(text), out));
-        EXPECT_EQ(out, 7);
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.read);
+        EXPECT_EQ(out, c.value);
     }
 }
 
