@@ -139,6 +139,25 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
     EXPECT_EQ(CBX_getItemCount(s.session.root(), EQUIP_EXTERNAL), 2u);
 }
 
+// Each user screen up to the last one carries its number as a label; the pages after it do not.
+TEST(SetupBuilder, EveryUserScreenUpToTheLastIsNumbered)
+{
+    for (std::int16_t code : { 1, 4, 8, 9, 14 }) {
+        SCOPED_TRACE(code);
+        TestSetup s(code);
+        s.buildNew();
+        const std::uint32_t last = s.info.lastPage();
+        ASSERT_GT(last, 0u);
+        ASSERT_NE(s.page(static_cast<std::uint16_t>(last)), nullptr);
+        for (int n : s.pageNumbers()) {
+            SCOPED_TRACE(n);
+            const std::string text = std::to_string(n) + ".";
+            StoreItem* label = setuptest::child(s.page(static_cast<std::uint16_t>(n)), TID_GAUGE, text.c_str());
+            EXPECT_EQ(label != nullptr, n >= 1 && static_cast<std::uint32_t>(n) <= last);
+        }
+    }
+}
+
 TEST(SetupBuilder, LastPageZero)
 {
     for (bool noCan : { false, true }) {
