@@ -236,4 +236,30 @@ TEST(ShiftLightsFollow, ABatchRenumbersTheLedAndAnLedChangeIsAnnounced)
     EXPECT_EQ(d.history().commandCount(), steps);
 }
 
+// Both alarm LEDs, left and right, have their inputs numbered again when a batch ends.
+TEST(ShiftLightsFollow, EachSidesLedIsRenumberedAtTheEndOfABatch)
+{
+    ChannelDocument d;
+    ShiftLightSetup& lights = d.setup().shiftLightSetup();
+    SetupChannel& oil = d.output("Oil");
+    SetupChannel& water = d.output("Water");
+    for (int side : { 0, 1 }) {
+        SCOPED_TRACE(side);
+        SetupItemPtr led;
+        {
+            SetupUndoScope s(d.setup(), vork::String("edit"));
+            led = lights.alarmLed(side);
+            ASSERT_TRUE(led);
+            led->setReference(4, oil.item().get());
+            led->setReference(9, water.item().get());
+        }
+        EXPECT_EQ(led->getReference(1), oil.item());
+        EXPECT_EQ(led->getReference(2), water.item());
+        EXPECT_FALSE(led->getReference(4));
+        EXPECT_FALSE(led->getReference(9));
+        EXPECT_EQ(lights.rememberedAlarmLed(side), led);
+    }
+    EXPECT_NE(lights.rememberedAlarmLed(0), lights.rememberedAlarmLed(1));
+}
+
 } // namespace
