@@ -60,6 +60,19 @@ TEST_F(ShiftLights, PopulateGivesEightThresholds)
     EXPECT_FALSE(d.named(TID_OUTPUT, "Auto_Shift_Light_4"));
 }
 
+// The shift light source is the source of the first light that has one, the last light included;
+// without any it is none.
+TEST_F(ShiftLights, TheSourceIsTheFirstLightsThatHasOne)
+{
+    EXPECT_FALSE(lights.shiftLightSource());
+    SetupChannel& rpm = d.output("RPM");
+    {
+        auto s = scope();
+        lights.setShiftLight(ShiftLightSetup::shiftLightCount - 1, 7000, rpm.item().get());
+    }
+    EXPECT_EQ(lights.shiftLightSource(), rpm.item());
+}
+
 // An alarm is a trigger of one LED at most once; the last trigger taken away takes the LED channel
 // with it; sides other than 0 and 1 do nothing.
 TEST_F(ShiftLights, LedTriggersAreAddedOnceAndTheLastRemovalDeletesTheLed)
