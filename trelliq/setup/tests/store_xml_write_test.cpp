@@ -278,4 +278,14 @@ TEST(StoreXmlRead, NamesTextsAndErrors)
     }
 }
 
+// Program fault: a numbered name with trailing characters ("_1x") is read as the number instead of refused.
+TEST(StoreXmlRead, DISABLED_ANumberedNameWithTrailingCharactersIsRefused)
+{
+    for (const char* xml : { "<calbrin><_1x/></calbrin>", "<SCALAR _1012x=\"2\"/>" }) {
+        SCOPED_TRACE(xml);
+        Calbrin5::LegacySession session;
+        EXPECT_THROW(readStoreItemXml(session.root(), xml), vork::Exception);
+    }
+}
+
 } // namespace
