@@ -143,6 +143,11 @@ TEST(AlarmEditor, RenamingGoesThroughTheChannel)
     f.editor->nameEdit()->commit();
     EXPECT_EQ(vork::toUtf8(oil.getName()), "Oil pressure");
     EXPECT_EQ(vork::toUtf8(f.editor->nameEdit()->getValue()), "Oil pressure");
+    // without a channel a committed name goes nowhere
+    f.select(nullptr);
+    f.editor->nameEdit()->wxTextCtrl::SetValue("Ghost");
+    f.editor->nameEdit()->commit();
+    EXPECT_EQ(vork::toUtf8(oil.getName()), "Oil pressure");
 }
 
 TEST(AlarmEditorClipboard, PasteNeedsAStoreTreeWithASensor)

@@ -110,6 +110,26 @@ TEST_F(OnChange, ApplyWritesBothOutputsInListOrder)
     EXPECT_EQ(rowOf(again.available(), "A"), -1);
 }
 
+// A chosen channel that stops being an output of the first type leaves the list, and once the list
+// is written again the channels after it take its key.
+TEST_F(OnChange, AChosenChannelThatNoLongerQualifiesLeavesTheList)
+{
+    UnifiedChannel& a = doc.output("A");
+    UnifiedChannel& b = doc.output("B");
+    OnChangeTriggerModel model(doc.setup());
+    select(model, { "A", "B" });
+    model.apply();
+    alarmtest::edit(doc.setup(), [&] { AlarmDocument::itemOf(a)->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 2); });
+    doc.setup().flushNodeEvents();
+    ASSERT_FALSE(a.matchFilter(1024));
+    EXPECT_EQ(names(model.selected()), (std::vector<std::string> { "B" }));
+    model.apply();
+    SetupItemPtr trigger = child(TID_OUTPUT, "On Change Trigger");
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->getReference(1).get(), AlarmDocument::itemOf(b).get());
+    EXPECT_FALSE(trigger->hasReference(2));
+}
+
 TEST_F(OnChange, MovesStopAtSixtyFour)
 {
     for (int i = 0; i < 70; ++i)

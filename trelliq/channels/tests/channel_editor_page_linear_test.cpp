@@ -105,6 +105,28 @@ TEST(ChannelEditorPageLinear, EditsWriteOnlyChangedValues)
     EXPECT_TRUE(f.page->signedBox()->GetValue());
 }
 
+// Once the sensor is gone the page's edits write nothing.
+TEST(ChannelEditorPageLinear, WithoutItsSensorEditsWriteNothing)
+{
+    LinearFixture f;
+    f.page->setChannel(f.guard(f.channel));
+    SetupItemPtr sensor = f.page->sensorItem();
+    ASSERT_TRUE(sensor);
+    {
+        SetupUndoScope scope(*f.doc.setup, L"remove");
+        sensor->remove();
+    }
+    f.doc.setup->flushNodeEvents();
+    ASSERT_FALSE(f.page->sensorItem());
+    ASSERT_TRUE(f.page->channel());
+    const int before = f.commands();
+    f.page->onScaleChanged(3);
+    f.page->onOffsetChanged(-1);
+    f.page->onSignedChanged(true);
+    f.page->onReciprocalChanged(true);
+    EXPECT_EQ(f.commands(), before);
+}
+
 TEST(ChannelEditorPageLinear, PageRangeWithoutAnInputChannel)
 {
     LinearFixture f;

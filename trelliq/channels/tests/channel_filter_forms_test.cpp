@@ -289,6 +289,37 @@ TEST(ChannelFilterParamsForm, ChoosingAKindShowsItsParametersAndWritesAtOnce)
     }
 }
 
+// A row outside the kinds chooses none, in the form and in the filter's dialog: nothing is shown for
+// it and the filter keeps its kind.
+TEST(ChannelFilterParamsForm, ARowOutsideTheKindsChoosesNone)
+{
+    FilterFixture f;
+    f.select({ 0 });
+    ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+    const int kind = f.kindOf(0);
+    for (int row : { 1000, -1 }) {
+        SCOPED_TRACE(row);
+        form.chooseKind(row);
+        EXPECT_EQ(form.selectedKind(), -1);
+        EXPECT_EQ(f.kindOf(0), kind);
+    }
+    ChannelFilter::Picker* picker = new ChannelFilter::Picker(f.frame, f.filterItem(0));
+    vork::gui::wx::testing::DialogAnswerer answerer("filter_picker_outside", [](wxDialog* dialog) {
+        auto* d = dynamic_cast<ChannelFilter::PickerDialog*>(dialog);
+        ASSERT_NE(d, nullptr);
+        d->chooseKind(kSampleAndHold);
+        EXPECT_EQ(d->properties().rowCount(), 1);
+        d->chooseKind(1000);
+        EXPECT_EQ(d->selectedKind(), -1);
+        EXPECT_EQ(d->properties().rowCount(), 0);
+        vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
+    });
+    picker->openDialog();
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(f.kindOf(0), kind);
+    picker->Destroy();
+}
+
 TEST(ChannelFilterParamsForm, ARollingPeriodIsWrittenAtOnce)
 {
     FilterFixture f;

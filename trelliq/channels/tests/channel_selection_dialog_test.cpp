@@ -221,6 +221,38 @@ TEST(ChannelSelectionDialog, AddButtonOnlyForAlarmLists)
     d->Destroy();
 }
 
+// Add asks the add-channel dialog only on the lists that can add; the channel it gives is the choice.
+TEST(ChannelSelectionDialog, AddAsksOnlyOnListsThatCanAdd)
+{
+    DialogFixture f;
+    UnifiedChannel* alarm = f.doc.setup->channelModel().addChannelNamed(8, String(L"Gamma"));
+    ASSERT_TRUE(alarm);
+    auto saved = ChannelSelectionDialog::addChannelRunner();
+    int asked = 0;
+    ChannelSelectionDialog::addChannelRunner() = [&](ChannelSelectionDialog&, ::Setup&) {
+        ++asked;
+        return vork::GuardedPtr<Channel>(alarm);
+    };
+    for (ChannelFilterMask filter : { ChannelFilterMask(16), ChannelFilterMask(0x1001), ChannelFilterMask(0x1000) }) {
+        SCOPED_TRACE(filter);
+        const bool adds = ChannelSelectionDialog::canAddChannels(filter);
+        auto* d = new ChannelSelectionDialog(f.frame, f.list(filter), 0);
+        int rejected = 0;
+        d->rejected.connect(d, [&] { ++rejected; });
+        d->Show();
+        asked = 0;
+        d->addChannel();
+        EXPECT_EQ(asked, adds ? 1 : 0);
+        EXPECT_EQ(rejected, 0);
+        if (adds) {
+            EXPECT_EQ(d->GetReturnCode(), wxID_OK);
+            EXPECT_EQ(d->chosenChannel().get(), static_cast<Channel*>(alarm));
+        }
+        d->Destroy();
+    }
+    ChannelSelectionDialog::addChannelRunner() = saved;
+}
+
 TEST(ChannelSelectionDialog, SettingsKeptAfterOkCancelOrClose)
 {
     vork::Settings& settings = wxGetApp().settings();

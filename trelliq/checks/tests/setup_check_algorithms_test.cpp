@@ -1017,6 +1017,33 @@ TEST_F(CheckedSetup, RetriggerTimeAgainstDelay)
     }
 }
 
+// An alarm whose sensor reference is missing or names another kind of item is an error; an alarm
+// whose item has gone from the store is passed over.
+TEST_F(CheckedSetup, AnAlarmNeedsItsAlarmSensor)
+{
+    open(false);
+    SetupItemPtr missing = channel(8, "No sensor");
+    SetupItemPtr wrong = channel(8, "Wrong sensor");
+    SetupItemPtr gone = channel(8, "Gone alarm");
+    SetupItemPtr sound = channel(8, "Sound alarm");
+    SetupItemPtr rpm = channel(4, "RPM");
+    // the channels learn of the removal at the end of the batch: the check runs before that
+    std::vector<std::string> found;
+    breakSetup([&] {
+        missing->removeReference(65);
+        wrong->setReference(65, rpm.get());
+        gone->remove();
+        ASSERT_FALSE(gone->isValid());
+        registerSetupCheckAlgorithms();
+        checks().clear();
+        runAlarmChecks(checks());
+        found = messages(checks());
+    });
+    EXPECT_EQ(found,
+        (std::vector<std::string> {
+            "Alarm 'No sensor' invalid sensor configuration.", "Alarm 'Wrong sensor' invalid sensor configuration." }));
+}
+
 TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
 {
     open(false);

@@ -339,6 +339,8 @@ TEST_F(TextSensor, TheModelFollowsTheSensorAndUndo)
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_TRUE(model.rowItem(0).item() == nullptr);
     EXPECT_FALSE(model.removeRows(rowsOf({ 0 })));
+    EXPECT_FALSE(model.moveRows(rowsOf({ 0 }), 1));
+    EXPECT_FALSE(model.moveRows(rowsOf({ 0 }), -1));
 }
 
 TEST_F(TextSensor, CopyIntoATextTable)

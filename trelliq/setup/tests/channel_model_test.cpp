@@ -290,6 +290,26 @@ TEST_F(ChannelModels, ExternalEquipmentChannelsComeAndGoWithTheirItem)
     EXPECT_EQ(master.rowCount(), rows);
 }
 
+// Channels coming with an external equipment item are announced once; an item without any is not.
+TEST_F(ChannelModels, OnlyEquipmentThatBringsChannelsAnnouncesThem)
+{
+    MasterChannelModel& master = model().master();
+    int announced = 0;
+    master.channelsAdded.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++announced; });
+    {
+        SetupUndoScope scope(setup(), vork::String("add empty unit"));
+        ASSERT_TRUE(setup().rootItem()->childGroup(EQUIP_EXTERNAL, true)->insert(-1));
+    }
+    EXPECT_EQ(announced, 0);
+    {
+        SetupUndoScope scope(setup(), vork::String("add unit"));
+        SetupItemPtr unit = setup().rootItem()->childGroup(EQUIP_EXTERNAL, true)->insert(-1);
+        ASSERT_TRUE(unit);
+        unit->appendChild(TID_OUTPUT)->insertUtf16(VID_NAME, vork::String("Ext Out"));
+    }
+    EXPECT_EQ(announced, 1);
+}
+
 TEST_F(ChannelModels, APredefinedChannelStopsTheRemoval)
 {
     add(4, "Oil");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "trelliq/setup/unified_channel.h"
+
 #include "channel_helpers.h"
 #include "trelliq/setup/channel_reference.h"
 #include "vork/sys/uuid.h"
@@ -504,6 +506,31 @@ TEST_F(Chains, PassThroughOfTheModifiers)
         f->setReference(65, minimum.get());
     }
     EXPECT_TRUE(chain().allModifiersPassThrough());
+}
+
+// The walk from the owner goes along each modifier's first reference and stops at the first one
+// that does not pass values through.
+TEST_F(Chains, TheFirstModifierThatIsNotPlain)
+{
+    add(12);
+    add(12);
+    SetupItemPtr first = owner.item()->getReference(1);
+    ASSERT_TRUE(first);
+    SetupItemPtr second = first->getReference(1);
+    ASSERT_TRUE(second && second != src.item());
+    ASSERT_EQ(second->getReference(1), src.item());
+    auto passThrough = [&](const SetupItemPtr& modifier, const char* name) {
+        SetupUndoScope scope(d.setup(), vork::String("minimum"));
+        SetupItemPtr minimum = d.top().appendChild(TID_MIN);
+        minimum->insertUtf16(VID_NAME, vork::String(name));
+        modifier->setReference(65, minimum.get());
+    };
+    EXPECT_EQ(UnifiedChannel::firstSourceFailingPlainTest(owner.item().get()), first);
+    passThrough(first, "Min one");
+    EXPECT_EQ(UnifiedChannel::firstSourceFailingPlainTest(owner.item().get()), second);
+    passThrough(second, "Min two");
+    EXPECT_FALSE(UnifiedChannel::firstSourceFailingPlainTest(owner.item().get()));
+    EXPECT_FALSE(UnifiedChannel::firstSourceFailingPlainTest(nullptr));
 }
 
 TEST_F(Chains, SettingTheSource)

@@ -324,4 +324,72 @@ TEST(Screens, DefaultContentAndGroups)
     EXPECT_TRUE(page.hasKeypadEvents());
 }
 
+// Each of the six colours is written to its own value; a number outside them changes nothing.
+TEST(Screens, SetColourWritesOneOfTheSix)
+{
+    Document doc;
+    ::Setup& setup = *doc.setup;
+    ScreenPage& page = *setup.screen().page(2);
+    const std::uint16_t vids[6] = { VID_SCREEN_RGB, VID_BK_RGB, VID_LINE_RGB, VID_FILL_RGB, VID_TEXT_RGB,
+        VID_WARNING_RGB };
+    for (int which = -1; which <= 6; ++which) {
+        SCOPED_TRACE(which);
+        std::uint32_t before[6];
+        for (int i = 0; i < 6; ++i)
+            before[i] = page.item()->getValueT<std::uint32_t>(vids[i], 0xDEAD);
+        const std::uint8_t red = static_cast<std::uint8_t>(40 + which);
+        {
+            SetupUndoScope scope(setup, vork::String("colour"));
+            page.setColour(which, ColourRgba { red, 5, 6, 255 });
+        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(page.item()->getValueT<std::uint32_t>(vids[i], 0xDEAD),
+                i == which ? 0x060500u + red : before[i])
+                << i;
+        if (which >= 0 && which < 6) {
+            const ColourRgba* cached[6] = { &page.screenColour(), &page.backgroundColour(), &page.lineColour(),
+                &page.fillColour(), &page.textColour(), &page.warningColour() };
+            EXPECT_EQ(cached[which]->red, red);
+        }
+    }
+}
+
+// Default content is one text gauge that shows the screen's number and a full stop.
+TEST(Screens, DefaultContentIsOneTextGaugeWithTheNumber)
+{
+    Document doc;
+    ::Setup& setup = *doc.setup;
+    ScreenPage& page = *setup.screen().page(3);
+    SetupItemPtr item = page.item();
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::uint16_t, const char*>> gauges; ///< kind, text (null: none)
+        bool expected;
+    };
+    const Case cases[] = {
+        { "number", { { 7, "3." } }, true },
+        { "no gauge", {}, false },
+        { "two gauges", { { 7, "3." }, { 7, "3." } }, false },
+        { "other kind", { { 8, "3." } }, false },
+        { "no text", { { 7, nullptr } }, false },
+        { "other number", { { 7, "4." } }, false },
+        { "no stop", { { 7, "3" } }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SetupUndoScope scope(setup, vork::String("content"));
+            item->childGroup(TID_GAUGE, true)->clear();
+            for (const auto& [kind, text] : c.gauges) {
+                SetupItemPtr gauge = item->appendChild(TID_GAUGE);
+                gauge->insertValueT<std::uint16_t>(VID_GAUGE, kind);
+                if (text)
+                    gauge->insertUtf16(VID_VARSTR, vork::String(text));
+            }
+        }
+        EXPECT_EQ(page.isDefaultContent(), c.expected);
+    }
+}
+
 } // namespace

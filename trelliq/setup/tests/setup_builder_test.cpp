@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "store_helpers.h"
 #include "trelliq/display/display_model.h"
+#include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
 #include "trelliq/setup/internal/setup_builder_steps.h"
 
 namespace {
@@ -137,6 +142,95 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
     EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "Szq1LED"), VID_GAUGE), 32);
     EXPECT_EQ(CBX_getItemCount(s.top(), TID_CONNECTION), 2u);
     EXPECT_EQ(CBX_getItemCount(s.session.root(), EQUIP_EXTERNAL), 2u);
+}
+
+// Each user screen up to the last one carries its number as a label; the pages after it do not.
+TEST(SetupBuilder, EveryUserScreenUpToTheLastIsNumbered)
+{
+    for (std::int16_t code : { 1, 4, 8, 9, 14 }) {
+        SCOPED_TRACE(code);
+        TestSetup s(code);
+        s.buildNew();
+        const std::uint32_t last = s.info.lastPage();
+        ASSERT_GT(last, 0u);
+        ASSERT_NE(s.page(static_cast<std::uint16_t>(last)), nullptr);
+        for (int n : s.pageNumbers()) {
+            SCOPED_TRACE(n);
+            const std::string text = std::to_string(n) + ".";
+            StoreItem* label = setuptest::child(s.page(static_cast<std::uint16_t>(n)), TID_GAUGE, text.c_str());
+            EXPECT_EQ(label != nullptr, n >= 1 && static_cast<std::uint32_t>(n) <= last);
+        }
+    }
+}
+
+/// One line per item, indented by depth: the type's name and each value as "NAME=text", in id order.
+void describeTree(StoreItem* item, int depth, std::string& out)
+{
+    auto name = [](const char* known, std::uint32_t id) { return known ? std::string(known) : "#" + std::to_string(id); };
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + name(vocabulary::typeName(CBX_getTid(item, nullptr)), CBX_getTid(item, nullptr));
+    std::vector<std::uint16_t> vids = vidsOf(item);
+    std::sort(vids.begin(), vids.end());
+    for (std::uint16_t vid : vids) {
+        std::vector<std::uint8_t> bytes(CBX_getValueSize(item, vid));
+        if (!bytes.empty())
+            CBX_getValue(item, vid, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        std::string text;
+        char number[40];
+        const int type = CBX_vidType(vid);
+        if ((type == 1 || type == 2) && bytes.size() == 1) {
+            text = std::to_string(bytes[0]);
+        } else if (type == 3 && bytes.size() == 2) {
+            text = std::to_string(get<std::uint16_t>(item, vid));
+        } else if ((type == 4 || type == 10) && bytes.size() == 4) {
+            text = std::to_string(get<std::uint32_t>(item, vid));
+        } else if ((type == 5 || type == 6) && bytes.size() == 8 && !(type == 5 && vid >= 13500)) {
+            std::snprintf(number, sizeof number, "%.17g", get<double>(item, vid));
+            text = number;
+        } else if (type == 7 || type == 8 || type == 11) {
+            std::string utf8(CBX_getUtf8(item, vid, nullptr, 0) + 1, '\0');
+            CBX_getUtf8(item, vid, utf8.data(), static_cast<std::uint32_t>(utf8.size()));
+            text = "\"" + std::string(utf8.c_str()) + "\"";
+        } else {
+            for (std::uint8_t b : bytes) {
+                std::snprintf(number, sizeof number, "%02x", b);
+                text += number;
+            }
+        }
+        out += " " + name(vocabulary::valueName(vid), vid) + "=" + text;
+    }
+    out += "\n";
+    std::vector<std::uint16_t> tids(CBX_getTypeList(item, nullptr, 0));
+    if (!tids.empty())
+        CBX_getTypeList(item, tids.data(), static_cast<std::uint32_t>(tids.size()));
+    for (std::uint16_t tid : tids)
+        for (std::uint32_t i = 0, n = CBX_getItemCount(item, tid); i < n; ++i)
+            describeTree(CBX_getItem(item, tid, i), depth + 1, out);
+}
+
+// A new, completed setup of each display type, every item and value as written, compared whole with
+// the reviewed text in tests/data/new_setups (a differing tree is written to build/new_setups).
+TEST(SetupBuilder, NewSetupsOfEachDisplayTypeAsWritten)
+{
+    for (std::int16_t code : { 1, 3, 4, 5, 6, 8, 9, 14, 17 }) {
+        SCOPED_TRACE(code);
+        TestSetup s(code);
+        s.buildNew();
+        s.complete();
+        std::string actual;
+        for (std::uint32_t i = 0, n = CBX_getItemCount(s.session.root(), EQUIP_EXTERNAL); i < n; ++i)
+            describeTree(CBX_getItem(s.session.root(), EQUIP_EXTERNAL, i), 0, actual);
+        ASSERT_NE(s.top(), nullptr);
+        describeTree(s.top(), 0, actual);
+        const std::string file = "new_setup_type" + std::to_string(code) + ".txt";
+        const std::filesystem::path golden = std::filesystem::path(QOR_TEST_DATA) / "new_setups" / file;
+        const std::string expected = std::filesystem::exists(golden) ? qor::testing::readFile(golden) : std::string();
+        if (actual != expected) {
+            const std::filesystem::path written = std::filesystem::path(QOR_BINARY_DIR) / "new_setups" / file;
+            std::filesystem::create_directories(written.parent_path());
+            std::ofstream(written, std::ios::binary) << actual;
+            ADD_FAILURE() << "differs from " << golden << "; written to " << written;
+        }
+    }
 }
 
 TEST(SetupBuilder, LastPageZero)

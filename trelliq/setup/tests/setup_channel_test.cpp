@@ -102,6 +102,25 @@ TEST_F(Channels, FlagsOfItemValuesNamesAndSources)
     EXPECT_EQ(fastest.getFlags() & ChannelPredefined, ChannelPredefined); // a reserved name
 }
 
+// Each timer sensor type makes its output a timer, the count-down kind without a name included.
+TEST_F(Channels, EveryTimerSensorMakesATimer)
+{
+    for (std::uint16_t tid : { std::uint16_t(TID_STOPWATCH), std::uint16_t(217), std::uint16_t(TID_PERFORMANCE_TIMER),
+             std::uint16_t(TID_MIN) }) {
+        SCOPED_TRACE(tid);
+        const std::string name = "Timer " + std::to_string(tid);
+        SetupChannel& out = d.output(name.c_str());
+        {
+            auto s = scope("sensor");
+            SetupItemPtr sensor = d.top().appendChild(tid);
+            sensor->insertUtf16(VID_NAME, vork::String((name + " sensor").c_str()));
+            out.item()->setReference(65, sensor.get());
+        }
+        d.refreshChannels();
+        EXPECT_EQ(out.getFlags() & ChannelTimer, tid == TID_MIN ? 0u : ChannelTimer);
+    }
+}
+
 TEST_F(Channels, MatchFilterAndTheFlagTests)
 {
     SetupChannel& out = d.output("MyOut");

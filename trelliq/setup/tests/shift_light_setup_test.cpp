@@ -60,6 +60,19 @@ TEST_F(ShiftLights, PopulateGivesEightThresholds)
     EXPECT_FALSE(d.named(TID_OUTPUT, "Auto_Shift_Light_4"));
 }
 
+// The shift light source is the source of the first light that has one, the last light included;
+// without any it is none.
+TEST_F(ShiftLights, TheSourceIsTheFirstLightsThatHasOne)
+{
+    EXPECT_FALSE(lights.shiftLightSource());
+    SetupChannel& rpm = d.output("RPM");
+    {
+        auto s = scope();
+        lights.setShiftLight(ShiftLightSetup::shiftLightCount - 1, 7000, rpm.item().get());
+    }
+    EXPECT_EQ(lights.shiftLightSource(), rpm.item());
+}
+
 // An alarm is a trigger of one LED at most once; the last trigger taken away takes the LED channel
 // with it; sides other than 0 and 1 do nothing.
 TEST_F(ShiftLights, LedTriggersAreAddedOnceAndTheLastRemovalDeletesTheLed)
@@ -234,6 +247,32 @@ TEST(ShiftLightsFollow, ABatchRenumbersTheLedAndAnLedChangeIsAnnounced)
     const int steps = d.history().commandCount();
     d.history().undo();
     EXPECT_EQ(d.history().commandCount(), steps);
+}
+
+// Both alarm LEDs, left and right, have their inputs numbered again when a batch ends.
+TEST(ShiftLightsFollow, EachSidesLedIsRenumberedAtTheEndOfABatch)
+{
+    ChannelDocument d;
+    ShiftLightSetup& lights = d.setup().shiftLightSetup();
+    SetupChannel& oil = d.output("Oil");
+    SetupChannel& water = d.output("Water");
+    for (int side : { 0, 1 }) {
+        SCOPED_TRACE(side);
+        SetupItemPtr led;
+        {
+            SetupUndoScope s(d.setup(), vork::String("edit"));
+            led = lights.alarmLed(side);
+            ASSERT_TRUE(led);
+            led->setReference(4, oil.item().get());
+            led->setReference(9, water.item().get());
+        }
+        EXPECT_EQ(led->getReference(1), oil.item());
+        EXPECT_EQ(led->getReference(2), water.item());
+        EXPECT_FALSE(led->getReference(4));
+        EXPECT_FALSE(led->getReference(9));
+        EXPECT_EQ(lights.rememberedAlarmLed(side), led);
+    }
+    EXPECT_NE(lights.rememberedAlarmLed(0), lights.rememberedAlarmLed(1));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Writing store item trees as XML: the text of every value type, the data block, the element tree,
-// and the round trip through the reader.
+// Store item trees as XML: the text of every value type, the data block, the element tree, the round
+// trip through the reader, and what the reader refuses.
 #include "trelliq/setup/store_xml.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/value_interface.h"
 #include "setupvocab/vocabulary.h"
+#include "vork/base/exception.h"
 
 namespace {
 
@@ -193,6 +194,98 @@ TEST(StoreXmlWrite, TextsAndNestedTreesRoundTrip)
     storeItemFromXml(target.root(), storeItemToXml(scalar));
     ASSERT_EQ(CBX_getItemCount(target.root(), TID_SCALAR), 1u);
     EXPECT_EQ(storetest::treeDifference(scalar, CBX_getItem(target.root(), TID_SCALAR, 0)), "");
+}
+
+// Reading: names by vocabulary or as "_" and a number, values as attributes or v: elements, the
+// text of each store type, data blocks, and the errors of names and texts that do not fit.
+TEST(StoreXmlRead, NamesTextsAndErrors)
+{
+    const std::uint16_t flag = vidOfType(1);
+    const std::uint16_t byte = vidOfType(2);
+    const std::uint16_t word = vidOfType(3);
+    const std::uint16_t four = vidOfType(4);
+    const std::uint16_t wide = vidOfType(5, 13500);
+    const std::uint16_t realFive = vidOfType(5);
+    ASSERT_TRUE(flag && byte && word && four && wide && realFive);
+    ASSERT_LT(realFive, 13500);
+    auto name = [](std::uint16_t vid) { return vork::toUtf8(valueAttributeName(vid)); };
+    auto bytesOf = [](const auto& v) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+        return std::vector<std::uint8_t>(p, p + sizeof v);
+    };
+    const std::string scalar = std::to_string(TID_SCALAR);
+    struct Case
+    {
+        std::string label;
+        std::string xml;
+        std::uint16_t vid;
+        std::vector<std::uint8_t> bytes; ///< of the first scalar's value vid
+        std::string error; ///< non-empty: the read fails with this text
+    };
+    const Case cases[] = {
+        { "by names", "<calbrin><SCALAR MULTIPLIER=\"2.5\"/></calbrin>", VID_MULTIPLIER, bytesOf(2.5), "" },
+        { "value by number", "<calbrin><SCALAR _" + std::to_string(VID_MULTIPLIER) + "=\"2.5\"/></calbrin>",
+            VID_MULTIPLIER, bytesOf(2.5), "" },
+        { "type by number", "<calbrin><_" + scalar + " MULTIPLIER=\"2.5\"/></calbrin>", VID_MULTIPLIER,
+            bytesOf(2.5), "" },
+        { "typed top element", "<SCALAR MULTIPLIER=\"2.5\"/>", VID_MULTIPLIER, bytesOf(2.5), "" },
+        { "value element", "<SCALAR><v:MULTIPLIER>2.5</v:MULTIPLIER></SCALAR>", VID_MULTIPLIER, bytesOf(2.5), "" },
+        { "flag", "<SCALAR " + name(flag) + "=\"true\"/>", flag, { 1 }, "" },
+        { "flag clear", "<SCALAR " + name(flag) + "=\"0\"/>", flag, { 0 }, "" },
+        { "byte", "<SCALAR " + name(byte) + "=\"201\"/>", byte, { 201 }, "" },
+        { "word", "<SCALAR " + name(word) + "=\"513\"/>", word, { 1, 2 }, "" },
+        { "long", "<SCALAR " + name(four) + "=\"16909060\"/>", four, { 4, 3, 2, 1 }, "" },
+        { "64 bits", "<SCALAR " + name(wide) + "=\"4294967297\"/>", wide, bytesOf(std::uint64_t(4294967297ull)),
+            "" },
+        { "real of type five", "<SCALAR " + name(realFive) + "=\"0.25\"/>", realFive, bytesOf(0.25), "" },
+        { "data", "<SCALAR><v:data>\n\t\r <![CDATA[AQID]]>\n</v:data></SCALAR>", VID_DATA, { 1, 2, 3 }, "" },
+        { "flag text", "<SCALAR " + name(flag) + "=\"maybe\"/>", 0, {}, "Type conversion error" },
+        { "byte text", "<SCALAR " + name(byte) + "=\"x\"/>", 0, {}, "Type conversion error" },
+        { "word text", "<SCALAR " + name(word) + "=\"x\"/>", 0, {}, "Type conversion error" },
+        { "long text", "<SCALAR " + name(four) + "=\"x\"/>", 0, {}, "Type conversion error" },
+        { "64 bits text", "<SCALAR " + name(wide) + "=\"x\"/>", 0, {}, "Type conversion error" },
+        { "real text", "<SCALAR MULTIPLIER=\"x\"/>", 0, {}, "Type conversion error" },
+        { "unknown value", "<SCALAR NO_SUCH_VALUE=\"1\"/>", 0, {}, "Unrecognised value ID: NO_SUCH_VALUE" },
+        { "unknown type", "<calbrin><NO_SUCH_TYPE/></calbrin>", 0, {}, "Unrecognised type ID: NO_SUCH_TYPE" },
+        { "number zero", "<_0/>", 0, {}, "Unrecognised type ID: _0" },
+        { "number too big", "<_65536/>", 0, {}, "Unrecognised type ID: _65536" },
+        { "underscore alone", "<_/>", 0, {}, "Unrecognised type ID: _" },
+        { "blank data", "<SCALAR><v:data>\n </v:data></SCALAR>", 0, {}, "Invalid data node" },
+        { "data not CDATA", "<SCALAR><v:data><x/></v:data></SCALAR>", 0, {}, "Invalid data node (not CDATA)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Calbrin5::LegacySession session;
+        std::string error;
+        try {
+            readStoreItemXml(session.root(), c.xml);
+        } catch (const vork::Exception& e) {
+            error = vork::toUtf8(e.message());
+        }
+        EXPECT_EQ(error, c.error);
+        if (!c.error.empty())
+            continue;
+        StoreItem* item = CBX_getItem(session.root(), TID_SCALAR, 0);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(storetest::valueBytes(item, c.vid), c.bytes);
+    }
+    // a number of one digit is a name too
+    for (std::uint16_t tid = 1; tid < 10; ++tid) {
+        SCOPED_TRACE(tid);
+        Calbrin5::LegacySession session;
+        readStoreItemXml(session.root(), "<calbrin><_" + std::to_string(tid) + "/></calbrin>");
+        EXPECT_TRUE(CBX_getItem(session.root(), tid, 0));
+    }
+}
+
+// Program fault: a numbered name with trailing characters ("_1x") is read as the number instead of refused.
+TEST(StoreXmlRead, DISABLED_ANumberedNameWithTrailingCharactersIsRefused)
+{
+    for (const char* xml : { "<calbrin><_1x/></calbrin>", "<SCALAR _1012x=\"2\"/>" }) {
+        SCOPED_TRACE(xml);
+        Calbrin5::LegacySession session;
+        EXPECT_THROW(readStoreItemXml(session.root(), xml), vork::Exception);
+    }
 }
 
 } // namespace
