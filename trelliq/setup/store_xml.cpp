@@ -53,7 +53,7 @@ const NameMap& valueNames()
     return names;
 }
 
-/// The map's id, or the number after a leading "_"; 0 when neither (or beyond 16 bits).
+/// The map's id, or the number made of every character after a leading "_"; 0 when neither (or beyond 16 bits).
 std::uint16_t idOfName(const NameMap& map, const vork::String& name)
 {
     const auto it = map.find(name);
@@ -61,6 +61,9 @@ std::uint16_t idOfName(const NameMap& map, const vork::String& name)
         return it->second;
     if (name.length() < 2 || name[0] != L'_')
         return 0;
+    for (std::size_t i = 1; i < name.length(); ++i)
+        if (name[i] < L'0' || name[i] > L'9')
+            return 0; // "_1x" is no number: the parser would stop at the x and read 1
     bool ok = true;
     const std::uint64_t n = name.mid(1).toUInt64(&ok, 10);
     return ok && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;

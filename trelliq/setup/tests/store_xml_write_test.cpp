@@ -278,8 +278,8 @@ TEST(StoreXmlRead, NamesTextsAndErrors)
     }
 }
 
-// Program fault: a numbered name with trailing characters ("_1x") is read as the number instead of refused.
-TEST(StoreXmlRead, DISABLED_ANumberedNameWithTrailingCharactersIsRefused)
+// A numbered name is an underscore and digits only: "_1x" is an unknown name, not value id 1.
+TEST(StoreXmlRead, ANumberedNameWithTrailingCharactersIsRefused)
 {
     for (const char* xml : { "<calbrin><_1x/></calbrin>", "<SCALAR _1012x=\"2\"/>" }) {
         SCOPED_TRACE(xml);
