@@ -113,6 +113,33 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
     EXPECT_EQ(framReadU16(LogNvCurrent), 449);
 }
 
+// Free space is the blocks from the write position up to the log start, round the ring.
+TEST_F(LogRecorderTest, FreeSpaceCountsTheBlocksUpToTheStartRoundTheRing)
+{
+    const struct {
+        std::uint16_t start, current;
+        std::uint32_t kib, percent;
+    } rows[] = {
+        { 449, 449, 204672, 100 },
+        { 449, 2047, 128, 0 },
+        { 500, 449, 51 * 128, 3 },
+        { 500, 499, 128, 0 },
+        { 2047, 449, 1598 * 128, 99 },
+        { 600, 600, 204672, 100 },
+    };
+    bootWithLogging();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.start << " " << row.current);
+        framWriteU16(LogNvStart, row.start);
+        framWriteU16(LogNvCurrent, row.current);
+        LogRecorder restarted;
+        ASSERT_EQ(restarted.startBlock(), row.start);
+        ASSERT_EQ(restarted.currentBlock(), row.current);
+        EXPECT_EQ(restarted.freeKiB(), row.kib);
+        EXPECT_EQ(restarted.freePercent(), row.percent);
+    }
+}
+
 // A store with more than 40 bad blocks is worn: the recorder says so and still takes its position.
 TEST_F(LogRecorderTest, AWornStoreIsReportedAndStillUsed)
 {
@@ -273,6 +300,50 @@ TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
             EXPECT_EQ(recorder().currentEntry(), 1);
         }
     }
+}
+
+// A ring of three good blocks: the running recording starts late in the oldest block, so erasing
+// that block removes the recording's own entry and the pages written after it count for no entry.
+TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWithoutAnEntry)
+{
+    std::vector<int> bad;
+    for (int b = LogRecorder::kFirstBlock + 3; b <= LogRecorder::kLastBlock; ++b)
+        bad.push_back(b);
+    host.markBadBlocks(bad);
+    bootWithLogging();
+    framWriteU16(LogNvCurrent, LogRecorder::kFirstBlock);
+    framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 4);
+    bootWithLogging();
+    ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock);
+    ASSERT_EQ(recorder().pageWord(), 0x8000 + NandMgr::kPagesPerBlock - 4);
+    recorder().setLoopLogging(true);
+    std::vector<std::uint16_t> words(20, 0x0700);
+    words.push_back(0x00FF);
+    words.push_back(0xFFFF);
+    const std::string bytes = definition(words);
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(1);
+    recorder().start();
+    ASSERT_EQ(recorder().currentEntry(), 0);
+    for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kFirstBlock + 1; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().currentBlock(), LogRecorder::kFirstBlock + 1);
+    run(2);
+    EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
+    EXPECT_EQ(recorder().wrapCount(), 1);
+    EXPECT_EQ(recorder().currentEntry(), -1);
+    EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kNoBlock);
+    const int page = recorder().pageWord();
+    for (int ms = 0; ms < 5000 && recorder().pageWord() < page + 2; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), page + 2);
+    run(1);
+    EXPECT_TRUE(recorder().running());
+    EXPECT_EQ(recorder().currentEntry(), -1);
+    EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kNoBlock);
+    EXPECT_EQ(recorder().entry(0).position, 0u);
+    EXPECT_EQ(framReadU16(LogNvTable), LogRecorder::kNoBlock);
+    EXPECT_EQ(framReadU32(LogNvTable + 2), 0u);
 }
 
 TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
