@@ -259,6 +259,8 @@ TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
     const Row rows[] = {
         { "a recording within the block is removed", 10, 0, 0 },
         { "a longer recording loses the block", 100, 450, 36 },
+        { "a recording of exactly the block's pages is removed", 64, 0, 0 },
+        { "one page more keeps that page", 65, 450, 1 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -302,6 +304,39 @@ TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
     }
 }
 
+// With every entry in use the new recording takes the last one; removing the oldest moves it down
+// and leaves the last entry free.
+TEST_F(LogRecorderTest, AFullTableMovesTheRunningRecordingDownWhenTheOldestIsErased)
+{
+    bootWithLogging();
+    framWriteU16(LogNvCurrent, LogRecorder::kLastBlock - 2);
+    framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
+    for (int i = 0; i < LogRecorder::kEntries; ++i) {
+        framWriteU16(LogNvTable + 6 * i, static_cast<std::uint16_t>(i == 0 ? LogRecorder::kFirstBlock : 600 + i));
+        framWriteU32(LogNvTable + 6 * i + 2, 10u << 8);
+    }
+    bootWithLogging();
+    recorder().setLoopLogging(true);
+    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(2);
+    recorder().start();
+    ASSERT_EQ(recorder().currentEntry(), LogRecorder::kEntries - 1);
+    for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kLastBlock - 1; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().currentBlock(), LogRecorder::kLastBlock - 1);
+    run(2);
+    ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
+    EXPECT_EQ(recorder().currentEntry(), LogRecorder::kEntries - 2);
+    EXPECT_EQ(recorder().entry(0).firstBlock, 601);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 3).firstBlock, 600 + LogRecorder::kEntries - 2);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 2).firstBlock, LogRecorder::kLastBlock - 2);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 1).firstBlock, LogRecorder::kNoBlock);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 1).position, 0u);
+    EXPECT_EQ(framReadU16(LogNvTable + 6 * (LogRecorder::kEntries - 2)), LogRecorder::kLastBlock - 2);
+    EXPECT_EQ(framReadU16(LogNvTable + 6 * (LogRecorder::kEntries - 1)), LogRecorder::kNoBlock);
+}
+
 // A ring of three good blocks: the running recording starts late in the oldest block, so erasing
 // that block removes the recording's own entry and the pages written after it count for no entry.
 TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWithoutAnEntry)
@@ -325,10 +360,17 @@ TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWi
     recorder().setPeriod(1);
     recorder().start();
     ASSERT_EQ(recorder().currentEntry(), 0);
+    std::string identity;
+    for (int i = 0; i < 13; ++i)
+        identity += static_cast<char>(framReadByte(FramIdentity + i));
     for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kFirstBlock + 1; ++ms)
         run(1);
     ASSERT_EQ(recorder().currentBlock(), LogRecorder::kFirstBlock + 1);
     run(2);
+    std::string identityAfter;
+    for (int i = 0; i < 13; ++i)
+        identityAfter += static_cast<char>(framReadByte(FramIdentity + i));
+    EXPECT_EQ(identityAfter, identity) << "the store past the recording table is left alone";
     EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
     EXPECT_EQ(recorder().wrapCount(), 1);
     EXPECT_EQ(recorder().currentEntry(), -1);
