@@ -61,6 +61,7 @@ protected:
         splashbox::setCopyright("(c) Korvid");
         splashbox::setExtraLines("", "", "");
         splashbox::setProductLogoFile("");
+        box.lastProduct = {}; // a logo size found by an earlier test
         splashbox::setInfoButton(false);
         splashbox::setCloseCallback(&onClose, &gCloseCalls);
         splashbox::setInfoCallback(&onInfo, &gInfoCalls);
