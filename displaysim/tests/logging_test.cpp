@@ -113,6 +113,31 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
     EXPECT_EQ(framReadU16(LogNvCurrent), 449);
 }
 
+// The recording number is read back from the last page written and counts on up to 0x7FFF.
+TEST_F(LogRecorderTest, RecordingNumbersCountOnFromTheLastPageUpTo7FFF)
+{
+    const struct {
+        std::uint16_t last, next;
+    } rows[] = { { 0x1234, 0x1235 }, { 0x7FFE, 0x7FFF }, { 0x7FFF, 0x7FFF } };
+    bootWithLogging();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.last);
+        std::array<std::uint8_t, LogRecorder::kPage> bytes {};
+        bytes.fill(0xFF);
+        bytes[0] = static_cast<std::uint8_t>(row.last);
+        bytes[1] = static_cast<std::uint8_t>(row.last >> 8);
+        fw().nand->eraseBlock(LogRecorder::kFirstBlock);
+        ASSERT_TRUE(fw().nand->writePage(LogRecorder::kFirstBlock, 0, bytes.data()));
+        framWriteU16(LogNvCurrent, LogRecorder::kFirstBlock);
+        framWriteU16(LogNvPageWord, 0x8001);
+        LogRecorder restarted;
+        EXPECT_EQ(restarted.recordingNumber(), row.last);
+        restarted.start();
+        EXPECT_TRUE(restarted.running());
+        EXPECT_EQ(restarted.recordingNumber(), row.next);
+    }
+}
+
 // Free space is the blocks from the write position up to the log start, round the ring.
 TEST_F(LogRecorderTest, FreeSpaceCountsTheBlocksUpToTheStartRoundTheRing)
 {
