@@ -4,6 +4,7 @@
 #include "output_rig.h"
 
 #include "displaysim/control_gauges.h"
+#include "displaysim/data_mgr.h"
 #include "displaysim/lap_timer.h"
 #include "displaysim/log_recorder.h"
 #include "displaysim/plugin.h"
@@ -458,6 +459,11 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
 {
     bootWithLogging();
     simulatedInputs().reals[1] = 70000.0;
+    DataMgr& data = *fw().dataMgr;
+    data.analogue.values[0] = 0x0A0B;
+    data.analogue.values[8] = 0x1112;
+    data.logged[7] = 0x4321;
+    data.blocks[7] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     struct Row
     {
         const char* name;
@@ -475,6 +481,11 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
         { "unknown system item", 0x0709, { 0x5A5A } },
         { "raw block, n = 2: one word", 0x1205, { 0 } },
         { "raw block, n = 0: nothing", 0x1005, {} },
+        { "analogue input 0", 0x0100, { 0x0A0B } },
+        { "the last analogue input", 0x0108, { 0x1112 } },
+        { "logged value", 0x0307, { 0x4321 } },
+        { "raw block, n = 3: two words, low byte first", 0x1307, { 0x0201, 0x0403 } },
+        { "raw block, n = 7: the whole block", 0x1707, { 0x0201, 0x0403, 0x0605, 0x0807 } },
         { "GPS value, n = 0: nothing", 0x3000, {} },
         { "GPS value in 2 bytes", 0x3100, { 1 } },
         { "GPS value in 8 bytes: words past 32 bits are 0", 0x3700, { 1, 0, 0, 0 } },
