@@ -114,6 +114,31 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
     EXPECT_EQ(framReadU16(LogNvCurrent), 449);
 }
 
+// Markers go into the page's events in order; the entry counts those above the lap codes (over 31).
+TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
+{
+    bootWithLogging();
+    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(2);
+    recorder().start();
+    run(10);
+    for (std::uint8_t code : { 40, 31, 32, 5 }) {
+        recorder().setMarker(code, 0);
+        run(4);
+    }
+    for (int ms = 0; ms < 5000 && recorder().pageWord() == 0x8000; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), 0x8001);
+    run(1);
+    const auto first = page(449, 0);
+    const std::vector<int> codes { first[2], first[14], first[26], first[38], first[50] };
+    EXPECT_EQ(codes, (std::vector<int> { 0, 40, 31, 32, 5 }));
+    EXPECT_EQ(le16(&first[62]), 0xFFFF) << "end of the events";
+    EXPECT_EQ(recorder().entry(0).position & 0xFF, 2u);
+    EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
+}
+
 // The recording number is read back from the last page written and counts on up to 0x7FFF.
 TEST_F(LogRecorderTest, RecordingNumbersCountOnFromTheLastPageUpTo7FFF)
 {
