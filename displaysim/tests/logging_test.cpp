@@ -139,6 +139,15 @@ TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
     EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
 }
 
+// A recording started after the first three seconds begins with marker 2 instead of 0.
+TEST_F(LogRecorderTest, ALaterRecordingStartsWithMarker2)
+{
+    bootWithLogging();
+    run(3000);
+    recordFirstPage({ 0x0700, 0x00FF, 0xFFFF }, 2);
+    EXPECT_EQ(page(449, 0)[2], 2);
+}
+
 // The recording number is read back from the last page written and counts on up to 0x7FFF.
 TEST_F(LogRecorderTest, RecordingNumbersCountOnFromTheLastPageUpTo7FFF)
 {
