@@ -4,6 +4,7 @@
 #include "output_rig.h"
 
 #include "displaysim/control_gauges.h"
+#include "displaysim/data_mgr.h"
 #include "displaysim/lap_timer.h"
 #include "displaysim/log_recorder.h"
 #include "displaysim/plugin.h"
@@ -111,6 +112,92 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
     LogRecorder reformatted;
     EXPECT_EQ(reformatted.currentBlock(), 449);
     EXPECT_EQ(framReadU16(LogNvCurrent), 449);
+}
+
+// Markers go into the page's events in order; the entry counts those above the lap codes (over 31).
+TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
+{
+    bootWithLogging();
+    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(2);
+    recorder().start();
+    run(10);
+    for (std::uint8_t code : { 40, 31, 32, 5 }) {
+        recorder().setMarker(code, 0);
+        run(4);
+    }
+    for (int ms = 0; ms < 5000 && recorder().pageWord() == 0x8000; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), 0x8001);
+    run(1);
+    const auto first = page(449, 0);
+    const std::vector<int> codes { first[2], first[14], first[26], first[38], first[50] };
+    EXPECT_EQ(codes, (std::vector<int> { 0, 40, 31, 32, 5 }));
+    EXPECT_EQ(le16(&first[62]), 0xFFFF) << "end of the events";
+    EXPECT_EQ(recorder().entry(0).position & 0xFF, 2u);
+    EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
+}
+
+// A recording started after the first three seconds begins with marker 2 instead of 0.
+TEST_F(LogRecorderTest, ALaterRecordingStartsWithMarker2)
+{
+    bootWithLogging();
+    run(3000);
+    recordFirstPage({ 0x0700, 0x00FF, 0xFFFF }, 2);
+    EXPECT_EQ(page(449, 0)[2], 2);
+}
+
+// The recording number is read back from the last page written and counts on up to 0x7FFF.
+TEST_F(LogRecorderTest, RecordingNumbersCountOnFromTheLastPageUpTo7FFF)
+{
+    const struct {
+        std::uint16_t last, next;
+    } rows[] = { { 0x1234, 0x1235 }, { 0x7FFE, 0x7FFF }, { 0x7FFF, 0x7FFF } };
+    bootWithLogging();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.last);
+        std::array<std::uint8_t, LogRecorder::kPage> bytes {};
+        bytes.fill(0xFF);
+        bytes[0] = static_cast<std::uint8_t>(row.last);
+        bytes[1] = static_cast<std::uint8_t>(row.last >> 8);
+        fw().nand->eraseBlock(LogRecorder::kFirstBlock);
+        ASSERT_TRUE(fw().nand->writePage(LogRecorder::kFirstBlock, 0, bytes.data()));
+        framWriteU16(LogNvCurrent, LogRecorder::kFirstBlock);
+        framWriteU16(LogNvPageWord, 0x8001);
+        LogRecorder restarted;
+        EXPECT_EQ(restarted.recordingNumber(), row.last);
+        restarted.start();
+        EXPECT_TRUE(restarted.running());
+        EXPECT_EQ(restarted.recordingNumber(), row.next);
+    }
+}
+
+// Free space is the blocks from the write position up to the log start, round the ring.
+TEST_F(LogRecorderTest, FreeSpaceCountsTheBlocksUpToTheStartRoundTheRing)
+{
+    const struct {
+        std::uint16_t start, current;
+        std::uint32_t kib, percent;
+    } rows[] = {
+        { 449, 449, 204672, 100 },
+        { 449, 2047, 128, 0 },
+        { 500, 449, 51 * 128, 3 },
+        { 500, 499, 128, 0 },
+        { 2047, 449, 1598 * 128, 99 },
+        { 600, 600, 204672, 100 },
+    };
+    bootWithLogging();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.start << " " << row.current);
+        framWriteU16(LogNvStart, row.start);
+        framWriteU16(LogNvCurrent, row.current);
+        LogRecorder restarted;
+        ASSERT_EQ(restarted.startBlock(), row.start);
+        ASSERT_EQ(restarted.currentBlock(), row.current);
+        EXPECT_EQ(restarted.freeKiB(), row.kib);
+        EXPECT_EQ(restarted.freePercent(), row.percent);
+    }
 }
 
 // A store with more than 40 bad blocks is worn: the recorder says so and still takes its position.
@@ -232,6 +319,8 @@ TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
     const Row rows[] = {
         { "a recording within the block is removed", 10, 0, 0 },
         { "a longer recording loses the block", 100, 450, 36 },
+        { "a recording of exactly the block's pages is removed", 64, 0, 0 },
+        { "one page more keeps that page", 65, 450, 1 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -273,6 +362,90 @@ TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
             EXPECT_EQ(recorder().currentEntry(), 1);
         }
     }
+}
+
+// With every entry in use the new recording takes the last one; removing the oldest moves it down
+// and leaves the last entry free.
+TEST_F(LogRecorderTest, AFullTableMovesTheRunningRecordingDownWhenTheOldestIsErased)
+{
+    bootWithLogging();
+    framWriteU16(LogNvCurrent, LogRecorder::kLastBlock - 2);
+    framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
+    for (int i = 0; i < LogRecorder::kEntries; ++i) {
+        framWriteU16(LogNvTable + 6 * i, static_cast<std::uint16_t>(i == 0 ? LogRecorder::kFirstBlock : 600 + i));
+        framWriteU32(LogNvTable + 6 * i + 2, 10u << 8);
+    }
+    bootWithLogging();
+    recorder().setLoopLogging(true);
+    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(2);
+    recorder().start();
+    ASSERT_EQ(recorder().currentEntry(), LogRecorder::kEntries - 1);
+    for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kLastBlock - 1; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().currentBlock(), LogRecorder::kLastBlock - 1);
+    run(2);
+    ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
+    EXPECT_EQ(recorder().currentEntry(), LogRecorder::kEntries - 2);
+    EXPECT_EQ(recorder().entry(0).firstBlock, 601);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 3).firstBlock, 600 + LogRecorder::kEntries - 2);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 2).firstBlock, LogRecorder::kLastBlock - 2);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 1).firstBlock, LogRecorder::kNoBlock);
+    EXPECT_EQ(recorder().entry(LogRecorder::kEntries - 1).position, 0u);
+    EXPECT_EQ(framReadU16(LogNvTable + 6 * (LogRecorder::kEntries - 2)), LogRecorder::kLastBlock - 2);
+    EXPECT_EQ(framReadU16(LogNvTable + 6 * (LogRecorder::kEntries - 1)), LogRecorder::kNoBlock);
+}
+
+// A ring of three good blocks: the running recording starts late in the oldest block, so erasing
+// that block removes the recording's own entry and the pages written after it count for no entry.
+TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWithoutAnEntry)
+{
+    std::vector<int> bad;
+    for (int b = LogRecorder::kFirstBlock + 3; b <= LogRecorder::kLastBlock; ++b)
+        bad.push_back(b);
+    host.markBadBlocks(bad);
+    bootWithLogging();
+    framWriteU16(LogNvCurrent, LogRecorder::kFirstBlock);
+    framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 4);
+    bootWithLogging();
+    ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock);
+    ASSERT_EQ(recorder().pageWord(), 0x8000 + NandMgr::kPagesPerBlock - 4);
+    recorder().setLoopLogging(true);
+    std::vector<std::uint16_t> words(20, 0x0700);
+    words.push_back(0x00FF);
+    words.push_back(0xFFFF);
+    const std::string bytes = definition(words);
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(1);
+    recorder().start();
+    ASSERT_EQ(recorder().currentEntry(), 0);
+    std::string identity;
+    for (int i = 0; i < 13; ++i)
+        identity += static_cast<char>(framReadByte(FramIdentity + i));
+    for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kFirstBlock + 1; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().currentBlock(), LogRecorder::kFirstBlock + 1);
+    run(2);
+    std::string identityAfter;
+    for (int i = 0; i < 13; ++i)
+        identityAfter += static_cast<char>(framReadByte(FramIdentity + i));
+    EXPECT_EQ(identityAfter, identity) << "the store past the recording table is left alone";
+    EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
+    EXPECT_EQ(recorder().wrapCount(), 1);
+    EXPECT_EQ(recorder().currentEntry(), -1);
+    EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kNoBlock);
+    const int page = recorder().pageWord();
+    for (int ms = 0; ms < 5000 && recorder().pageWord() < page + 2; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord(), page + 2);
+    run(1);
+    EXPECT_TRUE(recorder().running());
+    EXPECT_EQ(recorder().currentEntry(), -1);
+    EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kNoBlock);
+    EXPECT_EQ(recorder().entry(0).position, 0u);
+    EXPECT_EQ(framReadU16(LogNvTable), LogRecorder::kNoBlock);
+    EXPECT_EQ(framReadU32(LogNvTable + 2), 0u);
 }
 
 TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
@@ -320,6 +493,11 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
 {
     bootWithLogging();
     simulatedInputs().reals[1] = 70000.0;
+    DataMgr& data = *fw().dataMgr;
+    data.analogue.values[0] = 0x0A0B;
+    data.analogue.values[8] = 0x1112;
+    data.logged[7] = 0x4321;
+    data.blocks[7] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     struct Row
     {
         const char* name;
@@ -337,6 +515,11 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
         { "unknown system item", 0x0709, { 0x5A5A } },
         { "raw block, n = 2: one word", 0x1205, { 0 } },
         { "raw block, n = 0: nothing", 0x1005, {} },
+        { "analogue input 0", 0x0100, { 0x0A0B } },
+        { "the last analogue input", 0x0108, { 0x1112 } },
+        { "logged value", 0x0307, { 0x4321 } },
+        { "raw block, n = 3: two words, low byte first", 0x1307, { 0x0201, 0x0403 } },
+        { "raw block, n = 7: the whole block", 0x1707, { 0x0201, 0x0403, 0x0605, 0x0807 } },
         { "GPS value, n = 0: nothing", 0x3000, {} },
         { "GPS value in 2 bytes", 0x3100, { 1 } },
         { "GPS value in 8 bytes: words past 32 bits are 0", 0x3700, { 1, 0, 0, 0 } },

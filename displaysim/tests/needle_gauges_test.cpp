@@ -316,6 +316,31 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
     }
 }
 
+// A picture needle of one unit a degree moves when a value rounds to another whole step, either way,
+// the first move after its first value included.
+TEST_F(NeedleTest, APictureNeedleMovesOnTheNextWholeStep)
+{
+    const struct {
+        double first, second, degrees;
+    } rows[] = {
+        { 100, 99.2, 129 },
+        { 100, 99.6, 130 },
+        { 100, 100.4, 130 },
+        { 100, 100.6, 131 },
+        { 100.4, 99.4, 129 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.second);
+        bootGauges([](std::uint32_t) { return std::vector { gauge(28, pictureNeedle(30, 330, 0, 300, 6), { { 0 } }) }; }, 1);
+        auto& needle = gaugeAt<RTachoBMP>(0);
+        push(0, row.first);
+        push(0, row.second);
+        EXPECT_NEAR(needle.needleAngle(), row.degrees * kDegree, 1e-9);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A picture needle without a width of its own is a fifteenth of its length wide (75: 5 pixels).
 TEST_F(NeedleTest, APictureNeedleWithoutAWidthIsAFifteenthOfItsLength)
 {

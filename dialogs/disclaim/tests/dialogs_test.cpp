@@ -23,6 +23,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -636,6 +639,46 @@ TEST(BetaNotice, TheTitleWrapsOnlyWhenItsLineIsWiderThan520Pixels)
         ASSERT_EQ(answerer.count(), 1);
         ASSERT_GE(top, 0);
         EXPECT_EQ(bottom - top < 20, c.oneLine) << "the title's rows " << top << " to " << bottom;
+    }
+}
+
+// The text wraps at 540 pixels in its 14-pixel font, as the title does at 520 in its own.
+TEST(BetaNotice, TheTextWrapsOnlyWhenItsLineIsWiderThan540Pixels)
+{
+    wxBitmap scratch(10, 10, 24);
+    wxMemoryDC measure(scratch);
+    measure.SetFont(noticeFont(14));
+    const auto find = [&measure](int width) {
+        for (int wide = 1; wide < 60; ++wide)
+            for (int narrow = 0; narrow < 40; ++narrow)
+                for (const char odd : std::string_view(".ltfjrI1,'")) {
+                    const wxString line
+                        = wxString('W', wide) + " " + wxString('W', 2) + wxString('i', narrow) + wxString(odd, 1);
+                    if (measure.GetTextExtent(line).x == width)
+                        return line.utf8_string();
+                }
+        return std::string();
+    };
+    for (const auto& [width, oneLine] : { std::pair { 540, true }, std::pair { 541, false } }) {
+        SCOPED_TRACE(width);
+        const std::string body = find(width);
+        ASSERT_FALSE(body.empty()) << "no two words of that width";
+        int top = -1, bottom = -1;
+        wxt::DialogAnswerer answerer("notice-text-wrap", [&](wxDialog* d) {
+            const std::vector<int> rows
+                = shownRedRows(d, [](const std::vector<int>& found) { return !found.empty(); });
+            if (!rows.empty()) {
+                top = rows.front();
+                bottom = rows.back();
+            }
+            wxt::clickButton(d, wxID_CANCEL);
+        });
+        TitleNotice notice("", body);
+        ASSERT_TRUE(notice.CreateNotice());
+        notice.ShowModal();
+        ASSERT_EQ(answerer.count(), 1);
+        ASSERT_GE(top, 50);
+        EXPECT_EQ(bottom - top < 14, oneLine) << "the text's rows " << top << " to " << bottom;
     }
 }
 

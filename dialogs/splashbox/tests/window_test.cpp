@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -58,6 +61,7 @@ protected:
         splashbox::setCopyright("(c) Korvid");
         splashbox::setExtraLines("", "", "");
         splashbox::setProductLogoFile("");
+        box.lastProduct = {}; // a logo size found by an earlier test
         splashbox::setInfoButton(false);
         splashbox::setCloseCallback(&onClose, &gCloseCalls);
         splashbox::setInfoCallback(&onInfo, &gInfoCalls);
@@ -489,6 +493,81 @@ TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
     EXPECT_FALSE(clicked);
     EXPECT_EQ(buttonSizes, (std::vector<wxSize> { wxSize(100, 22), wxSize(100, 22) }));
     EXPECT_TRUE(faceGray) << "the box is painted in its own gray";
+}
+
+/// The box around the label's dark pixels inside a button's focus frame.
+wxRect inkBox(const wxImage& image)
+{
+    int left = image.GetWidth(), top = image.GetHeight(), right = -1, bottom = -1;
+    for (int y = 5; y < image.GetHeight() - 5; ++y)
+        for (int x = 5; x < image.GetWidth() - 5; ++x)
+            if (image.GetRed(x, y) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+/// The ink box of the button's label drawn at (x, y) in black on gray with the button's font.
+wxRect labelInkAt(wxWindow* button, int x, int y)
+{
+    const wxSize size = button->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(192, 192, 192)));
+        dc.Clear();
+        dc.SetFont(button->GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(button->GetLabel(), x, y);
+    }
+    return inkBox(bitmap.ConvertToImage());
+}
+
+// The label stands 40 (OK) or 22 (more info) pixels in and 2 down, one more each way while pressed.
+TEST_F(Splash, AboutBoxButtonLabelsSitAtTheirOffsetsAndMoveWhenPressed)
+{
+    splashbox::setInfoButton(true);
+    struct Shot
+    {
+        const char* name;
+        wxRect ink, expected;
+    };
+    std::vector<Shot> shots;
+    runAbout("splashbox-about-button-labels", [&](SplashboxWindow* box) {
+        wxWindow* ok = box->OkButton();
+        wxWindow* info = box->InfoButton();
+        const auto shoot = [&](const char* name, wxWindow* button, const char* look, int x, int y) {
+            std::string seen;
+            qor::testing::pumpUntil([&] { return (seen = frameLook(button)) == look; });
+            EXPECT_EQ(seen, look) << name;
+            shots.push_back({ name, inkBox(wxt::grabScreen(button->GetScreenRect())), labelInkAt(button, x, y) });
+        };
+        const wxSize size = info->GetClientSize();
+        shoot("OK with the focus", ok, "KKKK WWKK", 40, 2);
+        shoot("more info raised", info, "WWKK GGDD", 22, 2);
+        sendMouse(info, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
+        sendMouse(info, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2));
+        shoot("more info pressed", info, "KKKK DDDD", 23, 3);
+        sendMouse(info, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
+        shoot("more info held off it", info, "KKKK WWKK", 22, 2);
+        sendMouse(info, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        sendMouse(ok, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
+        sendMouse(ok, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2));
+        shoot("OK pressed", ok, "KKKK DDDD", 41, 3);
+        sendMouse(ok, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
+        sendMouse(ok, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        box->Close();
+    });
+    ASSERT_EQ(shots.size(), 5u);
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        EXPECT_FALSE(shot.expected.IsEmpty());
+        EXPECT_EQ(shot.ink, shot.expected);
+    }
 }
 
 // Alt with I or O in either case works the buttons; the letters alone or Alt with another do not.

@@ -9,6 +9,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/shell/settings.h"
 #include "platform/ui/scripted_ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -60,6 +61,36 @@ TEST_F(J1939PlugInGuiTest, EditPropertiesWritesTheNewIdentifierAsOneStep)
     EXPECT_EQ(TheCommandManager().Size(), steps + 1);
     document->OnEditUndo();
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+}
+
+// The dialog takes the editor's number format: anything but 2 shows decimal.
+TEST_F(J1939PlugInGuiTest, EditPropertiesShowsTheEditorsNumberFormat)
+{
+    struct Row
+    {
+        int format;
+        const char* pgn;
+        const char* priority;
+    };
+    const Row rows[] = {{2, "0xFEF1", "0x6"}, {1, "65265", "6"}, {0, "65265", "6"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.format);
+        SetNumberFormat(row.format);
+        Open(kGuiBody);
+        std::string pgn, priority;
+        DialogAnswerer answerer("j1939-module-properties-format", [&](wxDialog* dialog) {
+            pgn = std::string(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(j1939::kIdPgn))->GetValue().utf8_str());
+            priority = std::string(dynamic_cast<wxComboBox*>(dialog->FindWindow(j1939::kIdPriority))->GetValue().utf8_str());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunCommand(8, 0, document->GetDatabase().FindMessage("EEC1"));
+        SetNumberFormat(2);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(pgn, row.pgn);
+        EXPECT_EQ(priority, row.priority);
+        TheCommandManager().RemoveCommandsOf(*document);
+        document.reset();
+    }
 }
 
 TEST_F(J1939PlugInGuiTest, LegacyPriorityChangeWritesTheAttributeAndKeepsTheStoredIdentifier)

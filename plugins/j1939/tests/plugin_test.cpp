@@ -11,6 +11,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
+#include "editor/shell/settings.h"
 #include "plugins/j1939/tests/plugin_fixture.h"
 #include "platform/com/server.h"
 #include "platform/dynlib/dynlib.h"
@@ -203,6 +204,13 @@ TEST_F(J1939PlugInTest, MessageListsShowTheIdentifierParts)
     VNodeTxMsgAd* relation = db.FindRelationByIds(*db.FindNode("Eng"), eec1);
     ASSERT_NE(relation, nullptr);
     EXPECT_EQ(PlugInColumnTexts(*document, 35, *relation, db), (std::vector<std::string>{"0xFEF1", "0x0", "All", "0x6"}));
+    // In the editor's decimal format the cells are decimal.
+    SetNumberFormat(1);
+    const std::vector<std::string> decimal = PlugInColumnTexts(*document, 8, eec1, db);
+    const std::vector<std::string> decimalRelation = PlugInColumnTexts(*document, 35, *relation, db);
+    SetNumberFormat(2);
+    EXPECT_EQ(decimal, (std::vector<std::string>{"65265", "0", "All", "6"}));
+    EXPECT_EQ(decimalRelation, decimal);
 }
 
 TEST_F(J1939PlugInTest, NoColumnsWithoutAJ1939Network)

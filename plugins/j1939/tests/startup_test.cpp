@@ -43,6 +43,21 @@ TEST_F(StartupTest, SettingsFolderFollowsTheCustomFileWhenItNamesAPath)
     EXPECT_EQ(SettingsFolder(program), root / "Settings");
 }
 
+// A program folder without a parent of its own is the settings folder: no custom file is read,
+// not even one in the current folder.
+TEST_F(StartupTest, AProgramFolderWithoutAParentIsItsOwnSettingsFolder)
+{
+    fs::create_directories(root / "Settings");
+    Write(root / "vcustom.ini", "[UserSelection]\nSettingsFolder=" + (root / "Settings").string() + "\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    const fs::path relative = SettingsFolder("Exec");
+    const fs::path top = SettingsFolder(root.root_path());
+    fs::current_path(before);
+    EXPECT_EQ(relative, fs::path("Exec"));
+    EXPECT_EQ(top, root.root_path());
+}
+
 TEST_F(StartupTest, CountryChoosesLanguageModuleAndHelpFolder)
 {
     const fs::path plugin = root / "Exec" / "PlugIns" / "J1939SigbasePlugIn.so";
