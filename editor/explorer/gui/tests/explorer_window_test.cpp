@@ -115,6 +115,11 @@ TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
         { { "A" }, { "A" } },
         { { "b2", "a1", "b1", "a2", "c1" }, { "a1", "a2", "b2", "b1", "c1" } },
         { { "c2", "c1", "b2", "b1" }, { "b2", "b1", "c2", "c1" } },
+        // enough children for the sort to split them, not only to insert them one by one
+        { { "z", "a20", "a19", "a18", "a17", "a16", "a15", "a14", "a13", "a12", "a11", "a10", "a09", "a08", "a07",
+              "a06", "a05", "a04", "a03", "a02", "a01" },
+            { "a20", "a19", "a18", "a17", "a16", "a15", "a14", "a13", "a12", "a11", "a10", "a09", "a08", "a07",
+                "a06", "a05", "a04", "a03", "a02", "a01", "z" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.names));
