@@ -274,6 +274,29 @@ TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheShownWindowOnly)
     })) << "the tree, the list being empty";
 }
 
+// A window that opens while its frame is disabled (a sheet is open over the program) leaves the
+// keyboard where it was.
+TEST_F(ExplorerWindowTest, AWindowOpeningUnderADisabledFrameTakesNoKeyboard)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 40), wxSize(200, 100));
+    auto* keeper = new wxTextCtrl(other, wxID_ANY);
+    frames.push_back(other);
+    other->Show();
+    qor::testing::pumpUntil([other] { return other->IsShownOnScreen(); });
+    keeper->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([keeper] { return wxWindow::FindFocus() == keeper; }));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "disabled", wxPoint(30, 30), wxSize(640, 360));
+    frames.push_back(frame);
+    wxWindow* window = CreateExplorerWindow(frame, *document);
+    frame->Show();
+    frame->Disable();
+    ASSERT_TRUE(qor::testing::pumpUntil([window] { return window->IsShownOnScreen(); }));
+    bool after = false;
+    frame->CallAfter([&after] { after = true; });
+    ASSERT_TRUE(qor::testing::pumpUntil([&after] { return after; }));
+    EXPECT_EQ(wxWindow::FindFocus(), keeper);
+}
+
 // A window that opens on a branch with rows gives the keyboard to its list.
 TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheListWhenItHasRows)
 {
