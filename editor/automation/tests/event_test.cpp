@@ -117,6 +117,10 @@ TEST_F(RelationEventTest, AssignmentDataHasNoRelationYet)
     LONG id = 0;
     node->get_Id(&id);
     EXPECT_EQ(id, NodeRow("N3").GetDbID()->id);
+    ComPtr<ISigbaseMessage> message;
+    ASSERT_EQ(data->get_Message(message.put()), com::S_OK);
+    message->get_Id(&id);
+    EXPECT_EQ(id, MessageRow("M1").GetDbID()->id);
     ComPtr<ISigbaseDatabase> owner;
     ASSERT_EQ(data->get_Database(owner.put()), com::S_OK);
     ComPtr<ISigbaseCollection> nodes;

@@ -86,6 +86,18 @@ protected:
     }
 };
 
+// A network's comment reads as its row holds it; a null out pointer is a precondition failure.
+TEST_F(TopologyTest, ANetworksCommentReadsAsItsRowHoldsIt)
+{
+    VNetworkAd copy(NetworkRow());
+    copy.GetRow().comment.Set("Powertrain bus", DBSTATUS_S_OK);
+    ASSERT_LT(db().AssignDataAdImp(NetworkRow(), copy, true).Code(), 120);
+    com::BSTR comment = nullptr;
+    ASSERT_EQ(Network()->get_Comment(&comment), com::S_OK);
+    EXPECT_EQ(Narrow(comment), "Powertrain bus");
+    EXPECT_EQ(Network()->get_Comment(nullptr), com::E_UNEXPECTED);
+}
+
 // Networks.
 
 TEST_F(TopologyTest, BaudrateIsCheckedAgainstTheProtocol)

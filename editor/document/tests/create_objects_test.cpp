@@ -648,6 +648,86 @@ TEST_F(CreateObjectsTest, EachKindIsCreatedAsOneStepOrRefusedWithItsCode)
     }
 }
 
+// Each create of a database that lacks the kind's table is refused with that kind's code, before any
+// command: no step is left and the out pointer keeps what it held (a mapping's is cleared first).
+TEST_F(CreateObjectsTest, EachCreateWithoutItsTableIsRefusedWithTheKindsCode)
+{
+    Open();
+    VEnvVarAd* envVar = nullptr;
+    ASSERT_LT(document->CreateDataAd(envVar).Type(), 120);
+    ASSERT_NE(envVar, nullptr);
+    VControlUnitAd& unit = *db().FindControlUnit("N1");
+    VNodeAd& n1 = *db().FindNode("N1");
+    VNodeAd& n2 = *db().FindNode("N2");
+    VNetworkAd& network = **db().GetNetworkList().begin();
+    VMessageAd& m1 = *db().FindMessage("M1");
+    VSignalAd& a = *db().FindSignal("A");
+    VSignalAd& b = *db().FindSignal("B");
+    VSignalGroupAd& g1 = *db().FindSignalGroup("G1");
+    VValueDescriptionAd& drive = **db().GetValueDescriptionList().begin();
+    static char sentinel[16];
+    const struct
+    {
+        const char* name;
+        std::function<bool&()> table;
+        std::function<std::pair<int, const void*>()> create;
+        int code;
+        bool cleared = false; // the out pointer is cleared ahead of the check
+    } cases[] = {
+#define OUT_CALL(Ad, ...)                                                                                      \
+    [&] {                                                                                                      \
+        Ad* out = reinterpret_cast<Ad*>(sentinel);                                                            \
+        const int type = document->__VA_ARGS__.Type();                                                         \
+        return std::pair<int, const void*>(type, out);                                                         \
+    }
+        { "attribute definition", [&]() -> bool& { return db().HasAttrDefTable(); },
+            OUT_CALL(VAttrDefAd, CreateDataAd(out)), 206 },
+        { "message", [&]() -> bool& { return db().HasMessageTable(); }, OUT_CALL(VMessageAd, CreateDataAd(out)), 211 },
+        { "network", [&]() -> bool& { return db().HasNetworkTable(); }, OUT_CALL(VNetworkAd, CreateDataAd(out)), 213 },
+        { "node group", [&]() -> bool& { return db().HasGroupTable(); }, OUT_CALL(VNodeGroupAd, CreateDataAd(out)), 71 },
+        { "signal", [&]() -> bool& { return db().HasSignalTable(); }, OUT_CALL(VSignalAd, CreateDataAd(out)), 218 },
+        { "node", [&]() -> bool& { return db().HasNodeTable(); }, OUT_CALL(VNodeAd, CreateDataAd(out)), 215 },
+        { "control unit's variable", [&]() -> bool& { return db().HasControlUnitEnvVarTable(); },
+            OUT_CALL(VControlUnitEnvVarAd, CreateDataAd(unit, *envVar, out)), 209 },
+        { "control unit's node", [&]() -> bool& { return db().HasControlUnitNodeTable(); },
+            OUT_CALL(VControlUnitNodeAd, CreateDataAd(unit, n1, out)), 210 },
+        { "message's signal group", [&]() -> bool& { return db().HasGroupObjectTable(); },
+            OUT_CALL(VMessageSignalGroupAd, CreateDataAd(m1, g1, out)), 76 },
+        { "network's node", [&]() -> bool& { return db().HasNetworkNodeTable(); },
+            OUT_CALL(VNetworkNodeAd, CreateDataAd(network, n1, out)), 214 },
+        { "received signal", [&]() -> bool& { return db().HasNodeRxSigTableFlag(); },
+            OUT_CALL(VNodeRxSigAd, CreateDataAd(n1, a, out)), 79 },
+        { "transmitted signal", [&]() -> bool& { return db().HasNodeTxSigTableFlag(); },
+            OUT_CALL(VNodeTxSigAd, CreateDataAd(n1, a, out)), 80 },
+        { "transmitted message", [&]() -> bool& { return db().HasNodeTxMsgTable(); },
+            OUT_CALL(VNodeTxMsgAd, CreateDataAd(n2, m1, true, out)), 78 },
+        { "mapping", [&]() -> bool& { return db().HasMessageSignalTable(); },
+            OUT_CALL(VMessageSignalAd, CreateDataAd(m1, *db().FindSignal("C"), true, out)), 212, true },
+        { "reception from a transmitter", [&]() -> bool& { return db().HasNodeRxSignalTable(); },
+            OUT_CALL(VNodeRxSignalAd, CreateDataAd(n1, n2, Mapping("M1", "A"), out)), 216 },
+        { "multiplexing range", [&]() -> bool& { return db().HasMultiplexExtTable(); },
+            OUT_CALL(VMultiplexExtAd, CreateDataAd(Mapping("M1", "B"), Mapping("M1", "A"), "0-1", out)), 84, true },
+        { "value text entry", [&]() -> bool& { return db().HasVTEntryTable(); },
+            OUT_CALL(VVTEntryAd, CreateDataAd(n1, Mapping("M1", "A"), drive, n2, out)), 83, true },
+        { "subsignal", [&]() -> bool& { return db().HasGroupObjectTable(); },
+            OUT_CALL(VSignalSubsignalAd, CreateDataAd(a, b, out)), 82, true },
+        { "gateway signal", [&]() -> bool& { return db().HasGatewaySignalTable(); },
+            OUT_CALL(VGatewaySignalAd, CreateDataAd(a, network, n1, unit, b, network, n2, out)), 85, true },
+#undef OUT_CALL
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool present = c.table();
+        c.table() = false;
+        const std::size_t steps = TheCommandManager().Size();
+        const auto [type, out] = c.create();
+        EXPECT_EQ(type, c.code);
+        EXPECT_EQ(out, c.cleared ? nullptr : static_cast<const void*>(sentinel));
+        EXPECT_EQ(TheCommandManager().Size(), steps);
+        c.table() = present;
+    }
+}
+
 // A new reception of a mapped signal makes the node receive the signal in the same step when asked,
 // unless it already does; Undo takes both back.
 TEST_F(CreateObjectsTest, AReceptionOfAMappingReceivesItsSignalInTheSameStepWhenAsked)

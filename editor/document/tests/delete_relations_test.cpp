@@ -384,6 +384,12 @@ protected:
     void SetUp() override
     {
         DeleteRelationsTest::SetUp();
+        OpenWithEntries({ "N1", "N2" });
+        ASSERT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
+    }
+    /// The file again, with an entry of N3's reception for each transmitter given.
+    void OpenWithEntries(const std::vector<const char*>& transmitters)
+    {
         const auto key = [this](VDataAdRoot* object) { return *object->GetDbID(); };
         VNodeRxSignal base;
         base.node = key(db().FindNode("N3"));
@@ -391,7 +397,7 @@ protected:
         base.signal = key(db().FindSignal("C"));
         base.txNode = VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, 0 };
         std::vector<VNodeRxSignal> rows { base };
-        for (const char* transmitter : { "N1", "N2" }) {
+        for (const char* transmitter : transmitters) {
             VNodeRxSignal entry = base;
             entry.txNode = key(db().FindNode(transmitter));
             rows.push_back(entry);
@@ -399,7 +405,6 @@ protected:
         testing::TestTableContent content;
         content.nodeRxSignalsWithTxNode = rows;
         OpenOverDbcDocument(kRelationBody, content, "entries.dbc");
-        ASSERT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
     }
     // The transmitters of N3's entries for C in M2, sorted (an undo puts the entries back in its own order).
     std::vector<std::string> Transmitters()
@@ -442,6 +447,19 @@ TEST_F(ReceptionEntriesTest, AnEndedTransmissionDeletesTheEntriesNamingItsNodeOn
         EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
         EXPECT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
     }
+}
+
+// An ended transmission whose node has no entry of its own takes no other node's entry.
+TEST_F(ReceptionEntriesTest, AnEndedTransmissionWithoutEntriesTakesNoOtherNodesEntry)
+{
+    OpenWithEntries({ "N1" });
+    ASSERT_EQ(Transmitters(), (std::vector<std::string> { "N1" }));
+    VNodeTxMsgAd* transmission = db().FindRelationByIds(*db().FindNode("N2"), *db().FindMessage("M2"));
+    ASSERT_NE(transmission, nullptr);
+    ASSERT_LT(document->DeleteDataAd(*transmission, nullptr).Type(), 120);
+    EXPECT_EQ(db().FindRelationByIds(*db().FindNode("N2"), *db().FindMessage("M2")), nullptr);
+    EXPECT_EQ(Transmitters(), (std::vector<std::string> { "N1" }));
+    EXPECT_NE(db().FindSubObject(*db().FindNode("N3"), *Mapping("M2", "C")), nullptr);
 }
 
 // A mapping takes the rows it is multiplexed by, or as multiplexor the rows it switches; rows of its

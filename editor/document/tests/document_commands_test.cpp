@@ -215,6 +215,37 @@ TEST_F(DocumentCommandsTest, ImportBringsRelationDefinitionsEachOnce)
     EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
 }
 
+// One definition of each kind a DBC file holds, defined in the file in the reverse of the order the
+// import goes through the kinds: the log names them by kind, in that order, one line each.
+TEST_F(DocumentCommandsTest, ImportGoesThroughTheKindsInItsOwnOrder)
+{
+    Open();
+    const std::string source = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: X\n"
+              "BA_DEF_REL_ BU_EV_REL_ \"OnVar\" INT 0 9;\n"
+              "BA_DEF_REL_ BU_BO_REL_ \"OnTx\" INT 0 9;\n"
+              "BA_DEF_REL_ BU_SG_REL_ \"OnRx\" INT 0 9;\n"
+              "BA_DEF_ EV_ \"OfVar\" INT 0 9;\n"
+              "BA_DEF_ SG_ \"OfSignal\" INT 0 9;\n"
+              "BA_DEF_ BO_ \"OfMessage\" INT 0 9;\n"
+              "BA_DEF_ BU_ \"OfNode\" INT 0 9;\n"
+              "BA_DEF_ \"OfNetwork\" INT 0 9;\n"
+              "BA_DEF_DEF_REL_ \"OnVar\" 1;\nBA_DEF_DEF_REL_ \"OnTx\" 1;\nBA_DEF_DEF_REL_ \"OnRx\" 1;\n"
+              "BA_DEF_DEF_ \"OfVar\" 1;\nBA_DEF_DEF_ \"OfSignal\" 1;\nBA_DEF_DEF_ \"OfMessage\" 1;\n"
+              "BA_DEF_DEF_ \"OfNode\" 1;\nBA_DEF_DEF_ \"OfNetwork\" 1;\n",
+        "kinds.dbc");
+    SetFileDialogHandler([source](VSgbFileDialog& dialog) {
+        dialog.path = source;
+        return true;
+    });
+    document->OnImportAttrDefs();
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_EQ(ui.texts().back(),
+        " OfNetwork was imported\r\n OfNode was imported\r\n OfMessage was imported\r\n"
+        " OfSignal was imported\r\n OfVar was imported\r\n OnTx was imported\r\n OnVar was imported\r\n"
+        " OnRx was imported\r\n");
+}
+
 TEST_F(DocumentCommandsTest, ImportDatabaseHandsTheOpenedSourceToTheInstalledDialog)
 {
     const std::string source = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "import_source.dbc");

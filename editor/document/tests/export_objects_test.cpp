@@ -115,6 +115,31 @@ TEST_F(ExportObjectsTest, BooleanSignalsShareOneValueTableAndAsciiBecomesUnsigne
     EXPECT_EQ(db().FindSignal("Plain")->GetValueType(), 0);
 }
 
+// What a DBC file can hold of each value type: Boolean becomes unsigned with the value table, the
+// text types become unsigned, the number types stay.
+TEST_F(ExportObjectsTest, EachValueTypeIsPreparedForTheDbcFile)
+{
+    const struct
+    {
+        int type;
+        int written;
+        bool table;
+    } cases[] = { { 0, 0, false }, { 1, 1, false }, { 2, 2, false }, { 3, 3, false }, { 4, 1, true },
+        { 5, 1, false }, { 6, 1, false }, { 7, 1, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        SetValueType(db(), "F1", c.type);
+        VValidationResultSet result;
+        PrepareDbcSignals(result, db());
+        EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+        EXPECT_EQ(db().FindSignal("F1")->GetValueType(), c.written);
+        EXPECT_EQ(db().FindValueTableOfObject(*db().FindSignal("F1")) != nullptr, c.table);
+        EXPECT_EQ(db().FindValueTableByName("vt_BooleanValues") != nullptr, c.table);
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, false));
+    }
+}
+
 TEST_F(ExportObjectsTest, WithoutBooleanSignalsNoTableIsMade)
 {
     const std::size_t tables = db().GetValueTableList().size();

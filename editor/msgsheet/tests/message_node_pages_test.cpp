@@ -6,6 +6,7 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
+#include "editor/shell/settings.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/node_views.h"
@@ -175,6 +176,7 @@ TEST_F(MessageNodePagesTest, RemoveWithoutSelectionStillMarksAndTheNotePageExpla
 // the page of the transmitters of node-addressed messages: its note above the list and buttons
 TEST_F(MessageNodePagesTest, LayoutTable)
 {
+    SetNumberFormat(2); // hexadecimal addresses whatever an earlier test chose
     std::vector<VNodeAd*> nodes { Node("C") };
     NodePagesSheet sheet(*view, nodes, true);
     sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it

@@ -122,6 +122,27 @@ TEST_F(SignalsPageTest, RemovingAMultiplexedSignalTakesItOutOfItsGroup)
     EXPECT_EQ(db().FindMessage("Muxed")->GetMessageSignals().size(), 2u);
 }
 
+// The name column is fitted when the page is first shown; a width the user gives it then stays when
+// the page is shown again.
+TEST_F(SignalsPageTest, TheNameColumnIsFittedOnlyTheFirstTime)
+{
+    VSgbViewMessage view(*db().FindMessage("Full"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'Full'", nullptr, 1, nullptr);
+    DialogAnswerer answerer("message-signals-width", [&](wxDialog* shown) {
+        sheet.SetActivePage(1);
+        VSgbListCtrlEx& list = *sheet.SignalsPage().List();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        const int fitted = list.GetColumnWidth(0);
+        ASSERT_NE(fitted, 211);
+        list.SetColumnWidth(0, 211);
+        sheet.SetActivePage(0);
+        sheet.SetActivePage(1);
+        EXPECT_EQ(list.GetColumnWidth(0), 211);
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+}
+
 // Carrier is a packet of S1, S2 and S3 (offsets 0, 8, 16); Free belongs to no packet.
 constexpr char kPacket[] = R"(BU_: A B
 BO_ 100 Empty: 8 A

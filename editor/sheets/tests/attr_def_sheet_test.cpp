@@ -352,6 +352,24 @@ TEST_F(AttrDefSheetTest, ADbcDatabaseOffersNoFileVehicleOrControlUnitAndNoCommen
     EXPECT_FALSE(sheet.CommentPage().IsEditable());
 }
 
+/// A database whose provider keeps its rows in memory and writes no file.
+class InMemoryDatabase : public VSgbDatabase
+{
+public:
+    bool ProviderCanSave() const override { return false; }
+};
+
+// Over a provider that writes no file, a definition's comment may be edited (a DBC file keeps none).
+TEST_F(AttrDefSheetTest, WithoutASavingProviderTheCommentIsEditable)
+{
+    document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<InMemoryDatabase>());
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    ASSERT_FALSE(db().ProviderCanSave());
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    EXPECT_TRUE(sheet.CommentPage().IsEditable());
+}
+
 // Typing into the comment marks its page changed; the text put there when the page opens does not.
 TEST_F(AttrDefSheetTest, TypingInTheCommentMarksItsPageChanged)
 {

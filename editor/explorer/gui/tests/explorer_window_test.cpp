@@ -96,23 +96,41 @@ protected:
     std::vector<wxFrame*> frames;
 };
 
-// Children are put in order wherever the first disorder is, at the start as at the end.
+// Children are put in order wherever the first disorder is, at the start as at the end, two as
+// well as many; equal ones (by the first letter here) keep the order they had.
 TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "sort");
     auto* tree = new VSgbExplTreeView(frame);
-    const auto byText = [tree](VSgbTreeItem a, VSgbTreeItem b) { return tree->GetText(a).compare(tree->GetText(b)); };
-    const std::vector<std::vector<std::string>> cases = { { "B", "A", "C" }, { "A", "C", "B" }, { "A", "B", "C" } };
-    for (const auto& names : cases) {
-        SCOPED_TRACE(::testing::PrintToString(names));
+    const auto byFirstLetter = [tree](VSgbTreeItem a, VSgbTreeItem b) { return tree->GetText(a)[0] - tree->GetText(b)[0]; };
+    const struct
+    {
+        std::vector<std::string> names;
+        std::vector<std::string> sorted;
+    } cases[] = {
+        { { "B", "A", "C" }, { "A", "B", "C" } },
+        { { "A", "C", "B" }, { "A", "B", "C" } },
+        { { "A", "B", "C" }, { "A", "B", "C" } },
+        { { "B", "A" }, { "A", "B" } },
+        { { "A" }, { "A" } },
+        { { "b2", "a1", "b1", "a2", "c1" }, { "a1", "a2", "b2", "b1", "c1" } },
+        { { "c2", "c1", "b2", "b1" }, { "b2", "b1", "c2", "c1" } },
+        // enough children for the sort to split them, not only to insert them one by one
+        { { "z", "a20", "a19", "a18", "a17", "a16", "a15", "a14", "a13", "a12", "a11", "a10", "a09", "a08", "a07",
+              "a06", "a05", "a04", "a03", "a02", "a01" },
+            { "a20", "a19", "a18", "a17", "a16", "a15", "a14", "a13", "a12", "a11", "a10", "a09", "a08", "a07",
+                "a06", "a05", "a04", "a03", "a02", "a01", "z" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.names));
         tree->DeleteAll();
-        for (const std::string& name : names)
+        for (const std::string& name : c.names)
             tree->Insert(nullptr, VSgbTreeItems::Last(), name, 0, 0);
-        tree->SortChildren(nullptr, byText);
+        tree->SortChildren(nullptr, byFirstLetter);
         std::vector<std::string> sorted;
         for (VSgbTreeItem child : tree->Children(nullptr))
             sorted.push_back(tree->GetText(child));
-        EXPECT_EQ(sorted, (std::vector<std::string> { "A", "B", "C" }));
+        EXPECT_EQ(sorted, c.sorted);
     }
     frame->Destroy();
 }
@@ -254,6 +272,42 @@ TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheShownWindowOnly)
         wxWindow* focus = wxWindow::FindFocus();
         return focus == &shown.TreeView() || (focus && focus->GetParent() == &shown.TreeView());
     })) << "the tree, the list being empty";
+}
+
+// A window that opens while its frame is disabled (a sheet is open over the program) leaves the
+// keyboard where it was.
+TEST_F(ExplorerWindowTest, AWindowOpeningUnderADisabledFrameTakesNoKeyboard)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 40), wxSize(200, 100));
+    auto* keeper = new wxTextCtrl(other, wxID_ANY);
+    frames.push_back(other);
+    other->Show();
+    qor::testing::pumpUntil([other] { return other->IsShownOnScreen(); });
+    keeper->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([keeper] { return wxWindow::FindFocus() == keeper; }));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "disabled", wxPoint(30, 30), wxSize(640, 360));
+    frames.push_back(frame);
+    wxWindow* window = CreateExplorerWindow(frame, *document);
+    frame->Show();
+    frame->Disable();
+    ASSERT_TRUE(qor::testing::pumpUntil([window] { return window->IsShownOnScreen(); }));
+    bool after = false;
+    frame->CallAfter([&after] { after = true; });
+    ASSERT_TRUE(qor::testing::pumpUntil([&after] { return after; }));
+    EXPECT_EQ(wxWindow::FindFocus(), keeper);
+}
+
+// A window that opens on a branch with rows gives the keyboard to its list.
+TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheListWhenItHasRows)
+{
+    WriteAppProfileString("Explorer", "TreeState", "7,7,");
+    VSgbExplorerWindow& window = OpenExplorer();
+    ASSERT_EQ(window.TreeView().GetSelected(), window.Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_GT(window.ListView().GetItemCount(), 0);
+    EXPECT_TRUE(qor::testing::pumpUntil([&window] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == window.ListView().viewport() || focus->GetParent() == window.ListView().viewport());
+    }));
 }
 
 TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPlace)
