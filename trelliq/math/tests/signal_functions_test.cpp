@@ -231,6 +231,14 @@ TEST(SignalFunctions, Declick)
     } nearMean[] = {
         { "high start in the mean", { 40, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 10 },
         { "rough start left out", { 0, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 0 },
+        // the same windows raised by 100: the distances are from the mean, not the level's size
+        { "raised high start", { 140, 140, 100, 100, 110, 100, 100, 100, 100, 100 }, 110 },
+        { "raised rough start", { 100, 140, 100, 100, 110, 100, 100, 100, 100, 100 }, 100 },
+        // mean 6: nearer than one of the levels around it is enough
+        { "nearer one level", { 9, 9, 9, 0, 10, 4, 4, 4, 4, 4 }, 10 },
+        { "nearer the level after", { 15, 15, 15, 4, 10, 0, 0, 0, 0, 0 }, 10 },
+        // mean 5: as far as both levels is not nearer
+        { "as far as the levels", { 12.5, 12.5, 12.5, 0, 10, 0, 0, 0, 0, 0 }, 0 },
     };
     for (const auto& c : nearMean) {
         SCOPED_TRACE(c.what);
