@@ -239,12 +239,26 @@ TEST(SignalFunctions, Declick)
         { "nearer the level after", { 15, 15, 15, 4, 10, 0, 0, 0, 0, 0 }, 10 },
         // mean 5: as far as both levels is not nearer
         { "as far as the levels", { 12.5, 12.5, 12.5, 0, 10, 0, 0, 0, 0, 0 }, 0 },
+        { "a pair the threshold apart counts", { 35, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 10 },
     };
     for (const auto& c : nearMean) {
         SCOPED_TRACE(c.what);
         auto source = makeSource({ { "x", 1000, c.values } });
         EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", source.get()).at(4), c.atSpike);
     }
+    // A spike that is not kept becomes the line from the level before to the level after, at its
+    // time: here halfway, also when the window starts later in the log.
+    for (std::size_t at : { 4u, 8u }) {
+        SCOPED_TRACE(at);
+        std::vector<double> values(at - 4, 0.0);
+        values.insert(values.end(), { 0, 0, 0, 0, 10, 4, 4, 4, 4, 4 });
+        auto source = makeSource({ { "x", 1000, values } });
+        EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", source.get()).at(at), 2);
+    }
+    // With stored times the line is read at the spike's time: a quarter of the way.
+    auto uneven = makeSource({ { "x", -1, { 0, 0, 0, 0, 10, 4, 4, 4, 4, 4 },
+        { 0, 1000, 2000, 3000, 4000, 7000, 8000, 9000, 10000, 11000 } } });
+    EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", uneven.get()).at(4), 1);
     EXPECT_NO_THROW(evaluateAll(L"declick('x', 3, 1048576)", step.get()));
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick('x', 3, 1048577)", step.get()); }),
         "Maximum window size of 1048576 exceeded in declick() at sample 0");
