@@ -221,6 +221,25 @@ TEST(SignalFunctions, Declick)
     // Two steps up with a level between are one rise, longer than the width: no click.
     auto stairs = makeSource({ { "x", 1000, { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } });
     checkAll({ { L"declick('x', 3, 2)", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } }, stairs.get());
+    // Clicks of other shapes within the width go entirely.
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+        const wchar_t* text;
+    } clicks[] = {
+        { "rising from the first sample", { 0, 10, 0, 0, 0, 0 }, L"declick('x', 3, 2)" },
+        { "steps of just the threshold", { 1, 1, 1, 1, 4, 1, 1, 1, 1, 1 }, L"declick('x', 3, 2)" },
+        { "a small step on top", { 1, 1, 1, 1, 9, 10, 1, 1, 1, 1 }, L"declick('x', 3, 3)" },
+        { "falling in two steps with a level between", { 1, 1, 1, 1, 20, 10, 10, 1, 1, 1 },
+            L"declick('x', 3, 4)" },
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        auto source = makeSource({ { "x", 1000, c.values } });
+        std::vector<double> flat(c.values.size(), c.values.back());
+        checkAll({ { c.text, flat } }, source.get());
+    }
     // A spike is kept when it lies nearer the mean of the window's smooth stretches than the levels
     // around it; a pair of samples counts only when the two differ by at most the threshold.
     const struct
