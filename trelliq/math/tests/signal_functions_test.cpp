@@ -283,6 +283,32 @@ TEST(SignalFunctions, Declick)
         "Maximum window size of 1048576 exceeded in declick() at sample 0");
 }
 
+TEST(SignalFunctions, DeclickGivesTheSameAnswerInBlocksOfAnySize)
+{
+    // Within one block every window sample comes from the block itself; in small blocks the window
+    // comes from the last call's window and from the argument read elsewhere.
+    std::vector<double> values;
+    for (int i = 0; i < 60; ++i)
+        values.push_back(std::round(10 * std::sin(i / 5.0)) + (i % 11 == 4 ? 30 : 0) - (i % 13 == 7 ? 25 : 0));
+    auto source = makeSource({ { "x", 1000, values } });
+    for (const wchar_t* text : { L"declick('x', 5, 3)", L"declick('x', 4, 2)" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> whole = evaluateAll(text, source.get(), 64);
+        EXPECT_NE(whole, values) << "some clicks go";
+        for (std::uint64_t block : { 1u, 2u, 3u, 5u }) {
+            SCOPED_TRACE(block);
+            expectLanes(evaluateAll(text, source.get(), block), whole);
+        }
+    }
+    // A window reaches twice the width back: the high stretch before it is left out of the mean,
+    auto beforeWindow = makeSource({ { "x", 1000, { 100, 100, 100, 100, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0 } } });
+    EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", beforeWindow.get()).at(8), 0);
+    // and as far forward: so is the high stretch after it.
+    auto afterWindow = makeSource(
+        { { "x", 1000, { 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 100, 100, 100, 100, 100, 100 } } });
+    EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", afterWindow.get()).at(8), 0);
+}
+
 TEST(SignalFunctions, DeclickIf)
 {
     auto source = makeSource({ { "x", 1000, { 5, 6, 7, 100, 9, 200 } } });
