@@ -230,6 +230,7 @@ TEST(SignalFunctions, Declick)
     } clicks[] = {
         { "rising from the first sample", { 0, 10, 0, 0, 0, 0 }, L"declick('x', 3, 2)" },
         { "steps of just the threshold", { 1, 1, 1, 1, 4, 1, 1, 1, 1, 1 }, L"declick('x', 3, 2)" },
+        { "falling at the last sample", { 1, 1, 1, 1, 1, 1, 9, 1 }, L"declick('x', 3, 2)" },
         { "a small step on top", { 1, 1, 1, 1, 9, 10, 1, 1, 1, 1 }, L"declick('x', 3, 3)" },
         { "falling in two steps with a level between", { 1, 1, 1, 1, 20, 10, 10, 1, 1, 1 },
             L"declick('x', 3, 4)" },
