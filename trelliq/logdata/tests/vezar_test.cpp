@@ -401,6 +401,13 @@ TEST(VEZarFile, SourceSlots)
     next = 0;
     EXPECT_EQ(o.source->readSamples(2, block, next), 0u);
     EXPECT_EQ(next, 50u) << "at the end: the record count";
+    // A channel number past the last one reads nothing.
+    zdm::LogDataSourceInfo counts;
+    o.source->info(counts);
+    block.startIndex = 46;
+    next = 7;
+    EXPECT_EQ(o.source->readSamples(counts.channelDefinitions, block, next), 0u);
+    EXPECT_EQ(next, 7u);
 
     EXPECT_EQ(o.source->channelDefinition(2)->name, vork::String("Speed"));
     EXPECT_NE(o.source->channelDefinition(2), o.source->channelRecord(2)) << "a copy";
