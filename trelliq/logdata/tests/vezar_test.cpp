@@ -283,6 +283,9 @@ TEST(VEZarFile, SeekingByTime)
         { "record 0", 0, 0 },
         { "between records", 1250, 12 },
         { "exactly a record", 1300, 13 },
+        // The index holds every second record up to 16382.
+        { "just past the index", 1638250, 16382 },
+        { "the record after the index", 1638300, 16383 },
         { "far into the file", 1999850, 19998 },
         { "the last record", 1999900, 19999 },
         { "after the last", 2000000, 20000 },
