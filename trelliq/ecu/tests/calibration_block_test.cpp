@@ -242,6 +242,37 @@ TEST(CalibrationBlock, RegionsTheBlockLacksKeepTheirImage)
     EXPECT_EQ(back->regionFlagBytes(1), fresh->regionFlagBytes(1));
 }
 
+TEST(CalibrationBlock, ARegionTheCalibrationDoesNotKeepIsNeitherReadNorWritten)
+{
+    // Write mode 5: the block's data for the second region is passed over, and a save leaves the
+    // region's item without data or flags.
+    auto qin = describedQin({ { "R", 0, 4 }, { "S", 0x100, 4 } });
+    qin->regionAt(1)->writeMode = 5;
+    const std::vector<std::uint8_t> bytes { 1, 2, 3, 4 };
+    const std::vector<std::uint8_t> file = blockOfRegions(*qin,
+        { { { TID_DATA, bytes }, { TID_FLAGS, { 7, 7, 7, 7 } } },
+            { { TID_DATA, { 9, 9, 9, 9 } }, { TID_FLAGS, { 7, 7, 7, 7 } } } });
+    ICalibration::Messages messages;
+    auto back = loaded(file, *qin, messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(back->regionBytes(0), bytes);
+    EXPECT_EQ(back->regionBytes(1), std::vector<std::uint8_t>(4, 0));
+    EXPECT_EQ(back->referenceBytes(1), std::vector<std::uint8_t>(4, 0));
+    EXPECT_EQ(back->regionFlagBytes(1), std::vector<std::uint8_t>(4, 0));
+
+    // Bytes written while the region was kept are not saved once it is not.
+    qin->regionAt(1)->writeMode = 0;
+    const std::uint8_t nines[] = { 9, 9, 9, 9 };
+    ASSERT_TRUE(back->writeBytes({ 0x100, 4, 0 }, nines, 127));
+    qin->regionAt(1)->writeMode = 5;
+    const std::vector<std::uint8_t> file2 = saved(*back);
+    qin->regionAt(1)->writeMode = 0;
+    auto again = loaded(file2, *qin, messages);
+    EXPECT_EQ(again->regionBytes(0), bytes);
+    EXPECT_EQ(again->regionBytes(1), std::vector<std::uint8_t>(4, 0));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST(CalibrationBlock, HeaderErrors)
 {
     auto qin = describedQin({ { "R", 0, 4 } }, "ABCDEFGH", "v1.00");

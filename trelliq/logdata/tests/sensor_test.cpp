@@ -190,6 +190,9 @@ TEST(SensorConversion, MaskedBlockValuesTakeTheSignOfTheSensorOrOfTheirOwnType)
         // An unsigned sensor: a signed value keeps the sign of the block's element width.
         { "signed value", false, 0xFFF0, Number::fromSigned(-28688, Number::S16), -28688 },
         { "unsigned value", false, 0xFFF0, Number::fromUnsigned(0x8FF0, Number::U16), 0x8FF0 },
+        // A double is cut to a signed 64-bit whole number first.
+        { "double", false, 0xFFF0, Number::fromDouble(2048.7), 2048 },
+        { "negative double", false, 0xFFF0, Number::fromDouble(-3.9), -16 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +208,9 @@ TEST(SensorConversion, MaskedBlockValuesTakeTheSignOfTheSensorOrOfTheirOwnType)
         block.values[0] = c.value;
         sensor.convertBlock(block);
         EXPECT_EQ(block.values[0].toDouble(), c.expected);
+        if (c.value.isFloating()) {
+            EXPECT_EQ(block.values[0].type(), std::uint32_t(Number::S64)) << "a whole number, no longer floating";
+        }
     }
 }
 

@@ -157,13 +157,18 @@ TEST(StfCanTransmit, BookmarkReferencesUnlinkToMinusOne)
     ASSERT_TRUE(link.isLinked());
     EXPECT_EQ(link.item(), item);
     EXPECT_EQ(CBX_getBookmark(log.session.get(), link.bookmark()), item);
+    // Unlinking and linking anew remove the store's bookmark as well.
+    std::int32_t number = link.bookmark();
     link.unlink();
     EXPECT_FALSE(link.isLinked());
     EXPECT_EQ(link.bookmark(), -1);
     EXPECT_EQ(link.item(), nullptr);
+    EXPECT_EQ(CBX_getBookmark(log.session.get(), number), nullptr);
     link.set(item);
+    number = link.bookmark();
     link.set(nullptr);
     EXPECT_EQ(link.bookmark(), -1);
+    EXPECT_EQ(CBX_getBookmark(log.session.get(), number), nullptr);
     link.set(item);
     link.deleteItem();
     EXPECT_EQ(link.bookmark(), -1);

@@ -283,6 +283,9 @@ TEST(VEZarFile, SeekingByTime)
         { "record 0", 0, 0 },
         { "between records", 1250, 12 },
         { "exactly a record", 1300, 13 },
+        // The index holds every second record up to 16382.
+        { "just past the index", 1638250, 16382 },
+        { "the record after the index", 1638300, 16383 },
         { "far into the file", 1999850, 19998 },
         { "the last record", 1999900, 19999 },
         { "after the last", 2000000, 20000 },
@@ -401,6 +404,13 @@ TEST(VEZarFile, SourceSlots)
     next = 0;
     EXPECT_EQ(o.source->readSamples(2, block, next), 0u);
     EXPECT_EQ(next, 50u) << "at the end: the record count";
+    // A channel number past the last one reads nothing.
+    zdm::LogDataSourceInfo counts;
+    o.source->info(counts);
+    block.startIndex = 46;
+    next = 7;
+    EXPECT_EQ(o.source->readSamples(counts.channelDefinitions, block, next), 0u);
+    EXPECT_EQ(next, 7u);
 
     EXPECT_EQ(o.source->channelDefinition(2)->name, vork::String("Speed"));
     EXPECT_NE(o.source->channelDefinition(2), o.source->channelRecord(2)) << "a copy";

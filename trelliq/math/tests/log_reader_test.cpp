@@ -255,6 +255,13 @@ TEST_F(LogReader, ReadoutsWithoutDistanceChannel)
             EXPECT_EQ(rows[i].cells[1].widthClass, 4);
         }
     }
+    // Another pass for the readouts alone: with no distance channel to choose there is nothing to
+    // refresh, and the channel list is not built again.
+    const int rebuilds = r.reader->channelListRebuilds();
+    const int before = r.readouts;
+    r.reader->setReadoutPoints({ points[0] });
+    ASSERT_TRUE(pumpUntil([&] { return r.readouts > before && r.reader->readouts().size() == 1; }));
+    EXPECT_EQ(r.reader->channelListRebuilds(), rebuilds);
 }
 
 TEST_F(LogReader, MathSetChangedWhileSleepingIsInstalledOnWake)

@@ -221,6 +221,26 @@ TEST(SignalFunctions, Declick)
     // Two steps up with a level between are one rise, longer than the width: no click.
     auto stairs = makeSource({ { "x", 1000, { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } });
     checkAll({ { L"declick('x', 3, 2)", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } }, stairs.get());
+    // Clicks of other shapes within the width go entirely.
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+        const wchar_t* text;
+    } clicks[] = {
+        { "rising from the first sample", { 0, 10, 0, 0, 0, 0 }, L"declick('x', 3, 2)" },
+        { "steps of just the threshold", { 1, 1, 1, 1, 4, 1, 1, 1, 1, 1 }, L"declick('x', 3, 2)" },
+        { "falling at the last sample", { 1, 1, 1, 1, 1, 1, 9, 1 }, L"declick('x', 3, 2)" },
+        { "a small step on top", { 1, 1, 1, 1, 9, 10, 1, 1, 1, 1 }, L"declick('x', 3, 3)" },
+        { "falling in two steps with a level between", { 1, 1, 1, 1, 20, 10, 10, 1, 1, 1 },
+            L"declick('x', 3, 4)" },
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        auto source = makeSource({ { "x", 1000, c.values } });
+        std::vector<double> flat(c.values.size(), c.values.back());
+        checkAll({ { c.text, flat } }, source.get());
+    }
     // A spike is kept when it lies nearer the mean of the window's smooth stretches than the levels
     // around it; a pair of samples counts only when the two differ by at most the threshold.
     const struct
@@ -231,15 +251,63 @@ TEST(SignalFunctions, Declick)
     } nearMean[] = {
         { "high start in the mean", { 40, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 10 },
         { "rough start left out", { 0, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 0 },
+        // the same windows raised by 100: the distances are from the mean, not the level's size
+        { "raised high start", { 140, 140, 100, 100, 110, 100, 100, 100, 100, 100 }, 110 },
+        { "raised rough start", { 100, 140, 100, 100, 110, 100, 100, 100, 100, 100 }, 100 },
+        // mean 6: nearer than one of the levels around it is enough
+        { "nearer one level", { 9, 9, 9, 0, 10, 4, 4, 4, 4, 4 }, 10 },
+        { "nearer the level after", { 15, 15, 15, 4, 10, 0, 0, 0, 0, 0 }, 10 },
+        // mean 5: as far as both levels is not nearer
+        { "as far as the levels", { 12.5, 12.5, 12.5, 0, 10, 0, 0, 0, 0, 0 }, 0 },
+        { "a pair the threshold apart counts", { 35, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 10 },
     };
     for (const auto& c : nearMean) {
         SCOPED_TRACE(c.what);
         auto source = makeSource({ { "x", 1000, c.values } });
         EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", source.get()).at(4), c.atSpike);
     }
+    // A spike that is not kept becomes the line from the level before to the level after, at its
+    // time: here halfway, also when the window starts later in the log.
+    for (std::size_t at : { 4u, 8u }) {
+        SCOPED_TRACE(at);
+        std::vector<double> values(at - 4, 0.0);
+        values.insert(values.end(), { 0, 0, 0, 0, 10, 4, 4, 4, 4, 4 });
+        auto source = makeSource({ { "x", 1000, values } });
+        EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", source.get()).at(at), 2);
+    }
+    // With stored times the line is read at the spike's time: a quarter of the way.
+    auto uneven = makeSource({ { "x", -1, { 0, 0, 0, 0, 10, 4, 4, 4, 4, 4 },
+        { 0, 1000, 2000, 3000, 4000, 7000, 8000, 9000, 10000, 11000 } } });
+    EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", uneven.get()).at(4), 1);
     EXPECT_NO_THROW(evaluateAll(L"declick('x', 3, 1048576)", step.get()));
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick('x', 3, 1048577)", step.get()); }),
         "Maximum window size of 1048576 exceeded in declick() at sample 0");
+}
+
+TEST(SignalFunctions, DeclickGivesTheSameAnswerInBlocksOfAnySize)
+{
+    // Within one block every window sample comes from the block itself; in small blocks the window
+    // comes from the last call's window and from the argument read elsewhere.
+    std::vector<double> values;
+    for (int i = 0; i < 60; ++i)
+        values.push_back(std::round(10 * std::sin(i / 5.0)) + (i % 11 == 4 ? 30 : 0) - (i % 13 == 7 ? 25 : 0));
+    auto source = makeSource({ { "x", 1000, values } });
+    for (const wchar_t* text : { L"declick('x', 5, 3)", L"declick('x', 4, 2)" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> whole = evaluateAll(text, source.get(), 64);
+        EXPECT_NE(whole, values) << "some clicks go";
+        for (std::uint64_t block : { 1u, 2u, 3u, 5u }) {
+            SCOPED_TRACE(block);
+            expectLanes(evaluateAll(text, source.get(), block), whole);
+        }
+    }
+    // A window reaches twice the width back: the high stretch before it is left out of the mean,
+    auto beforeWindow = makeSource({ { "x", 1000, { 100, 100, 100, 100, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0 } } });
+    EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", beforeWindow.get()).at(8), 0);
+    // and as far forward: so is the high stretch after it.
+    auto afterWindow = makeSource(
+        { { "x", 1000, { 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 100, 100, 100, 100, 100, 100 } } });
+    EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", afterWindow.get()).at(8), 0);
 }
 
 TEST(SignalFunctions, DeclickIf)
