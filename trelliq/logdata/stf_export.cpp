@@ -165,8 +165,9 @@ bool File::exportData(const LogExtractRequest& request, const LogProgressCallbac
                 source.info()->setSampleCount(0);
             }
         }
-        // With a single source the step ends at 0.8, the end of its share.
-        progress.report(count > 1 ? 0.4 + 0.4 * double(i) / double(count - 1) : 0.8);
+        // The sources go from the last down; the share done still grows from 0.4 to 0.8 (a single
+        // source ends at 0.8 at once).
+        progress.report(count > 1 ? 0.4 + 0.4 * double(count - 1 - i) / double(count - 1) : 0.8);
     }
 
     if (start >= 1 || hi != logEnd) {

@@ -211,8 +211,8 @@ TEST_F(StfExport, TheSourceStepsShareFourToEightTenths)
     EXPECT_EQ(std::vector<double>(reported.end() - 2, reported.end()), (std::vector<double> { 0.9, 1.0 }));
 }
 
-// Disabled: the source steps report from the last source down, so the progress falls back from 0.8 to 0.4.
-TEST_F(StfExport, DISABLED_ProgressNeverGoesBack)
+// The sources are cut from the last down, and the progress still only grows.
+TEST_F(StfExport, ProgressNeverGoesBack)
 {
     stf::File file;
     ASSERT_TRUE(file.openInMemory(writeSample(6000))) << vork::toUtf8(file.lastError);
