@@ -458,6 +458,25 @@ TEST_F(EditorAppTest, ReopeningThroughTheTemplateAsksToSaveTheFirst)
     EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
 }
 
+// Only a database with unsaved changes and a file of its own is kept, beside the file.
+TEST_F(EditorAppTest, BackupsAreWrittenForModifiedDatabasesOnly)
+{
+    const std::string file = Dbc("kept.dbc");
+    const std::string original = qor::testing::readFile(file);
+    ASSERT_TRUE(Start({ file }));
+    VSgbDatabaseDocument* document = app->GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    const std::string backup = fs::path(file).replace_extension(".bak").string();
+    EXPECT_TRUE(app->KeepUnsavedDatabases().empty());
+    EXPECT_FALSE(fs::exists(backup));
+
+    document->SetModifiedFlag(true);
+    EXPECT_EQ(app->KeepUnsavedDatabases(), std::vector<std::string>{ backup });
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_EQ(qor::testing::readFile(file), original);
+    document->SetModifiedFlag(false);
+}
+
 TEST_F(EditorAppTest, MenuFollowsTheDatabasesTables)
 {
     ASSERT_TRUE(Start());

@@ -314,6 +314,53 @@ TEST_F(ObjectCommands, ARefusedMappingAddsNoVirtualEntries)
     EXPECT_EQ(db().calls, std::vector<std::string> { "create 9" });
 }
 
+/// Makes attribute values for the first definition the file gives, kept with the values read.
+class AttrValueDatabase : public SuiteDatabase
+{
+public:
+    using SuiteDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType != 12)
+            return SuiteDatabase::CreateDataAdImp(request, newObject);
+        calls.push_back("create 12");
+        auto* value = new VAttrValAd(*FindSignal("S"), *attrDefs.front(), request.number, request.text, nullptr, *this);
+        attrValues.Append(*value);
+        newObject = value;
+        return VValidationResult();
+    }
+};
+
+// A value whose definition the database no longer finds is not undone: the undo is refused as a
+// run-time error (282) and nothing is deleted.
+TEST_F(ObjectCommands, UndoOfAValueWithoutItsDefinitionIsRefused)
+{
+    auto* values = new AttrValueDatabase;
+    SuiteDocument valued { std::unique_ptr<SuiteDatabase>(values) };
+    ASSERT_EQ(valued.Open(WriteScratchDbc(DbcHeader()
+                      + "BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+                        "BA_DEF_ SG_ \"Weight\" INT 0 10;\nBA_DEF_DEF_ \"Weight\" 0;\n",
+                  "values.dbc")),
+        platform::com::S_OK);
+    VSignalAd* signal = values->FindSignal("S");
+    VAttrDefAd* weight = values->FindAttrDef("Weight");
+    ASSERT_TRUE(signal && weight);
+    {
+        VSgbCreateAttrValCommand command(valued, *signal->GetDbID(), *weight->GetDbID(), 4, std::string());
+        ASSERT_EQ(command.Do(false).Type(), 0);
+        ASSERT_NE(command.GetNewObject(), nullptr);
+        ASSERT_EQ(values->FindAttrDefByKey(*weight->GetDbID()), nullptr);
+        const std::size_t kept = values->attrValues.size();
+        values->calls.clear();
+
+        const VValidationResultSet result = command.Undo();
+        EXPECT_EQ(result.Type(), 282);
+        EXPECT_TRUE(values->calls.empty()) << ::testing::PrintToString(values->calls);
+        EXPECT_EQ(values->attrValues.size(), kept);
+    }
+    values->Close();
+}
+
 TEST_F(ObjectCommands, CreatingANetworkSendsTheCreatedHintAfterTheRowAndKeepsAWarning)
 {
     db().warnNextWith = 60;

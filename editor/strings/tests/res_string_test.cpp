@@ -124,6 +124,12 @@ TEST(PlaceholderText, FillsInOnePassOverTheTemplate)
             "aj", { true, false, false, false, false, false, false, false, false, true } },
         { "empty value", "x<VarArg1>y", { "" }, "xy", { true } },
         { "placeholders without value stay", "<VarArg1><VarArg2>", { "a" }, "a<VarArg2>", { true } },
+        { "placeholder just before a value filled earlier", "<VarArg2><VarArg1>", { "X", "Y" }, "YX",
+            { true, true } },
+        { "placeholder just after a value filled earlier", "<VarArg1><VarArg2>", { "X", "Y" }, "XY",
+            { true, true } },
+        { "placeholder just before an empty value filled earlier", "<VarArg2><VarArg1>", { "", "Y" }, "Y",
+            { true, true } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
