@@ -23,6 +23,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/viewdata/message_signal_views.h"
 
+#include "editor/tests/page_layout_tables.h"
 #include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -706,6 +707,7 @@ void showPlacement(VSgbMessageSignalSheet& sheet)
 // The placement page as the user sees it, for a classic multiplexed signal with its value.
 TEST_F(MessageSignalSheetTest, PlacementPageLayoutTable)
 {
+    editor::testing::ForgetSheetPlacement(); // the sheet at its own size, whatever tests ran before
     OpenBody(kClassicBody, "placement.dbc");
     run("Data",
         [&](VSgbMessageSignalSheet& sheet, wxDialog*) {

@@ -4,6 +4,7 @@
 #include "editor/sigsheet/packets_page.h"
 
 #include "editor/sheets/tests/sheet_test_support.h"
+#include "editor/tests/page_layout_tables.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -553,6 +554,8 @@ TEST_F(PacketPagesTest, LayoutTables)
 {
     addMember("Level", 0);
     addMember("Mode", 16);
+    // Each sheet at its own size, not at one a test before left in the shared placement.
+    editor::testing::ForgetSheetPlacement();
     {
         VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
         OnePageSheet sheet(page);
@@ -565,6 +568,7 @@ TEST_F(PacketPagesTest, LayoutTables)
         RunObjectSheet(sheet);
         EXPECT_EQ(answerer.count(), 1);
     }
+    editor::testing::ForgetSheetPlacement();
     VSgbPacketSignalLayoutDialog page(*packet, &members, &isPacket, true);
     OnePageSheet sheet(page);
     DialogAnswerer answerer("packet-layout-page-layout", [&](wxDialog* dialog) {

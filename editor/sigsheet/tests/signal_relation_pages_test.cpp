@@ -21,6 +21,7 @@
 #include "editor/viewdata/sheet_openers.h"
 
 #include "mfc/tests/list_layout_words.h"
+#include "editor/tests/page_layout_tables.h"
 #include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -355,6 +356,7 @@ TEST_F(SignalRelationPagesTest, TheMessagesPageOfACaptionId)
 // The messages page and the transmitters page as the user sees them.
 TEST_F(SignalRelationPagesTest, LayoutTables)
 {
+    editor::testing::ForgetSheetPlacement(); // the sheet at its own size, whatever tests ran before
     OpenWithLinks();
     auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
     VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);

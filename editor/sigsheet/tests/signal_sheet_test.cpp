@@ -21,6 +21,7 @@
 #include "editor/viewdata/signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "editor/tests/page_layout_tables.h"
 #include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -866,6 +867,7 @@ TEST_F(SignalSheetTest, DefinitionPageLayoutTables)
     };
     for (const Case& c : { Case { "Temp", QOR_TEST_DATA "/layouts/signal_definition_page.txt" },
              Case { "Ratio", QOR_TEST_DATA "/layouts/signal_definition_page_float.txt" } }) {
+        editor::testing::ForgetSheetPlacement(); // the sheet at its own size, whatever ran before
         SCOPED_TRACE(c.signal);
         run(c.signal,
             [&](VSgbSignalSheet& sheet, wxDialog*) {
