@@ -50,6 +50,7 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "platform/registry/registry.h"
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/app.h>
@@ -158,6 +159,12 @@ protected:
         WriteAppProfileInt("Explorer", "Splitterwidth", 200);
     }
     void TearDown() override { Stop(); }
+
+    static void ForgetProfileSection(const std::wstring& section)
+    {
+        platform::registry::deleteTree(
+            platform::registry::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\" + section);
+    }
 
     bool Start(std::vector<std::string> arguments = {})
     {
@@ -568,6 +575,7 @@ TEST_F(EditorAppTest, EachToolbarButtonHasAPictureOfItsOwn)
 
 TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
 {
+    ForgetProfileSection(L"Recent File List"); // no file opened by an earlier test of the process
     ASSERT_TRUE(Start());
     const auto labels = [this] {
         std::vector<std::string> found;
@@ -1635,6 +1643,7 @@ TEST(DocTemplateScreen, ThePrimaryMonitorHasTheDisplaysEdges)
 // The first start, with nothing stored, opens the main window whole on the screen, centred.
 TEST_F(EditorAppTest, TheFirstStartOpensTheMainWindowCentredOnTheScreen)
 {
+    ForgetProfileSection(L"Frame"); // no placement stored by an earlier test of the process
     ASSERT_EQ(GetAppProfileInt("Frame", "ShowCmd", -1), -1);
     ASSERT_TRUE(Start({ Dbc("car.dbc") }));
     wxTheApp->ProcessIdle();
