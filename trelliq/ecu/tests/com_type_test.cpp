@@ -309,6 +309,11 @@ TEST_F(ComTypeQin, UserScalarsAndAddressValues)
     auto o = scaled(1, false, s32(1), s32(0), s32(0));
     o->unitsPair().units = "kPa";
     Option& item = qin.addOption(std::move(o));
+    // Without a user scalar the coefficients are the identity.
+    Number scale, shift;
+    EXPECT_EQ(item.userScalarCoefficients(&scale, &shift), std::uint32_t(Number::U32));
+    EXPECT_EQ(show(scale), show(Number::fromUnsigned(1, Number::U32)));
+    EXPECT_EQ(show(shift), show(Number::fromUnsigned(0, Number::U32)));
     item.setUserScalarIndex(0);
     item.prepareCodec(nullptr);
     EXPECT_EQ(item.userScalar(nullptr), &scalar);
@@ -319,7 +324,6 @@ TEST_F(ComTypeQin, UserScalarsAndAddressValues)
     String text;
     item.rawToText(text, u8(10), {}, -1, nullptr);
     EXPECT_EQ(text, String("21"));
-    Number scale, shift;
     EXPECT_EQ(item.userScalarCoefficients(&scale, &shift), 72u);
     EXPECT_EQ(show(scale), show(d(2)));
     scalar.setInactive();

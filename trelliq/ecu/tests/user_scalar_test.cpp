@@ -153,6 +153,25 @@ TEST_F(OptionScalarFixture, ComputedCoefficients)
     EXPECT_THROW(scalar->getDependency(5, nullptr), std::out_of_range);
 }
 
+// The coefficients computed from the options hold until the calibration announces a change, so
+// apply and unapply agree while a write is still unannounced.
+TEST_F(OptionScalarFixture, ComputedCoefficientsHoldUntilTheChangeIsAnnounced)
+{
+    scalar->setScaleOption(0, d(6), d(0), false); // scale = 6 / A
+    scalar->setShiftOption(1, d(1), d(2), true); // shift = B x 1 + 2
+    calibration.set(0x10, { 4 });
+    calibration.set(0x11, { 3 });
+    EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(8)));
+    calibration.set(0x10, { 2 });
+    EXPECT_EQ(show(scalar->unapply(d(8), nullptr)), show(d(2))) << "scale 1.5 until announced";
+    EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(8)));
+    calibration.announceChange();
+    EXPECT_EQ(show(scalar->unapply(d(11), nullptr)), show(d(2))) << "scale 3 once announced";
+    calibration.set(0x10, { 6 });
+    EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(11)));
+    EXPECT_EQ(show(scalar->unapply(d(11), nullptr)), show(d(2)));
+}
+
 TEST_F(OptionScalarFixture, DirectionAndSelector)
 {
     scalar->setScale(d(-2));
