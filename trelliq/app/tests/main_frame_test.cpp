@@ -1,6 +1,7 @@
 // The main frame: title, current setup, actions and their states, the inter-process socket.
 #include "trelliq/app/main_frame.h"
 
+#include "platform/crash/crash_report.h"
 #include "platform/pipe/pipe.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
@@ -20,6 +21,7 @@
 #include "trelliq/settings/shell_messages.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
+#include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/tests/log_capture.h"
@@ -30,6 +32,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -668,6 +671,47 @@ TEST(CommandLine, SwitchesAreLogged)
     vork::gui::wx::testing::LogCapture capture;
     scanCommandLine({ "-embedding", "/REGSERVER", "regserver" });
     EXPECT_EQ(capture.matching("COM "), (std::vector<std::string> { "Info: COM embedding", "Info: COM regserver" }));
+}
+
+// The start-up reads every argument after the program name: with both registration switches the
+// first one, "unregister", wins, and the run answers its status.
+TEST(CommandLine, TheStartReadsTheFirstArgumentAfterTheProgramName)
+{
+    App* app = App::current();
+    ASSERT_NE(app, nullptr);
+    std::vector<std::string> ran;
+    AutomationHooks hooks;
+    hooks.registerServer = [&ran] { ran.push_back("regserver"); return 5; };
+    hooks.unregisterServer = [&ran] { ran.push_back("unregister"); return 7; };
+    setAutomationHooks(hooks);
+    const int savedArgc = app->argc;
+    std::vector<std::string> savedWords;
+    for (int i = 0; i < savedArgc; ++i)
+        savedWords.push_back(app->argv[i].utf8_string());
+    char program[] = "Trelliq";
+    char first[] = "-unregister";
+    char second[] = "-regserver";
+    char* words[] = { program, first, second, nullptr };
+    app->argc = 3;
+    app->argv.Init(3, words);
+
+    const bool started = app->App::OnInit();
+    const int status = app->App::OnRun();
+
+    platform::crash::uninstall();
+    vork::logging::setLogStream(nullptr);
+    delete wxLog::SetActiveTarget(nullptr);
+    setAutomationHooks({});
+    std::vector<char*> saved;
+    for (std::string& w : savedWords)
+        saved.push_back(w.data());
+    saved.push_back(nullptr);
+    app->argc = savedArgc;
+    app->argv.Init(savedArgc, saved.data());
+
+    EXPECT_TRUE(started);
+    EXPECT_EQ(ran, (std::vector<std::string> { "unregister" }));
+    EXPECT_EQ(status, 7);
 }
 
 TEST(UpdateChecks, NoServerAndNoTestingUrlCheckNothing)

@@ -417,3 +417,53 @@ TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
     EXPECT_EQ(top->hoveredInfo(), nullptr);
     frame->Destroy();
 }
+
+// Each pinned window is a group of its own on the strip: a group's tabs overlap by a pixel, the next
+// group starts 4 pixels on; across the strip the tabs leave 2 pixels towards the docking area.
+TEST(DockAutoHide, GroupsOnAStripLeaveAGapBetweenThem)
+{
+    ManualDockClock clock;
+    auto* frame = new DockTestFrame(wxSize(800, 500));
+    auto* page = new wxPanel(frame->dock->contentWindow());
+    DockComponentRef document(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page))));
+    frame->dock->dockComponent(document, DockRight);
+    struct Case
+    {
+        const char* name;
+        int side;
+    };
+    const Case cases[] = { { "left", DockLeft }, { "right", DockRight }, { "top", DockTop }, { "bottom", DockBottom } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DockedWindow*> windows;
+        for (const char* title : { "First tool", "Second" })
+            windows.push_back(dockNewPanel(*frame->dock, new PlainTestPanel(frame->dock->contentWindow()), title,
+                c.side, document.get()));
+        frame->settle();
+        for (DockedWindow* w : windows)
+            ASSERT_TRUE(w->togglePin(true));
+        clock.advance(20);
+        frame->settle();
+        DockAutoHideStrip* strip = frame->dock->strip(c.side);
+        ASSERT_EQ(strip->tabCount(), 2);
+        strip->computeTabs();
+        const std::vector<DockRect> first = strip->tabRects(windows[0]);
+        const std::vector<DockRect> second = strip->tabRects(windows[1]);
+        ASSERT_EQ(first.size(), 1u);
+        ASSERT_EQ(second.size(), 1u);
+        const bool horizontal = c.side == DockTop || c.side == DockBottom;
+        const int across = c.side == DockRight || c.side == DockBottom ? 2 : 0;
+        const wxSize client = strip->GetClientSize();
+        const int breadth = (horizontal ? client.y : client.x) - 2;
+        const DockRect& a = first[0];
+        const DockRect& b = second[0];
+        EXPECT_EQ(horizontal ? a.x : a.y, 0);
+        EXPECT_EQ(horizontal ? b.x : b.y, (horizontal ? a.x + a.width : a.y + a.height) + 3);
+        for (const DockRect& r : { a, b }) {
+            EXPECT_EQ(horizontal ? r.y : r.x, across);
+            EXPECT_EQ(horizontal ? r.height : r.width, breadth);
+        }
+        EXPECT_GT(horizontal ? a.width : a.height, horizontal ? b.width : b.height) << "the longer title";
+    }
+    frame->Destroy();
+}

@@ -214,15 +214,16 @@ TEST(DockCaption, ButtonHighlightColours)
         bool hover;
         bool pressed;
         wxColour expected;
+        int tolerance; ///< 0 for a fixed colour, 1 where a blend rounds
     };
     const wxColour dark = *wxBLACK, light = *wxWHITE, grey(200, 200, 200);
     const Case cases[] = {
-        { "idle", dark, grey, false, false, grey },
-        { "hover, dark text on light grey", dark, grey, true, false, wxColour(244, 244, 244) },
-        { "held off the button", dark, grey, false, true, wxColour(244, 244, 244) },
-        { "hover, dark text on dark blue", dark, wxColour(30, 60, 90), true, false, wxColour(210, 216, 222) },
-        { "hover, light text on orange", light, wxColour(200, 100, 50), true, false, wxColour(40, 20, 10) },
-        { "pressed under the pointer", dark, grey, true, true, wxColour(102, 153, 204) },
+        { "idle", dark, grey, false, false, grey, 0 },
+        { "hover, dark text on light grey", dark, grey, true, false, wxColour(244, 244, 244), 1 },
+        { "held off the button", dark, grey, false, true, wxColour(244, 244, 244), 1 },
+        { "hover, dark text on dark blue", dark, wxColour(30, 60, 90), true, false, wxColour(210, 216, 222), 1 },
+        { "hover, light text on orange", light, wxColour(200, 100, 50), true, false, wxColour(40, 20, 10), 1 },
+        { "pressed under the pointer", dark, grey, true, true, wxColour(102, 153, 204), 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,9 +242,9 @@ TEST(DockCaption, ButtonHighlightColours)
         const wxImage image = bitmap.ConvertToImage();
         for (const wxPoint& p : { wxPoint(4, 4), wxPoint(12, 12), wxPoint(19, 19) }) {
             SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
-            EXPECT_NEAR(image.GetRed(p.x, p.y), c.expected.Red(), 1);
-            EXPECT_NEAR(image.GetGreen(p.x, p.y), c.expected.Green(), 1);
-            EXPECT_NEAR(image.GetBlue(p.x, p.y), c.expected.Blue(), 1);
+            EXPECT_NEAR(image.GetRed(p.x, p.y), c.expected.Red(), c.tolerance);
+            EXPECT_NEAR(image.GetGreen(p.x, p.y), c.expected.Green(), c.tolerance);
+            EXPECT_NEAR(image.GetBlue(p.x, p.y), c.expected.Blue(), c.tolerance);
         }
         EXPECT_EQ(image.GetRed(2, 2), c.background.Red()) << "nothing outside the button";
     }

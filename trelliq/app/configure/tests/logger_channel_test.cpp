@@ -144,6 +144,27 @@ TEST_F(LogRates, SettingAMathsChannelSetsEveryInputAndNotLoggedRemovesBothValues
     EXPECT_EQ(fast->getValueT<std::uint8_t>(VID_LOG_INDEX, 99), 4);
 }
 
+TEST_F(LogRates, AnInputTooDeepToReachStopsTheWriteBeforeTheNextInput)
+{
+    // 63 scalars over a source is the deepest walk; at 64 the first input reads as no rate.
+    for (int depth : { 63, 64 }) {
+        SCOPED_TRACE(depth);
+        const std::string tag = std::to_string(depth); // references find their items by name
+        SetupItemPtr deepSource = source("Deep " + tag, 6);
+        SetupItemPtr next = deepSource;
+        for (int i = 0; i < depth; ++i)
+            next = derived("Link " + tag + "." + std::to_string(i), TID_SCALAR, { next });
+        SetupItemPtr other = source("Other " + tag, 6);
+        SetupItemPtr sum = derived("Sum " + tag, TID_MATHS, { next, other });
+        const bool reached = depth == 63;
+        EXPECT_EQ(itemLogRate(*sum).has_value(), reached);
+        SetupUndoScope scope(doc.setup(), vork::String("rate"));
+        setItemLogRate(*sum, 2);
+        EXPECT_EQ(deepSource->getValueT<std::uint8_t>(VID_ABS_RATE, 99), reached ? 2 : 6);
+        EXPECT_EQ(other->getValueT<std::uint8_t>(VID_ABS_RATE, 99), reached ? 2 : 6);
+    }
+}
+
 TEST_F(LogRates, RowsOfChannelsWithoutARateStayEmptyAndDeadRowsReadNotLogged)
 {
     UnifiedChannel& loose = doc.add(7, "Loose");

@@ -28,6 +28,8 @@
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/menu.h"
 #include "trelliq/screens/gui/zoom_controls.h"
+#include "platform/dynlib/dynlib.h"
+#include "vork/port/can_adapters.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/port/can_adapters.h"
@@ -143,6 +145,52 @@ TEST(SimulatorCanPorts, WithoutAdaptersTheListIsCanOverUdpAlone)
     EXPECT_TRUE(ports.hideNonPnpPcanChannels);
     EXPECT_FALSE(ports.hideVirtualKvaserChannels);
 }
+
+#ifdef CAN_ADAPTER_FOLDER
+// The Kvaser library loads once a process: every test here sees the simulated one, without channels
+// unless a test adds them.
+[[maybe_unused]] const bool kvaserFolderSet = [] {
+    vork::KvaserCanPort::setLibraryFolder(CAN_ADAPTER_FOLDER);
+    return true;
+}();
+
+TEST(SimulatorCanPorts, VirtualKvaserChannelsAreListedUnlessHidden)
+{
+    platform::dynlib::Library sim;
+    ASSERT_TRUE(sim.load(std::filesystem::path(CAN_ADAPTER_FOLDER) / vork::KvaserCanPort::libraryName)) << sim.error();
+    auto call = [&sim](const char* name) { return sim.symbol(name); };
+    reinterpret_cast<void (*)()>(call("simReset"))();
+    std::shared_ptr<void> reset(nullptr, [&call](void*) { reinterpret_cast<void (*)()>(call("simReset"))(); });
+    reinterpret_cast<void (*)(int)>(call("simKvChannels"))(3);
+    reinterpret_cast<void (*)(int, std::uint32_t)>(call("simKvCardType"))(1, 1);
+    ASSERT_TRUE(vork::KvaserCanPort::initializeLibrary());
+    struct Case
+    {
+        bool hide;
+        std::vector<std::string> names;
+        std::vector<std::int32_t> channels;
+    };
+    const Case cases[] = {
+        { false, { "Kvaser CAN Port 1", "Kvaser CAN Port 2", "Kvaser CAN Port 3", "CAN over UDP" }, { 0, 1, 2, 0 } },
+        { true, { "Kvaser CAN Port 1", "Kvaser CAN Port 3", "CAN over UDP" }, { 0, 2, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hide ? "hidden" : "listed");
+        vork::CanPortIDModel ports;
+        ports.hideVirtualKvaserChannels = c.hide;
+        ports.populate();
+        std::vector<std::string> names;
+        std::vector<std::int32_t> channels;
+        for (int r = 0; r < ports.size(); ++r) {
+            names.push_back(vork::toUtf8(ports.at(r).name));
+            channels.push_back(ports.at(r).channel);
+            EXPECT_EQ(ports.at(r).kind, r + 1 < ports.size() ? 11 : 12);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(channels, c.channels);
+    }
+}
+#endif
 
 TEST(SimulatorCanPorts, EachKindMakesItsPortClass)
 {
