@@ -400,6 +400,37 @@ TEST_F(ObdImport, DatabasesGiveEcusAndPids)
         "Failed to load /no/such/file.obdbc");
 }
 
+TEST_F(ObdImport, AFloatBusSpeedIsTruncatedAndOneOutOfRangeFallsBackTo500)
+{
+    struct Case
+    {
+        const char* value;
+        int speed;
+    };
+    const Case cases[] = {
+        { "250.9", 250 },
+        { "-0.5", 0 },
+        { "-3000000000", 500 },
+        { "3000000000", 500 },
+        { "1e999", 500 },
+        { "-1e999", 500 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string db = writeFile("speed.obdbc",
+            std::string("BU_: Engine\n"
+                        "BO_ 12 Engine_Speed: 8 Engine\n"
+                        " SG_ Rpm : 31|16@0+ (0.25,0) [0|16383] \"rpm\" X\n"
+                        "BA_DEF_ \"BUS_SPEED_KHZ\" FLOAT -1e999 1e999;\n"
+                        "BA_ \"BUS_SPEED_KHZ\" ")
+                + c.value + ";\n");
+        vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+        model->loadDatabase(vork::String(db.c_str()));
+        ASSERT_EQ(model->root()->children.size(), 1u);
+        EXPECT_EQ(model->root()->children[0]->value.port->busSpeedKhz, c.speed);
+    }
+}
+
 TEST_F(ObdImport, OnlyOnePortInObdMode)
 {
     EXPECT_FALSE(checkSingleObdiiPort(1, setup()));

@@ -380,20 +380,23 @@ TEST(SetupImage, AStringSourceOutputCarriesItsInputsCodeForTheConnection)
     struct Case
     {
         const char* name;
-        bool canConnection;
+        std::uint8_t connectionType; // 0: no connection item
         Bytes entry;
     };
     const Bytes comcode { std::uint8_t(VID_COMCODE & 0xFF), std::uint8_t(VID_COMCODE >> 8), 0x01, 0x02 };
+    const Bytes canFields { 0x23, 0x04, 0x01, 0x02, 0x65, 0x04, 0x01 };
     const Case cases[] = {
-        { "a CAN bus: the code and port 1", true, { 0x23, 0x04, 0x01, 0x02, 0x65, 0x04, 0x01 } },
-        { "no connection: the serial code", false, comcode },
+        { "a CAN bus: the code and port 1", 2, canFields },
+        { "no connection: the serial code", 0, comcode },
+        { "a type past the last one counts as the last CAN type", 9, canFields },
+        { "type 255 counts as the last CAN type too", 255, canFields },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmallSetup s;
-        if (c.canConnection) {
+        if (c.connectionType != 0) {
             StoreItem* connection = add(s.display, TID_CONNECTION);
-            put<std::uint8_t>(connection, VID_CONNECTION, 2);
+            put<std::uint8_t>(connection, VID_CONNECTION, c.connectionType);
         }
         StoreItem* bus = add(s.session.root(), EQUIP_EXTERNAL, "Bus");
         StoreItem* input = add(bus, TID_SOURCE, "In");

@@ -300,4 +300,15 @@ TEST_F(FontEditors, DialogWithAFaceThatIsNotInstalled)
     EXPECT_EQ(dialog.font().pointSize, 24);
 }
 
+TEST_F(FontEditors, AFontWithoutAFaceLeavesTheSelectedRowAlone)
+{
+    GaugeFontDialog dialog(frame, "Select Font", GaugeFont { kFace, 24, 0 });
+    const std::vector<int> before = dialog.facesGrid()->selection().rows();
+    ASSERT_EQ(before.size(), 1u);
+    dialog.setGaugeFont(GaugeFont { "", 24, GaugeFont::Bold });
+    EXPECT_EQ(dialog.facesGrid()->selection().rows(), before);
+    EXPECT_EQ(dialog.selectedFace(), kFace);
+    EXPECT_EQ(dialog.boldButton()->selectedValue(), 1);
+}
+
 } // namespace

@@ -251,6 +251,8 @@ TEST_F(Selectors, TheCellEditorsWriteDoubles)
         model->createEditor(frame, model.get(), model->index(2, Column::GraphicColumn), {}, nullptr));
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->setup(), s.setup);
+    const vork::gui::wx::SmartColour window5(5);
+    EXPECT_EQ(picker->preview()->background().source(), window5.source()) << "the preview follows the system colour Window";
     window->Destroy();
     duration->Destroy();
     picker->Destroy();

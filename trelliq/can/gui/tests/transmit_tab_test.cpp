@@ -84,6 +84,19 @@ struct TransmitFixture : ::testing::Test
     }
 };
 
+TEST_F(TransmitFixture, TheMessageIdColumnStandsRightAlignedBesideTheLeftAlignedOthers)
+{
+    message();
+    const int right = 2;
+    vork::gui::wx::AbstractModelGrid& grid = *tab->messageGrid();
+    const int columns = grid.model()->columnCount();
+    ASSERT_GT(columns, 4);
+    for (int column = 0; column < columns; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(grid.columnAlignment(column), column == 3 ? right : 0);
+    }
+}
+
 TEST_F(TransmitFixture, TheTxBoxIsOneStepPerToggle)
 {
     CanTransmitMsg m = message();
