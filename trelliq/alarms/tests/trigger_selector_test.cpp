@@ -111,6 +111,25 @@ TEST(TriggerSelectorRow, ShowsTheTriggerWithClearButtonAndTooltip)
     EXPECT_FALSE(f.row.clearButton()->IsShown());
 }
 
+// A longer trigger on a rebind, the link and clear button already shown, lays the row out again:
+// the link takes its new width, and a later layout of the window keeps its place in the row.
+TEST(TriggerSelectorRow, ARebindToALongerTriggerLaysTheRowOut)
+{
+    RowFrame f;
+    f.addEvent(2, EventClick);
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    ASSERT_TRUE(f.row.clearButton()->IsShown());
+    const int shortWidth = f.row.link()->GetSize().GetWidth();
+    f.addEvent(2, EventHold);
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    const wxRect bound = f.row.link()->GetRect();
+    EXPECT_GT(bound.GetWidth(), shortWidth);
+    EXPECT_EQ(bound.GetSize(), f.row.link()->GetBestSize());
+    f.frame->Layout();
+    EXPECT_EQ(f.row.link()->GetPosition().x, bound.GetX());
+    EXPECT_EQ(f.row.link()->GetSize(), bound.GetSize());
+}
+
 // Under the pointer the link goes three tenths of the way from its colour to the highlight colour;
 // a visited link keeps its colour.
 TEST(TriggerSelectorRow, TheLinksHoverColourLeansToTheHighlight)

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
 
 #include "store_helpers.h"
+#include "trelliq/setup/setup_node.h"
 #include "trelliq/setup/value_interface.h"
 
 namespace {
@@ -270,6 +272,107 @@ std::uint16_t oneByteVid()
     return 0;
 }
 
+/// A setup item of its own making for the adaptor's setup-item side: children of one type in order
+/// and a store item; every other operation throws.
+class ChildrenOnlyItem final : public SetupItem
+{
+public:
+    using SetupNode::removeReference;
+
+    ChildrenOnlyItem(std::uint16_t tid, StoreItem* store = nullptr)
+        : tid_(tid)
+        , store_(store)
+    {
+    }
+    SetupItemPtr addChild(std::uint16_t tid)
+    {
+        children_.emplace_back(new ChildrenOnlyItem(tid));
+        return children_.back();
+    }
+
+    std::uint16_t tid() const override { return tid_; }
+    StoreItem* storeItem() const override { return store_; }
+    int childCount(std::uint16_t tid) override
+    {
+        return static_cast<int>(std::count_if(
+            children_.begin(), children_.end(), [tid](const SetupItemPtr& c) { return c->tid() == tid; }));
+    }
+    SetupItemPtr childItem(std::uint16_t tid, int index) override
+    {
+        for (const SetupItemPtr& c : children_)
+            if (c->tid() == tid && index-- == 0)
+                return c;
+        return nullptr;
+    }
+
+    bool getValue(std::uint16_t, void*, std::uint32_t) override { unused(); }
+    bool insertValue(std::uint16_t, const void*, std::uint32_t) override { unused(); }
+    bool hasValue(std::uint16_t) override { unused(); }
+    bool getVids(std::vector<std::uint16_t>&) override { unused(); }
+    std::uint32_t vidSize(std::uint16_t, std::uint32_t) override { unused(); }
+    std::uint32_t getValueSize(std::uint16_t) override { unused(); }
+    bool isVariableSize(std::uint16_t) override { unused(); }
+    bool isLongVariableSize(std::uint16_t) override { unused(); }
+    bool deleteValue(std::uint16_t) override { unused(); }
+    bool insertString(std::uint16_t, const char*) override { unused(); }
+    bool insertUtf8(std::uint16_t, const char*) override { unused(); }
+    bool insertUtf16(std::uint16_t, const char16_t*) override { unused(); }
+    bool insertData(std::uint32_t, const void*) override { unused(); }
+    bool insertDataText(const char16_t*) override { unused(); }
+    bool getString(std::uint16_t, std::string&) override { unused(); }
+    bool getUtf8(std::uint16_t, std::string&) override { unused(); }
+    bool getUtf16(std::uint16_t, std::u16string&) override { unused(); }
+    std::uint32_t getUtf8(std::uint16_t, char*, std::uint32_t) override { unused(); }
+    std::uint32_t getUtf16(std::uint16_t, char16_t*, std::uint32_t) override { unused(); }
+    Setup& setup() const override { unused(); }
+    SetupItemPtr parentItem() const override { unused(); }
+    void addListener(SetupNodeListener*) override { unused(); }
+    void removeListener(SetupNodeListener*) override { unused(); }
+    void notify(const SetupNodeEvent&) override { unused(); }
+    SetupGroupPtr group() const override { unused(); }
+    bool isValid() const override { unused(); }
+    int index() const override { unused(); }
+    bool setIndex(int) override { unused(); }
+    SetupItemPtr getReference(std::uint16_t) override { unused(); }
+    void createReference(std::uint16_t, std::uint16_t, SetupItem*) override { unused(); }
+    void removeReference(std::uint16_t) override { unused(); }
+    std::uint16_t getReferenceVid(std::uint16_t) override { unused(); }
+    SetupGroupPtr childGroup(std::uint16_t, bool) override { unused(); }
+    int childGroupCount() const override { unused(); }
+    SetupGroupPtr childGroupAt(int) const override { unused(); }
+    void remove() override { unused(); }
+    SetupItemPtr findLocalUInt8(std::uint16_t, std::uint16_t, std::uint8_t) override { unused(); }
+    SetupItemPtr findLocalUInt16(std::uint16_t, std::uint16_t, std::uint16_t) override { unused(); }
+    SetupItemPtr findShallowUtf8(std::uint16_t, std::uint16_t, const std::string&) override { unused(); }
+    SetupItemPtr findShallowUtf16(std::uint16_t, std::uint16_t, const vork::String&) override { unused(); }
+    SetupItemPtr findUtf8(std::uint16_t, std::uint16_t, const std::string&) override { unused(); }
+    SetupItemPtr findUtf16(std::uint16_t, std::uint16_t, const vork::String&) override { unused(); }
+    SetupItemPtr appendCopyOf(StoreItem*) override { unused(); }
+    void copyContentsFrom(StoreItem*) override { unused(); }
+    void copyTo(StoreItem*) override { unused(); }
+    void copyValuesFrom(SetupItem&) override { unused(); }
+    void copyFrom(SetupItem&) override { unused(); }
+    void childTids(std::vector<std::uint16_t>&) override { unused(); }
+    void referrers(std::vector<SetupItemPtr>&) override { unused(); }
+    bool isValueEqual(std::uint16_t, SetupItem&) override { unused(); }
+    bool areValuesEqual(SetupItem&) override { unused(); }
+    bool isEqual(SetupItem&) override { unused(); }
+    bool isSubtreeEqual(SetupItem&) override { unused(); }
+    std::uint64_t getValueHash(std::uint16_t) override { unused(); }
+    SetupItemPtr insertChild(std::uint16_t, int) override { unused(); }
+    void removeChild(std::uint16_t, int) override { unused(); }
+    bool isPredefined(const std::string&) override { unused(); }
+
+protected:
+    void retype(std::uint16_t) override { unused(); }
+
+private:
+    [[noreturn]] static void unused() { throw std::logic_error("not used by the adaptor tests"); }
+    std::uint16_t tid_;
+    StoreItem* store_;
+    std::vector<SetupItemPtr> children_;
+};
+
 } // namespace
 
 TEST(AdaptorHelpers, ChildrenOfOneTypeInIndexOrder)
@@ -290,6 +393,46 @@ TEST(AdaptorHelpers, ChildrenOfOneTypeInIndexOrder)
     EXPECT_TRUE(none.begin().current().isEmpty());
     EXPECT_TRUE(none.begin() == none.end());
     EXPECT_TRUE(SetupItemAdaptor().children(TID_GAUGE).begin().current().isEmpty());
+}
+
+// Over a setup item the children come from the setup item, in index order, and a range ends only
+// past its last child; samePlace tells setup items apart and from an empty adaptor.
+TEST(AdaptorHelpers, ChildrenOfASetupItemAndTheirPlaces)
+{
+    Calbrin5::LegacySession session;
+    StoreItem* store = add(session.root(), TID_OUTPUT, "Parent");
+    vork::RCPtr<ChildrenOnlyItem> parent(new ChildrenOnlyItem(TID_OUTPUT, store));
+    const SetupItemPtr g0 = parent->addChild(TID_GAUGE);
+    parent->addChild(TID_OUTPUT);
+    const SetupItemPtr g1 = parent->addChild(TID_GAUGE);
+    const SetupItemAdaptor adaptor(parent.get());
+    std::vector<SetupItem*> seen;
+    for (const SetupItemAdaptor& child : adaptor.children(TID_GAUGE))
+        seen.push_back(child.setupItem());
+    EXPECT_EQ(seen, (std::vector<SetupItem*> { g0.get(), g1.get() }));
+    EXPECT_TRUE(adaptor.children(TID_XREF).begin() == adaptor.children(TID_XREF).end());
+
+    const SetupItemAdaptor none;
+    const SetupItemAdaptor bare(store);
+    const struct
+    {
+        const char* name;
+        SetupItemAdaptor a, b;
+        bool same;
+    } rows[] = {
+        { "the same setup item", adaptor, SetupItemAdaptor(parent.get()), true },
+        { "two setup items", SetupItemAdaptor(g0.get()), SetupItemAdaptor(g1.get()), false },
+        { "a setup item and an empty adaptor", SetupItemAdaptor(g0.get()), none, false },
+        { "an empty adaptor and a setup item", none, SetupItemAdaptor(g0.get()), false },
+        { "a setup item and its bare store item", adaptor, bare, false },
+        { "two empty adaptors", none, SetupItemAdaptor(), true },
+        { "the same bare store item", bare, SetupItemAdaptor(store), true },
+        { "a bare store item and an empty adaptor", bare, none, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.a.samePlace(row.b), row.same);
+    }
 }
 
 TEST(AdaptorHelpers, FindGaugeByName)
