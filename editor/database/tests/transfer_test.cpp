@@ -13,6 +13,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
@@ -792,6 +793,45 @@ SG_MUL_VAL_ 300 Payload Second 2-2;
     EXPECT_EQ(target.GetMultiplexExtList().size(), rows);
     EXPECT_LT(target.TransferMultiplexExts(from, all, all).Type(), 120);
     EXPECT_EQ(target.GetMultiplexExtList().size(), rows + 2);
+}
+
+// The attribute values of a packet member's virtual reception come over only where both filters
+// take the reception.
+TEST_F(TransferTest, VirtualReceptionValuesComeOnlyWhereBothFiltersTakeThem)
+{
+    constexpr char kPacket[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Part : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+                               "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n";
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from, kPacket, "virtual_rx_source.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VSignalAd& packet = *from.FindSignal("Carrier");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ASSERT_LT(from.CreateDataAdImp(packet, *from.FindSignal("Part"), 0, member).Type(), 120);
+    from.AddVirtMessageSignalsOfSubsignal(*member);
+    from.AddVirtNodeRxSignalsOfSubsignal(*member);
+    ASSERT_EQ(from.GetVirtNodeRxSignalList().size(), 1u);
+    const VVirtNodeRxSignalAd& virt = *from.GetVirtNodeRxSignalList().front();
+    VAttrDefAd* level = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(level, 7).Type(), 0);
+    VAttrValAd* made = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(*virt.GetDbID(), *level->GetDbID(), 0, "", made, *virt.GetOptID1(), *virt.GetOptID2())
+                  .Type(),
+        0)
+        << ::testing::PrintToString(ui.texts());
+
+    VSgbDatabase into;
+    ASSERT_EQ(OpenDbc(into, kPacket, "virtual_rx_target.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    ASSERT_LT(into.TransferAttrDefs(from, all).Type(), 120);
+    const std::size_t values = into.GetAttrValList().size();
+    EXPECT_EQ(into.TransferVirtNodeRxSignalAttributes(from, all, none).Type(), 0);
+    EXPECT_EQ(into.TransferVirtNodeRxSignalAttributes(from, none, all).Type(), 0);
+    EXPECT_EQ(into.GetAttrValList().size(), values);
+    EXPECT_LT(into.TransferVirtNodeRxSignalAttributes(from, all, all).Type(), 120) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(into.GetAttrValList().size(), values + 1);
 }
 
 TEST_F(TransferTest, ValueTableLinksComeAlongForTheObjectTypesAsked)

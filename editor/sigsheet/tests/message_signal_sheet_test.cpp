@@ -494,6 +494,23 @@ TEST_F(MessageSignalSheetTest, AnUnchangedSheetAppliesNothing)
     EXPECT_EQ(UndoSteps(), before);
 }
 
+// Program fault: an extended placement page is modified without a change (the multiplexor's values
+// filled at opening, the hidden ranges box of a signal without one), so OK adds an undo step.
+TEST_F(MessageSignalSheetTest, DISABLED_AnUnchangedExtendedSheetAppliesNothing)
+{
+    // with its multiplexor kept, shown as a description, and without one
+    for (const char* signal : { "Payload", "Second", "Other" }) {
+        SCOPED_TRACE(signal);
+        OpenBody(kExtendedBody, std::string("unchanged_") + signal + ".dbc");
+        const std::size_t before = UndoSteps();
+        EXPECT_EQ(run(signal,
+                      [](VSgbMessageSignalSheet& sheet, wxDialog*) { EXPECT_FALSE(sheet.PlacementPage().IsModified()); },
+                      true),
+            IDOK);
+        EXPECT_EQ(UndoSteps(), before);
+    }
+}
+
 // Receptions that name their transmitter: N2 receives Plain from N1, N3 receives it too.
 class TxSignalReceiversTest : public MessageSignalSheetTest
 {
