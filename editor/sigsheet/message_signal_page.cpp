@@ -191,6 +191,7 @@ bool VSgbMessageSignalDialog::OnInitDialog()
                 FillMultiplexValues(mMultiplexor->GetSignalAd());
             }
         }
+        SetModified(0); // filling the controls is no change of the user's
     }
     return true;
 }
@@ -492,6 +493,9 @@ void VSgbMessageSignalDialog::SaveExtended(CDataExchange* pDX, bool full)
             break;
         }
     }
+    // Without a multiplexor the box shows the plain value and the ranges stored stay as they are.
+    if (!mMultiplexor)
+        return;
     const std::string normalised = NormaliseMultiplexRanges(text, GetNumberFormat());
     if (normalised != mMultiplexRanges)
         SetModified(1);

@@ -494,9 +494,9 @@ TEST_F(MessageSignalSheetTest, AnUnchangedSheetAppliesNothing)
     EXPECT_EQ(UndoSteps(), before);
 }
 
-// Program fault: an extended placement page is modified without a change (the multiplexor's values
-// filled at opening, the hidden ranges box of a signal without one), so OK adds an undo step.
-TEST_F(MessageSignalSheetTest, DISABLED_AnUnchangedExtendedSheetAppliesNothing)
+// An extended placement page opened and closed with OK changes nothing: neither the multiplexor's
+// values filled at opening nor the hidden ranges box of a signal without one count as a change.
+TEST_F(MessageSignalSheetTest, AnUnchangedExtendedSheetAppliesNothing)
 {
     // with its multiplexor kept, shown as a description, and without one
     for (const char* signal : { "Payload", "Second", "Other" }) {
