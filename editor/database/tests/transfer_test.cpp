@@ -69,6 +69,36 @@ std::set<std::pair<DB_ID, DB_ID>> MappingKeys(const VSgbDataAdList<VMessageSigna
     return pairs;
 }
 
+/// A group-object row: the parent and the object by type and key, with no further references.
+VGroupObject GroupLink(int parentType, DB_ID parent, int objectType, DB_ID object, int value = 0)
+{
+    VGroupObject link;
+    link.parentType = { parentType, DBSTATUS_S_OK };
+    link.parentDbId = testing::Key(parent);
+    link.objectType = { objectType, DBSTATUS_S_OK };
+    link.objectDbId = testing::Key(object);
+    link.objectDbId2 = testing::Key(0);
+    link.optObjectRef1 = testing::Key(0);
+    link.optObjectRef2 = testing::Key(0);
+    link.optObjectValue = { value, DBSTATUS_S_OK };
+    return link;
+}
+
+/// A transfer of one kind that takes a row only where both filters take it: with either filter
+/// taking nothing the target's count stays, with both taking everything it grows by one.
+template <class Transfer, class Count>
+void ExpectOnlyBothFiltersTake(VSgbDatabase& from, Transfer transfer, Count count)
+{
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    const std::size_t before = count();
+    EXPECT_LT(transfer(all, none).Type(), 120);
+    EXPECT_LT(transfer(none, all).Type(), 120);
+    EXPECT_EQ(count(), before);
+    EXPECT_LT(transfer(all, all).Type(), 120);
+    EXPECT_EQ(count(), before + 1);
+}
+
 class TransferTest : public DatabaseFixture
 {
 protected:
@@ -525,7 +555,7 @@ TEST_F(TransferTest, AVehicleEcuWithoutItsVehicleStopsWithTheForeignKeyWarning)
 // An ECU group comes over only where both filters take it.
 TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
 {
-    VGroup units;
+    VGroup units {}; // zeroed: a copy checks the status of every column
     units.dbId = testing::Key(70);
     units.name.Set("Units", DBSTATUS_S_OK);
     units.objectType = { 4, DBSTATUS_S_OK };
@@ -549,12 +579,9 @@ TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
     VSgbDatabase into;
     ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetControlUnitGroupList().empty());
-    const VSgbFilterAll all(from);
-    const VSgbFilterNone none(from);
-    EXPECT_LT(into.TransferControlUnitGroups(from, all, none).Type(), 120);
-    EXPECT_LT(into.TransferControlUnitGroups(from, none, all).Type(), 120);
-    EXPECT_TRUE(into.GetControlUnitGroupList().empty());
-    EXPECT_LT(into.TransferControlUnitGroups(from, all, all).Type(), 120);
+    ExpectOnlyBothFiltersTake(
+        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferControlUnitGroups(from, a, b); },
+        [&] { return into.GetControlUnitGroupList().size(); });
     ASSERT_EQ(into.GetControlUnitGroupList().size(), 1u);
     EXPECT_EQ(into.GetControlUnitGroupList().front()->GetName(), "Units");
 }
@@ -562,21 +589,13 @@ TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
 // A vehicle's ECU group comes over only where both filters take it.
 TEST_F(TransferTest, VehicleEcuGroupsComeOnlyWhereBothFiltersTakeThem)
 {
-    VGroup units;
+    VGroup units {}; // zeroed: a copy checks the status of every column
     units.dbId = testing::Key(70);
     units.name.Set("Units", DBSTATUS_S_OK);
     units.objectType = { 4, DBSTATUS_S_OK };
     units.groupType = { 0, DBSTATUS_S_OK };
     units.comment.Set("", DBSTATUS_S_OK);
-    VGroupObject link;
-    link.parentType = { 0, DBSTATUS_S_OK };
-    link.parentDbId = testing::Key(1);
-    link.objectType = { 29, DBSTATUS_S_OK };
-    link.objectDbId = testing::Key(70);
-    link.objectDbId2 = testing::Key(0);
-    link.optObjectRef1 = testing::Key(0);
-    link.optObjectRef2 = testing::Key(0);
-    link.optObjectValue = { 0, DBSTATUS_S_OK };
+    const VGroupObject link = GroupLink(0, 1, 29, 70);
     const auto open = [&](VSgbDatabase& database, const char* name, std::vector<VGroupObject> links) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
         testing::TestTableContent content;
@@ -592,19 +611,16 @@ TEST_F(TransferTest, VehicleEcuGroupsComeOnlyWhereBothFiltersTakeThem)
     VSgbDatabase into;
     ASSERT_EQ(open(into, "vehicle_groups_target.dbc", {}), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetVehicleControlUnitGroupList().empty());
-    const VSgbFilterAll all(from);
-    const VSgbFilterNone none(from);
-    EXPECT_LT(into.TransferVehicleControlUnitGroups(from, all, none).Type(), 120);
-    EXPECT_LT(into.TransferVehicleControlUnitGroups(from, none, all).Type(), 120);
-    EXPECT_TRUE(into.GetVehicleControlUnitGroupList().empty());
-    EXPECT_LT(into.TransferVehicleControlUnitGroups(from, all, all).Type(), 120);
-    EXPECT_EQ(into.GetVehicleControlUnitGroupList().size(), 1u);
+    ExpectOnlyBothFiltersTake(
+        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferVehicleControlUnitGroups(from, a, b); },
+        [&] { return into.GetVehicleControlUnitGroupList().size(); });
+    ASSERT_EQ(into.GetVehicleControlUnitGroupList().size(), 1u);
 }
 
 // An ECU group's member comes over only where both filters take it.
 TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
 {
-    VGroup units;
+    VGroup units {}; // zeroed: a copy checks the status of every column
     units.dbId = testing::Key(70);
     units.name.Set("Units", DBSTATUS_S_OK);
     units.objectType = { 4, DBSTATUS_S_OK };
@@ -613,15 +629,7 @@ TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
     const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
         auto ids = IdsOf(path);
-        VGroupObject member;
-        member.parentType = { 29, DBSTATUS_S_OK };
-        member.parentDbId = testing::Key(70);
-        member.objectType = { 4, DBSTATUS_S_OK };
-        member.objectDbId = testing::Key(ids.at("ecu:Brake"));
-        member.objectDbId2 = testing::Key(0);
-        member.optObjectRef1 = testing::Key(0);
-        member.optObjectRef2 = testing::Key(0);
-        member.optObjectValue = { 0, DBSTATUS_S_OK };
+        const VGroupObject member = GroupLink(29, 70, 4, ids.at("ecu:Brake"));
         testing::TestTableContent content;
         content.writable = true;
         content.groups = std::vector<VGroup> { units };
@@ -634,13 +642,10 @@ TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
     VSgbDatabase into;
     ASSERT_EQ(open(into, "ecu_members_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetControlUnitGroupControlUnitList().empty());
-    const VSgbFilterAll all(from);
-    const VSgbFilterNone none(from);
-    EXPECT_LT(into.TransferControlUnitGroupControlUnits(from, all, none).Type(), 120);
-    EXPECT_LT(into.TransferControlUnitGroupControlUnits(from, none, all).Type(), 120);
-    EXPECT_TRUE(into.GetControlUnitGroupControlUnitList().empty());
-    EXPECT_LT(into.TransferControlUnitGroupControlUnits(from, all, all).Type(), 120);
-    EXPECT_EQ(into.GetControlUnitGroupControlUnitList().size(), 1u);
+    ExpectOnlyBothFiltersTake(
+        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferControlUnitGroupControlUnits(from, a, b); },
+        [&] { return into.GetControlUnitGroupControlUnitList().size(); });
+    ASSERT_EQ(into.GetControlUnitGroupControlUnitList().size(), 1u);
 }
 
 // A packet's member link comes over only where both filters take it.
@@ -649,15 +654,7 @@ TEST_F(TransferTest, SubsignalLinksComeOnlyWhereBothFiltersTakeThem)
     const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
         auto ids = IdsOf(path);
-        VGroupObject link;
-        link.parentType = { 10, DBSTATUS_S_OK };
-        link.parentDbId = testing::Key(ids.at("Pressure"));
-        link.objectType = { 10, DBSTATUS_S_OK };
-        link.objectDbId = testing::Key(ids.at("Level"));
-        link.objectDbId2 = testing::Key(0);
-        link.optObjectRef1 = testing::Key(0);
-        link.optObjectRef2 = testing::Key(0);
-        link.optObjectValue = { 2, DBSTATUS_S_OK };
+        const VGroupObject link = GroupLink(10, ids.at("Pressure"), 10, ids.at("Level"), 2);
         testing::TestTableContent content;
         content.writable = true;
         content.groupObjects = linked ? std::vector<VGroupObject> { link } : std::vector<VGroupObject> {};
@@ -669,12 +666,9 @@ TEST_F(TransferTest, SubsignalLinksComeOnlyWhereBothFiltersTakeThem)
     VSgbDatabase into;
     ASSERT_EQ(open(into, "subsignals_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetSignalSubsignalList().empty());
-    const VSgbFilterAll all(from);
-    const VSgbFilterNone none(from);
-    EXPECT_LT(into.TransferSignalSubsignals(from, all, none).Type(), 120);
-    EXPECT_LT(into.TransferSignalSubsignals(from, none, all).Type(), 120);
-    EXPECT_TRUE(into.GetSignalSubsignalList().empty());
-    EXPECT_LT(into.TransferSignalSubsignals(from, all, all).Type(), 120);
+    ExpectOnlyBothFiltersTake(
+        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferSignalSubsignals(from, a, b); },
+        [&] { return into.GetSignalSubsignalList().size(); });
     ASSERT_EQ(into.GetSignalSubsignalList().size(), 1u);
     EXPECT_EQ(into.GetSignalSubsignalList().front()->GetSignalAd().GetName(), "Level");
     EXPECT_EQ(into.GetSignalSubsignalList().front()->GetBitOffset(), 2);
