@@ -105,6 +105,20 @@ TEST_F(Nodes, AddressFromTheAttributeInAttributeMode)
     EXPECT_EQ(node->GetRow().nodeId.value, 99);
 }
 
+// The address attribute may be a node attribute of integer type as well as of hex type.
+TEST_F(Nodes, AnIntegerAddressAttributeCountsLikeAHexOne)
+{
+    UseAttributeMode();
+    Open("BA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\nBA_DEF_DEF_ \"NmStationAddress\" 21;\n");
+    VNodeAd* node = db().FindNode("Engine");
+    ASSERT_NE(node, nullptr);
+    node->GetRow().nodeId.Set(99, DBSTATUS_S_OK);
+    EXPECT_EQ(node->GetAddress(), 21);
+    EXPECT_EQ(node->SetAddress(12).Type(), 0);
+    EXPECT_EQ(node->GetAddress(), 12);
+    EXPECT_EQ(node->GetRow().nodeId.value, 99);
+}
+
 TEST_F(Nodes, SetAddressRefusesNegativeAddresses)
 {
     Open("");

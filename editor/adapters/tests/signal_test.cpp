@@ -294,6 +294,30 @@ TEST_F(Signals, NewSignalsAndValidation)
     EXPECT_EQ(db().FindSignal("Level")->Validate(db()).Type(), 0);
 }
 
+// A signal read from its row moves the signal table's counter up to its key, never down, and no
+// other table's: the next new signal takes the key after the highest one read.
+TEST_F(Signals, ARowReadMovesOnlyTheSignalCounter)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Level : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    const VSgbKey attributes = NewKeyCounter(11);
+    VSignal row = db().FindSignal("Level")->GetRow();
+    const auto read = [&](DB_ID id) {
+        row.dbId = { id, DBSTATUS_S_OK };
+        auto* signal = new VSignalAd(row, nullptr, db());
+        signal->AddRef();
+        signal->Release();
+    };
+    read(40);
+    read(12);
+    EXPECT_EQ(NewKeyCounter(10), (VSgbKey { 40, DBSTATUS_S_OK }));
+    EXPECT_EQ(NewKeyCounter(11), attributes);
+    auto* fresh = new VSignalAd(nullptr, db());
+    fresh->AddRef();
+    EXPECT_EQ(*fresh->GetDbID(), (VSgbKey { 41, DBSTATUS_S_OK }));
+    EXPECT_EQ(fresh->GetName(), "New_Signal_41");
+    fresh->Release();
+}
+
 // Sub-signal rows come from the test provider laid over the file: the database reads them itself.
 class PacketSignals : public DatabaseFixture
 {

@@ -332,6 +332,29 @@ TEST_F(TopologyTest, MappedReceptionCreatedAndDeletedThroughTheDatabase)
     EXPECT_EQ(db().FindSubObject(*db().FindNode("N1"), *row), nullptr);
 }
 
+// A reception of another database with the same keys deletes nothing here.
+TEST_F(TopologyTest, AMappedReceptionOfAnotherDatabaseDeletesNothing)
+{
+    VSgbDatabaseDocument other;
+    ASSERT_TRUE(other.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kBody, "twin_rx.dbc")));
+    ComPtr<com::IUnknown> object = CreateObjectOfType(6, *other.GetDatabase().FindNode("N2"), other);
+    ComPtr<ISigbaseNode> twinNode;
+    ASSERT_EQ(object.as(twinNode), com::S_OK);
+    ComPtr<ISigbaseCollection> receptions;
+    ASSERT_EQ(twinNode->get_MappedRxSignals(receptions.put()), com::S_OK);
+    const auto twins = Items<ISigbaseNodeRxMappedSignal>(receptions.get());
+    ASSERT_FALSE(twins.empty());
+    LONG success = 7;
+    ASSERT_EQ(database->DeleteNodeRxMappedSignal(twins[0].get(), &success), com::S_OK);
+    EXPECT_EQ(success, 0);
+    for (const char* signal : { "A", "B" }) {
+        VMessageSignalAd* row = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal(signal)->GetDbID());
+        ASSERT_NE(row, nullptr) << signal;
+        EXPECT_NE(db().FindSubObject(*db().FindNode("N2"), *row), nullptr) << signal;
+    }
+    TheCommandManager().RemoveCommandsOf(other);
+}
+
 TEST_F(TopologyTest, WithoutTheEvaluationTableNothingIsSupported)
 {
     ComPtr<ISigbaseRxSignalValueDesc> evaluation = Evaluation("N1");

@@ -347,5 +347,31 @@ TEST_F(VehicleListsTest, AVehiclesExportCommandsAskForTheirTargets)
     EXPECT_EQ(titles, std::vector<std::string> { "Export Vehicle Under" });
 }
 
+// The ZOD exports of a vehicle's network and ECU links ask for their file under their own title.
+TEST_F(VehicleListsTest, TheLinksZodExportsAskForTheirTargets)
+{
+    const struct {
+        std::size_t branch;
+        unsigned command;
+        const char* title;
+    } cases[] = { { 0, 33702, "Export Network Under" }, { 1, 33703, "Export ECU Under" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::vector<VSgbTreeItem> links = items->Children(CarBranch(c.branch));
+        ASSERT_FALSE(links.empty());
+        VSgbViewDataRoot* link = items->GetData(links.at(0));
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(IsExportOf(c.command, *link));
+        std::vector<std::string> titles;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            titles.push_back(dialog.title);
+            return false;
+        });
+        EXPECT_TRUE(RunExportCommand(c.command, *link));
+        SetFileDialogHandler({});
+        EXPECT_EQ(titles, std::vector<std::string> { c.title });
+    }
+}
+
 } // namespace
 } // namespace editor

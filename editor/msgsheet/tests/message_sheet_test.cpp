@@ -12,6 +12,7 @@
 #include "editor/msgsheet/id_dialogs.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/msgsheet/message_id_text.h"
 #include "editor/msgsheet/message_node_pages.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/comment_page.h"
@@ -244,6 +245,42 @@ TEST_F(MessageSheetTest, TheQbIdentifierDialogEditsTheTypedIdentifier)
             EXPECT_EQ(shownId, std::to_string((1u << 26) | (5u << 13) | 3u));
         }
     }
+}
+
+// The page hands a J1939 PG identifier to the message as it holds it, of a Qb extended identifier
+// only its parameter number.
+TEST_F(MessageSheetTest, TheWrittenIdentifierOfTheJ1939AndQbFormats)
+{
+    OpenWithoutSavingProvider();
+    SetNumberFormat(1);
+    constexpr std::int32_t kTyped = (1 << 26) | (5 << 13) | 3;
+    const auto setDirectly = [&](int format, std::int32_t id) {
+        VMessageAd direct(*Message("M1"));
+        EXPECT_LT(direct.SetIdFormat(format).Code(), 120);
+        EXPECT_LT(direct.SetCanId(id, db()).Code(), 120);
+        return direct.GetCanId();
+    };
+    std::vector<std::int32_t> held;
+    std::vector<std::int32_t> written;
+    Run("M1", "message-sheet-written-id", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        for (const char* format : { "J1939 PG", "Qb extended CAN" }) {
+            SCOPED_TRACE(format);
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection(format));
+            page.OnFrameFormatOrIdCommitted();
+            page.IdEdit()->ChangeValue(std::to_string(kTyped));
+            page.OnFrameFormatOrIdCommitted();
+            held.push_back(page.GetCanId());
+            VMessageAd copy(*Message("M1"));
+            page.WriteToMessage(copy);
+            written.push_back(copy.GetCanId());
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[1], kTyped);
+    EXPECT_EQ(written, (std::vector<std::int32_t> { setDirectly(kFrameJ1939Pg, held[0]), setDirectly(kFrameQbExtended, 5) }));
+    EXPECT_NE(written[0], written[1]);
 }
 
 TEST_F(MessageSheetTest, OnlyTheQbFormatTakesItsPriorityFromPrio)
