@@ -172,6 +172,7 @@ TEST_P(StfDataSource, ChannelsTimesAndEnds)
     EXPECT_EQ(source->channelRecord(2), nullptr);
     EXPECT_EQ(source->channelDefinition(2), nullptr);
     EXPECT_EQ(source->mathDefinition(0), nullptr);
+    EXPECT_EQ(source->output(0), nullptr) << "a log without sensors has no outputs";
 
     const LogChannelPtr shortChannel = source->findChannel(vork::String("Short out"));
     const LogChannelPtr longChannel = source->findChannel(vork::String("Long out"));
