@@ -172,6 +172,7 @@ TEST_P(StfDataSource, ChannelsTimesAndEnds)
     EXPECT_EQ(source->channelRecord(2), nullptr);
     EXPECT_EQ(source->channelDefinition(2), nullptr);
     EXPECT_EQ(source->mathDefinition(0), nullptr);
+    EXPECT_EQ(source->output(0), nullptr) << "a log without sensors has no outputs";
 
     const LogChannelPtr shortChannel = source->findChannel(vork::String("Short out"));
     const LogChannelPtr longChannel = source->findChannel(vork::String("Long out"));
@@ -392,6 +393,44 @@ TEST(StfDataSourceFile, AStreamedReadFarIntoAChannelHoldsOnlyItsOwnSamples)
         EXPECT_EQ(block.rawBytes.size(), c.read * 2);
     }
     releaseIdleHandles(context);
+}
+
+TEST(StfDataSourceFile, AReaderWhoseChannelChangedBeforeItsStreamReadsNothing)
+{
+    // Between the reader's start and its first stream the file's channel is rewired: either the
+    // output gets another input or another output takes its place.
+    const auto folder = qor::testing::scratchFolder();
+    const vork::String path = writeLog(folder / "rewired.stf",
+        { { "A", 7, 10, { 1, 0, 2, 0, 3, 0 } }, { "B", 7, 10, { 4, 0, 5, 0, 6, 0 } } });
+    for (const bool replaceOutput : { false, true }) {
+        SCOPED_TRACE(replaceOutput ? "output replaced" : "input changed");
+        stf::File file;
+        ASSERT_TRUE(file.openStreamed(path)) << file.lastError;
+        ASSERT_EQ(file.outputs.size(), 2u);
+        vork::RwMutex lock;
+        vork::Mutex poolLock;
+        StfReaderPool pool(0, 1);
+        std::atomic<bool> streams { true };
+        StfReaderContext context { file, pool, poolLock, streams };
+        {
+            vork::RwMutexSharedGuard guard(lock);
+            StfChannelReader reader(guard, context, 0);
+            Channel* oldInput = file.outputs[0]->input();
+            if (replaceOutput) {
+                OutputPtr other(new Output());
+                other->setInput(oldInput);
+                file.outputs[0] = other;
+            } else {
+                file.outputs[0]->setInput(file.outputs[1]->input());
+            }
+            SampleBlock block = blockFor(2, 0, 2);
+            std::uint64_t next = 99;
+            EXPECT_EQ(reader.read(block, next), 0u);
+            EXPECT_EQ(next, 0u);
+        }
+        releaseIdleHandles(context);
+        file.close();
+    }
 }
 
 TEST(StfDataSourceFile, RefusedStreamsFallBackToTheSession)

@@ -303,6 +303,7 @@ TEST(EcuLinkOfLog, ParamOutputsBecomeTheDescriptionsObjects)
     // An ECU log with an empty logger name takes name and version from the identity.
     EXPECT_EQ(file.metadata->loggerName(), "M1");
     EXPECT_EQ(file.metadata->loggerVersion(), "2.1");
+    EXPECT_EQ(file.metadata->value("notes/main/logger/type"), "Ekton") << "an ECU log names its logger model";
 
     ASSERT_EQ(file.outputs.size(), 3u);
     Output& param = *file.outputs[0];

@@ -261,6 +261,31 @@ TEST(MathPrepare, SyntheticTimeBase)
     EXPECT_EQ(channelName(fixed->timeBase()), vork::String(L"d"));
 }
 
+TEST(MathPrepare, AResampledExpressionWithoutInputsSpansItsChannelsLog)
+{
+    // Without inputs the synthetic base runs over the log of the channel computed; a channel
+    // outside any log gives an empty base.
+    const MathInfoPtr info = makeInfo(testFunctions());
+    auto source = makeSource({ { "a", 10000, ramp(1000) },
+        { "result", 1000, ramp(1), {}, "", LogChannelInfo::FlagResample, 20.0 } });
+    auto inLog = prepared(L"2", info, { source.get() }, source->findChannel(L"result").get());
+    ASSERT_NE(inLog->timeBase(), nullptr);
+    EXPECT_EQ(inLog->timeBase()->period(), 20000);
+    EXPECT_EQ(inLog->timeBase()->channel()->sampleCount(), 10000000 / 20000);
+
+    LogChannelInfoPtr definition = LogChannelInfo::create();
+    definition->name = L"loose";
+    definition->ownTimeBase = zdm::SampleRate { 1000, -2 };
+    definition->flags |= LogChannelInfo::FlagResample;
+    definition->resamplePeriod = 20.0;
+    zdm::NullChannel loose(definition);
+    ASSERT_EQ(loose.source(), nullptr);
+    auto outside = prepared(L"2", info, { source.get() }, &loose);
+    ASSERT_NE(outside->timeBase(), nullptr);
+    EXPECT_EQ(outside->timeBase()->period(), 20000);
+    EXPECT_EQ(outside->timeBase()->channel()->sampleCount(), 0u);
+}
+
 TEST(MathPrepare, TheComplexFlag)
 {
     const MathInfoPtr info = makeInfo(testFunctions());
