@@ -23,6 +23,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -103,6 +105,31 @@ TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(module.symbol("DllGetClassObject"));
     void* factory = nullptr;
     EXPECT_EQ(getClassObject(com::IID_IUnknown, com::IClassFactory::iid, &factory), com::CLASS_E_CLASSNOTAVAILABLE);
+}
+
+TEST(J1939Module, AModuleWithAnUnreadableVersionRecordReportsVersionZero)
+{
+    // A copy of the module whose version record lost its header line.
+    std::ifstream in(J1939_PLUGIN, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string header = "VORKVERSION 1\nFILEVERSION";
+    const std::size_t at = bytes.find(header);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(header, at + 1), std::string::npos);
+    bytes[at] = 'X';
+    const std::filesystem::path copy = qor::testing::scratchFolder() / std::filesystem::path(J1939_PLUGIN).filename();
+    std::ofstream(copy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    platform::dynlib::Library module;
+    ASSERT_TRUE(module.load(copy.string())) << module.error();
+    auto parameters = reinterpret_cast<SigbasePlugInGetModuleParametersFn>(
+        module.symbol("SigbasePlugInGetModuleParameters"));
+    ASSERT_NE(parameters, nullptr);
+    char path[512] = "untouched";
+    char version[64] = "untouched";
+    parameters(path, sizeof path, version, sizeof version, 7);
+    EXPECT_EQ(std::filesystem::path(path), copy);
+    EXPECT_STREQ(version, "Version 0.0 (Build 0)");
 }
 
 TEST(J1939Module, RegistersItsClassAndRemovesItAgain)
