@@ -190,7 +190,9 @@ TEST_F(StfExport, SingleSourceProgressEndsItsShareAtEightTenths)
     EXPECT_EQ(reported, (std::vector<double> { 0.1, 0.2, 0.3, 0.8, 0.9, 1.0 }));
 }
 
-TEST_F(StfExport, TheSourceStepsShareFourToEightTenths)
+// One report per kept source (two), evenly from 0.4 to 0.8 between the steps before and after; the
+// sources are cut from the last down and the progress still only grows.
+TEST_F(StfExport, TheSourceStepsShareFourToEightTenthsInOrder)
 {
     stf::File file;
     ASSERT_TRUE(file.openInMemory(writeSample(6000))) << vork::toUtf8(file.lastError);
@@ -202,29 +204,7 @@ TEST_F(StfExport, TheSourceStepsShareFourToEightTenths)
     LogProgressCallback progress { &reported,
         [](void* context, double f) { static_cast<std::vector<double>*>(context)->push_back(f); } };
     ASSERT_TRUE(file.exportData(request, progress, nullptr));
-    // One report per kept source (two), evenly from 0.4 to 0.8, between the steps before and after.
-    ASSERT_EQ(reported.size(), 5u + 2u);
-    std::vector<double> sources(reported.begin() + 3, reported.end() - 2);
-    std::sort(sources.begin(), sources.end());
-    EXPECT_EQ(sources, (std::vector<double> { 0.4, 0.8 }));
-    EXPECT_EQ(std::vector<double>(reported.begin(), reported.begin() + 3), (std::vector<double> { 0.1, 0.2, 0.3 }));
-    EXPECT_EQ(std::vector<double>(reported.end() - 2, reported.end()), (std::vector<double> { 0.9, 1.0 }));
-}
-
-// The sources are cut from the last down, and the progress still only grows.
-TEST_F(StfExport, ProgressNeverGoesBack)
-{
-    stf::File file;
-    ASSERT_TRUE(file.openInMemory(writeSample(6000))) << vork::toUtf8(file.lastError);
-    LogExtractRequest request;
-    request.channels = { "A out", "B out" };
-    request.endTime = 6000000;
-    request.outputPath = vork::fromNativePath(folder / "forward.stf");
-    std::vector<double> reported;
-    LogProgressCallback progress { &reported,
-        [](void* context, double f) { static_cast<std::vector<double>*>(context)->push_back(f); } };
-    ASSERT_TRUE(file.exportData(request, progress, nullptr));
-    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << ::testing::PrintToString(reported);
+    EXPECT_EQ(reported, (std::vector<double> { 0.1, 0.2, 0.3, 0.4, 0.8, 0.9, 1.0 }));
 }
 
 TEST_F(StfExport, AWindowThatMissesTheLogIsRefusedAndWritesNothing)
