@@ -5,6 +5,7 @@
 #include "trelliq/app/app.h"
 
 #include "calbrin/calbrin.h"
+#include "platform/dynlib/dynlib.h"
 #include "platform/pipe/pipe.h"
 #include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
@@ -88,6 +89,8 @@ struct Facts
         std::string log;
     };
     std::vector<SwitchRun> switches;
+    bool displayHeld = false; // the keep-alive connection to the test's X server
+    bool appStarted = false; // the program's OnInit returned true in this process
     bool canLibraryBefore = false;
     bool canLibraryAfter = false;
     struct EcuLog
@@ -334,6 +337,7 @@ public:
         if (!App::OnInit())
             return false;
         g_facts.canLibraryAfter = vork::KvaserCanPort::libraryLoaded();
+        g_facts.appStarted = true;
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { step(); });
         timer_.Start(50);
         return true;
@@ -455,6 +459,16 @@ void runInProcess()
     g_facts.ran = true;
 }
 
+// What a failed start-up check prints: how far the in-process run came and the end of its log.
+std::string startFacts()
+{
+    const char* display = std::getenv("DISPLAY");
+    std::string text = std::string("display held: ") + (g_facts.displayHeld ? "yes" : "no")
+        + ", DISPLAY=" + (display ? display : "(unset)") + ", program started: " + (g_facts.appStarted ? "yes" : "no");
+    const std::size_t tail = g_facts.runLog.size() > 3000 ? g_facts.runLog.size() - 3000 : 0;
+    return text + "\nend of the run log:\n" + g_facts.runLog.substr(tail);
+}
+
 } // namespace
 
 TEST(EndToEnd, StartSaveAndClose)
@@ -499,9 +513,13 @@ TEST(EndToEnd, NativeLogSecretsComeFromTheSettings)
 TEST(EndToEnd, NativeLogResolvesTheInstalledEcuCalibration)
 {
     ASSERT_TRUE(g_facts.ran);
+    ASSERT_TRUE(g_facts.appStarted) << startFacts();
     const Facts::EcuLog& log = g_facts.ecuLog;
-    EXPECT_TRUE(log.read);
-    EXPECT_TRUE(log.linked) << "the installed description of the logged ECU is found";
+    EXPECT_TRUE(log.read) << startFacts();
+    EXPECT_TRUE(log.linked) << "the installed description of the logged ECU is found\n"
+                            << "list: " << vork::toUtf8(vorkcom::EcuInstallHandler::defaultListPath())
+                            << ", installations: " << vorkcom::EcuInstallHandler::instance().installations().size()
+                            << "\n" << startFacts();
     EXPECT_TRUE(log.calibration) << log.error;
     EXPECT_EQ(log.boostBytes, (std::vector<std::uint8_t> { 0x12, 0x34 }));
     // The channel logged by address takes the description's name.
@@ -514,8 +532,16 @@ TEST(EndToEnd, StartUpLoadsTheCanAdapterLibrary)
     GTEST_SKIP() << "no simulated adapter library in this build";
 #endif
     ASSERT_TRUE(g_facts.ran);
+    ASSERT_TRUE(g_facts.appStarted) << startFacts();
     EXPECT_FALSE(g_facts.canLibraryBefore);
-    EXPECT_TRUE(g_facts.canLibraryAfter) << "the start-up loads and initialises the library";
+#ifdef CAN_ADAPTER_FOLDER
+    if (!g_facts.canLibraryAfter) {
+        platform::dynlib::Library trial;
+        const bool loads = trial.load(fs::path(CAN_ADAPTER_FOLDER) / vork::KvaserCanPort::libraryName);
+        ADD_FAILURE() << "the start-up loads and initialises the library; a load here "
+                      << (loads ? "works" : "fails: " + trial.error()) << "\n" << startFacts();
+    }
+#endif
 }
 
 TEST(EndToEnd, CrashQuestionAfterAKilledRun)
@@ -572,6 +598,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     // The test's X server ends when its last client leaves: hold a connection while the programs run.
     void* keepAlive = holdDisplay();
+    g_facts.displayHeld = keepAlive != nullptr;
     const std::string filter = ::testing::GTEST_FLAG(filter);
     const bool switchesOnly = filter.find("RegistrationSwitches") != std::string::npos;
     if (switchesOnly || filter == "*") {
