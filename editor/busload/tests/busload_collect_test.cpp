@@ -112,6 +112,14 @@ protected:
                 return &r;
         return nullptr;
     }
+    /// The J1939 file's "Request" made an extended-format message with the parameter group given.
+    VMessageAd& RequestAsGroup(std::uint32_t parameterGroup)
+    {
+        VMessageAd& request = *Db().FindMessage("Request");
+        request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+        request.GetRow().messageId.Set(parameterGroup, DBSTATUS_S_OK);
+        return request;
+    }
 
     std::vector<std::unique_ptr<VSgbDatabase>> databases;
     std::unique_ptr<VBusloadComputation> computation;
@@ -340,9 +348,7 @@ TEST_F(BusloadCollect, Pdu1WithoutReceiverAddressesIsNotSent)
     std::string body = kJ1939Dbc;
     body.replace(body.find("\"\" Receiver"), 11, "\"\" Sender");
     VNetworkAd& network = Open(body);
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xEA00);
     ASSERT_EQ(request.GetIdFormat(), 3);
     EXPECT_EQ(Prepare(network, nullptr), kBusloadNoMessages) << status;
     ASSERT_NE(Result("Request"), nullptr);
@@ -353,9 +359,7 @@ TEST_F(BusloadCollect, Pdu1WithoutReceiverAddressesIsNotSent)
 TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
 {
     VNetworkAd& network = Open(kJ1939Dbc);
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    RequestAsGroup(0xEA00);
     EXPECT_EQ(Prepare(network, nullptr), kBusloadAddressProblem);
     ASSERT_NE(Result("Request"), nullptr) << "listed although the run stops";
     EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
@@ -373,9 +377,7 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
     body.replace(body.find("BA_ "), 0, "BA_DEF_DEF_ \"J1939PGPrio\" 0;\n");
     VNetworkAd& network
         = Open(body + "BA_ \"Source\" BU_ Receiver 34;\nBA_ \"J1939PGPrio\" BO_ 2364145664 6;\n");
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xEA00);
     ASSERT_EQ(request.GetPriority(), 6);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
@@ -387,9 +389,7 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
 TEST_F(BusloadCollect, Pdu1ToAddressZeroHasItsReceiver)
 {
     VNetworkAd& network = Open(std::string(kJ1939Dbc) + "BA_ \"Source\" BU_ Receiver 0;\n");
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xEA00);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
@@ -404,9 +404,7 @@ TEST_F(BusloadCollect, Pdu1ToAddressZeroHasItsReceiver)
 TEST_F(BusloadCollect, Pdu2CarriesTheSendersAddressInItsKey)
 {
     VNetworkAd& network = Open(kJ1939Dbc);
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xFEF1, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xFEF1);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xFEF1, request.GetPriority());
