@@ -786,16 +786,19 @@ BO_ 200 M2: 8 N1
             "N2 M1 PartA", "N2 M1 PartB", "N2 M1 PartC", "N3 M1 PartA", "N3 M1 PartB" }));
 }
 
-/// A table whose first row cannot be read, the level its reading reports at, and the content that
-/// offers it with that one row.
+/// A table whose first row cannot be read, the level its reading reports at, the content that
+/// offers it with that one row, and what the opening answers.
 struct FirstRowCase
 {
     const char* table;
     int level;
     void (*fill)(testing::TestTableContent&);
+    int opening = 276;
 };
 
 const FirstRowCase kFirstRowCases[] = {
+    // Without its information row the file opens as one of no particular version.
+    { "Sgb_Db_Info", 5, [](testing::TestTableContent& c) { c.dbInfos.resize(1); }, 0 },
     { "Sgb_Signal", 5, [](testing::TestTableContent& c) { c.signals = std::vector<VSignal>(1); } },
     { "Sgb_Gateway_Signal", 5, [](testing::TestTableContent& c) { c.gatewaySignals = std::vector<VGatewaySignal>(1); } },
     { "Sgb_VT_Entries", 5, [](testing::TestTableContent& c) { c.vtEntries.resize(1); } },
@@ -814,7 +817,8 @@ const FirstRowCase kFirstRowCases[] = {
 };
 
 /// The provider error of a table whose first row cannot be read is shown when the table's level is
-/// at most the profile's error level (read once per process), and the opening fails.
+/// at most the profile's error level (read once per process), and the opening fails (but for the
+/// information row).
 class FirstRowErrorTest : public testing::DatabaseFixture, public ::testing::WithParamInterface<int>
 {
 };
@@ -833,7 +837,7 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
         c.fill(content);
         content.unreadableRow[platform::com::Utf16FromUtf8(c.table)] = 0;
         VSgbDatabase database;
-        EXPECT_EQ(OpenOverDbc(database, path, content), 276);
+        EXPECT_EQ(OpenOverDbc(database, path, content), c.opening);
         // tables the file lacks are reported too at the higher level: only the rowset's call counts
         const std::vector<std::string> shown = ui.texts();
         const auto rowsetErrors = std::count_if(shown.begin(), shown.end(),
