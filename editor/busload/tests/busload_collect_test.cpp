@@ -320,15 +320,25 @@ TEST_F(BusloadCollect, ScenariosDecideWhatIsSent)
 
 TEST_F(BusloadCollect, ClassicFrameAboveEightBytesIsExcludedWithALine)
 {
-    VNetworkAd& network = Open(kNetworkDbc);
-    Db().FindMessage("BrakeData")->GetRow().dlc.Set(12, DBSTATUS_S_OK);
-    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady);
-    ASSERT_NE(Result("BrakeData"), nullptr);
-    EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadTypeExcluded);
-    EXPECT_NE(status.find("Warning: Message BrakeData has a DLC of 12, above 8 for a classic CAN frame; it is excluded.\n"),
-        std::string::npos)
-        << status;
-    EXPECT_EQ(input.records.size(), 3u);
+    for (const int dlc : { 8, 9, 12 }) {
+        SCOPED_TRACE(dlc);
+        VNetworkAd& network = Open(kNetworkDbc);
+        Db().FindMessage("BrakeData")->GetRow().dlc.Set(dlc, DBSTATUS_S_OK);
+        status.clear();
+        ASSERT_EQ(Prepare(network, nullptr), kBusloadReady);
+        ASSERT_NE(Result("BrakeData"), nullptr);
+        const std::string line = "Warning: Message BrakeData has a DLC of " + std::to_string(dlc)
+            + ", above 8 for a classic CAN frame; it is excluded.\n";
+        if (dlc == 8) {
+            EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadAccepted);
+            EXPECT_EQ(status.find("above 8"), std::string::npos) << status;
+            EXPECT_EQ(input.records.size(), 4u);
+            continue;
+        }
+        EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadTypeExcluded);
+        EXPECT_NE(status.find(line), std::string::npos) << status;
+        EXPECT_EQ(input.records.size(), 3u);
+    }
 }
 
 const char kJ1939Dbc[] = R"(BU_: Sender Receiver
@@ -354,6 +364,9 @@ TEST_F(BusloadCollect, Pdu1WithoutReceiverAddressesIsNotSent)
     ASSERT_NE(Result("Request"), nullptr);
     EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
     EXPECT_EQ(Result("Request")->GetColumnText(18), "not sent");
+    // Listed under the sender's address 17 in the key's source byte.
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
+    EXPECT_EQ(Result("Request")->mKey, (base & ~0x1FEu) | (17u << 1));
 }
 
 TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
