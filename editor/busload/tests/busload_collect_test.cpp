@@ -112,6 +112,14 @@ protected:
                 return &r;
         return nullptr;
     }
+    /// The J1939 file's "Request" made an extended-format message with the parameter group given.
+    VMessageAd& RequestAsGroup(std::uint32_t parameterGroup)
+    {
+        VMessageAd& request = *Db().FindMessage("Request");
+        request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+        request.GetRow().messageId.Set(parameterGroup, DBSTATUS_S_OK);
+        return request;
+    }
 
     std::vector<std::unique_ptr<VSgbDatabase>> databases;
     std::unique_ptr<VBusloadComputation> computation;
@@ -312,15 +320,25 @@ TEST_F(BusloadCollect, ScenariosDecideWhatIsSent)
 
 TEST_F(BusloadCollect, ClassicFrameAboveEightBytesIsExcludedWithALine)
 {
-    VNetworkAd& network = Open(kNetworkDbc);
-    Db().FindMessage("BrakeData")->GetRow().dlc.Set(12, DBSTATUS_S_OK);
-    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady);
-    ASSERT_NE(Result("BrakeData"), nullptr);
-    EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadTypeExcluded);
-    EXPECT_NE(status.find("Warning: Message BrakeData has a DLC of 12, above 8 for a classic CAN frame; it is excluded.\n"),
-        std::string::npos)
-        << status;
-    EXPECT_EQ(input.records.size(), 3u);
+    for (const int dlc : { 8, 9, 12 }) {
+        SCOPED_TRACE(dlc);
+        VNetworkAd& network = Open(kNetworkDbc);
+        Db().FindMessage("BrakeData")->GetRow().dlc.Set(dlc, DBSTATUS_S_OK);
+        status.clear();
+        ASSERT_EQ(Prepare(network, nullptr), kBusloadReady);
+        ASSERT_NE(Result("BrakeData"), nullptr);
+        const std::string line = "Warning: Message BrakeData has a DLC of " + std::to_string(dlc)
+            + ", above 8 for a classic CAN frame; it is excluded.\n";
+        if (dlc == 8) {
+            EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadAccepted);
+            EXPECT_EQ(status.find("above 8"), std::string::npos) << status;
+            EXPECT_EQ(input.records.size(), 4u);
+            continue;
+        }
+        EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadTypeExcluded);
+        EXPECT_NE(status.find(line), std::string::npos) << status;
+        EXPECT_EQ(input.records.size(), 3u);
+    }
 }
 
 const char kJ1939Dbc[] = R"(BU_: Sender Receiver
@@ -340,22 +358,21 @@ TEST_F(BusloadCollect, Pdu1WithoutReceiverAddressesIsNotSent)
     std::string body = kJ1939Dbc;
     body.replace(body.find("\"\" Receiver"), 11, "\"\" Sender");
     VNetworkAd& network = Open(body);
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xEA00);
     ASSERT_EQ(request.GetIdFormat(), 3);
     EXPECT_EQ(Prepare(network, nullptr), kBusloadNoMessages) << status;
     ASSERT_NE(Result("Request"), nullptr);
     EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
     EXPECT_EQ(Result("Request")->GetColumnText(18), "not sent");
+    // Listed under the sender's address 17 in the key's source byte.
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
+    EXPECT_EQ(Result("Request")->mKey, (base & ~0x1FEu) | (17u << 1));
 }
 
 TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
 {
     VNetworkAd& network = Open(kJ1939Dbc);
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    RequestAsGroup(0xEA00);
     EXPECT_EQ(Prepare(network, nullptr), kBusloadAddressProblem);
     ASSERT_NE(Result("Request"), nullptr) << "listed although the run stops";
     EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
@@ -373,9 +390,7 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
     body.replace(body.find("BA_ "), 0, "BA_DEF_DEF_ \"J1939PGPrio\" 0;\n");
     VNetworkAd& network
         = Open(body + "BA_ \"Source\" BU_ Receiver 34;\nBA_ \"J1939PGPrio\" BO_ 2364145664 6;\n");
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xEA00);
     ASSERT_EQ(request.GetPriority(), 6);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
@@ -387,9 +402,7 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
 TEST_F(BusloadCollect, Pdu1ToAddressZeroHasItsReceiver)
 {
     VNetworkAd& network = Open(std::string(kJ1939Dbc) + "BA_ \"Source\" BU_ Receiver 0;\n");
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xEA00);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
@@ -404,9 +417,7 @@ TEST_F(BusloadCollect, Pdu1ToAddressZeroHasItsReceiver)
 TEST_F(BusloadCollect, Pdu2CarriesTheSendersAddressInItsKey)
 {
     VNetworkAd& network = Open(kJ1939Dbc);
-    VMessageAd& request = *Db().FindMessage("Request");
-    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
-    request.GetRow().messageId.Set(0xFEF1, DBSTATUS_S_OK);
+    VMessageAd& request = RequestAsGroup(0xFEF1);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xFEF1, request.GetPriority());

@@ -165,6 +165,12 @@ TEST(BusloadPrepare, NmRingOrderedByKey)
     EXPECT_EQ(high.mStartDelay, 50u);
     EXPECT_EQ(low.mRequiredLatency, 50u);
     EXPECT_EQ(high.mRequiredLatency, 50u);
+    // The simulation gets the ring in microseconds: 50 ms steps of the default 100 ms cycle.
+    ASSERT_EQ(run.input.records.size(), 2u);
+    EXPECT_EQ(run.input.records[0].startOffset, 50000u);
+    EXPECT_EQ(run.input.records[0].period, 100000u);
+    EXPECT_EQ(run.input.records[0].requiredLatency, 50000u);
+    EXPECT_EQ(run.input.records[1].startOffset, 0u);
 }
 
 TEST(BusloadPrepare, NmRecordsOfOneKeyKeepTheirOrderInTheRing)
@@ -198,30 +204,54 @@ TEST(BusloadPrepare, CycleTimeZeroOverloads)
     EXPECT_EQ(run.status.rfind("Error: The worst-case bus load estimated at\n", 0), 0u) << run.status;
 }
 
+// The six steps of 30 ms over the shortest 10 ms for two messages: asked about above the limit only.
 TEST(BusloadPrepare, StepQuestion)
 {
     struct Case
     {
         const char* name;
-        int answer;
+        std::uint32_t limit;
+        int answer; ///< 0: nothing is asked
         int code;
     };
-    const Case cases[] = { { "Yes goes on", platform::ui::IDYES, kBusloadReady },
-        { "No declines", platform::ui::IDNO, kBusloadStepsDeclined } };
+    const Case cases[] = { { "Yes goes on", 5, platform::ui::IDYES, kBusloadReady },
+        { "No declines", 5, platform::ui::IDNO, kBusloadStepsDeclined }, { "At the limit", 6, 0, kBusloadReady } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ui::ScriptedUi ui;
-        ui.answer(c.answer);
+        if (c.answer != 0)
+            ui.answer(c.answer);
         ModelBuilder builder(2);
         builder.Message("A", 0x10, 10, 0, { 1 }).Message("B", 0x20, 15, 1, { 0 });
         BusloadRun run;
-        run.computation.mStepLimit = 5;
+        run.computation.mStepLimit = c.limit;
         prepare(run, builder, VBusloadOptions());
         EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.computation.mStepLimit, 6u);
+        EXPECT_EQ(run.results.size(), 2u) << "the results stay available";
+        if (c.answer == 0) {
+            EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+            continue;
+        }
         ASSERT_EQ(ui.texts().size(), 1u);
         EXPECT_EQ(ui.texts()[0], "About 6 computation steps are needed.\n\nContinue?");
-        EXPECT_EQ(run.results.size(), 2u) << "the results stay available";
     }
+}
+
+// A worst-case load of exactly 100 % is an overload already: 133 bits at 133 kbit/s every 1 ms.
+TEST(BusloadPrepare, AFullBusOverloads)
+{
+    ModelBuilder builder(2);
+    builder.Message("Full", 0x10, 1, 0, { 1 });
+    VBusloadOptions options;
+    options.mBaudRate = 133000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.input.records.size(), 1u);
+    ASSERT_EQ(run.input.records[0].transmitTime, 1000u);
+    ASSERT_EQ(run.input.records[0].period, 1000u);
+    EXPECT_EQ(run.code, kBusloadOverload);
+    EXPECT_DOUBLE_EQ(run.computation.mBusload, 1.0);
 }
 
 TEST(BusloadPrepare, NoConsideredMessage)

@@ -115,6 +115,32 @@ TEST(BusloadResultsFile, Blocks)
     }
 }
 
+// A priority inversion is listed on the timeline line of the first sending that ends at or after its
+// start; inversions starting together are listed in the order of the messages.
+TEST(BusloadResultsFile, InversionsJoinTheLineTheyStartIn)
+{
+    ResultsRun results(false, false);
+    VBusloadMessageResult* brake = nullptr;
+    VBusloadMessageResult* engine = nullptr;
+    for (VBusloadMessageResult& result : results.run.results) {
+        if (result.mName == "Brake")
+            brake = &result;
+        if (result.mName == "Engine")
+            engine = &result;
+    }
+    ASSERT_TRUE(brake && engine);
+    ASSERT_FALSE(brake->mSendings.empty());
+    engine->mPriorityInversionStarts = { brake->mSendings[0].end, 10.0 };
+    brake->mPriorityInversionStarts = { 10.0 };
+    const std::string text = results.Text(";");
+    const std::string& e = engine->mSenderNode;
+    const std::string& b = brake->mSenderNode;
+    ASSERT_NE(e, b);
+    for (const std::string& line : { "Brake;0x080;0.04;0.184;0;" + e + "\n", std::string("Engine;0x100;0.184;0.45;9.59\n"),
+             "Engine;0x100;10.04;10.306;9.694;" + b + ";" + e + "\n" })
+        EXPECT_NE(text.find("\n" + line), std::string::npos) << line << text;
+}
+
 TEST(BusloadResultsFile, OptionsOffAndNoScenarios)
 {
     ResultsRun results;

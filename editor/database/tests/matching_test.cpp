@@ -104,6 +104,34 @@ TEST_F(MatchingTest, CounterpartsFollowThePairedMessages)
     EXPECT_TRUE(Counterparts().empty()) << ::testing::PrintToString(Counterparts());
 }
 
+// A signal without a table on either side pairs with no table, not even with one whose key is 0
+// (0 means none). Speed has a table only here, Rpm only there.
+TEST_F(MatchingTest, ASignalWithoutATableOnOneSidePairsNoTableWhateverItsKey)
+{
+    VSgbDatabase here;
+    VSgbDatabase there;
+    ASSERT_EQ(OpenDbc(here, "BU_: N1\nBO_ 100 Engine: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                            " SG_ Rpm : 8|8@1+ (1,0) [0|255] \"\" N1\nVAL_ 100 Speed 0 \"Stop\" ;\n",
+                  "one_sided_here.dbc"),
+        0);
+    ASSERT_EQ(OpenDbc(there, "BU_: N1\nBO_ 100 Engine: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                             " SG_ Rpm : 8|8@1+ (1,0) [0|255] \"\" N1\nVAL_ 100 Rpm 0 \"Idle\" ;\n",
+                  "one_sided_there.dbc"),
+        0);
+    VValueTable row;
+    row.dbId = { 0, DBSTATUS_S_OK };
+    row.name.Set("Zero", DBSTATUS_S_OK);
+    here.GetValueTableList().AddDataAd(*new VValueTableAd(row, nullptr, here));
+    ASSERT_NE(here.FindValueTable({ 0, DBSTATUS_S_OK }), nullptr);
+    app.Settings().compareMessages = 1;
+    here.BuildCounterpartMaps(there);
+    EXPECT_EQ(here.GetSignalCounterparts().size(), 2u);
+    std::map<std::int32_t, std::string> tables;
+    for (const auto& [id, table] : here.GetValueTableCounterparts())
+        tables[id] = table->GetName();
+    EXPECT_TRUE(tables.empty()) << ::testing::PrintToString(tables);
+}
+
 // The value tables in use: each signal's own table, and the tables no object uses.
 TEST_F(MatchingTest, TheValueTableUsageNamesTheTablesNobodyUses)
 {

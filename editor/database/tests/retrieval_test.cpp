@@ -713,6 +713,7 @@ BO_ 100 M1: 8 N1
 BO_ 200 M2: 8 N1
  SG_ PartA : 0|4@1+ (1,0) [0|15] "" N3
  SG_ PartB : 4|4@1+ (1,0) [0|15] "" N3
+ SG_ PartC : 8|4@1+ (1,0) [0|15] "" N3
 )",
         "packet_read.dbc");
     ids = IdsOf(path);
@@ -747,32 +748,57 @@ BO_ 200 M2: 8 N1
     ASSERT_TRUE(database.FindSignal("Carrier")->IsPacketSignal());
     ASSERT_EQ(database.GetSignalSubsignalList().size(), 2u);
 
-    std::vector<std::string> shown;
-    for (VVirtMessageSignalAd* virt : database.GetVirtMessageSignalList())
-        shown.push_back(virt->GetMessageAd().GetName() + " " + virt->GetSignalAd().GetName() + " "
-            + std::to_string(virt->GetStartBit()));
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<std::string> { "M1 PartA 0", "M1 PartB 4" }));
+    const auto shown = [&database] {
+        std::vector<std::string> texts;
+        for (VVirtMessageSignalAd* virt : database.GetVirtMessageSignalList())
+            texts.push_back(virt->GetMessageAd().GetName() + " " + virt->GetSignalAd().GetName() + " "
+                + std::to_string(virt->GetStartBit()));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string> { "M1 PartA 0", "M1 PartB 4" }));
 
-    std::vector<std::string> received;
-    for (VVirtNodeRxSignalAd* virt : database.GetVirtNodeRxSignalList())
-        received.push_back(virt->GetNodeAd().GetName() + " " + virt->GetMessageAd().GetName() + " "
-            + virt->GetSignalAd().GetName());
-    std::sort(received.begin(), received.end());
-    EXPECT_EQ(received,
+    const auto received = [&database] {
+        std::vector<std::string> texts;
+        for (VVirtNodeRxSignalAd* virt : database.GetVirtNodeRxSignalList())
+            texts.push_back(virt->GetNodeAd().GetName() + " " + virt->GetMessageAd().GetName() + " "
+                + virt->GetSignalAd().GetName());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    EXPECT_EQ(received(),
         (std::vector<std::string> { "N2 M1 PartA", "N2 M1 PartB", "N3 M1 PartA", "N3 M1 PartB" }));
+
+    // A member linked afterwards: made again, the packet's mapping gets a virtual signal for it alone.
+    VSignalAd& carrier = *database.FindSignal("Carrier");
+    database.GetSignalSubsignalList().AddDataAd(
+        *new VSignalSubsignalAd(nullptr, carrier, *database.FindSignal("PartC"), database));
+    VMessageSignalAd* carried = database.FindItem(*database.FindMessage("M1")->GetDbID(), *carrier.GetDbID());
+    ASSERT_NE(carried, nullptr);
+    database.CreateVirtualMessageSignalsOf(*carried);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "M1 PartA 0", "M1 PartB 4", "M1 PartC 0" }));
+    // One receiver's virtual receptions go and come back; the other's stay.
+    database.DeleteVirtualNodeRxSignals(*database.FindNode("N2"), *carried);
+    EXPECT_EQ(received(), (std::vector<std::string> { "N3 M1 PartA", "N3 M1 PartB" }));
+    database.CreateVirtualNodeRxSignals(*database.FindNode("N2"), *carried);
+    EXPECT_EQ(received(),
+        (std::vector<std::string> {
+            "N2 M1 PartA", "N2 M1 PartB", "N2 M1 PartC", "N3 M1 PartA", "N3 M1 PartB" }));
 }
 
-/// A table whose first row cannot be read, the level its reading reports at, and the content that
-/// offers it with that one row.
+/// A table whose first row cannot be read, the level its reading reports at, the content that
+/// offers it with that one row, and what the opening answers.
 struct FirstRowCase
 {
     const char* table;
     int level;
     void (*fill)(testing::TestTableContent&);
+    int opening = 276;
 };
 
 const FirstRowCase kFirstRowCases[] = {
+    // Without its information row the file opens as one of no particular version.
+    { "Sgb_Db_Info", 5, [](testing::TestTableContent& c) { c.dbInfos.resize(1); }, 0 },
     { "Sgb_Signal", 5, [](testing::TestTableContent& c) { c.signals = std::vector<VSignal>(1); } },
     { "Sgb_Gateway_Signal", 5, [](testing::TestTableContent& c) { c.gatewaySignals = std::vector<VGatewaySignal>(1); } },
     { "Sgb_VT_Entries", 5, [](testing::TestTableContent& c) { c.vtEntries.resize(1); } },
@@ -791,7 +817,8 @@ const FirstRowCase kFirstRowCases[] = {
 };
 
 /// The provider error of a table whose first row cannot be read is shown when the table's level is
-/// at most the profile's error level (read once per process), and the opening fails.
+/// at most the profile's error level (read once per process), and the opening fails (but for the
+/// information row).
 class FirstRowErrorTest : public testing::DatabaseFixture, public ::testing::WithParamInterface<int>
 {
 };
@@ -810,7 +837,7 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
         c.fill(content);
         content.unreadableRow[platform::com::Utf16FromUtf8(c.table)] = 0;
         VSgbDatabase database;
-        EXPECT_EQ(OpenOverDbc(database, path, content), 276);
+        EXPECT_EQ(OpenOverDbc(database, path, content), c.opening);
         // tables the file lacks are reported too at the higher level: only the rowset's call counts
         const std::vector<std::string> shown = ui.texts();
         const auto rowsetErrors = std::count_if(shown.begin(), shown.end(),

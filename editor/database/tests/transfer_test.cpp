@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -84,6 +85,19 @@ VGroupObject GroupLink(int parentType, DB_ID parent, int objectType, DB_ID objec
     return link;
 }
 
+/// The group "Units" with key 70 whose members are of objectType; every column is set, since a copy
+/// checks the status of each.
+VGroup UnitsGroup(int objectType)
+{
+    VGroup units {};
+    units.dbId = testing::Key(70);
+    units.name.Set("Units", DBSTATUS_S_OK);
+    units.objectType = { objectType, DBSTATUS_S_OK };
+    units.groupType = { 0, DBSTATUS_S_OK };
+    units.comment.Set("", DBSTATUS_S_OK);
+    return units;
+}
+
 /// A transfer of one kind that takes a row only where both filters take it: with either filter
 /// taking nothing the target's count stays, with both taking everything it grows by one.
 template <class Transfer, class Count>
@@ -109,6 +123,18 @@ protected:
             << ::testing::PrintToString(ui.texts());
         targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "transfer_target.dbc");
         ASSERT_EQ(target.Open(DescribeDataSource(targetPath), false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    }
+    /// Opens the source's text, written as name, through the test provider with writable (and at
+    /// first empty) group links: fill sets the tables it serves, given the keys of the file's objects.
+    int OpenWithGroups(VSgbDatabase& database, const char* name,
+        const std::function<void(testing::TestTableContent&, const std::map<std::string, DB_ID>&)>& fill)
+    {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groupObjects = std::vector<VGroupObject> {};
+        fill(content, IdsOf(path));
+        return OpenOverDbc(database, path, content);
     }
     /// What the target holds, kind by kind, as text.
     std::string TargetContent()
@@ -555,29 +581,13 @@ TEST_F(TransferTest, AVehicleEcuWithoutItsVehicleStopsWithTheForeignKeyWarning)
 // An ECU group comes over only where both filters take it.
 TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
 {
-    VGroup units {}; // zeroed: a copy checks the status of every column
-    units.dbId = testing::Key(70);
-    units.name.Set("Units", DBSTATUS_S_OK);
-    units.objectType = { 4, DBSTATUS_S_OK };
-    units.groupType = { 0, DBSTATUS_S_OK };
-    units.comment.Set("", DBSTATUS_S_OK);
-    const std::string path
-        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "ecu_groups.dbc");
-    testing::TestTableContent with;
-    with.writable = true;
-    with.groups = std::vector<VGroup> { units };
-    with.groupObjects = std::vector<VGroupObject> {};
     VSgbDatabase from;
-    ASSERT_EQ(OpenOverDbc(from, path, with), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenWithGroups(from, "ecu_groups.dbc", [](auto& c, const auto&) { c.groups = std::vector { UnitsGroup(4) }; }), 0)
+        << ::testing::PrintToString(ui.texts());
     ASSERT_EQ(from.GetControlUnitGroupList().size(), 1u);
-    const std::string targetFile
-        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "ecu_groups_target.dbc");
-    testing::TestTableContent empty;
-    empty.writable = true;
-    empty.groups = std::vector<VGroup> {};
-    empty.groupObjects = std::vector<VGroupObject> {};
     VSgbDatabase into;
-    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenWithGroups(into, "ecu_groups_target.dbc", [](auto& c, const auto&) { c.groups = std::vector<VGroup> {}; }), 0)
+        << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetControlUnitGroupList().empty());
     ExpectOnlyBothFiltersTake(
         from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferControlUnitGroups(from, a, b); },
@@ -589,27 +599,19 @@ TEST_F(TransferTest, EcuGroupsComeOnlyWhereBothFiltersTakeThem)
 // A vehicle's ECU group comes over only where both filters take it.
 TEST_F(TransferTest, VehicleEcuGroupsComeOnlyWhereBothFiltersTakeThem)
 {
-    VGroup units {}; // zeroed: a copy checks the status of every column
-    units.dbId = testing::Key(70);
-    units.name.Set("Units", DBSTATUS_S_OK);
-    units.objectType = { 4, DBSTATUS_S_OK };
-    units.groupType = { 0, DBSTATUS_S_OK };
-    units.comment.Set("", DBSTATUS_S_OK);
-    const VGroupObject link = GroupLink(0, 1, 29, 70);
-    const auto open = [&](VSgbDatabase& database, const char* name, std::vector<VGroupObject> links) {
-        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
-        testing::TestTableContent content;
-        content.writable = true;
-        content.vehicles = testing::OneCarVehicles();
-        content.groups = std::vector<VGroup> { units };
-        content.groupObjects = std::move(links);
-        return OpenOverDbc(database, path, content);
+    const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
+        return OpenWithGroups(database, name, [linked](auto& c, const auto&) {
+            c.vehicles = testing::OneCarVehicles();
+            c.groups = std::vector { UnitsGroup(4) };
+            if (linked)
+                c.groupObjects = std::vector { GroupLink(0, 1, 29, 70) };
+        });
     };
     VSgbDatabase from;
-    ASSERT_EQ(open(from, "vehicle_groups.dbc", { link }), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(open(from, "vehicle_groups.dbc", true), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_EQ(from.GetVehicleControlUnitGroupList().size(), 1u);
     VSgbDatabase into;
-    ASSERT_EQ(open(into, "vehicle_groups_target.dbc", {}), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(open(into, "vehicle_groups_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetVehicleControlUnitGroupList().empty());
     ExpectOnlyBothFiltersTake(
         from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferVehicleControlUnitGroups(from, a, b); },
@@ -620,21 +622,12 @@ TEST_F(TransferTest, VehicleEcuGroupsComeOnlyWhereBothFiltersTakeThem)
 // An ECU group's member comes over only where both filters take it.
 TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
 {
-    VGroup units {}; // zeroed: a copy checks the status of every column
-    units.dbId = testing::Key(70);
-    units.name.Set("Units", DBSTATUS_S_OK);
-    units.objectType = { 4, DBSTATUS_S_OK };
-    units.groupType = { 0, DBSTATUS_S_OK };
-    units.comment.Set("", DBSTATUS_S_OK);
     const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
-        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
-        auto ids = IdsOf(path);
-        const VGroupObject member = GroupLink(29, 70, 4, ids.at("ecu:Brake"));
-        testing::TestTableContent content;
-        content.writable = true;
-        content.groups = std::vector<VGroup> { units };
-        content.groupObjects = linked ? std::vector<VGroupObject> { member } : std::vector<VGroupObject> {};
-        return OpenOverDbc(database, path, content);
+        return OpenWithGroups(database, name, [linked](auto& c, const auto& ids) {
+            c.groups = std::vector { UnitsGroup(4) };
+            if (linked)
+                c.groupObjects = std::vector { GroupLink(29, 70, 4, ids.at("ecu:Brake")) };
+        });
     };
     VSgbDatabase from;
     ASSERT_EQ(open(from, "ecu_members.dbc", true), 0) << ::testing::PrintToString(ui.texts());
@@ -648,17 +641,42 @@ TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
     ASSERT_EQ(into.GetControlUnitGroupControlUnitList().size(), 1u);
 }
 
+// A signal group's member (a signal in its message) comes over only where both filters take it.
+TEST_F(TransferTest, SignalGroupMembersComeOnlyWhereBothFiltersTakeThem)
+{
+    const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
+        return OpenWithGroups(database, name, [linked](auto& c, const auto& ids) {
+            c.groups = std::vector { UnitsGroup(9) };
+            if (!linked)
+                return;
+            VGroupObject member = GroupLink(17, 70, 9, ids.at("Pedal"));
+            member.objectDbId2 = testing::Key(ids.at("Pressure"));
+            c.groupObjects = std::vector { member };
+        });
+    };
+    VSgbDatabase from;
+    ASSERT_EQ(open(from, "signal_group_members.dbc", true), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetSignalGroupSignalList().size(), 1u);
+    VSgbDatabase into;
+    ASSERT_EQ(open(into, "signal_group_members_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetSignalGroupSignalList().empty());
+    ExpectOnlyBothFiltersTake(
+        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferSignalGroupSignals(from, a, b); },
+        [&] { return into.GetSignalGroupSignalList().size(); });
+    ASSERT_EQ(into.GetSignalGroupSignalList().size(), 1u);
+    const VMessageSignalAd& member = into.GetSignalGroupSignalList().front()->GetMessageSignalAd();
+    EXPECT_EQ(member.GetMessageAd().GetName(), "Pedal");
+    EXPECT_EQ(member.GetSignalAd().GetName(), "Pressure");
+}
+
 // A packet's member link comes over only where both filters take it.
 TEST_F(TransferTest, SubsignalLinksComeOnlyWhereBothFiltersTakeThem)
 {
     const auto open = [&](VSgbDatabase& database, const char* name, bool linked) {
-        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, name);
-        auto ids = IdsOf(path);
-        const VGroupObject link = GroupLink(10, ids.at("Pressure"), 10, ids.at("Level"), 2);
-        testing::TestTableContent content;
-        content.writable = true;
-        content.groupObjects = linked ? std::vector<VGroupObject> { link } : std::vector<VGroupObject> {};
-        return OpenOverDbc(database, path, content);
+        return OpenWithGroups(database, name, [linked](auto& c, const auto& ids) {
+            if (linked)
+                c.groupObjects = std::vector { GroupLink(10, ids.at("Pressure"), 10, ids.at("Level"), 2) };
+        });
     };
     VSgbDatabase from;
     ASSERT_EQ(open(from, "subsignals.dbc", true), 0) << ::testing::PrintToString(ui.texts());

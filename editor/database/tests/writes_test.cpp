@@ -553,7 +553,8 @@ TEST_F(WritesTest, ADefinitionThatKeepsItsObjectTypeKeepsTheValuesOfItsObjects)
 }
 
 // A definition moved to received signals reaches the virtual receptions of a packet's members, and
-// only them; moved on to signals it leaves them again.
+// only them; moved on to message signals it reaches the virtual mappings instead, and moved on to
+// signals it leaves both again.
 TEST_F(WritesTest, ADefinitionMovedToReceivedSignalsReachesTheVirtualReceptionsOnly)
 {
     const std::string path = File("virtual_attributes.dbc",
@@ -577,17 +578,22 @@ TEST_F(WritesTest, ADefinitionMovedToReceivedSignalsReachesTheVirtualReceptionsO
     {
         int objectType;
         bool onReception;
+        bool onMapping;
         bool onSignal;
     };
-    const Step steps[] = { { 7, true, false }, { 10, false, true } };
+    const Step steps[] = { { 7, true, false, false }, { 9, false, true, false }, { 10, false, false, true } };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.objectType);
         VAttrDefAd changed(*def);
-        ASSERT_LT(changed.SetObjectType(step.objectType).Code(), 120);
+        // A file has no definitions of message signals: that type is set on the row itself.
+        if (step.objectType == 9)
+            changed.GetRow().objectType.Set(9, DBSTATUS_S_OK);
+        else
+            ASSERT_LT(changed.SetObjectType(step.objectType).Code(), 120);
         ASSERT_EQ(database.AssignDataAdImp(*def, changed, true).Code(), 0);
         ASSERT_EQ(def->GetAttrObjectType(), step.objectType);
         EXPECT_EQ(virtualReception->FindAttribute(*def) != nullptr, step.onReception);
-        EXPECT_EQ(virtualMapping->FindAttribute(*def), nullptr);
+        EXPECT_EQ(virtualMapping->FindAttribute(*def) != nullptr, step.onMapping);
         EXPECT_EQ(database.FindSignal("Part")->FindAttribute(*def) != nullptr, step.onSignal);
         EXPECT_EQ(database.FindMessage("M2")->FindAttribute(*def), nullptr);
     }

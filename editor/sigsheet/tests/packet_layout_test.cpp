@@ -149,6 +149,10 @@ TEST(PacketLayout, FrontAndBackFindTheNearestNeighbour)
         { "back: the first in the list is nearest", { { 8, 2, 0 }, { 0, 2, 0 }, { 12, 4, 0 } }, 1, false,
             { 6, 8, 12 } },
         { "back past a one-bit member", { { 0, 4, 0 }, { 4, 1, 0 } }, 0, false, { 1, 0 } },
+        { "front: a member starting with it stays", { { 0, 4, 0 }, { 4, 8, 0 }, { 4, 2, 0 } }, 1, true,
+            { 8, 0, 4 } },
+        { "back: a member ending with it is no neighbour", { { 0, 4, 0 }, { 2, 2, 0 }, { 4, 4, 0 } }, 0, false,
+            { 4, 2, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -88,6 +88,9 @@ TEST(SignalRanges, BcdTextsAreDigitsWithinTheSignalsLength)
     };
     const Case cases[] = {
         { "99", 2, 0, 153 },
+        { "10", 2, 0, 16 },
+        { "/1", 2, 181, 0 },
+        { "1:", 2, 181, 0 },
         { "123", 2, 182, 0 },
         { "12A", 2, 181, 0 },
         { "", 2, 181, 0 },
@@ -158,6 +161,23 @@ TEST(SignalRanges, LengthsFollowTheValueType)
     EXPECT_EQ(CheckShownLength(kValueBcd, 0), 168);
     EXPECT_EQ(ValueTypeText(-1), "Unspecified");
     EXPECT_EQ(ValueTypeText(kValueBcdUnsigned), "BCD Unsigned");
+    // Every type's text names it again, the last one too.
+    for (int type = 0; type <= kValueBcdUnsigned; ++type)
+        EXPECT_EQ(ValueTypeFromText(ValueTypeText(type)), type) << type;
+}
+
+// The factor and offset fields are read from their first 31 characters.
+TEST(SignalRanges, TheCalculatorReadsTheFirst31CharactersOfAField)
+{
+    const auto maximum = [](const std::string& factor, const std::string& offset) {
+        const std::optional<VMinMaxTexts> texts = CalculateMinMaxTexts(kValueUnsigned, "8", factor, offset);
+        return texts ? texts->maximum : std::string("none");
+    };
+    const std::string ones30(30, '1');
+    EXPECT_NE(maximum(ones30 + "1", "0"), maximum(ones30, "0"));
+    EXPECT_EQ(maximum(ones30 + "11", "0"), maximum(ones30 + "1", "0"));
+    EXPECT_NE(maximum("1", ones30 + "1"), maximum("1", ones30));
+    EXPECT_EQ(maximum("1", ones30 + "11"), maximum("1", ones30 + "1"));
 }
 
 TEST(SignalRanges, ADbcFileOffersOnlyTheFourNumberTypes)

@@ -5,6 +5,7 @@
 #include "editor/viewdata/signal_views.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -43,6 +44,17 @@ protected:
     std::unique_ptr<VSgbViewMessageSignal> View(const std::string& message, const std::string& signal)
     {
         return std::make_unique<VSgbViewMessageSignal>(Mapping(message, signal), *document, 14, 30);
+    }
+    /// A definition of the message-signal relation itself (no file format carries one); before any
+    /// mapping reads its attributes, so each row gets one own attribute column.
+    void AddMappingDefinition()
+    {
+        VAttrDef row;
+        row.dbId = testing::Key(9009);
+        row.name.Set("MappingDelay", DBSTATUS_S_OK);
+        row.objectType = { 9, DBSTATUS_S_OK };
+        row.valueType = { 0, DBSTATUS_S_OK };
+        db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, db()));
     }
 };
 
@@ -135,12 +147,14 @@ TEST_F(MessageSignalViewTest, TheSignalsAttributeColumnsWriteTheSignal)
 {
     OpenBody(std::string(kMappingBody) + "BA_DEF_ SG_ \"Scale\" INT 0 100;\nBA_DEF_DEF_ \"Scale\" 1;\n",
         "mapping_attributes.dbc");
+    AddMappingDefinition();
     VMessageSignalAd& mapping = Mapping("M1", "Speed");
     auto view = View("M1", "Speed");
     VSgbTextList texts;
     view->GetAttributeValueTexts(texts, 30);
-    ASSERT_FALSE(texts.empty());
-    const unsigned scale = static_cast<unsigned>(texts.size() - 1); // the signal's only attribute
+    ASSERT_EQ(texts.size(), 2u);
+    const unsigned scale = 1; // the signal's only attribute, after the relation's own
+    EXPECT_TRUE(view->CanEditAttribute(0));
     EXPECT_LT(view->SetAttributeValueText(
                       *mapping.GetDbID(), scale, "7", *mapping.GetOptID1(), *mapping.GetOptID2(), nullptr)
                   .Type(),
@@ -164,12 +178,13 @@ TEST_F(MessageSignalViewTest, TheSignalsAttributeColumnsOfferItsChoicesAndBelong
         OpenBody(std::string(kMappingBody) + definitions
                 + "BA_DEF_DEF_ \"Scale\" 1;\nBA_DEF_DEF_ \"Mode\" \"off\";\n",
             enumerationFirst ? "mapping_choices_enum_first.dbc" : "mapping_choices.dbc");
+        AddMappingDefinition();
         VMessageSignalAd& mapping = Mapping("M1", "Speed");
         auto view = View("M1", "Speed");
         VSgbTextList texts;
         view->GetAttributeValueTexts(texts, 30);
-        ASSERT_GE(texts.size(), 2u);
-        const unsigned own = static_cast<unsigned>(texts.size() - 2); // the signal's two come last
+        ASSERT_EQ(texts.size(), 3u);
+        const unsigned own = 1; // the relation's own first, the signal's two last
         VSgbViewSignal signal(mapping.GetSignalAd(), *document, 30);
         const unsigned fixed = static_cast<unsigned>(view->GetPropertyColumnCount());
         int enumerations = 0;

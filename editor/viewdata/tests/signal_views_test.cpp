@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -433,6 +434,13 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
     VSgbTextList texts;
     row.GetPropertyTexts(texts, 30);
     EXPECT_EQ(texts, (VSgbTextList { "Mapped", "Carrier", "0", "8" }));
+    VSgbColumnTitles titles;
+    row.GetColumnTitles(titles, 30);
+    std::vector<std::pair<std::string, int>> columns;
+    for (const VSgbColumnTitle& title : titles)
+        columns.emplace_back(title.title, title.width);
+    EXPECT_EQ(columns, (std::vector<std::pair<std::string, int>> {
+                           { "Subsignal", 250 }, { "Packet signal", 250 }, { "Startbit", 50 }, { "Length [Bit]", 50 } }));
     EXPECT_EQ(row.CheckModifiable(2).Type(), 0);
     for (int column : { 0, 1, 3 })
         EXPECT_EQ(row.CheckModifiable(column).Type(), 205);

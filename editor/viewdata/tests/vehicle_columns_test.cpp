@@ -78,6 +78,9 @@ TEST(VehicleColumnsTest, FixedColumnsOfTheLists)
         { VSgbVehicleList::NetworkNodes, { 250, 250, 55, 250, 150 }, "Comment" },
         { VSgbVehicleList::ControlUnitNodes, { 250, 250, 55, 250, 150 }, "Comment" },
         { VSgbVehicleList::ControlUnits, { 250, 250, 100 }, "Networks" },
+        { VSgbVehicleList::NetworkTxMessages, { 250, 55, 100, 50, 100, 50, 100, 150 }, "Comment" },
+        { VSgbVehicleList::NetworkSignals,
+            { 250, 250, 100, 50, 100, 50, 100, 100, 50, 50, 50, 50, 50, 100, 100, 150 }, "Comment" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.list));
@@ -88,6 +91,14 @@ TEST(VehicleColumnsTest, FixedColumnsOfTheLists)
         EXPECT_EQ(titles.back().title, c.last);
         EXPECT_EQ(CountVehicleListFixedColumns(c.list, database), static_cast<int>(c.widths.size()));
     }
+    // With the node table the messages list shows each message's transmitting node second.
+    database.HasNodeTxMsgTable() = true;
+    VSgbColumnTitles txMessages;
+    BuildVehicleListTitles(VSgbVehicleList::NetworkTxMessages, database, txMessages, {});
+    EXPECT_EQ(WidthsOf(txMessages), (std::vector<int> { 250, 250, 55, 100, 50, 100, 50, 100, 150 }));
+    ASSERT_EQ(txMessages.size(), 9u);
+    EXPECT_EQ(txMessages[1].title, "Node");
+    database.HasNodeTxMsgTable() = false;
     VSgbColumnTitles contents;
     BuildVehicleListTitles(VSgbVehicleList::Contents, database, contents, { 10, 10 });
     EXPECT_EQ(contents[0].title, "ECU / Network");
