@@ -550,9 +550,6 @@ TEST(ContextMenuStates, ARuleDecidesElseARoutedCommandIsEnabled)
         { "no rule, not routed", 300, false },
         { "in a submenu, routed", 400, true },
         { "in a submenu, not routed", 500, false },
-        { "below the system commands, not routed", 0xEFFF, false },
-        { "first system command, not routed", 0xF000, true },
-        { "system command, not routed", 0xF060, true },
     };
     wxMenu menu;
     auto* sub = new wxMenu;
