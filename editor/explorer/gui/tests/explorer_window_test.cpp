@@ -237,6 +237,17 @@ TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-window");
 }
 
+// The tree pane can be dragged down to one pixel, not to nothing.
+TEST_F(ExplorerWindowTest, TheTreePaneNarrowsToOnePixelAtTheLeast)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    for (const int width : { 1, 2, 3 }) {
+        SCOPED_TRACE(width);
+        window.Splitter().SetSashPosition(width);
+        EXPECT_EQ(window.Splitter().GetSashPosition(), width);
+    }
+}
+
 // the tree, the messages branch's list and the caption below them as the user sees them
 TEST_F(ExplorerWindowTest, LayoutTable)
 {
