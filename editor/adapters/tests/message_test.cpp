@@ -547,6 +547,24 @@ TEST_F(Messages, NamesCaptionsAndValidation)
     EXPECT_EQ(message.Validate(db()).Type(), 0);
 }
 
+// A message of the extended format 8 keeps its priority in "Prio", an integer or a hex attribute.
+TEST_F(Messages, TheExtendedFormatKeepsItsPriorityInPrio)
+{
+    for (const char* kind : { "INT 0 7", "HEX 0 7" }) {
+        SCOPED_TRACE(kind);
+        document.database->Close();
+        Open(std::string("BO_ 2147484000 Ext: 8 Engine\n\nBA_DEF_ BO_ \"Prio\" ") + kind
+                + ";\nBA_DEF_DEF_ \"Prio\" 6;\n",
+            kind[0] == 'I' ? "prio_int.dbc" : "prio_hex.dbc");
+        VMessageAd& message = *db().FindMessage("Ext");
+        message.GetRow().messageFormat.Set(8, DBSTATUS_S_OK);
+        ASSERT_EQ(message.GetIdFormat(), 8);
+        EXPECT_EQ(message.GetPriority(), 6);
+        EXPECT_EQ(message.SetPriority(3).Code(), 0);
+        EXPECT_EQ(message.GetPriority(), 3);
+    }
+}
+
 } // namespace
 } // namespace editor::testing
 

@@ -448,5 +448,27 @@ TEST_F(Signals, SettersRefuseWhatTheChecksRefuseAndKeepTheOldValue)
     EXPECT_TRUE(copy == signal);
 }
 
+// In attribute mode a signal's initial value is the start value attribute scaled by the signal, when
+// the definition is an integer, a float or a hex one; any other kind leaves the stored value.
+TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)
+{
+    UseAttributeMode();
+    const struct
+    {
+        const char* kind;
+        bool fromAttribute;
+    } cases[] = { { "INT 0 100", true }, { "FLOAT 0 100", true }, { "HEX 0 100", true }, { "STRING", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        document.database->Close();
+        Open(std::string("BO_ 100 M1: 8 Engine\n SG_ Level : 0|8@1+ (2,1) [0|511] \"\" Dash\n\n")
+                + "BA_DEF_ SG_ \"GenSigStartValue\" " + c.kind + ";\n"
+                + (c.fromAttribute ? "BA_ \"GenSigStartValue\" SG_ 100 Level 7;\n" : ""),
+            std::string("start_") + std::to_string(&c - cases) + ".dbc");
+        VSignalAd& level = *db().FindSignal("Level");
+        EXPECT_EQ(level.GetInitialValue(), c.fromAttribute ? 2 * 7 + 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

@@ -354,6 +354,22 @@ TEST_F(AutomationTest, ExportInAnotherFormatIsNotSupported)
     EXPECT_FALSE(std::filesystem::exists(qor::testing::scratchFolder() / "node.zod"));
 }
 
+// An export in the one format taken is attempted and fails: no file of that kind is written here.
+TEST_F(AutomationTest, ExportOfANodeInTheTakenFormatIsTriedAndFails)
+{
+    ComPtr<ISigbaseExport> exporter = Second<ISigbaseExport>();
+    ComPtr<ISigbaseCollection> nodes;
+    ASSERT_EQ(database->get_Nodes(nodes.put()), com::S_OK);
+    com::Variant node;
+    ASSERT_EQ(nodes->get_Item(1, &node.v), com::S_OK);
+    com::BSTR file = Text((qor::testing::scratchFolder() / "node_taken.zod").string().c_str());
+    LONG failed = 7;
+    EXPECT_EQ(exporter->ExportNode(reinterpret_cast<ISigbaseNode*>(node.v.punkVal), file, 1, &failed), com::S_OK);
+    EXPECT_EQ(failed, 1);
+    com::SysFreeString(file);
+    EXPECT_FALSE(std::filesystem::exists(qor::testing::scratchFolder() / "node_taken.zod"));
+}
+
 // The database object.
 
 TEST_F(AutomationTest, DatabaseTypeAndNodesInDatabaseOrder)

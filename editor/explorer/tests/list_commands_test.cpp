@@ -739,6 +739,16 @@ EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
     }
 }
 
+// A selection that names no row of the list (left from rows that went) counts as no object.
+TEST_F(ListCommandsTest, ASelectedIndexOutsideTheRowsGivesNoObject)
+{
+    ProbeRows({ "M1", "M2" });
+    rows->selected = { -1, 1, 2 };
+    EXPECT_EQ(commands->SelectedViewData(), (std::vector<VSgbViewDataRoot*> { nullptr, probes[1], nullptr }));
+    rows->selected = { 2 };
+    EXPECT_EQ(commands->Target(), nullptr);
+}
+
 } // namespace
 } // namespace editor
 

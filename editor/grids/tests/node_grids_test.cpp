@@ -272,6 +272,15 @@ TEST_F(NodeGridTest, VariableGridShowsEveryValueAndTypesByKind)
     grid->GetItemTexts(texts, 30);
     ASSERT_GE(texts.size(), 9u);
     EXPECT_EQ(texts[3], "0");
+    // The two choice columns offer exactly the value types and the access kinds.
+    VSgbTextList types;
+    EXPECT_TRUE(grid->GetColumnValueList(1, types, false));
+    EXPECT_EQ(types, (VSgbTextList { "Integer", "Float", "String", "Data" }));
+    VSgbTextList access;
+    EXPECT_TRUE(grid->GetColumnValueList(7, access, false));
+    EXPECT_EQ(access, (VSgbTextList { "unrestricted", "Read", "Write", "ReadWrite" }));
+    VSgbTextList none;
+    EXPECT_FALSE(grid->GetColumnValueList(0, none, false));
 
     const std::size_t before = UndoSteps();
     EXPECT_EQ(grid->SetColumnText(0, "EnvInt", nullptr).Type(), 193);

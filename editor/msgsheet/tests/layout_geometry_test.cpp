@@ -156,6 +156,10 @@ TEST(LayoutGeometry, AutoScrollStepsFasterFurtherAway)
     } cases[] = {
         { 6, 99, -1 }, { 5, 99, 0 }, { 5, 79, -1 }, { 4, 79, 0 }, { 1, -1, -1 }, { 7, 150, 0 },
         { 6, 201, 1 }, { 3, 301, 1 }, { 1, 301, 1 },
+        // on the first row's top or the grid's bottom: inside, no step
+        { 6, 100, 0 }, { 6, 200, 0 },
+        // six and more steps of twenty away: a step every tick
+        { 1, 321, 1 }, { 1, -21, -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tick) + " at " + std::to_string(c.y));

@@ -12,6 +12,7 @@
 #include "editor/msgsheet/id_dialogs.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/resize_window.h"
 #include "editor/msgsheet/message_id_text.h"
 #include "editor/msgsheet/message_node_pages.h"
 #include "editor/selection/data_select_dialog.h"
@@ -29,6 +30,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
@@ -143,6 +145,33 @@ TEST_F(MessageSheetTest, LayoutTable)
         });
         RunObjectSheet(sheet);
         EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
+// A stored size smaller than the sheet's least one in either direction grows to it there only.
+TEST_F(MessageSheetTest, AStoredSizeGrowsToTheLeastSizeInEachDirection)
+{
+    const struct
+    {
+        wxSize stored;
+        wxSize shown;
+    } cases[] = { { wxSize(700, 300), wxSize(700, 530) }, { wxSize(400, 600), wxSize(580, 600) },
+        { wxSize(640, 560), wxSize(640, 560) } };
+    VSgbViewMessage view(*Message("M1"), *document, 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::make_pair(c.stored.x, c.stored.y)));
+        auto* placed = new wxFrame(nullptr, wxID_ANY, "placed", wxPoint(20, 20), c.stored);
+        SaveWindowPlacement(placed, 0);
+        placed->Destroy();
+        VSgbMessageSheet sheet(view, "Message 'M1'", nullptr, 0, nullptr, true);
+        sheet.SetSavePlacement(true);
+        wxSize shown;
+        DialogAnswerer answerer("message-sheet-size", [&](wxDialog* dialog) {
+            shown = dialog->GetSize();
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(shown, c.shown);
     }
 }
 

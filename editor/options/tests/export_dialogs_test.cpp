@@ -4,6 +4,7 @@
 #include "editor/options/export_dialogs.h"
 
 #include "editor/database/tests/database_fixture.h"
+#include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "mfc/menu_resource.h"
@@ -186,6 +187,38 @@ TEST_F(ExportDialogs, EcuDialogRefusesABadAppendixAndReportsSkippedAndFailedUnit
     EXPECT_TRUE(dialog.Export());
     ASSERT_EQ(ui.texts().size(), 1u);
     EXPECT_EQ(ui.texts()[0].rfind("The ECUs were exported.", 0), 0u);
+}
+
+// The dialog's own export: each checked unit into a DBC file made from the program's DBC template,
+// with or without the TP messages.
+TEST_F(ExportDialogs, EcuExportWritesTheCheckedUnitIntoAFileFromTheDbcTemplate)
+{
+    const fs::path templates = qor::testing::scratchFolder() / "templates";
+    fs::create_directories(templates);
+    qor::testing::writeFile((templates / "ProgTemplate.dbc").string(), std::string(testing::kHeader) + "BU_:\n");
+    SetProgramTemplateFolder(templates.string());
+    struct ProgramTemplates
+    {
+        ~ProgramTemplates() { SetProgramTemplateFolder({}); }
+    } programFolderAfterwards;
+    LastEcuExportFolder() = folder;
+    VSgbExportECUDialog dialog(database(), document, profile, nullptr, "Engine");
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    const std::string target = folder + "/Engine.dbc";
+    for (const bool withTp : { false, true }) {
+        SCOPED_TRACE(withTp ? "with the TP messages" : "the unit alone");
+        fs::remove(target);
+        if (box(&dialog, VSgbExportECUDialog::kWithTp)->GetValue() != withTp)
+            clickBox(&dialog, VSgbExportECUDialog::kWithTp);
+        ui.clear();
+        ui.answer(platform::ui::IDNO); // stay open
+        EXPECT_FALSE(dialog.Export());
+        EXPECT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
+        ASSERT_TRUE(fs::exists(target));
+        const std::string written = qor::testing::readFile(target);
+        EXPECT_NE(written.find("BO_ 256 EngineData: 8 Engine"), std::string::npos) << written;
+    }
 }
 
 void pressButton(wxWindow* dialog, int id)

@@ -312,6 +312,11 @@ BA_ "SigLevel" SG_ 100 Speed 3;
         EXPECT_EQ(into.FindSignal("Speed")->GetUnit(), c.unit);
         EXPECT_EQ(ValueOf(into, "Speed", "SigLevel"), c.level);
         EXPECT_EQ(log.Text().find("Signal Speed wasn't imported") != std::string::npos, c.notTakenLine) << log.Text();
+        // The definition present in both is kept unless objects are replaced, and the log names it.
+        EXPECT_EQ(log.Text().find("Attribute Definition SigLevel already exists in the database and wasn't imported\r\n")
+                != std::string::npos,
+            !c.replaceObjects)
+            << log.Text();
         EXPECT_EQ(log.Text().find("Import completed."), log.Text().size() - std::string("Import completed.").size());
     }
 }

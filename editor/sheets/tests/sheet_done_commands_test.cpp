@@ -117,6 +117,22 @@ TEST_F(SheetCommandsTest, ACancelledCreationThatUndoesCleanlyShowsNothing)
     EXPECT_TRUE(ui.boxes().empty());
 }
 
+// The undo's result is shown from code 5 up.
+TEST_F(SheetCommandsTest, TheUndoResultOfACancelledCreationIsShownFromCodeFive)
+{
+    const struct
+    {
+        int code;
+        bool shown;
+    } cases[] = { { 4, false }, { 5, true }, { 6, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::size_t before = ui.boxes().size();
+        { VSgbSheetDoneCommands commands(document, creation(c.code), manager); }
+        EXPECT_EQ(ui.boxes().size() - before, c.shown ? 1u : 0u);
+    }
+}
+
 } // namespace
 
 } // namespace editor

@@ -82,6 +82,56 @@ TEST_F(ValueTableSheetTest, ApplyTwiceThenOKIsOneUndoStepThatUndoesAllThree)
     EXPECT_EQ(gear->GetData().GetName(), "Gear");
 }
 
+// A sheet whose apply gives a set result: both OK and Apply show it from code 5 up.
+class ResultSheet : public VSgbObjectSheet
+{
+public:
+    explicit ResultSheet(std::int32_t code)
+        : VSgbObjectSheet("Result", nullptr, 0)
+        , mCode(code)
+    {
+        AddPage(&mPage);
+    }
+    VValidationResultSet ApplyChanges() override
+    {
+        ++applied;
+        return mCode ? VValidationResultSet(VValidationResult(mCode)) : VValidationResultSet();
+    }
+    int applied = 0;
+
+private:
+    std::int32_t mCode;
+    VSgbPropertyPage mPage { 0 };
+};
+
+TEST_F(ValueTableSheetTest, TheAppliedResultIsShownFromCodeFiveUp)
+{
+    const struct
+    {
+        std::int32_t code;
+        bool shown;
+    } cases[] = { { 0, false }, { 1, false }, { 4, false }, { 5, true }, { 6, true }, { 33, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        for (const bool byApply : { false, true }) {
+            SCOPED_TRACE(byApply ? "Apply" : "OK");
+            ResultSheet sheet(c.code);
+            const std::size_t before = ui.boxes().size();
+            DialogAnswerer answerer("result-sheet", [&](wxDialog* shown) {
+                if (byApply) {
+                    EXPECT_TRUE(sheet.OnApplyNow());
+                    clickButton(shown, wxID_CANCEL);
+                } else {
+                    clickButton(shown, wxID_OK);
+                }
+            });
+            EXPECT_EQ(RunObjectSheet(sheet), byApply ? IDCANCEL : IDOK);
+            EXPECT_EQ(sheet.applied, 1);
+            EXPECT_EQ(ui.boxes().size() - before, c.shown ? 1u : 0u);
+        }
+    }
+}
+
 TEST_F(ValueTableSheetTest, OKWithoutAnyChangeLeavesNoUndoStep)
 {
     auto gear = view("Gear");

@@ -237,6 +237,17 @@ TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-window");
 }
 
+// The tree pane can be dragged down to one pixel, not to nothing.
+TEST_F(ExplorerWindowTest, TheTreePaneNarrowsToOnePixelAtTheLeast)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    for (const int width : { 1, 2, 3 }) {
+        SCOPED_TRACE(width);
+        window.Splitter().SetSashPosition(width);
+        EXPECT_EQ(window.Splitter().GetSashPosition(), width);
+    }
+}
+
 // the tree, the messages branch's list and the caption below them as the user sees them
 TEST_F(ExplorerWindowTest, LayoutTable)
 {
@@ -247,54 +258,45 @@ TEST_F(ExplorerWindowTest, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frames.back(), QOR_TEST_DATA "/layouts/explorer_window.txt"));
 }
 
-// Once shown, the keyboard works in the tree while the list is empty; a window made but not shown
-// takes the keyboard from nobody.
-TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheShownWindowOnly)
+// A window made but not shown, or one that opens while its frame is disabled (a sheet is open over
+// the program), leaves the keyboard where it was; once shown, the keyboard works in its tree while
+// the list is empty.
+TEST_F(ExplorerWindowTest, TheKeyboardGoesOnlyToAShownWindowOfAnEnabledFrame)
 {
     auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 40), wxSize(200, 100));
     auto* keeper = new wxTextCtrl(other, wxID_ANY);
     frames.push_back(other);
     other->Show();
     qor::testing::pumpUntil([other] { return other->IsShownOnScreen(); });
-    keeper->SetFocus();
-    ASSERT_TRUE(qor::testing::pumpUntil([keeper] { return wxWindow::FindFocus() == keeper; }));
-    auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden", wxPoint(30, 30), wxSize(640, 360));
-    frames.push_back(hidden);
-    CreateExplorerWindow(hidden, *document);
-    // the window's own call after its making runs before this one
-    bool after = false;
-    hidden->CallAfter([&after] { after = true; });
-    ASSERT_TRUE(qor::testing::pumpUntil([&after] { return after; }));
-    EXPECT_EQ(wxWindow::FindFocus(), keeper) << "a window not shown";
+    const struct
+    {
+        const char* name;
+        bool shownDisabled;
+    } cases[] = { { "a window not shown", false }, { "a window under a disabled frame", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keeper->SetFocus();
+        ASSERT_TRUE(qor::testing::pumpUntil([keeper] { return wxWindow::FindFocus() == keeper; }));
+        auto* frame = new wxFrame(nullptr, wxID_ANY, c.name, wxPoint(30, 30), wxSize(640, 360));
+        frames.push_back(frame);
+        wxWindow* window = CreateExplorerWindow(frame, *document);
+        if (c.shownDisabled) {
+            frame->Show();
+            frame->Disable();
+            ASSERT_TRUE(qor::testing::pumpUntil([window] { return window->IsShownOnScreen(); }));
+        }
+        // the window's own call after its making runs before this one
+        bool after = false;
+        frame->CallAfter([&after] { after = true; });
+        ASSERT_TRUE(qor::testing::pumpUntil([&after] { return after; }));
+        EXPECT_EQ(wxWindow::FindFocus(), keeper);
+    }
 
     VSgbExplorerWindow& shown = OpenExplorer();
     ASSERT_TRUE(qor::testing::pumpUntil([&shown] {
         wxWindow* focus = wxWindow::FindFocus();
         return focus == &shown.TreeView() || (focus && focus->GetParent() == &shown.TreeView());
     })) << "the tree, the list being empty";
-}
-
-// A window that opens while its frame is disabled (a sheet is open over the program) leaves the
-// keyboard where it was.
-TEST_F(ExplorerWindowTest, AWindowOpeningUnderADisabledFrameTakesNoKeyboard)
-{
-    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 40), wxSize(200, 100));
-    auto* keeper = new wxTextCtrl(other, wxID_ANY);
-    frames.push_back(other);
-    other->Show();
-    qor::testing::pumpUntil([other] { return other->IsShownOnScreen(); });
-    keeper->SetFocus();
-    ASSERT_TRUE(qor::testing::pumpUntil([keeper] { return wxWindow::FindFocus() == keeper; }));
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "disabled", wxPoint(30, 30), wxSize(640, 360));
-    frames.push_back(frame);
-    wxWindow* window = CreateExplorerWindow(frame, *document);
-    frame->Show();
-    frame->Disable();
-    ASSERT_TRUE(qor::testing::pumpUntil([window] { return window->IsShownOnScreen(); }));
-    bool after = false;
-    frame->CallAfter([&after] { after = true; });
-    ASSERT_TRUE(qor::testing::pumpUntil([&after] { return after; }));
-    EXPECT_EQ(wxWindow::FindFocus(), keeper);
 }
 
 // A window that opens on a branch with rows gives the keyboard to its list.
