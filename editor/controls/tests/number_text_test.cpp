@@ -115,6 +115,15 @@ TEST(NumberText, MatchTypedTextAgainstEntries)
     }
 }
 
+// Text that is no number selects no entry by number, not even one whose number is all ones.
+// Fails: the unread number starts as -1 and matches the entry 0xFFFFFFFF.
+TEST(NumberText, DISABLED_TextThatIsNoNumberMatchesNoNumberedEntry)
+{
+    const std::vector<std::string> entries { "0xFFFFFFFE (Below)", "0xFFFFFFFF (Invalid)", "0 (Off)" };
+    EXPECT_EQ(editor::FindMatchingEntry(entries, "nothing", 2, 10), -1);
+    EXPECT_EQ(editor::FindMatchingEntry(entries, "zz", 2, 16), -1);
+}
+
 TEST(NumberText, ValueDescriptionEntries)
 {
     EXPECT_EQ(editor::ValueDescriptionText(31, "Error", 2), "0x1F (Error)");

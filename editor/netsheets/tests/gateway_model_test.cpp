@@ -89,6 +89,21 @@ TEST_F(GatewayModelTest, TwoNetworksStartAsSourceAndDestinationAndChoosingTheDes
     EXPECT_EQ(model.SourceNetwork(), body);
 }
 
+// Of the destinations, the last one left free is chosen at once; two free ones wait for the user.
+TEST_F(GatewayModelTest, TheOnlyFreeDestinationIsChosenAtOnce)
+{
+    OpenCar(true, "gw_free.dbc");
+    VGatewaySignalModel model(*document, *car, nullptr, true);
+    model.SelectSourceNetwork(gw);
+    ASSERT_EQ(names(model.DestSignals()), (std::vector<std::string> { "S", "W", "Y" }));
+    EXPECT_TRUE(model.DestSelection().empty()); // W and Y free
+    model.SetSourceSelection({ named(model.SourceSignals(), "S") });
+    model.SetDestSelection({ named(model.DestSignals(), "W") });
+    ASSERT_TRUE(model.CanDefine());
+    model.Define();
+    EXPECT_EQ(names(model.DestSelection()), std::vector<std::string> { "Y" });
+}
+
 TEST_F(GatewayModelTest, OneSourceToTwoDestinationsMakesTwoAndGreysBoth)
 {
     OpenCar(true, "gw_define.dbc");
