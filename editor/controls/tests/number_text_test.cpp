@@ -69,6 +69,10 @@ TEST(NumberText, ConvertChoiceEntries)
         { "4294967295", 10, 10, 0, false, "-1" }, // low 32 bits, signed
         { "4294967295", 10, 16, 0, true, "0xFFFFFFFF" },
         { "12-3", 10, 16, 0, true, "0xC" }, // only letters and blanks follow
+        { "1:2", 10, 16, 0, true, "0x1" }, // any other character ends the digits
+        { "7@", 10, 16, 0, true, "0x7" },
+        { "0x1:", 16, 10, 0, false, "1" },
+        { "1G", 16, 10, 0, false, "1G" },
         { "", 10, 16, 0, true, nullptr },
         { "5", 0, 16, 0, true, nullptr },
     };

@@ -120,6 +120,19 @@ TEST_F(GatewayModelTest, OneSourceToTwoDestinationsMakesTwoAndGreysBoth)
         EXPECT_LT(model.Commit().Type(), 120);
     }
     EXPECT_EQ(storedGatewaySignals(), 2u);
+    std::vector<VGatewaySignalAd*> stored;
+    db().CollectGatewaySignalsOfVehicle(*car, stored);
+    std::vector<std::string> routes;
+    for (const VGatewaySignalAd* row : stored) {
+        std::string route;
+        for (const VDataAdRoot* part : row->GetParts())
+            route += (part ? part->GetName() : std::string("-")) + " ";
+        routes.push_back(route);
+    }
+    std::sort(routes.begin(), routes.end());
+    // destination signal, network and sender, the gateway, then the source signal, network and receiver
+    EXPECT_EQ(routes,
+        (std::vector<std::string> { "W Body GwB GwA S gw_define GwA ", "Y Body GwB GwA S gw_define GwA " }));
     EXPECT_NE(testing::NewestStep(), before);
     Undo();
     EXPECT_EQ(storedGatewaySignals(), 0u);
