@@ -850,6 +850,28 @@ TEST_F(ProgramTest, AnAssertionWhilePaintingIsShownOnceAfterThePaintAndNotPainte
     window->Destroy();
 }
 
+// A child of the window going away leaves the window blank: only the window's own end forgets it.
+TEST_F(ProgramTest, AWindowWhosePaintFailedStaysBlankWhenAChildOfItGoes)
+{
+    ASSERT_TRUE(Start({}));
+    DialogAnswerer answerer("program_paint_child", [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    auto* window = new FailingPaint;
+    auto* child = new wxPanel(window, wxID_ANY, wxPoint(0, 0), wxSize(10, 10));
+    new wxPanel(window, wxID_ANY, wxPoint(20, 0), wxSize(10, 10));
+    window->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return answerer.count() == 1; }, 20000)) << window->paints;
+    ASSERT_EQ(window->paints, 1);
+    child->Destroy();
+    for (int i = 0; i < 3; ++i) {
+        window->Refresh();
+        window->Update();
+    }
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(window->paints, 1);
+    EXPECT_EQ(answerer.count(), 1);
+    window->Destroy();
+}
+
 TEST_F(ProgramTest, OkAbandonsTheFailedHandlerAndTheDialogAroundItGoesOn)
 {
     ASSERT_TRUE(Start({}));

@@ -445,5 +445,19 @@ TEST_F(Commands, UndoTakesTheNewestOfEitherDocument)
     EXPECT_EQ(log, (std::vector<std::string> { "undo third", "~third", "undo second", "~second" }));
 }
 
+// A command's trace line is written for codes from 244 on, with the code, call, file and line in it.
+TEST(CommandTrace, CodesFrom244OnAreTraced)
+{
+    std::vector<std::string> traces;
+    auto previous = SetDebugOutputSink([&](const std::string& t) { traces.push_back(t); });
+    for (const int code : { 0, 54, 120, 243, 244, 282 })
+        TraceCommandResult(33164, code, "valResSet", "Database\\SgbCommand", 90);
+    SetDebugOutputSink(previous);
+    EXPECT_EQ(traces,
+        (std::vector<std::string> {
+            "ERROR: Validation result 244 received from 'valResSet' in file 'Database\\SgbCommand', line 90!\n",
+            "ERROR: Validation result 282 received from 'valResSet' in file 'Database\\SgbCommand', line 90!\n" }));
+}
+
 } // namespace
 } // namespace editor

@@ -69,6 +69,10 @@ TEST(NumberText, ConvertChoiceEntries)
         { "4294967295", 10, 10, 0, false, "-1" }, // low 32 bits, signed
         { "4294967295", 10, 16, 0, true, "0xFFFFFFFF" },
         { "12-3", 10, 16, 0, true, "0xC" }, // only letters and blanks follow
+        { "1:2", 10, 16, 0, true, "0x1" }, // any other character ends the digits
+        { "7@", 10, 16, 0, true, "0x7" },
+        { "0x1:", 16, 10, 0, false, "1" },
+        { "1G", 16, 10, 0, false, "1G" },
         { "", 10, 16, 0, true, nullptr },
         { "5", 0, 16, 0, true, nullptr },
     };
@@ -113,6 +117,15 @@ TEST(NumberText, MatchTypedTextAgainstEntries)
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(editor::FindMatchingEntry(addresses, c.typed, c.mode, c.base), c.index);
     }
+}
+
+// Text that is no number selects no entry by number, not even one whose number is all ones.
+// Fails: the unread number starts as -1 and matches the entry 0xFFFFFFFF.
+TEST(NumberText, DISABLED_TextThatIsNoNumberMatchesNoNumberedEntry)
+{
+    const std::vector<std::string> entries { "0xFFFFFFFE (Below)", "0xFFFFFFFF (Invalid)", "0 (Off)" };
+    EXPECT_EQ(editor::FindMatchingEntry(entries, "nothing", 2, 10), -1);
+    EXPECT_EQ(editor::FindMatchingEntry(entries, "zz", 2, 16), -1);
 }
 
 TEST(NumberText, ValueDescriptionEntries)

@@ -10,7 +10,9 @@
 
 #include <clocale>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -66,6 +68,42 @@ TEST(Checks, LimitsCountCharactersOfTheCodePage)
     EXPECT_EQ(comment255, 0);
     EXPECT_EQ(comment256, 187);
     EXPECT_EQ(fiveOfFive, 0);
+}
+
+// A byte that starts no character of the code page, or a character cut off at the end, counts as one.
+TEST(Checks, BrokenCharactersCountAsOneEach)
+{
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no UTF-8 code page";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        unsigned maxLength;
+        int expected;
+    };
+    const Case cases[] = {
+        { "three stray bytes within 3", "\xFF\xFF\xFF", 3, 0 },
+        { "three stray bytes beyond 2", "\xFF\xFF\xFF", 2, 188 },
+        { "a lead byte before letters", "\xC3" "ab", 2, 188 },
+        { "a lead byte before letters within 3", "\xC3" "ab", 3, 0 },
+        { "a character cut off at the end", "ab\xC3", 2, 188 },
+        { "a stray byte after a character", "\xC3\xA9\xFF", 1, 188 },
+        { "a stray byte after a character within 2", "\xC3\xA9\xFF", 2, 0 },
+    };
+    std::vector<int> codes;
+    for (const Case& c : cases)
+        codes.push_back(CheckTextMaxLength(c.text, c.maxLength, true));
+    const int stray255 = CheckText(std::string(255, '\xFF'), false);
+    const int stray256 = CheckText(std::string(256, '\xFF'), false);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(codes[i], cases[i].expected);
+    }
+    EXPECT_EQ(stray255, 0);
+    EXPECT_EQ(stray256, 187);
 }
 
 TEST(Checks, Identifier)

@@ -219,6 +219,21 @@ TEST(CheckOleDbResult, WithoutADialogTheRecordsGoToAMessageBox)
     EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
 }
 
+// The message box text: the failed call, then each record numbered from one with its source and
+// description where it has them.
+TEST(CheckOleDbResult, TheMessageTextNumbersTheRecords)
+{
+    OleDbErrorReport report;
+    report.hr = E_FAIL;
+    report.iid = platform::oledb::IRowsetChange::iid;
+    const std::string head = "The call of interface " + toString(report.iid) + " failed (0x80004005).";
+    EXPECT_EQ(ComposeOleDbErrorText(report), head + "\n\nThe provider left no error records.");
+    report.records = { { E_FAIL, "Provider", "Row could not be inserted" }, { E_UNEXPECTED, "", "Lost" },
+        { E_FAIL, "Other", "" } };
+    EXPECT_EQ(ComposeOleDbErrorText(report),
+        head + "\n\n1. 0x80004005 (Provider): Row could not be inserted\n\n2. 0x8000FFFF: Lost\n\n3. 0x80004005 (Other)");
+}
+
 TEST(ObjectStatusDialog, HookOrMessageBox)
 {
     ObjectStatusInfo info;

@@ -16,6 +16,8 @@
 #include <stdexcept>
 
 #include <wx/bookctrl.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -78,6 +80,24 @@ public:
 wxTextCtrl* nameEdit(NamePage& page)
 {
     return dynamic_cast<wxTextCtrl*>(page.GetSafeWnd()->FindWindow(kNameEdit));
+}
+
+// The font reaches the window and its children only when both are given; no font changes nothing.
+TEST(DialogFont, NeedsAWindowAndAFont)
+{
+    wxFrame frame(nullptr, wxID_ANY, "fonts");
+    auto* child = new wxPanel(&frame);
+    const wxFont own(wxFontInfo(17).Family(wxFONTFAMILY_TELETYPE));
+    const wxFont big(wxFontInfo(19).Family(wxFONTFAMILY_SWISS).Bold());
+    frame.SetFont(own);
+    child->SetFont(own);
+    editor::SetFontOnChildren(nullptr, big);
+    editor::SetFontOnChildren(&frame, wxNullFont);
+    EXPECT_EQ(frame.GetFont(), own);
+    EXPECT_EQ(child->GetFont(), own);
+    editor::SetFontOnChildren(&frame, big);
+    EXPECT_EQ(frame.GetFont(), big);
+    EXPECT_EQ(child->GetFont(), big);
 }
 
 TEST(PropertySheet, ModifiedFlagAndApplyButton)

@@ -89,6 +89,21 @@ TEST_F(GatewayModelTest, TwoNetworksStartAsSourceAndDestinationAndChoosingTheDes
     EXPECT_EQ(model.SourceNetwork(), body);
 }
 
+// Of the destinations, the last one left free is chosen at once; two free ones wait for the user.
+TEST_F(GatewayModelTest, TheOnlyFreeDestinationIsChosenAtOnce)
+{
+    OpenCar(true, "gw_free.dbc");
+    VGatewaySignalModel model(*document, *car, nullptr, true);
+    model.SelectSourceNetwork(gw);
+    ASSERT_EQ(names(model.DestSignals()), (std::vector<std::string> { "S", "W", "Y" }));
+    EXPECT_TRUE(model.DestSelection().empty()); // W and Y free
+    model.SetSourceSelection({ named(model.SourceSignals(), "S") });
+    model.SetDestSelection({ named(model.DestSignals(), "W") });
+    ASSERT_TRUE(model.CanDefine());
+    model.Define();
+    EXPECT_EQ(names(model.DestSelection()), std::vector<std::string> { "Y" });
+}
+
 TEST_F(GatewayModelTest, OneSourceToTwoDestinationsMakesTwoAndGreysBoth)
 {
     OpenCar(true, "gw_define.dbc");
@@ -105,6 +120,19 @@ TEST_F(GatewayModelTest, OneSourceToTwoDestinationsMakesTwoAndGreysBoth)
         EXPECT_LT(model.Commit().Type(), 120);
     }
     EXPECT_EQ(storedGatewaySignals(), 2u);
+    std::vector<VGatewaySignalAd*> stored;
+    db().CollectGatewaySignalsOfVehicle(*car, stored);
+    std::vector<std::string> routes;
+    for (const VGatewaySignalAd* row : stored) {
+        std::string route;
+        for (const VDataAdRoot* part : row->GetParts())
+            route += (part ? part->GetName() : std::string("-")) + " ";
+        routes.push_back(route);
+    }
+    std::sort(routes.begin(), routes.end());
+    // destination signal, network and sender, the gateway, then the source signal, network and receiver
+    EXPECT_EQ(routes,
+        (std::vector<std::string> { "W Body GwB GwA S gw_define GwA ", "Y Body GwB GwA S gw_define GwA " }));
     EXPECT_NE(testing::NewestStep(), before);
     Undo();
     EXPECT_EQ(storedGatewaySignals(), 0u);

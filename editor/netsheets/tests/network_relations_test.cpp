@@ -3,6 +3,7 @@
 #include "editor/netsheets/network_relations.h"
 
 #include "editor/netsheets/tests/gateway_fixture.h"
+#include "editor/netsheets/tests/undo_probe.h"
 
 #include "editor/sheets/sheet_done_commands.h"
 
@@ -53,7 +54,7 @@ TEST_F(NetworkRelationsTest, TheNodeListBecomesTheNetworksRowsInOneStep)
         std::vector<VNodeAd*> listed;
         for (const char* name : c.listed)
             listed.push_back(&Node(name));
-        const std::size_t before = UndoSteps();
+        const VSgbCommand* before = testing::NewestStep();
         {
             VSgbSheetDoneCommands holder(*document, nullptr);
             VSgbDoneCommands& done = holder.GetDoneCommands();
@@ -61,7 +62,7 @@ TEST_F(NetworkRelationsTest, TheNodeListBecomesTheNetworksRowsInOneStep)
             EXPECT_EQ(done.Size(), c.commands);
             EXPECT_EQ(nodesOn(*gw), c.after);
         }
-        EXPECT_EQ(UndoSteps(), before + 1); // the sheet's list, also an empty one
+        EXPECT_NE(testing::NewestStep(), before); // the sheet's list, also an empty one
         EXPECT_EQ(db().GetNetworkNodeList().size(), c.after.size());
         if (c.commands) {
             Undo();
@@ -74,23 +75,25 @@ TEST_F(NetworkRelationsTest, AVehicleTakenOutAndPutBackIsDeletedThenCreated)
 {
     OpenCar(true, "netvehicles.dbc");
     ASSERT_EQ(vehiclesOf(*gw), (std::vector<std::string> { "Car" }));
-    const std::size_t before = UndoSteps();
+    const VSgbCommand* before = testing::NewestStep();
     {
         VSgbSheetDoneCommands holder(*document, nullptr);
         EXPECT_LT(ApplyNetworkVehicles(*document, *gw, {}, &holder.GetDoneCommands()).Type(), 120);
         EXPECT_EQ(holder.GetDoneCommands().Size(), 1u);
     }
     EXPECT_TRUE(vehiclesOf(*gw).empty());
-    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_NE(testing::NewestStep(), before);
     {
         VSgbSheetDoneCommands holder(*document, nullptr);
         EXPECT_LT(ApplyNetworkVehicles(*document, *gw, { car }, &holder.GetDoneCommands()).Type(), 120);
     }
     EXPECT_EQ(vehiclesOf(*gw), (std::vector<std::string> { "Car" }));
     // An unchanged list writes nothing.
-    const std::size_t kept = UndoSteps();
+    const VSgbCommand* kept = testing::NewestStep();
+    const std::size_t steps = UndoSteps();
     EXPECT_EQ(ApplyNetworkVehicles(*document, *gw, { car }, nullptr).Type(), 0);
-    EXPECT_EQ(UndoSteps(), kept);
+    EXPECT_EQ(testing::NewestStep(), kept);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 } // namespace

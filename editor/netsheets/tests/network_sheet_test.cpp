@@ -171,6 +171,23 @@ TEST_F(NetworkSheetTest, OkWithoutAChangeRecordsNothing)
     EXPECT_EQ(testing::NewestStep(), before);
 }
 
+// A comment typed on its own page is reason enough to write the network.
+TEST_F(NetworkSheetTest, ChangingOnlyTheCommentWritesTheNetworkInOneStep)
+{
+    OpenBody(networkBody("CAN", ""), "comment.dbc");
+    const VSgbCommand* before = testing::NewestStep();
+    VSgbViewNetwork view(network(), *document, 30);
+    VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+    DialogAnswerer answerer("network-sheet-comment", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
+        sheet.CommentPage().CommentEdit()->SetValue("A remark");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(network().GetComment(), "A remark");
+    EXPECT_NE(testing::NewestStep(), before);
+}
+
 TEST_F(NetworkSheetTest, ABusTypeTypedOnTheAttributesPageSelectsItsProtocol)
 {
     const struct

@@ -1126,6 +1126,34 @@ TEST_F(NodeSheetsTest, ATransmitterRemovedOnTheReceptionSheetIsDeletedOnceOverTw
     EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 0u);
 }
 
+// A transmitter kept on the reception after the message lost its last sender still gets the node columns.
+TEST_F(NodeSheetsTest, TheTransmittersPageHasTheNodeColumnsWhenTheMessageHasNoSenderLeft)
+{
+    OpenWithTables();
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_LT(ApplyReceptionTransmitters(
+                  *document, Reception("N2", "M1", "A"), { &Node("N1") }, holder.GetDoneCommands())
+                  .Type(),
+        120);
+    ASSERT_LT(db().DeleteDataAd(TxMsg("N1", "M1")).Code(), 120);
+    std::vector<VNodeAd*> senders;
+    ASSERT_TRUE(db().CollectTxNodesOfMessage(Message("M1"), senders).empty());
+    ASSERT_EQ(TransmitterRows("N2", "M1", "A"), 1u);
+    VSgbColumnTitles expected;
+    VSgbViewNode(Node("N1"), *document, 30).GetColumnTitles(expected, 10);
+    ASSERT_GT(expected.size(), 1u);
+    VSgbNodeRxSignalSheet sheet(*document, Reception("N2", "M1", "A"), "Node Rx Signal 'M1::A'");
+    Run(sheet, "node-rx-signal-no-sender", [&](wxDialog*) {
+        ASSERT_NE(sheet.TransmittersPage(), nullptr);
+        VSgbObjectListPage& page = *sheet.TransmittersPage();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+        ASSERT_EQ(page.List()->GetColumnCount(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(page.List()->GetColumnTitle(static_cast<int>(i)), expected[i].title) << i;
+    }, wxID_CANCEL);
+}
+
 TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOKApplies)
 {
     OpenWithTables();

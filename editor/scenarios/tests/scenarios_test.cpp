@@ -270,6 +270,10 @@ TEST_F(ScenariosTest, UserScenariosGiveTheTimesOfTheMessagesTheyList)
     VSgbScenarioManager quiet(database);
     quiet.SetName("Quiet");
     quiet.SetInactive(slow);
+    VSgbScenarioManager zero(database);
+    zero.SetName("Zero");
+    zero.SetCycleTime(slow, 0);
+    zero.SetCycleTime(fast, 0);
     struct Case
     {
         const char* name;
@@ -286,6 +290,8 @@ TEST_F(ScenariosTest, UserScenariosGiveTheTimesOfTheMessagesTheyList)
         { "unlisted with its own time", { &peak }, &slow, 100, 0, 0, 100 },
         { "unlisted without a time", { &peak }, &slow, 0, 0, 2, 0 },
         { "inactive", { &quiet }, &slow, 100, 0, 2, 100 },
+        { "listed without a time", { &zero }, &slow, 100, 0, 2, 100 },
+        { "listed without a time and with one", { &zero, &peak, &night }, &fast, 0, 6, 0, 20 },
         { "no message, with a time", { &peak }, nullptr, 100, 0, 0, 100 },
     };
     for (const Case& c : cases) {

@@ -162,6 +162,26 @@ TEST_F(ScenarioEditor, LayoutTables)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, table("scenario_editor_named.txt")));
 }
 
+// OK on the name question without a name keeps the question open; a name then ends it.
+TEST_F(ScenarioEditor, OkWithoutANameKeepsTheNameQuestionOpen)
+{
+    auto dialog = Open();
+    bool openAfterEmptyOk = false;
+    wxt::DialogAnswerer answer("scenario_name_empty", [&](wxDialog* box) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(box->FindWindow(VSimpleEditDialog::kText));
+        ASSERT_NE(edit, nullptr);
+        edit->SetValue("");
+        wxt::clickButton(box, wxID_OK);
+        openAfterEmptyOk = box->IsModal();
+        edit->SetValue("Winter");
+        wxt::clickButton(box, wxID_OK);
+    });
+    dialog->OnNew();
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_TRUE(openAfterEmptyOk);
+    EXPECT_EQ(dialog->ScenarioNames(), (std::vector<std::string> { "Winter" }));
+}
+
 TEST_F(ScenarioEditor, NewNamesTheUnnamedScenarioAndOkStoresIt)
 {
     auto dialog = Open();

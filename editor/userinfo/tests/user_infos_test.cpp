@@ -67,17 +67,21 @@ TEST(UserInfos, TheSetOfEachViewType)
 TEST(UserInfos, AllManagersInTheirOrder)
 {
     VSgbUserInfos infos(nullptr);
-    const std::vector<VSgbColumnManager*> all = infos.GetAllColumnManagers();
-    ASSERT_EQ(all.size(), kColumnSetCount);
-    EXPECT_EQ(all[0]->GetName(), "mViewVehiclesColMan");
-    EXPECT_EQ(all[25]->GetName(), "mViewNodeRxSignalsColMan");
-    std::vector<std::string> tail;
-    for (std::size_t i = 26; i < all.size(); ++i)
-        tail.push_back(all[i]->GetName());
-    EXPECT_EQ(tail,
-        (std::vector<std::string> { "mViewNodeTxSigsColMan", "mViewNodeRxSigsColMan", "mViewMessagesColMan",
-            "mViewMessageColMan", "mViewSignalsColMan", "mViewValueTablesColMan", "mViewAttrDefsColMan",
-            "mViewMessageSignalColMan", "mViewNodeRxSignalColMan", "mViewSignalColMan" }));
+    std::vector<std::string> names;
+    for (const VSgbColumnManager* manager : infos.GetAllColumnManagers())
+        names.push_back(manager->GetName());
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "mViewVehiclesColMan", "mViewVehicleColMan", "mViewVehicleNetworksColMan",
+            "mViewVehicleNetworkColMan", "mViewVehicleNetworkTxMessagesColMan", "mViewVehicleNetworkSignalsColMan",
+            "mViewVehicleControlUnitColMan", "mViewVehicleGatewaysColMan", "mViewVehicleGatewaySignalsColMan",
+            "mViewNetworksColMan", "mViewNetworkColMan", "mViewNetworkTxMessagesColMan",
+            "mViewNetworkTxSignalsColMan", "mViewNetworkNodeGroupColMan", "mViewControlUnitsColMan",
+            "mViewControlUnitColMan", "mViewEnvVarsColMan", "mViewEnvVarColMan", "mViewNodeGroupsColMan",
+            "mViewNodeGroupColMan", "mViewNodesColMan", "mViewNodeColMan", "mViewNodeTxMessagesColMan",
+            "mViewNodeTxMsgColMan", "mViewNodeTxSignalsColMan", "mViewNodeRxSignalsColMan",
+            "mViewNodeTxSigsColMan", "mViewNodeRxSigsColMan", "mViewMessagesColMan", "mViewMessageColMan",
+            "mViewSignalsColMan", "mViewValueTablesColMan", "mViewAttrDefsColMan", "mViewMessageSignalColMan",
+            "mViewNodeRxSignalColMan", "mViewSignalColMan" }));
 }
 
 TEST(UserInfos, AttributeColumnEverywhere)
@@ -107,6 +111,9 @@ TEST(UserInfos, LayoutFileAndStoredSets)
 {
     EXPECT_EQ(VSgbUserInfos::LayoutFileOf("/data/engine.dbc"), "/data/engine.ini");
     EXPECT_EQ(VSgbUserInfos::LayoutFileOf("/data.v2/engine"), "/data.v2/engine.ini");
+    EXPECT_EQ(VSgbUserInfos::LayoutFileOf("engine.dbc"), "engine.ini");
+    EXPECT_EQ(VSgbUserInfos::LayoutFileOf("C:\\data.v2\\engine"), "C:\\data.v2\\engine.ini");
+    EXPECT_EQ(VSgbUserInfos::LayoutFileOf("engine"), "engine.ini");
 
     reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
     VSgbAppSettings app;

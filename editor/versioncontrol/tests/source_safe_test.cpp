@@ -55,10 +55,18 @@ TEST(SourceSafeTexts, CodesAndStates)
     EXPECT_EQ(Vss::ErrorText(18), "The item is a file.");
     for (int code = 0; code <= 18; ++code)
         EXPECT_FALSE(Vss::ErrorText(code).empty()) << code;
-    EXPECT_EQ(Vss::StatusText(3), "The indicated database has already been reserved by you for another directory.");
+    const std::vector<std::string> states = { "The indicated database has not yet been reserved by you.",
+        "The indicated database has already been reserved by you.",
+        "The indicated database has already been reserved by you on another PC.",
+        "The indicated database has already been reserved by you for another directory.",
+        "The indicated database has already been reserved by another user." };
+    for (int status = 0; status < static_cast<int>(states.size()); ++status)
+        EXPECT_EQ(Vss::StatusText(status), states[static_cast<std::size_t>(status)]) << status;
     EXPECT_THROW(Vss::ErrorText(19), VSgbAssertException);
     EXPECT_THROW(Vss::StatusText(5), VSgbAssertException);
-    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_THROW(Vss::StatusText(-1), VSgbAssertException);
+    EXPECT_THROW(Vss::ErrorText(-1), VSgbAssertException);
+    ASSERT_EQ(boxes.boxes().size(), 4u);
     EXPECT_NE(boxes.boxes()[0].text.find("Unknown return-code for SourceSafe operation."), std::string::npos);
 }
 
@@ -257,6 +265,39 @@ TEST_F(SourceSafe, CheckoutStatus)
 
     store.items["$/cars/engine.dbc"].checkouts = { {}, {} };
     EXPECT_THROW(client.GetCheckoutStatus(status, user, machine, where, date), VSgbAssertException);
+}
+
+// The checkout's folder and the local file's folder match with or without a closing separator, down
+// to a one-letter folder; the root keeps its slash.
+TEST_F(SourceSafe, CheckoutFoldersMatchWithoutTheirClosingSeparator)
+{
+    Vss client;
+    Connect(client);
+    struct Case
+    {
+        const char* name;
+        const char* localPath;
+        const char* checkoutFolder;
+        int status;
+    };
+    const Case cases[] = {
+        { "one letter, slash", "w/engine.dbc", "w", Vss::CheckedOutByYou },
+        { "one letter, both with separators", "w/engine.dbc", "w\\", Vss::CheckedOutByYou },
+        { "one letter, other letter", "w/engine.dbc", "v/", Vss::CheckedOutByYouToAnotherFolder },
+        { "two separators", "w/engine.dbc", "w//", Vss::CheckedOutByYou },
+        { "the root", "/engine.dbc", "/", Vss::CheckedOutByYou },
+        { "the root and a folder", "/engine.dbc", "/w", Vss::CheckedOutByYouToAnotherFolder },
+        { "no folder", "engine.dbc", "", Vss::CheckedOutByYou },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(client.SelectItem("$/cars/engine.dbc", c.localPath), Vss::OK);
+        store.items["$/cars/engine.dbc"].checkouts = { { "anna", ComputerName(), c.checkoutFolder, 45000.5 } };
+        int status = -1;
+        std::string user, machine, where, date;
+        EXPECT_EQ(client.GetCheckoutStatus(status, user, machine, where, date), Vss::OK);
+        EXPECT_EQ(status, c.status);
+    }
 }
 
 TEST_F(SourceSafe, GetVersions)
