@@ -138,6 +138,18 @@ wxImage drawnRow(vork::gui::wx::IGridCellRenderer& renderer, vork::gui::wx::Mode
     return bitmap.ConvertToImage();
 }
 
+/// The smallest rectangle holding every pixel of that colour (empty when there is none).
+wxRect pixelsOf(const wxImage& image, const wxColour& colour)
+{
+    wxRect box;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green()
+                && image.GetBlue(x, y) == colour.Blue())
+                box.Union(wxRect(x, y, 1, 1));
+    return box;
+}
+
 bool samePixels(const wxImage& a, const wxImage& b)
 {
     return a.GetSize() == b.GetSize()
@@ -158,14 +170,28 @@ TEST(SetupPage, EachListedRowDrawsItsOwnFeaturesIcon)
     ASSERT_EQ(rows->rowCount(), 2);
     vork::gui::wx::IGridCellRenderer* renderer = list->renderer();
     ASSERT_TRUE(renderer);
+    // a plain square of its own colour for every feature
+    auto colourOf = [](int feature) {
+        return wxColour(static_cast<unsigned char>(30 * feature), 200, static_cast<unsigned char>(250 - 30 * feature));
+    };
+    for (int row = 0; row < f.page->items().size(); ++row) {
+        wxImage square(16, 16);
+        square.SetRGB(wxRect(0, 0, 16, 16), colourOf(row).Red(), colourOf(row).Green(), colourOf(row).Blue());
+        f.page->items().at(row).icon = vork::gui::wx::Icon::fixed(wxBitmap(square));
+    }
     auto* whole = new vork::gui::wx::ModelGridAuto(f.frame, wxBORDER_NONE);
+    whole->centreTextVertically();
     whole->setModel(&f.page->items());
     for (int row = 0; row < rows->rowCount(); ++row) {
         SCOPED_TRACE(row);
         const int feature = rows->mapToModel(rows->index(row, 0), &f.page->items()).row();
         ASSERT_GT(feature, row) << "features before it are not listed";
-        EXPECT_TRUE(samePixels(drawnRow(*renderer, *list, row), drawnRow(*renderer, *whole, feature)));
-        EXPECT_FALSE(f.page->items().at(feature).icon.isNull());
+        const wxImage drawn = drawnRow(*renderer, *list, row);
+        EXPECT_TRUE(samePixels(drawn, drawnRow(*renderer, *whole, feature)));
+        // centred in the square of the row's height (28) at the left
+        EXPECT_EQ(pixelsOf(drawn, colourOf(feature)), wxRect(6, 6, 16, 16));
+        const vork::Variant icon = f.page->items().data(f.page->items().index(feature, 0), vork::RoleIcon);
+        EXPECT_EQ(icon.toIcon().source(), f.page->items().at(feature).icon.source()) << "the icon role";
     }
     whole->setModel(nullptr);
     whole->Destroy();
