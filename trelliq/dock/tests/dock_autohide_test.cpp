@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -237,6 +238,70 @@ TEST(DockAutoHide, ReadingALayoutEmptiesTheStrips)
     for (int side : { DockLeft, DockTop, DockRight, DockBottom })
         EXPECT_EQ(f.frame->dock->strip(side)->tabCount(), 0) << side;
     EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}
+
+/// Keeps the sash left of x 150 and above y 120 (client coordinates) and records where it lands.
+struct SashRecorder : IDockSashHandler
+{
+    void sashMoved(int x, int y) override { moved.emplace_back(x, y); }
+    void clampSashPosition(int& x, int& y) override
+    {
+        x = std::min(x, 150);
+        y = std::min(y, 120);
+    }
+    std::vector<wxPoint> moved;
+};
+
+// A bar keeps its thickness across and moves along one axis only, as far as the owner allows.
+TEST(DockSash, ThicknessAcrossAndAMoveAlongOneAxis)
+{
+    struct Case
+    {
+        const char* name;
+        int orientation;
+        wxSize limit; ///< the min and max size
+        wxPoint delta; ///< the pointer's move from the press
+        wxPoint landed; ///< in the parent's client coordinates
+    };
+    const Case cases[] = {
+        { "horizontal bar, free", 4, wxSize(-1, 6), wxPoint(30, 20), wxPoint(50, 60) },
+        { "horizontal bar, clamped", 4, wxSize(-1, 6), wxPoint(-20, 200), wxPoint(50, 120) },
+        { "vertical bar, free", 8, wxSize(6, -1), wxPoint(30, 20), wxPoint(80, 40) },
+        { "vertical bar, clamped", 8, wxSize(6, -1), wxPoint(200, -5), wxPoint(150, 40) },
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sash", wxPoint(40, 40), wxSize(400, 300));
+    auto* panel = new wxPanel(frame);
+    frame->Show();
+    qor::testing::pumpUntil([&] { return panel->IsShownOnScreen(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SashRecorder owner;
+        auto* sash = new DockSash(panel, &owner, 6, c.orientation);
+        sash->SetSize(50, 40, 6, 6);
+        EXPECT_EQ(sash->orientationValue(), c.orientation);
+        EXPECT_EQ(sash->GetMinSize(), c.limit);
+        EXPECT_EQ(sash->GetMaxSize(), c.limit);
+        EXPECT_EQ(sash->thickness(), 6);
+        EXPECT_EQ(sash->GetBackgroundColour(), wxColour(214, 219, 233)) << "without a preference";
+
+        vork::gui::wx::DragState drag;
+        drag.startPosition = sash->GetScreenPosition() + wxPoint(2, 3);
+        drag.position = drag.startPosition + c.delta;
+        drag.button = 1;
+        EXPECT_EQ(panel->ScreenToClient(sash->dragPosition(drag.position, drag.startPosition)), c.landed);
+        // a cancelled drag tells the owner nothing
+        sash->onDragStart(drag);
+        ASSERT_NE(sash->hint(), nullptr);
+        EXPECT_TRUE(sash->onDrop(true, drag));
+        EXPECT_EQ(sash->hint(), nullptr);
+        EXPECT_TRUE(owner.moved.empty());
+        sash->onDragStart(drag);
+        EXPECT_TRUE(sash->onDrop(false, drag));
+        EXPECT_EQ(sash->hint(), nullptr);
+        EXPECT_EQ(owner.moved, std::vector<wxPoint> { c.landed });
+        sash->Destroy();
+    }
+    frame->Destroy();
 }
 
 TEST(DockSash, MouseDragMovesTheSplit)
