@@ -10,6 +10,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -422,6 +423,26 @@ TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
     EXPECT_EQ(f.frame->dock->popOut(), nullptr);
 }
 
+// The focus in a window outside the pop-out does not hold it: a pointer away from it starts the
+// countdown all the same.
+TEST(DockAutoHide, FocusElsewhereStillLetsThePopOutCountDown)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    f.frame->settle();
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 40), wxSize(200, 100));
+    auto* text = new wxTextCtrl(other, wxID_ANY, "elsewhere");
+    other->Show();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(text));
+    ASSERT_EQ(wxWindow::FindFocus(), text);
+    const wxRect area = f.frame->dock->dockAreaScreenRect();
+    f.frame->dock->idleCheck(wxPoint(area.GetRight() - 5, area.GetBottom() - 5));
+    EXPECT_TRUE(f.frame->dock->hideTimer().isRunning());
+    other->Destroy();
+}
+
 // The strips' tabs as drawn: on the left the title runs downwards below the turned icon, at the top
 // it follows the icon; the tab under the pointer is filled.
 TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
@@ -485,6 +506,43 @@ TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
 
 // Each pinned window is a group of its own on the strip: a group's tabs overlap by a pixel, the next
 // group starts 4 pixels on; across the strip the tabs leave 2 pixels towards the docking area.
+// On a strip too short for its tabs, the last tab is cut off exactly at the strip's end.
+TEST(DockAutoHide, TheLastTabIsCutAtTheEndOfAShortStrip)
+{
+    ManualDockClock clock;
+    auto* frame = new DockTestFrame(wxSize(300, 300));
+    auto* page = new wxPanel(frame->dock->contentWindow());
+    DockComponentRef document(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page))));
+    frame->dock->dockComponent(document, DockRight);
+    for (int side : { DockTop, DockLeft }) {
+        SCOPED_TRACE(side);
+        std::vector<DockedWindow*> windows;
+        for (const char* title : { "First", "A second tool whose title is longer than any strip of this frame" })
+            windows.push_back(dockNewPanel(*frame->dock, new PlainTestPanel(frame->dock->contentWindow()), title, side,
+                document.get()));
+        frame->settle();
+        for (DockedWindow* w : windows)
+            ASSERT_TRUE(w->togglePin(true));
+        clock.advance(20);
+        frame->settle();
+        DockAutoHideStrip* strip = frame->dock->strip(side);
+        ASSERT_EQ(strip->tabCount(), 2);
+        strip->computeTabs();
+        const std::vector<DockRect> first = strip->tabRects(windows[0]);
+        const std::vector<DockRect> second = strip->tabRects(windows[1]);
+        ASSERT_EQ(first.size(), 1u);
+        ASSERT_EQ(second.size(), 1u);
+        const bool horizontal = side == DockTop;
+        const int length = horizontal ? strip->GetClientSize().x : strip->GetClientSize().y;
+        const int firstEnd = horizontal ? first[0].x + first[0].width : first[0].y + first[0].height;
+        const int start = horizontal ? second[0].x : second[0].y;
+        const int end = horizontal ? second[0].x + second[0].width : second[0].y + second[0].height;
+        EXPECT_EQ(start, firstEnd + 3);
+        EXPECT_EQ(end, length);
+    }
+    frame->Destroy();
+}
+
 TEST(DockAutoHide, GroupsOnAStripLeaveAGapBetweenThem)
 {
     ManualDockClock clock;
