@@ -844,6 +844,13 @@ TEST(BrowserLayout, DefaultPanesGapsAndSelectorSizes)
     frame->Show();
     frame->Layout();
     qor::testing::pumpUntil([&] { return panel->IsShownOnScreen(); });
+    // the toolkit may size the frame late: wait until the panes fill the panel and the list its area
+    qor::testing::pumpUntil([&] {
+        const wxRect split = panel->mainSplitter()->GetRect();
+        const wxWindow* area = panel->list()->GetParent();
+        return split.GetBottom() == panel->GetClientSize().y - 1 && split.width == panel->GetClientSize().x
+            && panel->nameField()->GetRect().GetRight() == area->GetClientSize().x - 1;
+    }, 3000);
     const auto px = [&](unsigned n) { return static_cast<int>(vork::gui::wx::dpiScale(panel, n)); };
     EXPECT_EQ(panel->mainSplitter()->saveState(), vork::String::number(px(230)) + L",-1");
     EXPECT_EQ(panel->leftSplitter()->saveState(), vork::String::number(px(120)) + L",-1");
@@ -886,6 +893,10 @@ TEST(BrowserLayout, FoldersOnlyTheTreeFillsThePanelBelowTheAddressBar)
     frame->Show();
     frame->Layout();
     qor::testing::pumpUntil([&] { return panel->IsShownOnScreen(); });
+    qor::testing::pumpUntil([&] {
+        return panel->folderTree()->GetRect().GetBottom() == panel->GetClientSize().y - 1
+            && panel->folderTree()->GetRect().width == panel->GetClientSize().x;
+    }, 3000);
     const wxSize client = panel->GetClientSize();
     const wxRect bar = panel->addressBar()->GetRect();
     EXPECT_EQ(bar, wxRect(0, 0, client.x, bar.height));
