@@ -21,6 +21,7 @@
 #include "vork/shell/gui/file_address_bar.h"
 #include "vork/shell/gui/file_grids.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -824,6 +825,82 @@ TEST(BrowserLayout, FoldersOnlyShowsTheTreeAndAnswersTheFolder)
     EXPECT_TRUE(browser->listedNames().empty());
     EXPECT_EQ(browser->resultPath(".vxscreen"), vork::fromNativePath(root / "X"));
     EXPECT_EQ(browser->folderTree()->currentPath().fileSystemPath(), vork::fromNativePath(root / "X"));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// A new browser: the panes at their default widths, the address bar on top with a gap of 2 below,
+// the name row 4 below the list with its label 4 left of the field; the tool bar's selectors at
+// their widths and a height 8 above the font's.
+TEST(BrowserLayout, DefaultPanesGapsAndSelectorSizes)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Layout", wxDefaultPosition, wxSize(700, 400));
+    auto* tools = new FileBrowserToolBar(frame);
+    auto* panel = new FileBrowserPanel(frame, false, true);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(tools, 0, wxEXPAND);
+    box->Add(panel, 1, wxEXPAND);
+    frame->SetSizer(box);
+    frame->Show();
+    frame->Layout();
+    qor::testing::pumpUntil([&] { return panel->IsShownOnScreen(); });
+    // the toolkit may size the frame late: wait until the panes fill the panel and the list its area
+    qor::testing::pumpUntil([&] {
+        const wxRect split = panel->mainSplitter()->GetRect();
+        const wxWindow* area = panel->list()->GetParent();
+        return split.GetBottom() == panel->GetClientSize().y - 1 && split.width == panel->GetClientSize().x
+            && panel->nameField()->GetRect().GetRight() == area->GetClientSize().x - 1;
+    }, 3000);
+    const auto px = [&](unsigned n) { return static_cast<int>(vork::gui::wx::dpiScale(panel, n)); };
+    EXPECT_EQ(panel->mainSplitter()->saveState(), vork::String::number(px(230)) + L",-1");
+    EXPECT_EQ(panel->leftSplitter()->saveState(), vork::String::number(px(120)) + L",-1");
+
+    const wxSize client = panel->GetClientSize();
+    const wxRect bar = panel->addressBar()->GetRect();
+    const wxRect split = panel->mainSplitter()->GetRect();
+    EXPECT_EQ(bar, wxRect(0, 0, client.x, bar.height));
+    EXPECT_EQ(split, wxRect(0, bar.height + 2, client.x, client.y - bar.height - 2));
+
+    const wxSize area = panel->list()->GetParent()->GetClientSize();
+    const wxRect list = panel->list()->GetRect();
+    const wxRect label = panel->nameLabel()->GetRect();
+    const wxRect name = panel->nameField()->GetRect();
+    EXPECT_EQ(list.GetTopLeft(), wxPoint(0, 0));
+    EXPECT_EQ(list.width, area.x);
+    const int row = std::max(label.height, name.height);
+    EXPECT_EQ(list.height, area.y - row - 4) << "the name row 4 below the list";
+    EXPECT_EQ(label.x, 0);
+    EXPECT_EQ(name.x, label.width + 4);
+    EXPECT_EQ(name.GetRight(), area.x - 1) << "the field takes the rest of the row";
+    EXPECT_EQ(label.y + label.height / 2, list.height + 4 + row / 2) << "centred in the row";
+    EXPECT_EQ(name.y + name.height / 2, list.height + 4 + row / 2);
+
+    const int height = tools->GetFont().GetPixelSize().GetHeight() + 8;
+    EXPECT_EQ(tools->typesChoice()->GetMinSize(), wxSize(px(220), height));
+    EXPECT_EQ(tools->favouritesChoice()->GetMinSize(), wxSize(px(120), height));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// With folders only, the tree fills the panel 2 below the address bar.
+TEST(BrowserLayout, FoldersOnlyTheTreeFillsThePanelBelowTheAddressBar)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Folders", wxDefaultPosition, wxSize(400, 300));
+    auto* panel = new FileBrowserPanel(frame, true);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(panel, 1, wxEXPAND);
+    frame->SetSizer(box);
+    frame->Show();
+    frame->Layout();
+    qor::testing::pumpUntil([&] { return panel->IsShownOnScreen(); });
+    qor::testing::pumpUntil([&] {
+        return panel->folderTree()->GetRect().GetBottom() == panel->GetClientSize().y - 1
+            && panel->folderTree()->GetRect().width == panel->GetClientSize().x;
+    }, 3000);
+    const wxSize client = panel->GetClientSize();
+    const wxRect bar = panel->addressBar()->GetRect();
+    EXPECT_EQ(bar, wxRect(0, 0, client.x, bar.height));
+    EXPECT_EQ(panel->folderTree()->GetRect(), wxRect(0, bar.height + 2, client.x, client.y - bar.height - 2));
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

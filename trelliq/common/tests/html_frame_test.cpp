@@ -13,6 +13,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/html/htmprint.h>
+#include <wx/panel.h>
 
 #include <fstream>
 #include <sstream>
@@ -159,6 +160,41 @@ TEST_F(HtmlFrameTest, LostCaptureWithoutSelfDrawnBarsDoesNothing)
     EXPECT_TRUE(view->ProcessWindowEvent(lost) || true);
     EXPECT_EQ(view->painter(), nullptr);
     EXPECT_EQ(view->GetSize(), wxSize(200, 100));
+}
+
+// The view takes a given id and a given position or size, each without the other; without them it
+// keeps the toolkit's id and place.
+TEST_F(HtmlFrameTest, TheViewTakesTheIdPositionAndSizeGiven)
+{
+    struct Case
+    {
+        const char* name;
+        wxWindowID id;
+        wxPoint position;
+        wxSize size;
+        bool ownId;
+        wxPoint wantedPosition;
+        wxSize wantedSize; ///< wxDefaultSize: not checked
+    };
+    const Case cases[] = {
+        { "id and position", 4321, wxPoint(30, 20), wxDefaultSize, true, wxPoint(30, 20), wxDefaultSize },
+        { "size alone", wxID_ANY, wxDefaultPosition, wxSize(210, 90), false, wxPoint(0, 0), wxSize(210, 90) },
+        { "nothing given", wxID_ANY, wxDefaultPosition, wxDefaultSize, false, wxPoint(0, 0), wxDefaultSize },
+    };
+    HtmlFrame* frame = open("views");
+    auto* holder = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = new HtmlWindow(holder, c.id, c.position, c.size);
+        if (c.ownId)
+            EXPECT_EQ(view->GetId(), c.id);
+        else
+            EXPECT_LT(view->GetId(), wxID_ANY) << "an id of the toolkit's own";
+        EXPECT_EQ(view->GetPosition(), c.wantedPosition);
+        if (c.wantedSize != wxDefaultSize)
+            EXPECT_EQ(view->GetSize(), c.wantedSize);
+        view->Destroy();
+    }
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -239,6 +241,70 @@ TEST(DockAutoHide, ReadingALayoutEmptiesTheStrips)
     EXPECT_EQ(f.frame->dock->popOut(), nullptr);
 }
 
+/// Keeps the sash left of x 150 and above y 120 (client coordinates) and records where it lands.
+struct SashRecorder : IDockSashHandler
+{
+    void sashMoved(int x, int y) override { moved.emplace_back(x, y); }
+    void clampSashPosition(int& x, int& y) override
+    {
+        x = std::min(x, 150);
+        y = std::min(y, 120);
+    }
+    std::vector<wxPoint> moved;
+};
+
+// A bar keeps its thickness across and moves along one axis only, as far as the owner allows.
+TEST(DockSash, ThicknessAcrossAndAMoveAlongOneAxis)
+{
+    struct Case
+    {
+        const char* name;
+        int orientation;
+        wxSize limit; ///< the min and max size
+        wxPoint delta; ///< the pointer's move from the press
+        wxPoint landed; ///< in the parent's client coordinates
+    };
+    const Case cases[] = {
+        { "horizontal bar, free", 4, wxSize(-1, 6), wxPoint(30, 20), wxPoint(50, 60) },
+        { "horizontal bar, clamped", 4, wxSize(-1, 6), wxPoint(-20, 200), wxPoint(50, 120) },
+        { "vertical bar, free", 8, wxSize(6, -1), wxPoint(30, 20), wxPoint(80, 40) },
+        { "vertical bar, clamped", 8, wxSize(6, -1), wxPoint(200, -5), wxPoint(150, 40) },
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sash", wxPoint(40, 40), wxSize(400, 300));
+    auto* panel = new wxPanel(frame);
+    frame->Show();
+    qor::testing::pumpUntil([&] { return panel->IsShownOnScreen(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SashRecorder owner;
+        auto* sash = new DockSash(panel, &owner, 6, c.orientation);
+        sash->SetSize(50, 40, 6, 6);
+        EXPECT_EQ(sash->orientationValue(), c.orientation);
+        EXPECT_EQ(sash->GetMinSize(), c.limit);
+        EXPECT_EQ(sash->GetMaxSize(), c.limit);
+        EXPECT_EQ(sash->thickness(), 6);
+        EXPECT_EQ(sash->GetBackgroundColour(), wxColour(214, 219, 233)) << "without a preference";
+
+        vork::gui::wx::DragState drag;
+        drag.startPosition = sash->GetScreenPosition() + wxPoint(2, 3);
+        drag.position = drag.startPosition + c.delta;
+        drag.button = 1;
+        EXPECT_EQ(panel->ScreenToClient(sash->dragPosition(drag.position, drag.startPosition)), c.landed);
+        // a cancelled drag tells the owner nothing
+        sash->onDragStart(drag);
+        ASSERT_NE(sash->hint(), nullptr);
+        EXPECT_TRUE(sash->onDrop(true, drag));
+        EXPECT_EQ(sash->hint(), nullptr);
+        EXPECT_TRUE(owner.moved.empty());
+        sash->onDragStart(drag);
+        EXPECT_TRUE(sash->onDrop(false, drag));
+        EXPECT_EQ(sash->hint(), nullptr);
+        EXPECT_EQ(owner.moved, std::vector<wxPoint> { c.landed });
+        sash->Destroy();
+    }
+    frame->Destroy();
+}
+
 TEST(DockSash, MouseDragMovesTheSplit)
 {
     auto* frame = new DockTestFrame(wxSize(600, 400));
@@ -357,6 +423,26 @@ TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
     EXPECT_EQ(f.frame->dock->popOut(), nullptr);
 }
 
+// The focus in a window outside the pop-out does not hold it: a pointer away from it starts the
+// countdown all the same.
+TEST(DockAutoHide, FocusElsewhereStillLetsThePopOutCountDown)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    f.frame->settle();
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 40), wxSize(200, 100));
+    auto* text = new wxTextCtrl(other, wxID_ANY, "elsewhere");
+    other->Show();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(text));
+    ASSERT_EQ(wxWindow::FindFocus(), text);
+    const wxRect area = f.frame->dock->dockAreaScreenRect();
+    f.frame->dock->idleCheck(wxPoint(area.GetRight() - 5, area.GetBottom() - 5));
+    EXPECT_TRUE(f.frame->dock->hideTimer().isRunning());
+    other->Destroy();
+}
+
 // The strips' tabs as drawn: on the left the title runs downwards below the turned icon, at the top
 // it follows the icon; the tab under the pointer is filled.
 TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
@@ -420,6 +506,43 @@ TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
 
 // Each pinned window is a group of its own on the strip: a group's tabs overlap by a pixel, the next
 // group starts 4 pixels on; across the strip the tabs leave 2 pixels towards the docking area.
+// On a strip too short for its tabs, the last tab is cut off exactly at the strip's end.
+TEST(DockAutoHide, TheLastTabIsCutAtTheEndOfAShortStrip)
+{
+    ManualDockClock clock;
+    auto* frame = new DockTestFrame(wxSize(300, 300));
+    auto* page = new wxPanel(frame->dock->contentWindow());
+    DockComponentRef document(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page))));
+    frame->dock->dockComponent(document, DockRight);
+    for (int side : { DockTop, DockLeft }) {
+        SCOPED_TRACE(side);
+        std::vector<DockedWindow*> windows;
+        for (const char* title : { "First", "A second tool whose title is longer than any strip of this frame" })
+            windows.push_back(dockNewPanel(*frame->dock, new PlainTestPanel(frame->dock->contentWindow()), title, side,
+                document.get()));
+        frame->settle();
+        for (DockedWindow* w : windows)
+            ASSERT_TRUE(w->togglePin(true));
+        clock.advance(20);
+        frame->settle();
+        DockAutoHideStrip* strip = frame->dock->strip(side);
+        ASSERT_EQ(strip->tabCount(), 2);
+        strip->computeTabs();
+        const std::vector<DockRect> first = strip->tabRects(windows[0]);
+        const std::vector<DockRect> second = strip->tabRects(windows[1]);
+        ASSERT_EQ(first.size(), 1u);
+        ASSERT_EQ(second.size(), 1u);
+        const bool horizontal = side == DockTop;
+        const int length = horizontal ? strip->GetClientSize().x : strip->GetClientSize().y;
+        const int firstEnd = horizontal ? first[0].x + first[0].width : first[0].y + first[0].height;
+        const int start = horizontal ? second[0].x : second[0].y;
+        const int end = horizontal ? second[0].x + second[0].width : second[0].y + second[0].height;
+        EXPECT_EQ(start, firstEnd + 3);
+        EXPECT_EQ(end, length);
+    }
+    frame->Destroy();
+}
+
 TEST(DockAutoHide, GroupsOnAStripLeaveAGapBetweenThem)
 {
     ManualDockClock clock;

@@ -250,6 +250,57 @@ TEST(DockCaption, ButtonHighlightColours)
     }
 }
 
+// A toggle button shows its toggled icon only while toggled, and its plain icon when it has no
+// toggled one.
+TEST(DockButton, TheToggledIconOnlyWhileToggled)
+{
+    const auto square = [](unsigned char r, unsigned char g, unsigned char b) {
+        wxImage image(16, 16);
+        image.SetRGB(wxRect(0, 0, 16, 16), r, g, b);
+        return vork::gui::wx::Icon::fixed(wxBitmap(image));
+    };
+    const vork::gui::wx::Icon plain = square(200, 30, 30);
+    const vork::gui::wx::Icon pinned = square(30, 160, 30);
+    struct Case
+    {
+        const char* name;
+        bool withToggledIcon;
+        bool toggled;
+        wxColour shown;
+    };
+    const Case cases[] = {
+        { "two icons, off", true, false, wxColour(200, 30, 30) },
+        { "two icons, on", true, true, wxColour(30, 160, 30) },
+        { "one icon, off", false, false, wxColour(200, 30, 30) },
+        { "one icon, on", false, true, wxColour(200, 30, 30) },
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "button", wxDefaultPosition, wxSize(100, 60));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockButton button(plain, c.withToggledIcon ? pinned : vork::gui::wx::Icon(), [](bool) { });
+        button.setToggled(c.toggled);
+        wxBitmap bitmap(16, 16, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            button.paint(dc, frame, *wxWHITE);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        EXPECT_EQ(wxColour(image.GetRed(8, 8), image.GetGreen(8, 8), image.GetBlue(8, 8)), c.shown);
+    }
+    frame->Destroy();
+}
+
+// Without theme entries for them, the captions take their built-in colours.
+TEST(DockCaption, BuiltInColoursWithoutThemeEntries)
+{
+    EXPECT_EQ(DockCaption::background(true), wxColour(61, 90, 128));
+    EXPECT_EQ(DockCaption::background(false), wxColour(214, 219, 233));
+    EXPECT_EQ(DockCaption::textColour(true), *wxWHITE);
+    EXPECT_EQ(DockCaption::textColour(false), wxColour(30, 30, 30));
+}
+
 TEST(DockCaption, GoldenImage)
 {
     CaptionFixture f;

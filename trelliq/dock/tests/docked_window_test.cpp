@@ -193,6 +193,31 @@ TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
     frame->Destroy();
 }
 
+// The smallest and largest sizes are the tab window's, the caption added to the heights; a window
+// without a minimum gets 16 by 16.
+TEST(DockedWindow, TheSizeLimitsAreTheTabsWithTheCaptionAddedToTheHeights)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    a->SetMinSize(wxSize(150, 90));
+    a->SetMaxSize(wxSize(900, 700));
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "Limited", DockCentre);
+    frame->settle();
+    ASSERT_NE(w->frame(), nullptr);
+    ASSERT_NE(w->caption(), nullptr);
+    const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
+    w->updateSizeHints();
+    EXPECT_EQ(w->layoutRecord().horz.min, 150);
+    EXPECT_EQ(w->layoutRecord().vert.min, 90 + caption);
+    EXPECT_EQ(w->layoutRecord().horz.max, 900);
+    EXPECT_EQ(w->layoutRecord().vert.max, 700 + caption);
+    a->SetMinSize(wxDefaultSize);
+    w->updateSizeHints();
+    EXPECT_EQ(w->layoutRecord().horz.min, 16);
+    EXPECT_EQ(w->layoutRecord().vert.min, 16 + caption);
+    frame->Destroy();
+}
+
 TEST(DockedWindow, ATabWithoutAWindowBecomesCurrentAndGivesWayAgain)
 {
     auto* frame = new DockTestFrame();

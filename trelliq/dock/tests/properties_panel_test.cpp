@@ -80,25 +80,28 @@ TEST_F(PropertiesFixture, FollowsTheFocusFromPanelToPanel)
     EXPECT_EQ(shownTitle(), "Gauges");
     vork::gui::wx::testing::saveScreenshot(frame, "properties-panel");
 
-    // between children of one panel: nothing to refresh
+    // between children of one panel: nothing to refresh, the shown model stays
     const int refreshes = properties->refreshCount();
+    vork::PropertyModel* shown = properties->model();
     ASSERT_TRUE(focus(firstB));
     qor::testing::pumpFor(100);
     EXPECT_EQ(properties->source(), first);
     EXPECT_LE(properties->refreshCount(), refreshes + 1);
-    vork::PropertyModel* shown = properties->model();
+    EXPECT_EQ(properties->model(), shown);
 
     // into the panel's own grid: what it shows stays
     wxWindow* inGrid = properties->gridPanel()->grid();
     for (wxWindow* child : inGrid->GetChildren())
         if (child->AcceptsFocus())
             inGrid = child;
+    const int beforeGrid = properties->refreshCount();
     inGrid->SetFocus();
     qor::testing::pumpUntil([&] { return properties->IsDescendant(wxWindow::FindFocus()); }, 2000);
     ASSERT_TRUE(properties->IsDescendant(wxWindow::FindFocus()));
     qor::testing::pumpFor(100);
     EXPECT_EQ(properties->source(), first);
     EXPECT_EQ(properties->model(), shown);
+    EXPECT_EQ(properties->refreshCount(), beforeGrid) << "a focus inside the panel asks for no refresh";
 
     ASSERT_TRUE(focus(secondA));
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return properties->source() == second; }, 2000));

@@ -7,6 +7,10 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include "vork/base/log.h"
+
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -169,6 +173,58 @@ TEST_F(HostIOTest, NothingIsWrittenOnceClosing)
     pump();
     EXPECT_TRUE(peer.read().empty());
     EXPECT_FALSE(host->writing());
+}
+
+/// The process log's lines while it lives.
+class LogLines final : public vork::logging::LoggerPolicy
+{
+public:
+    explicit LogLines(std::shared_ptr<std::vector<std::string>> lines)
+        : lines_(std::move(lines))
+    {
+    }
+    void write(const std::string& line) override { lines_->push_back(line); }
+    void flush() override { }
+
+private:
+    std::shared_ptr<std::vector<std::string>> lines_;
+};
+
+// A read the front end ended itself is no error; a read the host's end broke is logged.
+TEST_F(HostIOTest, OnlyAReadErrorNotCausedByClosingIsLogged)
+{
+    struct Case
+    {
+        const char* name;
+        bool frontEndCloses;
+        bool logged;
+    };
+    for (const Case c : { Case { "front end closes", true, false }, Case { "host end goes away", false, true } }) {
+        SCOPED_TRACE(c.name);
+        Peer other;
+        Recorder seen;
+        HostIO::Socket socket(io);
+        socket.assign(boost::asio::local::stream_protocol(), other.takeFrontEnd());
+        HostIO reader(std::move(socket), seen);
+        reader.startReading();
+        auto lines = std::make_shared<std::vector<std::string>>();
+        vork::logging::setLogStream(std::make_unique<vork::logging::LogStream>(std::make_unique<LogLines>(lines)));
+        if (c.frontEndCloses)
+            reader.close();
+        else
+            other.closeEnd();
+        const bool ended = pumpUntil([&] { return !reader.socketOpen(); });
+        vork::logging::setLogStream(nullptr);
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(reader.closing());
+        if (c.logged) {
+            ASSERT_EQ(lines->size(), 1u);
+            EXPECT_NE(lines->front().find("<Error>"), std::string::npos) << lines->front();
+            EXPECT_NE(lines->front().find("Host IO read error:"), std::string::npos) << lines->front();
+        } else {
+            EXPECT_EQ(*lines, std::vector<std::string> {});
+        }
+    }
 }
 
 } // namespace

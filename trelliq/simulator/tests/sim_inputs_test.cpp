@@ -401,6 +401,32 @@ TEST_F(SimInputsTest, PortDataReachesOnlyTheGpsStream)
     EXPECT_EQ(Bytes(host.portData[0].second.begin(), host.portData[0].second.begin() + 4), (Bytes { 0xB5, 0x62, 0x05, 0x01 }));
 }
 
+// A tick's GPS output past what one port message holds goes out in pieces of at most 65535 bytes,
+// whole and in order.
+TEST_F(SimInputsTest, GpsOutputOver64KiBGoesOutInWholePieces)
+{
+    rebuild({});
+    const Bytes request { 0xB5, 0x62, 0x06, 0x02, 0x00, 0x00, 0x08, 0x1E };
+    const Bytes ack { 0xB5, 0x62, 0x05, 0x01, 0x00, 0x00, 0x06, 0x17 };
+    const std::size_t count = 9000; // 72000 bytes of acknowledgements
+    Bytes requests;
+    for (std::size_t i = 0; i < count; ++i)
+        requests.insert(requests.end(), request.begin(), request.end());
+    inputs.receivePortData(0, requests.data(), requests.size());
+    tick();
+    ASSERT_EQ(host.portData.size(), 2u);
+    EXPECT_EQ(host.portData[0].first, 0);
+    EXPECT_EQ(host.portData[1].first, 0);
+    EXPECT_EQ(host.portData[0].second.size(), 0xFFFFu);
+    EXPECT_EQ(host.portData[1].second.size(), count * ack.size() - 0xFFFF);
+    Bytes whole = host.portData[0].second;
+    whole.insert(whole.end(), host.portData[1].second.begin(), host.portData[1].second.end());
+    Bytes wanted;
+    for (std::size_t i = 0; i < count; ++i)
+        wanted.insert(wanted.end(), ack.begin(), ack.end());
+    EXPECT_TRUE(whole == wanted);
+}
+
 TEST_F(SimInputsTest, HostFramesForUnknownPortsOrWithoutResponderAreDropped)
 {
     rebuild({});

@@ -33,6 +33,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/splitter.h"
+#include "vork/widgets/dpi.h"
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -462,6 +463,45 @@ TEST(ChannelsPage, SashesSurviveANewPage)
         EXPECT_EQ(f.page->mainLayout()->saveState(), main);
         EXPECT_EQ(f.page->rightLayout()->saveState(), right);
         EXPECT_EQ(UserSettings::instance().getValue("AlarmsTab/splitter/right").toString(), right);
+    }
+}
+
+
+// --- sashes with nothing remembered
+
+/// "first,-1" with first at the screen's scale: a default sash that keeps the second pane free.
+vork::String defaultSash(wxWindow* page, unsigned first)
+{
+    return vork::String::number(static_cast<int>(vork::gui::wx::dpiScale(page, first))) + L",-1";
+}
+
+TEST(ChannelPages, WithNothingRememberedTheSashesStartAtTheirDefaults)
+{
+    for (const char* key : { "ChannelsTab/splitter/main", "AlarmsTab/splitter/main", "AlarmsTab/splitter/right",
+             "WarningsTab/splitter/main", "WarningsTab/splitter/right" })
+        UserSettings::instance().setValue(key, vork::String());
+    {
+        PageFrame<ChannelsTab> f;
+        // the list's own minimum is wider: only the remembered state shows the default
+        EXPECT_EQ(f.page->splitter()->saveState(), defaultSash(f.page, 250u));
+    }
+    {
+        PageFrame<AlarmsTab> f;
+        EXPECT_EQ(f.page->mainLayout()->saveState(), defaultSash(f.page, 250u));
+        EXPECT_EQ(f.page->rightLayout()->saveState(), defaultSash(f.page, 600u));
+    }
+    {
+        PageFrame<WarningsTab> f;
+        EXPECT_EQ(f.page->mainLayout()->saveState(), defaultSash(f.page, 250u));
+        EXPECT_EQ(f.page->rightLayout()->saveState(), defaultSash(f.page, 600u));
+    }
+    {
+        // the timer page never remembers its sashes; the editor takes its default width
+        PageFrame<TimersTab> f;
+        auto* main = dynamic_cast<vork::gui::wx::SplitterLayout*>(f.page->GetSizer()->GetItem(std::size_t(0))->GetSizer());
+        ASSERT_TRUE(main);
+        EXPECT_EQ(main->saveState(), defaultSash(f.page, 250u));
+        EXPECT_EQ(f.page->editor()->GetSize().x, static_cast<int>(vork::gui::wx::dpiScale(f.page, 520u)));
     }
 }
 

@@ -113,6 +113,11 @@ TEST_F(ConfigureTabTest, RowsKeepThePageOrderAndTheBlankPageShowsFirst)
         EXPECT_FALSE(item.icon.isNull()) << "every page has its icon";
         EXPECT_FALSE(item.page->IsShown());
         EXPECT_EQ(f.tab->items().data(f.tab->items().index(row, 0), 9).toBool(), false);
+        // the icon role answers the page's own icon; the state icon role answers nothing
+        const vork::Variant icon = f.tab->items().data(f.tab->items().index(row, 0), vork::RoleIcon);
+        EXPECT_EQ(icon.type(), vork::Variant::Type::Icon);
+        EXPECT_EQ(icon.toIcon().source(), item.icon.source());
+        EXPECT_EQ(f.tab->items().data(f.tab->items().index(row, 0), vork::RoleStateIcon).type(), vork::Variant::Type::Null);
     }
     f.shot("configure_tab_blank");
 }

@@ -95,6 +95,45 @@ TEST_F(LogRates, RatesOfItems)
     }
 }
 
+// Every kind of source keeps a rate of its own; every follower kind takes input 1's; a maths item
+// reads all 64 inputs.
+TEST_F(LogRates, EachSourceKindKeepsItsOwnRateAndEachFollowerKindTakesInputOne)
+{
+    const auto sourceOf = [&](std::uint16_t tid, const std::string& name, std::uint8_t rate) {
+        SetupItemPtr s = item(tid, name);
+        SetupUndoScope scope(doc.setup(), vork::String("rate"));
+        s->insertValueT<std::uint8_t>(VID_ABS_RATE, rate);
+        return s;
+    };
+    SetupItemPtr slow = source("Slow", 8);
+    std::vector<SetupItemPtr> inputs;
+    for (int k = 1; k <= 63; ++k)
+        inputs.push_back(source("In " + std::to_string(k), 2));
+    inputs.push_back(slow);
+    struct Case
+    {
+        const char* name;
+        SetupItemPtr item;
+        int rate;
+    } cases[] = {
+        { "plain source", sourceOf(TID_SOURCE, "Plain", 1), 1 },
+        { "analogue input", sourceOf(TID_A2D, "Analogue", 2), 2 },
+        { "speed input", sourceOf(TID_SPEED_SSR, "Speed", 3), 3 },
+        { "CAN source", sourceOf(TID_ZURUR_CAN_SOURCE, "Can", 4), 4 },
+        { "GPS source", sourceOf(TID_UBLOX_GPS_SOURCE, "Gps", 5), 5 },
+        { "scalar", derived("Scaled", TID_SCALAR, { slow }), 8 },
+        { "function", derived("Table", TID_FUNCTION, { slow }), 8 },
+        { "bit string", derived("Bits", TID_BIT_STRING, { slow }), 8 },
+        { "bit mask", derived("Mask", TID_BITMASK, { slow }), 8 },
+        { "maths with the slowest of 64 inputs last", derived("Wide", TID_MATHS, inputs), 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::uint8_t> rate = itemLogRate(*c.item);
+        EXPECT_EQ(rate ? int(*rate) : -1, c.rate);
+    }
+}
+
 TEST_F(LogRates, RateTexts)
 {
     const std::vector<std::pair<int, const char*>> texts = { { 0, "1kHz" }, { 1, "500Hz" }, { 5, "20Hz" },
@@ -224,6 +263,34 @@ TEST_F(LogRates, ModelTextsFindAndSortByRate)
         (std::vector<std::string> { "alpha", "Bravo", "Delta", "Charlie" }));
     EXPECT_EQ(sorted(0, vork::ModelSortMode::Ascending),
         (std::vector<std::string> { "alpha", "Bravo", "Charlie", "Delta" }));
+    EXPECT_EQ(sorted(1, vork::ModelSortMode::Unsorted),
+        (std::vector<std::string> { "Bravo", "alpha", "Charlie", "Delta" }));
+}
+
+// Rows of the same rate keep their order whichever way the rates are sorted.
+TEST_F(LogRates, RowsOfOneRateKeepTheirOrderInEitherSort)
+{
+    struct Row
+    {
+        const char* name;
+        int rate;
+    } rows[] = { { "One", 6 }, { "Two", 3 }, { "Three", 6 }, { "Four", 3 }, { "Five", 6 } };
+    std::vector<LoggerChannel> values;
+    for (const Row& r : rows)
+        values.emplace_back(vork::GuardedPtr<Channel>(&channelOn(r.name, source(std::string(r.name) + " src", r.rate))));
+    vork::RefCountedGuardedPtr<LoggerChannelModel> model(new LoggerChannelModel);
+    model->setRows(values);
+    ASSERT_EQ(model->rowCount(), 5);
+    const auto sorted = [&](vork::ModelSortMode mode) {
+        vork::ModelRowMap map = { 0, 1, 2, 3, 4 };
+        model->sortPolicy().sort(model.get(), map, 1, mode);
+        std::vector<std::string> names;
+        for (int r : map)
+            names.push_back(u8(model->text(vork::ModelIndex(r, 0), vork::RoleDisplay)));
+        return names;
+    };
+    EXPECT_EQ(sorted(vork::ModelSortMode::Ascending), (std::vector<std::string> { "Two", "Four", "One", "Three", "Five" }));
+    EXPECT_EQ(sorted(vork::ModelSortMode::Descending), (std::vector<std::string> { "One", "Three", "Five", "Two", "Four" }));
 }
 
 } // namespace

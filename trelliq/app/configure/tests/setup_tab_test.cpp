@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -30,6 +32,7 @@
 #include "trelliq/setup/setup_checks.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
+#include "vork/grid/cell_renderer_interface.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
 #include "vork/grid/tests/grid_layout_words.h"
@@ -119,6 +122,79 @@ TEST(SetupPage, ListsTheFeaturesOfTheDisplayModel)
         f.page->setSetup(nullptr);
         EXPECT_EQ(f.titles(), Titles {});
     }
+}
+
+/// One cell of grid as the page's renderer draws it, on white.
+wxImage drawnRow(vork::gui::wx::IGridCellRenderer& renderer, vork::gui::wx::ModelGridAuto& grid, int row)
+{
+    wxBitmap bitmap(240, 28);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        vork::gui::wx::GridCellPaintContext c(&grid, dc, wxRect(0, 0, 240, 28), row, 0, 0);
+        renderer.paint(c);
+    }
+    return bitmap.ConvertToImage();
+}
+
+/// The smallest rectangle holding every pixel of that colour (empty when there is none).
+wxRect pixelsOf(const wxImage& image, const wxColour& colour)
+{
+    wxRect box;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green()
+                && image.GetBlue(x, y) == colour.Blue())
+                box.Union(wxRect(x, y, 1, 1));
+    return box;
+}
+
+bool samePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// The list shows the listed features only: a row drawn there matches its feature's row drawn from
+// the whole list, icon and all, though features before it are left out.
+TEST(SetupPage, EachListedRowDrawsItsOwnFeaturesIcon)
+{
+    SetupPageFrame f;
+    AlarmDocument doc(0);
+    f.page->setSetup(doc.shared());
+    vork::gui::wx::ModelGridAuto* list = f.page->list();
+    vork::Model* rows = list->model();
+    ASSERT_TRUE(rows);
+    ASSERT_NE(rows, &f.page->items());
+    ASSERT_EQ(rows->rowCount(), 2);
+    vork::gui::wx::IGridCellRenderer* renderer = list->renderer();
+    ASSERT_TRUE(renderer);
+    // a plain square of its own colour for every feature
+    auto colourOf = [](int feature) {
+        return wxColour(static_cast<unsigned char>(30 * feature), 200, static_cast<unsigned char>(250 - 30 * feature));
+    };
+    for (int row = 0; row < f.page->items().size(); ++row) {
+        wxImage square(16, 16);
+        square.SetRGB(wxRect(0, 0, 16, 16), colourOf(row).Red(), colourOf(row).Green(), colourOf(row).Blue());
+        f.page->items().at(row).icon = vork::gui::wx::Icon::fixed(wxBitmap(square));
+    }
+    auto* whole = new vork::gui::wx::ModelGridAuto(f.frame, wxBORDER_NONE);
+    whole->centreTextVertically();
+    whole->setModel(&f.page->items());
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const int feature = rows->mapToModel(rows->index(row, 0), &f.page->items()).row();
+        ASSERT_GT(feature, row) << "features before it are not listed";
+        const wxImage drawn = drawnRow(*renderer, *list, row);
+        EXPECT_TRUE(samePixels(drawn, drawnRow(*renderer, *whole, feature)));
+        // centred in the square of the row's height (28) at the left
+        EXPECT_EQ(pixelsOf(drawn, colourOf(feature)), wxRect(6, 6, 16, 16));
+        const vork::Variant icon = f.page->items().data(f.page->items().index(feature, 0), vork::RoleIcon);
+        EXPECT_EQ(icon.toIcon().source(), f.page->items().at(feature).icon.source()) << "the icon role";
+    }
+    whole->setModel(nullptr);
+    whole->Destroy();
 }
 
 Channel* unifiedOf(const vork::GuardedPtr<Channel>& channel)
