@@ -522,6 +522,20 @@ TEST(Chart2D, DrawingCallsOfEverySideMatchTheReviewedOnes)
                 data->step = 2;
                 chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
             } },
+        // "2.5" at the tick of 5 is wider than the "5" measured first: the bands are laid out again
+        { "labels halved by their function", 320, 240,
+            [](Chart2D& chart) {
+                auto data = line(0, 5, 1, 11);
+                data->series[1].axis->labelValue = [](double v) { return v / 2; };
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+        { "smaller than its bands", 40, 30,
+            [](Chart2D& chart) {
+                auto data = line(0, 5, 0, 11);
+                data->series[0].axis->title = L"Input";
+                data->series[1].axis->title = L"Output";
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
     };
     std::ostringstream all;
     for (const Case& c : cases) {
