@@ -221,6 +221,7 @@ TEST(ChartLayer2DLine, Sampling)
         { "a step that is not positive takes the span", 0, 4, 0, true, 2 },
         { "the span also from below zero", -2, 1, 0, true, 2 },
         { "a negative step takes the span", -2, 1, -1, true, 2 },
+        { "a step finer than a 100000th of the span is widened to it", 1, 2, 1e-7, true, 100001 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +235,27 @@ TEST(ChartLayer2DLine, Sampling)
         chart.addLayer(layer);
         paint(chart, 240, 180);
         EXPECT_EQ(layer->points().size(), c.points);
+    }
+}
+
+// A series without an axis belongs to neither direction; a layer that lacks one of the two series
+// has no points.
+TEST(ChartLayer2DLine, SeriesWithoutAnAxisAndALayerWithOneSeries)
+{
+    auto data = line(0, 5, 0, 11);
+    data->series.insert(data->series.begin(), ChartSeries { [](double t) { return t; }, {}, nullptr });
+    EXPECT_EQ(data->xSeries(), &data->series[1]);
+    EXPECT_EQ(data->ySeries(), &data->series[2]);
+    for (std::size_t drop : { 1u, 2u }) {
+        SCOPED_TRACE(drop == 1 ? "no X series" : "no Y series");
+        auto one = line(0, 5, 0, 11);
+        auto kept = std::make_shared<ChartDataSet>(*one);
+        kept->series.erase(kept->series.begin() + static_cast<std::ptrdiff_t>(drop - 1));
+        Chart2D chart;
+        auto layer = std::make_shared<ChartLayer2DLine>(kept);
+        chart.addLayer(layer);
+        paint(chart, 240, 180);
+        EXPECT_TRUE(layer->points().empty());
     }
 }
 
@@ -323,6 +345,8 @@ TEST(Chart2DView, StatusTextAndGolden)
     EXPECT_EQ(view->statusText(), vork::FormatArgs(L"X = %0, Y = %1").argReal(xy.first).argReal(xy.second).str());
     view->mouseAt(wxPoint(plot.x + plot.width, plot.y)); // the plot widened by one pixel to the right
     EXPECT_FALSE(view->statusText().empty());
+    view->mouseAt(wxPoint(plot.x + plot.width + 1, plot.y));
+    EXPECT_TRUE(view->statusText().empty());
     view->mouseAt(wxPoint(plot.x - 2, plot.y));
     EXPECT_TRUE(view->statusText().empty());
     view->mouseAt(inside);
@@ -503,7 +527,7 @@ TEST(Chart2D, DrawingCallsOfEverySideMatchTheReviewedOnes)
                 far->series[0].axis->showGrid = false;
                 far->series[0].axis->title = L"Far";
                 far->series[1].axis->oppositeSide = true;
-                far->series[1].axis->labelValue = [](double v) { return v / 4; };
+                far->series[1].axis->labelValue = [](double v) { return v / 3; };
                 far->series[1].axis->title = L"Quarter";
                 far->step = 25;
                 far->colour = ChartColour { 0, 128, 255, 255 };
@@ -511,6 +535,7 @@ TEST(Chart2D, DrawingCallsOfEverySideMatchTheReviewedOnes)
             } },
         { "rotated left labels, no labels below, log axis", 300, 200,
             [](Chart2D& chart) {
+                chart.setLabelGap(0);
                 auto data = line(0, 8, 1, 1000);
                 data->series[0].axis->showLabels = false;
                 data->series[0].axis->showTitle = false;
@@ -527,6 +552,12 @@ TEST(Chart2D, DrawingCallsOfEverySideMatchTheReviewedOnes)
             [](Chart2D& chart) {
                 auto data = line(0, 5, 1, 11);
                 data->series[1].axis->labelValue = [](double v) { return v / 2; };
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+        // the ticks of 10 fall on the plot's last column and first row, and so does the zero line
+        { "ticks on the plot's last pixels", 259, 253,
+            [](Chart2D& chart) {
+                auto data = line(0, 10.05, -10, 0.05);
                 chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
             } },
         { "smaller than its bands", 40, 30,
