@@ -83,6 +83,9 @@ TEST(TidModel, RowsOfAGroup)
 
     TidModel empty;
     EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_FALSE(empty.itemAt(0));
+    EXPECT_EQ(text(empty.text(empty.index(0, 0), vork::RoleDisplay)), "");
+    EXPECT_EQ(empty.indexOf(doc.setup->setupItem().get()), -1);
     EXPECT_THROW(empty.appendItem(), vork::InternalException);
     EXPECT_THROW(empty.eraseRow(0), vork::InternalException);
 }
