@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "alarm_fixture.h"
 #include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
@@ -202,6 +204,31 @@ TEST_F(AlarmTriggers, DeletedChannelsLeaveTheChoice)
     EXPECT_EQ(model().selectedCount(), 3);
     EXPECT_EQ(referenceKeys(*trigger()), (std::vector<int> { 65, 1, 2, 3 }));
     EXPECT_EQ(operators(*math()), (std::vector<int> { 0, 1, 0, 1, 0 }));
+}
+
+// A chosen alarm that becomes another kind of channel leaves the choice but keeps its reference:
+// later edits that add or remove no channel repair nothing, and undoing the change chooses it again.
+TEST_F(AlarmTriggers, AnAlarmTurnedIntoAnotherKindKeepsItsPlaceForUndo)
+{
+    UnifiedChannel& a = doc.alarm("A");
+    UnifiedChannel& b = doc.alarm("B");
+    model().setTrigger(&a, true);
+    model().setTrigger(&b, true);
+    const SetupItemPtr itemA = AlarmDocument::itemOf(a);
+    alarmtest::edit(doc.setup(), [&] { a.setSensorType(TID_SCALAR); });
+    EXPECT_EQ(model().selectedCount(), 1);
+    EXPECT_FALSE(model().isTrigger(&a));
+    alarmtest::edit(doc.setup(), [&] { AlarmDocument::itemOf(b)->insertUtf16(VID_TAGS, vork::String(L"Race")); });
+    ASSERT_TRUE(trigger());
+    EXPECT_EQ(referenceKeys(*trigger()), (std::vector<int> { 65, 1, 2 }));
+    EXPECT_EQ(trigger()->getReference(1), itemA);
+    const std::vector<std::string> found = messages(doc.setup());
+    EXPECT_EQ(std::count(found.begin(), found.end(), "Removed invalid reference \"A\" from Alarm Page Trigger"), 0);
+
+    doc.history().undo();
+    doc.history().undo(); // A is an alarm again, and chosen
+    EXPECT_EQ(model().selectedCount(), 2);
+    EXPECT_TRUE(model().isTrigger(&a));
 }
 
 TEST_F(AlarmTriggers, SelectAllStopsAtSixtyFour)

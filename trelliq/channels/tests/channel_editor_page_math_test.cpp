@@ -228,6 +228,44 @@ TEST(ChannelEditorPageMath, ASeparatorKeepsNeitherValue)
     EXPECT_EQ(f.stored(), "o18 o5 o0 - d2 o6");
 }
 
+// The token children are rewritten in place: an edit adds or removes only the children its token
+// count needs, so a text of the same length touches no child list.
+TEST(ChannelEditorPageMath, AnEditGrowsOrShrinksTheTokenListOnlyAsNeeded)
+{
+    MathFixture f;
+    f.show();
+    f.type(L"$1 + 1");
+    ASSERT_EQ(f.stored(), "o0 o1 d1");
+    SetupGroupPtr tokens = f.page->sensorItem()->childGroup(TID_GROUP);
+    ASSERT_TRUE(tokens);
+    setuptest::NodeRecorder recorder;
+    tokens->addListener(&recorder);
+    const struct
+    {
+        const wchar_t* text;
+        const char* stored;
+        std::uint32_t listChange; // NodeInserted / NodeRemoved seen on the list
+    } steps[] = {
+        { L"$1 * 3", "o0 o3 d3", 0 },
+        { L"$1 * 3 - 2", "o5 o0 o3 d3 o6 o2 d2", NodeInserted },
+        { L"$1 / 7 + $1", "o5 o0 o4 d7 o6 o1 o0", 0 },
+        { L"$1", "o0", NodeRemoved },
+        { L"$2", "o0", 0 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(vork::String(step.text).utf8_string());
+        recorder.events.clear();
+        f.type(step.text);
+        EXPECT_EQ(f.stored(), step.stored);
+        std::uint32_t seen = 0;
+        for (const SetupNodeEvent& e : recorder.events)
+            if (e.flags & NodeGroup)
+                seen |= e.flags & (NodeInserted | NodeRemoved);
+        EXPECT_EQ(seen, step.listChange);
+    }
+    tokens->removeListener(&recorder);
+}
+
 TEST(ChannelEditorPageMath, AnOlderSensorGainsTheTextAndTheInputChildren)
 {
     MathFixture f;

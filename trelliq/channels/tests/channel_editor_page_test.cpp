@@ -152,6 +152,11 @@ TEST(ChannelEditorPage, UnshareSensorRefusals)
         EXPECT_FALSE(page->unshareSensor(*f.doc.setup->setupItem()));
         EXPECT_EQ(f.commands(), commands);
     }
+    // a page showing no channel has no sensor to unshare
+    auto* empty = new CountingPage(f.frame);
+    const int commands = f.commands();
+    EXPECT_FALSE(empty->unshareSensor(*f.doc.setup->setupItem()));
+    EXPECT_EQ(f.commands(), commands);
 }
 
 // A sensor two channels share is unshared: the owner gets a copy of its own, in one step.

@@ -321,7 +321,11 @@ TEST(ChannelEditor, LayoutTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        editortest::ForgetLayouts forget { L"ChannelEditorPageFilter/splitter_x", L"ChannelEditorPageFilter/splitter_y" };
+        // the pages' splitters as every page starts, whatever page tests ran before in this process
+        editortest::ForgetLayouts forget { L"ChannelEditorPageFilter/splitter_x", L"ChannelEditorPageFilter/splitter_y",
+            L"ChannelEditorPageMath/splitter/main", L"ChannelEditorPageMath/splitter/editor",
+            L"ChannelEditorPageMath/splitter/inputs", L"ChannelEditorPageNonLinear/splitter/table_chart",
+            L"ChannelEditorPageText/splitter/main", L"ChannelEditorPageText/table" };
         EditorFixture f;
         f.frame->SetSize(wxSize(1000, 960)); // room for the units row and the filter chain
         UnifiedChannel* a = f.add(L"Alpha");

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -217,6 +221,7 @@ TEST(ChartLayer2DLine, Sampling)
         { "a step that is not positive takes the span", 0, 4, 0, true, 2 },
         { "the span also from below zero", -2, 1, 0, true, 2 },
         { "a negative step takes the span", -2, 1, -1, true, 2 },
+        { "a step finer than a 100000th of the span is widened to it", 1, 2, 1e-7, true, 100001 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +235,27 @@ TEST(ChartLayer2DLine, Sampling)
         chart.addLayer(layer);
         paint(chart, 240, 180);
         EXPECT_EQ(layer->points().size(), c.points);
+    }
+}
+
+// A series without an axis belongs to neither direction; a layer that lacks one of the two series
+// has no points.
+TEST(ChartLayer2DLine, SeriesWithoutAnAxisAndALayerWithOneSeries)
+{
+    auto data = line(0, 5, 0, 11);
+    data->series.insert(data->series.begin(), ChartSeries { [](double t) { return t; }, {}, nullptr });
+    EXPECT_EQ(data->xSeries(), &data->series[1]);
+    EXPECT_EQ(data->ySeries(), &data->series[2]);
+    for (std::size_t drop : { 1u, 2u }) {
+        SCOPED_TRACE(drop == 1 ? "no X series" : "no Y series");
+        auto one = line(0, 5, 0, 11);
+        auto kept = std::make_shared<ChartDataSet>(*one);
+        kept->series.erase(kept->series.begin() + static_cast<std::ptrdiff_t>(drop - 1));
+        Chart2D chart;
+        auto layer = std::make_shared<ChartLayer2DLine>(kept);
+        chart.addLayer(layer);
+        paint(chart, 240, 180);
+        EXPECT_TRUE(layer->points().empty());
     }
 }
 
@@ -319,6 +345,8 @@ TEST(Chart2DView, StatusTextAndGolden)
     EXPECT_EQ(view->statusText(), vork::FormatArgs(L"X = %0, Y = %1").argReal(xy.first).argReal(xy.second).str());
     view->mouseAt(wxPoint(plot.x + plot.width, plot.y)); // the plot widened by one pixel to the right
     EXPECT_FALSE(view->statusText().empty());
+    view->mouseAt(wxPoint(plot.x + plot.width + 1, plot.y));
+    EXPECT_TRUE(view->statusText().empty());
     view->mouseAt(wxPoint(plot.x - 2, plot.y));
     EXPECT_TRUE(view->statusText().empty());
     view->mouseAt(inside);
@@ -366,6 +394,201 @@ TEST(Chart2D, TheBandHoldsTheLabelsOfTheAxisOnly)
     const auto [band, label]
         = leftBandAndLabelWidth(14, [](double v) { return v > 14 + 1e-9 ? 123456789.0 : v / 2; });
     EXPECT_EQ(band, label);
+}
+
+/// Writes every drawing call as one line of text. Text is measured as 6 px a character and 12 px
+/// high, so the layout depends on the chart alone.
+class CallTranscript final : public ChartRenderer
+{
+public:
+    void beginPaint(wxBitmap&, const wxRect&) override {}
+    void beginPaintNoClip(wxBitmap&) override {}
+    void endPaint() override {}
+    wxSize getSize() const override { return wxSize(0, 0); }
+    void setPen(const ChartColour& colour, double width) override { line() << "pen " << rgba(colour) << " " << num(width); }
+    void setBrush(const ChartColour& colour) override { line() << "brush " << rgba(colour); }
+    void setFont(const wxFont& font, const ChartColour& colour) override
+    {
+        font_ = font;
+        // measuring sets black fonts often: only the colours text is drawn in are written
+        if (colour != ChartColour { 0, 0, 0, 255 } || font.GetWeight() == wxFONTWEIGHT_BOLD)
+            line() << "font " << (font.GetWeight() == wxFONTWEIGHT_BOLD ? "bold " : "") << rgba(colour);
+    }
+    const wxFont& getFont() const override { return font_; }
+    void clear() override { line() << "clear"; }
+    void fillRect(const ChartRect& r) override { line() << "fill " << rect(r); }
+    void strokeRect(const ChartRect& r) override { line() << "stroke " << rect(r); }
+    void fillPolygon(const ChartPoint* p, int n) override { line() << "fill polygon" << points(p, n); }
+    void strokePolygon(const ChartPoint* p, int n) override { line() << "stroke polygon" << points(p, n); }
+    void strokePolyline(const ChartPoint* p, int n) override { line() << "polyline" << points(p, n); }
+    void drawPolygon(const ChartPoint* p, int n) override { line() << "polygon" << points(p, n); }
+    void strokeLine(const ChartPoint& a, const ChartPoint& b) override
+    {
+        line() << "line " << point(a) << " " << point(b);
+    }
+    void drawBitmap(const wxBitmap& b, const ChartPoint& at) override
+    {
+        line() << "bitmap " << b.GetWidth() << "x" << b.GetHeight() << " " << point(at);
+    }
+    void drawText(const vork::String& text, const ChartPoint& at) override
+    {
+        line() << "text \"" << text.utf8_string() << "\" " << point(at);
+    }
+    void drawRotatedText(const vork::String& text, const ChartPoint& at, double angle) override
+    {
+        line() << "text \"" << text.utf8_string() << "\" " << point(at) << " turned " << num(angle);
+    }
+    wxSize getTextExtent(const vork::String& text) override { return wxSize(6 * static_cast<int>(text.length()), 12); }
+    int getTextHeight() override { return 12; }
+    void drawPixelLine(const wxPoint& a, const wxPoint& b) override
+    {
+        line() << "px line " << a.x << "," << a.y << " " << b.x << "," << b.y;
+    }
+    void drawPixelRect(const wxRect& r) override { line() << "px rect " << r.x << "," << r.y << " " << r.width << "x" << r.height; }
+    void fillPixelRect(const wxRect& r) override { line() << "px fill " << r.x << "," << r.y << " " << r.width << "x" << r.height; }
+    void setClip(const wxRect& r) override
+    {
+        ChartRenderer::setClip(r);
+        line() << "clip " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+
+    std::ostringstream out;
+
+private:
+    std::ostringstream& line()
+    {
+        if (out.tellp() > 0)
+            out << "\n";
+        return out;
+    }
+    static std::string num(double v)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.2f", v);
+        std::string text = buffer;
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+        return text == "-0" ? "0" : text;
+    }
+    static std::string point(const ChartPoint& p) { return num(p.x) + "," + num(p.y); }
+    static std::string rect(const ChartRect& r) { return num(r.x) + "," + num(r.y) + " " + num(r.width) + "x" + num(r.height); }
+    static std::string points(const ChartPoint* p, int n)
+    {
+        std::string text = " " + std::to_string(n) + ":";
+        for (int i = 0; i < n; ++i)
+            text += " " + point(p[i]);
+        return text;
+    }
+    static std::string rgba(const ChartColour& c)
+    {
+        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ","
+            + std::to_string(c.alpha);
+    }
+    wxFont font_;
+};
+
+// The whole drawing of charts that use every side, rotated texts and labels, a label function, the
+// zero lines, a staircase, a hidden grid and hidden labels, in both palettes, compared with the
+// reviewed transcript.
+TEST(Chart2D, DrawingCallsOfEverySideMatchTheReviewedOnes)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        std::function<void(Chart2D&)> build;
+    };
+    const Case cases[] = {
+        { "titled bottom and left axes", 320, 240,
+            [](Chart2D& chart) {
+                auto data = line(10, 15, 21, 31);
+                data->series[0].axis->title = L"Input";
+                data->series[1].axis->title = L"Output";
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+        { "four sides, zero lines, dark", 360, 260,
+            [](Chart2D& chart) {
+                chart.palette() = Chart2D::defaultPalette(true);
+                chart.setLabelGap(3);
+                auto near = line(-4, 4, -8, 8);
+                near->series[0].axis->title = L"Time";
+                near->series[1].axis->title = L"Level";
+                near->series[1].axis->rotateTitle = false;
+                near->step = 2;
+                auto nearLayer = std::make_shared<ChartLayer2DLine>(near);
+                nearLayer->interpolate = false;
+                nearLayer->penWidth = 3;
+                chart.addLayer(nearLayer);
+                auto far = line(0, 100, -50, 250);
+                far->series[0].axis->oppositeSide = true;
+                far->series[0].axis->rotateLabels = true;
+                far->series[0].axis->showGrid = false;
+                far->series[0].axis->title = L"Far";
+                far->series[1].axis->oppositeSide = true;
+                far->series[1].axis->labelValue = [](double v) { return v / 3; };
+                far->series[1].axis->title = L"Quarter";
+                far->step = 25;
+                far->colour = ChartColour { 0, 128, 255, 255 };
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(far));
+            } },
+        { "rotated left labels, no labels below, log axis", 300, 200,
+            [](Chart2D& chart) {
+                chart.setLabelGap(0);
+                auto data = line(0, 8, 1, 1000);
+                data->series[0].axis->showLabels = false;
+                data->series[0].axis->showTitle = false;
+                data->series[0].axis->title = L"Hidden";
+                data->series[1].axis->logarithmic = true;
+                data->series[1].axis->rotateLabels = true;
+                data->series[1].axis->title = L"Log";
+                data->series[1].value = [](double t) { return std::pow(10.0, t / 8 * 3); };
+                data->step = 2;
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+        // "2.5" at the tick of 5 is wider than the "5" measured first: the bands are laid out again
+        { "labels halved by their function", 320, 240,
+            [](Chart2D& chart) {
+                auto data = line(0, 5, 1, 11);
+                data->series[1].axis->labelValue = [](double v) { return v / 2; };
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+        // the ticks of 10 fall on the plot's last column and first row, and so does the zero line
+        { "ticks on the plot's last pixels", 259, 253,
+            [](Chart2D& chart) {
+                auto data = line(0, 10.05, -10, 0.05);
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+        { "smaller than its bands", 40, 30,
+            [](Chart2D& chart) {
+                auto data = line(0, 5, 0, 11);
+                data->series[0].axis->title = L"Input";
+                data->series[1].axis->title = L"Output";
+                chart.addLayer(std::make_shared<ChartLayer2DLine>(data));
+            } },
+    };
+    std::ostringstream all;
+    for (const Case& c : cases) {
+        Chart2D chart;
+        chart.palette() = Chart2D::defaultPalette(false);
+        c.build(chart);
+        CallTranscript transcript;
+        chart.setRect(wxRect(0, 0, c.width, c.height), transcript);
+        transcript.out.str("");
+        chart.paint(transcript);
+        all << "== " << c.name << ": " << c.width << " x " << c.height << ", plot " << chart.plotRect().x << ","
+            << chart.plotRect().y << " " << chart.plotRect().width << "x" << chart.plotRect().height << '\n'
+            << transcript.out.str() << '\n';
+    }
+    std::ifstream in(QOR_TEST_DATA "/chart_drawings.txt", std::ios::binary);
+    std::ostringstream reviewed;
+    reviewed << in.rdbuf();
+    if (all.str() != reviewed.str()) {
+        const std::string written = QOR_BINARY_DIR "/chart_drawings.txt";
+        std::ofstream(written, std::ios::binary) << all.str();
+        ADD_FAILURE() << "the drawings differ from the reviewed ones; they are written to " << written;
+    }
 }
 
 // A bitmap is drawn at its point while painting; outside a painting pass nothing is drawn, and text

@@ -147,6 +147,9 @@ TEST_F(UndoScopes, PriorMacroRevertAndCombine)
     }
     setup().combineUndo(-1, vork::String("ignored"));
     EXPECT_EQ(doc.history.commandCount(), 3);
+    EXPECT_NO_THROW(setup().combineUndo(doc.history.position(), vork::String("nothing after it"))); // ignored
+    EXPECT_EQ(doc.history.commandCount(), 3);
+    EXPECT_EQ(stepText(3), "C");
     setup().combineUndo(0, vork::String("Everything"));
     EXPECT_EQ(doc.history.commandCount(), 1);
     EXPECT_EQ(stepText(1), "Everything");
@@ -224,6 +227,31 @@ TEST_F(UndoScopes, AutomaticFixesAreShownForAnOpenedSetup)
     EXPECT_TRUE(opened->isFixed());
     EXPECT_EQ(history.commandCount(), 0);
     EXPECT_EQ(U(history.initialStateText()), "Automatic Fixes Applied");
+    opened->setUndoHandler(nullptr);
+}
+
+// A lazily begun scope after other steps of an opened setup is not its load's fixes: the history
+// starts again but its start is not called fixed.
+TEST_F(UndoScopes, ALazyScopeAfterOtherStepsIsNotShownAsFixes)
+{
+    const auto path = qor::testing::scratchFolder() / "later.qorvx7";
+    ASSERT_TRUE(setup().saveCopyTo(vork::String::fromUtf8(path.string().data(), path.string().size())));
+    auto opened
+        = SetupModel::openForEditing(vork::String::fromUtf8(path.string().data(), path.string().size()));
+    vork::CommandHistory history;
+    opened->setUndoHandler(&history);
+    {
+        SetupUndoScope scope(*opened, vork::String("edit"));
+        opened->setupItem()->insertUtf16(VID_NAME, vork::String("first"));
+    }
+    ASSERT_EQ(history.commandCount(), 1);
+    {
+        SetupUndoScope scope(*opened, SetupUndoScope::Grouping);
+        scope.begin();
+        opened->setupItem()->insertUtf16(VID_NAME, vork::String("second"));
+    }
+    EXPECT_FALSE(opened->isFixed());
+    EXPECT_EQ(U(history.initialStateText()), "Original State");
     opened->setUndoHandler(nullptr);
 }
 

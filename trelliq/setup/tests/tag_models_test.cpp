@@ -83,6 +83,9 @@ TEST(TidModel, RowsOfAGroup)
 
     TidModel empty;
     EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_FALSE(empty.itemAt(0));
+    EXPECT_EQ(text(empty.text(empty.index(0, 0), vork::RoleDisplay)), "");
+    EXPECT_EQ(empty.indexOf(doc.setup->setupItem().get()), -1);
     EXPECT_THROW(empty.appendItem(), vork::InternalException);
     EXPECT_THROW(empty.eraseRow(0), vork::InternalException);
 }
@@ -131,6 +134,39 @@ struct RowSignals
     }
     std::vector<std::string> log;
 };
+
+// A change of the item's list replaces the rows: the old ones go as one range, the new ones come as one.
+TEST(TagsModel, AReloadAnnouncesTheWholeRangesItReplaces)
+{
+    Document doc;
+    SetupItemPtr item = setuptest::addNamed(*doc.setup, *doc.setup->setupItem(), TID_OUTPUT, "Oil");
+    auto write = [&](const char* list) {
+        SetupUndoScope scope(*doc.setup, vork::String("tags"));
+        item->insertUtf16(VID_TAGS, vork::String(list));
+    };
+    write("Engine;Race");
+    vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
+    RowSignals signals(*model);
+    const struct
+    {
+        const char* list;
+        int rows;
+        std::vector<std::string> signals;
+    } steps[] = {
+        { "Lap;Oil;Wet", 3, { "-0-1", "+0-2" } },
+        { "Lap;Oil;Wet", 3, {} },
+        { "Dry", 1, { "-0-2", "+0-0" } },
+        { "", 0, { "-0-0" } },
+        { "A;B;C;D", 4, { "+0-3" } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.list);
+        signals.log.clear();
+        write(step.list);
+        EXPECT_EQ(signals.log, step.signals);
+        EXPECT_EQ(model->size(), step.rows);
+    }
+}
 
 struct TagCommandCase
 {

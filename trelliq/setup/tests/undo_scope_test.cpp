@@ -168,6 +168,40 @@ struct FailingListener : SetupUpdateListener
 
 // A failure while the scope closes reaches its caller; while another exception is on its way the
 // scope closes quietly and that exception goes on.
+// An immediate scope opens its own macro at once, a grouping one at begin(); either, opened by
+// itself on a new setup's empty history, takes its changes as fixes, and the history starts again.
+// A scope that changed nothing leaves the history as it was.
+TEST(LazyUndoScopes, ModesOpenAtOnceOrAtBeginAndTheirChangesAreFixes)
+{
+    for (int mode : { int(SetupUndoScope::Immediate), int(SetupUndoScope::Grouping) }) {
+        SCOPED_TRACE(mode == SetupUndoScope::Immediate ? "immediate" : "grouping");
+        Document fresh;
+        SetupItemPtr top = fresh.setup->setupItem();
+        {
+            SetupUndoScope scope(*fresh.setup, mode);
+            EXPECT_EQ(scope.state(), mode == SetupUndoScope::Immediate ? 2 : 0);
+            scope.begin();
+            EXPECT_EQ(scope.state(), 2);
+            top->insertUtf16(VID_NAME, vork::String("repaired"));
+        }
+        EXPECT_EQ(fresh.history.commandCount(), 0);
+        EXPECT_TRUE(fresh.setup->isFixed());
+        EXPECT_EQ(utf8(top->name()), "repaired");
+    }
+}
+
+TEST_F(UndoScopes, AnImmediateScopeThatChangesNothingKeepsTheHistory)
+{
+    const int before = doc.history.commandCount();
+    ASSERT_GT(before, 0);
+    {
+        SetupUndoScope scope(setup(), SetupUndoScope::Immediate);
+        EXPECT_EQ(scope.state(), 2);
+    }
+    EXPECT_EQ(doc.history.commandCount(), before);
+    EXPECT_FALSE(setup().isFixed());
+}
+
 TEST_F(UndoScopes, AFailureAtTheCloseReachesTheCaller)
 {
     FailingListener listener;
