@@ -39,6 +39,7 @@ TEST(ChannelLimits, NormalisingRanges)
         { { 0, 0 }, { 0, 1 } },
         { { -3, -3 }, { -4, -2 } },
         { { 7, 2 }, { 3, 6 } }, // inverted: each end moves by one, then sorted
+        { { -1, -3 }, { -2, -2 } }, // from -1 down both ends move, as from 1 up
     };
     for (const auto& c : cases) {
         std::array<double, 2> r = c.in;
@@ -48,6 +49,10 @@ TEST(ChannelLimits, NormalisingRanges)
     std::array<double, 2> withNaN { kNaN, 1.0 };
     normaliseRange(withNaN);
     EXPECT_TRUE(std::isnan(withNaN[0]));
+    std::array<double, 2> highNaN { 1.0, kNaN };
+    normaliseRange(highNaN);
+    EXPECT_EQ(highNaN[0], 1.0);
+    EXPECT_TRUE(std::isnan(highNaN[1]));
 }
 
 TEST(ChannelLimits, DecimalPlaces)
@@ -64,6 +69,10 @@ TEST(ChannelLimits, DecimalPlaces)
         { "integers", { 1, 2, 30000 }, 0 },
         { "one place", { 0.1, -7.5 }, 1 },
         { "NaN ignored", { kNaN, 2.5 }, 1 },
+        // from 1e-12 up a value counts by its first eight decimals
+        { "1e-12 lies below the band that gives up", { 1e-12 }, 0 },
+        { "and so does 5e-13", { 5e-13 }, 0 },
+        { "large values keep their decimals", { 30.25 }, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +200,13 @@ TEST(ChannelLimits, ExactScan)
     EXPECT_DOUBLE_EQ(info->mean, 2.25);
     EXPECT_NEAR(info->standardDeviation, std::sqrt((0.5625 + 0 + 0.5625) / 3), 1e-12);
     EXPECT_EQ(info->decimals, 2);
+
+    // Limits that are not final (a current range and mean from elsewhere) are scanned.
+    Source provisional({ 1.5, 2.5 });
+    ASSERT_TRUE(provisional.channel->setLimits({ 4, 9 }, 7, 1, 0, false));
+    provisional.channel->computeLimits();
+    EXPECT_EQ(provisional.channel->info()->finalRange, (std::array<double, 2> { 1.5, 2.5 }));
+    EXPECT_EQ(provisional.channel->info()->mean, 2.0);
 
     // Final limits are not computed again.
     const std::uint32_t revision = s.channel->infoRevision();
@@ -376,6 +392,27 @@ TEST(LimitsCache, SavedAndLoadedAgain)
     ASSERT_EQ(again->readEnvelope(0, entries, 3000), 3000u);
     EXPECT_EQ(entries[2999].centre, 2999.0f);
     EXPECT_EQ(entries[2999].halfRange, 0.5f);
+}
+
+TEST(LimitsCache, AComputedChannelKeepsNone)
+{
+    Source s({ 1, 2, 3 });
+    fillLimits(*s.channel, 10);
+    const vork::String path = channelCachePath(*s.channel);
+    ASSERT_FALSE(path.empty());
+    s.channel->saveLimitsCache();
+    ASSERT_TRUE(vork::isRegularFile(path));
+    {
+        LogChannelLock guard(*s.channel);
+        LogChannelInfoPtr copy = s.channel->info()->cloneDeep();
+        copy->setFlag(LogChannelInfo::FlagMath, true);
+        s.channel->setInfo(copy);
+    }
+    // a cache file there is not read, and none is written
+    EXPECT_FALSE(s.channel->loadLimitsCache());
+    std::filesystem::remove(vork::nativePath(path));
+    s.channel->saveLimitsCache();
+    EXPECT_FALSE(vork::pathExists(path));
 }
 
 TEST(LimitsCache, StaleFilesAreDeletedOthersIgnored)

@@ -52,7 +52,9 @@ TEST(SampleBlock, ReadersOfEveryTypeCode)
         { "i32", 132, { 0xFF, 0xFF, 0xFF, 0xFF }, 132, std::uint64_t(-1) },
         { "i64", 136, { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }, 136, std::uint64_t(-2) },
         { "raw 1", 0x8001, { 0x80 }, 8, 0x80 },
+        { "raw 2", 0x8002, { 1, 0x82 }, 8, 0x8201 },
         { "raw 3", 0x8003, { 1, 2, 3 }, 8, 0x030201 },
+        { "raw 4", 0x8004, { 1, 2, 3, 0x84 }, 8, 0x84030201 },
         { "raw 5", 0x8005, { 1, 2, 3, 4, 5 }, 8, 0x0504030201ull },
         { "raw 6", 0x8006, { 1, 2, 3, 4, 5, 6 }, 8, 0x060504030201ull },
         { "raw 7", 0x8007, { 1, 2, 3, 4, 5, 6, 7 }, 8, 0x07060504030201ull },
@@ -60,9 +62,13 @@ TEST(SampleBlock, ReadersOfEveryTypeCode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const zdm::SampleBlock block = blockOf(c.code, c.bytes);
+        // A second element of other bytes follows: a reader takes exactly the element's own bytes.
+        std::vector<std::uint8_t> bytes = c.bytes;
+        bytes.insert(bytes.end(), c.bytes.size(), 0xA5);
+        const zdm::SampleBlock block = blockOf(c.code, bytes);
         ASSERT_NE(block.reader(), nullptr);
         EXPECT_EQ(block.elementSize(), c.bytes.size());
+        EXPECT_EQ(block.count, 2u);
         const Number n = block.readSample(0);
         EXPECT_EQ(n.type(), c.tag);
         EXPECT_EQ(n.payload(), c.payload);
@@ -131,6 +137,8 @@ TEST(SampleBlock, DecodingByValueClass)
         { "half bits", 2, { 0x00, 0x3C }, 3, 16, 68, 1.0 },
         { "half negative", 2, { 0x00, 0xC5 }, 3, 16, 68, -5.0 },
         { "half subnormal", 2, { 0x01, 0x00 }, 3, 16, 68, std::ldexp(1.0, -24) },
+        { "half largest subnormal", 2, { 0xFF, 0x03 }, 3, 16, 68, std::ldexp(1023.0, -24) },
+        { "half negative subnormal", 2, { 0x03, 0x80 }, 3, 16, 68, -std::ldexp(3.0, -24) },
         { "half infinity", 2, { 0x00, 0x7C }, 3, 16, 68, std::numeric_limits<double>::infinity() },
         { "half negative infinity", 2, { 0x00, 0xFC }, 3, 16, 68, -std::numeric_limits<double>::infinity() },
         { "half NaN", 2, { 0x00, 0x7E }, 3, 16, 68, std::numeric_limits<double>::quiet_NaN() },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -83,14 +84,77 @@ TEST_P(StfDataSource, CopiesEveryWidthInLittleEndianOrder)
         SCOPED_TRACE(c.name);
         auto source = open(writeLog(folder / "widths.stf", { { "In", c.dataType, 10, c.stored } }));
         SampleBlock block = blockFor(c.width, 0, 10);
+        block.rawBytes.resize(10 * c.width);
+        std::fill_n(block.rawBytes.data(), 10 * c.width, std::uint8_t(0xEE));
         std::uint64_t next = 99;
         const std::uint64_t count = c.stored.size() / c.width;
         ASSERT_EQ(source->readSamples(0, block, next), count);
         EXPECT_EQ(next, count);
         EXPECT_EQ(rawOf(block, count), c.expected);
+        // nothing is written past the samples read
+        EXPECT_EQ(std::count(block.rawBytes.data() + count * c.width, block.rawBytes.data() + 10 * c.width, 0xEE),
+            std::ptrdiff_t((10 - count) * c.width));
         EXPECT_EQ(block.times[0], 0);
         if (count > 1) {
             EXPECT_EQ(block.times[1], 10000);
+        }
+        source->close();
+    }
+}
+
+TEST_P(StfDataSource, RawSourcesOfEveryByteLengthComeReversed)
+{
+    // A source without a data type keeps the stored (big-endian) order; its byte length gives the
+    // width when it has a byte order vector.
+    for (std::uint8_t width = 2; width <= 8; ++width) {
+        SCOPED_TRACE(int(width));
+        std::vector<std::uint8_t> stored, expected;
+        for (std::uint8_t sample = 0; sample < 2; ++sample)
+            for (std::uint8_t b = 0; b < width; ++b) {
+                stored.push_back(std::uint8_t(16 * sample + b));
+                expected.push_back(std::uint8_t(16 * sample + width - 1 - b));
+            }
+        const vork::String path = writeLog(folder / "lengths.stf", { { "In", 255, 10, stored } }, 2000, [&](StoreItem* log) {
+            StoreItem* input = CBX_getItem(log, TID_SOURCE, 0);
+            CBX_setValue(input, VID_BYTE_LENGTH, &width, 1);
+            const std::uint64_t order = 0x0102;
+            CBX_setValue(input, VID_SHUFFLE_VEC_64, &order, 8);
+        });
+        auto source = open(path);
+        SampleBlock block;
+        SampleFormat format;
+        format.typeCode = 0x8000 + width;
+        block.setFormat(format);
+        block.startIndex = 0;
+        block.count = 10;
+        block.rawBytes.resize(10 * width);
+        std::fill_n(block.rawBytes.data(), 10 * width, std::uint8_t(0xEE));
+        std::uint64_t next = 99;
+        ASSERT_EQ(source->readSamples(0, block, next), 2u);
+        EXPECT_EQ(next, 2u);
+        EXPECT_EQ(rawOf(block, 2), expected);
+        EXPECT_EQ(std::count(block.rawBytes.data() + 2 * width, block.rawBytes.data() + 10 * width, 0xEE),
+            std::ptrdiff_t(8 * width));
+        source->close();
+    }
+    // Byte lengths outside 1 to 8 are refused when read.
+    for (std::uint8_t width : { 0, 9 }) {
+        SCOPED_TRACE(int(width));
+        const vork::String path = writeLog(folder / "lengths.stf", { { "In", 255, 10, std::vector<std::uint8_t>(18, 1) } }, 2000,
+            [&](StoreItem* log) {
+                StoreItem* input = CBX_getItem(log, TID_SOURCE, 0);
+                CBX_setValue(input, VID_BYTE_LENGTH, &width, 1);
+                const std::uint64_t order = 0x0102;
+                CBX_setValue(input, VID_SHUFFLE_VEC_64, &order, 8);
+            });
+        auto source = open(path);
+        SampleBlock block = blockFor(1, 0, 2);
+        std::uint64_t next = 99;
+        try {
+            source->readSamples(0, block, next);
+            ADD_FAILURE() << "no exception";
+        } catch (const vork::Exception& e) {
+            EXPECT_EQ(e.message(), "Invalid sample size");
         }
         source->close();
     }
@@ -130,6 +194,7 @@ TEST_P(StfDataSource, BlocksAtAndPastTheEnd)
         { "cut at the end (the part sample is never read)", 2, 10, 2, 4 },
         { "at the end", 4, 3, 0, 4 },
         { "far past the end", ~0ull / 2, 3, 0, ~0ull / 2 },
+        { "so far that the byte offset wraps to 0", 1ull << 63, 3, 0, 1ull << 63 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,13 +462,13 @@ TEST(StfDataSourceFile, AStreamedReadFarIntoAChannelHoldsOnlyItsOwnSamples)
 
 TEST(StfDataSourceFile, AReaderWhoseChannelChangedBeforeItsStreamReadsNothing)
 {
-    // Between the reader's start and its first stream the file's channel is rewired: either the
-    // output gets another input or another output takes its place.
+    // Between the reader's start and its first stream the file's channel is rewired: the output
+    // gets another input, another output takes its place, or the list ends before it.
     const auto folder = qor::testing::scratchFolder();
     const vork::String path = writeLog(folder / "rewired.stf",
         { { "A", 7, 10, { 1, 0, 2, 0, 3, 0 } }, { "B", 7, 10, { 4, 0, 5, 0, 6, 0 } } });
-    for (const bool replaceOutput : { false, true }) {
-        SCOPED_TRACE(replaceOutput ? "output replaced" : "input changed");
+    for (const char* change : { "input changed", "output replaced", "outputs cut" }) {
+        SCOPED_TRACE(change);
         stf::File file;
         ASSERT_TRUE(file.openStreamed(path)) << file.lastError;
         ASSERT_EQ(file.outputs.size(), 2u);
@@ -412,11 +477,15 @@ TEST(StfDataSourceFile, AReaderWhoseChannelChangedBeforeItsStreamReadsNothing)
         StfReaderPool pool(0, 1);
         std::atomic<bool> streams { true };
         StfReaderContext context { file, pool, poolLock, streams };
+        const bool cut = std::string(change) == "outputs cut";
+        const OutputPtr last = file.outputs[1];
         {
             vork::RwMutexSharedGuard guard(lock);
-            StfChannelReader reader(guard, context, 0);
+            StfChannelReader reader(guard, context, cut ? 1 : 0);
             Channel* oldInput = file.outputs[0]->input();
-            if (replaceOutput) {
+            if (cut) {
+                file.outputs.resize(1);
+            } else if (std::string(change) == "output replaced") {
                 OutputPtr other(new Output());
                 other->setInput(oldInput);
                 file.outputs[0] = other;
@@ -450,7 +519,14 @@ TEST(StfDataSourceFile, RefusedStreamsFallBackToTheSession)
         EXPECT_EQ(rawOf(block, 2), std::vector<std::uint8_t>({ 2, 0, 3, 0 }));
         EXPECT_FALSE(source->streamsAllowed());
     }
+    // Once refused, no stream is tried again: another log now at the path is never read.
+    writeLog(folder / "moved.stf", { { "In", 7, 10, { 7, 0, 8, 0, 9, 0 } } });
+    SampleBlock block = blockFor(2, 1, 2);
+    std::uint64_t next = 0;
+    ASSERT_EQ(source->readSamples(0, block, next), 2u);
+    EXPECT_EQ(rawOf(block, 2), std::vector<std::uint8_t>({ 2, 0, 3, 0 }));
     source->close();
+    std::filesystem::remove(folder / "moved.stf");
     std::filesystem::rename(folder / "elsewhere.stf", folder / "moved.stf");
     ASSERT_TRUE(source->open(path, nullptr));
     EXPECT_TRUE(source->streamsAllowed());
@@ -487,6 +563,16 @@ TEST(StfDataSourceFile, VariableRateTimesComeFromTheTimeIndex)
     StoreItem* out = child(log, TID_OUTPUT);
     CBX_setUtf8(out, VID_NAME, "Lambda out");
     CBX_createReference(out, 1, VID_NAME, input);
+    // a second one of variable rate whose time index is missing
+    StoreItem* loose = child(log, TID_ZERO_SOURCE);
+    CBX_setUtf8(loose, VID_NAME, "Loose");
+    CBX_setValue(loose, VID_DATA_TYPE, &type, 1);
+    StoreItem* looseData = child(log, TID_DATA);
+    CBX_setUtf8(looseData, VID_NAME, "Loose");
+    stf_test::insertData(looseData, { 1, 0, 2, 0 });
+    StoreItem* looseOut = child(log, TID_OUTPUT);
+    CBX_setUtf8(looseOut, VID_NAME, "Loose out");
+    CBX_createReference(looseOut, 1, VID_NAME, loose);
     const std::string native = (folder / "variable.stf").string();
     StoreOpenParams params {};
     params.flags = CBX_TARGET_NARROW_PATH;
@@ -513,6 +599,9 @@ TEST(StfDataSourceFile, VariableRateTimesComeFromTheTimeIndex)
         LogChannelPtr channel = source->findChannel(vork::String("Lambda out"));
         ASSERT_TRUE(channel);
         EXPECT_EQ(source->endTime(channel.get()), 40000);
+        // without its time index a channel has no times and finds no sample
+        EXPECT_EQ(source->sampleTime(1, 1), 0);
+        EXPECT_FALSE(source->findSample(1, 15000, found));
     }
 }
 

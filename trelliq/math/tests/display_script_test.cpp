@@ -184,6 +184,8 @@ TEST(DisplayScript, WhatTheDisplayCannotComputeFailsWhenWritten)
         { L"$1 && $2" },
         // The display reads a second operand only after a constant parameter.
         { L"integrate($1, $2)" },
+        // and takes just the one parameter
+        { L"integrate($1, 2, 3)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
@@ -454,6 +456,119 @@ TEST(DisplayScriptTokenWriter, EmptyStatementAndUnknownNodes)
     sum.children = { &left, &odd };
     EXPECT_THROW(zdm::CalbrinMath::writeDisplayScriptTokens(tokens, sum, 0), zdm::MathVMException);
     EXPECT_EQ(describe(tokens), "0 1");
+}
+
+TEST(DisplayScriptTokenWriter, LeavesByNodeType)
+{
+    // Only numbers, channels by name and argument variables are leaves the display has tokens for;
+    // a call the display does not know writes nothing.
+    const struct
+    {
+        std::int32_t type;
+        bool fails;
+        std::string tokens;
+    } cases[] = {
+        { 24, true, "" }, { 25, true, "" }, { 26, false, "#2.5" }, { 27, false, "-3" }, { 28, true, "" },
+        { 29, true, "" }, { 30, false, "-3" }, { 31, false, "" }, { 32, true, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        zdm::CalbrinMath::DisplayScriptNode node;
+        node.type = c.type;
+        node.operand = 0x103;
+        node.value = 2.5;
+        DisplayScriptTokens tokens;
+        if (c.fails) {
+            EXPECT_THROW(zdm::CalbrinMath::writeDisplayScriptTokens(tokens, node, 0), zdm::MathVMException);
+        } else {
+            zdm::CalbrinMath::writeDisplayScriptTokens(tokens, node, 0);
+        }
+        EXPECT_EQ(describe(tokens), c.tokens);
+    }
+    // A known call of type 31 writes its name's token and its arguments.
+    zdm::CalbrinMath::DisplayScriptNode argument;
+    argument.type = 30;
+    argument.operand = 1;
+    zdm::CalbrinMath::DisplayScriptNode call;
+    call.type = 31;
+    call.name = L"sqrt";
+    call.children = { &argument };
+    DisplayScriptTokens tokens;
+    zdm::CalbrinMath::writeDisplayScriptTokens(tokens, call, 0);
+    EXPECT_EQ(describe(tokens), std::to_string(zdm::CalbrinMath::displayFunctionCode(L"sqrt")) + " 5 -1 6");
+}
+
+TEST(DisplayScriptTokenWriter, ABinaryNodeShortOfAnOperandFails)
+{
+    zdm::CalbrinMath::DisplayScriptNode left;
+    left.type = 30;
+    zdm::CalbrinMath::DisplayScriptNode sum;
+    sum.type = 5;
+    sum.children = { &left };
+    DisplayScriptTokens tokens;
+    EXPECT_THROW(zdm::CalbrinMath::writeDisplayScriptTokens(tokens, sum, 0), zdm::MathVMException);
+    EXPECT_TRUE(tokens.empty());
+}
+
+TEST(DisplayScript, ConstantSubtreesHoldNoChannelOrArgument)
+{
+    using zdm::CalbrinMath::DisplayScriptNode;
+    const struct
+    {
+        std::int32_t type;
+        bool constant;
+    } leaves[] = { { 26, true }, { 27, false }, { 28, false }, { 29, true }, { 30, false }, { 31, true } };
+    for (const auto& c : leaves) {
+        SCOPED_TRACE(c.type);
+        DisplayScriptNode leaf;
+        leaf.type = c.type;
+        EXPECT_EQ(DisplayScriptAst::isConstantSubtree(leaf), c.constant);
+        // the same leaf as the right operand of a sum of constants
+        DisplayScriptNode number;
+        number.type = 26;
+        DisplayScriptNode sum;
+        sum.type = 5;
+        sum.children = { &number, &leaf };
+        EXPECT_EQ(DisplayScriptAst::isConstantSubtree(sum), c.constant);
+    }
+}
+
+TEST(DisplayScript, OperandsOfUnknownCountTakeTheWholeStackAndReportTheShortfall)
+{
+    DisplayScriptAst tree;
+    zdm::CalbrinMath::DisplayScriptNode leaf;
+    leaf.type = 26;
+    tree.pushLeaf(leaf);
+    tree.pushLeaf(leaf);
+    zdm::CalbrinMath::DisplayScriptNode* node = tree.newNode(leaf);
+    tree.popOperands(node, -1);
+    EXPECT_EQ(node->children.size(), 2u);
+    EXPECT_TRUE(tree.roots().empty());
+    EXPECT_EQ(errorsOf(tree), "Stack underflow@-1+0;");
+}
+
+TEST(DisplayScript, DirectBuilderCallsFindConstantsAndCountUtf16Units)
+{
+    zdm::MathInfoPtr info(new zdm::MathInfo);
+    info->constants = { zdm::makeIntConstant(L"Gear", 3), zdm::makeRealConstant(L"Scale", 0.5),
+        zdm::MathConstant { L"Mask", zdm::MathRaw, 7, 0 }, zdm::makeRealConstant(L"E", 9) };
+    DisplayScriptAst tree;
+    zdm::CalbrinMath::DisplayScriptAstBuilder builder(tree);
+    for (const wchar_t* name : { L"Gear", L"Scale", L"Mask", L"E", L"PHI" })
+        builder.addIdentifier(name, 0, info);
+    // without an info only the built-in constants are known
+    builder.addIdentifier(L"E", 0, nullptr);
+    builder.addIdentifier(L"Gear", 3, nullptr);
+    // a length counts UTF-16 units: a character beyond the first plane takes two
+    builder.addUnitsReference(L"a\U00010000b", 7, nullptr);
+    builder.addUnitsReference(L"\U0000FFFF", 9, nullptr);
+    EXPECT_EQ(errorsOf(tree),
+        "Undefined constant: 'Gear'.@3+4;Unit expressions are not supported: [a\U00010000b]@7+4;"
+        "Unit expressions are not supported: [\U0000FFFF]@9+1;");
+    std::vector<double> values;
+    for (const auto* root : tree.roots())
+        values.push_back(root->value);
+    EXPECT_EQ(values, (std::vector<double> { 3, 0.5, 7, 9, 1.618033988749895, 2.718281828459045 }));
 }
 
 } // namespace

@@ -218,9 +218,30 @@ TEST(SignalFunctions, Declick)
     checkAll({ { L"declick('x', 3, 2)", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } } }, spike.get());
     auto step = makeSource({ { "x", 1000, { 1, 1, 1, 9, 9, 9, 9, 9, 9, 9 } } });
     checkAll({ { L"declick('x', 3, 2)", { 1, 1, 1, 9, 9, 9, 9, 9, 9, 9 } } }, step.get());
-    // Two steps up with a level between are one rise, longer than the width: no click.
-    auto stairs = makeSource({ { "x", 1000, { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } });
-    checkAll({ { L"declick('x', 3, 2)", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } }, stairs.get());
+    // Shapes that are no click stay as they are.
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+    } kept[] = {
+        // two steps up with a level between are one rise, longer than the width
+        { "stairs", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } },
+        // the window ends at the last sample: nothing after it can be a trailing edge
+        { "spike at the last sample", { 5, 5, 5, 5, 5, 5, 5, 20 } },
+        // a second step the same way with no edge before the first one: still one rise
+        { "rising in two steps from the first sample", { -20, -10, 0, 0, 0, 0 } },
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.what);
+        auto source = makeSource({ { "x", 1000, c.values } });
+        checkAll({ { L"declick('x', 3, 2)", c.values } }, source.get());
+    }
+    // At threshold 0 every step is an edge, a flat one a falling edge: a lone spike goes, and of a
+    // two-sample plateau only its first sample lies between a rise and a "fall".
+    auto lone = makeSource({ { "x", 1000, { 1, 1, 1, 1, 9, 1, 1, 1, 1, 1 } } });
+    checkAll({ { L"declick('x', 0, 2)", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } } }, lone.get());
+    auto plateau = makeSource({ { "x", 1000, { 1, 1, 5, 5, 1, 1, 1 } } });
+    checkAll({ { L"declick('x', 0, 2)", { 1, 1, 3, 5, 1, 1, 1 } } }, plateau.get());
     // Clicks of other shapes within the width go entirely.
     const struct
     {
