@@ -87,17 +87,20 @@ TEST_F(Selection, RectangleSelectsWhatLiesWhollyInside)
         const char* name;
         GaugeRect band;
         std::vector<std::string> selected;
+        bool changed; // against the row before
     };
     const Case cases[] = {
-        { "edges coincide", { 10, 10, 20, 20 }, { "A" } },
-        { "one pixel short on the right", { 10, 10, 19, 20 }, {} },
-        { "one pixel short at the top", { 10, 11, 20, 19 }, {} },
-        { "both", { 0, 0, 100, 100 }, { "A", "B" } },
-        { "only touching B", { 0, 0, 51, 100 }, { "A" } },
+        { "edges coincide", { 10, 10, 20, 20 }, { "A" }, true },
+        { "one pixel short on the right", { 10, 10, 19, 20 }, {}, true },
+        { "one pixel short at the top", { 10, 11, 20, 19 }, {}, false },
+        { "both", { 0, 0, 100, 100 }, { "A", "B" }, true },
+        { "only touching B", { 0, 0, 51, 100 }, { "A" }, true },
+        { "the same band again", { 0, 0, 51, 100 }, { "A" }, false },
+        { "only B", { 40, 0, 60, 100 }, { "B" }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sel().selectInRect(c.band);
+        EXPECT_EQ(sel().selectInRect(c.band), c.changed);
         EXPECT_EQ(selectedNames(), c.selected);
     }
 }
