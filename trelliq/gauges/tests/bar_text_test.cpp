@@ -3,6 +3,7 @@
 #include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/text_base_gauge.h"
 #include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/gauges/gauge_types.h"
 
 #include <gtest/gtest.h>
 
@@ -762,3 +763,36 @@ TEST_F(TextGauge, DirectModeMarksTheItemAndTakesAColourInput)
 }
 
 } // namespace
+
+TEST_F(TextGauge, UndoBringsBackAnAlarmGaugeAsRecordedWithoutRepairingIt)
+{
+    SetupChannel& alarm = p.output("Oil");
+    SetupItemPtr item;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add item"));
+        item = p.model().gaugeList()->insert(-1);
+        item->insertValueT<std::uint16_t>(VID_GAUGE, gauge_code::value);
+        item->insertUtf16(VID_NAME, vork::String("Oil value"));
+        item->setReference(TextBaseGauge::colourInputKey, alarm.item().get());
+        item->insertValueT<std::uint8_t>(VID_BOOL, 0);
+    }
+    ASSERT_EQ(p.root().childCount(), 1);
+    ASSERT_TRUE(item->hasValue(VID_WARNING_RGB)) << "a new alarm gauge gets its colour";
+    {
+        // as a page stored without one
+        SetupUndoScope macro(p.setup(), vork::String("drop the colour"));
+        item->deleteValue(VID_WARNING_RGB);
+    }
+    {
+        SetupUndoScope macro(p.setup(), vork::String("clear"));
+        p.model().clear();
+    }
+    const int steps = p.history().commandCount();
+    p.history().undo();
+    ASSERT_EQ(p.root().childCount(), 1);
+    Gauge* back = p.root().child(0);
+    EXPECT_FALSE(back->item()->hasValue(VID_WARNING_RGB)) << "the gauge made during the undo repairs nothing";
+    EXPECT_EQ(p.history().commandCount(), steps);
+    EXPECT_EQ(p.history().position(), steps - 1) << "the clear can be redone";
+    EXPECT_EQ(p.lastUndoText(), "clear") << "no step is added";
+}
