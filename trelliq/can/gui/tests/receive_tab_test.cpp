@@ -131,6 +131,7 @@ TEST_F(ReceiveFixture, AValueChangeTellsOfItsOwnRowOnly)
             nullptr, [&](const vork::ModelSelection& cells, const vork::Model*) {
                 const std::vector<int> rows = cells.rows();
                 told.emplace_back(rows.begin(), rows.end());
+                EXPECT_EQ(cells.size(), tab->signalsModel().columnCount()) << "each cell of the row once";
             });
         signals[static_cast<std::size_t>(c.row)].setMultiplier(c.multiplier);
         pass();
