@@ -296,6 +296,26 @@ TEST_F(Elements, NeitherDataNorFileFailsToLoad)
     }
 }
 
+TEST_F(Elements, NoGraphicOrOneWithoutAPictureIsNotAdded)
+{
+    auto unloaded = Graphic::fromItem(element([](SetupItem&) {}));
+    ASSERT_FALSE(unloaded->bitmap().IsOk());
+    const int count = setup->setupItem()->childCount(TID_BITMAP);
+    const int steps = history.commandCount();
+    std::vector<std::string> messages;
+    for (std::unique_ptr<Graphic>* graphic : { static_cast<std::unique_ptr<Graphic>*>(nullptr), &unloaded }) {
+        try {
+            Graphic::newFromTemporary(*setup, graphic ? std::move(*graphic) : nullptr);
+            ADD_FAILURE() << "no exception";
+        } catch (const vork::InternalException& e) {
+            messages.push_back(U(e.message()));
+        }
+    }
+    EXPECT_EQ(messages, (std::vector<std::string> { "newFromTemporary: invalid bitmap", "newFromTemporary: invalid bitmap" }));
+    EXPECT_EQ(setup->setupItem()->childCount(TID_BITMAP), count);
+    EXPECT_EQ(history.commandCount(), steps);
+}
+
 TEST_F(Elements, ANewElementHoldsStreamAndPixelBlockAndReadsBack)
 {
     wxImage picture = filled(6, 4, 255, 0, 0);
