@@ -316,6 +316,18 @@ TEST_F(Elements, NoGraphicOrOneWithoutAPictureIsNotAdded)
     EXPECT_EQ(history.commandCount(), steps);
 }
 
+TEST_F(Elements, OnlyStoredBytesHaveAStoredHash)
+{
+    const char bytes[] = "some bytes";
+    auto filled = Graphic::fromItem(element([&](SetupItem& e) { e.insertData(sizeof bytes, bytes); }));
+    EXPECT_EQ(filled->storedDataHash().size(), 40u);
+    // a size with no bytes behind it, as a damaged file may hold
+    auto sizeOnly = Graphic::fromItem(element([](SetupItem& e) { e.insertValueT<std::uint32_t>(VID_DATA_SIZE, 10); }));
+    EXPECT_EQ(sizeOnly->storedDataHash(), "") << "no bytes, no hash";
+    auto none = Graphic::fromItem(element([](SetupItem&) {}));
+    EXPECT_EQ(none->storedDataHash(), "");
+}
+
 TEST_F(Elements, ANewElementHoldsStreamAndPixelBlockAndReadsBack)
 {
     wxImage picture = filled(6, 4, 255, 0, 0);

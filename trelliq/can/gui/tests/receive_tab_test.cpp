@@ -168,7 +168,10 @@ TEST_F(ReceiveFixture, TheIdColumnStandsRightAlignedBesideTheLeftAlignedOthers)
     pass();
     const int right = 2;
     EXPECT_EQ(grid()->columnAlignment(1), right) << "the ids";
-    for (int column : { 0, 2, 3 }) {
+    ASSERT_GT(grid()->model()->columnCount(), 4);
+    for (int column = 0; column < grid()->model()->columnCount(); ++column) {
+        if (column == 1)
+            continue;
         SCOPED_TRACE(column);
         EXPECT_EQ(grid()->columnAlignment(column), 0);
     }

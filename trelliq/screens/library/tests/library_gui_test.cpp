@@ -541,8 +541,15 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     EXPECT_EQ(popup->allTagsBox()->Get3StateValue(), wxCHK_UNDETERMINED);
     selector->model().setData(selector->model().index(5, 0), vork::RoleCheckState, vork::Variant(std::int32_t(1)));
     EXPECT_EQ(popup->allTagsBox()->Get3StateValue(), wxCHK_CHECKED);
+    int notices = 0;
+    vork::Connection counting = selector->model().dataChanged.connect(
+        nullptr, [&](const vork::ModelSelection&, const vork::Model*) { ++notices; });
     popup->onEnabledToggled(true);
     EXPECT_TRUE(selector->state().enabled) << "the popup's change reaches the selector's state";
+    EXPECT_EQ(notices, 1);
+    popup->onEnabledToggled(true);
+    EXPECT_EQ(notices, 1) << "the same state again tells nothing";
+    counting.disconnect();
     vork::gui::wx::testing::saveScreenshot(popup, "library_tag_popup");
     popup->dismiss();
 }
