@@ -553,6 +553,27 @@ TEST_F(TextGauge, AColourGradientWithoutItsValuesReadsAsTheFirstPreset)
     EXPECT_EQ(t.colourMap(), (ColourMap { 1, 0.0, 100.0 }));
 }
 
+TEST_F(TextGauge, ADisplayWithoutDirectColourReadsNoColourMap)
+{
+    SetupChannel& input = p.output("Drive");
+    setDirectColour(true);
+    auto gauge = text();
+    {
+        SetupUndoScope macro(p.setup(), vork::String("direct"));
+        gauge->item()->setReference(TextBaseGauge::colourInputKey, input.item().get());
+        gauge->item()->insertValueT<std::uint8_t>(VID_BOOL, 1);
+    }
+    gauge->setColourMap({ 4, 10.0, 50.0 });
+    ASSERT_TRUE(InputModifierChain(gauge->item(), TextBaseGauge::colourInputKey).findColourGradient());
+    setDirectColour(false);
+    auto other = std::make_shared<TestText>(p.model(), gauge->item());
+    other->reload();
+    EXPECT_EQ(other->colourMap().preset, 0) << "the stored map is for a display that can show it";
+    setDirectColour(true);
+    other->reload();
+    EXPECT_EQ(other->colourMap(), (ColourMap { 4, 10.0, 50.0 }));
+}
+
 // A text that moves with its words keeps the point its justification names: here the new text
 // measures nothing (no fonts without a display) inside the 40 wide box.
 TEST_F(TextGauge, ATextThatMovesWithItsWordsKeepsItsJustifiedEdge)
