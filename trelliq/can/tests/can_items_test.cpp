@@ -133,6 +133,8 @@ TEST_F(CanItems, CreatedSignalDefaultsNamesAndOneStep)
     EXPECT_EQ(s.dbcDataType(), kDbcUnsigned);
     EXPECT_EQ(s.byteOrder(), vork::CanEndian::Big);
     EXPECT_FALSE(s.isSigned());
+    EXPECT_FALSE(s.isReciprocal());
+    EXPECT_EQ(s.requestRate(), 2);
     EXPECT_EQ(s.sourceItem->getValueT<std::uint16_t>(VID_CAN_OUTPUT, 0), 0x8000);
     EXPECT_EQ(s.sourceItem->tid(), TID_SOURCE);
     ASSERT_TRUE(s.sensorItem);
@@ -304,6 +306,7 @@ TEST_F(CanItems, ScalingSettersUnshareTheSensor)
     b.setReciprocal(true);
     EXPECT_DOUBLE_EQ(b.offset(), -40);
     EXPECT_TRUE(b.isReciprocal());
+    EXPECT_FALSE(a.isReciprocal());
     EXPECT_EQ(lastUndo(), "Set Reciprocal Scaling on CAN1.2");
 }
 

@@ -159,6 +159,8 @@ TEST_F(CanFrames, ScalingChannelFollowsTheSignal)
     CanTransmitSignal s(m.addSignal(-1));
     s.setSourceChannel(rpm);
     EXPECT_EQ(text(s.referencedChannel()->getName()), "RPM");
+    ASSERT_TRUE(s.sourceChannel());
+    EXPECT_EQ(text(s.sourceChannel()->getName()), "RPM") << "unscaled, the source is the channel itself";
 
     s.setMultiplier(2);
     vork::GuardedPtr<Channel> scaling = s.referencedChannel();

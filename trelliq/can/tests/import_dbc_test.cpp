@@ -503,7 +503,8 @@ TEST_F(DbcImport, MultiplexedSignalsGetTheirMultiplexorLayout)
     EXPECT_EQ(page->getValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 0), 1u);
     EXPECT_EQ(page->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 99), 0);
     EXPECT_EQ(page->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0), 4);
-    EXPECT_TRUE(source("Selector")->hasValue(VID_CAN_DBC_MULTIPLEXOR));
+    EXPECT_EQ(source("Selector")->getValueT<std::uint8_t>(VID_CAN_DBC_MULTIPLEXOR, 0), 1);
+    EXPECT_FALSE(page->hasValue(VID_CAN_DBC_MULTIPLEXOR));
     SetupItemPtr nested = source("Nested");
     EXPECT_EQ(nested->getValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 0), 3u);
     EXPECT_EQ(nested->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0), 16);

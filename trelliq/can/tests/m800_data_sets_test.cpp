@@ -96,6 +96,7 @@ TEST_F(M800, DataSetOneOnTheFirstPort)
         EXPECT_EQ(text(scale->name()), h.scale);
         EXPECT_EQ(scale->getValueT<std::uint8_t>(VID_GAIN, 0), h.gain);
         EXPECT_EQ(scale->getValueT<double>(VID_MULTIPLIER, 0.0), 1.0);
+        EXPECT_EQ(scale->getValueT<std::uint8_t>(VID_SIGNED, 0), 1);
     }
     // Group 19: diagnostic bits 6 and 7, status group 1 on bits 8 to 15; group 3 after the short group 2.
     EXPECT_EQ(referenceName(*output("Diag_EGT4_ERR_M800_P1"), 65), "Zurur Bitmask 128");

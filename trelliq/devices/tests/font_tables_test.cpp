@@ -293,3 +293,25 @@ TEST(FontTables, TextsWithoutCodePageGoOutInTheAnsiCodePage)
 }
 
 } // namespace
+
+TEST(FontTables, AFullTextThroughTheCodePageIsCutToFitWithAWarning)
+{
+    // A stored text as long as a value holds, without room for its zero: through the code page it
+    // needs one byte more, so it loses its last character.
+    FontSetup s;
+    StoreItem* g = s.gauge(s.page(1), "Face", 10);
+    const std::string full(300, 'x');
+    putText(g, VID_VARSTR, full.c_str());
+    ASSERT_EQ(CBX_getValueSize(g, VID_VARSTR), 255u);
+    ASSERT_TRUE(s.build().ok());
+    ScratchFolder folder;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(SetupExporter::exportToFile(
+        folder.path("i.bin"), s.session, [&](const vork::String& text) { warnings.push_back(vork::toUtf8(text)); }));
+    const Bytes image = readFile(folder.path("i.bin"));
+    Bytes entry { 0xEF, 0x03, 0xFF };
+    entry.insert(entry.end(), 254, 'x');
+    entry.push_back(0);
+    EXPECT_NE(std::search(image.begin(), image.end(), entry.begin(), entry.end()), image.end());
+    EXPECT_EQ(warnings, std::vector<std::string> { "Text cut to 255 bytes: " + std::string(254, 'x') });
+}

@@ -283,6 +283,12 @@ TEST_F(SetupExport, FontPageKeepsOnlyTheFontsInUse)
     for (std::size_t i = 20; i + 3 <= image.size(); ++i)
         flags += word(image, i) == VID_ANTI_ALIASED_FONT && image[i + 2] == 1;
     EXPECT_EQ(flags, 2u);
+    // The font page's gauge that a page uses goes out marked in use, with the one-byte value 1.
+    const Bytes inUse { std::uint8_t(VID_ITEM_IN_USE & 0xFF), std::uint8_t(VID_ITEM_IN_USE >> 8), 1 };
+    std::size_t marked = 0;
+    for (auto at = image.begin(); (at = std::search(at, image.end(), inUse.begin(), inUse.end())) != image.end(); ++at)
+        ++marked;
+    EXPECT_EQ(marked, 1u);
 }
 
 TEST_F(SetupExport, IdenticalGeneratedOutputsAreMerged)

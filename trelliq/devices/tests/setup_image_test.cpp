@@ -108,6 +108,100 @@ TEST(SetupImage, ReferencedItemsMatchTheirListing)
     EXPECT_EQ(image, expected) << describeDifference(expected, image);
 }
 
+TEST(SetupImage, BackupsGroupsAndEveryRecordKindMatchTheirListing)
+{
+    SmallSetup s;
+    putText(add(s.display, TID_BACKUP), VID_NAME, "Main");
+    add(s.display, TID_BACKUP);
+    StoreItem* temperature = add(add(s.session.root(), EQUIP_EXTERNAL, "Serial"), TID_SOURCE, "Temp In");
+    put<std::uint16_t>(temperature, VID_IDNUM, 3);
+    StoreItem* calc = add(s.display, TID_MATHS, "Calc");
+    put<std::uint16_t>(add(calc, TID_GROUP), VID_IDNUM, 7);
+    put<std::uint16_t>(add(calc, TID_GROUP), VID_IDNUM, 8);
+    StoreItem* alarms = add(s.display, TID_FLAGS, "Alarms");
+    put<std::uint16_t>(alarms, VID_STATUS_FLAGS, 0x0105);
+    StoreItem* logo = add(s.display, TID_BITMAP);
+    putText(logo, VID_FILE_NAME, "logo.bmp");
+    StoreItem* level = add(s.display, TID_OUTPUT, "Level");
+    CBX_createReference(level, 65, VID_NAME, calc);
+    CBX_createReference(level, 1, VID_NAME, temperature);
+    CBX_createReference(level, 3, VID_FILE_NAME, logo);
+    CBX_createReference(level, 2, VID_NAME, alarms);
+    StoreItem* warn = add(s.display, TID_OUTPUT, "Warn");
+
+    StoreItem* g = s.gauge(s.page(2), "G", 7);
+    put<std::uint8_t>(g, VID_REL_RATE, 2);
+    CBX_createReference(g, 1, VID_NAME, level);
+    StoreItem* group = add(g, TID_GROUP);
+    put<std::uint16_t>(group, VID_IDNUM, 4);
+    CBX_createReference(group, 1, VID_NAME, warn);
+    put<std::uint16_t>(add(g, TID_GROUP), VID_IDNUM, 5); // no reference
+    const std::string longest(254, 'x'); // with its zero, as long as a text can be: written whole
+    putText(g, VID_VARSTR, longest.c_str());
+    CBX_setUtf8(g, VID_FORMAT, "\xC3\x96l");
+
+    const std::filesystem::path file = s.folder.path("image.bin");
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(SetupExporter::exportToFile(
+        file, s.session, [&](const vork::String& text) { warnings.push_back(vork::toUtf8(text)); }));
+    const Bytes image = readFile(file);
+    const Bytes expected = readHexListing("image_records.hex");
+    EXPECT_EQ(image, expected) << describeDifference(expected, image);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(SetupImage, OutputsFromTextsAndTheirGroupsMatchTheirListing)
+{
+    SmallSetup s;
+    put<std::uint8_t>(add(s.display, TID_CONNECTION), VID_CONNECTION, 0);
+    StoreItem* bus = add(s.session.root(), EQUIP_EXTERNAL, "Port");
+    StoreItem* swIn = add(bus, TID_SOURCE, "Sw In");
+    put<std::uint16_t>(swIn, VID_IDNUM, 6);
+    StoreItem* serIn = add(bus, TID_SOURCE, "Ser In");
+    put<std::uint16_t>(serIn, VID_COMCODE, 0x0A0B);
+    StoreItem* codes = add(s.display, TID_ERROR_STRING, "Codes");
+    put<std::uint16_t>(codes, VID_IDNUM, 2);
+    putText(add(codes, TID_GROUP), VID_VARSTR, "Off");
+    StoreItem* on = add(codes, TID_GROUP);
+    putText(on, VID_VARSTR, "On");
+    putText(on, VID_FORMAT, "%d");
+    StoreItem* aux = add(s.display, TID_OUTPUT, "Aux");
+
+    StoreItem* fault = add(s.display, TID_OUTPUT, "Fault");
+    CBX_createReference(fault, 65, VID_NAME, codes);
+    StoreItem* first = add(fault, TID_GROUP);
+    put<std::uint16_t>(first, VID_IDNUM, 1);
+    CBX_createReference(first, 1, VID_NAME, swIn);
+    StoreItem* second = add(fault, TID_GROUP);
+    put<std::uint16_t>(second, VID_IDNUM, 0);
+    CBX_createReference(second, 1, VID_NAME, aux);
+
+    StoreItem* line = add(s.display, TID_OUTPUT, "Line");
+    CBX_createReference(line, 1, VID_NAME, serIn);
+    CBX_createReference(line, 65, VID_NAME, add(s.display, TID_COMSTR, "Txt"));
+
+    StoreItem* scalar = add(s.display, TID_SCALAR, "K");
+    put<std::uint16_t>(scalar, VID_IDNUM, 5);
+    StoreItem* sum = add(s.display, TID_OUTPUT, "Sum");
+    CBX_createReference(sum, 65, VID_NAME, scalar);
+    CBX_createReference(sum, 2, VID_NAME, aux);
+
+    StoreItem* evt = add(s.display, TID_OUTPUT, "Evt");
+    CBX_createReference(evt, 65, VID_NAME, add(s.display, TID_CAN_OUTPUT_SSR, "Frames"));
+    StoreItem* event = add(evt, TID_GROUP);
+    putText(event, VID_VARSTR, "Go");
+    CBX_createReference(event, 1, VID_NAME, aux);
+
+    StoreItem* g = s.gauge(s.page(1), "G", 1);
+    std::uint16_t key = 1;
+    for (StoreItem* output : { fault, line, sum, evt })
+        CBX_createReference(g, key++, VID_NAME, output);
+
+    const Bytes image = s.write();
+    const Bytes expected = readHexListing("image_text_sources.hex");
+    EXPECT_EQ(image, expected) << describeDifference(expected, image);
+}
+
 TEST(SetupImage, SetupWithoutScreensWritesNoFile)
 {
     SmallSetup s;

@@ -3,6 +3,7 @@
 #include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/text_base_gauge.h"
 #include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/gauges/gauge_types.h"
 
 #include <gtest/gtest.h>
 
@@ -552,6 +553,27 @@ TEST_F(TextGauge, AColourGradientWithoutItsValuesReadsAsTheFirstPreset)
     EXPECT_EQ(t.colourMap(), (ColourMap { 1, 0.0, 100.0 }));
 }
 
+TEST_F(TextGauge, ADisplayWithoutDirectColourReadsNoColourMap)
+{
+    SetupChannel& input = p.output("Drive");
+    setDirectColour(true);
+    auto gauge = text();
+    {
+        SetupUndoScope macro(p.setup(), vork::String("direct"));
+        gauge->item()->setReference(TextBaseGauge::colourInputKey, input.item().get());
+        gauge->item()->insertValueT<std::uint8_t>(VID_BOOL, 1);
+    }
+    gauge->setColourMap({ 4, 10.0, 50.0 });
+    ASSERT_TRUE(InputModifierChain(gauge->item(), TextBaseGauge::colourInputKey).findColourGradient());
+    setDirectColour(false);
+    auto other = std::make_shared<TestText>(p.model(), gauge->item());
+    other->reload();
+    EXPECT_EQ(other->colourMap().preset, 0) << "the stored map is for a display that can show it";
+    setDirectColour(true);
+    other->reload();
+    EXPECT_EQ(other->colourMap(), (ColourMap { 4, 10.0, 50.0 }));
+}
+
 // A text that moves with its words keeps the point its justification names: here the new text
 // measures nothing (no fonts without a display) inside the 40 wide box.
 TEST_F(TextGauge, ATextThatMovesWithItsWordsKeepsItsJustifiedEdge)
@@ -762,3 +784,36 @@ TEST_F(TextGauge, DirectModeMarksTheItemAndTakesAColourInput)
 }
 
 } // namespace
+
+TEST_F(TextGauge, UndoBringsBackAnAlarmGaugeAsRecordedWithoutRepairingIt)
+{
+    SetupChannel& alarm = p.output("Oil");
+    SetupItemPtr item;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add item"));
+        item = p.model().gaugeList()->insert(-1);
+        item->insertValueT<std::uint16_t>(VID_GAUGE, gauge_code::value);
+        item->insertUtf16(VID_NAME, vork::String("Oil value"));
+        item->setReference(TextBaseGauge::colourInputKey, alarm.item().get());
+        item->insertValueT<std::uint8_t>(VID_BOOL, 0);
+    }
+    ASSERT_EQ(p.root().childCount(), 1);
+    ASSERT_TRUE(item->hasValue(VID_WARNING_RGB)) << "a new alarm gauge gets its colour";
+    {
+        // as a page stored without one
+        SetupUndoScope macro(p.setup(), vork::String("drop the colour"));
+        item->deleteValue(VID_WARNING_RGB);
+    }
+    {
+        SetupUndoScope macro(p.setup(), vork::String("clear"));
+        p.model().clear();
+    }
+    const int steps = p.history().commandCount();
+    p.history().undo();
+    ASSERT_EQ(p.root().childCount(), 1);
+    Gauge* back = p.root().child(0);
+    EXPECT_FALSE(back->item()->hasValue(VID_WARNING_RGB)) << "the gauge made during the undo repairs nothing";
+    EXPECT_EQ(p.history().commandCount(), steps);
+    EXPECT_EQ(p.history().position(), steps - 1) << "the clear can be redone";
+    EXPECT_EQ(p.lastUndoText(), "clear") << "no step is added";
+}

@@ -325,7 +325,12 @@ TEST_F(PageModel, TreeIndexes)
     EXPECT_FALSE(m.parentIndexOf(nullptr).isValid());
     EXPECT_FALSE(m.previousSibling(nullptr));
     EXPECT_FALSE(m.nextSibling(nullptr));
-    EXPECT_EQ(U(m.text(ic, vork::RoleDisplay)), U(c->name()));
+    // the name is the shown text and the tool tip, and no other text
+    for (const auto& [role, shown] : { std::pair { vork::RoleDisplay, true }, std::pair { vork::RoleAltText, true },
+             std::pair { vork::RoleDescription, false }, std::pair { vork::RoleSortKey, false } }) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(U(m.text(ic, role)), shown ? U(c->name()) : "");
+    }
     EXPECT_EQ(m.columnCount(), 1);
     EXPECT_EQ(U(m.columnTitle(0)), "Gauge Structure");
     EXPECT_EQ(m.flags(ic), 7u);

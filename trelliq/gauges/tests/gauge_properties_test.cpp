@@ -167,6 +167,27 @@ TEST_F(PropertyEdits, CombinedPropertiesFlattenAndSingleObjectOnesDoNotCombine)
     EXPECT_TRUE(PropInfo().combinesObjects()) << "descriptions combine by default";
 }
 
+TEST_F(PropertyEdits, ACombinedPropertyLivesWhileItsListAndEveryObjectDo)
+{
+    auto a = object("Oil");
+    auto b = object("Fuel");
+    std::shared_ptr<GaugeProperty> both = textProperty(*a)->combine({ textProperty(*a), textProperty(*b) });
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(both->isAlive());
+    {
+        Properties list(setup.get());
+        list.add(both);
+        EXPECT_TRUE(both->isAlive());
+    }
+    EXPECT_TRUE(both->isDetached());
+    EXPECT_FALSE(both->isAlive()) << "detached with its list";
+
+    std::shared_ptr<GaugeProperty> pair = textProperty(*a)->combine({ textProperty(*a), textProperty(*b) });
+    b.reset();
+    EXPECT_FALSE(pair->isDetached());
+    EXPECT_FALSE(pair->isAlive()) << "one of its objects went";
+}
+
 TEST_F(PropertyEdits, PropertiesOfAnotherKindOrValueTypeDoNotCombine)
 {
     auto a = object("Oil");

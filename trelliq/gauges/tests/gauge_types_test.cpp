@@ -559,7 +559,9 @@ TEST(GaugeTypeValues, AnItemWithoutItsNumbersShowsTheTypesFallbacks)
         { "graph", 23, { { "gauge/Graph/timeBase", "10" }, { "gauge/Graph/minimum", "0" }, { "gauge/Graph/maximum", "100" } } },
         { "needle", 28, { { "gauge/startValue", "0" }, { "gauge/endValue", "100" }, { "gauge/Needle/centreOffset", "0" },
                             { "gauge/Needle/needleLength", "40" }, { "gauge/Needle/startAngle", "225" },
-                            { "gauge/Needle/endAngle", "135" }, { "gauge/Needle/baseWidth", "3" } } },
+                            { "gauge/Needle/endAngle", "135" }, { "gauge/Needle/baseWidth", "3" },
+                            // the centre: the middle of the 30 x 30 it starts with
+                            { "gauge/Needle/centreX", "15" }, { "gauge/Needle/centreY", "15" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -296,6 +296,38 @@ TEST_F(Elements, NeitherDataNorFileFailsToLoad)
     }
 }
 
+TEST_F(Elements, NoGraphicOrOneWithoutAPictureIsNotAdded)
+{
+    auto unloaded = Graphic::fromItem(element([](SetupItem&) {}));
+    ASSERT_FALSE(unloaded->bitmap().IsOk());
+    const int count = setup->setupItem()->childCount(TID_BITMAP);
+    const int steps = history.commandCount();
+    std::vector<std::string> messages;
+    for (std::unique_ptr<Graphic>* graphic : { static_cast<std::unique_ptr<Graphic>*>(nullptr), &unloaded }) {
+        try {
+            Graphic::newFromTemporary(*setup, graphic ? std::move(*graphic) : nullptr);
+            ADD_FAILURE() << "no exception";
+        } catch (const vork::InternalException& e) {
+            messages.push_back(U(e.message()));
+        }
+    }
+    EXPECT_EQ(messages, (std::vector<std::string> { "newFromTemporary: invalid bitmap", "newFromTemporary: invalid bitmap" }));
+    EXPECT_EQ(setup->setupItem()->childCount(TID_BITMAP), count);
+    EXPECT_EQ(history.commandCount(), steps);
+}
+
+TEST_F(Elements, OnlyStoredBytesHaveAStoredHash)
+{
+    const char bytes[] = "some bytes";
+    auto filled = Graphic::fromItem(element([&](SetupItem& e) { e.insertData(sizeof bytes, bytes); }));
+    EXPECT_EQ(filled->storedDataHash().size(), 40u);
+    // a size with no bytes behind it, as a damaged file may hold
+    auto sizeOnly = Graphic::fromItem(element([](SetupItem& e) { e.insertValueT<std::uint32_t>(VID_DATA_SIZE, 10); }));
+    EXPECT_EQ(sizeOnly->storedDataHash(), "") << "no bytes, no hash";
+    auto none = Graphic::fromItem(element([](SetupItem&) {}));
+    EXPECT_EQ(none->storedDataHash(), "");
+}
+
 TEST_F(Elements, ANewElementHoldsStreamAndPixelBlockAndReadsBack)
 {
     wxImage picture = filled(6, 4, 255, 0, 0);

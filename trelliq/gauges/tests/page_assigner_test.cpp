@@ -12,6 +12,7 @@
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/sys/uuid.h"
 #include "vork/undo/command_history.h"
 
 namespace {
@@ -94,6 +95,38 @@ TEST_F(Assign, TheCopyGetsNewIdentitiesAndTheTargetKeepsItsOwn)
     history.undo();
     EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "Old" }));
     EXPECT_EQ(text(*page(2).item(), VID_UUID_STR), "FEDCBA9876543210FEDCBA9876543210");
+}
+
+TEST_F(Assign, IdentitiesStoredAsPlainTextAreRenewedOneByOne)
+{
+    std::string first;
+    {
+        SetupUndoScope macro(*setup, vork::String("more"));
+        SetupItemPtr source = page(1).item();
+        for (const char* name : { "P", "Q" }) {
+            SetupItemPtr g = source->insertChild(TID_GAUGE, -1);
+            g->insertUtf16(VID_NAME, vork::String(name));
+            g->setUuid(vork::Uuid(true)); // the plain form, as the program writes identities
+            if (first.empty())
+                first = text(*g, VID_UUID_STR);
+        }
+        SetupItemPtr pointer = source->insertChild(TID_GAUGE, -1);
+        pointer->insertUtf16(VID_NAME, vork::String("R"));
+        SetupItemPtr reference = pointer->appendChild(TID_REFERENCE);
+        reference->insertValueT<std::uint16_t>(VID_RID, 97);
+        reference->insertValue(VID_UUID_STR, first.c_str(), 33);
+    }
+    ASSERT_EQ(first.size(), 32u);
+    LibraryPageAssigner(page(1), page(2)).run();
+    ASSERT_EQ(gaugeNames(2), (std::vector<std::string> { "G", "M", "P", "Q", "R" }));
+    SetupItemPtr target = page(2).item();
+    const std::string p = text(*target->childItem(TID_GAUGE, 2), VID_UUID_STR);
+    const std::string q = text(*target->childItem(TID_GAUGE, 3), VID_UUID_STR);
+    EXPECT_EQ(p.size(), 32u);
+    EXPECT_NE(p, first);
+    EXPECT_NE(p, q) << "each identity gets one of its own";
+    EXPECT_EQ(text(*target->childItem(TID_GAUGE, 4)->findReferenceEntry(97), VID_UUID_STR), p)
+        << "the reference follows its own target";
 }
 
 TEST_F(Assign, AFailureHalfWayClosesTheStepAndOneUndoRestores)

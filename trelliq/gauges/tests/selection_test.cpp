@@ -87,17 +87,20 @@ TEST_F(Selection, RectangleSelectsWhatLiesWhollyInside)
         const char* name;
         GaugeRect band;
         std::vector<std::string> selected;
+        bool changed; // against the row before
     };
     const Case cases[] = {
-        { "edges coincide", { 10, 10, 20, 20 }, { "A" } },
-        { "one pixel short on the right", { 10, 10, 19, 20 }, {} },
-        { "one pixel short at the top", { 10, 11, 20, 19 }, {} },
-        { "both", { 0, 0, 100, 100 }, { "A", "B" } },
-        { "only touching B", { 0, 0, 51, 100 }, { "A" } },
+        { "edges coincide", { 10, 10, 20, 20 }, { "A" }, true },
+        { "one pixel short on the right", { 10, 10, 19, 20 }, {}, true },
+        { "one pixel short at the top", { 10, 11, 20, 19 }, {}, false },
+        { "both", { 0, 0, 100, 100 }, { "A", "B" }, true },
+        { "only touching B", { 0, 0, 51, 100 }, { "A" }, true },
+        { "the same band again", { 0, 0, 51, 100 }, { "A" }, false },
+        { "only B", { 40, 0, 60, 100 }, { "B" }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sel().selectInRect(c.band);
+        EXPECT_EQ(sel().selectInRect(c.band), c.changed);
         EXPECT_EQ(selectedNames(), c.selected);
     }
 }
@@ -373,6 +376,51 @@ TEST_F(Selection, ResizeScalesTheSelectionIntoTheSnappedRectangle)
     }
 }
 
+TEST_F(Selection, ResizeAwayFromTheOriginScalesAboutTheSelectionsCorner)
+{
+    // the unsnapped case above, moved: the same sizes, moved as much
+    const GaugePoint offsets[] = { { 30, 40 }, { 7, 3 } };
+    for (const GaugePoint& o : offsets) {
+        SCOPED_TRACE(testing::Message() << o.x << ", " << o.y);
+        auto a = make("A", { o.x, o.y, 50, 20 });
+        auto b = make("B", { o.x + 50, o.y, 50, 20 });
+        sel().clear();
+        sel().addGauges({ a, b });
+        sel().setSnapSettings(false, 5);
+        sel().beginTransform();
+        sel().resizeTo({ o.x, o.y, 203, 40 }, EdgeRight | EdgeBottom);
+        EXPECT_EQ(a->rect(), (GaugeRect { o.x, o.y, 102, 40 }));
+        EXPECT_EQ(b->rect(), (GaugeRect { o.x + 101, o.y, 102, 40 }));
+        sel().cancelTransform();
+    }
+}
+
+TEST_F(Selection, AddingGaugesTellsWhetherTheSelectionChanged)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    auto c = make("C", { 40, 0, 10, 10 });
+    struct Case
+    {
+        const char* name;
+        std::vector<std::shared_ptr<Gauge>> added;
+        bool changed;
+        std::vector<std::string> selected;
+    };
+    const Case cases[] = {
+        { "one new", { a }, true, { "A" } },
+        { "the same again", { a }, false, { "A" } },
+        { "a selected one, then a new one", { a, b }, true, { "A", "B" } },
+        { "a new one, then a selected one", { c, b }, true, { "A", "B", "C" } },
+        { "nothing", {}, false, { "A", "B", "C" } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(sel().addGauges(k.added), k.changed);
+        EXPECT_EQ(selectedNames(), k.selected);
+    }
+}
+
 // --- editing operations
 
 TEST_F(Selection, GroupTakesThePlaceOfTheLowestMember)
@@ -389,6 +437,33 @@ TEST_F(Selection, GroupTakesThePlaceOfTheLowestMember)
     EXPECT_EQ(names(p.root()), (std::vector<std::string> { "G0", "G1", "G2", "Group", "G4", "G6" }));
     EXPECT_EQ(p.storedOrder(), (std::vector<std::string> { "G0", "G1", "G2", "Group", "G3", "G5", "G7", "G4", "G6" }));
     EXPECT_FALSE(p.model().group({}));
+}
+
+TEST_F(Selection, CommandsOverAnEmptySelectionDoNothing)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    auto group = p.group({ a, b });
+    make("C", { 40, 0, 10, 10 });
+    sel().clear();
+    struct Case
+    {
+        const char* name;
+        bool (GaugeSelection::*command)();
+    };
+    const Case cases[] = {
+        { "group", &GaugeSelection::group },
+        { "ungroup", &GaugeSelection::ungroup },
+        { "delete", &GaugeSelection::deleteSelected },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = steps();
+        EXPECT_FALSE((sel().*c.command)());
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(names(p.root()), (std::vector<std::string> { "Group", "C" }));
+        EXPECT_TRUE(sel().gauges().empty());
+    }
 }
 
 TEST_F(Selection, UngroupPutsTheMembersWhereTheGroupWas)

@@ -263,6 +263,8 @@ TEST(CanMessageViewReceive, ReceiveSignalsAreDrawnByTheirStoredStartBit)
     EXPECT_EQ(view->cellMap()[8], 0);
     EXPECT_EQ(view->cellMap()[16], 1);
     EXPECT_EQ(cangui_test::utf8(view->drawnName(1)), "Beta");
+    EXPECT_EQ(cangui_test::utf8(view->drawnName(2)), "") << "past the last signal";
+    EXPECT_EQ(cangui_test::utf8(view->drawnName(-1)), "");
 }
 
 } // namespace

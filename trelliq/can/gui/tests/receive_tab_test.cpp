@@ -105,20 +105,35 @@ TEST_F(ReceiveFixture, AValueChangeTellsOfItsOwnRowOnly)
     {
         const char* name;
         int row;
+        double multiplier;
+        bool throughObdiiPort; // the rows' items are looked up again on the way back
     };
-    const Case cases[] = { { "the first row", 0 }, { "the last row", 1 } };
+    const Case cases[] = { { "the first row", 0, 2.5, false }, { "the last row", 1, 3.5, false },
+        { "back from an OBDII port", 0, 4.5, true } };
     std::vector<CanSetupSignal> signals = { host.signal(0, "Alpha", 0x100), host.signal(0, "Beta", 0x100, 8) };
+    host.signal(1, "Engine_RPM", 0x7E8);
+    setObdii(1);
     pass();
     ASSERT_EQ(tab->signalsModel().rowCount(), 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.throughObdiiPort) {
+            tab->portPanel()->selectPort(1);
+            ASSERT_EQ(tab->obdiiModel().rowCount(), 1);
+            tab->portPanel()->selectPort(0);
+            ASSERT_FALSE(tab->showsObdiiPage());
+            // the reload repaints everything at the next change; the one after it is measured
+            signals[1].setMultiplier(9.5);
+            pass();
+        }
         std::vector<std::set<int>> told; // the rows of each notice
         vork::Connection listening = tab->signalsModel().dataChanged.connect(
             nullptr, [&](const vork::ModelSelection& cells, const vork::Model*) {
                 const std::vector<int> rows = cells.rows();
                 told.emplace_back(rows.begin(), rows.end());
+                EXPECT_EQ(cells.size(), tab->signalsModel().columnCount()) << "each cell of the row once";
             });
-        signals[static_cast<std::size_t>(c.row)].setMultiplier(c.row + 2.5);
+        signals[static_cast<std::size_t>(c.row)].setMultiplier(c.multiplier);
         pass();
         listening.disconnect();
         EXPECT_EQ(told, (std::vector<std::set<int>> { { c.row } }));
@@ -153,7 +168,10 @@ TEST_F(ReceiveFixture, TheIdColumnStandsRightAlignedBesideTheLeftAlignedOthers)
     pass();
     const int right = 2;
     EXPECT_EQ(grid()->columnAlignment(1), right) << "the ids";
-    for (int column : { 0, 2, 3 }) {
+    ASSERT_GT(grid()->model()->columnCount(), 4);
+    for (int column = 0; column < grid()->model()->columnCount(); ++column) {
+        if (column == 1)
+            continue;
         SCOPED_TRACE(column);
         EXPECT_EQ(grid()->columnAlignment(column), 0);
     }

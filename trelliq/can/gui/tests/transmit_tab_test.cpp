@@ -369,6 +369,28 @@ TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowC
     EXPECT_EQ(tab->messageModel().rowCount(), 1);
 }
 
+TEST_F(TransmitFixture, SeveralSelectedCellsBecomeWholeRows)
+{
+    for (int i = 0; i < 3; ++i)
+        message();
+    vork::gui::wx::AbstractModelGrid* grid = tab->messageGrid();
+    vork::Model* shown = grid->model();
+    ASSERT_EQ(shown->rowCount(), 3);
+    vork::ModelSelection two;
+    two.add(shown->index(0, 1));
+    two.add(shown->index(2, 1));
+    grid->setSelection(two);
+    std::vector<std::pair<int, int>> cells;
+    for (const vork::ModelIndex& index : grid->selection())
+        cells.emplace_back(index.row(), index.column());
+    EXPECT_EQ(cells, (std::vector<std::pair<int, int>> { { 0, -1 }, { 2, -1 } }));
+    cangui::selectCell(*grid, shown->index(1, 1));
+    cells.clear();
+    for (const vork::ModelIndex& index : grid->selection())
+        cells.emplace_back(index.row(), index.column());
+    EXPECT_EQ(cells, (std::vector<std::pair<int, int>> { { 1, 1 } })) << "one cell stays a cell";
+}
+
 TEST_F(TransmitFixture, GpsiTwiceOnOnePortWarnsAndAddsNothing)
 {
     EXPECT_TRUE(tab->gpsiButton()->IsShown());

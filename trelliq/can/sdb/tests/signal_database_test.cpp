@@ -192,3 +192,29 @@ TEST(SignalDatabase, SignalValueTypeMatchesNamesExactly)
     EXPECT_EQ(x.net->frameAt(0)->signalAt(1)->record().valueType, 0);
     EXPECT_EQ(x.net->frameAt(1)->signalAt(0)->record().valueType, 1);
 }
+
+TEST(SignalDatabase, ANodeSelectsAndClearsEachOfItsMessages)
+{
+    Fixture x;
+    SDBFrame* a = x.frame(1, "A", { "a1", "a2" });
+    SDBFrame* b = x.frame(2, "B", { "b1" });
+    SDBFrame* other = x.frame(3, "C", { "c1" });
+    x.net->setTransmitter(a, "Engine");
+    x.net->setTransmitter(b, "Engine");
+    x.net->setTransmitter(other, "Brakes");
+    SDBNode* engine = x.net->findNode("Engine");
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->frameCount(), 2);
+
+    engine->setSelected(false);
+    EXPECT_EQ(a->selectionState(), kNoneSelected);
+    EXPECT_EQ(b->selectionState(), kNoneSelected);
+    EXPECT_EQ(engine->selectionState(), kNoneSelected);
+    EXPECT_EQ(other->selectionState(), kAllSelected) << "another node's message keeps its signals";
+    EXPECT_EQ(x.net->selectionState(), kPartlySelected);
+
+    engine->setSelected(true);
+    EXPECT_EQ(a->selectionState(), kAllSelected);
+    EXPECT_EQ(b->selectionState(), kAllSelected);
+    EXPECT_EQ(engine->selectionState(), kAllSelected);
+}

@@ -204,6 +204,7 @@ TEST_F(Frame, TileLayoutAt96Dpi)
     const Case cases[] = {
         { "200 x 100", { 0, 0, 200, 100 }, { 10, 10, 180, 80 }, { 20, 20, 100, 60 }, { 10, 10, 120, 80 }, { 139, 20, 30, 60 } },
         { "200 x 60", { 0, 0, 200, 60 }, { 10, 10, 180, 40 }, { 20, 20, 33, 20 }, { 10, 10, 53, 40 }, { 72, 20, 97, 20 } },
+        { "200 x 50, the lowest full tile", { 0, 0, 200, 50 }, { 10, 10, 180, 30 }, { 20, 20, 16, 10 }, { 10, 10, 36, 30 }, { 55, 20, 114, 10 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,8 +541,15 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     EXPECT_EQ(popup->allTagsBox()->Get3StateValue(), wxCHK_UNDETERMINED);
     selector->model().setData(selector->model().index(5, 0), vork::RoleCheckState, vork::Variant(std::int32_t(1)));
     EXPECT_EQ(popup->allTagsBox()->Get3StateValue(), wxCHK_CHECKED);
+    int notices = 0;
+    vork::Connection counting = selector->model().dataChanged.connect(
+        nullptr, [&](const vork::ModelSelection&, const vork::Model*) { ++notices; });
     popup->onEnabledToggled(true);
     EXPECT_TRUE(selector->state().enabled) << "the popup's change reaches the selector's state";
+    EXPECT_EQ(notices, 1);
+    popup->onEnabledToggled(true);
+    EXPECT_EQ(notices, 1) << "the same state again tells nothing";
+    counting.disconnect();
     vork::gui::wx::testing::saveScreenshot(popup, "library_tag_popup");
     popup->dismiss();
 }
