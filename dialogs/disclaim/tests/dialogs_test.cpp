@@ -252,15 +252,31 @@ TEST(TermsView, ExplicitBlackIsKeptInTheDarkTheme)
         wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY));
     const wxColour themed = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     ASSERT_NE(themed.GetRGB(), wxBLACK->GetRGB()) << "the dark theme's text is light";
-    view->StreamIn(R"({\rtf1{\colortbl ;\red0\green0\blue0;}{Plain}{\cf1 Black}{\cf2 Past}})");
-    ASSERT_EQ(view->GetValue().utf8_string(), "PlainBlackPast");
-    const std::pair<long, wxColour> rows[] = { { 1, themed }, { 6, *wxBLACK }, { 11, themed } };
-    for (const auto& [at, colour] : rows) {
-        SCOPED_TRACE(at);
-        wxTextAttr attr;
-        ASSERT_TRUE(view->GetStyle(at, attr));
-        EXPECT_EQ(attr.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string(),
-            colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+    // Colour 0 and a table entry without a colour are the default colour, even when the table gives
+    // colour 0 a value.
+    struct Document
+    {
+        const char* rtf;
+        const char* text;
+        std::vector<std::pair<long, wxColour>> colours;
+    };
+    const Document documents[] = {
+        { R"({\rtf1{\colortbl ;\red0\green0\blue0;}{Plain}{\cf1 Black}{\cf2 Past}})", "PlainBlackPast",
+            { { 1, themed }, { 6, *wxBLACK }, { 11, themed } } },
+        { R"({\rtf1{\colortbl\red0\green0\blue0;;\red0\green0\blue0;}{\cf0 Zero}{\cf1 None}{\cf2 Black}})",
+            "ZeroNoneBlack", { { 1, themed }, { 5, themed }, { 10, *wxBLACK } } },
+    };
+    for (const Document& document : documents) {
+        SCOPED_TRACE(document.text);
+        view->StreamIn(document.rtf);
+        ASSERT_EQ(view->GetValue().utf8_string(), document.text);
+        for (const auto& [at, colour] : document.colours) {
+            SCOPED_TRACE(at);
+            wxTextAttr attr;
+            ASSERT_TRUE(view->GetStyle(at, attr));
+            EXPECT_EQ(attr.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string(),
+                colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+        }
     }
 }
 
