@@ -277,6 +277,8 @@ TEST_F(ComputedTest, BitsAndBitTexts)
         << "no more entries than the count";
     texts.input(1);
     ASSERT_TRUE(texts.start());
+    EXPECT_FALSE(texts.update()) << "no value yet";
+    EXPECT_TRUE(texts.reader.texts.empty());
     texts.value(3, 1);
     ASSERT_TRUE(texts.update());
     EXPECT_EQ(texts.reader.texts.back(), "ONE") << "the first match wins";

@@ -851,6 +851,8 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 4);
     push(0, 1);
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
+    push(0, 0);
+    EXPECT_EQ(list.firstLine(), 4) << "a value of 0 scrolls back";
 }
 
 // Scrolled forward past the newest lines that fill the box, the list draws those lines again:
