@@ -693,6 +693,83 @@ com::Variant ItemOf(com::IUnknown* object)
     return item;
 }
 
+// A node of another host whose name cannot be read.
+class NamelessNode : public HostDataStub<ISigbaseNode>
+{
+public:
+    com::HRESULT get_MappedRxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxMessages(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_RxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_ControlUnitNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_NetworkNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Comment(com::BSTR*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetComment(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
+};
+
+} // namespace
+} // namespace j1939
+
+namespace editor {
+namespace {
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define J1939_TEST_NOT_IMPLEMENTED(name, parameters) \
+    pcom::HRESULT name parameters override { return pcom::E_NOTIMPL; }
+
+// A database of another host: every operation answers E_NOTIMPL.
+class HostDatabase : public j1939::HostStub<ISigbaseDatabase>
+{
+public:
+    SIGBASE_DATABASE_OPERATIONS(J1939_TEST_NOT_IMPLEMENTED)
+};
+
+#undef J1939_TEST_NOT_IMPLEMENTED
+#pragma GCC diagnostic pop
+
+} // namespace
+} // namespace editor
+
+namespace j1939 {
+namespace {
+
+// A database of another host that holds only its list of nodes.
+class DatabaseOfNodes : public editor::HostDatabase
+{
+public:
+    explicit DatabaseOfNodes(ComPtr<ISigbaseCollection> nodes)
+        : mNodes(std::move(nodes))
+    {
+    }
+    com::HRESULT get_Nodes(ISigbaseCollection** collection) override
+    {
+        mNodes->AddRef();
+        *collection = mNodes.get();
+        return com::S_OK;
+    }
+
+private:
+    ComPtr<ISigbaseCollection> mNodes;
+};
+
+// Nodes whose name cannot be read are passed over with one general error; the named node is found.
+TEST_F(J1939DatabaseTest, NodesWithoutANameAreReportedOnceAndPassedOver)
+{
+    const ComPtr<ISigbaseNode> nameless = Make<NamelessNode, ISigbaseNode>();
+    const ComPtr<ISigbaseNode> eng
+        = Make<ReceivingNode, ISigbaseNode>(Make<ListOf, ISigbaseCollection>(std::vector<com::Variant>()));
+    std::vector<com::Variant> items;
+    items.push_back(ItemOf(nameless.get()));
+    items.push_back(ItemOf(nameless.get()));
+    items.push_back(ItemOf(eng.get()));
+    const ComPtr<ISigbaseDatabase> other
+        = Make<DatabaseOfNodes, ISigbaseDatabase>(Make<ListOf, ISigbaseCollection>(std::move(items)));
+    const ComPtr<ISigbaseNode> found = FindNodeByName(other.get(), "ENG");
+    EXPECT_EQ(found.get(), eng.get());
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{Text(2000)});
+}
+
 // Another host's placement may answer with success and no signal: it gives no candidate, and the
 // received signals after it still do.
 TEST_F(J1939DatabaseTest, APlacementWithoutSignalGivesNoCandidate)
