@@ -1431,12 +1431,12 @@ TEST_F(LapTimerTest, ACrossingThroughAnEndOfTheGpsLineCounts)
     }
 }
 
-// A GPS line set on a diagonal heading lies across the track: centred on where it was set and at
-// right angles to the heading.
+// A GPS line lies across the track: centred on where it was set and at right angles to the heading,
+// on a diagonal heading and on one along an axis.
 TEST_F(LapTimerTest, AGpsLineOnADiagonalHeadingIsCentredAcrossTheTrack)
 {
     constexpr double kDegree = 3.14159265358979323846 / 180.0;
-    for (double heading : { 45.0, 150.0, 300.0 }) {
+    for (double heading : { 45.0, 150.0, 300.0, 0.0, 90.0, 180.0, 270.0 }) {
         SCOPED_TRACE(heading);
         laps().resetAll();
         laps().mode = 3;
