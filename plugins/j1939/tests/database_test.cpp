@@ -349,6 +349,22 @@ TEST_F(J1939DatabaseTest, DuplicatedTxMessageCarriesTheNodeAddress)
     EXPECT_FALSE(FindMessageByName(database.get(), "EEC1_Again"));
 }
 
+// Without a node, a message or a database a copy is neither made nor reported.
+TEST_F(J1939DatabaseTest, DuplicatesOfMissingObjectsCreateNothing)
+{
+    Open(J1939Body());
+    const auto brake = Node("Brake");
+    const auto eec1 = Message("EEC1");
+    EXPECT_FALSE(DuplicateTxMessage("Copy1", eec1.get(), nullptr, database.get()));
+    EXPECT_FALSE(DuplicateTxMessage("Copy2", nullptr, brake.get(), database.get()));
+    EXPECT_FALSE(DuplicateTxMessage("Copy3", eec1.get(), brake.get(), nullptr));
+    EXPECT_FALSE(DuplicateRxMessage("Copy4", eec1.get(), nullptr, database.get(), true));
+    EXPECT_FALSE(DuplicateRxMessage("Copy5", nullptr, brake.get(), database.get(), true));
+    for (const char* name : { "Copy1", "Copy2", "Copy3", "Copy4", "Copy5" })
+        EXPECT_FALSE(FindMessageByName(database.get(), name)) << name;
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
 TEST_F(J1939DatabaseTest, DuplicateForNodeWithoutAddressCreatesNothing)
 {
     Open("BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\n");
