@@ -65,7 +65,10 @@ TEST_F(ComputedTest, ScalarSourcesAndScaling)
     }
     Rig<ScalarOutput> linear;
     linear.f64(VID_MULTIPLIER, 2).f64(VID_OFFSET, 10).input(1);
+    linear.value(3, 6);
+    EXPECT_FALSE(linear.update()) << "nothing before the start";
     ASSERT_TRUE(linear.start());
+    EXPECT_FALSE(linear.update()) << "the start drops a value taken before it";
     linear.value(3, 7);
     ASSERT_TRUE(linear.update());
     EXPECT_EQ(linear.reader.last(), 16);
