@@ -455,6 +455,36 @@ TEST_F(BarTest, LabelsWithoutAFontAreCentredUnderTheirTick)
     }
 }
 
+// The labels count from the scale's minimum: 1000, 1500 and 2000 are four digits each.
+TEST_F(BarTest, LabelsCountFromTheMinimum)
+{
+    constexpr std::uint16_t kLabel = 0xFFE0;
+    bootGauges(
+        [](std::uint32_t) {
+            const TagList tags
+                = barAt(50, 100, 700, 200, 1000, 2000, 100).u16(1036, 5).u32(1075, 1).u16(1043, kLabel);
+            return std::vector { gauge(5, tags, { { 0 } }) };
+        },
+        1, kScreen);
+    push(0, 1000);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    for (const int i : { 0, 5, 10 }) {
+        SCOPED_TRACE(i);
+        const int xi = tacho.segX()[std::size_t(i)];
+        const int top = tacho.segBottom()[std::size_t(i == 0 ? 0 : i - 1)] + 7;
+        int left = kDisplayWidth, right = -1;
+        for (int y = top; y < top + 14; ++y)
+            for (int x = std::max(0, xi - 40); x < std::min(kDisplayWidth, xi + 40); ++x)
+                if (pixel(x, y) == kLabel) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "a label";
+        EXPECT_GT(right - left + 1, 3 * 8) << "four digits";
+        EXPECT_LE(right - left + 1, 4 * 8);
+    }
+}
+
 TEST_F(BarTest, GoldenBars)
 {
     bootGauges(

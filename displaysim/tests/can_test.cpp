@@ -835,6 +835,20 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
 }
 
+// An ECU text that cannot stop listening on its identifier (its receiver is gone) answers false and
+// stays on that identifier.
+TEST_F(CanTest, AnEcuTextWhoseReceiverIsGoneStaysOnItsIdentifier)
+{
+    bootPorts();
+    Rig<ECUStrOutput> r;
+    r.i16(VID_COUNT, 10).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4);
+    ASSERT_TRUE(r.start());
+    deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    ASSERT_TRUE(bus().removeReceiver(r.out.get(), stdReg(0x500), false, 0, -1, 0));
+    EXPECT_FALSE(r.update());
+    EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x500));
+}
+
 // A second frame of the identifier the text waits on, before the output moved on, is not taken.
 TEST_F(CanTest, AnEcuTextTakesOneFrameOfEachIdentifier)
 {

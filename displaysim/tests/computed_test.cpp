@@ -65,7 +65,10 @@ TEST_F(ComputedTest, ScalarSourcesAndScaling)
     }
     Rig<ScalarOutput> linear;
     linear.f64(VID_MULTIPLIER, 2).f64(VID_OFFSET, 10).input(1);
+    linear.value(3, 6);
+    EXPECT_FALSE(linear.update()) << "nothing before the start";
     ASSERT_TRUE(linear.start());
+    EXPECT_FALSE(linear.update()) << "the start drops a value taken before it";
     linear.value(3, 7);
     ASSERT_TRUE(linear.update());
     EXPECT_EQ(linear.reader.last(), 16);
@@ -277,6 +280,8 @@ TEST_F(ComputedTest, BitsAndBitTexts)
         << "no more entries than the count";
     texts.input(1);
     ASSERT_TRUE(texts.start());
+    EXPECT_FALSE(texts.update()) << "no value yet";
+    EXPECT_TRUE(texts.reader.texts.empty());
     texts.value(3, 1);
     ASSERT_TRUE(texts.update());
     EXPECT_EQ(texts.reader.texts.back(), "ONE") << "the first match wins";

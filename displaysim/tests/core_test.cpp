@@ -49,9 +49,12 @@ TEST_F(FirmwareTest, BootWritesTheIdentityAndCountsTheReset)
     EXPECT_EQ(std::string(identity.begin(), identity.end()), "Qor Vx  15x10");
     EXPECT_EQ(framReadU32(FramResetCount), 1u);
     EXPECT_EQ(host.read(2, 1164 + 10912, 3), (std::vector<std::uint8_t> { 'Q', 'o', 'r' }));
+    // The identity is 13 bytes: the byte after it keeps what it holds.
+    framWriteByte(FramIdentity + 13, 0xA5);
     plugin->shutdown();
     plugin->start();
     EXPECT_EQ(framReadU32(FramResetCount), 2u);
+    EXPECT_EQ(framReadByte(FramIdentity + 13), 0xA5);
     // A negative counter starts again at 1.
     framWriteU32(FramResetCount, 0x80000000u);
     plugin->start();

@@ -89,6 +89,7 @@ TEST_F(GraphicsTest, DirtyRectanglesMerge)
 TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
 {
     const Point triangle[] = { { 10, 200 }, { 40, 200 }, { 20, 230 } };
+    const std::vector<std::uint16_t> picture(30 * 20, 0x1234);
     const struct
     {
         const char* name;
@@ -102,6 +103,7 @@ TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
         { "filled ellipse", [] { gfxFilledEllipse(400, 100, 20, 10, 0xFFFFFF, 0xFF0000); }, { 380, 90, 421, 111 } },
         { "polygon", [&triangle] { gfxPolygon(3, triangle, 0xFFFFFF, 1, 0x00FF00, false); }, { 10, 200, 41, 231 } },
         { "moved rectangle", [] { gfxMoveRect(0, 0, 50, 60, 30, 20); }, { 50, 60, 80, 80 } },
+        { "image", [&picture] { gfxDrawImage(500, 300, 30, 20, picture.data(), false, 0); }, { 500, 300, 530, 320 } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

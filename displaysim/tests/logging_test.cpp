@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,16 +64,36 @@ protected:
         EXPECT_TRUE(fw().nand->readPage(block, number, bytes.data()));
         return bytes;
     }
-    // Records with a definition until the first page is in NAND (at most `limit` ms).
-    void recordFirstPage(const std::vector<std::uint16_t>& words, int periodMs, int limit = 3000)
+    // Runs the firmware a millisecond at a time until `done` holds, for at most `limit` ms.
+    template <typename Done>
+    void runUntil(Done done, int limit = 5000)
+    {
+        for (int ms = 0; ms < limit && !done(); ++ms)
+            run(1);
+    }
+    // The 13 bytes of the store just past the recording table.
+    static std::string storedIdentity()
+    {
+        std::string identity;
+        for (int i = 0; i < 13; ++i)
+            identity += static_cast<char>(framReadByte(FramIdentity + i));
+        return identity;
+    }
+    // Starts a recording of that definition, sampled every `periodMs` (none: the period it has).
+    void startRecording(const std::vector<std::uint16_t>& words, std::optional<int> periodMs)
     {
         const std::string bytes = definition(words);
         recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        recorder().setPeriod(periodMs);
+        if (periodMs)
+            recorder().setPeriod(*periodMs);
         recorder().start();
+    }
+    // Records with a definition until the first page is in NAND (at most `limit` ms).
+    void recordFirstPage(const std::vector<std::uint16_t>& words, int periodMs, int limit = 3000)
+    {
+        startRecording(words, periodMs);
         ASSERT_TRUE(recorder().running());
-        for (int ms = 0; ms < limit && recorder().pageWord() == 0x8000; ++ms)
-            run(1);
+        runUntil([&] { return recorder().pageWord() != 0x8000; }, limit);
         ASSERT_EQ(recorder().pageWord(), 0x8001) << "one page written";
     }
 };
@@ -118,17 +139,13 @@ TEST_F(LogRecorderTest, ABlankStoreIsFormattedAndAKeptPositionIsRead)
 TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
 {
     bootWithLogging();
-    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
-    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    recorder().setPeriod(2);
-    recorder().start();
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 2);
     run(10);
     for (std::uint8_t code : { 40, 31, 32, 5 }) {
         recorder().setMarker(code, 0);
         run(4);
     }
-    for (int ms = 0; ms < 5000 && recorder().pageWord() == 0x8000; ++ms)
-        run(1);
+    runUntil([&] { return recorder().pageWord() != 0x8000; });
     ASSERT_EQ(recorder().pageWord(), 0x8001);
     run(1);
     const auto first = page(449, 0);
@@ -337,13 +354,9 @@ TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
         ASSERT_EQ(recorder().ringStart(), LogRecorder::kFirstBlock);
         ASSERT_EQ(recorder().wrapCount(), 0);
         recorder().setLoopLogging(true);
-        const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
-        recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        recorder().setPeriod(2);
-        recorder().start();
+        startRecording({ 0x0700, 0x00FF, 0xFFFF }, 2);
         ASSERT_EQ(recorder().currentEntry(), 1);
-        for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kLastBlock - 1; ++ms)
-            run(1);
+        runUntil([&] { return recorder().currentBlock() == LogRecorder::kLastBlock - 1; });
         ASSERT_EQ(recorder().currentBlock(), LogRecorder::kLastBlock - 1);
         run(2);
         EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
@@ -377,13 +390,9 @@ TEST_F(LogRecorderTest, AFullTableMovesTheRunningRecordingDownWhenTheOldestIsEra
     }
     bootWithLogging();
     recorder().setLoopLogging(true);
-    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
-    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    recorder().setPeriod(2);
-    recorder().start();
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 2);
     ASSERT_EQ(recorder().currentEntry(), LogRecorder::kEntries - 1);
-    for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kLastBlock - 1; ++ms)
-        run(1);
+    runUntil([&] { return recorder().currentBlock() == LogRecorder::kLastBlock - 1; });
     ASSERT_EQ(recorder().currentBlock(), LogRecorder::kLastBlock - 1);
     run(2);
     ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
@@ -415,29 +424,19 @@ TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWi
     std::vector<std::uint16_t> words(20, 0x0700);
     words.push_back(0x00FF);
     words.push_back(0xFFFF);
-    const std::string bytes = definition(words);
-    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    recorder().setPeriod(1);
-    recorder().start();
+    startRecording(words, 1);
     ASSERT_EQ(recorder().currentEntry(), 0);
-    std::string identity;
-    for (int i = 0; i < 13; ++i)
-        identity += static_cast<char>(framReadByte(FramIdentity + i));
-    for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kFirstBlock + 1; ++ms)
-        run(1);
+    const std::string identity = storedIdentity();
+    runUntil([&] { return recorder().currentBlock() == LogRecorder::kFirstBlock + 1; });
     ASSERT_EQ(recorder().currentBlock(), LogRecorder::kFirstBlock + 1);
     run(2);
-    std::string identityAfter;
-    for (int i = 0; i < 13; ++i)
-        identityAfter += static_cast<char>(framReadByte(FramIdentity + i));
-    EXPECT_EQ(identityAfter, identity) << "the store past the recording table is left alone";
+    EXPECT_EQ(storedIdentity(), identity) << "the store past the recording table is left alone";
     EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
     EXPECT_EQ(recorder().wrapCount(), 1);
     EXPECT_EQ(recorder().currentEntry(), -1);
     EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kNoBlock);
     const int page = recorder().pageWord();
-    for (int ms = 0; ms < 5000 && recorder().pageWord() < page + 2; ++ms)
-        run(1);
+    runUntil([&] { return recorder().pageWord() >= page + 2; });
     ASSERT_EQ(recorder().pageWord(), page + 2);
     run(1);
     EXPECT_TRUE(recorder().running());
@@ -454,12 +453,8 @@ TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
     framWriteU16(LogNvCurrent, LogRecorder::kLastBlock);
     framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
     bootWithLogging();
-    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
-    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    recorder().setPeriod(2);
-    recorder().start();
-    for (int ms = 0; ms < 5000 && recorder().running(); ++ms)
-        run(1);
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 2);
+    runUntil([&] { return !recorder().running(); });
     EXPECT_FALSE(recorder().running());
     EXPECT_TRUE(recorder().status() & LogFull);
     EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock) << "nothing erased";
@@ -474,10 +469,7 @@ TEST_F(LogRecorderTest, SamplesFasterThanTheStoreAreDroppedAndTheRecordingGoesOn
     std::vector<std::uint16_t> words(700, 0x0702); // the current block, a word each
     words.push_back(0x00FF);
     words.push_back(0xFFFF);
-    const std::string bytes = definition(words);
-    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    recorder().setPeriod(1);
-    recorder().start();
+    startRecording(words, 1);
     ASSERT_TRUE(recorder().running());
     bool overflowed = false;
     for (int ms = 0; ms < 300; ++ms) {
@@ -550,9 +542,7 @@ TEST_F(LogRecorderTest, StatusAndFiguresOfTheRecorderAsOutputs)
     EXPECT_EQ(flag.reader.texts.back(), "Logging stopped");
     flag.update();
     EXPECT_EQ(flag.reader.texts.size(), 1u) << "an unchanged status is not sent again";
-    const std::string bytes = definition({ 0x0100, 0x00FF, 0xFFFF });
-    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    recorder().start();
+    startRecording({ 0x0100, 0x00FF, 0xFFFF }, std::nullopt);
     flag.update();
     EXPECT_EQ(flag.reader.texts.back(), "Logging running");
 
@@ -861,6 +851,8 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 4);
     push(0, 1);
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
+    push(0, 0);
+    EXPECT_EQ(list.firstLine(), 4) << "a value of 0 scrolls back";
 }
 
 // Scrolled forward past the newest lines that fill the box, the list draws those lines again:
@@ -1439,12 +1431,12 @@ TEST_F(LapTimerTest, ACrossingThroughAnEndOfTheGpsLineCounts)
     }
 }
 
-// A GPS line set on a diagonal heading lies across the track: centred on where it was set and at
-// right angles to the heading.
+// A GPS line lies across the track: centred on where it was set and at right angles to the heading,
+// on a diagonal heading and on one along an axis.
 TEST_F(LapTimerTest, AGpsLineOnADiagonalHeadingIsCentredAcrossTheTrack)
 {
     constexpr double kDegree = 3.14159265358979323846 / 180.0;
-    for (double heading : { 45.0, 150.0, 300.0 }) {
+    for (double heading : { 45.0, 150.0, 300.0, 0.0, 90.0, 180.0, 270.0 }) {
         SCOPED_TRACE(heading);
         laps().resetAll();
         laps().mode = 3;

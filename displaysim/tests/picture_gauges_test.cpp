@@ -164,6 +164,40 @@ TEST_F(PictureTest, ABitmapGaugeShowsItsPictureAndKeepsItInTheBackground)
     EXPECT_EQ(pixel(70, 70), 0x4321) << "a redraw shows the last picture";
 }
 
+// A bitmap's place and size may reach the screen's edge (800 x 480) but not pass it: a larger value
+// leaves the gauge's own (0).
+TEST_F(PictureTest, ABitmapsPlaceAndSizeMayReachTheScreensEdge)
+{
+    const struct {
+        const char* name;
+        std::uint16_t x, y, width, height;
+        int probeX, probeY;
+        bool painted;
+    } rows[] = {
+        { "the whole screen", 0, 0, 800, 480, 799, 479, true },
+        { "placed at the right edge", 800, 0, 10, 10, 0, 0, false },
+        { "placed at the bottom edge", 0, 480, 10, 10, 0, 0, false },
+        { "placed past the right edge: at x 0", 801, 0, 10, 10, 0, 0, true },
+        { "placed past the bottom edge: at y 0", 0, 481, 10, 10, 0, 0, true },
+        { "wider than the screen: no width", 0, 0, 801, 10, 0, 0, false },
+        { "taller than the screen: no height", 0, 0, 10, 481, 0, 0, false },
+    };
+    const std::vector<std::uint16_t> picture(std::size_t(kDisplayWidth) * kDisplayHeight, 0x1234);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(
+                    9, TagList().u16(1022, row.x).u16(1023, row.y).u16(1020, row.width).u16(1021, row.height), { { 0 } }) };
+            },
+            1, kScreen);
+        pushData(0, picture.data());
+        EXPECT_EQ(pixel(row.probeX, row.probeY), row.painted ? 0x1234 : kScreen);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PictureTest, CrossHairPixelsOnNormalAndReversedAxes)
 {
     const struct {

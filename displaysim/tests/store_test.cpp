@@ -136,9 +136,11 @@ TEST_F(StoreTest, ValidMark)
 TEST_F(StoreTest, AStoppedOscillatorIsRestarted)
 {
     host.write(3, 9, { 0x10 });
+    host.write(3, 12, { 0x55, 0x66 });
     persistentMemoryStartup();
     EXPECT_EQ(host.read(3, 9, 1)[0], 0);
     EXPECT_EQ(host.read(3, 12, 1)[0], 0);
+    EXPECT_EQ(host.read(3, 13, 1)[0], 0x66) << "the register after it is left alone";
     EXPECT_EQ(host.read(3, 24, 1)[0], 11);
 }
 

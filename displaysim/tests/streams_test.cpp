@@ -340,6 +340,14 @@ TEST_F(GpsTest, NavSatAveragesTheSignalOfTheSatellitesUsed)
     EXPECT_DOUBLE_EQ(gps().value(16), 375);
     EXPECT_DOUBLE_EQ(gps().value(17), 450);
     EXPECT_EQ(gps().value(18), 1);
+    // The same payload as another NAV message or under another class is no satellite list.
+    Bytes nine = p;
+    nine[5] = 9;
+    for (const auto& [cls, id] : { std::pair<std::uint8_t, std::uint8_t> { 0x01, 0x03 }, { 0x02, 0x35 } }) {
+        SCOPED_TRACE(testing::Message() << int(cls) << "/" << int(id));
+        parse(ubx(cls, id, nine));
+        EXPECT_EQ(gps().value(6), 3);
+    }
 
     // A count larger than the blocks sent reads only the blocks there are.
     Bytes over = p;

@@ -440,6 +440,7 @@ TEST_F(TimingTest, APersistentTripKeepsItsDistanceOverARestart)
                 return it->first;
         return -1e300;
     };
+    framSetValid(0);
     {
         Rig<DistanceOutput> trip;
         trip.f64(VID_RESOLUTION, 0.5).input(1);
@@ -447,6 +448,7 @@ TEST_F(TimingTest, APersistentTripKeepsItsDistanceOverARestart)
         ASSERT_TRUE(trip.start());
         EXPECT_EQ(shown(trip, 1000, 10), 0);
         EXPECT_EQ(shown(trip, 1012, 20), 12);
+        EXPECT_EQ(framReadByte(FramValidMark), 1) << "a saved trip marks the store valid";
     }
     Rig<DistanceOutput> restarted;
     restarted.f64(VID_RESOLUTION, 0.5).input(1);

@@ -252,15 +252,31 @@ TEST(TermsView, ExplicitBlackIsKeptInTheDarkTheme)
         wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY));
     const wxColour themed = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     ASSERT_NE(themed.GetRGB(), wxBLACK->GetRGB()) << "the dark theme's text is light";
-    view->StreamIn(R"({\rtf1{\colortbl ;\red0\green0\blue0;}{Plain}{\cf1 Black}{\cf2 Past}})");
-    ASSERT_EQ(view->GetValue().utf8_string(), "PlainBlackPast");
-    const std::pair<long, wxColour> rows[] = { { 1, themed }, { 6, *wxBLACK }, { 11, themed } };
-    for (const auto& [at, colour] : rows) {
-        SCOPED_TRACE(at);
-        wxTextAttr attr;
-        ASSERT_TRUE(view->GetStyle(at, attr));
-        EXPECT_EQ(attr.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string(),
-            colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+    // Colour 0 and a table entry without a colour are the default colour, even when the table gives
+    // colour 0 a value.
+    struct Document
+    {
+        const char* rtf;
+        const char* text;
+        std::vector<std::pair<long, wxColour>> colours;
+    };
+    const Document documents[] = {
+        { R"({\rtf1{\colortbl ;\red0\green0\blue0;}{Plain}{\cf1 Black}{\cf2 Past}})", "PlainBlackPast",
+            { { 1, themed }, { 6, *wxBLACK }, { 11, themed } } },
+        { R"({\rtf1{\colortbl\red0\green0\blue0;;\red0\green0\blue0;}{\cf0 Zero}{\cf1 None}{\cf2 Black}})",
+            "ZeroNoneBlack", { { 1, themed }, { 5, themed }, { 10, *wxBLACK } } },
+    };
+    for (const Document& document : documents) {
+        SCOPED_TRACE(document.text);
+        view->StreamIn(document.rtf);
+        ASSERT_EQ(view->GetValue().utf8_string(), document.text);
+        for (const auto& [at, colour] : document.colours) {
+            SCOPED_TRACE(at);
+            wxTextAttr attr;
+            ASSERT_TRUE(view->GetStyle(at, attr));
+            EXPECT_EQ(attr.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string(),
+                colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+        }
     }
 }
 
@@ -594,89 +610,66 @@ TEST(BetaNotice, TitleAndTextStartAtTheirRows)
     EXPECT_EQ(bodyTop, 50 + inkTop("HX", 14));
 }
 
+/// Two words, "W..W WWi..i" and one of `tails` (none when empty), whose line is exactly `width`
+/// pixels wide in the notices' bold font of that height; empty when there is none.
+std::string twoWordsOfWidth(int pixelHeight, int width, std::string_view tails)
+{
+    wxBitmap scratch(10, 10, 24);
+    wxMemoryDC measure(scratch);
+    measure.SetFont(noticeFont(pixelHeight));
+    const std::vector<wxString> ends = tails.empty() ? std::vector<wxString> { wxString() }
+                                                     : std::vector<wxString>(tails.begin(), tails.end());
+    for (int wide = 1; wide < 60; ++wide)
+        for (int narrow = 0; narrow < 40; ++narrow)
+            for (const wxString& end : ends) {
+                const wxString line = wxString('W', wide) + " " + wxString('W', 2) + wxString('i', narrow) + end;
+                if (measure.GetTextExtent(line).x == width)
+                    return line.utf8_string();
+            }
+    return std::string();
+}
+
+/// The first and the last row a notice with that title and text shows in red (-1 when none).
+std::pair<int, int> redSpanOfNotice(const char* name, const std::string& title, const std::string& body)
+{
+    int top = -1, bottom = -1;
+    wxt::DialogAnswerer answerer(name, [&](wxDialog* d) {
+        const std::vector<int> rows = shownRedRows(d, [](const std::vector<int>& found) { return !found.empty(); });
+        if (!rows.empty()) {
+            top = rows.front();
+            bottom = rows.back();
+        }
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    TitleNotice notice(title, body);
+    EXPECT_TRUE(notice.CreateNotice());
+    notice.ShowModal();
+    EXPECT_EQ(answerer.count(), 1);
+    return { top, bottom };
+}
+
 // The title wraps at 520 pixels: two words exactly that wide stay on one line, one pixel wider and
 // the second word goes to a line of its own.
 TEST(BetaNotice, TheTitleWrapsOnlyWhenItsLineIsWiderThan520Pixels)
 {
-    wxBitmap scratch(10, 10, 24);
-    wxMemoryDC measure(scratch);
-    wxFont font(wxFontInfo(wxSize(0, 20)).FaceName("Arial").Bold());
-    if (!font.IsOk())
-        font = wxFont(wxFontInfo(wxSize(0, 20)).Family(wxFONTFAMILY_SWISS).Bold());
-    measure.SetFont(font);
-    // Two words whose line is exactly 520 and exactly 521 pixels wide.
-    const auto find = [&measure](int width) {
-        for (int wide = 1; wide < 40; ++wide)
-            for (int narrow = 0; narrow < 40; ++narrow) {
-                const wxString line = wxString('W', wide) + " " + wxString('W', 2) + wxString('i', narrow);
-                if (measure.GetTextExtent(line).x == width)
-                    return line.utf8_string();
-            }
-        return std::string();
-    };
-    struct Case
-    {
-        int width;
-        bool oneLine;
-    };
-    for (const Case c : { Case { 520, true }, Case { 521, false } }) {
-        SCOPED_TRACE(c.width);
-        const std::string title = find(c.width);
+    for (const auto& [width, oneLine] : { std::pair { 520, true }, std::pair { 521, false } }) {
+        SCOPED_TRACE(width);
+        const std::string title = twoWordsOfWidth(20, width, "");
         ASSERT_FALSE(title.empty()) << "no two words of that width";
-        int top = -1, bottom = -1;
-        wxt::DialogAnswerer answerer("notice-title-wrap", [&](wxDialog* d) {
-            const std::vector<int> rows
-                = shownRedRows(d, [](const std::vector<int>& found) { return !found.empty(); });
-            if (!rows.empty()) {
-                top = rows.front();
-                bottom = rows.back();
-            }
-            wxt::clickButton(d, wxID_CANCEL);
-        });
-        TitleNotice notice(title);
-        ASSERT_TRUE(notice.CreateNotice());
-        notice.ShowModal();
-        ASSERT_EQ(answerer.count(), 1);
+        const auto [top, bottom] = redSpanOfNotice("notice-title-wrap", title, "");
         ASSERT_GE(top, 0);
-        EXPECT_EQ(bottom - top < 20, c.oneLine) << "the title's rows " << top << " to " << bottom;
+        EXPECT_EQ(bottom - top < 20, oneLine) << "the title's rows " << top << " to " << bottom;
     }
 }
 
 // The text wraps at 540 pixels in its 14-pixel font, as the title does at 520 in its own.
 TEST(BetaNotice, TheTextWrapsOnlyWhenItsLineIsWiderThan540Pixels)
 {
-    wxBitmap scratch(10, 10, 24);
-    wxMemoryDC measure(scratch);
-    measure.SetFont(noticeFont(14));
-    const auto find = [&measure](int width) {
-        for (int wide = 1; wide < 60; ++wide)
-            for (int narrow = 0; narrow < 40; ++narrow)
-                for (const char odd : std::string_view(".ltfjrI1,'")) {
-                    const wxString line
-                        = wxString('W', wide) + " " + wxString('W', 2) + wxString('i', narrow) + wxString(odd, 1);
-                    if (measure.GetTextExtent(line).x == width)
-                        return line.utf8_string();
-                }
-        return std::string();
-    };
     for (const auto& [width, oneLine] : { std::pair { 540, true }, std::pair { 541, false } }) {
         SCOPED_TRACE(width);
-        const std::string body = find(width);
+        const std::string body = twoWordsOfWidth(14, width, ".ltfjrI1,'");
         ASSERT_FALSE(body.empty()) << "no two words of that width";
-        int top = -1, bottom = -1;
-        wxt::DialogAnswerer answerer("notice-text-wrap", [&](wxDialog* d) {
-            const std::vector<int> rows
-                = shownRedRows(d, [](const std::vector<int>& found) { return !found.empty(); });
-            if (!rows.empty()) {
-                top = rows.front();
-                bottom = rows.back();
-            }
-            wxt::clickButton(d, wxID_CANCEL);
-        });
-        TitleNotice notice("", body);
-        ASSERT_TRUE(notice.CreateNotice());
-        notice.ShowModal();
-        ASSERT_EQ(answerer.count(), 1);
+        const auto [top, bottom] = redSpanOfNotice("notice-text-wrap", "", body);
         ASSERT_GE(top, 50);
         EXPECT_EQ(bottom - top < 14, oneLine) << "the text's rows " << top << " to " << bottom;
     }

@@ -311,7 +311,7 @@ TEST_F(Splash, AboutBoxCaptionAndLabelsFollowTheLanguage)
             caption = box->GetTitle().utf8_string();
             ok = box->OkButton()->GetLabel().utf8_string();
             info = box->InfoButton() ? box->InfoButton()->GetLabel().utf8_string() : "";
-            box->Close();
+            EXPECT_TRUE(box->Close()) << "a close nothing refuses is not vetoed";
         });
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(ok, "OK");

@@ -349,6 +349,22 @@ TEST_F(J1939DatabaseTest, DuplicatedTxMessageCarriesTheNodeAddress)
     EXPECT_FALSE(FindMessageByName(database.get(), "EEC1_Again"));
 }
 
+// Without a node, a message or a database a copy is neither made nor reported.
+TEST_F(J1939DatabaseTest, DuplicatesOfMissingObjectsCreateNothing)
+{
+    Open(J1939Body());
+    const auto brake = Node("Brake");
+    const auto eec1 = Message("EEC1");
+    EXPECT_FALSE(DuplicateTxMessage("Copy1", eec1.get(), nullptr, database.get()));
+    EXPECT_FALSE(DuplicateTxMessage("Copy2", nullptr, brake.get(), database.get()));
+    EXPECT_FALSE(DuplicateTxMessage("Copy3", eec1.get(), brake.get(), nullptr));
+    EXPECT_FALSE(DuplicateRxMessage("Copy4", eec1.get(), nullptr, database.get(), true));
+    EXPECT_FALSE(DuplicateRxMessage("Copy5", nullptr, brake.get(), database.get(), true));
+    for (const char* name : { "Copy1", "Copy2", "Copy3", "Copy4", "Copy5" })
+        EXPECT_FALSE(FindMessageByName(database.get(), name)) << name;
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
 TEST_F(J1939DatabaseTest, DuplicateForNodeWithoutAddressCreatesNothing)
 {
     Open("BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\n");
@@ -691,6 +707,83 @@ com::Variant ItemOf(com::IUnknown* object)
     item.get()->vt = com::VT_UNKNOWN;
     item.get()->punkVal = object;
     return item;
+}
+
+// A node of another host whose name cannot be read.
+class NamelessNode : public HostDataStub<ISigbaseNode>
+{
+public:
+    com::HRESULT get_MappedRxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxMessages(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_RxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_ControlUnitNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_NetworkNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Comment(com::BSTR*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetComment(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
+};
+
+} // namespace
+} // namespace j1939
+
+namespace editor {
+namespace {
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define J1939_TEST_NOT_IMPLEMENTED(name, parameters) \
+    pcom::HRESULT name parameters override { return pcom::E_NOTIMPL; }
+
+// A database of another host: every operation answers E_NOTIMPL.
+class HostDatabase : public j1939::HostStub<ISigbaseDatabase>
+{
+public:
+    SIGBASE_DATABASE_OPERATIONS(J1939_TEST_NOT_IMPLEMENTED)
+};
+
+#undef J1939_TEST_NOT_IMPLEMENTED
+#pragma GCC diagnostic pop
+
+} // namespace
+} // namespace editor
+
+namespace j1939 {
+namespace {
+
+// A database of another host that holds only its list of nodes.
+class DatabaseOfNodes : public editor::HostDatabase
+{
+public:
+    explicit DatabaseOfNodes(ComPtr<ISigbaseCollection> nodes)
+        : mNodes(std::move(nodes))
+    {
+    }
+    com::HRESULT get_Nodes(ISigbaseCollection** collection) override
+    {
+        mNodes->AddRef();
+        *collection = mNodes.get();
+        return com::S_OK;
+    }
+
+private:
+    ComPtr<ISigbaseCollection> mNodes;
+};
+
+// Nodes whose name cannot be read are passed over with one general error; the named node is found.
+TEST_F(J1939DatabaseTest, NodesWithoutANameAreReportedOnceAndPassedOver)
+{
+    const ComPtr<ISigbaseNode> nameless = Make<NamelessNode, ISigbaseNode>();
+    const ComPtr<ISigbaseNode> eng
+        = Make<ReceivingNode, ISigbaseNode>(Make<ListOf, ISigbaseCollection>(std::vector<com::Variant>()));
+    std::vector<com::Variant> items;
+    items.push_back(ItemOf(nameless.get()));
+    items.push_back(ItemOf(nameless.get()));
+    items.push_back(ItemOf(eng.get()));
+    const ComPtr<ISigbaseDatabase> other
+        = Make<DatabaseOfNodes, ISigbaseDatabase>(Make<ListOf, ISigbaseCollection>(std::move(items)));
+    const ComPtr<ISigbaseNode> found = FindNodeByName(other.get(), "ENG");
+    EXPECT_EQ(found.get(), eng.get());
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{Text(2000)});
 }
 
 // Another host's placement may answer with success and no signal: it gives no candidate, and the

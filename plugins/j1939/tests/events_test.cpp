@@ -521,6 +521,9 @@ TEST_F(J1939EventTest, RemovingTheLastSenderOffersTheNullAddresses)
         {"nobody receives", "", false, "Brake", "RQST", {"remove-tx-2"}, 0x18EAFEFEu},
         // A default message of the null addresses exists: only a note.
         {"default message exists", nullRequest, false, "Brake", "RQST", {"unused-tx"}, 0x18EA0000u},
+        // Nobody receives it and only its source is null already: both addresses still.
+        {"source already null", "BO_ " + Extended(0x18EA21FE) + " RQST_Src: 8 Brake\n", false, "Brake", "RQST_Src",
+            {"remove-tx-2"}, 0x18EAFEFEu},
         {"another sender is left", "", true, "Eng", "EEC1", {}, 0x18FEF100u},
     };
     for (const Case& c : cases) {
