@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 
 #include "testing/testsupport.h"
@@ -528,8 +529,20 @@ TEST_F(LogReader, ReadoutsAlongTheDistanceChannel)
         const int before = r.readouts;
         r.reader->setReadoutMode(c.mode);
         r.reader->setReadoutPoints(c.points);
-        ASSERT_TRUE(pumpUntil([&] { return r.readouts > before && r.reader->readouts().size() == c.points.size(); }));
+        // A readout of the old points in the new mode may come first: wait for this case's rows.
+        const auto matches = [&] {
+            const std::vector<ReadoutRow>& rows = r.reader->readouts();
+            if (r.readouts <= before || rows.size() != c.points.size())
+                return false;
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (std::abs(double(rows[i].time) - double(c.times[i])) > 10000.0
+                    || std::abs(rows[i].distanceDelta - c.deltas[i]) > 1.0)
+                    return false;
+            return true;
+        };
+        pumpUntil(matches);
         const std::vector<ReadoutRow>& rows = r.reader->readouts();
+        ASSERT_EQ(rows.size(), c.points.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_NEAR(rows[i].distance, double(c.points[i].time) / 10000.0, 1.0);
