@@ -391,6 +391,7 @@ TEST(SetupImage, ACaseOutputListsItsValuesThenEveryCaseWithItsReference)
         const auto found = std::search(image.begin() + static_cast<std::ptrdiff_t>(from), image.end(), entry.begin(), entry.end());
         ASSERT_NE(found, image.end());
         from = static_cast<std::size_t>(found - image.begin());
+        EXPECT_EQ(std::search(found + 1, image.end(), entry.begin(), entry.end()), image.end()) << "each value once";
     }
     // Then each case's output: its name, the record it names, and the case number.
     for (int k = 1; k <= 3; ++k) {

@@ -401,6 +401,22 @@ TEST_F(Panel, EnterActivatesOnlyASelectedTile)
     EXPECT_EQ(doubled, 0);
 }
 
+TEST_F(Panel, ADoubleClickWithoutASourceOrPastTheItemsDoesNothing)
+{
+    ScreenLibraryPanel* panel = make(0);
+    int doubled = 0;
+    panel->itemDoubleClicked.connect(nullptr, [&doubled](ScreenLibraryItemPtr) { ++doubled; });
+    panel->onTileDoubleClicked(vork::ModelIndex(0, 0));
+    EXPECT_EQ(doubled, 0) << "no source yet";
+    source->items = { item("a") };
+    panel->setSource(source);
+    for (int row : { -1, 1 })
+        panel->onTileDoubleClicked(vork::ModelIndex(row, 0));
+    EXPECT_EQ(doubled, 0);
+    panel->onTileDoubleClicked(vork::ModelIndex(0, 0));
+    EXPECT_EQ(doubled, 1);
+}
+
 TEST_F(Panel, ADoubleClickWhoseSlotDestroysTheHolderActivatesNothing)
 {
     ScreenLibraryPanel* panel = make(0);

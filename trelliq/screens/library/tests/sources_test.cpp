@@ -462,7 +462,16 @@ TEST_F(FolderSource, RowsRunFileAfterFileAndATouchedFileGetsANewSource)
     vork::touchFile(S(dir / "b.vxscreen"));
     source->refresh();
     ASSERT_TRUE(pumpUntil([&] { return sourceOf("b.vxscreen") && sourceOf("b.vxscreen") != oldB; }, 30000));
+    ASSERT_TRUE(settled()) << "every check of the scan answered";
     EXPECT_EQ(sourceOf("a.vxscreen"), keptA);
+    // the other way round, so that the unchanged file is the first entry in one of the two scans
+    const ScreenLibrarySourceFile* keptB = sourceOf("b.vxscreen");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    vork::touchFile(S(dir / "a.vxscreen"));
+    source->refresh();
+    ASSERT_TRUE(pumpUntil([&] { return sourceOf("a.vxscreen") && sourceOf("a.vxscreen") != keptA; }, 30000));
+    ASSERT_TRUE(settled()) << "every check of the scan answered";
+    EXPECT_EQ(sourceOf("b.vxscreen"), keptB);
 }
 
 TEST_F(FolderSource, OnlyTheLastOfTwoQuickScansIsApplied)
