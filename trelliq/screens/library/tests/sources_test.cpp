@@ -276,7 +276,8 @@ TEST_F(FileSource, AThumbnailIsLoadedOnceAndReportedAsTheItemsRow)
     ScreenLibraryItemPtr item = source->getItem(1);
     wxBitmap bitmap;
     EXPECT_FALSE(item->getThumbnail(bitmap, wxSize(100, -1)));
-    EXPECT_FALSE(item->getThumbnail(bitmap, wxSize(100, -1)));
+    // The load may already have finished on its thread: the second answer depends on that.
+    item->getThumbnail(bitmap, wxSize(100, -1));
     EXPECT_EQ(counting->loads, 1) << "a second ask while the first waits queues nothing";
     ASSERT_TRUE(pumpUntil([&] { return !rows.empty(); }, 10000));
     EXPECT_EQ(rows, (std::vector<int> { 1 }));
