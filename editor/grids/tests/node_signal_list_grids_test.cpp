@@ -370,6 +370,32 @@ TEST_F(NodeSignalListGridTest, ReceivedAndSentSignalListsShowTheirPlugInsAndBloc
     EXPECT_EQ(sentLevel->GetColumnText(3), "16");
 }
 
+// The node's list has no plug-in columns: those of the mappings and receptions stay out of its rows.
+TEST_F(NodeSignalListGridTest, PlugInColumnsOfTheMappingsStayOutOfTheNodeList)
+{
+    for (const int type : { 7, 9 }) {
+        VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(type);
+        ASSERT_NE(manager, nullptr) << type;
+        manager->AddPlugInColumn("Plug", false);
+    }
+    std::unique_ptr<VSgbGridMessageSignalTxForNode> sent = CreateGridMessageSignalTxForNode(*document, MessageSignal("Speed"), Node("N1"));
+    std::unique_ptr<VSgbGridNodeRxMessageSignalForNode> mapped = CreateGridNodeRxMessageSignalForNode(*document, Reception("Speed"));
+    VSgbColumnTitles titles;
+    sent->GetColumnTitles(titles, 30);
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* row;
+    } rows[] = { { "sent", sent.get() }, { "mapped", mapped.get() } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.row->GetPlugInColumnCount(), 0);
+        VSgbTextList texts;
+        r.row->GetItemTexts(texts, 30);
+        EXPECT_EQ(texts.size(), titles.size());
+    }
+}
+
 TEST_F(NodeSignalListGridTest, DirectLinkListsShowTheNodeAndWriteTheSignal)
 {
     std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> rx = CreateGridNodeRxSigForNodeRxSigs(*document, *rxLink);

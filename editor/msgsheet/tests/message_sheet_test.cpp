@@ -333,6 +333,26 @@ TEST_F(MessageSheetTest, OnlyTheQbFormatTakesItsPriorityFromPrio)
     });
 }
 
+// A stored Qb priority above the three bits of the identifier opens as the highest one, 7.
+TEST_F(MessageSheetTest, AQbPriorityAboveSevenOpensAsSeven)
+{
+    OpenBody(std::string(kMessages) + "BA_DEF_ BO_ \"Prio\" INT 0 15;\nBA_ \"Prio\" BO_ 100 9;\n", "prio9.dbc");
+    OpenWithoutSavingProvider();
+    VMessageAd& m1 = *Message("M1");
+    VMessageAd copy(m1);
+    ASSERT_LT(copy.SetIdFormat(kFrameQbExtended).Code(), 120);
+    ASSERT_LT(copy.SetCanId(5, db()).Code(), 120);
+    ASSERT_EQ(db().AssignDataAdImp(m1, copy, true).Code(), 0);
+    ASSERT_EQ(m1.GetPriority(), 9);
+    std::int32_t held = -1;
+    Run("M1", "message-sheet-prio9", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        held = sheet.DefinitionPage().GetCanId();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(held, static_cast<std::int32_t>((7u << 26) | (5u << 13)));
+    EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
+}
+
 TEST_F(MessageSheetTest, ANameOfAnotherMessageFails193)
 {
     Run("M1", "message-sheet-name", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
