@@ -493,6 +493,25 @@ TEST_F(CheckedSetup, TwoChannelsThatTakeEachOtherLoseOneReference)
         1);
 }
 
+// The messages name channels as they are shown: without the suffixes of their stored names.
+TEST_F(CheckedSetup, MessagesNameChannelsByTheirShownNames)
+{
+    open(false);
+    SetupItemPtr a = channel(4, "Alpha");
+    SetupItemPtr b = channel(4, "Beta");
+    breakSetup([&] {
+        a->insertUtf16(VID_NAME, vork::String(L"Alpha:Value"));
+        b->insertUtf16(VID_NAME, vork::String(L"Beta_string"));
+        a->setReference(1, b.get());
+        b->setReference(1, a.get());
+    });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_EQ(countContaining(checks(),
+                  "Circular reference detected for channel \"Alpha\".  Input \"Beta\" was automatically removed."),
+        1);
+}
+
 TEST_F(CheckedSetup, AlarmRowsAndInputsAreRepaired)
 {
     open(false);
