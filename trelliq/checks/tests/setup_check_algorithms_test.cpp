@@ -229,6 +229,18 @@ TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
         EXPECT_NE(setupCheckProvider(static_cast<Kind>(k)), nullptr) << k;
 }
 
+// A check model that belongs to no setup runs every check and finds nothing.
+TEST(ChecksWithoutASetup, EveryKindFindsNothing)
+{
+    registerSetupCheckAlgorithms();
+    SetupCheckModel model(nullptr);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NO_THROW(runCheck(model, static_cast<Kind>(k)));
+    }
+    EXPECT_EQ(model.size(), 0);
+}
+
 // --- predefined channels
 
 // An odometer of the old name becomes the predefined Odometer: renamed and marked as predefined.
