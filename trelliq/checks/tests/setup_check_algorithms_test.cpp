@@ -232,6 +232,9 @@ TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
 // A check model that belongs to no setup runs every check and finds nothing.
 TEST(ChecksWithoutASetup, EveryKindFindsNothing)
 {
+    std::vector<SetupCheckProvider> before;
+    for (int k = 0; k < 10; ++k)
+        before.push_back(setupCheckProvider(static_cast<Kind>(k)));
     registerSetupCheckAlgorithms();
     SetupCheckModel model(nullptr);
     for (int k = 0; k < 10; ++k) {
@@ -239,6 +242,8 @@ TEST(ChecksWithoutASetup, EveryKindFindsNothing)
         EXPECT_NO_THROW(runCheck(model, static_cast<Kind>(k)));
     }
     EXPECT_EQ(model.size(), 0);
+    for (int k = 0; k < 10; ++k) // as the other tests expect them
+        provideSetupCheck(static_cast<Kind>(k), before[static_cast<std::size_t>(k)]);
 }
 
 // --- predefined channels
