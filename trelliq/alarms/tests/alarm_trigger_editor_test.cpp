@@ -181,6 +181,8 @@ TEST(AlarmTriggerEditor, TheAlarmPagePropertyMakesIt)
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->model(), &f.doc.setup().alarmTriggerModel());
     EXPECT_FALSE(createAlarmTriggerPropertyEditor(f.frame, properties.list().front(), f.doc.shared()));
+    EXPECT_FALSE(createAlarmTriggerPropertyEditor(f.frame, triggers, nullptr)); // no setup to choose in
+    EXPECT_FALSE(createAlarmTriggerPropertyEditor(f.frame, nullptr, f.doc.shared()));
 }
 
 } // namespace

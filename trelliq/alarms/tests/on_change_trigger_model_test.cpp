@@ -74,6 +74,7 @@ TEST_F(OnChange, ApplyWritesBothOutputsInListOrder)
     UnifiedChannel& a = doc.output("A");
     UnifiedChannel& b = doc.output("B");
     UnifiedChannel& c = doc.output("C");
+    doc.output("D"); // left out
     OnChangeTriggerModel model(doc.setup());
     select(model, { "A", "B", "C" });
     ASSERT_EQ(names(model.selected()), (std::vector<std::string> { "A", "B", "C" }));
@@ -108,6 +109,8 @@ TEST_F(OnChange, ApplyWritesBothOutputsInListOrder)
     OnChangeTriggerModel again(doc.setup());
     EXPECT_EQ(names(again.selected()), (std::vector<std::string> { "A", "B", "C" }));
     EXPECT_EQ(rowOf(again.available(), "A"), -1);
+    EXPECT_GE(rowOf(again.available(), "D"), 0); // what is not chosen is still offered
+    EXPECT_EQ(names(again.available()), names(model.available()));
 }
 
 // A chosen channel that stops being an output of the first type leaves the list, and once the list

@@ -225,11 +225,13 @@ TEST(ChannelEditor, MatchPreferencesWarning)
         bool autoApply;
         bool button;
         bool warning;
+        bool units = true; // the display units shown
     };
     const Case cases[] = {
         { "preferences, not applied automatically", UnitsMode::Preferences, false, true, true },
         { "preferences applied automatically", UnitsMode::Preferences, true, true, false },
         { "override", UnitsMode::Override, false, false, false },
+        { "output", UnitsMode::Output, false, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,9 +240,27 @@ TEST(ChannelEditor, MatchPreferencesWarning)
         f.editor->refresh();
         EXPECT_EQ(f.shown(f.editor->unitPreferencesButton()), c.button);
         EXPECT_EQ(f.shown(f.editor->unitsWarning()), c.warning);
+        EXPECT_EQ(f.shown(f.editor->displayUnits()), c.units);
         EXPECT_EQ(f.editor->unitsWarning()->GetToolTipText(),
             c.warning ? L"Unit Preferences 'Auto Apply' mode is not set" : L"");
     }
+    // units do not apply to an output of type 2: its display units are hidden
+    {
+        SetupUndoScope scope(*f.doc.setup, L"type 2");
+        a->getMainChannel()->item()->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 2);
+    }
+    f.doc.setup->flushNodeEvents();
+    f.editor->refresh();
+    ASSERT_EQ(a->getUnitsMode(), UnitsMode::None);
+    EXPECT_FALSE(f.shown(f.editor->displayUnits()));
+    EXPECT_FALSE(f.shown(f.editor->unitPreferencesButton()));
+    // nor does a timer, a number whose units do not apply
+    UnifiedChannel* timer = f.add(L"Lap timer");
+    timer->setSensorType(TID_STOPWATCH);
+    f.select({ timer });
+    f.editor->refresh();
+    EXPECT_EQ(timer->getUnitsMode(), UnitsMode::None);
+    EXPECT_FALSE(f.shown(f.editor->displayUnits()));
 }
 
 TEST(ChannelEditor, RenameAndTypeChoice)

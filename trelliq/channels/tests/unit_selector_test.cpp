@@ -266,6 +266,9 @@ TEST(UnitSelector, SizesOfTheFieldAndTheButton)
     EXPECT_GT(button.y, vork::gui::wx::textHeight());
     EXPECT_EQ(f.selector->edit()->GetMinSize().x, 2 * button.x);
     EXPECT_EQ(f.selector->GetMinSize(), wxSize(2 * button.x, button.y));
+    // placed by hand, without a sizer, it starts 120 pixels wide (at 100 %) and one button high
+    auto* loose = new UnitSelector(f.frame, 0, UnitAndQuantity { L"bar", L"pressure" });
+    EXPECT_EQ(loose->GetSize(), wxSize(static_cast<int>(dpiScale(loose, 120)), button.y));
 }
 
 TEST(UnitSelectorDialog, WithQuantities)

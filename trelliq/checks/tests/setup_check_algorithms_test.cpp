@@ -229,6 +229,23 @@ TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
         EXPECT_NE(setupCheckProvider(static_cast<Kind>(k)), nullptr) << k;
 }
 
+// A check model that belongs to no setup runs every check and finds nothing.
+TEST(ChecksWithoutASetup, EveryKindFindsNothing)
+{
+    std::vector<SetupCheckProvider> before;
+    for (int k = 0; k < 10; ++k)
+        before.push_back(setupCheckProvider(static_cast<Kind>(k)));
+    registerSetupCheckAlgorithms();
+    SetupCheckModel model(nullptr);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NO_THROW(runCheck(model, static_cast<Kind>(k)));
+    }
+    EXPECT_EQ(model.size(), 0);
+    for (int k = 0; k < 10; ++k) // as the other tests expect them
+        provideSetupCheck(static_cast<Kind>(k), before[static_cast<std::size_t>(k)]);
+}
+
 // --- predefined channels
 
 // An odometer of the old name becomes the predefined Odometer: renamed and marked as predefined.
@@ -488,6 +505,25 @@ TEST_F(CheckedSetup, TwoChannelsThatTakeEachOtherLoseOneReference)
     EXPECT_FALSE(a->getReference(1));
     EXPECT_EQ(b->getReference(1), a);
     EXPECT_EQ(countContaining(checks(), "Circular reference detected"), 1);
+    EXPECT_EQ(countContaining(checks(),
+                  "Circular reference detected for channel \"Alpha\".  Input \"Beta\" was automatically removed."),
+        1);
+}
+
+// The messages name channels as they are shown: without the suffixes of their stored names.
+TEST_F(CheckedSetup, MessagesNameChannelsByTheirShownNames)
+{
+    open(false);
+    SetupItemPtr a = channel(4, "Alpha");
+    SetupItemPtr b = channel(4, "Beta");
+    breakSetup([&] {
+        a->insertUtf16(VID_NAME, vork::String(L"Alpha:Value"));
+        b->insertUtf16(VID_NAME, vork::String(L"Beta_string"));
+        a->setReference(1, b.get());
+        b->setReference(1, a.get());
+    });
+    checks().clear();
+    runReferenceChecks(checks());
     EXPECT_EQ(countContaining(checks(),
                   "Circular reference detected for channel \"Alpha\".  Input \"Beta\" was automatically removed."),
         1);

@@ -158,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Edits, LookupAfterEdit,
         LookupCase { "keyOfTheEntryChanged",
             [](Lookups& t) { t.edit([&] { t.owner->createReference(1, VID_NAME, t.gauges->item(3).get()); }); } },
         LookupCase { "entryRemoved", [](Lookups& t) { t.edit([&] { t.owner->removeReference(1); }); } },
+        // the entry itself written: its number, or the name it looks for
+        LookupCase { "entryRenumbered",
+            [](Lookups& t) {
+                t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->insertValueT<std::uint16_t>(VID_RID, 2); });
+            } },
+        LookupCase { "entrysNameRewritten",
+            [](Lookups& t) {
+                t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->insertUtf16(VID_NAME, vork::String("G3")); });
+            } },
         LookupCase { "newItemNamed",
             [](Lookups& t) { t.edit([&] { t.box->appendChild(TID_GAUGE)->insertUtf16(VID_NAME, vork::String("fresh")); }); } },
         LookupCase { "undoneAndRedone",

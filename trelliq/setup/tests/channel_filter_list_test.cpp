@@ -223,6 +223,7 @@ TEST_F(FilterList, AnotherChainOrNone)
     EXPECT_EQ(model.size(), 0);
     EXPECT_FALSE(model.addFilter().isValid());
     EXPECT_FALSE(model.moveSelection(rows({ 0 }), 1));
+    EXPECT_EQ(model.moveRowsTo(rows({ 0 }), 1), -1);
 }
 
 TEST_F(FilterList, TheOwnerGoes)
@@ -233,6 +234,7 @@ TEST_F(FilterList, TheOwnerGoes)
         owner.item()->remove();
     }
     EXPECT_EQ(model.size(), 0);
+    EXPECT_EQ(model.moveRowsTo(rows({ 0 }), 1), -1);
 }
 
 TEST_F(FilterList, DraggedRowsMoveToWhereTheyAreDroppedInTheirOrder)
