@@ -445,6 +445,34 @@ TEST_F(EditorAppTest, SaveItemsFollowTheFirstDatabase)
     EXPECT_EQ(FindMenuItemById(*file, 57604), 3);
 }
 
+// A database opened read-only loses Save and Save As from its File menu; saved under another name it
+// is writable, and the same menu gets them back in their places.
+TEST_F(EditorAppTest, SaveItemsReturnToTheMenuOnceTheReadOnlyDatabaseIsSavedAs)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(app->OpenDatabaseFile(Dbc("locked.dbc"), true, false), nullptr);
+    ASSERT_TRUE(app->GetFirstDocument()->IsReadOnly());
+    wxMenu* file = FileMenu();
+    ASSERT_NE(file, nullptr);
+    Main()->OnInitMenuPopup(file);
+    EXPECT_EQ(FindMenuItemById(*file, 57603), -1);
+    EXPECT_EQ(FindMenuItemById(*file, 57604), -1);
+    const std::string target = (qor::testing::scratchFolder() / "unlocked.dbc").string();
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = target;
+        return true;
+    });
+    const bool saved = app->GetFirstDocument()->OnFileSaveAs();
+    SetFileDialogHandler({});
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(app->GetFirstDocument()->IsReadOnly());
+    ASSERT_EQ(FileMenu(), file);
+    Main()->OnInitMenuPopup(file);
+    EXPECT_EQ(FindMenuItemById(*file, 57603), 2);
+    EXPECT_EQ(FindMenuItemById(*file, 57604), 3);
+    EXPECT_EQ(file->FindItemByPosition(2)->GetItemLabel(), "&Save\tCtrl+S");
+}
+
 TEST_F(EditorAppTest, ReopeningThroughTheTemplateAsksToSaveTheFirst)
 {
     ASSERT_TRUE(Start({ Dbc("first.dbc") }));
