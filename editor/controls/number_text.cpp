@@ -161,17 +161,20 @@ int FindMatchingEntry(const std::vector<std::string>& entries, const std::string
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (lower(entries[i]) == typed)
                 return static_cast<int>(i);
-        int number = -1;
+        // Text that is no number matches no entry by number (not even one numbered -1).
+        std::optional<int> number;
         std::int64_t value = 0;
         if (base == 16) {
             if (scanInteger(typed, 16, value) != 0)
                 number = static_cast<int>(static_cast<std::uint32_t>(value));
-        } else if (const std::optional<int> read = readEntryNumber(typed)) {
-            number = *read;
+        } else {
+            number = readEntryNumber(typed);
         }
+        if (!number)
+            return -1;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::optional<int> entry = readEntryNumber(lower(entries[i]));
-            if (entry && *entry == number)
+            if (entry && *entry == *number)
                 return static_cast<int>(i);
         }
         return -1;

@@ -120,8 +120,7 @@ TEST(NumberText, MatchTypedTextAgainstEntries)
 }
 
 // Text that is no number selects no entry by number, not even one whose number is all ones.
-// Fails: the unread number starts as -1 and matches the entry 0xFFFFFFFF.
-TEST(NumberText, DISABLED_TextThatIsNoNumberMatchesNoNumberedEntry)
+TEST(NumberText, TextThatIsNoNumberMatchesNoNumberedEntry)
 {
     const std::vector<std::string> entries { "0xFFFFFFFE (Below)", "0xFFFFFFFF (Invalid)", "0 (Off)" };
     EXPECT_EQ(editor::FindMatchingEntry(entries, "nothing", 2, 10), -1);
