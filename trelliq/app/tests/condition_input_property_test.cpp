@@ -48,6 +48,31 @@ protected:
     std::vector<SetupItemPtr> conditions;
 };
 
+// A write place that lacks its owner or its condition writes nothing: the read place keeps its
+// channel and no step is made.
+TEST_F(ConditionChannel, AWritePlaceWithoutOwnerOrConditionWritesNothing)
+{
+    const ConditionChannelPlace read { owner, conditions[1], kChannelKey };
+    struct Case
+    {
+        const char* name;
+        ConditionChannelPlace write;
+    };
+    const Case cases[] = {
+        { "no condition", { owner, nullptr, kChannelKey } },
+        { "no owner", { nullptr, conditions[1], kChannelKey } },
+        { "neither", { nullptr, nullptr, kChannelKey } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConditionInputChannelProperty input("input", "Input", read, c.write);
+        input.setChannel(oil);
+        input.setValueText("Water");
+        EXPECT_EQ(input.channel().get(), nullptr);
+        EXPECT_EQ(history.commandCount(), 0);
+    }
+}
+
 TEST_F(ConditionChannel, WritingIsOneStepAndReadsBack)
 {
     ASSERT_TRUE(oil);
