@@ -382,6 +382,22 @@ TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
         "analysis\ncan only be performed for networks assigned to a vehicle.");
 }
 
+// A receiver whose node has no address of its own falls back to its control unit's: a definition
+// there without a value names the receiver instead of calling the address undefined.
+TEST_F(BusloadCollect, Pdu1ReceiverWithAnEmptyControlUnitAddressIsNamed)
+{
+    VNetworkAd& network = Open(kJ1939Dbc);
+    VAttrDef row;
+    row.dbId = testing::Key(9100);
+    row.name.Set("Source", DBSTATUS_S_OK);
+    row.objectType = { 4, DBSTATUS_S_OK };
+    row.valueType = { 0, DBSTATUS_S_OK };
+    Db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, Db()));
+    RequestAsGroup(0xEA00);
+    EXPECT_EQ(Prepare(network, nullptr), kBusloadAddressProblem);
+    EXPECT_EQ(status, "Source address for node Receiver not defined!");
+}
+
 TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
 {
     // The message's own priority takes part in the arbitration key.
