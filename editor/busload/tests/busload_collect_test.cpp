@@ -382,6 +382,22 @@ TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
         "analysis\ncan only be performed for networks assigned to a vehicle.");
 }
 
+// A receiver whose node has no address of its own falls back to its control unit's: a definition
+// there without a value names the receiver instead of calling the address undefined.
+TEST_F(BusloadCollect, Pdu1ReceiverWithAnEmptyControlUnitAddressIsNamed)
+{
+    VNetworkAd& network = Open(kJ1939Dbc);
+    VAttrDef row;
+    row.dbId = testing::Key(9100);
+    row.name.Set("Source", DBSTATUS_S_OK);
+    row.objectType = { 4, DBSTATUS_S_OK };
+    row.valueType = { 0, DBSTATUS_S_OK };
+    Db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, Db()));
+    RequestAsGroup(0xEA00);
+    EXPECT_EQ(Prepare(network, nullptr), kBusloadAddressProblem);
+    EXPECT_EQ(status, "Source address for node Receiver not defined!");
+}
+
 TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
 {
     // The message's own priority takes part in the arbitration key.
@@ -396,6 +412,24 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, 6);
     EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
+}
+
+// A message of format 8 takes its own priority ("Prio") into its arbitration key too.
+TEST_F(BusloadCollect, AFormatEightMessageKeysWithItsPriority)
+{
+    std::string body = kJ1939Dbc;
+    body.replace(body.find("BA_DEF_DEF_"), 0, "BA_DEF_ BO_ \"Prio\" INT 0 7;\n");
+    body.replace(body.find("BA_ "), 0, "BA_DEF_DEF_ \"Prio\" 0;\n");
+    VNetworkAd& network = Open(body + "BA_ \"Prio\" BO_ 2364145664 6;\n");
+    VMessageAd& request = *Db().FindMessage("Request");
+    request.GetRow().messageFormat.Set(8, DBSTATUS_S_OK);
+    request.GetRow().messageId.Set(0x123, DBSTATUS_S_OK);
+    ASSERT_EQ(request.GetPriority(), 6);
+    ASSERT_NE(BusloadArbitrationKey(8, 0x123, 6), BusloadArbitrationKey(8, 0x123, 0));
+    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
+    ASSERT_EQ(input.records.size(), 1u);
+    EXPECT_EQ(input.records[0].key, (BusloadArbitrationKey(8, 0x123, 6) & ~0x1FEu) | (17u << 1))
+        << "with the sender's address";
 }
 
 // A receiver at address 0 is a destination like any other: the copy sent to it has it as receiver.

@@ -525,6 +525,37 @@ TEST(BusloadResult, ColumnsOfExcludedAndExtendedResults)
     EXPECT_EQ(silent.GetColumnText(14), "0");
 }
 
+// A considered result of two sendings with two inversions: every column's text, the charts' titles
+// and their baskets.
+TEST(BusloadResult, ColumnsOfAConsideredResult)
+{
+    VBusloadMessageResult r(nullptr, "Engine", true, 0x100u << 19, kBusloadPeriodic, true);
+    r.mStatus = kBusloadAccepted;
+    r.mCycleTime = 20;
+    r.mStartDelay = 3;
+    r.mRequiredLatency = 10;
+    r.mTransferTime = 266;
+    r.mSenderNode = "N1";
+    r.mSenderEcu = "Gateway";
+    for (double latency : { 1.0, 2.0 })
+        r.mLatencyChart.AddValue(latency);
+    for (double delay : { 0.5, 2.5 })
+        r.mTxDelayChart.AddValue(delay);
+    for (double inversion : { 1.0, 3.0 })
+        r.mPriorityInversionChart.AddValue(inversion);
+    std::vector<std::string> texts;
+    for (int column = 0; column < GetBusloadColumnCount(); ++column)
+        texts.push_back(r.GetColumnText(column));
+    // Relative columns over the required 10 ms; two inversions per two sendings are 100 %.
+    EXPECT_EQ(texts, (std::vector<std::string> { "Engine", "0x100", "Periodic", "20", "3", "10", "2", "1", "2", "0.5",
+                         "2.5", "5", "25", "2", "100", "10", "30", "0.266", "accepted", "N1", "Gateway" }));
+    EXPECT_EQ(r.mLatencyChart.Title(), "Engine");
+    EXPECT_EQ(r.mTxDelayChart.Title(), "Engine");
+    EXPECT_EQ(r.mPriorityInversionChart.Title(), "priority inversions");
+    for (const VHistogramChart* chart : { &r.mLatencyChart, &r.mTxDelayChart, &r.mPriorityInversionChart })
+        EXPECT_EQ(chart->BasketCount(), 25u);
+}
+
 TEST(BusloadResult, ColumnTitlesAndWidths)
 {
     EXPECT_EQ(GetBusloadColumnCount(), 21);

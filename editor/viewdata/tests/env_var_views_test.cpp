@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -283,9 +284,12 @@ TEST_F(EnvVarViewTest, FolderListsAndPastesVariablesOfItsDocument)
     EXPECT_EQ(folder.GetPropertyColumnCount(), 0);
     VSgbColumnTitles titles;
     folder.GetAllColumnTitles(titles);
-    ASSERT_EQ(titles.size(), 10u);
-    EXPECT_EQ(titles[8].title, "Value Table");
-    EXPECT_EQ(titles[9].width, 150);
+    std::vector<std::pair<std::string, int>> columns;
+    for (const VSgbColumnTitle& title : titles)
+        columns.emplace_back(title.title, title.width);
+    EXPECT_EQ(columns, (std::vector<std::pair<std::string, int>> { { "Name", 250 }, { "Type", 100 }, { "Unit", 100 },
+                           { "Minimum", 50 }, { "Maximum", 50 }, { "Initial Value", 50 }, { "Length [Byte]", 50 },
+                           { "Access", 100 }, { "Value Table", 100 }, { "Comment", 150 } }));
 
     auto view = View("EnvInt");
     EXPECT_EQ(view->GetDropEffect(kKeyStateControl, folder), DropCopy);
