@@ -853,6 +853,8 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
     push(0, 0);
     EXPECT_EQ(list.firstLine(), 4) << "a value of 0 scrolls back";
+    push(0, -5);
+    EXPECT_EQ(list.firstLine(), 3) << "and so does -5";
 }
 
 // Scrolled forward past the newest lines that fill the box, the list draws those lines again:
@@ -1460,6 +1462,8 @@ TEST(GreatCircleTest, DistancesOnTheEarth)
     EXPECT_NEAR(greatCircleMetres(0, 0, 0, 1), 111195, 5);
     EXPECT_NEAR(greatCircleMetres(51.5, -0.1, 51.5, -0.1), 0, 1e-9);
     EXPECT_NEAR(greatCircleMetres(0, 0, 0, 180), 20015087, 50);
+    EXPECT_NEAR(greatCircleMetres(0, 0, 1, 0), 111195, 5) << "along a meridian";
+    EXPECT_NEAR(greatCircleMetres(-45, 0, 45, 0), 10007543, 5);
 }
 
 } // namespace
