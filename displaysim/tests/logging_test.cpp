@@ -1030,6 +1030,31 @@ TEST_F(ControlGaugeTest, AMenuIsAtLeastFiftyPixelsEachWay)
     EXPECT_NE(pixel(20 + 50, 40), 0x07E0);
 }
 
+// An item the record gives no page number requests nothing: the last request stands.
+TEST_F(ControlGaugeTest, EnterOnAMenuItemWithoutAPageRequestsNothing)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            TagList values;
+            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
+            values.count(VID_COUNT, 3);
+            values.text(VID_VARSTR, "First").u16(VID_IDNUM, 100).text(VID_VARSTR, "Second").u16(VID_IDNUM, 101);
+            values.text(VID_VARSTR, "Third");
+            return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
+        },
+        3);
+    auto& menu = gaugeAt<MenuGauge>(0);
+    settle();
+    ASSERT_EQ(menu.itemCount(), 3);
+    push(1, 1);
+    push(2, 1);
+    EXPECT_EQ(fw().clock->pageRequest, 101);
+    push(1, 1);
+    ASSERT_EQ(menu.selected(), 2);
+    push(2, 1);
+    EXPECT_EQ(fw().clock->pageRequest, 101);
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
     bootGauges(
@@ -1416,6 +1441,23 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
         EXPECT_NEAR(laps().lastLapMs, 16000 - 5000, 2);
         laps().positionSample(9.9997, 50.0, heading, 21000);
         EXPECT_EQ(laps().lapCount, 1) << "not crossing again";
+    }
+}
+
+// A line set from a trigger in the first three seconds starts no lap; one later starts the first lap
+// at the trigger's time.
+TEST_F(LapTimerTest, ALineSetFromATriggerAfterThreeSecondsStartsTheFirstLap)
+{
+    for (const auto& [at, start] : { std::pair<std::uint32_t, std::int32_t> { 3000, -1 }, { 3001, 3001 } }) {
+        SCOPED_TRACE(at);
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, at);
+        triggerAt(at);
+        laps().positionSample(10.0001, 50.0, 90.0, at + 501);
+        ASSERT_TRUE(laps().lineValid);
+        EXPECT_EQ(laps().lapStartMs, start);
     }
 }
 
