@@ -447,6 +447,24 @@ TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWi
     EXPECT_EQ(framReadU32(LogNvTable + 2), 0u);
 }
 
+// With loop logging each page starts with a header event that holds the time since the start.
+TEST_F(LogRecorderTest, WithLoopLoggingAPageStartsWithAHeaderOfItsTime)
+{
+    bootWithLogging();
+    recorder().setLoopLogging(true);
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 2);
+    const std::uint32_t started = fw().clock->nowMs;
+    runUntil([&] { return recorder().pageWord() >= 0x8002; });
+    ASSERT_EQ(recorder().pageWord(), 0x8002);
+    run(1);
+    const auto second = page(449, 1);
+    EXPECT_EQ(le16(&second[0]), 1) << "recording number";
+    ASSERT_EQ(second[2], 0x08) << "the header is the first event";
+    const std::uint32_t at = std::uint32_t(le16(&second[10])) | (std::uint32_t(le16(&second[12])) << 16);
+    EXPECT_GT(at, 0u);
+    EXPECT_LE(at, fw().clock->nowMs - started);
+}
+
 TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
 {
     bootWithLogging();
