@@ -709,6 +709,26 @@ protected:
             messages.emplace_back(kind, "Message " + std::to_string(i));
         return messages;
     }
+    /// A menu of 200 x 74 at (20, 20) with these items and their page numbers (none: no number),
+    /// moved up, down and entered by feeds 0, 1 and 2: booted and settled, the menu.
+    MenuGauge& bootMenu(const std::vector<std::pair<std::string, std::optional<std::uint16_t>>>& items)
+    {
+        bootGauges(
+            [&items](std::uint32_t font) {
+                TagList values;
+                values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
+                values.count(VID_COUNT, static_cast<std::uint16_t>(items.size()));
+                for (const auto& [text, page] : items) {
+                    values.text(VID_VARSTR, text);
+                    if (page)
+                        values.u16(VID_IDNUM, *page);
+                }
+                return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
+            },
+            3);
+        settle();
+        return gaugeAt<MenuGauge>(0);
+    }
     /// A message list of 300 x 100 at (10, 10) in white with a blue line, one font, a pop-up one when
     /// popUp is 0 or 1: booted, the list.
     TxtMsgGauge& bootWhiteList(int popUp = -1)
@@ -1051,18 +1071,7 @@ TEST_F(ControlGaugeTest, AMenuIsAtLeastFiftyPixelsEachWay)
 // An item the record gives no page number requests nothing: the last request stands.
 TEST_F(ControlGaugeTest, EnterOnAMenuItemWithoutAPageRequestsNothing)
 {
-    bootGauges(
-        [](std::uint32_t font) {
-            TagList values;
-            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
-            values.count(VID_COUNT, 3);
-            values.text(VID_VARSTR, "First").u16(VID_IDNUM, 100).text(VID_VARSTR, "Second").u16(VID_IDNUM, 101);
-            values.text(VID_VARSTR, "Third");
-            return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
-        },
-        3);
-    auto& menu = gaugeAt<MenuGauge>(0);
-    settle();
+    auto& menu = bootMenu({ { "First", 100 }, { "Second", 101 }, { "Third", std::nullopt } });
     ASSERT_EQ(menu.itemCount(), 3);
     push(1, 1);
     push(2, 1);
@@ -1075,18 +1084,10 @@ TEST_F(ControlGaugeTest, EnterOnAMenuItemWithoutAPageRequestsNothing)
 
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
-    bootGauges(
-        [](std::uint32_t font) {
-            TagList values;
-            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
-            values.count(VID_COUNT, 10);
-            for (int i = 0; i < 10; ++i)
-                values.text(VID_VARSTR, "Item " + std::to_string(i)).u16(VID_IDNUM, static_cast<std::uint16_t>(100 + i));
-            return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
-        },
-        3);
-    auto& menu = gaugeAt<MenuGauge>(0);
-    settle();
+    std::vector<std::pair<std::string, std::optional<std::uint16_t>>> items;
+    for (int i = 0; i < 10; ++i)
+        items.emplace_back("Item " + std::to_string(i), static_cast<std::uint16_t>(100 + i));
+    auto& menu = bootMenu(items);
     ASSERT_EQ(menu.itemCount(), 10);
     EXPECT_EQ(menu.visibleRows(), 4) << "(74 - 2) / (16 + 2)";
 
