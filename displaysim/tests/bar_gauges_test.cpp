@@ -53,6 +53,37 @@ protected:
             .f64(12004, 20)
             .u16(1060, kLow);
     }
+    static constexpr std::uint16_t kLabel = 0xFFE0;
+    /// A ten-segment tacho at (50, 100), 700 x 200, from `minimum` to `maximum`, labelled every fifth
+    /// tick in the built-in font: booted at the minimum, the tacho.
+    const BarTacho& bootLabelledTacho(double minimum, double maximum)
+    {
+        bootGauges(
+            [=](std::uint32_t) {
+                const TagList tags = barAt(50, 100, 700, 200, minimum, maximum, (maximum - minimum) / 10)
+                                         .u16(1036, 5)
+                                         .u32(1075, 1)
+                                         .u16(1043, kLabel);
+                return std::vector { gauge(5, tags, { { 0 } }) };
+            },
+            1, kScreen);
+        push(0, minimum);
+        return gaugeAt<BarTacho>(0);
+    }
+    /// The first and last column the label under tick i inks (right -1 when none).
+    std::pair<int, int> labelInk(const BarTacho& tacho, int i)
+    {
+        const int xi = tacho.segX()[std::size_t(i)];
+        const int top = tacho.segBottom()[std::size_t(i == 0 ? 0 : i - 1)] + 7;
+        int left = kDisplayWidth, right = -1;
+        for (int y = top; y < top + 14; ++y)
+            for (int x = std::max(0, xi - 40); x < std::min(kDisplayWidth, xi + 40); ++x)
+                if (pixel(x, y) == kLabel) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return { left, right };
+    }
     /// Each segment's middle colour along y = 200: L(ow), F(ill), W(arning), . (background).
     std::string segmentColours(const BarTacho& tacho)
     {
@@ -425,28 +456,12 @@ TEST_F(BarTest, AStepOutlineFollowsTheSegmentsEdges)
 // Without a font the tacho's labels are in the built-in 8 x 14 font, centred under their tick.
 TEST_F(BarTest, LabelsWithoutAFontAreCentredUnderTheirTick)
 {
-    constexpr std::uint16_t kLabel = 0xFFE0;
-    bootGauges(
-        [](std::uint32_t) {
-            const TagList tags
-                = barAt(50, 100, 700, 200, 0, 100, 10).u16(1036, 5).u32(1075, 1).u16(1043, kLabel);
-            return std::vector { gauge(5, tags, { { 0 } }) };
-        },
-        1, kScreen);
-    push(0, 0);
-    const auto& tacho = gaugeAt<BarTacho>(0);
+    const BarTacho& tacho = bootLabelledTacho(0, 100);
     for (const int i : { 5, 10 }) { // "50" and "100"
         SCOPED_TRACE(i);
         const int xi = tacho.segX()[std::size_t(i)];
-        const int top = tacho.segBottom()[std::size_t(i - 1)] + 7;
         const int half = i == 10 ? 12 : 8;
-        int left = kDisplayWidth, right = -1;
-        for (int y = top; y < top + 14; ++y)
-            for (int x = xi - 40; x < xi + 40; ++x)
-                if (pixel(x, y) == kLabel) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
+        const auto [left, right] = labelInk(tacho, i);
         ASSERT_GE(right, 0) << "a label";
         EXPECT_GE(left, xi - half);
         EXPECT_LT(right, xi + half);
@@ -458,27 +473,10 @@ TEST_F(BarTest, LabelsWithoutAFontAreCentredUnderTheirTick)
 // The labels count from the scale's minimum: 1000, 1500 and 2000 are four digits each.
 TEST_F(BarTest, LabelsCountFromTheMinimum)
 {
-    constexpr std::uint16_t kLabel = 0xFFE0;
-    bootGauges(
-        [](std::uint32_t) {
-            const TagList tags
-                = barAt(50, 100, 700, 200, 1000, 2000, 100).u16(1036, 5).u32(1075, 1).u16(1043, kLabel);
-            return std::vector { gauge(5, tags, { { 0 } }) };
-        },
-        1, kScreen);
-    push(0, 1000);
-    const auto& tacho = gaugeAt<BarTacho>(0);
+    const BarTacho& tacho = bootLabelledTacho(1000, 2000);
     for (const int i : { 0, 5, 10 }) {
         SCOPED_TRACE(i);
-        const int xi = tacho.segX()[std::size_t(i)];
-        const int top = tacho.segBottom()[std::size_t(i == 0 ? 0 : i - 1)] + 7;
-        int left = kDisplayWidth, right = -1;
-        for (int y = top; y < top + 14; ++y)
-            for (int x = std::max(0, xi - 40); x < std::min(kDisplayWidth, xi + 40); ++x)
-                if (pixel(x, y) == kLabel) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
+        const auto [left, right] = labelInk(tacho, i);
         ASSERT_GE(right, 0) << "a label";
         EXPECT_GT(right - left + 1, 3 * 8) << "four digits";
         EXPECT_LE(right - left + 1, 4 * 8);

@@ -447,6 +447,24 @@ TEST_F(LogRecorderTest, LoopLoggingThatErasesTheRunningRecordingsBlockLeavesItWi
     EXPECT_EQ(framReadU32(LogNvTable + 2), 0u);
 }
 
+// With loop logging each page starts with a header event that holds the time since the start.
+TEST_F(LogRecorderTest, WithLoopLoggingAPageStartsWithAHeaderOfItsTime)
+{
+    bootWithLogging();
+    recorder().setLoopLogging(true);
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 2);
+    const std::uint32_t started = fw().clock->nowMs;
+    runUntil([&] { return recorder().pageWord() >= 0x8002; });
+    ASSERT_EQ(recorder().pageWord(), 0x8002);
+    run(1);
+    const auto second = page(449, 1);
+    EXPECT_EQ(le16(&second[0]), 1) << "recording number";
+    ASSERT_EQ(second[2], 0x08) << "the header is the first event";
+    const std::uint32_t at = std::uint32_t(le16(&second[10])) | (std::uint32_t(le16(&second[12])) << 16);
+    EXPECT_GT(at, 0u);
+    EXPECT_LE(at, fw().clock->nowMs - started);
+}
+
 TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
 {
     bootWithLogging();
@@ -691,6 +709,26 @@ protected:
             messages.emplace_back(kind, "Message " + std::to_string(i));
         return messages;
     }
+    /// A menu of 200 x 74 at (20, 20) with these items and their page numbers (none: no number),
+    /// moved up, down and entered by feeds 0, 1 and 2: booted and settled, the menu.
+    MenuGauge& bootMenu(const std::vector<std::pair<std::string, std::optional<std::uint16_t>>>& items)
+    {
+        bootGauges(
+            [&items](std::uint32_t font) {
+                TagList values;
+                values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
+                values.count(VID_COUNT, static_cast<std::uint16_t>(items.size()));
+                for (const auto& [text, page] : items) {
+                    values.text(VID_VARSTR, text);
+                    if (page)
+                        values.u16(VID_IDNUM, *page);
+                }
+                return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
+            },
+            3);
+        settle();
+        return gaugeAt<MenuGauge>(0);
+    }
     /// A message list of 300 x 100 at (10, 10) in white with a blue line, one font, a pop-up one when
     /// popUp is 0 or 1: booted, the list.
     TxtMsgGauge& bootWhiteList(int popUp = -1)
@@ -853,6 +891,8 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
     push(0, 0);
     EXPECT_EQ(list.firstLine(), 4) << "a value of 0 scrolls back";
+    push(0, -5);
+    EXPECT_EQ(list.firstLine(), 3) << "and so does -5";
 }
 
 // Scrolled forward past the newest lines that fill the box, the list draws those lines again:
@@ -1028,20 +1068,26 @@ TEST_F(ControlGaugeTest, AMenuIsAtLeastFiftyPixelsEachWay)
     EXPECT_NE(pixel(20 + 50, 40), 0x07E0);
 }
 
+// An item the record gives no page number requests nothing: the last request stands.
+TEST_F(ControlGaugeTest, EnterOnAMenuItemWithoutAPageRequestsNothing)
+{
+    auto& menu = bootMenu({ { "First", 100 }, { "Second", 101 }, { "Third", std::nullopt } });
+    ASSERT_EQ(menu.itemCount(), 3);
+    push(1, 1);
+    push(2, 1);
+    EXPECT_EQ(fw().clock->pageRequest, 101);
+    push(1, 1);
+    ASSERT_EQ(menu.selected(), 2);
+    push(2, 1);
+    EXPECT_EQ(fw().clock->pageRequest, 101);
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
-    bootGauges(
-        [](std::uint32_t font) {
-            TagList values;
-            values.u16(VID_POSX, 20).u16(VID_POSY, 20).u16(VID_SIZEX, 200).u16(VID_SIZEY, 74).u32(VID_FONT_ADDR, font);
-            values.count(VID_COUNT, 10);
-            for (int i = 0; i < 10; ++i)
-                values.text(VID_VARSTR, "Item " + std::to_string(i)).u16(VID_IDNUM, static_cast<std::uint16_t>(100 + i));
-            return std::vector { gauge(31, values, { { 0, MenuUp }, { 1, MenuDown }, { 2, MenuEnter } }) };
-        },
-        3);
-    auto& menu = gaugeAt<MenuGauge>(0);
-    settle();
+    std::vector<std::pair<std::string, std::optional<std::uint16_t>>> items;
+    for (int i = 0; i < 10; ++i)
+        items.emplace_back("Item " + std::to_string(i), static_cast<std::uint16_t>(100 + i));
+    auto& menu = bootMenu(items);
     ASSERT_EQ(menu.itemCount(), 10);
     EXPECT_EQ(menu.visibleRows(), 4) << "(74 - 2) / (16 + 2)";
 
@@ -1417,6 +1463,23 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
     }
 }
 
+// A line set from a trigger in the first three seconds starts no lap; one later starts the first lap
+// at the trigger's time.
+TEST_F(LapTimerTest, ALineSetFromATriggerAfterThreeSecondsStartsTheFirstLap)
+{
+    for (const auto& [at, start] : { std::pair<std::uint32_t, std::int32_t> { 3000, -1 }, { 3001, 3001 } }) {
+        SCOPED_TRACE(at);
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, at);
+        triggerAt(at);
+        laps().positionSample(10.0001, 50.0, 90.0, at + 501);
+        ASSERT_TRUE(laps().lineValid);
+        EXPECT_EQ(laps().lapStartMs, start);
+    }
+}
+
 // The line's ends belong to it: a crossing through either end point ends a lap.
 TEST_F(LapTimerTest, ACrossingThroughAnEndOfTheGpsLineCounts)
 {
@@ -1460,6 +1523,8 @@ TEST(GreatCircleTest, DistancesOnTheEarth)
     EXPECT_NEAR(greatCircleMetres(0, 0, 0, 1), 111195, 5);
     EXPECT_NEAR(greatCircleMetres(51.5, -0.1, 51.5, -0.1), 0, 1e-9);
     EXPECT_NEAR(greatCircleMetres(0, 0, 0, 180), 20015087, 50);
+    EXPECT_NEAR(greatCircleMetres(0, 0, 1, 0), 111195, 5) << "along a meridian";
+    EXPECT_NEAR(greatCircleMetres(-45, 0, 45, 0), 10007543, 5);
 }
 
 } // namespace

@@ -365,6 +365,14 @@ TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
     EXPECT_EQ(outputs().count(), 2u);
     EXPECT_EQ(recording(0)->inputs().size(), 1u);
     EXPECT_EQ(recording(1)->dependents().size(), 1u);
+    // Nor does releasing an output the registry does not hold, or none.
+    RecordingOutput stranger("stranger", 9);
+    stranger.addUser();
+    const int users = stranger.users();
+    outputs().releaseOutput(&stranger);
+    outputs().releaseOutput(nullptr);
+    EXPECT_EQ(stranger.users(), users);
+    EXPECT_EQ(outputs().count(), 2u);
 }
 
 // An input name not followed by its reference index, or the index not by its role, is passed over

@@ -211,6 +211,8 @@ TEST_F(ReaderTest, ValueSizes)
         { 1028, ValueSizeKind::Fixed, 3 },
         { 1005, ValueSizeKind::Fixed, 8 },
         { 1014, ValueSizeKind::Fixed, 1 },
+        { 1061, ValueSizeKind::Fixed, 2 },
+        { 1062, ValueSizeKind::Fixed, 1 },
         { 1029, ValueSizeKind::Fixed, 2 },
         { 1040, ValueSizeKind::Fixed, 2 },
         { 1075, ValueSizeKind::Fixed, 4 },

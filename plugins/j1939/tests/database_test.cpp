@@ -660,8 +660,22 @@ private:
     std::vector<com::Variant> mItems;
 };
 
+// A node of another host: its name cannot be read and every list answers E_NOTIMPL.
+class NamelessNode : public HostDataStub<ISigbaseNode>
+{
+public:
+    com::HRESULT get_MappedRxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxMessages(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_TxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_RxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_ControlUnitNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_NetworkNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
+    com::HRESULT get_Comment(com::BSTR*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetComment(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
+};
+
 // A node "Eng" that sends nothing and receives what its list holds.
-class ReceivingNode : public HostDataStub<ISigbaseNode>
+class ReceivingNode : public NamelessNode
 {
 public:
     explicit ReceivingNode(ComPtr<ISigbaseCollection> received)
@@ -679,13 +693,6 @@ public:
         *collection = mReceived.get();
         return com::S_OK;
     }
-    com::HRESULT get_TxMessages(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_TxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_RxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_ControlUnitNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_NetworkNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_Comment(com::BSTR*) override { return com::E_NOTIMPL; }
-    com::HRESULT SetComment(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
 
 private:
     ComPtr<ISigbaseCollection> mReceived;
@@ -708,20 +715,6 @@ com::Variant ItemOf(com::IUnknown* object)
     item.get()->punkVal = object;
     return item;
 }
-
-// A node of another host whose name cannot be read.
-class NamelessNode : public HostDataStub<ISigbaseNode>
-{
-public:
-    com::HRESULT get_MappedRxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_TxMessages(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_TxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_RxSignals(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_ControlUnitNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_NetworkNodes(ISigbaseCollection**) override { return com::E_NOTIMPL; }
-    com::HRESULT get_Comment(com::BSTR*) override { return com::E_NOTIMPL; }
-    com::HRESULT SetComment(com::BSTR, com::LONG*) override { return com::E_NOTIMPL; }
-};
 
 } // namespace
 } // namespace j1939
