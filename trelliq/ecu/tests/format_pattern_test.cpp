@@ -90,6 +90,9 @@ TEST(FormatPattern, Formats)
     }
     // Enough zeros before the point make the factor vanish.
     EXPECT_EQ(FormatPattern(L"#000000000").formatToString(Number::fromDouble(1)), vork::String("+inf"));
+    // So many that it underflows to exactly zero: still +inf.
+    EXPECT_EQ(FormatPattern(vork::String(L"#") + vork::String(400, L'0')).formatToString(Number::fromDouble(1)),
+        vork::String("+inf"));
 }
 
 } // namespace

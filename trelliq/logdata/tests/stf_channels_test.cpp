@@ -325,6 +325,10 @@ TEST(StfTimeSource, ConvertsStampsExactly)
         // 10^14 ticks of 1/(2^61 - 1) s and 2^62/(2^62 - 3) s: the common denominator passes 128 bits
         { "past 128 bits", 1, (1ll << 61) - 1, 1ll << 62, (1ll << 62) - 3, 8,
             { 0x00, 0x40, 0x7A, 0x10, 0xF3, 0x5A, 0x00, 0x00 }, 1000043 },
+        // one tick of 1/(2^61 - 1) s past an offset that lands on -9.2233720368547758e18 us (or its
+        // opposite), the lowest (highest) value the wide path keeps: it saturates
+        { "wide path at its lowest bound", 1, (1ll << 61) - 1, -9223344366738665236ll, 999997, 1, { 1 }, INT64_MIN },
+        { "wide path at its highest bound", 1, (1ll << 61) - 1, 9223344366738665236ll, 999997, 1, { 1 }, INT64_MAX },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // distances, noise and accelerometer levelling. References are analytic or from an independent
 // calculation (another distance formula, a rotation matrix instead of quaternions).
 #include "builtin_test_support.h"
+#include "trelliq/math/math_rotation.h"
 
 #include <cmath>
 #include <limits>
@@ -77,11 +78,109 @@ TEST(PlaceFunctions, HaversineDeltaAlongAMeridian)
     EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
     EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 2), 0), 1e-6 * kRadius, 1e-6);
     EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 1), 0), 1e-6 * kRadius, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 4), 0), 0.0, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 1), 0), 1e-6 * kRadius, 1e-6);
+    EXPECT_NEAR(realLane(runBlock(*p, vm, 1, 3), 0), 50.0, 1e-6);
+    // an integer limit counts as its value
+    expectLanes(evaluateAll(L"gps_haversine_delta('lon', 'lat', ('lon' > 0) | 0x40)", source.get()),
+        { 0.0, 1e-6 * kRadius, 1e-6 * kRadius, 50.0, 0.0, 1e-6 * kRadius }, 1e-6);
     // ... as a real number also when the latitude is an integer: 2 rad there, 3 rad from sample 3 on.
     auto steps = makeSource({ { "lon", 10000, std::vector<double>(6, 0.25) }, { "k", 10000, ramp(6) } });
     auto whole = prepared(L"gps_haversine_delta('lon', ('k' > 2) | 0x2, 1e9)", builtInInfo(), { steps.get() });
     MathVM wholeVm;
     EXPECT_NEAR(realLane(runBlock(*whole, wholeVm, 1, 3), 0), kRadius, 1e-6);
+}
+
+TEST(PlaceFunctions, AccelerometerCorrectionFollowsRestValuesChangingOneAtATime)
+{
+    // Each sample changes one rest value (x, y, z, then the angle) or none, often to the value
+    // another one has; every lane must equal the same call made alone with those numbers.
+    const struct
+    {
+        double cx, cy, cz, r;
+        const wchar_t* rest;
+    } rows[] = {
+        { 1, 3, 3, 0.3, L"1, 3, 3, 0.3" },
+        { 2, 3, 3, 0.3, L"2, 3, 3, 0.3" },
+        { 2, 5, 3, 0.3, L"2, 5, 3, 0.3" },
+        { 2, 3, 3, 0.3, L"2, 3, 3, 0.3" },
+        { 2, 3, 0.3, 0.3, L"2, 3, 0.3, 0.3" },
+        { 2, 3, 0.3, 1.2, L"2, 3, 0.3, 1.2" },
+        { 2, 3, 0.3, 1.2, L"2, 3, 0.3, 1.2" },
+    };
+    std::vector<double> cx, cy, cz, r;
+    for (const auto& row : rows) {
+        cx.push_back(row.cx);
+        cy.push_back(row.cy);
+        cz.push_back(row.cz);
+        r.push_back(row.r);
+    }
+    const std::size_t n = std::size(rows);
+    auto source = makeSource({ { "x", 1000, std::vector<double>(n, 0.2) }, { "y", 1000, std::vector<double>(n, -0.5) },
+        { "z", 1000, std::vector<double>(n, 0.9) }, { "cx", 1000, cx }, { "cy", 1000, cy }, { "cz", 1000, cz },
+        { "r", 1000, r } });
+    auto none = makeSource({});
+    for (const wchar_t* name : { L"g_correct_x", L"g_correct_y", L"g_correct_z" }) {
+        SCOPED_TRACE(vork::String(name).utf8_string());
+        std::vector<double> alone;
+        for (const auto& row : rows)
+            alone.push_back(first((vork::String(name) + L"(0.2, -0.5, 0.9, " + row.rest + L")").wc_str(), none.get()));
+        const vork::String text = vork::String(name) + L"('x', 'y', 'z', 'cx', 'cy', 'cz', 'r')";
+        expectLanes(evaluateAll(text.wc_str(), source.get()), alone, 1e-12);
+    }
+}
+
+TEST(Rotation, HamiltonProductsAndShortestTurns)
+{
+    using zdm::rotation::Quaternion;
+    using zdm::rotation::Vector3;
+    const auto expectQuaternion = [](const Quaternion& q, const Quaternion& expected) {
+        EXPECT_NEAR(q.w, expected.w, 1e-12);
+        EXPECT_NEAR(q.x, expected.x, 1e-12);
+        EXPECT_NEAR(q.y, expected.y, 1e-12);
+        EXPECT_NEAR(q.z, expected.z, 1e-12);
+    };
+    // i j = k, j k = i, k i = j, j i = -k, and a product with every term in it
+    const struct
+    {
+        Quaternion a, b, product;
+    } products[] = {
+        { { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } },
+        { { 0, 0, 1, 0 }, { 0, 0, 0, 1 }, { 0, 1, 0, 0 } },
+        { { 0, 0, 0, 1 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 } },
+        { { 0, 0, 1, 0 }, { 0, 1, 0, 0 }, { 0, 0, 0, -1 } },
+        { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { -60, 12, 30, 24 } },
+    };
+    for (const auto& c : products) {
+        SCOPED_TRACE(c.product.w);
+        expectQuaternion(zdm::rotation::multiply(c.a, c.b), c.product);
+    }
+    const double h = std::sqrt(0.5);
+    const struct
+    {
+        const char* name;
+        Vector3 from, to, fallback;
+        Quaternion turn;
+    } turns[] = {
+        { "x onto y: a quarter turn about z", { 2, 0, 0 }, { 0, 3, 0 }, {}, { h, 0, 0, h } },
+        { "the same direction", { 0, 0, 1 }, { 0, 0, 4 }, {}, { 1, 0, 0, 0 } },
+        { "opposite, about the fallback axis", { 0, 0, 1 }, { 0, 0, -1 }, { 0, 1, 0 }, { std::cos(kPi / 2), 0, 1, 0 } },
+        { "opposite, about x cross from", { 0, 0, 1 }, { 0, 0, -1 }, {}, { std::cos(kPi / 2), 0, -1, 0 } },
+        // x cross from is too short here: y cross from instead
+        { "opposite, nearly along x", { 1, 5e-7, 0 }, { -1, 0, 0 }, {}, { std::cos(kPi / 2), 0, 0, -1 } },
+    };
+    for (const auto& c : turns) {
+        SCOPED_TRACE(c.name);
+        expectQuaternion(zdm::rotation::rotationBetween(c.from, c.to, c.fallback), c.turn);
+    }
+    // lengths up to 2^-52 are left as they are
+    for (double x : { 2.220446049250313e-16, 1e-16 }) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(zdm::rotation::normalise({ x, 0, 0 }).x, x);
+    }
+    EXPECT_EQ(zdm::rotation::normalise({ 4.440892098500626e-16, 0, 0 }).x, 1.0);
 }
 
 TEST(PlaceFunctions, Noise)

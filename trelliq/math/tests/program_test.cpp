@@ -48,6 +48,11 @@ TEST(MathProgram, TextsBecomeInstructions)
     }
 }
 
+TEST(MathProgram, WithoutAnInfoOnlyTheBuiltInConstantsAreKnown)
+{
+    EXPECT_EQ(listing(*build(L"PI", nullptr)), "ConstReal 3.141592653589793; End");
+}
+
 TEST(MathProgram, UnresolvedNamesAreRecordedAndTheBuildGoesOn)
 {
     std::vector<MathFunction*> functions = testFunctions();
@@ -57,6 +62,7 @@ TEST(MathProgram, UnresolvedNamesAreRecordedAndTheBuildGoesOn)
     auto off = new MathFunction(L"off", L"off(a)", &MathVM::opNegate, 1, L"");
     off->enabled = false;
     functions.push_back(off);
+    functions.push_back(new MathFunction(L"none", L"none()", &MathVM::opNegate, 0, L""));
     const MathInfoPtr info = makeInfo(functions);
     const struct
     {
@@ -72,6 +78,9 @@ TEST(MathProgram, UnresolvedNamesAreRecordedAndTheBuildGoesOn)
               "expected." },
             "ConstReal 1; ConstReal 1; ConstReal 2; Error 0; Add; End" },
         { L"off(1)", { "0+3 Undefined function: 'off'." }, "ConstReal 1; Error 0; End" },
+        // no arguments is a count of its own, not any count
+        { L"none(1)", { "0+4 Invalid number of arguments for function: 'none'. 0 expected." },
+            "ConstReal 1; Error 0; End" },
         { L"xyz * 2", { "0+3 Undefined constant: 'xyz'." }, "Error 0; ConstReal 2; Multiply; End" },
         { L"pi", { "0+2 Undefined constant: 'pi'." }, "Error 0; End" },
         { L"1 [furlongs]", { "3+8 Undefined units: 'furlongs'." },
@@ -251,6 +260,41 @@ TEST(LayerDistance, RepeatedAndLaterSearchesGiveTheSameTimes)
         { 125.0, 250000 },
         { 101.0, 10000 },
         { 139.0, 390000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(zdm::LayerDistance::timeAt(layer, c.metres), c.time);
+    }
+}
+
+// Over steps of different sizes a line drawn from any other sample gives another time.
+TEST(LayerDistance, SearchesOverUnevenStepsAndAFlatStretch)
+{
+    zdm::MathLayerSlot layer;
+    EXPECT_EQ(zdm::LayerDistance::timeAt(layer, 5.0), 0) << "no distance channel";
+
+    // 100, 110, 110, 130, 160, 200 m every 100 ms from 0 ms.
+    auto source = makeSource({ { "d", 100000, { 100, 110, 110, 130, 160, 200 } } });
+    const zdm::LogChannelPtr channel = source->findChannel(vork::String("d"));
+    ASSERT_TRUE(channel);
+    layer.distance = std::make_unique<zdm::SampleCursor>(channel.get());
+    const struct
+    {
+        double metres;
+        std::int64_t time;
+    } cases[] = {
+        { 105.0, 50000 },
+        { 107.0, 70000 },
+        { 110.0, 100000 }, // the first sample to reach it, not the end of the flat stretch
+        { 120.0, 250000 },
+        { 125.0, 275000 },
+        { 139.0, 330000 },
+        { 160.0, 400000 },
+        { 101.0, 10000 },
+        { 190.0, 475000 },
+        { 250.0, 500000 }, // never reached: the last sample's time
+        { 100.0, 0 },
+        { 99.0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.metres);
