@@ -36,6 +36,15 @@ struct AutoHideFixture
     }
     ~AutoHideFixture() { frame->Destroy(); }
 
+    /// Pins the window to its strip and slides its pop-out in.
+    void showPinnedPopOut()
+    {
+        window->togglePin(true);
+        clock.advance(20);
+        frame->dock->showAutoHidePanel(window, DockLeft, false);
+        frame->settle();
+    }
+
     /// The centre of the window's tab on the strip.
     wxPoint tabPoint(DockAutoHideStrip& strip)
     {
@@ -384,10 +393,7 @@ TEST(DockSash, MouseDragOfABarBetweenTopAndBottomMovesTheSplitDown)
 TEST(DockAutoHide, APressElsewhereSlidesThePopOutOut)
 {
     AutoHideFixture f;
-    f.window->togglePin(true);
-    f.clock.advance(20);
-    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
-    f.frame->settle();
+    f.showPinnedPopOut();
     ASSERT_NE(f.frame->dock->popOut(), nullptr);
     // a press inside the pop-out keeps it
     wxMouseEvent inside(wxEVT_LEFT_DOWN);
@@ -406,10 +412,7 @@ TEST(DockAutoHide, APressElsewhereSlidesThePopOutOut)
 TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
 {
     AutoHideFixture f;
-    f.window->togglePin(true);
-    f.clock.advance(20);
-    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
-    f.frame->settle();
+    f.showPinnedPopOut();
     const wxRect area = f.frame->dock->dockAreaScreenRect();
     const wxPoint away(area.GetRight() - 5, area.GetBottom() - 5);
     f.frame->dock->idleCheck(away);
@@ -428,10 +431,7 @@ TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
 TEST(DockAutoHide, FocusElsewhereStillLetsThePopOutCountDown)
 {
     AutoHideFixture f;
-    f.window->togglePin(true);
-    f.clock.advance(20);
-    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
-    f.frame->settle();
+    f.showPinnedPopOut();
     auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 40), wxSize(200, 100));
     auto* text = new wxTextCtrl(other, wxID_ANY, "elsewhere");
     other->Show();
