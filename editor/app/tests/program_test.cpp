@@ -822,6 +822,15 @@ public:
             AssertFailed("painted", "tests\\FailingPaint", 7);
         });
     }
+    /// Asks for three more paints and handles what they queue.
+    void exposeThreeTimes()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Refresh();
+            Update();
+        }
+        wxTheApp->ProcessPendingEvents();
+    }
     int paints = 0;
     int depth = 0;
     int deepest = 0;
@@ -838,11 +847,7 @@ TEST_F(ProgramTest, AnAssertionWhilePaintingIsShownOnceAfterThePaintAndNotPainte
     EXPECT_EQ(window->paints, 1);
     EXPECT_EQ(window->deepest, 1);
     // More exposures neither paint the window again nor show another box.
-    for (int i = 0; i < 3; ++i) {
-        window->Refresh();
-        window->Update();
-    }
-    wxTheApp->ProcessPendingEvents();
+    window->exposeThreeTimes();
     EXPECT_EQ(window->paints, 1);
     EXPECT_EQ(answerer.count(), 1);
     // OK kept the program running.
@@ -862,11 +867,7 @@ TEST_F(ProgramTest, AWindowWhosePaintFailedStaysBlankWhenAChildOfItGoes)
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return answerer.count() == 1; }, 20000)) << window->paints;
     ASSERT_EQ(window->paints, 1);
     child->Destroy();
-    for (int i = 0; i < 3; ++i) {
-        window->Refresh();
-        window->Update();
-    }
-    wxTheApp->ProcessPendingEvents();
+    window->exposeThreeTimes();
     EXPECT_EQ(window->paints, 1);
     EXPECT_EQ(answerer.count(), 1);
     window->Destroy();
