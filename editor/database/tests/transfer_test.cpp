@@ -136,6 +136,22 @@ protected:
         fill(content, IdsOf(path));
         return OpenOverDbc(database, path, content);
     }
+    /// Opens name.dbc with its link (open's last argument true) and name_target.dbc without it,
+    /// checks the source has the one row and the target none, then transfers with each pair of
+    /// filters (ExpectOnlyBothFiltersTake): the target ends with the one row.
+    template <class Open, class Transfer, class Rows>
+    void TransferTheOneLinkedRow(VSgbDatabase& from, VSgbDatabase& into, Open open, const std::string& name,
+        Transfer transfer, Rows rows)
+    {
+        ASSERT_EQ(open(from, (name + ".dbc").c_str(), true), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(rows(from), 1u);
+        ASSERT_EQ(open(into, (name + "_target.dbc").c_str(), false), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(rows(into), 0u);
+        ExpectOnlyBothFiltersTake(
+            from, [&](const VSgbFilter& a, const VSgbFilter& b) { return transfer(into, from, a, b); },
+            [&] { return rows(into); });
+        ASSERT_EQ(rows(into), 1u);
+    }
     /// What the target holds, kind by kind, as text.
     std::string TargetContent()
     {
@@ -608,15 +624,10 @@ TEST_F(TransferTest, VehicleEcuGroupsComeOnlyWhereBothFiltersTakeThem)
         });
     };
     VSgbDatabase from;
-    ASSERT_EQ(open(from, "vehicle_groups.dbc", true), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_EQ(from.GetVehicleControlUnitGroupList().size(), 1u);
     VSgbDatabase into;
-    ASSERT_EQ(open(into, "vehicle_groups_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_TRUE(into.GetVehicleControlUnitGroupList().empty());
-    ExpectOnlyBothFiltersTake(
-        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferVehicleControlUnitGroups(from, a, b); },
-        [&] { return into.GetVehicleControlUnitGroupList().size(); });
-    ASSERT_EQ(into.GetVehicleControlUnitGroupList().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(TransferTheOneLinkedRow(from, into, open, "vehicle_groups",
+        [](VSgbDatabase& to, VSgbDatabase& of, const VSgbFilter& a, const VSgbFilter& b) { return to.TransferVehicleControlUnitGroups(of, a, b); },
+        [](VSgbDatabase& d) { return d.GetVehicleControlUnitGroupList().size(); }));
 }
 
 // An ECU group's member comes over only where both filters take it.
@@ -630,15 +641,10 @@ TEST_F(TransferTest, EcuGroupMembersComeOnlyWhereBothFiltersTakeThem)
         });
     };
     VSgbDatabase from;
-    ASSERT_EQ(open(from, "ecu_members.dbc", true), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_EQ(from.GetControlUnitGroupControlUnitList().size(), 1u);
     VSgbDatabase into;
-    ASSERT_EQ(open(into, "ecu_members_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_TRUE(into.GetControlUnitGroupControlUnitList().empty());
-    ExpectOnlyBothFiltersTake(
-        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferControlUnitGroupControlUnits(from, a, b); },
-        [&] { return into.GetControlUnitGroupControlUnitList().size(); });
-    ASSERT_EQ(into.GetControlUnitGroupControlUnitList().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(TransferTheOneLinkedRow(from, into, open, "ecu_members",
+        [](VSgbDatabase& to, VSgbDatabase& of, const VSgbFilter& a, const VSgbFilter& b) { return to.TransferControlUnitGroupControlUnits(of, a, b); },
+        [](VSgbDatabase& d) { return d.GetControlUnitGroupControlUnitList().size(); }));
 }
 
 // A signal group's member (a signal in its message) comes over only where both filters take it.
@@ -655,15 +661,10 @@ TEST_F(TransferTest, SignalGroupMembersComeOnlyWhereBothFiltersTakeThem)
         });
     };
     VSgbDatabase from;
-    ASSERT_EQ(open(from, "signal_group_members.dbc", true), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_EQ(from.GetSignalGroupSignalList().size(), 1u);
     VSgbDatabase into;
-    ASSERT_EQ(open(into, "signal_group_members_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_TRUE(into.GetSignalGroupSignalList().empty());
-    ExpectOnlyBothFiltersTake(
-        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferSignalGroupSignals(from, a, b); },
-        [&] { return into.GetSignalGroupSignalList().size(); });
-    ASSERT_EQ(into.GetSignalGroupSignalList().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(TransferTheOneLinkedRow(from, into, open, "signal_group_members",
+        [](VSgbDatabase& to, VSgbDatabase& of, const VSgbFilter& a, const VSgbFilter& b) { return to.TransferSignalGroupSignals(of, a, b); },
+        [](VSgbDatabase& d) { return d.GetSignalGroupSignalList().size(); }));
     const VMessageSignalAd& member = into.GetSignalGroupSignalList().front()->GetMessageSignalAd();
     EXPECT_EQ(member.GetMessageAd().GetName(), "Pedal");
     EXPECT_EQ(member.GetSignalAd().GetName(), "Pressure");
@@ -679,15 +680,10 @@ TEST_F(TransferTest, SubsignalLinksComeOnlyWhereBothFiltersTakeThem)
         });
     };
     VSgbDatabase from;
-    ASSERT_EQ(open(from, "subsignals.dbc", true), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_EQ(from.GetSignalSubsignalList().size(), 1u);
     VSgbDatabase into;
-    ASSERT_EQ(open(into, "subsignals_target.dbc", false), 0) << ::testing::PrintToString(ui.texts());
-    ASSERT_TRUE(into.GetSignalSubsignalList().empty());
-    ExpectOnlyBothFiltersTake(
-        from, [&](const VSgbFilter& a, const VSgbFilter& b) { return into.TransferSignalSubsignals(from, a, b); },
-        [&] { return into.GetSignalSubsignalList().size(); });
-    ASSERT_EQ(into.GetSignalSubsignalList().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(TransferTheOneLinkedRow(from, into, open, "subsignals",
+        [](VSgbDatabase& to, VSgbDatabase& of, const VSgbFilter& a, const VSgbFilter& b) { return to.TransferSignalSubsignals(of, a, b); },
+        [](VSgbDatabase& d) { return d.GetSignalSubsignalList().size(); }));
     EXPECT_EQ(into.GetSignalSubsignalList().front()->GetSignalAd().GetName(), "Level");
     EXPECT_EQ(into.GetSignalSubsignalList().front()->GetBitOffset(), 2);
 }
