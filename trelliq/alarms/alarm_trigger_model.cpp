@@ -13,6 +13,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/setup_item_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tid_model.h"
 #include "trelliq/setup/unified_channel.h"
@@ -307,15 +308,7 @@ bool AlarmTriggerModel::updateMathOperators()
         return false;
     const int n = static_cast<int>(selected_.size());
     const int wanted = n == 0 ? 0 : 2 * n - 1;
-    bool changed = false;
-    while (math_->childCount(TID_GROUP) < wanted) {
-        math_->appendChild(TID_GROUP);
-        changed = true;
-    }
-    while (math_->childCount(TID_GROUP) > wanted) {
-        math_->removeLastGroupChild();
-        changed = true;
-    }
+    bool changed = setChildCount(*math_, TID_GROUP, wanted);
     for (int i = 0; i < wanted; ++i)
         if (SetupItemPtr entry = math_->childAt(TID_GROUP, i))
             changed = entry->insertValueIfChangedT<std::uint16_t>(VID_OPERATOR, static_cast<std::uint16_t>(i % 2))

@@ -9,6 +9,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_checks.h"
+#include "trelliq/setup/setup_item_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
@@ -214,6 +215,15 @@ bool ChannelEditorPageMath::checkScript(DisplayScript& script)
         addRow(e.message());
         return false;
     }
+    // each token is a child of the sensor, and a store item holds at most 0xFFFF of one type
+    constexpr std::size_t mostTokens = 0xFFFF;
+    if (script.tokens.size() > mostTokens) {
+        addRow(vork::FormatArgs(vork::translate(L"The script is too long: %0 tokens, at most %1"))
+                   .arg(vork::String::number(static_cast<unsigned long>(script.tokens.size())))
+                   .arg(vork::String::number(static_cast<unsigned long>(mostTokens)))
+                   .str());
+        return false;
+    }
     occurrences_.clear();
     used_.clear();
     std::uint16_t occurrence = 0;
@@ -243,10 +253,7 @@ void ChannelEditorPageMath::applyScript(const DisplayScript& script)
             if (sensor->getString(VID_LONG_VARSTR) != code_->getValue())
                 sensor->insertUtf16(VID_LONG_VARSTR, code_->getValue());
             const int n = static_cast<int>(script.tokens.size());
-            while (sensor->childCount(TID_GROUP) < n)
-                sensor->insertChild(TID_GROUP, -1);
-            while (sensor->childCount(TID_GROUP) > n)
-                sensor->removeChild(TID_GROUP, sensor->childCount(TID_GROUP) - 1);
+            setChildCount(*sensor, TID_GROUP, n);
             for (int i = 0; i < n; ++i) {
                 SetupItemPtr child = sensor->childAt(TID_GROUP, i);
                 const zdm::CalbrinMath::DisplayScriptToken& token = script.tokens[std::size_t(i)];
@@ -382,8 +389,8 @@ void ChannelEditorPageMath::applyInputs()
         return;
     SetupUndoScope scope(stored->getSetup(), vork::translate(L"Changed Maths Channel Input"));
     const int n = static_cast<int>(rows_.size());
-    while (item->childCount(TID_CHANNEL) < n)
-        item->insertChild(TID_CHANNEL, -1);
+    if (item->childCount(TID_CHANNEL) < n)
+        setChildCount(*item, TID_CHANNEL, n);
     for (int i = 0; i < n; ++i) {
         SetupItemPtr child = item->childAt(TID_CHANNEL, i);
         if (!child)

@@ -15,10 +15,19 @@ bool setChildCount(SetupGroup& group, int n)
         changed = true;
     }
     while (group.size() > n) {
-        group.remove(group.size() - 1);
+        const int before = group.size();
+        group.remove(before - 1);
+        if (group.size() == before)
+            return changed;
         changed = true;
     }
     return changed;
+}
+
+bool setChildCount(SetupItem& item, std::uint16_t tid, int n)
+{
+    SetupGroupPtr group = item.childGroup(tid, n > 0);
+    return group ? setChildCount(*group, n) : false;
 }
 
 bool setTextIfChanged(ValueInterface& values, std::uint16_t vid, const vork::String& text)

@@ -8,9 +8,12 @@
 #include "trelliq/setup/setup_node.h"
 
 /// Makes the group hold exactly n items by appending empty ones or removing the last ones (each its
-/// own undoable edit); true when anything changed. A negative n throws vork::InternalException
+/// own undoable edit); true when anything changed. It stops where the store refuses a change (an item
+/// holds at most 0xFFFF children of one type). A negative n throws vork::InternalException
 /// "setChildCount: negative count".
 bool setChildCount(SetupGroup& group, int n);
+/// The same for the item's children of type tid; the list is made only when n is above 0.
+bool setChildCount(SetupItem& item, std::uint16_t tid, int n);
 /// Writes the text only when it differs from the stored one (an absent value is written, even with
 /// an empty text); true when a write took place and succeeded.
 bool setTextIfChanged(ValueInterface& values, std::uint16_t vid, const vork::String& text);

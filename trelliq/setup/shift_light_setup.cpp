@@ -9,6 +9,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_item_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
@@ -417,10 +418,7 @@ bool ShiftLightSetup::renumberInputs(SetupItem& alarm)
     SetupItemPtr sensor = alarm.getReference(sensorKey);
     if (!sensor)
         return changed;
-    while (sensor->childCount(TID_GROUP) < number)
-        sensor->appendChild(TID_GROUP);
-    while (sensor->childCount(TID_GROUP) > number)
-        sensor->removeLastGroupChild();
+    setChildCount(*sensor, TID_GROUP, number);
     const std::vector<SetupItemPtr> conditions = conditionsOf(sensor.get());
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         SetupItem& c = *conditions[i];

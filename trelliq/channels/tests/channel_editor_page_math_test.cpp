@@ -354,3 +354,29 @@ TEST(ChannelEditorPageMath, SplittersAndFont)
 }
 
 } // namespace
+
+// "1 + (1 * 1) + ..." has six tokens per four characters: a text the editor takes can need more
+// children than a store item holds. It is refused like any other text instead of filling the store.
+TEST(ChannelEditorPageMath, AScriptWithMoreTokensThanTheStoreHoldsIsRefused)
+{
+    MathFixture f;
+    f.show();
+    f.type(L"$1 + 1");
+    const std::string before = f.stored();
+    const int steps = f.commands();
+    std::wstring text = L"$1";
+    for (int i = 0; i < 11000; ++i)
+        text += L"+1*1";
+    f.type(text.c_str());
+    EXPECT_EQ(f.lastMessage(), "The script is too long: 66001 tokens, at most 65535");
+    EXPECT_EQ(f.commands(), steps);
+    EXPECT_EQ(f.stored(), before);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "math_page_too_long");
+
+    // 1 + 6 x 10922 + 2 tokens fit exactly
+    text.resize(2 + 4 * 10922);
+    text += L"+1";
+    f.type(text.c_str());
+    EXPECT_EQ(f.lastMessage().rfind("OK: $1 + (1 * 1)", 0), 0u);
+    EXPECT_EQ(f.page->sensorItem()->childCount(TID_GROUP), 65535);
+}

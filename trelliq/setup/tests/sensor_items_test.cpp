@@ -492,6 +492,24 @@ TEST_F(Sensors, SetChildCountGrowsAndShrinks)
     EXPECT_THROW(setChildCount(*group, -1), vork::InternalException);
 }
 
+// An item holds at most 0xFFFF children of one type: a larger count stops at the store's refusal.
+// The item form makes the list only for a count above 0.
+TEST_F(Sensors, SetChildCountStopsWhereTheStoreRefuses)
+{
+    SetupItemPtr parent = child(TID_ALARM);
+    SetupUndoScope scope(setup(), vork::String("count"));
+    EXPECT_FALSE(setChildCount(*parent, TID_GROUP, 0));
+    EXPECT_FALSE(parent->childGroup(TID_GROUP));
+    EXPECT_TRUE(setChildCount(*parent, TID_GROUP, 2));
+    parent->childItem(TID_GROUP, 0)->insertUtf16(VID_NAME, vork::String("first"));
+    EXPECT_TRUE(setChildCount(*parent, TID_GROUP, 0x10005));
+    EXPECT_EQ(parent->childCount(TID_GROUP), 0xFFFF);
+    EXPECT_FALSE(setChildCount(*parent, TID_GROUP, 0x10000));
+    EXPECT_TRUE(setChildCount(*parent, TID_GROUP, 1));
+    EXPECT_EQ(names(*parent->childGroup(TID_GROUP)), (std::vector<std::string> { "first" }));
+    EXPECT_EQ(parent->childCount(TID_OUTPUT), 0); // other types' lists are not touched
+}
+
 TEST_F(Sensors, SetTextIfChangedWritesOnlyChanges)
 {
     SetupItemPtr item = child(TID_OUTPUT);
