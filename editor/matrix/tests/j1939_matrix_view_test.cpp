@@ -628,6 +628,40 @@ TEST_F(J1939MatrixClipboardTest, PasteOrLinkThatNothingTakesBeeps)
     SetBeepHandler(previous);
 }
 
+// With a group selected, objects that neither the group nor its node takes are not pasted at all:
+// a beep, an empty result and no step.
+TEST_F(J1939MatrixClipboardTest, ObjectsThatNeitherTheGroupNorItsNodeTakeBeep)
+{
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    VSgbViewDataRoot* brk = view->GetItemViewData(childNamed(*view, view->GetRootItem(), "Brk"));
+    VSgbViewDataRoot* tsc1 = view->GetItemViewData(childNamed(*view, eng, "TSC1"));
+    ASSERT_NE(brk, nullptr);
+    ASSERT_NE(tsc1, nullptr);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    ASSERT_NE(view->GetSelectedParentViewData(), nullptr);
+    const std::size_t steps = UndoSteps();
+    const std::size_t nodes = db().GetNodeList().size();
+    const std::size_t messages = db().GetMessageList().size();
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* pasted;
+    } rows[] = { { "a node", brk }, { "a group", tsc1 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = beeps;
+        EXPECT_EQ(view->PasteObjects({ row.pasted }).Type(), 0);
+        EXPECT_EQ(beeps, before + 1);
+    }
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(db().GetNodeList().size(), nodes);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    SetBeepHandler(previous);
+}
+
 TEST_F(J1939MatrixClipboardTest, ASentGroupDraggedOntoANodeAsksTheKeysAndDropsAsOneStep)
 {
     const struct
