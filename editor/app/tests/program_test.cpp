@@ -12,6 +12,7 @@
 #include "editor/matrix/j1939_matrix_view.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
+#include "editor/plugins/modify_rights.h"
 #include "mfc/assertion.h"
 #include "mfc/tree_ctrl.h"
 #include "editor/clipboard/gui/system_clipboard.h"
@@ -82,6 +83,31 @@ TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetPathName(), dbc.string());
     EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 5u);
+}
+
+// The components' first document is the program's first database while the editor runs, and none
+// once the editor is going: the main window it deletes last asks in vain.
+TEST_F(ProgramTest, TheFirstDocumentOfTheComponentsEndsWithTheEditor)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    ASSERT_NE(Editor().GetFirstDocument(), nullptr);
+    EXPECT_EQ(editor::GetFirstDocument(), Editor().GetFirstDocument());
+    auto* main = dynamic_cast<wxWindow*>(Editor().m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    int asked = 0;
+    VSgbDocument* seen = Editor().GetFirstDocument();
+    main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == main) {
+            ++asked;
+            seen = editor::GetFirstDocument();
+        }
+        event.Skip();
+    });
+    testing::TheProgram().Finish();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_EQ(editor::GetFirstDocument(), nullptr);
 }
 
 // A database opens under the toolkit's busy cursor, which is gone once the file has been read.
