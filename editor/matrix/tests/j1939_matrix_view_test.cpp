@@ -259,6 +259,27 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
         << hex;
 }
 
+// A press waits for its release while other rows go: the release in the pressed cell still
+// toggles once the row of another message has been deleted.
+TEST_F(J1939MatrixViewTest, APressOutlivesTheDeletionOfAnotherRow)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->isShiftDown = [] { return false; };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    ASSERT_NE(tsc1, nullptr);
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    const std::size_t steps = UndoSteps();
+    view->DeleteSelectedWithSignals();
+    ASSERT_EQ(UndoSteps(), steps + 1);
+    ASSERT_EQ(childNamed(*view, eng, "EEC1"), nullptr);
+    ASSERT_EQ(childNamed(*view, eng, "TSC1"), tsc1);
+    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
+}
+
 TEST_F(J1939MatrixViewTest, AClickForAMessageWithoutSignalsWarnsAndTicksNothing)
 {
     std::string body = kMatrixJ1939Body;
