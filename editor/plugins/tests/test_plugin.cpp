@@ -1,7 +1,8 @@
 // The test suite's plug-ins, one source built as several libraries (TEST_PLUGIN_KIND): 1 and 2 are COM
-// plug-ins (2 breaks a list answer on request, see brokenAnswer), 3 a feature library, 4 refuses the host's version, 5 has no module parameters, 6 a COM
-// plug-in whose object cannot be created, 7 one whose class object call succeeds without an object, 8 one
-// that fills the module parameters' buffers to their last byte and refuses the host.
+// plug-ins (2 breaks a list answer on request, see brokenAnswer), 3 a feature library, 4 refuses the
+// host's version, 5 has no module parameters, 6 a COM plug-in whose object cannot be created, 7 one
+// whose class object call succeeds without an object, 8 one that fills the module parameters' buffers
+// to their last byte and refuses the host.
 #include "editor/globals/mapping_tx_type.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_interfaces.h"
