@@ -7,6 +7,7 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/app/help_book.h"
+#include "editor/gui/help.h"
 #include "editor/app/program_dialogs.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/matrix/j1939_matrix_view.h"
@@ -793,6 +794,31 @@ TEST_F(ProgramTest, HelpOpensTheBookAtThePageOfTheWindow)
              "sheet_node.html", "sheet_settings.html" })
         EXPECT_EQ(pages.count(page), 1u) << page;
     EXPECT_EQ(AssertionBoxes(answerer), 0);
+}
+
+// A help request that names a book of its own (a plug-in's) opens that book, not the editor's; a
+// book that cannot be read is one box.
+TEST_F(ProgramTest, AHelpRequestNamingItsOwnBookOpensThatBook)
+{
+    ASSERT_TRUE(Start({ CopyOfSample("cantools/socialledge.dbc").string() }));
+    const fs::path folder = qor::testing::scratchFolder();
+    const fs::path own = folder / "own_plugin.htb";
+    fs::copy_file(Editor().m_pszHelpFilePath, own);
+    std::vector<std::string> texts;
+    DialogAnswerer answerer("program_own_help_book", [&](wxDialog* dialog) {
+        std::string text;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text += label->GetLabel().utf8_string();
+        texts.push_back(text);
+        vork::gui::wx::testing::escapeOrEnd(dialog, wxID_OK);
+    });
+    ShowHelp(own.string(), 0);
+    EXPECT_NE(ShownHelpPage().find("own_plugin.htb"), std::string::npos) << ShownHelpPage();
+    EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+    ShowHelp((folder / "missing.htb").string(), 0);
+    EXPECT_EQ(texts, (std::vector<std::string> { "Unable to start help." }));
+    CloseHelp();
 }
 
 TEST_F(ProgramTest, TheDocumentTemplatesChecksFailAsTheEditorsAssertion)
