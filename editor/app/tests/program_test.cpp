@@ -41,6 +41,7 @@
 #include "editor/shell/assertion.h"
 #include "editor/shell/wait_cursor.h"
 
+#include "platform/crash/crash_report.h"
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,20 @@ TEST_F(ProgramTest, TheFirstDocumentOfTheComponentsEndsWithTheEditor)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(seen, nullptr);
     EXPECT_EQ(editor::GetFirstDocument(), nullptr);
+}
+
+// The crash reporter holds from the start to the end of the program: files join its reports while
+// the program runs and none once it has ended.
+TEST_F(ProgramTest, TheCrashReporterLastsAsLongAsTheProgram)
+{
+    const fs::path probe = qor::testing::scratchFolder() / "probe.txt";
+    qor::testing::writeFile(probe, "probe");
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(platform::crash::addFile(probe, "probe", 0), 0);
+    Stop();
+    EXPECT_EQ(platform::crash::addFile(probe, "probe", 0), -1);
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(platform::crash::addFile(probe, "probe", 0), 0) << "installed again by the next start";
 }
 
 // A database opens under the toolkit's busy cursor, which is gone once the file has been read.
