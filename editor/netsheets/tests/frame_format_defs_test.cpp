@@ -88,6 +88,22 @@ TEST_F(FrameFormatDefsTest, BecomingCanFdCreatesTheDefinitionAndKeepsEveryMessag
     EXPECT_EQ(db().GetAttrDefList().size(), definitions);
 }
 
+// A message that already has the new default's format (extended CAN FD) keeps it without a value of
+// its own; the others get theirs.
+TEST_F(FrameFormatDefsTest, AMessageOfTheDefaultFormatGetsNoValueOfItsOwn)
+{
+    OpenBody(kMessages, "default_format.dbc");
+    ASSERT_EQ(message("Ext").SetIdFormat(15).Code(), 0);
+    ASSERT_EQ(message("Ext").GetIdFormat(), 15);
+    ASSERT_LT(ensure(0, 10, false).Type(), 120);
+    VAttrDefAd* made = frameFormat();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetNumberValue(), 15);
+    EXPECT_EQ(ownValue("Ext", *made), -1);
+    EXPECT_EQ(message("Ext").GetIdFormat(), 15);
+    EXPECT_EQ(ownValue("Std", *made), 0);
+}
+
 TEST_F(FrameFormatDefsTest, AJ1939NetworkGetsItsSlotAndTheAppearanceDefinitionButNoMessageValues)
 {
     OpenBody(kMessages, "j1939fd.dbc");
