@@ -148,7 +148,10 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         std::size_t count;
         const char* first;
     } cases[] = {
+        { "one value grows to sixteen", R"("StandardCAN")", 0, 16, "StandardCAN" },
         { "two values grow to sixteen", R"("StandardCAN","ExtendedCAN")", 0, 16, "StandardCAN" },
+        { "fifteen values grow to sixteen", R"("StandardCAN","ExtendedCAN","a","b","c","d","e","f","g","h","i","j","k","l","StandardCAN_FD")",
+            0, 16, "StandardCAN" },
         { "sixteen values stay", R"("StandardCAN","ExtendedCAN","a","b","c","d","e","f","g","h","i","j","k","l","StandardCAN_FD","ExtendedCAN_FD")",
             0, 16, "StandardCAN" },
         { "a different first value is refused", R"("Std","ExtendedCAN")", 53, 2, "Std" },
@@ -171,7 +174,7 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         ASSERT_EQ(after->GetEnumValueList().size(), c.count);
         for (std::size_t i = 0; i < own.size(); ++i)
             EXPECT_EQ(after->GetEnumValueList()[i], own[i]) << i;
-        if (c.count == 16 && own.size() == 2) {
+        if (c.count == 16 && own.size() < 16) {
             EXPECT_EQ(after->GetEnumValueList()[15], "ExtendedCAN_FD");
         }
     }
