@@ -1549,6 +1549,48 @@ TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
     EXPECT_TRUE(ui.texts().empty());
 }
 
+// A template that cannot be read, or no file to make, is the box naming the template: no file is
+// written and no database opens.
+TEST_F(EditorAppTest, ANewDatabaseFromAnUnreadableTemplateIsRefused)
+{
+    ASSERT_TRUE(Start());
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string readable = WriteFile(folder / "Readable.dbc", kCarDbc);
+    const struct
+    {
+        const char* name;
+        std::string templatePath;
+        std::string path;
+    } rows[] = {
+        { "missing template", (folder / "Missing.dbc").string(), (folder / "FromMissing.dbc").string() },
+        { "no file name", readable, "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui.clear();
+        EXPECT_EQ(app->InitNewDatabase(row.templatePath, row.path), nullptr);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find(row.templatePath), std::string::npos) << ui.texts()[0];
+        if (!row.path.empty())
+            EXPECT_FALSE(fs::exists(row.path));
+        EXPECT_EQ(app->GetFirstDocument(), nullptr);
+    }
+}
+
+// Program fault: a folder opens as a stream that reads nothing, so the template counts as read and
+// the target is replaced by an empty file.
+TEST_F(EditorAppTest, DISABLED_ATemplateThatIsAFolderLeavesAnExistingTargetAlone)
+{
+    ASSERT_TRUE(Start());
+    const fs::path folder = qor::testing::scratchFolder();
+    fs::create_directories(folder / "Folder.dbc");
+    const std::string target = WriteFile(folder / "Kept.dbc", kCarDbc);
+    EXPECT_EQ(app->InitNewDatabase((folder / "Folder.dbc").string(), target), nullptr);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("Folder.dbc"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(qor::testing::readFile(target), kCarDbc);
+}
+
 TEST_F(EditorAppTest, ArchiveWithoutTheVersionControlServerReportsTheInterface)
 {
     ASSERT_TRUE(Start());

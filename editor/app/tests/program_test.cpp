@@ -7,11 +7,13 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/app/help_book.h"
+#include "editor/gui/help.h"
 #include "editor/app/program_dialogs.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/matrix/j1939_matrix_view.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
+#include "editor/plugins/modify_rights.h"
 #include "mfc/assertion.h"
 #include "mfc/tree_ctrl.h"
 #include "editor/clipboard/gui/system_clipboard.h"
@@ -39,6 +41,7 @@
 #include "editor/shell/assertion.h"
 #include "editor/shell/wait_cursor.h"
 
+#include "platform/crash/crash_report.h"
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,45 @@ TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetPathName(), dbc.string());
     EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 5u);
+}
+
+// The components' first document is the program's first database while the editor runs, and none
+// once the editor is going: the main window it deletes last asks in vain.
+TEST_F(ProgramTest, TheFirstDocumentOfTheComponentsEndsWithTheEditor)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    ASSERT_NE(Editor().GetFirstDocument(), nullptr);
+    EXPECT_EQ(editor::GetFirstDocument(), Editor().GetFirstDocument());
+    auto* main = dynamic_cast<wxWindow*>(Editor().m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    int asked = 0;
+    VSgbDocument* seen = Editor().GetFirstDocument();
+    main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == main) {
+            ++asked;
+            seen = editor::GetFirstDocument();
+        }
+        event.Skip();
+    });
+    testing::TheProgram().Finish();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_EQ(editor::GetFirstDocument(), nullptr);
+}
+
+// The crash reporter holds from the start to the end of the program: files join its reports while
+// the program runs and none once it has ended.
+TEST_F(ProgramTest, TheCrashReporterLastsAsLongAsTheProgram)
+{
+    const fs::path probe = qor::testing::scratchFolder() / "probe.txt";
+    qor::testing::writeFile(probe, "probe");
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(platform::crash::addFile(probe, "probe", 0), 0);
+    Stop();
+    EXPECT_EQ(platform::crash::addFile(probe, "probe", 0), -1);
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(platform::crash::addFile(probe, "probe", 0), 0) << "installed again by the next start";
 }
 
 // A database opens under the toolkit's busy cursor, which is gone once the file has been read.
@@ -767,6 +809,31 @@ TEST_F(ProgramTest, HelpOpensTheBookAtThePageOfTheWindow)
              "sheet_node.html", "sheet_settings.html" })
         EXPECT_EQ(pages.count(page), 1u) << page;
     EXPECT_EQ(AssertionBoxes(answerer), 0);
+}
+
+// A help request that names a book of its own (a plug-in's) opens that book, not the editor's; a
+// book that cannot be read is one box.
+TEST_F(ProgramTest, AHelpRequestNamingItsOwnBookOpensThatBook)
+{
+    ASSERT_TRUE(Start({ CopyOfSample("cantools/socialledge.dbc").string() }));
+    const fs::path folder = qor::testing::scratchFolder();
+    const fs::path own = folder / "own_plugin.htb";
+    fs::copy_file(Editor().m_pszHelpFilePath, own);
+    std::vector<std::string> texts;
+    DialogAnswerer answerer("program_own_help_book", [&](wxDialog* dialog) {
+        std::string text;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text += label->GetLabel().utf8_string();
+        texts.push_back(text);
+        vork::gui::wx::testing::escapeOrEnd(dialog, wxID_OK);
+    });
+    ShowHelp(own.string(), 0);
+    EXPECT_NE(ShownHelpPage().find("own_plugin.htb"), std::string::npos) << ShownHelpPage();
+    EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+    ShowHelp((folder / "missing.htb").string(), 0);
+    EXPECT_EQ(texts, (std::vector<std::string> { "Unable to start help." }));
+    CloseHelp();
 }
 
 TEST_F(ProgramTest, TheDocumentTemplatesChecksFailAsTheEditorsAssertion)

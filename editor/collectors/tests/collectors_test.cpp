@@ -161,6 +161,21 @@ TEST_F(CollectorsTest, EachCollectorFindsItsFaults)
     }
 }
 
+// A filter that takes nothing leaves the direct receptions and transmissions unchecked: nothing is
+// reported and no stored result changes.
+TEST_F(CollectorsTest, DirectRelationsOutsideTheFilterAreNotChecked)
+{
+    const VSgbFilterNone none(database);
+    std::vector<VNodeRxSigAd*> receptions;
+    EXPECT_TRUE(ValidateNodeRxSigs(database, receptions, none).empty());
+    std::vector<VNodeTxSigAd*> transmissions;
+    EXPECT_TRUE(ValidateNodeTxSigs(database, transmissions, none).empty());
+    for (const VNodeRxSigAd* reception : database.GetNodeRxSigList())
+        EXPECT_EQ(reception->GetValidationResult().Type(), 0) << reception->GetName();
+    for (const VNodeTxSigAd* transmission : database.GetNodeTxSigList())
+        EXPECT_EQ(transmission->GetValidationResult().Type(), 0) << transmission->GetName();
+}
+
 using ValueTableCollector = testing::DatabaseFixture;
 
 // Two value tables of one name are each reported with the name; a table of its own name is not.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -377,6 +378,47 @@ TEST_F(SendTypeRulesTest, SendTypesAndNamesOfEachMaker)
     EXPECT_EQ(brannock.GetSendTypeName(102), "Diag");
     EXPECT_EQ(brannock.GetSendTypeName(103), "not available");
     EXPECT_EQ(none->GetSendTypeName(255), "No OEM IL support");
+}
+
+// The signal and message send type predicates of the two makers that share the rules, over every
+// type from -1 to 8: Castell counts 7 as spontaneous, repeated and (with both cycle times) fast.
+TEST_F(SendTypeRulesTest, SendTypePredicatesOfKorvidAndCastell)
+{
+    VKorvidSpecifics korvid;
+    VCastellSpecifics castell;
+    const auto passing = [](const std::function<bool(int)>& predicate) {
+        std::string types;
+        for (int type = -1; type <= 8; ++type)
+            if (predicate(type))
+                types += std::to_string(type);
+        return types;
+    };
+    const struct
+    {
+        const char* name;
+        const VKorvidSpecifics& rules;
+        const char* periodic;
+        const char* cyclic;
+        const char* spontaneous;
+        const char* repeated;
+        const char* fastWithTimes;
+        const char* fastWithoutFastTime;
+    } rows[] = {
+        { "Korvid", korvid, "025", "0", "123456", "246", "56", "56" },
+        { "Castell", castell, "025", "0", "123457", "247", "57", "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const VKorvidSpecifics& rules = row.rules;
+        EXPECT_EQ(passing([&](int t) { return rules.IsPeriodicMsgSendType(t); }), row.periodic);
+        EXPECT_EQ(passing([&](int t) { return rules.IsCyclicSigSendType(t); }), row.cyclic);
+        EXPECT_EQ(passing([&](int t) { return rules.IsSpontaneousSigSendType(t); }), row.spontaneous);
+        EXPECT_EQ(passing([&](int t) { return rules.IsRepeatedSigSendType(t); }), row.repeated);
+        EXPECT_EQ(passing([&](int t) { return rules.IsFastSigSendType(t, 100, 10); }), row.fastWithTimes);
+        EXPECT_EQ(passing([&](int t) { return rules.IsFastSigSendType(t, 100, 0); }), row.fastWithoutFastTime);
+    }
+    EXPECT_FALSE(castell.IsFastSigSendType(5, 0, 10)) << "no cycle time";
+    EXPECT_TRUE(castell.IsFastSigSendType(7, 1, 1));
 }
 
 } // namespace

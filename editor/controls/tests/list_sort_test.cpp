@@ -40,6 +40,8 @@ TEST(ListSort, CompareTextOrNumber)
         { "@", "`", -1 },
         { "b", "10", 1 },
         { "0x", "0", 1 }, // no digits: a text
+        { "0xA", "9", 1 }, // one hex digit is a number
+        { "0xG", "0", 1 }, // no hex digit after the prefix: a text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);

@@ -168,6 +168,51 @@ TEST_F(Attributes, EnumerationTexts)
 
 // A string value holds at most 255 bytes: a longer text is refused, also one of fewer characters, and
 // the value keeps what it had.
+// The check of a definition: an enumeration's default may be at most its number of values; other
+// value types carry no enumeration and any default number passes.
+TEST_F(Attributes, TheCheckOfADefinitionBoundsOnlyAnEnumerationsDefault)
+{
+    const struct
+    {
+        const char* name;
+        int valueType;
+        double defaultNumber;
+        bool fails;
+    } rows[] = {
+        { "enumeration at its value count", AttrValueType_Enum, 2, false },
+        { "enumeration past its value count", AttrValueType_Enum, 3, true },
+        { "integer", 0, 5, false },
+        { "float", 1, 1e6, false },
+        { "hex", 4, 255, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        VAttrDef stored;
+        stored.dbId = { 41, DBSTATUS_S_OK };
+        stored.name.Set("Checked", DBSTATUS_S_OK);
+        stored.objectType.Set(8, DBSTATUS_S_OK);
+        stored.valueType.Set(row.valueType, DBSTATUS_S_OK);
+        if (row.valueType == AttrValueType_Enum)
+            stored.enumValues.Set("Off\r\nOn", DBSTATUS_S_OK);
+        stored.defaultNumber.Set(row.defaultNumber, DBSTATUS_S_OK);
+        VAttrDefAd def(stored, nullptr, db);
+        ASSERT_EQ(def.GetNumberValue(), row.defaultNumber);
+        if (row.valueType == AttrValueType_Enum)
+            ASSERT_EQ(def.GetEnumValueList().size(), 2u);
+        const std::size_t boxes = ui.boxes().size();
+        if (!row.fails) {
+            EXPECT_NO_THROW(def.AssertValid());
+            EXPECT_EQ(ui.boxes().size(), boxes);
+            continue;
+        }
+        EXPECT_THROW(def.AssertValid(), VSgbAssertException);
+        ASSERT_EQ(ui.boxes().size(), boxes + 1);
+        EXPECT_NE(ui.boxes().back().text.find("Expression: GetNumberValue() <= mEnumValueList.size()"),
+            std::string::npos)
+            << ui.boxes().back().text;
+    }
+}
+
 TEST_F(Attributes, StringValuesHoldAtMost255Bytes)
 {
     VAttrValAd& value = Value(Definition(AttrValueType_String));

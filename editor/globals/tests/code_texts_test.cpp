@@ -99,11 +99,11 @@ TEST(CodeTexts, ObjectTypeWithoutTextTracesAndFallsBack)
 {
     std::vector<std::string> lines;
     const DebugOutputSink old = SetDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
-    for (int code : { 36, 37, 38, -2, 45 })
+    for (int code : { 36, 37, 38, -2, 45, kNoCode })
         EXPECT_EQ(GetObjectTypeText(code), "Unspecified") << code;
     EXPECT_EQ(GetObjectTypeText(43), "Rx-Node");
     SetDebugOutputSink(old);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1].rfind("ERROR: Invalid value = 37 received from 'type' in file '", 0), 0u) << lines[1];
     // The same table entry each time.
     EXPECT_EQ(&GetObjectTypeText(8), &GetObjectTypeText(8));

@@ -259,6 +259,27 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
         << hex;
 }
 
+// A press waits for its release while other rows go: the release in the pressed cell still
+// toggles once the row of another message has been deleted.
+TEST_F(J1939MatrixViewTest, APressOutlivesTheDeletionOfAnotherRow)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->isShiftDown = [] { return false; };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    ASSERT_NE(tsc1, nullptr);
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    const std::size_t steps = UndoSteps();
+    view->DeleteSelectedWithSignals();
+    ASSERT_EQ(UndoSteps(), steps + 1);
+    ASSERT_EQ(childNamed(*view, eng, "EEC1"), nullptr);
+    ASSERT_EQ(childNamed(*view, eng, "TSC1"), tsc1);
+    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
+}
+
 TEST_F(J1939MatrixViewTest, AClickForAMessageWithoutSignalsWarnsAndTicksNothing)
 {
     std::string body = kMatrixJ1939Body;
@@ -625,6 +646,40 @@ TEST_F(J1939MatrixClipboardTest, PasteOrLinkThatNothingTakesBeeps)
     EXPECT_EQ(view->InsertLink().Type(), 0);
     EXPECT_EQ(beeps, 2);
     EXPECT_EQ(UndoSteps(), steps);
+    SetBeepHandler(previous);
+}
+
+// With a group selected, objects that neither the group nor its node takes are not pasted at all:
+// a beep, an empty result and no step.
+TEST_F(J1939MatrixClipboardTest, ObjectsThatNeitherTheGroupNorItsNodeTakeBeep)
+{
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    VSgbViewDataRoot* brk = view->GetItemViewData(childNamed(*view, view->GetRootItem(), "Brk"));
+    VSgbViewDataRoot* tsc1 = view->GetItemViewData(childNamed(*view, eng, "TSC1"));
+    ASSERT_NE(brk, nullptr);
+    ASSERT_NE(tsc1, nullptr);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    ASSERT_NE(view->GetSelectedParentViewData(), nullptr);
+    const std::size_t steps = UndoSteps();
+    const std::size_t nodes = db().GetNodeList().size();
+    const std::size_t messages = db().GetMessageList().size();
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* pasted;
+    } rows[] = { { "a node", brk }, { "a group", tsc1 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = beeps;
+        EXPECT_EQ(view->PasteObjects({ row.pasted }).Type(), 0);
+        EXPECT_EQ(beeps, before + 1);
+    }
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(db().GetNodeList().size(), nodes);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
     SetBeepHandler(previous);
 }
 

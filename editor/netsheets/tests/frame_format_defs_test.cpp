@@ -88,6 +88,22 @@ TEST_F(FrameFormatDefsTest, BecomingCanFdCreatesTheDefinitionAndKeepsEveryMessag
     EXPECT_EQ(db().GetAttrDefList().size(), definitions);
 }
 
+// A message that already has the new default's format (extended CAN FD) keeps it without a value of
+// its own; the others get theirs.
+TEST_F(FrameFormatDefsTest, AMessageOfTheDefaultFormatGetsNoValueOfItsOwn)
+{
+    OpenBody(kMessages, "default_format.dbc");
+    ASSERT_EQ(message("Ext").SetIdFormat(15).Code(), 0);
+    ASSERT_EQ(message("Ext").GetIdFormat(), 15);
+    ASSERT_LT(ensure(0, 10, false).Type(), 120);
+    VAttrDefAd* made = frameFormat();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetNumberValue(), 15);
+    EXPECT_EQ(ownValue("Ext", *made), -1);
+    EXPECT_EQ(message("Ext").GetIdFormat(), 15);
+    EXPECT_EQ(ownValue("Std", *made), 0);
+}
+
 TEST_F(FrameFormatDefsTest, AJ1939NetworkGetsItsSlotAndTheAppearanceDefinitionButNoMessageValues)
 {
     OpenBody(kMessages, "j1939fd.dbc");
@@ -132,7 +148,10 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         std::size_t count;
         const char* first;
     } cases[] = {
+        { "one value grows to sixteen", R"("StandardCAN")", 0, 16, "StandardCAN" },
         { "two values grow to sixteen", R"("StandardCAN","ExtendedCAN")", 0, 16, "StandardCAN" },
+        { "fifteen values grow to sixteen", R"("StandardCAN","ExtendedCAN","a","b","c","d","e","f","g","h","i","j","k","l","StandardCAN_FD")",
+            0, 16, "StandardCAN" },
         { "sixteen values stay", R"("StandardCAN","ExtendedCAN","a","b","c","d","e","f","g","h","i","j","k","l","StandardCAN_FD","ExtendedCAN_FD")",
             0, 16, "StandardCAN" },
         { "a different first value is refused", R"("Std","ExtendedCAN")", 53, 2, "Std" },
@@ -155,7 +174,7 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         ASSERT_EQ(after->GetEnumValueList().size(), c.count);
         for (std::size_t i = 0; i < own.size(); ++i)
             EXPECT_EQ(after->GetEnumValueList()[i], own[i]) << i;
-        if (c.count == 16 && own.size() == 2) {
+        if (c.count == 16 && own.size() < 16) {
             EXPECT_EQ(after->GetEnumValueList()[15], "ExtendedCAN_FD");
         }
     }

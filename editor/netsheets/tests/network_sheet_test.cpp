@@ -427,6 +427,53 @@ TEST_F(NetworkSheetTest, TheNodesPageTakesNodesOffAndPutsThemBackInOneStepEach)
     EXPECT_EQ(nodesOnNetwork(), (std::vector<std::string> { "N1", "N2" }));
 }
 
+// A nodes step the document refuses (no table of network nodes) leaves the Nodes page modified, so
+// that the next Apply tries it again.
+TEST_F(NetworkSheetTest, ARefusedNodesStepKeepsTheNodesPageModified)
+{
+    OpenBody(networkBody("CAN", ""), "refused_nodes.dbc");
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-nodes-off", [&](wxDialog* shown) {
+            VSgbObjectListPage& page = sheet.NodesPage();
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
+            page.List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            page.UpdateButtons();
+            page.OnRemove();
+            clickButton(shown, wxID_OK);
+        });
+        ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    ASSERT_EQ(db().CollectNodesOfNetwork(network()).size(), 1u);
+    testing::ChooserAnswer chooser({ "N2" });
+    std::vector<std::string> others;
+    bool modifiedAfterRefusal = false;
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-nodes-refused", [&](wxDialog* shown) {
+            if (shown->GetTitle() != "Network") {
+                others.push_back(shown->GetTitle().utf8_string());
+                shown->EndModal(wxID_OK);
+                return;
+            }
+            VSgbObjectListPage& page = sheet.NodesPage();
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
+            page.OnAdd();
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            db().HasNetworkNodeTable() = false;
+            sheet.OnApplyNow();
+            db().HasNetworkNodeTable() = true;
+            modifiedAfterRefusal = page.IsModified();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+    }
+    EXPECT_TRUE(modifiedAfterRefusal);
+    EXPECT_EQ(db().CollectNodesOfNetwork(network()).size(), 1u);
+}
+
 TEST_F(NetworkSheetTest, ANetworkWithoutVehicleTableHasNoVehiclesPage)
 {
     OpenBody(networkBody("CAN", ""), "novehicles.dbc");

@@ -72,6 +72,21 @@ TEST_F(VehicleSheetTest, LayoutTablesOfEveryPage)
     EXPECT_EQ(answerer.count(), 1);
 }
 
+// The list page of vehicles (a network's Vehicles page) as a person sees it: the list over the
+// three buttons in a row.
+TEST_F(VehicleSheetTest, LayoutTableOfTheVehicleListPage)
+{
+    testing::ForgetSheetPlacement();
+    VSgbVehicleListDialog page(*document, { car, truck }, true);
+    ListHost host(page);
+    DialogAnswerer answerer("vehicle-list-layout", [&](wxDialog* shown) {
+        testing::ExpectPageLayoutTables(host, QOR_TEST_DATA "/layouts", "vehicle_list_page");
+        clickButton(shown, wxID_CANCEL);
+    });
+    host.DoModal();
+    EXPECT_EQ(answerer.count(), 1);
+}
+
 TEST_F(VehicleSheetTest, NamesOfOtherVehiclesAreRefusedLongOnesAskedAndTheOwnAccepted)
 {
     const struct

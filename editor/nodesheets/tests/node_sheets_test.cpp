@@ -1050,6 +1050,10 @@ TEST_F(NodeSheetsTest, ControlUnitNodeAndSignalRowSheetsShowTheirEndsReadOnly)
     VSgbControlUnitNodeSheet unitNode(*document, cuNode, "ECU - Node 'N1'");
     Run(unitNode, "control-unit-node-sheet", [&](wxDialog*) {
         EXPECT_EQ(unitNode.GetPageCount(), 4);
+        std::vector<std::string> captions;
+        for (int page = 0; page < unitNode.GetPageCount(); ++page)
+            captions.push_back(unitNode.GetPage(page)->GetCaption());
+        EXPECT_EQ(captions, (std::vector<std::string> { "Definition", "ECU", "Node", "Attributes" }));
         ASSERT_TRUE(unitNode.SetActivePage(2));
         EXPECT_FALSE(Enabled(*unitNode.GetPage(2), VSgbNodeDialog::kNameEdit));
         EXPECT_FALSE(Enabled(*unitNode.GetPage(2), VSgbNodeDialog::kAddressEdit));

@@ -240,6 +240,49 @@ TEST_F(PlugInHost, AClassObjectCallWithoutAnObjectIsRefused)
     EXPECT_EQ(manager.GetPlugInNames(), std::vector<std::string> { "nullobject" });
 }
 
+// A plug-in that fails its list of features or of event handlers, or succeeds without giving one,
+// stops the load with that failure (no list: E_POINTER).
+TEST_F(PlugInHost, AFeatureOrEventListThatFailsOrIsMissingStopsTheLoad)
+{
+    const struct
+    {
+        const char* list;
+        const char* answer;
+        com::HRESULT error;
+    } rows[] = {
+        { "features", "null", com::E_POINTER },
+        { "features", "fail", com::E_FAIL },
+        { "events", "null", com::E_POINTER },
+        { "events", "fail", com::E_FAIL },
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.list) + " " + row.answer);
+        const fs::path added = folder.Add(TEST_PLUGIN_BETA, "broken" + std::to_string(index++) + ".so");
+        ::setenv("TEST_PLUGIN_BROKEN", row.list, 1);
+        ::setenv("TEST_PLUGIN_BROKEN_AS", row.answer, 1);
+        com::HRESULT error = com::S_OK;
+        {
+            VSgbPlugInManager manager;
+            try {
+                manager.Init(folder.Root());
+            } catch (const com::ComError& failure) {
+                error = failure.Error();
+            }
+        }
+        ::unsetenv("TEST_PLUGIN_BROKEN");
+        ::unsetenv("TEST_PLUGIN_BROKEN_AS");
+        fs::remove(added);
+        EXPECT_EQ(error, row.error);
+    }
+    // The same plug-in with its lists loads.
+    folder.Add(TEST_PLUGIN_BETA, "whole.so");
+    VSgbPlugInManager manager;
+    manager.Init(folder.Root());
+    EXPECT_EQ(manager.ComFeatureCount(10), 12u);
+    EXPECT_EQ(manager.EventHandlerCount(40), 1u);
+}
+
 TEST_F(PlugInHost, HandlersRunInLoadOrder)
 {
     folder.Add(TEST_PLUGIN_BETA, "b_beta.so");

@@ -1,7 +1,8 @@
 // The test suite's plug-ins, one source built as several libraries (TEST_PLUGIN_KIND): 1 and 2 are COM
-// plug-ins, 3 a feature library, 4 refuses the host's version, 5 has no module parameters, 6 a COM
-// plug-in whose object cannot be created, 7 one whose class object call succeeds without an object, 8 one
-// that fills the module parameters' buffers to their last byte and refuses the host.
+// plug-ins (2 breaks a list answer on request, see brokenAnswer), 3 a feature library, 4 refuses the
+// host's version, 5 has no module parameters, 6 a COM plug-in whose object cannot be created, 7 one
+// whose class object call succeeds without an object, 8 one that fills the module parameters' buffers
+// to their last byte and refuses the host.
 #include "editor/globals/mapping_tx_type.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_interfaces.h"
@@ -11,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -188,6 +190,25 @@ template <typename T, typename... Args> com::Variant dispatchVariant(Args&&... a
     return item;
 }
 
+// Plug-in 2 answers the list request that TEST_PLUGIN_BROKEN names ("events" or "features") as
+// TEST_PLUGIN_BROKEN_AS says: "null" succeeds without a list, "fail" fails and still hands an empty
+// list. False for every other request, which gets its list.
+bool brokenAnswer(const char* what, com::IEnumVARIANT** list, com::HRESULT& result)
+{
+    const char* kind = std::getenv("TEST_PLUGIN_BROKEN");
+    const char* answer = std::getenv("TEST_PLUGIN_BROKEN_AS");
+    if (TEST_PLUGIN_KIND != 2 || !kind || !answer || std::strcmp(kind, what) != 0)
+        return false;
+    *list = nullptr;
+    result = com::S_OK;
+    if (std::strcmp(answer, "null") == 0)
+        return true;
+    com::Object<com::VariantListEnum>::CreateInstance(nullptr, com::IEnumVARIANT::iid,
+        reinterpret_cast<void**>(list), std::vector<com::Variant>(), static_cast<com::IUnknown*>(nullptr));
+    result = com::E_FAIL;
+    return true;
+}
+
 class TestPlugIn : public com::ObjectRoot, public com::NoMemberDispatch<editor::ISigbasePlugIns2>
 {
 public:
@@ -207,6 +228,8 @@ public:
     }
     com::HRESULT get_Features(com::IEnumVARIANT** features) override
     {
+        if (com::HRESULT broken = com::S_OK; brokenAnswer("features", features, broken))
+            return broken;
         std::vector<com::Variant> items;
 #if TEST_PLUGIN_KIND == 1
         items.push_back(dispatchVariant<TestFeature>("Alpha message feature", 8L, 38L));
@@ -223,6 +246,8 @@ public:
     }
     com::HRESULT get_Events(com::IEnumVARIANT** events) override
     {
+        if (com::HRESULT broken = com::S_OK; brokenAnswer("events", events, broken))
+            return broken;
         std::vector<com::Variant> items;
 #if TEST_PLUGIN_KIND == 1
         for (long kind : { 0L, 40L, 15L, 61L, 99L, kHelpEventKind })

@@ -16,6 +16,14 @@ SgbScreen oneMonitor()
     return screen;
 }
 
+// A monitor whose work area is smaller than the minimum window size.
+SgbScreen smallMonitor()
+{
+    SgbScreen screen;
+    screen.monitors.push_back({ { 0, 0, 160, 140 }, { 0, 0, 150, 120 } });
+    return screen;
+}
+
 SgbScreen twoMonitors()
 {
     SgbScreen screen = oneMonitor();
@@ -55,6 +63,10 @@ TEST(FitRectToWorkArea, KeepsRectanglesOnTheWorkArea)
             { 10, 10, 500, 1050 } },
         { "no shrinking without the flag", oneMonitor(), { 10, 10, 2510, 500 }, false, false,
             { 10, 10, 2510, 500 } },
+        { "as large as a small work area keeps the minimum size", smallMonitor(), { 0, 0, 150, 120 }, true, true,
+            { 0, 0, 200, 200 } },
+        { "larger than a small work area shrinks below the minimum", smallMonitor(), { 0, 0, 151, 121 }, true,
+            true, { 0, 0, 150, 120 } },
         { "nearest monitor decides", twoMonitors(), { 2000, -20, 2400, 300 }, false, false,
             { 2000, 0, 2400, 320 } },
         { "second monitor's right edge", twoMonitors(), { 3835, 100, 4235, 400 }, false, false,

@@ -283,6 +283,29 @@ TEST_F(ScenarioEditor, RenameAndDeleteAStoredScenario)
     EXPECT_TRUE(Stored("Autumn").empty());
 }
 
+// Choosing a stored scenario offers Delete unless the database is read-only.
+TEST_F(ScenarioEditor, DeleteIsOfferedForEachStoredScenarioChosen)
+{
+    for (const char* name : { "Summer", "Winter" }) {
+        VSgbScenarioManager stored(database);
+        stored.SetName(name);
+        stored.SetCycleTime(*messages["Fast"], 20);
+        stored.Save(store);
+    }
+    for (bool readOnly : { false, true }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        store.readOnly = readOnly;
+        auto dialog = Open();
+        ASSERT_EQ(dialog->ScenarioNames(), (std::vector<std::string> { "Summer", "Winter" }));
+        for (const char* name : { "Winter", "Summer" }) {
+            SCOPED_TRACE(name);
+            dialog->OnScenarioChosen(name);
+            EXPECT_EQ(dialog->Current()->GetName(), name);
+            EXPECT_EQ(dialog->FindWindow(VSgbScenarioEditDialog::kDelete)->IsEnabled(), !readOnly);
+        }
+    }
+}
+
 TEST_F(ScenarioEditor, TypedCycleTimes)
 {
     struct Case

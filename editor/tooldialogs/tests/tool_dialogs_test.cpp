@@ -335,6 +335,14 @@ TEST_F(ToolDialogs, DefineScenariosEditsTheMessagesTheOptionsFind)
     ASSERT_EQ(dialog.Scenarios().GetCount(), 5u) << "the new scenario listed after the four";
     EXPECT_EQ(dialog.Scenarios().GetString(4).utf8_string(), "Night");
     EXPECT_NE(database.FindAttrDefsByName(8, "_Sgb_Sc_CTm_Night"), nullptr);
+    // The chosen rows: the built-ins by their bits, a user scenario by its own entry.
+    dialog.Scenarios().DeselectAll();
+    dialog.Scenarios().SetSelection(1);
+    dialog.Scenarios().SetSelection(4);
+    const VSgbScenarioSet chosen = dialog.SelectedScenarios();
+    EXPECT_EQ(chosen.builtIns, static_cast<unsigned>(VSgbScenarioSet::kNetworkManagement));
+    ASSERT_EQ(chosen.userScenarios.size(), 1u);
+    EXPECT_EQ(chosen.userScenarios[0]->GetName(), "Night");
 
     // Without a network protocol to analyse nothing is found: the status in a box, no editor.
     network.GetRow().protocol.Set(5, DBSTATUS_S_OK);

@@ -150,6 +150,7 @@ TEST_F(ColumnManager, AFixedColumnHiddenOnSetupSurvivesTheLayoutRepair)
         { "already hidden", { { 4 }, { 0, 1, 2, 3 }, {}, widthsOf(5, 50) }, 0, 4, 5, { 4 }, { 0, 1, 2, 3 } },
         { "beyond a smaller set", {}, 3, 4, 3, {}, { 0, 1, 2 } },
         { "waits for a larger set", {}, 3, 4, 6, { 4 }, { 0, 1, 2, 3, 5 } },
+        { "the first column past the set waits too", {}, 3, 3, 5, { 3 }, { 0, 1, 2, 4 } },
         { "no column", {}, 0, -1, 5, {}, { 0, 1, 2, 3, 4 } },
     };
     for (const Case& c : cases) {

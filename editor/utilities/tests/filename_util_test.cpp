@@ -74,26 +74,27 @@ TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
         const char* name;
         const char* title;
         std::function<bool()> ask;
+        std::pair<std::string, std::string> filter;
     } rows[] = {
         { "DBC", "Open", [] {
              std::string path;
              unsigned flags = 0;
              return AskDbcFileName(path, "Open", flags, true);
-         } },
+         }, { "DBC database", "*.dbc" } },
         { "any file to open", "Open", [] {
              std::string path;
              unsigned flags = 0;
              return AskAnyFileName(path, "Open", flags, true);
-         } },
+         }, { "All Files (*.*)", "*.*" } },
         { "any file to save", "Save", [] {
              std::string path;
              unsigned flags = 0;
              return AskAnyFileName(path, "Save", flags, false);
-         } },
+         }, { "All Files (*.*)", "*.*" } },
         { "script", "Run Script", [] {
              std::string path;
              return AskScriptFileName(path);
-         } },
+         }, { "Sigbase++ Script (.vbs, .exe)", "*.vbs;*.exe" } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -104,6 +105,7 @@ TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].title, row.title);
         ASSERT_EQ(asked[0].filters.size(), 1u);
+        EXPECT_EQ(asked[0].filters[0], row.filter);
         EXPECT_EQ(asked[0].filterIndex, 1);
     }
 }

@@ -393,5 +393,23 @@ TEST_F(CheckViewTest, WidthsAreSharedByTheNextView)
     EXPECT_EQ(next.GetColumnWidth(2), 310);
 }
 
+// A view that holds no columns when it closes (its fill was cut short) leaves the shared widths
+// as the last view stored them.
+TEST_F(CheckViewTest, AViewClosedWithoutColumnsKeepsTheSharedWidths)
+{
+    const std::vector<int> stored { 90, 200, 300, 120, 110 };
+    CheckViewColumnWidths() = stored;
+    ProbeView& view = OpenView(false);
+    EXPECT_EQ(view.GetColumnWidths(), stored);
+    view.DeleteAllItemsAndColumns();
+    ASSERT_EQ(view.GetColumnCount(), 0);
+    wxFrame* frame = frames.back();
+    frames.pop_back();
+    frame->Destroy();
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return !wxTopLevelWindows.Find(frame); }));
+    EXPECT_EQ(CheckViewColumnWidths(), stored);
+    EXPECT_EQ(OpenView(false).GetColumnWidths(), stored);
+}
+
 } // namespace
 } // namespace editor
