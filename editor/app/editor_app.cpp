@@ -934,10 +934,12 @@ void VSgbEditorApp::OnFileNew()
 
 CDocumentHolder* VSgbEditorApp::InitNewDatabase(const std::string& templatePath, const std::string& path)
 {
+    // a folder opens as a stream that reads nothing: only a file is a template
+    const bool isFile = IsExistingFile(templatePath);
     std::ifstream in(templatePath, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (!in || path.empty()) {
+    if (!isFile || !in || path.empty()) {
         ShowCannotOpen(templatePath);
         return nullptr;
     }

@@ -1577,9 +1577,9 @@ TEST_F(EditorAppTest, ANewDatabaseFromAnUnreadableTemplateIsRefused)
     }
 }
 
-// Program fault: a folder opens as a stream that reads nothing, so the template counts as read and
-// the target is replaced by an empty file.
-TEST_F(EditorAppTest, DISABLED_ATemplateThatIsAFolderLeavesAnExistingTargetAlone)
+// A folder opens as a stream that reads nothing: it is refused as a template, by its name, and the
+// target keeps its contents.
+TEST_F(EditorAppTest, ATemplateThatIsAFolderLeavesAnExistingTargetAlone)
 {
     ASSERT_TRUE(Start());
     const fs::path folder = qor::testing::scratchFolder();
