@@ -268,6 +268,28 @@ TEST_F(AlarmTriggers, SetDataOfTheCheckRoleChoosesTheRow)
     EXPECT_EQ(vork::toUtf8(model().text(model().index(0, 0), vork::RoleDisplay)), "A");
 }
 
+// A view may hold the model after its document let it go: late calls, the end of a batch among them,
+// touch nothing and answer no rows.
+TEST_F(AlarmTriggers, ADetachedModelIgnoresLateCalls)
+{
+    UnifiedChannel& a = doc.alarm("A");
+    model().setTrigger(&a, true);
+    const int steps = doc.steps();
+    const SetupItemPtr t = trigger();
+    ASSERT_TRUE(t);
+    model().detach();
+    model().onNodeEvent(SetupNodeEvent(t.get(), NodeValueChanged));
+    model().endUpdate(true);
+    EXPECT_FALSE(model().synchronise());
+    model().selectNone();
+    EXPECT_TRUE(model().setTrigger(&a, false));
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(model().selectedCount(), 0);
+    EXPECT_EQ(doc.steps(), steps);
+    EXPECT_EQ(trigger(), t);
+    EXPECT_EQ(referenceKeys(*t), (std::vector<int> { 65, 1 }));
+}
+
 // A setup that never had an alarm page trigger opens without one and without a repair message.
 TEST(AlarmTriggersAtLoad, NoTriggerNoRepair)
 {
