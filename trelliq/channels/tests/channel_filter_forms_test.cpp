@@ -344,6 +344,18 @@ TEST(ChannelFilterParamsForm, ARollingPeriodIsWrittenAtOnce)
     f.doc.history.undo();
     f.doc.setup->flushNodeEvents();
     EXPECT_EQ(rolling->valueText().utf8_string(), "250");
+    // The largest 16-bit number still reads (and is kept at the limit); one more does not.
+    const struct
+    {
+        const wchar_t* text;
+        int stored;
+    } typed[] = { { L"65535", 5000 }, { L"65536", 250 } };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(vork::String(t.text).utf8_string());
+        rolling->setValueText(L"250");
+        rolling->setValueText(t.text);
+        EXPECT_EQ(sensor->getValueT<std::uint16_t>(VID_ROLLING_PERIOD, 0), t.stored);
+    }
 }
 
 // The reset trigger is picked from its five names in alphabetical order; a pick is written at once.
