@@ -156,6 +156,20 @@ TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
     EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
 }
 
+// A cell of a row of the chain gets a kind picker; a row outside it gets no editor.
+TEST(ChannelFilterListPanel, AnEditorIsMadeOnlyForARowOfTheChain)
+{
+    FilterFixture f;
+    ASSERT_EQ(f.model().size(), 3);
+    for (int row : { -1, 3, 7 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(f.panel()->createEditor(f.frame, &f.model(), vork::ModelIndex(row, 0), {}, nullptr), nullptr);
+    }
+    wxWindow* editor = f.panel()->createEditor(f.frame, &f.model(), vork::ModelIndex(0, 0), {}, nullptr);
+    ASSERT_NE(dynamic_cast<ChannelFilter::Picker*>(editor), nullptr);
+    editor->Destroy();
+}
+
 /// The panel's list button with the given tip.
 vork::gui::wx::Button* listButton(wxWindow* panel, const char* tip)
 {
