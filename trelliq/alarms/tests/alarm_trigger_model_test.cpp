@@ -343,7 +343,12 @@ TEST(AlarmTriggersAtLoad, BrokenTriggersAreRepaired)
         auto setup = SetupModel::openForEditing(vork::String(path));
         for (const std::string& w : c.warnings) {
             const std::vector<std::string> found = messages(*setup);
-            EXPECT_NE(std::find(found.begin(), found.end(), w), found.end()) << w;
+            const auto at = std::find(found.begin(), found.end(), w);
+            ASSERT_NE(at, found.end()) << w;
+            // each repair names the alarm page (page 5 of this display) as its subject
+            const SetupCheckItem* row = setup->setupCheckModel().at(static_cast<int>(at - found.begin())).get();
+            ASSERT_TRUE(row && setup->pageItem(5));
+            EXPECT_EQ(row->subject, setup->pageItem(5)) << w;
         }
         SetupItemPtr trigger = setup->setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "Alarm Page Trigger");
         EXPECT_EQ(static_cast<bool>(trigger), c.triggerLeft);
