@@ -172,6 +172,8 @@ TEST_F(AlarmStorage, WithoutAnAlarmItemTheListIsEmptyAndTakesNoEdits)
     AlarmConditionList none { AlarmInfo() };
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(none.conditionAt(0), nullptr);
+    for (int row : { -1, 0, 1 })
+        EXPECT_FALSE(none.inputChannel(row)) << row;
     const int before = doc.steps();
     EXPECT_EQ(none.addCondition(), nullptr);
     none.removeCondition(0);

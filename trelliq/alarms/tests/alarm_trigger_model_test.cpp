@@ -268,6 +268,28 @@ TEST_F(AlarmTriggers, SetDataOfTheCheckRoleChoosesTheRow)
     EXPECT_EQ(vork::toUtf8(model().text(model().index(0, 0), vork::RoleDisplay)), "A");
 }
 
+// A view may hold the model after its document let it go: late calls, the end of a batch among them,
+// touch nothing and answer no rows.
+TEST_F(AlarmTriggers, ADetachedModelIgnoresLateCalls)
+{
+    UnifiedChannel& a = doc.alarm("A");
+    model().setTrigger(&a, true);
+    const int steps = doc.steps();
+    const SetupItemPtr t = trigger();
+    ASSERT_TRUE(t);
+    model().detach();
+    model().onNodeEvent(SetupNodeEvent(t.get(), NodeValueChanged));
+    model().endUpdate(true);
+    EXPECT_FALSE(model().synchronise());
+    model().selectNone();
+    EXPECT_TRUE(model().setTrigger(&a, false));
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(model().selectedCount(), 0);
+    EXPECT_EQ(doc.steps(), steps);
+    EXPECT_EQ(trigger(), t);
+    EXPECT_EQ(referenceKeys(*t), (std::vector<int> { 65, 1 }));
+}
+
 // A setup that never had an alarm page trigger opens without one and without a repair message.
 TEST(AlarmTriggersAtLoad, NoTriggerNoRepair)
 {
@@ -321,7 +343,12 @@ TEST(AlarmTriggersAtLoad, BrokenTriggersAreRepaired)
         auto setup = SetupModel::openForEditing(vork::String(path));
         for (const std::string& w : c.warnings) {
             const std::vector<std::string> found = messages(*setup);
-            EXPECT_NE(std::find(found.begin(), found.end(), w), found.end()) << w;
+            const auto at = std::find(found.begin(), found.end(), w);
+            ASSERT_NE(at, found.end()) << w;
+            // each repair names the alarm page (page 5 of this display) as its subject
+            const SetupCheckItem* row = setup->setupCheckModel().at(static_cast<int>(at - found.begin())).get();
+            ASSERT_TRUE(row && setup->pageItem(5));
+            EXPECT_EQ(row->subject, setup->pageItem(5)) << w;
         }
         SetupItemPtr trigger = setup->setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "Alarm Page Trigger");
         EXPECT_EQ(static_cast<bool>(trigger), c.triggerLeft);

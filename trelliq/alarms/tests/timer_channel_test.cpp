@@ -116,6 +116,18 @@ TEST_F(Timers, LeavingPerformanceClearsItsSettings)
     EXPECT_EQ(item->getValueT<std::uint8_t>(VID_HOURS, 0), 3) << "the initial value stays";
 }
 
+// A row whose channels are gone (its members left the setup) has no item to retype: nothing changes.
+TEST_F(Timers, ATypeChangeOfAChannelWithoutMembersDoesNothing)
+{
+    UnifiedChannel& t = doc.add(13, "Clock");
+    UnifiedChannel empty(doc.setup().channelModel(), vork::GuardedPtr<SetupChannel>());
+    ASSERT_FALSE(primaryOf(empty));
+    const int steps = doc.steps();
+    alarmtest::edit(doc.setup(), [&] { timers::changeType(empty, TimerType::Performance); });
+    EXPECT_EQ(doc.steps(), steps);
+    EXPECT_EQ(timers::typeOf(*itemOf(t)), TimerType::Stopwatch);
+}
+
 TEST(TimerPresets, SpeedRangeStartsAboveZeroOnlyFromZero)
 {
     const vork::UnitAndQuantity mph { "mph", "speed" };

@@ -94,6 +94,7 @@ TEST(ChannelEditorPageLinear, EditsWriteOnlyChangedValues)
     EXPECT_EQ(f.lastUndo(), "Change offset on Oil Pressure");
     f.page->onSignedChanged(true);
     EXPECT_EQ(f.lastUndo(), "Change signed on Oil Pressure");
+    EXPECT_EQ(f.page->sensorItem()->getValueT<std::uint8_t>(VID_SIGNED, 0), 1);
     f.page->onReciprocalChanged(true);
     EXPECT_EQ(f.lastUndo(), "Change reciprocal on Oil Pressure");
     EXPECT_EQ(f.page->sensorItem()->getValueT<std::uint8_t>(VID_RECIPROCAL, 0), 1);

@@ -263,6 +263,41 @@ TEST(ChannelEditor, MatchPreferencesWarning)
     EXPECT_FALSE(f.shown(f.editor->displayUnits()));
 }
 
+// The units rows show only for a numeric output whose units apply: not for a CAN input, a text
+// output or a timer, whatever units mode their items hold.
+TEST(ChannelEditor, UnitsRowsFollowTheChannelKind)
+{
+    const struct
+    {
+        const char* name;
+        int kind;
+        std::uint16_t sensor; // 0: the kind's own
+        bool units;
+    } cases[] = {
+        { "linear output", 4, TID_SCALAR, true },
+        { "CAN input", 2, TID_SCALAR, false },
+        { "text output", 5, 0, false },
+        { "stopwatch", 4, TID_STOPWATCH, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f;
+        UnifiedChannel* a = f.doc.setup->channelModel().addChannel(c.kind);
+        ASSERT_TRUE(a);
+        if (c.sensor)
+            a->setSensorType(c.sensor);
+        f.open();
+        // every channel, inputs and outputs, hidden ones too
+        ChannelFilterModel& every = f.doc.setup->channelFilterModel(ChannelHidden | 0x3);
+        f.editor->setChannelModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&every));
+        f.editor->setSelection(vork::ModelSelection(every.indexOf(vork::GuardedPtr<UnifiedChannel>(a))));
+        ASSERT_EQ(f.editor->channel(), static_cast<Channel*>(a));
+        for (wxWindow* w : std::initializer_list<wxWindow*> { f.editor->displayUnits(), f.editor->unitsMode() })
+            EXPECT_EQ(f.shown(w), c.units) << w->GetName();
+        EXPECT_EQ(f.shown(f.editor->unitPreferencesButton()), c.units && a->getUnitsMode() == UnitsMode::Preferences);
+    }
+}
+
 TEST(ChannelEditor, RenameAndTypeChoice)
 {
     EditorFixture f;

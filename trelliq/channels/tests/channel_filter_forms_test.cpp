@@ -156,6 +156,20 @@ TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
     EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
 }
 
+// A cell of a row of the chain gets a kind picker; a row outside it gets no editor.
+TEST(ChannelFilterListPanel, AnEditorIsMadeOnlyForARowOfTheChain)
+{
+    FilterFixture f;
+    ASSERT_EQ(f.model().size(), 3);
+    for (int row : { -1, 3, 7 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(f.panel()->createEditor(f.frame, &f.model(), vork::ModelIndex(row, 0), {}, nullptr), nullptr);
+    }
+    wxWindow* editor = f.panel()->createEditor(f.frame, &f.model(), vork::ModelIndex(0, 0), {}, nullptr);
+    ASSERT_NE(dynamic_cast<ChannelFilter::Picker*>(editor), nullptr);
+    editor->Destroy();
+}
+
 /// The panel's list button with the given tip.
 vork::gui::wx::Button* listButton(wxWindow* panel, const char* tip)
 {
@@ -344,6 +358,18 @@ TEST(ChannelFilterParamsForm, ARollingPeriodIsWrittenAtOnce)
     f.doc.history.undo();
     f.doc.setup->flushNodeEvents();
     EXPECT_EQ(rolling->valueText().utf8_string(), "250");
+    // The largest 16-bit number still reads (and is kept at the limit); one more does not.
+    const struct
+    {
+        const wchar_t* text;
+        int stored;
+    } typed[] = { { L"65535", 5000 }, { L"65536", 250 } };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(vork::String(t.text).utf8_string());
+        rolling->setValueText(L"250");
+        rolling->setValueText(t.text);
+        EXPECT_EQ(sensor->getValueT<std::uint16_t>(VID_ROLLING_PERIOD, 0), t.stored);
+    }
 }
 
 // The reset trigger is picked from its five names in alphabetical order; a pick is written at once.

@@ -382,6 +382,24 @@ struct TitledColumnsProxy : vork::ForwardingModelProxy
 };
 
 // Every column after the first is at least as wide as its title; the first takes what is left.
+// A column dragged narrower stops at 48 pixels (scaled for the screen).
+TEST(ChannelListPanel, AColumnIsNeverNarrowerThanFortyEightPixels)
+{
+    ListFixture f;
+    f.add(L"Oil");
+    vork::RefCountedGuardedPtr<TitledColumnsProxy> proxy(new TitledColumnsProxy);
+    proxy->titles = { String(L"x"), String(L"y") };
+    f.panel->setOwnerProxy(proxy.get());
+    f.panel->setSetup(f.doc.setup);
+    f.frame->Show();
+    auto* grid = f.panel->grid();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid->viewport()->GetClientSize().x > 100; }));
+    ASSERT_EQ(grid->columnAxis()->count(), 3);
+    grid->setColumnSize(1, 3.0f); // the last column takes what is left
+    EXPECT_FLOAT_EQ(grid->columnAxis()->size(1), static_cast<float>(vork::gui::wx::dpiScale(f.panel, 48)));
+    f.panel->setOwnerProxy(nullptr);
+}
+
 TEST(ChannelListPanel, ColumnsAfterTheFirstFitTheirTitles)
 {
     const String wide(L"A title wider than a fifth of the list");

@@ -167,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Edits, LookupAfterEdit,
             [](Lookups& t) {
                 t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->insertUtf16(VID_NAME, vork::String("G3")); });
             } },
+        LookupCase { "entrysNameDeleted",
+            [](Lookups& t) { t.edit([&] { t.owner->childItem(TID_REFERENCE, 0)->deleteValue(VID_NAME); }); } },
         LookupCase { "newItemNamed",
             [](Lookups& t) { t.edit([&] { t.box->appendChild(TID_GAUGE)->insertUtf16(VID_NAME, vork::String("fresh")); }); } },
         LookupCase { "undoneAndRedone",

@@ -6,6 +6,7 @@
 
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/master_channel_model.h"
+#include "trelliq/setup/monitor_gauges.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tests/channel_models_fixture.h"
@@ -170,6 +171,10 @@ TEST_F(ChannelModels, AMonitorChannelAddedTwiceGivesOneEntry)
     setup().addMonitorChannel(output("Oil").get());
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(lastUndo(), "Add monitor channel");
+    // the entry refers to its channel where the monitor gauges look for it
+    SetupItemPtr entry = findMonitorGauge(monitorGaugeGroup(setup()), output("Oil").get());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry->name()), "Oil");
     setup().addMonitorChannel(output("Oil").get());
     EXPECT_EQ(entries(), 1);
 }

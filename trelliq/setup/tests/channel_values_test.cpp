@@ -55,6 +55,32 @@ TEST_F(ChannelValues, OutputConvertsItsInput)
     EXPECT_EQ(out.formatValue(vork::Variant(true)), vork::String("On"));
 }
 
+// A sensor that changes nothing (no scaling, no field of the raw word) passes its input's value on as
+// it is: a 64-bit count keeps every digit and its integer type.
+TEST_F(ChannelValues, AnIdentitySensorPassesTheValueOnUnchanged)
+{
+    const std::uint64_t big = (std::uint64_t(1) << 53) + 1; // no double holds it
+    const struct
+    {
+        const char* name;
+        int gain; // -1: none stored
+    } cases[] = { { "no gain", -1 }, { "whole word", 0 }, { "gain 10", 10 }, { "gain 11", 11 } };
+    SetupChannel& input = d.input("Count");
+    input.setValue(vork::Variant(big));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupChannel& out = scaled(("Copy " + std::to_string(++n)).c_str(), input, 1.0, 0.0);
+        if (c.gain >= 0) {
+            auto s = scope();
+            out.getSensor()->insertValueT<std::uint8_t>(VID_GAIN, static_cast<std::uint8_t>(c.gain));
+        }
+        const vork::Variant value = out.computeValue();
+        EXPECT_EQ(value.type(), vork::Variant::Type::UInt64);
+        EXPECT_EQ(value.toUInt64(), big);
+    }
+}
+
 TEST_F(ChannelValues, SettingAnOutputDrivesItsInput)
 {
     SetupChannel& input = analogueInput("Ain1");

@@ -158,23 +158,31 @@ TEST_F(Tables, InputFormsAndTheirPrecedence)
         raw->insertValueT<double>(VID_FTO_DOUBLE, 4.0);
         SetupItemPtr bare = item->appendChild(TID_FT_IOPAIR); // nothing: unsigned 0 to 0.0
         (void)bare;
+        // a raw type without its raw value, or a raw value without its type: the double
+        SetupItemPtr typeOnly = item->appendChild(TID_FT_IOPAIR);
+        typeOnly->insertValueT<double>(VID_FTI_DOUBLE, 3.5);
+        typeOnly->insertValueT<std::uint8_t>(VID_RAW_DATA_TYPE, 7);
+        SetupItemPtr valueOnly = item->appendChild(TID_FT_IOPAIR);
+        valueOnly->insertValueT<double>(VID_FTI_DOUBLE, 5.5);
+        valueOnly->insertValueT<std::uint64_t>(VID_RAW_VALUE_64, 400);
     }
     const FunctionTable t = load(item);
     EXPECT_TRUE(t.isSigned());
-    ASSERT_EQ(t.points().size(), 5u);
+    ASSERT_EQ(t.points().size(), 7u);
     struct Expected
     {
         std::uint32_t type;
         double value;
     };
-    const Expected order[] = { { vork::Number::U16, 0 }, { vork::Number::Double, 1.5 },
-        { vork::Number::U16, 2 }, { vork::Number::Double, 2.5 }, { vork::Number::U16, 300 } };
-    for (std::size_t i = 0; i < 5; ++i) {
+    const Expected order[] = { { vork::Number::U16, 0 }, { vork::Number::Double, 1.5 }, { vork::Number::U16, 2 },
+        { vork::Number::Double, 2.5 }, { vork::Number::Double, 3.5 }, { vork::Number::Double, 5.5 },
+        { vork::Number::U16, 300 } };
+    for (std::size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(t.points()[i].input.type(), order[i].type);
         EXPECT_DOUBLE_EQ(t.points()[i].input.toDouble(), order[i].value);
     }
-    EXPECT_DOUBLE_EQ(t.points()[4].output.toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(t.points()[6].output.toDouble(), 4.0);
     EXPECT_EQ(t.points()[0].output.type(), vork::Number::Double);
 }
 

@@ -148,14 +148,14 @@ TEST(LapTiming, APredictionOutputOfTheWrongTypeIsReplaced)
 }
 
 // Binding fills in the default sources only when the collator has none: one chosen source of any of
-// the four keeps them out.
+// the four keeps them out, a reference under another key does not.
 TEST(LapTiming, OneChosenSourceKeepsTheDefaultsOut)
 {
     const struct
     {
         const char* name;
         std::uint16_t chosen; // 0: none
-    } cases[] = { { "none", 0 }, { "speed", 1 }, { "course", 4 } };
+    } cases[] = { { "none", 0 }, { "speed", 1 }, { "course", 4 }, { "key 5", 5 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Document doc;
@@ -169,10 +169,12 @@ TEST(LapTiming, OneChosenSourceKeepsTheDefaultsOut)
             lapTiming.setLongitudeSource(nullptr);
             lapTiming.setLatitudeSource(nullptr);
             lapTiming.setCourseSource(c.chosen == 4 ? mine : nullptr);
+            if (c.chosen == 5)
+                lapTiming.collatorItem()->setReference(5, mine.get());
         }
         LapTimingSetup lapTiming;
         lapTiming.setSetup(doc.setup);
-        if (c.chosen == 0) {
+        if (c.chosen == 0 || c.chosen == 5) {
             EXPECT_EQ(lapTiming.speedSource(), output(*doc.setup, "Speed Input"));
             EXPECT_EQ(lapTiming.longitudeSource(), output(*doc.setup, "GPSi_Longitude"));
             EXPECT_EQ(lapTiming.latitudeSource(), output(*doc.setup, "GPSi_Latitude"));
