@@ -74,6 +74,11 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     for (const VValidationResult& e : at16.GetEntries())
         codes.push_back(e.Code());
     EXPECT_EQ(codes, (std::vector<int> { 61, 60 }));
+    // Before the first bit: 62 alone, naming the frame's bits.
+    const VValidationResultSet before = ten.SetOffset(-1, db());
+    ASSERT_EQ(before.GetEntries().size(), 1u);
+    EXPECT_EQ(before.Type(), 62);
+    EXPECT_EQ(before.ValidationResult().Params(), (std::vector<std::string> { "16" }));
 }
 
 // A signal of 2 to 7 bits must stay in one byte (28); one of 8 to 15 bits must start on a byte and one

@@ -698,6 +698,18 @@ TEST_F(AutomationTest, AttributeDefinitionTypesAndItems)
         ASSERT_EQ(created->get_EnumValue(c.index, &text), com::S_OK);
         EXPECT_EQ(Narrow(text), c.expected);
     }
+    // The default's text names the item at the default index, "<n.a.>" past the last one.
+    for (const Case& c : { Case { 2, "C" }, Case { 3, "<n.a.>" }, Case { 0, "A" } }) {
+        SCOPED_TRACE(c.index);
+        ASSERT_EQ(created->SetDefaultNumber(c.index, &accepted), com::S_OK);
+        EXPECT_EQ(accepted, 1);
+        double number = -1;
+        ASSERT_EQ(created->get_DefaultNumber(&number), com::S_OK);
+        EXPECT_EQ(number, c.index);
+        com::BSTR text = nullptr;
+        ASSERT_EQ(created->get_DefaultText(&text), com::S_OK);
+        EXPECT_EQ(Narrow(text), c.expected);
+    }
 }
 
 TEST_F(AutomationTest, AttributeValuesByTextNumberAndDefault)

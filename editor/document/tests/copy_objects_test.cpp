@@ -62,12 +62,23 @@ public:
         , mCopyRefusal(copyRefusal)
     {
     }
+    /// Also refuses the first creation of the object type with the code.
+    CopyingDatabase(int refusedType, int code, bool)
+        : mRefusedType(refusedType)
+        , mTypeCode(code)
+    {
+    }
     using VSgbDatabase::CreateDataAdImp;
     VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
     {
         if (request.objectType == ObjectTypeOf<VAttrValAd>() && ++mValues == mRefusedValue) {
             newObject = nullptr;
             return VValidationResult(130);
+        }
+        if (request.objectType == mRefusedType && !mTypeRefused) {
+            mTypeRefused = true;
+            newObject = nullptr;
+            return VValidationResult(mTypeCode);
         }
         return VSgbDatabase::CreateDataAdImp(request, newObject);
     }
@@ -83,9 +94,12 @@ public:
     }
 
 private:
-    int mRefusedValue;
-    int mCopyRefusal;
+    int mRefusedValue = 0;
+    int mCopyRefusal = 0;
     int mValues = 0;
+    int mRefusedType = -1;
+    int mTypeCode = 0;
+    bool mTypeRefused = false;
 };
 
 class CopyObjectsTest : public DatabaseFixture
@@ -517,6 +531,33 @@ TEST_F(CopyObjectsTest, AMessagesGroupsArriveWithTheTargetsSignals)
     EXPECT_THROW(document->CopyMessageSignals(*m1, *second, nullptr), VSgbAssertException);
     ASSERT_FALSE(ui.texts().empty());
     EXPECT_NE(ui.texts().back().find("foundPairIter != messageSignalMap.end()"), std::string::npos);
+}
+
+// A refused group or group member, from the lowest refusal code up, ends the group's copy: no later
+// member joins, and a refused group gets none.
+TEST_F(CopyObjectsTest, ARefusedGroupOrMemberEndsTheGroupsCopy)
+{
+    for (const bool group : { false, true })
+        for (const int code : { 120, 130 }) {
+            SCOPED_TRACE(std::string(group ? "group " : "member ") + std::to_string(code));
+            const int refused = group ? ObjectTypeOf<VSignalGroupAd>() : ObjectTypeOf<VSignalGroupSignalAd>();
+            Open(std::make_unique<CopyingDatabase>(refused, code, true));
+            VMessageAd* m1 = db().FindMessage("M1");
+            VMessageAd* target = nullptr;
+            ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+            const std::size_t groups = db().GetSignalGroupList().size();
+            EXPECT_EQ(document->CopyMessageSignals(*m1, *target, nullptr).Type(), code);
+            EXPECT_EQ(db().GetSignalGroupList().size(), groups + (group ? 0 : 1));
+            std::size_t members = 0;
+            for (VSignalGroupAd* copy : db().GetSignalGroupList()) {
+                if (copy == db().FindSignalGroup("G1"))
+                    continue;
+                std::vector<VMessageSignalAd*> found;
+                db().CollectSignalGroupSignals(*copy, found);
+                members += found.size();
+            }
+            EXPECT_EQ(members, 0u);
+        }
 }
 
 // The multiplexor of a message's group row is, in the copy's row, the target's own copy of that signal.

@@ -47,12 +47,13 @@ public:
     std::vector<VNetworkAd*> GetNetworkAds() const override { return {}; }
 };
 
-/// A database whose creations of one object type are refused with 130.
+/// A database whose creations of one object type are refused with 130 (or the code given).
 class RefusingDatabase : public VSgbDatabase
 {
 public:
-    explicit RefusingDatabase(int refusedType)
+    explicit RefusingDatabase(int refusedType, int code = 130)
         : mRefusedType(refusedType)
+        , mCode(code)
     {
     }
     using VSgbDatabase::CreateDataAdImp;
@@ -61,11 +62,12 @@ public:
         if (request.objectType != mRefusedType)
             return VSgbDatabase::CreateDataAdImp(request, newObject);
         newObject = nullptr;
-        return VValidationResult(130);
+        return VValidationResult(mCode);
     }
 
 private:
     int mRefusedType;
+    int mCode;
 };
 
 class CreateObjectsTest : public DatabaseFixture
@@ -774,6 +776,81 @@ TEST_F(CreateObjectsTest, AReceptionOfAMappingReceivesItsSignalInTheSameStepWhen
         EXPECT_EQ(document->OnEditUndo().Type(), 0);
         EXPECT_EQ(db().CollectNodeRxSignalsOfNode(n2).size(), receptions);
         EXPECT_EQ(db().FindNodeRxSig(n2, signal) != nullptr, c.alreadyReceived);
+    }
+}
+
+// 120, the lowest refusal, refuses like any higher code: the refused command leaves the caller's list
+// (what was made before it stays there), and nothing after it is made.
+TEST_F(CreateObjectsTest, TheLowestRefusalCodeDropsTheRefusedCommandAndStops)
+{
+    const struct
+    {
+        const char* name;
+        int refusedType;
+        std::function<VDataAdRoot*(VSgbDoneCommands&, int&)> create;
+        std::size_t commands; // left in the list (a node's own commands stay, refused or not)
+        bool made;            // the out pointer names the object made first
+    } cases[] = {
+        { "signal", ObjectTypeOf<VSignalAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VSignalAd* made = nullptr;
+                type = document->CreateDataAd(made, &list).Type();
+                return made;
+            },
+            0, false },
+        { "node", ObjectTypeOf<VNodeAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VNodeAd* made = nullptr;
+                type = document->CreateDataAd(made, &list).Type();
+                return made;
+            },
+            1, false },
+        { "control unit of a new node", ObjectTypeOf<VControlUnitAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VNodeAd* made = nullptr;
+                type = document->CreateDataAd(made, &list).Type();
+                return made;
+            },
+            2, true },
+        { "unit link of a new node", ObjectTypeOf<VControlUnitNodeAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VNodeAd* made = nullptr;
+                type = document->CreateDataAd(made, &list).Type();
+                return made;
+            },
+            3, true },
+        { "reception", ObjectTypeOf<VNodeRxSignalAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VNodeRxSignalAd* made = nullptr;
+                type = document->CreateDataAd(*db().FindNode("N3"), Mapping("M1", "A"), true, made, &list).Type();
+                return made;
+            },
+            0, false },
+        { "reception from a transmitter", ObjectTypeOf<VNodeRxSignalAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VNodeRxSignalAd* made = nullptr;
+                type = document->CreateDataAd(*db().FindNode("N1"), *db().FindNode("N3"), Mapping("M1", "A"),
+                    made, &list).Type();
+                return made;
+            },
+            0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::make_unique<RefusingDatabase>(c.refusedType, 120));
+        const std::size_t nodes = db().GetNodeList().size();
+        const std::size_t receptions = db().GetNodeRxSignalList().size();
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        list->RegisterWithManager();
+        int type = -1;
+        const VDataAdRoot* made = c.create(*list, type);
+        EXPECT_EQ(type, 120);
+        EXPECT_EQ(list->Size(), c.commands);
+        EXPECT_EQ(made != nullptr, c.made);
+        EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+        EXPECT_EQ(db().GetNodeList().size(), nodes + (c.made ? 1 : 0));
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        EXPECT_EQ(db().GetNodeList().size(), nodes);
     }
 }
 

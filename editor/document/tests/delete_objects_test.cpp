@@ -314,6 +314,7 @@ TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
         std::function<VValidationResultSet(VSgbDatabaseDocument&, VSgbDatabase&)> remove;
         std::function<bool(VSgbDatabase&)> gone;
         std::size_t questions;
+        const char* question; // the first one asked, or none
         std::vector<std::string> removed; // the rows held before and no longer, as RowDifferences writes them
     };
     const Case cases[] = {
@@ -322,7 +323,7 @@ TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
                 return d.DeleteDataAd(*db.FindAttrDef("Weight"));
             },
             [](VSgbDatabase& db) { return !db.FindAttrDef("Weight") && db.GetAttrValList().size() == 2; },
-            0,
+            0, nullptr,
             { "- attribute definition: [11:Weight] Weight/0 6/0 0/0 0/0 100/0 /3 1/0 /3 0/3 /3",
                 "- attribute value: [6:N1] [11:Weight] 7/0 /3 [no key] [no key]",
                 "- attribute value: [6:N2] [11:Weight] 8/0 /3 [no key] [no key]" } },
@@ -331,7 +332,7 @@ TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
             [](VSgbDatabase& db) {
                 return !db.FindEnvVar("Temp") && db.GetControlUnitEnvVarList().size() == 0;
             },
-            1,
+            1, "The environment variable 'Temp' is being used in ECU(s) 1.\r\nShould the environment variable be deleted anyway?",
             { "- attribute value: [20:Temp] [11:Scale] 3/0 /3 [no key] [no key]", "- ecu env var: [4:N1] [20:Temp]",
                 "- env var: [20:Temp] Temp/0 0/0 /0 0/0 100/0 0/0 0/0 0/0 /0",
                 "- object value table: 20/0 [20:Temp] [22:VtEv_Temp]" } },
@@ -340,18 +341,20 @@ TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
                 return d.DeleteDataAd(*db.FindValueTableOfObject(*db.FindSignal("S")));
             },
             [](VSgbDatabase& db) { return !db.FindValueTableOfObject(*db.FindSignal("S")); }, 1,
+            "The value table 'VtSig_S' is being used in 1 environment variable(s) or signal(s).\r\nShould the value table "
+            "be deleted anyway?",
             { "- object value table: 10/0 [10:S] [22:VtSig_S]", "- value description: [22:VtSig_S] 0/0 low/0",
                 "- value description: [22:VtSig_S] 1/0 high/0", "- value table: [22:VtSig_S] VtSig_S/0 /0" } },
         { "unused value table",
             [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
                 return d.DeleteDataAd(*db.FindValueTableByName("Levels"));
             },
-            [](VSgbDatabase& db) { return !db.FindValueTableByName("Levels"); }, 0,
+            [](VSgbDatabase& db) { return !db.FindValueTableByName("Levels"); }, 0, nullptr,
             { "- value description: [22:Levels] 0/0 off/0", "- value description: [22:Levels] 1/0 on/0",
                 "- value table: [22:Levels] Levels/0 /0" } },
         { "control unit",
             [](VSgbDatabaseDocument& d, VSgbDatabase& db) { return d.DeleteDataAd(*db.FindControlUnit("N2")); },
-            [](VSgbDatabase& db) { return !db.FindControlUnit("N2"); }, 0,
+            [](VSgbDatabase& db) { return !db.FindControlUnit("N2"); }, 0, nullptr,
             { "- ecu node: [4:N2] [6:N2]", "- ecu: [4:N2] N2/0 /0" } },
     };
     for (const Case& c : cases) {
@@ -368,6 +371,8 @@ TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
             asked = script.texts;
         }
         EXPECT_EQ(asked.size(), c.questions) << ::testing::PrintToString(asked);
+        if (c.question && !asked.empty())
+            EXPECT_EQ(asked[0], c.question);
         EXPECT_TRUE(c.gone(db()));
         EXPECT_EQ(testing::RowDifferences(live, LiveRows()), c.removed);
         ASSERT_EQ(UndoSteps(), steps + 1);

@@ -2,7 +2,11 @@
 // signal goes, a node's transmission, an attribute value in the caller's list.
 #include "editor/document/tests/delete_test_support.h"
 
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/shell/assertion.h"
@@ -11,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -505,6 +513,193 @@ SG_MUL_VAL_ 200 C Sel 3-3;
         for (VMessageSignalAd* left : db().GetMessageSignalList())
             if (c.stillMultiplexed.count(left->GetSignalAd().GetName()))
                 EXPECT_NE(left->GetRow().multiplexDependent.value, 0) << left->GetSignalAd().GetName();
+        document.reset();
+    }
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kLinkBody[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+
+/// A file whose nodes, control units and network are linked, with a vehicle over the network and N1's
+/// unit, N2 receiving S and N1 sending it: one relation of each kind that carries values of its own.
+class RelationValuesTest : public testing::DeleteFixture
+{
+protected:
+    void OpenLinked(const std::string& name)
+    {
+        const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + kLinkBody, "probe_" + name);
+        std::map<std::string, DB_ID> ids = IdsOf(probe);
+        ++ids["net"]; // the provider numbers networks from one counter of the process
+        testing::TestTableContent content;
+        testing::AddCar(content, ids["net"], ids["ecu:N1"]);
+        VNodeSig received;
+        received.first = testing::Key(ids["N2"]);
+        received.second = testing::Key(ids["S"]);
+        content.nodeRxSignals = { received };
+        VNodeSig sent;
+        sent.first = testing::Key(ids["N1"]);
+        sent.second = testing::Key(ids["S"]);
+        content.nodeTxSignals = { sent };
+        OpenOverDbcDocument(kLinkBody, content, name);
+    }
+    VNodeAd& Node(const char* name) { return *db().FindNode(name); }
+    template <typename Ad, typename List> Ad* LinkOf(List& list, const VDataAdRoot& end)
+    {
+        for (Ad* link : list)
+            if (*link->GetDbID() == *end.GetDbID() || *link->GetOptID1() == *end.GetDbID())
+                return link;
+        return nullptr;
+    }
+};
+
+// Each relation kind's values go with the relation, deleted alone or with the object it hangs on, and
+// come back with it on Undo; values of the same kind on other relations stay.
+TEST_F(RelationValuesTest, EachRelationKindTakesItsOwnValuesAlong)
+{
+    using Delete = std::function<VValidationResultSet(VSgbDatabaseDocument&, VSgbDatabase&)>;
+    using Find = std::function<VDataAdRoot*()>;
+    const Find vehicleNetwork = [this]() -> VDataAdRoot* {
+        return *db().GetVehicleNetworkList().begin();
+    };
+    const Find vehicleUnit = [this]() -> VDataAdRoot* {
+        return *db().GetVehicleControlUnitList().begin();
+    };
+    const Find networkNode = [this]() -> VDataAdRoot* {
+        return LinkOf<VNetworkNodeAd>(db().GetNetworkNodeList(), Node("N1"));
+    };
+    const Find unitNode = [this]() -> VDataAdRoot* {
+        return LinkOf<VControlUnitNodeAd>(db().GetControlUnitNodeList(), Node("N1"));
+    };
+    const Find rxSig = [this]() -> VDataAdRoot* { return *db().GetNodeRxSigList().begin(); };
+    const Find txSig = [this]() -> VDataAdRoot* { return *db().GetNodeTxSigList().begin(); };
+    struct Case
+    {
+        const char* name;
+        int type;
+        Find relation;
+        Find sibling; // another relation of the kind whose value stays, or none
+        Delete remove;
+    };
+    const Find none = []() -> VDataAdRoot* { return nullptr; };
+    const Find n2Network = [this]() -> VDataAdRoot* {
+        return LinkOf<VNetworkNodeAd>(db().GetNetworkNodeList(), Node("N2"));
+    };
+    const Find n2Unit = [this]() -> VDataAdRoot* {
+        return LinkOf<VControlUnitNodeAd>(db().GetControlUnitNodeList(), Node("N2"));
+    };
+    const Find reception = [this]() -> VDataAdRoot* { return *db().GetNodeRxSignalList().begin(); };
+    const Find transmission = [this]() -> VDataAdRoot* { return *db().GetNodeTxMsgList().begin(); };
+    const Find mapping = [this]() -> VDataAdRoot* { return *db().GetMessageSignalList().begin(); };
+    const Case cases[] = {
+        { "vehicle network alone", 1, vehicleNetwork, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetVehicleNetworkList().begin()); } },
+        { "vehicle network with the vehicle", 1, vehicleNetwork, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetVehicleList().begin()); } },
+        { "vehicle network with the network", 1, vehicleNetwork, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetNetworkList().begin()); } },
+        { "vehicle unit alone", 13, vehicleUnit, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) {
+                return d.DeleteDataAd(**b.GetVehicleControlUnitList().begin());
+            } },
+        { "vehicle unit with the vehicle", 13, vehicleUnit, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetVehicleList().begin()); } },
+        { "vehicle unit with the unit", 13, vehicleUnit, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindControlUnit("N1")); } },
+        { "network node alone", 3, networkNode, n2Network,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) {
+                for (VNetworkNodeAd* link : b.GetNetworkNodeList())
+                    if (link->GetNodeAd().GetName() == "N1")
+                        return d.DeleteDataAd(*link);
+                return VValidationResultSet(VValidationResult(280));
+            } },
+        { "network nodes with the network", 3, networkNode, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetNetworkList().begin()); } },
+        { "unit node alone", 5, unitNode, n2Unit,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) {
+                for (VControlUnitNodeAd* link : b.GetControlUnitNodeList())
+                    if (link->GetNodeAd().GetName() == "N1")
+                        return d.DeleteDataAd(*link);
+                return VValidationResultSet(VValidationResult(280));
+            } },
+        { "unit node with the unit", 5, unitNode, n2Unit,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindControlUnit("N1")); } },
+        { "unit node with the node", 5, unitNode, n2Unit,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindNode("N1")); } },
+        { "received signal alone", 33, rxSig, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetNodeRxSigList().begin()); } },
+        { "received signal with the signal", 33, rxSig, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindSignal("S")); } },
+        { "received signal with the node", 33, rxSig, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindNode("N2")); } },
+        { "sent signal alone", 34, txSig, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetNodeTxSigList().begin()); } },
+        { "sent signal with the signal", 34, txSig, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindSignal("S")); } },
+        { "sent signal with the node", 34, txSig, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindNode("N1")); } },
+        { "reception alone", 7, reception, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetNodeRxSignalList().begin()); } },
+        { "reception with the node", 7, reception, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(*b.FindNode("N2")); } },
+        { "transmission alone", 35, transmission, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) { return d.DeleteDataAd(**b.GetNodeTxMsgList().begin()); } },
+        { "mapping alone", 9, mapping, none,
+            [](VSgbDatabaseDocument& d, VSgbDatabase& b) {
+                // As the lists do: in one step of the caller's, which the receptions join.
+                auto* group = new VSgbDoneCommands(TheCommandManager());
+                group->RegisterWithManager();
+                return d.DeleteDataAd(**b.GetMessageSignalList().begin(), group);
+            } },
+    };
+    app.Settings().noConfirmForObjectsDeletion = false;
+    app.Settings().automaticDlcAdaption = false;
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenLinked("links" + std::to_string(++run) + ".dbc");
+        VAttrDefAd* definition = nullptr;
+        ASSERT_LT(db().CreateDataAdImp(definition, c.type).Type(), 120);
+        ASSERT_NE(definition, nullptr);
+        ASSERT_EQ(definition->GetAttrObjectType(), c.type);
+        std::vector<VDataAdRoot*> carriers { c.relation() };
+        if (VDataAdRoot* sibling = c.sibling())
+            carriers.push_back(sibling);
+        for (VDataAdRoot* carrier : carriers) {
+            ASSERT_NE(carrier, nullptr);
+            VAttrValAd* value = nullptr;
+            ASSERT_LT(document->CreateDataAd(*carrier->GetDbID(), *definition->GetDbID(), 7, "", value,
+                          *carrier->GetOptID1(), *carrier->GetOptID2(), nullptr)
+                          .Type(),
+                120);
+        }
+        // The keys of each value of the definition, and those of the relations carrying them.
+        using Keys = std::vector<std::pair<DB_ID, DB_ID>>;
+        const auto values = [definition] {
+            Keys keys;
+            for (VAttrValAd* value : definition->GetValues())
+                keys.emplace_back(value->GetRow().objectId.id, value->GetRow().optObjectId1.id);
+            std::sort(keys.begin(), keys.end());
+            return keys;
+        };
+        Keys all;
+        for (VDataAdRoot* carrier : carriers)
+            all.emplace_back(carrier->GetDbID()->id, carrier->GetOptID1()->id);
+        std::sort(all.begin(), all.end());
+        const Keys left(carriers.size() > 1 ? Keys { { carriers[1]->GetDbID()->id, carriers[1]->GetOptID1()->id } } : Keys {});
+        ASSERT_EQ(values(), all);
+        const std::vector<std::string> before = LiveRows();
+        const std::size_t steps = UndoSteps();
+        EXPECT_LT(c.remove(*document, db()).Type(), 120);
+        EXPECT_EQ(values(), left);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_EQ(values(), all);
+        EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
         document.reset();
     }
 }

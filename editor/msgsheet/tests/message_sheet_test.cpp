@@ -519,6 +519,52 @@ TEST_F(MessageSheetTest, MappingASignalNameTwiceWarns67)
     EXPECT_EQ(Message("M1")->GetMessageSignals().size(), 3u);
 }
 
+/// A database whose message assignments are refused with the given code.
+class RefusingMessageDatabase : public VSgbDatabase
+{
+public:
+    explicit RefusingMessageDatabase(int code)
+        : mCode(code)
+    {
+    }
+    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (lhs.GetObjectType() == ObjectTypeOf<VMessageAd>())
+            return VValidationResult(mCode);
+        return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
+    }
+
+private:
+    int mCode;
+};
+
+// A refused rename, from the lowest refusal code up, keeps the pages changed and the name as it was.
+TEST_F(MessageSheetTest, ARefusedApplyKeepsThePagesChanged)
+{
+    for (const int code : { 120, 130 }) {
+        SCOPED_TRACE(code);
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<RefusingMessageDatabase>(code));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        VValidationResultSet applied;
+        bool definitionChanged = false;
+        bool commentChanged = false;
+        Run("M1", "message-sheet-refused", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            sheet.DefinitionPage().NameEdit()->SetValue("M9");
+            sheet.CommentPage().SetModified(1);
+            applied = sheet.ApplyChanges();
+            definitionChanged = sheet.DefinitionPage().IsModified();
+            commentChanged = sheet.CommentPage().IsModified();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(applied.Type(), code);
+        EXPECT_TRUE(definitionChanged);
+        EXPECT_TRUE(commentChanged);
+        EXPECT_NE(Message("M1"), nullptr);
+        EXPECT_EQ(Message("M9"), nullptr);
+        document.reset();
+    }
+}
+
 TEST_F(MessageSheetTest, AReplacedTransmitterIsAskedAboutAndNoRemovesIt)
 {
     ASSERT_NE(db().FindRelationByIds(*db().FindNode("A"), *Message("M1")), nullptr);

@@ -6,11 +6,14 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
+#include "editor/shell/settings.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/list_ctrl.h"
+#include "mfc/tests/list_layout_words.h"
+#include "testing/layout_table.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -230,11 +233,31 @@ TEST_F(NodeListPageTest, ViewOpensTheSheetOfTheFirstSelectedNode)
         Select(*sheet.page.List(), { 2, 1 });
         sheet.page.UpdateButtons();
         clickButton(shown, VSgbNodeListDialog::kView);
+        Select(*sheet.page.List(), { 0 }); // the first row opens too
+        sheet.page.UpdateButtons();
+        clickButton(shown, VSgbNodeListDialog::kView);
         clickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     SetSheetOpener<VSgbViewNode>(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string> { "B shown" }));
+    EXPECT_EQ(opened, (std::vector<std::string> { "B shown", "A shown" }));
+}
+
+// the page as it opens over two nodes, a row selected: list, buttons and the list's columns
+TEST_F(NodeListPageTest, LayoutTable)
+{
+    SetNumberFormat(2); // hexadecimal addresses whatever an earlier test chose
+    Open(false);
+    NodeSheet sheet(*document, { Node("B"), Node("D") }, true);
+    sheet.SetSavePlacement(false); // the size of the sheet as made, not as an earlier one left it
+    DialogAnswerer answerer("node-list-layout", [&](wxDialog* shown) {
+        Select(*sheet.page.List(), { 1 });
+        sheet.page.UpdateButtons();
+        EXPECT_TRUE(qor::testing::matchesLayoutTable(*shown, QOR_TEST_DATA "/layouts/node_list_page.txt"));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace

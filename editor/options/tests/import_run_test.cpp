@@ -1252,5 +1252,52 @@ TEST_F(ImportRunTest, EveryAttributeValueArrivesOnItsOwnObject)
     }
 }
 
+// The log on its own: one CR LF between lines whatever the text before ends with, and the names not
+// taken reported once per kind, signals first, unless an object of the same kind and name was made.
+TEST(ImportLogTest, LinesGetOneSeparatorAndNotTakenNamesAreReportedUnlessCreated)
+{
+    const struct
+    {
+        const char* before;
+        const char* expected;
+    } lines[] = {
+        { "", "a" },
+        { "x", "x\r\na" },
+        { "xy", "xy\r\na" },
+        { "\r\n", "\r\na" },
+        { "x\r\n", "x\r\na" },
+        { "x\n", "x\n\r\na" },
+        { "x\r", "x\r\r\na" },
+        { "\r\nx", "\r\nx\r\na" },
+    };
+    for (const auto& c : lines) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.before)));
+        VSgbImportLog log;
+        std::vector<std::string> seen;
+        log.SetObserver([&seen](const std::string& text) { seen.push_back(text); });
+        log.AppendText(c.before);
+        log.AppendLine("a");
+        EXPECT_EQ(log.Text(), c.expected);
+        EXPECT_EQ(seen, (std::vector<std::string> { c.before, c.expected }));
+        EXPECT_FALSE(log.IsCompleted());
+    }
+
+    VSgbImportLog log;
+    log.AddNotTaken(8, "M1");
+    log.AddNotTaken(10, "S1");
+    log.AddNotTaken(10, "S2");
+    log.AddCreated(10, "S2");
+    log.AddCreated(8, "S1"); // a message of that name leaves the signal not taken
+    log.AddNotTaken(8, "M2");
+    log.AddCreated(8, "M2");
+    log.AddCreated(10, "M1");
+    log.AddNotTaken(9, "X"); // neither kind
+    log.AddNotTaken(11, "Y");
+    log.ReportNotTaken();
+    log.ReportCompleted();
+    EXPECT_EQ(log.Text(), "Signal S1 wasn't imported\r\nMessage M1 wasn't imported\r\nImport completed.");
+    EXPECT_TRUE(log.IsCompleted());
+}
+
 } // namespace
 } // namespace editor

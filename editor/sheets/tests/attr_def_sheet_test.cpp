@@ -22,6 +22,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -388,6 +390,42 @@ TEST_F(AttrDefSheetTest, TypingInTheCommentMarksItsPageChanged)
     sheet.DoModal();
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);
+}
+
+// Typing into any field of the definition page, or choosing a default item or an object type, marks
+// the page changed; what the page puts there as it opens does not.
+TEST_F(AttrDefSheetTest, EditingAFieldMarksTheDefinitionPageChanged)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    std::vector<std::string> unmarked;
+    bool openedUnchanged = false;
+    DialogAnswerer answerer("attr-def-fields-typed", [&](wxDialog* shown) {
+        VSgbAttrDefDialog& page = sheet.DefinitionPage();
+        openedUnchanged = !page.IsModified();
+        for (const int id : { VSgbAttrDefDialog::kName, VSgbAttrDefDialog::kMinimum, VSgbAttrDefDialog::kMaximum,
+                 VSgbAttrDefDialog::kDefaultString, VSgbAttrDefDialog::kDefaultInt, VSgbAttrDefDialog::kDefaultFloat,
+                 VSgbAttrDefDialog::kDefaultHex }) {
+            page.SetModified(0);
+            box(sheet, id)->SetValue("7");
+            if (!page.IsModified())
+                unmarked.push_back("text " + std::to_string(id));
+        }
+        for (const int id : { VSgbAttrDefDialog::kDefaultEnum, VSgbAttrDefDialog::kObjectType }) {
+            page.SetModified(0);
+            auto* choice = dynamic_cast<wxChoice*>(page.GetSafeWnd()->FindWindow(id));
+            ASSERT_NE(choice, nullptr) << id;
+            wxCommandEvent chosen(wxEVT_CHOICE, id);
+            chosen.SetEventObject(choice);
+            choice->GetEventHandler()->ProcessEvent(chosen);
+            if (!page.IsModified())
+                unmarked.push_back("choice " + std::to_string(id));
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(openedUnchanged);
+    EXPECT_EQ(unmarked, std::vector<std::string> {});
 }
 
 TEST_F(AttrDefSheetTest, ACommentOf300CharactersTypesButIsRefusedWith187)

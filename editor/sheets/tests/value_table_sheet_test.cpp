@@ -194,6 +194,52 @@ TEST_F(ValueTableSheetTest, AReadOnlyDocumentRefusesWith204AndRecordsNothing)
     EXPECT_EQ(UndoSteps(), before);
 }
 
+/// A database whose value table assignments are refused with the given code.
+class RefusingAssignDatabase : public VSgbDatabase
+{
+public:
+    explicit RefusingAssignDatabase(int code)
+        : mCode(code)
+    {
+    }
+    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (lhs.GetObjectType() == ObjectTypeOf<VValueTableAd>())
+            return VValidationResult(mCode);
+        return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
+    }
+
+private:
+    int mCode;
+};
+
+// A refused rename, from the lowest refusal code up, keeps both pages changed and the name as it was.
+TEST_F(ValueTableSheetTest, ARefusedApplyKeepsThePagesChanged)
+{
+    for (const int code : { 120, 130 }) {
+        SCOPED_TRACE(code);
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<RefusingAssignDatabase>(code));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        auto gear = view("Gear");
+        VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
+        VValidationResultSet result;
+        DialogAnswerer answerer("value-table-sheet-refused", [&](wxDialog* shown) {
+            rename(sheet, "Gears");
+            sheet.DefinitionPage().SetModified(1);
+            sheet.DescriptionsPage().SetModified(1);
+            result = sheet.ApplyChanges();
+            clickButton(shown, wxID_CANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ(result.Type(), code);
+        EXPECT_TRUE(sheet.DefinitionPage().IsModified());
+        EXPECT_TRUE(sheet.DescriptionsPage().IsModified());
+        EXPECT_EQ(table("Gear").GetName(), "Gear");
+        gear.reset();
+        document.reset();
+    }
+}
+
 TEST_F(ValueTableSheetTest, ADbcDatabaseShowsTheUsageInTheCommentBox)
 {
     VValueTableAd* used = db().FindValueTableOfObject(*db().GetSignalList().front());
