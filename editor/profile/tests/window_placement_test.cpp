@@ -31,6 +31,15 @@ SgbScreen twoMonitors()
     return screen;
 }
 
+// Two monitors with a gap between them, the middle of the gap as far from either.
+SgbScreen monitorsWithAGap()
+{
+    SgbScreen screen;
+    screen.monitors.push_back({ { 0, 0, 1000, 1000 }, { 0, 0, 1000, 1000 } });
+    screen.monitors.push_back({ { 2001, 0, 3001, 1000 }, { 2001, 0, 3001, 1000 } });
+    return screen;
+}
+
 TEST(FitRectToWorkArea, KeepsRectanglesOnTheWorkArea)
 {
     struct Case
@@ -73,6 +82,8 @@ TEST(FitRectToWorkArea, KeepsRectanglesOnTheWorkArea)
             { 1920, 100, 2320, 400 } },
         { "point beyond every monitor takes the nearest", twoMonitors(), { 5000, 100, 5400, 400 }, false,
             false, { 1920, 100, 2320, 400 } },
+        { "as near to two monitors takes the first", monitorsWithAGap(), { 1500, 100, 1700, 300 }, false,
+            false, { 500, 100, 700, 300 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
