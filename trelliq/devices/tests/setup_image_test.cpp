@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "../../setup/tests/store_helpers.h"
@@ -190,6 +191,7 @@ TEST(SetupImage, OutputsFromTextsAndTheirGroupsMatchTheirListing)
     CBX_createReference(evt, 65, VID_NAME, add(s.display, TID_CAN_OUTPUT_SSR, "Frames"));
     StoreItem* event = add(evt, TID_GROUP);
     putText(event, VID_VARSTR, "Go");
+    put<std::uint16_t>(event, VID_IDNUM, 9);
     CBX_createReference(event, 1, VID_NAME, aux);
 
     StoreItem* g = s.gauge(s.page(1), "G", 1);
@@ -404,6 +406,50 @@ TEST(SetupImage, ACaseOutputListsItsValuesThenEveryCaseWithItsReference)
         EXPECT_EQ(word(image, at + name.size() + 2), VID_RID);
         EXPECT_EQ(word(image, at + name.size() + 4), k);
         from = at;
+    }
+}
+
+TEST(SetupImage, AnOutputsInputNamesItsRecordWhateverListItWasCollectedInto)
+{
+    // Records go inputs, flags, other items, outputs: here In (0), Alarms (1), Calc (2), Out (3),
+    // Next (4). Out's key-1 reference is each of the four kinds in turn, the others at keys 2 to 4.
+    struct Case
+    {
+        const char* name;
+        int input; // index into the four items below
+        std::uint8_t record;
+    };
+    const Case cases[] = {
+        { "an input", 0, 0 },
+        { "flags", 1, 1 },
+        { "another item", 2, 2 },
+        { "another output", 3, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallSetup s;
+        StoreItem* input = add(add(s.session.root(), EQUIP_EXTERNAL, "Bus"), TID_SOURCE, "In");
+        put<std::uint16_t>(input, VID_IDNUM, 3);
+        StoreItem* flags = add(s.display, TID_FLAGS, "Alarms");
+        StoreItem* calc = add(s.display, TID_MATHS, "Calc");
+        StoreItem* out = add(s.display, TID_OUTPUT, "Out");
+        StoreItem* next = add(s.display, TID_OUTPUT, "Next");
+        StoreItem* const items[] = { input, flags, calc, next };
+        CBX_createReference(out, 1, VID_NAME, items[c.input]);
+        std::uint16_t key = 2;
+        for (int i = 0; i < 4; ++i)
+            if (i != c.input)
+                CBX_createReference(out, key++, VID_NAME, items[i]);
+        CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, out);
+        const Bytes image = s.write();
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(word(image, 30), 5u);
+
+        const std::string name = std::array { "In", "Alarms", "Calc", "Next" }[std::size_t(c.input)];
+        Bytes entry { 0x0F, 0x04, static_cast<std::uint8_t>(name.size() + 1) };
+        entry.insert(entry.end(), name.begin(), name.end());
+        entry.insert(entry.end(), { 0x00, 0x40, 0x1F, c.record, 0x00, 0x1C, 0x04, 0x01, 0x00 });
+        EXPECT_NE(std::search(image.begin(), image.end(), entry.begin(), entry.end()), image.end());
     }
 }
 
