@@ -453,6 +453,76 @@ TEST(SetupImage, AnOutputsInputNamesItsRecordWhateverListItWasCollectedInto)
     }
 }
 
+TEST(SetupImage, ABitStringOutputListsItsTextsAndMasksByPriority)
+{
+    SmallSetup s;
+    StoreItem* states = add(s.display, TID_BIT_STRING, "States");
+    const auto state = [&](std::uint16_t priority) {
+        StoreItem* group = add(states, TID_GROUP);
+        put<std::uint16_t>(group, VID_PRIORITY, priority);
+        return group;
+    };
+    StoreItem* high = state(3);
+    putText(high, VID_VARSTR, "High");
+    put<std::uint16_t>(high, VID_BITMASK, 0x0004);
+    StoreItem* low = state(1); // its name stands in for the text; the long mask when there is no short one
+    putText(low, VID_NAME, "Low");
+    put<std::uint32_t>(low, VID_LONG_BITMASK, 0x00010000);
+    StoreItem* mid = state(2); // the text before the name, the short mask before the long one
+    putText(mid, VID_NAME, "Name");
+    putText(mid, VID_VARSTR, "Mid");
+    put<std::uint16_t>(mid, VID_BITMASK, 0x0002);
+    put<std::uint32_t>(mid, VID_LONG_BITMASK, 0x00020000);
+    put<std::uint16_t>(state(1), VID_BITMASK, 0x0008); // no text; after "Low" of the same priority
+    StoreItem* bits = add(s.display, TID_OUTPUT, "Bits");
+    CBX_createReference(bits, 65, VID_NAME, states);
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, bits);
+    const Bytes image = s.write();
+
+    const Bytes record {
+        0x3A, 0x00, 0x00, 0x00, // length 58
+        0x10, 0x04, 0x0A, 0x00, // 1040 type code 10
+        0xEA, 0x03, 0x05, 'B', 'i', 't', 's', 0x00, // 1002 "Bits"
+        0x11, 0x04, 0x04, 0x00, // 1041 four states
+        0xEF, 0x03, 0x04, 'L', 'o', 'w', 0x00, 0x20, 0x27, 0x00, 0x00, 0x01, 0x00, // priority 1
+        0x18, 0x04, 0x08, 0x00, // priority 1
+        0xEF, 0x03, 0x04, 'M', 'i', 'd', 0x00, 0x18, 0x04, 0x02, 0x00, // priority 2
+        0xEF, 0x03, 0x05, 'H', 'i', 'g', 'h', 0x00, 0x18, 0x04, 0x04, 0x00, // priority 3
+        0x00, 0x00,
+    };
+    ASSERT_GE(image.size(), record.size());
+    EXPECT_EQ(Bytes(image.end() - long(record.size()), image.end()), record);
+}
+
+TEST(SetupImage, ABitmapSourceGivesItsFileNameAndItsData)
+{
+    SmallSetup s;
+    StoreItem* picture = add(s.display, TID_BITMAP);
+    putText(picture, VID_FILE_NAME, "p.bmp");
+    const Bytes data { 1, 2, 3 };
+    StoreDataDescriptor block {};
+    block.flags = 8;
+    block.size = data.size();
+    block.data = data.data();
+    ASSERT_EQ(CBX_insertData(picture, &block, 0), 0);
+    StoreItem* image = add(s.display, TID_OUTPUT, "Img");
+    CBX_createReference(image, 65, VID_FILE_NAME, picture);
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, image);
+    const Bytes written = s.write();
+
+    const Bytes record {
+        0x21, 0x00, 0x00, 0x00, // length 33
+        0x10, 0x04, 0x11, 0x00, // 1040 type code 17
+        0xEA, 0x03, 0x04, 'I', 'm', 'g', 0x00, // 1002 "Img"
+        0xEA, 0x03, 0x06, 'p', '.', 'b', 'm', 'p', 0x00, // the file name as 1002
+        0x2A, 0x04, 0x03, 0x00, 0x00, 0x00, // 1066 data size 3
+        0x27, 0x04, 0x01, 0x02, 0x03, // 1063 the data
+        0x00, 0x00,
+    };
+    ASSERT_GE(written.size(), record.size());
+    EXPECT_EQ(Bytes(written.end() - long(record.size()), written.end()), record);
+}
+
 TEST(SetupImage, FailedWriteLeavesTheOldFileAndNoPartImage)
 {
     SmallSetup s;
