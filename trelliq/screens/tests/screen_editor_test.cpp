@@ -1614,6 +1614,12 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(vork::toUtf8(model.text(vork::ModelIndex(row, 0), vork::RoleAltText)), "Screen 3");
     EXPECT_TRUE(model.text(vork::ModelIndex(row, 0), vork::RoleDescription).IsEmpty());
     EXPECT_TRUE(model.text(vork::ModelIndex(model.size(), 0), vork::RoleDisplay).IsEmpty()) << "no such row";
+    for (int outside : { -1, model.size() }) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(model.pageOf(outside), nullptr);
+        EXPECT_TRUE(model.label(outside).IsEmpty());
+        EXPECT_FALSE(model.updatePreview(outside, 60));
+    }
 
     EXPECT_TRUE(model.updatePreview(row, 60));
     EXPECT_EQ(model.at(row)->preview.GetHeight(), 60);
