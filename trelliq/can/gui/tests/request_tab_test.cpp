@@ -212,6 +212,12 @@ TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
     EXPECT_EQ(left, (std::vector<std::string> { "Bravo", "Charlie" }));
     // the row that followed moved up and is current
     EXPECT_EQ(utf8(shown->text(cangui::currentGridIndex(*tab->grid()), vork::RoleDisplay)), "Bravo");
+    // the last row goes: no row takes its place
+    cangui::selectCell(*tab->grid(), shown->index(1, Name));
+    tab->deleteSelected();
+    EXPECT_EQ(names(), (std::vector<std::string> { "Bravo" }));
+    const vork::ModelIndex current = cangui::currentGridIndex(*tab->grid());
+    EXPECT_TRUE(!current.isValid() || current.row() < shown->rowCount()) << current.row();
 }
 
 TEST_F(RequestFixture, AddCopiesTheCurrentPeriod)
