@@ -277,6 +277,24 @@ TEST_F(Tiles, OneTilePerTypeOfTheDisplayInItsOrderOnOneRow)
     EXPECT_EQ(codes(), expected) << "the rows come back for a setup again";
 }
 
+TEST_F(Tiles, APressWithAButtonStartsDraggingATileAndOneWithoutDoesNot)
+{
+    using vork::gui::wx::DragEventHandler;
+    panel->setSetup(p.sharedSetup());
+    vork::gui::wx::GridCellEvent cell;
+    wxMouseEvent moved(wxEVT_MOTION);
+    cell.event = &moved;
+    panel->grid()->cellPressed.emit(cell);
+    EXPECT_FALSE(DragEventHandler::isDragging(panel));
+    wxMouseEvent pressed(wxEVT_LEFT_DOWN);
+    pressed.SetLeftDown(true);
+    cell.event = &pressed;
+    panel->grid()->cellPressed.emit(cell);
+    EXPECT_TRUE(DragEventHandler::isDragging(panel));
+    DragEventHandler::endDragNow(true);
+    EXPECT_FALSE(DragEventHandler::isDragging(panel));
+}
+
 // every control's place, size and words as the user sees them: the palette over the display's types
 TEST_F(Tiles, LayoutTable)
 {
