@@ -166,15 +166,18 @@ TEST(LockStrip, TheStripKeepsTheWorkspaceColourAndTheLockedButtonIsYellow)
     wxLogNull quiet;
     const int workspace = ColourGroupSystem::instance().indexOfName(vork::String("AppWorkspace"));
     ASSERT_GE(workspace, 0);
+    // the override in force before (the dark theme puts one there) comes back afterwards
     struct Restore
     {
         int index;
+        vork::gui::wx::Rgba before;
         ~Restore()
         {
-            ColourGroupSystem::setOverride(index, vork::gui::wx::Rgba {});
+            ColourGroupSystem::setOverride(index, before);
             ColourGroupSystem::notifyAll();
         }
-    } restore { workspace };
+    } restore { workspace,
+        static_cast<vork::gui::wx::ColourSourceSystem*>(ColourGroupSystem::instance().get(workspace))->overrideValue() };
     ColourGroupSystem::setOverride(workspace, vork::gui::wx::Rgba { 40, 90, 140, 255 });
     ColourGroupSystem::notifyAll();
 
