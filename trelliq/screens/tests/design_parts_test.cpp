@@ -213,6 +213,13 @@ TEST(LockStrip, LockedTheMessageAndTheLinkStandFiveUnitsApartBesideTheButton)
     EXPECT_EQ(message.x, button.GetRight() + 1 + gap) << "the message beside the button";
     EXPECT_EQ(link.x, message.GetRight() + 1 + gap) << "the link beside the message";
     EXPECT_EQ(strip->GetBestSize().x, link.GetRight() + 1 + gap) << "a gap after the link too";
+    // the lock icon eight units inside its button on every side
+    const int margin = static_cast<int>(vork::gui::wx::dpiScale(strip, 8u));
+    const wxRect icon = strip->lockIcon()->GetRect();
+    EXPECT_EQ(icon.x, margin);
+    EXPECT_EQ(icon.y, margin);
+    EXPECT_EQ(button.width, icon.width + 2 * margin);
+    EXPECT_EQ(strip->lockButton()->GetBestSize().y, icon.height + 2 * margin);
 }
 
 // --- the palette
