@@ -220,6 +220,25 @@ TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
     EXPECT_TRUE(!current.isValid() || current.row() < shown->rowCount()) << current.row();
 }
 
+TEST_F(RequestFixture, AnOutsideChangeReopensAnOpenEditorAndOpensNoneOtherwise)
+{
+    CanRequestItem item = add("Alpha", 100);
+    pass();
+    cangui::selectCell(*tab->grid(), tab->grid()->model()->index(0, Name));
+    ASSERT_EQ(tab->grid()->editor(), nullptr);
+    item.setRate(500);
+    pass();
+    EXPECT_EQ(tab->grid()->editor(), nullptr) << "no editor was open on the current cell";
+
+    tab->grid()->beginEdit(false);
+    wxWindow* editor = tab->grid()->editor();
+    ASSERT_TRUE(editor);
+    item.setRate(100);
+    pass();
+    ASSERT_TRUE(tab->grid()->editor()) << "the open editor is opened again";
+    tab->grid()->endEdit(vork::CloseEditorAction::Cancel);
+}
+
 TEST_F(RequestFixture, AddCopiesTheCurrentPeriod)
 {
     tab->addItem();
