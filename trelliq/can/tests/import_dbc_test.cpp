@@ -457,6 +457,35 @@ TEST_F(DbcImport, ReplacingAndTheIssueOfPlainChannels)
     EXPECT_EQ(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Gear:Value")), output("Gear:Value"));
 }
 
+TEST_F(DbcImport, AReplacedChannelTakesEachOfItsCompanionsWithIt)
+{
+    auto model = openText(kSmall);
+    import(*model, 0);
+    SetupItemPtr temp = output("Temp");
+    ASSERT_TRUE(temp);
+    const char* const companions[] = { "Temp raw", "Temp units", "Temp back", "Temp more" };
+    {
+        SetupUndoScope scope(setup(), vork::String("companions"));
+        setup().addChannelUndoable(4, vork::String("Spare"));
+        std::uint16_t key = 98;
+        for (const char* name : companions) {
+            SetupItemPtr companion = setup().addChannelUndoable(4, vork::String(name));
+            ASSERT_TRUE(companion);
+            temp->firstChildOrAppend(TID_XREF)->setReference(key++, companion.get());
+        }
+    }
+    for (const char* name : companions)
+        ASSERT_TRUE(output(name)) << name;
+
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateReplace, true } });
+    ASSERT_FALSE(cancelled);
+    ASSERT_TRUE(output("Temp"));
+    EXPECT_NE(output("Temp"), temp);
+    for (const char* name : companions)
+        EXPECT_FALSE(output(name)) << name;
+    EXPECT_TRUE(output("Spare")) << "a channel without a link to it stays";
+}
+
 TEST_F(DbcImport, CancelLeavesTheSetupAsItWas)
 {
     auto model = openText(kSmall);

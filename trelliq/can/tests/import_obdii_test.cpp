@@ -443,3 +443,91 @@ TEST_F(ObdImport, OnlyOnePortInObdMode)
         "Only one CAN port can be set to OBDII mode.\n\nPort 1 is currently in OBDII mode and must be set to normal "
         "mode before Port 2 can be set to OBDII mode.");
 }
+
+TEST_F(ObdImport, RawPidsAreNamedByTheirNumberInTwoFourOrEightDigitsAndKeepTheirMode)
+{
+    struct Case
+    {
+        std::int32_t pid;
+        std::uint8_t mode;
+        std::uint8_t length;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 0xFF, 1, 0, "PID FF" },
+        { 0x100, 0x22, 2, "PID 0100" },
+        { 0xFFFF, 0x22, 1, "PID FFFF" },
+        { 0x10000, 0x23, 3, "PID 00010000" },
+    };
+    vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+    model->ports.push_back(std::make_unique<ObdiiPortRecord>());
+    ObdiiPortRecord& record = *model->ports.back();
+    record.busSpeedKhz = 250;
+    record.hasEcus = true;
+    record.ecus.push_back(std::make_unique<ObdiiEcuRecord>());
+    ObdiiEcuRecord& ecu = *record.ecus.back();
+    ecu.displayName = "Engine";
+    ecu.canId = 0x7E8;
+    ImportObdiiNode portValue;
+    portValue.kind = kObdPort;
+    portValue.port = &record;
+    ImportObdiiTreeNode* portLine = model->addChild(nullptr, portValue);
+    ImportObdiiNode ecuValue;
+    ecuValue.kind = kObdEcu;
+    ecuValue.ecu = &ecu;
+    ImportObdiiTreeNode* ecuLine = model->addChild(portLine, ecuValue);
+    for (const Case& c : cases) {
+        ImportObdiiNode pidValue;
+        pidValue.kind = kObdPid;
+        pidValue.pidInfo = ObdiiPidInfo { 0, c.mode, c.length, c.pid };
+        model->addChild(ecuLine, pidValue);
+    }
+    ASSERT_TRUE(run(*model, 0));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr raw = source(std::string(c.name) + "_raw");
+        ASSERT_TRUE(raw);
+        EXPECT_TRUE(output(c.name));
+        if (c.mode == 1) {
+            EXPECT_EQ(raw->getValueT<std::uint8_t>(VID_OBDII_PID, 0), c.pid & 0xFF);
+            EXPECT_FALSE(raw->hasValue(VID_OBDII_MODE));
+        } else {
+            EXPECT_FALSE(raw->hasValue(VID_OBDII_PID));
+            EXPECT_EQ(raw->getValueT<std::uint16_t>(VID_EXTENDED_OBDII_PID, 1), c.pid & 0xFFFF);
+            EXPECT_EQ(raw->getValueT<std::uint8_t>(VID_EXTENDED_OBDII_SIZE, 0), c.length);
+            EXPECT_EQ(raw->getValueT<std::uint8_t>(VID_OBDII_MODE, 0), c.mode);
+        }
+    }
+    EXPECT_EQ(setup().canPort(0)->getValueT<std::uint8_t>(VID_CONNECTION, 0), kRate250k);
+}
+
+TEST_F(ObdImport, MultiFrameSignalsTakeTheirPidInHexAndOnlyPlainOnesAreHidden)
+{
+    const std::string db = writeFile("frames.obdbc",
+        "BU_: Engine\n"
+        "BO_ 26 Freeze_Frame: 8 Engine\n"
+        " SG_ MultiFrameMultiplex : 24|8@1+ (1,0) [0|255] \"\" X\n"
+        " SG_ Scaled_MultiFrameMultiplex : 32|8@1+ (0.5,0) [0|127] \"\" X\n"
+        " SG_ Plain : 40|8@1+ (1,0) [0|255] \"\" X\n"
+        "BA_DEF_ BU_ \"ECU_ADDRESS\" INT 0 2147483647;\n"
+        "BA_ \"ECU_ADDRESS\" BU_ Engine 2024;\n");
+    vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+    model->loadDatabase(vork::String(db.c_str()));
+    ASSERT_EQ(model->root()->children.size(), 1u);
+    ASSERT_TRUE(run(*model, 0));
+    struct Case
+    {
+        const char* name;
+        std::uint8_t hidden;
+    };
+    for (const Case& c : { Case { "MultiFrameMultiplex1A", 1 }, Case { "Scaled_MultiFrameMultiplex1A", 0 }, Case { "Plain", 0 } }) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr channel = output(c.name);
+        ASSERT_TRUE(channel);
+        EXPECT_EQ(channel->getValueT<std::uint8_t>(VID_HIDDEN, 0), c.hidden);
+        SetupItemPtr input = source(c.name);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->getValueT<std::uint8_t>(VID_OBDII_PID, 0), 0x1A);
+    }
+}

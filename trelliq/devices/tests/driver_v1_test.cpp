@@ -189,6 +189,22 @@ TEST_F(DriverV1Test, DownloadedOriginalSetupStartsWithTheStoreMagic)
     EXPECT_EQ(received(), "CALB" + rest);
 }
 
+TEST_F(DriverV1Test, EachUploadGoesOutUnderItsOwnCommand)
+{
+    plug();
+    ASSERT_TRUE(driver->uploadSetup(readStream(pattern(300))).ok());
+    ASSERT_TRUE(driver->uploadOriginalSetup(readStream(pattern(400))).ok());
+    ASSERT_TRUE(driver->uploadLoggerSetup(readStream(pattern(500))).ok());
+    auto hold = display->lock();
+    std::vector<int> codes;
+    for (const auto& command : display->commands)
+        codes.push_back(command.block[0]);
+    EXPECT_EQ(codes, (std::vector<int> { 2, 15, 18 }));
+    EXPECT_FALSE(display->setup.empty());
+    EXPECT_FALSE(display->originalSetup.empty());
+    EXPECT_FALSE(display->loggerSetup.empty()) << "the logger setup is stored as one";
+}
+
 TEST_F(DriverV1Test, OriginalSetupRoundTrip)
 {
     plug();

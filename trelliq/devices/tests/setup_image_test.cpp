@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "../../setup/tests/store_helpers.h"
@@ -190,6 +191,7 @@ TEST(SetupImage, OutputsFromTextsAndTheirGroupsMatchTheirListing)
     CBX_createReference(evt, 65, VID_NAME, add(s.display, TID_CAN_OUTPUT_SSR, "Frames"));
     StoreItem* event = add(evt, TID_GROUP);
     putText(event, VID_VARSTR, "Go");
+    put<std::uint16_t>(event, VID_IDNUM, 9);
     CBX_createReference(event, 1, VID_NAME, aux);
 
     StoreItem* g = s.gauge(s.page(1), "G", 1);
@@ -405,6 +407,120 @@ TEST(SetupImage, ACaseOutputListsItsValuesThenEveryCaseWithItsReference)
         EXPECT_EQ(word(image, at + name.size() + 4), k);
         from = at;
     }
+}
+
+TEST(SetupImage, AnOutputsInputNamesItsRecordWhateverListItWasCollectedInto)
+{
+    // Records go inputs, flags, other items, outputs: here In (0), Alarms (1), Calc (2), Out (3),
+    // Next (4). Out's key-1 reference is each of the four kinds in turn, the others at keys 2 to 4.
+    struct Case
+    {
+        const char* name;
+        int input; // index into the four items below
+        std::uint8_t record;
+    };
+    const Case cases[] = {
+        { "an input", 0, 0 },
+        { "flags", 1, 1 },
+        { "another item", 2, 2 },
+        { "another output", 3, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallSetup s;
+        StoreItem* input = add(add(s.session.root(), EQUIP_EXTERNAL, "Bus"), TID_SOURCE, "In");
+        put<std::uint16_t>(input, VID_IDNUM, 3);
+        StoreItem* flags = add(s.display, TID_FLAGS, "Alarms");
+        StoreItem* calc = add(s.display, TID_MATHS, "Calc");
+        StoreItem* out = add(s.display, TID_OUTPUT, "Out");
+        StoreItem* next = add(s.display, TID_OUTPUT, "Next");
+        StoreItem* const items[] = { input, flags, calc, next };
+        CBX_createReference(out, 1, VID_NAME, items[c.input]);
+        std::uint16_t key = 2;
+        for (int i = 0; i < 4; ++i)
+            if (i != c.input)
+                CBX_createReference(out, key++, VID_NAME, items[i]);
+        CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, out);
+        const Bytes image = s.write();
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(word(image, 30), 5u);
+
+        const std::string name = std::array { "In", "Alarms", "Calc", "Next" }[std::size_t(c.input)];
+        Bytes entry { 0x0F, 0x04, static_cast<std::uint8_t>(name.size() + 1) };
+        entry.insert(entry.end(), name.begin(), name.end());
+        entry.insert(entry.end(), { 0x00, 0x40, 0x1F, c.record, 0x00, 0x1C, 0x04, 0x01, 0x00 });
+        EXPECT_NE(std::search(image.begin(), image.end(), entry.begin(), entry.end()), image.end());
+    }
+}
+
+TEST(SetupImage, ABitStringOutputListsItsTextsAndMasksByPriority)
+{
+    SmallSetup s;
+    StoreItem* states = add(s.display, TID_BIT_STRING, "States");
+    const auto state = [&](std::uint16_t priority) {
+        StoreItem* group = add(states, TID_GROUP);
+        put<std::uint16_t>(group, VID_PRIORITY, priority);
+        return group;
+    };
+    StoreItem* high = state(3);
+    putText(high, VID_VARSTR, "High");
+    put<std::uint16_t>(high, VID_BITMASK, 0x0004);
+    StoreItem* low = state(1); // its name stands in for the text; the long mask when there is no short one
+    putText(low, VID_NAME, "Low");
+    put<std::uint32_t>(low, VID_LONG_BITMASK, 0x00010000);
+    StoreItem* mid = state(2); // the text before the name, the short mask before the long one
+    putText(mid, VID_NAME, "Name");
+    putText(mid, VID_VARSTR, "Mid");
+    put<std::uint16_t>(mid, VID_BITMASK, 0x0002);
+    put<std::uint32_t>(mid, VID_LONG_BITMASK, 0x00020000);
+    put<std::uint16_t>(state(1), VID_BITMASK, 0x0008); // no text; after "Low" of the same priority
+    StoreItem* bits = add(s.display, TID_OUTPUT, "Bits");
+    CBX_createReference(bits, 65, VID_NAME, states);
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, bits);
+    const Bytes image = s.write();
+
+    const Bytes record {
+        0x3A, 0x00, 0x00, 0x00, // length 58
+        0x10, 0x04, 0x0A, 0x00, // 1040 type code 10
+        0xEA, 0x03, 0x05, 'B', 'i', 't', 's', 0x00, // 1002 "Bits"
+        0x11, 0x04, 0x04, 0x00, // 1041 four states
+        0xEF, 0x03, 0x04, 'L', 'o', 'w', 0x00, 0x20, 0x27, 0x00, 0x00, 0x01, 0x00, // priority 1
+        0x18, 0x04, 0x08, 0x00, // priority 1
+        0xEF, 0x03, 0x04, 'M', 'i', 'd', 0x00, 0x18, 0x04, 0x02, 0x00, // priority 2
+        0xEF, 0x03, 0x05, 'H', 'i', 'g', 'h', 0x00, 0x18, 0x04, 0x04, 0x00, // priority 3
+        0x00, 0x00,
+    };
+    ASSERT_GE(image.size(), record.size());
+    EXPECT_EQ(Bytes(image.end() - long(record.size()), image.end()), record);
+}
+
+TEST(SetupImage, ABitmapSourceGivesItsFileNameAndItsData)
+{
+    SmallSetup s;
+    StoreItem* picture = add(s.display, TID_BITMAP);
+    putText(picture, VID_FILE_NAME, "p.bmp");
+    const Bytes data { 1, 2, 3 };
+    StoreDataDescriptor block {};
+    block.flags = 8;
+    block.size = data.size();
+    block.data = data.data();
+    ASSERT_EQ(CBX_insertData(picture, &block, 0), 0);
+    StoreItem* image = add(s.display, TID_OUTPUT, "Img");
+    CBX_createReference(image, 65, VID_FILE_NAME, picture);
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, image);
+    const Bytes written = s.write();
+
+    const Bytes record {
+        0x21, 0x00, 0x00, 0x00, // length 33
+        0x10, 0x04, 0x11, 0x00, // 1040 type code 17
+        0xEA, 0x03, 0x04, 'I', 'm', 'g', 0x00, // 1002 "Img"
+        0xEA, 0x03, 0x06, 'p', '.', 'b', 'm', 'p', 0x00, // the file name as 1002
+        0x2A, 0x04, 0x03, 0x00, 0x00, 0x00, // 1066 data size 3
+        0x27, 0x04, 0x01, 0x02, 0x03, // 1063 the data
+        0x00, 0x00,
+    };
+    ASSERT_GE(written.size(), record.size());
+    EXPECT_EQ(Bytes(written.end() - long(record.size()), written.end()), record);
 }
 
 TEST(SetupImage, FailedWriteLeavesTheOldFileAndNoPartImage)

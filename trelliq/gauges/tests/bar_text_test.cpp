@@ -767,6 +767,23 @@ TEST_F(TextGauge, AlarmFlashAndAlarmColourAreStoredOnceEach)
     EXPECT_EQ(p.history().commandCount(), steps) << "the same colour, whatever its alpha";
 }
 
+TEST_F(TextGauge, WithoutAnItemTheColourSettingsReadTheirDefaultsAndWriteNothing)
+{
+    TestText loose(p.model(), SetupItemPtr());
+    const int steps = p.history().commandCount();
+    loose.setAlarmFlash(true);
+    loose.setAlarmColour(GaugeColour { 1, 2, 3, 255 });
+    loose.setAlarmLimit(5.0);
+    loose.setTextColourMode(TextColourMode::Alarm);
+    loose.setValueColourMode(ValueColourMode::Alarm);
+    EXPECT_FALSE(loose.alarmFlash());
+    EXPECT_EQ(loose.alarmColour(), (GaugeColour { 0, 255, 0, 255 }));
+    EXPECT_DOUBLE_EQ(loose.alarmLimit(), 0.0);
+    EXPECT_EQ(loose.textColourMode(), TextColourMode::Normal);
+    EXPECT_EQ(loose.valueColourMode(), ValueColourMode::Normal);
+    EXPECT_EQ(p.history().commandCount(), steps);
+}
+
 TEST_F(TextGauge, DirectModeMarksTheItemAndTakesAColourInput)
 {
     UnifiedChannelModel& channels = p.setup().channelModel();

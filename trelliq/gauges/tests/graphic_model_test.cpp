@@ -307,6 +307,8 @@ TEST_F(Pictures, ASelectorWhoseChannelWentTakesNoPicture)
     EXPECT_NO_THROW(input->setGraphicAt(0, pic->graphicAt(0)));
     EXPECT_NO_THROW(input->setGraphicAt(1, vork::GuardedPtr<Graphic>()));
     EXPECT_FALSE(input->graphicForValue(0.0).get());
+    EXPECT_EQ(input->indexForValue(0.0), -1) << "no sensor, no entry";
+    EXPECT_EQ(input->graphicCount(), 0);
 }
 
 TEST_F(Pictures, ASelectorsOwnSensorIsACopyWhileAnotherOutputSharesIt)

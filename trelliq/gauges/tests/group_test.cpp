@@ -77,6 +77,24 @@ TEST_F(Groups, TheMembersOfAGroupThatGoesAreFreeToJoinAnother)
     EXPECT_EQ(root.members().back(), member);
 }
 
+TEST_F(Groups, RemovingAMemberFreesItOnlyFromItsOwnGroup)
+{
+    auto member = std::make_shared<TestGauge>(p.model(), p.looseItem(200, "D"));
+    auto own = std::dynamic_pointer_cast<GaugeGroup>(Gauge::create(p.model(), p.looseItem(38, "G"), 38));
+    auto other = std::dynamic_pointer_cast<GaugeGroup>(Gauge::create(p.model(), p.looseItem(38, "H"), 38));
+    ASSERT_TRUE(own && other);
+    own->insertImpl(0, member);
+    ASSERT_EQ(member->parentGroup(), own.get());
+    other->removeMember(member.get());
+    EXPECT_EQ(member->parentGroup(), own.get()) << "another group cannot take it away";
+    EXPECT_FALSE(member->isDetached());
+    EXPECT_EQ(own->childCount(), 1);
+    own->removeMember(member.get());
+    EXPECT_EQ(member->parentGroup(), nullptr);
+    EXPECT_TRUE(member->isDetached());
+    EXPECT_EQ(own->childCount(), 0);
+}
+
 TEST_F(Groups, InsertPositionsAndErrors)
 {
     makeThree();

@@ -166,15 +166,18 @@ TEST(LockStrip, TheStripKeepsTheWorkspaceColourAndTheLockedButtonIsYellow)
     wxLogNull quiet;
     const int workspace = ColourGroupSystem::instance().indexOfName(vork::String("AppWorkspace"));
     ASSERT_GE(workspace, 0);
+    // the override in force before (the dark theme puts one there) comes back afterwards
     struct Restore
     {
         int index;
+        vork::gui::wx::Rgba before;
         ~Restore()
         {
-            ColourGroupSystem::setOverride(index, vork::gui::wx::Rgba {});
+            ColourGroupSystem::setOverride(index, before);
             ColourGroupSystem::notifyAll();
         }
-    } restore { workspace };
+    } restore { workspace,
+        static_cast<vork::gui::wx::ColourSourceSystem*>(ColourGroupSystem::instance().get(workspace))->overrideValue() };
     ColourGroupSystem::setOverride(workspace, vork::gui::wx::Rgba { 40, 90, 140, 255 });
     ColourGroupSystem::notifyAll();
 
@@ -210,6 +213,13 @@ TEST(LockStrip, LockedTheMessageAndTheLinkStandFiveUnitsApartBesideTheButton)
     EXPECT_EQ(message.x, button.GetRight() + 1 + gap) << "the message beside the button";
     EXPECT_EQ(link.x, message.GetRight() + 1 + gap) << "the link beside the message";
     EXPECT_EQ(strip->GetBestSize().x, link.GetRight() + 1 + gap) << "a gap after the link too";
+    // the lock icon eight units inside its button on every side
+    const int margin = static_cast<int>(vork::gui::wx::dpiScale(strip, 8u));
+    const wxRect icon = strip->lockIcon()->GetRect();
+    EXPECT_EQ(icon.x, margin);
+    EXPECT_EQ(icon.y, margin);
+    EXPECT_EQ(button.width, icon.width + 2 * margin);
+    EXPECT_EQ(strip->lockButton()->GetBestSize().y, icon.height + 2 * margin);
 }
 
 // --- the palette
@@ -275,6 +285,24 @@ TEST_F(Tiles, OneTilePerTypeOfTheDisplayInItsOrderOnOneRow)
     EXPECT_EQ(panel->currentGaugeType(), 0);
     panel->setSetup(p.sharedSetup());
     EXPECT_EQ(codes(), expected) << "the rows come back for a setup again";
+}
+
+TEST_F(Tiles, APressWithAButtonStartsDraggingATileAndOneWithoutDoesNot)
+{
+    using vork::gui::wx::DragEventHandler;
+    panel->setSetup(p.sharedSetup());
+    vork::gui::wx::GridCellEvent cell;
+    wxMouseEvent moved(wxEVT_MOTION);
+    cell.event = &moved;
+    panel->grid()->cellPressed.emit(cell);
+    EXPECT_FALSE(DragEventHandler::isDragging(panel));
+    wxMouseEvent pressed(wxEVT_LEFT_DOWN);
+    pressed.SetLeftDown(true);
+    cell.event = &pressed;
+    panel->grid()->cellPressed.emit(cell);
+    EXPECT_TRUE(DragEventHandler::isDragging(panel));
+    DragEventHandler::endDragNow(true);
+    EXPECT_FALSE(DragEventHandler::isDragging(panel));
 }
 
 // every control's place, size and words as the user sees them: the palette over the display's types

@@ -824,6 +824,27 @@ TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
     EXPECT_EQ(none.GetMenuItemCount(), 0u) << "without the application's actions the menu stays empty";
 }
 
+TEST_F(Canvas, AMissingFirstActionLeavesNoSeparatorAtTheTop)
+{
+    std::map<std::string, std::unique_ptr<vork::gui::wx::UiAction>> actions;
+    for (const char* id : { "actions/editCopy", "actions/screenEnable" }) {
+        auto action = std::make_unique<vork::gui::wx::UiAction>();
+        action->setup(nullptr, vork::String(id));
+        actions[id] = std::move(action);
+    }
+    setScreenActionLookup([&actions](const std::string& id) -> vork::gui::wx::UiAction* {
+        auto found = actions.find(id);
+        return found == actions.end() ? nullptr : found->second.get();
+    });
+    vork::gui::wx::MenuPopup menu;
+    panel->fillContextMenu(menu, 0, nullptr);
+    setScreenActionLookup(nullptr);
+    std::vector<std::string> shown;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        shown.push_back(item->IsSeparator() ? std::string("-") : item->GetItemLabelText().ToStdString());
+    EXPECT_EQ(shown, (std::vector<std::string> { "actions/editCopy", "-", "actions/screenEnable" }));
+}
+
 TEST_F(Canvas, ThePropertySetFollowsThePageAndTheSelection)
 {
     EXPECT_EQ(panel->properties(), nullptr) << "no setup, no property set";
@@ -909,6 +930,43 @@ TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
     panel->setLayoutLocked(false);
     EXPECT_FALSE(panel->armAt(wxPoint(handle.x + 3, handle.y + 3)));
     EXPECT_EQ(panel->resizeEdges(), 0x0001u);
+}
+
+TEST_F(Canvas, ADragStartsAtOnceOnlyFromAnArmedMoveOrHandle)
+{
+    attach();
+    auto a = make("A", { 40, 40, 30, 30 });
+    sel().add(a);
+    sel().setSnapSettings(false, 5);
+    panel->refresh();
+    const wxRect handle = panel->handles().handles()[0].rect;
+    const DragState state = at({ 5, 5 }, { 5, 5 });
+    EXPECT_FALSE(panel->armAt({ 5, 5 }));
+    EXPECT_FALSE(panel->startsAtOnce(state)) << "a band waits for the pointer to move";
+    EXPECT_FALSE(panel->armAt({ 50, 50 }));
+    ASSERT_TRUE(panel->moveArmed());
+    EXPECT_TRUE(panel->startsAtOnce(state));
+    EXPECT_FALSE(panel->armAt(wxPoint(handle.x + 3, handle.y + 3)));
+    ASSERT_NE(panel->resizeEdges(), 0u);
+    EXPECT_FALSE(panel->moveArmed());
+    EXPECT_TRUE(panel->startsAtOnce(state));
+    EXPECT_FALSE(panel->armAt({ 5, 5 }));
+    EXPECT_FALSE(panel->startsAtOnce(state));
+}
+
+TEST_F(Canvas, FittingAWindowWithNoRoomKeepsTheChosenScale)
+{
+    attach();
+    panel->setScale(2.0);
+    panel->SetSize(0, 0, 0, 0);
+    ASSERT_EQ(panel->GetClientSize(), wxSize(0, 0));
+    panel->setAutoScale(true);
+    EXPECT_DOUBLE_EQ(panel->effectiveScale(), 2.0);
+    panel->setAutoScale(false);
+    EXPECT_DOUBLE_EQ(panel->scale(), 2.0);
+    panel->SetSize(0, 0, 420, 340);
+    panel->setAutoScale(true);
+    EXPECT_DOUBLE_EQ(panel->effectiveScale(), 1.25);
 }
 
 TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
@@ -1556,6 +1614,12 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(vork::toUtf8(model.text(vork::ModelIndex(row, 0), vork::RoleAltText)), "Screen 3");
     EXPECT_TRUE(model.text(vork::ModelIndex(row, 0), vork::RoleDescription).IsEmpty());
     EXPECT_TRUE(model.text(vork::ModelIndex(model.size(), 0), vork::RoleDisplay).IsEmpty()) << "no such row";
+    for (int outside : { -1, model.size() }) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(model.pageOf(outside), nullptr);
+        EXPECT_TRUE(model.label(outside).IsEmpty());
+        EXPECT_FALSE(model.updatePreview(outside, 60));
+    }
 
     EXPECT_TRUE(model.updatePreview(row, 60));
     EXPECT_EQ(model.at(row)->preview.GetHeight(), 60);

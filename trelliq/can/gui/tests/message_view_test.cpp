@@ -183,6 +183,17 @@ TEST_F(ViewFixture, TheLaterSignalWinsAndTheSelectedOneIsDrawnLast)
     EXPECT_EQ(cangui_test::utf8(view->drawnName(1)), "");
 }
 
+TEST_F(ViewFixture, ASelectedSignalOfAnotherMessageHighlightsNothing)
+{
+    message.signals.push_back(frameSignal("First", 0, 16, false));
+    message.signals.push_back(frameSignal("Second", 8, 8, false));
+    const auto elsewhere = frameSignal("Elsewhere", 0, 16, false);
+    view->setSelected(elsewhere.get());
+    const wxImage image = draw();
+    EXPECT_EQ(compareGolden(image, "layout_overlap.png"), "");
+    EXPECT_EQ(view->hitTest(centre(1, 3).x, centre(1, 3).y), 1) << "the later signal stays on top";
+}
+
 TEST_F(ViewFixture, PaletteRepeatsAfterTwentyFiveSignals)
 {
     EXPECT_EQ(CanMessageView::paletteColour(25), CanMessageView::paletteColour(0));

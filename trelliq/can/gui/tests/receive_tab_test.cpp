@@ -487,6 +487,9 @@ TEST_F(ReceiveFixture, ShowSetupItemSelectsThePortAndTheRow)
     EXPECT_EQ(tab->portPanel()->portIndex(), 1);
     EXPECT_EQ(cangui::currentBaseIndex(*grid()).row(), 0);
     EXPECT_FALSE(tab->showSetupItem(host.setup()->setupItem().get()));
+    EXPECT_FALSE(tab->showSetupItem(nullptr));
+    tab->setSetup(nullptr);
+    EXPECT_FALSE(tab->showSetupItem(there.setupChannel->item().get())) << "without a setup nothing is shown";
 }
 
 TEST_F(ReceiveFixture, ShowSetupItemSelectsTheFirstRowOfAnObdiiPort)

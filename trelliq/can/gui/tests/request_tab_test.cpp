@@ -212,6 +212,31 @@ TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
     EXPECT_EQ(left, (std::vector<std::string> { "Bravo", "Charlie" }));
     // the row that followed moved up and is current
     EXPECT_EQ(utf8(shown->text(cangui::currentGridIndex(*tab->grid()), vork::RoleDisplay)), "Bravo");
+    // the last row goes: no row takes its place
+    cangui::selectCell(*tab->grid(), shown->index(1, Name));
+    tab->deleteSelected();
+    EXPECT_EQ(names(), (std::vector<std::string> { "Bravo" }));
+    const vork::ModelIndex current = cangui::currentGridIndex(*tab->grid());
+    EXPECT_TRUE(!current.isValid() || current.row() < shown->rowCount()) << current.row();
+}
+
+TEST_F(RequestFixture, AnOutsideChangeReopensAnOpenEditorAndOpensNoneOtherwise)
+{
+    CanRequestItem item = add("Alpha", 100);
+    pass();
+    cangui::selectCell(*tab->grid(), tab->grid()->model()->index(0, Name));
+    ASSERT_EQ(tab->grid()->editor(), nullptr);
+    item.setRate(500);
+    pass();
+    EXPECT_EQ(tab->grid()->editor(), nullptr) << "no editor was open on the current cell";
+
+    tab->grid()->beginEdit(false);
+    wxWindow* editor = tab->grid()->editor();
+    ASSERT_TRUE(editor);
+    item.setRate(100);
+    pass();
+    ASSERT_TRUE(tab->grid()->editor()) << "the open editor is opened again";
+    tab->grid()->endEdit(vork::CloseEditorAction::Cancel);
 }
 
 TEST_F(RequestFixture, AddCopiesTheCurrentPeriod)

@@ -369,6 +369,24 @@ TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowC
     EXPECT_EQ(tab->messageModel().rowCount(), 1);
 }
 
+TEST_F(TransmitFixture, GridAndModelRowsMapBothWaysAndNoRowIsMinusOne)
+{
+    message();
+    message();
+    vork::gui::wx::AbstractModelGrid* grid = tab->messageGrid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int row : { -2, -1, 2, 7 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CanTransmitTab::modelRowOf(grid, row), -1) << "no such grid row";
+    }
+    EXPECT_EQ(CanTransmitTab::gridRowOf(grid, -1), -1) << "no model row";
+    for (int row : { 0, 1 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CanTransmitTab::modelRowOf(grid, row), row);
+        EXPECT_EQ(CanTransmitTab::gridRowOf(grid, row), row);
+    }
+}
+
 TEST_F(TransmitFixture, SeveralSelectedCellsBecomeWholeRows)
 {
     for (int i = 0; i < 3; ++i)

@@ -127,6 +127,21 @@ TEST(DbcReader, StatementPlacementAndOrder)
     ASSERT_TRUE(db);
 }
 
+TEST(DbcReader, AKeywordAloneOnItsLineIsNoStatement)
+{
+    for (const char* keyword : { "CM_", "VAL_", "SIG_VALTYPE_", "BA_DEF_", "BA_DEF_DEF_", "BA_", "BO_" }) {
+        SCOPED_TRACE(keyword);
+        auto db = read(std::string(keyword) + "\nBO_ 7 After: 8 A\n SG_ s : 0|8@1+ (1,0) [0|0] \"\" X\nCM_ BO_ 7 \"c\";\n");
+        ASSERT_TRUE(db);
+        ASSERT_EQ(db->networkCount(), 1);
+        auto net = db->networkAt(0);
+        ASSERT_EQ(net->frameCount(), 1);
+        EXPECT_EQ(net->frameAt(0)->name(), "After");
+        EXPECT_EQ(net->frameAt(0)->signalCount(), 1);
+        EXPECT_EQ(net->frameAt(0)->comment(), "c");
+    }
+}
+
 TEST(DbcReader, Comments)
 {
     const std::string base = "BO_ 10 M: 8 N\n SG_ Sig : 0|8@1+ (1,0) [0|0] \"\" X\n";

@@ -724,6 +724,33 @@ TEST_F(Panel, EachTagRowShowsTheIconOfItsKindAndItsCountInTheMiddleOfTheRow)
         EXPECT_NEAR(top - cell.y, cell.GetBottom() - bottom, 4);
         const wxRect countArea(cell.GetRight() - 20, cell.y, 20, cell.height);
         EXPECT_GT(pixelsOf(image, wxColour(119, 119, 119), countArea), 0) << "the count's ink is this grey";
+
+        // the count's text ends two scaled pixels inside the cell's last column: its ink lies where
+        // the same text drawn alone, so placed, puts it
+        const vork::String count = vork::String::number(static_cast<unsigned long long>(entry.count));
+        wxBitmap probe(100, 40, 24);
+        wxSize extent;
+        {
+            wxMemoryDC dc(probe);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(grid->GetFont());
+            dc.SetTextForeground(wxColour(119, 119, 119));
+            extent = dc.GetTextExtent(count);
+            dc.DrawText(count, 10, 5);
+        }
+        const auto rightmostInk = [](const wxImage& picture, const wxRect& area) {
+            int right = -1;
+            for (int y = area.y; y <= area.GetBottom(); ++y)
+                for (int x = area.x; x <= area.GetRight(); ++x)
+                    if (picture.GetRed(x, y) != 255 || picture.GetGreen(x, y) != 255 || picture.GetBlue(x, y) != 255)
+                        right = std::max(right, x);
+            return right;
+        };
+        const int inkAfterStart = rightmostInk(probe.ConvertToImage(), wxRect(0, 0, 100, 40)) - 10;
+        ASSERT_GE(inkAfterStart, 0);
+        const int end = cell.x + cell.width - 1 - static_cast<int>(vork::gui::wx::dpiScale(grid, 2));
+        EXPECT_EQ(rightmostInk(image, countArea), end - extent.x + inkAfterStart);
     }
     popup->dismiss();
 }
