@@ -198,6 +198,42 @@ TEST_F(EventTest, AReleaseJustAfterASecondStillCountsAsAShortPress)
     EXPECT_EQ(recorder.got.back().kind, PressShort);
 }
 
+// Key 0 stands for no button: its short press runs on each pass once no button has been down for
+// 20 ms, and once at a release, with the released button's short press.
+TEST_F(EventTest, AShortPressOfKeyZeroRunsOnEachPassWhileNoButtonIsDown)
+{
+    events->addEvent(&recorder, 0, 30, PressShort, 0);
+    run(100);
+    press(3, true);
+    const std::uint32_t pressed = now();
+    run(300);
+    press(3, false);
+    const std::uint32_t released = now();
+    run(40);
+    std::vector<std::uint32_t> idle, afterRelease;
+    std::uint32_t releaseShortAt = 0;
+    for (std::size_t i = 0; i < recorder.codes.size(); ++i) {
+        const std::uint32_t at = recorder.got[i].at;
+        if (recorder.codes[i] == 10)
+            releaseShortAt = at;
+        else if (recorder.codes[i] == 30)
+            (at < released ? idle : afterRelease).push_back(at);
+    }
+    ASSERT_FALSE(idle.empty());
+    EXPECT_GE(idle.back(), pressed);
+    EXPECT_LE(idle.back() - pressed, 12u) << "until the press is seen";
+    std::vector<std::uint32_t> everyMs;
+    for (std::uint32_t t = 21; t <= idle.back(); ++t)
+        everyMs.push_back(t);
+    EXPECT_EQ(idle, everyMs) << "from 20 ms after boot";
+    ASSERT_GT(releaseShortAt, released);
+    ASSERT_LE(releaseShortAt - released, 12u);
+    everyMs = { releaseShortAt };
+    for (std::uint32_t t = releaseShortAt + 20; t <= released + 40; ++t)
+        everyMs.push_back(t);
+    EXPECT_EQ(afterRelease, everyMs) << "once at the release, then from 20 ms after it";
+}
+
 TEST_F(EventTest, AFullRingDropsFurtherEvents)
 {
     EventMgr own("own", 1);

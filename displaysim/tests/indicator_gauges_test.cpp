@@ -106,6 +106,50 @@ TEST_F(IndicatorTest, AWarningBoxChangesOnceAndTheTextOnItRepaints)
         << "the text outside the box is untouched";
 }
 
+// A text repaints on the box when its anchor (its x, half a line below its y) lies strictly inside
+// the box less its outline: for the box at 100, 100 of 60 x 40, x from 102 to 157, y from 102 to 137.
+TEST_F(IndicatorTest, OnlyTextsAnchoredWellInsideTheBoxRepaintOnIt)
+{
+    struct Row
+    {
+        int x, anchorY;
+        bool repaints;
+    };
+    constexpr Row kRows[] = {
+        { 101, 120, false },
+        { 102, 120, true },
+        { 157, 120, true },
+        { 158, 120, false },
+        { 120, 101, false },
+        { 120, 102, true },
+        { 120, 137, true },
+        { 120, 138, false },
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(testing::Message() << "text at x " << row.x << ", anchor y " << row.anchorY);
+        bootGauges(
+            [&row](std::uint32_t font) {
+                return std::vector {
+                    gauge(12, box(100, 100, 60, 40), { { 0 } }),
+                    gauge(7, TagList().u16(1022, static_cast<std::uint16_t>(row.x))
+                                 .u16(1023, static_cast<std::uint16_t>(row.anchorY - 8))
+                                 .u16(1043, kText).text(1007, "MMMM").u32(10012, font)),
+                };
+            },
+            1, kScreen);
+        ASSERT_GT(countPixels(101, 101, 159, 139, kText), 0);
+        push(0, 1);
+        ASSERT_EQ(pixel(105, 105), kOn);
+        const int onBox = countPixels(101, 101, 159, 139, kText);
+        if (row.repaints)
+            EXPECT_GT(onBox, 0);
+        else
+            EXPECT_EQ(onBox, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(IndicatorTest, AWarningBoxTakesItsColourFromTheValue)
 {
     bootGauges([](std::uint32_t) { return std::vector { gauge(12, box(100, 100, 50, 30).u8(6013, 1), { { 0 } }) }; }, 1,
