@@ -11,6 +11,8 @@
 #include "displaysim/singletons.h"
 #include "displaysim/value_gauges.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace displaysim;
@@ -175,6 +177,10 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
                 const std::uint16_t middle = pixel(100 + i * 33 + 15, round ? 112 : 115);
                 s += limiter.lit(i) ? (middle == kOn ? '#' : '?') : (middle == kOff ? '.' : '!');
             }
+            // Nothing is painted where a fifth and sixth lamp would stand.
+            const int beyond = 100 + 4 * 33;
+            if (countPixels(beyond, 90, beyond + 65, 140, kScreen) != 66 * 51)
+                s += '+';
             return s;
         };
         EXPECT_EQ(state(), "....");
@@ -182,9 +188,12 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
         EXPECT_EQ(state(), "##..");
         push(0, 7000);
         EXPECT_EQ(state(), "####");
-        EXPECT_EQ(countPixels(100 + 4 * 33, 90, 100 + 6 * 33, 140, kOn), 0) << "no lamp after the fourth";
         push(0, 5200);
-        EXPECT_EQ(state(), "#...");
+        EXPECT_EQ(state(), "#...") << "falling from the value one step above the last lamp";
+        push(0, 7600);
+        EXPECT_EQ(state(), "####");
+        push(0, 5200);
+        EXPECT_EQ(state(), "#...") << "falling from above the last lamp's step";
         push(0, 4000);
         EXPECT_EQ(state(), "....");
         push(0, 6200);
@@ -193,6 +202,12 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
         EXPECT_EQ(state(), "#...") << "the start value lights the first lamp";
         push(0, 4999);
         EXPECT_EQ(state(), "....") << "below the start from exactly the start";
+        push(0, 5000);
+        EXPECT_EQ(state(), "#...") << "rising onto the start";
+        push(0, 5500);
+        EXPECT_EQ(state(), "##..") << "rising onto the second lamp's value";
+        push(0, std::nan(""));
+        EXPECT_EQ(state(), "##..") << "no value leaves the lamps as they are";
         TearDown();
         SetUp();
     }
