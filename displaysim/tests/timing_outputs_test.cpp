@@ -228,6 +228,7 @@ TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
     const Row rows[] = {
         { "a sum of 5 each step reaches 20 at the fourth step", 1, 5, 20, 400 },
         { "10 m/s covers 10 m in a second", 41, 10, 10, 1000 },
+        { "a sum of 1 each step reaches 300 at the 300th step, past 255 values", 1, 1, 300, 30000 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -238,7 +239,7 @@ TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
         for (std::uint32_t t : { 1000u, 1100u, 1200u })
             timer.value(0, t);
         std::uint32_t t = 1300;
-        for (; t < 5000 && timer.out->state() != 1; t += 100)
+        for (; t < 40000 && timer.out->state() != 1; t += 100)
             timer.value(row.value, t);
         ASSERT_EQ(timer.out->state(), 1);
         timer.update();
@@ -776,6 +777,40 @@ TEST_F(TimingTest, APersistentStopwatchKeepsItsStateAndTimeOverARestart)
     const std::uint32_t running = shownAfter(again, 1000);
     EXPECT_GE(running, stoppedAt + 5000);
     EXPECT_LE(running, stoppedAt + 6600);
+}
+
+// Only a persistent watch over a valid store takes the stored watch; any other starts reset.
+TEST_F(TimingTest, AStopwatchTakesTheStoredWatchOnlyWhenPersistentAndTheStoreIsValid)
+{
+    struct Row
+    {
+        bool persistent;
+        std::uint8_t valid;
+        bool restored;
+    };
+    constexpr Row kRows[] = { { true, 1, true }, { false, 1, false }, { true, 0, false } };
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(testing::Message() << "persistent " << row.persistent << ", valid " << int(row.valid));
+        std::uint32_t stoppedAt = 0;
+        {
+            Rig<StopwatchOutput> watch;
+            watch.out->setPersistent(true, slot);
+            ASSERT_TRUE(watch.start());
+            watch.out->onEvent(2);
+            watch.out->onEvent(0);
+            shownAfter(watch, 1500);
+            watch.out->onEvent(1);
+            stoppedAt = shownAfter(watch, 100);
+            ASSERT_GE(stoppedAt, 1000u);
+        }
+        framSetValid(row.valid);
+        Rig<StopwatchOutput> restarted;
+        restarted.out->setPersistent(row.persistent, slot);
+        ASSERT_TRUE(restarted.start());
+        EXPECT_EQ(restarted.out->state(), row.restored ? WatchStopped : WatchReset);
+        EXPECT_EQ(shownAfter(restarted, 100), row.restored ? stoppedAt - stoppedAt % 10 : 0u);
+    }
 }
 
 // A stored state the watch does not know resets the watch and the store.
