@@ -39,6 +39,28 @@ TEST(RtfReader, PlainTextOfDocuments)
     }
 }
 
+// A text handed over as part of a longer buffer is read up to its end and no further.
+TEST(RtfReader, ATextCutShortIsReadToItsEndOnly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* buffer;
+        std::size_t length;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "after a backslash", R"({\rtf1 ab\}cd)", 10, "ab" },
+        { "a code page byte at the very end", R"({\rtf1 a\'e4}x)", 12, "aä" },
+        { "inside a control word", R"({\rtf1 a\par b})", 11, "a" },
+        { "after a character's number", R"({\rtf1 a\u66?b})", 12, "aB" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readRtf(std::string_view(c.buffer).substr(0, c.length)).plainText(), c.text);
+    }
+}
+
 TEST(RtfReader, FormatsAndColours)
 {
     const auto document = readRtf(
