@@ -1001,11 +1001,13 @@ TEST_F(TimingTest, FreezingValuesAndTimesByEitherButtonMethod)
 
 TEST(PngPictures, DecodedToRgb565LowByteFirst)
 {
-    dstest::Picture picture { 2, 2, { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF } };
+    // 0x24A4C8 is 4, 41 and 25 in 5, 6 and 5 bits: 0x2539.
+    dstest::Picture picture { 3, 2, { 0xFFFF0000, 0xFF00FF00, 0xFF24A4C8, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000 } };
     const std::string png = dstest::encodePng(picture);
     std::vector<std::uint8_t> pixels;
     ASSERT_TRUE(decodePngTo565(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), pixels));
-    EXPECT_EQ(pixels, (std::vector<std::uint8_t> { 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF }));
+    EXPECT_EQ(pixels,
+        (std::vector<std::uint8_t> { 0x00, 0xF8, 0xE0, 0x07, 0x39, 0x25, 0x1F, 0x00, 0xFF, 0xFF, 0x00, 0x00 }));
 
     // Bad bytes leave the pixels alone.
     std::vector<std::uint8_t> untouched { 1, 2, 3 };
