@@ -257,6 +257,10 @@ TEST_F(ValueGaugeTest, TheWarningInputSwitchesTheColour)
     bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font), { { 0 }, { 1, 2 } }) }; }, 2);
     auto& value = gaugeAt<ValueGauge>(0);
     push(0, 42);
+    push(1, 0);
+    EXPECT_FALSE(value.inWarning()) << "a warning value of 0 out of warning changes nothing";
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
     push(1, 1);
     EXPECT_TRUE(value.inWarning());
     EXPECT_STREQ(value.text(), "42") << "the warning input carries no value";
@@ -265,6 +269,9 @@ TEST_F(ValueGaugeTest, TheWarningInputSwitchesTheColour)
     push(1, 0);
     EXPECT_FALSE(value.inWarning());
     EXPECT_EQ(inRow(10, 10, kRed), 0);
+    push(1, 0);
+    EXPECT_FALSE(value.inWarning());
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
 }
 
 TEST_F(ValueGaugeTest, ASystemLabelIsDrawnAtOnceAndIgnoresValues)
