@@ -141,6 +141,12 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     ASSERT_GE(repeats.size(), 8u);
     EXPECT_GE(repeats.front(), 1249u);
     EXPECT_LE(repeats.front(), 1262u);
+    // After the first pass that repeats, one repeat each 250 ms, then each 230 ms once five went by.
+    std::vector<std::uint32_t> gaps;
+    for (std::size_t i = 1; i < repeats.size(); ++i)
+        if (repeats[i] != repeats.front())
+            gaps.push_back(repeats[i] - repeats[i - 1]);
+    EXPECT_EQ(gaps, (std::vector<std::uint32_t> { 250, 250, 250, 250, 250, 230, 230, 230 }));
 }
 
 // The first button (pin 3) blinks the LEDs, another (pin 5) does not.
