@@ -20,6 +20,7 @@ TEST(RtfReader, PlainTextOfDocuments)
         { "tables skipped", R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl ;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}}Text})",
             "Text" },
         { "optional destination skipped", R"({\rtf1{\*\generator Writer;}A})", "A" },
+        { "an empty optional destination", R"({\rtf1 A{\*}B})", "AB" },
         { "code page bytes", R"({\rtf1\ansi gef\'e4hrlich \'fcber})", "gefährlich über" },
         { "escaped characters", R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d" },
         { "delimiter blank dropped", R"({\rtf1\b bold\b0  plain})", "bold plain" },
