@@ -248,6 +248,23 @@ TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
     }
 }
 
+// A value stamped before the one before it is no step: a sum does not take it.
+TEST_F(TimingTest, APerformanceTimerSkipsAValueStampedBeforeTheLast)
+{
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 1).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 20);
+    timer.input(1);
+    ASSERT_TRUE(timer.start());
+    for (std::uint32_t t : { 1000u, 1100u, 1200u })
+        timer.value(0, t);
+    for (std::uint32_t t : { 1300u, 1400u, 1500u, 1450u, 1600u }) {
+        timer.value(5, t);
+        EXPECT_EQ(timer.out->state(), 0) << "running at " << t;
+    }
+    timer.value(5, 1700);
+    EXPECT_EQ(timer.out->state(), 1) << "the fourth step reaches 20";
+}
+
 TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
 {
     // A gain of 50 from the value that started the run.
