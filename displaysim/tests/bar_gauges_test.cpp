@@ -237,30 +237,39 @@ TEST_F(BarTest, AMarkerOnAScaleThatStartsAboveZero)
     }
 }
 
+// The centre lies halfway between the limits, whichever of them the record gives last.
 TEST_F(BarTest, ACentreBarLightsBetweenTheCentreAndTheValue)
 {
-    bootGauges(
-        [](std::uint32_t) {
-            return std::vector { gauge(4, barAt(100, 100, 200, 40, -50, 50, 10).u8(6013, 1), { { 0 } }) };
-        },
-        1, kScreen);
-    const auto segment = [this](int i) { return pixel(100 + 20 * i + 10, 120); };
-    const auto lit = [&] {
-        std::string s;
-        for (int i = 0; i < 10; ++i)
-            s += segment(i) == kFill ? '#' : segment(i) == kBack ? '.' : '?';
-        return s;
-    };
-    push(0, 25);
-    EXPECT_EQ(lit(), ".....##...");
-    push(0, 45);
-    EXPECT_EQ(lit(), ".....####.");
-    push(0, -30);
-    EXPECT_EQ(lit(), "..###.....");
-    push(0, -10);
-    EXPECT_EQ(lit(), "....#.....");
-    push(0, 15);
-    EXPECT_EQ(lit(), ".....#....");
+    for (const bool minimumLast : { false, true }) {
+        SCOPED_TRACE(minimumLast ? "minimum given last" : "maximum given last");
+        bootGauges(
+            [minimumLast](std::uint32_t) {
+                TagList tags = barAt(100, 100, 200, 40, -50, 50, 10).u8(6013, 1);
+                if (minimumLast)
+                    tags.f64(1005, -50);
+                return std::vector { gauge(4, tags, { { 0 } }) };
+            },
+            1, kScreen);
+        const auto segment = [this](int i) { return pixel(100 + 20 * i + 10, 120); };
+        const auto lit = [&] {
+            std::string s;
+            for (int i = 0; i < 10; ++i)
+                s += segment(i) == kFill ? '#' : segment(i) == kBack ? '.' : '?';
+            return s;
+        };
+        push(0, 25);
+        EXPECT_EQ(lit(), ".....##...");
+        push(0, 45);
+        EXPECT_EQ(lit(), ".....####.");
+        push(0, -30);
+        EXPECT_EQ(lit(), "..###.....");
+        push(0, -10);
+        EXPECT_EQ(lit(), "....#.....");
+        push(0, 15);
+        EXPECT_EQ(lit(), ".....#....");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(BarTest, ABarTachoHalvesItsSegmentsWhileMoreThanOneHundredWouldRemain)
@@ -328,10 +337,18 @@ TEST_F(BarTest, ATachoFlashesAboveItsFlashStart)
     EXPECT_EQ(segment(0), kWarn) << "shown in the warning colour";
     EXPECT_EQ(segment(25), kWarn);
     EXPECT_EQ(segment(26), kBack);
-    pushAt(0, 6500, 600);
+    pushAt(0, 6500, 500);
+    EXPECT_EQ(segment(0), kWarn) << "shown for the first 500 ms";
+    pushAt(0, 6500, 501);
     EXPECT_EQ(segment(0), kBack) << "blanked in the second half of the period";
-    pushAt(0, 6500, 1100);
+    pushAt(0, 6500, 1000);
+    EXPECT_EQ(segment(0), kBack) << "blanked up to the end of the period";
+    pushAt(0, 6500, 1001);
     EXPECT_EQ(segment(0), kWarn) << "a new period starts shown";
+    pushAt(0, 6500, 1501);
+    EXPECT_EQ(segment(0), kWarn) << "the new period counts from its first value";
+    pushAt(0, 6500, 1502);
+    EXPECT_EQ(segment(0), kBack);
     pushAt(0, 3000, 1200);
     EXPECT_EQ(segment(0), kFill) << "below the flash start the normal colour";
     EXPECT_EQ(segment(11), kFill);

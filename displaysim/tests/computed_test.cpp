@@ -269,6 +269,15 @@ TEST_F(ComputedTest, BitsAndBitTexts)
     bits.update();
     EXPECT_EQ(bits.reader.last(), 0);
 
+    // Only the first role carries the value.
+    Rig<BitOutput> twoRoles;
+    twoRoles.u16(VID_BITMASK, 0x0F).input(1).input(2);
+    ASSERT_TRUE(twoRoles.start());
+    twoRoles.value(0x1234, 3);
+    twoRoles.value(0x0F0F, 4, 2);
+    ASSERT_TRUE(twoRoles.update());
+    EXPECT_EQ(twoRoles.reader.last(), 4);
+
     EXPECT_TRUE(Rig<BitStringOutput>().i16(VID_COUNT, 0).loaded[0]) << "no entries";
     EXPECT_FALSE(Rig<BitStringOutput>().i16(VID_COUNT, -1).loaded[0]);
 

@@ -141,6 +141,12 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     ASSERT_GE(repeats.size(), 8u);
     EXPECT_GE(repeats.front(), 1249u);
     EXPECT_LE(repeats.front(), 1262u);
+    // After the first pass that repeats, one repeat each 250 ms, then each 230 ms once five went by.
+    std::vector<std::uint32_t> gaps;
+    for (std::size_t i = 1; i < repeats.size(); ++i)
+        if (repeats[i] != repeats.front())
+            gaps.push_back(repeats[i] - repeats[i - 1]);
+    EXPECT_EQ(gaps, (std::vector<std::uint32_t> { 250, 250, 250, 250, 250, 230, 230, 230 }));
 }
 
 // The first button (pin 3) blinks the LEDs, another (pin 5) does not.
@@ -196,6 +202,42 @@ TEST_F(EventTest, AReleaseJustAfterASecondStillCountsAsAShortPress)
     run(20);
     ASSERT_FALSE(recorder.got.empty());
     EXPECT_EQ(recorder.got.back().kind, PressShort);
+}
+
+// Key 0 stands for no button: its short press runs on each pass once no button has been down for
+// 20 ms, and once at a release, with the released button's short press.
+TEST_F(EventTest, AShortPressOfKeyZeroRunsOnEachPassWhileNoButtonIsDown)
+{
+    events->addEvent(&recorder, 0, 30, PressShort, 0);
+    run(100);
+    press(3, true);
+    const std::uint32_t pressed = now();
+    run(300);
+    press(3, false);
+    const std::uint32_t released = now();
+    run(40);
+    std::vector<std::uint32_t> idle, afterRelease;
+    std::uint32_t releaseShortAt = 0;
+    for (std::size_t i = 0; i < recorder.codes.size(); ++i) {
+        const std::uint32_t at = recorder.got[i].at;
+        if (recorder.codes[i] == 10)
+            releaseShortAt = at;
+        else if (recorder.codes[i] == 30)
+            (at < released ? idle : afterRelease).push_back(at);
+    }
+    ASSERT_FALSE(idle.empty());
+    EXPECT_GE(idle.back(), pressed);
+    EXPECT_LE(idle.back() - pressed, 12u) << "until the press is seen";
+    std::vector<std::uint32_t> everyMs;
+    for (std::uint32_t t = 21; t <= idle.back(); ++t)
+        everyMs.push_back(t);
+    EXPECT_EQ(idle, everyMs) << "from 20 ms after boot";
+    ASSERT_GT(releaseShortAt, released);
+    ASSERT_LE(releaseShortAt - released, 12u);
+    everyMs = { releaseShortAt };
+    for (std::uint32_t t = releaseShortAt + 20; t <= released + 40; ++t)
+        everyMs.push_back(t);
+    EXPECT_EQ(afterRelease, everyMs) << "once at the release, then from 20 ms after it";
 }
 
 TEST_F(EventTest, AFullRingDropsFurtherEvents)

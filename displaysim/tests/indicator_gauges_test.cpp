@@ -11,6 +11,8 @@
 #include "displaysim/singletons.h"
 #include "displaysim/value_gauges.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace displaysim;
@@ -106,6 +108,50 @@ TEST_F(IndicatorTest, AWarningBoxChangesOnceAndTheTextOnItRepaints)
         << "the text outside the box is untouched";
 }
 
+// A text repaints on the box when its anchor (its x, half a line below its y) lies strictly inside
+// the box less its outline: for the box at 100, 100 of 60 x 40, x from 102 to 157, y from 102 to 137.
+TEST_F(IndicatorTest, OnlyTextsAnchoredWellInsideTheBoxRepaintOnIt)
+{
+    struct Row
+    {
+        int x, anchorY;
+        bool repaints;
+    };
+    constexpr Row kRows[] = {
+        { 101, 120, false },
+        { 102, 120, true },
+        { 157, 120, true },
+        { 158, 120, false },
+        { 120, 101, false },
+        { 120, 102, true },
+        { 120, 137, true },
+        { 120, 138, false },
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(testing::Message() << "text at x " << row.x << ", anchor y " << row.anchorY);
+        bootGauges(
+            [&row](std::uint32_t font) {
+                return std::vector {
+                    gauge(12, box(100, 100, 60, 40), { { 0 } }),
+                    gauge(7, TagList().u16(1022, static_cast<std::uint16_t>(row.x))
+                                 .u16(1023, static_cast<std::uint16_t>(row.anchorY - 8))
+                                 .u16(1043, kText).text(1007, "MMMM").u32(10012, font)),
+                };
+            },
+            1, kScreen);
+        ASSERT_GT(countPixels(101, 101, 159, 139, kText), 0);
+        push(0, 1);
+        ASSERT_EQ(pixel(105, 105), kOn);
+        const int onBox = countPixels(101, 101, 159, 139, kText);
+        if (row.repaints)
+            EXPECT_GT(onBox, 0);
+        else
+            EXPECT_EQ(onBox, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(IndicatorTest, AWarningBoxTakesItsColourFromTheValue)
 {
     bootGauges([](std::uint32_t) { return std::vector { gauge(12, box(100, 100, 50, 30).u8(6013, 1), { { 0 } }) }; }, 1,
@@ -131,6 +177,10 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
                 const std::uint16_t middle = pixel(100 + i * 33 + 15, round ? 112 : 115);
                 s += limiter.lit(i) ? (middle == kOn ? '#' : '?') : (middle == kOff ? '.' : '!');
             }
+            // Nothing is painted where a fifth and sixth lamp would stand.
+            const int beyond = 100 + 4 * 33;
+            if (countPixels(beyond, 90, beyond + 65, 140, kScreen) != 66 * 51)
+                s += '+';
             return s;
         };
         EXPECT_EQ(state(), "....");
@@ -138,9 +188,12 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
         EXPECT_EQ(state(), "##..");
         push(0, 7000);
         EXPECT_EQ(state(), "####");
-        EXPECT_EQ(countPixels(100 + 4 * 33, 90, 100 + 6 * 33, 140, kOn), 0) << "no lamp after the fourth";
         push(0, 5200);
-        EXPECT_EQ(state(), "#...");
+        EXPECT_EQ(state(), "#...") << "falling from the value one step above the last lamp";
+        push(0, 7600);
+        EXPECT_EQ(state(), "####");
+        push(0, 5200);
+        EXPECT_EQ(state(), "#...") << "falling from above the last lamp's step";
         push(0, 4000);
         EXPECT_EQ(state(), "....");
         push(0, 6200);
@@ -149,6 +202,12 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
         EXPECT_EQ(state(), "#...") << "the start value lights the first lamp";
         push(0, 4999);
         EXPECT_EQ(state(), "....") << "below the start from exactly the start";
+        push(0, 5000);
+        EXPECT_EQ(state(), "#...") << "rising onto the start";
+        push(0, 5500);
+        EXPECT_EQ(state(), "##..") << "rising onto the second lamp's value";
+        push(0, std::nan(""));
+        EXPECT_EQ(state(), "##..") << "no value leaves the lamps as they are";
         TearDown();
         SetUp();
     }

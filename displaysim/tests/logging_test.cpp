@@ -1090,11 +1090,15 @@ TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
     auto& menu = bootMenu(items);
     ASSERT_EQ(menu.itemCount(), 10);
     EXPECT_EQ(menu.visibleRows(), 4) << "(74 - 2) / (16 + 2)";
+    // The rows past the fourth are not drawn: below the box the screen stays blank.
+    const auto blankBelow = [this] { return countPixels(0, 95, 300, 300, 0x0000) == 301 * 206; };
+    EXPECT_TRUE(blankBelow());
 
     for (int i = 0; i < 5; ++i)
         push(1, 1);
     EXPECT_EQ(menu.selected(), 5);
     EXPECT_EQ(menu.first(), 2) << "items 2-5 shown";
+    EXPECT_TRUE(blankBelow());
 
     push(2, 1);
     EXPECT_EQ(fw().clock->pageRequest, 105);

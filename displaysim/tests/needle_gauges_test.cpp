@@ -199,7 +199,8 @@ TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)
         // Exactly the screen's height, but past its right edge: cut there.
         { 600, 0, 480, 200 },
         // Positions past the last the dial of the size so far (20) fits are not taken.
-        { 629, 0, 200, 171 }, { 630, 0, 200, 200 }, { 0, 459, 30, 21 }, { 0, 470, 30, 30 } };
+        { 629, 0, 200, 171 }, { 630, 0, 200, 200 }, { 0, 459, 30, 21 }, { 0, 460, 30, 30 },
+        { 0, 470, 30, 30 } };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.size << " at " << row.x << "," << row.y);
         resetSetupImage();

@@ -95,6 +95,36 @@ TEST_F(ReaderTest, TheCopyStartsAtTheNextGoodBlockAndSkipsBadBlocksInside)
     EXPECT_EQ(regionBytes(length), image);
 }
 
+// The setup region ends with block 222: past it nothing is read, even with every block before bad.
+TEST_F(ReaderTest, TheCopyEndsWithBlock222)
+{
+    TagList top;
+    top.longText(4002, std::string(60000, 'a')).longText(4003, std::string(60000, 'b'))
+        .longText(4004, std::string(60000, 'c')).count(105, 0);
+    std::string image = setupImage(top, {});
+    const auto length = static_cast<std::uint32_t>(image.size());
+    ASSERT_GT(length, kBlockBytes);
+    for (int i = 0; i < 4; ++i)
+        image[10 + i] = static_cast<char>(length >> (8 * i));
+    // Block 223 first: the host's copy of the image stays from one boot to the next.
+    for (const int restAt : { 223, 222 }) {
+        SCOPED_TRACE(testing::Message() << "the rest in block " << restAt);
+        std::vector<int> bad;
+        for (int b = 11; b < restAt; ++b)
+            bad.push_back(b);
+        host.markBadBlocks(bad);
+        host.memoryAllocate(1, 0x10000000);
+        host.write(1, 10 * kBlockBytes, std::vector<std::uint8_t>(image.begin(), image.begin() + kBlockBytes));
+        host.write(1, std::uint32_t(restAt) * kBlockBytes,
+            std::vector<std::uint8_t>(image.begin() + kBlockBytes, image.end()));
+        boot();
+        EXPECT_EQ(regionBytes(kBlockBytes), image.substr(0, kBlockBytes));
+        EXPECT_EQ(regionBytes(length) == image, restAt == 222);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ReaderTest, AnOversizedLengthStopsTheCopyAfterTheFirstPage)
 {
     std::string image = sampleImage();

@@ -119,6 +119,33 @@ TEST(ZururTest, KindOneSetsTheChannelsOfAGoodSetOnly)
     EXPECT_FALSE(mgr.channelValue(-1, value, time));
 }
 
+// A set ends with its length and all three marker bytes: part of the markers inside the data, after
+// some noise, ends nothing.
+TEST(ZururTest, MarkerBytesInsideTheDataEndNoSet)
+{
+    const struct
+    {
+        const char* name;
+        Bytes data;
+    } rows[] = {
+        { "the last two markers", { 0xFB, 0xFA, 0x00, 0x05 } },
+        { "the first marker after a length", { 0x01, 0xFC, 0x02, 0x03 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZururDataMgr mgr(0, 0x100, 1);
+        for (int i = 0; i < 8; ++i)
+            mgr.feed(0);
+        for (std::uint8_t b : kind1Set(row.data))
+            mgr.feed(b);
+        for (int v = 0; v < 2; ++v) {
+            const ChannelRead c = channel(mgr, v);
+            EXPECT_TRUE(c.valid);
+            EXPECT_EQ(c.value, (row.data[std::size_t(2 * v)] << 8) | row.data[std::size_t(2 * v + 1)]);
+        }
+    }
+}
+
 // The stream runs through a ring of 526 bytes: a set is read wherever it falls, also across the
 // ring's end.
 TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)

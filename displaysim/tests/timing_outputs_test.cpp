@@ -228,6 +228,7 @@ TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
     const Row rows[] = {
         { "a sum of 5 each step reaches 20 at the fourth step", 1, 5, 20, 400 },
         { "10 m/s covers 10 m in a second", 41, 10, 10, 1000 },
+        { "a sum of 1 each step reaches 300 at the 300th step, past 255 values", 1, 1, 300, 30000 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -238,13 +239,30 @@ TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
         for (std::uint32_t t : { 1000u, 1100u, 1200u })
             timer.value(0, t);
         std::uint32_t t = 1300;
-        for (; t < 5000 && timer.out->state() != 1; t += 100)
+        for (; t < 40000 && timer.out->state() != 1; t += 100)
             timer.value(row.value, t);
         ASSERT_EQ(timer.out->state(), 1);
         timer.update();
         ASSERT_FALSE(timer.reader.times.empty());
         EXPECT_EQ(msOf(timer.reader.times.back()), row.ms);
     }
+}
+
+// A value stamped before the one before it is no step: a sum does not take it.
+TEST_F(TimingTest, APerformanceTimerSkipsAValueStampedBeforeTheLast)
+{
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 1).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 20);
+    timer.input(1);
+    ASSERT_TRUE(timer.start());
+    for (std::uint32_t t : { 1000u, 1100u, 1200u })
+        timer.value(0, t);
+    for (std::uint32_t t : { 1300u, 1400u, 1500u, 1450u, 1600u }) {
+        timer.value(5, t);
+        EXPECT_EQ(timer.out->state(), 0) << "running at " << t;
+    }
+    timer.value(5, 1700);
+    EXPECT_EQ(timer.out->state(), 1) << "the fourth step reaches 20";
 }
 
 TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
@@ -778,6 +796,40 @@ TEST_F(TimingTest, APersistentStopwatchKeepsItsStateAndTimeOverARestart)
     EXPECT_LE(running, stoppedAt + 6600);
 }
 
+// Only a persistent watch over a valid store takes the stored watch; any other starts reset.
+TEST_F(TimingTest, AStopwatchTakesTheStoredWatchOnlyWhenPersistentAndTheStoreIsValid)
+{
+    struct Row
+    {
+        bool persistent;
+        std::uint8_t valid;
+        bool restored;
+    };
+    constexpr Row kRows[] = { { true, 1, true }, { false, 1, false }, { true, 0, false } };
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(testing::Message() << "persistent " << row.persistent << ", valid " << int(row.valid));
+        std::uint32_t stoppedAt = 0;
+        {
+            Rig<StopwatchOutput> watch;
+            watch.out->setPersistent(true, slot);
+            ASSERT_TRUE(watch.start());
+            watch.out->onEvent(2);
+            watch.out->onEvent(0);
+            shownAfter(watch, 1500);
+            watch.out->onEvent(1);
+            stoppedAt = shownAfter(watch, 100);
+            ASSERT_GE(stoppedAt, 1000u);
+        }
+        framSetValid(row.valid);
+        Rig<StopwatchOutput> restarted;
+        restarted.out->setPersistent(row.persistent, slot);
+        ASSERT_TRUE(restarted.start());
+        EXPECT_EQ(restarted.out->state(), row.restored ? WatchStopped : WatchReset);
+        EXPECT_EQ(shownAfter(restarted, 100), row.restored ? stoppedAt - stoppedAt % 10 : 0u);
+    }
+}
+
 // A stored state the watch does not know resets the watch and the store.
 TEST_F(TimingTest, APersistentStopwatchOfAnUnknownStoredStateStartsReset)
 {
@@ -966,11 +1018,13 @@ TEST_F(TimingTest, FreezingValuesAndTimesByEitherButtonMethod)
 
 TEST(PngPictures, DecodedToRgb565LowByteFirst)
 {
-    dstest::Picture picture { 2, 2, { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF } };
+    // 0x24A4C8 is 4, 41 and 25 in 5, 6 and 5 bits: 0x2539.
+    dstest::Picture picture { 3, 2, { 0xFFFF0000, 0xFF00FF00, 0xFF24A4C8, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000 } };
     const std::string png = dstest::encodePng(picture);
     std::vector<std::uint8_t> pixels;
     ASSERT_TRUE(decodePngTo565(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), pixels));
-    EXPECT_EQ(pixels, (std::vector<std::uint8_t> { 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF }));
+    EXPECT_EQ(pixels,
+        (std::vector<std::uint8_t> { 0x00, 0xF8, 0xE0, 0x07, 0x39, 0x25, 0x1F, 0x00, 0xFF, 0xFF, 0x00, 0x00 }));
 
     // Bad bytes leave the pixels alone.
     std::vector<std::uint8_t> untouched { 1, 2, 3 };

@@ -133,17 +133,20 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
     const struct {
         const char* name;
         double seconds;
-        int hours, minutes, secs, hundredths;
+        int hours, minutes, secs, hundredths, thousandths;
     } rows[] = {
-        { "zero", 0, 0, 0, 0, 0 },
-        { "a day at most", 90000, 24, 0, 0, 0 },
-        { "hundredths truncated", 61.237, 0, 1, 1, 23 },
-        { "a twentieth of a hundredth rounds up", 61.2396, 0, 1, 1, 24 },
-        { "the last hundredth of a second", 61.995, 0, 1, 1, 99 },
-        { "two seconds before the hour", 3598, 0, 59, 58, 0 },
-        { "the last second of a day", 86399, 23, 59, 59, 0 },
-        { "two seconds before a day is over", 86398, 23, 59, 58, 0 },
-        { "not a number", std::nan(""), 0, 0, 0, 0 },
+        { "zero", 0, 0, 0, 0, 0, 0 },
+        { "a day at most", 90000, 24, 0, 0, 0, 0 },
+        { "hundredths truncated", 61.237, 0, 1, 1, 23, 7 },
+        { "a twentieth of a hundredth rounds up", 61.2396, 0, 1, 1, 24, 0 },
+        { "the last hundredth of a second", 61.995, 0, 1, 1, 99, 5 },
+        { "two seconds before the hour", 3598, 0, 59, 58, 0, 0 },
+        { "the last second of a day", 86399, 23, 59, 59, 0, 0 },
+        { "two seconds before a day is over", 86398, 23, 59, 58, 0, 0 },
+        { "not a number", std::nan(""), 0, 0, 0, 0, 0 },
+        { "the milliseconds past the hundredths", 1.236, 0, 0, 1, 23, 6 },
+        { "milliseconds rounded to the nearest", 1.004496, 0, 0, 1, 0, 4 },
+        { "milliseconds rounded up from a half", 1.0045001, 0, 0, 1, 0, 5 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -152,8 +155,8 @@ TEST_F(ValueGaugeTest, TimesOfSeconds)
         EXPECT_EQ(t.minutes, row.minutes);
         EXPECT_EQ(t.seconds, row.secs);
         EXPECT_EQ(t.hundredths, row.hundredths);
+        EXPECT_EQ(t.thousandths, row.thousandths);
     }
-    EXPECT_EQ(ValueGauge::timeOfSeconds(1.236).thousandths, 6) << "the milliseconds past the hundredths";
 }
 
 TEST_F(ValueGaugeTest, TheFrameRateCountsTicksPerSecond)
@@ -254,6 +257,10 @@ TEST_F(ValueGaugeTest, TheWarningInputSwitchesTheColour)
     bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font), { { 0 }, { 1, 2 } }) }; }, 2);
     auto& value = gaugeAt<ValueGauge>(0);
     push(0, 42);
+    push(1, 0);
+    EXPECT_FALSE(value.inWarning()) << "a warning value of 0 out of warning changes nothing";
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
     push(1, 1);
     EXPECT_TRUE(value.inWarning());
     EXPECT_STREQ(value.text(), "42") << "the warning input carries no value";
@@ -262,6 +269,9 @@ TEST_F(ValueGaugeTest, TheWarningInputSwitchesTheColour)
     push(1, 0);
     EXPECT_FALSE(value.inWarning());
     EXPECT_EQ(inRow(10, 10, kRed), 0);
+    push(1, 0);
+    EXPECT_FALSE(value.inWarning());
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
 }
 
 TEST_F(ValueGaugeTest, ASystemLabelIsDrawnAtOnceAndIgnoresValues)

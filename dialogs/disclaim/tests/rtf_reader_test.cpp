@@ -20,6 +20,7 @@ TEST(RtfReader, PlainTextOfDocuments)
         { "tables skipped", R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl ;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}}Text})",
             "Text" },
         { "optional destination skipped", R"({\rtf1{\*\generator Writer;}A})", "A" },
+        { "an empty optional destination", R"({\rtf1 A{\*}B})", "AB" },
         { "code page bytes", R"({\rtf1\ansi gef\'e4hrlich \'fcber})", "gefährlich über" },
         { "escaped characters", R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d" },
         { "delimiter blank dropped", R"({\rtf1\b bold\b0  plain})", "bold plain" },
@@ -36,6 +37,28 @@ TEST(RtfReader, PlainTextOfDocuments)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readRtf(c.rtf).plainText(), c.text);
+    }
+}
+
+// A text handed over as part of a longer buffer is read up to its end and no further.
+TEST(RtfReader, ATextCutShortIsReadToItsEndOnly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* buffer;
+        std::size_t length;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "after a backslash", R"({\rtf1 ab\}cd)", 10, "ab" },
+        { "a code page byte at the very end", R"({\rtf1 a\'e4}x)", 12, "aä" },
+        { "inside a control word", R"({\rtf1 a\par b})", 11, "a" },
+        { "after a character's number", R"({\rtf1 a\u66?b})", 12, "aB" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readRtf(std::string_view(c.buffer).substr(0, c.length)).plainText(), c.text);
     }
 }
 

@@ -495,6 +495,72 @@ TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
     EXPECT_TRUE(faceGray) << "the box is painted in its own gray";
 }
 
+/// A button's two frames whole, outer ring then inner ring, each side as runs of colours (top and
+/// bottom left to right, left and right top to bottom): "W99K1" is 99 white pixels, then one black.
+std::string frameRuns(wxWindow* button)
+{
+    const wxImage shot = wxt::grabScreen(button->GetScreenRect());
+    if (!shot.IsOk())
+        return "";
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    const auto at = [&shot](int x, int y) {
+        const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+        if (r != g || g != b)
+            return '?';
+        return r == 255 ? 'W' : r == 0 ? 'K' : r == 192 ? 'G' : r == 128 ? 'D' : '?';
+    };
+    std::string runs;
+    const auto side = [&](int x0, int y0, int dx, int dy, int n) {
+        char last = 0;
+        int count = 0;
+        for (int i = 0; i <= n; ++i) {
+            const char c = i < n ? at(x0 + i * dx, y0 + i * dy) : 0;
+            if (c == last) {
+                ++count;
+                continue;
+            }
+            if (count > 0)
+                runs += last + std::to_string(count);
+            last = c;
+            count = 1;
+        }
+        runs += ' ';
+    };
+    for (int ring : { 0, 1 }) {
+        side(ring, ring, 1, 0, w - 2 * ring);
+        side(ring, ring, 0, 1, h - 2 * ring);
+        side(w - 1 - ring, ring, 0, 1, h - 2 * ring);
+        side(ring, h - 1 - ring, 1, 0, w - 2 * ring);
+        runs += "| ";
+    }
+    return runs;
+}
+
+// Each side of both frames runs from corner to corner: the top and left in the light colour, the
+// right and bottom in the dark one, the corners where they meet blended ("?").
+TEST_F(Splash, AboutBoxButtonFramesRunFromCornerToCorner)
+{
+    splashbox::setInfoButton(true);
+    std::string ok, info, pressed;
+    runAbout("splashbox-about-frame-runs", [&](SplashboxWindow* box) {
+        wxWindow* button = box->InfoButton();
+        qor::testing::pumpUntil(
+            [&] { return frameLook(box->OkButton()) == "KKKK WWKK" && frameLook(button) == "WWKK GGDD"; });
+        ok = frameRuns(box->OkButton());
+        info = frameRuns(button);
+        const wxSize size = button->GetClientSize();
+        sendMouse(button, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
+        qor::testing::pumpUntil([&] { return frameLook(button) == "KKKK DDDD"; });
+        pressed = frameRuns(button);
+        sendMouse(button, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
+        sendMouse(button, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        box->Close();
+    });
+    EXPECT_EQ(ok, "?1K98?1 ?1K20?1 ?1K21 ?1K99 | ?1W96?1 ?1W18?1 ?1K19 ?1K97 | ") << "focused";
+    EXPECT_EQ(info, "?1W98?1 ?1W20?1 ?1K21 ?1K99 | G97?1 G19?1 ?1D19 ?1D97 | ") << "raised";
+    EXPECT_EQ(pressed, "?1K98?1 ?1K20?1 ?1K21 ?1K99 | ?1D96?1 ?1D18?1 ?1D19 ?1D97 | ");
+}
+
 /// The box around the label's dark pixels inside a button's focus frame.
 wxRect inkBox(const wxImage& image)
 {

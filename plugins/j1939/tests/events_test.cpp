@@ -422,7 +422,11 @@ TEST_F(J1939EventTest, ACancelledDragAsksAgainAfterASecond)
     EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{1, 1, 1, 1}));
     EXPECT_EQ(RxSignalCount("Eng"), 0u);
     EXPECT_EQ(dialogs.asked.size(), 1u);
-    now += 1001;
+    // Within a second of the last drag it is the same drag: cancelled again unseen.
+    now += 999;
+    EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{1, 1, 1, 1}));
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    now += 1000;
     dialogs.answers = {{true, 1}};
     EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{0, 0, 0, 0}));
     EXPECT_EQ(dialogs.asked.size(), 2u);

@@ -160,6 +160,8 @@ TEST(J1939Numbers, DialogFieldsAreRefusedWithTheirRanges)
     };
     const Case cases[] = {
         {"valid", "0x10", "All", "6", "0xFEF1", -1, 0},
+        {"the highest priority and PGN", "0x10", "All", "7", "0x3FFFF", -1, 0},
+        {"priority 8", "0", "0", "8", "0xEA00", FieldError::priority, 7},
         {"source 255", "255", "All", "6", "0xFEF1", FieldError::source, 254},
         {"All as source", "All", "All", "6", "0xFEF1", FieldError::source, 254},
         {"destination 256", "0", "256", "6", "0xFEF1", FieldError::destination, 255},
