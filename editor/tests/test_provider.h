@@ -50,6 +50,10 @@ struct TestTableContent
     /// Sgb_Signal: DB_ID, Name, Bitsize, Byteorder, Valuetype, five numbers, Unit, Comment (a DBC
     /// file's own signals otherwise, whose value types never reach a packet's).
     std::optional<std::vector<VSignal>> signals;
+    /// Tables offered in place of a file's own with one row of one integer column (the record's
+    /// first; the attribute value tables: their six columns), for a test that only needs the table
+    /// there, say with that row unreadable.
+    std::vector<std::u16string> oneRowTables;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
     /// Tables that refuse DeleteRows once a rowset of theirs has deleted that many rows.

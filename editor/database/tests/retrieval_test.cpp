@@ -787,7 +787,7 @@ BO_ 200 M2: 8 N1
 }
 
 /// A table whose first row cannot be read, the level its reading reports at, the content that
-/// offers it with that one row, and what the opening answers.
+/// offers it with that one row (null: the provider's one-row table), and what the opening answers.
 struct FirstRowCase
 {
     const char* table;
@@ -814,6 +814,22 @@ const FirstRowCase kFirstRowCases[] = {
         [](testing::TestTableContent& c) { c.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal>(1); } },
     { "Sgb_Node_RxSig", 10, [](testing::TestTableContent& c) { c.nodeRxSignals.resize(1); } },
     { "Sgb_Node_TxSig", 10, [](testing::TestTableContent& c) { c.nodeTxSignals.resize(1); } },
+    // Tables the file has, offered here with one row in place of its own.
+    { "Sgb_Attribute_Definition", 5, nullptr },
+    { "Sgb_Attribute_Value", 5, nullptr },
+    { "Sgb_AttributeRel_Value", 5, nullptr },
+    { "Sgb_ECU", 5, nullptr },
+    { "Sgb_Node", 5, nullptr },
+    { "Sgb_Message", 5, nullptr },
+    { "Sgb_EnvVar", 5, nullptr },
+    { "Sgb_Valuetable", 5, nullptr },
+    { "Sgb_Value_Description", 5, nullptr },
+    { "Sgb_Object_Valuetable", 5, nullptr },
+    { "Sgb_Message_Signal", 5, nullptr },
+    { "Sgb_Node_TxMessage", 10, nullptr },
+    { "Sgb_ECU_Node", 5, nullptr },
+    { "Sgb_ECU_EnvVar", 5, nullptr },
+    { "Sgb_Multiplexing_Ext", 5, nullptr },
 };
 
 /// The provider error of a table whose first row cannot be read is shown when the table's level is
@@ -834,7 +850,10 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
         SCOPED_TRACE(c.table);
         ui.clear();
         testing::TestTableContent content;
-        c.fill(content);
+        if (c.fill)
+            c.fill(content);
+        else
+            content.oneRowTables.push_back(platform::com::Utf16FromUtf8(c.table));
         content.unreadableRow[platform::com::Utf16FromUtf8(c.table)] = 0;
         VSgbDatabase database;
         EXPECT_EQ(OpenOverDbc(database, path, content), c.opening);
