@@ -846,6 +846,7 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
     if (OleDbErrorDisplayThreshold() != threshold)
         GTEST_SKIP() << "the error level was read before in this process";
     const std::string path = WriteDbc(std::string(kHeader) + kFile, "first_rows.dbc");
+    std::size_t openErrors = 0;
     for (const FirstRowCase& c : kFirstRowCases) {
         SCOPED_TRACE(c.table);
         ui.clear();
@@ -862,7 +863,11 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
         const auto rowsetErrors = std::count_if(shown.begin(), shown.end(),
             [](const std::string& text) { return text.find("{0C733A7C-2A1C-11CE-ADE5-00AA0044773D}") != std::string::npos; });
         EXPECT_EQ(rowsetErrors, c.level <= threshold ? 1 : 0) << ::testing::PrintToString(ui.texts());
+        openErrors += static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(),
+            [](const std::string& text) { return text.find("{0C733A69-2A1C-11CE-ADE5-00AA0044773D}") != std::string::npos; }));
     }
+    // A table that cannot be opened is reported at level 10.
+    EXPECT_EQ(openErrors > 0, threshold >= 10) << openErrors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstRowErrorTest, ::testing::Values(5, 10));
