@@ -10,6 +10,7 @@
 #include "platform/oledb/provider/rowset_impl.h"
 #include "platform/oledb/provider/schema_rows.h"
 #include "platform/oledb/session_interfaces.h"
+#include "provider/sigbase_ids.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -512,6 +513,15 @@ public:
     }
     IUnknown* GetInterface(REFIID iid)
     {
+        if (iid == provider::IID_ISigbaseManagerSupport && mInner && ContentOf(mPath).savesThroughFile) {
+            void* save = nullptr;
+            if (SUCCEEDED(mInner->QueryInterface(iid, &save))) {
+                // The inner session keeps it alive; the caller's reference is added on return.
+                auto* borrowed = static_cast<IUnknown*>(save);
+                borrowed->Release();
+                return borrowed;
+            }
+        }
         return platform::com::interfaceOf<IOpenRowset, IDBSchemaRowset>(this, iid);
     }
     /// TABLES only, whatever the restrictions.

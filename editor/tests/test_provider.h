@@ -61,6 +61,9 @@ struct TestTableContent
     /// The real provider opens the same path too and serves every table this one does not (but not
     /// its save interface: the database is one without a saving provider).
     bool overDbc = false;
+    /// With overDbc: the session answers the real provider's save interface too, so the database is
+    /// one with a saving provider.
+    bool savesThroughFile = false;
     /// The data source is writable: rowsets grant IRowsetChange, and what they write stays with the
     /// path for the rowsets opened later in the process (SetTestTableContent starts it afresh).
     bool writable = false;
