@@ -633,6 +633,11 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
             .CollectGatewaySignalsOfNetworkNode(*database.FindNetworkNode(*net->GetDbID(), *n2->GetDbID()), m)
             .size(),
         2u);
+    // A node of the network on no route: none.
+    const VNetworkNodeAd* n3OnNet = database.FindNetworkNode(*net->GetDbID(), *database.FindNode("N3")->GetDbID());
+    ASSERT_NE(n3OnNet, nullptr);
+    std::vector<VGatewaySignalAd*> none;
+    EXPECT_TRUE(database.CollectGatewaySignalsOfNetworkNode(*n3OnNet, none).empty());
 }
 
 // A group row copied into a group: a status above 15 stops the copy there.
