@@ -10,6 +10,7 @@
 #include "platform/oledb/provider/rowset_impl.h"
 #include "platform/oledb/provider/schema_rows.h"
 #include "platform/oledb/session_interfaces.h"
+#include "provider/sigbase_ids.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -259,6 +260,20 @@ const TableInfo kTables[] = {
         [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },
 };
 
+constexpr ProviderColumn oneIntegerColumn[] = { intColumn(u"DB_ID", 1, 0) };
+/// An attribute value table binds nothing of fewer than four columns: its six.
+constexpr ProviderColumn attributeValueColumns[] = {
+    intColumn(u"Object_DB_ID", 1, 0),
+    intColumn(u"Attribute_Definition", 2, 1),
+    realColumn(u"Num_Value", 3, 0),
+    { u"String_Value", 4, 0, sizeof TestRow::comment, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+    intColumn(u"Opt_Object_DB_ID_1", 5, 2),
+    intColumn(u"Opt_Object_DB_ID_2", 6, 3),
+};
+std::vector<TestRow> OneRow(const TestTableContent&) { return std::vector<TestRow>(1); }
+const TableInfo kOneRowTable { u"", oneIntegerColumn, OneRow };
+const TableInfo kOneRowAttributeValueTable { u"", attributeValueColumns, OneRow };
+
 std::mutex& contentMutex()
 {
     static std::mutex m;
@@ -498,6 +513,15 @@ public:
     }
     IUnknown* GetInterface(REFIID iid)
     {
+        if (iid == provider::IID_ISigbaseManagerSupport && mInner && ContentOf(mPath).savesThroughFile) {
+            void* save = nullptr;
+            if (SUCCEEDED(mInner->QueryInterface(iid, &save))) {
+                // The inner session keeps it alive; the caller's reference is added on return.
+                auto* borrowed = static_cast<IUnknown*>(save);
+                borrowed->Release();
+                return borrowed;
+            }
+        }
         return platform::com::interfaceOf<IOpenRowset, IDBSchemaRowset>(this, iid);
     }
     /// TABLES only, whatever the restrictions.
@@ -512,8 +536,10 @@ public:
         if (schema != DBSCHEMA_TABLES)
             return platform::com::E_INVALIDARG;
         std::vector<std::u16string> names;
-        for (const TableInfo* t : OfferedTables(ContentOf(mPath)))
+        const TestTableContent content = ContentOf(mPath);
+        for (const TableInfo* t : OfferedTables(content))
             names.emplace_back(t->name);
+        names.insert(names.end(), content.oneRowTables.begin(), content.oneRowTables.end());
         if (mInner) {
             std::vector<std::u16string> inner;
             consumer::ListTables(mInner.get(), inner);
@@ -564,6 +590,9 @@ public:
             if (name == t->name)
                 table = t;
         }
+        if (!table
+            && std::find(content.oneRowTables.begin(), content.oneRowTables.end(), name) != content.oneRowTables.end())
+            table = name.ends_with(u"_Value") ? &kOneRowAttributeValueTable : &kOneRowTable;
         if (!table && mInner)
             return mInner->OpenRowset(outer, tableId, indexId, iid, setCount, sets, rowset);
         if (!table)

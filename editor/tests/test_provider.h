@@ -50,6 +50,10 @@ struct TestTableContent
     /// Sgb_Signal: DB_ID, Name, Bitsize, Byteorder, Valuetype, five numbers, Unit, Comment (a DBC
     /// file's own signals otherwise, whose value types never reach a packet's).
     std::optional<std::vector<VSignal>> signals;
+    /// Tables offered in place of a file's own with one row of one integer column (the record's
+    /// first; the attribute value tables: their six columns), for a test that only needs the table
+    /// there, say with that row unreadable.
+    std::vector<std::u16string> oneRowTables;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
     /// Tables that refuse DeleteRows once a rowset of theirs has deleted that many rows.
@@ -57,6 +61,9 @@ struct TestTableContent
     /// The real provider opens the same path too and serves every table this one does not (but not
     /// its save interface: the database is one without a saving provider).
     bool overDbc = false;
+    /// With overDbc: the session answers the real provider's save interface too, so the database is
+    /// one with a saving provider.
+    bool savesThroughFile = false;
     /// The data source is writable: rowsets grant IRowsetChange, and what they write stays with the
     /// path for the rowsets opened later in the process (SetTestTableContent starts it afresh).
     bool writable = false;

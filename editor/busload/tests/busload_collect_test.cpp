@@ -5,6 +5,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/plugin_events.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/adapters/query_objects.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/attribute_ad.h"
@@ -100,9 +101,10 @@ protected:
         options.mBaudRate = 1000000;
         return RunBusloadStart(Db(), network, nullptr, options, periodic);
     }
-    int Prepare(VNetworkAd& network, const VSgbScenarioSet* scenarios, const VBusloadOptions& options = VBusloadOptions())
+    int Prepare(VNetworkAd& network, const VSgbScenarioSet* scenarios, const VBusloadOptions& options = VBusloadOptions(),
+        VVehicleAd* vehicle = nullptr)
     {
-        computation = std::make_unique<VBusloadComputation>(&network, nullptr);
+        computation = std::make_unique<VBusloadComputation>(&network, vehicle);
         return computation->Prepare(Db(), options, true, status, results, input, scenarios);
     }
     const VBusloadMessageResult* Result(const std::string& name) const
@@ -269,6 +271,41 @@ TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)
     EXPECT_EQ(Result("EngineData")->mCycleTime, 50u);
     ASSERT_NE(Result("BrakeData"), nullptr);
     EXPECT_EQ(Result("BrakeData")->mType, kBusloadSpontaneous) << "the row's 0, not the attribute's 20";
+}
+
+// In a vehicle only the nodes with a control unit of that vehicle send and receive: the others are
+// left out of the analysis, their messages included.
+TEST_F(BusloadCollect, AVehicleTakesOnlyTheNodesOfItsControlUnits)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    VVehicle row;
+    row.dbId = testing::Key(9200);
+    row.name.Set("Car", DBSTATUS_S_OK);
+    row.comment.Set("", DBSTATUS_S_OK);
+    auto* car = new VVehicleAd(row, nullptr, Db());
+    Db().GetVehicleList().AddDataAd(*car);
+    for (const char* name : { "Engine", "Brake" }) {
+        VControlUnitAd* unit = Db().FindControlUnit(name);
+        ASSERT_NE(unit, nullptr) << name;
+        VVehicleControlUnit pair;
+        pair.first = *car->GetDbID();
+        pair.second = *unit->GetDbID();
+        Db().GetVehicleControlUnitList().AddDataAd(*new VVehicleControlUnitAd(pair, *car, *unit, nullptr, Db()));
+    }
+    ASSERT_EQ(Prepare(network, nullptr, VBusloadOptions(), car), kBusloadReady) << status;
+    std::vector<std::string> names;
+    for (const VBusloadMessageResult& r : results)
+        names.push_back(r.mName + ":" + r.mSenderNode + ":" + std::to_string(r.mStatus));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "BrakeData:Brake:" + std::to_string(kBusloadAccepted),
+                         "EngineData:Engine:" + std::to_string(kBusloadAccepted) }));
+    EXPECT_EQ(input.stationCount, 2);
+    ASSERT_EQ(input.records.size(), 2u);
+    for (const VBusloadSimMessage& record : input.records) {
+        const auto& delays = record.receiverDelays;
+        EXPECT_EQ(std::count_if(delays.begin(), delays.end(), [](std::uint32_t d) { return d != 0; }), 1)
+            << "EngineData reaches Brake but not Dash";
+    }
 }
 
 TEST_F(BusloadCollect, ProtocolAboveOneStopsAtOnce)

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -614,6 +615,51 @@ TEST_F(CompareTest, AnUnusedValueDescriptionComparesItsNodesSignalAndDescription
         auto nested = Drill(*entry, "1", "Value Description");
         EXPECT_EQ(nested->GetLineValueText(1, LineOf(*nested, "Description")), text);
         whole.reset();
+    }
+}
+
+// Each fixed column of a signal taken over alone reaches the signal; the others keep their values.
+TEST_F(CompareTest, EachSignalColumnTakenOverAloneReachesTheSignal)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (2,1) [0|100] "km" N1
+)",
+        R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (3,5) [-10|200] "mi" N1
+)");
+    struct Case
+    {
+        const char* line;
+        std::function<std::string(const VSignalAd&)> value;
+    };
+    const auto number = [](double value) { return std::to_string(value); };
+    const Case cases[] = {
+        { "Factor", [&](const VSignalAd& s) { return number(s.GetFactor()); } },
+        { "Offset", [&](const VSignalAd& s) { return number(s.GetOffset()); } },
+        { "Minimum", [&](const VSignalAd& s) { return number(s.GetMinimum()); } },
+        { "Maximum", [&](const VSignalAd& s) { return number(s.GetMaximum()); } },
+        { "Unit", [](const VSignalAd& s) { return s.GetUnit(); } },
+    };
+    const VSignalAd& wanted = *reference->GetDatabase().FindSignal("S1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        whole = CompareWhole();
+        auto signal = Drill(*Drill(*whole, "Signals"), "S1");
+        const VSignalAd& live = *database->GetDatabase().FindSignal("S1");
+        std::vector<std::string> before;
+        for (const Case& other : cases)
+            before.push_back(other.value(live));
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        EXPECT_LT(signal->CopyAttrValue(1, 0, LineOf(*signal, c.line), done).Type(), 120);
+        EXPECT_LT(signal->UpdateAttrValueFixedTraced(0, done).Type(), 120);
+        const VSignalAd& changed = *database->GetDatabase().FindSignal("S1");
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(cases[i].value(changed), &cases[i] == &c ? cases[i].value(wanted) : before[i]) << cases[i].line;
+        EXPECT_LT(database->OnEditUndo().Type(), 120);
+        EXPECT_EQ(c.value(*database->GetDatabase().FindSignal("S1")), before[&c - cases]);
     }
 }
 

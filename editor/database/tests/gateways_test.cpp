@@ -11,6 +11,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/filters/filter.h"
 #include "editor/shell/assertion.h"
 
 #include "editor/database/tests/database_fixture.h"
@@ -223,6 +224,45 @@ TEST_F(GatewaysTest, WithoutTheSendersTableTheMessagesTransmittersTellWhatIsSent
     EXPECT_TRUE(directBoth.empty());
     EXPECT_TRUE(directSentOnly.empty());
     EXPECT_EQ(names(directReceivedOnly), (std::set<std::string> { "V", "X" }));
+}
+
+// With a saving provider the transfer also derives the routes of the vehicles the second filter takes:
+// a route is made where the target has every one of its parts, and passed over where one is missing.
+TEST_F(GatewaysTest, DerivedRoutesComeOverOnlyWhereTheTargetHasEveryPart)
+{
+    AddBody();
+    ASSERT_EQ(VSgbGatewaySignalCandidates(*car_, database).GetCandidates().size(), 1u);
+    struct Case
+    {
+        const char* name;
+        bool bodyInTarget;
+        std::size_t routes;
+    };
+    const Case cases[] = { { "every part there", true, 1 }, { "without the sending network", false, 0 } };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testing::WriteDbc(
+            std::string(testing::kHeader) + kGatewayDbc, "gateways_target" + std::to_string(++round) + ".dbc");
+        testing::TestTableContent content;
+        content.gatewaySignals = std::vector<VGatewaySignal> {};
+        content.writable = true;
+        content.savesThroughFile = true;
+        VSgbDatabase target;
+        ASSERT_EQ(OpenOverDbc(target, path, content), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_TRUE(target.ProviderCanSave());
+        // The target's own network has another key: the source's networks are added under theirs.
+        for (VNetworkAd* network : { net, c.bodyInTarget ? body : nullptr }) {
+            if (!network)
+                continue;
+            VNetwork row = network->GetRow();
+            target.GetNetworkList().AddDataAd(*new VNetworkAd(row, nullptr, target));
+        }
+        const VSgbFilterAll all(database);
+        const VSgbFilterNone none(database);
+        EXPECT_LT(target.TransferGatewaySignals(database, none, all).Type(), 120) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(target.GetGatewaySignalList().size(), c.routes);
+    }
 }
 
 } // namespace

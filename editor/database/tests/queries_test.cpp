@@ -2153,5 +2153,44 @@ TEST_F(QueriesTest, AttributeIndexFindsTheValueTheWalkFinds)
     EXPECT_EQ(values(), walked);
 }
 
+// A long-name definition counts (2) only as a text attribute of its own object kind; any other
+// definition of that name gives 1, none 0.
+TEST_F(QueriesTest, LongNameDefinitionsCountOnlyAsTextsOfTheirOwnKind)
+{
+    struct Case
+    {
+        const char* name;
+        const char* definitions;
+        const char* states; ///< message, node, signal
+    };
+    const Case cases[] = {
+        { "texts of their own kinds",
+            "BA_DEF_ BO_ \"MessageLongName\" STRING;\nBA_DEF_ BU_ \"NodeLongName\" STRING;\n"
+            "BA_DEF_ SG_ \"SignalLongName\" STRING;\n",
+            "222" },
+        { "numbers", "BA_DEF_ BO_ \"MessageLongName\" INT 0 9;\nBA_DEF_ BU_ \"NodeLongName\" INT 0 9;\n"
+                     "BA_DEF_ SG_ \"SignalLongName\" INT 0 9;\n",
+            "111" },
+        { "texts of other kinds",
+            "BA_DEF_ SG_ \"MessageLongName\" STRING;\nBA_DEF_ BO_ \"NodeLongName\" STRING;\n"
+            "BA_DEF_ BU_ \"SignalLongName\" STRING;\n",
+            "111" },
+        { "the signal's alone", "BA_DEF_ SG_ \"SignalLongName\" STRING;\n", "002" },
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbDatabase database;
+        ASSERT_EQ(OpenDbc(database,
+                      std::string("BU_: N1\nBO_ 1 M1: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N1\n") + c.definitions,
+                      "long_names" + std::to_string(++round) + ".dbc"),
+            0)
+            << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(std::to_string(database.GetMessageLongNameDefState()) + std::to_string(database.GetNodeLongNameDefState())
+                + std::to_string(database.GetSignalLongNameDefState()),
+            c.states);
+    }
+}
+
 } // namespace
 } // namespace editor

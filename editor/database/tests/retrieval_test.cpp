@@ -633,6 +633,11 @@ TEST_F(RetrievalTest, GatewayRouteQueries)
             .CollectGatewaySignalsOfNetworkNode(*database.FindNetworkNode(*net->GetDbID(), *n2->GetDbID()), m)
             .size(),
         2u);
+    // A node of the network on no route: none.
+    const VNetworkNodeAd* n3OnNet = database.FindNetworkNode(*net->GetDbID(), *database.FindNode("N3")->GetDbID());
+    ASSERT_NE(n3OnNet, nullptr);
+    std::vector<VGatewaySignalAd*> none;
+    EXPECT_TRUE(database.CollectGatewaySignalsOfNetworkNode(*n3OnNet, none).empty());
 }
 
 // A group row copied into a group: a status above 15 stops the copy there.
@@ -787,7 +792,7 @@ BO_ 200 M2: 8 N1
 }
 
 /// A table whose first row cannot be read, the level its reading reports at, the content that
-/// offers it with that one row, and what the opening answers.
+/// offers it with that one row (null: the provider's one-row table), and what the opening answers.
 struct FirstRowCase
 {
     const char* table;
@@ -814,6 +819,22 @@ const FirstRowCase kFirstRowCases[] = {
         [](testing::TestTableContent& c) { c.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal>(1); } },
     { "Sgb_Node_RxSig", 10, [](testing::TestTableContent& c) { c.nodeRxSignals.resize(1); } },
     { "Sgb_Node_TxSig", 10, [](testing::TestTableContent& c) { c.nodeTxSignals.resize(1); } },
+    // Tables the file has, offered here with one row in place of its own.
+    { "Sgb_Attribute_Definition", 5, nullptr },
+    { "Sgb_Attribute_Value", 5, nullptr },
+    { "Sgb_AttributeRel_Value", 5, nullptr },
+    { "Sgb_ECU", 5, nullptr },
+    { "Sgb_Node", 5, nullptr },
+    { "Sgb_Message", 5, nullptr },
+    { "Sgb_EnvVar", 5, nullptr },
+    { "Sgb_Valuetable", 5, nullptr },
+    { "Sgb_Value_Description", 5, nullptr },
+    { "Sgb_Object_Valuetable", 5, nullptr },
+    { "Sgb_Message_Signal", 5, nullptr },
+    { "Sgb_Node_TxMessage", 10, nullptr },
+    { "Sgb_ECU_Node", 5, nullptr },
+    { "Sgb_ECU_EnvVar", 5, nullptr },
+    { "Sgb_Multiplexing_Ext", 5, nullptr },
 };
 
 /// The provider error of a table whose first row cannot be read is shown when the table's level is
@@ -830,11 +851,15 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
     if (OleDbErrorDisplayThreshold() != threshold)
         GTEST_SKIP() << "the error level was read before in this process";
     const std::string path = WriteDbc(std::string(kHeader) + kFile, "first_rows.dbc");
+    std::size_t openErrors = 0;
     for (const FirstRowCase& c : kFirstRowCases) {
         SCOPED_TRACE(c.table);
         ui.clear();
         testing::TestTableContent content;
-        c.fill(content);
+        if (c.fill)
+            c.fill(content);
+        else
+            content.oneRowTables.push_back(platform::com::Utf16FromUtf8(c.table));
         content.unreadableRow[platform::com::Utf16FromUtf8(c.table)] = 0;
         VSgbDatabase database;
         EXPECT_EQ(OpenOverDbc(database, path, content), c.opening);
@@ -843,7 +868,11 @@ TEST_P(FirstRowErrorTest, IsShownUpToTheProfilesErrorLevel)
         const auto rowsetErrors = std::count_if(shown.begin(), shown.end(),
             [](const std::string& text) { return text.find("{0C733A7C-2A1C-11CE-ADE5-00AA0044773D}") != std::string::npos; });
         EXPECT_EQ(rowsetErrors, c.level <= threshold ? 1 : 0) << ::testing::PrintToString(ui.texts());
+        openErrors += static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(),
+            [](const std::string& text) { return text.find("{0C733A69-2A1C-11CE-ADE5-00AA0044773D}") != std::string::npos; }));
     }
+    // A table that cannot be opened is reported at level 10.
+    EXPECT_EQ(openErrors > 0, threshold >= 10) << openErrors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstRowErrorTest, ::testing::Values(5, 10));

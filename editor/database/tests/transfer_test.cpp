@@ -803,43 +803,96 @@ SG_MUL_VAL_ 300 Payload Second 2-2;
     EXPECT_EQ(target.GetMultiplexExtList().size(), rows + 2);
 }
 
-// The attribute values of a packet member's virtual reception come over only where both filters
-// take the reception.
+// The attribute values of a packet member's virtual reception and of its virtual message signal come
+// over only where both filters take the object.
 TEST_F(TransferTest, VirtualReceptionValuesComeOnlyWhereBothFiltersTakeThem)
 {
     constexpr char kPacket[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Part : 0|4@1+ (1,0) [0|15] \"\" N2\n"
                                "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n";
-    VSgbDatabase from;
-    ASSERT_EQ(OpenDbc(from, kPacket, "virtual_rx_source.dbc"), 0) << ::testing::PrintToString(ui.texts());
-    VSignalAd& packet = *from.FindSignal("Carrier");
-    VSignal row = packet.GetRow();
-    row.valuetype.Set(8, DBSTATUS_S_OK);
-    packet.SetRow(row);
-    VSignalSubsignalAd* member = nullptr;
-    ASSERT_LT(from.CreateDataAdImp(packet, *from.FindSignal("Part"), 0, member).Type(), 120);
-    from.AddVirtMessageSignalsOfSubsignal(*member);
-    from.AddVirtNodeRxSignalsOfSubsignal(*member);
-    ASSERT_EQ(from.GetVirtNodeRxSignalList().size(), 1u);
-    const VVirtNodeRxSignalAd& virt = *from.GetVirtNodeRxSignalList().front();
-    VAttrDefAd* level = nullptr;
-    ASSERT_EQ(from.CreateDataAdImp(level, 7).Type(), 0);
-    VAttrValAd* made = nullptr;
-    ASSERT_EQ(from.CreateDataAdImp(*virt.GetDbID(), *level->GetDbID(), 0, "", made, *virt.GetOptID1(), *virt.GetOptID2())
-                  .Type(),
-        0)
-        << ::testing::PrintToString(ui.texts());
+    struct Case
+    {
+        const char* name;
+        int objectType;
+        bool fileKeepsTheValue;
+        std::function<const VDataAdRoot&(VSgbDatabase&)> object;
+        std::function<VValidationResultSet(VSgbDatabase&, VSgbDatabase&, const VSgbFilter&, const VSgbFilter&)> transfer;
+    };
+    const Case cases[] = {
+        { "reception", 7, true, [](VSgbDatabase& d) -> const VDataAdRoot& { return *d.GetVirtNodeRxSignalList().front(); },
+            [](VSgbDatabase& into, VSgbDatabase& from, const VSgbFilter& a, const VSgbFilter& b) {
+                return into.TransferVirtNodeRxSignalAttributes(from, a, b);
+            } },
+        { "message signal", 9, false,
+            [](VSgbDatabase& d) -> const VDataAdRoot& { return *d.GetVirtMessageSignalList().front(); },
+            [](VSgbDatabase& into, VSgbDatabase& from, const VSgbFilter& a, const VSgbFilter& b) {
+                return into.TransferVirtMessageSignalAttributes(from, a, b);
+            } },
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        VSgbDatabase from;
+        ASSERT_EQ(OpenDbc(from, kPacket, "virtual_source" + std::to_string(round) + ".dbc"), 0)
+            << ::testing::PrintToString(ui.texts());
+        VSignalAd& packet = *from.FindSignal("Carrier");
+        VSignal row = packet.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        packet.SetRow(row);
+        VSignalSubsignalAd* member = nullptr;
+        ASSERT_LT(from.CreateDataAdImp(packet, *from.FindSignal("Part"), 0, member).Type(), 120);
+        from.AddVirtMessageSignalsOfSubsignal(*member);
+        from.AddVirtNodeRxSignalsOfSubsignal(*member);
+        ASSERT_EQ(from.GetVirtMessageSignalList().size(), 1u);
+        ASSERT_EQ(from.GetVirtNodeRxSignalList().size(), 1u);
+        const VDataAdRoot& virt = c.object(from);
+        VAttrDefAd* level = nullptr;
+        if (c.fileKeepsTheValue) {
+            ASSERT_EQ(from.CreateDataAdImp(level, c.objectType).Type(), 0);
+            VAttrValAd* made = nullptr;
+            ASSERT_EQ(from.CreateDataAdImp(*virt.GetDbID(), *level->GetDbID(), 0, "", made, *virt.GetOptID1(),
+                          *virt.GetOptID2())
+                          .Type(),
+                0)
+                << ::testing::PrintToString(ui.texts());
+        } else {
+            // A file defines no attributes of message signals: the definition and the member's value
+            // go into the lists alone.
+            VAttrDef definition;
+            definition.dbId = testing::Key(9300);
+            definition.name.Set("Level", DBSTATUS_S_OK);
+            definition.objectType = { c.objectType, DBSTATUS_S_OK };
+            definition.valueType = { 0, DBSTATUS_S_OK };
+            level = new VAttrDefAd(definition, nullptr, from);
+            from.GetAttrDefList().AddDataAd(*level);
+            VAttrVal value;
+            value.objectId = *virt.GetDbID();
+            value.attributeDefinition = *level->GetDbID();
+            value.numValue = { 3, DBSTATUS_S_OK };
+            value.stringValue.Set("", DBSTATUS_S_OK);
+            value.optObjectId1 = *virt.GetOptID1();
+            value.optObjectId2 = *virt.GetOptID2();
+            auto* made = new VAttrValAd(value, *level, nullptr, from);
+            from.GetAttrValList().AddDataAd(*made);
+            level->AddValue(*made);
+        }
 
-    VSgbDatabase into;
-    ASSERT_EQ(OpenDbc(into, kPacket, "virtual_rx_target.dbc"), 0) << ::testing::PrintToString(ui.texts());
-    const VSgbFilterAll all(from);
-    const VSgbFilterNone none(from);
-    ASSERT_LT(into.TransferAttrDefs(from, all).Type(), 120);
-    const std::size_t values = into.GetAttrValList().size();
-    EXPECT_EQ(into.TransferVirtNodeRxSignalAttributes(from, all, none).Type(), 0);
-    EXPECT_EQ(into.TransferVirtNodeRxSignalAttributes(from, none, all).Type(), 0);
-    EXPECT_EQ(into.GetAttrValList().size(), values);
-    EXPECT_LT(into.TransferVirtNodeRxSignalAttributes(from, all, all).Type(), 120) << ::testing::PrintToString(ui.texts());
-    EXPECT_EQ(into.GetAttrValList().size(), values + 1);
+        VSgbDatabase into;
+        ASSERT_EQ(OpenDbc(into, kPacket, "virtual_target" + std::to_string(round) + ".dbc"), 0)
+            << ::testing::PrintToString(ui.texts());
+        const VSgbFilterAll all(from);
+        const VSgbFilterNone none(from);
+        ASSERT_LT(into.TransferAttrDefs(from, all).Type(), 120);
+        const std::size_t values = into.GetAttrValList().size();
+        EXPECT_EQ(c.transfer(into, from, all, none).Type(), 0);
+        EXPECT_EQ(c.transfer(into, from, none, all).Type(), 0);
+        EXPECT_EQ(into.GetAttrValList().size(), values);
+        EXPECT_LT(c.transfer(into, from, all, all).Type(), 120) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(into.GetAttrValList().size(), values + 1);
+        EXPECT_NE(into.FindAttributeValue(*virt.GetDbID(), *level->GetDbID(), *virt.GetOptID1(), *virt.GetOptID2()),
+            nullptr)
+            << "under the member's keys";
+    }
 }
 
 TEST_F(TransferTest, ValueTableLinksComeAlongForTheObjectTypesAsked)

@@ -6,6 +6,7 @@
 
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -555,6 +556,28 @@ TEST_F(NodeGroupViewTest, TheNodeGroupsListKeepsItsOwnColumnWidths)
     ASSERT_EQ(again.size(), titles.size());
     for (std::size_t i = 0; i < again.size(); ++i)
         EXPECT_EQ(again[i].width, widths[i]) << i;
+}
+
+// A group's member list adds a column per definition of the group-member relation, not of the group.
+TEST_F(NodeGroupViewTest, AGroupsMemberListAddsTheMemberRelationsAttributes)
+{
+    const std::pair<int, const char*> definitions[] = { { 15, "MemberLevel" }, { 14, "GroupLevel" } };
+    DB_ID key = 9300;
+    for (const auto& [objectType, name] : definitions) {
+        VAttrDef row;
+        row.dbId = testing::Key(++key);
+        row.name.Set(name, DBSTATUS_S_OK);
+        row.objectType = { objectType, DBSTATUS_S_OK };
+        row.valueType = { 0, DBSTATUS_S_OK };
+        db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, db()));
+    }
+    VSgbViewNodeGroup view(NewGroup("G"), *document, 30);
+    VSgbColumnTitles members;
+    view.GetAllColumnTitles(members);
+    std::vector<std::string> names;
+    for (const VSgbColumnTitle& title : members)
+        names.push_back(title.title);
+    EXPECT_EQ(names, (std::vector<std::string> { "Node", "Node Group", "Address", "Comment", "MemberLevel" }));
 }
 
 } // namespace

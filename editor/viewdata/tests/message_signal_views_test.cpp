@@ -1,6 +1,7 @@
 // Message-signal rows: the relation's columns beside the mapped signal's, edits that change the
 // signal in every message, what may change, packet icons and the nodes linked as receivers.
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 
@@ -384,6 +385,41 @@ TEST_F(MessageSignalViewTest, APlacedSignalIsFoundInAnotherDocumentThroughItsMes
         } else {
             EXPECT_EQ(found, nullptr);
         }
+    }
+}
+
+// A mapping's link is missing in another document unless that document has the message with the
+// signal in it; with the message or the signal missing nothing is looked up.
+TEST_F(MessageSignalViewTest, ALinkIsMissingWhereTheOtherDocumentLacksTheMessageOrTheSignal)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        bool missing;
+    };
+    const Case cases[] = {
+        { "a copy", kMappingBody, false },
+        { "the message without signals", "BU_: N1 N2\nBO_ 100 M1: 8 N1\n", true },
+        { "the signal in another message", "BU_: N1 N2\nBO_ 300 M3: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n", true },
+        { "both, apart", "BU_: N1 N2\nBO_ 100 M1: 8 N1\nBO_ 300 M3: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n",
+            true },
+    };
+    auto view = View("M1", "Speed");
+    VSgbViewMessage message(*db().FindMessage("M1"), *document, 30);
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + c.body, "link_target" + std::to_string(++file) + ".dbc")));
+        VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(view->CanCopyLinkTo(*target, message, existing), c.missing);
+        if (c.missing)
+            EXPECT_EQ(existing, nullptr);
+        else
+            EXPECT_EQ(existing, target->GetDatabase().FindItem(*target->GetDatabase().FindMessage("M1")->GetDbID(),
+                                    *target->GetDatabase().FindSignal("Speed")->GetDbID()));
     }
 }
 

@@ -10,12 +10,14 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "editor/strings/res_string.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -635,6 +637,32 @@ TEST_F(NodeSigTakeOverTest, ATargetWithoutTheTableTakesNoLink)
     EXPECT_EQ(command.Size(), 0u);
     VDataAdRoot* found = nullptr;
     EXPECT_FALSE(rx.FindInDatabase(*plain, found));
+}
+
+// A link made anew takes the source's attributes over even after "No to all": the definitions the
+// target lacks are offered once.
+TEST_F(NodeSigTakeOverTest, ANewLinkOffersTheMissingDefinitionsAfterNoToAll)
+{
+    SetOverwriteQuestion([](const std::string&) { return 3; });
+    VAttrDef row;
+    row.dbId = testing::Key(9400);
+    row.name.Set("SourceOnly", DBSTATUS_S_OK);
+    row.objectType = { 8, DBSTATUS_S_OK };
+    row.valueType = { 0, DBSTATUS_S_OK };
+    db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, db()));
+    ui.clear();
+    ui.answer(platform::ui::IDNO);
+    VSgbDatabase& other = target->GetDatabase();
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    EXPECT_LT(rx.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    ASSERT_NE(other.FindNodeRxSig(*other.FindNode("GW"), *other.FindSignal("Speed")), nullptr);
+    EXPECT_EQ(state.mode, 3);
+    const std::vector<std::string> shown = ui.texts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), VResString(34028).str()), 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(other.FindAttrDef("SourceOnly"), nullptr) << "declined";
+    EXPECT_LT(command.Undo().Type(), 120);
 }
 
 } // namespace

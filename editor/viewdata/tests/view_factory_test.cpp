@@ -10,6 +10,7 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/data_ad_templates.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -32,6 +33,7 @@
 #include "editor/viewdata/tests/view_fixture.h"
 #include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/virt_signal_views.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +389,35 @@ TEST_F(ViewFactoryTest, ASetFolderCreatesItsMemberAndItsView)
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->CreateChild(result, nullptr), nullptr);
     EXPECT_EQ(result.Type(), 204);
+}
+
+// A packet member's virtual mapping and reception get their views at list kind 30, whatever is asked.
+TEST_F(ViewFactoryTest, VirtualSignalsGetTheirViewsAtListKindThirty)
+{
+    OpenBody("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Part : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+             "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n",
+        "virtual_views.dbc");
+    VSignalAd& packet = *db().FindSignal("Carrier");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ASSERT_LT(db().CreateDataAdImp(packet, *db().FindSignal("Part"), 0, member).Type(), 120);
+    db().AddVirtMessageSignalsOfSubsignal(*member);
+    db().AddVirtNodeRxSignalsOfSubsignal(*member);
+    ASSERT_EQ(db().GetVirtMessageSignalList().size(), 1u);
+    ASSERT_EQ(db().GetVirtNodeRxSignalList().size(), 1u);
+    for (const int asked : { 10, 20 }) {
+        SCOPED_TRACE(asked);
+        VSgbViewPtr mapping = CreateViewFor(*document, *db().GetVirtMessageSignalList().front(), asked);
+        const auto* typedMapping = dynamic_cast<const VSgbViewVirtMessageSignal*>(mapping.get());
+        ASSERT_NE(typedMapping, nullptr);
+        EXPECT_EQ(typedMapping->GetListKind(), 30);
+        VSgbViewPtr reception = CreateViewFor(*document, *db().GetVirtNodeRxSignalList().front(), asked);
+        const auto* typedReception = dynamic_cast<const VSgbViewVirtNodeRxSignal*>(reception.get());
+        ASSERT_NE(typedReception, nullptr);
+        EXPECT_EQ(typedReception->GetListKind(), 30);
+    }
 }
 
 } // namespace
