@@ -326,7 +326,13 @@ TEST(CalibrationBlock, ShortOldStyleHeaders)
         EXPECT_FALSE(reader.isStoreForm());
         EXPECT_EQ(reader.identity().text("Name"), "ABCDEFGH");
         EXPECT_EQ(reader.identity().text("Version"), c.version);
+        EXPECT_EQ(reader.header().size(), c.length);
     }
+    // The header is the first 256 bytes of a longer block.
+    std::vector<std::uint8_t> longer(300, 0x5A);
+    std::memcpy(longer.data(), "ABCDEFGHv1.00", 13);
+    const CalibrationBlock reader(longer.data(), longer.size());
+    EXPECT_EQ(reader.header(), std::vector<std::uint8_t>(longer.begin(), longer.begin() + 256));
 }
 
 TEST(CalibrationBlock, RegionSizeMismatch)
