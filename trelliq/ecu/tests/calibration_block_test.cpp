@@ -93,6 +93,43 @@ TEST(CalibrationBlock, RoundTrip)
     EXPECT_EQ(saved(*back), first);
 }
 
+TEST(CalibrationBlock, NotesNotMarkedAsUtf8AreReadAsAnsiText)
+{
+    auto qin = describedQin({ { "R", 0, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    calibration->setNotes(L"Notes \u00e9");
+    std::vector<std::uint8_t> bytes = saved(*calibration);
+    for (const std::uint8_t mark : { 1, 0 }) {
+        SCOPED_TRACE(int(mark));
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* notes = CBX_getItem(session.root(), TID_NOTES, 0);
+        ASSERT_NE(notes, nullptr);
+        CBX_setValue(notes, VID_UTF8_ENCODED, &mark, 1);
+        StoreOpenParams p {};
+        p.flags = CBX_TARGET_MEMORY;
+        std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+        ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+        ICalibration::Messages messages;
+        // The two bytes of the UTF-8 e acute are two characters of the ANSI code page.
+        EXPECT_EQ(loaded(file, *qin, messages)->notes(), mark ? String(L"Notes \u00e9") : String(L"Notes \u00c3\u00a9"));
+    }
+}
+
+TEST(CalibrationBlock, EachOutputNameKeepsItsOwnText)
+{
+    auto qin = describedQin({ { "R", 0, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    calibration->setOutputName("first", "one");
+    calibration->setOutputName("second", "two");
+    calibration->setOutputName("third", "three");
+    ICalibration::Messages messages;
+    auto back = loaded(saved(*calibration), *qin, messages);
+    EXPECT_EQ(back->outputText("first"), String("one"));
+    EXPECT_EQ(back->outputText("second"), String("two"));
+    EXPECT_EQ(back->outputText("third"), String("three"));
+}
+
 TEST(CalibrationBlock, TemplateReferencesOfOneKindFitSixteenBits)
 {
     auto qin = describedQin({ { "Main", 0x1000, 4 } });
