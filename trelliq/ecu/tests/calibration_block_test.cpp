@@ -459,6 +459,47 @@ TEST(CalibrationBlock, LogMapData)
     }
 }
 
+TEST(CalibrationBlock, LogMapStateOfAnotherSizeAbortsTheLogMaps)
+{
+    auto qin = describedQin({ { "R", 0, 4 } });
+    auto map = std::make_unique<Map>(nullptr, String("M-L0"));
+    map->xAxis().count = 2;
+    map->yAxis().count = 3;
+    qin->addMap(std::move(map));
+    qin->addLogMap(std::make_unique<LogMap>(nullptr, String("L0"))).mapBaseIndex = 0;
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*qin));
+    source->setLogMapCell(qin->logMapAt(0), 1, 2, 11.0f, 0.5f, 1);
+    const std::vector<std::uint8_t> block = saved(*source);
+    const char* stateWarning = "Size of log map state data in calibration file does not match size defined in QIN.  "
+                               "Loading of log map data aborted.";
+    for (const std::size_t stored : { 6, 5, 7 }) {
+        SCOPED_TRACE(stored);
+        std::vector<std::uint8_t> bytes = block;
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* state = CBX_getItem(CBX_getItem(session.root(), TID_LOG, 0), TID_STATE, 0);
+        ASSERT_NE(state, nullptr);
+        const std::vector<std::uint8_t> flags(stored, 1);
+        StoreDataDescriptor d {};
+        d.flags = 8;
+        d.size = std::uint32_t(flags.size());
+        d.data = flags.data();
+        CBX_insertData(state, &d, 0);
+        StoreOpenParams p {};
+        p.flags = CBX_TARGET_MEMORY;
+        std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+        ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+        ICalibration::Messages messages;
+        auto back = loaded(file, *qin, messages);
+        if (stored == 6) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(vork::toUtf8(messages[0]), stateWarning);
+        }
+    }
+}
+
 TEST(CalibrationBlock, UnknownLogMapBecomesOwned)
 {
     auto writer = describedQin({});
