@@ -461,29 +461,52 @@ TEST(CalibrationBlock, LogMapData)
 
 TEST(CalibrationBlock, LogMapStateOfAnotherSizeAbortsTheLogMaps)
 {
+    // A 2 x 3 log map with a mod map over a 2-byte log parameter.
     auto qin = describedQin({ { "R", 0, 4 } });
-    auto map = std::make_unique<Map>(nullptr, String("M-L0"));
+    auto parameter = std::make_unique<Parameter>(nullptr, String("P"));
+    parameter->dataRef() = { 0x10, 2, 0 };
+    qin->addChannel(std::move(parameter));
+    auto map = std::make_unique<Map>(nullptr, String("M"));
     map->xAxis().count = 2;
     map->yAxis().count = 3;
     qin->addMap(std::move(map));
-    qin->addLogMap(std::make_unique<LogMap>(nullptr, String("L0"))).mapBaseIndex = 0;
+    LogMap& logMap = qin->addLogMap(std::make_unique<LogMap>(nullptr, String("L")));
+    logMap.logParamIndex = 0;
+    logMap.useModMap = true;
     vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*qin));
     source->setLogMapCell(qin->logMapAt(0), 1, 2, 11.0f, 0.5f, 1);
     const std::vector<std::uint8_t> block = saved(*source);
     const char* stateWarning = "Size of log map state data in calibration file does not match size defined in QIN.  "
                                "Loading of log map data aborted.";
-    for (const std::size_t stored : { 6, 5, 7 }) {
-        SCOPED_TRACE(stored);
+    const char* modWarning = "Size of log map mod map data in calibration file does not match size defined in QIN.  "
+                             "Loading of log map data aborted.";
+    const struct
+    {
+        const char* name;
+        bool inModMap;
+        std::size_t stored;
+        const char* warning; // null: none
+    } cases[] = {
+        { "state of six cells", false, 6, nullptr },
+        { "state one short", false, 5, stateWarning },
+        { "state one over", false, 7, stateWarning },
+        { "mod values of six cells", true, 24, nullptr },
+        { "mod values one byte short", true, 23, modWarning },
+        { "mod values one cell over", true, 28, modWarning },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes = block;
         Calbrin5::LegacySession session;
         ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
-        StoreItem* state = CBX_getItem(CBX_getItem(session.root(), TID_LOG, 0), TID_STATE, 0);
+        StoreItem* log = CBX_getItem(session.root(), TID_LOG, 0);
+        StoreItem* state = CBX_getItem(c.inModMap ? CBX_getItem(log, TID_MOD_MAP, 0) : log, TID_STATE, 0);
         ASSERT_NE(state, nullptr);
-        const std::vector<std::uint8_t> flags(stored, 1);
+        const std::vector<std::uint8_t> values(c.stored, 1);
         StoreDataDescriptor d {};
         d.flags = 8;
-        d.size = std::uint32_t(flags.size());
-        d.data = flags.data();
+        d.size = std::uint32_t(values.size());
+        d.data = values.data();
         CBX_insertData(state, &d, 0);
         StoreOpenParams p {};
         p.flags = CBX_TARGET_MEMORY;
@@ -491,11 +514,11 @@ TEST(CalibrationBlock, LogMapStateOfAnotherSizeAbortsTheLogMaps)
         ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
         ICalibration::Messages messages;
         auto back = loaded(file, *qin, messages);
-        if (stored == 6) {
+        if (!c.warning) {
             EXPECT_TRUE(messages.empty());
         } else {
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(vork::toUtf8(messages[0]), stateWarning);
+            EXPECT_EQ(vork::toUtf8(messages[0]), c.warning);
         }
     }
 }
