@@ -93,6 +93,43 @@ TEST(CalibrationBlock, RoundTrip)
     EXPECT_EQ(saved(*back), first);
 }
 
+TEST(CalibrationBlock, NotesNotMarkedAsUtf8AreReadAsAnsiText)
+{
+    auto qin = describedQin({ { "R", 0, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    calibration->setNotes(L"Notes \u00e9");
+    std::vector<std::uint8_t> bytes = saved(*calibration);
+    for (const std::uint8_t mark : { 1, 0 }) {
+        SCOPED_TRACE(int(mark));
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* notes = CBX_getItem(session.root(), TID_NOTES, 0);
+        ASSERT_NE(notes, nullptr);
+        CBX_setValue(notes, VID_UTF8_ENCODED, &mark, 1);
+        StoreOpenParams p {};
+        p.flags = CBX_TARGET_MEMORY;
+        std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+        ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+        ICalibration::Messages messages;
+        // The two bytes of the UTF-8 e acute are two characters of the ANSI code page.
+        EXPECT_EQ(loaded(file, *qin, messages)->notes(), mark ? String(L"Notes \u00e9") : String(L"Notes \u00c3\u00a9"));
+    }
+}
+
+TEST(CalibrationBlock, EachOutputNameKeepsItsOwnText)
+{
+    auto qin = describedQin({ { "R", 0, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    calibration->setOutputName("first", "one");
+    calibration->setOutputName("second", "two");
+    calibration->setOutputName("third", "three");
+    ICalibration::Messages messages;
+    auto back = loaded(saved(*calibration), *qin, messages);
+    EXPECT_EQ(back->outputText("first"), String("one"));
+    EXPECT_EQ(back->outputText("second"), String("two"));
+    EXPECT_EQ(back->outputText("third"), String("three"));
+}
+
 TEST(CalibrationBlock, TemplateReferencesOfOneKindFitSixteenBits)
 {
     auto qin = describedQin({ { "Main", 0x1000, 4 } });
@@ -326,7 +363,13 @@ TEST(CalibrationBlock, ShortOldStyleHeaders)
         EXPECT_FALSE(reader.isStoreForm());
         EXPECT_EQ(reader.identity().text("Name"), "ABCDEFGH");
         EXPECT_EQ(reader.identity().text("Version"), c.version);
+        EXPECT_EQ(reader.header().size(), c.length);
     }
+    // The header is the first 256 bytes of a longer block.
+    std::vector<std::uint8_t> longer(300, 0x5A);
+    std::memcpy(longer.data(), "ABCDEFGHv1.00", 13);
+    const CalibrationBlock reader(longer.data(), longer.size());
+    EXPECT_EQ(reader.header(), std::vector<std::uint8_t>(longer.begin(), longer.begin() + 256));
 }
 
 TEST(CalibrationBlock, RegionSizeMismatch)
@@ -413,6 +456,70 @@ TEST(CalibrationBlock, LogMapData)
         EXPECT_EQ(value, c.first);
         ASSERT_TRUE(back->logMapCell(reader->logMapAt(1), 1, 1, &value, nullptr, nullptr));
         EXPECT_EQ(value, c.second);
+    }
+}
+
+TEST(CalibrationBlock, LogMapStateOfAnotherSizeAbortsTheLogMaps)
+{
+    // A 2 x 3 log map with a mod map over a 2-byte log parameter.
+    auto qin = describedQin({ { "R", 0, 4 } });
+    auto parameter = std::make_unique<Parameter>(nullptr, String("P"));
+    parameter->dataRef() = { 0x10, 2, 0 };
+    qin->addChannel(std::move(parameter));
+    auto map = std::make_unique<Map>(nullptr, String("M"));
+    map->xAxis().count = 2;
+    map->yAxis().count = 3;
+    qin->addMap(std::move(map));
+    LogMap& logMap = qin->addLogMap(std::make_unique<LogMap>(nullptr, String("L")));
+    logMap.logParamIndex = 0;
+    logMap.useModMap = true;
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*qin));
+    source->setLogMapCell(qin->logMapAt(0), 1, 2, 11.0f, 0.5f, 1);
+    const std::vector<std::uint8_t> block = saved(*source);
+    const char* stateWarning = "Size of log map state data in calibration file does not match size defined in QIN.  "
+                               "Loading of log map data aborted.";
+    const char* modWarning = "Size of log map mod map data in calibration file does not match size defined in QIN.  "
+                             "Loading of log map data aborted.";
+    const struct
+    {
+        const char* name;
+        bool inModMap;
+        std::size_t stored;
+        const char* warning; // null: none
+    } cases[] = {
+        { "state of six cells", false, 6, nullptr },
+        { "state one short", false, 5, stateWarning },
+        { "state one over", false, 7, stateWarning },
+        { "mod values of six cells", true, 24, nullptr },
+        { "mod values one byte short", true, 23, modWarning },
+        { "mod values one cell over", true, 28, modWarning },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = block;
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* log = CBX_getItem(session.root(), TID_LOG, 0);
+        StoreItem* state = CBX_getItem(c.inModMap ? CBX_getItem(log, TID_MOD_MAP, 0) : log, TID_STATE, 0);
+        ASSERT_NE(state, nullptr);
+        const std::vector<std::uint8_t> values(c.stored, 1);
+        StoreDataDescriptor d {};
+        d.flags = 8;
+        d.size = std::uint32_t(values.size());
+        d.data = values.data();
+        CBX_insertData(state, &d, 0);
+        StoreOpenParams p {};
+        p.flags = CBX_TARGET_MEMORY;
+        std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+        ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+        ICalibration::Messages messages;
+        auto back = loaded(file, *qin, messages);
+        if (!c.warning) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(vork::toUtf8(messages[0]), c.warning);
+        }
     }
 }
 

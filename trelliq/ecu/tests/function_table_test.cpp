@@ -214,6 +214,35 @@ TEST_F(FunctionTableStore, LoadFallsBackOnMissingOrOddValues)
     EXPECT_EQ(show(t.points[3].input), "2:9");
 }
 
+TEST_F(FunctionTableStore, FlagsFollowTheirStoredBytes)
+{
+    const struct
+    {
+        int stored; // -1: no value
+        bool interpolate, isSigned;
+    } cases[] = {
+        { -1, true, false },
+        { 0, false, false },
+        { 1, true, true },
+        { 2, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoreItem* item = newItem();
+        if (c.stored >= 0) {
+            const auto byte = static_cast<std::uint8_t>(c.stored);
+            CBX_setValue(item, VID_INTERPOLATE, &byte, 1);
+            CBX_setValue(item, VID_SIGNED, &byte, 1);
+        }
+        FunctionTable t;
+        t.interpolate = !c.interpolate;
+        t.isSigned = !c.isSigned;
+        t.load(item);
+        EXPECT_EQ(t.interpolate, c.interpolate);
+        EXPECT_EQ(t.isSigned, c.isSigned);
+    }
+}
+
 using FunctionStringStore = StoreFixture;
 
 TEST_F(FunctionStringStore, EntriesRoundTripSorted)

@@ -303,6 +303,10 @@ TEST(LogMap, CellsAndTargetsAreReadAndWrittenThroughTheCalibration)
     EXPECT_EQ(show(map.readRaw(ElementIndexes::of(2, 3), &state, &calibration)), show(Number::fromFloat(23)));
     EXPECT_EQ(state, 7);
     EXPECT_EQ(show(map.readRaw(ElementIndexes::of(6, 0), nullptr, &calibration)), "none") << "no such cell";
+    // Only the counted indexes are read: missing ones are 0.
+    EXPECT_EQ(show(map.readRaw(ElementIndexes { 1, { 2, 3, 4 } }, nullptr, &calibration)), show(Number::fromFloat(20)));
+    EXPECT_EQ(show(map.readRaw(ElementIndexes { 0, { 2, 3, 4 } }, nullptr, &calibration)), show(Number::fromFloat(0)));
+    EXPECT_EQ(show(target.readRaw(ElementIndexes { 1, { 1, 2, 4 } }, nullptr, &calibration)), show(u16(100)));
 
     EXPECT_EQ(show(target.readRaw(ElementIndexes::of(1, 2), nullptr, &calibration)), show(u16(102)));
     EXPECT_EQ(show(target.readRaw(ElementIndexes::of(6, 2), nullptr, &calibration)), "none");

@@ -55,6 +55,7 @@ TEST(InternalChannels, PeriodAndLength)
         EXPECT_FALSE(c->isComputed());
         EXPECT_TRUE(c->info()->hasFlag(LogChannelInfo::FlagInternal));
         EXPECT_EQ(c->info()->format.typeCode, 72u);
+        EXPECT_EQ(c->info()->ownTimeBase, (SampleRate { 20000, -2 })) << "a period that no store gave";
         EXPECT_NE(c->info()->sensor, nullptr) << "the default description";
         EXPECT_NE(c->info()->formatter, nullptr);
         std::uint64_t index = 0;

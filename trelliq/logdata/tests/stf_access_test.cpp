@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
 #include "trelliq/logdata/access_prompt.h"
@@ -99,6 +101,7 @@ TEST(SetupAclPasswords, HashStringsAndTheirCheck)
         { "doubled separator", "0$$" + salt + "$" + digest, "secret", false },
         { "other scheme", "1$" + salt + "$" + digest, "secret", false },
         { "extra piece", hash + "$x", "secret", false },
+        { "empty salt", "0$$" + expectedDigest(":secret"), "secret", false },
         { "absent", "", "secret", false },
     };
     for (const Case& c : cases) {
@@ -110,7 +113,7 @@ TEST(SetupAclPasswords, HashStringsAndTheirCheck)
 TEST(SetupAclPasswords, UserIdentityIsStable)
 {
     const std::string id = currentUserId();
-    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(id, "S-1-22-1-" + std::to_string(geteuid())) << "the account's own, not a made-up one";
     EXPECT_EQ(id, currentUserId());
 }
 
@@ -267,6 +270,10 @@ TEST(SetupAclModel, CellsEditsFindAndSort)
     EXPECT_EQ(model.flags(cell(2)), 5u);
     EXPECT_EQ(model.flags(cell(9)), 0u);
     EXPECT_EQ(model.data(cell(0), vork::RoleCheckState).toBool(), true);
+    for (const int role : { vork::RoleTextColour, vork::RoleIcon, vork::RoleDescription }) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(model.data(cell(0), role).type(), vork::Variant::Type::Null) << "only the check state comes from the group";
+    }
     EXPECT_TRUE(model.text(cell(9), vork::RoleDisplay).empty());
 
     // Ordinary groups can be switched off and renamed; the new name is written as UTF-16.
@@ -361,6 +368,12 @@ TEST(SetupAclFile, CopiedRemovedAndCompared)
     file.giveAccessListTo(other.session.get());
     EXPECT_EQ(CBX_getItemCount(CBX_getRoot(other.session.get()), TID_ACL), 1u);
     EXPECT_TRUE(file.sameAccessList(other.session.get()));
+    // A file without a log gives nothing and takes nothing away.
+    stf::File closed;
+    closed.giveAccessListTo(other.session.get());
+    EXPECT_EQ(CBX_getItemCount(CBX_getRoot(other.session.get()), TID_ACL), 1u);
+    EXPECT_TRUE(file.sameAccessList(other.session.get()));
+    file.giveAccessListTo(nullptr);
     CBX_setUtf8(CBX_getItem(CBX_getItem(other.root, TID_ACL, 0), TID_GROUP, 1), VID_NAME, "Changed");
     EXPECT_FALSE(file.sameAccessList(other.session.get()));
 

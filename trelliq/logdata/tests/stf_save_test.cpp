@@ -171,6 +171,14 @@ TEST_F(StfSave, RecordTablesFollowTheRates)
     EXPECT_EQ(zdm::SampleRate::load(CBX_getItem(file.logItem, TID_QZ99RECTAB, 1), unit).period, -2); // {-2, -2}
     // Each output names the record table of its input.
     EXPECT_EQ(CBX_getReference(fast, 70), CBX_getItem(file.logItem, TID_QZ99RECTAB, 0));
+
+    // A math output does not lend its rate.
+    ASSERT_EQ(file.outputs.size(), 2u);
+    ASSERT_EQ(file.outputs[1]->info()->name, "Fast");
+    file.outputs[1]->info()->flags |= zdm::LogChannelInfo::FlagMath;
+    file.writeBack();
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_QZ99RECTAB), 2u);
+    EXPECT_EQ(zdm::SampleRate::load(CBX_getItem(file.logItem, TID_QZ99RECTAB, 0), unit).period, 20000);
 }
 
 TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
@@ -196,6 +204,8 @@ TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
         StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
         const std::uint64_t old = 0x1111111111111111ull;
         CBX_setValue(out, VID_SHUFFLE_VEC_64, &old, 8);
+        const std::uint32_t oldMask = 0x7777;
+        CBX_setValue(out, VID_BYTE_MASK, &oldMask, 4);
         File file;
         ASSERT_TRUE(file.attachSession(written.get()));
         ASSERT_TRUE(file.loadLog());
@@ -216,6 +226,115 @@ TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
         ASSERT_EQ(shuffle.has_value(), c.shuffleStored);
         if (shuffle)
             EXPECT_EQ(*shuffle, c.shuffle);
+        EXPECT_EQ(readFixed<std::uint32_t>(out, VID_BYTE_MASK),
+            c.byteMask != 0 ? std::optional<std::uint32_t>(c.byteMask) : std::nullopt);
+    }
+}
+
+TEST_F(StfSave, AnOutputsInterpolationIsStoredOnlyWhenKnown)
+{
+    for (const int interpolation : { 0, 2, -1 }) {
+        SCOPED_TRACE(interpolation);
+        SessionRef written = writeLog(true);
+        StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
+        const std::uint8_t old = 7;
+        CBX_setValue(out, VID_INTERPOLATE, &old, 1);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.outputs.size(), 1u);
+        file.outputs[0]->info()->interpolation = interpolation;
+        file.writeBack();
+        EXPECT_EQ(readFixed<std::uint8_t>(out, VID_INTERPOLATE),
+            interpolation >= 0 ? std::optional<std::uint8_t>(std::uint8_t(interpolation)) : std::nullopt);
+    }
+}
+
+TEST_F(StfSave, ProtectedAndMathOutputsKeepTheirStoredFieldLayout)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t flags;
+        bool kept;
+    } cases[] = {
+        { "plain", 0, false },
+        { "protected", zdm::LogChannelInfo::FlagProtected, true },
+        { "math", zdm::LogChannelInfo::FlagMath, true },
+        { "both", zdm::LogChannelInfo::FlagProtected | zdm::LogChannelInfo::FlagMath, true },
+        { "adjustable", zdm::LogChannelInfo::FlagAdjustable, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
+        const std::uint32_t oldMask = 0x7777;
+        CBX_setValue(out, VID_BYTE_MASK, &oldMask, 4);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.outputs.size(), 1u);
+        zdm::LogChannelInfo& info = *file.outputs[0]->info();
+        info.flags |= c.flags;
+        info.format.byteMask = 0x0F;
+        info.format.bitMask = 0xF0;
+        file.writeBack();
+        EXPECT_EQ(readFixed<std::uint32_t>(out, VID_BYTE_MASK), c.kept ? 0x7777u : 0x0Fu);
+        EXPECT_EQ(readFixed<std::uint64_t>(out, VID_BITMASK_64),
+            c.kept ? std::nullopt : std::optional<std::uint64_t>(0xF0));
+    }
+}
+
+TEST_F(StfSave, ASourcesPullUpIsStoredForTheInputsThatHaveOne)
+{
+    for (const int flag : { 12, 13, -1, 14 }) {
+        SCOPED_TRACE(flag);
+        SessionRef written = writeLog(true);
+        StoreItem* item = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_SOURCE, 0);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.sources.size(), 1u);
+        if (flag >= 0)
+            file.sources[0]->info()->flags |= 1u << flag;
+        file.sources[0]->input.pullUp = 1;
+        file.writeBack();
+        EXPECT_EQ(readFixed<std::uint8_t>(item, VID_PULLUP),
+            flag == 12 || flag == 13 ? std::optional<std::uint8_t>(1) : std::nullopt);
+    }
+}
+
+TEST_F(StfSave, AProtectedMeasurementSourceKeepsItsStoredCanIdentifier)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t flags;
+        std::uint16_t stored;
+    } cases[] = {
+        { "ccp", 1u << 10, 0x0AA0 },
+        { "ccp, protected", (1u << 10) | zdm::LogChannelInfo::FlagProtected, 0x2460 },
+        { "xcp", 1u << 11, 0x0AA0 },
+        { "xcp, protected", (1u << 11) | zdm::LogChannelInfo::FlagProtected, 0x2460 },
+        { "ccp and xcp, protected", (1u << 10) | (1u << 11) | zdm::LogChannelInfo::FlagProtected, 0x2460 },
+        { "adjustable is not protected", (1u << 10) | zdm::LogChannelInfo::FlagAdjustable, 0x0AA0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* item = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_SOURCE, 0);
+        const std::uint16_t code = 0x2460; // identifier 0x123
+        CBX_setValue(item, VID_CANCODE, &code, 2);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.sources.size(), 1u);
+        zdm::LogChannelInfo& info = *file.sources[0]->info();
+        info.flags &= ~zdm::LogChannelInfo::FlagExtendedCanId;
+        info.flags |= c.flags;
+        info.canIdRegister = 0x0AA0; // identifier 0x55
+        file.writeBack();
+        EXPECT_EQ(readFixed<std::uint16_t>(item, VID_CANCODE), c.stored);
     }
 }
 
@@ -305,6 +424,53 @@ TEST_F(StfSave, AMeasurementSourceWritesBackOnlyItsOwnCommand)
         EXPECT_EQ(readFixed<std::uint32_t>(command, VID_ADDRESS_32), 0x4000u);
         EXPECT_EQ(readFixed<std::uint16_t>(command, VID_IDNUM), c.storedNumber);
         EXPECT_EQ(CBX_getItemCount(item, c.other), 0u);
+    }
+}
+
+TEST_F(StfSave, AMeasurementSourceWithoutItsCommandGainsOne)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t flag, own;
+    } cases[] = {
+        { "ccp", 1u << 10, TID_CCP_TX },
+        { "xcp", 1u << 11, TID_XCP_TX },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* item = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_SOURCE, 0);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.sources.size(), 1u);
+        ASSERT_EQ(CBX_getItemCount(item, c.own), 0u);
+        file.sources[0]->info()->flags |= c.flag;
+        file.sources[0]->input.address = 0x4000;
+        file.writeBack();
+        ASSERT_EQ(CBX_getItemCount(item, c.own), 1u);
+        EXPECT_EQ(readFixed<std::uint32_t>(CBX_getItem(item, c.own, 0), VID_ADDRESS_32), 0x4000u);
+        file.writeBack();
+        EXPECT_EQ(CBX_getItemCount(item, c.own), 1u) << "a second save reuses it";
+    }
+}
+
+TEST_F(StfSave, APlainSourceStoresItsCanRegisterOnlyOnTheModelsThatKeepOne)
+{
+    for (const std::uint16_t model : { 3, 12, 15, 16, 22, 4, 25 }) {
+        SCOPED_TRACE(model);
+        const bool keeps = model != 4 && model != 25;
+        SessionRef written = writeLog(true);
+        StoreItem* item = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_SOURCE, 0);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.sources.size(), 1u);
+        file.modelCode = model;
+        file.sources[0]->info()->canIdRegister = 0x321;
+        file.writeBack();
+        EXPECT_EQ(readFixed<std::uint16_t>(item, VID_CANCODE), keeps ? std::optional<std::uint16_t>(0x321) : std::nullopt);
     }
 }
 
@@ -402,7 +568,14 @@ TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
     file.outputs[0]->info()->sensor = chosen;
     file.writeBack();
     EXPECT_EQ(CBX_getReference(out, 65), other);
+    EXPECT_EQ(CBX_getReferenceVid(out, 65), std::uint32_t(VID_NAME)) << "keyed by the sensor's name";
     EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0)) << "the data source stays";
+
+    // Without a sensor the reference goes.
+    file.outputs[0]->info()->sensor = nullptr;
+    file.writeBack();
+    EXPECT_EQ(CBX_getReference(out, 65), nullptr);
+    EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0));
 }
 
 TEST_F(StfSave, AnOutputGivenAnotherInputReferencesItsItem)
@@ -427,6 +600,35 @@ TEST_F(StfSave, AnOutputGivenAnotherInputReferencesItsItem)
     ASSERT_FALSE(reloaded.outputs.empty());
     ASSERT_NE(reloaded.outputs[0]->input(), nullptr);
     EXPECT_EQ(reloaded.outputs[0]->input()->info()->name, "Rpm");
+}
+
+TEST_F(StfSave, RunTimeAndRateUnitAreWrittenBackButNeverAZeroDivisor)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    const struct
+    {
+        std::int32_t runTime;
+        std::int64_t numerator, denominator;
+        std::int64_t storedNumerator, storedDenominator;
+    } cases[] = {
+        { 2500, 3, 4000, 3, 4000 },
+        { 700, 5, 0, 3, 4000 }, // kept as stored
+        { 900, -2, 1, -2, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runTime);
+        file.runTime = c.runTime;
+        file.rateUnit.numerator = c.numerator;
+        file.rateUnit.denominator = c.denominator;
+        file.writeBack();
+        EXPECT_EQ(readFixedOr<std::int32_t>(log, VID_RUNTIME, 0), c.runTime);
+        EXPECT_EQ(readFixedOr<std::int64_t>(log, VID_RATE_64, 0), c.storedNumerator);
+        EXPECT_EQ(readFixedOr<std::int64_t>(log, VID_RATE_DIVISOR_64, 0), c.storedDenominator);
+    }
 }
 
 TEST_F(StfSave, TransmitDefinitionsComeBeforeTheLoggingConfiguration)
@@ -473,6 +675,29 @@ TEST_F(StfSave, EncipheredFilesStayEnciphered)
     File::setPassPhraseTexts("", "");
     EXPECT_FALSE(again.saveAs(scratch("cipher-2.stf")));
     EXPECT_FALSE(std::filesystem::exists(folder / "cipher-2.stf"));
+}
+
+TEST_F(StfSave, APlainLogStaysPlainWhenThePassPhraseIsSet)
+{
+    struct Reset
+    {
+        ~Reset() { File::setPassPhraseTexts("", ""); }
+    } reset;
+    SessionRef written = writeLog(true);
+    ASSERT_TRUE(saveStore(written.get(), scratch("plain-0.stf")));
+    File::setPassPhraseTexts("{10000000-0000-0000-0000-000000000000}", "{20000000-0000-0000-0000-000000000000}");
+    File file;
+    ASSERT_TRUE(file.openInMemory(scratch("plain-0.stf"))) << file.lastError;
+    EXPECT_EQ(file.enciphered, 0);
+    ASSERT_TRUE(file.saveAs(scratch("plain-1.stf")));
+
+    // Read without any pass phrase.
+    SessionRef probe(CBX_newSession());
+    const std::string native = vork::nativePath(scratch("plain-1.stf")).string();
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_NARROW_PATH;
+    params.target = const_cast<char*>(native.c_str());
+    EXPECT_EQ(CBX_open(probe.get(), &params), 0);
 }
 
 TEST_F(StfSave, FailuresAreReported)

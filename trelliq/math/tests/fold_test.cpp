@@ -67,6 +67,8 @@ TEST(MathFolding, Listings)
         { L"-'x'", "ChannelBound 'x'; Negate; End" },
         { L"neg(3) + 1", "ConstReal -2; End" },
         { L"plus(2, 0x3)", "ConstReal 5; End" },
+        { L"1 + plus(2, 3)", "ConstReal 6; End" }, // the call's operands leave the folder's stack
+        { L"neg(0x3)", "ConstInt -3; End" },
         { L"neg('x')", "ChannelBound 'x'; Call neg/1; End" },
         { L"timed(3)", "ConstReal 3; Call timed/1; End" },
         { L"stateful(3)", "ConstReal 3; Call stateful/1; End" },
@@ -133,6 +135,41 @@ TEST(MathFolding, FoldedValuesEqualWhatTheMachineComputes)
         vm.run(m, *machine, 1);
         EXPECT_EQ(f.lanes[0].type, m.lanes[0].type);
         EXPECT_EQ(f.lanes[0].payload, m.lanes[0].payload) << realLane(f, 0) << " " << realLane(m, 0);
+    }
+}
+
+TEST(MathFolding, RawConstantsFoldToWhatTheMachineComputes)
+{
+    // A raw constant of the context on the left decides the kind of remainders, shifts and bit operations.
+    const MathInfoPtr info = makeInfo(testFunctions());
+    info->constants.push_back(zdm::MathConstant { L"Mask", zdm::MathRaw, 7, 0 });
+    info->constants.push_back(zdm::MathConstant { L"High", zdm::MathRaw, 0x8000000000000005ull, 0 });
+    const struct
+    {
+        const wchar_t* folded;
+        const wchar_t* machine;
+    } cases[] = {
+        { L"Mask % 2.5", L"$a = Mask; $b = 2.5; $a % $b" },
+        { L"Mask % 0x3", L"$a = Mask; $b = 0x3; $a % $b" },
+        { L"High % Mask", L"$a = High; $b = Mask; $a % $b" },
+        { L"Mask & 2.5", L"$a = Mask; $b = 2.5; $a & $b" },
+        { L"High >> 0x1", L"$a = High; $b = 0x1; $a >> $b" },
+        { L"Mask | High", L"$a = Mask; $b = High; $a | $b" },
+        { L"2.5 % Mask", L"$a = 2.5; $b = Mask; $a % $b" },
+    };
+    auto source = makeSource({ { "x", 1000, ramp(10) } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.folded).utf8_string());
+        auto folded = prepared(c.folded, info, { source.get() });
+        ASSERT_EQ(folded->instructions().size(), 2u) << listing(*folded);
+        auto machine = prepared(c.machine, info, { source.get() });
+        MathVM vm;
+        zdm::MathFrame f;
+        zdm::MathFrame m;
+        vm.run(f, *folded, 1);
+        vm.run(m, *machine, 1);
+        EXPECT_EQ(f.lanes[0].type, m.lanes[0].type);
+        EXPECT_EQ(f.lanes[0].payload, m.lanes[0].payload) << listing(*folded);
     }
 }
 

@@ -158,6 +158,7 @@ TEST(Rotation, HamiltonProductsAndShortestTurns)
         expectQuaternion(zdm::rotation::multiply(c.a, c.b), c.product);
     }
     const double h = std::sqrt(0.5);
+    const double atLimit = -0.9999989867210388;
     const struct
     {
         const char* name;
@@ -170,6 +171,11 @@ TEST(Rotation, HamiltonProductsAndShortestTurns)
         { "opposite, about x cross from", { 0, 0, 1 }, { 0, 0, -1 }, {}, { std::cos(kPi / 2), 0, -1, 0 } },
         // x cross from is too short here: y cross from instead
         { "opposite, nearly along x", { 1, 5e-7, 0 }, { -1, 0, 0 }, {}, { std::cos(kPi / 2), 0, 0, -1 } },
+        // x cross from squared is exactly 1e-12: still long enough
+        { "opposite, x cross from at its shortest", { 1, 1e-6, 0 }, { -1, 0, 0 }, {}, { std::cos(kPi / 2), 0, 0, 1 } },
+        // the cosine exactly at the limit still takes the shortest turn, not the half turn
+        { "at the limit of opposite", { 1, 0, 0 }, { atLimit, std::sqrt(1 - atLimit * atLimit), 0 }, {},
+            { std::cos(std::acos(atLimit) / 2), 0, 0, std::sin(std::acos(atLimit) / 2) } },
     };
     for (const auto& c : turns) {
         SCOPED_TRACE(c.name);

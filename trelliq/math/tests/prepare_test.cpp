@@ -19,9 +19,11 @@ TEST(MathPrepare, TheTimeBaseIsTheChannelWithMostSamples)
     std::vector<std::int64_t> times(20000);
     for (std::size_t i = 0; i < times.size(); ++i)
         times[i] = std::int64_t(i) * 500;
-    auto source = makeSource(
-        { { "a", 10000, ramp(1000) }, { "b", 1000, ramp(10000) }, { "c", -1, ramp(20000), times },
-            { "k", 1000, { 5.0 } }, { "b2", 1000, ramp(10000) }, { "fast", 500, ramp(10000) } });
+    const std::vector<std::int64_t> fewerTimes(times.begin(), times.begin() + 5000);
+    const std::vector<std::int64_t> sameTimes(times.begin(), times.begin() + 10000);
+    auto source = makeSource({ { "a", 10000, ramp(1000) }, { "b", 1000, ramp(10000) }, { "c", -1, ramp(20000), times },
+        { "k", 1000, { 5.0 } }, { "b2", 1000, ramp(10000) }, { "fast", 500, ramp(10000) },
+        { "few", -1, ramp(5000), fewerTimes }, { "same", -1, ramp(10000), sameTimes } });
     const struct
     {
         const wchar_t* text;
@@ -38,6 +40,11 @@ TEST(MathPrepare, TheTimeBaseIsTheChannelWithMostSamples)
         { L"'b' + 'b2'", L"b", 1000.0 }, // equal: the first stays
         { L"'b' + 'fast'", L"fast", 2000.0 }, // equal counts: the shorter period
         { L"1 + 2", L"(none)", -1.0 },
+        // Stored times with no more samples never replace the current base.
+        { L"'c' + 'few'", L"c", 0.0 },
+        { L"'b' + 'few'", L"b", 1000.0 },
+        { L"'b' + 'same'", L"b", 1000.0 },
+        { L"'same' + 'b'", L"b", 1000.0 }, // equal counts: the fixed rate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
@@ -100,7 +107,7 @@ TEST(MathPrepare, AChannelThatCannotGetReadyStopsPrepare)
 
 TEST(MathPrepare, UnitConversions)
 {
-    const MathInfoPtr info = makeInfo();
+    const MathInfoPtr info = makeInfo(testFunctions());
     auto source
         = makeSource({ { "v", 1000, ramp(10), {}, "speed:km/h" }, { "w", 1000, ramp(10), {}, "speed:m/s" },
             { "t", 1000, ramp(10), {}, "temperature:C" }, { "odd", 1000, ramp(10), {}, "speed:furlongs" },
@@ -122,6 +129,9 @@ TEST(MathPrepare, UnitConversions)
         { L"('v' % 2) [m/s]", "ChannelBound 'v'; ConstReal 2; Modulo; End" },
         { L"'n' [m/s]", "ChannelBound 'n'; End" },
         { L"5 [m]", "ConstReal 5; End" },
+        // A call's value has no units and takes all of its operands.
+        { L"('v' + plus('n', 'n')) [m/s]", "ChannelBound 'v'; ChannelBound 'n'; ChannelBound 'n'; Call plus/2; Add; Scale 0.2777777777777778 0; End" },
+        { L"(plus('n', 'n') + 'v') [m/s]", "ChannelBound 'n'; ChannelBound 'n'; Call plus/2; ChannelBound 'v'; Add; Scale 0.2777777777777778 0; End" },
         { L"'v' [m]", "Cannot convert between quantities: [speed] and [distance]" },
         { L"'odd' [m/s]",
             "Cannot convert from [furlongs] to [m/s].  Source unit scaling is not defined in this project." },
@@ -179,6 +189,7 @@ TEST(MathPrepare, LayersAndTheirErrors)
     auto other = makeSource({ { "x", 1000, ramp(10) } });
     auto p = build(L"'x' + 1", info);
     EXPECT_EQ(mathError([&] { p->prepare({}, nullptr, false); }), "Invalid layer: '1'");
+    EXPECT_EQ(p->currentLayer(), -1) << "no layer after a failed prepare";
 
     auto lacking = build(L"layer(2) 'y'", info);
     EXPECT_EQ(mathError([&] {
@@ -235,6 +246,8 @@ TEST(MathPrepare, SyntheticTimeBase)
     EXPECT_EQ(p->entryFlags(p->timeBase()), 1u);
     EXPECT_EQ(p->timeBaseRate(), 50.0);
     const zdm::LogChannelInfoConstPtr synthetic = p->timeBase()->channel()->info();
+    EXPECT_EQ(synthetic->ownTimeBase, (zdm::SampleRate { 20000, -2 })) << "a period that no store gave";
+    EXPECT_EQ(synthetic->flags, LogChannelInfo::kDefaultFlags);
     EXPECT_FALSE(synthetic->hasFlag(1u << 1) || synthetic->hasFlag(1u << 5) || synthetic->hasFlag(1u << 19)
         || synthetic->hasFlag(1u << 20));
 
@@ -257,8 +270,55 @@ TEST(MathPrepare, SyntheticTimeBase)
     // needs no synthetic base.
     auto z = prepared(L"'d' * 2", info, { source.get() }, source->findChannel(L"zero").get());
     EXPECT_EQ(z->timeBase()->period(), 100000); // 40000 rounds to 10^5 on the log scale
+    // A channel without samples has no spacing.
+    auto withEmpty = makeSource({ { "d", 40000, ramp(10) }, { "k", 1000, ramp(3) },
+        { "zero", 1000, ramp(1), {}, "", LogChannelInfo::FlagResample, 0.0 } });
+    {
+        const zdm::LogChannelPtr k = withEmpty->findChannel(L"k");
+        LogChannelInfoPtr hollowInfo = k->info()->cloneBare();
+        hollowInfo->name = L"hollow";
+        hollowInfo->setSampleCount(0);
+        const auto* stored = dynamic_cast<const zdm::LogDataChannel*>(k.get());
+        ASSERT_NE(stored, nullptr);
+        withEmpty->addChannel(vork::RCPtr<zdm::LogDataChannelFixedRate>(
+            new zdm::LogDataChannelFixedRate(withEmpty.get(), hollowInfo, stored->handle())));
+    }
+    auto e = prepared(L"'hollow' + 'd' * 2", info, { withEmpty.get() }, withEmpty->findChannel(L"zero").get());
+    ASSERT_NE(e->timeBase(), nullptr);
+    EXPECT_EQ(e->timeBase()->period(), 100000);
     auto fixed = prepared(L"filtered('d')", info, { source.get() });
     EXPECT_EQ(channelName(fixed->timeBase()), vork::String(L"d"));
+}
+
+TEST(MathPrepare, LayerStartsShiftAgainstTheMainLayersStart)
+{
+    const MathInfoPtr info = makeInfo();
+    auto main = makeSource({ { "x", 1000, ramp(100) } });
+    auto other = makeSource({ { "x", 1000, ramp(100) } });
+    const struct
+    {
+        std::int64_t mainStart, mainOffset, otherStart, otherOffset;
+        std::int64_t mainAligned, otherAligned, otherShift;
+    } cases[] = {
+        { 0, 0, 30000, 0, 0, 30000, 30000 },
+        { 10000, 0, 40000, 0, 10000, 40000, 30000 },
+        { 10000, 5000, 40000, -2000, 15000, 38000, 23000 },
+        { 50000, 0, 20000, 0, 50000, 20000, -30000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mainStart << "+" << c.mainOffset << ", " << c.otherStart << "+" << c.otherOffset);
+        zdm::MathLayerDefinition first(main.get()), second(other.get());
+        first.startTime = c.mainStart;
+        first.timeOffset = c.mainOffset;
+        second.startTime = c.otherStart;
+        second.timeOffset = c.otherOffset;
+        auto p = build(L"layer(2) 'x'", info);
+        ASSERT_TRUE(p->prepare({ first, second }, nullptr, false));
+        EXPECT_EQ(p->layer(0).alignedStart, c.mainAligned);
+        EXPECT_EQ(p->layer(0).timeShift, 0);
+        EXPECT_EQ(p->layer(1).alignedStart, c.otherAligned);
+        EXPECT_EQ(p->layer(1).timeShift, c.otherShift);
+    }
 }
 
 TEST(MathPrepare, AResampledExpressionWithoutInputsSpansItsChannelsLog)
@@ -318,10 +378,39 @@ TEST(MathPrepare, JumpRangesOfStatefulCalls)
     const zdm::MathJumpRange none = p->jumpRange(&p->instructions()[2]);
     EXPECT_EQ(none.first, 0u);
     EXPECT_EQ(none.last, 0u);
+    // A call without state has no range of its own.
+    auto plain = prepared(L"1 + plus('a' * 2, 3)", info, { source.get() });
+    ASSERT_EQ(listing(*plain), "ChannelBound 'a'; MulConst 2; ConstReal 3; Call plus/2; AddConst 1; End");
+    EXPECT_EQ(plain->jumpRange(&plain->instructions()[3]).first, 0u);
+    EXPECT_EQ(plain->jumpRange(&plain->instructions()[3]).last, 0u);
 
     zdm::CallSiteState& state = p->callSiteState(&p->instructions()[3]);
     EXPECT_EQ(&p->callSiteState(&p->instructions()[3]), &state);
     EXPECT_EQ(state.cache.blockSize(), 512u);
+}
+
+TEST(MathPrepare, StackDepthIsTheMostValuesHeldAtOnce)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    auto source = makeSource({ { "a", 1000, ramp(10) }, { "x", 1000, ramp(10) } });
+    const struct
+    {
+        const wchar_t* text;
+        std::size_t depth;
+    } cases[] = {
+        { L"'a'", 1 },
+        { L"-'a' + 2", 1 },
+        { L"'a' + 'a' * 'a'", 3 },
+        { L"'a' * 'a' + 'a' * 'a'", 3 },
+        { L"plus('a', plus('a', 'a'))", 3 },
+        { L"plus(plus('a', 'a'), 'a')", 2 },
+        { L"'a' + (layer(2) 'x')", 2 }, // the layer number goes before the layer's value comes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        auto p = prepared(c.text, info, { source.get(), source.get() });
+        EXPECT_EQ(p->stackDepth(), c.depth) << listing(*p);
+    }
 }
 
 /// A stored channel that can be marked as waiting for its validation.

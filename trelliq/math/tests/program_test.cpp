@@ -302,4 +302,31 @@ TEST(LayerDistance, SearchesOverUnevenStepsAndAFlatStretch)
     }
 }
 
+// Fails: the cursor's leading no-data sample at 0 ms (a channel with stored times starting later)
+// makes the line drawn to the first real sample NaN, and the time INT64_MIN.
+TEST(LayerDistance, DISABLED_AChannelStartingLateReachesEarlierDistancesAtItsFirstSample)
+{
+    // 100, 110, 120 m at 200, 300 and 400 ms.
+    auto source = makeSource({ { "d", -1, { 100, 110, 120 }, { 200000, 300000, 400000 } } });
+    const zdm::LogChannelPtr channel = source->findChannel(vork::String("d"));
+    ASSERT_TRUE(channel);
+    zdm::MathLayerSlot layer;
+    layer.distance = std::make_unique<zdm::SampleCursor>(channel.get());
+    const struct
+    {
+        double metres;
+        std::int64_t time;
+    } cases[] = {
+        { 99.0, 200000 },
+        { 0.0, 200000 },
+        { 100.0, 200000 },
+        { 105.0, 250000 },
+        { 130.0, 400000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(zdm::LayerDistance::timeAt(layer, c.metres), c.time);
+    }
+}
+
 } // namespace

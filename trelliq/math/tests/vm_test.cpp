@@ -770,6 +770,72 @@ TEST(MathVM, DistancesOfLapsAndLayersFollowTheDistanceChannel)
         EXPECT_NEAR(f.lanes[i].asReal(), 3.5, 1e-9) << i;
 }
 
+TEST(MathVM, LapDistancesOfTheCurrentLayerAreReadOnceAndKept)
+{
+    // The main log covers 5 m per 10 ms sample from 100 m with laps from 30 and 70 ms; the overlay
+    // 10 m per sample from 0 m with a lap from 45 ms, between two samples.
+    auto main = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, ramp(10, 100.0, 5.0) } });
+    auto overlay = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, ramp(10, 0.0, 10.0) } });
+    main->setLaps(lapsAt({ 0, 30000, 70000, 100000 }));
+    overlay->setLaps(lapsAt({ 0, 45000, 100000 }));
+    zdm::DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "dist" };
+    ASSERT_NE(main->setDistanceSource(settings), nullptr);
+    ASSERT_NE(overlay->setDistanceSource(settings), nullptr);
+    const MathInfoPtr info = builtintest::builtInInfo();
+
+    // Before prepare there is no layer: no table and no distances.
+    auto unprepared = build(L"layer(2) 'x'", info);
+    EXPECT_EQ(unprepared->currentLapTable().get(), nullptr);
+    EXPECT_EQ(unprepared->lapStartDistance(0), 0.0);
+    EXPECT_EQ(unprepared->lapEndDistance(0), 0.0);
+    EXPECT_EQ(unprepared->currentLayer(), -1);
+    EXPECT_EQ(unprepared->clone()->currentLayer(), -1);
+
+    auto p = prepared(L"layer(2) 'x'", info, { main.get(), overlay.get() });
+    const struct
+    {
+        int layer, lap;
+        double start, end;
+    } rows[] = {
+        { 0, 0, 100, 115 },
+        { 0, 1, 115, 135 },
+        { 0, 2, 135, 145 }, // the lap ends after the last sample: its distance
+        { 0, 3, 0, 0 }, // no such lap
+        { 0, -1, 0, 0 },
+        { 1, 0, 0, 45 },
+        { 1, 1, 45, 90 },
+        { 1, 2, 0, 0 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "layer " << r.layer << " lap " << r.lap);
+        p->selectLayer(r.layer);
+        EXPECT_EQ(p->currentLapTable().get(), (r.layer == 0 ? main : overlay)->lapInfo().get());
+        EXPECT_EQ(p->lapStartDistance(r.lap), r.start);
+        EXPECT_EQ(p->lapEndDistance(r.lap), r.end);
+    }
+    EXPECT_EQ(p->layer(0).definition.lapStartDistances, (std::vector<double> { 100, 115, 135 }));
+    EXPECT_EQ(p->layer(0).definition.lapEndDistances, (std::vector<double> { 115, 135, 145 }));
+
+    // A distance in the cache is not read again, 0 m included; a negative one is still unread.
+    p->layer(0).definition.lapStartDistances = { 0.0, 50.0, -1.0 };
+    p->selectLayer(0);
+    EXPECT_EQ(p->lapStartDistance(0), 0.0);
+    EXPECT_EQ(p->lapStartDistance(1), 50.0);
+    EXPECT_NEAR(p->lapStartDistance(2), 135.0, 1e-9);
+
+    // Cache entries past the lap table, or with no table at all, have no lap to read: they stay.
+    p->selectLayer(1);
+    p->layer(1).definition.lapEndDistances.assign(4, -1.0);
+    EXPECT_EQ(p->lapEndDistance(2), -1.0);
+    EXPECT_EQ(p->lapEndDistance(3), -1.0);
+    EXPECT_NEAR(p->lapEndDistance(1), 90.0, 1e-9);
+    p->layer(1).definition.laps = nullptr;
+    EXPECT_EQ(p->lapEndDistance(0), -1.0);
+    EXPECT_EQ(p->currentLapTable().get(), nullptr);
+}
+
 TEST(MathVM, LayersMappedByDistanceMeetAtTheSameMetres)
 {
     // The main log covers 5 m per 10 ms sample from 100 m, the overlay 10 m per sample from 0 m: a lane
