@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/log_data_source.h"
@@ -72,10 +73,12 @@ std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)
     const std::uint64_t count = cursor->sampleCount();
     double before = 0.0;
     std::int64_t beforeTime = 0;
+    bool haveBefore = false;
     // A resumed search draws its line from the sample before the remembered one, as a whole one would.
     if (i > 0 && i < count && cursor->seekIndex(i - 1)) {
         before = detail::asDouble(cursor->value());
         beforeTime = cursor->time();
+        haveBefore = !std::isnan(before);
     } else {
         i = 0;
     }
@@ -83,16 +86,20 @@ std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)
         if (!cursor->seekIndex(i))
             break;
         const double d = detail::asDouble(cursor->value());
+        // a no-data sample (the one at 0 ms before a channel's first stored time) draws no line
+        if (std::isnan(d))
+            continue;
         const std::int64_t t = cursor->time();
         if (d >= distance) {
             layer.searchedDistance = distance;
             layer.searchedIndex = i;
-            if (i == 0 || d == before)
+            if (!haveBefore || d == before)
                 return t;
             return beforeTime + std::int64_t(double(t - beforeTime) * (distance - before) / (d - before));
         }
         before = d;
         beforeTime = t;
+        haveBefore = true;
     }
     return cursor->timeOfIndex(count - 1);
 }

@@ -302,9 +302,9 @@ TEST(LayerDistance, SearchesOverUnevenStepsAndAFlatStretch)
     }
 }
 
-// Fails: the cursor's leading no-data sample at 0 ms (a channel with stored times starting later)
-// makes the line drawn to the first real sample NaN, and the time INT64_MIN.
-TEST(LayerDistance, DISABLED_AChannelStartingLateReachesEarlierDistancesAtItsFirstSample)
+// The cursor's leading no-data sample at 0 ms (a channel with stored times starting later) draws no
+// line: distances up to the first real sample are reached at its time.
+TEST(LayerDistance, AChannelStartingLateReachesEarlierDistancesAtItsFirstSample)
 {
     // 100, 110, 120 m at 200, 300 and 400 ms.
     auto source = makeSource({ { "d", -1, { 100, 110, 120 }, { 200000, 300000, 400000 } } });
