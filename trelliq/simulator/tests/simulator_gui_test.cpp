@@ -25,6 +25,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/rawbmp.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -187,6 +188,82 @@ TEST_F(ScreenButtonsTest, NamesFollowTheLayout)
     EXPECT_EQ(text(window.screen().buttons()[0].name), "Menu");
     window.screen().setSimulator(nullptr);
     EXPECT_TRUE(window.screen().buttons().empty());
+}
+
+/// The pixels of exactly that colour in what the screen draws: how many, and around them.
+struct Drawn
+{
+    int count = 0;
+    wxRect box;
+};
+
+Drawn drawnIn(const wxBitmap& bitmap, const wxColour& colour)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    Drawn drawn;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green()
+                && image.GetBlue(x, y) == colour.Blue()) {
+                drawn.box = drawn.count++ ? drawn.box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+            }
+    return drawn;
+}
+
+Drawn drawnIn(SimulatorScreen& screen, const wxColour& colour)
+{
+    wxBitmap bitmap(screen.GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        screen.render(dc);
+    }
+    return drawnIn(bitmap, colour);
+}
+
+// "Simulator is not running" (in its own orange) shows over a run that is not running, centred
+// across the display and just below its middle, but not over the run's errors, which show in white
+// in its place.
+TEST(SimulatorScreenTest, TheNotRunningNoticeGivesWayToTheRunsErrors)
+{
+    ScreenWindow window;
+    window.scrolled->setScale(1.0);
+    SimulatorScreen& screen = window.screen();
+    screen.SetBackgroundColour(*wxBLACK); // the errors' white shows on it
+    const wxColour notice(214, 156, 86);
+    MappedRun run({ { 0, 0, 20, 20 } }); // a display size to centre the texts in
+    screen.setSimulator(&run.sim);
+    ASSERT_FALSE(run.sim.running());
+    wxRect display = window.scrolled->toWindow(wxRect(0, 0, 100, 60));
+    display.Offset(window.scrolled->scrollOffset());
+    // the same words in the same bold font drawn at (0, 0): where their pixels fall from the origin
+    wxFont bold = screen.GetFont();
+    bold.MakeBold();
+    wxBitmap alone(400, 100, 24);
+    wxSize extent;
+    int lineHeight = 0;
+    {
+        wxMemoryDC dc(alone);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetFont(bold);
+        dc.SetTextForeground(notice);
+        extent = dc.GetTextExtent("Simulator is not running");
+        lineHeight = dc.GetTextExtent("XX").y;
+        dc.DrawText("Simulator is not running", 0, 0);
+    }
+    const wxRect glyphs = drawnIn(alone, notice).box;
+    const Drawn shown = drawnIn(screen, notice);
+    EXPECT_GT(shown.count, 20) << "a run that was never started";
+    // centred across the display, a line (less a pixel) below its middle
+    const wxPoint origin(display.x + (display.width - extent.x) / 2, display.y + display.height / 2 + lineHeight - 1);
+    EXPECT_EQ(shown.box, wxRect(glyphs.GetPosition() + origin, glyphs.GetSize()));
+    const int whiteWithoutErrors = drawnIn(screen, *wxWHITE).count;
+
+    run.peer.send(1, Body().u32(7).text("Low memory").data);
+    ASSERT_TRUE(simtest::pumpUntil([&] { run.sim.poll(); }, [&] { return !run.sim.errorText().empty(); }));
+    EXPECT_EQ(drawnIn(screen, notice).count, 0) << "the errors take the notice's place";
+    EXPECT_GT(drawnIn(screen, *wxWHITE).count, whiteWithoutErrors + 20);
+    screen.setSimulator(nullptr);
 }
 
 TEST(FrameBitmapTest, NewFramesAreCopiedPixelForPixelIntoABitmapOfTheirSize)
