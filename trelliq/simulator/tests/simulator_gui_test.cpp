@@ -255,7 +255,8 @@ TEST(SimulatorScreenTest, TheNotRunningNoticeGivesWayToTheRunsErrors)
     const Drawn shown = drawnIn(screen, notice);
     EXPECT_GT(shown.count, 20) << "a run that was never started";
     // centred across the display, a line (less a pixel) below its middle
-    const wxPoint origin(display.x + (display.width - extent.x) / 2, display.y + display.height / 2 + lineHeight - 1);
+    const wxPoint origin(
+        display.x + (display.width - extent.x) / 2, display.y + display.height / 2 + lineHeight - 1);
     EXPECT_EQ(shown.box, wxRect(glyphs.GetPosition() + origin, glyphs.GetSize()));
     const int whiteWithoutErrors = drawnIn(screen, *wxWHITE).count;
 
