@@ -462,6 +462,8 @@ TEST(SetupBrowser, VanishedFileShowsItsFolderAndName)
 
 TEST(SetupBrowser, AFolderNameEntersTheFolder)
 {
+    // the default order: not a sort an earlier test left stored
+    UserSettings::instance().setValue("SaveSetupDialog/browser", vork::String());
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
     std::filesystem::create_directory(vork::nativePath(vork::joinPath(folder, "sub")));
     qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
