@@ -513,6 +513,9 @@ TEST(SetupBrowser, RefreshListsTheFolderAgain)
 
 TEST(SetupBrowser, ModesAndNotes)
 {
+    // the default order: not a sort an earlier test left stored
+    for (const char* key : { "OpenSetupDialog/browser", "SaveSetupDialog/browser" })
+        UserSettings::instance().setValue(key, vork::String());
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
     const vork::String withNotes = vork::joinPath(folder, "noted.qorvx7");
     {
