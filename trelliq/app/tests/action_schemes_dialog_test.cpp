@@ -277,6 +277,16 @@ TEST_F(SchemesDialog, RenameMovesTheFile)
     EXPECT_EQ(back.find("actions/fileNew")->keyCode, 'J');
     EXPECT_EQ(dialog->schemes().size(), 1);
     EXPECT_EQ(model->schemeName(), "Track");
+
+    // a name no scheme has: moved without a question
+    answers.seen.clear();
+    dialog->selectRow(rowOf("Track"));
+    answers.steps = { type("Rally") };
+    dialog->onRename();
+    EXPECT_EQ(answers.seen.size(), 1u);
+    EXPECT_FALSE(vork::pathExists(track));
+    EXPECT_TRUE(vork::pathExists(actionSchemePath("Rally")));
+    EXPECT_EQ(model->schemeName(), "Rally");
 }
 
 TEST_F(SchemesDialog, DeleteRemovesFileAndRow)

@@ -310,6 +310,24 @@ TEST(SetupBrowserLayout, PositionComesBack)
     EXPECT_EQ(again.GetSize(), wxSize(700, 500));
 }
 
+// Without a stored layout the notes take eighty pixels (at this scale) at the bottom, in either mode,
+// whatever size the dialog gets.
+TEST(SetupBrowserLayout, TheFirstLayoutGivesTheNotesEightyPixels)
+{
+    forgetLayouts();
+    for (int mode : { 0, 1 }) {
+        SCOPED_TRACE(mode);
+        BrowseSetupDialog dialog(nullptr, mode == 1 ? "Save Setup" : "Open Setup", mode, 8);
+        for (const wxSize size : { wxSize(640, 480), wxSize(720, 560) }) {
+            dialog.SetSize(size);
+            dialog.Layout();
+            EXPECT_EQ(dialog.notesSplitter()->secondSize(), dialog.FromDIP(80));
+            EXPECT_EQ(dialog.notesSplitter()->firstSize(), -1);
+            EXPECT_EQ(dialog.notesSplitter()->layout()->secondRect().height, dialog.FromDIP(80));
+        }
+    }
+}
+
 TEST(SetupBrowserLayout, SavedAndRestoredPerMode)
 {
     forgetLayouts();

@@ -9,6 +9,7 @@
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/app/tests/file_browser_wait.h"
+#include "trelliq/app/tests/forwarding_setup.h"
 #include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 #include <wx/button.h>
@@ -461,6 +462,8 @@ TEST(SetupBrowser, VanishedFileShowsItsFolderAndName)
 
 TEST(SetupBrowser, AFolderNameEntersTheFolder)
 {
+    // the default order: not a sort an earlier test left stored
+    UserSettings::instance().setValue("SaveSetupDialog/browser", vork::String());
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
     std::filesystem::create_directory(vork::nativePath(vork::joinPath(folder, "sub")));
     qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
@@ -510,6 +513,9 @@ TEST(SetupBrowser, RefreshListsTheFolderAgain)
 
 TEST(SetupBrowser, ModesAndNotes)
 {
+    // the default order: not a sort an earlier test left stored
+    for (const char* key : { "OpenSetupDialog/browser", "SaveSetupDialog/browser" })
+        UserSettings::instance().setValue(key, vork::String());
     const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
     const vork::String withNotes = vork::joinPath(folder, "noted.qorvx7");
     {
@@ -621,6 +627,50 @@ TEST_F(Commands, AScreenPackageIsSavedWhereItsDialogSays)
     EXPECT_EQ(saved.size(), 1u) << "one file named as typed";
     EXPECT_EQ(UserSettings::instance().lastScreenPackageFolder(), folder);
     EXPECT_NE(frame->setup(), package) << "the package is saved, not opened";
+}
+
+// A package whose save fails says where it was to go, and why when its setup knows: a setup document
+// gives the system's reason, another setup none.
+TEST_F(Commands, AFailedScreenPackageSaveSaysWhereAndWhyWhenItKnows)
+{
+    struct Unsaved : shelltest::ForwardingSetup
+    {
+        using ForwardingSetup::ForwardingSetup;
+        bool saveAs(const vork::String&) override { return false; }
+    };
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<::Setup> package;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "setup document", SetupModel::createNew(8), "\n\nNo such file or directory" },
+        { "another setup", std::make_shared<Unsaved>(SetupModel::createNew(8)), "" },
+    };
+    const vork::String gone = vork::joinPath(folder, "gone");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(vork::nativePath(gone));
+        vork::String typed;
+        Script script("package-fails");
+        script.steps = {
+            [&](wxDialog* d) {
+                auto* browser = dynamic_cast<BrowseSetupDialog*>(d);
+                ASSERT_NE(browser, nullptr);
+                browser->navigateTo(gone);
+                // the folder goes while the dialog is open
+                std::filesystem::remove_all(vork::nativePath(gone));
+                shelltest::answerFileDialog(d, "pages");
+                typed = browser->selectedPath();
+            },
+        };
+        EXPECT_FALSE(frame->saveScreenPackage(c.package));
+        ASSERT_EQ(script.seen.size(), 2u);
+        EXPECT_EQ(vork::fileNameOf(vork::parentPathOf(typed)), vork::String("gone"));
+        EXPECT_EQ(script.seen[1].second,
+            "The setup could not be saved to:\n" + vork::toUtf8(typed) + c.reason);
+    }
 }
 
 TEST_F(Commands, SaveToAPathAndAsTheNextVersionSayWhetherTheyWrote)

@@ -350,6 +350,31 @@ TEST_F(FrameFixture, ASocketPathWithCharactersBeyondSixteenBitsOpensThatFile)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// Halves of pairs standing alone in a socket path stay the characters they are: a high half before a
+// plain letter and a low half after one are not joined with it.
+TEST_F(FrameFixture, ASocketPathWithUnpairedHalvesKeepsThem)
+{
+    ASSERT_TRUE(frame->isServingIpc());
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    std::wstring name = L"/lone ";
+    name += wchar_t(0xD83D);
+    name += L"x y";
+    name += wchar_t(0xDC00);
+    name += L".qorvx7";
+    const vork::String file(std::wstring(folder.ToStdWstring()) + name);
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(file));
+    const std::u16string path = u16(folder) + u"/lone \xD83Dx y\xDC00.qorvx7";
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer("ipc-unpaired-path", [&boxes](wxDialog* d) {
+        boxes.push_back(shelltest::dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_EQ(askOverSocket(kIpcOpenFile, path), 1);
+    EXPECT_TRUE(pumpUntil([&] { return (frame->setup() && frame->setup()->path() == file) || !boxes.empty(); }));
+    EXPECT_TRUE(frame->setup() && frame->setup()->path() == file);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 // An open request that comes while Save As is open waits for the dialog: the dialog saves the setup
 // it was opened for, under the name chosen, and only then the other file opens.
 TEST_F(FrameFixture, SocketRequestsWaitWhileAModalDialogRuns)

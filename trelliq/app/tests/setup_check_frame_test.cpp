@@ -115,6 +115,8 @@ TEST_F(ChecksFixture, ShowsTheMessagesAndEnterGoesToTheItem)
 // the two messages in the grid and the panel's buttons, as docked in the main window
 TEST_F(ChecksFixture, LayoutTable)
 {
+    // the first column widths: not the ones an earlier test left stored
+    UserSettings::instance().setValue(SetupCheckFrame::kGridKey, vork::String());
     frame->SetSize(wxSize(900, 600));
     frame->showSetupCheck();
     SetupCheckFrame* panel = SetupCheckFrame::existing();

@@ -336,6 +336,9 @@ TEST_F(UnitDialogFixture, OneDialogAndItsLayoutIsKept)
 // the six quantities of a new setup with their units, the check box and the buttons, at the first size
 TEST_F(UnitDialogFixture, LayoutTable)
 {
+    // at the first size: not at the one an earlier test left stored
+    UserSettings::instance().setValue("UnitPreferencesDialog/geometry", vork::String());
+    UserSettings::instance().setValue("UnitPreferencesDialog/grid/columns", vork::String());
     UnitPreferencesDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/unit_preferences_dialog.txt"));

@@ -187,6 +187,29 @@ TEST(Workspace, AFailedSaveKeepsTheOldFile)
     frame->Destroy();
 }
 
+// A frame that has closed, its dock panel gone, still saves a workspace: one without a layout.
+TEST(Workspace, AClosedFrameSavesAWorkspaceWithoutALayout)
+{
+    registerPanel();
+    std::filesystem::remove_all(workspaceFile());
+    AppMainFrame* frame = shelltest::makeFrame();
+    dockTwoPanels(*frame);
+    ASSERT_TRUE(frame->Close());
+    ASSERT_EQ(frame->dockPanel(), nullptr);
+    std::filesystem::remove_all(workspaceFile());
+    int boxes = 0;
+    DialogAnswerer answer("workspace-closed-frame", [&](wxDialog* d) {
+        ++boxes;
+        d->EndModal(wxID_OK);
+    });
+    frame->saveWorkspace();
+    const std::string saved = readWorkspaceFile();
+    EXPECT_NE(saved.find("<workspace>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("WorkspaceTestPanel"), std::string::npos) << saved;
+    EXPECT_EQ(boxes, 0);
+    qor::testing::pumpUntil([&] { return !wxTopLevelWindows.Find(frame); });
+}
+
 TEST(Workspace, ResetAsksFirst)
 {
     registerPanel();

@@ -47,6 +47,21 @@ TEST(DockTimers, TheClockFiresEachTimerAtItsTimeInTimeOrder)
     EXPECT_EQ(fired, (std::vector<std::string> { "once@35" })) << "stopped and destroyed timers stay quiet";
 }
 
+// Timers due at the same moment fire in the order they were made, whatever order they were started in.
+TEST(DockTimers, TimersDueTogetherFireInTheOrderTheyWereMade)
+{
+    ManualDockClock clock;
+    std::vector<std::string> fired;
+    auto first = makeDockTimer([&] { fired.push_back("first@" + std::to_string(clock.now())); });
+    auto second = makeDockTimer([&] { fired.push_back("second@" + std::to_string(clock.now())); });
+    auto third = makeDockTimer([&] { fired.push_back("third@" + std::to_string(clock.now())); });
+    third->start(6, true);
+    second->start(3, false);
+    first->start(6, true);
+    clock.advance(6);
+    EXPECT_EQ(fired, (std::vector<std::string> { "second@3", "first@6", "second@6", "third@6" }));
+}
+
 TEST(DockTimers, AFiringTimerMayStartAnother)
 {
     ManualDockClock clock;

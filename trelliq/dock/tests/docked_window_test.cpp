@@ -18,6 +18,7 @@
 #include "vork/xml/archive_xml.h"
 
 #include <gtest/gtest.h>
+#include <wx/panel.h>
 
 #include <sstream>
 
@@ -108,6 +109,24 @@ TEST(DockedWindow, LayoutTable)
     frame->settle();
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/dock_panel.txt"));
     frame->Destroy();
+}
+
+// Window targets are the same target exactly when they stand for the same window.
+TEST(DockedWindow, WindowTargetsAreTheSameOnlyForOneWindow)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "targets");
+    wxWindow* a = new wxPanel(frame);
+    wxWindow* b = new wxPanel(frame);
+    const DockedWindowTargetRef first(new DockedWindowTargetWindow(a));
+    const DockedWindowTargetRef again(new DockedWindowTargetWindow(a));
+    const DockedWindowTargetRef other(new DockedWindowTargetWindow(b));
+    EXPECT_TRUE(first->sameTarget(*first));
+    EXPECT_TRUE(first->sameTarget(*again));
+    EXPECT_TRUE(again->sameTarget(*first));
+    EXPECT_FALSE(first->sameTarget(*other));
+    EXPECT_FALSE(other->sameTarget(*again));
+    frame->Destroy();
+    qor::testing::pumpFor(10);
 }
 
 TEST(DockedWindow, ATabIsFoundByItsExactTitle)

@@ -25,6 +25,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/rawbmp.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include <unistd.h>
@@ -98,6 +100,91 @@ TEST(SimulatorScreenTest, FrameRateChangesOnlyAfterMoreThanASecondAndCountsPaint
     paint();
     EXPECT_DOUBLE_EQ(screen.frameRate(), 6 / 1.001) << "the count starts again";
     vork::gui::wx::testing::saveScreenshot(window.frame, "simulator-screen-not-running");
+}
+
+/// The pixels that pass a test: how many, and around them.
+struct Drawn
+{
+    int count = 0;
+    wxRect box;
+};
+
+using PixelTest = std::function<bool(unsigned char, unsigned char, unsigned char)>;
+
+Drawn drawnIn(const wxBitmap& bitmap, const PixelTest& test)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    Drawn drawn;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (test(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
+                drawn.box = drawn.count++ ? drawn.box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+    return drawn;
+}
+
+PixelTest exactly(const wxColour& colour)
+{
+    return [colour](unsigned char r, unsigned char g, unsigned char b) {
+        return r == colour.Red() && g == colour.Green() && b == colour.Blue();
+    };
+}
+
+/// Smoothed edges of green text on black included; orange and white left out.
+bool greenish(unsigned char r, unsigned char g, unsigned char b)
+{
+    return g > 2 * (r + b) + 16;
+}
+
+/// What the screen draws at its client size.
+Drawn drawnIn(SimulatorScreen& screen, const PixelTest& test)
+{
+    wxBitmap bitmap(screen.GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        screen.render(dc);
+    }
+    return drawnIn(bitmap, test);
+}
+
+/// Where the pixels of the text fall from the point it is drawn at, in that font and colour on black.
+wxRect glyphsOf(const wxString& text, const wxFont& font, const wxColour& colour, const PixelTest& test)
+{
+    wxBitmap alone(400, 100, 24);
+    {
+        wxMemoryDC dc(alone);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetFont(font);
+        dc.SetTextForeground(colour);
+        dc.DrawText(text, 0, 0);
+    }
+    return drawnIn(alone, test).box;
+}
+
+// The frame rate stands in small type in the foreground colour, ten pixels in from the lower left
+// corner.
+TEST(SimulatorScreenTest, TheFrameRateStandsInSmallTypeInTheLowerLeftCorner)
+{
+    ScreenWindow window;
+    SimulatorScreen& screen = window.screen();
+    screen.setClock([] { return std::uint64_t(5000); }); // "FPS: 0.0" throughout
+    screen.SetBackgroundColour(*wxBLACK);
+    const wxColour ink(0, 255, 0);
+    screen.SetForegroundColour(ink);
+    wxFont small = screen.GetFont();
+    small.SetPointSize(7);
+    int height = 0;
+    {
+        wxBitmap probe(10, 10, 24);
+        wxMemoryDC dc(probe);
+        dc.SetFont(small);
+        height = dc.GetCharHeight();
+    }
+    const wxRect glyphs = glyphsOf("FPS: 0.0", small, ink, greenish);
+    ASSERT_FALSE(glyphs.IsEmpty());
+    const Drawn shown = drawnIn(screen, greenish);
+    EXPECT_EQ(shown.box,
+        wxRect(glyphs.GetPosition() + wxPoint(10, screen.GetClientSize().y - height - 10), glyphs.GetSize()));
 }
 
 /// A run whose frame block (from the host's own code) holds the given buttons.
@@ -187,6 +274,48 @@ TEST_F(ScreenButtonsTest, NamesFollowTheLayout)
     EXPECT_EQ(text(window.screen().buttons()[0].name), "Menu");
     window.screen().setSimulator(nullptr);
     EXPECT_TRUE(window.screen().buttons().empty());
+}
+
+// "Simulator is not running" (in its own orange) shows over a run that is not running, centred
+// across the display and just below its middle, but not over the run's errors, which show in white
+// in its place.
+TEST(SimulatorScreenTest, TheNotRunningNoticeGivesWayToTheRunsErrors)
+{
+    ScreenWindow window;
+    window.scrolled->setScale(1.0);
+    SimulatorScreen& screen = window.screen();
+    screen.SetBackgroundColour(*wxBLACK); // the errors' white shows on it
+    const wxColour notice(214, 156, 86);
+    MappedRun run({ { 0, 0, 20, 20 } }); // a display size to centre the texts in
+    screen.setSimulator(&run.sim);
+    ASSERT_FALSE(run.sim.running());
+    wxRect display = window.scrolled->toWindow(wxRect(0, 0, 100, 60));
+    display.Offset(window.scrolled->scrollOffset());
+    wxFont bold = screen.GetFont();
+    bold.MakeBold();
+    wxSize extent;
+    int lineHeight = 0;
+    {
+        wxBitmap probe(10, 10, 24);
+        wxMemoryDC dc(probe);
+        dc.SetFont(bold);
+        extent = dc.GetTextExtent("Simulator is not running");
+        lineHeight = dc.GetTextExtent("XX").y;
+    }
+    const wxRect glyphs = glyphsOf("Simulator is not running", bold, notice, exactly(notice));
+    const Drawn shown = drawnIn(screen, exactly(notice));
+    EXPECT_GT(shown.count, 20) << "a run that was never started";
+    // centred across the display, a line (less a pixel) below its middle
+    const wxPoint origin(
+        display.x + (display.width - extent.x) / 2, display.y + display.height / 2 + lineHeight - 1);
+    EXPECT_EQ(shown.box, wxRect(glyphs.GetPosition() + origin, glyphs.GetSize()));
+    const int whiteWithoutErrors = drawnIn(screen, exactly(*wxWHITE)).count;
+
+    run.peer.send(1, Body().u32(7).text("Low memory").data);
+    ASSERT_TRUE(simtest::pumpUntil([&] { run.sim.poll(); }, [&] { return !run.sim.errorText().empty(); }));
+    EXPECT_EQ(drawnIn(screen, exactly(notice)).count, 0) << "the errors take the notice's place";
+    EXPECT_GT(drawnIn(screen, exactly(*wxWHITE)).count, whiteWithoutErrors + 20);
+    screen.setSimulator(nullptr);
 }
 
 TEST(FrameBitmapTest, NewFramesAreCopiedPixelForPixelIntoABitmapOfTheirSize)

@@ -222,6 +222,33 @@ TEST_F(LogRates, RowsOfChannelsWithoutARateStayEmptyAndDeadRowsReadNotLogged)
     EXPECT_EQ(u8(row.name()), "Speed");
 }
 
+// A channel whose sensor gives text is logged through its numeric companion: the row's name is the
+// companion's, its shown name the channel's, and a log setup may name either.
+TEST_F(LogRates, ATextChannelIsLoggedUnderItsValueCompanionsName)
+{
+    UnifiedChannel& gear = channelOn("Gear", source("Gear src", 3));
+    {
+        SetupUndoScope scope(doc.setup(), vork::String("sensor"));
+        gear.setSensorType(TID_BIT_STRING);
+    }
+    ASSERT_TRUE(gear.member(UnifiedChannel::RawMember));
+    LoggerChannel row { vork::GuardedPtr<Channel>(&gear) };
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row.rate(), 3);
+    EXPECT_EQ(u8(row.name()), "Gear:Value");
+    EXPECT_EQ(u8(row.displayName()), "Gear");
+    struct Case
+    {
+        const wchar_t* text;
+        bool matches;
+    };
+    for (const Case& c : { Case { L"Gear:Value", true }, Case { L"Gear", true }, Case { L"gear", false },
+             Case { L"Gear:Sensor", false }, Case { L"", false } }) {
+        SCOPED_TRACE(vork::toUtf8(vork::String(c.text)));
+        EXPECT_EQ(row.matchesName(c.text), c.matches);
+    }
+}
+
 TEST_F(LogRates, ModelTextsFindAndSortByRate)
 {
     struct Row

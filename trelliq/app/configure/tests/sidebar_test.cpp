@@ -351,6 +351,27 @@ TEST_F(Sidebar, ChoosingAHiddenRowStillShowsItsPage)
     }
 }
 
+// A sidebar whose item list has gone finds no row and no item for any page.
+TEST_F(Sidebar, WithItsItemListGoneNoPageHasARow)
+{
+    TabFrame f;
+    AppPanel* design = f.tab->designTab();
+    vork::RefCountedGuardedPtr<ConfigureItemModel> items(new ConfigureItemModel);
+    ConfigureItem item;
+    item.page = design;
+    item.caption = "Design";
+    items->append(item);
+    auto* other = new ConfigPageSidebar(f.tab, items.get());
+    EXPECT_EQ(other->rowOfPage(design), 0);
+    EXPECT_EQ(other->itemOfPage(design), &items->at(0));
+    items = vork::RefCountedGuardedPtr<ConfigureItemModel>();
+    EXPECT_EQ(other->rowOfPage(design), -1);
+    EXPECT_EQ(other->itemOfPage(design), nullptr);
+    EXPECT_EQ(other->rowOfPage(nullptr), -1);
+    other->Destroy();
+    qor::testing::pumpFor(10);
+}
+
 TEST_F(Sidebar, ResizingKeepsTheOverlayOnTheStrip)
 {
     TabFrame f;

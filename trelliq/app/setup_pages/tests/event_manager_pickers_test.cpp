@@ -58,6 +58,25 @@ TEST(BrightnessInputSetupPanel, PickingTheChannelKey3NamesWritesNothing)
     EXPECT_EQ(f.doc->steps(), before);
 }
 
+// key 3 written elsewhere, and taken back by undo: the page shows what the setup holds, adding no step
+TEST(BrightnessInputSetupPanel, ThePickerFollowsKey3WrittenElsewhereAndItsUndo)
+{
+    BrightnessInputFrame f;
+    SetupItemPtr manager = setupgui::eventManagerOf(*f.doc);
+    UnifiedChannel& light = f.doc->output("Ambient light");
+    f.open();
+    ASSERT_FALSE(f.panel->inputPicker()->channel());
+    alarmtest::edit(f.doc->setup(), [&] { manager->setReference(3, AlarmDocument::itemOf(light).get()); });
+    const int steps = f.doc->steps();
+    f.cycle();
+    EXPECT_EQ(pickerItem(*f.panel->inputPicker()), AlarmDocument::itemOf(light));
+    EXPECT_EQ(f.doc->steps(), steps);
+    f.doc->history().undo();
+    f.cycle();
+    EXPECT_FALSE(f.panel->inputPicker()->channel());
+    EXPECT_FALSE(manager->hasReference(3));
+}
+
 struct NoManagerCase
 {
     const char* name;

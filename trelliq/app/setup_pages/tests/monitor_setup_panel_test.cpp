@@ -163,6 +163,18 @@ TEST(MonitorSetupPanel, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/monitor_setup_panel.txt"));
 }
 
+// A frame fitted around the page gives it its contents' width and nineteen rows of the list.
+TEST(MonitorSetupPanel, AFittedFrameShowsNineteenRowsAtTheContentsWidth)
+{
+    MonitorFrame f;
+    f.open();
+    f.frame->Fit();
+    qor::testing::pumpFor(20);
+    const int row = static_cast<int>(f.panel->grid()->rowAxis()->defaultSize());
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(f.panel->GetSize(), wxSize(f.panel->GetBestSize().x, 19 * row));
+}
+
 // Replacing the rows tells the model's watchers that every old row went and every new one came.
 TEST(MonitorSetupPanel, ReplacingTheRowsAnnouncesAllOldAndNewRows)
 {

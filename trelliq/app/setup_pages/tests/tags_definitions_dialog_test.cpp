@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -14,6 +16,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/setup/tag_models.h"
+#include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/grid/tests/grid_layout_words.h"
@@ -184,6 +187,8 @@ TEST(TagsDefinitionsDialog, AnUnusedDefinitionIsRemovedInOneStepWithoutAQuestion
 // two definitions over the insert row, the second selected
 TEST(TagsDefinitionsDialog, LayoutTable)
 {
+    // no names an earlier test defined in the user's file
+    std::filesystem::remove(vork::nativePath(TagDefinitionsModel::userFilePath()));
     DefinitionsFrame f;
     f.define("Dlg5 Dry");
     f.define("Dlg5 Wet");
