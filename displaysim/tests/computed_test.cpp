@@ -246,6 +246,13 @@ TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
     Rig<MathOutput> full;
     full.i16(VID_COUNT, 2).f64(VID_DOUBLE, 2).i16(VID_OPERATOR, MathInput).f64(VID_DOUBLE, 3).i16(VID_OPERATOR, MathAdd);
     EXPECT_EQ(full.loaded, (std::vector<bool> { true, true, true, false, false }));
+    // A count of none is a program of no items; a negative count is refused.
+    Rig<MathOutput> none;
+    none.i16(VID_COUNT, 0).f64(VID_DOUBLE, 2);
+    EXPECT_EQ(none.loaded, (std::vector<bool> { true, false }));
+    Rig<MathOutput> negative;
+    negative.i16(VID_COUNT, -1);
+    EXPECT_EQ(negative.loaded, (std::vector<bool> { false }));
 
     Rig<MathOutput> constant;
     constant.i16(VID_COUNT, 1).f64(VID_DOUBLE, 9);

@@ -256,6 +256,11 @@ TEST_F(StoreTest, NandPagesAndErase)
     EXPECT_FALSE(nand.eraseBlockChecked(0));
     EXPECT_TRUE(nand.eraseBlockChecked(3));
     EXPECT_EQ(host.read(1, (3 * 64 + 2) * 2048, 1)[0], 0xFF);
+    // the last block is erasable, the count itself is past the end
+    ASSERT_GT(nand.blockCount(), 3);
+    EXPECT_TRUE(nand.eraseBlockChecked(nand.blockCount() - 1));
+    EXPECT_FALSE(nand.eraseBlockChecked(nand.blockCount()));
+    EXPECT_FALSE(nand.eraseBlockChecked(-1));
 }
 
 TEST_F(StoreTest, MoreThan40BadBlocksSetTheStatus)
