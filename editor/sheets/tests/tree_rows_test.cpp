@@ -66,6 +66,8 @@ TEST_F(TreeRowsTest, CollapsingCollapsesExpandedChildrenAndExpandingShowsOnlyDir
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "A1", "B", "R2" }));
     rows.Collapse(*r1);
     EXPECT_TRUE(a->collapsed);
+    EXPECT_FALSE(r1->children[1]->collapsed); // a leaf has nothing to collapse
+    EXPECT_FALSE(a->children.front()->collapsed);
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "R2" }));
     rows.Expand(*r1);
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "B", "R2" }));
