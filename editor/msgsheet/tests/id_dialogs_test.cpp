@@ -187,9 +187,14 @@ TEST_F(IdDialogsTest, ClicksOnAValueOpenItsEditorAndItsEndWritesTheField)
             list.onEndLabelEdit(doc, 1, nullptr);
             EXPECT_EQ(dialog.GetIdValue(), start) << "a cancelled edit writes nothing";
             if (editable) {
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    list.SetItemState(row, row == doc ? LVIS_SELECTED : 0, LVIS_SELECTED);
                 list.onEndLabelEdit(doc, 1, &typed);
                 EXPECT_EQ(dialog.GetIdValue() ^ start, (0x1234u ^ 0x42u) << 2);
                 EXPECT_EQ(list.GetItemText(doc, 1), "0x42");
+                // the refilled list keeps the edited field, and only it, selected
+                EXPECT_EQ(list.GetNextSelectedItem(-1), doc);
+                EXPECT_EQ(list.GetNextSelectedItem(doc), -1);
             }
             const int rsd = rowOf("RSD");
             ASSERT_LT(rsd, list.GetItemCount());
