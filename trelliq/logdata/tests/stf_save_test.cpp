@@ -38,6 +38,17 @@ bool saveStore(StoreSession* session, const vork::String& path, const std::strin
     return CBX_save(session, &params) == 0;
 }
 
+/// The store's own answer to opening the file with no pass phrase (0 when it opens).
+int openWithoutPassPhrase(const vork::String& path)
+{
+    SessionRef probe(CBX_newSession());
+    const std::string native = vork::nativePath(path).string();
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_NARROW_PATH;
+    params.target = const_cast<char*>(native.c_str());
+    return CBX_open(probe.get(), &params);
+}
+
 /// A model-25 log: source "Speed" (2-byte, rate raw 10 in 1/1000 s) with four samples, an output
 /// "Speed out" reading it with a sensor, and an output "Script" with a display script.
 SessionRef writeLog(bool withData)
@@ -660,12 +671,7 @@ TEST_F(StfSave, EncipheredFilesStayEnciphered)
     ASSERT_TRUE(file.saveAs(scratch("cipher-1.stf")));
 
     // Without the pass phrase the saved file cannot be read.
-    SessionRef probe(CBX_newSession());
-    const std::string native = vork::nativePath(scratch("cipher-1.stf")).string();
-    StoreOpenParams params {};
-    params.flags = CBX_TARGET_NARROW_PATH;
-    params.target = const_cast<char*>(native.c_str());
-    EXPECT_NE(CBX_open(probe.get(), &params), 0);
+    EXPECT_NE(openWithoutPassPhrase(scratch("cipher-1.stf")), 0);
 
     File again;
     ASSERT_TRUE(again.openInMemory(scratch("cipher-1.stf"))) << again.lastError;
@@ -691,13 +697,7 @@ TEST_F(StfSave, APlainLogStaysPlainWhenThePassPhraseIsSet)
     EXPECT_EQ(file.enciphered, 0);
     ASSERT_TRUE(file.saveAs(scratch("plain-1.stf")));
 
-    // Read without any pass phrase.
-    SessionRef probe(CBX_newSession());
-    const std::string native = vork::nativePath(scratch("plain-1.stf")).string();
-    StoreOpenParams params {};
-    params.flags = CBX_TARGET_NARROW_PATH;
-    params.target = const_cast<char*>(native.c_str());
-    EXPECT_EQ(CBX_open(probe.get(), &params), 0);
+    EXPECT_EQ(openWithoutPassPhrase(scratch("plain-1.stf")), 0);
 }
 
 TEST_F(StfSave, FailuresAreReported)
