@@ -190,6 +190,15 @@ TEST_F(EnvVarViewTest, RefusedEditsChangeNothing)
         EXPECT_TRUE(Var(c.variable) == before);
         EXPECT_EQ(UndoSteps(), steps);
     }
+    // Both ends at once: either one that is no number refuses the pair.
+    for (const auto& [low, high] : { std::pair { "abc", "10" }, std::pair { "1", "2,5x" } }) {
+        SCOPED_TRACE(std::string(low) + " .. " + high);
+        const VEnvVarAd before(Var("EnvFloat"));
+        const std::size_t steps = UndoSteps();
+        EXPECT_EQ(View("EnvFloat")->SetRange(low, high, nullptr).Type(), 190);
+        EXPECT_TRUE(Var("EnvFloat") == before);
+        EXPECT_EQ(UndoSteps(), steps);
+    }
 }
 
 TEST_F(EnvVarViewTest, EditsAreSavedAndUndone)
