@@ -406,6 +406,15 @@ TEST_F(Splash, AboutBoxTabAlternatesAndEnterOnMoreInfoCallsBack)
     EXPECT_FALSE(Splashbox::instance().shown);
 }
 
+/// The pixel as a letter: W white, K black, G gray, D dark gray, ? anything else.
+char grayLetter(const wxImage& shot, int x, int y)
+{
+    const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+    if (r != g || g != b)
+        return '?';
+    return r == 255 ? 'W' : r == 0 ? 'K' : r == 192 ? 'G' : r == 128 ? 'D' : '?';
+}
+
 /// A button's two frames read at the middle of each side, outer ring then inner ring (top, left,
 /// right, bottom): W white, K black, G gray, D dark gray, ? anything else.
 std::string frameLook(wxWindow* button)
@@ -414,12 +423,7 @@ std::string frameLook(wxWindow* button)
     if (!shot.IsOk())
         return "";
     const int w = shot.GetWidth(), h = shot.GetHeight();
-    const auto at = [&shot](int x, int y) {
-        const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-        if (r != g || g != b)
-            return '?';
-        return r == 255 ? 'W' : r == 0 ? 'K' : r == 192 ? 'G' : r == 128 ? 'D' : '?';
-    };
+    const auto at = [&shot](int x, int y) { return grayLetter(shot, x, y); };
     std::string look;
     for (int ring : { 0, 1 }) {
         look += { at(w / 2, ring), at(ring, h / 2), at(w - 1 - ring, h / 2), at(w / 2, h - 1 - ring) };
@@ -503,12 +507,7 @@ std::string frameRuns(wxWindow* button)
     if (!shot.IsOk())
         return "";
     const int w = shot.GetWidth(), h = shot.GetHeight();
-    const auto at = [&shot](int x, int y) {
-        const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-        if (r != g || g != b)
-            return '?';
-        return r == 255 ? 'W' : r == 0 ? 'K' : r == 192 ? 'G' : r == 128 ? 'D' : '?';
-    };
+    const auto at = [&shot](int x, int y) { return grayLetter(shot, x, y); };
     std::string runs;
     const auto side = [&](int x0, int y0, int dx, int dy, int n) {
         char last = 0;
