@@ -15,6 +15,19 @@ using dstest::TagList;
 
 constexpr std::uint32_t kBlockBytes = 131072;
 
+// Three long texts, about 180 KiB: more than one block; the image's own length written at byte 10.
+std::string largeImage()
+{
+    TagList top;
+    top.longText(4002, std::string(60000, 'a')).longText(4003, std::string(60000, 'b'))
+        .longText(4004, std::string(60000, 'c')).count(105, 0);
+    std::string image = setupImage(top, {});
+    const auto length = static_cast<std::uint32_t>(image.size());
+    for (int i = 0; i < 4; ++i)
+        image[10 + i] = static_cast<char>(length >> (8 * i));
+    return image;
+}
+
 // Two screens (1 and 253), three outputs, one CAN port; the counts in the order 143, 105, 107.
 std::string sampleImage()
 {
@@ -76,14 +89,9 @@ TEST_F(ReaderTest, NoImageInFlash)
 TEST_F(ReaderTest, TheCopyStartsAtTheNextGoodBlockAndSkipsBadBlocksInside)
 {
     // An image of 200 KiB: the first 128 KiB in block 11, the rest in block 13.
-    TagList top;
-    top.longText(4002, std::string(60000, 'a')).longText(4003, std::string(60000, 'b'))
-        .longText(4004, std::string(60000, 'c')).count(105, 0);
-    std::string image = setupImage(top, {});
+    const std::string image = largeImage();
     const auto length = static_cast<std::uint32_t>(image.size());
     ASSERT_GT(length, kBlockBytes);
-    for (int i = 0; i < 4; ++i)
-        image[10 + i] = static_cast<char>(length >> (8 * i));
     host.markBadBlocks({ 10, 12 });
     host.memoryAllocate(1, 0x10000000);
     host.write(1, 11 * kBlockBytes, std::vector<std::uint8_t>(image.begin(), image.begin() + kBlockBytes));
@@ -98,14 +106,9 @@ TEST_F(ReaderTest, TheCopyStartsAtTheNextGoodBlockAndSkipsBadBlocksInside)
 // The setup region ends with block 222: past it nothing is read, even with every block before bad.
 TEST_F(ReaderTest, TheCopyEndsWithBlock222)
 {
-    TagList top;
-    top.longText(4002, std::string(60000, 'a')).longText(4003, std::string(60000, 'b'))
-        .longText(4004, std::string(60000, 'c')).count(105, 0);
-    std::string image = setupImage(top, {});
+    const std::string image = largeImage();
     const auto length = static_cast<std::uint32_t>(image.size());
     ASSERT_GT(length, kBlockBytes);
-    for (int i = 0; i < 4; ++i)
-        image[10 + i] = static_cast<char>(length >> (8 * i));
     // Block 223 first: the host's copy of the image stays from one boot to the next.
     for (const int restAt : { 223, 222 }) {
         SCOPED_TRACE(testing::Message() << "the rest in block " << restAt);
