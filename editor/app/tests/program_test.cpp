@@ -77,6 +77,16 @@ using testing::ProgramTest;
 using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
 
+/// The texts of a dialog's labels, run together.
+std::string LabelTexts(wxWindow& dialog)
+{
+    std::string text;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text += label->GetLabel().utf8_string();
+    return text;
+}
+
 TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
 {
     const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
@@ -520,11 +530,7 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
             qor::testing::writeFile(c.path, c.bytes);
         std::vector<std::string> texts;
         DialogAnswerer answerer(std::string("program_bad_file_") + c.name, [&](wxDialog* dialog) {
-            std::string text;
-            for (wxWindow* child : dialog->GetChildren())
-                if (auto* label = dynamic_cast<wxStaticText*>(child))
-                    text += label->GetLabel().utf8_string();
-            texts.push_back(text);
+            texts.push_back(LabelTexts(*dialog));
             vork::gui::wx::testing::escapeOrEnd(dialog, wxID_OK);
         });
         const qor::testing::Deadline deadline(60000, std::string("starting with ") + c.name);
@@ -821,11 +827,7 @@ TEST_F(ProgramTest, AHelpRequestNamingItsOwnBookOpensThatBook)
     fs::copy_file(Editor().m_pszHelpFilePath, own);
     std::vector<std::string> texts;
     DialogAnswerer answerer("program_own_help_book", [&](wxDialog* dialog) {
-        std::string text;
-        for (wxWindow* child : dialog->GetChildren())
-            if (auto* label = dynamic_cast<wxStaticText*>(child))
-                text += label->GetLabel().utf8_string();
-        texts.push_back(text);
+        texts.push_back(LabelTexts(*dialog));
         vork::gui::wx::testing::escapeOrEnd(dialog, wxID_OK);
     });
     ShowHelp(own.string(), 0);
