@@ -801,6 +801,48 @@ TEST_F(CanTest, ASecondStartRegistersOnce)
         EXPECT_EQ(bus().receiveEntry(0, slot), nullptr);
 }
 
+// A request started twice and destroyed leaves no receiver of its answer behind, and while it
+// lives each answer reaches it once: a parameter by its number, a data identifier by its own.
+TEST_F(CanTest, ARequestStartedTwiceAndDestroyedLeavesNoReceiver)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t pid;
+        std::uint16_t dataId;
+        Bytes answer;
+    };
+    const Case cases[] = {
+        { "parameter", 0x0D, 0, { 3, 0x41, 0x0D, 0x40 } },
+        { "data identifier", 0x0C, 0x1234, { 4, 0x62, 0x12, 0x34, 0x40 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bootPorts();
+        {
+            Rig<CanOutput> r;
+            r.u16(VID_CANCODE, stdReg(0x7E1)).u8(VID_OBDII_PID, c.pid).u8(VID_REL_RATE, 0);
+            if (c.dataId != 0)
+                r.u16(VID_EXTENDED_OBDII_PID, c.dataId).u8(VID_EXTENDED_OBDII_SIZE, 1);
+            r.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+            ASSERT_TRUE(r.start());
+            ASSERT_TRUE(r.start());
+            std::size_t entries = 0;
+            for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+                if (const CanEntry* e = bus().receiveEntry(0, slot)) {
+                    ++entries;
+                    EXPECT_EQ(e->outputs.size(), 1u);
+                }
+            EXPECT_EQ(entries, 1u);
+            deliver(0, 0x7E9, c.answer);
+            ASSERT_TRUE(r.update());
+            EXPECT_EQ(r.reader.last(), 0x40);
+        }
+        for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+            EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "slot " << slot;
+    }
+}
+
 TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
 {
     bootPorts();

@@ -620,6 +620,7 @@ TEST_F(Splash, AboutBoxButtonLabelsSitAtTheirOffsetsAndMoveWhenPressed)
         sendMouse(info, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
         shoot("more info held off it", info, "KKKK WWKK", 22, 2);
         sendMouse(info, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        shoot("OK raised", ok, "WWKK GGDD", 40, 2);
         sendMouse(ok, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
         sendMouse(ok, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2));
         shoot("OK pressed", ok, "KKKK DDDD", 41, 3);
@@ -627,7 +628,7 @@ TEST_F(Splash, AboutBoxButtonLabelsSitAtTheirOffsetsAndMoveWhenPressed)
         sendMouse(ok, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
         box->Close();
     });
-    ASSERT_EQ(shots.size(), 5u);
+    ASSERT_EQ(shots.size(), 6u);
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
         EXPECT_FALSE(shot.expected.IsEmpty());
