@@ -156,6 +156,46 @@ TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
     EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
 }
 
+// A marker goes into the page only while its event and the end of the events still fit beside the
+// samples; else it waits for the next page. No sample is lost either way.
+TEST_F(LogRecorderTest, AMarkerWithoutRoomInThePageWaitsForTheNextAndNoSampleIsLost)
+{
+    bootWithLogging();
+    const struct
+    {
+        int wordsBefore;
+        bool inFirstPage;
+    } rows[] = { { 1009, true }, { 1010, false }, { 1014, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.wordsBefore);
+        startRecording({ 0x0700, 0x00FF, 0xFFFF }, 1);
+        ASSERT_TRUE(recorder().running());
+        const int first = recorder().pageWord() - 0x8000;
+        // One time word a sample, driven here sample by sample; the pages are written as they fill.
+        const std::uint32_t t0 = fw().clock->nowMs;
+        for (std::uint32_t i = 0; i < 2100; ++i) {
+            if (i == static_cast<std::uint32_t>(row.wordsBefore))
+                recorder().setMarker(40, 0);
+            recorder().sample(t0 + i);
+            if (i % 5 == 4)
+                recorder().writePages();
+        }
+        ASSERT_EQ(recorder().pageWord() - 0x8000, first + 2);
+        std::uint32_t next = t0;
+        std::vector<std::string> events;
+        for (int n = first; n < first + 2; ++n) {
+            const auto bytes = page(449, n);
+            std::size_t at = 2;
+            for (; at + 1 < bytes.size() && le16(&bytes[at]) != 0xFFFF; at += 12)
+                events.push_back(std::to_string(n - first) + ":" + (n == first && at == 2 ? "start" : std::to_string(bytes[at])));
+            for (at += 2; at + 1 < bytes.size(); at += 2, ++next)
+                ASSERT_EQ(le16(&bytes[at]), static_cast<std::uint16_t>(next)) << "page " << n << " byte " << at;
+        }
+        EXPECT_EQ(events, (std::vector<std::string> { "0:start", row.inFirstPage ? "0:40" : "1:40" }));
+        recorder().stop();
+    }
+}
+
 // A recording started after the first three seconds begins with marker 2 instead of 0.
 TEST_F(LogRecorderTest, ALaterRecordingStartsWithMarker2)
 {

@@ -535,6 +535,33 @@ TEST_F(J1939DatabaseTest, NodeCopyDuplicatesJ1939MessagesAndSharesStandardOnes)
     EXPECT_TRUE(TransmissionByOtherNode(database.get(), 0x18FEF100, copy.get()));
 }
 
+// Properties go from one message to another only when both are there; a missing one changes nothing.
+TEST_F(J1939DatabaseTest, MessagePropertiesCopyOnlyBetweenTwoMessages)
+{
+    Open(J1939Body("", "BO_ 2566845184 EEC3: 4 Eng\n"));
+    const auto dlcOf = [&](const char* name) {
+        com::LONG dlc = 0;
+        EXPECT_EQ(Message(name)->get_Dlc(&dlc), com::S_OK);
+        return dlc;
+    };
+    const struct
+    {
+        const char* name;
+        bool source, target;
+    } rows[] = { { "no target", true, false }, { "no source", false, true }, { "neither", false, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CopyMessageProperties(database.get(), row.source ? Message("EEC1").get() : nullptr,
+            row.target ? Message("EEC3").get() : nullptr);
+        EXPECT_EQ(dlcOf("EEC1"), 8);
+        EXPECT_EQ(dlcOf("EEC3"), 4);
+        EXPECT_EQ(ReadNumberAttribute(Message("EEC3").get(), "GenMsgCycleTime"), std::optional<long long>(0));
+    }
+    CopyMessageProperties(database.get(), Message("EEC1").get(), Message("EEC3").get());
+    EXPECT_EQ(dlcOf("EEC3"), 8);
+    EXPECT_EQ(ReadNumberAttribute(Message("EEC3").get(), "GenMsgCycleTime"), std::optional<long long>(100));
+}
+
 // Without a node to copy or a database to copy it into, nothing is made.
 TEST_F(J1939DatabaseTest, NodeCopyWithoutASourceOrADatabaseMakesNothing)
 {
