@@ -470,6 +470,26 @@ TEST_F(CanTest, AnExtendedRequestIsAnsweredFromItsEcusResponseIdentifier)
     EXPECT_EQ(speed.reader.last(), 0x40);
 }
 
+// A data identifier asked of the ECU at address 0 on a 29-bit identifier (0x18DA00F1) is read from
+// 0x18DAF100 with its size, like any other ECU's.
+TEST_F(CanTest, AnExtendedDataIdentifierOfTheEcuAtAddressZeroIsReadWithItsSize)
+{
+    bootPorts();
+    Rig<CanOutput> did;
+    did.u32(VID_EXT_CAN_CODE, extReg(0x18DA00F1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2)
+        .u8(VID_REL_RATE, 0);
+    did.u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did.start());
+    const std::uint32_t request = 0x18DA00F1u | kExtendedMark;
+    for (int ms = 0; ms < 1000 && sentTo(request).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(request).empty());
+    EXPECT_EQ(sentTo(request)[0].data, (Bytes { 3, 0x22, 0x12, 0x34, 0x55, 0x55, 0x55, 0x55 }));
+    deliver(0, 0x18DAF100u | kExtendedMark, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
+    ASSERT_TRUE(did.update());
+    EXPECT_EQ(did.reader.last(), 0xABCD);
+}
+
 // An identifier the display did not ask for takes one byte of the answer; the answer goes on with
 // the next identifier.
 TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)

@@ -676,6 +676,32 @@ TEST_F(Splash, AboutBoxAltKeysWorkTheButtonsInEitherCase)
     }
 }
 
+// Without an info callback the more info button, Enter on it and Alt+I do nothing: the box stays.
+TEST_F(Splash, WithoutAnInfoCallbackMoreInfoDoesNothing)
+{
+    splashbox::setInfoButton(true);
+    splashbox::setInfoCallback(nullptr, nullptr);
+    bool stayed = false;
+    runAbout("splashbox-about-no-info-callback", [&](SplashboxWindow* box) {
+        box->InfoButton()->Clicked();
+        wxKeyEvent enter(wxEVT_KEY_DOWN);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(box->InfoButton());
+        box->InfoButton()->GetEventHandler()->ProcessEvent(enter);
+        wxKeyEvent alt(wxEVT_CHAR_HOOK);
+        alt.m_keyCode = 'i';
+        alt.SetAltDown(true);
+        alt.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(alt);
+        qor::testing::pumpFor(20);
+        stayed = box->IsModal();
+        box->Close();
+        expectEnded(box);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(Splashbox::instance().shown);
+}
+
 TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)
 {
     struct Case
