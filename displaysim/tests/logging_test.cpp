@@ -1089,6 +1089,45 @@ TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
     }
 }
 
+// A menu scrolled to its fifth item and a message list of two fonts' colours with the newest bold
+// on top: every frame, circle, row and line place as a picture.
+TEST_F(ControlGaugeTest, GoldenMenuAndMessageList)
+{
+    bootWithMessages({ { 0, "Oil low" }, { 1, "Fuel low" }, { 0, "Gear 3" }, { 1, "Lap 12" }, { 0, "Pit in" },
+        { 0, "Box box" }, { 1, "Newest" } });
+    bootGauges(
+        [](std::uint32_t font) {
+            TagList menu;
+            menu.u16(VID_POSX, 20).u16(VID_POSY, 30).u16(VID_SIZEX, 180).u16(VID_SIZEY, 80).u32(VID_FONT_ADDR, font);
+            menu.u16(VID_LINE_COLOUR, 0x07E0).u16(VID_BK_COLOUR, 0x0010).u16(VID_TEXT_COLOUR, 0xFFFF);
+            menu.u16(VID_WARNING_COLOUR, 0xFFE0).u8(VID_LINE_HEIGHT, 3);
+            menu.count(VID_COUNT, 6);
+            for (const char* item : { "Engine", "Laps", "Tyres", "Fuel", "Logger", "Setup" })
+                menu.text(VID_VARSTR, item).u16(VID_IDNUM, 100);
+            return std::vector {
+                gauge(31, menu, { { 0, MenuUp }, { 1, MenuDown } }),
+                gauge(25,
+                    twoColourList(font, 0xFFFF, 0xF800)
+                        .u16(VID_POSX, 240)
+                        .u16(VID_POSY, 30)
+                        .u16(VID_SIZEX, 200)
+                        .u16(VID_SIZEY, 65)
+                        .u8(VID_NEWEST_ON_TOP, 1)
+                        .u8(VID_NEWEST_IN_BOLD, 1),
+                    { { 2 } }),
+            };
+        },
+        3);
+    settle();
+    for (int i = 0; i < 4; ++i)
+        push(1, 1);
+    auto& menu = gaugeAt<MenuGauge>(0);
+    ASSERT_EQ(menu.selected(), 4);
+    ASSERT_EQ(menu.first(), 1);
+    gaugeAt<TxtMsgGauge>(1).setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_menu_messages"), "");
+}
+
 // A menu is at least 50 pixels wide and high: a smaller set-up size gives a frame of 50 by 50.
 TEST_F(ControlGaugeTest, AMenuIsAtLeastFiftyPixelsEachWay)
 {
