@@ -863,6 +863,30 @@ TEST_F(CanTest, ARequestStartedTwiceAndDestroyedLeavesNoReceiver)
     }
 }
 
+// Two outputs asking for the same parameter share its receiver: removing either leaves the other
+// with its own role.
+TEST_F(CanTest, RemovingOneOfTwoRequestsOfAParameterKeepsTheOtherWithItsRole)
+{
+    for (const bool removeFirst : { true, false }) {
+        SCOPED_TRACE(removeFirst ? "first removed" : "second removed");
+        bootPorts();
+        dstest::RecordingOutput a("a", 1), b("b", 2);
+        ASSERT_TRUE(bus().addRequest(&a, stdReg(0x7E1), false, 0x0D, 0, 0, 11, 0, 0, 1));
+        ASSERT_TRUE(bus().addRequest(&b, stdReg(0x7E1), false, 0x0D, 0, 0, 22, 0, 0, 1));
+        dstest::RecordingOutput& gone = removeFirst ? a : b;
+        dstest::RecordingOutput& kept = removeFirst ? b : a;
+        EXPECT_TRUE(bus().removeRequest(&gone, stdReg(0x7E1), false, 0x0D, 0, 0, 0, 0));
+        std::vector<const CanEntry*> entries;
+        for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+            if (const CanEntry* e = bus().receiveEntry(0, slot))
+                entries.push_back(e);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0]->outputs, (std::vector<Output*> { &kept }));
+        EXPECT_EQ(entries[0]->roles, (std::vector<std::uint16_t> { static_cast<std::uint16_t>(removeFirst ? 22 : 11) }));
+        EXPECT_TRUE(bus().removeRequest(&kept, stdReg(0x7E1), false, 0x0D, 0, 0, 0, 0));
+    }
+}
+
 TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
 {
     bootPorts();
