@@ -887,6 +887,31 @@ TEST_F(CanTest, RemovingOneOfTwoRequestsOfAParameterKeepsTheOtherWithItsRole)
     }
 }
 
+// An ECU text listens on the one identifier it waits for: moving on leaves the one before, and a
+// destroyed text leaves no receiver behind.
+TEST_F(CanTest, AnEcuTextListensOnOneIdentifierAtATimeAndOnNoneOnceDestroyed)
+{
+    bootPorts();
+    const auto receivers = [this] {
+        std::vector<std::uint32_t> ids;
+        for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+            if (const CanEntry* e = bus().receiveEntry(0, slot))
+                ids.push_back(e->id);
+        return ids;
+    };
+    {
+        Rig<ECUStrOutput> r;
+        r.i16(VID_COUNT, 10).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4);
+        ASSERT_TRUE(r.start());
+        EXPECT_EQ(receivers(), (std::vector<std::uint32_t> { 0x500 }));
+        deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+        r.update();
+        ASSERT_EQ(r.out->currentIdentifier(), stdReg(0x501));
+        EXPECT_EQ(receivers(), (std::vector<std::uint32_t> { 0x501 }));
+    }
+    EXPECT_TRUE(receivers().empty());
+}
+
 TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
 {
     bootPorts();
@@ -1045,6 +1070,13 @@ TEST_F(CanTest, EcuTextsFromCharactersOneByOne)
 TEST_F(CanTest, AZururManagerStartedTwiceReadsEachFrameOnce)
 {
     bootPorts();
+    {
+        // A manager gone leaves no receiver behind.
+        ZururDataMgr gone(0, stdReg(0x100), 1);
+        ASSERT_TRUE(gone.start());
+    }
+    for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+        EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "slot " << slot;
     ZururDataMgr mgr(0, stdReg(0x100), 1);
     ASSERT_TRUE(mgr.start());
     ASSERT_TRUE(mgr.start());
