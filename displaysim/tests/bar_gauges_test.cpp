@@ -525,6 +525,22 @@ TEST_F(BarTest, GoldenBars)
     EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_bars"), "");
 }
 
+// Without a font of its own a bar tacho labels its graticule in the built-in 8 x 14 letters,
+// centred under each labelled tick.
+TEST_F(BarTest, GoldenBarTachoWithBuiltInLabels)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(5,
+                barAt(40, 60, 720, 120, 0, 8000, 250).u8(6013, 1).f64(1045, 6500).u16(1036, 4).u32(1075, 1000)
+                    .u16(1043, kLine),
+                { { 0 } }) };
+        },
+        1, kScreen);
+    push(0, 5100);
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_bar_tacho_builtin_labels"), "");
+}
+
 TEST_F(BarTest, GoldenBarTachos)
 {
     bootGauges(

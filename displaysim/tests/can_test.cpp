@@ -470,6 +470,26 @@ TEST_F(CanTest, AnExtendedRequestIsAnsweredFromItsEcusResponseIdentifier)
     EXPECT_EQ(speed.reader.last(), 0x40);
 }
 
+// A data identifier asked of the ECU at address 0 on a 29-bit identifier (0x18DA00F1) is read from
+// 0x18DAF100 with its size, like any other ECU's.
+TEST_F(CanTest, AnExtendedDataIdentifierOfTheEcuAtAddressZeroIsReadWithItsSize)
+{
+    bootPorts();
+    Rig<CanOutput> did;
+    did.u32(VID_EXT_CAN_CODE, extReg(0x18DA00F1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2)
+        .u8(VID_REL_RATE, 0);
+    did.u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did.start());
+    const std::uint32_t request = 0x18DA00F1u | kExtendedMark;
+    for (int ms = 0; ms < 1000 && sentTo(request).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(request).empty());
+    EXPECT_EQ(sentTo(request)[0].data, (Bytes { 3, 0x22, 0x12, 0x34, 0x55, 0x55, 0x55, 0x55 }));
+    deliver(0, 0x18DAF100u | kExtendedMark, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
+    ASSERT_TRUE(did.update());
+    EXPECT_EQ(did.reader.last(), 0xABCD);
+}
+
 // An identifier the display did not ask for takes one byte of the answer; the answer goes on with
 // the next identifier.
 TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)
@@ -801,6 +821,97 @@ TEST_F(CanTest, ASecondStartRegistersOnce)
         EXPECT_EQ(bus().receiveEntry(0, slot), nullptr);
 }
 
+// A request started twice and destroyed leaves no receiver of its answer behind, and while it
+// lives each answer reaches it once: a parameter by its number, a data identifier by its own.
+TEST_F(CanTest, ARequestStartedTwiceAndDestroyedLeavesNoReceiver)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint8_t pid;
+        std::uint16_t dataId;
+        Bytes answer;
+    };
+    const Case cases[] = {
+        { "parameter", 0x0D, 0, { 3, 0x41, 0x0D, 0x40 } },
+        { "data identifier", 0x0C, 0x1234, { 4, 0x62, 0x12, 0x34, 0x40 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bootPorts();
+        {
+            Rig<CanOutput> r;
+            r.u16(VID_CANCODE, stdReg(0x7E1)).u8(VID_OBDII_PID, c.pid).u8(VID_REL_RATE, 0);
+            if (c.dataId != 0)
+                r.u16(VID_EXTENDED_OBDII_PID, c.dataId).u8(VID_EXTENDED_OBDII_SIZE, 1);
+            r.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+            ASSERT_TRUE(r.start());
+            ASSERT_TRUE(r.start());
+            std::size_t entries = 0;
+            for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+                if (const CanEntry* e = bus().receiveEntry(0, slot)) {
+                    ++entries;
+                    EXPECT_EQ(e->outputs.size(), 1u);
+                }
+            EXPECT_EQ(entries, 1u);
+            deliver(0, 0x7E9, c.answer);
+            ASSERT_TRUE(r.update());
+            EXPECT_EQ(r.reader.last(), 0x40);
+        }
+        for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+            EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "slot " << slot;
+    }
+}
+
+// Two outputs asking for the same parameter share its receiver: removing either leaves the other
+// with its own role.
+TEST_F(CanTest, RemovingOneOfTwoRequestsOfAParameterKeepsTheOtherWithItsRole)
+{
+    for (const bool removeFirst : { true, false }) {
+        SCOPED_TRACE(removeFirst ? "first removed" : "second removed");
+        bootPorts();
+        dstest::RecordingOutput a("a", 1), b("b", 2);
+        ASSERT_TRUE(bus().addRequest(&a, stdReg(0x7E1), false, 0x0D, 0, 0, 11, 0, 0, 1));
+        ASSERT_TRUE(bus().addRequest(&b, stdReg(0x7E1), false, 0x0D, 0, 0, 22, 0, 0, 1));
+        dstest::RecordingOutput& gone = removeFirst ? a : b;
+        dstest::RecordingOutput& kept = removeFirst ? b : a;
+        EXPECT_TRUE(bus().removeRequest(&gone, stdReg(0x7E1), false, 0x0D, 0, 0, 0, 0));
+        std::vector<const CanEntry*> entries;
+        for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+            if (const CanEntry* e = bus().receiveEntry(0, slot))
+                entries.push_back(e);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0]->outputs, (std::vector<Output*> { &kept }));
+        EXPECT_EQ(entries[0]->roles, (std::vector<std::uint16_t> { static_cast<std::uint16_t>(removeFirst ? 22 : 11) }));
+        EXPECT_TRUE(bus().removeRequest(&kept, stdReg(0x7E1), false, 0x0D, 0, 0, 0, 0));
+    }
+}
+
+// An ECU text listens on the one identifier it waits for: moving on leaves the one before, and a
+// destroyed text leaves no receiver behind.
+TEST_F(CanTest, AnEcuTextListensOnOneIdentifierAtATimeAndOnNoneOnceDestroyed)
+{
+    bootPorts();
+    const auto receivers = [this] {
+        std::vector<std::uint32_t> ids;
+        for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+            if (const CanEntry* e = bus().receiveEntry(0, slot))
+                ids.push_back(e->id);
+        return ids;
+    };
+    {
+        Rig<ECUStrOutput> r;
+        r.i16(VID_COUNT, 10).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4);
+        ASSERT_TRUE(r.start());
+        EXPECT_EQ(receivers(), (std::vector<std::uint32_t> { 0x500 }));
+        deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+        r.update();
+        ASSERT_EQ(r.out->currentIdentifier(), stdReg(0x501));
+        EXPECT_EQ(receivers(), (std::vector<std::uint32_t> { 0x501 }));
+    }
+    EXPECT_TRUE(receivers().empty());
+}
+
 TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
 {
     bootPorts();
@@ -959,6 +1070,13 @@ TEST_F(CanTest, EcuTextsFromCharactersOneByOne)
 TEST_F(CanTest, AZururManagerStartedTwiceReadsEachFrameOnce)
 {
     bootPorts();
+    {
+        // A manager gone leaves no receiver behind.
+        ZururDataMgr gone(0, stdReg(0x100), 1);
+        ASSERT_TRUE(gone.start());
+    }
+    for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+        EXPECT_EQ(bus().receiveEntry(0, slot), nullptr) << "slot " << slot;
     ZururDataMgr mgr(0, stdReg(0x100), 1);
     ASSERT_TRUE(mgr.start());
     ASSERT_TRUE(mgr.start());

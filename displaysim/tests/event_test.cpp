@@ -9,6 +9,8 @@
 #include "displaysim/system_clock.h"
 #include "setupvocab/vocabulary.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace displaysim;
@@ -141,6 +143,8 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     ASSERT_GE(repeats.size(), 8u);
     EXPECT_GE(repeats.front(), 1249u);
     EXPECT_LE(repeats.front(), 1262u);
+    // That first pass catches up: one repeat for the second held and one for the 250 ms after it.
+    EXPECT_EQ(std::count(repeats.begin(), repeats.end(), repeats.front()), 2);
     // After the first pass that repeats, one repeat each 250 ms, then each 230 ms once five went by.
     std::vector<std::uint32_t> gaps;
     for (std::size_t i = 1; i < repeats.size(); ++i)

@@ -235,6 +235,32 @@ TEST_F(IndicatorTest, RoundLampMasksAreBuiltAnewAtEachDraw)
     EXPECT_EQ(pixel(100 + 3, 100 - 3 + 15), kBorder);
 }
 
+// A round lamp's masks are as wide as its size rounded up to 16, so a large lamp is drawn out to
+// its right edge.
+TEST_F(IndicatorTest, RoundLampMasksAreTheSizeRoundedUpToSixteen)
+{
+    const struct
+    {
+        int size;
+        int maskWidth;
+    } rows[] = { { 30, 32 }, { 32, 32 }, { 33, 48 }, { 200, 208 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(8, lamps(100, 100, row.size, 1, true), { { 0 } }) };
+            },
+            1, kScreen);
+        auto& limiter = gaugeAt<LimiterGauge>(0);
+        EXPECT_EQ(limiter.maskWidth(), row.maskWidth);
+        const int c = row.size / 2, r = row.size / 2 - 3;
+        EXPECT_EQ(pixel(100 + c + r, 100 - 3 + c), kBorder) << "the right edge";
+        EXPECT_EQ(pixel(100 + c - r, 100 - 3 + c), kBorder) << "the left edge";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Round lamps up to 800 pixels get their masks; a larger one gets none and is not drawn.
 TEST_F(IndicatorTest, RoundLampsOfAtMost800PixelsGetMasks)
 {

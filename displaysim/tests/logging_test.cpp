@@ -156,6 +156,46 @@ TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
     EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
 }
 
+// A marker goes into the page only while its event and the end of the events still fit beside the
+// samples; else it waits for the next page. No sample is lost either way.
+TEST_F(LogRecorderTest, AMarkerWithoutRoomInThePageWaitsForTheNextAndNoSampleIsLost)
+{
+    bootWithLogging();
+    const struct
+    {
+        int wordsBefore;
+        bool inFirstPage;
+    } rows[] = { { 1009, true }, { 1010, false }, { 1014, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.wordsBefore);
+        startRecording({ 0x0700, 0x00FF, 0xFFFF }, 1);
+        ASSERT_TRUE(recorder().running());
+        const int first = recorder().pageWord() - 0x8000;
+        // One time word a sample, driven here sample by sample; the pages are written as they fill.
+        const std::uint32_t t0 = fw().clock->nowMs;
+        for (std::uint32_t i = 0; i < 2100; ++i) {
+            if (i == static_cast<std::uint32_t>(row.wordsBefore))
+                recorder().setMarker(40, 0);
+            recorder().sample(t0 + i);
+            if (i % 5 == 4)
+                recorder().writePages();
+        }
+        ASSERT_EQ(recorder().pageWord() - 0x8000, first + 2);
+        std::uint32_t next = t0;
+        std::vector<std::string> events;
+        for (int n = first; n < first + 2; ++n) {
+            const auto bytes = page(449, n);
+            std::size_t at = 2;
+            for (; at + 1 < bytes.size() && le16(&bytes[at]) != 0xFFFF; at += 12)
+                events.push_back(std::to_string(n - first) + ":" + (n == first && at == 2 ? "start" : std::to_string(bytes[at])));
+            for (at += 2; at + 1 < bytes.size(); at += 2, ++next)
+                ASSERT_EQ(le16(&bytes[at]), static_cast<std::uint16_t>(next)) << "page " << n << " byte " << at;
+        }
+        EXPECT_EQ(events, (std::vector<std::string> { "0:start", row.inFirstPage ? "0:40" : "1:40" }));
+        recorder().stop();
+    }
+}
+
 // A recording started after the first three seconds begins with marker 2 instead of 0.
 TEST_F(LogRecorderTest, ALaterRecordingStartsWithMarker2)
 {
@@ -1047,6 +1087,45 @@ TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
         TearDown();
         SetUp();
     }
+}
+
+// A menu scrolled to its fifth item and a message list of two fonts' colours with the newest bold
+// on top: every frame, circle, row and line place as a picture.
+TEST_F(ControlGaugeTest, GoldenMenuAndMessageList)
+{
+    bootWithMessages({ { 0, "Oil low" }, { 1, "Fuel low" }, { 0, "Gear 3" }, { 1, "Lap 12" }, { 0, "Pit in" },
+        { 0, "Box box" }, { 1, "Newest" } });
+    bootGauges(
+        [](std::uint32_t font) {
+            TagList menu;
+            menu.u16(VID_POSX, 20).u16(VID_POSY, 30).u16(VID_SIZEX, 180).u16(VID_SIZEY, 80).u32(VID_FONT_ADDR, font);
+            menu.u16(VID_LINE_COLOUR, 0x07E0).u16(VID_BK_COLOUR, 0x0010).u16(VID_TEXT_COLOUR, 0xFFFF);
+            menu.u16(VID_WARNING_COLOUR, 0xFFE0).u8(VID_LINE_HEIGHT, 3);
+            menu.count(VID_COUNT, 6);
+            for (const char* item : { "Engine", "Laps", "Tyres", "Fuel", "Logger", "Setup" })
+                menu.text(VID_VARSTR, item).u16(VID_IDNUM, 100);
+            return std::vector {
+                gauge(31, menu, { { 0, MenuUp }, { 1, MenuDown } }),
+                gauge(25,
+                    twoColourList(font, 0xFFFF, 0xF800)
+                        .u16(VID_POSX, 240)
+                        .u16(VID_POSY, 30)
+                        .u16(VID_SIZEX, 200)
+                        .u16(VID_SIZEY, 65)
+                        .u8(VID_NEWEST_ON_TOP, 1)
+                        .u8(VID_NEWEST_IN_BOLD, 1),
+                    { { 2 } }),
+            };
+        },
+        3);
+    settle();
+    for (int i = 0; i < 4; ++i)
+        push(1, 1);
+    auto& menu = gaugeAt<MenuGauge>(0);
+    ASSERT_EQ(menu.selected(), 4);
+    ASSERT_EQ(menu.first(), 1);
+    gaugeAt<TxtMsgGauge>(1).setData(nullptr, fw().clock->nowMs);
+    EXPECT_EQ(dstest::compareWithGolden(settle(), "gauges_menu_messages"), "");
 }
 
 // A menu is at least 50 pixels wide and high: a smaller set-up size gives a frame of 50 by 50.

@@ -154,9 +154,11 @@ TEST_F(NeedleTest, AMinimumAboveTheMaximumMovesTheMaximumAStepAboveIt)
         std::uint16_t secondTag;
         double second;
         double low, high;
+        bool zeroGraticule = false; ///< a graticule size of 0 after the 10, which is refused
     };
     const Row rows[] = {
         { "a minimum above the maximum", 1006, 100, 1005, 150, 150, 160 },
+        { "a refused graticule of 0 keeps the step", 1006, 100, 1005, 150, 150, 160, true },
         { "a minimum at the maximum", 1006, 100, 1005, 100, 100, 110 },
         { "a maximum at the minimum", 1005, 100, 1006, 100, 90, 100 },
         { "a maximum below the minimum", 1005, 150, 1006, 100, 90, 100 },
@@ -169,8 +171,10 @@ TEST_F(NeedleTest, AMinimumAboveTheMaximumMovesTheMaximumAStepAboveIt)
                 t.u16(1022, 100)
                     .u16(1023, 100)
                     .u16(1044, 200)
-                    .f64(1035, 10)
-                    .f64(row.firstTag, row.first)
+                    .f64(1035, 10);
+                if (row.zeroGraticule)
+                    t.f64(1035, 0);
+                t.f64(row.firstTag, row.first)
                     .f64(row.secondTag, row.second)
                     .u16(1043, kLabel)
                     .u16(1032, kRing)

@@ -5,6 +5,12 @@
 
 #include "displaysim/setup_reader.h"
 
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace displaysim;
@@ -276,6 +282,60 @@ TEST_F(ReaderTest, ValueSizes)
             EXPECT_EQ(size.size, row.size);
         }
     }
+}
+
+// Every value tag of 1000-1164 in one record, each with a value of its width: the walk meets them
+// all in turn with their sizes, so no width is off (a wrong one would lose the tags after it).
+TEST_F(ReaderTest, TheWalkStepsOverEveryValueTagByItsWidth)
+{
+    const struct
+    {
+        std::uint32_t width;
+        std::vector<std::uint16_t> tags;
+    } widths[] = {
+        { 0, { 1000, 1001 } },
+        { 1, { 1008, 1009, 1010, 1014, 1017, 1050, 1057, 1058, 1062, 1068, 1069, 1070, 1071, 1072, 1074, 1082,
+                 1083, 1085, 1086, 1090, 1091, 1092, 1095, 1096, 1097, 1104, 1105, 1106, 1107, 1117, 1125, 1136,
+                 1138, 1139, 1141, 1142, 1164 } },
+        { 3, { 1028 } },
+        { 4, { 1018, 1065, 1075, 1143, 1144, 1145, 1147 } },
+        { 5, { 1003 } },
+        { 8, { 1005, 1006, 1011, 1012, 1026, 1031, 1035, 1045, 1046, 1047, 1056, 1078, 1079, 1080, 1081, 1087,
+                 1088, 1100, 1101, 1102, 1103, 1140, 1146, 1148, 1149, 1150, 1158, 1159, 1160, 1161 } },
+    };
+    const std::set<std::uint16_t> texts { 1002, 1004, 1007, 1016, 1027, 1037, 1039, 1064, 1135 };
+    const std::set<std::uint16_t> rawBlock { 1063, 1066 };
+    std::map<std::uint16_t, std::uint32_t> widthOf;
+    for (const auto& w : widths)
+        for (std::uint16_t tag : w.tags)
+            widthOf[tag] = w.width;
+    TagList values;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> expected;
+    for (std::uint16_t tag = 1000; tag <= 1164; ++tag) {
+        if (rawBlock.count(tag))
+            continue;
+        if (texts.count(tag)) {
+            if (tag == 1135)
+                values.longText(tag, "ab");
+            else
+                values.text(tag, "ab");
+            expected.emplace_back(tag, 2);
+            continue;
+        }
+        const auto found = widthOf.find(tag);
+        const std::uint32_t width = found == widthOf.end() ? 2 : found->second;
+        values.bytes(tag, std::string(width, static_cast<char>(0x11)));
+        expected.emplace_back(tag, width);
+    }
+    boot(setupImage(TagList().count(107, 1), { record(values) }));
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    ASSERT_TRUE(reader.findOutput(0));
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> walked;
+    TagValue value;
+    while (walked.size() < expected.size() + 1 && reader.next(value))
+        walked.emplace_back(value.tag, value.size);
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(ReaderTest, TheValueWalk)

@@ -232,6 +232,22 @@ TEST_F(ScreenTest, GaugeFactoryCodes)
     EXPECT_EQ(list.tickCount(), 0u);
 }
 
+// Leaving a screen takes its gauges off the tick list, also when one is the only gauge there.
+TEST_F(ScreenTest, LeavingAScreenTakesItsGaugesOffTheTickList)
+{
+    boot(imageOf({ screenRecord(0, 0, {}) }, {}));
+    GaugeList& list = screens().gauges();
+    const std::size_t before = list.tickCount();
+    for (const int gauges : { 1, 2 }) {
+        SCOPED_TRACE(gauges);
+        for (int i = 0; i < gauges; ++i)
+            ASSERT_NE(list.createGauge(6, 2), nullptr);
+        ASSERT_EQ(list.tickCount(), before + static_cast<std::size_t>(gauges));
+        screens().leaveScreen(2);
+        EXPECT_EQ(list.tickCount(), before);
+    }
+}
+
 TEST_F(ScreenTest, TheDataManagerIsTheGaugeOfCode21OnEveryScreen)
 {
     boot(imageOf({ screenRecord(0, 0, { gaugeRecord(21) }), screenRecord(1, 0, { gaugeRecord(21) }) }, {}));

@@ -257,6 +257,26 @@ TEST_F(PictureChoiceTest, ValuesChooseThePictureThatFlashesOrTimesOut)
     EXPECT_EQ(chooser.reader.dataTimes.back(), 50u) << "stamped with the value's time";
 }
 
+// Only values of the main input after the start choose: one before the start or of another role
+// changes nothing, and the same value later still chooses.
+TEST_F(PictureChoiceTest, OnlyMainInputValuesAfterTheStartChoose)
+{
+    load();
+    chooser.reader.dataIsText = false;
+    Rig<BMSelectOutput>::at(1000);
+    chooser.out->onInputValue(5, 5, 1);
+    ASSERT_TRUE(chooser.start());
+    updateAt(1000);
+    EXPECT_EQ(shown(), 0) << "a value before the start";
+    chooser.out->onInputValue(9, 10, 2);
+    updateAt(1100);
+    EXPECT_EQ(chooser.out->currentIndex(), 0) << "a value of another role";
+    EXPECT_EQ(shown(), 0);
+    chooser.value(5, 20);
+    updateAt(1200);
+    EXPECT_EQ(shown(), 1);
+}
+
 // A flashing choice is on for its whole on time, its last millisecond included, however seldom it
 // is updated (on 300 ms, off 200 ms).
 TEST_F(PictureChoiceTest, AFlashingChoiceIsOnAtTheLastMillisecondOfItsOnTime)

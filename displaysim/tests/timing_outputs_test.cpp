@@ -112,6 +112,40 @@ TEST_F(TimingTest, AStopwatchRunsStopsResumesAndResets)
     EXPECT_EQ(watch.out->state(), WatchReset);
 }
 
+// A real-time clock at 23:59:56 on the 17th when the test sets it, running with the firmware's clock.
+std::uint32_t gLateBaseSeconds = 0;
+void lateTime(TimeValue& time)
+{
+    const std::uint32_t seconds = 86396 + (fw().clock ? fw().clock->nowMs / 1000 : 0) - gLateBaseSeconds;
+    time = TimeValue {};
+    time.hours = static_cast<std::uint8_t>(seconds / 3600 % 24);
+    time.minutes = static_cast<std::uint8_t>(seconds / 60 % 60);
+    time.seconds = static_cast<std::uint8_t>(seconds % 60);
+    time.day = static_cast<std::uint8_t>(17 + seconds / 86400);
+    time.month = 12;
+    time.year = 25;
+}
+
+// A stopwatch started before midnight shows the time since its start after midnight.
+TEST_F(TimingTest, AStopwatchRunsOnAcrossMidnight)
+{
+    gLateBaseSeconds = fw().clock->nowMs / 1000;
+    setLocalTimeSource(lateTime);
+    for (int ms = 0; ms < 3000 && fw().clock->shownTime.hours != 23; ++ms)
+        run(1);
+    ASSERT_EQ(fw().clock->shownTime.hours, 23);
+    Rig<StopwatchOutput> watch;
+    ASSERT_TRUE(watch.start());
+    watch.out->onEvent(0);
+    for (int ms = 0; ms < 8000 && fw().clock->shownTime.hours != 0; ++ms)
+        run(1);
+    ASSERT_EQ(fw().clock->shownTime.hours, 0);
+    const std::uint32_t shown = shownAfter(watch, 2000);
+    setLocalTimeSource(runningTime);
+    EXPECT_GE(shown, 3000u);
+    EXPECT_LE(shown, 7000u);
+}
+
 TEST_F(TimingTest, ACountDownStopsAtZero)
 {
     Rig<CDwatchOutput> countdown;
@@ -640,6 +674,28 @@ TEST_F(TimingTest, APersistentDistanceCountdownKeepsAResetOverARestart)
     r.value(100.0, 2000);
     ASSERT_TRUE(r.update());
     EXPECT_DOUBLE_EQ(r.reader.last(), 5.0) << "the default target after the reset";
+}
+
+// A persistent countdown that had counted nothing takes the first distance after a restart as its
+// start: a distance source that moved on meanwhile does not count.
+TEST_F(TimingTest, APersistentDistanceCountdownWithNothingTravelledStartsAgainAfterARestart)
+{
+    framSetValid(0);
+    {
+        Rig<DistCountdownOutput> r;
+        ASSERT_TRUE(startPersistentCountdown(r));
+        r.value(100.0, 1000);
+        r.update();
+        ASSERT_DOUBLE_EQ(r.out->value(), 5.0);
+    }
+    Rig<DistCountdownOutput> r;
+    ASSERT_TRUE(startPersistentCountdown(r));
+    r.value(150.0, 2000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 5.0);
+    r.value(151.0, 3000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 4.0);
 }
 
 TEST_F(TimingTest, APersistentDistanceCountdownKeepsItsProgressAndStepsDownToOneStep)

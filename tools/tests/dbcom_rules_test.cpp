@@ -143,6 +143,8 @@ TEST(JetStatements, QuoteEveryTextAndNumber)
     EXPECT_FALSE(internal::sameNameNoCase(u"GenMsgCycleTime", u"GenMsgCycleTimes"));
     EXPECT_TRUE(internal::sameNameNoCase(u"AZ_az", u"az_AZ")) << "the first and last letters";
     EXPECT_FALSE(internal::sameNameNoCase(u"@[", u"`{")) << "the characters next to them";
+    EXPECT_TRUE(internal::sameNameNoCase(std::u16string_view(u"NameA", 4), std::u16string_view(u"nAMEB", 4)))
+        << "views that end inside longer texts";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -801,6 +802,29 @@ protected:
     void DrawText(wxDC&, const wxRect&) override { }
 };
 
+/// The pixels ("x,y") outside the w x h frame that drawing it on a larger bitmap changes.
+std::vector<std::string> touchedOutside(FrameProbe& probe, int w, int h, bool selected, const std::string& untouched)
+{
+    wxBitmap larger(w + 2, h + 2, 24);
+    {
+        wxMemoryDC dc(larger);
+        dc.SetBackground(wxBrush(wxColour(untouched)));
+        dc.Clear();
+        probe.Frame(dc, wxRect(0, 0, w, h), selected);
+    }
+    const wxImage around = larger.ConvertToImage();
+    std::vector<std::string> touched;
+    for (int x = 0; x < w + 2; ++x)
+        for (int y = 0; y < h + 2; ++y)
+            if ((x >= w || y >= h)
+                && wxColour(around.GetRed(x, y), around.GetGreen(x, y), around.GetBlue(x, y))
+                        .GetAsString(wxC2S_HTML_SYNTAX)
+                        .utf8_string()
+                    != untouched)
+                touched.push_back(std::to_string(x) + "," + std::to_string(y));
+    return touched;
+}
+
 TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
 {
     FrameProbe probe; // a button reads the system colours when made
@@ -844,6 +868,10 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
         EXPECT_EQ(probe.focusRect, wxRect(4, 4, w - 8, h - 8))
             << probe.focusRect.x << "," << probe.focusRect.y << " " << probe.focusRect.width << "x"
             << probe.focusRect.height;
+        // Drawn on a larger bitmap, the frame's left edge stops at its last row.
+        const std::vector<std::string> outside = touchedOutside(probe, w, h, row.selected, untouched);
+        EXPECT_EQ(std::count_if(outside.begin(), outside.end(), [](const std::string& p) { return p.rfind("0,", 0) == 0; }), 0)
+            << ::testing::PrintToString(outside);
     }
 }
 
@@ -865,6 +893,14 @@ protected:
 
 // The label's room lies inside the frame's rings: four pixels in from the top and left, five from
 // the bottom and right; pressed, it moves one pixel right and down and keeps its size.
+// The bottom and right edges end one pixel past the frame here (the last point of each line is drawn).
+TEST(NoticeButtons, DISABLED_TheFrameDrawsNothingOutsideItsRectangle)
+{
+    FrameProbe probe;
+    for (const bool selected : { false, true })
+        EXPECT_EQ(touchedOutside(probe, 60, 30, selected, "#FF00FF"), std::vector<std::string>()) << selected;
+}
+
 TEST(NoticeButtons, TheLabelsRoomLiesInsideTheFrameAndMovesWhenPressed)
 {
     ContentProbe probe;

@@ -620,6 +620,7 @@ TEST_F(Splash, AboutBoxButtonLabelsSitAtTheirOffsetsAndMoveWhenPressed)
         sendMouse(info, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
         shoot("more info held off it", info, "KKKK WWKK", 22, 2);
         sendMouse(info, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        shoot("OK raised", ok, "WWKK GGDD", 40, 2);
         sendMouse(ok, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
         sendMouse(ok, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2));
         shoot("OK pressed", ok, "KKKK DDDD", 41, 3);
@@ -627,7 +628,7 @@ TEST_F(Splash, AboutBoxButtonLabelsSitAtTheirOffsetsAndMoveWhenPressed)
         sendMouse(ok, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
         box->Close();
     });
-    ASSERT_EQ(shots.size(), 5u);
+    ASSERT_EQ(shots.size(), 6u);
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
         EXPECT_FALSE(shot.expected.IsEmpty());
@@ -673,6 +674,32 @@ TEST_F(Splash, AboutBoxAltKeysWorkTheButtonsInEitherCase)
         EXPECT_EQ(ended, c.ends);
         EXPECT_FALSE(Splashbox::instance().shown);
     }
+}
+
+// Without an info callback the more info button, Enter on it and Alt+I do nothing: the box stays.
+TEST_F(Splash, WithoutAnInfoCallbackMoreInfoDoesNothing)
+{
+    splashbox::setInfoButton(true);
+    splashbox::setInfoCallback(nullptr, nullptr);
+    bool stayed = false;
+    runAbout("splashbox-about-no-info-callback", [&](SplashboxWindow* box) {
+        box->InfoButton()->Clicked();
+        wxKeyEvent enter(wxEVT_KEY_DOWN);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(box->InfoButton());
+        box->InfoButton()->GetEventHandler()->ProcessEvent(enter);
+        wxKeyEvent alt(wxEVT_CHAR_HOOK);
+        alt.m_keyCode = 'i';
+        alt.SetAltDown(true);
+        alt.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(alt);
+        qor::testing::pumpFor(20);
+        stayed = box->IsModal();
+        box->Close();
+        expectEnded(box);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(Splashbox::instance().shown);
 }
 
 TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)

@@ -535,6 +535,33 @@ TEST_F(J1939DatabaseTest, NodeCopyDuplicatesJ1939MessagesAndSharesStandardOnes)
     EXPECT_TRUE(TransmissionByOtherNode(database.get(), 0x18FEF100, copy.get()));
 }
 
+// Properties go from one message to another only when both are there; a missing one changes nothing.
+TEST_F(J1939DatabaseTest, MessagePropertiesCopyOnlyBetweenTwoMessages)
+{
+    Open(J1939Body("", "BO_ 2566845184 EEC3: 4 Eng\n"));
+    const auto dlcOf = [&](const char* name) {
+        com::LONG dlc = 0;
+        EXPECT_EQ(Message(name)->get_Dlc(&dlc), com::S_OK);
+        return dlc;
+    };
+    const struct
+    {
+        const char* name;
+        bool source, target;
+    } rows[] = { { "no target", true, false }, { "no source", false, true }, { "neither", false, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CopyMessageProperties(database.get(), row.source ? Message("EEC1").get() : nullptr,
+            row.target ? Message("EEC3").get() : nullptr);
+        EXPECT_EQ(dlcOf("EEC1"), 8);
+        EXPECT_EQ(dlcOf("EEC3"), 4);
+        EXPECT_EQ(ReadNumberAttribute(Message("EEC3").get(), "GenMsgCycleTime"), std::optional<long long>(0));
+    }
+    CopyMessageProperties(database.get(), Message("EEC1").get(), Message("EEC3").get());
+    EXPECT_EQ(dlcOf("EEC3"), 8);
+    EXPECT_EQ(ReadNumberAttribute(Message("EEC3").get(), "GenMsgCycleTime"), std::optional<long long>(100));
+}
+
 // Without a node to copy or a database to copy it into, nothing is made.
 TEST_F(J1939DatabaseTest, NodeCopyWithoutASourceOrADatabaseMakesNothing)
 {
@@ -615,6 +642,30 @@ public:
     com::HRESULT get_IsMultiplexor(com::LONG*) override { return com::E_NOTIMPL; }
     com::HRESULT get_Multiplexor(ISigbaseMessageSignal**) override { return com::E_NOTIMPL; }
     com::HRESULT SetMultiplexor(com::LONG, com::LONG*) override { return com::E_NOTIMPL; }
+};
+
+// A placement of a real signal that answers for its message with success and no message.
+class PlacementWithoutMessage : public PlacementWithoutSignal
+{
+public:
+    explicit PlacementWithoutMessage(ComPtr<editor::ISigbaseSignal> signal)
+        : mSignal(std::move(signal))
+    {
+    }
+    com::HRESULT get_Message(ISigbaseMessage** message) override
+    {
+        *message = nullptr;
+        return com::S_OK;
+    }
+    com::HRESULT get_Signal(editor::ISigbaseSignal** signal) override
+    {
+        mSignal->AddRef();
+        *signal = mSignal.get();
+        return com::S_OK;
+    }
+
+private:
+    ComPtr<editor::ISigbaseSignal> mSignal;
 };
 
 class RelationOf : public HostDataStub<ISigbaseNodeRxMappedSignal>
@@ -779,8 +830,8 @@ TEST_F(J1939DatabaseTest, NodesWithoutANameAreReportedOnceAndPassedOver)
     EXPECT_EQ(ui.texts(), std::vector<std::string>{Text(2000)});
 }
 
-// Another host's placement may answer with success and no signal: it gives no candidate, and the
-// received signals after it still do.
+// Another host's placement may answer with success and no signal or no message: it gives no
+// candidate, and the received signals beside it still do.
 TEST_F(J1939DatabaseTest, APlacementWithoutSignalGivesNoCandidate)
 {
     Open(EnvVarBody(""));
@@ -798,6 +849,17 @@ TEST_F(J1939DatabaseTest, APlacementWithoutSignalGivesNoCandidate)
         items.emplace_back();
         ASSERT_EQ(ownReceived->get_Item(index, items.back().get()), com::S_OK);
     }
+    // A placement of the first received signal without its message gives none either.
+    ComPtr<ISigbaseNodeRxMappedSignal> first;
+    ASSERT_EQ(items[1].get()->vt, com::VT_UNKNOWN);
+    ASSERT_EQ(items[1].get()->punkVal->QueryInterface(ISigbaseNodeRxMappedSignal::iid, first.putVoid()), com::S_OK);
+    ComPtr<ISigbaseMessageSignal> placement;
+    ASSERT_EQ(first->get_MessageSignal(placement.put()), com::S_OK);
+    ComPtr<editor::ISigbaseSignal> firstSignal;
+    ASSERT_EQ(placement->get_Signal(firstSignal.put()), com::S_OK);
+    const ComPtr<ISigbaseNodeRxMappedSignal> messageless = Make<RelationOf, ISigbaseNodeRxMappedSignal>(
+        Make<PlacementWithoutMessage, ISigbaseMessageSignal>(firstSignal));
+    items.push_back(ItemOf(messageless.get()));
     const ComPtr<ISigbaseNode> node =
         Make<ReceivingNode, ISigbaseNode>(Make<ListOf, ISigbaseCollection>(std::move(items)));
 

@@ -483,6 +483,20 @@ TEST_F(J1939DialogTest, LayoutTables)
     }
 }
 
+// The environment variable list can be made smaller than it opens, down to 300 x 200.
+TEST_F(J1939DialogTest, TheEnvironmentVariableDialogShrinksTo300By200AtMost)
+{
+    wxSize shrunk;
+    DialogAnswerer answerer("j1939-envvars-shrunk", [&](wxDialog* dialog) {
+        dialog->SetSize(wxSize(100, 100));
+        shrunk = dialog->GetSize();
+        dialog->EndModal(wxID_CANCEL);
+    });
+    AskToCreateEnvVars({EnvVarCandidate{"Speed", "ev_Speed", false}});
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(shrunk, wxSize(300, 200));
+}
+
 /// A key as the toolkit hands it to the dialog before the control that has the focus.
 void pressKey(wxWindow* control, int key)
 {

@@ -71,9 +71,13 @@ protected:
     /// Runs the plug-in's context command at that position among the type's features on the object.
     void RunCommand(int type, int position, VDataAdRoot* object)
     {
+        RunCommand(type, position, std::vector<VDataAdRoot*>{object});
+    }
+    /// The same on a selection of several objects.
+    void RunCommand(int type, int position, const std::vector<VDataAdRoot*>& selection)
+    {
         VSgbMenu menu;
         manager->AddFeatureMenuItems(type, menu, VSgbPlugInManager::kContextGroup);
-        std::vector<VDataAdRoot*> selection{object};
         manager->ExecuteFeature(VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup] + position,
             selection, *document, VSgbPlugInManager::kContextGroup);
     }

@@ -93,6 +93,33 @@ TEST_F(J1939PlugInGuiTest, EditPropertiesShowsTheEditorsNumberFormat)
     }
 }
 
+// With several messages selected the dialog opens once, on the first of them.
+TEST_F(J1939PlugInGuiTest, EditPropertiesOfSeveralMessagesOpensOnTheFirst)
+{
+    std::string body = kGuiBody;
+    body.insert(body.find("BA_DEF_"), "BO_ 2566845184 EEC3: 8 Eng\n");
+    Open(body);
+    VDataAdRoot* eec1 = document->GetDatabase().FindMessage("EEC1");
+    VDataAdRoot* eec3 = document->GetDatabase().FindMessage("EEC3");
+    ASSERT_TRUE(eec1 && eec3);
+    const struct
+    {
+        std::vector<VDataAdRoot*> selection;
+        const char* pgn;
+    } rows[] = { { { eec1, eec3 }, "0xFEF1" }, { { eec3, eec1 }, "0xFEF3" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pgn);
+        std::string pgn;
+        DialogAnswerer answerer("j1939-module-properties-first", [&](wxDialog* dialog) {
+            pgn = std::string(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(j1939::kIdPgn))->GetValue().utf8_str());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunCommand(8, 0, row.selection);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(pgn, row.pgn);
+    }
+}
+
 TEST_F(J1939PlugInGuiTest, LegacyPriorityChangeWritesTheAttributeAndKeepsTheStoredIdentifier)
 {
     // Identifiers hold the PGN; the priority is an attribute of the message.
