@@ -19,12 +19,14 @@ void draw3dRect(wxDC& dc, const wxRect& r, const wxColour& topLeft, const wxColo
 {
     if (r.width <= 0 || r.height <= 0)
         return;
-    dc.SetPen(wxPen(topLeft));
-    dc.DrawLine(r.x, r.y, r.x + r.width - 1, r.y);
-    dc.DrawLine(r.x, r.y, r.x, r.y + r.height - 1);
-    dc.SetPen(wxPen(bottomRight));
-    dc.DrawLine(r.x + r.width - 1, r.y, r.x + r.width - 1, r.y + r.height);
-    dc.DrawLine(r.x, r.y + r.height - 1, r.x + r.width, r.y + r.height - 1);
+    // Filled strips, not lines: whether a line's last point is drawn depends on the toolkit.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(topLeft));
+    dc.DrawRectangle(r.x, r.y, r.width - 1, 1);
+    dc.DrawRectangle(r.x, r.y, 1, r.height - 1);
+    dc.SetBrush(wxBrush(bottomRight));
+    dc.DrawRectangle(r.x + r.width - 1, r.y, 1, r.height);
+    dc.DrawRectangle(r.x, r.y + r.height - 1, r.width, 1);
 }
 
 } // namespace

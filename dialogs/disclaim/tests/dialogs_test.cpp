@@ -891,16 +891,16 @@ protected:
     void DrawText(wxDC&, const wxRect&) override { }
 };
 
-// The label's room lies inside the frame's rings: four pixels in from the top and left, five from
-// the bottom and right; pressed, it moves one pixel right and down and keeps its size.
-// The bottom and right edges end one pixel past the frame here (the last point of each line is drawn).
-TEST(NoticeButtons, DISABLED_TheFrameDrawsNothingOutsideItsRectangle)
+// Each ring of the frame stays inside the button's rectangle.
+TEST(NoticeButtons, TheFrameDrawsNothingOutsideItsRectangle)
 {
     FrameProbe probe;
     for (const bool selected : { false, true })
         EXPECT_EQ(touchedOutside(probe, 60, 30, selected, "#FF00FF"), std::vector<std::string>()) << selected;
 }
 
+// The label's room lies inside the frame's rings: four pixels in from the top and left, five from
+// the bottom and right; pressed, it moves one pixel right and down and keeps its size.
 TEST(NoticeButtons, TheLabelsRoomLiesInsideTheFrameAndMovesWhenPressed)
 {
     ContentProbe probe;
