@@ -237,6 +237,39 @@ TEST_F(VehicleSheetTest, TheRelationSheetsOpenUnderTheirOwnCaptions)
         (std::vector<std::string> { "Vehicle Network '" + network.GetName() + "'", "Vehicle ECU '" + unit.GetName() + "'" }));
 }
 
+// Add needs an editable page, Remove an editable page and a selected row, View only the selection.
+TEST_F(VehicleSheetTest, TheListButtonsFollowTheSelectionAndTheEditableFlag)
+{
+    const struct
+    {
+        const char* name;
+        bool editable;
+        bool selected;
+        bool add, remove, view;
+    } cases[] = {
+        { "editable, nothing selected", true, false, true, false, false },
+        { "editable, a row selected", true, true, true, true, true },
+        { "read-only, nothing selected", false, false, false, false, false },
+        { "read-only, a row selected", false, true, false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbVehicleListDialog page(*document, { car, truck }, c.editable);
+        ListHost host(page);
+        DialogAnswerer answerer("vehicle-list-buttons", [&](wxDialog* shown) {
+            if (c.selected)
+                page.List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            page.UpdateButtons();
+            EXPECT_EQ(shown->FindWindow(VSgbVehicleListDialog::kAdd)->IsEnabled(), c.add);
+            EXPECT_EQ(shown->FindWindow(VSgbVehicleListDialog::kRemove)->IsEnabled(), c.remove);
+            EXPECT_EQ(shown->FindWindow(VSgbVehicleListDialog::kView)->IsEnabled(), c.view);
+            clickButton(shown, wxID_CANCEL);
+        });
+        host.DoModal();
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 TEST_F(VehicleSheetTest, AddOffersTheOtherVehiclesAndPutsTheChosenAfterTheListedLastFirst)
 {
     VVehicle third;
