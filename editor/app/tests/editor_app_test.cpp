@@ -383,6 +383,25 @@ TEST_F(EditorAppTest, HelpWithoutItsFileIsReported)
     EXPECT_EQ(ui.texts()[0], "Unable to start help.");
 }
 
+// File > Exit asks the main window to close, as its close box does.
+TEST_F(EditorAppTest, ExitAsksTheMainWindowToClose)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Main(), nullptr);
+    int asked = 0;
+    Main()->Bind(wxEVT_CLOSE_WINDOW, [&asked](wxCloseEvent& event) {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        ++asked;
+        event.Veto();
+    });
+    EXPECT_TRUE(app->OnCommand(57665));
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(app->m_pMainWnd, nullptr) << "the vetoed close keeps the window";
+}
+
 TEST_F(EditorAppTest, NumberFormatToggleAndAssertionCancel)
 {
     WriteAppProfileInt("Settings", "NumberFormat", 0);
