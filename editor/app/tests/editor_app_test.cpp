@@ -65,6 +65,12 @@
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 
 #include <filesystem>
 #include <fstream>
@@ -375,6 +381,25 @@ TEST_F(EditorAppTest, HelpWithoutItsFileIsReported)
     app->OnCommand(57671);
     ASSERT_EQ(ui.texts().size(), 1u);
     EXPECT_EQ(ui.texts()[0], "Unable to start help.");
+}
+
+// File > Exit asks the main window to close, as its close box does.
+TEST_F(EditorAppTest, ExitAsksTheMainWindowToClose)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Main(), nullptr);
+    int asked = 0;
+    Main()->Bind(wxEVT_CLOSE_WINDOW, [&asked](wxCloseEvent& event) {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        ++asked;
+        event.Veto();
+    });
+    EXPECT_TRUE(app->OnCommand(57665));
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(app->m_pMainWnd, nullptr) << "the vetoed close keeps the window";
 }
 
 TEST_F(EditorAppTest, NumberFormatToggleAndAssertionCancel)
@@ -1810,6 +1835,105 @@ TEST(HelpContexts, EachJ1939DialogOpensItsOwnSectionOfThePluginsPage)
         SCOPED_TRACE(other);
         EXPECT_EQ(HelpPageForContext(other), "");
     }
+}
+
+/// A help book of two pages, index.html and second.html, in a zip file of that name.
+std::string WriteHelpBook(const fs::path& folder, const std::string& name)
+{
+    const fs::path path = folder / (name + ".htb");
+    wxFFileOutputStream file(wxString::FromUTF8(path.string()));
+    wxZipOutputStream zip(file);
+    const auto entry = [&zip](const std::string& entryName, const std::string& text) {
+        zip.PutNextEntry(wxString::FromUTF8(entryName));
+        zip.Write(text.data(), text.size());
+    };
+    entry("book.hhp", "[OPTIONS]\nContents file=book.hhc\nTitle=" + name + "\nDefault topic=index.html\n");
+    entry("book.hhc",
+        "<html><body><ul>\n"
+        "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Start\"><param name=\"Local\" value=\"index.html\"></object>\n"
+        "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Next\"><param name=\"Local\" value=\"second.html\"></object>\n"
+        "</ul></body></html>\n");
+    entry("index.html", "<html><body>" + name + " start</body></html>");
+    entry("second.html", "<html><body>" + name + " next</body></html>");
+    zip.Close();
+    file.Close();
+    return path.string();
+}
+
+std::string HelpWindowPage(wxHtmlHelpController* help)
+{
+    wxHtmlHelpWindow* window = help ? help->GetHelpWindow() : nullptr;
+    return window && window->GetHtmlWindow() ? window->GetHtmlWindow()->GetOpenedPage().utf8_string() : std::string();
+}
+
+// One help window serves every page of its book; another book replaces it, and a book that cannot be
+// read leaves the open one as it is.
+TEST(HelpBook, OneWindowPerBookAndAnUnreadableBookKeepsIt)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string first = WriteHelpBook(folder, "first");
+    const std::string other = WriteHelpBook(folder, "other");
+    CloseHelp();
+    ASSERT_TRUE(ShowHelpPage(first, "index.html"));
+    wxHtmlHelpController* shown = HelpController();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(HelpWindowPage(shown).find("first.htb"), std::string::npos) << HelpWindowPage(shown);
+
+    ASSERT_TRUE(ShowHelpPage(first, "second.html"));
+    EXPECT_EQ(HelpController(), shown) << "the same book keeps its window";
+    EXPECT_NE(HelpWindowPage(shown).find("first.htb#zip:second.html"), std::string::npos) << HelpWindowPage(shown);
+
+    for (const std::string& unreadable : { std::string(), (folder / "missing.htb").string() }) {
+        SCOPED_TRACE(unreadable);
+        EXPECT_FALSE(ShowHelpPage(unreadable, "index.html"));
+        EXPECT_EQ(HelpController(), shown);
+    }
+
+    ASSERT_TRUE(ShowHelpPage(other, "index.html"));
+    ASSERT_NE(HelpController(), nullptr);
+    EXPECT_NE(HelpController(), shown);
+    EXPECT_NE(HelpWindowPage(HelpController()).find("other.htb#zip:index.html"), std::string::npos)
+        << HelpWindowPage(HelpController());
+    CloseHelp();
+    EXPECT_EQ(HelpController(), nullptr);
+    wxTheApp->ProcessIdle();
+}
+
+// Over a modal dialog the page opens in a modal help dialog of its own, and help requests come from the
+// modal dialog; a modeless dialog or a frame is no request window without the program's main window.
+TEST(HelpBook, AModalDialogGetsTheRequestsAndAModalBook)
+{
+    const std::string book = WriteHelpBook(qor::testing::scratchFolder(), "modal");
+    CloseHelp();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "plain");
+    frame->Show();
+    auto* modeless = new wxDialog(frame, wxID_ANY, "modeless");
+    modeless->Show();
+    EXPECT_EQ(HelpRequestWindow(), nullptr);
+
+    wxDialog modal(nullptr, wxID_ANY, "modal");
+    wxWindow* requester = nullptr;
+    bool shownInDialog = false;
+    std::string page;
+    vork::gui::wx::testing::DialogAnswerer answerer("help_over_modal", [&](wxDialog* dialog) {
+        if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(dialog)) {
+            wxHtmlWindow* html = help->GetHelpWindow() ? help->GetHelpWindow()->GetHtmlWindow() : nullptr;
+            page = html ? html->GetOpenedPage().utf8_string() : std::string();
+            help->Close();
+            return;
+        }
+        requester = HelpRequestWindow();
+        shownInDialog = ShowHelpPage(book, "second.html");
+        dialog->EndModal(wxID_OK);
+    });
+    EXPECT_EQ(modal.ShowModal(), wxID_OK);
+    EXPECT_EQ(requester, &modal);
+    EXPECT_TRUE(shownInDialog);
+    EXPECT_NE(page.find("modal.htb#zip:second.html"), std::string::npos) << page;
+    EXPECT_EQ(HelpController(), nullptr) << "no help frame of its own";
+    modeless->Destroy();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 // Without a database: Customize is never offered, the plug-ins' file features (33756 to 33771) are

@@ -445,6 +445,32 @@ template <typename Ad> std::vector<std::string> SharedNames(const std::vector<Ad
     return names;
 }
 
+using ManySignalsCollector = testing::DatabaseFixture;
+
+// Hundreds of signals of distinct names sent by one node and received by another: no name is taken
+// for another's, so neither node is told of a repeated signal name.
+TEST_F(ManySignalsCollector, DistinctNamesAreNeverRepeats)
+{
+    std::string body = "BU_: N1 N2\n";
+    for (int message = 0; message < 8; ++message) {
+        body += "BO_ " + std::to_string(100 + message) + " M" + std::to_string(message) + ": 8 N1\n";
+        for (int bit = 0; bit < 40; ++bit)
+            body += " SG_ S" + std::to_string(message) + "_" + std::to_string(bit) + " : " + std::to_string(bit)
+                + "|1@1+ (1,0) [0|1] \"\" N2\n";
+    }
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, body, "many_signals.dbc"), 0);
+    ASSERT_EQ(database.GetSignalList().size(), 320u);
+    const VSgbFilterAll all(database);
+    std::vector<VNodeAd*> out;
+    ValidateNodes(database, out, all);
+    for (const VNodeAd* node : out)
+        for (const VValidationResult& entry : node->GetValidationResult().GetEntries()) {
+            EXPECT_NE(entry.Code(), 87) << node->GetName() << ": " << ::testing::PrintToString(entry.Params());
+            EXPECT_NE(entry.Code(), 88) << node->GetName() << ": " << ::testing::PrintToString(entry.Params());
+        }
+}
+
 using NameCollector = testing::DatabaseFixture;
 
 // Nodes, control units, environment variables and messages whose name another of their kind has are

@@ -91,7 +91,7 @@ TEST(NumberText, ConvertChoiceEntries)
 
 TEST(NumberText, MatchTypedTextAgainstEntries)
 {
-    const std::vector<std::string> addresses { "* (Null Address)", "5", "10", "0x1F", "Global" };
+    const std::vector<std::string> addresses { "* (Null Address)", "5", "10", "0x1F", "Global", "Zone A" };
     const struct
     {
         const char* typed;
@@ -106,6 +106,8 @@ TEST(NumberText, MatchTypedTextAgainstEntries)
         { "0x1f", 2, 16, 3 },
         { "* (null address)", 2, 10, 0 }, // equal text, any case
         { "global", 2, 10, 4 },
+        { "zone a", 2, 10, 5 }, // every letter from A to Z matches its small one
+        { "zo", 1, 10, 5 },
         { "7", 2, 10, -1 },
         { "nothing", 2, 10, -1 },
         { "gl", 1, 10, 4 }, // mode 1: the first entry beginning with the text

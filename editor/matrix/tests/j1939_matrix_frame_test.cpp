@@ -43,7 +43,8 @@ TEST(J1939MatrixFrame, ReopensAtItsLastPositionAndSize)
     wxTheApp->ProcessIdle();
 }
 
-// A frame in a state the test X server (without a window manager) cannot give a real one.
+// A frame in a state the test X server (without a window manager) cannot give a real one; its screen
+// position lies inside a frame border, as a window manager would put it.
 class StatedFrame : public wxFrame
 {
 public:
@@ -55,6 +56,14 @@ public:
     }
     bool IsMaximized() const override { return mMaximized; }
     bool IsIconized() const override { return mIconized; }
+
+protected:
+    void DoGetScreenPosition(int* x, int* y) const override
+    {
+        wxFrame::DoGetPosition(x, y);
+        *x += 5;
+        *y += 25;
+    }
 
 private:
     bool mMaximized;
@@ -69,11 +78,12 @@ TEST(J1939MatrixFrame, TheStoredShowStateFollowsTheFrame)
         bool maximized;
         bool iconized;
         int showCmd;
+        wxPoint topLeft; ///< the stored rectangle is 300 x 200 from here
     } cases[] = {
-        { "normal", false, false, 1 },
-        { "minimised", false, true, 2 },
-        { "maximised", true, false, 3 },
-        { "minimised from maximised", true, true, 2 },
+        { "normal", false, false, 1, wxPoint(35, 65) },
+        { "minimised", false, true, 2, wxPoint(30, 40) },
+        { "maximised", true, false, 3, wxPoint(30, 40) },
+        { "minimised from maximised", true, true, 2, wxPoint(30, 40) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +92,10 @@ TEST(J1939MatrixFrame, TheStoredShowStateFollowsTheFrame)
         frame->Destroy();
         wxTheApp->ProcessIdle();
         EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "ShowCmd", -1), c.showCmd);
+        EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "Left", -1), c.topLeft.x);
+        EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "Top", -1), c.topLeft.y);
+        EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "Right", -1), c.topLeft.x + 300);
+        EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "Bottom", -1), c.topLeft.y + 200);
     }
 }
 

@@ -924,6 +924,7 @@ TEST_F(J1939MatrixClipboardTest, CommandsAreEnabledByTheSelectionsRules)
         { "a node deletes", eng, View::kDeleteId, true },
         { "a node copies", eng, wxID_COPY, true },
         { "an empty clipboard pastes nothing", cab, wxID_PASTE, false },
+        { "nor under a group's node", eec1, wxID_PASTE, false },
         { "a node has no referenced message", eng, View::kEditReferencedId, false },
         { "a sent group edits its message", eec1, View::kEditReferencedId, true },
         { "the nodes item makes nodes", view->GetRootItem(), View::kNewInBranchId, true },

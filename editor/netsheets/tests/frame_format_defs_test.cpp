@@ -104,6 +104,36 @@ TEST_F(FrameFormatDefsTest, AMessageOfTheDefaultFormatGetsNoValueOfItsOwn)
     EXPECT_EQ(ownValue("Std", *made), 0);
 }
 
+// Each message's own value names the entry of its format: a J1939 PG frame the J1939 entry, the
+// standard and extended frames of a protocol that numbers them 11 and 12 the first two entries.
+TEST_F(FrameFormatDefsTest, EachMessageGetsTheEntryOfItsFormat)
+{
+    const struct
+    {
+        const char* name;
+        int protocolKind;
+        int extFormat; ///< -1: as the file has it
+        double std, ext; ///< own values, -1 for none
+    } cases[] = {
+        { "plain CAN", 0, -1, 0, 1 },
+        { "a J1939 frame", 0, 9, 0, 3 },
+        { "a CAN FD frame", 0, 14, 0, 14 },
+        { "frames numbered 11 and 12", 11, -1, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGlobalProtocolKind(c.protocolKind);
+        OpenBody(kMessages, "formats.dbc");
+        if (c.extFormat >= 0)
+            ASSERT_EQ(message("Ext").SetIdFormat(c.extFormat).Code(), 0);
+        ASSERT_LT(ensure(0, 10, false).Type(), 120);
+        VAttrDefAd* made = frameFormat();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(ownValue("Std", *made), c.std);
+        EXPECT_EQ(ownValue("Ext", *made), c.ext);
+    }
+}
+
 TEST_F(FrameFormatDefsTest, AJ1939NetworkGetsItsSlotAndTheAppearanceDefinitionButNoMessageValues)
 {
     OpenBody(kMessages, "j1939fd.dbc");
@@ -147,14 +177,15 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         int code;
         std::size_t count;
         const char* first;
+        const char* defaultAfter;
     } cases[] = {
-        { "one value grows to sixteen", R"("StandardCAN")", 0, 16, "StandardCAN" },
-        { "two values grow to sixteen", R"("StandardCAN","ExtendedCAN")", 0, 16, "StandardCAN" },
+        { "one value grows to sixteen", R"("StandardCAN")", 0, 16, "StandardCAN", "ExtendedCAN_FD" },
+        { "two values grow to sixteen", R"("StandardCAN","ExtendedCAN")", 0, 16, "StandardCAN", "ExtendedCAN_FD" },
         { "fifteen values grow to sixteen", R"("StandardCAN","ExtendedCAN","a","b","c","d","e","f","g","h","i","j","k","l","StandardCAN_FD")",
-            0, 16, "StandardCAN" },
+            0, 16, "StandardCAN", "ExtendedCAN_FD" },
         { "sixteen values stay", R"("StandardCAN","ExtendedCAN","a","b","c","d","e","f","g","h","i","j","k","l","StandardCAN_FD","ExtendedCAN_FD")",
-            0, 16, "StandardCAN" },
-        { "a different first value is refused", R"("Std","ExtendedCAN")", 53, 2, "Std" },
+            0, 16, "StandardCAN", "StandardCAN" },
+        { "a different first value is refused", R"("Std","ExtendedCAN")", 53, 2, "Std", "Std" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +203,7 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         VAttrDefAd* after = frameFormat();
         ASSERT_NE(after, nullptr);
         ASSERT_EQ(after->GetEnumValueList().size(), c.count);
+        EXPECT_EQ(after->GetDefaultValueText(false), c.defaultAfter);
         for (std::size_t i = 0; i < own.size(); ++i)
             EXPECT_EQ(after->GetEnumValueList()[i], own[i]) << i;
         if (c.count == 16 && own.size() < 16) {

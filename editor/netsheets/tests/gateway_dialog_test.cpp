@@ -125,6 +125,45 @@ TEST_F(GatewayDialogTest, DefiningTwoDestinationsAndOkMakesThemInOneUndoStep)
     EXPECT_EQ(stored(), 0u);
 }
 
+// Remove takes the selected rows of the working list out; OK stores the others.
+TEST_F(GatewayDialogTest, RemoveTakesTheSelectedWorkingRowOut)
+{
+    OpenCar(true, "gwd_remove.dbc");
+    DialogAnswerer answerer("gateway-dialog-remove", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<VSgbGatewaySignalDialog*>(shown);
+        if (!dialog) {
+            ADD_FAILURE() << shown->GetTitle();
+            shown->EndModal(wxID_CANCEL);
+            return;
+        }
+        [&] {
+        auto* source = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGatewaySignalDialog::kSourceNetwork));
+        dialog->ChooseIn(VSgbGatewaySignalDialog::kSourceNetwork, source->FindString("gwd_remove"));
+        dialog->SelectRows(VSgbGatewaySignalDialog::kSourceList, { rowNamed(dialog->SourceList(), "S") });
+        VSgbListCtrlEx* destinations = dialog->DestList();
+        dialog->SelectRows(VSgbGatewaySignalDialog::kDestList, { rowNamed(destinations, "W"), rowNamed(destinations, "Y") });
+        const int derived = dialog->GatewayList()->GetItemCount();
+        clickButton(shown, VSgbGatewaySignalDialog::kDefine);
+        ASSERT_EQ(dialog->Model().WorkingList().size(), 2u);
+        VSgbListCtrlEx* gateways = dialog->GatewayList();
+        constexpr int kDestinationSignal = 4;
+        const auto removed = gateways->GetItemText(0, kDestinationSignal);
+        const auto kept = gateways->GetItemText(1, kDestinationSignal);
+        ASSERT_NE(removed, kept);
+        EXPECT_FALSE(shown->FindWindow(VSgbGatewaySignalDialog::kRemove)->IsEnabled());
+        dialog->SelectRows(VSgbGatewaySignalDialog::kGatewayList, { 0 });
+        EXPECT_TRUE(shown->FindWindow(VSgbGatewaySignalDialog::kRemove)->IsEnabled());
+        clickButton(shown, VSgbGatewaySignalDialog::kRemove);
+        EXPECT_EQ(gateways->GetItemCount(), derived + 1);
+        ASSERT_EQ(dialog->Model().WorkingList().size(), 1u);
+        EXPECT_EQ(gateways->GetItemText(0, kDestinationSignal), kept);
+        }();
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(EditGatewaySignals(*document, *car), IDOK);
+    EXPECT_EQ(stored(), 1u);
+}
+
 TEST_F(GatewayDialogTest, CancelWritesNothingButKeepsTheChoicesAndWidths)
 {
     OpenCar(true, "gwd_cancel.dbc");

@@ -5,6 +5,7 @@
 
 #include "editor/netsheets/multiplexing_apply.h"
 #include "editor/netsheets/tests/undo_probe.h"
+#include "editor/sheets/comment_page.h"
 #include "editor/tests/page_layout_tables.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -328,6 +329,52 @@ TEST_F(GroupSheetsTest, OkKeepsAKindTheListDoesNotOffer)
         }
         EXPECT_EQ(placement().GetSignalGroupAd().GetGroupType(), kind);
     }
+}
+
+// A comment typed on the Comment page of either placement sheet is the group's comment after OK (the
+// placed group's page takes input where the provider does not save the file itself).
+TEST_F(GroupSheetsTest, ACommentTypedOnTheCommentPageIsStored)
+{
+    document.reset();
+    auto database = std::make_unique<VSgbDatabase>();
+    testing::TestTableContent content;
+    content.writable = true;
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_FALSE(db().ProviderCanSave());
+    const auto typeComment = [](VSgbEntitySheet& sheet, wxDialog* shown, const char* text) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        auto* edit = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbCommentDialog::kCommentEdit));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->IsEditable());
+        edit->SetValue(text);
+    };
+    {
+        VSgbViewMessageSignalGroup view(placement(), *document, 30);
+        VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+        DialogAnswerer answerer("group-sheet-comment", [&](wxDialog* shown) {
+            typeComment(sheet, shown, "Lamps of the rear");
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(placement().GetSignalGroupAd().GetComment(), "Lamps of the rear");
+
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    VSignalGroupSignalGroupAd* child = nullptr;
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
+    {
+        VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+        VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+        DialogAnswerer answerer("group-in-group-comment", [&](wxDialog* shown) {
+            typeComment(sheet, shown, "Only in gear");
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(child->GetChildGroupAd().GetComment(), "Only in gear");
+    EXPECT_EQ(placement().GetSignalGroupAd().GetComment(), "Lamps of the rear");
 }
 
 } // namespace

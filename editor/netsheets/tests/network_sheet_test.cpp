@@ -428,7 +428,7 @@ TEST_F(NetworkSheetTest, TheNodesPageTakesNodesOffAndPutsThemBackInOneStepEach)
 }
 
 // A nodes step the document refuses (no table of network nodes) leaves the Nodes page modified, so
-// that the next Apply tries it again.
+// that the next Apply tries it again, and writes nothing of the network itself.
 TEST_F(NetworkSheetTest, ARefusedNodesStepKeepsTheNodesPageModified)
 {
     OpenBody(networkBody("CAN", ""), "refused_nodes.dbc");
@@ -449,6 +449,7 @@ TEST_F(NetworkSheetTest, ARefusedNodesStepKeepsTheNodesPageModified)
     testing::ChooserAnswer chooser({ "N2" });
     std::vector<std::string> others;
     bool modifiedAfterRefusal = false;
+    std::string commentAfterRefusal = "unread";
     {
         VSgbViewNetwork view(network(), *document, 30);
         VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
@@ -462,15 +463,19 @@ TEST_F(NetworkSheetTest, ARefusedNodesStepKeepsTheNodesPageModified)
             ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
             page.OnAdd();
             ASSERT_EQ(page.List()->GetItemCount(), 2);
+            ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
+            sheet.CommentPage().CommentEdit()->SetValue("Written after the nodes");
             db().HasNetworkNodeTable() = false;
             sheet.OnApplyNow();
             db().HasNetworkNodeTable() = true;
             modifiedAfterRefusal = page.IsModified();
+            commentAfterRefusal = network().GetComment();
             clickButton(shown, wxID_CANCEL);
         });
         RunObjectSheet(sheet);
     }
     EXPECT_TRUE(modifiedAfterRefusal);
+    EXPECT_EQ(commentAfterRefusal, "") << "a refused step stops the network's own";
     EXPECT_EQ(db().CollectNodesOfNetwork(network()).size(), 1u);
 }
 

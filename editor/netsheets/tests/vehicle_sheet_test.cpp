@@ -12,7 +12,9 @@
 
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/netsheets/network_sheet.h"
 #include "editor/nodesheets/definition_pages.h"
+#include "editor/nodesheets/list_page.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
@@ -235,6 +237,39 @@ TEST_F(VehicleSheetTest, TheRelationSheetsOpenUnderTheirOwnCaptions)
         (std::vector<std::string> { "Vehicle Network '" + network.GetName() + "'", "Vehicle ECU '" + unit.GetName() + "'" }));
 }
 
+// Add needs an editable page, Remove an editable page and a selected row, View only the selection.
+TEST_F(VehicleSheetTest, TheListButtonsFollowTheSelectionAndTheEditableFlag)
+{
+    const struct
+    {
+        const char* name;
+        bool editable;
+        bool selected;
+        bool add, remove, view;
+    } cases[] = {
+        { "editable, nothing selected", true, false, true, false, false },
+        { "editable, a row selected", true, true, true, true, true },
+        { "read-only, nothing selected", false, false, false, false, false },
+        { "read-only, a row selected", false, true, false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbVehicleListDialog page(*document, { car, truck }, c.editable);
+        ListHost host(page);
+        DialogAnswerer answerer("vehicle-list-buttons", [&](wxDialog* shown) {
+            if (c.selected)
+                page.List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            page.UpdateButtons();
+            EXPECT_EQ(shown->FindWindow(VSgbVehicleListDialog::kAdd)->IsEnabled(), c.add);
+            EXPECT_EQ(shown->FindWindow(VSgbVehicleListDialog::kRemove)->IsEnabled(), c.remove);
+            EXPECT_EQ(shown->FindWindow(VSgbVehicleListDialog::kView)->IsEnabled(), c.view);
+            clickButton(shown, wxID_CANCEL);
+        });
+        host.DoModal();
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 TEST_F(VehicleSheetTest, AddOffersTheOtherVehiclesAndPutsTheChosenAfterTheListedLastFirst)
 {
     VVehicle third;
@@ -282,6 +317,57 @@ TEST_F(VehicleSheetTest, TheNetworkSheetsVehiclesPageTakesTheNetworkOutOfAVehicl
     EXPECT_NE(testing::NewestStep(), before);
     Undo();
     EXPECT_EQ(db().CollectVehiclesOfNetwork(*gw), (std::vector<VVehicleAd*> { car }));
+}
+
+// A vehicles step the document refuses (no table of vehicle networks) stops the Apply before the nodes
+// step: a node taken off on the Nodes page stays on the network.
+TEST_F(VehicleSheetTest, ARefusedVehiclesStepLeavesTheNodesAsTheyAre)
+{
+    const auto nodesOnNetwork = [&] {
+        std::vector<std::string> names;
+        for (VNodeAd* node : db().CollectNodesOfNetwork(*gw))
+            names.push_back(node->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> nodes = nodesOnNetwork();
+    ASSERT_GE(nodes.size(), 2u);
+    VSgbViewNetwork view(*gw, *document, 30);
+    testing::ChooserAnswer chooser({ "Truck" });
+    std::vector<std::string> nodesAfterRefusal;
+    std::vector<VVehicleAd*> vehiclesAfterRefusal;
+    bool vehiclesModified = false;
+    {
+        VSgbNetworkSheet sheet(view, "Network 'gw'", nullptr, 0, nullptr);
+        ASSERT_TRUE(sheet.HasVehiclesPage());
+        DialogAnswerer answerer("network-sheet-vehicles-refused", [&](wxDialog* shown) {
+            if (shown->GetTitle() != "Network 'gw'") {
+                shown->EndModal(wxID_OK);
+                return;
+            }
+            VSgbObjectListPage& nodesPage = sheet.NodesPage();
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, nodesPage)));
+            nodesPage.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            nodesPage.UpdateButtons();
+            nodesPage.OnRemove();
+            VSgbVehicleListDialog& vehiclesPage = sheet.VehiclesPage();
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, vehiclesPage)));
+            vehiclesPage.OnAdd();
+            ASSERT_EQ(vehiclesPage.List()->GetItemCount(), 2);
+            db().HasVehicleNetworkTable() = false;
+            sheet.OnApplyNow();
+            db().HasVehicleNetworkTable() = true;
+            nodesAfterRefusal = nodesOnNetwork();
+            vehiclesAfterRefusal = db().CollectVehiclesOfNetwork(*gw);
+            vehiclesModified = vehiclesPage.IsModified();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+    }
+    EXPECT_EQ(nodesAfterRefusal, nodes);
+    EXPECT_EQ(vehiclesAfterRefusal, (std::vector<VVehicleAd*> { car }));
+    EXPECT_TRUE(vehiclesModified) << "the next Apply tries it again";
+    EXPECT_EQ(nodesOnNetwork(), nodes);
 }
 
 } // namespace

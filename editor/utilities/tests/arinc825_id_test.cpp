@@ -138,6 +138,13 @@ TEST(Arinc825Id, FieldValuesFit)
     EXPECT_EQ(value, 5u); // the value's low bits only
     ASSERT_TRUE(id.GetFieldValue(Arinc825Id::kLcc, value));
     EXPECT_EQ(value, 2u);
+    // The channel has three bits: 8 does not fit, and only its low bits are written.
+    EXPECT_FALSE(id.FieldValueFits(Arinc825Id::kLcc, 8, largest));
+    EXPECT_EQ(largest, 7u);
+    EXPECT_TRUE(id.FieldValueFits(Arinc825Id::kLcc, 7, largest));
+    const std::uint32_t before = id.GetId();
+    ASSERT_TRUE(id.SetFieldValue(Arinc825Id::kLcc, 8 | 2));
+    EXPECT_EQ(id.GetId(), before);
 }
 
 TEST(Arinc825Id, NameTablesFollowEachIdentifiersOwnVersion)

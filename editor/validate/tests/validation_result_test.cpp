@@ -304,6 +304,31 @@ TEST(VValidationResult, BeepOnlyForUnknownCodes)
     }
 }
 
+// Codes below 52 are information, below 120 warnings, below 244 errors; later codes pass any severity.
+TEST(VValidationResult, EachSeverityOptionHidesItsOwnBand)
+{
+    using Flag = bool VSgbCheckOptions::*;
+    const Flag info = &VSgbCheckOptions::showInfo, warnings = &VSgbCheckOptions::showWarnings,
+               errors = &VSgbCheckOptions::showErrors;
+    const Flag flags[] = { info, warnings, errors };
+    const struct
+    {
+        int code;
+        Flag band; ///< null: no severity option hides it
+    } rows[] = {
+        { 0, info }, { 51, info }, { 52, warnings }, { 119, warnings }, { 120, errors }, { 243, errors },
+        { 244, nullptr }, { 282, nullptr },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        for (std::size_t f = 0; f < std::size(flags); ++f) {
+            VSgbCheckOptions options;
+            options.*flags[f] = false;
+            EXPECT_EQ(VValidationResult(row.code).MatchesOptions(options), flags[f] != row.band) << "option " << f;
+        }
+    }
+}
+
 TEST(VValidationResultSet, Filter)
 {
     VSgbCheckOptions errorsAndSystem;
