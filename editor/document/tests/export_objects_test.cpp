@@ -518,5 +518,22 @@ TEST_F(ExportObjectsTest, EachExportCommandAsksUnderItsOwnTitle)
     }
 }
 
+// A target the database refuses to save (its template has a message with the exported message's
+// identifier) is reported as a store error naming the target.
+TEST_F(ExportObjectsTest, ATargetThatCannotBeSavedIsReportedAsAStoreError)
+{
+    const auto folder = qor::testing::scratchFolder() / "clashing";
+    std::filesystem::create_directories(folder);
+    qor::testing::writeFile(folder / "ProgTemplate.dbc", std::string(testing::kHeader) + "BU_: Other\nBO_ 100 Taken: 8 Other\n");
+    SetProgramTemplateFolder(folder.string());
+    const std::string target = Target("clash.dbc");
+    const VSgbFilterAll all(db());
+    EXPECT_FALSE(document->ExportNetwork(*network, target, 1, all));
+    // the clash is explained first, then the store error
+    ASSERT_EQ(ui.texts().size(), 2u);
+    EXPECT_NE(ui.texts()[0].find("'Flags' and message 'Taken'"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(ui.texts()[1], "When storing the file '" + target + "' an error occurred!");
+}
+
 } // namespace
 } // namespace editor
