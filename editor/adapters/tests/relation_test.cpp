@@ -3,9 +3,13 @@
 #include "adapter_test_support.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/adapters/query_objects.h"
+#include "editor/adapters/sigbase_automation.h"
 
 #include <functional>
 #include <list>
+#include <map>
 #include <sstream>
 
 namespace editor::testing {
@@ -228,6 +232,42 @@ TEST_F(Relations, InAttributeModeATransmissionReadsItsRelationAttributes)
     EXPECT_EQ(source, 2);
     EXPECT_EQ(sent.GetTxMethodText(), "");
     EXPECT_EQ(sent.GetTransmissionText(), "OnChange");
+}
+
+// A plug-in asked about a transmission reads "no answer" before it sets one: -1 for the cycle time,
+// 255 for the send type; left so, the relation's attributes decide.
+TEST_F(Relations, ATransmissionQuestionStartsWithTheNoAnswerValue)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_REL_ BU_BO_REL_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_DEF_DEF_REL_ \"GenMsgCycleTime\" 100;\n"
+         "BA_REL_ \"GenMsgCycleTime\" BU_BO_REL_ Engine 100 250;\n");
+    ASSERT_EQ(db().nodeTxMessages.size(), 1u);
+    VNodeTxMsgAd& sent = **db().nodeTxMessages.begin();
+    UseAttributeMode();
+    std::map<int, int> seen;
+    auto previous = SetPlugInEventHandler([&seen](int kind, platform::com::IUnknown* argument) {
+        platform::com::LONG value = 0;
+        if (kind == kEventNodeTxMessageCycleTime) {
+            platform::com::ComPtr<ISigbaseNodeTxMessageCycleTime> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseNodeTxMessageCycleTime::iid, query.putVoid()),
+                platform::com::S_OK);
+            query->GetValue(&value);
+            seen[kind] = value;
+        } else if (kind == kEventNodeTxMessageTxType) {
+            platform::com::ComPtr<ISigbaseNodeTxMessageTxType> query;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseNodeTxMessageTxType::iid, query.putVoid()),
+                platform::com::S_OK);
+            query->GetValue(&value);
+            seen[kind] = value;
+        }
+    });
+    const int cycleTime = sent.GetCycleTime();
+    sent.GetTxType();
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(cycleTime, 250);
+    EXPECT_EQ(seen,
+        (std::map<int, int> { { kEventNodeTxMessageTxType, 255 }, { kEventNodeTxMessageCycleTime, -1 } }));
 }
 
 // A copy of a control unit equals it until its name or comment differs; assigning makes it equal

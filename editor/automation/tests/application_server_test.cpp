@@ -19,16 +19,10 @@ struct Answer
     std::string description;
 };
 
-// Calls a member by name as the socket's server does: the arguments given first to last.
-Answer Call(com::IDispatch* object, const char16_t* name, std::uint16_t flags, std::vector<com::Variant> args = {})
+// Calls the member of the dispatch id: the arguments given first to last.
+Answer CallId(com::IDispatch* object, com::DISPID id, std::uint16_t flags, std::vector<com::Variant> args = {})
 {
     Answer answer;
-    std::u16string member = name;
-    com::OLECHAR* names[] = { member.data() };
-    com::DISPID id = 0;
-    answer.hr = object->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id);
-    if (com::FAILED(answer.hr))
-        return answer;
     std::vector<com::VARIANT> reversed;
     for (auto at = args.rbegin(); at != args.rend(); ++at)
         reversed.push_back(at->v);
@@ -44,6 +38,19 @@ Answer Call(com::IDispatch* object, const char16_t* name, std::uint16_t flags, s
     }
     com::SysFreeString(exception.bstrDescription);
     return answer;
+}
+
+// Calls a member by name as the socket's server does: the arguments given first to last.
+Answer Call(com::IDispatch* object, const char16_t* name, std::uint16_t flags, std::vector<com::Variant> args = {})
+{
+    std::u16string member = name;
+    com::OLECHAR* names[] = { member.data() };
+    com::DISPID id = 0;
+    Answer answer;
+    answer.hr = object->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id);
+    if (com::FAILED(answer.hr))
+        return answer;
+    return CallId(object, id, flags, std::move(args));
 }
 
 Answer Get(com::IDispatch* object, const char16_t* name)
@@ -150,6 +157,11 @@ TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
             EXPECT_EQ(Get(message, u"Comment").result.v.vt, com::VT_BSTR);
             EXPECT_EQ(Get(message, u"").hr, com::DISP_E_UNKNOWNNAME) << "no nameless member";
         }
+        // Item is the collection's default member: a call without a name reaches it.
+        Answer byDefault = CallId(list, 0, com::DISPATCH_METHOD | com::DISPATCH_PROPERTYGET, { com::Variant(2) });
+        ASSERT_EQ(byDefault.hr, com::S_OK) << byDefault.description;
+        ASSERT_EQ(byDefault.result.v.vt, com::VT_DISPATCH);
+        EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(byDefault.result.v.pdispVal, u"Name").result.v.bstrVal)), "M2");
         for (int outside : { 0, 4 }) {
             Answer none = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(outside) });
             EXPECT_EQ(none.hr, com::DISP_E_BADINDEX);

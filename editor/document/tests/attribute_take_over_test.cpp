@@ -243,6 +243,34 @@ TEST_F(AttributeTakeOverTest, YesBringsTheMissingDefinitionsAlong)
     EXPECT_EQ(target->GetDatabase().GetAttrDefList().size(), definitions);
 }
 
+/// A database that accepts a new attribute definition without handing back its row.
+class RowlessDefinitionDatabase : public TakeOverDatabase
+{
+public:
+    using TakeOverDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType == ObjectTypeOf<VAttrDefAd>()) {
+            newObject = nullptr;
+            return VValidationResult();
+        }
+        return TakeOverDatabase::CreateDataAdImp(request, newObject);
+    }
+};
+
+// A missing definition the database accepts without a row is not brought along: the take-over ends
+// with the unspecified runtime error and nothing is copied into it.
+TEST_F(AttributeTakeOverTest, ADefinitionAcceptedWithoutARowIsNotBroughtAlong)
+{
+    OpenTarget(std::make_unique<RowlessDefinitionDatabase>());
+    const std::size_t definitions = target->GetDatabase().GetAttrDefList().size();
+    const VValidationResultSet result = TakeOver(platform::ui::IDYES);
+    EXPECT_EQ(result.Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_EQ(target->GetDatabase().FindAttrDef("OnlyHere"), nullptr);
+    EXPECT_EQ(target->GetDatabase().GetAttrDefList().size(), definitions);
+    EXPECT_EQ(SetValuesOf(T()).find("OnlyHere"), std::string::npos);
+}
+
 TEST_F(AttributeTakeOverTest, ARefusedCreationEndsTheWalk)
 {
     // The second creation ("Choice", after "New") is refused: what was done before it stays in the

@@ -237,7 +237,44 @@ TEST_F(CopyObjectsTest, RefusalsLeaveNothingCopied)
         EXPECT_EQ(NewestStep()->Size(), 1u);
         EXPECT_EQ(db().GetControlUnitList().size(), units);
         EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+
+        // A signal with set values gets none, a control unit no node link.
+        const std::size_t values = db().GetAttrValList().size();
+        VSignalAd* signalCopy = db().FindSignal("B");
+        EXPECT_EQ(document->CopyDataAd(*db().FindSignal("A"), signalCopy).Type(), refusal);
+        EXPECT_EQ(signalCopy, nullptr);
+        EXPECT_EQ(db().GetAttrValList().size(), values);
+        std::vector<VControlUnitAd*> ofN2;
+        db().CollectControlUnitsOfNode(*db().FindNode("N2"), ofN2);
+        ASSERT_EQ(ofN2.size(), 1u);
+        const std::size_t unitLinks = db().GetControlUnitNodeAds().size();
+        VControlUnitAd* unitCopy = ofN2[0];
+        EXPECT_EQ(document->CopyDataAd(*ofN2[0], unitCopy).Type(), refusal);
+        EXPECT_EQ(unitCopy, nullptr);
+        EXPECT_EQ(db().GetControlUnitNodeAds().size(), unitLinks);
+        EXPECT_EQ(db().GetControlUnitList().size(), units);
     }
+}
+
+// A node copy whose control unit copy is refused with the lowest refusal code keeps the node copy
+// alone: no unit, no unit link, no network link.
+TEST_F(CopyObjectsTest, ANodeCopyWhoseUnitIsRefusedGetsNoRelations)
+{
+    Open(std::make_unique<CopyingDatabase>(ObjectTypeOf<VControlUnitAd>(), 120, true));
+    ASSERT_TRUE(db().ProviderCanSave());
+    const std::size_t nodes = db().GetNodeList().size();
+    const std::size_t units = db().GetControlUnitList().size();
+    const std::size_t unitLinks = db().GetControlUnitNodeAds().size();
+    const std::size_t networkLinks = db().GetNetworkNodeAds().size();
+    const std::size_t receptions = db().GetNodeRxSignalList().size();
+    VNodeAd* copy = nullptr;
+    EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(db().GetNodeList().size(), nodes + 1);
+    EXPECT_EQ(db().GetControlUnitList().size(), units);
+    EXPECT_EQ(db().GetControlUnitNodeAds().size(), unitLinks);
+    EXPECT_EQ(db().GetNetworkNodeAds().size(), networkLinks);
+    EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
 }
 
 TEST_F(CopyObjectsTest, AControlUnitCopyIsLinkedToTheSameNodes)
@@ -678,6 +715,100 @@ VAL_ Mode 0 "off" 1 "on" ;
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(db().GetEnvVarList().size(), variables);
     EXPECT_EQ(db().GetControlUnitEnvVarList().size(), links);
+}
+
+/// The copying database that also refuses, with a code, the nth creation or assignment of one object
+/// type counted from Arm.
+class StepRefusingDatabase : public CopyingDatabase
+{
+public:
+    void Arm(int objectType, bool assignment, int nth, int code)
+    {
+        mType = objectType;
+        mAssignment = assignment;
+        mNth = nth;
+        mCode = code;
+        mSeen = 0;
+    }
+    using CopyingDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (!mAssignment && request.objectType == mType && ++mSeen == mNth) {
+            newObject = nullptr;
+            return VValidationResult(mCode);
+        }
+        return CopyingDatabase::CreateDataAdImp(request, newObject);
+    }
+    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (mAssignment && lhs.GetObjectType() == mType && ++mSeen == mNth)
+            return VValidationResult(mCode);
+        return CopyingDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
+    }
+
+private:
+    int mType = -1;
+    bool mAssignment = false;
+    int mNth = 0;
+    int mCode = 0;
+    int mSeen = 0;
+};
+
+// Each step of copying a message's layout, refused with the lowest refusal code, ends the copy there:
+// the refused command is dropped and nothing after it is made. M1 has two signals and the group G1
+// with one nested group.
+TEST_F(CopyObjectsTest, ARefusedStepOfALayoutCopyEndsItThere)
+{
+    const struct
+    {
+        const char* name;
+        int objectType;
+        bool assignment;
+        int nth;
+        const char* made; // what the target has after the refusal
+    } cases[] = {
+        { "first mapping", ObjectTypeOf<VMessageSignalAd>(), false, 1, "signals=0 rows=0 nested=0 groups=+0 step=0" },
+        { "second mapping's settings", ObjectTypeOf<VMessageSignalAd>(), true, 2,
+            "signals=2 rows=0 nested=0 groups=+0 step=3" },
+        // the refused copy command stays in the list, as the copy of any object does
+        { "the nested group", ObjectTypeOf<VSignalGroupAd>(), false, 2, "signals=2 rows=0 nested=0 groups=+1 step=8" },
+        // a nested row is a row of the groups' table: the third made there, after both groups
+        { "the nested group's row", ObjectTypeOf<VSignalGroupSignalGroupAd>(), false, 3,
+            "signals=2 rows=0 nested=0 groups=+2 step=8" },
+        { "the nested row's settings", ObjectTypeOf<VSignalGroupSignalGroupAd>(), true, 1,
+            "signals=2 rows=0 nested=1 groups=+2 step=9" },
+        { "the message's group row", ObjectTypeOf<VMessageSignalGroupAd>(), false, 1,
+            "signals=2 rows=0 nested=1 groups=+2 step=10" },
+        { "the group row's settings", ObjectTypeOf<VMessageSignalGroupAd>(), true, 1,
+            "signals=2 rows=1 nested=1 groups=+2 step=11" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::make_unique<StepRefusingDatabase>());
+        auto& refusing = dynamic_cast<StepRefusingDatabase&>(db());
+        auto* setup = new VSgbDoneCommands(TheCommandManager());
+        setup->RegisterWithManager();
+        VSignalGroupSignalGroupAd* nested = nullptr;
+        ASSERT_LT(document->CreateSignalGroupSignalGroupAd(*db().FindSignalGroup("G1"), 1, nested, setup).Type(), 120);
+        VMessageAd* target = nullptr;
+        ASSERT_LT(document->CreateDataAd(target).Type(), 120);
+        const std::size_t groups = db().GetSignalGroupList().size();
+        refusing.Arm(c.objectType, c.assignment, c.nth, 120);
+        auto* list = new VSgbDoneCommands(TheCommandManager());
+        list->RegisterWithManager();
+        EXPECT_EQ(document->CopyMessageSignals(*db().FindMessage("M1"), *target, list).Type(), 120);
+        std::vector<VMessageSignalAd*> signals;
+        db().CollectSignalsOfMessage(*target, signals);
+        const std::vector<VMessageSignalGroupAd*> rows = db().CollectGroupsContaining(*target);
+        std::size_t nestedRows = 0;
+        for (VSignalGroupAd* group : db().GetSignalGroupList())
+            if (group != db().FindSignalGroup("G1"))
+                nestedRows += db().CollectGroupsOf(*group).size();
+        EXPECT_EQ("signals=" + std::to_string(signals.size()) + " rows=" + std::to_string(rows.size())
+                + " nested=" + std::to_string(nestedRows) + " groups=+" + std::to_string(db().GetSignalGroupList().size() - groups)
+                + " step=" + std::to_string(list->Size()),
+            c.made);
+    }
 }
 
 } // namespace

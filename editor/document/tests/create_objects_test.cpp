@@ -780,7 +780,8 @@ TEST_F(CreateObjectsTest, AReceptionOfAMappingReceivesItsSignalInTheSameStepWhen
 }
 
 // 120, the lowest refusal, refuses like any higher code: the refused command leaves the caller's list
-// (what was made before it stays there), and nothing after it is made.
+// (what was made before it stays there), and nothing after it is made. A new group's steps join the
+// list before they are done, so there the refused one stays.
 TEST_F(CreateObjectsTest, TheLowestRefusalCodeDropsTheRefusedCommandAndStops)
 {
     const struct
@@ -834,6 +835,20 @@ TEST_F(CreateObjectsTest, TheLowestRefusalCodeDropsTheRefusedCommandAndStops)
                 return made;
             },
             0, false },
+        { "group of a new message group", ObjectTypeOf<VSignalGroupAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VMessageSignalGroupAd* made = nullptr;
+                type = document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, made, &list).Type();
+                return made;
+            },
+            1, false },
+        { "row of a new message group", ObjectTypeOf<VMessageSignalGroupAd>(),
+            [this](VSgbDoneCommands& list, int& type) -> VDataAdRoot* {
+                VMessageSignalGroupAd* made = nullptr;
+                type = document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 2, made, &list).Type();
+                return made;
+            },
+            3, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/command.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -677,6 +679,40 @@ TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNot
     EXPECT_NE(ui.texts()[0].find("Database '" + document->GetTitle() + "'"), std::string::npos) << ui.texts()[0];
     EXPECT_NE(ui.texts()[0].find(document->GetDatabase().GetName()), std::string::npos) << ui.texts()[0];
     EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
+// A network's and a control unit's versions are both exported into a ZOD file named after the object:
+// without that template each warns naming both files, archives nothing and fails with 2.
+TEST_F(ArchiveFileTest, NetworkAndControlUnitVersionsAreZodExports)
+{
+    Open();
+    ASSERT_TRUE(document->VersionControlAvailable());
+    SetVersionCommentPrompt([](std::string&) { return true; });
+    VSgbDatabase& database = document->GetDatabase();
+    std::vector<VControlUnitAd*> units;
+    database.CollectControlUnitsOfNode(*database.FindNode("N1"), units);
+    ASSERT_FALSE(units.empty());
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::function<VValidationResultSet()> version;
+    } cases[] = {
+        { "network", (*database.GetNetworkList().begin())->GetName() + ".zod",
+            [&] { return document->CreateNetworkVersion(**database.GetNetworkList().begin()); } },
+        { "control unit", units.front()->GetName() + ".zod",
+            [&] { return document->CreateControlUnitVersion(*units.front()); } },
+    };
+    const std::size_t items = store.items.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        EXPECT_EQ(c.version().Type(), 2);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("/ProgTemplate.zod' to '"), std::string::npos) << ui.texts()[0];
+        EXPECT_NE(ui.texts()[0].find("/" + c.file + "'."), std::string::npos) << ui.texts()[0];
+        EXPECT_EQ(store.items.size(), items);
+    }
 }
 
 // A network version with the server there: the comment is asked for, the export into the temporary

@@ -3,6 +3,7 @@
 // that are reported and leave this database as it was.
 #include "editor/document/export_objects.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
@@ -516,6 +517,54 @@ TEST_F(ExportObjectsTest, EachExportCommandAsksUnderItsOwnTitle)
         EXPECT_EQ(asked.filters.size(), c.filters);
         EXPECT_TRUE(ui.texts().empty());
     }
+}
+
+// A target the database refuses to save (its template has a message with the exported message's
+// identifier) is reported as a store error naming the target.
+TEST_F(ExportObjectsTest, ATargetThatCannotBeSavedIsReportedAsAStoreError)
+{
+    const auto folder = qor::testing::scratchFolder() / "clashing";
+    std::filesystem::create_directories(folder);
+    qor::testing::writeFile(folder / "ProgTemplate.dbc", std::string(testing::kHeader) + "BU_: Other\nBO_ 100 Taken: 8 Other\n");
+    SetProgramTemplateFolder(folder.string());
+    const std::string target = Target("clash.dbc");
+    const VSgbFilterAll all(db());
+    EXPECT_FALSE(document->ExportNetwork(*network, target, 1, all));
+    // the clash is explained first, then the store error
+    ASSERT_EQ(ui.texts().size(), 2u);
+    EXPECT_NE(ui.texts()[0].find("'Flags' and message 'Taken'"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(ui.texts()[1], "When storing the file '" + target + "' an error occurred!");
+}
+
+// With variables the export dialog offers their file too: they are written into a DBC file of
+// their own, the network into its file.
+TEST_F(ExportObjectsTest, NetworksToDbcWriteTheOfferedVariablesIntoADbcFile)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\nBO_ 100 M1: 8 N1\n"
+            "EV_ Heater: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n",
+        "with_variables.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, false));
+    network = *db().GetNetworkList().begin();
+    const VSgbFilterAll all(db());
+    const std::string networkFile = Target("net.dbc");
+    const std::string variablesFile = Target("variables.dbc");
+    bool offered = false;
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        offered = request.offersEnvVars;
+        request.networks[0].path = networkFile;
+        request.envVarPath = variablesFile;
+        return true;
+    });
+    EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all)) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(std::filesystem::exists(networkFile));
+    VSgbDatabase written;
+    ASSERT_EQ(written.Open(DescribeDataSource(variablesFile), true).Type(), 0);
+    std::vector<std::string> names;
+    for (VEnvVarAd* variable : written.GetEnvVarList())
+        names.push_back(variable->GetName());
+    EXPECT_EQ(names, std::vector<std::string> { "Heater" });
 }
 
 } // namespace

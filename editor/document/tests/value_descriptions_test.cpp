@@ -90,5 +90,79 @@ TEST_F(ValueDescriptionsTest, AReadOnlyDocumentRefuses)
     EXPECT_EQ(Stored().count(1), 0u);
 }
 
+/// A database refusing, with 120, every removal, change or creation of a value description.
+class DescriptionRefusingDatabase : public VSgbDatabase
+{
+public:
+    enum class Step { Removal, Change, Creation };
+    explicit DescriptionRefusingDatabase(Step step)
+        : mStep(step)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (mStep == Step::Creation && request.objectType == ObjectTypeOf<VValueDescriptionAd>()) {
+            newObject = nullptr;
+            return VValidationResult(120);
+        }
+        return VSgbDatabase::CreateDataAdImp(request, newObject);
+    }
+    using VSgbDatabase::DeleteDataAdImp;
+    VValidationResult DeleteDataAdImp(VDataAdRoot& object) override
+    {
+        if (mStep == Step::Removal && dynamic_cast<VValueDescriptionAd*>(&object))
+            return VValidationResult(120);
+        return VSgbDatabase::DeleteDataAdImp(object);
+    }
+    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (mStep == Step::Change && dynamic_cast<VValueDescriptionAd*>(&lhs))
+            return VValidationResult(120);
+        return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
+    }
+
+private:
+    Step mStep;
+};
+
+// A step refused with the lowest refusal code ends the edit there: the steps before it stay, nothing
+// after it runs and the table keeps its own columns.
+TEST_F(ValueDescriptionsTest, ARefusedStepEndsTheEditWhereItStands)
+{
+    using Step = DescriptionRefusingDatabase::Step;
+    const struct
+    {
+        const char* name;
+        Step step;
+        std::map<std::int32_t, std::string> stored;
+        // commands in the list: the removal is one, taken back and dropped when refused; a refused
+        // change or creation stays
+        std::size_t steps;
+    } cases[] = {
+        { "removal of 3", Step::Removal, { { 3, "three" }, { 5, "five" }, { 9, "nine" } }, 0 },
+        { "change of 5", Step::Change, { { 5, "five" }, { 9, "nine" } }, 2 },
+        { "creation of 7", Step::Creation, { { 5, "FIVE" }, { 9, "nine" } }, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<DescriptionRefusingDatabase>(c.step));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        VValueTableAd& levels = Levels();
+        VValueTableAd renamed(levels);
+        ASSERT_LT(renamed.SetName("Steps").Type(), 120);
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        EXPECT_EQ(document
+                      ->AssignValueTableWithDescriptions(
+                          levels, renamed, true, { { 5, "FIVE" }, { 7, "seven" }, { 9, "nine" } }, done)
+                      .Type(),
+            120);
+        EXPECT_EQ(levels.GetName(), "Levels");
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(done->Size(), c.steps);
+    }
+}
+
 } // namespace
 } // namespace editor

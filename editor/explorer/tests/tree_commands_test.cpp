@@ -7,6 +7,7 @@
 #include "editor/document/sgb_document.h"
 #include "platform/ui/ui.h"
 #include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/shell/output.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
@@ -209,6 +210,46 @@ TEST_F(TreeCommandsTest, WithoutASelectionOrOnAFolderTheObjectCommandsAreOff)
     ASSERT_NE(tree->GetSelectedViewData(), nullptr);
     for (unsigned id : { 32775u, 33575u, 32808u, 32841u, 32859u })
         EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << id;
+}
+
+// A disabled command with nothing selected beeps only for editing a signal or a mapped signal and for
+// the two deletes; the others stay silent, and a selection keeps all of them silent.
+TEST_F(TreeCommandsTest, DisabledCommandsBeepOnlyForSignalEditsAndDeletesWithoutASelection)
+{
+    const struct
+    {
+        unsigned id;
+        bool beeps;
+    } cases[] = {
+        { 32775, false }, // edit
+        { 34141, true }, // edit mapped signal
+        { 33575, true }, // edit signal
+        { 32774, false }, // new
+        { 32779, true }, // delete
+        { 33877, true }, // delete with signals
+        { 57634, false }, // copy
+        { 57637, false }, // paste
+        { 32808, false }, // insert link
+        { 32841, false }, // object status
+    };
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&beeps] { ++beeps; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        items->Select(nullptr);
+        ASSERT_EQ(commands->IsEnabled(c.id), std::optional<bool>(false));
+        beeps = 0;
+        commands->Execute(c.id);
+        EXPECT_EQ(beeps, c.beeps ? 1 : 0);
+        // On the signals folder the same commands are off, and silent.
+        items->Select(Branch(VSgbExplBranch::Signals));
+        if (commands->IsEnabled(c.id) == std::optional<bool>(false)) {
+            beeps = 0;
+            commands->Execute(c.id);
+            EXPECT_EQ(beeps, 0);
+        }
+    }
+    SetBeepHandler(previous);
 }
 
 TEST_F(TreeCommandsTest, APlugInCommandWithNothingSelectedReachesTheHostWithAnEmptyList)

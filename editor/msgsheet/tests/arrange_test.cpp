@@ -107,6 +107,24 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 24 }, { "S4", 17 }, { "W17", 0 } }));
 }
 
+// Signals of exactly 64 bits fill the message to its last bit without a warning.
+TEST_F(ArrangeTest, SignalsEndingOnTheLastBitAreArranged)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S4 : 60|4@1+ (1,0) [0|0] "" N1
+ SG_ T4 : 0|4@1+ (1,0) [0|0] "" N1
+ SG_ E8 : 4|8@1+ (1,0) [0|0] "" N1
+ SG_ W16 : 12|16@1+ (1,0) [0|0] "" N1
+ SG_ W32 : 28|32@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+    // small, byte, then word signals; W16 takes the last two bytes
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 8 }, { "S4", 0 }, { "T4", 4 }, { "W16", 48 }, { "W32", 16 } }));
+}
+
 // Seven 7-bit signals each kept within a byte after a byte signal leave only single free bits: the
 // 2-bit signal ends one bit past the message and the arrangement says it failed.
 TEST_F(ArrangeTest, ASignalPlacedPastTheLastBitEndsWithTheWarning)

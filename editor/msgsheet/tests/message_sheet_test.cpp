@@ -12,8 +12,10 @@
 #include "editor/msgsheet/id_dialogs.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/number_controls.h"
 #include "editor/gui/resize_window.h"
 #include "editor/msgsheet/message_id_text.h"
+#include "editor/matrix/id_dialogs.h"
 #include "editor/msgsheet/message_node_pages.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/comment_page.h"
@@ -720,6 +722,41 @@ BA_ "ProtocolType" "ARINC825";
         EXPECT_EQ(nested.size(), c.dialog ? 1u : 0u) << ::testing::PrintToString(nested);
         EXPECT_EQ(!ui.texts().empty() && ui.texts()[0].find("ARINC 825 requires") != std::string::npos, c.warned)
             << ::testing::PrintToString(ui.texts());
+    }
+}
+
+// The "..." button opens the J1939 identifier editor in PG mode for the PG format only: there a PGN
+// of PDU format 0 offers neither address, with the extended identifier both.
+TEST_F(MessageSheetTest, TheJ1939IdentifierEditorIsInPgModeForThePgFormatOnly)
+{
+    OpenWithoutSavingProvider();
+    const struct
+    {
+        const char* format;
+        bool addresses;
+    } cases[] = { { "J1939 PG", false }, { "J1939 PG (ext. ID)", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        int opened = 0;
+        bool source = !c.addresses;
+        bool destination = !c.addresses;
+        Run("M1", "message-sheet-j1939-editor", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            if (auto* editor = dynamic_cast<VJ1939MsgDlg*>(shown)) {
+                ++opened;
+                source = editor->SourceBox()->IsEnabled();
+                destination = editor->DestinationBox()->IsEnabled();
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            VSgbMessageDialog& page = sheet.DefinitionPage();
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection(c.format));
+            page.OnFrameFormatOrIdCommitted();
+            page.OnIdEditor();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(source, c.addresses);
+        EXPECT_EQ(destination, c.addresses);
     }
 }
 

@@ -210,6 +210,11 @@ TEST_F(PacketSignalsTest, APacketWithThreeSubsignalsGivesFourRowsAndALoneSubsign
             rows.push_back(list.GetItemText(row, 0));
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, (std::vector<std::string> { "Carrier", "S1", "S2", "S3" }));
+        // the packet's icon on its row, the sub-signal icon on each of its members
+        std::map<std::string, int> images;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            images[list.GetItemText(row, 0)] = list.GetItemImage(row);
+        EXPECT_EQ(images, (std::map<std::string, int> { { "Carrier", 62 }, { "S1", 64 }, { "S2", 64 }, { "S3", 64 } }));
         struct Case
         {
             const char* name;
@@ -319,15 +324,18 @@ BA_ "SigLevel" SG_ 400 Level 7;
     VSgbMessageSheet sheet(view, "Message 'Attr'", nullptr, 1, nullptr);
     std::vector<std::string> titles;
     std::vector<std::string> row;
+    int image = -1;
     DialogAnswerer answerer("message-signals-attributes", [&](wxDialog* shown) {
         VSgbListCtrlEx& list = *sheet.SignalsPage().List();
         for (int column = 0; column < list.GetColumnCount(); ++column) {
             titles.push_back(list.GetColumnTitle(column));
             row.push_back(list.GetItemText(0, column));
         }
+        image = list.GetItemImage(0);
         clickButton(shown, wxID_CANCEL);
     });
     sheet.DoModal();
+    EXPECT_EQ(image, 14) << "a plain signal's row shows the mapped signal's icon";
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "SigLevel"), 1) << ::testing::PrintToString(titles);
     EXPECT_EQ(titles.back(), "SigLevel");

@@ -161,6 +161,74 @@ TEST_F(CommonAttributesTest, TheListAndButtonsKeepOneMarginToTheEdges)
     EXPECT_EQ(ok.y, help.y);
 }
 
+// Dark pixels of a row's icon as '#', the rest as '.'; an empty list for a row without one.
+std::vector<std::string> iconPixels(CGridListCtrlEx& list, int row)
+{
+    const vork::Variant value = list.model()->data(list.index(row, 0), vork::RoleIcon);
+    std::vector<std::string> lines;
+    if (vork::isBlank(value))
+        return lines;
+    const wxImage image = value.toBitmap().ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        std::string line;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            line += image.GetRed(x, y) < 128 ? '#' : '.';
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A row's box is a 16 by 16 picture: a square two pixels in from each edge, with a tick when checked;
+// the name row shows none.
+TEST_F(CommonAttributesTest, TheBoxPictureIsASquareWithATickWhenChecked)
+{
+    open(false);
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    std::vector<std::string> unchecked;
+    std::vector<std::string> checked;
+    std::vector<std::string> nameRow;
+    DialogAnswerer answerer("common-attributes-pictures", [&](wxDialog* shown) {
+        int row = 1;
+        while (row < dialog.RowCount() && !dialog.HasCheckBox(row))
+            ++row;
+        ASSERT_LT(row, dialog.RowCount());
+        unchecked = iconPixels(*dialog.List(), row);
+        dialog.SetChecked(row, true);
+        checked = iconPixels(*dialog.List(), row);
+        nameRow = iconPixels(*dialog.List(), 0);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const std::string blank(16, '.');
+    const std::string edge = "..############..";
+    const std::string side = "..#..........#..";
+    std::vector<std::string> square { blank, blank, edge };
+    square.insert(square.end(), 10, side);
+    square.insert(square.end(), { edge, blank, blank });
+    EXPECT_EQ(unchecked, square);
+    EXPECT_TRUE(nameRow.empty());
+    // the tick from the left, down to its bend and up to the top right corner inside the square
+    const std::vector<std::string> ticked {
+        blank,
+        blank,
+        edge,
+        side,
+        "..#.........##..",
+        "..#........#.#..",
+        "..#.......##.#..",
+        "..#.......#..#..",
+        "..#.#....#...#..",
+        "..#..#..##...#..",
+        "..#...###....#..",
+        "..#....#.....#..",
+        side,
+        edge,
+        blank,
+        blank,
+    };
+    EXPECT_EQ(checked, ticked);
+}
+
 // the attribute rows of two messages with their values, and the buttons
 TEST_F(CommonAttributesTest, LayoutTable)
 {
