@@ -835,6 +835,27 @@ TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)
     EXPECT_EQ(longText.reader.texts.back(), std::string(63, 'x')) << "cut to the 63-character buffer";
 }
 
+// With several flags set the messages take turns in input order, the first flagged input first.
+TEST_F(ComputedTest, ErrorMessagesOfSeveralFlagsTakeTurnsFromTheFirst)
+{
+    Rig<ErrorOutput> r;
+    r.i16(VID_COUNT, 3).text(VID_VARSTR, "A").text(VID_VARSTR, "B").text(VID_VARSTR, "C");
+    r.f64(VID_ON_TIME, 1000).f64(VID_OFF_TIME, 0);
+    for (std::uint16_t k = 0; k < 3; ++k)
+        r.input(static_cast<std::uint16_t>(ErrorOutput::kFirstFlagRole + k));
+    ASSERT_TRUE(r.start());
+    at(1000);
+    for (std::uint16_t k = 0; k < 3; ++k)
+        r.value(1, 1000, static_cast<std::uint16_t>(ErrorOutput::kFirstFlagRole + k));
+    std::string shown;
+    for (std::uint32_t now = 1000; now <= 4000; now += 1000) {
+        at(now);
+        ASSERT_TRUE(r.update()) << now;
+        shown += r.out->message();
+    }
+    EXPECT_EQ(shown, "ABCA");
+}
+
 // Flags count as active while non-zero; with none left the message stays for the clear time after
 // it was last shown, then goes.
 TEST_F(ComputedTest, AnErrorMessageGoesTheClearTimeAfterItsFlagDropped)
