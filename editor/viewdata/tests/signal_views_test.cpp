@@ -464,8 +464,11 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
         EXPECT_EQ(existing, db().GetSignalSubsignalAds().front());
         VSgbComposedCommand command(TheCommandManager());
         VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
-        EXPECT_GE(row.CreateInDatabase(*target, command, created).Type(), 120);
+        // Refused before anything is asked of the target: no undo step there.
+        const std::size_t stepsBefore = UndoSteps();
+        EXPECT_EQ(row.CreateInDatabase(*target, command, created).Type(), VValidationResult::RuntimeError_UnexpectedCase);
         EXPECT_EQ(created, nullptr);
+        EXPECT_EQ(UndoSteps(), stepsBefore);
         // Nor is one made by a take-over of the row.
         VSgbTakeOverState state;
         EXPECT_LT(row.CopyLinkTo(*target, packetView, command, state, true).Type(), 120);
