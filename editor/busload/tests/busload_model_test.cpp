@@ -46,6 +46,9 @@ TEST(BusloadFrames, BitsByFormatAndStuffing)
         { "standard 5 worst case", 5, true, true, 102 },
         { "standard 6 worst case", 6, true, true, 113 },
         { "standard 7 worst case", 7, true, true, 124 },
+        // A length code above 8 stuffs as eight bytes do.
+        { "standard 9 worst case", 9, true, true, 141 },
+        { "standard 15 worst case", 15, true, true, 189 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -272,6 +272,72 @@ TEST_F(TransferTest, AFilterThatAcceptsNothingLeavesTheTargetUnchanged)
     EXPECT_TRUE(target.GetSignalList().empty());
 }
 
+/// Everything but the kinds named (ecu, ecu node, ecu variable, mapping, reception).
+class AllBut : public VSgbFilterAll
+{
+public:
+    AllBut(VSgbDatabase& database, std::set<std::string> refused)
+        : VSgbFilterAll(database)
+        , mRefused(std::move(refused))
+    {
+    }
+    using VSgbFilterAll::operator();
+    bool operator()(const VControlUnitAd&) const override { return !mRefused.count("ecu"); }
+    bool operator()(const VControlUnitNodeAd&) const override { return !mRefused.count("ecu node"); }
+    bool operator()(const VControlUnitEnvVarAd&) const override { return !mRefused.count("ecu variable"); }
+    bool operator()(const VMessageSignalAd&) const override { return !mRefused.count("mapping"); }
+    bool operator()(const VNodeRxSignalAd&) const override { return !mRefused.count("reception"); }
+
+private:
+    std::set<std::string> mRefused;
+};
+
+// A kind the second filter refuses stays behind while the first takes everything; the other kinds
+// come over whole.
+TEST_F(TransferTest, TheSecondFilterAloneKeepsAKindBehind)
+{
+    std::string body = kTransferSourceBody;
+    body.insert(body.find("CM_ BU_"), "EV_ EnvInt: 0 [0|100] \"\" 0 1 DUMMY_NODE_KORVID0 Engine;\n");
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from, body, "second_filter_source.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    const auto counts = [](VSgbDatabase& d) {
+        return std::vector<std::size_t> { d.GetControlUnitList().size(), d.GetControlUnitNodeList().size(),
+            d.GetControlUnitEnvVarList().size(), d.GetMessageSignalList().size(), d.GetNodeRxSignalList().size() };
+    };
+    const std::vector<std::size_t> all = counts(from);
+    for (std::size_t count : all)
+        ASSERT_GT(count, 0u);
+    struct Case
+    {
+        const char* name;
+        std::set<std::string> refused;
+        std::vector<bool> kept; // ecus, their nodes, their variables, mappings, receptions
+    };
+    const Case cases[] = {
+        { "nothing", {}, { true, true, true, true, true } },
+        { "ecu variables", { "ecu variable" }, { true, true, false, true, true } },
+        { "ecu nodes", { "ecu node" }, { true, false, true, true, true } },
+        { "ecus with their links", { "ecu", "ecu node", "ecu variable" }, { false, false, false, true, true } },
+        { "receptions", { "reception" }, { true, true, true, true, false } },
+        { "mappings with their receptions", { "mapping", "reception" }, { true, true, true, false, false } },
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path
+            = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "second_filter" + std::to_string(++file) + ".dbc");
+        VSgbDatabase into;
+        ASSERT_EQ(into.Open(DescribeDataSource(path), false).Type(), 0) << ::testing::PrintToString(ui.texts());
+        const VSgbFilterAll everything(from);
+        const AllBut refusing(from, c.refused);
+        EXPECT_LT(into.TransferFrom(from, everything, refusing).Type(), 120);
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            expected.push_back(c.kept[i] ? all[i] : 0);
+        EXPECT_EQ(counts(into), expected);
+    }
+}
+
 TEST_F(TransferTest, TwoMessagesWithOneIdentifierStopTheTransferBeforeAnything)
 {
     ASSERT_TRUE(target.ProviderCanSave());

@@ -1,8 +1,110 @@
 // Sub-signals inside a packet: offsets for new members, the offset rule, overlaps, and the layout
-// grid's cells, hit test, drag steps and front/back moves.
+// grid's cells, hit test, drag steps and front/back moves, none of them reading past the members.
 #include "editor/sigsheet/packet_layout.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+// While a GuardedHeap lives, each allocation of this program ends where an unreadable page begins
+// (rounded up to 16 bytes), so a vector read or written one element past its end stops the test.
+// The sanitizer build finds such reads itself and keeps its own allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define PACKET_LAYOUT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PACKET_LAYOUT_TEST_ASAN 1
+#endif
+#endif
+#if !defined(PACKET_LAYOUT_TEST_ASAN)
+namespace {
+
+struct GuardedBlock
+{
+    void* user = nullptr;
+    void* base = nullptr;
+    std::size_t length = 0;
+};
+
+std::atomic<bool> gGuarding { false };
+std::atomic<int> gGuardedLive { 0 };
+std::array<GuardedBlock, 128> gGuarded;
+std::mutex gGuardedLock;
+
+void* GuardedAllocation(std::size_t size)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t rounded = (size + 15) / 16 * 16;
+    const std::size_t length = (rounded + page - 1) / page * page + page;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED || ::mprotect(static_cast<char*>(base) + length - page, page, PROT_NONE) != 0)
+        throw std::bad_alloc();
+    void* user = static_cast<char*>(base) + length - page - rounded;
+    const std::lock_guard lock(gGuardedLock);
+    for (GuardedBlock& block : gGuarded)
+        if (!block.user) {
+            block = { user, base, length };
+            ++gGuardedLive;
+            return user;
+        }
+    ::munmap(base, length);
+    throw std::bad_alloc();
+}
+
+bool FreeGuarded(void* p)
+{
+    if (gGuardedLive == 0)
+        return false;
+    const std::lock_guard lock(gGuardedLock);
+    for (GuardedBlock& block : gGuarded)
+        if (block.user == p) {
+            ::munmap(block.base, block.length);
+            block = {};
+            --gGuardedLive;
+            return true;
+        }
+    return false;
+}
+
+class GuardedHeap
+{
+public:
+    GuardedHeap() { gGuarding = true; }
+    ~GuardedHeap() { gGuarding = false; }
+    GuardedHeap(const GuardedHeap&) = delete;
+    GuardedHeap& operator=(const GuardedHeap&) = delete;
+};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (gGuarding)
+        return GuardedAllocation(size);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    if (!FreeGuarded(p))
+        std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+#endif
 
 namespace editor {
 namespace {
@@ -170,6 +272,52 @@ TEST(PacketLayout, OneSharedBitIsAnOverlap)
     EXPECT_EQ(overlaps[1], (std::vector<std::size_t> { 0 }));
     // Motorola bit 16 is bit 23
     EXPECT_EQ(overlaps[2], (std::vector<std::size_t> { 3 }));
+}
+
+// Four members fill 48 bytes and four offsets 16, so the lists the moves and the hit test are given
+// and return end at an unreadable page: a loop one member too far stops the test.
+TEST(PacketLayout, NoMoveOrHitLooksPastTheMembers)
+{
+#if defined(PACKET_LAYOUT_TEST_ASAN)
+    GTEST_SKIP() << "the sanitizer checks every read itself";
+#else
+    const std::vector<VPacketMember> members { { 0, 4, 0 }, { 4, 8, 0 }, { 12, 2, 0 }, { 20, 4, 0 } };
+    struct Case
+    {
+        std::size_t selected;
+        std::vector<int> front;
+        std::vector<int> back;
+    };
+    const Case cases[] = {
+        { 0, { 0, 4, 12, 20 }, { 8, 0, 12, 20 } },
+        { 1, { 8, 0, 12, 20 }, { 0, 6, 4, 20 } },
+        { 2, { 0, 6, 4, 20 }, { 0, 4, 22, 18 } },
+        { 3, { 0, 4, 16, 12 }, { 0, 4, 12, 20 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        std::vector<int> front;
+        std::vector<int> back;
+        {
+            const GuardedHeap guard;
+            const std::vector<VPacketMember> guarded(members);
+            front = LayoutMoveToFront(guarded, c.selected);
+            back = LayoutMoveToBack(guarded, c.selected);
+        }
+        EXPECT_EQ(front, c.front);
+        EXPECT_EQ(back, c.back);
+    }
+    int hit = 0;
+    int miss = 0;
+    {
+        const GuardedHeap guard;
+        const std::vector<VPacketMember> guarded(members);
+        hit = LayoutHit(guarded, 8 * 2 + 3); // position 20
+        miss = LayoutHit(guarded, 8 * 3 + 1); // position 30
+    }
+    EXPECT_EQ(hit, 3);
+    EXPECT_EQ(miss, -1);
+#endif
 }
 
 } // namespace

@@ -225,6 +225,45 @@ TEST_F(DefinitionViewTest, TakingAValueOver)
     EXPECT_EQ(view.GetObjectTypeName(), "Network");
 }
 
+// Copied into another document, a definition it lacks arrives whole whatever the answer to
+// overwriting; one it has is overwritten only under Yes and Yes to all.
+TEST_F(DefinitionViewTest, ACopiedDefinitionArrivesWholeAndOverwritesOnlyWhenAllowed)
+{
+    struct Case
+    {
+        const char* name;
+        bool there;
+        int mode;
+        double maximum;
+    };
+    const Case cases[] = {
+        { "new, Yes", false, 0, 100 },
+        { "new, No", false, 1, 100 },
+        { "new, Yes to all", false, 2, 100 },
+        { "new, No to all", false, 3, 100 },
+        { "there, Yes to all", true, 2, 100 },
+        { "there, No to all", true, 3, 50 },
+    };
+    auto view = View("NetLevel");
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = c.there ? "BU_: N1\nBA_DEF_ \"NetLevel\" INT 0 50;\nBA_DEF_DEF_ \"NetLevel\" 0;\n" : "BU_: N1\n";
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + body, "definition_copy" + std::to_string(++file) + ".dbc")));
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        state.mode = c.mode;
+        EXPECT_LT(view->CopyToDocument(*target, command, state).Type(), 120);
+        VAttrDefAd* copy = target->GetDatabase().FindAttrDef("NetLevel");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetValueType(), Definition("NetLevel").GetValueType());
+        EXPECT_EQ(copy->GetMinimum(), 0);
+        EXPECT_EQ(copy->GetMaximum(), c.maximum);
+    }
+}
+
 TEST_F(DefinitionViewTest, ControlUnitsOfADbcFile)
 {
     ASSERT_FALSE(db().GetControlUnitList().empty());

@@ -86,6 +86,36 @@ TEST_F(GatewaySignalViewTest, MessageTextsOfBothEnds)
     EXPECT_EQ(other.GetIconIndex(false), 12);
 }
 
+// A route shows the icon of a complete route only with a message at both ends: one sent by the
+// destination node and one the source node receives the signal in.
+TEST_F(GatewaySignalViewTest, TheRouteIconNeedsAMessageAtBothEnds)
+{
+    struct Case
+    {
+        const char* sender;
+        const char* receiver;
+        const char* destination;
+        const char* source;
+        int icon;
+    };
+    const Case cases[] = {
+        { "N1", "N2", "M1", "M1", 14 },
+        { "N1", "N1", "M1", "-", 12 },
+        { "N2", "N2", "-", "M1", 12 },
+        { "N2", "N1", "-", "-", 12 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sender) + " to " + c.receiver);
+        VGatewaySignalAd* route = Route("Speed", c.sender, c.receiver);
+        ASSERT_NE(route, nullptr);
+        VSgbViewGatewaySignal view(*route, *document, 30);
+        EXPECT_EQ(view.GetDstMessageText(), c.destination);
+        EXPECT_EQ(view.GetSrcMessageText(), c.source);
+        EXPECT_EQ(view.GetIconIndex(false), c.icon);
+        EXPECT_EQ(view.GetIconIndex(true), c.icon + 1);
+    }
+}
+
 TEST_F(GatewaySignalViewTest, RowsChangeNothing)
 {
     VGatewaySignalAd* route = Route("Speed", "N1", "N2");

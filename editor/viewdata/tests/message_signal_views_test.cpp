@@ -423,5 +423,38 @@ TEST_F(MessageSignalViewTest, ALinkIsMissingWhereTheOtherDocumentLacksTheMessage
     }
 }
 
+// Copied as a link alone (the signal not brought along), a mapping whose message or signal the
+// other document lacks makes nothing there and is marked handled.
+TEST_F(MessageSignalViewTest, ALinkCopiedAloneWithAnEndMissingThereMakesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* body;
+    };
+    const Case cases[] = {
+        { "the message without signals", "BU_: N1 N2\nBO_ 100 M1: 8 N1\n" },
+        { "the signal in another message", "BU_: N1 N2\nBO_ 300 M3: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n" },
+    };
+    auto view = View("M1", "Speed");
+    VSgbViewMessage message(*db().FindMessage("M1"), *document, 30);
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + c.body, "alone_target" + std::to_string(++file) + ".dbc")));
+        const std::size_t mappings = target->GetDatabase().GetMessageSignalList().size();
+        const std::size_t signals = target->GetDatabase().GetSignalList().size();
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        EXPECT_LT(view->CopyLinkTo(*target, message, command, state, true).Type(), 120);
+        EXPECT_EQ(command.Size(), 0u);
+        EXPECT_EQ(target->GetDatabase().GetMessageSignalList().size(), mappings);
+        EXPECT_EQ(target->GetDatabase().GetSignalList().size(), signals);
+        EXPECT_EQ(state.handled.count(&Mapping("M1", "Speed")), 1u);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -270,6 +270,41 @@ TEST_F(NodeRxSignalViewTest, TakeOverBringsTheMappingAndTheReception)
 }
 
 
+// A document that lacks the receiving node or the mapped signal has no such reception and none can
+// be made there: refused before anything is recorded.
+TEST_F(NodeRxSignalViewTest, NoReceptionIsMadeWhereAnEndIsMissing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* body;
+    };
+    const Case cases[] = {
+        { "without the node", "BU_: N1\nBO_ 291 M1: 8 N1\n SG_ Speed : 4|12@1+ (0.5,0) [0|2047] \"km/h\" N1\n" },
+        { "without the message", "BU_: N1 GW\n" },
+    };
+    VSgbViewNodeRxSignal view(*reception, *document, 30);
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + c.body, "one_end" + std::to_string(++file) + ".dbc")));
+        VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_FALSE(view.FindInDatabase(*target, found));
+        EXPECT_EQ(found, nullptr);
+        const std::size_t receptions = target->GetDatabase().GetNodeRxSignalList().size();
+        const std::size_t steps = UndoSteps();
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(view.CreateInDatabase(*target, command, created).Type(), VValidationResult::RuntimeError_Unspecified);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_EQ(command.Size(), 0u);
+        EXPECT_EQ(UndoSteps(), steps);
+        EXPECT_EQ(target->GetDatabase().GetNodeRxSignalList().size(), receptions);
+    }
+}
+
 constexpr char kTimeoutBody[] = R"(BU_: N1 GW
 BO_ 291 M1: 8 N1
  SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" GW

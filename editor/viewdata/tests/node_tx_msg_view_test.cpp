@@ -171,6 +171,19 @@ BA_DEF_REL_ BU_BO_REL_ "Level" INT 0 100;
 BA_DEF_DEF_REL_ "Level" 1;
 )";
 
+// The sending's own definitions follow the message's columns in its list titles.
+TEST_F(NodeTxMsgViewTest, TheSendingsDefinitionsFollowTheMessageColumns)
+{
+    OpenBody(kLevelSource, "level_titles.dbc");
+    VNodeTxMsgAd* sending = db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1"));
+    ASSERT_NE(sending, nullptr);
+    VSgbViewNodeTxMsg view(*sending, *document, 30);
+    VSgbColumnTitles titles;
+    view.GetColumnTitles(titles, 30);
+    ASSERT_EQ(titles.size(), 9u);
+    EXPECT_EQ(titles.back().title, "Level");
+}
+
 // A sending taken over as new brings its attribute values whatever the answer about existing objects
 // was; the row is found and made by its node's and message's names.
 TEST_F(NodeTxMsgViewTest, ASendingMadeInAnotherDocumentTakesItsValuesAlong)

@@ -394,6 +394,35 @@ TEST_F(SignalViewTest, ModifiableColumnsByValueType)
     EXPECT_EQ(view->CheckModifiable(11).Type(), 0);
 }
 
+// A packet link is found in another document only as the same packet holding the same member: the
+// packet holding another member there is no counterpart.
+TEST_F(SignalViewTest, APacketLinkElsewhereNeedsBothEnds)
+{
+    const auto linkInto = [this](const std::string& member) {
+        Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(DropOn(*View(member), *View("Carrier")).Type(), 120);
+        ASSERT_EQ(db().GetSignalSubsignalAds().size(), 1u);
+    };
+    ASSERT_NO_FATAL_FAILURE(linkInto("Mapped"));
+    VSgbViewSignalSubsignal row(*db().GetSignalSubsignalAds().front(), *document, 56, 30);
+    auto source = std::move(document);
+    OpenBody(kSignalBody, "other_member.dbc");
+    ASSERT_NO_FATAL_FAILURE(linkInto("Speed"));
+    auto target = std::move(document);
+    document = std::move(source);
+    VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_FALSE(row.FindInDatabase(*target, found));
+    EXPECT_EQ(found, nullptr);
+    VSgbViewSignal packetView(Signal("Carrier"), *document, 30);
+    VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_TRUE(row.CanCopyLinkTo(*target, packetView, existing));
+    EXPECT_EQ(existing, nullptr);
+    // Here, with both ends, it is itself.
+    EXPECT_TRUE(row.FindInDatabase(*document, found));
+    EXPECT_EQ(found, db().GetSignalSubsignalAds().front());
+}
+
 TEST_F(SignalViewTest, LinkingIntoPacketSignals)
 {
     Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
@@ -464,8 +493,11 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
         EXPECT_EQ(existing, db().GetSignalSubsignalAds().front());
         VSgbComposedCommand command(TheCommandManager());
         VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
-        EXPECT_GE(row.CreateInDatabase(*target, command, created).Type(), 120);
+        // Refused before anything is asked of the target: no undo step there.
+        const std::size_t stepsBefore = UndoSteps();
+        EXPECT_EQ(row.CreateInDatabase(*target, command, created).Type(), VValidationResult::RuntimeError_UnexpectedCase);
         EXPECT_EQ(created, nullptr);
+        EXPECT_EQ(UndoSteps(), stepsBefore);
         // Nor is one made by a take-over of the row.
         VSgbTakeOverState state;
         EXPECT_LT(row.CopyLinkTo(*target, packetView, command, state, true).Type(), 120);

@@ -149,6 +149,57 @@ TEST_F(VehicleViewTest, ANetworkLinkRowIsFoundByItsVehicleAndNetwork)
     EXPECT_EQ(existing, link);
 }
 
+// An ECU's link below a vehicle is missing in another document unless both ends are there and
+// linked; an end missing there is never looked into.
+TEST_F(VehicleViewTest, AnEcuLinkIsMissingUnlessTheOtherDocumentLinksBothEnds)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    ASSERT_LT(view.LinkControlUnit(Unit("N1"), nullptr).Type(), 120);
+    VVehicleControlUnitAd* link = db().FindVehicleControlUnit(*car->GetDbID(), *Unit("N1").GetDbID());
+    ASSERT_NE(link, nullptr);
+    VSgbViewControlUnit unitView(Unit("N1"), *document, 30);
+    auto withoutSaving = [&](const std::string& body, const std::string& name) {
+        std::filesystem::create_directories(qor::testing::scratchFolder() / name);
+        const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + body, name + "/cars.dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        auto database = std::make_unique<VSgbDatabase>();
+        EXPECT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+        return std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    };
+    auto ecuOnly = withoutSaving("BU_: N1\n", "ecu_only");
+    ASSERT_NE(ecuOnly->GetDatabase().FindControlUnit("N1"), nullptr);
+    ASSERT_EQ(ecuOnly->GetDatabase().FindVehicle(car->GetName()), nullptr);
+    auto vehicleOnly = withoutSaving("BU_: N7\n", "vehicle_only");
+    VVehicleAd* otherCar = nullptr;
+    ASSERT_EQ(vehicleOnly->CreateDataAd(otherCar, nullptr).Type(), 0);
+    ASSERT_NE(otherCar, nullptr);
+    ASSERT_LT(VSgbViewVehicle(*otherCar, *vehicleOnly, 30).SetName(car->GetName(), true, nullptr).Type(), 120);
+    ASSERT_EQ(vehicleOnly->GetDatabase().FindVehicle(car->GetName()), otherCar);
+    auto saving = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(saving->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "cars_saving.dbc")));
+    ASSERT_TRUE(saving->ProviderCanSave());
+    struct Case
+    {
+        const char* name;
+        VSgbDatabaseDocument& target;
+        bool missing;
+        VDataAdRoot* existing;
+    };
+    const Case cases[] = {
+        { "the ECU without the vehicle", *ecuOnly, true, nullptr },
+        { "the vehicle without the ECU", *vehicleOnly, true, nullptr },
+        { "a saving document", *saving, true, nullptr },
+        { "both ends linked", *document, false, link },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(unitView.CanCopyLinkTo(c.target, view, existing), c.missing);
+        EXPECT_EQ(existing, c.existing);
+    }
+}
+
 TEST_F(VehicleViewTest, AVehicleGoesWithItsLinksInOneStep)
 {
     VSgbViewVehicle view(*car, *document, 30);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,11 +313,21 @@ TEST_F(VirtSignalViewTest, AReceivedVirtualSignalShowsAndWritesTheSignalsAttribu
     {
         VSgbViewVirtNodeRxSignal view(*received, *document, 30);
         const std::pair<int, std::size_t> counts[] = { { 9, 5u }, { 10, 7u }, { 11, 9u }, { 20, 15u }, { 30, 16u } };
+        // Each column keeps its own width at every list kind that shows it.
+        const std::map<std::string, int> widths { { "Subsignal", 250 }, { "Packet signal", 250 },
+            { "Multiplexing/Group", 100 }, { "Startbit", 50 }, { "Length [Bit]", 50 }, { "Byte Order", 100 },
+            { "Value Type", 100 }, { "Initial Value", 50 }, { "Factor", 50 }, { "Offset", 50 }, { "Minimum", 50 },
+            { "Maximum", 50 }, { "Unit", 100 }, { "Comment", 150 }, { "Scale", 50 }, { "Mode", 100 } };
         for (const auto& [kind, count] : counts) {
             SCOPED_TRACE(kind);
             VSgbColumnTitles titles;
             view.GetColumnTitles(titles, kind);
             EXPECT_EQ(titles.size(), count);
+            for (const VSgbColumnTitle& title : titles) {
+                const auto width = widths.find(title.title);
+                ASSERT_NE(width, widths.end()) << title.title;
+                EXPECT_EQ(title.width, width->second) << title.title;
+            }
             if (kind == 30 && titles.size() == count) {
                 EXPECT_EQ(titles[13].title, "Comment");
                 EXPECT_EQ(titles[14].title, "Scale");
