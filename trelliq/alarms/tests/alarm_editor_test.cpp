@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
+#include <wx/menu.h>
 
 #include "alarm_gui_fixture.h"
 #include "platform/ui/scripted_ui.h"
@@ -237,6 +238,61 @@ TEST(AlarmEditorClipboard, CopyAndPasteOntoAnotherAlarmIsOneStep)
     EXPECT_NE(pasted, oil.getSensor());
     EXPECT_EQ(pasted->childCount(TID_GROUP), 2);
     EXPECT_EQ(pasted->childAt(TID_GROUP, 0)->getValueT<double>(VID_DOUBLE, 0), 120.0);
+}
+
+/// An alarm editor that keeps the entries of each menu it is asked to pop up instead of showing it.
+struct MenuProbeEditor : AlarmEditor
+{
+    using AlarmEditor::AlarmEditor;
+    using Entries = std::vector<std::pair<std::string, bool>>;
+    std::vector<Entries> menus;
+
+protected:
+    bool DoPopupMenu(wxMenu* menu, int, int) override
+    {
+        Entries entries;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            entries.emplace_back(item->GetItemLabelText().utf8_string(), item->IsEnabled());
+        menus.push_back(entries);
+        return true;
+    }
+};
+
+// The right click's menu enables copy for a channel and paste for a store tree on the clipboard.
+TEST(AlarmEditorClipboard, TheContextMenuEnablesCopyAndPaste)
+{
+    AlarmDocument doc;
+    UnifiedChannel& oil = doc.alarm("Oil");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(20, 20), wxSize(600, 400));
+    auto* editor = new MenuProbeEditor(frame);
+    editor->setSetup(doc.shared());
+    const struct
+    {
+        const char* name;
+        Channel* channel;
+        const char* clipboard;
+        bool copy;
+        bool paste;
+    } cases[] = {
+        { "no channel", nullptr, "<calbrin/>", false, false },
+        { "plain text", &oil, "abc", true, false },
+        { "store tree", &oil, "<calbrin/>", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setClipboardText(vork::String(c.clipboard));
+        editor->setChannel(vork::GuardedPtr<Channel>(c.channel));
+        const std::size_t before = editor->menus.size();
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, editor->GetId());
+        event.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(event);
+        ASSERT_EQ(editor->menus.size(), before + 1);
+        EXPECT_EQ(editor->menus.back(),
+            (MenuProbeEditor::Entries { { "Copy Sensor", c.copy }, { "Paste Sensor", c.paste } }));
+    }
+    editor->setChannel(vork::GuardedPtr<Channel>());
+    frame->Destroy();
+    qor::testing::pumpFor(20);
 }
 
 } // namespace

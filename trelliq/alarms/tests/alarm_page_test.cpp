@@ -2,6 +2,8 @@
 // edits, removing conditions and the LED boxes.
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <wx/uiaction.h>
@@ -329,6 +331,43 @@ TEST(AlarmPageLayout, ColumnsShareTheWidthUntilOneIsSized)
     f.frame->SetSize(wxSize(800, 600));
     qor::testing::pumpFor(50);
     EXPECT_FLOAT_EQ(widths()[1], 90.0f) << "a sized column keeps its width";
+}
+
+// The shares divide what the five one-pixel lines leave of the grid: the columns end inside it at
+// every width and fill it but for rounding.
+TEST(AlarmPageLayout, SharesLeaveRoomForTheLinesBetweenColumns)
+{
+    alarmtest::forgetGridLayouts();
+    AlarmPage f(2);
+    ASSERT_TRUE(f.page().columnsShareWidth());
+    vork::gui::wx::AbstractModelGrid* table = f.page().grid();
+    vork::gui::GridAxis* axis = table->columnAxis();
+    ASSERT_EQ(axis->spacing(), 1);
+    const int lines = AlarmConditionModel::ColumnCount + 1;
+    auto sizes = [&] {
+        std::vector<float> out;
+        for (int c = 0; c < AlarmConditionModel::ColumnCount; ++c)
+            out.push_back(axis->size(c));
+        return out;
+    };
+    // the frame's width that gives the grid the room asked for
+    const int besides = f.frame->GetSize().x - table->viewport()->GetClientSize().x;
+    auto giveRoom = [&](int room) {
+        f.frame->SetSize(wxSize(room + besides, 600));
+        f.frame->Layout();
+        return qor::testing::pumpUntil([&] { return table->viewport()->GetClientSize().x == room; });
+    };
+    for (int room = 600; room < 610; ++room) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(giveRoom(room));
+        f.page().shareColumnWidths();
+        const std::vector<float> w = sizes();
+        const float used = w[0] + w[1] + w[2] + w[3] + static_cast<float>(lines);
+        EXPECT_LE(used, static_cast<float>(room));
+        EXPECT_GT(used, static_cast<float>(room - 4)) << "only the rounding of four columns is lost";
+        EXPECT_FLOAT_EQ(w[0], std::floor(0.4f * static_cast<float>(room - lines)));
+    }
+    EXPECT_TRUE(f.page().columnsShareWidth());
 }
 
 TEST(AlarmPageLoad, ASharedSensorIsMadeTheChannelsOwnInOneStep)

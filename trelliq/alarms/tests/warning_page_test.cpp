@@ -102,6 +102,22 @@ TEST(WarningPageLayout, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.editor, QOR_TEST_DATA "/layouts/alarm_editor_page_warning.txt"));
 }
 
+// The message grid leaves one pixel of line between its cells, across and down, as the condition
+// grid of the alarm page does.
+TEST(WarningPageLayout, CellsAreOnePixelApart)
+{
+    WarningPage f(2, { 0, 1 });
+    f.select(f.warn);
+    vork::gui::wx::AbstractModelGrid* grid = f.page().grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    for (int column = 0; column + 1 < WarningMessageModel::ColumnCount; ++column) {
+        SCOPED_TRACE(column);
+        const wxRect cell = grid->cellRect(0, column);
+        EXPECT_EQ(grid->cellRect(0, column + 1).x - cell.GetRight(), 2);
+        EXPECT_EQ(grid->cellRect(1, column).y - cell.GetBottom(), 2);
+    }
+}
+
 TEST(WarningPageTimes, MillisecondsShowAsSeconds)
 {
     WarningPage f(1, { 0 });

@@ -477,12 +477,18 @@ TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
     {
         const char* name;
         int button;
+        int chosen;
         int kind;
-    } cases[] = { { "cancel", wxID_CANCEL, -1 }, { "ok", wxID_OK, kSampleAndHold } };
+    } cases[] = {
+        { "cancel", wxID_CANCEL, kSampleAndHold, -1 },
+        { "ok", wxID_OK, kSampleAndHold, kSampleAndHold },
+        { "ok first kind", wxID_OK, 0, 0 },
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FilterFixture f;
         const int kind = f.kindOf(0);
+        ASSERT_NE(kind, c.chosen);
         ChannelFilter::Picker* picker = new ChannelFilter::Picker(f.frame, f.filterItem(0));
         int changed = 0;
         picker->changed.connect(picker, [&changed] { ++changed; });
@@ -490,9 +496,11 @@ TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
         vork::gui::wx::testing::DialogAnswerer answerer(std::string("filter_picker_") + c.name, [&c](wxDialog* dialog) {
             auto* d = dynamic_cast<ChannelFilter::PickerDialog*>(dialog);
             ASSERT_NE(d, nullptr);
-            d->chooseKind(kSampleAndHold);
-            ASSERT_EQ(d->properties().rowCount(), 1);
-            d->properties().propertyAt(d->properties().index(0, 0))->setValueText(L"40");
+            d->chooseKind(c.chosen);
+            if (c.chosen == kSampleAndHold) {
+                ASSERT_EQ(d->properties().rowCount(), 1);
+                d->properties().propertyAt(d->properties().index(0, 0))->setValueText(L"40");
+            }
             vork::gui::wx::testing::clickButton(dialog, c.button);
         });
         picker->openDialog();
@@ -504,7 +512,9 @@ TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
             EXPECT_EQ(f.commands(), before);
         } else {
             EXPECT_EQ(f.kindOf(0), c.kind);
-            EXPECT_EQ(f.filterItem(0)->getReference(65)->getValueT<std::uint16_t>(VID_UPDATE_PERIOD, 0), 40);
+            if (c.kind == kSampleAndHold) {
+                EXPECT_EQ(f.filterItem(0)->getReference(65)->getValueT<std::uint16_t>(VID_UPDATE_PERIOD, 0), 40);
+            }
             EXPECT_EQ(f.commands(), before + 1);
         }
         picker->Destroy();

@@ -267,8 +267,8 @@ TEST(ChannelPicker, AnItemWithoutAModelShowsItsName)
     EXPECT_EQ(f.picker->textBox()->getValue(), L"Speed");
 }
 
-// The text field holds fifteen capitals on a line of text; the browse button is a square a little
-// higher than a line.
+// The text field holds fifteen capitals and 30 pixels on a line of text and 4; the browse button is
+// a square as high as the field.
 TEST(ChannelPicker, SizesOfTheFieldAndTheButton)
 {
     Fixture f;
@@ -277,11 +277,9 @@ TEST(ChannelPicker, SizesOfTheFieldAndTheButton)
                             ->GetTextExtent(L"AAAAAAAAAAAAAAA")
                             .x;
     const wxSize field = f.picker->textBox()->GetMinSize();
-    EXPECT_GT(field.x, letters);
-    EXPECT_GT(field.y, line);
+    EXPECT_EQ(field, wxSize(letters + 30, line + 4));
     const wxSize button = f.picker->browseButton()->GetMinSize();
-    EXPECT_EQ(button.x, button.y);
-    EXPECT_GT(button.y, line);
+    EXPECT_EQ(button, wxSize(line + 4, line + 4));
 }
 
 TEST(ChannelPicker, LayoutTable)

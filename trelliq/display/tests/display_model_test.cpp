@@ -122,6 +122,7 @@ TEST(DisplayModelInfo, FillsPerModel)
              Case { "Pbrx4", 17, 1280, 720, 2, 100, 4, 1048576, 67108864,
                  { 3, 4, 5, 6, 8, 9, 10, 11, 13, 17, 18, 19, 20, 21 } },
              Case { "TEST", -1, 800, 480, 2, 2, 2, 2097152, 25165824, { 4, 18, 20 } },
+             Case { "UNKNOWN", 99, 320, 240, 1, 16, 2, 2097152, 25165824, { 18, 20 } },
          }) {
         SCOPED_TRACE(c.name);
         DisplayModelInfo info;
@@ -149,7 +150,7 @@ TEST(DisplayModelInfo, FillsPerModel)
         EXPECT_EQ(info.thermocoupleInput, info.parameter3);
         EXPECT_EQ(info.batteryInput, info.parameter4);
         EXPECT_EQ(info.internalTemperatureInput, info.parameter5);
-        EXPECT_EQ(info.hasButtons, c.code != -1);
+        EXPECT_EQ(info.hasButtons, c.code != -1 && c.code != 99) << "the test model and an unknown code have none";
         EXPECT_EQ(info.hasGps, c.code == 8);
         EXPECT_FALSE(info.hasNoCanPage || info.hasTripComputer || info.hasEthernet || info.hasTextMessages
             || info.hasScreenSelector);

@@ -172,6 +172,53 @@ TEST_F(Lifecycle, AnEditedBatchIsCheckedOnceAndItsUndoIsNot)
     provideSetupCheck(SetupCheckKind::References, before);
 }
 
+// A removal is checked inside its batch, when the outermost bracket ends, so that the repairs go out
+// with it; the edited batch is then checked as a whole.
+TEST_F(Lifecycle, ARemovalIsCheckedWhenItsOutermostBracketEnds)
+{
+    const SetupCheckProvider before
+        = provideSetupCheck(SetupCheckKind::References, &setupCheckInstance<RepairingCheck>);
+    {
+        Document doc;
+        SetupModel& setup = *doc.setup;
+        {
+            SetupUndoScope scope(setup, vork::String("add"));
+            setup.setupItem()->insertChild(TID_GROUP, -1);
+        }
+        const int runs = RepairingCheck::runs;
+        // the runs of the check when the removal is heard of
+        struct Heard : SetupNodeListener
+        {
+            void onNodeEvent(const SetupNodeEvent& event) override
+            {
+                if (event.flags & NodeRemoved)
+                    runs.push_back(RepairingCheck::runs);
+            }
+            std::vector<int> runs;
+        } heard;
+        SetupGroupPtr groups = setup.setupItem()->childGroup(TID_GROUP, false);
+        ASSERT_TRUE(groups);
+        groups->addListener(&heard);
+        {
+            SetupUndoScope scope(setup, vork::String("remove"));
+            setup.beginInsert();
+            setup.setupItem()->removeChild(TID_GROUP, 0);
+            setup.endInsert();
+            EXPECT_EQ(RepairingCheck::runs, runs) << "an inner bracket leaves the check to the outer one";
+        }
+        groups->removeListener(&heard);
+        EXPECT_EQ(setup.setupItem()->childCount(TID_GROUP), 0);
+        EXPECT_EQ(heard.runs, std::vector<int> { runs + 1 }) << "checked before the removal is delivered";
+        EXPECT_EQ(RepairingCheck::runs, runs + 2) << "once for the removal, once for the edited batch";
+        {
+            SetupUndoScope scope(setup, vork::String("edit"));
+            setup.setupItem()->insertUtf16(VID_NAME, vork::String("Car"));
+        }
+        EXPECT_EQ(RepairingCheck::runs, runs + 3) << "an edit without a removal is checked once";
+    }
+    provideSetupCheck(SetupCheckKind::References, before);
+}
+
 // --- opening
 
 class Opening : public Product

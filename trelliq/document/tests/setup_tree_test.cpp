@@ -97,6 +97,14 @@ TEST_F(Tree, ClearAndCopies)
     EXPECT_EQ(names(*gauges), (Names { "A", "B", "C", "B", "A2" }));
     EXPECT_THROW(gauges->insertCopyOf(box->storeItem()), vork::Exception);
     {
+        // a copy of nothing is refused before the item gains a group for it
+        SetupUndoScope scope(setup(), vork::String("copy nothing"));
+        const int groups = box->childGroupCount();
+        EXPECT_THROW(box->appendCopyOf(nullptr), vork::InternalException);
+        EXPECT_EQ(box->childGroupCount(), groups);
+    }
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+    {
         SetupUndoScope scope(setup(), vork::String("clear"));
         gauges->clear();
     }

@@ -181,6 +181,21 @@ TEST_F(FilterList, AddingAnswersTheNewRow)
     EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" }));
 }
 
+// The first filter of a chain without one is answered as the first row, above the channel's own.
+TEST_F(FilterList, TheFirstFilterIsAnsweredAsTheFirstRow)
+{
+    SetupChannel& other = d.output("Other");
+    ListModel model(InputModifierChain(other.item(), 1));
+    ASSERT_EQ(rowNames(model), (Names { "Other" }));
+    const vork::ModelIndex index = model.addFilter();
+    ASSERT_TRUE(index.isValid());
+    EXPECT_EQ(index.row(), 0);
+    EXPECT_EQ(index.column(), 0);
+    ASSERT_EQ(model.size(), 2);
+    EXPECT_EQ(text(model.at(0).channelItem()->name()), "Other:Modifier.1");
+    EXPECT_EQ(text(model.at(1).channelItem()->name()), "Other");
+}
+
 TEST_F(FilterList, RowsFollowSwappedFiltersWhateverOwnsTheChain)
 {
     // A gauge's chain has no channel row, so after a swap no row keeps its item.
