@@ -526,6 +526,17 @@ TEST_F(ReceiveFixture, RemoveDeletesEverySelectedRowInOneStep)
     EXPECT_EQ(utf8(tab->signalsModel().at(0).name()), "Three");
 }
 
+TEST_F(ReceiveFixture, ShiftAndAnArrowKeyWidenTheSelection)
+{
+    host.signal(0, "One", 0x100);
+    host.signal(0, "Two", 0x101);
+    host.signal(0, "Three", 0x102);
+    pass();
+    select(0, 0);
+    EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1, 2 }));
+}
+
 TEST_F(ReceiveFixture, TheObdiiDatabaseImportAndItsQuestions)
 {
     cangui_test::installObdiiDefinitions();

@@ -325,6 +325,26 @@ TEST_F(TransmitFixture, TheLayoutFramePlacesEachSignalAtItsByteInItsOrder)
     }
 }
 
+TEST_F(TransmitFixture, ShiftAndAnArrowKeyWidenTheSelectionOfMessagesAndOfSignals)
+{
+    for (int i = 0; i < 3; ++i)
+        message();
+    CanTransmitMsg first = tab->messageModel().at(0);
+    first.addSignal(-1);
+    first.addSignal(0);
+    pass();
+    vork::gui::wx::AbstractModelGrid* messages = tab->messageGrid();
+    cangui::selectCell(*messages, messages->model()->index(0, 0));
+    tab->reloadSignals();
+    vork::gui::wx::AbstractModelGrid* signals = tab->signalGrid();
+    ASSERT_EQ(signals->model()->rowCount(), 2);
+    cangui::selectCell(*signals, signals->model()->index(0, 0));
+    EXPECT_EQ(cangui_test::shiftDown(*signals), (std::vector<int> { 0, 1 }));
+    cangui::selectCell(*messages, messages->model()->index(0, 0));
+    EXPECT_EQ(cangui_test::shiftDown(*messages), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(cangui_test::shiftDown(*messages), (std::vector<int> { 0, 1, 2 }));
+}
+
 TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowCurrent)
 {
     for (int i = 0; i < 4; ++i)
