@@ -477,13 +477,16 @@ TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
         put<std::uint8_t>(source, VID_CAN_DBC_LENGTH, std::uint8_t(length));
         put<std::uint8_t>(source, VID_CAN_DBC_DATA_TYPE, 1);
         put<std::uint8_t>(source, VID_BOOL, 1);
+        CBX_setUtf8(source, VID_UUID_STR, start == 0 ? "A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0" : "B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1");
         sources.push_back(source);
     }
     StoreItem* scale = add(display, TID_SCALAR, "Scale");
-    for (auto [name, source] : { std::pair<const char*, StoreItem*> { "Water", sources[0] }, { "Oil", sources[1] } }) {
+    // Oil finds its signal by identity: re-pointed, it keeps that key
+    for (auto [name, source, key] : { std::tuple<const char*, StoreItem*, std::uint32_t> { "Water", sources[0], VID_NAME },
+             { "Oil", sources[1], VID_UUID_STR } }) {
         StoreItem* output = add(display, TID_OUTPUT, name);
         CBX_createReference(output, 65, VID_NAME, scale);
-        CBX_createReference(output, 1, VID_NAME, source);
+        ASSERT_TRUE(CBX_createReference(output, 1, key, source));
     }
     const auto [error, info] = run(true, true);
     ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
@@ -497,6 +500,7 @@ TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
     StoreItem* oil = CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Oil");
     ASSERT_NE(oil, nullptr);
     EXPECT_EQ(setuptest::nameOf(CBX_getReference(oil, 1)), "Sig A");
+    EXPECT_EQ(CBX_getReferenceVid(oil, 1), std::uint32_t(VID_UUID_STR));
     EXPECT_EQ(get<std::uint8_t>(oil, VID_CAN_DBC_START_BIT), 16);
     EXPECT_EQ(get<std::uint8_t>(oil, VID_CAN_DBC_LENGTH), 16);
     EXPECT_EQ(get<std::uint8_t>(oil, VID_LITTLE_ENDIAN), 1);
