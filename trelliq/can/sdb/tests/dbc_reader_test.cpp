@@ -219,6 +219,32 @@ TEST(DbcReader, AttributesAndValueTables)
     EXPECT_EQ(m->cycleTime(), -1);
 }
 
+// A number range needs both ends: a definition missing either is left out, the others are kept.
+TEST(DbcReader, ARangedAttributeDefinitionNeedsBothEnds)
+{
+    struct Case
+    {
+        const char* line;
+        bool defined;
+    };
+    const Case cases[] = {
+        { "BA_DEF_ \"A\" INT 0 10;", true },
+        { "BA_DEF_ \"A\" INT -5;", false },
+        { "BA_DEF_ \"A\" INT x 10;", false },
+        { "BA_DEF_ \"A\" INT ;", false },
+        { "BA_DEF_ \"A\" FLOAT 0.5 2.5;", true },
+        { "BA_DEF_ \"A\" FLOAT 0.5;", false },
+        { "BA_DEF_ \"A\" FLOAT x 2.5;", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto db = read(std::string(c.line) + "\nBA_DEF_ \"B\" STRING ;\n");
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->findAttributeDefinition("A") != nullptr, c.defined);
+        EXPECT_TRUE(db->findAttributeDefinition("B")) << "the next definition is read";
+    }
+}
+
 TEST(DbcReader, FileLinesDropCarriageReturns)
 {
     const auto folder = qor::testing::scratchFolder();
