@@ -457,6 +457,21 @@ TEST_F(DbcImport, ReplacingAndTheIssueOfPlainChannels)
     EXPECT_EQ(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Gear:Value")), output("Gear:Value"));
 }
 
+// The suggested name is free of channels too, not only of sources.
+TEST_F(DbcImport, TheSuggestedNameSkipsAChannelThatHasIt)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("plain"));
+        setup().addChannelUndoable(4, vork::String("Temp"));
+        setup().addChannelUndoable(4, vork::String("Temp (1)"));
+    }
+    auto model = openText(kSmall);
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateKeep, false } });
+    EXPECT_EQ(questions, (std::vector<std::string> { "Temp -> Temp (2)" }));
+    EXPECT_TRUE(source("Temp (2)"));
+    EXPECT_TRUE(output("Temp (1)"));
+}
+
 TEST_F(DbcImport, AReplacedChannelTakesEachOfItsCompanionsWithIt)
 {
     auto model = openText(kSmall);
