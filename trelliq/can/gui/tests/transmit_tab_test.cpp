@@ -389,6 +389,31 @@ TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowC
     EXPECT_EQ(tab->messageModel().rowCount(), 1);
 }
 
+// Deleting signals makes the message's own cell in the first column current again, on the first
+// row as on any other.
+TEST_F(TransmitFixture, AfterDeletingSignalsTheirMessageIsCurrentAtItsFirstCell)
+{
+    for (int i = 0; i < 2; ++i) {
+        CanTransmitMsg m = message();
+        m.addSignal(-1);
+        m.addSignal(0);
+    }
+    pass();
+    vork::gui::wx::AbstractModelGrid* messages = tab->messageGrid();
+    for (int row : { 0, 1 }) {
+        SCOPED_TRACE(row);
+        cangui::selectCell(*messages, messages->model()->index(row, 2));
+        tab->reloadSignals();
+        ASSERT_GE(tab->signalModel().rowCount(), 1);
+        cangui::selectCell(*tab->signalGrid(), tab->signalGrid()->model()->index(0, 0));
+        tab->deleteSignals();
+        const vork::ModelIndex current = cangui::currentGridIndex(*messages);
+        EXPECT_EQ(current.row(), row);
+        EXPECT_EQ(current.column(), 0);
+        EXPECT_EQ(messages->selection().rows(), (std::vector<int> { row }));
+    }
+}
+
 TEST_F(TransmitFixture, GridAndModelRowsMapBothWaysAndNoRowIsMinusOne)
 {
     message();
