@@ -332,6 +332,26 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     EXPECT_EQ(panel->rowHeight(), 160);
 }
 
+// A grid with no room beside its margins (at most 7 pixels across) keeps the tiles it had.
+TEST_F(Panel, AGridWithoutRoomForATileKeepsItsTileSizes)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    panel->grid()->SetClientSize(1100, 300);
+    panel->relayoutTiles();
+    const int cell = panel->cellWidth();
+    ASSERT_GT(cell, 0);
+    for (int width : { 7, 6, 0 }) {
+        SCOPED_TRACE(width);
+        panel->grid()->SetClientSize(width, 300);
+        panel->relayoutTiles();
+        EXPECT_EQ(panel->cellWidth(), cell);
+        EXPECT_EQ(panel->rowHeight(), 160);
+    }
+    panel->grid()->SetClientSize(8, 300);
+    panel->relayoutTiles();
+    EXPECT_EQ(panel->cellWidth(), 1) << "one pixel of room";
+}
+
 TEST_F(Panel, TheHeaderRowSpacesItsPairsApartAboveTheGrid)
 {
     ScreenLibraryPanel* panel
