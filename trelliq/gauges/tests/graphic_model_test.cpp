@@ -360,6 +360,8 @@ TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
     EXPECT_EQ(input->graphicCount(), 5);
     input->setGraphicCount(2);
     EXPECT_EQ(input->graphicCount(), 2);
+    input->removeLastEntry();
+    EXPECT_EQ(input->graphicCount(), 2) << "the last entry of two stays";
     for (std::uint16_t key : { 1001, 1002, 1003 })
         EXPECT_FALSE(input->setupItem()->hasReference(key)) << key;
     EXPECT_TRUE(input->setupItem()->hasReference(1000));
