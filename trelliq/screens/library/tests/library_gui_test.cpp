@@ -844,6 +844,27 @@ TEST_F(Picker, TheUpAndDownButtonsStepOneFileEach)
     EXPECT_EQ(picker->fileCombo()->GetSelection(), 1) << "down: the file after";
 }
 
+// Ticking the file box keeps the chosen file, or takes the first one when none is chosen;
+// unticking it chooses none, however often.
+TEST_F(Picker, TheFileBoxTakesTheFirstFileOnlyWhenNoneIsChosen)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    for (int i = 0; i < 3; ++i)
+        picker->step(1);
+    ASSERT_EQ(picker->fileCombo()->GetSelection(), 2);
+    picker->onFileBoxToggled(true);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 2) << "the chosen file stays";
+    for (int round = 0; round < 2; ++round) {
+        picker->onFileBoxToggled(false);
+        EXPECT_EQ(picker->fileCombo()->GetSelection(), -1);
+        EXPECT_FALSE(picker->fileBox()->GetValue());
+    }
+    picker->onFileBoxToggled(true);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
+    EXPECT_TRUE(picker->fileBox()->GetValue());
+}
+
 TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
 {
     picker->setFolder(S(dir));
