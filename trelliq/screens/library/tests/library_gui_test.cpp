@@ -632,6 +632,32 @@ TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
     selector->popup()->dismiss();
 }
 
+// Choosing the other mode in the popup changes the selector's state and tells of it once; choosing
+// the mode it has tells nothing.
+TEST_F(Panel, ChoosingAModeInTheTagPopupChangesTheState)
+{
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("Gauges");
+    tagged->data_.tags = S("road");
+    source->items.push_back(tagged);
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    TagFilterState state;
+    state.mode = TagFilterMode::Any;
+    selector->setState(state);
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    int told = 0;
+    selector->model().dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelSelection&, const vork::Model*) { ++told; });
+    selector->popup()->onModeChosen(TagFilterMode::Any);
+    EXPECT_EQ(told, 0);
+    selector->popup()->onModeChosen(TagFilterMode::All);
+    EXPECT_EQ(selector->state().mode, TagFilterMode::All);
+    EXPECT_EQ(told, 1);
+    selector->popup()->dismiss();
+}
+
 // A popup made once shows, when opened again, the mode and the Enabled box of the state set since.
 TEST_F(Panel, AReopenedTagPopupShowsTheStateSetSince)
 {
