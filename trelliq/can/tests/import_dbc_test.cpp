@@ -11,6 +11,8 @@
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/can/import_tree_models.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/setup/setup_channel.h"
 #include "vork/signals/guarded.h"
 #include "vork/widgets/icon.h"
@@ -282,6 +284,26 @@ TEST(ImportDbcTree, OpeningErrors)
         SCOPED_TRACE(name);
         qor::testing::Deadline deadline(5000, name);
         EXPECT_EQ(openError(path.string()), "Error opening file");
+    }
+}
+
+// A store file holding a protected CAN item is refused unread; any other store file is read as text,
+// which holds no network.
+TEST(ImportDbcTree, AStoreFileIsRefusedOnlyWhenItHoldsAProtectedItem)
+{
+    for (bool withProtected : { true, false }) {
+        SCOPED_TRACE(withProtected ? "protected" : "plain");
+        const std::filesystem::path path
+            = qor::testing::scratchFolder() / (withProtected ? "protected.store" : "plain.store");
+        {
+            Calbrin5::Session session;
+            StoreItem* root = CBX_getRoot(session.handle());
+            ASSERT_TRUE(Calbrin5::appendItem(root, withProtected ? TID_QOR_PROTECTED_CAN : TID_OUTPUT));
+            const std::u16string wide = path.u16string();
+            ASSERT_TRUE(session.save(Calbrin5::pathParams(wide.c_str())).ok());
+        }
+        EXPECT_EQ(openError(path.string()),
+            withProtected ? "Error opening file" : "No CAN networks present in this file.");
     }
 }
 
