@@ -302,6 +302,24 @@ std::string shown(bool ok, const std::string& value)
     return ok ? value : "no";
 }
 
+// A cursor reads only its own text: a number stops at its end though the characters behind it go on.
+TEST(DbcTokens, NumbersStopWhereTheCursorsTextEnds)
+{
+    const std::string line = "1.5e39 7";
+    const std::string_view own = std::string_view(line).substr(0, 3);
+    Cursor real(own);
+    double value = 0;
+    ASSERT_TRUE(real.realNumber(value));
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(real.position(), 3u);
+    EXPECT_TRUE(real.atEnd());
+    Cursor whole(std::string_view(line).substr(0, 1));
+    std::int64_t number = 0;
+    ASSERT_TRUE(whole.signedNumber(number));
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(whole.position(), 1u);
+}
+
 TEST(DbcTokens, EachReaderTakesItsTokenOrLeavesThePositionAlone)
 {
     using Read = std::function<std::string(Cursor&)>;
