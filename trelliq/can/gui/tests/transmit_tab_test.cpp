@@ -15,6 +15,7 @@
 #include "trelliq/can/gui/can_transmit_models.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/unified_channel_model.h"
@@ -283,6 +284,37 @@ TEST_F(TransmitFixture, InsertingAfterTheSelectedSignal)
     ASSERT_TRUE(tab->layoutFrame());
     EXPECT_EQ(tab->layoutFrame()->signals.size(), 5u);
     vork::gui::wx::testing::saveScreenshot(host.frame, "can_transmit_tab");
+}
+
+// Without a chooser of its own, Add asks in the channel dialog: OK adds a signal of the chosen
+// channel, Cancel adds none even with a channel chosen.
+TEST_F(TransmitFixture, AddAsksInTheChannelDialogAndOnlyOkAddsASignal)
+{
+    message();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    ASSERT_EQ(tab->signalModel().rowCount(), 0);
+    for (int answer : { wxID_CANCEL, wxID_OK }) {
+        SCOPED_TRACE(answer == wxID_OK ? "OK" : "Cancel");
+        vork::GuardedPtr<Channel> offered;
+        DialogAnswerer answerer("transmit-add-signal", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<ChannelSelectionDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_GT(dialog->grid()->model()->rowCount(), 0);
+            dialog->grid()->setSelection(vork::ModelSelection(dialog->grid()->model()->index(0, 0)));
+            offered = dialog->chosenChannel();
+            d->EndModal(answer);
+        });
+        tab->addSignal();
+        EXPECT_EQ(answerer.count(), 1);
+        ASSERT_TRUE(offered);
+        if (answer == wxID_OK) {
+            ASSERT_EQ(tab->signalModel().rowCount(), 1);
+            EXPECT_EQ(tab->signalModel().at(0).sourceChannel().get(), offered.get());
+        } else {
+            EXPECT_EQ(tab->signalModel().rowCount(), 0);
+        }
+    }
 }
 
 TEST_F(TransmitFixture, TheLayoutFramePlacesEachSignalAtItsByteInItsOrder)
