@@ -265,6 +265,7 @@ TEST_F(Views, GridRowsFollowTheWidth)
     EXPECT_EQ(int(grid->rowAxis()->defaultSize()), 300);
     grid->GetScrollPixelsPerUnit(&px, &py);
     EXPECT_EQ(py, 37);
+    EXPECT_EQ(grid->cellRect(0, 0).height, 299) << "a line of one pixel below each row";
     // selection indexes of the grid name rows of the source model
     const vork::ModelIndex second = grid->model()->index(1, 0);
     EXPECT_EQ(grid->sourceRow(second), 1);
