@@ -11,6 +11,8 @@
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/can/import_tree_models.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/setup/setup_channel.h"
 #include "vork/signals/guarded.h"
 #include "vork/widgets/icon.h"
@@ -285,6 +287,26 @@ TEST(ImportDbcTree, OpeningErrors)
     }
 }
 
+// A store file holding a protected CAN item is refused unread; any other store file is read as text,
+// which holds no network.
+TEST(ImportDbcTree, AStoreFileIsRefusedOnlyWhenItHoldsAProtectedItem)
+{
+    for (bool withProtected : { true, false }) {
+        SCOPED_TRACE(withProtected ? "protected" : "plain");
+        const std::filesystem::path path
+            = qor::testing::scratchFolder() / (withProtected ? "protected.store" : "plain.store");
+        {
+            Calbrin5::Session session;
+            StoreItem* root = CBX_getRoot(session.handle());
+            ASSERT_TRUE(Calbrin5::appendItem(root, withProtected ? TID_QOR_PROTECTED_CAN : TID_OUTPUT));
+            const std::u16string wide = path.u16string();
+            ASSERT_TRUE(session.save(Calbrin5::pathParams(wide.c_str())).ok());
+        }
+        EXPECT_EQ(openError(path.string()),
+            withProtected ? "Error opening file" : "No CAN networks present in this file.");
+    }
+}
+
 TEST_F(DbcImport, AReciprocalUnitGivesAReciprocalSensorAndLosesItsMark)
 {
     auto model = openText("BU_: Engine Body\n"
@@ -455,6 +477,21 @@ TEST_F(DbcImport, ReplacingAndTheIssueOfPlainChannels)
         rpmChannels += text(top().childItem(TID_OUTPUT, i)->name()) == "Rpm" ? 1 : 0;
     EXPECT_EQ(rpmChannels, 1);
     EXPECT_EQ(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Gear:Value")), output("Gear:Value"));
+}
+
+// The suggested name is free of channels too, not only of sources.
+TEST_F(DbcImport, TheSuggestedNameSkipsAChannelThatHasIt)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("plain"));
+        setup().addChannelUndoable(4, vork::String("Temp"));
+        setup().addChannelUndoable(4, vork::String("Temp (1)"));
+    }
+    auto model = openText(kSmall);
+    import(*model, 0, { ResolveDuplicateResult { kDuplicateKeep, false } });
+    EXPECT_EQ(questions, (std::vector<std::string> { "Temp -> Temp (2)" }));
+    EXPECT_TRUE(source("Temp (2)"));
+    EXPECT_TRUE(output("Temp (1)"));
 }
 
 TEST_F(DbcImport, AReplacedChannelTakesEachOfItsCompanionsWithIt)

@@ -350,6 +350,52 @@ TEST_F(SetupExport, MergingKeepsTheGeneratedOutputBothDuplicatesStandOn)
     EXPECT_NE(word(image, at[0] + 8), 0xFFFFu) << "the reference to it points nowhere";
 }
 
+// Two chains of 258 generated outputs under two gauges, alike but for the last link: their first
+// outputs compare equal (the comparison looks 256 links deep), so the second chain goes as far as the
+// walk along it reaches, 256 outputs; the logger setup, which keeps every scaled output, still holds
+// the two past that.
+TEST_F(SetupExport, AMergedChainGoesAsFarAsTheWalkReaches)
+{
+    StoreItem* scalar = add(display, TID_SCALAR, "Scale");
+    StoreItem* base = add(display, TID_OUTPUT, "Base");
+    CBX_setUtf8(base, VID_UUID_STR, "0123456789ABCDEF0123456789ABCDEF");
+    const auto chain = [&](char letter, std::uint16_t lastId) {
+        StoreItem* from = base;
+        for (int i = 257; i >= 0; --i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "%c%03d", letter, i);
+            StoreItem* g = add(display, TID_OUTPUT, name);
+            put<std::uint8_t>(g, VID_AUTO, 1);
+            put<std::uint8_t>(g, VID_HX_MOD_TYPE, 2);
+            put<std::uint16_t>(g, VID_IDNUM, i == 257 ? lastId : 40);
+            CBX_createReference(g, 65, VID_NAME, scalar);
+            CBX_createReference(g, 1, VID_NAME, from);
+            from = g;
+        }
+        return from;
+    };
+    CBX_createReference(add(page(1), TID_GAUGE, "X"), 1, VID_NAME, chain('K', 40));
+    CBX_createReference(add(page(1), TID_GAUGE, "Y"), 1, VID_NAME, chain('D', 41));
+    const auto [error, info] = run(true);
+    ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
+    Calbrin5::LegacySession logger;
+    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
+    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
+    ASSERT_NE(top, nullptr);
+    std::vector<std::string> second;
+    int first = 0;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_OUTPUT); ++i) {
+        char name[16] = {};
+        CBX_getUtf8(CBX_getItem(top, TID_OUTPUT, i), VID_NAME, name, sizeof name);
+        first += name[0] == 'K';
+        if (name[0] == 'D')
+            second.push_back(name);
+    }
+    EXPECT_EQ(first, 258);
+    EXPECT_EQ(second, (std::vector<std::string> { "D257", "D256" }));
+}
+
 TEST_F(SetupExport, MissingSetupFileFails)
 {
     Display::ExportSetupParams params;
@@ -431,13 +477,16 @@ TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
         put<std::uint8_t>(source, VID_CAN_DBC_LENGTH, std::uint8_t(length));
         put<std::uint8_t>(source, VID_CAN_DBC_DATA_TYPE, 1);
         put<std::uint8_t>(source, VID_BOOL, 1);
+        CBX_setUtf8(source, VID_UUID_STR, start == 0 ? "A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0" : "B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1");
         sources.push_back(source);
     }
     StoreItem* scale = add(display, TID_SCALAR, "Scale");
-    for (auto [name, source] : { std::pair<const char*, StoreItem*> { "Water", sources[0] }, { "Oil", sources[1] } }) {
+    // Oil finds its signal by identity: re-pointed, it keeps that key
+    for (auto [name, source, key] : { std::tuple<const char*, StoreItem*, std::uint32_t> { "Water", sources[0], VID_NAME },
+             { "Oil", sources[1], VID_UUID_STR } }) {
         StoreItem* output = add(display, TID_OUTPUT, name);
         CBX_createReference(output, 65, VID_NAME, scale);
-        CBX_createReference(output, 1, VID_NAME, source);
+        ASSERT_TRUE(CBX_createReference(output, 1, key, source));
     }
     const auto [error, info] = run(true, true);
     ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
@@ -451,6 +500,7 @@ TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
     StoreItem* oil = CBX_findShallowUtf8(top, TID_OUTPUT, VID_NAME, "Oil");
     ASSERT_NE(oil, nullptr);
     EXPECT_EQ(setuptest::nameOf(CBX_getReference(oil, 1)), "Sig A");
+    EXPECT_EQ(CBX_getReferenceVid(oil, 1), std::uint32_t(VID_UUID_STR));
     EXPECT_EQ(get<std::uint8_t>(oil, VID_CAN_DBC_START_BIT), 16);
     EXPECT_EQ(get<std::uint8_t>(oil, VID_CAN_DBC_LENGTH), 16);
     EXPECT_EQ(get<std::uint8_t>(oil, VID_LITTLE_ENDIAN), 1);

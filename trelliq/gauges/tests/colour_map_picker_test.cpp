@@ -153,6 +153,9 @@ TEST_F(ColourMapEditors, DialogListsPresetsAndHidesThePreviewForNone)
 TEST_F(ColourMapEditors, LayoutTables)
 {
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/colour_map_picker.txt"));
+    picker->setColourMap({ 4, -5.0, 5.0 }); // the strip shows and shares the row with the label
+    frame->Layout();
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/colour_map_picker_strip.txt"));
     ColourMapPickerDialog dialog(frame);
     dialog.setColourMap({ 4, -5.0, 5.0 });
     dialog.Show();

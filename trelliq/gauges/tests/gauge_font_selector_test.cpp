@@ -12,6 +12,8 @@
 #include "testing/testsupport.h"
 #include "trelliq/gauges/gauge_font_faces.h"
 #include "vork/grid/model_grid.h"
+#include "vork/process/resource_index.h"
+#include "vork/thread/app.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/bitmap_button.h"
@@ -22,6 +24,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -175,6 +180,44 @@ TEST_F(FontEditors, TogglesKeepStyleBitsTheyDoNotShow)
     // A size change goes through the same check and is announced.
     selector->sizeBox()->setValue(30);
     EXPECT_EQ(emitted.back(), (GaugeFont { kFace, 30, 0x7 }));
+}
+
+// With their pictures installed the toggles show them instead of a letter, and a click still turns
+// the style on and then off.
+TEST_F(FontEditors, WithTheirPicturesTheStyleTogglesStillSwitchTheStyle)
+{
+    static const std::string png = [] {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage image(4, 4);
+        image.InitAlpha();
+        wxMemoryOutputStream out;
+        image.SaveFile(out, wxBITMAP_TYPE_PNG);
+        std::string bytes(out.GetLength(), '\0');
+        out.CopyTo(bytes.data(), bytes.size());
+        return bytes;
+    }();
+    vork::ResourceIndex& index = vork::gui::wx::theApp->resources();
+    const vork::ResourceIndex kept = index;
+    for (const char* name : { "format-bold.png", "format-italic.png" })
+        index.add({ "png", name, 100, png.data(), png.size() });
+    auto* pictured = new GaugeFontSelector(frame, "Select Font", GaugeFont { kFace, 18, 0 });
+    std::vector<std::uint32_t> styles;
+    pictured->fontChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](GaugeFont font) { styles.push_back(font.style); });
+    for (vork::gui::wx::BitmapToggleButton* toggle : { pictured->boldButton(), pictured->italicButton() }) {
+        EXPECT_TRUE(toggle->GetLabel().empty());
+        EXPECT_EQ(toggle->selectedValue(), 0);
+    }
+    pictured->boldButton()->sendClick();
+    EXPECT_EQ(pictured->boldButton()->selectedValue(), 1);
+    pictured->italicButton()->sendClick();
+    pictured->boldButton()->sendClick();
+    EXPECT_EQ(pictured->boldButton()->selectedValue(), 0);
+    EXPECT_EQ(styles, (std::vector<std::uint32_t> { GaugeFont::Bold, GaugeFont::Bold | GaugeFont::Italic,
+                          GaugeFont::Italic }));
+    pictured->Destroy();
+    index = kept;
 }
 
 // The style buttons are the self-drawn picture buttons: a real click turns bold on and off, Space

@@ -151,6 +151,7 @@ TEST_F(Pictures, RowsSourcesAndTheirCache)
     EXPECT_EQ(graphics().columnCount(), 1);
     EXPECT_EQ(graphics().indexOfName(vork::String("/pictures/dial.png")).row(), 1);
     EXPECT_FALSE(graphics().indexOfName(vork::String("/pictures/Dial.png")).isValid());
+    EXPECT_FALSE(graphics().indexOfName(vork::String()).isValid()) << "no row has an empty name";
     EXPECT_EQ(inputs.columnCount(), 1);
     EXPECT_EQ(inputs.rowCount(inputs.index(0, 0)), 0);
     EXPECT_EQ(inputs.flags(inputs.index(1, 0)), 5u) << "enabled and selectable, not editable";
@@ -158,6 +159,7 @@ TEST_F(Pictures, RowsSourcesAndTheirCache)
     EXPECT_EQ(U(inputs.nameAt(1)), "/pictures/dial.png");
     EXPECT_EQ(inputs.indexOfName(vork::String("/pictures/dial.png")).row(), 1);
     EXPECT_FALSE(inputs.indexOfName(vork::String("/pictures/none.png")).isValid());
+    EXPECT_FALSE(inputs.indexOfName(vork::String()).isValid());
     EXPECT_EQ(inputs.indexOfSource(dial).row(), 1);
     EXPECT_EQ(inputs.indexOfSource(logo).row(), 0);
     EXPECT_FALSE(inputs.indexOfSource(vork::GuardedPtr<GraphicSource>()).isValid());
@@ -358,6 +360,8 @@ TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
     EXPECT_EQ(input->graphicCount(), 5);
     input->setGraphicCount(2);
     EXPECT_EQ(input->graphicCount(), 2);
+    input->removeLastEntry();
+    EXPECT_EQ(input->graphicCount(), 2) << "the last entry of two stays";
     for (std::uint16_t key : { 1001, 1002, 1003 })
         EXPECT_FALSE(input->setupItem()->hasReference(key)) << key;
     EXPECT_TRUE(input->setupItem()->hasReference(1000));

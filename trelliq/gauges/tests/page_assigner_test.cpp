@@ -146,6 +146,36 @@ TEST_F(Assign, AFailureHalfWayClosesTheStepAndOneUndoRestores)
     EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "Old" }));
 }
 
+// A failure at any step reaches the caller: before the target is touched nothing changes (an empty
+// step is not kept); once it is being changed, the step closes and one undo restores it.
+TEST_F(Assign, AFailureAtEachStepLeavesTheTargetAsItWasOrOneUndoAway)
+{
+    const std::vector<std::string> old { "Old" };
+    for (int failing : { 1, 2, 5, 6, 7, 8, 9, 10, 11, 12 }) {
+        SCOPED_TRACE(failing);
+        const int before = history.position();
+        LibraryPageAssigner assigner(page(1), page(2));
+        assigner.setStepHook([failing](int step) {
+            if (step == failing)
+                throw std::runtime_error("store failure");
+        });
+        EXPECT_THROW(assigner.run(), std::runtime_error);
+        EXPECT_FALSE(history.isMacroOpen());
+        if (failing <= 5) {
+            EXPECT_EQ(history.position(), before);
+            EXPECT_EQ(gaugeNames(2), old);
+            continue;
+        }
+        ASSERT_EQ(history.position(), before + 1);
+        EXPECT_EQ(lastStep(), "Assign page from library");
+        if (failing >= 9)
+            EXPECT_EQ(gaugeNames(2), (std::vector<std::string> { "G", "M" })) << "copied before the failure";
+        history.undo();
+        EXPECT_EQ(gaugeNames(2), old);
+        EXPECT_EQ(text(*page(2).item(), VID_UUID_STR), "FEDCBA9876543210FEDCBA9876543210");
+    }
+}
+
 TEST_F(Assign, BitmapsComeAlongFromAnotherSetupOnce)
 {
     auto other = SetupModel::createNew(2);

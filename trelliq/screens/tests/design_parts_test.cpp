@@ -3,6 +3,8 @@
 // page's selection, and the floating screen list with the ways it closes.
 #include <gtest/gtest.h>
 
+#include <wx/settings.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -1208,6 +1210,22 @@ TEST_F(Rows, LayoutTables)
     vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
     form->setModel(empty.get());
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*form, QOR_TEST_DATA "/layouts/property_form_empty.txt"));
+    form->setModel(nullptr);
+    form->Destroy();
+}
+
+// Without properties the form needs the notice and a gap of five below it, and 264 across beside
+// its scroll bar.
+TEST_F(Rows, TheFormsMinimumSizes)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
+    form->setModel(empty.get());
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, form);
+    ASSERT_TRUE(form->GetSizer());
+    EXPECT_EQ(form->GetSizer()->GetMinSize().y, form->noPropertiesLabel()->GetBestSize().y + 5);
+    EXPECT_EQ(form->GetMinSize(), wxSize(264 + bar, -1));
     form->setModel(nullptr);
     form->Destroy();
 }

@@ -689,13 +689,15 @@ public:
     bool maximised = false;
 };
 
-// Nothing stored, or an empty value: the window keeps the place and size it opened with.
+// Nothing stored, an empty value or a null one: the window keeps the place and size it opened with.
 TEST(GraphicWindowGeometry, WithoutAStoredGeometryTheWindowKeepsItsOwn)
 {
     const vork::String never("GraphicWindowGeometryTest/never");
     const vork::String empty("GraphicWindowGeometryTest/empty");
+    const vork::String null("GraphicWindowGeometryTest/null");
     graphicSettings().setValue(empty, vork::Variant());
-    for (const vork::String& key : { never, empty }) {
+    graphicSettings().setValue(null, vork::Variant::null());
+    for (const vork::String& key : { never, empty, null }) {
         SCOPED_TRACE(U(key));
         auto* frame = new MaximisableFrame;
         frame->Show();

@@ -265,6 +265,7 @@ TEST_F(Views, GridRowsFollowTheWidth)
     EXPECT_EQ(int(grid->rowAxis()->defaultSize()), 300);
     grid->GetScrollPixelsPerUnit(&px, &py);
     EXPECT_EQ(py, 37);
+    EXPECT_EQ(grid->cellRect(0, 0).height, 299) << "a line of one pixel below each row";
     // selection indexes of the grid name rows of the source model
     const vork::ModelIndex second = grid->model()->index(1, 0);
     EXPECT_EQ(grid->sourceRow(second), 1);
@@ -322,6 +323,36 @@ TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)
     EXPECT_TRUE(badgeSeen) << "the selector's badge at the area's top-left corner";
     EXPECT_EQ(pixel(badge, 75, 50), background) << "no graphic: nothing in the middle";
     EXPECT_EQ(compareGolden(badge, "graphic_cell_selector_badge.png"), "");
+    grid->setGraphicModel(nullptr);
+}
+
+// A cell too narrow for any picture beside its margins draws none, not even a pixel of one.
+TEST_F(Views, ACellWithoutRoomInsideItsMarginsDrawsNoPicture)
+{
+    HistorySetup s;
+    s.addPicture("/pictures/a.png", 40, 20);
+    vork::RefCountedGuardedPtr<GraphicListModel> list(new GraphicListModel(&s.graphics()));
+    list->append(s.graphics().sourceAt(0));
+    auto* grid = new GraphicGrid(frame);
+    grid->SetSize(0, 0, 200, 400);
+    grid->setGraphicModel(list.get());
+    frame->Show();
+    for (const wxSize cell : { wxSize(10, 100), wxSize(150, 10), wxSize(8, 8) }) {
+        SCOPED_TRACE(testing::Message() << cell.x << "x" << cell.y);
+        wxBitmap bitmap(cell.x, cell.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            vork::gui::wx::GridCellPaintContext context(grid, dc, wxRect(wxPoint(0, 0), cell), 0, 0, 0);
+            grid->graphicRenderer()->paint(context);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const wxColour background = pixel(image, cell.x - 1, cell.y - 1);
+        int drawn = 0;
+        for (int y = 0; y < cell.y; ++y)
+            for (int x = 0; x < cell.x; ++x)
+                drawn += pixel(image, x, y) != background ? 1 : 0;
+        EXPECT_EQ(drawn, 0);
+    }
     grid->setGraphicModel(nullptr);
 }
 

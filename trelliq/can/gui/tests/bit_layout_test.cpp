@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <new>
 #include <set>
 
 namespace {
@@ -96,6 +99,31 @@ TEST(CanBitLayout, LaterSignalsWinSharedCellsAndTheSelectedOneIsLast)
     EXPECT_EQ(map[canlayout::cellOf(9)], 0);
     EXPECT_EQ(canlayout::drawingOrder(3, 1), (std::vector<int> { 0, 2, 1 }));
     EXPECT_EQ(canlayout::drawingOrder(3, 7), (std::vector<int> { 0, 1, 2 }));
+}
+
+// A signal that runs past either end of the frame fills only the frame's cells it reaches.
+TEST(CanBitLayout, ASignalPastTheFrameFillsOnlyTheCellsInIt)
+{
+    const CanBitSignal signals[] = { { 60, 16, false }, { 56, 64, false }, { 0, 64, false }, { 4, 16, true },
+        { 63, 64, true }, { 12, 3, false } };
+    for (const CanBitSignal& s : signals) {
+        SCOPED_TRACE(testing::Message() << s.firstBit << "|" << s.length << (s.motorola ? " motorola" : " intel"));
+        canlayout::CellMap expected;
+        expected.fill(-1);
+        for (int bit : modelBits(s))
+            expected[static_cast<std::size_t>(canlayout::cellOf(bit))] = 0;
+        // the map is made in place, so a cell written past its end lands in the guard behind it
+        struct
+        {
+            canlayout::CellMap map;
+            std::array<std::int32_t, 16> guard;
+        } made;
+        made.guard.fill(-7);
+        ::new (static_cast<void*>(&made.map)) canlayout::CellMap(canlayout::cellMap({ s }, -1));
+        EXPECT_EQ(made.map, expected);
+        EXPECT_TRUE(std::all_of(made.guard.begin(), made.guard.end(), [](std::int32_t v) { return v == -7; }))
+            << "a cell past the map was written";
+    }
 }
 
 TEST(CanBitLayout, CellsNumberBitsFromTheLeftAsSevenDownToZero)

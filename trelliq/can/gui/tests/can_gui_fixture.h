@@ -14,6 +14,7 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/tests/can_test_helpers.h"
 #include "trelliq/settings/user_settings.h"
+#include "vork/grid/model_grid.h"
 
 namespace cangui_test {
 
@@ -22,6 +23,16 @@ using vork::String;
 inline std::string utf8(const vork::String& s)
 {
     return vork::toUtf8(s);
+}
+
+/// Shift and the Down key pressed in the grid; answers the selected rows afterwards.
+inline std::vector<int> shiftDown(vork::gui::wx::AbstractModelGrid& grid)
+{
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.m_shiftDown = true;
+    grid.viewport()->GetEventHandler()->ProcessEvent(down);
+    return grid.selection().rows();
 }
 
 /// The display of type 8 has two CAN ports and the M800 data sets.

@@ -378,6 +378,9 @@ TEST_F(ReceiveFixture, TheLayoutFollowsTheCurrentSignalAndItsMultiplexValue)
     CanSetupSignal m1 = host.signal(0, "Page1", 0x400, 8, 8);
     CanSetupSignal m2 = host.signal(0, "Page2", 0x400, 8, 8);
     host.signal(0, "Elsewhere", 0x401, 0, 8);
+    // another message's multiplexed signal: its value is not offered here
+    host.signal(0, "OtherMux", 0x401, 8, 8).setMultiplexor(kMultiplexor, 0);
+    host.signal(0, "OtherPage", 0x401, 16, 8).setMultiplexor(kMultiplexed, 5);
     mux.setMultiplexor(kMultiplexor, 0);
     m1.setMultiplexor(kMultiplexed, 1);
     m2.setMultiplexor(kMultiplexed, 2);
@@ -385,6 +388,8 @@ TEST_F(ReceiveFixture, TheLayoutFollowsTheCurrentSignalAndItsMultiplexValue)
     select(tab->signalsModel().indexOf(m2), 0);
     pass();
     EXPECT_EQ(tab->multiplexorSelector()->GetCount(), 2u);
+    EXPECT_EQ(tab->signalsModel().multiplexIndexes(0x400), (std::vector<std::uint32_t> { 1, 2 }));
+    EXPECT_EQ(tab->signalsModel().multiplexIndexes(0x401), (std::vector<std::uint32_t> { 5 }));
     EXPECT_EQ(utf8(tab->multiplexorSelector()->GetStringSelection()), "m=2");
     ASSERT_EQ(tab->layoutSignals().size(), 2u);
     EXPECT_EQ(tab->layoutSignals()[1].channel.get(), m2.channel.get());
@@ -524,6 +529,17 @@ TEST_F(ReceiveFixture, RemoveDeletesEverySelectedRowInOneStep)
     EXPECT_EQ(host.doc.steps(), steps + 1);
     ASSERT_EQ(tab->signalsModel().rowCount(), 1);
     EXPECT_EQ(utf8(tab->signalsModel().at(0).name()), "Three");
+}
+
+TEST_F(ReceiveFixture, ShiftAndAnArrowKeyWidenTheSelection)
+{
+    host.signal(0, "One", 0x100);
+    host.signal(0, "Two", 0x101);
+    host.signal(0, "Three", 0x102);
+    pass();
+    select(0, 0);
+    EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1, 2 }));
 }
 
 TEST_F(ReceiveFixture, TheObdiiDatabaseImportAndItsQuestions)

@@ -220,6 +220,19 @@ TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
     EXPECT_TRUE(!current.isValid() || current.row() < shown->rowCount()) << current.row();
 }
 
+// Several requests are chosen from the keyboard: Shift with an arrow key widens the selection.
+TEST_F(RequestFixture, ShiftAndAnArrowKeyWidenTheSelection)
+{
+    add("Alpha", 100);
+    add("Bravo", 100);
+    add("Charlie", 100);
+    pass();
+    vork::gui::wx::AbstractModelGrid* grid = tab->grid();
+    cangui::selectCell(*grid, grid->model()->index(0, Name));
+    EXPECT_EQ(cangui_test::shiftDown(*grid), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(cangui_test::shiftDown(*grid), (std::vector<int> { 0, 1, 2 }));
+}
+
 TEST_F(RequestFixture, AnOutsideChangeReopensAnOpenEditorAndOpensNoneOtherwise)
 {
     CanRequestItem item = add("Alpha", 100);

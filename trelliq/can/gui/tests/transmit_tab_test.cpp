@@ -15,6 +15,7 @@
 #include "trelliq/can/gui/can_transmit_models.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/unified_channel_model.h"
@@ -285,6 +286,37 @@ TEST_F(TransmitFixture, InsertingAfterTheSelectedSignal)
     vork::gui::wx::testing::saveScreenshot(host.frame, "can_transmit_tab");
 }
 
+// Without a chooser of its own, Add asks in the channel dialog: OK adds a signal of the chosen
+// channel, Cancel adds none even with a channel chosen.
+TEST_F(TransmitFixture, AddAsksInTheChannelDialogAndOnlyOkAddsASignal)
+{
+    message();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    ASSERT_EQ(tab->signalModel().rowCount(), 0);
+    for (int answer : { wxID_CANCEL, wxID_OK }) {
+        SCOPED_TRACE(answer == wxID_OK ? "OK" : "Cancel");
+        vork::GuardedPtr<Channel> offered;
+        DialogAnswerer answerer("transmit-add-signal", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<ChannelSelectionDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_GT(dialog->grid()->model()->rowCount(), 0);
+            dialog->grid()->setSelection(vork::ModelSelection(dialog->grid()->model()->index(0, 0)));
+            offered = dialog->chosenChannel();
+            d->EndModal(answer);
+        });
+        tab->addSignal();
+        EXPECT_EQ(answerer.count(), 1);
+        ASSERT_TRUE(offered);
+        if (answer == wxID_OK) {
+            ASSERT_EQ(tab->signalModel().rowCount(), 1);
+            EXPECT_EQ(tab->signalModel().at(0).sourceChannel().get(), offered.get());
+        } else {
+            EXPECT_EQ(tab->signalModel().rowCount(), 0);
+        }
+    }
+}
+
 TEST_F(TransmitFixture, TheLayoutFramePlacesEachSignalAtItsByteInItsOrder)
 {
     CanTransmitMsg m = message();
@@ -323,6 +355,26 @@ TEST_F(TransmitFixture, TheLayoutFramePlacesEachSignalAtItsByteInItsOrder)
         EXPECT_EQ(shown.bitLength, cases[i].bits);
         EXPECT_EQ(shown.bigEndian, cases[i].bigEndian);
     }
+}
+
+TEST_F(TransmitFixture, ShiftAndAnArrowKeyWidenTheSelectionOfMessagesAndOfSignals)
+{
+    for (int i = 0; i < 3; ++i)
+        message();
+    CanTransmitMsg first = tab->messageModel().at(0);
+    first.addSignal(-1);
+    first.addSignal(0);
+    pass();
+    vork::gui::wx::AbstractModelGrid* messages = tab->messageGrid();
+    cangui::selectCell(*messages, messages->model()->index(0, 0));
+    tab->reloadSignals();
+    vork::gui::wx::AbstractModelGrid* signals = tab->signalGrid();
+    ASSERT_EQ(signals->model()->rowCount(), 2);
+    cangui::selectCell(*signals, signals->model()->index(0, 0));
+    EXPECT_EQ(cangui_test::shiftDown(*signals), (std::vector<int> { 0, 1 }));
+    cangui::selectCell(*messages, messages->model()->index(0, 0));
+    EXPECT_EQ(cangui_test::shiftDown(*messages), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(cangui_test::shiftDown(*messages), (std::vector<int> { 0, 1, 2 }));
 }
 
 TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowCurrent)
@@ -367,6 +419,31 @@ TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowC
     EXPECT_EQ(tab->signalModel().at(0).item.get(), second.get());
     EXPECT_EQ(cangui::currentBaseIndex(*tab->messageGrid()).row(), 0) << "the message stays current";
     EXPECT_EQ(tab->messageModel().rowCount(), 1);
+}
+
+// Deleting signals makes the message's own cell in the first column current again, on the first
+// row as on any other.
+TEST_F(TransmitFixture, AfterDeletingSignalsTheirMessageIsCurrentAtItsFirstCell)
+{
+    for (int i = 0; i < 2; ++i) {
+        CanTransmitMsg m = message();
+        m.addSignal(-1);
+        m.addSignal(0);
+    }
+    pass();
+    vork::gui::wx::AbstractModelGrid* messages = tab->messageGrid();
+    for (int row : { 0, 1 }) {
+        SCOPED_TRACE(row);
+        cangui::selectCell(*messages, messages->model()->index(row, 2));
+        tab->reloadSignals();
+        ASSERT_GE(tab->signalModel().rowCount(), 1);
+        cangui::selectCell(*tab->signalGrid(), tab->signalGrid()->model()->index(0, 0));
+        tab->deleteSignals();
+        const vork::ModelIndex current = cangui::currentGridIndex(*messages);
+        EXPECT_EQ(current.row(), row);
+        EXPECT_EQ(current.column(), 0);
+        EXPECT_EQ(messages->selection().rows(), (std::vector<int> { row }));
+    }
 }
 
 TEST_F(TransmitFixture, GridAndModelRowsMapBothWaysAndNoRowIsMinusOne)

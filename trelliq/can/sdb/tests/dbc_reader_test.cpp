@@ -219,6 +219,32 @@ TEST(DbcReader, AttributesAndValueTables)
     EXPECT_EQ(m->cycleTime(), -1);
 }
 
+// A number range needs both ends: a definition missing either is left out, the others are kept.
+TEST(DbcReader, ARangedAttributeDefinitionNeedsBothEnds)
+{
+    struct Case
+    {
+        const char* line;
+        bool defined;
+    };
+    const Case cases[] = {
+        { "BA_DEF_ \"A\" INT 0 10;", true },
+        { "BA_DEF_ \"A\" INT -5;", false },
+        { "BA_DEF_ \"A\" INT x 10;", false },
+        { "BA_DEF_ \"A\" INT ;", false },
+        { "BA_DEF_ \"A\" FLOAT 0.5 2.5;", true },
+        { "BA_DEF_ \"A\" FLOAT 0.5;", false },
+        { "BA_DEF_ \"A\" FLOAT x 2.5;", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto db = read(std::string(c.line) + "\nBA_DEF_ \"B\" STRING ;\n");
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->findAttributeDefinition("A") != nullptr, c.defined);
+        EXPECT_TRUE(db->findAttributeDefinition("B")) << "the next definition is read";
+    }
+}
+
 TEST(DbcReader, FileLinesDropCarriageReturns)
 {
     const auto folder = qor::testing::scratchFolder();
@@ -274,6 +300,24 @@ using sdbapi::detail::Cursor;
 std::string shown(bool ok, const std::string& value)
 {
     return ok ? value : "no";
+}
+
+// A cursor reads only its own text: a number stops at its end though the characters behind it go on.
+TEST(DbcTokens, NumbersStopWhereTheCursorsTextEnds)
+{
+    const std::string line = "1.5e39 7";
+    const std::string_view own = std::string_view(line).substr(0, 3);
+    Cursor real(own);
+    double value = 0;
+    ASSERT_TRUE(real.realNumber(value));
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(real.position(), 3u);
+    EXPECT_TRUE(real.atEnd());
+    Cursor whole(std::string_view(line).substr(0, 1));
+    std::int64_t number = 0;
+    ASSERT_TRUE(whole.signedNumber(number));
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(whole.position(), 1u);
 }
 
 TEST(DbcTokens, EachReaderTakesItsTokenOrLeavesThePositionAlone)

@@ -332,6 +332,26 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     EXPECT_EQ(panel->rowHeight(), 160);
 }
 
+// A grid with no room beside its margins (at most 7 pixels across) keeps the tiles it had.
+TEST_F(Panel, AGridWithoutRoomForATileKeepsItsTileSizes)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    panel->grid()->SetClientSize(1100, 300);
+    panel->relayoutTiles();
+    const int cell = panel->cellWidth();
+    ASSERT_GT(cell, 0);
+    for (int width : { 7, 6, 0 }) {
+        SCOPED_TRACE(width);
+        panel->grid()->SetClientSize(width, 300);
+        panel->relayoutTiles();
+        EXPECT_EQ(panel->cellWidth(), cell);
+        EXPECT_EQ(panel->rowHeight(), 160);
+    }
+    panel->grid()->SetClientSize(8, 300);
+    panel->relayoutTiles();
+    EXPECT_EQ(panel->cellWidth(), 1) << "one pixel of room";
+}
+
 TEST_F(Panel, TheHeaderRowSpacesItsPairsApartAboveTheGrid)
 {
     ScreenLibraryPanel* panel
@@ -612,6 +632,32 @@ TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
     selector->popup()->dismiss();
 }
 
+// Choosing the other mode in the popup changes the selector's state and tells of it once; choosing
+// the mode it has tells nothing.
+TEST_F(Panel, ChoosingAModeInTheTagPopupChangesTheState)
+{
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("Gauges");
+    tagged->data_.tags = S("road");
+    source->items.push_back(tagged);
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    TagFilterState state;
+    state.mode = TagFilterMode::Any;
+    selector->setState(state);
+    selector->openPopup();
+    ASSERT_NE(selector->popup(), nullptr);
+    int told = 0;
+    selector->model().dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelSelection&, const vork::Model*) { ++told; });
+    selector->popup()->onModeChosen(TagFilterMode::Any);
+    EXPECT_EQ(told, 0);
+    selector->popup()->onModeChosen(TagFilterMode::All);
+    EXPECT_EQ(selector->state().mode, TagFilterMode::All);
+    EXPECT_EQ(told, 1);
+    selector->popup()->dismiss();
+}
+
 // A popup made once shows, when opened again, the mode and the Enabled box of the state set since.
 TEST_F(Panel, AReopenedTagPopupShowsTheStateSetSince)
 {
@@ -822,6 +868,27 @@ TEST_F(Picker, TheUpAndDownButtonsStepOneFileEach)
     EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
     picker->downButton()->clicked.emit();
     EXPECT_EQ(picker->fileCombo()->GetSelection(), 1) << "down: the file after";
+}
+
+// Ticking the file box keeps the chosen file, or takes the first one when none is chosen;
+// unticking it chooses none, however often.
+TEST_F(Picker, TheFileBoxTakesTheFirstFileOnlyWhenNoneIsChosen)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    for (int i = 0; i < 3; ++i)
+        picker->step(1);
+    ASSERT_EQ(picker->fileCombo()->GetSelection(), 2);
+    picker->onFileBoxToggled(true);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 2) << "the chosen file stays";
+    for (int round = 0; round < 2; ++round) {
+        picker->onFileBoxToggled(false);
+        EXPECT_EQ(picker->fileCombo()->GetSelection(), -1);
+        EXPECT_FALSE(picker->fileBox()->GetValue());
+    }
+    picker->onFileBoxToggled(true);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
+    EXPECT_TRUE(picker->fileBox()->GetValue());
 }
 
 TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)

@@ -68,6 +68,19 @@ TEST(TagFilterModel, MergeKeepsTicksAndRowsOfTheOtherModelsTags)
     EXPECT_FALSE(shown.findTag(S("New"))->ticked);
 }
 
+// Merged counts reach every tag row, the first one too, and the two fixed rows.
+TEST(TagFilterModel, MergeTakesTheCountOfEveryRow)
+{
+    TagFilterModel shown;
+    shown.addPage(page("Beta"));
+    TagFilterModel fresh;
+    fresh.addPage(page("Alpha;Beta"));
+    fresh.addPage(page("Alpha", true));
+    fresh.addPage(page(""));
+    shown.mergeCounts(fresh);
+    EXPECT_EQ(rows(shown), (V { "Untagged:1", "Favourites:1", "Alpha:2", "Beta:1" }));
+}
+
 TEST(TagFilterModel, CheckSummaryFollowsTheTicks)
 {
     TagFilterModel model;
