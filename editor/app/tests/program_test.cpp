@@ -50,6 +50,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
@@ -452,6 +453,36 @@ TEST(DialogFolder, ARememberedFileGivesItsFolder)
 }
 
 // Save As through its dialog writes the database to the chosen file, which becomes the document's.
+// The folder question the program installs opens in the folder given; only OK answers it.
+TEST_F(ProgramTest, TheFolderDialogAnswersOnlyOnOk)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path folder = dbc.parent_path() / "exports";
+    fs::create_directories(folder);
+    ASSERT_TRUE(Start({}));
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok);
+        std::vector<std::string> asked;
+        DialogAnswerer answerer(ok ? "program_folder_ok" : "program_folder_cancel", [&](wxDialog* dialog) {
+            auto* folders = dynamic_cast<wxDirDialog*>(dialog);
+            if (!folders) {
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            asked.push_back(folders->GetMessage().utf8_string());
+            // As the native dialog's own buttons answer.
+            if (ok)
+                folders->GTKOnAccept();
+            else
+                folders->GTKOnCancel();
+        });
+        std::string path = folder.string();
+        EXPECT_EQ(BrowseForFolder(path, "Export Folder", nullptr), ok);
+        EXPECT_EQ(asked, std::vector<std::string> { "Export Folder" });
+        EXPECT_TRUE(SameFolder(path, folder)) << path;
+    }
+}
+
 TEST_F(ProgramTest, SaveAsWritesTheChosenFile)
 {
     const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
