@@ -49,6 +49,29 @@ TEST(AppPanel, DefaultsOfAPanelThatOverridesNothing)
     frame->Destroy();
 }
 
+// Moving a panel to its own parent changes nothing; to another it leaves its sizer for that parent.
+TEST(AppPanel, MovingToAnotherParentLeavesTheSizerAndToItsOwnChangesNothing)
+{
+    auto* frame = new DockTestFrame();
+    auto* first = new wxPanel(frame->dock->contentWindow());
+    auto* second = new wxPanel(frame->dock->contentWindow());
+    auto* panel = new PlainTestPanel(first);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(panel, 1, wxEXPAND);
+    first->SetSizer(box);
+
+    panel->moveToParent(first);
+    EXPECT_EQ(panel->GetParent(), first);
+    EXPECT_EQ(panel->GetContainingSizer(), box);
+    EXPECT_EQ(box->GetItemCount(), 1u);
+
+    panel->moveToParent(second);
+    EXPECT_EQ(panel->GetParent(), second);
+    EXPECT_EQ(panel->GetContainingSizer(), nullptr);
+    EXPECT_EQ(box->GetItemCount(), 0u);
+    frame->Destroy();
+}
+
 // The best size set on a panel is what it asks for (at least its minimum of 10 x 10), a width of 0
 // included; a width below 0 gives the toolkit's own best size (here the fixed child's).
 TEST(AppPanel, TheBestSizeSetIsTheOneAskedFor)
