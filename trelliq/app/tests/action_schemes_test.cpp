@@ -200,6 +200,16 @@ TEST_F(Schemes, ReadingRules)
         EXPECT_EQ(row->keyCode, c.keyCode);
         EXPECT_EQ(model.schemeName(), "before") << "no name attribute keeps the name";
     }
+    {
+        // an action the group does not hold gives its keys to no row
+        ActionGroupModel model(actions());
+        model.fromText(std::string(kHeader)
+            + "<actions><group name=\"Edit\"><action name=\"actions/noSuchAction\" accel=\"ctrl-alt-shift-f12\"/></group>"
+              "<group name=\"File\"><action name=\"actions/fileNew\" accel=\"ctrl-alt-shift-f11\"/></group></actions>");
+        EXPECT_FALSE(model.findByAccelerator(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12).has_value());
+        EXPECT_EQ(model.find("actions/fileNew")->modifiers, wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT);
+        EXPECT_EQ(model.find("actions/fileNew")->keyCode, WXK_F11);
+    }
     ActionGroupModel model(actions());
     EXPECT_FALSE(model.load(vork::String((scratch / "missing.qortqact").string())));
     writeFile(scratch / "broken.qortqact", "<actions name=\"x\"><group");

@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/rawbmp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -55,6 +56,11 @@ public:
     {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(10), [&] { return inside_ >= count; });
+    }
+    int inside()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return inside_;
     }
     void release()
     {
@@ -288,6 +294,23 @@ TEST_F(CacheContextAsync, CancelRemovesOnlyItsTagAndThrowingCallbacksKeepThePool
     std::atomic<bool> after { false };
     context->loadBitmapAsync({ hash, "after", [&](const AsyncDiskCacheRequest&, const wxBitmap& b) { after = b.IsOk(); }, false });
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return after.load(); }));
+}
+
+// Half the hardware threads load at once (at least one); a further load waits for a free worker.
+TEST_F(CacheContextAsync, HalfTheHardwareThreadsLoadAtOnce)
+{
+    const std::string hash = context->storeBitmap(filled(2, 2, 3));
+    const int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+    auto gate = std::make_shared<Gate>();
+    for (int i = 0; i <= workers; ++i)
+        context->loadBitmapAsync({ hash, "block", [gate](const AsyncDiskCacheRequest&, const wxBitmap&) { gate->enter(); }, false });
+    gate->waitFor(workers);
+    EXPECT_EQ(gate->inside(), workers);
+    EXPECT_EQ(context->pendingRequests("block"), 1u);
+    gate->release();
+    gate->waitFor(workers + 1);
+    EXPECT_EQ(gate->inside(), workers + 1);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return !context->isBusy(); }));
 }
 
 TEST_F(CacheContextAsync, ServiceResultsAreDeliveredBetweenTheListenersCalls)

@@ -588,8 +588,9 @@ TEST_F(WindowFixture, FullScreenToasterOnlyOutsideAutomationCalls)
     EXPECT_TRUE(toaster->message().StartsWith("Press '")) << toaster->message();
     EXPECT_TRUE(toaster->message().EndsWith("' to exit full screen mode.")) << toaster->message();
     EXPECT_EQ(toaster->maxAlpha(), 239);
-    // it fades in over 800 ms, and out again over 800 ms
+    // it fades in over 800 ms from clear, and out again over 800 ms
     EXPECT_TRUE(toaster->fadingIn());
+    EXPECT_EQ(toaster->alpha(), 0);
     EXPECT_EQ(toaster->alphaAt(799), 238);
     EXPECT_EQ(toaster->alphaAt(800), 239);
     frame->setFullScreen(false);

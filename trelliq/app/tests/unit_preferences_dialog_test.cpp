@@ -11,6 +11,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/unit_preferences.h"
 #include "vork/base/exception.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
@@ -342,6 +343,33 @@ TEST_F(UnitDialogFixture, LayoutTable)
     UnitPreferencesDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/unit_preferences_dialog.txt"));
+}
+
+// the quantity column narrows to 48 px and no further; the unit column takes what it gives up
+TEST_F(UnitDialogFixture, TheQuantityColumnNarrowsToFortyEightPixels)
+{
+    UserSettings::instance().setValue("UnitPreferencesDialog/grid/columns", vork::String());
+    UnitPreferencesDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    vork::gui::GridAxis* columns = dialog->grid()->columnAxis();
+    ASSERT_EQ(columns->count(), 2);
+    const float total = columns->size(0) + columns->size(1);
+    const float start = columns->size(0);
+    dialog->grid()->setColumnSize(0, float(dialog->FromDIP(100)));
+    EXPECT_LT(columns->size(0), start);
+    EXPECT_GT(columns->size(0), float(dialog->FromDIP(60)));
+    const struct
+    {
+        const char* name;
+        int asked;
+    } floors[] = { { "at the floor", 48 }, { "below the floor", 47 }, { "far below", 5 } };
+    for (const auto& c : floors) {
+        SCOPED_TRACE(c.name);
+        dialog->grid()->setColumnSize(0, float(dialog->FromDIP(100)));
+        dialog->grid()->setColumnSize(0, float(dialog->FromDIP(c.asked)));
+        EXPECT_NEAR(columns->size(0), float(dialog->FromDIP(48)), 0.01f);
+        EXPECT_NEAR(columns->size(0) + columns->size(1), total, 0.01f);
+    }
 }
 
 TEST_F(UnitDialogFixture, HelpOfAnUnknownIdFails)

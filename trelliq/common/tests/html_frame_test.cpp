@@ -88,6 +88,15 @@ TEST_F(HtmlFrameTest, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/html_frame.txt"));
 }
 
+// at the narrowest width that shows the buttons whole, the closing one follows the others at 5 px
+TEST_F(HtmlFrameTest, LayoutTableOfANarrowFrame)
+{
+    vork::gui::wx::testing::ThemeScope light(0);
+    HtmlFrame* frame = open("Narrow report");
+    frame->SetSize(wxSize(444, 300));
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/html_frame_narrow.txt"));
+}
+
 TEST_F(HtmlFrameTest, CopyHtmlTakesTheWholePageCopyOnlyTheSelection)
 {
     HtmlFrame* frame = open("copy");

@@ -253,6 +253,22 @@ TEST_F(RecordTableTest, ScheduleOfFastAndSlowBuckets)
     EXPECT_EQ(table.schedule, expected);
 }
 
+// One rate alone ticks at its own period with one tick a frame; a named entry as the readers make.
+TEST_F(RecordTableTest, EachRateAloneTicksAtItsOwnPeriod)
+{
+    const int periods[] = { 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000 };
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        RecordTable alone = table();
+        alone.buckets[std::size_t(k)] = { 0x0101, 0x0102 };
+        alone.names[0x0101] = "First";
+        alone.names[0x0102] = "Second";
+        alone.buildSchedule();
+        EXPECT_EQ(alone.scheduleInterval, periods[k]);
+        EXPECT_EQ(alone.schedule, (std::vector<std::uint16_t> { 0x0101, 0x0102, 0x00FF, 0xFFFF }));
+    }
+}
+
 TEST_F(RecordTableTest, CanOutputSourcesOfTheOlderLogger)
 {
     StoreItem* first = setuptest::add(bus0, TID_SOURCE, "Out A");

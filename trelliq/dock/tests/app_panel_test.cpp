@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 using vork::gui::wx::testing::DialogAnswerer;
@@ -45,6 +46,60 @@ TEST(AppPanel, DefaultsOfAPanelThatOverridesNothing)
     panel->dockSize(size);
     EXPECT_EQ(size.first, 0);
     EXPECT_EQ(size.second, 0);
+    frame->Destroy();
+}
+
+// Moving a panel to its own parent changes nothing; to another it leaves its sizer for that parent.
+TEST(AppPanel, MovingToAnotherParentLeavesTheSizerAndToItsOwnChangesNothing)
+{
+    auto* frame = new DockTestFrame();
+    auto* first = new wxPanel(frame->dock->contentWindow());
+    auto* second = new wxPanel(frame->dock->contentWindow());
+    auto* panel = new PlainTestPanel(first);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(panel, 1, wxEXPAND);
+    first->SetSizer(box);
+
+    panel->moveToParent(first);
+    EXPECT_EQ(panel->GetParent(), first);
+    EXPECT_EQ(panel->GetContainingSizer(), box);
+    EXPECT_EQ(box->GetItemCount(), 1u);
+
+    panel->moveToParent(second);
+    EXPECT_EQ(panel->GetParent(), second);
+    EXPECT_EQ(panel->GetContainingSizer(), nullptr);
+    EXPECT_EQ(box->GetItemCount(), 0u);
+    frame->Destroy();
+}
+
+// The best size set on a panel is what it asks for (at least its minimum of 10 x 10), a width of 0
+// included; a width below 0 gives the toolkit's own best size (here the fixed child's).
+TEST(AppPanel, TheBestSizeSetIsTheOneAskedFor)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    auto* child = new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxSize(70, 30));
+    child->SetMinSize(wxSize(70, 30));
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(child, 0);
+    panel->SetSizer(box);
+    const struct
+    {
+        const char* name;
+        wxSize set;
+        wxSize best;
+    } cases[] = {
+        { "a size", wxSize(300, 120), wxSize(300, 120) },
+        { "no width", wxSize(0, 90), wxSize(10, 90) },
+        { "no height", wxSize(40, 0), wxSize(40, 10) },
+        { "unset", wxSize(-1, 90), wxSize(70, 30) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setBestSize(c.set.x, c.set.y);
+        panel->InvalidateBestSize();
+        EXPECT_EQ(panel->GetBestSize(), c.best);
+    }
     frame->Destroy();
 }
 

@@ -37,6 +37,11 @@ struct DragFixture
     ~DragFixture()
     {
         DragEventHandler::endDragNow(true);
+        // a test that ended its drag while pressed leaves the button down for the next one
+        if (held) {
+            sim.MouseUp();
+            qor::testing::pumpFor(30);
+        }
         DragEventHandler::instance().setClock(nullptr);
         frame->Destroy();
         wxTheApp->SetTopWindow(nullptr);
@@ -49,6 +54,7 @@ struct DragFixture
         sim.MouseMove(p);
         qor::testing::pumpUntil([&] { return wxGetMousePosition() == p; }, 2000);
         sim.MouseDown();
+        held = true;
         qor::testing::pumpFor(30);
         now += 300 * 1000;
         last = p;
@@ -67,6 +73,7 @@ struct DragFixture
     void release()
     {
         sim.MouseUp();
+        held = false;
         qor::testing::pumpUntil([] { return !DragEventHandler::instance().state().source; }, 2000);
         qor::testing::pumpFor(30);
     }
@@ -92,6 +99,7 @@ struct DragFixture
     wxUIActionSimulator sim;
     std::int64_t now = 0;
     wxPoint last;
+    bool held = false;
 };
 
 /// A panel standing in for the document area.

@@ -91,8 +91,10 @@ TEST_F(Obdii, SupportedPidAnswers)
     std::vector<CanFrameRecord> answers = drain();
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].id, 0x7E8u);
+    EXPECT_EQ(answers[0].word, 0x00000800u) << "eight data bytes";
     EXPECT_EQ(bytes(answers[0]), (Data { 0x06, 0x41, 0x00, 0x00, 0x18, 0x00, 0x01, 0x55 }));
     EXPECT_EQ(answers[1].id, 0x7E9u);
+    EXPECT_EQ(answers[1].word, 0x00000800u);
     EXPECT_EQ(bytes(answers[1]), (Data { 0x06, 0x41, 0x00, 0x08, 0x00, 0x00, 0x01, 0x55 }));
 
     // several PIDs in one request are handled in their order; 0xC0 and above get no "more" bit

@@ -198,6 +198,53 @@ TEST_F(ApplicationTest, TheMembersKeepTheirIds)
     }
 }
 
+// Each member takes from its required number of arguments up to its full number: one fewer or one more
+// is refused before anything runs, and the required number passes the count (here to fail on the
+// first argument's type, so that nothing runs either).
+TEST_F(ApplicationTest, EachMemberTakesItsNumberOfArguments)
+{
+    NoDialogs none;
+    Variant object;
+    object.v.vt = com::VT_DISPATCH;
+    object.v.pdispVal = nullptr;
+    const Variant word(u"not a number");
+    struct Member
+    {
+        const char16_t* name;
+        std::uint16_t kind;
+        unsigned count;
+        unsigned required;
+        const Variant* wrong; ///< a first argument of a type the member refuses
+    };
+    const auto get = com::DISPATCH_PROPERTYGET;
+    const auto put = com::DISPATCH_PROPERTYPUT;
+    const auto method = com::DISPATCH_METHOD;
+    const Member members[] = {
+        { u"Version", get, 0, 0, nullptr },
+        { u"Visible", put, 1, 1, &word },
+        { u"FullScreen", put, 1, 1, &word },
+        { u"CreateOptionsMap", method, 0, 0, nullptr },
+        { u"InvokeAction", method, 2, 1, &object },
+        { u"OpenSetup", method, 2, 1, &object },
+        { u"SaveSetup", method, 1, 0, nullptr },
+        { u"SaveSetupAs", method, 2, 1, &object },
+        { u"NewSetup", method, 1, 0, nullptr },
+        { u"SelectedDevice", put, 1, 1, &word },
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(com::Utf8FromUtf16(m.name));
+        EXPECT_EQ(call(app.get(), m.name, m.kind, std::vector<Variant>(m.count + 1, Variant(1))).hr,
+            com::DISP_E_BADPARAMCOUNT);
+        if (m.required == 0)
+            continue;
+        EXPECT_EQ(call(app.get(), m.name, m.kind, std::vector<Variant>(m.required - 1, Variant(1))).hr,
+            com::DISP_E_BADPARAMCOUNT);
+        std::vector<Variant> args(m.required, Variant(1));
+        args[0] = *m.wrong;
+        EXPECT_EQ(call(app.get(), m.name, m.kind, args).hr, com::DISP_E_TYPEMISMATCH);
+    }
+}
+
 TEST_F(ApplicationTest, LateBoundCallsTakeTheirOptionsAndFullScreenFollowsThePut)
 {
     NoDialogs none;

@@ -204,6 +204,29 @@ TEST_F(LogRates, AnInputTooDeepToReachStopsTheWriteBeforeTheNextInput)
     }
 }
 
+// The same depth limit holds below the first level: under a scalar and a maths item whose first input
+// is near, 62 scalars over a source are written and 63 are not (the near input is written either way).
+TEST_F(LogRates, AnInputTooDeepBelowTheFirstLevelIsNotWritten)
+{
+    for (int depth : { 62, 63 }) {
+        SCOPED_TRACE(depth);
+        const std::string tag = std::to_string(depth);
+        SetupItemPtr deepSource = source("Deep source " + tag, 6);
+        SetupItemPtr next = deepSource;
+        for (int i = 0; i < depth; ++i)
+            next = derived("Deep link " + tag + "." + std::to_string(i), TID_SCALAR, { next });
+        SetupItemPtr near = source("Near " + tag, 7);
+        SetupItemPtr sum = derived("Deep sum " + tag, TID_MATHS, { near, next });
+        SetupItemPtr top = derived("Deep top " + tag, TID_SCALAR, { sum });
+        const bool reached = depth == 62;
+        EXPECT_EQ(itemLogRate(*top), std::optional<std::uint8_t>(7));
+        SetupUndoScope scope(doc.setup(), vork::String("rate"));
+        setItemLogRate(*top, 2);
+        EXPECT_EQ(near->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 2);
+        EXPECT_EQ(deepSource->getValueT<std::uint8_t>(VID_ABS_RATE, 99), reached ? 2 : 6);
+    }
+}
+
 TEST_F(LogRates, RowsOfChannelsWithoutARateStayEmptyAndDeadRowsReadNotLogged)
 {
     UnifiedChannel& loose = doc.add(7, "Loose");

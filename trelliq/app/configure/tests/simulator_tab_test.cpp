@@ -190,6 +190,49 @@ TEST(SimulatorCanPorts, VirtualKvaserChannelsAreListedUnlessHidden)
         EXPECT_EQ(channels, c.channels);
     }
 }
+
+TEST(SimulatorCanPorts, PcanIsaAndDongleChannelsAreLeftOutUnlessShown)
+{
+    platform::dynlib::Library sim;
+    ASSERT_TRUE(sim.load(std::filesystem::path(CAN_ADAPTER_FOLDER) / vork::PCanPort::libraryName)) << sim.error();
+    auto call = [&sim](const char* name) { return sim.symbol(name); };
+    reinterpret_cast<void (*)()>(call("simReset"))();
+    vork::PCanPort::setLibraryFolder(CAN_ADAPTER_FOLDER);
+    std::shared_ptr<void> reset(nullptr, [&call](void*) {
+        reinterpret_cast<void (*)()>(call("simReset"))();
+        vork::PCanPort::setLibraryFolder({});
+    });
+    auto add = reinterpret_cast<void (*)(std::uint16_t, std::uint32_t, const char*)>(call("simPcanChannel"));
+    add(0x21, 1, "ISA one");
+    add(0x28, 1, "ISA eight");
+    add(0x31, 1, "Dongle");
+    add(0x51, 1, "USB one");
+    struct Case
+    {
+        bool hide;
+        std::vector<std::string> names;
+        std::vector<std::int32_t> channels;
+    };
+    const Case cases[] = {
+        { true, { "USB one", "CAN over UDP" }, { 0x51, 0 } },
+        { false, { "ISA one", "ISA eight", "Dongle", "USB one", "CAN over UDP" }, { 0x21, 0x28, 0x31, 0x51, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hide ? "hidden" : "shown");
+        vork::CanPortIDModel ports;
+        ports.hideNonPnpPcanChannels = c.hide;
+        ports.populate();
+        std::vector<std::string> names;
+        std::vector<std::int32_t> channels;
+        for (int r = 0; r < ports.size(); ++r) {
+            names.push_back(vork::toUtf8(ports.at(r).name));
+            channels.push_back(ports.at(r).channel);
+            EXPECT_EQ(ports.at(r).kind, r + 1 < ports.size() ? vork::CanPortID::PCan : vork::CanPortID::Udp);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(channels, c.channels);
+    }
+}
 #endif
 
 TEST(SimulatorCanPorts, EachKindMakesItsPortClass)
