@@ -7,10 +7,12 @@
 #include "editor/plugins/plugin_manager.h"
 #include "editor/shell/assertion.h"
 
+#include "platform/dynlib/dynlib.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace editor {
@@ -107,6 +109,26 @@ TEST_F(Rights, EveryHandlerRunsTheLastWins)
 {
     LoadPlugIns({ { TEST_PLUGIN_ALPHA, "a.so" }, { TEST_PLUGIN_BETA, "b.so" } });
     EXPECT_EQ(GetAttributeModifyRights(*attribute), 2);
+}
+
+// With the behaviour module loaded and no super user, an attribute may change only where the
+// plug-ins leave its rights at 0. The rule is read once per process: the check runs in a fresh one.
+TEST_F(Rights, WithTheBehaviourModuleOnlyAttributesWithoutRightsMayChange)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    LoadPlugIns({ { TEST_PLUGIN_ALPHA, "alpha.so" } });
+    const fs::path module = root / "BrannockILTxBehavior.so";
+    fs::copy_file(TEST_PLUGIN_BARE, module);
+    EXPECT_EXIT(
+        {
+            platform::dynlib::Library behaviour;
+            const bool restricted = behaviour.load(module) && !IsModificationUnrestricted();
+            const bool refused = !CanModifyAttribute(*attribute); // alpha answers 1
+            open = false; // no document: rights 0
+            const bool allowed = CanModifyAttribute(*attribute);
+            std::exit((restricted ? 0 : 1) | (refused ? 0 : 2) | (allowed ? 0 : 4));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Rights, NoDocumentGivesZero)
