@@ -584,6 +584,8 @@ TEST(Axis, ConstantBreakpointsHaveNoRawOfTheirOwn)
     // The raw of an element is its number in the axis's raw type.
     EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes::of(2), nullptr)), show(s32(2)));
     EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes::of(0), nullptr)), show(s32(0)));
+    EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes { 0, { 2, 0, 0 } }, nullptr)), show(s32(0)))
+        << "indexes that count none are the first element, whatever they hold";
     EXPECT_DOUBLE_EQ(axis.toEngineering(s32(7), ElementIndexes::of(3), nullptr).toDouble(), 11);
     Number low = u8(9), high = u8(9);
     axis.rawLimits(&low, &high, ElementIndexes::of(0), nullptr);
