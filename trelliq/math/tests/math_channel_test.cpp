@@ -116,6 +116,21 @@ TEST(MathChannel, AComplexProgramOverAFixedRateChannelGivesTheSampleTimes)
     }
 }
 
+TEST(MathChannel, AnEditedChannelHasNoDataUntilItCompilesAgain)
+{
+    // Samples from the last compile, but out of date after an edit.
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->hasData());
+    LogChannelInfoPtr edited = m->info()->cloneDeep();
+    edited->script = L"'x' * 3";
+    m->applyDefinition(*edited);
+    ASSERT_TRUE(m->isOutOfDate());
+    EXPECT_EQ(m->info()->sampleCount, 10);
+    EXPECT_FALSE(m->hasData());
+}
+
 TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
 {
     auto source = makeSource({ { "x", 10000, ramp(1000) } });
