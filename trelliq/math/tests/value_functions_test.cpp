@@ -4,6 +4,7 @@
 #include "builtin_test_support.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -307,6 +308,39 @@ TEST(ValueFunctions, WholeFramesOverAChannel)
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
         EXPECT_EQ(evaluateAll(c.text, source.get()), c.expected);
+    }
+}
+
+TEST(ValueFunctions, BitFunctionsOverWholeBlocksOfAChannel)
+{
+    // 150 samples in blocks of 64: two full blocks, and every lane worked out here.
+    const std::size_t n = 150;
+    auto source = makeSource({ { "x", 10000, ramp(n) } });
+    const auto reversedByte = [](std::uint64_t v) {
+        std::uint64_t r = 0;
+        for (int b = 0; b < 8; ++b)
+            r |= ((v >> b) & 1) << (7 - b);
+        return r;
+    };
+    const struct
+    {
+        const wchar_t* text;
+        std::function<double(std::uint64_t)> lane;
+    } cases[] = {
+        { L"combine(int('x'), 0x5, 4)", [](std::uint64_t i) { return double((i << 4) | 5); } },
+        { L"combine8(int('x'), 0x1)", [](std::uint64_t i) { return double((i << 8) | 1); } },
+        { L"combine16(int('x'), 0x2)", [](std::uint64_t i) { return double((i << 16) | 2); } },
+        { L"eswap16(int('x'))", [](std::uint64_t i) { return double(((i & 0xFF) << 8) | (i >> 8)); } },
+        { L"bitrev8(int('x'))", [&](std::uint64_t i) { return double(reversedByte(i)); } },
+        { L"complement(int('x'), 8)",
+            [](std::uint64_t i) { return i < 128 ? double(i) : double(std::int64_t(i) - 256); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        const std::vector<double> out = evaluateAll(c.text, source.get(), 64);
+        ASSERT_EQ(out.size(), n);
+        for (std::uint64_t i = 0; i < n; ++i)
+            ASSERT_EQ(out[i], c.lane(i)) << i;
     }
 }
 
