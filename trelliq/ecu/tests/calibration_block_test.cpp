@@ -318,6 +318,9 @@ TEST(CalibrationBlock, RegionsTheBlockLacksKeepTheirImage)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(back->regionBytes(0), bytes);
     EXPECT_EQ(back->regionFlagBytes(0), std::vector<std::uint8_t>(4, 7));
+    bool inRegion = false;
+    EXPECT_EQ(back->referenceRawAt2({ 0, 4, 0 }, &inRegion), EcuRaw(0x04030201, 4)) << "the bytes as loaded";
+    EXPECT_TRUE(inRegion);
     EXPECT_EQ(back->regionBytes(1), fresh->regionBytes(1));
     EXPECT_EQ(back->regionFlagBytes(1), fresh->regionFlagBytes(1));
 }
