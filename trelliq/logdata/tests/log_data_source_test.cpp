@@ -103,6 +103,7 @@ TEST(LogDataSource, DefinitionsMakeDataChannelsByInterval)
     };
     const Case cases[] = {
         { "fixed", 5, 3, "fixed" },
+        { "fixed at the shortest period", 1, 3, "fixed" },
         { "variable", -1, 3, "variable" },
         { "second variable form", -3, 3, "variable" },
         { "no rate", 0, 3, nullptr },
