@@ -412,6 +412,27 @@ TEST(Axis, StoredFormByVersion)
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
         EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);
     }
+    // The stride is stored from 3.32 on.
+    for (const int version : { 31, 32 }) {
+        SCOPED_TRACE(version);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("Fuel", 6, 1.5, 0.25));
+        const auto unset = table.axis().stride;
+        table.axis().stride = 12;
+        std::ostringstream out;
+        {
+            vork::Archive archive(&out, 0);
+            archive.setFormatNumber(formatOfVersion3(version));
+            table.serialize(archive);
+        }
+        Table& read = qin.addTable(std::make_unique<Table>());
+        std::istringstream in(out.str());
+        vork::Archive archive(&in, vork::ArchiveLoad);
+        archive.setFormatNumber(formatOfVersion3(version));
+        read.serialize(archive);
+        EXPECT_EQ(in.peek(), EOF);
+        EXPECT_EQ(read.axis().stride, version >= 32 ? decltype(unset)(12) : unset);
+    }
 }
 
 TEST(Axis, HexTextsArePaddedToTheSmallestTypeOfTheLimits)
