@@ -412,6 +412,27 @@ TEST(Axis, StoredFormByVersion)
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
         EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);
     }
+    // The stride is stored from 3.32 on.
+    for (const int version : { 31, 32 }) {
+        SCOPED_TRACE(version);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("Fuel", 6, 1.5, 0.25));
+        const auto unset = table.axis().stride;
+        table.axis().stride = 12;
+        std::ostringstream out;
+        {
+            vork::Archive archive(&out, 0);
+            archive.setFormatNumber(formatOfVersion3(version));
+            table.serialize(archive);
+        }
+        Table& read = qin.addTable(std::make_unique<Table>());
+        std::istringstream in(out.str());
+        vork::Archive archive(&in, vork::ArchiveLoad);
+        archive.setFormatNumber(formatOfVersion3(version));
+        read.serialize(archive);
+        EXPECT_EQ(in.peek(), EOF);
+        EXPECT_EQ(read.axis().stride, version >= 32 ? decltype(unset)(12) : unset);
+    }
 }
 
 TEST(Axis, HexTextsArePaddedToTheSmallestTypeOfTheLimits)
@@ -584,6 +605,8 @@ TEST(Axis, ConstantBreakpointsHaveNoRawOfTheirOwn)
     // The raw of an element is its number in the axis's raw type.
     EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes::of(2), nullptr)), show(s32(2)));
     EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes::of(0), nullptr)), show(s32(0)));
+    EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes { 0, { 2, 0, 0 } }, nullptr)), show(s32(0)))
+        << "indexes that count none are the first element, whatever they hold";
     EXPECT_DOUBLE_EQ(axis.toEngineering(s32(7), ElementIndexes::of(3), nullptr).toDouble(), 11);
     Number low = u8(9), high = u8(9);
     axis.rawLimits(&low, &high, ElementIndexes::of(0), nullptr);

@@ -251,6 +251,49 @@ std::vector<std::uint8_t> blockOfRegions(
     return file;
 }
 
+TEST(CalibrationBlock, ARegionsDataItemIsReadOnlyWhenItHoldsData)
+{
+    // An empty data block is read (and is the wrong size); a data item with only a size is not.
+    auto qin = describedQin({ { "R", 0, 4 } });
+    const std::string warning = "Size of region #0 in calibration file does not match size defined in QIN.";
+    const struct
+    {
+        const char* name;
+        bool emptyData;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        { "empty data", true, { warning } },
+        { "a size and no data", false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calbrin5::LegacySession session;
+        StoreItem* identity = Calbrin5::appendItem(session.root(), TID_ROOT);
+        CBX_setUtf8(identity, VID_LONG_VARSTR, qin->identity.toJsonText().c_str());
+        StoreItem* data = Calbrin5::appendItem(Calbrin5::appendItem(session.root(), TID_REGION), TID_DATA);
+        if (c.emptyData) {
+            StoreDataDescriptor d {};
+            d.flags = 8;
+            d.data = "";
+            CBX_insertData(data, &d, 0);
+        } else {
+            const std::uint32_t size = 3;
+            CBX_setValue(data, VID_DATA_SIZE, &size, sizeof size);
+        }
+        StoreOpenParams p {};
+        p.flags = CBX_TARGET_MEMORY;
+        std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+        ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+        ICalibration::Messages messages;
+        auto back = loaded(file, *qin, messages);
+        std::vector<std::string> warnings;
+        for (const String& m : messages)
+            warnings.push_back(vork::toUtf8(m));
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(back->regionBytes(0), std::vector<std::uint8_t>(4, 0));
+    }
+}
+
 TEST(CalibrationBlock, StateWhenNoFlags)
 {
     // A block whose region has only TID_STATE takes its flags from it.
@@ -275,6 +318,9 @@ TEST(CalibrationBlock, RegionsTheBlockLacksKeepTheirImage)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(back->regionBytes(0), bytes);
     EXPECT_EQ(back->regionFlagBytes(0), std::vector<std::uint8_t>(4, 7));
+    bool inRegion = false;
+    EXPECT_EQ(back->referenceRawAt2({ 0, 4, 0 }, &inRegion), EcuRaw(0x04030201, 4)) << "the bytes as loaded";
+    EXPECT_TRUE(inRegion);
     EXPECT_EQ(back->regionBytes(1), fresh->regionBytes(1));
     EXPECT_EQ(back->regionFlagBytes(1), fresh->regionFlagBytes(1));
 }

@@ -93,11 +93,25 @@ TEST_F(ResolverFixture, BytePacksByByteOrder)
     EXPECT_EQ(resolver.makeBytePack({ 0xFFFFFFFF, 4, 0 }), pack(4, 0));
     EcuComCodeResolver wrapping(code(0xFFFFFFFE, 4), qin);
     EXPECT_EQ(wrapping.makeBytePack({ 0xFFFFFFF0, 0x20, 0 }), pack(0x20, 0));
-    // A code running past either end of the item covers only the bytes inside it.
-    EcuComCodeResolver pastTheEnd(code(0x102, 4), qin);
-    EXPECT_EQ(pastTheEnd.makeBytePack(item), pack(4, 0b1100));
-    EcuComCodeResolver beforeTheStart(code(0xFE, 4), qin);
-    EXPECT_EQ(beforeTheStart.makeBytePack(item), pack(4, 0b0011));
+    // A code running past either end of the item covers only the bytes inside it, in either order.
+    const struct
+    {
+        const char* name;
+        std::uint32_t address;
+        std::uint32_t order;
+        std::uint32_t mask;
+    } ends[] = {
+        { "past the end, low byte first", 0x102, 1, 0b1100 },
+        { "before the start, low byte first", 0xFE, 1, 0b0011 },
+        { "past the end, high byte first", 0x102, 2, 0b0011 },
+        { "before the start, high byte first", 0xFE, 2, 0b1100 },
+    };
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.name);
+        qin.defaultByteOrder = c.order;
+        EXPECT_EQ(EcuComCodeResolver(code(c.address, 4), qin).makeBytePack(item), pack(4, c.mask));
+    }
+    qin.defaultByteOrder = 1;
     // An item of more than 8 bytes sets only its first 8 mask bits.
     EcuComCodeResolver far(code(0x109, 2), qin);
     EXPECT_EQ(far.makeBytePack({ 0x100, 10, 0 }), pack(10, 0));

@@ -177,6 +177,30 @@ TEST(ComType, Texts)
     EXPECT_EQ(text, String("2")); // back to raw 7, then 1.75 rounded
 }
 
+TEST(ComType, TheWidestTextIsTheLongerLimitsTextAndTheMaximumsOnATie)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t size;
+        bool isSigned;
+        Number offset;
+        const char* widest;
+    } cases[] = {
+        { "the maximum is longer", 2, false, s32(0), "65535" },
+        { "the minimum is longer", 1, true, s32(0), "-128" },
+        { "as long as each other", 1, false, s32(-50), "205" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = scaled(c.size, c.isSigned, s32(1), c.offset, s32(0));
+        item->prepareCodec(nullptr);
+        String text;
+        item->widestText(text, -1, nullptr);
+        EXPECT_EQ(text, String(c.widest));
+    }
+}
+
 TEST(ComType, TextsAreReadAndWrittenThroughTheCalibration)
 {
     Qin qin;

@@ -375,6 +375,14 @@ TEST_F(EcuObjectIo, MasksShiftsAndFilters)
     shifted.prepareCodec(nullptr);
     calibration.set(0x320, { 0x5A, 0x03 });
     EXPECT_EQ(show(shifted.readRaw({}, nullptr, nullptr)), "2:53");
+    // A shift of a whole word either way leaves nothing.
+    for (std::int16_t shift : { -64, 64 }) {
+        SCOPED_TRACE(shift);
+        Option& gone = add(located<Option>("gone", 0x320, 2));
+        gone.setBitShift(shift);
+        gone.prepareCodec(nullptr);
+        EXPECT_EQ(show(gone.readRaw({}, nullptr, nullptr)), "2:0");
+    }
 
     // Values are clamped to the raw type before they are written.
     Option& plain = add(located<Option>("plain", 0x330, 1));

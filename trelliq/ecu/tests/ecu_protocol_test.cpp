@@ -169,6 +169,7 @@ TEST(EcuProtocol, SizeLimits)
         { "long read of 100 within 64", longProtocol, link(false, 64), message(2, 0x100, 100), 64 },
         { "long read with no room", longProtocol, link(false, 0), message(2, 0x100, 100), 1 },
         { "long write of 40000", longProtocol, link(false, 0, 65535), message(3, 0x100, 40000), 32768 },
+        { "long read of 70000 stops at 32768", longProtocol, link(false, 100000), message(2, 0x100, 70000), 32768 },
         { "long write within 16", longProtocol, link(false, 0, 16), message(3, 0x100, 100), 16 },
         { "short read on the long protocol", longProtocol, link(true), message(2, 0x100, 2), 2 },
         { "extended stays", longProtocol, link(false, 1, 1), message(22, 0x100, 100), 100 },

@@ -381,7 +381,8 @@ TEST(ItemDecimals, FromLimitsAndStep)
         double step;
         int exponent;
     } steps[] = { { 0.1, -1 }, { 0.25, -1 }, { 0.05, -2 }, { 0.002, -3 }, { 2, 0 }, { 1.5, -1 }, { 20, 1 },
-        { 2.0004, 0 } }; // rounded to three significant digits the last is a whole 2
+        { 2.0004, 0 }, // rounded to three significant digits a whole 2
+        { 1.7e308, 308 }, { 0, 0 }, { -5, 0 } }; // no rounding for a step whose next power of ten is infinite
     for (const Step& s : steps) {
         SCOPED_TRACE(s.step);
         EXPECT_EQ(magnitudeExponent(s.step), s.exponent);

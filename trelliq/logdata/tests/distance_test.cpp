@@ -181,6 +181,9 @@ TEST(DistanceChannel, ALoggedDistanceChannel)
     EXPECT_EQ(cursor.timeAtDistance(160), 16000);
     EXPECT_EQ(cursor.timeAtDistance(1e9), 7999000) << "past the end: the last time";
     EXPECT_DOUBLE_EQ(cursor.distanceAtTime(2500).toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(cursor.distanceAtTime(2250).toDouble(), 22.5) << "a straight line between samples";
+    EXPECT_DOUBLE_EQ(cursor.distanceAtTime(9000000).toDouble(), 79990.0) << "past the end: the last distance";
+    EXPECT_DOUBLE_EQ(cursor.distanceAtTime(2500).toDouble(), 25.0) << "and back inside";
     distance->markDeleted();
     EXPECT_EQ(cursor.timeAtDistance(155), 0);
     EXPECT_EQ(cursor.distanceAtTime(2500), vork::Number::fromDouble(0.0));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "trelliq/logdata/global_source.h"
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_block.h"
@@ -160,8 +162,9 @@ TEST(InternalChannels, LapChannelRead)
     ASSERT_TRUE(source->open("memory", nullptr));
     auto* lap = static_cast<InternalChannelLap*>(source->findChannel(vork::String(":Lap")).get());
     ASSERT_EQ(lap->sampleCount(), 10);
-    std::int64_t times[5];
-    vork::Number values[5];
+    // Room for 7; each read asks for 5 and must leave the rest as it was.
+    std::int64_t times[7];
+    vork::Number values[7];
     const struct
     {
         std::uint64_t first;
@@ -169,7 +172,14 @@ TEST(InternalChannels, LapChannelRead)
     } reads[] = { { 8, 2 }, { 10, 0 }, { 0, 5 }, { 5, 5 } };
     for (const auto& r : reads) {
         SCOPED_TRACE(r.first);
+        std::fill(std::begin(times), std::end(times), -7);
+        std::fill(std::begin(values), std::end(values), vork::Number::fromDouble(99.0));
         EXPECT_EQ(lap->read(r.first, 5, times, values), r.produced);
+        for (std::uint64_t i = 0; i < 7; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(times[i], i < r.produced ? std::int64_t(r.first + i) * 1000 : -7);
+            EXPECT_EQ(values[i], vork::Number::fromDouble(i < r.produced ? 0.0 : 99.0));
+        }
     }
     EXPECT_EQ(lap->read(8, 5, times, values), 2u);
     EXPECT_EQ(times[1], 9000);
@@ -180,9 +190,10 @@ TEST(InternalChannels, LapChannelRead)
     auto bare = sourceOf(1000, 10000, &host);
     ASSERT_TRUE(bare->open("memory", nullptr));
     lap = static_cast<InternalChannelLap*>(bare->findChannel(vork::String(":Lap")).get());
+    std::fill(std::begin(values), std::end(values), vork::Number::fromDouble(99.0));
     ASSERT_EQ(lap->read(0, 5, nullptr, values), 5u);
-    for (const vork::Number& v : values)
-        EXPECT_EQ(v, vork::Number::fromDouble(-1.0));
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(values[i], vork::Number::fromDouble(i < 5 ? -1.0 : 99.0)) << i;
     bare->close();
 }
 

@@ -103,6 +103,7 @@ TEST(LogDataSource, DefinitionsMakeDataChannelsByInterval)
     };
     const Case cases[] = {
         { "fixed", 5, 3, "fixed" },
+        { "fixed at the shortest period", 1, 3, "fixed" },
         { "variable", -1, 3, "variable" },
         { "second variable form", -3, 3, "variable" },
         { "no rate", 0, 3, nullptr },
@@ -262,6 +263,19 @@ TEST(LogDataSource, InMemorySamplesComeWithTheirTimes)
         EXPECT_EQ(std::vector<std::int64_t>(block.times.data(), block.times.data() + c.n), c.times);
         EXPECT_EQ(next, c.start + c.n);
     }
+    // Values of another type are decoded into the block's first n values; the rest stay as they were.
+    const std::uint64_t words = source->addData(definition("words", 1000), u16s(5));
+    zdm::SampleBlock block;
+    block.startIndex = 1;
+    block.count = 3;
+    block.values.resize(5);
+    for (std::size_t i = 0; i < 5; ++i)
+        block.values[i] = vork::Number::fromDouble(-7.0);
+    std::uint64_t next = 0;
+    ASSERT_EQ(source->readSamples(words, block, next), 3u);
+    EXPECT_NE(block.values[2], vork::Number::fromDouble(-7.0));
+    EXPECT_EQ(block.values[3], vork::Number::fromDouble(-7.0));
+    EXPECT_EQ(block.values[4], vork::Number::fromDouble(-7.0));
     // Stored times are found up to and with the last one; past it the last sample is named.
     const struct
     {

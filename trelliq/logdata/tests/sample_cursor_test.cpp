@@ -393,6 +393,19 @@ TEST(SampleCursor, RefreshFollowsAPublishedDescriptor)
     }
     EXPECT_EQ(cursor.valueAt(2500).toDouble(), 4.0);
     EXPECT_EQ(cursor.interpolationMode(), LogChannelInfo::InterpolationHold);
+
+    // Stored times from 5 ms: the leading sample still counts after a new descriptor.
+    Fixture late({ 10, 20, 30 }, -1, { 5000, 6000, 8000 });
+    SampleCursor leading(late.channel.get());
+    ASSERT_EQ(leading.sampleCount(), 4u);
+    {
+        zdm::LogChannelLock guard(*late.channel);
+        late.channel->setInfo(late.channel->info()->cloneDeep());
+    }
+    EXPECT_EQ(leading.valueAt(5500).toDouble(), 15.0);
+    EXPECT_EQ(leading.sampleCount(), 4u);
+    EXPECT_TRUE(leading.seekIndex(3));
+    EXPECT_EQ(leading.value().toDouble(), 30.0);
 }
 
 TEST(SampleCursor, SwapExchangesEverything)

@@ -114,6 +114,39 @@ TEST(StfCanTransmit, LoadsAndWritesBackTheTree)
     EXPECT_EQ(readFixedOr<std::uint16_t>(bare, VID_MILLISECS, 9), 0);
 }
 
+TEST(StfCanTransmit, ASignalsFieldsWriteBackInTheirStoredForm)
+{
+    // Any non-zero byte reads as little-endian; a save writes 1 or 0.
+    const struct
+    {
+        int stored; ///< -1: not stored
+        bool littleEndian;
+        std::uint8_t written;
+    } cases[] = { { -1, false, 0 }, { 0, false, 0 }, { 1, true, 1 }, { 7, true, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LogItem log;
+        StoreItem* signal = child(child(child(log.log, TID_CAN_TRANSMIT), TID_CHANNEL), TID_MESSAGE);
+        signal = child(signal, TID_SIGNAL);
+        writeFixed<std::uint8_t>(signal, VID_CAN_DBC_START_BIT, 12);
+        writeFixed<std::uint8_t>(signal, VID_CAN_DBC_DATA_TYPE, 3);
+        if (c.stored >= 0)
+            writeFixed<std::uint8_t>(signal, VID_LITTLE_ENDIAN, std::uint8_t(c.stored));
+        CanTxDefinitions definitions;
+        definitions.load(log.log);
+        ASSERT_EQ(definitions.channels.size(), 1u);
+        const CanTxSignalPtr loaded = definitions.channels.at(0)->messages.at(0)->signalList.at(0);
+        EXPECT_EQ(loaded->littleEndian, c.littleEndian);
+        EXPECT_EQ(loaded->startBit, 12);
+        EXPECT_EQ(loaded->dataType, 3);
+        definitions.save(log.log);
+        EXPECT_EQ(CBX_getValueSize(signal, VID_LITTLE_ENDIAN), 1u);
+        EXPECT_EQ(readFixedOr<std::uint8_t>(signal, VID_LITTLE_ENDIAN, 9), c.written);
+        EXPECT_EQ(readFixedOr<std::uint8_t>(signal, VID_CAN_DBC_START_BIT, 0), 12);
+        EXPECT_EQ(readFixedOr<std::uint8_t>(signal, VID_CAN_DBC_DATA_TYPE, 0), 3);
+    }
+}
+
 TEST(StfCanTransmit, BitMaskTexts)
 {
     struct Case

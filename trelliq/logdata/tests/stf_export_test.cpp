@@ -156,6 +156,25 @@ TEST_F(StfExport, WindowsMarkersAndKeptSources)
     }
 }
 
+TEST_F(StfExport, ASourceThatEndsBeforeTheWindowKeepsNoSamples)
+{
+    // "A" stops at 2 s; a window from 3 s to 5 s keeps none of its samples and all of B's there.
+    const vork::String path = writeLog(folder / "short.stf",
+        { { "A", 11, 100, ramp(20) }, { "B", 11, 100, ramp(60) } }, 6000, markersAt({}));
+    stf::File file;
+    ASSERT_TRUE(file.openInMemory(path)) << vork::toUtf8(file.lastError);
+    LogExtractRequest request;
+    request.channels = { "A out", "B out" };
+    request.startTime = 3000000;
+    request.endTime = 5000000;
+    request.outputPath = vork::fromNativePath(folder / "out.stf");
+    ASSERT_TRUE(file.exportData(request, LogProgressCallback {}, nullptr)) << vork::toUtf8(file.lastError);
+    stf::File exported;
+    ASSERT_TRUE(exported.openInMemory(request.outputPath)) << vork::toUtf8(exported.lastError);
+    EXPECT_EQ(storedBytes(exported, "A"), std::vector<std::uint8_t>());
+    EXPECT_EQ(storedBytes(exported, "B"), rampFrom(30, 50));
+}
+
 TEST_F(StfExport, WithoutKeptSourcesTheWindowSnapsToMilliseconds)
 {
     stf::File file;

@@ -142,6 +142,10 @@ TEST(StfFile, RemovingAnOutputCutsWhatItFed)
     // Not in the list: nothing happens.
     log.file.removeOutput(log.a->info().get());
     EXPECT_EQ(log.file.outputs.size(), 1u);
+    // An output left without an input goes the same way.
+    log.file.removeOutput(log.b->info().get());
+    EXPECT_TRUE(log.file.outputs.empty());
+    EXPECT_EQ(CBX_getItemCount(log.log, TID_OUTPUT), 0u);
 }
 
 TEST(StfFile, RemovingASourceDeletesItsItems)

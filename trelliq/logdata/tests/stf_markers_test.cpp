@@ -317,6 +317,33 @@ TEST(StfMarkers, StoringRewritesKeepsAndDeletesByIdentity)
     EXPECT_TRUE(file.markers.empty());
 }
 
+TEST(StfMarkers, AMarkerWhoseItemWentAwayGetsOneNewItemThatLaterStoresReuse)
+{
+    MarkerLog written({ { "A", 100, 42, -1, 1 }, { "B", 200, 42, -1, 1 } }, 42);
+    File file;
+    written.load(file);
+    ASSERT_EQ(file.markers.size(), 2u);
+    std::vector<LogDataMarker> list;
+    for (const StoredMarker& r : file.markers)
+        list.push_back(listEntryOf(r));
+
+    // B's item is deleted behind the file's back: storing gives B a new item and a bookmark to it.
+    ASSERT_EQ(CBX_deleteItem(CBX_getItem(written.log, TID_LAPMARK, 1)), 0);
+    file.storeMarkers(list, 42);
+    ASSERT_EQ(CBX_getItemCount(written.log, TID_LAPMARK), 2u);
+    ASSERT_EQ(file.markers.size(), 2u);
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CBX_getBookmark(written.session.get(), file.markers[i].bookmark),
+            CBX_getItem(written.log, TID_LAPMARK, i));
+    }
+    EXPECT_EQ(readNarrowText(CBX_getItem(written.log, TID_LAPMARK, 1), VID_NAME), "B");
+
+    // Storing again rewrites those two items rather than adding more.
+    file.storeMarkers(list, 42);
+    EXPECT_EQ(CBX_getItemCount(written.log, TID_LAPMARK), 2u);
+}
+
 TEST(StfMarkers, ClosedFileGetsANewLogForItsMarkers)
 {
     File file;

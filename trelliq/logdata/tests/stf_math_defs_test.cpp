@@ -125,6 +125,8 @@ TEST(StfMathDefinitions, StoredThroughTheSourceAndKeptOnSave)
         EXPECT_EQ(source->file().mathLibrary.channelCount(), 2u);
         EXPECT_EQ(CBX_getItemCount(source->file().logItem, TID_MATHS), 2u);
     }
+    // An empty entry in the library is passed over when the definitions are written.
+    ASSERT_TRUE(source->file().mathLibrary.addChannel(LogChannelInfoPtr()));
     vork::String error;
     ASSERT_TRUE(source->save(error, vork::String())) << error;
     source->close();

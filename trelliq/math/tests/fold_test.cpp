@@ -1,6 +1,6 @@
 // Constant folding: the listings of small prepared programs, and folded values that equal what the
 // machine computes for the same expression.
-#include "math_test_support.h"
+#include "builtin_test_support.h"
 
 #include <cmath>
 #include <functional>
@@ -88,6 +88,24 @@ TEST(MathFolding, Listings)
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
         EXPECT_EQ(listing(*prepared(c.text, info, { source.get() })), c.listing);
+    }
+}
+
+TEST(MathFolding, BuiltInCallsOnConstantsFoldToTheKindTheyReturn)
+{
+    auto source = makeSource({ { "x", 1000, ramp(10) } });
+    const struct
+    {
+        const wchar_t* text;
+        const char* listing;
+    } cases[] = {
+        { L"reinterpret_uint(-(0x1))", "ConstRaw 18446744073709551615; End" },
+        { L"reinterpret_int(reinterpret_uint(-(0x2)))", "ConstInt -2; End" },
+        { L"reinterpret_float64(0x3FF00000 << 0x20)", "ConstReal 1; End" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        EXPECT_EQ(listing(*prepared(c.text, builtintest::builtInInfo(), { source.get() })), c.listing);
     }
 }
 

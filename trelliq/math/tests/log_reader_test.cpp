@@ -318,6 +318,23 @@ TEST_F(LogReader, MathSetChangedWhileSleepingIsInstalledOnWake)
     ASSERT_TRUE(pumpUntil([&] { return !r.hasName("InC"); }));
 }
 
+TEST_F(LogReader, TheLapMarkerKindGivenReplacesTheLogsOwn)
+{
+    // The log stores 42; -1 keeps it.
+    const vork::String path = stf_test::writeLog(folder / "kind.stf", { { "A", 11, 10, ramp(200) } }, 2000,
+        [](StoreItem* log) { stf::writeFixed<std::uint8_t>(log, VID_LAP_START_BEACON, 42); });
+    for (const auto& [given, expected] : { std::pair { -1, 42 }, std::pair { 7, 7 } }) {
+        SCOPED_TRACE(given);
+        Reader r(path);
+        r.reader->lapMarkerKind = given;
+        ASSERT_TRUE(r.startAndWait());
+        ASSERT_TRUE(r.result.ok) << vork::toUtf8(r.result.error);
+        LogDataSourceInfo info;
+        r.reader->source()->getInfo(info);
+        EXPECT_EQ(int(info.lapMarkerKind), expected);
+    }
+}
+
 TEST_F(LogReader, LapPointsFollowTheDistanceChannel)
 {
     // "A out" climbs a metre every 10 ms; a lap marker at 1 s splits the log into two laps.

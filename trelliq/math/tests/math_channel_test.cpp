@@ -116,6 +116,21 @@ TEST(MathChannel, AComplexProgramOverAFixedRateChannelGivesTheSampleTimes)
     }
 }
 
+TEST(MathChannel, AnEditedChannelHasNoDataUntilItCompilesAgain)
+{
+    // Samples from the last compile, but out of date after an edit.
+    auto source = makeSource({ { "x", 10000, ramp(10) } });
+    auto m = addMath(source.get(), L"m", L"'x' * 2");
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_TRUE(m->hasData());
+    LogChannelInfoPtr edited = m->info()->cloneDeep();
+    edited->script = L"'x' * 3";
+    m->applyDefinition(*edited);
+    ASSERT_TRUE(m->isOutOfDate());
+    EXPECT_EQ(m->info()->sampleCount, 10);
+    EXPECT_FALSE(m->hasData());
+}
+
 TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
 {
     auto source = makeSource({ { "x", 10000, ramp(1000) } });
@@ -316,6 +331,56 @@ TEST(MathChannel, CachedComplexProgram)
         ASSERT_EQ(all.values[k], double(k * (k + 1) / 2)) << k;
     EXPECT_EQ(
         read(*m, 250, 10).values, std::vector<double>(all.values.begin() + 250, all.values.begin() + 260));
+}
+
+/// An in-memory log that counts the reads of its channels' samples.
+struct CountingSource : zdm::MemoryLogDataSource
+{
+    std::uint64_t readSamples(std::uint64_t channelIndex, zdm::SampleBlock& block, std::uint64_t& nextIndex) override
+    {
+        ++reads;
+        return MemoryLogDataSource::readSamples(channelIndex, block, nextIndex);
+    }
+    bool readDoubles(std::uint64_t channelIndex, std::uint64_t start, std::uint64_t n, double* out,
+        std::uint64_t& got) override
+    {
+        ++reads;
+        return MemoryLogDataSource::readDoubles(channelIndex, start, n, out, got);
+    }
+    std::atomic<int> reads { 0 };
+};
+
+TEST(MathChannel, ACachedChannelReadAgainReadsNothingFromTheLog)
+{
+    // A complex program, and a plain one told to keep its samples, both keep what they computed.
+    const struct
+    {
+        const wchar_t* script;
+        bool alwaysCache;
+    } cases[] = { { L"integrate_sum('x')", false }, { L"'x' * 2", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.script).utf8_string());
+        vork::RCPtr<CountingSource> source(new CountingSource);
+        source->addDoubles("x", 1000, ramp(20000));
+        ASSERT_TRUE(source->open("memory", nullptr));
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = L"m";
+        info->script = c.script;
+        info->setFlag(LogChannelInfo::FlagAlwaysCache, c.alwaysCache);
+        vork::RCPtr<MathChannel> m(new MathChannel(info, source.get()));
+        source->addChannel(zdm::LogChannelPtr(m.get()));
+        m->setMathContext(builtInInfo());
+        ASSERT_TRUE(m->status().ok);
+        ASSERT_TRUE(m->evaluator().usesCaches());
+        const Samples first = read(*m, 0, 20000);
+        ASSERT_EQ(first.values.size(), 20000u);
+        ASSERT_GT(source->reads.load(), 0);
+        source->reads = 0;
+        const Samples again = read(*m, 0, 20000);
+        EXPECT_EQ(again.values, first.values);
+        EXPECT_EQ(source->reads.load(), 0);
+        source->close();
+    }
 }
 
 TEST(MathChannel, AReadAcrossKeptRunsAndAGapGivesWhatWasAsked)

@@ -132,6 +132,32 @@ TEST(PlaceFunctions, AccelerometerCorrectionFollowsRestValuesChangingOneAtATime)
     }
 }
 
+TEST(PlaceFunctions, WholeBlocksGiveWhatSingleLanesGive)
+{
+    // 150 samples: two full blocks of 64 and a part, against the same calls one lane at a time.
+    const std::size_t n = 150;
+    std::vector<double> x, y, z, angle;
+    for (std::size_t i = 0; i < n; ++i) {
+        x.push_back(std::sin(double(i) * 0.1));
+        y.push_back(std::cos(double(i) * 0.07));
+        z.push_back(0.5 + double(i % 7) * 0.1);
+        angle.push_back(double(i / 10) * 0.2);
+    }
+    auto source = makeSource({ { "x", 1000, x }, { "y", 1000, y }, { "z", 1000, z }, { "a", 1000, angle } });
+    for (const wchar_t* text : { L"g_correct_x('x', 'y', 'z', 'y', 'x', 'z', 'a')",
+             L"g_correct_y('x', 'y', 'z', 'y', 'x', 'z', 'a')", L"g_correct_z('x', 'y', 'z', 'y', 'x', 'z', 'a')",
+             L"noise(int('a' * 1000))", L"noise_gaussian(int('x' * 1000))",
+             L"gps_haversine_metres('x', 'y', 'z', 'a')" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> whole = evaluateAll(text, source.get(), 64);
+        const std::vector<double> single = evaluateAll(text, source.get(), 1);
+        ASSERT_EQ(whole.size(), n);
+        ASSERT_EQ(single.size(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_DOUBLE_EQ(whole[i], single[i]) << i;
+    }
+}
+
 TEST(Rotation, HamiltonProductsAndShortestTurns)
 {
     using zdm::rotation::Quaternion;

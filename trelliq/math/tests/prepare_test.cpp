@@ -67,6 +67,14 @@ TEST(MathPrepare, TimeFunctionsTakeABaseFromTheSource)
     EXPECT_EQ(p->entryFlags(p->timeBase()), 256u);
     // No time function, no channel: no time base.
     EXPECT_EQ(prepared(L"neg(2)", info, { source.get() })->timeBase(), nullptr);
+    // A maths channel is never the base, however many samples it has.
+    LogChannelInfoPtr maths = LogChannelInfo::create();
+    maths->name = L"maths";
+    maths->ownTimeBase = zdm::SampleRate { 0, -2 };
+    maths->setFlag(LogChannelInfo::FlagMath, true);
+    maths->setSampleCount(1000000);
+    source->addChannel(zdm::LogChannelPtr(new zdm::NullChannel(maths)));
+    EXPECT_EQ(channelName(prepared(L"clock()", info, { source.get() })->timeBase()), vork::String(L":Time"));
 }
 
 TEST(MathPrepare, NamingItsOwnChannelIsRecursive)

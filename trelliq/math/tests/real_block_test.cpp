@@ -180,6 +180,25 @@ std::wstring randomExpression(std::mt19937& random, int depth)
     }
 }
 
+TEST(MathRealBlock, EachOperatorBetweenChannelsComputesWhatTheMachineComputes)
+{
+    auto source = awkwardSource();
+    for (const wchar_t* text : { L"'a' + 'b'", L"'a' - 'b'", L"'b' - 'a'", L"'a' * 'b'", L"'a' / 'b'",
+             L"'a' > 'b'", L"'a' < 'b'", L"'a' >= 'b'", L"'a' <= 'b'", L"'a' == 'b'", L"'a' != 'b'",
+             L"sin('a') - 'b' * 'a'", L"-('a' - 'b')" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        auto p = prepared(text, builtInInfo(), { source.get() });
+        MathRealBlock block;
+        ASSERT_TRUE(block.compile(*p));
+        ASSERT_TRUE(block.channelsAtTimeBaseRate());
+        const std::vector<double> expected = machineSamples(text, source.get());
+        std::vector<double> got(expected.size());
+        block.run(0, got.size(), got.data());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(valueBits(got[i]), valueBits(expected[i])) << "sample " << i;
+    }
+}
+
 TEST(MathRealBlock, ComputesWhatTheMachineComputes)
 {
     auto source = awkwardSource();

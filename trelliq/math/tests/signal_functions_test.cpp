@@ -466,6 +466,30 @@ TEST(SignalFunctions, FiltersFollowACutoffThatChangesDuringTheRun)
     }
 }
 
+TEST(SignalFunctions, AFilterWhoseTapsShrinkSumsOnlyItsOwnWindow)
+{
+    // Huge samples inside the early wide windows; the narrow windows later hold only zeros, so
+    // their sums are exactly 0 whatever the wide ones left behind.
+    std::vector<double> x(80, 0.0);
+    x[16] = 1e300;
+    x[17] = -1e300;
+    x[18] = 1e300;
+    auto source = makeSource({ { "x", 10000, x } });
+    for (const wchar_t* text : { L"filter_avg('x', 11 - 8 * (sample_pos() >= 20))",
+             L"filter_gaussian('x', 11 - 8 * (sample_pos() >= 20))",
+             L"filter_lp('x', 10, 11 - 8 * (sample_pos() >= 20))" }) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        for (std::uint64_t block : { 64u, 2u, 3u }) {
+            SCOPED_TRACE(block);
+            const std::vector<double> out = evaluateAll(text, source.get(), block);
+            ASSERT_EQ(out.size(), x.size());
+            EXPECT_NE(out[15], 0.0);
+            for (std::size_t i = 21; i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0.0) << i;
+        }
+    }
+}
+
 TEST(SignalFunctions, FiltersNeedAFixedRate)
 {
     // a program without a time base has no rate; a variable-rate input gets a fixed-rate time base

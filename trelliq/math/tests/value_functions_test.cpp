@@ -4,6 +4,7 @@
 #include "builtin_test_support.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -307,6 +308,82 @@ TEST(ValueFunctions, WholeFramesOverAChannel)
     for (const auto& c : cases) {
         SCOPED_TRACE(vork::String(c.text).utf8_string());
         EXPECT_EQ(evaluateAll(c.text, source.get()), c.expected);
+    }
+}
+
+TEST(ValueFunctions, BitFunctionsOverWholeBlocksOfAChannel)
+{
+    // 150 samples in blocks of 64: two full blocks, and every lane worked out here.
+    const std::size_t n = 150;
+    auto source = makeSource({ { "x", 10000, ramp(n) } });
+    const auto reversedByte = [](std::uint64_t v) {
+        std::uint64_t r = 0;
+        for (int b = 0; b < 8; ++b)
+            r |= ((v >> b) & 1) << (7 - b);
+        return r;
+    };
+    const struct
+    {
+        const wchar_t* text;
+        std::function<double(std::uint64_t)> lane;
+    } cases[] = {
+        { L"combine(int('x'), 0x5, 4)", [](std::uint64_t i) { return double((i << 4) | 5); } },
+        { L"combine8(int('x'), 0x1)", [](std::uint64_t i) { return double((i << 8) | 1); } },
+        { L"combine16(int('x'), 0x2)", [](std::uint64_t i) { return double((i << 16) | 2); } },
+        { L"eswap16(int('x'))", [](std::uint64_t i) { return double(((i & 0xFF) << 8) | (i >> 8)); } },
+        { L"bitrev8(int('x'))", [&](std::uint64_t i) { return double(reversedByte(i)); } },
+        { L"complement(int('x'), 8)",
+            [](std::uint64_t i) { return i < 128 ? double(i) : double(std::int64_t(i) - 256); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        const std::vector<double> out = evaluateAll(c.text, source.get(), 64);
+        ASSERT_EQ(out.size(), n);
+        for (std::uint64_t i = 0; i < n; ++i)
+            ASSERT_EQ(out[i], c.lane(i)) << i;
+    }
+}
+
+TEST(BuiltInFunctions, WholeBlocksGiveWhatSingleLanesGive)
+{
+    // 150 samples: two full blocks of 64 and a part, against the same text run one lane at a time.
+    const std::size_t n = 150;
+    std::vector<double> x, y;
+    for (std::size_t i = 0; i < n; ++i) {
+        x.push_back(std::sin(double(i) * 0.13) * 0.9);
+        y.push_back(double(i % 11) - 4.5);
+    }
+    auto source = makeSource({ { "x", 10000, x }, { "y", 10000, y } });
+    const wchar_t* const texts[] = {
+        L"abs('y')", L"sin('x')", L"cos('x')", L"tan('x')", L"asin('x')", L"acos('x')", L"atan('x')",
+        L"atan2('y', 'x')", L"sinh('x')", L"cosh('x')", L"tanh('x')", L"asinh('y')", L"acosh('y' + 6)", L"atanh('x')",
+        L"pow('y', 2)", L"exp('x')", L"ln('y' + 5)", L"log('y' + 5)", L"log2('y' + 5)", L"floor('y')", L"ceil('x')",
+        L"frac('y')", L"sqr('y')", L"sqrt('y' + 5)", L"int('y')", L"uint('y' + 5)", L"bool('y')", L"real(int('y'))",
+        L"raw('y' + 5)", L"round('x' * 10)", L"degtorad('y')", L"radtodeg('x')", L"max('x', 'y', 0.1)",
+        L"min('x', 'y')", L"sgn('y')", L"mod('y', 3)", L"mask(int('y' + 5))", L"mask(int('y' + 5), 0x3)",
+        L"combine16_float32(int('y' + 5), 0x7)", L"reinterpret_float32(int('y' + 5) << 0x17)",
+        L"reinterpret_float64(int('y' + 5) << 0x34)", L"reinterpret_int(int('y'))", L"reinterpret_uint(int('y'))",
+        L"eswap32(int('y' + 5))", L"eswap64(int('y' + 5))", L"bitrev16(int('y' + 5))", L"bitrev32(int('y' + 5))",
+        L"bitrev64(int('y' + 5))", L"is_valid('x')", L"can_decode_le(0x4, 0xC, int('y' + 5), 0x1234, 0x0, 0x0, 0x0)",
+        L"can_decode_be(0x4, 0xC, int('y' + 5), 0x1234, 0x0, 0x0, 0x0)", L"avg('x', 'y')", L"avg_nonzero('x', 'y', 0)",
+        L"if('y' > 0, 'x', 'y')", L"'x' * 0 + usecs()", L"'x' * 0 + msecs()", L"'x' * 0 + seconds()", L"'x' * 0 + sample_pos()", L"'x' * 0 + sample_count()",
+        L"'x' * 0 + rate_hz()", L"'x' * 0 + rate_seconds()", L"'x' * 0 + lap()", L"'x' * 0 + lap_seconds()", L"'x' * 0 + is_lap_start()", L"integrate('x')",
+        L"integrate_add('x')", L"integrate_sum('x')", L"derivative('x')", L"derivative('x', 5)", L"delta('x')",
+        L"abs_delta('x')", L"declick('y', 3, 2)", L"declick_if('y', 'y' < 2)", L"prev('x')", L"at_sample('x', 3)",
+        L"at_seconds('x', 0.5)", L"at_seconds_lerp('x', 0.505)", L"filter_avg('x', 5)", L"filter_lp('x', 10, 9)",
+    };
+    for (const wchar_t* text : texts) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> whole = evaluateAll(text, source.get(), 64);
+        const std::vector<double> single = evaluateAll(text, source.get(), 1);
+        ASSERT_EQ(whole.size(), n);
+        ASSERT_EQ(single.size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::isnan(single[i]))
+                ASSERT_TRUE(std::isnan(whole[i])) << i;
+            else
+                ASSERT_EQ(whole[i], single[i]) << i;
+        }
     }
 }
 

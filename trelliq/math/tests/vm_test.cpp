@@ -688,6 +688,39 @@ TEST(MathVM, LapsOfEachLaneOnItsLayer)
     }
 }
 
+TEST(MathVM, WholeBlocksOfOperatorsGiveWhatSingleLanesGive)
+{
+    // 150 samples: two full blocks of 64 and a part, against the same text run one lane at a time.
+    const std::size_t n = 150;
+    std::vector<double> x, y;
+    for (std::size_t i = 0; i < n; ++i) {
+        x.push_back(std::sin(double(i) * 0.13) * 9.0);
+        y.push_back(double(i % 11) - 4.0);
+    }
+    auto source = makeSource({ { "x", 10000, x }, { "y", 10000, y } });
+    const std::vector<zdm::LogDataSource*> layers { source.get() };
+    const wchar_t* const texts[] = {
+        L"'x' + 'y'", L"'x' - 'y'", L"'x' * 'y'", L"'x' / 'y'", L"'x' % 'y'", L"'x' ** 2", L"-'x'", L"!'y'",
+        L"'x' * 3", L"'x' / 4", L"10 - 'x'", L"1 + 'x'", L"8 / 'x'", L"'x' > 'y'", L"'x' >= 'y'", L"'x' < 'y'",
+        L"'x' <= 'y'", L"'x' == 'y'", L"'x' != 'y'", L"'x' && 'y'", L"'x' || 'y'", L"int('x') & int('y')",
+        L"int('x') | int('y')", L"int('x') ^ int('y')", L"int('x') << 0x2", L"int('x') >> 0x1",
+        L"int('x') % int('y')", L"-int('x')", L"$a = 'x' * 2; $a + 'y'", L"$a = 'x'; $b = $a * 'y'; $b - $a",
+    };
+    for (const wchar_t* text : texts) {
+        SCOPED_TRACE(vork::String(text).utf8_string());
+        const std::vector<double> whole = lanesOf(text, layers, 64);
+        const std::vector<double> single = lanesOf(text, layers, 1);
+        ASSERT_EQ(whole.size(), n);
+        ASSERT_EQ(single.size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::isnan(single[i]))
+                ASSERT_TRUE(std::isnan(whole[i])) << i;
+            else
+                ASSERT_EQ(whole[i], single[i]) << i;
+        }
+    }
+}
+
 TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
 {
     // Channels read ahead once and copied, and functions that evaluate their argument at other

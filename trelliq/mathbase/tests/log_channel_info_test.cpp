@@ -486,6 +486,13 @@ TEST(LogChannelInfo, SourceTextPairIsSetOnce)
     EXPECT_FALSE(info->setSourceTextPair("c", "d"));
     EXPECT_EQ(info->sourceTexts()[2], vork::String("a"));
     EXPECT_EQ(info->sourceTexts()[3], vork::String("b"));
+    // A pair with one empty text is still a pair to set.
+    for (const auto& [first, second] : { std::pair { "", "b" }, std::pair { "a", "" } }) {
+        LogChannelInfoPtr half = LogChannelInfo::create();
+        EXPECT_TRUE(half->setSourceTextPair(first, second)) << first << "/" << second;
+        EXPECT_EQ(half->sourceTexts()[2], vork::String(first));
+        EXPECT_EQ(half->sourceTexts()[3], vork::String(second));
+    }
 
     LogChannelInfoPtr top = LogChannelInfo::create();
     top->setSourceText(0, "from the top");
