@@ -6,6 +6,7 @@
 #include "editor/adapters/plugin_events.h"
 #include "editor/adapters/query_objects.h"
 #include "editor/adapters/sigbase_automation.h"
+#include "platform/com/dispatch.h"
 
 #include <functional>
 #include <list>
@@ -268,6 +269,39 @@ TEST_F(Relations, ATransmissionQuestionStartsWithTheNoAnswerValue)
     EXPECT_EQ(cycleTime, 250);
     EXPECT_EQ(seen,
         (std::map<int, int> { { kEventNodeTxMessageTxType, 255 }, { kEventNodeTxMessageCycleTime, -1 } }));
+}
+
+// The object a validating plug-in gets answers its two members by name, in any case, and
+// refuses every other name and number.
+TEST_F(Relations, TheValidateObjectKnowsItsTwoMembersOnly)
+{
+    Open("");
+    ASSERT_GT(db().controlUnits.size(), 0u);
+    namespace com = platform::com;
+    std::map<std::string, com::HRESULT> names;
+    std::map<std::string, com::DISPID> ids;
+    com::HRESULT byNumber = com::S_OK;
+    auto previous = SetPlugInEventHandler([&](int, com::IUnknown* argument) {
+        com::ComPtr<com::IDispatch> dispatch;
+        ASSERT_EQ(argument->QueryInterface(com::IDispatch::iid, dispatch.putVoid()), com::S_OK);
+        for (const char16_t* name : { u"Database", u"OBJECT", u"Objects", u"" }) {
+            std::u16string text(name);
+            com::OLECHAR* list[] = { text.data() };
+            com::DISPID id = 0;
+            const std::string key(text.begin(), text.end());
+            names[key] = dispatch->GetIDsOfNames(com::IID_NULL, list, 1, 0, &id);
+            ids[key] = id;
+        }
+        com::DISPPARAMS none;
+        byNumber = dispatch->Invoke(0, com::IID_NULL, 0, com::DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    });
+    LetPlugInsValidate(25, **db().controlUnits.begin()); // the kind passes through unread
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(names, (std::map<std::string, com::HRESULT> { { "", com::DISP_E_UNKNOWNNAME },
+                         { "Database", com::S_OK }, { "OBJECT", com::S_OK }, { "Objects", com::DISP_E_UNKNOWNNAME } }));
+    EXPECT_EQ(ids["Database"], 1);
+    EXPECT_EQ(ids["OBJECT"], 2);
+    EXPECT_EQ(byNumber, com::DISP_E_MEMBERNOTFOUND);
 }
 
 // A copy of a control unit equals it until its name or comment differs; assigning makes it equal
