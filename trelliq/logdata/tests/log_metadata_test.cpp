@@ -66,6 +66,29 @@ TEST(LogMetadata, TemplateHasEveryGroupAndFieldInOrder)
     EXPECT_EQ(again, xml);
 }
 
+TEST(LogMetadata, WrittenTextHasOneElementALineIndentedTwoSpacesALevel)
+{
+    LogMetadata metadata;
+    metadata.applyTemplate();
+    metadata.setValue("notes/main/details/driver", "A");
+    vork::String written;
+    metadata.toXml(written);
+    const std::string xml = vork::toUtf8(written);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+                             "<notes>\n"
+                             "  <main>\n"
+                             "    <dates name=\"Dates\">\n"
+                             "      <logged name=\"Logged\"/>\n";
+    const std::string tail = "    <user name=\"User\"/>\n"
+                             "  </main>\n"
+                             "</notes>\n";
+    EXPECT_EQ(xml.substr(0, head.size()), head);
+    ASSERT_GE(xml.size(), tail.size());
+    EXPECT_EQ(xml.substr(xml.size() - tail.size()), tail);
+    EXPECT_NE(xml.find("\n    </dates>\n    <details name=\"Details\">\n"), std::string::npos);
+    EXPECT_NE(xml.find("\n      <driver name=\"Driver\" value=\"A\"/>\n"), std::string::npos);
+}
+
 TEST(LogMetadata, ValuesOnlyAtTemplateKeys)
 {
     LogMetadata metadata;
