@@ -156,6 +156,28 @@ TEST_F(OnChange, MovesStopAtSixtyFour)
     EXPECT_EQ(model.available().rowCount(), offered);
 }
 
+// A full list writes all sixty-four keys, the last one too.
+TEST_F(OnChange, AFullListWritesEveryKey)
+{
+    std::vector<UnifiedChannel*> chosen;
+    for (int i = 0; i < 64; ++i)
+        chosen.push_back(&doc.output(("Ch" + std::to_string(100 + i)).c_str()));
+    OnChangeTriggerModel model(doc.setup());
+    for (UnifiedChannel* c : chosen)
+        model.moveToSelected(rows(model.available(), rowOf(model.available(), alarmtest::u8(c->getName()).c_str()), 1));
+    ASSERT_EQ(model.selected().rowCount(), 64);
+    model.apply();
+    for (const char* name : { "On Change Trigger", "On Change Revert Trigger" }) {
+        SCOPED_TRACE(name);
+        SetupItemPtr output = child(TID_OUTPUT, name);
+        ASSERT_TRUE(output);
+        for (std::uint16_t k = 1; k <= 64; ++k)
+            EXPECT_EQ(output->getReference(k).get(), AlarmDocument::itemOf(*chosen[k - 1u]).get()) << k;
+    }
+    OnChangeTriggerModel again(doc.setup());
+    EXPECT_EQ(names(again.selected()), names(model.selected()));
+}
+
 // With one place left, a move of several rows takes the first of them only.
 TEST_F(OnChange, TheLastFreePlaceTakesTheFirstRowOfAMove)
 {

@@ -320,6 +320,33 @@ TEST(ChannelListPanel, OwnerProxyBetweenSortAndChannelModel)
     f.panel->setSetup({});
 }
 
+// A rebuild on the same setup keeps the sorted list's source, so the grid neither re-sorts nor
+// announces its selection again; with or without an owner proxy.
+TEST(ChannelListPanel, ARebuildOnTheSameModelKeepsTheSortedSource)
+{
+    for (const bool owned : { false, true }) {
+        SCOPED_TRACE(owned ? "owner proxy" : "no owner proxy");
+        ListFixture f;
+        f.add(L"Gamma");
+        vork::RefCountedGuardedPtr<vork::ForwardingModelProxy> proxy(new vork::ForwardingModelProxy);
+        if (owned)
+            f.panel->setOwnerProxy(proxy.get());
+        f.panel->setSetup(f.doc.setup);
+        const std::vector<String> names = f.shown();
+        f.selectGridRows({ static_cast<int>(std::find(names.begin(), names.end(), L"Gamma") - names.begin()) });
+        ASSERT_EQ(f.selectedNames(), std::vector<String> { L"Gamma" });
+        int newSources = 0;
+        f.panel->sortProxy().sourceChanged.connect(f.panel, [&](vork::Model*, vork::Model*) { ++newSources; });
+        const std::size_t announced = f.selections.size();
+        f.panel->rebuild();
+        EXPECT_EQ(newSources, 0);
+        EXPECT_EQ(f.selections.size(), announced);
+        EXPECT_EQ(f.selectedNames(), std::vector<String> { L"Gamma" });
+        if (owned)
+            f.panel->setOwnerProxy(nullptr);
+    }
+}
+
 /// An owner proxy that lists its source's rows in reverse order.
 struct ReversingProxy : vork::ForwardingModelProxy
 {

@@ -456,6 +456,7 @@ TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
     SetupItemPtr main = output("Oil Temp:Sensor");
     ASSERT_TRUE(main);
     EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    EXPECT_EQ(output("Oil Temp")->usedReferenceIds(), std::vector<std::uint16_t> { 1 }); // no other source
     // a live model puts the source back at once
     {
         SetupUndoScope scope(setup(), vork::String("lose the source"));

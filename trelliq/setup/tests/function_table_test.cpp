@@ -104,6 +104,23 @@ TEST_F(Tables, PointsAreSortedOnLoadAndRangesFollow)
     EXPECT_DOUBLE_EQ(t.highestOutput().toDouble(), 30);
 }
 
+// Points on the same input (a step in the curve) keep the order they were stored or entered in.
+TEST_F(Tables, PointsOnTheSameInputKeepTheirOrder)
+{
+    auto outputs = [](const FunctionTable& t) {
+        std::vector<double> out;
+        for (const FunctionTable::Entry& e : t.points())
+            out.push_back(e.output.toDouble());
+        return out;
+    };
+    FunctionTable t = load(function({ { 2, 20 }, { 1, 11 }, { 2, 21 }, { 1, 12 }, { 2, 22 } }));
+    EXPECT_EQ(outputs(t), (std::vector<double> { 11, 12, 20, 21, 22 }));
+    t.points().insert(t.points().begin(),
+        FunctionTable::Entry { vork::Number::fromDouble(1), vork::Number::fromDouble(13) });
+    t.sort();
+    EXPECT_EQ(outputs(t), (std::vector<double> { 13, 11, 12, 20, 21, 22 }));
+}
+
 TEST_F(Tables, ReverseLookupOfADescendingCurve)
 {
     const FunctionTable t = load(function({ { 0, 100 }, { 10, 50 }, { 20, 0 } }));

@@ -45,6 +45,8 @@ TEST(SensorTypeTable, RowsByTypeId)
         { TID_FUNCTION, 1, L"", true },
         { TID_BIT_STRING, 2, L"_bit string", false },
         { TID_ERROR_STRING, 2, L"", false },
+        { TID_FUNCTION_STRING, 2, L"", false },
+        { TID_COMSTR, 2, L"", false },
         { TID_BITMAP_SEL, 2, L"", true },
         { TID_ALARM, 1, L"", false },
         { TID_TIME_FILTER_SSR, 1, L"", false },

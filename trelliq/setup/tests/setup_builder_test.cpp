@@ -546,6 +546,17 @@ TEST(SetupBuilder, EveryFeatureOfTheRecord)
     for (const std::string& n : childNames(s.page(0), TID_GAUGE))
         daz += n == "DAZ";
     EXPECT_EQ(daz, 11);
+    // each of those gauges reads its own output through reference 66
+    std::vector<std::string> shownByDaz;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(s.page(0), TID_GAUGE); ++i) {
+        StoreItem* gauge = CBX_getItem(s.page(0), TID_GAUGE, i);
+        if (nameOf(gauge) == "DAZ")
+            shownByDaz.push_back(s.target(gauge, 66));
+    }
+    std::sort(shownByDaz.begin(), shownByDaz.end());
+    EXPECT_EQ(shownByDaz,
+        (std::vector<std::string> { "CDTimer", "CountdownLap", "CountdownTrip", "FuelIntvlLap", "FuelTotalLap",
+            "IntervalTrip", "IntvlTripLap", "StopwatchLap", "TimeLap", "TotalTrip", "TotalTripLap" }));
     EXPECT_EQ(s.pageNumbers().back(), 252);
 }
 
