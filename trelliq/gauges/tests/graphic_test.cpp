@@ -319,7 +319,8 @@ TEST_F(Elements, NoGraphicOrOneWithoutAPictureIsNotAdded)
 TEST_F(Elements, StoringWithoutALiveElementWritesNothing)
 {
     // a temporary graphic has no element at all
-    auto temporary = Graphic::temporaryFromBitmap(vork::String("/pictures/free.png"), filled(4, 2, 0, 0, 255));
+    auto temporary
+        = Graphic::temporaryFromBitmap(vork::String("/pictures/free.png"), filled(4, 2, 0, 0, 255));
     const int steps = history.commandCount();
     EXPECT_FALSE(temporary->store());
     EXPECT_TRUE(temporary->isTemporary());

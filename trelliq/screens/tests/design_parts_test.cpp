@@ -441,7 +441,8 @@ TEST_F(Tiles, TheDraggedTileFollowsThePointerOnItsRight)
             if (frame)
                 at = frame->GetPosition();
             return frame && at == expected;
-        })) << "at " << at.x << "," << at.y;
+        })) << "at "
+            << at.x << "," << at.y;
     }
     panel->onDragEnd(true, state);
     EXPECT_FALSE(shownDragFrame());
