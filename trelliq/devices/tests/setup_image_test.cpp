@@ -568,8 +568,10 @@ TEST(SetupImage, TypeCodes)
     {
         std::uint16_t tid, code;
     };
-    for (const Case& c : { Case { 100, 3 }, Case { 101, 1 }, Case { 131, 9 }, Case { 136, 17 }, Case { 158, 21 },
-             Case { 213, 54 }, Case { 107, 107 }, Case { 0, 0 } }) {
+    // the codes skip 48 and 51, so the neighbours of those gaps are pinned
+    for (const Case& c : { Case { 100, 3 }, Case { 101, 1 }, Case { 131, 9 }, Case { 136, 17 },
+             Case { 158, 21 }, Case { 207, 49 }, Case { 210, 50 }, Case { 211, 52 }, Case { 213, 54 },
+             Case { 107, 107 }, Case { 0, 0 } }) {
         SCOPED_TRACE(c.tid);
         EXPECT_EQ(outputTypeCode(c.tid), c.code);
     }

@@ -316,6 +316,29 @@ TEST_F(Elements, NoGraphicOrOneWithoutAPictureIsNotAdded)
     EXPECT_EQ(history.commandCount(), steps);
 }
 
+TEST_F(Elements, StoringWithoutALiveElementWritesNothing)
+{
+    // a temporary graphic has no element at all
+    auto temporary
+        = Graphic::temporaryFromBitmap(vork::String("/pictures/free.png"), filled(4, 2, 0, 0, 255));
+    const int steps = history.commandCount();
+    EXPECT_FALSE(temporary->store());
+    EXPECT_TRUE(temporary->isTemporary());
+
+    // a bound one whose element has left the setup
+    auto bound = Graphic::newFromBitmap(*setup, vork::String("/pictures/gone.png"), filled(4, 2, 255, 0, 0));
+    const SetupItemPtr item = bound->item();
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        item->remove();
+    }
+    ASSERT_FALSE(item->isValid());
+    const int afterRemove = history.commandCount();
+    EXPECT_FALSE(bound->store());
+    EXPECT_EQ(history.commandCount(), afterRemove);
+    EXPECT_EQ(afterRemove, steps + 2) << "only the add and the removal are steps";
+}
+
 TEST_F(Elements, OnlyStoredBytesHaveAStoredHash)
 {
     const char bytes[] = "some bytes";

@@ -416,6 +416,38 @@ TEST_F(Tiles, ADropOnNothingTakesNothingAndEndsUnselected)
     panel->onDragEnd(false, state);
 }
 
+TEST_F(Tiles, TheDraggedTileFollowsThePointerOnItsRight)
+{
+    panel->setSetup(p.sharedSetup());
+    select(0);
+    const auto shownDragFrame = [this]() -> wxTopLevelWindow* {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top->GetParent() == panel && top->IsShown())
+                return static_cast<wxTopLevelWindow*>(top);
+        return nullptr;
+    };
+    vork::gui::wx::DragState state;
+    for (const wxPoint& pointer : { wxPoint(-500, -500), wxPoint(-450, -480) }) {
+        SCOPED_TRACE(testing::Message() << pointer.x << "," << pointer.y);
+        state.position = pointer;
+        if (pointer == wxPoint(-500, -500))
+            panel->onDragStart(state);
+        else
+            panel->onDragMove(state);
+        const wxPoint expected = pointer + wxPoint(16, 0);
+        wxPoint at;
+        EXPECT_TRUE(pumpUntil([&] {
+            wxTopLevelWindow* frame = shownDragFrame();
+            if (frame)
+                at = frame->GetPosition();
+            return frame && at == expected;
+        })) << "at "
+            << at.x << "," << at.y;
+    }
+    panel->onDragEnd(true, state);
+    EXPECT_FALSE(shownDragFrame());
+}
+
 TEST_F(Tiles, ADoubleClickedTileAddsItsTypeAndTheFocusLeavingClearsTheChoice)
 {
     panel->setSetup(p.sharedSetup());

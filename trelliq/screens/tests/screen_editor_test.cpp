@@ -1202,6 +1202,33 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
     }
 }
 
+TEST_F(Canvas, AWholeNumberZoomOfAShorterPageOfTheSameWidthShowsNothingOfTheTallerOne)
+{
+    // 320 x 480 first, then the fixture's 320 x 240: the enlargement must not keep the taller rows
+    auto tall = SetupModel::createNew(18);
+    ASSERT_EQ(tall->screen().displaySize(), (std::pair<std::int32_t, std::int32_t>(320, 480)));
+    ASSERT_EQ(p.setup().screen().displaySize(), (std::pair<std::int32_t, std::int32_t>(320, 240)));
+    panel->setScale(2.0);
+    panel->setViewOffset(-400, -500); // page x 200 at window x 0, page y 250 at window y 0
+    const wxPoint belowShort(100, 100); // page (250, 300): on the tall page, under the short one
+    const wxPoint rightOfBoth(300, 100); // page x 350: off both pages
+    const auto colourAt = [](const wxImage& image, const wxPoint& at) {
+        const wxColour c(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
+        return c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+    };
+
+    panel->setSetup(tall);
+    wxImage image = panel->renderToBitmap().ConvertToImage();
+    const std::string outside = colourAt(image, rightOfBoth);
+    ASSERT_NE(colourAt(image, belowShort), outside) << "the tall page covers the point";
+
+    attach();
+    image = panel->renderToBitmap().ConvertToImage();
+    EXPECT_EQ(colourAt(image, rightOfBoth), outside);
+    EXPECT_EQ(colourAt(image, belowShort), outside) << "nothing drawn below the short page";
+    panel->setSetup(nullptr);
+}
+
 // --- zoom controls and the editor
 
 class FakeTarget : public ZoomControlsTarget
