@@ -141,6 +141,34 @@ TEST(BusloadResultsFile, InversionsJoinTheLineTheyStartIn)
         EXPECT_NE(text.find("\n" + line), std::string::npos) << line << text;
 }
 
+// Sendings that start together stay on the timeline in the order the messages are listed.
+TEST(BusloadResultsFile, SendingsStartingTogetherKeepTheMessageOrder)
+{
+    ResultsRun results(false, false);
+    VBusloadMessageResult* brake = nullptr;
+    VBusloadMessageResult* engine = nullptr;
+    for (VBusloadMessageResult& result : results.run.results) {
+        if (result.mName == "Brake")
+            brake = &result;
+        if (result.mName == "Engine")
+            engine = &result;
+    }
+    ASSERT_TRUE(brake && engine);
+    ASSERT_FALSE(brake->mSendings.empty());
+    ASSERT_FALSE(engine->mSendings.empty());
+    engine->mSendings[0].start = brake->mSendings[0].start;
+    const std::string text = results.Text(";");
+    const std::size_t listed = text.find("Considered messages\n");
+    ASSERT_NE(listed, std::string::npos);
+    const bool brakeListedFirst = text.find("\nBrake;", listed) < text.find("\nEngine;", listed);
+    const std::string start = "0.04";
+    const std::size_t brakeLine = text.find("\nBrake;0x080;" + start + ";");
+    const std::size_t engineLine = text.find("\nEngine;0x100;" + start + ";");
+    ASSERT_NE(brakeLine, std::string::npos) << text;
+    ASSERT_NE(engineLine, std::string::npos) << text;
+    EXPECT_EQ(brakeLine < engineLine, brakeListedFirst) << text;
+}
+
 TEST(BusloadResultsFile, OptionsOffAndNoScenarios)
 {
     ResultsRun results;

@@ -404,5 +404,50 @@ TEST_F(CopyAttrValuesTest, ASourceWithoutDefinitionsChangesNothing)
     EXPECT_EQ(Values(*to), "L1=-;Note=-;");
 }
 
+// Refuses the writes of attribute definitions with a chosen code once armed.
+class RefusingDefinitionWrites : public VSgbDatabase
+{
+public:
+    int refusal = 0;
+    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (refusal != 0 && dynamic_cast<VAttrDefAd*>(&lhs) != nullptr)
+            return VValidationResult(refusal);
+        return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
+    }
+};
+
+// A definition copy whose write answers an error, from the first error code on, is taken back;
+// a warning keeps it.
+TEST_F(CopyTest, ADefinitionCopyWhoseWriteIsRefusedIsTakenBack)
+{
+    struct Case
+    {
+        int code;
+        bool kept;
+    };
+    for (const Case c : { Case{ 119, true }, Case{ 120, false }, Case{ 131, false } }) {
+        SCOPED_TRACE(c.code);
+        RefusingDefinitionWrites refusing;
+        ASSERT_EQ(OpenDbc(refusing, kCopyNamesBody, "copy_refused.dbc"), 0);
+        VAttrDefAd* definition = refusing.FindAttrDef("Level", 10, -1);
+        ASSERT_NE(definition, nullptr);
+        const std::size_t before = refusing.CollectAttrDefsOfObjectType(10).size();
+        refusing.refusal = c.code;
+        VAttrDefAd* copy = reinterpret_cast<VAttrDefAd*>(1);
+        EXPECT_EQ(refusing.CopyDataAdImp(*definition, copy).Type(), c.code);
+        refusing.refusal = 0;
+        if (c.kept) {
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(refusing.FindAttrDef("Level_Copy_2", 10, -1), copy);
+            EXPECT_EQ(refusing.CollectAttrDefsOfObjectType(10).size(), before + 1);
+        } else {
+            EXPECT_EQ(copy, nullptr);
+            EXPECT_EQ(refusing.FindAttrDef("Level_Copy_2", 10, -1), nullptr);
+            EXPECT_EQ(refusing.CollectAttrDefsOfObjectType(10).size(), before);
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

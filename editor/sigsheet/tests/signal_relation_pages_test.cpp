@@ -9,6 +9,7 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/commands/object_command.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/database.h"
 #include "editor/gui/editor_lists.h"
@@ -49,7 +50,7 @@ BO_ 500 M5: 8 A
 class SignalRelationPagesTest : public testing::ViewFixture
 {
 protected:
-    void OpenWithLinks()
+    void OpenWithLinks(std::unique_ptr<VSgbDatabase> database = std::make_unique<VSgbDatabase>())
     {
         path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody, "relations.dbc");
         const std::map<std::string, DB_ID> ids = IdsOf(path);
@@ -63,7 +64,6 @@ protected:
         rx.first = testing::Key(ids.at("B"));
         rx.second = testing::Key(ids.at("Speed"));
         content.nodeRxSignals = { rx };
-        auto database = std::make_unique<VSgbDatabase>();
         ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
         document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
         ASSERT_TRUE(db().HasNodeTxSigTable());
@@ -138,6 +138,64 @@ TEST_F(SignalRelationPagesTest, NewTransmittersAreCreatedBeforeOldOnesAreDeleted
     EXPECT_EQ(UndoSteps(), before + 1);
     Undo();
     EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "A" }));
+}
+
+// Refuses every new node transmit signal with the code.
+class RefusingTransmitters : public VSgbDatabase
+{
+public:
+    explicit RefusingTransmitters(int code)
+        : mCode(code)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType == ObjectTypeOf<VNodeTxSigAd>()) {
+            newObject = nullptr;
+            return VValidationResult(mCode);
+        }
+        return VSgbDatabase::CreateDataAdImp(request, newObject);
+    }
+
+private:
+    int mCode;
+};
+
+// A refused transmitter, from the first error code on, ends the apply before the messages page
+// removes its message.
+TEST_F(SignalRelationPagesTest, ARefusedTransmitterStopsTheApplyBeforeTheMessages)
+{
+    for (const int code : { 120, 131 }) {
+        SCOPED_TRACE(code);
+        OpenWithLinks(std::make_unique<RefusingTransmitters>(code));
+        auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+        VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+        ASSERT_NE(sheet.TransmittersPage(), nullptr);
+        DialogAnswerer answerer("signal-transmitter-refused", [&](wxDialog* dialog) {
+            if (dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+                choose(dialog, { "C" });
+                return;
+            }
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            VSgbSignalMessageListDialog& messages = sheet.MessagesPage();
+            ASSERT_EQ(rows(*messages.List()), (std::vector<std::string> { "M1" }));
+            messages.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            messages.OnRemove();
+            ASSERT_TRUE(messages.List()->GetItemCount() == 0);
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            sheet.TransmittersPage()->OnAdd();
+            ASSERT_EQ(rows(*sheet.TransmittersPage()->List()), (std::vector<std::string> { "A", "C" }));
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            EXPECT_EQ(sheet.ApplyChanges().Type(), code);
+            EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "A" }));
+            EXPECT_NE(db().FindMessage("M1")->FindMessageSignal(signal("Speed")), nullptr);
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_NE(db().FindMessage("M1")->FindMessageSignal(signal("Speed")), nullptr);
+        EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "A" }));
+    }
 }
 
 // Add offers only what no row of the page shows yet.

@@ -96,6 +96,13 @@ TEST_F(ValueTableViewTest, ColumnsByListKind)
     BuildValueTableColumns(db(), stored, { 120, 80, 60 }, 30);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[2].width, 60);
+    // Columns past the stored widths (saved from a narrower list) take the unset width.
+    VSgbColumnTitles narrow;
+    BuildValueTableColumns(db(), narrow, { 120 }, 30);
+    ASSERT_EQ(narrow.size(), 3u);
+    EXPECT_EQ(narrow[0].width, 120);
+    EXPECT_EQ(narrow[1].width, -1);
+    EXPECT_EQ(narrow[2].width, -1);
     VSgbTextList texts;
     View("Levels")->GetPropertyTexts(texts, 30);
     ASSERT_EQ(texts.size(), 3u);

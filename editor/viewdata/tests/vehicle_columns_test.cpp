@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -333,9 +334,15 @@ TEST_F(VehicleListColumnsTest, ListsUseTheirStoredWidths)
     sentWidths.insert(sentWidths.end(), { 55, 100, 50, 100, 50, 100, 150 });
     EXPECT_EQ(WidthsOf(sent), sentWidths);
 
-    VSgbColumnTitles vehicle;
-    GetVehicleColumns(*document, vehicle, 29);
-    EXPECT_EQ(vehicle.size(), 1u);
+    // The comment column shows from list kind 30 on.
+    for (const auto& [kind, count] : { std::pair { 29, 1u }, std::pair { 30, 2u } }) {
+        SCOPED_TRACE(kind);
+        VSgbColumnTitles vehicle;
+        GetVehicleColumns(*document, vehicle, kind);
+        ASSERT_EQ(vehicle.size(), count);
+        if (count == 2u)
+            EXPECT_EQ(vehicle[1].title, "Comment");
+    }
     VSgbColumnTitles link;
     GetVehicleControlUnitColumns(*document, link, 30);
     ASSERT_EQ(link.size(), 2u);
