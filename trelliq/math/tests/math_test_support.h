@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ struct ChannelSpec
     double resampleMs = 1.0;
     std::uint32_t clearFlags = 0;
 };
+
+/// A run in whole blocks and one lane at a time give the same n lanes; no data agrees only with no data.
+inline void expectSameLanes(const std::vector<double>& whole, const std::vector<double>& single, std::size_t n)
+{
+    ASSERT_EQ(whole.size(), n);
+    ASSERT_EQ(single.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::isnan(single[i]))
+            ASSERT_TRUE(std::isnan(whole[i])) << i;
+        else
+            ASSERT_EQ(whole[i], single[i]) << i;
+    }
+}
 
 inline std::vector<double> ramp(std::size_t n, double start = 0.0, double step = 1.0)
 {

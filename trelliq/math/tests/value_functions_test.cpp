@@ -376,14 +376,7 @@ TEST(BuiltInFunctions, WholeBlocksGiveWhatSingleLanesGive)
         SCOPED_TRACE(vork::String(text).utf8_string());
         const std::vector<double> whole = evaluateAll(text, source.get(), 64);
         const std::vector<double> single = evaluateAll(text, source.get(), 1);
-        ASSERT_EQ(whole.size(), n);
-        ASSERT_EQ(single.size(), n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (std::isnan(single[i]))
-                ASSERT_TRUE(std::isnan(whole[i])) << i;
-            else
-                ASSERT_EQ(whole[i], single[i]) << i;
-        }
+        expectSameLanes(whole, single, n);
     }
 }
 
