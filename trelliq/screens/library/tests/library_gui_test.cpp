@@ -313,6 +313,19 @@ protected:
         frame->Layout();
         return panel;
     }
+    /// A panel over one item tagged "road", its tag selector set to the state and its popup open.
+    TagsFilterSelector* openTagPopup(const TagFilterState& state)
+    {
+        ScreenLibraryPanel* panel = make(0);
+        auto tagged = item("Gauges");
+        tagged->data_.tags = S("road");
+        source->items.push_back(tagged);
+        panel->setSource(source);
+        TagsFilterSelector* selector = panel->tagFilterSelector();
+        selector->setState(state);
+        selector->openPopup();
+        return selector;
+    }
     std::shared_ptr<ListSource> source = std::make_shared<ListSource>();
 };
 
@@ -612,17 +625,10 @@ TEST_F(Panel, LayoutTables)
 
 TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
 {
-    ScreenLibraryPanel* panel = make(0);
-    auto tagged = item("Gauges");
-    tagged->data_.tags = S("road");
-    source->items.push_back(tagged);
-    panel->setSource(source);
-    TagsFilterSelector* selector = panel->tagFilterSelector();
     TagFilterState state;
     state.enabled = true;
     state.mode = TagFilterMode::All; // not the default
-    selector->setState(state);
-    selector->openPopup();
+    TagsFilterSelector* selector = openTagPopup(state);
     ASSERT_NE(selector->popup(), nullptr);
     vork::gui::wx::ItemSelectorStrip* strip = selector->popup()->modeStrip();
     ASSERT_GE(strip->firstSelectedIndex(), 0);
@@ -636,16 +642,9 @@ TEST_F(Panel, TheTagPopupShowsTheStoredModeAndLeavesIt)
 // the mode it has tells nothing.
 TEST_F(Panel, ChoosingAModeInTheTagPopupChangesTheState)
 {
-    ScreenLibraryPanel* panel = make(0);
-    auto tagged = item("Gauges");
-    tagged->data_.tags = S("road");
-    source->items.push_back(tagged);
-    panel->setSource(source);
-    TagsFilterSelector* selector = panel->tagFilterSelector();
     TagFilterState state;
     state.mode = TagFilterMode::Any;
-    selector->setState(state);
-    selector->openPopup();
+    TagsFilterSelector* selector = openTagPopup(state);
     ASSERT_NE(selector->popup(), nullptr);
     int told = 0;
     selector->model().dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
@@ -661,16 +660,9 @@ TEST_F(Panel, ChoosingAModeInTheTagPopupChangesTheState)
 // A popup made once shows, when opened again, the mode and the Enabled box of the state set since.
 TEST_F(Panel, AReopenedTagPopupShowsTheStateSetSince)
 {
-    ScreenLibraryPanel* panel = make(0);
-    auto tagged = item("Gauges");
-    tagged->data_.tags = S("road");
-    source->items.push_back(tagged);
-    panel->setSource(source);
-    TagsFilterSelector* selector = panel->tagFilterSelector();
     TagFilterState state;
     state.mode = TagFilterMode::All;
-    selector->setState(state);
-    selector->openPopup();
+    TagsFilterSelector* selector = openTagPopup(state);
     ASSERT_NE(selector->popup(), nullptr);
     selector->popup()->dismiss();
     const bool wasEnabled = selector->popup()->enabledBox()->GetValue();
