@@ -74,6 +74,16 @@ class IndicatorTest : public GaugeTest
 {
 protected:
     std::vector<std::uint16_t> layer() const { return { gfxLayer(0), gfxLayer(0) + kDisplayWidth * kDisplayHeight }; }
+    /// A screen of one round lamp of the given size at (x, y), booted.
+    LimiterGauge& bootRoundLamp(int x, int y, int size)
+    {
+        bootGauges(
+            [=](std::uint32_t) {
+                return std::vector { gauge(8, lamps(x, y, size, 1, true), { { 0 } }) };
+            },
+            1, kScreen);
+        return gaugeAt<LimiterGauge>(0);
+    }
 };
 
 TEST_F(IndicatorTest, AWarningBoxChangesOnceAndTheTextOnItRepaints)
@@ -246,12 +256,7 @@ TEST_F(IndicatorTest, RoundLampMasksAreTheSizeRoundedUpToSixteen)
     } rows[] = { { 30, 32 }, { 32, 32 }, { 33, 48 }, { 200, 208 } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
-        bootGauges(
-            [&row](std::uint32_t) {
-                return std::vector { gauge(8, lamps(100, 100, row.size, 1, true), { { 0 } }) };
-            },
-            1, kScreen);
-        auto& limiter = gaugeAt<LimiterGauge>(0);
+        auto& limiter = bootRoundLamp(100, 100, row.size);
         EXPECT_EQ(limiter.maskWidth(), row.maskWidth);
         const int c = row.size / 2, r = row.size / 2 - 3;
         EXPECT_EQ(pixel(100 + c + r, 100 - 3 + c), kBorder) << "the right edge";
@@ -271,12 +276,7 @@ TEST_F(IndicatorTest, RoundLampsOfAtMost800PixelsGetMasks)
     } rows[] = { { 800, 1 }, { 801, 0 } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
-        bootGauges(
-            [&row](std::uint32_t) {
-                return std::vector { gauge(8, lamps(0, 0, row.size, 1, true), { { 0 } }) };
-            },
-            1, kScreen);
-        auto& limiter = gaugeAt<LimiterGauge>(0);
+        auto& limiter = bootRoundLamp(0, 0, row.size);
         EXPECT_EQ(limiter.masksBuilt(), row.built);
         EXPECT_EQ(countPixels(0, 0, 800, 480, kBorder) > 0, row.built == 1);
         TearDown();
