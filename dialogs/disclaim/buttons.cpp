@@ -228,16 +228,30 @@ NoticeButton::NoticeButton(int pixelHeight)
         mFont = wxFont(wxFontInfo(wxSize(0, pixelHeight)).Family(wxFONTFAMILY_SWISS).Bold());
 }
 
+namespace {
+
+/// Black on the light face the labels were made for; on a dark theme's face the theme's button
+/// text colour, as black would not read there.
+wxColour labelColour()
+{
+    const wxColour& face = buttonColours().face;
+    if (face.IsOk() && face.GetLuminance() < 0.5)
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    return *wxBLACK;
+}
+
+} // namespace
+
 void NoticeButton::PrepareTextDrawing(wxDC& target)
 {
-    target.SetTextForeground(*wxBLACK);
+    target.SetTextForeground(labelColour());
     if (mFont.IsOk())
         target.SetFont(mFont);
 }
 
 void NoticeButton::FinishTextDrawing(wxDC& target)
 {
-    target.SetTextForeground(*wxBLACK);
+    target.SetTextForeground(labelColour());
     target.SetFont(wxSystemSettings::GetFont(wxSYS_SYSTEM_FONT));
 }
 

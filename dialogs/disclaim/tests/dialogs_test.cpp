@@ -899,6 +899,36 @@ TEST(NoticeButtons, TheFrameDrawsNothingOutsideItsRectangle)
         EXPECT_EQ(touchedOutside(probe, 60, 30, selected, "#FF00FF"), std::vector<std::string>()) << selected;
 }
 
+// In the dark theme the beta notice's owner-drawn buttons read the theme's colours: a dark face
+// inside their frame, and a label in the theme's light button text, not black.
+TEST(NoticeButtons, InTheDarkThemeTheFaceIsTheThemesButtonColour)
+{
+    FreshDarkTheme dark;
+    wxColour face, seen;
+    int light = 0;
+    wxt::DialogAnswerer answerer("beta-dark", [&](wxDialog* d) {
+        face = buttonColours().face;
+        const wxWindow* no = d->FindWindow(wxID_CANCEL);
+        qor::testing::pumpUntil([&] {
+            const wxImage shot = wxt::grabScreen(wxRect(no->GetScreenPosition() + wxPoint(6, 6), wxSize(1, 1)));
+            if (!shot.IsOk())
+                return false;
+            seen = wxColour(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
+            return seen == face;
+        });
+        const wxImage button = wxt::grabScreen(no->GetScreenRect());
+        for (int y = 0; y < button.GetHeight(); ++y)
+            for (int x = 0; x < button.GetWidth(); ++x)
+                light += button.GetRed(x, y) + button.GetGreen(x, y) + button.GetBlue(x, y) > 3 * 160 ? 1 : 0;
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(displayBetaVersionDialog(1), 2);
+    EXPECT_GT(light, 100) << "the label's pixels";
+    ASSERT_TRUE(face.IsOk());
+    EXPECT_EQ(seen, face) << seen.GetAsString(wxC2S_HTML_SYNTAX) << " for " << face.GetAsString(wxC2S_HTML_SYNTAX);
+    EXPECT_LT(face.Red() + face.Green() + face.Blue(), 3 * 128) << "a dark face";
+}
+
 // The label's room lies inside the frame's rings: four pixels in from the top and left, five from
 // the bottom and right; pressed, it moves one pixel right and down and keeps its size.
 TEST(NoticeButtons, TheLabelsRoomLiesInsideTheFrameAndMovesWhenPressed)
