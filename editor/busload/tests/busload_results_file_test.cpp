@@ -115,19 +115,22 @@ TEST(BusloadResultsFile, Blocks)
     }
 }
 
+/// The result of the message of that name in the run, or null.
+VBusloadMessageResult* resultNamed(ResultsRun& results, const std::string& name)
+{
+    for (VBusloadMessageResult& result : results.run.results)
+        if (result.mName == name)
+            return &result;
+    return nullptr;
+}
+
 // A priority inversion is listed on the timeline line of the first sending that ends at or after its
 // start; inversions starting together are listed in the order of the messages.
 TEST(BusloadResultsFile, InversionsJoinTheLineTheyStartIn)
 {
     ResultsRun results(false, false);
-    VBusloadMessageResult* brake = nullptr;
-    VBusloadMessageResult* engine = nullptr;
-    for (VBusloadMessageResult& result : results.run.results) {
-        if (result.mName == "Brake")
-            brake = &result;
-        if (result.mName == "Engine")
-            engine = &result;
-    }
+    VBusloadMessageResult* brake = resultNamed(results, "Brake");
+    VBusloadMessageResult* engine = resultNamed(results, "Engine");
     ASSERT_TRUE(brake && engine);
     ASSERT_FALSE(brake->mSendings.empty());
     engine->mPriorityInversionStarts = { brake->mSendings[0].end, 10.0 };
@@ -145,14 +148,8 @@ TEST(BusloadResultsFile, InversionsJoinTheLineTheyStartIn)
 TEST(BusloadResultsFile, SendingsStartingTogetherKeepTheMessageOrder)
 {
     ResultsRun results(false, false);
-    VBusloadMessageResult* brake = nullptr;
-    VBusloadMessageResult* engine = nullptr;
-    for (VBusloadMessageResult& result : results.run.results) {
-        if (result.mName == "Brake")
-            brake = &result;
-        if (result.mName == "Engine")
-            engine = &result;
-    }
+    VBusloadMessageResult* brake = resultNamed(results, "Brake");
+    VBusloadMessageResult* engine = resultNamed(results, "Engine");
     ASSERT_TRUE(brake && engine);
     ASSERT_FALSE(brake->mSendings.empty());
     ASSERT_FALSE(engine->mSendings.empty());
