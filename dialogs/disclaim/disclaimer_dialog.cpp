@@ -3,7 +3,6 @@
 #include "dialogs/disclaim/rtf_reader.h"
 
 #include <wx/button.h>
-#include <wx/settings.h>
 
 #include <vector>
 
@@ -13,15 +12,30 @@ namespace {
 
 constexpr int kCheckBoxId = 2007;
 
+// The terms are a document: dark ink on white paper in every theme, so that the colours it names
+// stay readable.
+const wxColour kPaper(255, 255, 255);
+const wxColour kInk(0, 0, 0);
+
 wxColour colourOf(const RtfDocument& document, int index)
 {
     if (index <= 0 || static_cast<std::size_t>(index) >= document.colours.size() || document.colours[index] < 0)
-        return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+        return kInk;
     const long c = document.colours[index];
     return wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
 
 } // namespace
+
+bool RtfTextView::Create(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+    const wxSize& size, long style)
+{
+    if (!wxTextCtrl::Create(parent, id, value, pos, size, style))
+        return false;
+    SetBackgroundColour(kPaper);
+    SetForegroundColour(kInk);
+    return true;
+}
 
 void RtfTextView::StreamIn(const std::string& rtf, std::size_t bufferSize)
 {

@@ -158,6 +158,9 @@ public:
 class RtfTextView : public wxTextCtrl
 {
 public:
+    /// Makes the control, white with black text whatever the theme.
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size,
+        long style);
     /// Replaces the text; bufferSize is the size of the pieces read.
     void StreamIn(const std::string& rtf, std::size_t bufferSize = 4096);
 };

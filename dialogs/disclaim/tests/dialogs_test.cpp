@@ -242,17 +242,18 @@ private:
     std::optional<wxt::ThemeScope> mTheme;
 };
 
-// In the dark theme a run without a colour, or with a number past the table, takes the theme's text
-// colour, while an explicit black stays black.
-TEST(TermsView, ExplicitBlackIsKeptInTheDarkTheme)
+// The terms are dark ink on white paper in every theme: in the dark theme a run without a colour,
+// or with a number past the table, is black like an explicit black, and the view's background is
+// white, so that neither is black on the theme's dark grey.
+TEST(TermsView, InTheDarkThemeTheTermsStayBlackOnWhite)
 {
     FreshDarkTheme dark;
+    ASSERT_LT(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).GetLuminance(), 0.5) << "a dark window colour";
     wxFrame frame(nullptr, wxID_ANY, "terms dark");
     auto* view = new RtfTextView;
     ASSERT_TRUE(view->Create(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, 300),
         wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY));
-    const wxColour themed = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    ASSERT_NE(themed.GetRGB(), wxBLACK->GetRGB()) << "the dark theme's text is light";
+    EXPECT_EQ(view->GetBackgroundColour(), *wxWHITE);
     // Colour 0 and a table entry without a colour are the default colour, even when the table gives
     // colour 0 a value.
     struct Document
@@ -261,11 +262,12 @@ TEST(TermsView, ExplicitBlackIsKeptInTheDarkTheme)
         const char* text;
         std::vector<std::pair<long, wxColour>> colours;
     };
+    const wxColour red(192, 0, 0);
     const Document documents[] = {
         { R"({\rtf1{\colortbl ;\red0\green0\blue0;}{Plain}{\cf1 Black}{\cf2 Past}})", "PlainBlackPast",
-            { { 1, themed }, { 6, *wxBLACK }, { 11, themed } } },
-        { R"({\rtf1{\colortbl\red0\green0\blue0;;\red0\green0\blue0;}{\cf0 Zero}{\cf1 None}{\cf2 Black}})",
-            "ZeroNoneBlack", { { 1, themed }, { 5, themed }, { 10, *wxBLACK } } },
+            { { 1, *wxBLACK }, { 6, *wxBLACK }, { 11, *wxBLACK } } },
+        { R"({\rtf1{\colortbl\red0\green0\blue0;;\red192\green0\blue0;}{\cf0 Zero}{\cf1 None}{\cf2 Red}})",
+            "ZeroNoneRed", { { 1, *wxBLACK }, { 5, *wxBLACK }, { 10, red } } },
     };
     for (const Document& document : documents) {
         SCOPED_TRACE(document.text);
@@ -279,6 +281,37 @@ TEST(TermsView, ExplicitBlackIsKeptInTheDarkTheme)
                 colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
         }
     }
+}
+
+// What a user sees of the terms in the dark theme: the view is white and its text dark.
+TEST(Disclaimer, InTheDarkThemeTheTermsAreDarkTextOnWhite)
+{
+    FreshDarkTheme dark;
+    int white = 0, inked = 0, total = 0;
+    wxt::DialogAnswerer answerer("disclaimer-dark", [&](wxDialog* d) {
+        const wxWindow* view = static_cast<DisclaimerDialog*>(d)->TermsView();
+        const wxRect inside(view->GetScreenPosition() + wxPoint(4, 4), view->GetSize() - wxSize(24, 8));
+        wxImage shot;
+        qor::testing::pumpUntil([&] {
+            shot = wxt::grabScreen(inside);
+            if (!shot.IsOk())
+                return false;
+            white = inked = 0;
+            total = shot.GetWidth() * shot.GetHeight();
+            for (int y = 0; y < shot.GetHeight(); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x) {
+                    const int sum = shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y);
+                    white += sum == 3 * 255 ? 1 : 0;
+                    inked += sum < 3 * 64 ? 1 : 0;
+                }
+            return inked > 1000;
+        });
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(showDisclaimer(44, 0, 0, 0), 2);
+    ASSERT_GT(total, 0);
+    EXPECT_GT(white, total / 2) << "the paper";
+    EXPECT_GT(inked, 1000) << "the text";
 }
 
 // Without a toolkit application nothing is shown and each call answers so.
