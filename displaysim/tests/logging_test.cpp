@@ -1491,6 +1491,32 @@ TEST_F(LapTimerTest, TheBestLapsSplitsAreKeptOverARestart)
     EXPECT_EQ(negative.bestSplitCount, 0);
 }
 
+// A lap that runs past the splits of the best and the last lap keeps the differences of the last
+// split they share.
+TEST_F(LapTimerTest, SplitsBeyondTheBestAndLastLapsKeepTheirLastDifferences)
+{
+    // 10 m/s throughout: the first lap's one split at 6 s, the second lap's at 5 s and 10 s.
+    triggerAt(4000);
+    for (std::int32_t t = 4000; t <= 10000; t += 1000)
+        laps().speedSample(36, t);
+    triggerAt(11000);
+    ASSERT_EQ(laps().bestSplitCount, 1);
+    ASSERT_EQ(laps().lastSplitCount, 1);
+    ASSERT_EQ(laps().bestSplits[0], 6000);
+    for (std::int32_t t = 11000; t <= 16000; t += 1000)
+        laps().speedSample(36, t);
+    ASSERT_EQ(laps().splitIndex, 1);
+    EXPECT_EQ(laps().figureMs(7, 16000), -1000);
+    EXPECT_EQ(laps().figureMs(9, 16000), -1000);
+    for (std::int32_t t = 17000; t <= 21000; t += 1000)
+        laps().speedSample(36, t);
+    ASSERT_EQ(laps().splitIndex, 2);
+    EXPECT_EQ(laps().splits[1], 10000);
+    EXPECT_EQ(laps().figureMs(7, 21000), -1000) << "the best lap had no second split";
+    EXPECT_EQ(laps().figureMs(9, 21000), -1000) << "the last lap had no second split";
+    EXPECT_EQ(laps().figureMs(8, 21000), 6000);
+}
+
 TEST_F(LapTimerTest, TheFiguresOfTheRunningLap)
 {
     EXPECT_EQ(laps().figureMs(2, 5000), 0) << "no lap running";
