@@ -109,6 +109,11 @@ TEST_F(ValueGaugeTest, AFirstValueAtTheThresholdStartsInTheWarningColour)
     EXPECT_TRUE(gaugeAt<ValueGauge>(0).inWarning());
     EXPECT_EQ(inRow(10, 10, kWhite), 0);
     EXPECT_GT(inRow(10, 10, kRed), 0);
+    // Below the threshold again it is back in its own colour.
+    push(0, 99);
+    EXPECT_FALSE(gaugeAt<ValueGauge>(0).inWarning());
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
 }
 
 TEST_F(ValueGaugeTest, ANegativeTimeShowsHoursMinutesSecondsAndHundredthsWithTheSign)
