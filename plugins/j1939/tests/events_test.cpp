@@ -415,6 +415,22 @@ TEST_F(J1939EventTest, DraggingAMessageAsksOnceForAllItsSignals)
     EXPECT_EQ(dialogs.questions[0].choice, 3);
 }
 
+// Moving the received message to the node fails when its new identifier is taken: every signal
+// of the drag is refused and the message keeps its identifier.
+TEST_F(J1939EventTest, ADragMovingTheMessageToATakenIdentifierIsRefusedForEachSignal)
+{
+    Open(EventBody("BO_ " + Extended(0x18EA2100) + " Taken: 8 Spare\n"));
+    dialogs.answers = {{true, 3}};
+    EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{1, 1, 1, 1}));
+    EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"rx"}));
+    EXPECT_EQ(CanId("RQST"), 0x18EA0000u);
+    EXPECT_EQ(RxSignalCount("Eng"), 0u);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0],
+        "Message ID '" + IdentifierText(database.get(), 0x18EA2100)
+            + "' is already used by message 'Taken'. Cannot assign new messsge ID.");
+}
+
 TEST_F(J1939EventTest, ACancelledDragAsksAgainAfterASecond)
 {
     Open(EventBody());
