@@ -181,6 +181,13 @@ TEST(OutputBase, TheMainInputPattern)
     EXPECT_TRUE(output.inputs()[0].have);
     output.takeMainInput(5.0, 20, 2, 1);
     EXPECT_EQ(output.inputs()[0].value, 3.0) << "another role is ignored";
+    // Also when the output has an input of that role.
+    RecordingOutput second("s", 3);
+    output.addInput(&second, 2);
+    output.takeMainInput(7.0, 25, 2, 1);
+    EXPECT_FALSE(output.inputs()[1].have);
+    EXPECT_EQ(output.inputs()[1].value, 0.0);
+    EXPECT_EQ(output.stamp(), 10u);
     output.takeMainInput(4.0, 30, 1, 1);
     EXPECT_EQ(output.inputs()[0].previous, 3.0);
     EXPECT_EQ(output.stamp(), 30u);
