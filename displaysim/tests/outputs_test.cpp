@@ -380,6 +380,14 @@ TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
     outputs().releaseOutput(nullptr);
     EXPECT_EQ(stranger.users(), users);
     EXPECT_EQ(outputs().count(), 2u);
+    // Nor does taking a gauge off such an output, or off none.
+    RecordingGauge gauge(0, 10);
+    ASSERT_TRUE(stranger.addReader(&gauge, 0, 0));
+    EXPECT_FALSE(outputs().detachGauge(&gauge, &stranger));
+    EXPECT_FALSE(outputs().detachGauge(&gauge, nullptr));
+    EXPECT_EQ(stranger.readers().size(), 1u);
+    EXPECT_EQ(outputs().count(), 2u);
+    stranger.removeReader(&gauge);
 }
 
 // An input name not followed by its reference index, or the index not by its role, is passed over

@@ -422,6 +422,15 @@ TEST_F(GpsTest, NavSatAveragesTheSignalOfTheSatellitesUsed)
     parse(ubx(0x01, 0x35, over));
     EXPECT_EQ(gps().value(6), 200);
     EXPECT_DOUBLE_EQ(gps().value(17), 450);
+
+    // The last block that fits is read: here the strongest signal.
+    Bytes last = p;
+    last[8 + 12 * 2 + 2] = 55;
+    put(last, 8 + 12 * 2 + 8, 0x08, 4);
+    parse(ubx(0x01, 0x35, last));
+    EXPECT_NEAR(gps().value(16), 1300.0 / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(gps().value(17), 550);
+    EXPECT_EQ(gps().value(18), 2);
 }
 
 TEST_F(GpsTest, TheStreamIsReadInChunksOnlyWhenMoreThanAChunkWaits)
