@@ -519,6 +519,11 @@ TEST_F(ValueGaugeTest, AFlashingStyledTextIsErasedWhereItWasDrawn)
     EXPECT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kWhite), 0);
     text.tick(2001);
     EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+    // Shown in its warning, an area redrawn over it draws it again.
+    gfxRect(80, 40, 200, 130, 0, 1, 0);
+    ASSERT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+    text.redrawArea(80, 40, 200, 130, 0);
+    EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
 }
 
 TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
