@@ -317,6 +317,21 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// A definition without its group's end samples the same words: it ends where its words end.
+TEST_F(LogRecorderTest, ADefinitionWithoutItsGroupEndSamplesItsWordsEachPeriod)
+{
+    bootWithLogging();
+    simulatedInputs().reals[0] = 1234.9;
+    recordFirstPage({ 0x0700, 0x0200 }, 2);
+    const auto bytes = page(449, 0);
+    const std::uint8_t* data = &bytes[16];
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(le16(data + 4 * i), i == 0 ? 1 : 2 * i);
+        EXPECT_EQ(le16(data + 4 * i + 2), 1234);
+    }
+}
+
 // The pages of a recording count on in the store with every page written: a restart reads them.
 TEST_F(LogRecorderTest, ARecordingsPageCountIsKeptInTheStorePageByPage)
 {
