@@ -46,6 +46,8 @@ TEST(ColourGradientTest, ColoursBetweenTheStops)
         { "Stepped Colours next band", 11, 0, 1, 0.6, 0xFFF200 },
         { "Sunrise at the start", 10, 0, 1, 0, 0xFF0000 },
         { "a range given the other way round", 4, 100, 0, 100, 0x0000FF },
+        { "the other way round at its end", 4, 100, 0, 0, 0xFF0000 },
+        { "a range away from zero, halfway", 4, 100, 200, 150, 0x7F007F },
         { "equal minimum and maximum", 4, 50, 50, 50, 0x000000 },
         { "not a number takes the last stop", 4, 0, 100, std::nan(""), 0xFF0000 },
     };

@@ -134,8 +134,15 @@ TEST_F(FirmwareTest, ATwentyFirstSubscriberIsRefused)
     EXPECT_EQ(clock.subscribe(outputs[20].get(), 1), 130);
     EXPECT_EQ(clock.timedCount(), 20);
     EXPECT_EQ(clock.timedMinRate(), 5);
-    for (int i = 0; i < 20; ++i)
+    // Each unsubscription leaves the others with their rates.
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
         clock.unsubscribe(outputs[i].get());
+        EXPECT_EQ(clock.timedCount(), 19 - i);
+        if (i < 19) {
+            EXPECT_EQ(clock.timedMinRate(), 6 + i);
+        }
+    }
     EXPECT_EQ(clock.timedMinRate(), 0x7FFF);
 }
 

@@ -317,6 +317,21 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// A definition without its group's end samples the same words: it ends where its words end.
+TEST_F(LogRecorderTest, ADefinitionWithoutItsGroupEndSamplesItsWordsEachPeriod)
+{
+    bootWithLogging();
+    simulatedInputs().reals[0] = 1234.9;
+    recordFirstPage({ 0x0700, 0x0200 }, 2);
+    const auto bytes = page(449, 0);
+    const std::uint8_t* data = &bytes[16];
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(le16(data + 4 * i), i == 0 ? 1 : 2 * i);
+        EXPECT_EQ(le16(data + 4 * i + 2), 1234);
+    }
+}
+
 // The pages of a recording count on in the store with every page written: a restart reads them.
 TEST_F(LogRecorderTest, ARecordingsPageCountIsKeptInTheStorePageByPage)
 {
@@ -1489,6 +1504,32 @@ TEST_F(LapTimerTest, TheBestLapsSplitsAreKeptOverARestart)
     framWriteU32(LapFramSplitCount, 0xFFFFFFFFu);
     LapTimer negative;
     EXPECT_EQ(negative.bestSplitCount, 0);
+}
+
+// A lap that runs past the splits of the best and the last lap keeps the differences of the last
+// split they share.
+TEST_F(LapTimerTest, SplitsBeyondTheBestAndLastLapsKeepTheirLastDifferences)
+{
+    // 10 m/s throughout: the first lap's one split at 6 s, the second lap's at 5 s and 10 s.
+    triggerAt(4000);
+    for (std::int32_t t = 4000; t <= 10000; t += 1000)
+        laps().speedSample(36, t);
+    triggerAt(11000);
+    ASSERT_EQ(laps().bestSplitCount, 1);
+    ASSERT_EQ(laps().lastSplitCount, 1);
+    ASSERT_EQ(laps().bestSplits[0], 6000);
+    for (std::int32_t t = 11000; t <= 16000; t += 1000)
+        laps().speedSample(36, t);
+    ASSERT_EQ(laps().splitIndex, 1);
+    EXPECT_EQ(laps().figureMs(7, 16000), -1000);
+    EXPECT_EQ(laps().figureMs(9, 16000), -1000);
+    for (std::int32_t t = 17000; t <= 21000; t += 1000)
+        laps().speedSample(36, t);
+    ASSERT_EQ(laps().splitIndex, 2);
+    EXPECT_EQ(laps().splits[1], 10000);
+    EXPECT_EQ(laps().figureMs(7, 21000), -1000) << "the best lap had no second split";
+    EXPECT_EQ(laps().figureMs(9, 21000), -1000) << "the last lap had no second split";
+    EXPECT_EQ(laps().figureMs(8, 21000), 6000);
 }
 
 TEST_F(LapTimerTest, TheFiguresOfTheRunningLap)

@@ -245,6 +245,25 @@ TEST_F(NeedleTest, AWideNeedleIsARetainedShapeOverTheDial)
     EXPECT_NE(framePixel(250 + 60, 250 + 60), needle);
 }
 
+// The needle is a thirtieth of the dial wide: from two pixels on it is a retained shape, narrower a
+// line drawn into the drawing layer.
+TEST_F(NeedleTest, ANeedleTwoPixelsWideIsAlreadyAShape)
+{
+    const struct {
+        int diameter;
+        bool shape;
+    } rows[] = { { 59, false }, { 60, true }, { 90, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.diameter);
+        bootGauges([&row](std::uint32_t) { return std::vector { gauge(11, roundTacho(100, 100, row.diameter, 8000, 1000), { { 0 } }) }; }, 1);
+        const auto dial = layer();
+        push(0, 5000);
+        EXPECT_EQ(layer() == dial, row.shape);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(NeedleTest, AThinNeedleMovesByWholeStepsAndLeavesNoTrace)
 {
     const auto make = [](std::uint32_t) { return std::vector { gauge(11, roundTacho(100, 100, 50, 8000, 1000), { { 0 } }) }; };

@@ -181,6 +181,13 @@ TEST(OutputBase, TheMainInputPattern)
     EXPECT_TRUE(output.inputs()[0].have);
     output.takeMainInput(5.0, 20, 2, 1);
     EXPECT_EQ(output.inputs()[0].value, 3.0) << "another role is ignored";
+    // Also when the output has an input of that role.
+    RecordingOutput second("s", 3);
+    output.addInput(&second, 2);
+    output.takeMainInput(7.0, 25, 2, 1);
+    EXPECT_FALSE(output.inputs()[1].have);
+    EXPECT_EQ(output.inputs()[1].value, 0.0);
+    EXPECT_EQ(output.stamp(), 10u);
     output.takeMainInput(4.0, 30, 1, 1);
     EXPECT_EQ(output.inputs()[0].previous, 3.0);
     EXPECT_EQ(output.stamp(), 30u);
@@ -373,6 +380,14 @@ TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
     outputs().releaseOutput(nullptr);
     EXPECT_EQ(stranger.users(), users);
     EXPECT_EQ(outputs().count(), 2u);
+    // Nor does taking a gauge off such an output, or off none.
+    RecordingGauge gauge(0, 10);
+    ASSERT_TRUE(stranger.addReader(&gauge, 0, 0));
+    EXPECT_FALSE(outputs().detachGauge(&gauge, &stranger));
+    EXPECT_FALSE(outputs().detachGauge(&gauge, nullptr));
+    EXPECT_EQ(stranger.readers().size(), 1u);
+    EXPECT_EQ(outputs().count(), 2u);
+    stranger.removeReader(&gauge);
 }
 
 // An input name not followed by its reference index, or the index not by its role, is passed over

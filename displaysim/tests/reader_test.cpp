@@ -410,6 +410,23 @@ TEST_F(ReaderTest, ReadsStopAtTheEndOfTheImage)
     EXPECT_FALSE(reader.findOutput(0)) << "the record's length reaches past the image";
 }
 
+TEST_F(ReaderTest, ACanPortRecordCutByTheEndOfTheImageIsNotFound)
+{
+    std::string image = setupImage(TagList().count(143, 1), { record(TagList().u8(1091, 1).u16(1067, 5)) });
+    boot(image);
+    SetupReader whole;
+    ASSERT_TRUE(whole.checkHeader());
+    ASSERT_TRUE(whole.findCanPort(0));
+    TearDown();
+    SetUp();
+    // Cut inside the record's last value.
+    image.resize(image.size() - 1);
+    boot(image);
+    SetupReader reader;
+    ASSERT_TRUE(reader.checkHeader());
+    EXPECT_FALSE(reader.findCanPort(0)) << "the record's length reaches past the image";
+}
+
 TEST_F(ReaderTest, GaugeAndEventListsOfAScreen)
 {
     std::vector<std::string> gauges = { record(TagList().u16(1019, 10).u16(1022, 5)),

@@ -4,6 +4,7 @@
 #include "sample_setup.h"
 
 #include "displaysim/bar_gauges.h"
+#include "displaysim/can_tx_outputs.h"
 #include "displaysim/colour_gradient.h"
 #include "displaysim/data_mgr.h"
 #include "displaysim/event_mgr.h"
@@ -326,6 +327,9 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
         { dstest::eventManagerRecord(0) }));
     EXPECT_EQ(screens().fileName(), "Track.qorvx7");
     EXPECT_EQ(screens().setupVersionNumber(), 3u);
+    std::array<std::uint8_t, 8> versionFrame {};
+    EXPECT_TRUE(CanTxOutput::encode(32, 0, 0, TimeValue {}, versionFrame.data()));
+    EXPECT_EQ(versionFrame, (std::array<std::uint8_t, 8> { 0, 0, 0, 3, 'B', 0, 0, 17 })) << "both words big-endian";
     screens().loadScreen(1);
     EXPECT_EQ(screens().fileName(), "Track.qorvx7") << "the file name comes from screen 0 only";
     const auto& events = fw().eventMgr->events();

@@ -210,6 +210,14 @@ TEST_F(StoreTest, MonthLengths)
     EXPECT_EQ(monthLength(2, 21), 28);
     EXPECT_EQ(monthLength(4, 21), 30);
     EXPECT_EQ(monthLength(12, 21), 31);
+    // Every month of a common year and of a leap year (years count from 2000).
+    const int common[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    for (const int year : { 23, 24, 0 })
+        for (int month = 1; month <= 12; ++month) {
+            SCOPED_TRACE(testing::Message() << "month " << month << " of year " << year);
+            const int expected = month == 2 && year % 4 == 0 ? 29 : common[month - 1];
+            EXPECT_EQ(monthLength(month, year), expected);
+        }
 }
 
 TEST_F(StoreTest, NandWithoutTheMarkHasNoBadBlock)

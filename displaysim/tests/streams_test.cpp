@@ -249,6 +249,8 @@ Bytes navPvt(std::uint16_t year, std::int32_t lonE7, std::int32_t latE7, std::in
     put(p, 24, static_cast<std::uint32_t>(lonE7), 4);
     put(p, 28, static_cast<std::uint32_t>(latE7), 4);
     put(p, 36, static_cast<std::uint32_t>(1000), 4); // height above sea level, mm
+    put(p, 40, 2500, 4); // horizontal accuracy, mm
+    put(p, 44, 4000, 4); // vertical accuracy, mm
     put(p, 60, static_cast<std::uint32_t>(speedMmS), 4);
     put(p, 64, static_cast<std::uint32_t>(90500), 4); // heading
     return p;
@@ -283,6 +285,8 @@ TEST_F(GpsTest, NavPvtSetsTheDateTimePositionAndSpeed)
     EXPECT_NEAR(gps().value(3), 2236.94, 1e-9);
     EXPECT_NEAR(gps().value(4), 3.28084, 1e-9);
     EXPECT_EQ(gps().value(5), 90);
+    EXPECT_EQ(gps().value(14), 2500);
+    EXPECT_EQ(gps().value(15), 4000);
     EXPECT_EQ(gps().value(20), 0) << "indices past the values read 0";
 
     std::uint32_t word = 5;
@@ -293,6 +297,42 @@ TEST_F(GpsTest, NavPvtSetsTheDateTimePositionAndSpeed)
     word = 5;
     gps().valueInt(20, 4, word);
     EXPECT_EQ(word, 5u) << "an index outside the values leaves the word alone";
+}
+
+// Whole words of the values: signed ones as they are, the others cut to their whole part, and a
+// negative one as all ones.
+TEST_F(GpsTest, ValuesAsWholeWords)
+{
+    Bytes pvt = navPvt(2024, -115000000, -335000000, 10000);
+    put(pvt, 36, static_cast<std::uint32_t>(-1000), 4); // -3.28 ft
+    put(pvt, 64, static_cast<std::uint32_t>(-2500), 4); // a heading of -2.5 degrees reads -2
+    put(pvt, 40, 0xFFFFFFFFu, 4);
+    parse(ubx(0x01, 0x07, pvt));
+    struct Row
+    {
+        int index;
+        int size;
+        std::uint32_t word;
+    };
+    const Row rows[] = {
+        { 1, 4, static_cast<std::uint32_t>(-335000000) },
+        { 2, 4, static_cast<std::uint32_t>(-115000000) },
+        { 3, 4, 2236u }, // 2236.94 mph
+        { 4, 4, static_cast<std::uint32_t>(-3) },
+        { 5, 4, 0xFFFFFFFFu },
+        { 5, 2, 0xFFFEu },
+        { 14, 4, 0xFFFFFFFFu },
+        { 15, 4, 4000u },
+        { 15, 2, 4000u },
+        { 19, 4, 11u },
+        { 0, 4, 1u }, // the set-up state: asking for the port
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "index " << row.index << ", size " << row.size);
+        std::uint32_t word = 5;
+        gps().valueInt(row.index, row.size, word);
+        EXPECT_EQ(word, row.word);
+    }
 }
 
 TEST_F(GpsTest, ANavPvtNeedsItsBytesUpToTheHeading)
@@ -382,6 +422,15 @@ TEST_F(GpsTest, NavSatAveragesTheSignalOfTheSatellitesUsed)
     parse(ubx(0x01, 0x35, over));
     EXPECT_EQ(gps().value(6), 200);
     EXPECT_DOUBLE_EQ(gps().value(17), 450);
+
+    // The last block that fits is read: here the strongest signal.
+    Bytes last = p;
+    last[8 + 12 * 2 + 2] = 55;
+    put(last, 8 + 12 * 2 + 8, 0x08, 4);
+    parse(ubx(0x01, 0x35, last));
+    EXPECT_NEAR(gps().value(16), 1300.0 / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(gps().value(17), 550);
+    EXPECT_EQ(gps().value(18), 2);
 }
 
 TEST_F(GpsTest, TheStreamIsReadInChunksOnlyWhenMoreThanAChunkWaits)

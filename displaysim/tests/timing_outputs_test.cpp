@@ -588,9 +588,12 @@ TEST_F(TimingTest, FuelFromAUsedCounterNeverRunsBackAndSurvivesARestart)
         ASSERT_TRUE(restarted.update()) << "the used amount before any input";
         EXPECT_DOUBLE_EQ(restarted.reader.last(), 5.5);
         EXPECT_DOUBLE_EQ(shown(restarted, 5, 50), 6.5);
+        framWriteByte(slot + 16, 0xA5); // the next output's first byte
         restarted.out->onEvent(2);
         restarted.update();
         EXPECT_EQ(restarted.reader.last(), 0) << "reset";
+        EXPECT_EQ(framReadDouble(slot + 8), 0.0) << "the amount used";
+        EXPECT_EQ(framReadByte(slot + 16), 0xA5) << "the reset writes its own 16 bytes only";
     }
     Rig<FuelOutput> afterReset;
     afterReset.u8(VID_SIGNED, 0).input(1);

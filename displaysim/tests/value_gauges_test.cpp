@@ -109,6 +109,11 @@ TEST_F(ValueGaugeTest, AFirstValueAtTheThresholdStartsInTheWarningColour)
     EXPECT_TRUE(gaugeAt<ValueGauge>(0).inWarning());
     EXPECT_EQ(inRow(10, 10, kWhite), 0);
     EXPECT_GT(inRow(10, 10, kRed), 0);
+    // Below the threshold again it is back in its own colour.
+    push(0, 99);
+    EXPECT_FALSE(gaugeAt<ValueGauge>(0).inWarning());
+    EXPECT_EQ(inRow(10, 10, kRed), 0);
+    EXPECT_GT(inRow(10, 10, kWhite), 0);
 }
 
 TEST_F(ValueGaugeTest, ANegativeTimeShowsHoursMinutesSecondsAndHundredthsWithTheSign)
@@ -513,6 +518,11 @@ TEST_F(ValueGaugeTest, AFlashingStyledTextIsErasedWhereItWasDrawn)
     EXPECT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
     EXPECT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kWhite), 0);
     text.tick(2001);
+    EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+    // Shown in its warning, an area redrawn over it draws it again.
+    gfxRect(80, 40, 200, 130, 0, 1, 0);
+    ASSERT_EQ(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
+    text.redrawArea(80, 40, 200, 130, 0);
     EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
 }
 

@@ -107,6 +107,16 @@ TEST(FieldReaders, NullAndValues)
         EXPECT_EQ(e.Number(), 13);
         EXPECT_STREQ(e.what(), "Type mismatch");
     }
+    // So is a value of a type the reader takes no number from.
+    Variant byte;
+    byte.v.vt = platform::com::VT_UI1;
+    byte.v.bVal = 5;
+    try {
+        tools::field_int(byte);
+        ADD_FAILURE() << "no error";
+    } catch (const tools::ToolFailure& e) {
+        EXPECT_EQ(e.Number(), 13);
+    }
     EXPECT_EQ(tools::field_real(nullValue()), 0.0);
     EXPECT_EQ(tools::field_real(Variant(1e11)), 1e11);
     EXPECT_EQ(tools::field_real(Variant::i2(-7)), -7.0);

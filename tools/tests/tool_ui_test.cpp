@@ -74,6 +74,10 @@ TEST(ToolUi, WithoutScriptNothingIsInstalled)
     ::unsetenv("QOR_TOOL_UI_SCRIPT");
     EXPECT_FALSE(tools::installScriptedUi());
     EXPECT_EQ(tools::chooseFile({ "Pick", "", "" }), "");
+    ::setenv("QOR_TOOL_UI_SCRIPT", "", 1);
+    EXPECT_FALSE(tools::installScriptedUi()) << "an empty script name is none";
+    ::unsetenv("QOR_TOOL_UI_SCRIPT");
+    EXPECT_EQ(tools::chooseFile({ "Pick", "", "" }), "");
 }
 
 TEST(ToolUi, UnhandledErrorsEndInOneBox)

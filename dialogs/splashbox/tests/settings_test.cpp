@@ -71,6 +71,9 @@ TEST(VersionTexts, FromTheRecord)
     EXPECT_EQ(versionValue(block, "FileDescription"), std::string("Dialoge")); // the first translation
     EXPECT_EQ(versionValue(block, "Missing"), std::nullopt);
     EXPECT_EQ(versionValue(head, "FileDescription"), std::nullopt);
+    EXPECT_EQ(versionValue(head + "TRANSLATION\nBLOCK 00000000\nVALUE FileDescription None\n", "FileDescription"),
+        std::nullopt)
+        << "a translation list without an entry";
     for (std::size_t length : { 255u, 256u, 300u }) {
         SCOPED_TRACE(length);
         EXPECT_EQ(versionValue(head + "TRANSLATION 0409 04B0\nBLOCK 040904B0\nVALUE Long " + std::string(length, 'x') + "\n",

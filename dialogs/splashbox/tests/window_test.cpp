@@ -391,6 +391,9 @@ TEST_F(Splash, AboutBoxTabAlternatesAndEnterOnMoreInfoCallsBack)
             focused.push_back(box->FocusedButton());
             EXPECT_EQ(box->OkButton()->FocusLook(), box->FocusedButton() == 1);
             EXPECT_EQ(box->InfoButton()->FocusLook(), box->FocusedButton() == 2);
+            wxWindow* const focus = box->FocusedButton() == 1 ? box->OkButton() : box->InfoButton();
+            EXPECT_TRUE(qor::testing::pumpUntil([focus] { return wxWindow::FindFocus() == focus; }))
+                << "the keyboard focus goes with the focus look";
         }
         // The focus is on more info now.
         infoWindow = box->InfoButton();

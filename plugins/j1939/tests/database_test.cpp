@@ -872,5 +872,34 @@ TEST_F(J1939DatabaseTest, APlacementWithoutSignalGivesNoCandidate)
         (std::vector<std::string>{"ev_Eng_RQST_A_rx", "ev_Eng_RQST_B_rx", "ev_Eng_RQST_C_rx"}));
 }
 
+// Another host may hand its items as dispatch pointers: they count like the others.
+TEST_F(J1939DatabaseTest, ReceivedSignalsHandedAsDispatchItemsGiveTheirCandidates)
+{
+    Open(EnvVarBody(""));
+    EnvVarNaming naming;
+    ASSERT_TRUE(ReadEnvVarNaming(database.get(), naming));
+    ComPtr<ISigbaseCollection> ownReceived;
+    ASSERT_EQ(Node("Eng")->get_MappedRxSignals(ownReceived.put()), com::S_OK);
+    com::LONG count = 0;
+    ASSERT_EQ(ownReceived->get_Count(&count), com::S_OK);
+    std::vector<com::Variant> items;
+    for (com::LONG index = 1; index <= count; ++index) {
+        items.emplace_back();
+        ASSERT_EQ(ownReceived->get_Item(index, items.back().get()), com::S_OK);
+        // The interfaces derive from IDispatch first: the same pointer serves as both.
+        ASSERT_EQ(items.back().get()->vt, com::VT_UNKNOWN);
+        items.back().get()->vt = com::VT_DISPATCH;
+    }
+    const ComPtr<ISigbaseNode> node =
+        Make<ReceivingNode, ISigbaseNode>(Make<ListOf, ISigbaseCollection>(std::move(items)));
+    std::vector<EnvVarCandidate> candidates;
+    CollectEnvVarCandidates(database.get(), node.get(), naming, candidates);
+    std::vector<std::string> variables;
+    for (const EnvVarCandidate& candidate : candidates)
+        variables.push_back(candidate.variable);
+    EXPECT_EQ(variables,
+        (std::vector<std::string>{"ev_Eng_RQST_A_rx", "ev_Eng_RQST_B_rx", "ev_Eng_RQST_C_rx"}));
+}
+
 } // namespace
 } // namespace j1939

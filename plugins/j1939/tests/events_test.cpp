@@ -415,6 +415,22 @@ TEST_F(J1939EventTest, DraggingAMessageAsksOnceForAllItsSignals)
     EXPECT_EQ(dialogs.questions[0].choice, 3);
 }
 
+// Moving the received message to the node fails when its new identifier is taken: every signal
+// of the drag is refused and the message keeps its identifier.
+TEST_F(J1939EventTest, ADragMovingTheMessageToATakenIdentifierIsRefusedForEachSignal)
+{
+    Open(EventBody("BO_ " + Extended(0x18EA2100) + " Taken: 8 Spare\n"));
+    dialogs.answers = {{true, 3}};
+    EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{1, 1, 1, 1}));
+    EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"rx"}));
+    EXPECT_EQ(CanId("RQST"), 0x18EA0000u);
+    EXPECT_EQ(RxSignalCount("Eng"), 0u);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0],
+        "Message ID '" + IdentifierText(database.get(), 0x18EA2100)
+            + "' is already used by message 'Taken'. Cannot assign new messsge ID.");
+}
+
 TEST_F(J1939EventTest, ACancelledDragAsksAgainAfterASecond)
 {
     Open(EventBody());
@@ -546,6 +562,81 @@ TEST_F(J1939EventTest, RemovingTheLastSenderOffersTheNullAddresses)
 
 // A removal event whose data holds no relation (only the message or signal and the node, as an
 // assignment's does) is no removal: nothing is asked, answered or changed.
+// The event data of another host that answers one of its pieces with success and nothing: the
+// rest comes from the editor's own data.
+class DataWithoutAPiece : public ISigbaseNodeTxMessageData, public com::ObjectRoot
+{
+public:
+    DataWithoutAPiece(ComPtr<ISigbaseNodeTxMessageData> inner, bool withoutDatabase)
+        : mInner(std::move(inner))
+        , mWithoutDatabase(withoutDatabase)
+    {
+    }
+    com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<ISigbaseNodeTxMessageData, com::IDispatch>(this, iid); }
+    com::HRESULT GetTypeInfoCount(com::UINT*) override { return com::E_NOTIMPL; }
+    com::HRESULT GetTypeInfo(com::UINT, com::LCID, com::ITypeInfo**) override { return com::E_NOTIMPL; }
+    com::HRESULT GetIDsOfNames(com::REFIID, com::OLECHAR**, com::UINT, com::LCID, com::DISPID*) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT Invoke(com::DISPID, com::REFIID, com::LCID, std::uint16_t, com::DISPPARAMS*, com::VARIANT*,
+        com::EXCEPINFO*, com::UINT*) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT get_Database(ISigbaseDatabase** database) override
+    {
+        if (!mWithoutDatabase)
+            return mInner->get_Database(database);
+        *database = nullptr;
+        return com::S_OK;
+    }
+    com::HRESULT get_Node(ISigbaseNode** node) override { return mInner->get_Node(node); }
+    com::HRESULT get_Message(ISigbaseMessage** message) override
+    {
+        if (mWithoutDatabase)
+            return mInner->get_Message(message);
+        *message = nullptr;
+        return com::S_OK;
+    }
+    com::HRESULT get_NodeTxMessage(ISigbaseNodeTxMessage** relation) override
+    {
+        return mInner->get_NodeTxMessage(relation);
+    }
+    com::HRESULT put_Succeeded(com::LONG succeeded) override { return mInner->put_Succeeded(succeeded); }
+    com::HRESULT get_Succeeded(com::LONG* succeeded) override { return mInner->get_Succeeded(succeeded); }
+
+private:
+    ComPtr<ISigbaseNodeTxMessageData> mInner;
+    bool mWithoutDatabase;
+};
+
+// A removal whose event data lacks its database or its message changes nothing and asks nothing.
+TEST_F(J1939EventTest, ARemovalWithoutItsDatabaseOrMessageDoesNothing)
+{
+    Open(EventBody());
+    for (const bool withoutDatabase : { true, false }) {
+        SCOPED_TRACE(withoutDatabase ? "no database" : "no message");
+        dialogs.answers = {{true}};
+        editor::VNodeTxMsgAd* relation = Db().FindRelationByIds(*Db().FindNode("Eng"), *Db().FindMessage("EEC1"));
+        ASSERT_NE(relation, nullptr);
+        auto inner = editor::automation::MakeObject<editor::automation::VSgbCOMNodeTxMessageData,
+            ISigbaseNodeTxMessageData>("test", relation, &Db(), document.get());
+        ComPtr<ISigbaseNodeTxMessageData> data;
+        ASSERT_EQ(com::Object<DataWithoutAPiece>::CreateInstance(
+                      nullptr, ISigbaseNodeTxMessageData::iid, data.putVoid(), inner, withoutDatabase),
+            com::S_OK);
+        com::LONG before = -1;
+        ASSERT_EQ(data->get_Succeeded(&before), com::S_OK);
+        OnRemoveTxMessage(data.get(), true, dialogs);
+        com::LONG after = -1;
+        ASSERT_EQ(data->get_Succeeded(&after), com::S_OK);
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    }
+}
+
 TEST_F(J1939EventTest, ARemovalWithoutItsRelationDoesNothing)
 {
     Open(EventBody());

@@ -18,6 +18,9 @@ TEST(J1939Numbers, EditTextFollowsTheBase)
     };
     const Case cases[] = {
         {"typed hexadecimal in a decimal edit", "0x1F", 10, 10, false, "31"},
+        {"an upper-case prefix is hexadecimal too", "0X1F", 10, 10, false, "31"},
+        {"a leading zero is no prefix", "010", 10, 10, false, "10"},
+        {"a prefix alone is no number", "0x", 10, 10, false, ""},
         {"decimal to upper-case hexadecimal", "31", 10, 16, true, "0x1F"},
         {"hexadecimal stays the same number", "31", 16, 16, false, "0x31"},
         {"free hexadecimal text stops at the first other character", "0x1AG5", 10, 1, false, "0x1a"},
