@@ -23,6 +23,36 @@ BO_ 2147484160 Ext: 8 N1
  SG_ B : 0|8@1+ (1,0) [0|255] "" N1
 )";
 
+// Refuses every change of an object of one type with the code the test sets (0: none).
+class RefusingDatabase : public VSgbDatabase
+{
+public:
+    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (refuses(lhs))
+            return VValidationResult(refuseWith);
+        return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
+    }
+    VValidationResultSet AssignAttrDefImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
+    {
+        if (refuses(lhs))
+            return VValidationResultSet(VValidationResult(refuseWith));
+        return VSgbDatabase::AssignAttrDefImp(lhs, rhs, setPrimaryKeys);
+    }
+    int refuseType = -1;
+    int refuseWith = 0;
+    int refused = 0;
+
+private:
+    bool refuses(const VDataAdRoot& object)
+    {
+        if (refuseWith == 0 || object.GetObjectType() != refuseType)
+            return false;
+        ++refused;
+        return true;
+    }
+};
+
 class FrameFormatDefsTest : public testing::ViewFixture
 {
 protected:
@@ -165,6 +195,38 @@ TEST_F(FrameFormatDefsTest, OnlyAChangeIntoCanFdCreatesAnything)
         EXPECT_EQ(ensure(c.oldProtocol, c.newProtocol, false).Type(), 0);
         EXPECT_EQ(db().GetAttrDefList().size(), definitions);
         EXPECT_EQ(frameFormat(), nullptr);
+    }
+}
+
+// A message that refuses its new format, or an existing definition that refuses its new values, ends
+// the step with the refusal from the first error code on; nothing after it is asked.
+TEST_F(FrameFormatDefsTest, ARefusedChangeEndsTheStepWithTheRefusal)
+{
+    const std::string existing = "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\";\nBA_DEF_DEF_  \"VFrameFormat\" \"StandardCAN\";\n";
+    const struct
+    {
+        const char* name;
+        std::string extra;
+        int type;
+        int code;
+    } cases[] = {
+        { "a message, code 120", "", 8, 120 },
+        { "a message, code 282", "", 8, 282 },
+        { "the existing definition, code 120", existing, 11, 120 },
+        { "the existing definition, code 282", existing, 11, 282 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<RefusingDatabase>();
+        RefusingDatabase& refusing = *owned;
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(owned));
+        ASSERT_TRUE(document->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + kMessages + c.extra, "refusing.dbc")));
+        refusing.refuseType = c.type;
+        refusing.refuseWith = c.code;
+        EXPECT_EQ(ensure(0, 10, false).Type(), c.code);
+        EXPECT_EQ(refusing.refused, 1);
+        refusing.refuseWith = 0;
     }
 }
 
