@@ -3,6 +3,7 @@
 // one undo step that takes it all back.
 #include "editor/netsheets/frame_format_defs.h"
 
+#include "editor/netsheets/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -22,36 +23,6 @@ BO_ 100 Std: 8 N1
 BO_ 2147484160 Ext: 8 N1
  SG_ B : 0|8@1+ (1,0) [0|255] "" N1
 )";
-
-// Refuses every change of an object of one type with the code the test sets (0: none).
-class RefusingDatabase : public VSgbDatabase
-{
-public:
-    VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
-    {
-        if (refuses(lhs))
-            return VValidationResult(refuseWith);
-        return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
-    }
-    VValidationResultSet AssignAttrDefImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
-    {
-        if (refuses(lhs))
-            return VValidationResultSet(VValidationResult(refuseWith));
-        return VSgbDatabase::AssignAttrDefImp(lhs, rhs, setPrimaryKeys);
-    }
-    int refuseType = -1;
-    int refuseWith = 0;
-    int refused = 0;
-
-private:
-    bool refuses(const VDataAdRoot& object)
-    {
-        if (refuseWith == 0 || object.GetObjectType() != refuseType)
-            return false;
-        ++refused;
-        return true;
-    }
-};
 
 class FrameFormatDefsTest : public testing::ViewFixture
 {
@@ -217,8 +188,8 @@ TEST_F(FrameFormatDefsTest, ARefusedChangeEndsTheStepWithTheRefusal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto owned = std::make_unique<RefusingDatabase>();
-        RefusingDatabase& refusing = *owned;
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
         document = std::make_unique<VSgbDatabaseDocument>(std::move(owned));
         ASSERT_TRUE(document->OnOpenDocument(
             testing::WriteDbc(std::string(testing::kHeader) + kMessages + c.extra, "refusing.dbc")));
