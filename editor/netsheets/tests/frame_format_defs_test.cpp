@@ -169,8 +169,9 @@ TEST_F(FrameFormatDefsTest, OnlyAChangeIntoCanFdCreatesAnything)
     }
 }
 
-// A message that refuses its new format, or an existing definition that refuses its new values, ends
-// the step with the refusal from the first error code on; nothing after it is asked.
+// A message that refuses its new format, a definition that refuses its values or a definition the
+// database does not make ends the step with the refusal from the first error code on; nothing after it
+// is asked.
 TEST_F(FrameFormatDefsTest, ARefusedChangeEndsTheStepWithTheRefusal)
 {
     const std::string existing = "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\";\nBA_DEF_DEF_  \"VFrameFormat\" \"StandardCAN\";\n";
@@ -180,11 +181,14 @@ TEST_F(FrameFormatDefsTest, ARefusedChangeEndsTheStepWithTheRefusal)
         std::string extra;
         int type;
         int code;
+        bool create = false; // the creation refused, else the change
     } cases[] = {
         { "a message, code 120", "", 8, 120 },
         { "a message, code 282", "", 8, 282 },
         { "the existing definition, code 120", existing, 11, 120 },
         { "the existing definition, code 282", existing, 11, 282 },
+        { "the new definition's values, code 120", "", 11, 120 },
+        { "the new definition itself, code 120", "", 11, 120, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +199,8 @@ TEST_F(FrameFormatDefsTest, ARefusedChangeEndsTheStepWithTheRefusal)
             testing::WriteDbc(std::string(testing::kHeader) + kMessages + c.extra, "refusing.dbc")));
         refusing.refuseType = c.type;
         refusing.refuseWith = c.code;
+        refusing.refuseAssign = !c.create;
+        refusing.refuseCreate = c.create;
         EXPECT_EQ(ensure(0, 10, false).Type(), c.code);
         EXPECT_EQ(refusing.refused, 1);
         refusing.refuseWith = 0;

@@ -13,19 +13,19 @@ class RefusingDatabase : public VSgbDatabase
 public:
     VValidationResult AssignDataAdImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
     {
-        if (refuses(lhs))
+        if (refuseAssign && refuses(lhs))
             return VValidationResult(refuseWith);
         return VSgbDatabase::AssignDataAdImp(lhs, rhs, setPrimaryKeys);
     }
     VValidationResultSet AssignAttrDefImp(VDataAdRoot& lhs, const VDataAdRoot& rhs, bool setPrimaryKeys) override
     {
-        if (refuses(lhs))
+        if (refuseAssign && refuses(lhs))
             return VValidationResultSet(VValidationResult(refuseWith));
         return VSgbDatabase::AssignAttrDefImp(lhs, rhs, setPrimaryKeys);
     }
     VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
     {
-        if (refusesType(request.objectType))
+        if (refuseCreate && refusesType(request.objectType))
             return VValidationResult(refuseWith);
         return VSgbDatabase::CreateDataAdImp(request, newObject);
     }
@@ -39,6 +39,8 @@ public:
     using VSgbDatabase::DeleteDataAdImp;
 
     int refuseType = -1;
+    bool refuseAssign = true;
+    bool refuseCreate = true;
     int refuseWith = 0;
     int refused = 0;
 
