@@ -3,7 +3,7 @@
 // one undo step that takes it all back.
 #include "editor/netsheets/frame_format_defs.h"
 
-#include "editor/netsheets/tests/refusing_database.h"
+#include "editor/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/viewdata/tests/view_fixture.h"
 

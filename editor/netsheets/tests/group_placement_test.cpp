@@ -4,7 +4,7 @@
 #include "editor/netsheets/group_placement.h"
 
 #include "editor/netsheets/multiplexing_apply.h"
-#include "editor/netsheets/tests/refusing_database.h"
+#include "editor/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/viewdata/tests/view_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "editor/netsheets/network_relations.h"
 
 #include "editor/netsheets/tests/gateway_fixture.h"
-#include "editor/netsheets/tests/refusing_database.h"
+#include "editor/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 
 #include "editor/sheets/sheet_done_commands.h"

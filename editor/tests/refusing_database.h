@@ -1,5 +1,5 @@
 // A database that refuses every change of the objects of one type with a code the test sets, for the
-// netsheet writes that must stop at a refusal.
+// writes that must stop at a refusal.
 #pragma once
 
 #include "editor/data/data_ad.h"
@@ -7,7 +7,7 @@
 
 namespace editor::testing {
 
-// Refuses every change, creation and deletion of an object of one type with the code the test sets (0: none).
+// Refuses every change, creation (copies too) and deletion of an object of one type with the code the test sets (0: none).
 class RefusingDatabase : public VSgbDatabase
 {
 public:
@@ -29,12 +29,19 @@ public:
             return VValidationResult(refuseWith);
         return VSgbDatabase::CreateDataAdImp(request, newObject);
     }
+    VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
+    {
+        if (refuseCreate && refuses(source))
+            return VValidationResult(refuseWith);
+        return VSgbDatabase::CopyDataAdImp(source, newObject);
+    }
     VValidationResult DeleteDataAdImp(VDataAdRoot& object) override
     {
         if (refuses(object))
             return VValidationResult(refuseWith);
         return VSgbDatabase::DeleteDataAdImp(object);
     }
+    using VSgbDatabase::CopyDataAdImp;
     using VSgbDatabase::CreateDataAdImp;
     using VSgbDatabase::DeleteDataAdImp;
 
