@@ -37,7 +37,7 @@ public:
     }
     VValidationResult DeleteDataAdImp(VDataAdRoot& object) override
     {
-        if (refuses(object))
+        if (refuseDelete && refuses(object))
             return VValidationResult(refuseWith);
         return VSgbDatabase::DeleteDataAdImp(object);
     }
@@ -48,6 +48,7 @@ public:
     int refuseType = -1;
     bool refuseAssign = true;
     bool refuseCreate = true;
+    bool refuseDelete = true;
     int refuseWith = 0;
     int refused = 0;
 

@@ -176,15 +176,16 @@ TEST_F(J1939AssignTest, UniqueNamesCountUpFromTheSuffix)
 }
 
 // A step the database refuses with an error code, 120 the lowest, ends the operation with that
-// refusal: an identifier change, a dropped copy whose copy or transmitter is refused, a node made a
-// further transmitter.
+// refusal and leaves the groups as they were: an identifier change, a dropped copy whose copy or
+// transmitter is refused, a node made a further or the new transmitter, a receiver whose destination
+// is refused.
 TEST_F(J1939AssignTest, ARefusedStepEndsTheOperationWithTheRefusal)
 {
     const VNodeTxMsgAd* anyRelation = sent("Eng", "EEC1");
     ASSERT_NE(anyRelation, nullptr);
     const int messageType = message("EEC1").GetObjectType();
     const int relationType = anyRelation->GetObjectType();
-    enum Operation { ChangeId, DropCopy, DropLink };
+    enum Operation { ChangeId, DropCopy, DropLink, Move, Receive };
     const struct
     {
         const char* name;
@@ -196,6 +197,8 @@ TEST_F(J1939AssignTest, ARefusedStepEndsTheOperationWithTheRefusal)
         { "the copy of the group", DropCopy, messageType, true },
         { "the copy's transmitter", DropCopy, relationType, true },
         { "the further transmitter", DropLink, relationType, true },
+        { "the moved group's new transmitter", Move, relationType, true },
+        { "a new receiver's destination", Receive, messageType, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +206,7 @@ TEST_F(J1939AssignTest, ARefusedStepEndsTheOperationWithTheRefusal)
         testing::RefusingDatabase& refusing = *owned;
         document = std::make_unique<VSgbDatabaseDocument>(std::move(owned));
         ASSERT_TRUE(document->OnOpenDocument(path));
+        networks = db().CopyNetworkList();
         for (const auto& [name, address] : { std::pair { "Eng", 0 }, { "Brk", 1 }, { "Cab", 3 }, { "Tool", 5 } })
             ASSERT_EQ(node(name).SetAddress(address).Type(), 0);
         const std::uint32_t before = idOf("EEC1");
@@ -210,10 +214,17 @@ TEST_F(J1939AssignTest, ARefusedStepEndsTheOperationWithTheRefusal)
         refusing.refuseWith = 120;
         refusing.refuseCreate = c.create;
         refusing.refuseAssign = !c.create;
+        refusing.refuseDelete = false;
+        const std::uint32_t tsc1 = idOf("TSC1");
         VValidationResultSet result;
         if (c.operation == ChangeId) {
             VSgbComposedCommand composed(TheCommandManager());
             result = J1939Util::ChangeCanId(message("EEC1"), before + 1, *document, composed);
+        } else if (c.operation == Move) {
+            result = J1939Util::DropTxMessageOnNode(*sent("Eng", "EEC1"), node("Cab"), true, nullptr, *document);
+        } else if (c.operation == Receive) {
+            ui.clear();
+            result = J1939Util::ToggleReceiver(node("Cab"), sent("Eng", "TSC1"), networks, *document, false);
         } else {
             result = J1939Util::DropMessageOnNode(message("EEC1"), node("Cab"), c.operation == DropCopy, nullptr, *document);
         }
@@ -221,7 +232,10 @@ TEST_F(J1939AssignTest, ARefusedStepEndsTheOperationWithTheRefusal)
         EXPECT_GE(refusing.refused, 1);
         refusing.refuseWith = 0;
         EXPECT_EQ(idOf("EEC1"), before);
+        EXPECT_EQ(idOf("TSC1"), tsc1);
+        EXPECT_NE(sent("Eng", "EEC1"), nullptr);
         EXPECT_EQ(sent("Cab", "EEC1"), nullptr);
+        EXPECT_FALSE(receives("Cab", "TSC1"));
         EXPECT_EQ(db().FindMessage("EEC1_0000") && sent("Cab", "EEC1_0000"), false);
         document.reset();
     }
