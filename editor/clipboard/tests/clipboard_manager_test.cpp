@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,40 @@ TEST_F(ClipboardManagerTest, SnapshotOfTwoSignalsIsHeaderThenTaggedObjects)
         offset += own.GetBuffer().size();
     }
     EXPECT_EQ(offset, bytes.size());
+}
+
+// The document's word is written low byte first: a document placed where the low word of its address
+// has four different bytes shows each byte in its place on every run.
+TEST_F(ClipboardManagerTest, SnapshotWritesTheDocumentWordLowByteFirst)
+{
+    constexpr std::uint32_t kLowWord = 0x5A3C1000;
+    const std::size_t size = (sizeof(VSgbDatabaseDocument) + 4095) / 4096 * 4096;
+    void* place = MAP_FAILED;
+    for (std::uintptr_t high = 0x3F; high < 0x7F && place == MAP_FAILED; ++high) {
+        void* const wanted = reinterpret_cast<void*>(high << 32 | kLowWord);
+        place = ::mmap(wanted, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (place != MAP_FAILED && place != wanted) {
+            ::munmap(place, size);
+            place = MAP_FAILED;
+        }
+    }
+    ASSERT_NE(place, MAP_FAILED);
+    auto* placed = ::new (place) VSgbDatabaseDocument();
+    const std::string placedPath = testing::WriteDbc(std::string(testing::kHeader) + kClipBody, "placed.dbc");
+    if (placed->OnOpenDocument(placedPath)) {
+        VSgbViewMessage message(*placed->GetDatabase().FindMessage("M1"), *placed, 30);
+        manager.ClearCopyList();
+        manager.CopyList().AddObject(&message);
+        manager.Copy();
+        manager.ClearCopyList();
+    }
+    placed->~VSgbDatabaseDocument();
+    ::munmap(place, size);
+    ASSERT_EQ(clipboard.size(), 1u);
+    const std::vector<std::uint8_t>& bytes = clipboard.front();
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 4, bytes.begin() + 12),
+        (std::vector<std::uint8_t> { 0x00, 0x10, 0x3C, 0x5A, 1, 0, 0, 0 }));
 }
 
 TEST_F(ClipboardManagerTest, CopyOfNothingEmptiesTheListAndLeavesTheClipboard)

@@ -324,6 +324,8 @@ TEST_F(Commands, UndoTakesTheNewestAndDeletesItWhenAccepted)
     const Case cases[] = {
         { "accepted", 0, 0, true, 0 },
         { "accepted with a warning", 60, 0, true, 0 },
+        { "accepted with the highest warning code", 119, 0, true, 0 },
+        { "refused with the lowest error code", 120, 120, false, 0 },
         { "refused", 130, 130, false, 0 },
         { "run-time error", 250, 250, false, 1 },
     };

@@ -2,6 +2,8 @@
 // through the provider: the views of exactly those objects are told, and no others.
 #include "editor/commands/document.h"
 
+#include "editor/commands/create_command.h"
+
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -12,6 +14,9 @@
 #include "editor/database/tests/database_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace editor {
 namespace {
@@ -131,6 +136,70 @@ TEST_F(SignalHintTest, AttributeHintsReachTheObjectsOrTheirLists)
         EXPECT_EQ(hint.GetModifiedObjects().count(a), 0u);
         EXPECT_EQ(hint.GetRebuildTypes(), (std::set<int> { -1, 10 }));
     }
+}
+
+// A document over a database read through the provider, for commands that need its own lists.
+class ProviderDocument : public VSgbDocument
+{
+public:
+    explicit ProviderDocument(VSgbDatabase& database)
+        : mDatabase(database)
+    {
+    }
+    bool IsModified() const override { return mModified; }
+    void SetModifiedFlag(bool modified) override { mModified = modified; }
+    VSgbDatabase& GetDatabase() override { return mDatabase; }
+
+private:
+    VSgbDatabase& mDatabase;
+    bool mModified = false;
+};
+
+// Undoing a new value of one attribute takes that value out of the object's attributes and leaves
+// the value of its other attribute in place.
+using AttributeValueUndoTest = DatabaseFixture;
+
+TEST_F(AttributeValueUndoTest, UndoingANewAttributeValueLeavesTheObjectsOtherValue)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ SG_ "Weight" INT 0 10;
+BA_DEF_ SG_ "Height" INT 0 10;
+BA_DEF_DEF_ "Weight" 0;
+BA_DEF_DEF_ "Height" 0;
+BA_ "Weight" SG_ 100 A 3;
+)", "two_values.dbc"),
+        0);
+    VSignalAd* a = database.FindSignal("A");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(database.GetAttrValList().size(), 1u);
+    VAttrValAd* weightOfA = database.GetAttrValList().front();
+    VAttrDefAd* height = nullptr;
+    for (VAttrDefAd* definition : database.GetAttrDefList())
+        if (definition->GetName() == "Height")
+            height = definition;
+    ASSERT_NE(height, nullptr);
+    const auto valuesOfA = [a] {
+        std::map<std::string, VAttrValAd*> values;
+        for (const VSgbAttribute& attribute : a->GetAttributeList())
+            values[attribute.GetAttrDefAd()->GetName()] = attribute.GetAttrValAd();
+        return values;
+    };
+    ProviderDocument document(database);
+    {
+        VSgbCreateAttrValCommand command(document, *a->GetDbID(), *height->GetDbID(), 5, std::string());
+        ASSERT_EQ(command.Do(false).Type(), 0);
+        auto* made = dynamic_cast<VAttrValAd*>(command.GetNewObject());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(valuesOfA(), (std::map<std::string, VAttrValAd*> { { "Height", made }, { "Weight", weightOfA } }));
+
+        EXPECT_EQ(command.Undo().Type(), 0);
+        EXPECT_EQ(valuesOfA(), (std::map<std::string, VAttrValAd*> { { "Height", nullptr }, { "Weight", weightOfA } }));
+        EXPECT_EQ(database.GetAttrValList().size(), 1u);
+    }
+    database.Close();
 }
 
 // Sub is a subsignal of Pack through the test provider's group table.

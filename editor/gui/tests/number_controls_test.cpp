@@ -108,6 +108,38 @@ TEST(NumberEdit, TypedHexBecomesDecimalAndFollowsTheBase)
     }
 }
 
+// The character message carries the typed character, or the key's code for a key without one.
+TEST(NumberEdit, TheCharacterMessageCarriesTheCharacterOrTheKeyCode)
+{
+    NumberFrame window;
+    auto* edit = new editor::VEditCtrl(65);
+    ASSERT_TRUE(edit->Create(window.panel, 1200, wxPoint(10, 10), wxSize(180, 30)));
+    const struct
+    {
+        const char* name;
+        int keyCode;
+        wxChar character;
+        long posted;
+    } cases[] = {
+        { "a letter", 'a', 'a', 'a' },
+        { "a letter without a key code", WXK_NONE, 0xE4, 0xE4 },
+        { "an arrow key", WXK_LEFT, WXK_NONE, WXK_LEFT },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.posted.clear();
+        wxKeyEvent typed(wxEVT_CHAR);
+        typed.m_keyCode = c.keyCode;
+        typed.m_uniChar = c.character;
+        typed.SetEventObject(edit);
+        edit->GetEventHandler()->ProcessEvent(typed);
+        ASSERT_TRUE(pumpUntil([&window] { return !window.posted.empty(); }));
+        EXPECT_EQ(window.posted.front().message, editor::kMsgCharTyped);
+        EXPECT_EQ(window.posted.front().sender, edit);
+        EXPECT_EQ(window.posted.front().value, c.posted);
+    }
+}
+
 TEST(NumberEdit, FocusLossReformatsAndTellsTheParent)
 {
     NumberFrame window;

@@ -8,10 +8,12 @@
 #include "editor/commands/command.h"
 #include "editor/matrix/tests/j1939_fixture.h"
 #include "editor/shell/output.h"
+#include "editor/tests/refusing_database.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -170,6 +172,72 @@ TEST_F(J1939AssignTest, UniqueNamesCountUpFromTheSuffix)
         std::string name;
         EXPECT_EQ(J1939Util::MakeUniqueMessageName(c.base, name, db()).Code(), 0);
         EXPECT_EQ(name, c.name);
+    }
+}
+
+// A step the database refuses with an error code, 120 the lowest, ends the operation with that
+// refusal and leaves the groups as they were: an identifier change, a dropped copy whose copy or
+// transmitter is refused, a node made a further or the new transmitter, a receiver whose destination
+// is refused.
+TEST_F(J1939AssignTest, ARefusedStepEndsTheOperationWithTheRefusal)
+{
+    const VNodeTxMsgAd* anyRelation = sent("Eng", "EEC1");
+    ASSERT_NE(anyRelation, nullptr);
+    const int messageType = message("EEC1").GetObjectType();
+    const int relationType = anyRelation->GetObjectType();
+    enum Operation { ChangeId, DropCopy, DropLink, Move, Receive };
+    const struct
+    {
+        const char* name;
+        Operation operation;
+        int type;
+        bool create; // the creation (or copy) refused, else the change
+    } cases[] = {
+        { "the identifier change", ChangeId, messageType, false },
+        { "the copy of the group", DropCopy, messageType, true },
+        { "the copy's transmitter", DropCopy, relationType, true },
+        { "the further transmitter", DropLink, relationType, true },
+        { "the moved group's new transmitter", Move, relationType, true },
+        { "a new receiver's destination", Receive, messageType, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(owned));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        networks = db().CopyNetworkList();
+        for (const auto& [name, address] : { std::pair { "Eng", 0 }, { "Brk", 1 }, { "Cab", 3 }, { "Tool", 5 } })
+            ASSERT_EQ(node(name).SetAddress(address).Type(), 0);
+        const std::uint32_t before = idOf("EEC1");
+        refusing.refuseType = c.type;
+        refusing.refuseWith = 120;
+        refusing.refuseCreate = c.create;
+        refusing.refuseAssign = !c.create;
+        refusing.refuseDelete = false;
+        const std::uint32_t tsc1 = idOf("TSC1");
+        VValidationResultSet result;
+        if (c.operation == ChangeId) {
+            VSgbComposedCommand composed(TheCommandManager());
+            result = J1939Util::ChangeCanId(message("EEC1"), before + 1, *document, composed);
+        } else if (c.operation == Move) {
+            result = J1939Util::DropTxMessageOnNode(*sent("Eng", "EEC1"), node("Cab"), true, nullptr, *document);
+        } else if (c.operation == Receive) {
+            ui.clear();
+            result = J1939Util::ToggleReceiver(node("Cab"), sent("Eng", "TSC1"), networks, *document, false);
+        } else {
+            result = J1939Util::DropMessageOnNode(message("EEC1"), node("Cab"), c.operation == DropCopy, nullptr, *document);
+        }
+        EXPECT_EQ(result.Type(), 120);
+        EXPECT_GE(refusing.refused, 1);
+        refusing.refuseWith = 0;
+        EXPECT_EQ(idOf("EEC1"), before);
+        EXPECT_EQ(idOf("TSC1"), tsc1);
+        EXPECT_NE(sent("Eng", "EEC1"), nullptr);
+        EXPECT_EQ(sent("Cab", "EEC1"), nullptr);
+        EXPECT_FALSE(receives("Cab", "TSC1"));
+        EXPECT_EQ(db().FindMessage("EEC1_0000") && sent("Cab", "EEC1_0000"), false);
+        document.reset();
     }
 }
 

@@ -3,6 +3,7 @@
 // one undo step that takes it all back.
 #include "editor/netsheets/frame_format_defs.h"
 
+#include "editor/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -165,6 +166,44 @@ TEST_F(FrameFormatDefsTest, OnlyAChangeIntoCanFdCreatesAnything)
         EXPECT_EQ(ensure(c.oldProtocol, c.newProtocol, false).Type(), 0);
         EXPECT_EQ(db().GetAttrDefList().size(), definitions);
         EXPECT_EQ(frameFormat(), nullptr);
+    }
+}
+
+// A message that refuses its new format, a definition that refuses its values or a definition the
+// database does not make ends the step with the refusal from the first error code on; nothing after it
+// is asked.
+TEST_F(FrameFormatDefsTest, ARefusedChangeEndsTheStepWithTheRefusal)
+{
+    const std::string existing = "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"StandardCAN\";\nBA_DEF_DEF_  \"VFrameFormat\" \"StandardCAN\";\n";
+    const struct
+    {
+        const char* name;
+        std::string extra;
+        int type;
+        int code;
+        bool create = false; // the creation refused, else the change
+    } cases[] = {
+        { "a message, code 120", "", 8, 120 },
+        { "a message, code 282", "", 8, 282 },
+        { "the existing definition, code 120", existing, 11, 120 },
+        { "the existing definition, code 282", existing, 11, 282 },
+        { "the new definition's values, code 120", "", 11, 120 },
+        { "the new definition itself, code 120", "", 11, 120, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(owned));
+        ASSERT_TRUE(document->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + kMessages + c.extra, "refusing.dbc")));
+        refusing.refuseType = c.type;
+        refusing.refuseWith = c.code;
+        refusing.refuseAssign = !c.create;
+        refusing.refuseCreate = c.create;
+        EXPECT_EQ(ensure(0, 10, false).Type(), c.code);
+        EXPECT_EQ(refusing.refused, 1);
+        refusing.refuseWith = 0;
     }
 }
 

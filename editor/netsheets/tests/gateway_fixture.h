@@ -16,6 +16,7 @@
 #include "editor/tests/test_provider.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace editor::testing {
@@ -38,8 +39,8 @@ protected:
         ViewFixture::SetUp();
         ForgetGatewayChoices();
     }
-    /// withBody false leaves GwA on one network only: no gateway.
-    void OpenCar(bool withBody, const std::string& name = "gw.dbc")
+    /// withBody false leaves GwA on one network only: no gateway. made, when given, is the database opened.
+    void OpenCar(bool withBody, const std::string& name = "gw.dbc", std::unique_ptr<VSgbDatabase> made = nullptr)
     {
         path = WriteDbc(std::string(kHeader) + kGatewayBody, name);
         ids = IdsOf(path);
@@ -56,7 +57,7 @@ protected:
         content.nodeTxSignals = { link("GwB", "S"), link("GwB", "W"), link("GwB", "Y"), link("Other", "V") };
         content.gatewaySignals = std::vector<VGatewaySignal> {};
         content.writable = true;
-        auto database = std::make_unique<VSgbDatabase>();
+        std::unique_ptr<VSgbDatabase> database = made ? std::move(made) : std::make_unique<VSgbDatabase>();
         ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
         document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
         gw = db().GetNetworkList().front();

@@ -203,6 +203,34 @@ TEST_F(GatewayModelTest, TheChoicesOfTheLastOpeningComeBackAndAReadOnlyModelDefi
     EXPECT_EQ(widths.gatewaySignals.size(), 7u);
 }
 
+// A model made with width lists shorter than the defaults replaces them by the defaults; lists as
+// long as the defaults or longer stay as they are.
+TEST_F(GatewayModelTest, ShortWidthListsTakeTheDefaults)
+{
+    OpenCar(true, "gw_widths.dbc");
+    const VGatewayDialogWidths defaults { { 115, 80 }, { 115, 80 }, { 95, 75, 75, 55, 95, 75, 75 } };
+    const VGatewayDialogWidths kept { { 60, 61 }, { 62, 63, 64 }, { 1, 2, 3, 4, 5, 6, 7 } };
+    const struct
+    {
+        const char* name;
+        VGatewayDialogWidths before;
+        VGatewayDialogWidths after;
+    } cases[] = {
+        { "empty", {}, defaults },
+        { "one short of each", { { 60 }, { 62 }, { 1, 2, 3, 4, 5, 6 } }, defaults },
+        { "long enough", kept, kept },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GatewayDialogWidths() = c.before;
+        VGatewaySignalModel model(*document, *car, nullptr, true);
+        EXPECT_EQ(GatewayDialogWidths().source, c.after.source);
+        EXPECT_EQ(GatewayDialogWidths().destination, c.after.destination);
+        EXPECT_EQ(GatewayDialogWidths().gatewaySignals, c.after.gatewaySignals);
+    }
+    GatewayDialogWidths() = {};
+}
+
 // The lists are sorted by name without regard to case; names equal but for case keep the database's
 // order.
 TEST_F(GatewayModelTest, NamesEqualButForCaseKeepTheDatabaseOrder)

@@ -4,6 +4,7 @@
 #include "editor/netsheets/group_placement.h"
 
 #include "editor/netsheets/multiplexing_apply.h"
+#include "editor/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -75,6 +76,48 @@ TEST_F(GroupPlacementTest, ChangingTheMultiplexorMovesTheFlagInOneStep)
     Undo();
     EXPECT_TRUE(signal("A")->IsMultiplexor());
     EXPECT_FALSE(signal("B")->IsMultiplexor());
+}
+
+// A placement whose first change the database refuses with an error code, 120 the lowest, ends there
+// with that refusal: the placement row, the group, the old multiplexor's flag, the new one's flag.
+TEST_F(GroupPlacementTest, ARefusedChangeEndsThePlacementWithTheRefusal)
+{
+    const struct
+    {
+        const char* name;
+        bool placedOnA; // A is the multiplexor before
+        int code;
+    } cases[] = {
+        { "the placement row", false, 120 },
+        { "the group", false, 120 },
+        { "the old multiplexor", true, 120 },
+        { "the new multiplexor", false, 120 },
+        { "the new multiplexor, a run-time error", false, 282 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(owned));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        if (c.placedOnA)
+            ASSERT_NO_FATAL_FAILURE(placeWith(signal("A")));
+        const std::string what = c.name;
+        refusing.refuseType = what == "the placement row" ? placement().GetObjectType()
+            : what == "the group"                         ? placement().GetSignalGroupAd().GetObjectType()
+                                                          : signal("A")->GetObjectType();
+        refusing.refuseWith = c.code;
+        VMessageSignalGroupAd& stored = placement();
+        VMessageSignalGroupAd relation(stored);
+        relation.SetMultiplexorSignal(signal("B"));
+        VSignalGroupAd group(stored.GetSignalGroupAd());
+        group.SetGroupKind(2);
+        EXPECT_EQ(ApplyMessageGroupPlacement(*document, stored, relation, group, registeredList()).Type(), c.code);
+        EXPECT_EQ(refusing.refused, 1);
+        refusing.refuseWith = 0;
+        EXPECT_FALSE(signal("B")->IsMultiplexor());
+        document.reset();
+    }
 }
 
 TEST_F(GroupPlacementTest, NoMultiplexorClearsTheOldOnesFlag)

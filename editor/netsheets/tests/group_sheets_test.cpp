@@ -160,6 +160,39 @@ TEST_F(GroupSheetsTest, ThePlacementFieldsLineUp)
     EXPECT_EQ(RunObjectSheet(sheet), IDOK);
 }
 
+// What a person changes on the placement page marks it modified: the name typed, the multiplexor
+// chosen; the sheet filling the controls does not.
+TEST_F(GroupSheetsTest, ChangesMadeOnThePlacementPageMarkItModified)
+{
+    setKind(placement().GetSignalGroupAd(), 2);
+    VSgbViewMessageSignalGroup view(placement(), *document, 30);
+    VSgbMessageSignalGroupSheet sheet(view, "Multiplexor Signal Group 'G1'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("group-sheet-modified", [&](wxDialog* shown) {
+        VSgbPropertyPage& page = sheet.DefinitionPage();
+        EXPECT_FALSE(page.IsModified());
+        {
+            SCOPED_TRACE("name");
+            dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbGroupPlacementPage::kName))->SetValue("Lights");
+            EXPECT_TRUE(page.IsModified());
+        }
+        page.SetModified(0);
+        {
+            SCOPED_TRACE("multiplexor");
+            auto* choice = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGroupPlacementPage::kMultiplexor));
+            ASSERT_NE(choice, nullptr);
+            choice->SetSelection(1);
+            wxCommandEvent chosen(wxEVT_CHOICE, VSgbGroupPlacementPage::kMultiplexor);
+            chosen.SetEventObject(choice);
+            chosen.SetInt(1);
+            choice->GetEventHandler()->ProcessEvent(chosen);
+            EXPECT_TRUE(page.IsModified());
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_EQ(answerer.count(), 1);
+}
+
 TEST_F(GroupSheetsTest, TheMultiplexorMovesFromAToBAndNoMultiplexorClearsIt)
 {
     setKind(placement().GetSignalGroupAd(), 2);

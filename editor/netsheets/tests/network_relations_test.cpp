@@ -3,6 +3,7 @@
 #include "editor/netsheets/network_relations.h"
 
 #include "editor/netsheets/tests/gateway_fixture.h"
+#include "editor/tests/refusing_database.h"
 #include "editor/netsheets/tests/undo_probe.h"
 
 #include "editor/sheets/sheet_done_commands.h"
@@ -68,6 +69,44 @@ TEST_F(NetworkRelationsTest, TheNodeListBecomesTheNetworksRowsInOneStep)
             Undo();
             EXPECT_EQ(nodesOn(*gw), (std::vector<std::string> { "GwA", "GwB", "Other" }));
         }
+    }
+}
+
+// A link or an unlink the database refuses with an error code, 120 the lowest, ends the list there
+// with that refusal: the next node is not asked.
+TEST_F(NetworkRelationsTest, ARefusedLinkOrUnlinkEndsTheListWithTheRefusal)
+{
+    const struct
+    {
+        const char* name;
+        bool onBody; // Body lacks GwA and Other: two links; the gateway network unlinks all three
+        int code;
+    } cases[] = {
+        { "a link, code 120", true, 120 },
+        { "a link, code 282", true, 282 },
+        { "an unlink, code 120", false, 120 },
+        { "an unlink, code 282", false, 282 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
+        OpenCar(true, std::string("refused_") + std::to_string(&c - cases) + ".dbc", std::move(owned));
+        VNetworkAd& network = c.onBody ? *body : *gw;
+        const std::vector<std::string> before = nodesOn(network);
+        ASSERT_FALSE(db().GetNetworkNodeList().empty());
+        refusing.refuseType = db().GetNetworkNodeList().front()->GetObjectType();
+        refusing.refuseWith = c.code;
+        std::vector<VNodeAd*> listed;
+        if (c.onBody)
+            listed = { &Node("GwA"), &Node("GwB"), &Node("Other") };
+        {
+            VSgbSheetDoneCommands holder(*document, nullptr);
+            EXPECT_EQ(ApplyNetworkNodes(*document, network, listed, &holder.GetDoneCommands()).Type(), c.code);
+        }
+        EXPECT_EQ(refusing.refused, 1);
+        refusing.refuseWith = 0;
+        EXPECT_EQ(nodesOn(network), before);
     }
 }
 

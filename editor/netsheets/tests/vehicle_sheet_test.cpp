@@ -286,6 +286,12 @@ TEST_F(VehicleSheetTest, AddOffersTheOtherVehiclesAndPutsTheChosenAfterTheListed
         page.OnAdd();
         EXPECT_EQ(page.List()->GetItemCount(), 3);
         EXPECT_TRUE(page.IsModified());
+        // the added rows are vehicle rows of the same list kind as the listed one
+        for (int row = 0; row < page.List()->GetItemCount(); ++row) {
+            auto* view = dynamic_cast<VSgbViewVehicle*>(page.List()->GetViewData(row));
+            ASSERT_NE(view, nullptr) << row;
+            EXPECT_EQ(view->GetListKind(), 30) << row;
+        }
         clickButton(shown, wxID_OK);
     });
     host.DoModal();

@@ -226,6 +226,25 @@ TEST_F(VirtualSignalSheetsTest, AReceptionRecordsNothingUnchangedAndCannotBeCopi
     received->Release();
 }
 
+// Every page of a reception's sheet as a person sees it, one table per page.
+TEST_F(VirtualSignalSheetsTest, LayoutTablesOfEveryPageOfAReception)
+{
+    testing::ForgetSheetPlacement();
+    auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
+    received->AddRef();
+    {
+        VSgbViewVirtNodeRxSignal view(*received, *document, 30);
+        VSgbVirtNodeRxSignalSheet sheet(view, "Node Rx Signal 'Part'", nullptr, 0);
+        DialogAnswerer answerer("virtual-rx-sheet-layout", [&](wxDialog* shown) {
+            testing::ExpectPageLayoutTables(sheet, QOR_TEST_DATA "/layouts", "virtual_rx_sheet");
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+    received->Release();
+}
+
 // The program's openers caption each sheet with its kind and the object's name.
 TEST_F(VirtualSignalSheetsTest, TheOpenersCaptionTheirSheets)
 {

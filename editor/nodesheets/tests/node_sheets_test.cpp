@@ -1022,6 +1022,10 @@ TEST_F(NodeSheetsTest, ARelationSheetAppliedTwiceMakesTwoUndoStepsAndUnchangedNo
         VSgbControlUnitEnvVarSheet sheet(*document, *rows.front(), "ECU - Env. Variable 'EnvInt'");
         Run(sheet, "control-unit-env-var-sheet", [&](wxDialog* shown) {
             EXPECT_EQ(sheet.GetPageCount(), 4);
+            std::vector<std::string> captions;
+            for (int page = 0; page < sheet.GetPageCount(); ++page)
+                captions.push_back(sheet.GetPage(page)->GetCaption());
+            EXPECT_EQ(captions, (std::vector<std::string> { "Definition", "ECU", "Env. Variable", "Attributes" }));
             ASSERT_TRUE(sheet.SetActivePage(1));
             EXPECT_FALSE(Enabled(*sheet.GetPage(1), VSgbControlUnitDialog::kNameEdit));
             ASSERT_TRUE(sheet.SetActivePage(2));

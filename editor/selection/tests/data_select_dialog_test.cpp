@@ -164,6 +164,46 @@ TEST_F(DataSelectDialogTest, AClickedRowFillsTheValueAndTypingMakesFilterTheDefa
     dialog.EndDialog(IDCANCEL);
 }
 
+// Finding matches selects them and scrolls the first into view, the list's first row included.
+TEST_F(DataSelectDialogTest, FindingMatchesScrollsTheFirstMatchIntoView)
+{
+    std::string body = "BU_:";
+    for (int i = 0; i < 40; ++i)
+        body += (i < 10 ? " N0" : " N") + std::to_string(i);
+    VSgbDatabaseDocument many;
+    ASSERT_TRUE(many.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + body + "\n", "many_nodes.dbc")));
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> manyViews;
+    std::vector<VSgbViewDataRoot*> offered;
+    for (VNodeAd* node : many.GetDatabase().GetNodeList()) {
+        manyViews.push_back(CreateViewFor(many, *node, 30));
+        offered.push_back(manyViews.back().get());
+    }
+    struct Case
+    {
+        const char* value;
+        int scrolledTo; // the row shown before the search
+        int first; // the first match
+        int matches;
+    };
+    for (const Case& c : { Case { "N00", 39, 0, 1 }, Case { "N2", 0, 20, 10 }, Case { "N39", 0, 39, 1 } }) {
+        SCOPED_TRACE(c.value);
+        VSgbDataSelectDialog dialog(nullptr, &offered, &titles, &widths);
+        ASSERT_TRUE(dialog.CreateModeless());
+        VSgbListCtrlEx& list = *dialog.List();
+        ASSERT_EQ(list.GetItemCount(), 40);
+        dialog.Show();
+        ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.IsShownOnScreen(); }));
+        list.ensureCellVisible(c.scrolledTo, 0);
+        ASSERT_FALSE(list.isCellVisible(c.first, 0));
+        dialog.FilterValueEdit()->ChangeValue(c.value);
+        dialog.FindMatches();
+        EXPECT_EQ(list.GetSelectedCount(), c.matches);
+        EXPECT_EQ(list.GetNextSelectedItem(-1), c.first);
+        EXPECT_TRUE(list.isCellVisible(c.first, 0));
+        dialog.EndDialog(IDCANCEL);
+    }
+}
+
 TEST_F(DataSelectDialogTest, OkHandsBackCopiesOfTheChosenRowsInListOrder)
 {
     struct Case

@@ -75,6 +75,11 @@ TEST(VValidationResultSet, SummaryOfTheEntries)
         { "warning", { 41, 54 }, 54, 2 },
         { "warning added to 121 leaves 121", { 206, 206, 54 }, 121, 3 },
         { "warning then error", { 60, 193 }, 121, 2 },
+        { "the lowest error code after a warning", { 60, 120 }, 121, 2 },
+        { "the highest warning code after information", { 41, 119 }, 54, 2 },
+        { "the lowest warning code after information", { 41, 52 }, 54, 2 },
+        { "the highest error code after a warning", { 60, 243 }, 121, 2 },
+        { "the lowest runtime error code after a warning", { 60, 244 }, 245, 2 },
         { "runtime error", { 41, 244 }, 245, 2 },
         { "once 245, always 245", { 250, 1, 4, 54, 121 }, 245, 5 },
         { "error first, information later", { 193, 4 }, 121, 2 },
@@ -530,6 +535,9 @@ TEST(VValidationResultSet, CheckInDDX)
         { "information, default button is Cancel", setOf({ 41 }), true, 0, true,
             ui::MB_OKCANCEL | ui::MB_DEFBUTTON2 | ui::MB_ICONINFORMATION, true },
         { "error always fails", setOf({ 193 }), true, ui::IDOK, true, ui::MB_OK | ui::MB_ICONERROR, true },
+        { "the lowest error code fails", setOf({ 120 }), true, ui::IDOK, true, ui::MB_OK | ui::MB_ICONERROR, true },
+        { "the highest warning code asks", setOf({ 119 }), true, ui::IDOK, true,
+            ui::MB_OKCANCEL | ui::MB_DEFBUTTON2 | ui::MB_ICONWARNING, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

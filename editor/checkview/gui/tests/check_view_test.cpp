@@ -256,7 +256,11 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     EXPECT_TRUE(enabled[1]);
     EXPECT_TRUE(view.IsCommandEnabled(VSgbValidationResultListView::kEdit)) << "the row's message can be edited";
 
-    // Over the second column's cells: that column; left of every column... none past the last.
+    // Over each column's cells: that column, the first one included; none past the last.
+    for (int column = 0; column < view.GetColumnCount(); ++column) {
+        view.ShowColumnMenu(CellOnScreen(view, 0, column));
+        EXPECT_EQ(view.GetContextColumn(), column);
+    }
     view.ShowColumnMenu(CellOnScreen(view, 0, 1));
     EXPECT_EQ(items, (std::vector<std::string> { "&Minimum width", "&Optimal width", "A&ll columns" }));
     EXPECT_EQ(view.GetContextColumn(), 1);
