@@ -794,6 +794,39 @@ TEST_F(Canvas, TheStatusBarShowsThePagePointUnderTheMouse)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
 }
 
+TEST_F(Canvas, PointerMovesRepaintOnlyWhilePlacingAGauge)
+{
+    attach();
+    // The box of each paint; a one-pixel mark refreshed after a move shows whether the move asked
+    // for more.
+    std::vector<wxRect> painted;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.push_back(panel->GetUpdateRegion().GetBox());
+        event.Skip();
+    });
+    const wxRect mark(400, 330, 1, 1);
+    const auto paintAfter = [&](bool moved) {
+        painted.clear();
+        if (moved) {
+            wxMouseEvent move(wxEVT_MOTION);
+            move.SetPosition(wxPoint(120, 90));
+            move.SetEventObject(panel);
+            panel->GetEventHandler()->ProcessEvent(move);
+        }
+        panel->RefreshRect(mark, false);
+        EXPECT_TRUE(pumpUntil([&] { return !painted.empty(); }, 5000));
+        return painted.empty() ? wxRect() : painted.back();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return paintAfter(false) == mark; }, 5000)) << "no other paint pending";
+    EXPECT_EQ(paintAfter(true), mark) << "without an armed type a move repaints nothing";
+    panel->setPlacementType(6);
+    ASSERT_TRUE(pumpUntil([&] { return paintAfter(false) == mark; }, 5000));
+    EXPECT_EQ(paintAfter(true), wxRect(wxPoint(0, 0), panel->GetClientSize())) << "placing: each move repaints";
+    panel->setPlacementType(0);
+    ASSERT_TRUE(pumpUntil([&] { return paintAfter(false) == mark; }, 5000));
+    EXPECT_EQ(paintAfter(true), mark);
+}
+
 TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
 {
     // the group actions are missing: their group and its separator go
