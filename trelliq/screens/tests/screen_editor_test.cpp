@@ -827,6 +827,39 @@ TEST_F(Canvas, PointerMovesRepaintOnlyWhilePlacingAGauge)
     EXPECT_EQ(paintAfter(true), mark);
 }
 
+// Scrolled: the view start moves the page up and left; points map both ways and the status bar
+// names the page point under the pointer.
+TEST_F(Canvas, AScrolledViewMapsPagePointsBothWays)
+{
+    frame->CreateStatusBar();
+    attach();
+    struct Case
+    {
+        const char* name;
+        double scale;
+        wxPoint start;
+        GaugePoint page;
+        wxPoint window;
+    };
+    const Case cases[] = {
+        { "not scrolled", 1.0, { 0, 0 }, { 40, 30 }, { 50, 50 } },
+        { "scrolled down", 1.0, { 0, 35 }, { 40, 30 }, { 50, 15 } },
+        { "scrolled right", 1.0, { 25, 0 }, { 40, 30 }, { 25, 50 } },
+        { "both at twice the size", 2.0, { 60, 90 }, { 100, 70 }, { 150, 70 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setScale(c.scale);
+        panel->setViewOffset(10, 20);
+        panel->setScrollOrigin(c.start);
+        EXPECT_EQ(panel->toWindow({ c.page.x, c.page.y, 10, 10 }).GetTopLeft(), c.window);
+        EXPECT_EQ(panel->toPage(c.window), wxPoint(c.page.x, c.page.y));
+        panel->updateStatusText(c.window);
+        EXPECT_EQ(panel->statusText(), vork::String(std::to_string(c.page.x) + ", " + std::to_string(c.page.y)));
+    }
+    panel->setScrollOrigin({ 0, 0 });
+}
+
 TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
 {
     // the group actions are missing: their group and its separator go
