@@ -361,6 +361,24 @@ bool answered(vork::AsyncService& service)
     return pumpUntil([&done] { return done; }, 60000);
 }
 
+// Each refresh or prefetch starts a new round: a result of an earlier round is dropped even when
+// a prefetch came between the refreshes.
+TEST_F(FileSource, OnlyTheLastRoundOfRefreshesAndPrefetchesIsApplied)
+{
+    auto first = open(file);
+    ASSERT_TRUE(pumpUntil([&] { return filled(*first); }, 20000));
+    ASSERT_TRUE(answered(*context->ioService()) && answered(*context->renderService()) && answered(*context->ioService()));
+    auto source = std::make_shared<ScreenLibrarySourceFile>(*context, S(file));
+    int listings = 0;
+    source->itemsChanged.connect(nullptr, [&listings] { ++listings; });
+    source->refresh();
+    source->prefetch();
+    source->refresh();
+    ASSERT_TRUE(answered(*context->ioService()) && answered(*context->renderService()) && answered(*context->ioService()));
+    EXPECT_EQ(listings, 1) << "the cached list of the last refresh only";
+    EXPECT_EQ(names(*source), names(*first));
+}
+
 class FolderSource : public CacheFixture
 {
 protected:
