@@ -1521,7 +1521,58 @@ TEST_F(Editor, ZoomButtonsTextSliderAndWheel)
     editor->setZoomPercent(10);
     editor->wheelZoom(-120, 120, wxPoint(50, 50));
     EXPECT_EQ(editor->zoomPercent(), 10);
+    // a wheel without a notch size changes nothing
+    editor->setZoomPercent(150);
+    editor->wheelZoom(120, 0, wxPoint(50, 50));
+    editor->wheelZoom(-120, 0, wxPoint(50, 50));
+    EXPECT_EQ(editor->zoomPercent(), 150);
     vork::gui::wx::testing::saveScreenshot(frame, "screen_editor_zoom");
+}
+
+// Zoomed past the window, the page scrolls by the scroll rate's steps, and a wheel zoom keeps the
+// page point under the pointer there, to within one step.
+// Disabled: the scroll bars follow the canvas's own size, not the zoomed page's, so nothing scrolls.
+TEST_F(Editor, DISABLED_AZoomedPageScrollsAndAWheelZoomKeepsThePointUnderThePointer)
+{
+    GaugePage page; // 320 x 240
+    editor->setSetup(page.sharedSetup());
+    editor->setZoomPercent(400);
+    wxScrolledWindow* scrolled = editor->scrolledWindow();
+    EXPECT_EQ(scrolled->GetScrollLines(wxHORIZONTAL), 1280 / 16);
+    EXPECT_EQ(scrolled->GetScrollLines(wxVERTICAL), 960 / 16);
+    scrolled->Scroll(3, 4);
+    EXPECT_EQ(scrolled->GetViewStart(), wxPoint(3, 4));
+    struct Case
+    {
+        const char* name;
+        int from;
+        wxPoint start;
+        wxPoint page;
+        int rotation;
+        int percent;
+    };
+    const Case cases[] = {
+        { "in to 400 % right of the middle", 100, { 0, 0 }, { 240, 180 }, 3600, 400 },
+        { "in to 300 % left of the middle", 100, { 0, 0 }, { 90, 150 }, 2400, 300 },
+        { "out from 400 % to 320 %", 400, { 20, 20 }, { 200, 150 }, -240, 320 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setZoomPercent(c.from);
+        scrolled->Scroll(c.start);
+        editor->centreCanvas(); // as after a scroll event
+        ScreenPanel& canvas = editor->canvas();
+        const wxPoint pointer = canvas.toWindow({ c.page.x, c.page.y, 0, 0 }).GetTopLeft();
+        ASSERT_EQ(canvas.toPage(pointer), c.page);
+        editor->wheelZoom(c.rotation, 120, pointer);
+        ASSERT_EQ(editor->zoomPercent(), c.percent);
+        const int tolerance = 16 * 100 / c.percent + 1;
+        const wxPoint under = canvas.toPage(pointer);
+        EXPECT_NEAR(under.x, c.page.x, tolerance);
+        EXPECT_NEAR(under.y, c.page.y, tolerance);
+        EXPECT_NE(scrolled->GetViewStart(), wxPoint(0, 0)) << "the view scrolled";
+    }
+    editor->setSetup(nullptr);
 }
 
 TEST_F(Editor, TwoScreenSizesKeepTheirOwnZoom)
