@@ -482,6 +482,31 @@ TEST_F(Panel, AfterAReloadTheSameItemsStaySelectedQuietly)
     EXPECT_EQ(panel->grid()->sourceSelection().at(0).row(), 0) << "the selection moved with its item";
 }
 
+// Only a panel over files (with their sort modes) gives its tiles the file's path and date lines.
+TEST_F(Panel, OnlyAPanelWithFileSortModesShowsPathsAndDates)
+{
+    struct Case
+    {
+        const char* name;
+        int options;
+        bool details;
+        unsigned sortModes;
+    };
+    const Case cases[] = {
+        { "plain", 0, false, 3 },
+        { "with the duplicates box", ScreenLibraryPanel::HideDuplicatesBox, false, 3 },
+        { "with the file sort modes", ScreenLibraryPanel::FileSortModes, true, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenLibraryPanel* panel = make(c.options);
+        EXPECT_EQ(panel->renderer().layout().showFileDetails, c.details);
+        EXPECT_EQ(panel->sortSelector()->GetCount(), c.sortModes);
+        frame->SetSizer(nullptr);
+        panel->Destroy();
+    }
+}
+
 TEST_F(Panel, SortModesOrderTheTiles)
 {
     ScreenLibraryPanel* panel = make(ScreenLibraryPanel::FileSortModes);
