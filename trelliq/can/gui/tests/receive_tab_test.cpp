@@ -372,6 +372,24 @@ TEST_F(ReceiveFixture, InsertAndDeleteSignals)
     EXPECT_FALSE(cangui::currentGridIndex(*grid()).isValid());
 }
 
+// Deleting signals keeps the current cell's row and column where a row is left there, else none.
+TEST_F(ReceiveFixture, DeletingKeepsTheCurrentCellWhereARowIsLeft)
+{
+    host.signal(0, "A", 0x100);
+    host.signal(0, "B", 0x101);
+    host.signal(0, "C", 0x102);
+    pass();
+    select(1, 2);
+    tab->deleteSignals();
+    ASSERT_EQ(tab->signalsModel().rowCount(), 2);
+    EXPECT_EQ(cangui::currentGridIndex(*grid()).row(), 1) << "the row after takes its place";
+    EXPECT_EQ(cangui::currentGridIndex(*grid()).column(), 2);
+    select(1, 2);
+    tab->deleteSignals();
+    ASSERT_EQ(tab->signalsModel().rowCount(), 1);
+    EXPECT_FALSE(cangui::currentGridIndex(*grid()).isValid()) << "the last row went: no current cell";
+}
+
 TEST_F(ReceiveFixture, TheLayoutFollowsTheCurrentSignalAndItsMultiplexValue)
 {
     CanSetupSignal mux = host.signal(0, "Mux", 0x400, 0, 8);
