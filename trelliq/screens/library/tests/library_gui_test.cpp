@@ -936,6 +936,20 @@ TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
     EXPECT_EQ(picker->currentFile(), S(dir / "a.qorvx7"));
 }
 
+// The chosen file gone from a new listing: the list shows no file as chosen.
+TEST_F(Picker, AChosenFileMissingFromANewListingLeavesNoneChosen)
+{
+    picker->setFolder(S(dir / "b.qorvx7"));
+    ASSERT_TRUE(pumpUntil([&] { return picker->currentFile() == S(dir / "b.qorvx7"); }, 10000));
+    ASSERT_EQ(picker->fileCombo()->GetSelection(), 1);
+    fs::remove(dir / "b.qorvx7");
+    const int before = changes;
+    picker->onSubfoldersToggled(picker->subfoldersBox()->GetValue());
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 2 && changes > before; }, 10000));
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), -1);
+    EXPECT_EQ(picker->currentFile(), S(""));
+}
+
 TEST_F(Picker, StoredSettingsRestoreTheChoice)
 {
     auto property = picker->settingsProperty(S("key"));
