@@ -332,6 +332,9 @@ TEST_F(ReceiveFixture, AnOutsideChangeReopensTheEditorItsOwnEditKeepsIt)
     CanSetupSignal a = host.signal(0, "Alpha", 0x100);
     pass();
     select(0, 7);
+    a.setOffset(2);
+    pass();
+    EXPECT_EQ(grid()->editor(), nullptr) << "no editor was open: none opens";
     grid()->beginEdit(false);
     wxWindow* editor = grid()->editor();
     ASSERT_TRUE(editor);
