@@ -173,6 +173,7 @@ TEST_F(CanFrames, ScalingChannelFollowsTheSignal)
     EXPECT_EQ(scalingItem->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
     SetupItemPtr sensor = SetupChannel::sensorOf(scalingItem.get());
     ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->tid(), TID_SCALAR) << "a plain scaling sensor";
     EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_MULTIPLIER, 0), 0.5);
     EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 1), 0);
     EXPECT_EQ(text(s.sourceChannel()->getName()), "RPM");

@@ -182,6 +182,20 @@ TEST(ObdiiNames, ParsedNamesAndIdTexts)
     EXPECT_EQ(text(canIdText(0x18DAF110u | canid::kExtended)), "0x18DAF110");
 }
 
+// Without definitions no PID is explained and a line shows the number alone; with them 0C is.
+TEST_F(ObdImport, PidsAreExplainedOnlyByLoadedDefinitions)
+{
+    vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+    EXPECT_FALSE(model->isPidDefined(0x0C)) << "no definitions";
+    EXPECT_EQ(text(model->pidLineText(0x0C)), "0C");
+    model->databaseModel = new ImportDbcModel;
+    EXPECT_FALSE(model->isPidDefined(0x0C)) << "a model without a database";
+    EXPECT_EQ(text(model->pidLineText(0x0C)), "0C");
+    model->loadDefinitions();
+    EXPECT_TRUE(model->isPidDefined(0x0C));
+    EXPECT_EQ(text(model->pidLineText(0x0C)).rfind("0C ", 0), 0u) << text(model->pidLineText(0x0C));
+}
+
 TEST_F(ObdImport, ScanLogsAndTheirErrors)
 {
     const LogPort port { 500, { LogEcu { 0xFD00, supporting({ 1, 0x0C, 0x20 }) } } };

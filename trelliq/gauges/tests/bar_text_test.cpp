@@ -492,6 +492,70 @@ TEST_F(TextGauge, ModeChoicesFollowTheDisplay)
     setDirectColour(false);
 }
 
+// Each choice's text sets its own value, and the property reads the same text back (the colour
+// modes that need no input channel).
+TEST_F(TextGauge, EachChoiceTextSetsItsOwnValue)
+{
+    setDirectColour(true);
+    auto t = text();
+    struct Case
+    {
+        const char* property;
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        { "gauge/textJustify", "Left", 0 },
+        { "gauge/textJustify", "Centre", 1 },
+        { "gauge/textJustify", "Right", 2 },
+        { "gauge/textDirection", "Right", 0 },
+        { "gauge/textDirection", "Left", 1 },
+        { "gauge/textDirection", "Up", 2 },
+        { "gauge/textDirection", "Down", 3 },
+        { "text colour", "Normal", 0 },
+        { "text colour", "Limit", 1 },
+        { "value colour", "Normal", 0 },
+    };
+    // the property of a case, from a list made anew (a change of mode builds the gauge's own anew)
+    const auto propertyOf = [&](const std::string& kind) {
+        t->properties().clear();
+        if (kind == "text colour")
+            t->addTextColourModeProperties(t->properties());
+        else if (kind == "value colour")
+            t->addValueColourModeProperties(t->properties());
+        else {
+            t->addJustifyProperty(t->properties());
+            t->addDirectionProperty(t->properties());
+        }
+        std::shared_ptr<GaugeProperty> property;
+        for (const auto& candidate : t->properties().list())
+            if (!property && (kind == "text colour" || kind == "value colour" || U(candidate->key()) == kind))
+                property = candidate;
+        return property;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + c.text);
+        const std::string kind = c.property;
+        std::shared_ptr<GaugeProperty> property = propertyOf(kind);
+        ASSERT_TRUE(property);
+        property->setValueText(vork::String(c.text));
+        int value = -1;
+        if (kind == "text colour")
+            value = static_cast<int>(t->textColourMode());
+        else if (kind == "value colour")
+            value = static_cast<int>(t->valueColourMode());
+        else if (kind == "gauge/textJustify")
+            value = static_cast<int>(t->justify());
+        else
+            value = static_cast<int>(t->direction());
+        EXPECT_EQ(value, c.value);
+        property = propertyOf(kind);
+        ASSERT_TRUE(property);
+        EXPECT_EQ(U(property->valueText()), c.text);
+    }
+    setDirectColour(false);
+}
+
 TEST_F(TextGauge, DirectColourPreview)
 {
     SetupChannel& input = p.output("Drive");

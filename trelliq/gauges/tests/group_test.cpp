@@ -231,6 +231,18 @@ TEST_F(Groups, TheRootRefusesToBeAGauge)
     EXPECT_EQ(U(root.svgIcon()), "gauge-group.svg");
 }
 
+// Regrouping nothing or the root itself changes nothing: the root stays the top of the tree.
+TEST_F(Groups, RegroupingNothingOrTheRootChangesNothing)
+{
+    makeThree();
+    GaugeRoot& root = p.root();
+    const std::vector<std::string> before = rootNames();
+    p.model().regroupGauge(nullptr, nullptr);
+    p.model().regroupGauge(root.shared_from_this(), nullptr);
+    EXPECT_EQ(root.parentGroup(), nullptr);
+    EXPECT_EQ(rootNames(), before);
+}
+
 TEST_F(Groups, PropertiesOfAGroupCombineItsMembers)
 {
     makeThree();

@@ -1231,6 +1231,60 @@ TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
     form->Destroy();
 }
 
+// A row without an editor keeps its label alone; an editor with a tip of its own keeps the tip and
+// its own width; the others get the property's description and at least 100 across.
+TEST_F(Rows, EditorsKeepTheirOwnTipsAndARowMayHaveNone)
+{
+    struct Makers
+    {
+        ~Makers() { clearGaugePropertyEditorMakers(); }
+    } makers;
+    addGaugePropertyEditorMaker([](wxWindow* at, const std::shared_ptr<GaugeProperty>& property,
+                                    const std::shared_ptr<::Setup>&) -> wxWindow* {
+        if (property->kind() != GaugePropertyKind::Flag)
+            return nullptr;
+        auto* own = new wxPanel(at, wxID_ANY, wxDefaultPosition, wxSize(40, 20));
+        own->SetMinSize(wxSize(40, 20));
+        own->SetToolTip("own tip");
+        return own;
+    });
+    GaugePropertyRow* gone = nullptr;
+    for (GaugePropertyRow* row : rows())
+        if (U(row->name()) == "screen/name")
+            gone = row;
+    ASSERT_NE(gone, nullptr);
+    std::shared_ptr<GaugeProperty> kept = sharedOf(*gone);
+    ASSERT_TRUE(kept);
+    kept->detach();
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    form->setModel(model.get());
+    const PropertyForm::PropertyRow* name = nullptr;
+    const PropertyForm::PropertyRow* flag = nullptr;
+    const PropertyForm::PropertyRow* text = nullptr;
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties) {
+            const std::string key = U(row->property->name());
+            if (key == "screen/name")
+                name = row.get();
+            else if (key == "screen/enabled")
+                flag = row.get();
+            else if (!text && row->editor && dynamic_cast<wxTextCtrl*>(row->editor))
+                text = row.get();
+        }
+    ASSERT_TRUE(name && flag);
+    EXPECT_EQ(name->editor, nullptr) << "a property that went gets no editor";
+    ASSERT_TRUE(name->label);
+    ASSERT_TRUE(flag->editor);
+    EXPECT_EQ(U(vork::String(flag->editor->GetToolTipText())), "own tip");
+    EXPECT_EQ(flag->editor->GetMinSize(), wxSize(40, 20));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(U(vork::String(text->editor->GetToolTipText())), U(text->property->description()));
+    EXPECT_EQ(text->editor->GetMinSize().x, 100);
+    form->setModel(nullptr);
+    form->Destroy();
+}
+
 // every control's place, size and words as the user sees them: the page's form, then a form without
 // categories
 TEST_F(Rows, LayoutTables)

@@ -373,6 +373,22 @@ TEST_F(SelectorEditing, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_selector_editor.txt"));
 }
 
+// The entries' rows stand one pixel of grid line apart.
+TEST_F(SelectorEditing, EntryRowsStandOnePixelApart)
+{
+    editor->setSelector(channel);
+    editor->refreshControls();
+    editor->Layout();
+    vork::gui::wx::ModelGrid& grid = *editor->grid();
+    ASSERT_GE(grid.model()->rowCount(), 3);
+    for (int row = 0; row + 1 < 3; ++row) {
+        SCOPED_TRACE(row);
+        const wxRect above = grid.cellRect(row, 0);
+        const wxRect below = grid.cellRect(row + 1, 0);
+        EXPECT_EQ(below.y - above.GetBottom() - 1, 1);
+    }
+}
+
 TEST_F(SelectorEditing, TheCountStaysInRangeAndAddsEntries)
 {
     SetupItemPtr two = addSelector("Two", { 0, 1 });

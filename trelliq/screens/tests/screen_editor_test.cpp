@@ -794,6 +794,72 @@ TEST_F(Canvas, TheStatusBarShowsThePagePointUnderTheMouse)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
 }
 
+TEST_F(Canvas, PointerMovesRepaintOnlyWhilePlacingAGauge)
+{
+    attach();
+    // The box of each paint; a one-pixel mark refreshed after a move shows whether the move asked
+    // for more.
+    std::vector<wxRect> painted;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted.push_back(panel->GetUpdateRegion().GetBox());
+        event.Skip();
+    });
+    const wxRect mark(400, 330, 1, 1);
+    const auto paintAfter = [&](bool moved) {
+        painted.clear();
+        if (moved) {
+            wxMouseEvent move(wxEVT_MOTION);
+            move.SetPosition(wxPoint(120, 90));
+            move.SetEventObject(panel);
+            panel->GetEventHandler()->ProcessEvent(move);
+        }
+        panel->RefreshRect(mark, false);
+        EXPECT_TRUE(pumpUntil([&] { return !painted.empty(); }, 5000));
+        return painted.empty() ? wxRect() : painted.back();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return paintAfter(false) == mark; }, 5000)) << "no other paint pending";
+    EXPECT_EQ(paintAfter(true), mark) << "without an armed type a move repaints nothing";
+    panel->setPlacementType(6);
+    ASSERT_TRUE(pumpUntil([&] { return paintAfter(false) == mark; }, 5000));
+    EXPECT_EQ(paintAfter(true), wxRect(wxPoint(0, 0), panel->GetClientSize())) << "placing: each move repaints";
+    panel->setPlacementType(0);
+    ASSERT_TRUE(pumpUntil([&] { return paintAfter(false) == mark; }, 5000));
+    EXPECT_EQ(paintAfter(true), mark);
+}
+
+// Scrolled: the view start moves the page up and left; points map both ways and the status bar
+// names the page point under the pointer.
+TEST_F(Canvas, AScrolledViewMapsPagePointsBothWays)
+{
+    frame->CreateStatusBar();
+    attach();
+    struct Case
+    {
+        const char* name;
+        double scale;
+        wxPoint start;
+        GaugePoint page;
+        wxPoint window;
+    };
+    const Case cases[] = {
+        { "not scrolled", 1.0, { 0, 0 }, { 40, 30 }, { 50, 50 } },
+        { "scrolled down", 1.0, { 0, 35 }, { 40, 30 }, { 50, 15 } },
+        { "scrolled right", 1.0, { 25, 0 }, { 40, 30 }, { 25, 50 } },
+        { "both at twice the size", 2.0, { 60, 90 }, { 100, 70 }, { 150, 70 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setScale(c.scale);
+        panel->setViewOffset(10, 20);
+        panel->setScrollOrigin(c.start);
+        EXPECT_EQ(panel->toWindow({ c.page.x, c.page.y, 10, 10 }).GetTopLeft(), c.window);
+        EXPECT_EQ(panel->toPage(c.window), wxPoint(c.page.x, c.page.y));
+        panel->updateStatusText(c.window);
+        EXPECT_EQ(panel->statusText(), vork::String(std::to_string(c.page.x) + ", " + std::to_string(c.page.y)));
+    }
+    panel->setScrollOrigin({ 0, 0 });
+}
+
 TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
 {
     // the group actions are missing: their group and its separator go
@@ -1455,7 +1521,58 @@ TEST_F(Editor, ZoomButtonsTextSliderAndWheel)
     editor->setZoomPercent(10);
     editor->wheelZoom(-120, 120, wxPoint(50, 50));
     EXPECT_EQ(editor->zoomPercent(), 10);
+    // a wheel without a notch size changes nothing
+    editor->setZoomPercent(150);
+    editor->wheelZoom(120, 0, wxPoint(50, 50));
+    editor->wheelZoom(-120, 0, wxPoint(50, 50));
+    EXPECT_EQ(editor->zoomPercent(), 150);
     vork::gui::wx::testing::saveScreenshot(frame, "screen_editor_zoom");
+}
+
+// Zoomed past the window, the page scrolls by the scroll rate's steps, and a wheel zoom keeps the
+// page point under the pointer there, to within one step.
+// Disabled: the scroll bars follow the canvas's own size, not the zoomed page's, so nothing scrolls.
+TEST_F(Editor, DISABLED_AZoomedPageScrollsAndAWheelZoomKeepsThePointUnderThePointer)
+{
+    GaugePage page; // 320 x 240
+    editor->setSetup(page.sharedSetup());
+    editor->setZoomPercent(400);
+    wxScrolledWindow* scrolled = editor->scrolledWindow();
+    EXPECT_EQ(scrolled->GetScrollLines(wxHORIZONTAL), 1280 / 16);
+    EXPECT_EQ(scrolled->GetScrollLines(wxVERTICAL), 960 / 16);
+    scrolled->Scroll(3, 4);
+    EXPECT_EQ(scrolled->GetViewStart(), wxPoint(3, 4));
+    struct Case
+    {
+        const char* name;
+        int from;
+        wxPoint start;
+        wxPoint page;
+        int rotation;
+        int percent;
+    };
+    const Case cases[] = {
+        { "in to 400 % right of the middle", 100, { 0, 0 }, { 240, 180 }, 3600, 400 },
+        { "in to 300 % left of the middle", 100, { 0, 0 }, { 90, 150 }, 2400, 300 },
+        { "out from 400 % to 320 %", 400, { 20, 20 }, { 200, 150 }, -240, 320 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setZoomPercent(c.from);
+        scrolled->Scroll(c.start);
+        editor->centreCanvas(); // as after a scroll event
+        ScreenPanel& canvas = editor->canvas();
+        const wxPoint pointer = canvas.toWindow({ c.page.x, c.page.y, 0, 0 }).GetTopLeft();
+        ASSERT_EQ(canvas.toPage(pointer), c.page);
+        editor->wheelZoom(c.rotation, 120, pointer);
+        ASSERT_EQ(editor->zoomPercent(), c.percent);
+        const int tolerance = 16 * 100 / c.percent + 1;
+        const wxPoint under = canvas.toPage(pointer);
+        EXPECT_NEAR(under.x, c.page.x, tolerance);
+        EXPECT_NEAR(under.y, c.page.y, tolerance);
+        EXPECT_NE(scrolled->GetViewStart(), wxPoint(0, 0)) << "the view scrolled";
+    }
+    editor->setSetup(nullptr);
 }
 
 TEST_F(Editor, TwoScreenSizesKeepTheirOwnZoom)

@@ -332,6 +332,9 @@ TEST_F(ReceiveFixture, AnOutsideChangeReopensTheEditorItsOwnEditKeepsIt)
     CanSetupSignal a = host.signal(0, "Alpha", 0x100);
     pass();
     select(0, 7);
+    a.setOffset(2);
+    pass();
+    EXPECT_EQ(grid()->editor(), nullptr) << "no editor was open: none opens";
     grid()->beginEdit(false);
     wxWindow* editor = grid()->editor();
     ASSERT_TRUE(editor);
@@ -370,6 +373,24 @@ TEST_F(ReceiveFixture, InsertAndDeleteSignals)
     tab->deleteSignals();
     EXPECT_EQ(tab->signalsModel().rowCount(), 0);
     EXPECT_FALSE(cangui::currentGridIndex(*grid()).isValid());
+}
+
+// Deleting signals keeps the current cell's row and column where a row is left there, else none.
+TEST_F(ReceiveFixture, DeletingKeepsTheCurrentCellWhereARowIsLeft)
+{
+    host.signal(0, "A", 0x100);
+    host.signal(0, "B", 0x101);
+    host.signal(0, "C", 0x102);
+    pass();
+    select(1, 2);
+    tab->deleteSignals();
+    ASSERT_EQ(tab->signalsModel().rowCount(), 2);
+    EXPECT_EQ(cangui::currentGridIndex(*grid()).row(), 1) << "the row after takes its place";
+    EXPECT_EQ(cangui::currentGridIndex(*grid()).column(), 2);
+    select(1, 2);
+    tab->deleteSignals();
+    ASSERT_EQ(tab->signalsModel().rowCount(), 1);
+    EXPECT_FALSE(cangui::currentGridIndex(*grid()).isValid()) << "the last row went: no current cell";
 }
 
 TEST_F(ReceiveFixture, TheLayoutFollowsTheCurrentSignalAndItsMultiplexValue)

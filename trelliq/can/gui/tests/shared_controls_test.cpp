@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/menu.h>
 
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/main_frame.h"
@@ -122,6 +123,58 @@ struct SpinFixture : ::testing::Test
         box->applyText();
     }
 };
+
+/// A box whose menu, instead of popping up, records where it would show and what it offers, then
+/// picks one entry (none when pick is -1).
+class MenuRecordingBox : public CanMultiplexSpinBox
+{
+public:
+    using CanMultiplexSpinBox::CanMultiplexSpinBox;
+    int pick = -1;
+    wxPoint shownAt = wxDefaultPosition;
+    std::vector<std::string> entries;
+
+protected:
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override
+    {
+        shownAt = wxPoint(x, y);
+        entries.clear();
+        for (const wxMenuItem* item : menu->GetMenuItems())
+            entries.push_back(item->GetItemLabelText().ToStdString());
+        if (pick >= 0) {
+            wxCommandEvent chosen(wxEVT_MENU, menu->FindItemByPosition(static_cast<std::size_t>(pick))->GetId());
+            chosen.SetEventObject(menu);
+            menu->ProcessEvent(chosen);
+        }
+        return true;
+    }
+};
+
+// The menu pops up under the box's left edge with every entry; a pick changes the box once, and
+// a closed menu changes nothing.
+TEST_F(SpinFixture, TheMenuShowsUnderTheBoxAndAPickTellsOnce)
+{
+    auto* recording = new MenuRecordingBox(frame);
+    recording->SetSize(0, 0, 120, 30);
+    std::vector<CanMultiplexor> told;
+    recording->multiplexorChanged.connect(nullptr, [&told](const CanMultiplexor& m) { told.push_back(m); });
+    recording->setMultiplexor({ kMultiplexed, 3 });
+    recording->showMenu();
+    EXPECT_EQ(recording->shownAt, wxPoint(0, recording->GetClientSize().y - 1));
+    ASSERT_EQ(recording->entries.size(), static_cast<std::size_t>(CanMultiplexSpinBox::kMenuEntries));
+    EXPECT_EQ(recording->entries.front(), "Off");
+    EXPECT_EQ(recording->entries[1], "Multiplexor");
+    EXPECT_EQ(recording->entries.back(), "m=15");
+    EXPECT_TRUE(told.empty()) << "closed without a pick";
+    recording->pick = 3;
+    recording->showMenu();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].mode, kMultiplexed);
+    EXPECT_EQ(told[0].index, 1u);
+    EXPECT_EQ(utf8(recording->edit()->getValue()), "1");
+    recording->showMenu();
+    EXPECT_EQ(told.size(), 1u) << "the same entry again changes nothing";
+}
 
 TEST_F(SpinFixture, TypedTexts)
 {

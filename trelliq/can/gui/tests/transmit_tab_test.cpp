@@ -98,6 +98,25 @@ TEST_F(TransmitFixture, TheMessageIdColumnStandsRightAlignedBesideTheLeftAligned
     }
 }
 
+// An outside change redraws the messages: an open editor opens again, and none opens unasked.
+TEST_F(TransmitFixture, AnOutsideChangeReopensAnOpenEditorAndOpensNoneUnasked)
+{
+    CanTransmitMsg m = message();
+    vork::gui::wx::AbstractModelGrid& grid = *tab->messageGrid();
+    cangui::selectCell(grid, grid.model()->index(0, Length));
+    ASSERT_EQ(grid.editor(), nullptr);
+    m.setLength(6);
+    pass();
+    EXPECT_EQ(grid.editor(), nullptr) << "no editor was open";
+    grid.beginEdit(false);
+    wxWindow* open = grid.editor();
+    ASSERT_TRUE(open);
+    m.setLength(5);
+    pass();
+    EXPECT_NE(grid.editor(), nullptr) << "the open editor opens again";
+    grid.endEdit(vork::CloseEditorAction::Cancel);
+}
+
 TEST_F(TransmitFixture, TheTxBoxIsOneStepPerToggle)
 {
     CanTransmitMsg m = message();

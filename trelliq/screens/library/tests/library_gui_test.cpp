@@ -18,8 +18,10 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <thread>
 
 #include "platform/ui/scripted_ui.h"
 #include "setupvocab/vocabulary.h"
@@ -50,6 +52,7 @@
 #include "vork/shell/gui/file_address_bar.h"
 #include "vork/shell/shell_path.h"
 #include "vork/thread/app.h"
+#include "vork/thread/async_service.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
@@ -477,6 +480,31 @@ TEST_F(Panel, AfterAReloadTheSameItemsStaySelectedQuietly)
     EXPECT_EQ(panel->selectedItems()[0]->name(), S("b"));
     ASSERT_EQ(panel->grid()->sourceSelection().size(), 1);
     EXPECT_EQ(panel->grid()->sourceSelection().at(0).row(), 0) << "the selection moved with its item";
+}
+
+// Only a panel over files (with their sort modes) gives its tiles the file's path and date lines.
+TEST_F(Panel, OnlyAPanelWithFileSortModesShowsPathsAndDates)
+{
+    struct Case
+    {
+        const char* name;
+        int options;
+        bool details;
+        unsigned sortModes;
+    };
+    const Case cases[] = {
+        { "plain", 0, false, 3 },
+        { "with the duplicates box", ScreenLibraryPanel::HideDuplicatesBox, false, 3 },
+        { "with the file sort modes", ScreenLibraryPanel::FileSortModes, true, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenLibraryPanel* panel = make(c.options);
+        EXPECT_EQ(panel->renderer().layout().showFileDetails, c.details);
+        EXPECT_EQ(panel->sortSelector()->GetCount(), c.sortModes);
+        frame->SetSizer(nullptr);
+        panel->Destroy();
+    }
 }
 
 TEST_F(Panel, SortModesOrderTheTiles)
@@ -908,6 +936,20 @@ TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
     EXPECT_EQ(picker->currentFile(), S(dir / "a.qorvx7"));
 }
 
+// The chosen file gone from a new listing: the list shows no file as chosen.
+TEST_F(Picker, AChosenFileMissingFromANewListingLeavesNoneChosen)
+{
+    picker->setFolder(S(dir / "b.qorvx7"));
+    ASSERT_TRUE(pumpUntil([&] { return picker->currentFile() == S(dir / "b.qorvx7"); }, 10000));
+    ASSERT_EQ(picker->fileCombo()->GetSelection(), 1);
+    fs::remove(dir / "b.qorvx7");
+    const int before = changes;
+    picker->onSubfoldersToggled(picker->subfoldersBox()->GetValue());
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 2 && changes > before; }, 10000));
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), -1);
+    EXPECT_EQ(picker->currentFile(), S(""));
+}
+
 TEST_F(Picker, StoredSettingsRestoreTheChoice)
 {
     auto property = picker->settingsProperty(S("key"));
@@ -937,6 +979,29 @@ TEST_F(Picker, AStoredChoiceWithoutAFileGivesAFolderSourceAtOnce)
     ASSERT_TRUE(pumpUntil([&] { return picker->currentFile().empty(); }, 10000));
     EXPECT_FALSE(picker->fileBox()->GetValue());
     EXPECT_EQ(dynamic_cast<ScreenLibrarySourceFile*>(picker->createSource().get()), nullptr) << "a folder source";
+}
+
+// A listing overtaken by another folder before it arrives is dropped: only the newer one is shown
+// and tells of a change.
+TEST_F(Picker, AListingOvertakenByAnotherFolderIsDropped)
+{
+    const fs::path other = folder / "other";
+    fs::create_directories(other);
+    writeSetup(other / "x.qorvx7", {});
+    writeSetup(other / "y.qorvx7", {});
+    picker->setFolder(S(dir / "a.qorvx7"));
+    // the first listing is made, but results reach the window only from its event loop
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!context->ioService()->isIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(context->ioService()->isIdle());
+    ASSERT_EQ(picker->fileList().rowCount(), 0);
+    const int before = changes;
+    picker->setFolder(S(other / "y.qorvx7"));
+    ASSERT_TRUE(pumpUntil([&] { return picker->currentFile() == S(other / "y.qorvx7"); }, 10000));
+    EXPECT_EQ(changes, before + 1) << "the older listing told nothing";
+    EXPECT_EQ(picker->fileList().rowCount(), 2);
+    EXPECT_EQ(picker->fileCombo()->GetCount(), 2u);
 }
 
 // --- the dialog and the commands

@@ -361,6 +361,43 @@ bool answered(vork::AsyncService& service)
     return pumpUntil([&done] { return done; }, 60000);
 }
 
+// Each refresh or prefetch starts a new round: a result of an earlier round is dropped even when
+// a prefetch came between the refreshes.
+TEST_F(FileSource, OnlyTheLastRoundOfRefreshesAndPrefetchesIsApplied)
+{
+    auto first = open(file);
+    ASSERT_TRUE(pumpUntil([&] { return filled(*first); }, 20000));
+    ASSERT_TRUE(answered(*context->ioService()) && answered(*context->renderService()) && answered(*context->ioService()));
+    auto source = std::make_shared<ScreenLibrarySourceFile>(*context, S(file));
+    int listings = 0;
+    source->itemsChanged.connect(nullptr, [&listings] { ++listings; });
+    source->refresh();
+    source->prefetch();
+    source->refresh();
+    ASSERT_TRUE(answered(*context->ioService()) && answered(*context->renderService()) && answered(*context->ioService()));
+    EXPECT_EQ(listings, 1) << "the cached list of the last refresh only";
+    EXPECT_EQ(names(*source), names(*first));
+}
+
+// A folder where the cached record should be is no record: the cached list does not read it, the
+// check reports it once and previews the file again.
+TEST_F(FileSource, AFolderInPlaceOfTheCachedRecordIsReportedOnceAndPreviewedAgain)
+{
+    auto first = open(file);
+    ASSERT_TRUE(pumpUntil([&] { return filled(*first); }, 20000));
+    ASSERT_TRUE(answered(*context->ioService()) && answered(*context->renderService()) && answered(*context->ioService()));
+    const std::string object = context->getValue(ScreenLibrarySourceFile::pathKey(S(file)));
+    ASSERT_FALSE(object.empty());
+    const fs::path record = vork::nativePath(context->objectPath(object));
+    fs::remove(record);
+    fs::create_directories(record);
+    LogLines log;
+    auto again = open(file);
+    ASSERT_TRUE(answered(*context->ioService()) && answered(*context->renderService()) && answered(*context->ioService()));
+    EXPECT_EQ(log.count("cached record not read"), 1) << "reported once, by the check, not by the cached list";
+    EXPECT_EQ(log.count("preview setup: "), 1) << "previewed again";
+}
+
 class FolderSource : public CacheFixture
 {
 protected:
