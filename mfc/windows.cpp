@@ -207,8 +207,18 @@ void CPropertyPage::DetachWindow()
 void CPropertyPage::SetModified(bool modified)
 {
     mPageModified = modified;
-    if (modified && mSheet)
+    if (!mSheet)
+        return;
+    if (modified) {
         mSheet->OnPageModified(this);
+        return;
+    }
+    // Back to its saved state: Apply goes off once no page of the sheet holds a change.
+    for (const CPropertyPage* page : mSheet->mPages)
+        if (page->mPageModified)
+            return;
+    if (wxWindow* apply = mSheet->FindWindow(wxID_APPLY))
+        apply->Disable();
 }
 
 bool CPropertyPage::UpdateData(bool save)

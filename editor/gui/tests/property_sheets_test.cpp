@@ -125,6 +125,27 @@ TEST(PropertySheet, ModifiedFlagAndApplyButton)
     EXPECT_FALSE(apply->IsEnabled());
 }
 
+// A page back at its saved state turns Apply off only when no other page of the sheet holds a change.
+TEST(PropertySheet, ApplyGoesOffWhenNoPageHoldsAChange)
+{
+    TwoPageSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    wxWindow* apply = sheet.FindWindow(wxID_APPLY);
+    ASSERT_NE(apply, nullptr);
+    sheet.first.SetModified(1);
+    sheet.second.SetModified(2);
+    sheet.second.SetModified(0);
+    EXPECT_TRUE(apply->IsEnabled()) << "the first page still holds its change";
+    sheet.first.SetModified(0);
+    EXPECT_FALSE(apply->IsEnabled());
+    sheet.second.SetModified(2);
+    EXPECT_TRUE(apply->IsEnabled());
+    EXPECT_TRUE(sheet.PressApply());
+    EXPECT_FALSE(apply->IsEnabled());
+    sheet.first.SetModified(0);
+    EXPECT_FALSE(apply->IsEnabled()) << "nothing held after Apply";
+}
+
 TEST(PropertySheet, FullExchangeForTheFrameworkPlainForTheOwnUpdate)
 {
     TwoPageSheet sheet;
