@@ -418,10 +418,11 @@ void ScreenEditor::layoutCanvas()
     const wxSize screen = canvas_->screenSize();
     const double scale = canvas_->effectiveScale();
     const wxSize scaled(static_cast<int>(std::ceil(screen.x * scale)), static_cast<int>(std::ceil(screen.y * scale)));
-    if (canvas_->autoScale())
-        scrolled_->SetVirtualSize(scrolled_->GetClientSize());
-    else
-        scrolled_->SetVirtualSize(scaled);
+    // The scroll bars follow the target's virtual size: the canvas stays as large as the view and
+    // draws the page shifted by the scroll position.
+    const wxSize extent = canvas_->autoScale() ? scrolled_->GetClientSize() : scaled;
+    canvas_->SetVirtualSize(extent);
+    scrolled_->SetVirtualSize(extent);
 }
 
 void ScreenEditor::centreCanvas()

@@ -1531,8 +1531,7 @@ TEST_F(Editor, ZoomButtonsTextSliderAndWheel)
 
 // Zoomed past the window, the page scrolls by the scroll rate's steps, and a wheel zoom keeps the
 // page point under the pointer there, to within one step.
-// Disabled: the scroll bars follow the canvas's own size, not the zoomed page's, so nothing scrolls.
-TEST_F(Editor, DISABLED_AZoomedPageScrollsAndAWheelZoomKeepsThePointUnderThePointer)
+TEST_F(Editor, AZoomedPageScrollsAndAWheelZoomKeepsThePointUnderThePointer)
 {
     GaugePage page; // 320 x 240
     editor->setSetup(page.sharedSetup());
@@ -1572,6 +1571,7 @@ TEST_F(Editor, DISABLED_AZoomedPageScrollsAndAWheelZoomKeepsThePointUnderThePoin
         EXPECT_NEAR(under.y, c.page.y, tolerance);
         EXPECT_NE(scrolled->GetViewStart(), wxPoint(0, 0)) << "the view scrolled";
     }
+    vork::gui::wx::testing::saveScreenshot(frame, "screen_editor_zoomed_scrolled");
     editor->setSetup(nullptr);
 }
 
