@@ -408,6 +408,7 @@ TEST(Axis, StoredFormByVersion)
         EXPECT_EQ(in.peek(), EOF);
         EXPECT_EQ(read.axis().formatText(), c.keepsFormatter ? String(c.formatter) : String());
         EXPECT_EQ(read.axis().channelSelector, c.keepsSelectors ? c.channelSelector : -1);
+        EXPECT_EQ(read.axis().tableSelector, c.keepsSelectors ? c.tableSelector : -1);
         EXPECT_EQ(read.axis().count, 6u);
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
         EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);
