@@ -451,6 +451,24 @@ TEST(MathChannel, AReadIntoABlockWithoutRoomSizesItsValues)
     EXPECT_EQ(next, 250u);
 }
 
+TEST(MathChannel, FixedRateIndexesAndTimesDownToAPeriodOfOne)
+{
+    for (const std::int64_t period : { 1, 3, 10000 }) {
+        SCOPED_TRACE(period);
+        auto source = makeSource({ { "x", period, ramp(10) } });
+        auto m = addMath(source.get(), L"m", L"'x' * 2");
+        ASSERT_TRUE(m->status().ok);
+        ASSERT_EQ(m->info()->timeBase().period, period);
+        std::uint64_t index = 0;
+        EXPECT_TRUE(m->indexAtTime(4 * period, index));
+        EXPECT_EQ(index, 4u);
+        EXPECT_FALSE(m->indexAtTime(10 * period, index));
+        EXPECT_FALSE(m->indexAtTime(-1, index));
+        EXPECT_EQ(m->timeAtIndex(7), 7 * period);
+        EXPECT_EQ(m->endTime(), 10 * period);
+    }
+}
+
 TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
 {
     // Over a variable-rate channel the times come from it, as long as it is there.
