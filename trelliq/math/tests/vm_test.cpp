@@ -443,7 +443,8 @@ TEST(MathVM, AnAssignmentToAChoiceOfVariablesStoresEachLaneInItsOwn)
             EXPECT_EQ(realLane(f, i), i >= 30 ? double(i) * 1000.0 : double(i)) << i;
     }
     // A lane that chose a number is no place to store to.
-    auto bad = prepared(L"$hi = 0; if('a' >= 30, $hi, 2) = 'a'", builtintest::builtInInfo(), { source.get() });
+    auto bad
+        = prepared(L"$hi = 0; if('a' >= 30, $hi, 2) = 'a'", builtintest::builtInInfo(), { source.get() });
     EXPECT_EQ(mathError([&] { runBlock(*bad, vm, 64, 0); }),
         "operator=: assignment to a non-variable is not allowed.");
 }
