@@ -685,6 +685,7 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
         { "month 13 keeps the time of day", -1, 1, 20, 13, 1, 1, 0 },
         { "year 99", -1, 2, 99, 6, 1, 2, 1999 },
         { "year 5", 3, 0, 5, 6, 1, 3, 2005 },
+        { "extended type 0 over beacon code 2", 0, 2, 20, 6, 1, 0, 2020 },
         { "30 February", -1, 3, 20, 2, 30, 3, 0 },
         { "other beacon codes", -1, 7, 20, 6, 1, 255, 2020 },
         { "year 1400", -1, 2, 1400, 6, 1, 2, 1400 },
