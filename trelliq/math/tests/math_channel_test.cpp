@@ -469,6 +469,16 @@ TEST(MathChannel, FixedRateIndexesAndTimesDownToAPeriodOfOne)
     }
 }
 
+TEST(MathChannel, AVariableKeepsItsValueFromSampleToSampleUntilSetAgain)
+{
+    // $hi is set at the first sample and from the fourth on; the samples between read the first's.
+    auto source = makeSource({ { "x", 10000, ramp(8) } });
+    auto m = addMath(source.get(), L"m", L"if('x' < 1 || 'x' >= 3, $hi, $lo) = 'x' + 10; $hi");
+    ASSERT_TRUE(m->status().ok) << m->status().message.utf8_string();
+    const Samples all = read(*m, 0, 8);
+    EXPECT_EQ(all.values, (std::vector<double> { 10, 10, 10, 13, 14, 15, 16, 17 }));
+}
+
 TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
 {
     // Over a variable-rate channel the times come from it, as long as it is there.
