@@ -497,6 +497,24 @@ TEST(Axis, HexTextsArePaddedToTheSmallestTypeOfTheLimits)
     EXPECT_EQ(text, String(four));
 }
 
+TEST(Axis, FractionalTextsAreShortestUnlessDecimalsAreAsked)
+{
+    Qin qin;
+    Table& table = qin.addTable(constantTable("t", 4, 0, 0.25));
+    ASSERT_TRUE(table.axis().isFractional(nullptr));
+    const struct
+    {
+        int decimals;
+        const char* text;
+    } cases[] = { { -1, "2.25" }, { 3, "2.250" }, { 0, "2" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        String text;
+        table.axis().engineeringToText(text, d(2.25), {}, c.decimals, nullptr);
+        EXPECT_EQ(text, String(c.text));
+    }
+}
+
 TEST(Axis, BreakpointsFromOptions)
 {
     // The first breakpoint is one option, the step between breakpoints another: 10 and 4 * 0.5.
