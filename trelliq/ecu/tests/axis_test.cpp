@@ -173,29 +173,36 @@ TEST(Axis, AWiderTableScaledByItsAxisChannelHoldsTheChannelsBytesHigh)
         { "two bytes over one", 2, 1, 0x12, 0x1200, 0x12 },
         { "four bytes over two", 4, 2, 0x1234, 0x12340000, 0x1234 },
         { "the same width", 2, 2, 0x1234, 0x1234, 0x1234 },
+        { "one byte over two", 1, 2, 0x1234, 0x12, 0x1200 },
+        { "two bytes over four", 2, 4, 0x12345678, 0x1234, 0x12340000 },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Qin qin;
-        MemoryCalibration calibration(&qin);
-        qin.addChannel(located<Parameter>("RPM", 0x10, c.channelBytes));
-        auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
-        selector->entries = { { String("RPM"), d(0), {} } };
-        qin.addEnumeration(std::move(selector));
-        auto option = located<Option>("which", 0x40, 1);
-        option->setEnumerationIndex(0);
-        qin.addOption(std::move(option));
-        calibration.set(0x40, { 0 });
-        auto item = located<Table>("t", 0x100, c.tableBytes);
-        item->axis().count = 4;
-        Table& table = qin.addTable(std::move(item));
-        table.attributes()[String("invert_lookup")] = String("yes");
-        table.axis().channelSelector = 0;
-        ASSERT_TRUE(table.usesAxisChannelScaling(&calibration));
-        const Number raw = table.toRaw(Number::fromDouble(c.value), {}, &calibration);
-        EXPECT_EQ(raw.toDouble(), c.raw);
-        EXPECT_EQ(table.toEngineering(raw, {}, &calibration).toDouble(), c.back);
-    }
+    // Through the routines bound for the Qin's own calibration and through the general rule.
+    for (const bool own : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (own ? ", own calibration" : ", another calibration"));
+            Qin qin;
+            MemoryCalibration calibration(&qin);
+            qin.addChannel(located<Parameter>("RPM", 0x10, c.channelBytes));
+            auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
+            selector->entries = { { String("RPM"), d(0), {} } };
+            qin.addEnumeration(std::move(selector));
+            auto option = located<Option>("which", 0x40, 1);
+            option->setEnumerationIndex(0);
+            qin.addOption(std::move(option));
+            calibration.set(0x40, { 0 });
+            auto item = located<Table>("t", 0x100, c.tableBytes);
+            item->axis().count = 4;
+            Table& table = qin.addTable(std::move(item));
+            table.attributes()[String("invert_lookup")] = String("yes");
+            table.axis().channelSelector = 0;
+            if (own)
+                qin.setCalibration(&calibration);
+            ASSERT_TRUE(table.usesAxisChannelScaling(&calibration));
+            const Number raw = table.toRaw(Number::fromDouble(c.value), {}, &calibration);
+            EXPECT_EQ(raw.toDouble(), c.raw);
+            EXPECT_EQ(table.toEngineering(raw, {}, &calibration).toDouble(), c.back);
+            qin.setCalibration(nullptr);
+        }
 }
 
 TEST(ParameterTable, DependenciesAreTheNameOptionTheAxisChannelThenTheListedChannels)
@@ -408,6 +415,7 @@ TEST(Axis, StoredFormByVersion)
         EXPECT_EQ(in.peek(), EOF);
         EXPECT_EQ(read.axis().formatText(), c.keepsFormatter ? String(c.formatter) : String());
         EXPECT_EQ(read.axis().channelSelector, c.keepsSelectors ? c.channelSelector : -1);
+        EXPECT_EQ(read.axis().tableSelector, c.keepsSelectors ? c.tableSelector : -1);
         EXPECT_EQ(read.axis().count, 6u);
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
         EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);
@@ -487,6 +495,24 @@ TEST(Axis, HexTextsArePaddedToTheSmallestTypeOfTheLimits)
     EXPECT_EQ(text, String(byte));
     table.axis().engineeringToText(text, Number::fromUnsigned(1, Number::U32), {}, -1, nullptr);
     EXPECT_EQ(text, String(four));
+}
+
+TEST(Axis, FractionalTextsAreShortestUnlessDecimalsAreAsked)
+{
+    Qin qin;
+    Table& table = qin.addTable(constantTable("t", 4, 0, 0.25));
+    ASSERT_TRUE(table.axis().isFractional(nullptr));
+    const struct
+    {
+        int decimals;
+        const char* text;
+    } cases[] = { { -1, "2.25" }, { 3, "2.250" }, { 0, "2" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        String text;
+        table.axis().engineeringToText(text, d(2.25), {}, c.decimals, nullptr);
+        EXPECT_EQ(text, String(c.text));
+    }
 }
 
 TEST(Axis, BreakpointsFromOptions)

@@ -320,6 +320,13 @@ TEST_F(ComTypeQin, EnumerationValues)
     EXPECT_EQ(show(item.textToRaw("Full", {}, &ok, nullptr)), "1:128");
     EXPECT_EQ(item.getDependency(2, nullptr), qin.enumerationAt(0));
     EXPECT_THROW(item.getDependency(3, nullptr), std::out_of_range);
+    // An enumeration without entries names every raw value invalid.
+    auto none = std::make_unique<Enumeration>(nullptr, "None");
+    none->invalidText = "-";
+    qin.addEnumeration(std::move(none));
+    item.setEnumerationIndex(1);
+    item.rawToText(text, u8(64), {}, -1, nullptr);
+    EXPECT_EQ(text, String("-"));
 }
 
 TEST_F(ComTypeQin, UserScalarsAndAddressValues)

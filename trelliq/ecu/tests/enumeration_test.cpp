@@ -68,6 +68,17 @@ TEST(Enumeration, TextsAreCaseSensitive)
     EXPECT_EQ(show(e.entryValue(3)), "132:-1");
 }
 
+TEST(Enumeration, EachEntrysTextGivesItsLowValue)
+{
+    Enumeration e = gears();
+    for (const Enumeration::Entry& entry : e.entries) {
+        SCOPED_TRACE(entry.text.utf8_string());
+        bool ok = false;
+        EXPECT_EQ(show(e.textToRaw(entry.text, {}, &ok, nullptr)), show(entry.low));
+        EXPECT_TRUE(ok);
+    }
+}
+
 TEST(Enumeration, Steps)
 {
     Enumeration e = gears();

@@ -95,4 +95,24 @@ TEST(FormatPattern, Formats)
         vork::String("+inf"));
 }
 
+// Program fault: the margin added before truncating the integer part (format_pattern.cpp, the
+// integerPart line) carries a fraction of .99999 or more into it: 2.99999 shows as 3.99999.
+TEST(FormatPattern, DISABLED_AFractionJustBelowOneLeavesTheIntegerPart)
+{
+    const struct
+    {
+        const wchar_t* pattern;
+        double value;
+        const char* text;
+    } cases[] = {
+        { L"#.#####", 2.99999, "2.99999" },
+        { L"#.######", 2.999995, "2.999995" },
+        { L"#.######", 0.999999, "0.999999" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatPattern(c.pattern).formatToString(Number::fromDouble(c.value)), vork::String(c.text));
+    }
+}
+
 } // namespace

@@ -143,6 +143,13 @@ TEST(Qin, WalkOrder)
         groups.push_back(walk.group());
     EXPECT_EQ(groups,
         (std::vector<int> { 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6, 7, 8, 14, 18, 20, 21 }));
+    // next() tells whether it stands on an item afterwards.
+    ItemWalk stepped(qin);
+    std::size_t steps = 0;
+    while (stepped.next())
+        ++steps;
+    EXPECT_EQ(steps, groups.size() - 1);
+    EXPECT_EQ(stepped.current(), nullptr);
     std::vector<int> kinds;
     qin.forEachItem([&](MetaObject& item) { kinds.push_back(item.kind()); }, { 7, 14, 20 });
     EXPECT_EQ(kinds, (std::vector<int> { 7, 14, 11 }));

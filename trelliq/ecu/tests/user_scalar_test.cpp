@@ -153,6 +153,17 @@ TEST_F(OptionScalarFixture, ComputedCoefficients)
     EXPECT_THROW(scalar->getDependency(5, nullptr), std::out_of_range);
 }
 
+TEST_F(OptionScalarFixture, EitherCoefficientMayComeFromTheFirstOption)
+{
+    scalar->setScaleOption(1, d(6), d(0), false); // scale = 6 / B
+    scalar->setShiftOption(0, d(1), d(2), true); // shift = A x 1 + 2
+    calibration.set(0x10, { 4 });
+    calibration.set(0x11, { 3 });
+    EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(2 * 2 + 6)));
+    EXPECT_EQ(scalar->scaleOptionItem(), shiftOption);
+    EXPECT_EQ(scalar->shiftOptionItem(), option);
+}
+
 // The coefficients computed from the options hold until the calibration announces a change, so
 // apply and unapply agree while a write is still unannounced.
 TEST_F(OptionScalarFixture, ComputedCoefficientsHoldUntilTheChangeIsAnnounced)

@@ -170,6 +170,73 @@ TEST(SampleCursor, EqualTimesTakeTheLaterSample)
     EXPECT_EQ(cursor.valueAt(500).toDouble(), 1.5);
 }
 
+/// A computed channel without samples whose time base a test changes; its stored times are 100 us apart.
+class ComputedChannel : public zdm::LogChannel
+{
+public:
+    ComputedChannel()
+        : LogChannel(infoOf(1000), nullptr)
+    {
+    }
+    static zdm::LogChannelInfoConstPtr infoOf(std::int64_t period)
+    {
+        zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = "computed";
+        info->format.typeCode = 72;
+        info->format.size = 8;
+        info->ownTimeBase = { period, -2 };
+        info->sampleCount = 10;
+        info->setFlag(LogChannelInfo::FlagMath, true);
+        return info;
+    }
+    std::uint64_t readBlock(zdm::SampleBlock& block, std::uint64_t& nextIndex) override
+    {
+        nextIndex = block.startIndex;
+        return 0;
+    }
+    bool indexAtTime(std::int64_t time, std::uint64_t& index) override
+    {
+        index = std::uint64_t(time / 100);
+        return true;
+    }
+    std::int64_t timeAtIndex(std::uint64_t index) override { return std::int64_t(index) * 100; }
+    bool hasData() override { return true; }
+    bool onChannelChanged(zdm::LogChannel*) override { return false; }
+    std::int64_t endTime() override { return 1000; }
+    bool auxiliaryRange(std::int64_t&, std::int64_t&) override { return false; }
+    bool isComputed() override { return true; }
+};
+
+TEST(SampleCursor, AComputedChannelsNewTimeBaseGivesRateIndexesAndTimes)
+{
+    const struct
+    {
+        std::int64_t period;
+        double rate;
+        std::uint64_t indexAt2500;
+        std::int64_t timeOf3;
+    } cases[] = {
+        { 2000, 500.0, 1, 6000 },
+        { 0, 0.0, 25, 300 },
+        { -1, 0.0, 25, 300 },
+        { -2, -1.0, SampleCursor::kNoIndex, 0 },
+        { -3, 0.0, SampleCursor::kNoIndex, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        vork::RCPtr<ComputedChannel> channel(new ComputedChannel);
+        SampleCursor cursor(channel.get());
+        ASSERT_EQ(cursor.rateHz(), 1000.0);
+        {
+            zdm::LogChannelLock guard(*channel);
+            channel->setInfo(ComputedChannel::infoOf(c.period));
+        }
+        EXPECT_EQ(cursor.rateHz(), c.rate);
+        EXPECT_EQ(cursor.indexOfTime(2500), c.indexAt2500);
+        EXPECT_EQ(cursor.timeOfIndex(3), c.timeOf3);
+    }
+}
+
 TEST(SampleCursor, RateIndexAndTime)
 {
     Fixture f(squares(10));

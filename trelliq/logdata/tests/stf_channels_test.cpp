@@ -533,4 +533,34 @@ TEST(StfSourceBytes, BytesOutsideTheDataReadAsZeros)
     EXPECT_EQ(out[0], 0);
 }
 
+TEST(StfSourceBytes, AReadWhollyPastTheDataFailsWithZeros)
+{
+    Store store;
+    StoreItem* data = child(child(store.root(), 25), TID_DATA);
+    insertData(data, counting(6));
+    SourcePtr source(new Source());
+    source->info()->format.size = 2;
+    ASSERT_TRUE(source->bindData(data));
+    const struct
+    {
+        const char* name;
+        std::uint64_t offset;
+        std::size_t length;
+        bool read;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        { "last byte", 5, 2, true, { 6, 0 } },
+        { "at the end", 6, 2, false, { 0, 0 } },
+        { "past the end", 9, 2, false, { 0, 0 } },
+        { "nothing at the end", 6, 0, true, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint8_t out[2];
+        std::memset(out, 7, sizeof out);
+        EXPECT_EQ(source->readBytes(nullptr, c.offset, out, c.length, store.session()), c.read);
+        EXPECT_EQ(std::vector<std::uint8_t>(out, out + c.length), c.bytes);
+    }
+}
+
 } // namespace

@@ -532,6 +532,31 @@ TEST(StfDataSourceFile, RefusedStreamsFallBackToTheSession)
     EXPECT_TRUE(source->streamsAllowed());
 }
 
+TEST(StfDataSourceFile, AfterARefusedStreamValuesLeftInTheFileAreReadThroughTheSession)
+{
+    // Values longer than a word stay in the file of a streamed log: a stream would read them from
+    // whatever file is now at the path.
+    const auto folder = qor::testing::scratchFolder();
+    const std::vector<std::uint8_t> first { 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0 };
+    const std::vector<std::uint8_t> second { 7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12, 0 };
+    const vork::String path = writeLog(folder / "moved.stf", { { "In", 7, 10, first } });
+    vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+    source->setStreamedMode(true);
+    ASSERT_TRUE(source->open(path, nullptr));
+    std::filesystem::rename(folder / "moved.stf", folder / "elsewhere.stf");
+    for (const bool replaced : { false, true }) {
+        SCOPED_TRACE(replaced ? "another log at the path" : "nothing at the path");
+        if (replaced)
+            writeLog(folder / "moved.stf", { { "In", 7, 10, second } });
+        SampleBlock block = blockFor(2, 1, 2);
+        std::uint64_t next = 0;
+        ASSERT_EQ(source->readSamples(0, block, next), 2u);
+        EXPECT_EQ(rawOf(block, 2), std::vector<std::uint8_t>({ 2, 0, 3, 0 }));
+        EXPECT_FALSE(source->streamsAllowed());
+    }
+    source->close();
+}
+
 TEST(StfDataSourceFile, VariableRateTimesComeFromTheTimeIndex)
 {
     const auto folder = qor::testing::scratchFolder();
@@ -660,6 +685,7 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
         { "month 13 keeps the time of day", -1, 1, 20, 13, 1, 1, 0 },
         { "year 99", -1, 2, 99, 6, 1, 2, 1999 },
         { "year 5", 3, 0, 5, 6, 1, 3, 2005 },
+        { "extended type 0 over beacon code 2", 0, 2, 20, 6, 1, 0, 2020 },
         { "30 February", -1, 3, 20, 2, 30, 3, 0 },
         { "other beacon codes", -1, 7, 20, 6, 1, 255, 2020 },
         { "year 1400", -1, 2, 1400, 6, 1, 2, 1400 },

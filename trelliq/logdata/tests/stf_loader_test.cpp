@@ -530,6 +530,46 @@ TEST(StfLoader, CanFieldsOfOutputsAndTheirProtectedForms)
     }
 }
 
+TEST(StfLoader, MasksOfOutputsGiveTheirRawFormat)
+{
+    // A byte mask sizes the value by its bytes, a bit mask or shift alone keeps the plain size; either
+    // makes the value a packed one of that many bytes.
+    struct Case
+    {
+        const char* name;
+        std::uint32_t byteMask;
+        std::uint64_t bitMask;
+        std::uint16_t shift;
+        std::uint32_t size;
+        std::int32_t typeCode;
+    } cases[] = {
+        { "no mask: two plain bytes", 0, 0, 0, 2, 2 },
+        { "three bytes", 0x0B, 0, 0, 3, 0x8003 },
+        { "a bit mask", 0, 0xF0, 0, 2, 0x8002 },
+        { "a shift", 0, 0, 4, 2, 0x8002 },
+        { "bytes and bits", 0x01, 0x0F, 0, 1, 0x8001 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log(25);
+        StoreItem* output = log.output("Out");
+        if (c.byteMask != 0)
+            CBX_setValue(output, VID_BYTE_MASK, &c.byteMask, 4);
+        if (c.bitMask != 0)
+            CBX_setValue(output, VID_BITMASK_64, &c.bitMask, 8);
+        if (c.shift != 0)
+            CBX_setValue(output, VID_BIT_SHIFT, &c.shift, 2);
+        File file;
+        log.load(file);
+        ASSERT_EQ(file.outputs.size(), 1u);
+        const zdm::LogChannelInfo& info = *file.outputs[0]->info();
+        EXPECT_EQ(info.format.size, c.size);
+        EXPECT_EQ(info.format.typeCode, c.typeCode);
+        EXPECT_EQ(info.format.bitMask, c.bitMask);
+        EXPECT_EQ(info.format.bitShift, c.shift);
+    }
+}
+
 TEST(StfLoader, DataBindsByNameToUnboundSources)
 {
     Log log(25);

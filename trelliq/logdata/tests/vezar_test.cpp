@@ -306,6 +306,36 @@ TEST(VEZarFile, SeekingByTime)
         }
 }
 
+TEST(VEZarFile, SeekingByTimeInFilesOfAFewRecords)
+{
+    const struct
+    {
+        const char* name;
+        std::uint64_t records;
+        std::int64_t time;
+        std::uint64_t index;
+    } cases[] = {
+        { "one record, before it", 1, -5, 0 },
+        { "one record, after it", 1, 500, 0 },
+        { "two records, the first", 2, 0, 0 },
+        { "two records, between", 2, 50, 0 },
+        { "two records, the second", 2, 100, 1 },
+        { "two records, after the last", 2, 200, 2 },
+        { "three records, the second", 3, 150, 1 },
+        { "three records, the last", 3, 200, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zdm::VEZarRecordFile file;
+        ASSERT_TRUE(file.open(writeFile(standardFile(c.records))));
+        zdm::VEZarCursor cursor;
+        cursor.attach(&file);
+        cursor.seekTime(c.time);
+        EXPECT_EQ(cursor.index(), c.index);
+        file.close();
+    }
+}
+
 /// Every value and time of a channel read through a sample cursor.
 std::vector<std::pair<std::int64_t, double>> readAll(zdm::LogChannel* channel)
 {

@@ -451,6 +451,34 @@ TEST(MathChannel, AReadIntoABlockWithoutRoomSizesItsValues)
     EXPECT_EQ(next, 250u);
 }
 
+TEST(MathChannel, FixedRateIndexesAndTimesDownToAPeriodOfOne)
+{
+    for (const std::int64_t period : { 1, 3, 10000 }) {
+        SCOPED_TRACE(period);
+        auto source = makeSource({ { "x", period, ramp(10) } });
+        auto m = addMath(source.get(), L"m", L"'x' * 2");
+        ASSERT_TRUE(m->status().ok);
+        ASSERT_EQ(m->info()->timeBase().period, period);
+        std::uint64_t index = 0;
+        EXPECT_TRUE(m->indexAtTime(4 * period, index));
+        EXPECT_EQ(index, 4u);
+        EXPECT_FALSE(m->indexAtTime(10 * period, index));
+        EXPECT_FALSE(m->indexAtTime(-1, index));
+        EXPECT_EQ(m->timeAtIndex(7), 7 * period);
+        EXPECT_EQ(m->endTime(), 10 * period);
+    }
+}
+
+TEST(MathChannel, AVariableKeepsItsValueFromSampleToSampleUntilSetAgain)
+{
+    // $hi is set at the first sample and from the fourth on; the samples between read the first's.
+    auto source = makeSource({ { "x", 10000, ramp(8) } });
+    auto m = addMath(source.get(), L"m", L"if('x' < 1 || 'x' >= 3, $hi, $lo) = 'x' + 10; $hi");
+    ASSERT_TRUE(m->status().ok) << m->status().message.utf8_string();
+    const Samples all = read(*m, 0, 8);
+    EXPECT_EQ(all.values, (std::vector<double> { 10, 10, 10, 13, 14, 15, 16, 17 }));
+}
+
 TEST(MathChannel, ATimeBaseMarkedDeletedLeavesNoTimesOrIndexes)
 {
     // Over a variable-rate channel the times come from it, as long as it is there.

@@ -208,6 +208,23 @@ TEST(MathProgram, OperandsAreWalkedBackWholeLayersIncluded)
         SCOPED_TRACE(vork::String(c.text).utf8_string());
         EXPECT_EQ(build(c.text, info)->operandStart(c.last), c.first);
     }
+    // Instructions before that hold no whole operand: an operator short of operands, a layer end
+    // without its beginning.
+    const struct
+    {
+        const char* name;
+        std::size_t changed;
+        zdm::MathInstructionType type;
+    } broken[] = {
+        { "an addition in front", 0, zdm::MathInstructionType::Add },
+        { "a layer end in front", 0, zdm::MathInstructionType::LayerEnd },
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.name);
+        auto p = build(L"1 + 2", info);
+        p->instructions()[c.changed].cell.type = static_cast<std::uint32_t>(c.type);
+        EXPECT_EQ(mathError([&] { p->operandStart(2); }), "Optimizer internal error");
+    }
 }
 
 TEST(LayerDistance, TheLastSampleHoldsPastTheEnd)

@@ -429,6 +429,26 @@ TEST(MathVM, ChannelLanesAtTheirTimes)
         EXPECT_NEAR(h.lanes[i].asReal(), double(500 + i), 1e-9);
 }
 
+TEST(MathVM, AnAssignmentToAChoiceOfVariablesStoresEachLaneInItsOwn)
+{
+    auto source = makeSource({ { "a", 1000, ramp(200) } });
+    auto p = prepared(L"$lo = 0; $hi = 0; if('a' >= 30, $hi, $lo) = 'a'; $hi * 1000 + $lo",
+        builtintest::builtInInfo(), { source.get() });
+    MathVM vm;
+    for (std::uint64_t lanes : { 64ull, 7ull }) {
+        SCOPED_TRACE(lanes);
+        const MathFrame f = runBlock(*p, vm, lanes, 0);
+        ASSERT_EQ(f.count, lanes);
+        for (std::uint64_t i = 0; i < lanes; ++i)
+            EXPECT_EQ(realLane(f, i), i >= 30 ? double(i) * 1000.0 : double(i)) << i;
+    }
+    // A lane that chose a number is no place to store to.
+    auto bad
+        = prepared(L"$hi = 0; if('a' >= 30, $hi, 2) = 'a'", builtintest::builtInInfo(), { source.get() });
+    EXPECT_EQ(mathError([&] { runBlock(*bad, vm, 64, 0); }),
+        "operator=: assignment to a non-variable is not allowed.");
+}
+
 TEST(MathVM, UnitConversionsScaleAndShiftEachLane)
 {
     const MathInfoPtr info = makeInfo();
