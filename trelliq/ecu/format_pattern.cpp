@@ -117,11 +117,15 @@ void FormatPattern::format(String& out, const Number& value)
     if (hasPoint_) {
         const double e = v.toDouble();
         const double whole = std::trunc(e);
-        const std::int64_t integerPart = vork::truncateToInt64(whole / stepFactor_ + 1e-5);
-        scratch_ += zeroPadded(String::number(static_cast<long long>(integerPart)), minIntegerDigits_);
-        scratch_ += L".";
         // A factor below 1 leaves no whole divisor for the remainder: the fraction is then 0.
         const std::int64_t divisor = vork::truncateToInt64(stepFactor_);
+        // A whole factor divides exactly: the margin against rounding errors would carry a fraction
+        // of .99999 or more into the integer part once there are five digits after the point.
+        const std::int64_t integerPart = divisor >= 1 && double(divisor) == stepFactor_
+            ? vork::truncateToInt64(whole) / divisor
+            : vork::truncateToInt64(whole / stepFactor_ + 1e-5);
+        scratch_ += zeroPadded(String::number(static_cast<long long>(integerPart)), minIntegerDigits_);
+        scratch_ += L".";
         const std::int64_t remainder = divisor != 0 && !(divisor == -1) ? vork::truncateToInt64(whole) % divisor : 0;
         const auto fraction
             = static_cast<std::int32_t>(vork::truncateToInt64(double(remainder) * fractionMultiplier_ + 1e-5));

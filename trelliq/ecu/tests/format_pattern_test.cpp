@@ -95,9 +95,9 @@ TEST(FormatPattern, Formats)
         vork::String("+inf"));
 }
 
-// Program fault: the margin added before truncating the integer part (format_pattern.cpp, the
-// integerPart line) carries a fraction of .99999 or more into it: 2.99999 shows as 3.99999.
-TEST(FormatPattern, DISABLED_AFractionJustBelowOneLeavesTheIntegerPart)
+// With five or more digits after the point a fraction of .99999 or more stays in the fraction:
+// 2.99999 is not carried into a 3.
+TEST(FormatPattern, AFractionJustBelowOneLeavesTheIntegerPart)
 {
     const struct
     {
@@ -108,6 +108,9 @@ TEST(FormatPattern, DISABLED_AFractionJustBelowOneLeavesTheIntegerPart)
         { L"#.#####", 2.99999, "2.99999" },
         { L"#.######", 2.999995, "2.999995" },
         { L"#.######", 0.999999, "0.999999" },
+        { L"#.#####", 3.000004, "3.00000" },
+        { L"#.#####", -1.999994, "-1.99999" },
+        { L"#.#", 2.96, "3.0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
