@@ -83,6 +83,38 @@ TEST_F(FirmwareTest, ShutdownEmptiesEverySingleton)
     EXPECT_TRUE(f.cleanup.empty());
 }
 
+// An output manager going away takes the firmware's links to the parts it made with it, and leaves
+// links to another manager's parts alone.
+TEST_F(FirmwareTest, AnOutputManagerUnlinksOnlyItsOwnParts)
+{
+    boot();
+    Firmware& f = fw();
+    struct Links
+    {
+        CanBusMgr* canBus;
+        GpsReceiver* gps;
+        SystemClock* clock;
+        LapTimer* lapTimer;
+        bool operator==(const Links&) const = default;
+    };
+    const auto links = [&f] { return Links { f.canBus, f.gps, f.clock, f.lapTimer }; };
+    const Links booted = links();
+    ASSERT_TRUE(booted.canBus && booted.gps && booted.clock && booted.lapTimer);
+    auto other = std::make_unique<OutputMgr>();
+    const Links others = links();
+    EXPECT_TRUE(others.canBus != booted.canBus && others.gps != booted.gps && others.clock != booted.clock
+        && others.lapTimer != booted.lapTimer);
+    other.reset();
+    EXPECT_TRUE(links() == (Links { nullptr, nullptr, nullptr, nullptr })) << "its own parts are unlinked";
+    other = std::make_unique<OutputMgr>();
+    f.canBus = booted.canBus;
+    f.gps = booted.gps;
+    f.clock = booted.clock;
+    f.lapTimer = booted.lapTimer;
+    other.reset();
+    EXPECT_TRUE(links() == booted) << "the booted manager's parts stay linked";
+}
+
 TEST_F(FirmwareTest, TwentyTicksRunThePhasesOneToFourThenZeroFourTimes)
 {
     boot();
