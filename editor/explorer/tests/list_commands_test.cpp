@@ -18,6 +18,7 @@
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/view_factory.h"
 #include "platform/ui/ui.h"
+#include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 
 #include <gtest/gtest.h>
@@ -583,6 +584,9 @@ TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)
     EXPECT_TRUE(IsExportOf(244, message));
     for (const Case& c : cases)
         EXPECT_FALSE(IsExportOf(c.command, message)) << c.command;
+    // Neither the row nor the list's owner is a network: the network export asserts.
+    rows->selected = { 0 };
+    EXPECT_THROW(commands->Execute(32821), VSgbAssertException);
 }
 
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
