@@ -235,6 +235,23 @@ TEST_F(Relations, InAttributeModeATransmissionReadsItsRelationAttributes)
     EXPECT_EQ(sent.GetTransmissionText(), "OnChange");
 }
 
+// Each value of the relation's send-type enumeration names its text, the first one too.
+TEST_F(Relations, InAttributeModeEachRelationSendTypeNamesItsText)
+{
+    for (const auto& [value, text] : { std::pair { 0, "Cyclic" }, std::pair { 1, "Spontaneous" }, std::pair { 2, "OnChange" } }) {
+        SCOPED_TRACE(value);
+        Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+             "BA_DEF_REL_ BU_BO_REL_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\",\"OnChange\";\n"
+             "BA_DEF_DEF_REL_ \"GenMsgSendType\" \"OnChange\";\n"
+             "BA_REL_ \"GenMsgSendType\" BU_BO_REL_ Engine 100 " + std::to_string(value) + ";\n");
+        ASSERT_EQ(db().nodeTxMessages.size(), 1u);
+        VNodeTxMsgAd& sent = **db().nodeTxMessages.begin();
+        UseAttributeMode();
+        EXPECT_EQ(sent.GetTxType(nullptr), value);
+        EXPECT_EQ(sent.GetTransmissionText(), text);
+    }
+}
+
 // Without a send-type definition of its own the relation takes the message's number; its text then
 // falls back to that of send type 0.
 TEST_F(Relations, InAttributeModeATransmissionWithoutItsOwnSendTypeTakesTheMessages)
