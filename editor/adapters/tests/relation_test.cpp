@@ -235,6 +235,45 @@ TEST_F(Relations, InAttributeModeATransmissionReadsItsRelationAttributes)
     EXPECT_EQ(sent.GetTransmissionText(), "OnChange");
 }
 
+// Each value of the relation's send-type enumeration names its text, the first one too.
+TEST_F(Relations, InAttributeModeEachRelationSendTypeNamesItsText)
+{
+    for (const auto& [value, text] : { std::pair { 0, "Cyclic" }, std::pair { 1, "Spontaneous" }, std::pair { 2, "OnChange" } }) {
+        SCOPED_TRACE(value);
+        Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+             "BA_DEF_REL_ BU_BO_REL_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\",\"OnChange\";\n"
+             "BA_DEF_DEF_REL_ \"GenMsgSendType\" \"OnChange\";\n"
+             "BA_REL_ \"GenMsgSendType\" BU_BO_REL_ Engine 100 " + std::to_string(value) + ";\n");
+        ASSERT_EQ(db().nodeTxMessages.size(), 1u);
+        VNodeTxMsgAd& sent = **db().nodeTxMessages.begin();
+        UseAttributeMode();
+        EXPECT_EQ(sent.GetTxType(nullptr), value);
+        EXPECT_EQ(sent.GetTransmissionText(), text);
+    }
+}
+
+// Without a send-type definition of its own the relation takes the message's number; its text then
+// falls back to that of send type 0.
+TEST_F(Relations, InAttributeModeATransmissionWithoutItsOwnSendTypeTakesTheMessages)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\",\"OnChange\";\n"
+         "BA_DEF_DEF_ \"GenMsgSendType\" \"Cyclic\";\n"
+         "BA_ \"GenMsgSendType\" BO_ 100 2;\n");
+    ASSERT_EQ(db().nodeTxMessages.size(), 1u);
+    VNodeTxMsgAd& sent = **db().nodeTxMessages.begin();
+    VMessageAd& message = *db().FindMessage("M");
+    UseAttributeMode();
+    int source = -1;
+    int messageSource = -1;
+    EXPECT_EQ(sent.GetTxType(&source), message.GetTxType(&messageSource));
+    EXPECT_EQ(source, messageSource);
+    EXPECT_EQ(source, 2);
+    EXPECT_EQ(message.GetTransmissionText(), "OnChange");
+    // The relation has no send-type definition of its own to name the number.
+    EXPECT_EQ(sent.GetTransmissionText(), "<n.a.>");
+}
+
 // A plug-in asked about a transmission reads "no answer" before it sets one: -1 for the cycle time,
 // 255 for the send type; left so, the relation's attributes decide.
 TEST_F(Relations, ATransmissionQuestionStartsWithTheNoAnswerValue)

@@ -811,5 +811,52 @@ TEST_F(CopyObjectsTest, ARefusedStepOfALayoutCopyEndsItThere)
     }
 }
 
+// A network's copy takes the source's node links; a link refused from the lowest refusal code on ends
+// the copy there, with that code.
+TEST_F(CopyObjectsTest, ANetworkCopyStopsAtItsFirstRefusedNodeLink)
+{
+    const struct
+    {
+        int code; // 0: nothing refused
+        int nth;
+        std::size_t links;
+    } cases[] = { { 0, 0, 3 }, { 120, 1, 0 }, { 120, 2, 1 }, { 131, 2, 1 }, { 120, 3, 2 } };
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.nth));
+        // A DBC file holds one network: the copy needs the test provider's writable network table.
+        document.reset();
+        VNetwork bus;
+        bus.dbId = testing::Key(9001);
+        bus.name.Set("Bus", DBSTATUS_S_OK);
+        bus.protocol.Set(1, DBSTATUS_S_OK);
+        bus.baudrate.Set(500000, DBSTATUS_S_OK);
+        bus.comment.Set("", DBSTATUS_S_OK);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.editableNetworks = std::vector<VNetwork> { bus };
+        content.networkNodes = std::vector<VNetworkNode> {};
+        for (const char* node : { "N1", "N2", "N3" }) {
+            VNetworkNode row;
+            row.first = testing::Key(9001);
+            row.second = testing::Key(ids.at(node));
+            content.networkNodes->push_back(row);
+        }
+        auto database = std::make_unique<StepRefusingDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        auto& refusing = dynamic_cast<StepRefusingDatabase&>(db());
+        VNetworkAd& source = **db().GetNetworkList().begin();
+        std::vector<VNetworkNodeAd*> sourceLinks;
+        ASSERT_EQ(db().CollectNetworkRelations(source, sourceLinks).size(), 3u);
+        refusing.Arm(ObjectTypeOf<VNetworkNodeAd>(), false, c.nth, c.code);
+        VNetworkAd* copy = nullptr;
+        EXPECT_EQ(document->CopyDataAd(source, copy).Type(), c.code);
+        ASSERT_NE(copy, nullptr);
+        std::vector<VNetworkNodeAd*> copied;
+        EXPECT_EQ(db().CollectNetworkRelations(*copy, copied).size(), c.links);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -8,6 +8,7 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
@@ -713,6 +714,34 @@ TEST_F(ArchiveFileTest, NetworkAndControlUnitVersionsAreZodExports)
         EXPECT_NE(ui.texts()[0].find("/" + c.file + "'."), std::string::npos) << ui.texts()[0];
         EXPECT_EQ(store.items.size(), items);
     }
+}
+
+// A vehicle's version goes the same way through its ZOD export (the provider over the file holds the
+// vehicle).
+TEST_F(ArchiveFileTest, AVehicleVersionIsAZodExportOfTheVehicle)
+{
+    testing::TestTableContent content;
+    content.writable = true;
+    content.vehicles = testing::OneCarVehicles();
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_TRUE(document->VersionControlAvailable());
+    ASSERT_EQ(document->GetDatabase().GetVehicleList().size(), 1u);
+    VVehicleAd& vehicle = **document->GetDatabase().GetVehicleList().begin();
+    std::vector<std::string> comments;
+    SetVersionCommentPrompt([&](std::string& comment) {
+        comments.push_back(comment);
+        return true;
+    });
+    const std::size_t items = store.items.size();
+    EXPECT_EQ(document->CreateVehicleVersion(vehicle).Type(), 2);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0], vehicle.GetVersionText(vehicle.GetName()));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("/ProgTemplate.zod' to '"), std::string::npos) << ui.texts()[0];
+    EXPECT_NE(ui.texts()[0].find("/" + vehicle.GetName() + ".zod'."), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(store.items.size(), items);
 }
 
 // A network version with the server there: the comment is asked for, the export into the temporary

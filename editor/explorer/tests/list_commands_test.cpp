@@ -12,11 +12,13 @@
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/env_var_views.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/view_factory.h"
 #include "platform/ui/ui.h"
+#include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +164,41 @@ TEST_F(ListCommandsTest, EditActsOnTheOwnerWithoutSelectionAndIsDisabledForTwo)
         if (commands->IsEnabled(32777).value_or(true))
             commands->Execute(32777);
         EXPECT_EQ(log, c.edited ? ProbeLog { c.edited } : ProbeLog {});
+    }
+}
+
+// New is off in the variables' list, selected or not, and on a variable row in another list.
+TEST_F(ListCommandsTest, NewIsOffInTheVariablesListAndOnAVariableRow)
+{
+    VEnvVarAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    tree->Build();
+    ASSERT_NE(Branch(VSgbExplBranch::EnvVars), nullptr);
+    const struct
+    {
+        const char* name;
+        VSgbExplBranch branch;
+        bool variableRow; // a variable row in place of the list's own
+        std::vector<int> selected;
+        bool enabled;
+    } cases[] = {
+        { "messages, none selected", VSgbExplBranch::Messages, false, {}, true },
+        { "variables, none selected", VSgbExplBranch::EnvVars, false, {}, false },
+        { "variables, the row selected", VSgbExplBranch::EnvVars, false, { 0 }, false },
+        { "messages with a variable row selected", VSgbExplBranch::Messages, true, { 0 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        items->Select(Branch(c.branch));
+        if (c.variableRow) {
+            rows->rows.clear();
+            rows->rows.push_back(std::make_unique<VSgbViewEnvVar>(*created, *document, 30));
+            list->InvalidateCache();
+        }
+        ASSERT_FALSE(rows->rows.empty());
+        rows->selected = c.selected;
+        EXPECT_EQ(commands->IsEnabled(32781), std::optional<bool>(c.enabled));
     }
 }
 
@@ -547,6 +584,9 @@ TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)
     EXPECT_TRUE(IsExportOf(244, message));
     for (const Case& c : cases)
         EXPECT_FALSE(IsExportOf(c.command, message)) << c.command;
+    // Neither the row nor the list's owner is a network: the network export asserts.
+    rows->selected = { 0 };
+    EXPECT_THROW(commands->Execute(32821), VSgbAssertException);
 }
 
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)

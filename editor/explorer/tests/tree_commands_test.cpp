@@ -103,6 +103,36 @@ TEST_F(TreeCommandsTest, ADbcDatabaseTrimsTheContextMenus)
     EXPECT_EQ(Ids(*commands->ContextMenu()), std::vector<int> { -1 });
 }
 
+// What a saving provider takes off each context menu, given whole: each menu's remaining items in order
+// (0 a separator, -1 a submenu).
+TEST_F(TreeCommandsTest, ASavingProviderTakesItsItemsOffEachMenu)
+{
+    const struct
+    {
+        int resource;
+        bool tree;
+        std::vector<int> kept;
+    } cases[] = {
+        { 130, true, { 32777, 32854, 32779, 0, 57634, 57637, 32808, 0, 32859, 34273, 0, 32812, 32815, 32841 } },
+        { 130, false, { 32777, 32854, 32779, 0, 57634, 57637, 32808, 0, 32859, 33400, 34273, 0, 32812, 32815, 32841 } },
+        { 140, false, { 32801, 0, 0, -1, 32834, 32838, 32803, 33518, 0, 33807, 33674, 0, 32812, 32815, 32841 } },
+        { 142, false, { -1 } },
+        { 144, false, { 32795, 33575, 0, 32815, 32841 } },
+        { 148, false, { 32819, 0, 0, -1, 32835, 32839, 32824, 33519, 0, 32812, 32815, 32841 } },
+        { 150, false, { -1, 0, 32815 } },
+        { 176, false, { 32823, 33575, 0, 32815, 32841 } },
+        { 234, false, { 32846, 0, 32779, 0, 32815 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.resource) + (c.tree ? " tree" : " list"));
+        std::optional<VSgbMenu> menu = LoadContextMenu(c.resource);
+        ASSERT_TRUE(menu.has_value());
+        const std::vector<int> before = Ids(*menu);
+        TrimProviderContextItems(*menu, c.resource, c.tree);
+        EXPECT_EQ(Ids(*menu), c.kept) << ::testing::PrintToString(before);
+    }
+}
+
 TEST_F(TreeCommandsTest, EveryObjectKindOfTheTreeHasItsMenu)
 {
     struct Case

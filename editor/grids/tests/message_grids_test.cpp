@@ -567,6 +567,11 @@ TEST_F(VirtMessageSignalGridTest, TheSubstituteRefusesOnlyTheSignalsValueColumns
         EXPECT_EQ(grid->CheckModifiable(first + 1 + static_cast<int>(i)).Type(), 205) << "signal value " << i;
     EXPECT_EQ(grid->CheckModifiable(first + 1 + static_cast<int>(signalDefinitions)).Type(),
         grid->CheckModifiable(-1).Type()) << "past the signal values";
+    // The relation's value first, then the signal's, each of its own definition.
+    ASSERT_NE(grid->GetAttribute(0), nullptr);
+    EXPECT_EQ(grid->GetAttribute(0)->GetAttrDefAd()->GetName(), "MsgSigDelay");
+    ASSERT_NE(grid->GetAttribute(1), nullptr);
+    EXPECT_EQ(grid->GetAttribute(1)->GetAttrDefAd()->GetName(), "SigScale");
 }
 
 TEST_F(VirtMessageSignalGridTest, TheSubstituteOfAVirtualMappingGetsItsOwnRow)

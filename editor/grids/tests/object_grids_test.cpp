@@ -236,5 +236,36 @@ TEST_F(ObjectGridTest, AttributeDefinitionColumnsByValueType)
     EXPECT_EQ(level.GetColumnText(4), "100");
 }
 
+// Integer, Float and Hex definitions have limits typed in; String only a default, Enumeration neither.
+TEST_F(ObjectGridTest, TheLimitsOfADefinitionAreTypedOnlyForNumberTypes)
+{
+    std::string body = kObjectBody;
+    const auto insertAfter = [&body](const std::string& line, const std::string& added) {
+        body.insert(body.find(line) + line.size(), added);
+    };
+    insertAfter("BA_DEF_ BU_ \"NodeOwner\" STRING ;\n",
+        "BA_DEF_ BO_ \"MsgMask\" HEX 0 255;\nBA_DEF_ BO_ \"MsgGain\" FLOAT 0 2.5;\nBA_DEF_ BO_ \"MsgKind\" ENUM \"A\",\"B\";\n");
+    insertAfter("BA_DEF_DEF_ \"NodeOwner\" \"\";\n",
+        "BA_DEF_DEF_ \"MsgMask\" 0;\nBA_DEF_DEF_ \"MsgGain\" 1;\nBA_DEF_DEF_ \"MsgKind\" \"A\";\n");
+    document.reset();
+    OpenBody(body, "limits.dbc");
+    const struct
+    {
+        const char* name;
+        const char* type;
+        bool limits;
+        bool typedDefault;
+    } cases[] = { { "NetLevel", "Integer", true, true }, { "MsgGain", "Float", true, true }, { "MsgMask", "Hex", true, true },
+        { "NodeOwner", "String", false, true }, { "MsgKind", "Enumeration", false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbGridAttrDef grid(Definition(c.name), *document);
+        EXPECT_EQ(grid.GetColumnText(2), c.type);
+        EXPECT_EQ(grid.CanEditColumn(3), c.limits);
+        EXPECT_EQ(grid.CanEditColumn(4), c.limits);
+        EXPECT_EQ(grid.CanEditColumn(5), c.typedDefault);
+    }
+}
+
 } // namespace
 } // namespace editor

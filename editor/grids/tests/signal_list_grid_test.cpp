@@ -98,6 +98,8 @@ TEST_F(SignalListGridTest, ColumnsRowByRow)
     EXPECT_TRUE(grid->GetColumnValueList(3, types, true));
     EXPECT_EQ(types, (VSgbTextList { "Signed", "Unsigned", "IEEE Float", "IEEE Double" }));
     EXPECT_THROW(grid->GetPropertyText(12), VSgbAssertException);
+    VSgbTextList past;
+    EXPECT_THROW(grid->GetPropertyValueList(12, past, false), VSgbAssertException);
     EXPECT_THROW(grid->SetAttrValueFixed(12, "x", nullptr), VSgbAssertException);
 }
 

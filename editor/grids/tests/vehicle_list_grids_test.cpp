@@ -260,6 +260,70 @@ TEST_F(VehicleListGridTest, NodesOfAVehicleNetwork)
     EXPECT_THROW(grouped->SetColumnText(3, "X", nullptr), VSgbAssertException);
 }
 
+// A network-node definition and two control-unit ones: the first attribute range of a vehicle
+// network's node row holds the network-node columns only.
+TEST_F(VehicleListGridTest, TheNetworkNodeColumnsOfAVehicleNetworkRowComeFromTheirOwnType)
+{
+    ASSERT_TRUE(db().HasRelationAttributes());
+    const auto define = [&](const std::string& name, int objectType) {
+        VAttrDefAd* created = nullptr;
+        ASSERT_LT(document->CreateDataAd(created).Type(), 120);
+        ASSERT_NE(created, nullptr);
+        VAttrDefAd definition(*created);
+        definition.SetName(name);
+        ASSERT_EQ(definition.SetValueType(AttrValueType_Integer).Code(), 0);
+        definition.SetMinMax(0, 100);
+        ASSERT_LT(document->AssignObject(*created, definition).Type(), 120);
+        // DBC files keep no control-unit definitions: the row is set as a fixture would.
+        created->GetRow().objectType.Set(objectType, DBSTATUS_S_OK);
+    };
+    define("Slot", 3);
+    define("Level", 4);
+    define("Rank", 4);
+    ASSERT_EQ(db().CollectAttrDefsOfObjectType(3).size(), 1u);
+    ASSERT_EQ(db().CollectAttrDefsOfObjectType(4).size(), 2u);
+
+    VNetworkNodeAd* n1OnBody = nullptr;
+    for (VNetworkNodeAd* relation : db().GetNetworkNodeList())
+        if (relation->GetNodeAd().GetName() == "N1" && &relation->GetNetworkAd() == body)
+            n1OnBody = relation;
+    ASSERT_NE(n1OnBody, nullptr);
+    std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> direct = CreateGridNetworkNodeForVehicleNetwork(*document, *n1OnBody, *carBody);
+    std::unique_ptr<VSgbGridNodeForVehicleNetwork> grouped = CreateGridNodeForVehicleNetwork(*document, Node("N2"), *carChassis);
+    ASSERT_LT(direct->SetColumnText(5, "7", nullptr).Type(), 120);
+    ASSERT_LT(direct->SetColumnText(7, "3", nullptr).Type(), 120);
+
+    // Columns 5: Slot, 6: NodeLongName, 7: Zone.
+    const struct
+    {
+        unsigned column;
+        const char* directText;
+        int directOwner;
+        const char* groupedText;
+        int groupedOwner;
+    } cases[] = { { 5, "7", ColumnOwnerSelf, "-", ColumnOwnerOther }, { 6, "", ColumnOwnerMember, "", ColumnOwnerMember },
+        { 7, "3", ColumnOwnerMember, "1", ColumnOwnerMember } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(direct->GetColumnText(c.column), c.directText);
+        EXPECT_EQ(direct->GetColumnOwner(c.column), c.directOwner);
+        EXPECT_EQ(grouped->GetColumnText(c.column), c.groupedText);
+        EXPECT_EQ(grouped->GetColumnOwner(c.column), c.groupedOwner);
+    }
+    EXPECT_EQ(direct->GetColumnOwner(8), ColumnOwnerOther);
+    EXPECT_FALSE(grouped->CanEditColumn(5));
+    VSgbTextList texts;
+    direct->GetItemTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[5], "7");
+    EXPECT_EQ(texts[7], "3");
+    texts.clear();
+    grouped->GetItemTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[5], "-");
+    EXPECT_EQ(texts[7], "1");
+}
+
 TEST_F(VehicleListGridTest, SignalsOfAVehicleNetwork)
 {
     VMessageSignalAd* speed = nullptr;

@@ -494,6 +494,48 @@ BA_DEF_DEF_ "Kind" "x";
     EXPECT_EQ(ValueOf(into, "S", "Kind"), "x") << log.Text();
 }
 
+// A value arrives only where the destination has its definition by name for the same object type
+// and of the same value type.
+TEST_F(ImportRunTest, AValueNeedsADefinitionOfTheSameObjectAndValueType)
+{
+    constexpr char kFrom[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ SG_ "Level" INT 0 100;
+BA_DEF_ SG_ "Gain" INT 0 100;
+BA_DEF_ SG_ "Same" INT 0 100;
+BA_DEF_DEF_ "Level" 1;
+BA_DEF_DEF_ "Gain" 1;
+BA_DEF_DEF_ "Same" 1;
+BA_ "Level" SG_ 100 S 7;
+BA_ "Gain" SG_ 100 S 3;
+BA_ "Same" SG_ 100 S 9;
+)";
+    constexpr char kInto[] = R"(BU_: N1
+BA_DEF_ SG_ "Level" STRING ;
+BA_DEF_ BO_ "Gain" INT 0 100;
+BA_DEF_ SG_ "Same" INT 0 100;
+BA_DEF_DEF_ "Level" "low";
+BA_DEF_DEF_ "Gain" 1;
+BA_DEF_DEF_ "Same" 1;
+)";
+    source = OpenDbcDocument(kFrom, "types_from.dbc");
+    destination = OpenDbcDocument(kInto, "types_into.dbc");
+    VImportChoices choices;
+    choices.replaceObjects = false; // the destination keeps its definitions
+    ASSERT_TRUE(RunImport(choices));
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_NE(into.FindSignal("S"), nullptr) << log.Text();
+    EXPECT_EQ(ValueOf(into, "S", "Same"), "9") << log.Text();
+    for (const char* name : { "Level", "Gain" }) {
+        SCOPED_TRACE(name);
+        VAttrDefAd* definition = into.FindAttrDef(name);
+        ASSERT_NE(definition, nullptr);
+        std::vector<VAttrValAd*> values;
+        EXPECT_TRUE(into.CollectAttrValuesOfDef(*definition->GetDbID(), values).empty());
+    }
+}
+
 constexpr char kExtMuxBody[] = R"(BU_: N1 N2
 BO_ 300 Mx: 8 N1
  SG_ S M : 0|8@1+ (1,0) [0|255] "" N2

@@ -315,6 +315,16 @@ TEST_F(AttributePageTest, TheLayoutIsRestoredFromTheProfile)
                 page.Toggle(0);
                 EXPECT_GE(page.RowOf("GenMsgCycle"), 0);
                 page.Toggle(0);
+                // Rows outside the list and an attribute's row have nothing to toggle.
+                const int rowCount = page.Grid()->GetItemCount();
+                const int delay = page.RowOf("Delay");
+                for (const int row : { -1, rowCount, delay }) {
+                    SCOPED_TRACE(row);
+                    page.Toggle(row);
+                    EXPECT_EQ(page.Grid()->GetItemCount(), rowCount);
+                    EXPECT_EQ(page.RowOf("Delay"), delay);
+                    EXPECT_EQ(page.RowOf("GenMsgCycle"), -1);
+                }
             },
             false, "attribute-page-layout");
         EXPECT_EQ(GetAppProfileInt(kAttributeGridSection, "Folded", 1), 0); // saved collapsed again

@@ -50,6 +50,13 @@ TEST_F(TreeRowsTest, CountsEveryNodeShownOrNotAndShowsOnlyExpandedChildren)
     EXPECT_EQ(rows.Expand(*r2), 5);
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "B", "R2", "C", "D" }));
     EXPECT_EQ(rows.FindRow(*a->children.front()), -1); // inside a collapsed node
+    // A root is at level 1, each child one below its parent.
+    rows.Expand(*a);
+    std::vector<int> levels;
+    for (const VSgbTreeRows::Node* node : rows.Rows())
+        levels.push_back(node->level);
+    EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "A1", "B", "R2", "C", "D" }));
+    EXPECT_EQ(levels, (std::vector<int> { 1, 2, 3, 2, 1, 2, 2 }));
 
     VSgbTreeRows plain;
     for (const char* root : { "X", "Y" }) {
