@@ -129,6 +129,10 @@ protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
+        // Earlier tests may leave empty step lists of their own, which refer to no document; counting
+        // the steps of a copy needs room below the list's bound.
+        while (TheCommandManager().CanUndo())
+            TheCommandManager().Undo();
         path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody, "relations.dbc");
     }
     void TearDown() override
