@@ -990,5 +990,77 @@ VAL_ Mode 1 "day" 0 "night" ;
     EXPECT_EQ(target.GetObjectValueTableList().size(), 2u);
 }
 
+// The links whose definitions a file cannot declare (vehicle/network, network/node, ECU/node, vehicle/ECU)
+// bring their values under their own object types; a relation definition retyped in memory stands in.
+TEST_F(TransferTest, EachLinkKindBringsTheValuesOfItsObjectType)
+{
+    struct Case
+    {
+        const char* definition;
+        int objectType;
+        std::function<VDataAdRoot*(VSgbDatabase&)> link;
+    };
+    const Case cases[] = {
+        { "OnVehicleNetwork", 1, [](VSgbDatabase& d) { return d.GetVehicleNetworkList().front(); } },
+        { "OnNetworkNode", 3, [](VSgbDatabase& d) { return d.GetNetworkNodeList().front(); } },
+        { "OnEcuNode", 5, [](VSgbDatabase& d) { return d.GetControlUnitNodeList().front(); } },
+        { "OnVehicleEcu", 13, [](VSgbDatabase& d) { return d.GetVehicleControlUnitList().front(); } },
+    };
+    std::string body = kTransferSourceBody;
+    for (const Case& c : cases) {
+        body.insert(body.find("BA_DEF_DEF_"), std::string("BA_DEF_REL_ BU_SG_REL_ \"") + c.definition + "\" INT 0 50;\n");
+        body.insert(body.find("BA_ "), std::string("BA_DEF_DEF_REL_ \"") + c.definition + "\" 0;\n");
+    }
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + body, "link_values.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent rich;
+    rich.writable = true;
+    rich.overDbc = true;
+    testing::AddCar(rich, ids.at("net"), ids.at("ecu:Engine"));
+    testing::SetTestTableContent(sourcePath, rich);
+    VSgbDatabase from;
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    int number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        VAttrDefAd* definition = from.FindAttrDef(c.definition);
+        ASSERT_NE(definition, nullptr);
+        definition->GetRow().objectType.value = c.objectType;
+        VDataAdRoot* link = c.link(from);
+        VAttrValAd* value = nullptr;
+        const VValidationResultSet made = from.CreateDataAdImp(
+            *link->GetDbID(), *definition->GetDbID(), number++, "", value, *link->GetOptID1(), *link->GetOptID2());
+        ASSERT_EQ(made.Type(), 0) << made.GetAllHints();
+    }
+
+    const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "link_values_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.overDbc = true;
+    testing::SetTestTableContent(targetFile, empty);
+    VSgbDatabase into;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = into.TransferFrom(from, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        const VAttrDefAd* definition = into.FindAttrDef(c.definition, c.objectType, -1);
+        ASSERT_NE(definition, nullptr);
+        VDataAdRoot* link = c.link(into);
+        const VAttrValAd* value
+            = into.FindAttributeValue(*link->GetDbID(), *definition->GetDbID(), *link->GetOptID1(), *link->GetOptID2());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetNumberValue(), number++);
+    }
+    EXPECT_EQ(into.GetAttrValList().size(), from.GetAttrValList().size());
+}
+
 } // namespace
 } // namespace editor
