@@ -337,6 +337,34 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
     EXPECT_EQ(lines, (std::vector<std::string> { "Network:car", "ECU:N1", "Vehicle Network:car", "Vehicle ECU:N1" }));
 }
 
+// A network's export names each of its nodes whose link carries a changed value under the network:
+// a relation definition retyped in memory to the network-node type stands in for one a file cannot declare.
+TEST_F(ChangeIndexTest, ANetworkExportNamesTheNodeLinksWithChangedValues)
+{
+    const std::string body
+        = std::string(kDatabase) + "BA_DEF_REL_ BU_SG_REL_ \"Weight\" INT 0 10;\nBA_DEF_DEF_REL_ \"Weight\" 0;\n";
+    Open(body, body);
+    int number = 3;
+    for (VSgbDatabaseDocument* document : { database.get(), reference.get() }) {
+        VSgbDatabase& db = document->GetDatabase();
+        VAttrDefAd* weight = db.FindAttrDef("Weight");
+        ASSERT_NE(weight, nullptr);
+        weight->GetRow().objectType.value = 3;
+        VNetworkNodeAd* link = nullptr;
+        for (VNetworkNodeAd* candidate : db.GetNetworkNodeList())
+            if (candidate->GetNodeAd().GetName() == "N2")
+                link = candidate;
+        ASSERT_NE(link, nullptr);
+        VAttrValAd* value = nullptr;
+        const VValidationResultSet made = db.CreateDataAdImp(
+            *link->GetDbID(), *weight->GetDbID(), number++, "", value, *link->GetOptID1(), *link->GetOptID2());
+        ASSERT_EQ(made.Type(), 0) << made.GetAllHints();
+    }
+    whole = CompareWhole();
+    auto networks = Drill(*whole, "Networks");
+    ExpectGolden(*networks, "bus", "network_links.csv");
+}
+
 // The packet signals of the exported messages follow in a section of their own, only when asked for and
 // only between two documents that keep them.
 TEST_F(ChangeIndexTest, PacketSignalsOfTheExportedMessagesHaveTheirOwnSection)
