@@ -16,6 +16,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/db_info_ad.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/filters/filter.h"
 #include "editor/shell/assertion.h"
@@ -988,6 +989,35 @@ VAL_ Mode 1 "day" 0 "night" ;
     EXPECT_EQ(target.GetObjectValueTableList().front()->GetRow().objectType.value, 20);
     EXPECT_EQ(target.TransferObjectValueTables(from, all, true, false).Type(), 0);
     EXPECT_EQ(target.GetObjectValueTableList().size(), 2u);
+}
+
+// The target's information row comes out naming the source and no export object, whatever it held.
+TEST_F(TransferTest, TheTargetsInformationRowNamesTheSourceAndNoExportObject)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "info_target.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    VDbInfo info;
+    info.dbId = testing::Key(1);
+    info.editorVersion.Set(3, DBSTATUS_S_OK);
+    info.text1.Set("earlier", DBSTATUS_S_OK);
+    info.value4.Set(8, DBSTATUS_S_OK);
+    info.text2.Set("Speed", DBSTATUS_S_OK);
+    for (VIntColumn* value : { &info.value6, &info.value7, &info.value8, &info.value9, &info.value10 })
+        value->Set(0, DBSTATUS_S_OK);
+    content.dbInfos = { info };
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, path, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_NE(into.GetDbInfoAd(), nullptr);
+    ASSERT_EQ(into.GetDbInfoAd()->GetExportObjectType(), 8);
+    const VSgbFilterAll all(source);
+    const VValidationResultSet result = into.TransferFrom(source, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    const VDbInfoAd& stamped = *into.GetDbInfoAd();
+    EXPECT_EQ(stamped.GetExportObjectType(), -1);
+    EXPECT_EQ(stamped.GetExportObjectName(), "Unspecified");
+    EXPECT_EQ(stamped.GetDatabaseName(), source.GetName());
+    EXPECT_NE(source.GetName(), "earlier");
 }
 
 // The links whose definitions a file cannot declare (vehicle/network, network/node, ECU/node, vehicle/ECU)
