@@ -319,6 +319,28 @@ TEST_F(BusloadCollect, ProtocolAboveOneStopsAtOnce)
     EXPECT_EQ(Prepare(unspecified, nullptr), kBusloadProtocolNotSupported);
 }
 
+// Protocols 0 and 1 are estimated alike; everything else stops before a message is read.
+TEST_F(BusloadCollect, TheFirstTwoProtocolsArePreparedAlike)
+{
+    const struct
+    {
+        int protocol;
+        int code;
+        std::size_t results;
+    } cases[] = {
+        { -1, kBusloadProtocolNotSupported, 0 },
+        { 0, kBusloadReady, 4 },
+        { 1, kBusloadReady, 4 },
+        { 2, kBusloadProtocolNotSupported, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        VNetworkAd& network = Open(kNetworkDbc, c.protocol);
+        EXPECT_EQ(Prepare(network, nullptr), c.code) << status;
+        EXPECT_EQ(results.size(), c.results);
+    }
+}
+
 TEST_F(BusloadCollect, ScenariosDecideWhatIsSent)
 {
     struct Case

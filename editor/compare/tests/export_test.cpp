@@ -337,6 +337,70 @@ TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
     EXPECT_EQ(lines, (std::vector<std::string> { "Network:car", "ECU:N1", "Vehicle Network:car", "Vehicle ECU:N1" }));
 }
 
+// A network's export names each of its nodes whose link carries a changed value under the network:
+// a relation definition retyped in memory to the network-node type stands in for one a file cannot declare.
+TEST_F(ChangeIndexTest, ANetworkExportNamesTheNodeLinksWithChangedValues)
+{
+    const std::string body
+        = std::string(kDatabase) + "BA_DEF_REL_ BU_SG_REL_ \"Weight\" INT 0 10;\nBA_DEF_DEF_REL_ \"Weight\" 0;\n";
+    Open(body, body);
+    int number = 3;
+    for (VSgbDatabaseDocument* document : { database.get(), reference.get() }) {
+        VSgbDatabase& db = document->GetDatabase();
+        VAttrDefAd* weight = db.FindAttrDef("Weight");
+        ASSERT_NE(weight, nullptr);
+        weight->GetRow().objectType.value = 3;
+        VNetworkNodeAd* link = nullptr;
+        for (VNetworkNodeAd* candidate : db.GetNetworkNodeList())
+            if (candidate->GetNodeAd().GetName() == "N2")
+                link = candidate;
+        ASSERT_NE(link, nullptr);
+        VAttrValAd* value = nullptr;
+        const VValidationResultSet made = db.CreateDataAdImp(
+            *link->GetDbID(), *weight->GetDbID(), number++, "", value, *link->GetOptID1(), *link->GetOptID2());
+        ASSERT_EQ(made.Type(), 0) << made.GetAllHints();
+    }
+    whole = CompareWhole();
+    auto networks = Drill(*whole, "Networks");
+    ExpectGolden(*networks, "bus", "network_links.csv");
+}
+
+// The nodes' export writes the changed values of each node's own links under that node (its sending
+// of M1, N2's reception of Lever) and the unused value description only one side holds.
+TEST_F(ChangeIndexTest, TheNodesExportWritesEachNodesOwnLinksAndUnusedDescriptions)
+{
+    const auto open = [this](const std::string& folder, int txWeight, int rxWeight, bool withEntry) {
+        const std::string body = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Lever : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                                 "BA_DEF_REL_ BU_BO_REL_ \"TxWeight\" INT 0 10;\n"
+                                 "BA_DEF_REL_ BU_SG_REL_ \"RxWeight\" INT 0 10;\n"
+                                 "BA_DEF_DEF_REL_ \"TxWeight\" 0;\nBA_DEF_DEF_REL_ \"RxWeight\" 0;\n"
+                                 "BA_REL_ \"TxWeight\" BU_BO_REL_ N1 100 "
+            + std::to_string(txWeight) + ";\nBA_REL_ \"RxWeight\" BU_SG_REL_ N2 SG_ 100 Lever " + std::to_string(rxWeight)
+            + ";\nVAL_ 100 Lever 0 \"park\" 1 \"drive\" ;\n";
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, folder + "/bus.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        if (withEntry) {
+            VVTEntry entry;
+            entry.dbId = testing::Key(1);
+            entry.node = testing::Key(ids.at("N1"));
+            entry.message = testing::Key(ids.at("M1"));
+            entry.signal = testing::Key(ids.at("Lever"));
+            entry.rxNode = testing::Key(ids.at("N2"));
+            entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
+            entry.value.Set(1, DBSTATUS_S_OK);
+            content.vtEntries = { entry };
+        }
+        return OpenDocumentOverDbc(path, content);
+    };
+    database = open("links_db", 1, 2, true);
+    reference = open("links_ref", 3, 4, false);
+    whole = CompareWhole();
+    VSgbDiffExportOptions options;
+    options.includeMessages = false;
+    ExpectGolden(*whole, "Nodes", "node_links.csv", ";", options);
+}
+
 // The packet signals of the exported messages follow in a section of their own, only when asked for and
 // only between two documents that keep them.
 TEST_F(ChangeIndexTest, PacketSignalsOfTheExportedMessagesHaveTheirOwnSection)
@@ -381,6 +445,32 @@ TEST_F(ChangeIndexTest, PacketSignalsOfTheExportedMessagesHaveTheirOwnSection)
                 EXPECT_GT(packets, messages);
         }
     }
+    database->SetPathName(databasePath, false);
+    reference->SetPathName(referencePath, false);
+}
+
+// The packet signals' section lists a packet's members that only one side holds.
+TEST_F(ChangeIndexTest, ThePacketSignalsSectionListsTheMembersOfOneSide)
+{
+    Open(kDatabase, kReference);
+    const auto makePacket = [](VSgbDatabaseDocument& document, const char* member) {
+        VSgbDatabase& db = document.GetDatabase();
+        VSignalAd& packet = *db.FindSignal("S2");
+        packet.GetRow().valuetype.Set(8, DBSTATUS_S_OK);
+        VSignalSubsignalAd* created = nullptr;
+        const VValidationResultSet made = db.CreateDataAdImp(packet, *db.FindSignal(member), 0, created);
+        ASSERT_EQ(made.Type(), 0) << made.GetAllHints();
+    };
+    ASSERT_NO_FATAL_FAILURE(makePacket(*database, "S3"));
+    ASSERT_NO_FATAL_FAILURE(makePacket(*reference, "S4"));
+    const std::string databasePath = database->GetPathName();
+    const std::string referencePath = reference->GetPathName();
+    database->SetPathName(databasePath + ".zod", false);
+    reference->SetPathName(referencePath + ".zod", false);
+    whole = CompareWhole();
+    VSgbDiffExportOptions options;
+    options.includePacketSignals = true;
+    ExpectGolden(*whole, "Messages", "packet_members.csv", ";", options);
     database->SetPathName(databasePath, false);
     reference->SetPathName(referencePath, false);
 }

@@ -16,6 +16,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/db_info_ad.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/filters/filter.h"
 #include "editor/shell/assertion.h"
@@ -988,6 +989,107 @@ VAL_ Mode 1 "day" 0 "night" ;
     EXPECT_EQ(target.GetObjectValueTableList().front()->GetRow().objectType.value, 20);
     EXPECT_EQ(target.TransferObjectValueTables(from, all, true, false).Type(), 0);
     EXPECT_EQ(target.GetObjectValueTableList().size(), 2u);
+}
+
+// The target's information row comes out naming the source and no export object, whatever it held.
+TEST_F(TransferTest, TheTargetsInformationRowNamesTheSourceAndNoExportObject)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "info_target.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    VDbInfo info;
+    info.dbId = testing::Key(1);
+    info.editorVersion.Set(3, DBSTATUS_S_OK);
+    info.text1.Set("earlier", DBSTATUS_S_OK);
+    info.value4.Set(8, DBSTATUS_S_OK);
+    info.text2.Set("Speed", DBSTATUS_S_OK);
+    for (VIntColumn* value : { &info.value6, &info.value7, &info.value8, &info.value9, &info.value10 })
+        value->Set(0, DBSTATUS_S_OK);
+    content.dbInfos = { info };
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, path, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_NE(into.GetDbInfoAd(), nullptr);
+    ASSERT_EQ(into.GetDbInfoAd()->GetExportObjectType(), 8);
+    const VSgbFilterAll all(source);
+    const VValidationResultSet result = into.TransferFrom(source, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    const VDbInfoAd& stamped = *into.GetDbInfoAd();
+    EXPECT_EQ(stamped.GetExportObjectType(), -1);
+    EXPECT_EQ(stamped.GetExportObjectName(), "Unspecified");
+    EXPECT_EQ(stamped.GetDatabaseName(), source.GetName());
+    EXPECT_NE(source.GetName(), "earlier");
+}
+
+// The links whose definitions a file cannot declare (vehicle/network, network/node, ECU/node, vehicle/ECU)
+// bring their values under their own object types; a relation definition retyped in memory stands in.
+TEST_F(TransferTest, EachLinkKindBringsTheValuesOfItsObjectType)
+{
+    struct Case
+    {
+        const char* definition;
+        int objectType;
+        std::function<VDataAdRoot*(VSgbDatabase&)> link;
+    };
+    const Case cases[] = {
+        { "OnVehicleNetwork", 1, [](VSgbDatabase& d) { return d.GetVehicleNetworkList().front(); } },
+        { "OnNetworkNode", 3, [](VSgbDatabase& d) { return d.GetNetworkNodeList().front(); } },
+        { "OnEcuNode", 5, [](VSgbDatabase& d) { return d.GetControlUnitNodeList().front(); } },
+        { "OnVehicleEcu", 13, [](VSgbDatabase& d) { return d.GetVehicleControlUnitList().front(); } },
+    };
+    std::string body = kTransferSourceBody;
+    for (const Case& c : cases) {
+        body.insert(body.find("BA_DEF_DEF_"), std::string("BA_DEF_REL_ BU_SG_REL_ \"") + c.definition + "\" INT 0 50;\n");
+        body.insert(body.find("BA_ "), std::string("BA_DEF_DEF_REL_ \"") + c.definition + "\" 0;\n");
+    }
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + body, "link_values.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent rich;
+    rich.writable = true;
+    rich.overDbc = true;
+    testing::AddCar(rich, ids.at("net"), ids.at("ecu:Engine"));
+    testing::SetTestTableContent(sourcePath, rich);
+    VSgbDatabase from;
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    int number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        VAttrDefAd* definition = from.FindAttrDef(c.definition);
+        ASSERT_NE(definition, nullptr);
+        definition->GetRow().objectType.value = c.objectType;
+        VDataAdRoot* link = c.link(from);
+        VAttrValAd* value = nullptr;
+        const VValidationResultSet made = from.CreateDataAdImp(
+            *link->GetDbID(), *definition->GetDbID(), number++, "", value, *link->GetOptID1(), *link->GetOptID2());
+        ASSERT_EQ(made.Type(), 0) << made.GetAllHints();
+    }
+
+    const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "link_values_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.overDbc = true;
+    testing::SetTestTableContent(targetFile, empty);
+    VSgbDatabase into;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = into.TransferFrom(from, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        const VAttrDefAd* definition = into.FindAttrDef(c.definition, c.objectType, -1);
+        ASSERT_NE(definition, nullptr);
+        VDataAdRoot* link = c.link(into);
+        const VAttrValAd* value
+            = into.FindAttributeValue(*link->GetDbID(), *definition->GetDbID(), *link->GetOptID1(), *link->GetOptID2());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetNumberValue(), number++);
+    }
+    EXPECT_EQ(into.GetAttrValList().size(), from.GetAttrValList().size());
 }
 
 } // namespace

@@ -588,6 +588,26 @@ TEST_F(TxSignalReceiversTest, TheReceiversFromTheTransmitterAreReplacedOnTheirPa
     EXPECT_EQ(fromN1(), (std::vector<std::string> { "N3" }));
 }
 
+// The receivers page lists each node by its base reception once: receptions from a transmitter, read
+// (N2 from N1) or made afterwards (N3 from N1), add no row.
+TEST_F(TxSignalReceiversTest, TheReceiversPageListsEachBaseReceptionOnce)
+{
+    VNodeRxSignalAd* made = nullptr;
+    ASSERT_EQ(db().CreateDataAdImp(*db().FindNode("N3"), placed("Plain"), *db().FindNode("N1"), made).Code(), 0);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(fromN1(), (std::vector<std::string> { "N2", "N3" }));
+    VSgbViewMessageSignal view(placed("Plain"), *document, 20, 30);
+    VSgbMessageSignalSheet sheet(view, view.GetCaption(), nullptr, 0, nullptr, nullptr);
+    std::vector<std::string> receivers;
+    DialogAnswerer answerer("message-signal-base-receivers", [&](wxDialog* shown) {
+        receivers = nodeNames(sheet.ReceiversPage().GetNodes());
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    std::sort(receivers.begin(), receivers.end());
+    EXPECT_EQ(receivers, (std::vector<std::string> { "N2", "N3" }));
+}
+
 TEST_F(TxSignalReceiversTest, TheTransmittedMessagesReceiversFollowTheTransmitterColumn)
 {
     VNodeTxMsgAd* sent = nullptr;

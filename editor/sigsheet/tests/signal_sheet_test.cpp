@@ -555,6 +555,24 @@ TEST_F(MemberOfPacketsTest, ASubsignalMadeAPacketLeavesEveryPacketItWasIn)
     EXPECT_FALSE(signal("Temp").IsPacketSignal());
 }
 
+// A packet's length is the bits its members use as the chosen byte order reads them: Intel members at
+// 0 (8 bits) and 8 (12 bits) end at bit 19 of an Intel packet and, mirrored, within the fourth byte of a
+// Motorola one.
+TEST_F(MemberOfPacketsTest, ThePacketLengthFollowsTheChosenByteOrder)
+{
+    run(
+        "Ratio",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            EXPECT_EQ(text(page, VSgbSignalDialog::kLength), "20");
+            choose(page, VSgbSignalDialog::kByteOrder, "Motorola");
+            EXPECT_EQ(text(page, VSgbSignalDialog::kLength), "24");
+            choose(page, VSgbSignalDialog::kByteOrder, "Intel");
+            EXPECT_EQ(text(page, VSgbSignalDialog::kLength), "20");
+        },
+        false);
+}
+
 // A sheet opened read-only offers no member to add or take out of a packet; an editable one does.
 TEST_F(MemberOfPacketsTest, AReadOnlySheetLeavesThePacketsMembersAlone)
 {

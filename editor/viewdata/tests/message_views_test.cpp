@@ -103,6 +103,25 @@ TEST_F(MessageViewTest, AMessagesWindowListsItsSignals)
     SetExplorerHost(previous);
 }
 
+// A message's counterpart in another document is the one of its identifier when messages are
+// compared by identifier, else the one of its name.
+TEST_F(MessageViewTest, TheCounterpartFollowsHowMessagesAreCompared)
+{
+    auto view = View("M1");
+    auto source = std::move(document);
+    OpenBody("BU_: N1\nBO_ 291 Other: 8 N1\nBO_ 555 M1: 8 N1\n", "counterparts.dbc");
+    auto target = std::move(document);
+    document = std::move(source);
+    for (const auto& [mode, name] : { std::pair { 2, "Other" }, std::pair { 1, "M1" }, std::pair { 0, "M1" } }) {
+        SCOPED_TRACE(mode);
+        app.Settings().compareMessages = mode;
+        VDataAdRoot* counterpart = nullptr;
+        EXPECT_FALSE(view->FindCounterpart(*target, counterpart));
+        ASSERT_NE(counterpart, nullptr);
+        EXPECT_EQ(static_cast<VMessageAd*>(counterpart)->GetName(), name);
+    }
+}
+
 TEST_F(MessageViewTest, LongCaptionIsTheKeyOfTheComparison)
 {
     auto view = View("M1");

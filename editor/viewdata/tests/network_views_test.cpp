@@ -106,6 +106,45 @@ TEST_F(NetworkViewTest, IconsAndColumnRuns)
     EXPECT_THROW(narrow->GetPropertyText(4), VSgbAssertException);
 }
 
+/// "title width" of each column.
+std::vector<std::string> TitlesAndWidths(const VSgbColumnTitles& titles)
+{
+    std::vector<std::string> texts;
+    for (const VSgbColumnTitle& column : titles)
+        texts.push_back(column.title + " " + std::to_string(column.width));
+    return texts;
+}
+
+// The columns of a network row and of a network's node row, with their default widths, at each list
+// kind: the fixed ones the kind shows, then one per definition of the row's object type.
+TEST_F(NetworkViewTest, ColumnTitlesAndDefaultWidthsByListKind)
+{
+    VNetworkNodeAd* relation = db().GetNetworkNodeList().front();
+    VSgbViewNetworkNode nodeRow(*relation, *document, 30);
+    struct Case
+    {
+        int listKind;
+        std::vector<std::string> network;
+        std::vector<std::string> networkNode;
+    };
+    const Case cases[] = {
+        { 9, { "Name 250" }, { "Node 250", "Network 250", "Address 55" } },
+        { 10, { "Name 250", "Protocol 100", "Baud Rate 50" }, { "Node 250", "Network 250", "Address 55" } },
+        { 30,
+            { "Name 250", "Protocol 100", "Baud Rate 50", "Comment 150", "NetLevel 50", "NetOwner 100", "NetMode 100" },
+            { "Node 250", "Network 250", "Address 55", "Comment 150" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listKind);
+        VSgbColumnTitles titles;
+        View(c.listKind)->GetColumnTitles(titles, c.listKind);
+        EXPECT_EQ(TitlesAndWidths(titles), c.network);
+        VSgbColumnTitles nodeTitles;
+        nodeRow.GetColumnTitles(nodeTitles, c.listKind);
+        EXPECT_EQ(TitlesAndWidths(nodeTitles), c.networkNode);
+    }
+}
+
 TEST_F(NetworkViewTest, AttributeEditsThroughTheRow)
 {
     auto view = View();

@@ -188,6 +188,20 @@ TEST_F(SignalGroupViewTest, RenameComparesNamesExactly)
     EXPECT_EQ(view.GetAdName(), "G1");
 }
 
+// A message's group row refuses a signal the group already holds (Level is in G1), naming the group.
+TEST_F(SignalGroupViewTest, AMessagesGroupRowRefusesAMemberItHoldsAndTellsWhy)
+{
+    VSgbViewMessageSignalGroup row(Row(db(), "G1"), *document, 30);
+    ASSERT_TRUE(row.CanLinkMessageSignal(Mapping(db(), "Level")));
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(row.LinkMessageSignal(Mapping(db(), "Level"), nullptr).Type(), 3);
+    EXPECT_EQ(UndoSteps(), steps);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("The message signal 'Level' is already being used \nby the message signal group 'G1'."),
+        std::string::npos)
+        << ui.texts().back();
+}
+
 TEST_F(SignalGroupViewTest, LinkingAMemberTwiceIsRefusedAndTold)
 {
     VSignalGroupAd& g2 = Group(db(), "G2");
