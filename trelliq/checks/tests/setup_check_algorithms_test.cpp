@@ -823,31 +823,46 @@ TEST_F(CheckedSetup, AnOnChangeCompanionTakesItsMainsInputs)
 
 // --- alarms and units
 
+// A limit stored in other units than its input's is converted once, scale and offset both.
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
 {
+    const struct
+    {
+        const char* inputUnits;
+        const char* limitUnits;
+        double limit;
+        double converted;
+        const char* report;
+    } cases[] = {
+        { "speed:mph", "speed:km/h", 100.0, 62.1371, "Updated alarm 'Speed alarm' limit (100 => 62.137" },
+        { "temperature:F", "temperature:C", 100.0, 212.0, "Updated alarm 'Speed alarm' limit (100 => 212" },
+    };
     open(false);
     SetupItemPtr alarm = channel(8, "Speed alarm");
     SetupItemPtr speed = channel(4, "Wheel speed");
     SetupItemPtr sensor = alarm->getReference(65);
-    breakSetup([&] {
-        speed->insertUtf16(VID_UNITS, vork::String("speed:mph"));
-        sensor->clearChildren();
-        SetupItemPtr row = sensor->appendChild(TID_GROUP);
-        row->insertValueT<double>(VID_DOUBLE, 100.0);
-        row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
-        row->insertUtf16(VID_UNITS, vork::String("speed:km/h"));
-        alarm->setReference(1, speed.get());
-    });
-    checks().clear();
-    runAlarmChecks(checks());
-    SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
-    EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
-    EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), "speed:mph");
-    EXPECT_EQ(countContaining(checks(), "Updated alarm 'Speed alarm' limit (100 => 62.137"), 1);
-    EXPECT_EQ(countContaining(checks(), "due to change of input units on row 1"), 1);
-    runAlarmChecks(checks());
-    EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
-    EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limitUnits);
+        breakSetup([&] {
+            speed->insertUtf16(VID_UNITS, vork::String(c.inputUnits));
+            sensor->clearChildren();
+            SetupItemPtr row = sensor->appendChild(TID_GROUP);
+            row->insertValueT<double>(VID_DOUBLE, c.limit);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
+            row->insertUtf16(VID_UNITS, vork::String(c.limitUnits));
+            alarm->setReference(1, speed.get());
+        });
+        checks().clear();
+        runAlarmChecks(checks());
+        SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+        EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), c.converted, 1e-4);
+        EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), c.inputUnits);
+        EXPECT_EQ(countContaining(checks(), c.report), 1);
+        EXPECT_EQ(countContaining(checks(), "due to change of input units on row 1"), 1);
+        runAlarmChecks(checks());
+        EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), c.converted, 1e-4);
+        EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+    }
 }
 
 // A condition that reads the inner item of a channel (the predefined odometer's sensor output) is
