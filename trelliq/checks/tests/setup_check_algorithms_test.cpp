@@ -634,6 +634,40 @@ TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
     EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
 }
 
+// The rate is cleared at the input however far it stands behind the channel: here forty scaled
+// steps (items that are no channels of their own) lie between them.
+TEST_F(CheckedSetup, AnInputFarBehindAChannelThatCannotBeLoggedLosesItsRate)
+{
+    open(true);
+    SetupItemPtr input = add(TID_A2D, "Board temp");
+    SetupItemPtr output = channel(6, "Board temp far");
+    ASSERT_TRUE(output);
+    breakSetup([&] {
+        input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+        input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+        SetupItemPtr next = input;
+        for (int i = 0; i < 40; ++i) {
+            SetupItemPtr step = top().appendChild(TID_GAUGE);
+            SetupItemPtr scale = top().appendChild(TID_SCALAR);
+            step->insertUtf16(VID_NAME, vork::String("Step ") + vork::String::number(i));
+            scale->insertUtf16(VID_NAME, vork::String("Scale ") + vork::String::number(i));
+            step->setReference(65, scale.get());
+            step->setReference(1, next.get());
+            next = step;
+        }
+        output->setReference(1, next.get());
+    });
+    vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board temp far"), 0);
+    ASSERT_TRUE(channel);
+    ASSERT_FALSE(channel->isLoggable());
+    checks().clear();
+    runCheck(checks(), Kind::Logging);
+    EXPECT_FALSE(input->hasValue(VID_ABS_RATE));
+    EXPECT_EQ(
+        countContaining(checks(), "Fixed: Channel 'Board temp far' was configured for logging but it can't be logged."),
+        1);
+}
+
 // A maths channel takes its rate from its inputs, the first one included.
 TEST_F(CheckedSetup, AMathsChannelOverAnInputThatCannotBeLoggedLosesTheRate)
 {
