@@ -634,38 +634,46 @@ TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
     EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
 }
 
-// The rate is cleared at the input however far it stands behind the channel: here forty scaled
-// steps (items that are no channels of their own) lie between them.
+// The rate is cleared at the input up to 63 scaled steps (items that are no channels of their own)
+// behind the channel; from 64 steps on the walk gives up and the input keeps its rate.
 TEST_F(CheckedSetup, AnInputFarBehindAChannelThatCannotBeLoggedLosesItsRate)
 {
-    open(true);
-    SetupItemPtr input = add(TID_A2D, "Board temp");
-    SetupItemPtr output = channel(6, "Board temp far");
-    ASSERT_TRUE(output);
-    breakSetup([&] {
-        input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
-        input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
-        SetupItemPtr next = input;
-        for (int i = 0; i < 40; ++i) {
-            SetupItemPtr step = top().appendChild(TID_GAUGE);
-            SetupItemPtr scale = top().appendChild(TID_SCALAR);
-            step->insertUtf16(VID_NAME, vork::String("Step ") + vork::String::number(i));
-            scale->insertUtf16(VID_NAME, vork::String("Scale ") + vork::String::number(i));
-            step->setReference(65, scale.get());
-            step->setReference(1, next.get());
-            next = step;
-        }
-        output->setReference(1, next.get());
-    });
-    vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board temp far"), 0);
-    ASSERT_TRUE(channel);
-    ASSERT_FALSE(channel->isLoggable());
-    checks().clear();
-    runCheck(checks(), Kind::Logging);
-    EXPECT_FALSE(input->hasValue(VID_ABS_RATE));
-    EXPECT_EQ(
-        countContaining(checks(), "Fixed: Channel 'Board temp far' was configured for logging but it can't be logged."),
-        1);
+    const struct
+    {
+        int steps;
+        bool cleared;
+    } cases[] = { { 63, true }, { 64, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        open(true);
+        SetupItemPtr input = add(TID_A2D, "Board temp");
+        SetupItemPtr output = channel(6, "Board temp far");
+        ASSERT_TRUE(output);
+        breakSetup([&] {
+            input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+            input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+            SetupItemPtr next = input;
+            for (int i = 0; i < c.steps; ++i) {
+                SetupItemPtr step = top().appendChild(TID_GAUGE);
+                SetupItemPtr scale = top().appendChild(TID_SCALAR);
+                step->insertUtf16(VID_NAME, vork::String("Step ") + vork::String::number(i));
+                scale->insertUtf16(VID_NAME, vork::String("Scale ") + vork::String::number(i));
+                step->setReference(65, scale.get());
+                step->setReference(1, next.get());
+                next = step;
+            }
+            output->setReference(1, next.get());
+        });
+        vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board temp far"), 0);
+        ASSERT_TRUE(channel);
+        ASSERT_FALSE(channel->isLoggable());
+        checks().clear();
+        runCheck(checks(), Kind::Logging);
+        EXPECT_EQ(input->hasValue(VID_ABS_RATE), !c.cleared);
+        EXPECT_EQ(countContaining(checks(),
+                      "Fixed: Channel 'Board temp far' was configured for logging but it can't be logged."),
+            c.cleared ? 1 : 0);
+    }
 }
 
 // A maths channel takes its rate from its inputs, the first one included.
