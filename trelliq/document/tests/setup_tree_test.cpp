@@ -46,6 +46,27 @@ TEST_F(Tree, InsertPlacesNewItems)
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
 }
 
+// Retyping an item to the type it has already changes nothing: no reshape, the same group, the
+// store alike.
+TEST_F(Tree, RetypingToItsOwnTypeChangesNothing)
+{
+    SetupItemPtr lone = addNamed(setup(), *box, TID_OUTPUT, "lone");
+    lone->changeToScreenPages();
+    ASSERT_EQ(lone->tid(), TID_SCREEN_PAGES);
+    SetupGroupPtr group = lone->group();
+    SetupChanges changes;
+    setup().takeChanges(changes);
+    const std::uint64_t reshapes = setup().reshapeCount();
+    lone->changeToScreenPages();
+    EXPECT_EQ(setup().reshapeCount(), reshapes);
+    EXPECT_TRUE(setup().takeChanges(changes)) << "nothing but additions, none in fact";
+    EXPECT_TRUE(changes.inserted.empty());
+    EXPECT_EQ(lone->group(), group);
+    EXPECT_EQ(box->childGroup(TID_SCREEN_PAGES), group);
+    EXPECT_EQ(CBX_getTid(lone->storeItem(), nullptr), TID_SCREEN_PAGES);
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
 TEST_F(Tree, MoveRotatesAndRaisesOneMovedEvent)
 {
     NodeRecorder onGroup;
