@@ -253,6 +253,35 @@ TEST(TriggerSelectorRow, AnotherTargetClosesTheDialogHidingToo)
     EXPECT_FALSE(f.row.link()->IsShown());
 }
 
+// A target whose members left the setup has a setup but no item: the row shows it unset, its dialog
+// opens with nothing chosen (not even an event that points at no item), and OK writes no trigger.
+TEST(TriggerSelectorRow, ATargetWithoutAnItemOpensAnEmptyDialogAndOkWritesNothing)
+{
+    RowFrame f;
+    f.addEvent(2, EventClick);
+    alarmtest::edit(f.doc.setup(), [&] { KeypadEvents(f.doc.setup()).getOrCreateEvent(0, kKind, 2, EventHold, nullptr); });
+    ASSERT_EQ(KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, nullptr).size(), 1u);
+    UnifiedChannel empty(f.doc.setup().channelModel(), vork::GuardedPtr<SetupChannel>());
+    f.row.setTarget(vork::GuardedPtr<Channel>(&empty));
+    ASSERT_EQ(f.row.setup(), &f.doc.setup());
+    ASSERT_FALSE(f.row.targetItem());
+    EXPECT_EQ(alarmtest::u8(f.row.link()->GetLabel()), "configure...");
+    f.row.openDialog();
+    TriggerSelectorDialog* dialog = f.row.dialog();
+    ASSERT_TRUE(dialog);
+    for (const TriggerSelectorDialog::ButtonRow& r : dialog->buttonRows())
+        EXPECT_TRUE(r.selectedGestures().empty()) << int(r.code);
+    EXPECT_EQ(dialog->channelList().rowCount(), 0);
+    const int steps = f.doc.steps();
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(f.events().size(), 1u);
+    EXPECT_EQ(KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, nullptr).size(), 1u);
+    f.row.setTarget(vork::GuardedPtr<Channel>());
+}
+
 TEST(TriggerSelectorRow, PredefinedTargetWithoutTriggerHidesWithItsCaption)
 {
     RowFrame f;

@@ -115,6 +115,27 @@ TEST(ChannelEditorPageNonLinear, EditsAreStoredInOneStepWithoutReloadingTheTable
     EXPECT_EQ(f.rows(), "10:1 20:2");
 }
 
+// A sensor removed under the page leaves the channel shown without one: an edit of the table then
+// stores nothing and makes no step.
+TEST(ChannelEditorPageNonLinear, AnEditAfterTheSensorIsRemovedStoresNothing)
+{
+    NonLinearFixture f;
+    f.show({ { 10, 1 }, { 20, 2 } });
+    f.settle();
+    {
+        SetupUndoScope scope(*f.doc.setup, L"remove");
+        f.page->sensorItem()->remove();
+    }
+    f.doc.setup->flushNodeEvents();
+    ASSERT_FALSE(f.page->sensorItem());
+    ASSERT_EQ(f.page->channel(), f.channel);
+    const int before = f.commands();
+    f.page->tableEditor()->commitCell(2, 0, L"5");
+    f.page->tableEditor()->setInterpolate(false);
+    EXPECT_EQ(f.commands(), before);
+    EXPECT_EQ(f.page->lineLayer()->interpolate, false);
+}
+
 TEST(ChannelEditorPageNonLinear, PointsStandAsFarApartAsTheirInputs)
 {
     NonLinearFixture f;

@@ -615,6 +615,30 @@ TEST(SensorClipboardReader, FirstAcceptedChild)
     EXPECT_TRUE(reader.error().empty());
 }
 
+// Text that does not start as markup is no sensor and no error; markup that does not read is an error.
+TEST(SensorClipboardReader, PlainTextIsNoSensorAndNoError)
+{
+    const struct
+    {
+        const wchar_t* text;
+        bool error;
+    } cases[] = {
+        { L"", false },
+        { L"Oil Pressure\t12", false },
+        { L"calbrin><SCALAR NAME=\"s\"/></calbrin>", false },
+        { L"<calbrin><SCALAR NAME=", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::toUtf8(String(c.text)));
+        SensorClipboardReader reader;
+        reader.read(L"<calbrin><SCALAR NAME=\"s\"/></calbrin>");
+        ASSERT_NE(reader.sensor(), nullptr);
+        reader.read(c.text);
+        EXPECT_EQ(reader.sensor(), nullptr);
+        EXPECT_EQ(reader.error().empty(), !c.error);
+    }
+}
+
 // Each of the three sensor kinds is taken on its own; any other child is not.
 TEST(SensorClipboardReader, TheThreeSensorKindsAlone)
 {

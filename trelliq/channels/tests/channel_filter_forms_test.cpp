@@ -471,6 +471,32 @@ TEST(ChannelFilterParamsForm, AnItemSelectsItsKind)
     EXPECT_EQ(combo.properties().rowCount(), 2);
 }
 
+// A list of kinds chooses one kind, in the form and in the filter's dialog: Shift with an arrow key
+// moves to the next kind instead of widening the selection.
+TEST(ChannelFilterParamsForm, ShiftAndAnArrowKeyChooseTheNextKindAlone)
+{
+    editortest::ForgetLayouts forget({ L"ChannelFilter/PickerDialog/geometry", L"ChannelFilter/PickerDialog/splitter" });
+    FilterFixture f;
+    f.select({ 0 });
+    ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+    auto* dialog = new ChannelFilter::PickerDialog(f.frame, f.filterItem(1));
+    dialog->Show();
+    qor::testing::pumpFor(20);
+    for (vork::gui::wx::ModelGridAuto* grid : { form.kindGrid(), dialog->kindGrid() }) {
+        SCOPED_TRACE(grid == form.kindGrid() ? "form" : "dialog");
+        grid->setSelection(vork::ModelSelection(vork::ModelIndex(kRollingAverage, 0)));
+        ASSERT_EQ(grid->selection().sortedRows(), std::vector<int> { kRollingAverage });
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = WXK_DOWN;
+        down.m_shiftDown = true;
+        grid->viewport()->GetEventHandler()->ProcessEvent(down);
+        EXPECT_EQ(grid->selection().sortedRows(), std::vector<int> { kSampleAndHold });
+    }
+    EXPECT_EQ(f.kindOf(0), kSampleAndHold);
+    EXPECT_EQ(f.labels(dialog->properties()), std::vector<std::string> { "Update Period [ms]" });
+    delete dialog;
+}
+
 TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
 {
     const struct

@@ -10,8 +10,10 @@
 
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
+#include "testing/layout_table.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tests/grid_layout_words.h"
 #include "vork/model/back_inserter_proxy.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/controls.h"
@@ -379,6 +381,18 @@ TEST(FunctionTableEditorPanel, ATableHandedOutStaysAsItWas)
     EXPECT_TRUE(second->isSigned());
     EXPECT_EQ(f.panel->getTable()->points().size(), 1u);
     EXPECT_FALSE(f.panel->getTable()->isSigned());
+}
+
+// Squeezed into the smallest room it asks for, the panel keeps its grid 120 pixels high above the
+// two boxes.
+TEST(FunctionTableEditorPanel, LayoutTableAtItsSmallest)
+{
+    PanelFixture f;
+    f.load({ entry(s32(0), 0.5), entry(s32(100), 12.25) });
+    f.frame->SetClientSize(f.panel->GetBestSize());
+    f.frame->Layout();
+    EXPECT_EQ(f.panel->grid()->GetSize().y, 120);
+    EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.panel, QOR_TEST_DATA "/layouts/function_table_editor_smallest.txt"));
 }
 
 TEST(FunctionTableEditorPanel, CellEditorStartsWithTheNumber)

@@ -634,6 +634,48 @@ TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
     EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
 }
 
+// The rate is cleared at the input up to 63 scaled steps (items that are no channels of their own)
+// behind the channel; from 64 steps on the walk gives up and the input keeps its rate.
+TEST_F(CheckedSetup, AnInputFarBehindAChannelThatCannotBeLoggedLosesItsRate)
+{
+    const struct
+    {
+        int steps;
+        bool cleared;
+    } cases[] = { { 63, true }, { 64, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        open(true);
+        SetupItemPtr input = add(TID_A2D, "Board temp");
+        SetupItemPtr output = channel(6, "Board temp far");
+        ASSERT_TRUE(output);
+        breakSetup([&] {
+            input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+            input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+            SetupItemPtr next = input;
+            for (int i = 0; i < c.steps; ++i) {
+                SetupItemPtr step = top().appendChild(TID_GAUGE);
+                SetupItemPtr scale = top().appendChild(TID_SCALAR);
+                step->insertUtf16(VID_NAME, vork::String("Step ") + vork::String::number(i));
+                scale->insertUtf16(VID_NAME, vork::String("Scale ") + vork::String::number(i));
+                step->setReference(65, scale.get());
+                step->setReference(1, next.get());
+                next = step;
+            }
+            output->setReference(1, next.get());
+        });
+        vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board temp far"), 0);
+        ASSERT_TRUE(channel);
+        ASSERT_FALSE(channel->isLoggable());
+        checks().clear();
+        runCheck(checks(), Kind::Logging);
+        EXPECT_EQ(input->hasValue(VID_ABS_RATE), !c.cleared);
+        EXPECT_EQ(countContaining(checks(),
+                      "Fixed: Channel 'Board temp far' was configured for logging but it can't be logged."),
+            c.cleared ? 1 : 0);
+    }
+}
+
 // A maths channel takes its rate from its inputs, the first one included.
 TEST_F(CheckedSetup, AMathsChannelOverAnInputThatCannotBeLoggedLosesTheRate)
 {
@@ -823,31 +865,46 @@ TEST_F(CheckedSetup, AnOnChangeCompanionTakesItsMainsInputs)
 
 // --- alarms and units
 
+// A limit stored in other units than its input's is converted once, scale and offset both.
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
 {
+    const struct
+    {
+        const char* inputUnits;
+        const char* limitUnits;
+        double limit;
+        double converted;
+        const char* report;
+    } cases[] = {
+        { "speed:mph", "speed:km/h", 100.0, 62.1371, "Updated alarm 'Speed alarm' limit (100 => 62.137" },
+        { "temperature:F", "temperature:C", 100.0, 212.0, "Updated alarm 'Speed alarm' limit (100 => 212" },
+    };
     open(false);
     SetupItemPtr alarm = channel(8, "Speed alarm");
     SetupItemPtr speed = channel(4, "Wheel speed");
     SetupItemPtr sensor = alarm->getReference(65);
-    breakSetup([&] {
-        speed->insertUtf16(VID_UNITS, vork::String("speed:mph"));
-        sensor->clearChildren();
-        SetupItemPtr row = sensor->appendChild(TID_GROUP);
-        row->insertValueT<double>(VID_DOUBLE, 100.0);
-        row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
-        row->insertUtf16(VID_UNITS, vork::String("speed:km/h"));
-        alarm->setReference(1, speed.get());
-    });
-    checks().clear();
-    runAlarmChecks(checks());
-    SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
-    EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
-    EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), "speed:mph");
-    EXPECT_EQ(countContaining(checks(), "Updated alarm 'Speed alarm' limit (100 => 62.137"), 1);
-    EXPECT_EQ(countContaining(checks(), "due to change of input units on row 1"), 1);
-    runAlarmChecks(checks());
-    EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
-    EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limitUnits);
+        breakSetup([&] {
+            speed->insertUtf16(VID_UNITS, vork::String(c.inputUnits));
+            sensor->clearChildren();
+            SetupItemPtr row = sensor->appendChild(TID_GROUP);
+            row->insertValueT<double>(VID_DOUBLE, c.limit);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
+            row->insertUtf16(VID_UNITS, vork::String(c.limitUnits));
+            alarm->setReference(1, speed.get());
+        });
+        checks().clear();
+        runAlarmChecks(checks());
+        SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+        EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), c.converted, 1e-4);
+        EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), c.inputUnits);
+        EXPECT_EQ(countContaining(checks(), c.report), 1);
+        EXPECT_EQ(countContaining(checks(), "due to change of input units on row 1"), 1);
+        runAlarmChecks(checks());
+        EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), c.converted, 1e-4);
+        EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+    }
 }
 
 // A condition that reads the inner item of a channel (the predefined odometer's sensor output) is

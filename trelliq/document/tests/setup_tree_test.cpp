@@ -10,6 +10,7 @@
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/tests/setup_fixtures.h"
 #include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/calbrin_undo_proxy.h"
 #include "vork/base/format.h"
 
 namespace {
@@ -44,6 +45,53 @@ TEST_F(Tree, InsertPlacesNewItems)
     doc.history.undo();
     EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+// Retyping an item to the type it has already changes nothing: no reshape, the same group, the
+// store alike.
+TEST_F(Tree, RetypingToItsOwnTypeChangesNothing)
+{
+    SetupItemPtr lone = addNamed(setup(), *box, TID_OUTPUT, "lone");
+    lone->changeToScreenPages();
+    ASSERT_EQ(lone->tid(), TID_SCREEN_PAGES);
+    SetupGroupPtr group = lone->group();
+    SetupChanges changes;
+    setup().takeChanges(changes);
+    const std::uint64_t reshapes = setup().reshapeCount();
+    lone->changeToScreenPages();
+    EXPECT_EQ(setup().reshapeCount(), reshapes);
+    EXPECT_TRUE(setup().takeChanges(changes)) << "nothing but additions, none in fact";
+    EXPECT_TRUE(changes.inserted.empty());
+    EXPECT_EQ(lone->group(), group);
+    EXPECT_EQ(box->childGroup(TID_SCREEN_PAGES), group);
+    EXPECT_EQ(CBX_getTid(lone->storeItem(), nullptr), TID_SCREEN_PAGES);
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+// Store reports whose path does not resolve (a missing group, an index past the items) are dropped:
+// nothing is raised and the tree stays as it is.
+TEST_F(Tree, ReportsWhosePathDoesNotResolveAreDropped)
+{
+    NodeRecorder onBox;
+    box->addListener(&onBox);
+    const int at = box->index();
+    const std::vector<std::vector<CalbrinLocation::Step>> paths = {
+        { { TID_OUTPUT, 0 } },
+        { { TID_GROUP, at + 5 } },
+        { { TID_GROUP, at }, { TID_GAUGE, 7 } },
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.size());
+        const CalbrinLocation location(path);
+        setup().valueChanged(location, VID_NAME);
+        setup().itemsRemoved(location, CalbrinRange { TID_GAUGE, 0, 0 });
+        setup().itemsInserted(location, CalbrinRange { TID_GAUGE, 0, 0 });
+        setup().itemMoved(location, CalbrinMove { TID_GAUGE, 0, 1 });
+    }
+    EXPECT_TRUE(onBox.events.empty());
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+    box->removeListener(&onBox);
 }
 
 TEST_F(Tree, MoveRotatesAndRaisesOneMovedEvent)

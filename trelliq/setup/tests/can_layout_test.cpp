@@ -310,6 +310,12 @@ TEST(CanMessageLayout, ByteMaskIsEven)
     CanMessageLayout full;
     full.signals = { intelSignal(0, 64) };
     EXPECT_EQ(full.byteMask().count, 8);
+
+    // a signal running past the last byte: only the frame's bytes count, byte 0 makes them even
+    CanMessageLayout over;
+    over.signals = { intelSignal(60, 8) };
+    EXPECT_EQ(over.byteMask().mask & 0xFFu, 0x81u);
+    EXPECT_EQ(over.byteMask().count, 2);
     std::uint32_t mask = 0;
     setBitRange(mask, 5, 2);
     EXPECT_EQ(mask, 0u);

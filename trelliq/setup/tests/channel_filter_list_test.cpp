@@ -168,6 +168,9 @@ TEST_F(FilterList, AddingAnswersTheNewRow)
     int inserted = 0;
     model.rowsInserted.connect(static_cast<const vork::GuardedObject*>(nullptr),
         [&](const vork::ModelIndex&, int first, int last) { inserted += last - first + 1; });
+    std::vector<std::pair<int, int>> removed;
+    model.rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
     const int before = steps();
     const vork::ModelIndex index = model.addFilter();
     ASSERT_TRUE(index.isValid());
@@ -177,8 +180,11 @@ TEST_F(FilterList, AddingAnswersTheNewRow)
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(text(model.at(index.row()).channelItem()->name()), "Owner:Modifier.3");
     EXPECT_EQ(text(model.text(index, vork::RoleDisplay)), "Rate Reject");
+    EXPECT_TRUE(removed.empty());
     d.history().undo();
     EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" }));
+    // the undo takes the last row away, announced as exactly that row
+    EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 3, 3 } }));
 }
 
 // The first filter of a chain without one is answered as the first row, above the channel's own.

@@ -871,6 +871,36 @@ TEST_F(ChannelModels, OneModelChangeRebuildsEachFilterModelOnce)
         c.disconnect();
 }
 
+// A filter model without a source, never given one or detached again, has no rows and changes
+// nothing: every operation answers empty.
+TEST_F(ChannelModels, AFilterModelWithoutASourceAnswersEmpty)
+{
+    UnifiedChannel* out = add(4, "Out");
+    vork::RefCountedGuardedPtr<ChannelFilterModel> detached(new ChannelFilterModel(0));
+    for (const bool wasAttached : { false, true }) {
+        SCOPED_TRACE(wasAttached ? "detached" : "never attached");
+        if (wasAttached) {
+            detached->setSource(&model());
+            ASSERT_TRUE(detached->contains(vork::GuardedPtr<UnifiedChannel>(out)));
+            detached->setSource(nullptr);
+        }
+        const int channels = model().size();
+        detached->onSourceChanged();
+        EXPECT_EQ(detached->rowCount(), 0);
+        EXPECT_EQ(detached->sourceModel(), nullptr);
+        EXPECT_EQ(detached->objectAt(0), nullptr);
+        EXPECT_FALSE(detached->contains(vork::GuardedPtr<UnifiedChannel>(out)));
+        EXPECT_FALSE(detached->findByName(vork::String("Out")));
+        for (const int row : { 0, 1 })
+            EXPECT_FALSE(detached->mapFromSource(vork::ModelIndex(row, 0)).isValid()) << row;
+        EXPECT_FALSE(detached->mapToSource(vork::ModelIndex(0, 0)).isValid());
+        EXPECT_TRUE(detached->mapSelectionFromSource(vork::ModelSelection(model().indexOf(out))).isEmpty());
+        EXPECT_FALSE(detached->addChannel(4).isValid());
+        EXPECT_FALSE(detached->removeRows(vork::ModelSelection(vork::ModelIndex(0, 0))));
+        EXPECT_EQ(model().size(), channels);
+    }
+}
+
 TEST_F(ChannelModels, AFilterModelMapsToItsSource)
 {
     add(4, "Out");
@@ -891,6 +921,8 @@ TEST_F(ChannelModels, AFilterModelMapsToItsSource)
     }
     UnifiedChannel* in = inputsAndOutputs.findByName(vork::String("In"));
     EXPECT_FALSE(outputs.mapFromSource(model().indexOf(in)).isValid());
+    for (const int outside : { -1, model().size() })
+        EXPECT_FALSE(outputs.mapFromSource(vork::ModelIndex(outside, 0)).isValid()) << outside;
     EXPECT_EQ(outputs.columnCount(), 1);
     // a selection maps row by row; a row the filter leaves out is dropped
     UnifiedChannel* out = outputs.findByName(vork::String("Out"));

@@ -481,6 +481,29 @@ TEST_F(Chains, RefreshingAReferenceToASharedModifier)
     }
 }
 
+// A target that carries a modifier's kind but is no output is no modifier to unshare, however many
+// refer to it.
+TEST_F(Chains, RefreshingLeavesASharedTargetThatIsNoOutput)
+{
+    SetupChannel& first = d.output("First");
+    SetupChannel& second = d.output("Second");
+    SetupItemPtr shared;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("scalar"));
+        shared = d.setup().rootItem()->appendChild(TID_SCALAR);
+        shared->insertUtf16(VID_NAME, vork::String("Shared"));
+        shared->insertValueT<std::uint8_t>(VID_HX_MOD_TYPE, 2);
+    }
+    d.refer(*first.item(), 1, *shared);
+    d.refer(*second.item(), 1, *shared);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("refresh"));
+        EXPECT_FALSE(ChannelReference(second.item(), 1).refreshOutput());
+    }
+    EXPECT_EQ(second.item()->getReference(1), shared);
+    EXPECT_EQ(first.item()->getReference(1), shared);
+}
+
 TEST_F(Chains, ClearDeletesEveryModifier)
 {
     add(11);

@@ -404,6 +404,26 @@ TEST_F(TagDefinitions, DeletingASetupTagTakesItOutOfEveryListInOneStep)
     EXPECT_EQ(model->setupTags().findRow(vork::String("Engine")), 0);
 }
 
+// Only items below the root count as users of a tag: tags on the root itself are neither reported
+// nor rewritten.
+TEST_F(TagDefinitions, TagsOnTheRootItselfAreNoUse)
+{
+    auto model = make();
+    model->defineTag(vork::String("Engine"));
+    SetupItemPtr root = doc.setup->rootItem();
+    ASSERT_TRUE(root);
+    {
+        SetupUndoScope scope(*doc.setup, vork::String("tag"));
+        root->insertUtf16(VID_TAGS, vork::String("Engine"));
+    }
+    std::vector<vork::String> users;
+    EXPECT_FALSE(model->isTagUsed(vork::String("Engine"), &users));
+    EXPECT_TRUE(users.empty());
+    model->setupTags().deleteTag(vork::String("Engine"));
+    EXPECT_EQ(model->setupTags().findRow(vork::String("Engine")), -1);
+    EXPECT_EQ(text(root->getString(VID_TAGS)), "Engine");
+}
+
 TEST_F(TagDefinitions, FilesThatDoNotReadAreReported)
 {
     qor::testing::writeFile(user, "<?xml version=\"1.0\"?><labels/>");
