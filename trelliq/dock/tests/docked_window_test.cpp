@@ -336,8 +336,9 @@ TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
 
 TEST(DockIcon, ExchangeForms)
 {
-    wxImage image(8, 6);
-    image.SetRGB(wxRect(0, 0, 8, 6), 200, 30, 40);
+    // wide enough that a copy at another scale than 100 % has another width
+    wxImage image(100, 6);
+    image.SetRGB(wxRect(0, 0, 100, 6), 200, 30, 40);
     const wxBitmap bitmap(image, 32);
     const std::string pngPath = (qor::testing::scratchFolder() / "icon.png").string();
     ASSERT_TRUE(image.SaveFile(pngPath, wxBITMAP_TYPE_PNG));
@@ -375,7 +376,7 @@ TEST(DockIcon, ExchangeForms)
         if (std::string(c.name) != "named") {
             ASSERT_TRUE(back.source);
             const wxBitmap b = back.source->bitmap(100);
-            EXPECT_EQ(b.GetSize(), wxSize(8, 6));
+            EXPECT_EQ(b.GetSize(), wxSize(100, 6));
             EXPECT_EQ(b.ConvertToImage().GetRed(3, 3), 200);
         } else {
             EXPECT_EQ(back.name, vork::String("gauge.png"));
