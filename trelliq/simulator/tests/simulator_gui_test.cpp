@@ -383,6 +383,21 @@ TEST(FrameBitmapTest, NewFramesAreCopiedPixelForPixelIntoABitmapOfTheirSize)
     expectFront();
 }
 
+// A frame of a display without width is no picture: the bitmap stays as it was.
+TEST(FrameBitmapTest, AFrameWithoutWidthLeavesTheBitmap)
+{
+    simrunner::DisplayLayout layout;
+    layout.panel = { 0, 0, 0, 4 };
+    simrunner::SharedFrameMemory host(layout, nullptr, 0);
+    FrameMemory view(host.name());
+    wxBitmap bitmap(6, 2, 32);
+    std::uint32_t last = 0;
+    host.presentFrame({});
+    EXPECT_FALSE(copyFrameToBitmap(view.data(), view.size(), last, bitmap));
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetSize(), wxSize(6, 2));
+}
+
 TEST(SimulatorScreenSettingsTest, OnlyNumericScalesAndBooleanFitsAreTaken)
 {
     struct Case
