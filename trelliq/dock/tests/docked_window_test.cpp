@@ -334,6 +334,21 @@ TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
     frame->Destroy();
 }
 
+// A frame whose window has gone takes no new place from its resize handles.
+TEST(DockedWindowPanel, WithoutItsWindowARectFromTheHandlesChangesNothing)
+{
+    wxFrame* top = new wxFrame(nullptr, wxID_ANY, "detached", wxPoint(40, 40), wxSize(300, 200));
+    auto* host = new wxPanel(top);
+    auto* panel = new DockedWindowPanel(host, nullptr);
+    panel->SetSize(wxRect(5, 5, 100, 80));
+    top->Show();
+    EXPECT_EQ(panel->owner(), nullptr);
+    panel->setRect(0, wxRect(host->ClientToScreen(wxPoint(20, 20)), wxSize(150, 90)));
+    EXPECT_EQ(panel->GetRect(), wxRect(5, 5, 100, 80));
+    top->Destroy();
+    qor::testing::pumpFor(10);
+}
+
 TEST(DockIcon, ExchangeForms)
 {
     // wide enough that a copy at another scale than 100 % has another width
