@@ -1,4 +1,5 @@
-// The about box: its version lines, a data store whose version cannot be read, and the licence folder.
+// The about box: its version lines, a data store whose version cannot be read, the licence folder
+// and the gaps between its parts.
 #include "trelliq/app/about_box.h"
 
 #include "testing/testsupport.h"
@@ -6,6 +7,8 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/icon_lookup.h"
+#include "vork/gui/image_widget.h"
+#include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <boost/version.hpp>
 
 #include <algorithm>
+#include <vector>
 
 #include <dlfcn.h>
 #include <wx/version.h>
@@ -97,6 +101,52 @@ TEST(AboutBoxWindow, ShowsTheProgramAndOpensTheLicenceFolder)
     }
     AboutBox::openFolder() = saved;
     EXPECT_EQ(opened, vork::joinPath(vork::appFolder(), "licenses")) << "whether or not the folder exists";
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// One gap (ten pixels at the box's scale) between the parts, three above the logo and beside the
+// version text, one around the Close button.
+TEST(AboutBoxWindow, ThePartsStandOneGapApart)
+{
+    AppMainFrame* frame = shelltest::makeFrame();
+    {
+        AboutBox box(frame);
+        box.Show();
+        const int s = box.FromDIP(10);
+        const wxSize client = box.GetClientSize();
+        wxWindow* logo = nullptr;
+        wxWindow* licences = nullptr;
+        std::vector<wxRect> dividers;
+        for (wxWindow* child : box.GetChildren()) {
+            if (dynamic_cast<vork::gui::wx::ImageWidget*>(child))
+                logo = child;
+            else if (dynamic_cast<vork::gui::wx::LabelDivider*>(child))
+                dividers.push_back(child->GetRect());
+            else if (child->GetLabel() == "View Licenses")
+                licences = child;
+        }
+        wxWindow* name = box.FindWindow("productName");
+        wxWindow* version = box.FindWindow("version");
+        wxWindow* close = box.FindWindow(wxID_CLOSE);
+        ASSERT_TRUE(logo && licences && name && version && close);
+        ASSERT_EQ(dividers.size(), 2u);
+        const wxRect l = logo->GetRect(), n = name->GetRect(), v = version->GetRect();
+        const wxRect b = licences->GetRect(), c = close->GetRect();
+        EXPECT_EQ(l.y, 3 * s);
+        EXPECT_EQ(n.y, l.GetBottom() + 1 + 3 * s);
+        EXPECT_EQ(dividers[0].y, n.GetBottom() + 1 + s);
+        EXPECT_EQ(dividers[0].x, s);
+        EXPECT_EQ(dividers[0].GetRight(), client.x - 1 - s);
+        EXPECT_EQ(v.y, dividers[0].GetBottom() + 1 + s);
+        EXPECT_EQ(v.x, 3 * s);
+        EXPECT_EQ(v.GetRight(), client.x - 1 - 3 * s);
+        EXPECT_EQ(dividers[1].y, v.GetBottom() + 1 + s);
+        EXPECT_EQ(b.y, dividers[1].GetBottom() + 1 + s);
+        EXPECT_EQ(c.y, b.GetBottom() + 1 + s);
+        EXPECT_EQ(c.GetRight(), client.x - 1 - s);
+        EXPECT_EQ(c.GetBottom(), client.y - 1 - s);
+    }
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

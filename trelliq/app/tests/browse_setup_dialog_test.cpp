@@ -7,6 +7,7 @@
 #include "trelliq/app/cache_context.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/library_tile_renderer.h"
 #include "trelliq/screens/library/library_source.h"
 
 #include "testing/testsupport.h"
@@ -318,6 +319,7 @@ TEST(SetupBrowserLayout, TheFirstLayoutGivesTheNotesEightyPixels)
     for (int mode : { 0, 1 }) {
         SCOPED_TRACE(mode);
         BrowseSetupDialog dialog(nullptr, mode == 1 ? "Save Setup" : "Open Setup", mode, 8);
+        EXPECT_EQ(dialog.GetSize(), dialog.FromDIP(wxSize(800, 600))) << "the first size";
         for (const wxSize size : { wxSize(640, 480), wxSize(720, 560) }) {
             dialog.SetSize(size);
             dialog.Layout();
@@ -522,6 +524,9 @@ TEST(SetupBrowserPreview, TheOpenModeShowsTheSelectedSetupsScreens)
         ASSERT_NE(open.preview(), nullptr);
         ASSERT_NE(open.previewSplitter(), nullptr);
         EXPECT_EQ(open.preview()->sortSelector(), nullptr) << "no header";
+        EXPECT_FALSE(open.preview()->renderer().layout().showFileDetails) << "no file names and dates";
+        EXPECT_EQ(open.previewSplitter()->secondSize(), open.FromDIP(260)) << "the first width of the preview";
+        EXPECT_EQ(open.previewSplitter()->firstSize(), -1);
         open.navigateTo(folder);
         ASSERT_TRUE(waitListed(open.browser()));
         open.browser()->select("race.qorvx7");

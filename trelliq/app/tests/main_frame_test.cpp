@@ -678,6 +678,8 @@ TEST(CommandLine, SwitchesByTable)
         { "longer word", { "-regservers" }, false, false, false, false },
         { "double prefix", { "--regserver" }, false, false, false, false },
         { "file name", { "/home/me/car.qorvx7" }, false, false, false, false },
+        { "other first character", { "+regserver", "xautomated" }, false, false, false, false },
+        { "empty word before a switch", { "", "-embedding" }, true, false, false, false },
         { "none", {}, false, false, false, false },
     };
     for (const Row& row : rows) {

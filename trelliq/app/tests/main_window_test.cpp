@@ -442,6 +442,19 @@ struct SummaryFixture : ::testing::Test
     SetupCheckStatusPanel* panel = nullptr;
 };
 
+// The program finds the newest summary; one that goes leaves another in place.
+TEST_F(SummaryFixture, TheNewestPanelIsTheInstanceUntilItGoes)
+{
+    EXPECT_EQ(SetupCheckStatusPanel::instance(), panel);
+    auto* second = new SetupCheckStatusPanel(host);
+    EXPECT_EQ(SetupCheckStatusPanel::instance(), second);
+    delete panel;
+    panel = nullptr;
+    EXPECT_EQ(SetupCheckStatusPanel::instance(), second) << "an older panel going keeps the newest";
+    delete second;
+    EXPECT_EQ(SetupCheckStatusPanel::instance(), nullptr);
+}
+
 TEST_F(SummaryFixture, NoModelShowsNoIssues)
 {
     EXPECT_EQ(panel->text(), "No Issues");

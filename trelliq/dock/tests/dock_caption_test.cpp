@@ -311,6 +311,18 @@ TEST(DockCaption, GoldenImage)
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption.png"), "");
 }
 
+// At a quarter more than the normal size the buttons are twenty pixels wide and their glyphs two.
+TEST(DockCaption, GoldenImageAtAQuarterMore)
+{
+    CaptionFixture f;
+    f.caption->setScaleOverride(125);
+    f.caption->SetSize(180, f.caption->GetMinSize().y);
+    const wxImage image = paintCaption(*f.caption);
+    ASSERT_EQ(f.caption->visibleButtons()[0]->rect().GetSize(), wxSize(20, 20));
+    vork::gui::wx::testing::saveImage(image, "dock_caption_125");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption_125.png"), "");
+}
+
 // An icon sits at the left edge, centred in the height, and the title moves right of it; a pinned
 // window's pin points down.
 TEST(DockCaption, GoldenImageWithAnIconAndThePinDown)

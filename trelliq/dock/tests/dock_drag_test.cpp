@@ -402,6 +402,28 @@ TEST(DockDrag, TabDraggedOutDocksAsItsOwnWindow)
     EXPECT_EQ(b->GetParent(), moved->frame());
 }
 
+// A press on a tab begins a drag only where the panels allow dragging.
+TEST(DockDrag, ATabBeginsNoDragWhereDraggingIsRefused)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    auto* a = new PlainTestPanel(dock.contentWindow());
+    auto* b = new PlainTestPanel(dock.contentWindow());
+    DockedWindow* w = dockNewPanel(dock, a, "Alpha", DockLeft);
+    w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(b)), "Beta")));
+    f.frame->settle();
+    DockTabStrip* strip = w->tabStrip();
+    ASSERT_NE(w->ownerPanel(), nullptr);
+    const wxPoint at = strip->ClientToScreen(wxPoint(5, 5));
+    dock.setDragEnabled(false);
+    strip->beginDragDetection(1, at);
+    EXPECT_FALSE(DragEventHandler::instance().state().source) << "refused";
+    dock.setDragEnabled(true);
+    strip->beginDragDetection(1, at);
+    EXPECT_TRUE(DragEventHandler::instance().state().source) << "allowed";
+    DragEventHandler::endDragNow(true);
+}
+
 TEST(DockDrag, CancelledDragOfAnAutoHiddenWindowReturnsToTheStrip)
 {
     DragFixture f;

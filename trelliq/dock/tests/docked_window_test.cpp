@@ -334,10 +334,26 @@ TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
     frame->Destroy();
 }
 
+// A frame whose window has gone takes no new place from its resize handles.
+TEST(DockedWindowPanel, WithoutItsWindowARectFromTheHandlesChangesNothing)
+{
+    wxFrame* top = new wxFrame(nullptr, wxID_ANY, "detached", wxPoint(40, 40), wxSize(300, 200));
+    auto* host = new wxPanel(top);
+    auto* panel = new DockedWindowPanel(host, nullptr);
+    panel->SetSize(wxRect(5, 5, 100, 80));
+    top->Show();
+    EXPECT_EQ(panel->owner(), nullptr);
+    panel->setRect(0, wxRect(host->ClientToScreen(wxPoint(20, 20)), wxSize(150, 90)));
+    EXPECT_EQ(panel->GetRect(), wxRect(5, 5, 100, 80));
+    top->Destroy();
+    qor::testing::pumpFor(10);
+}
+
 TEST(DockIcon, ExchangeForms)
 {
-    wxImage image(8, 6);
-    image.SetRGB(wxRect(0, 0, 8, 6), 200, 30, 40);
+    // wide enough that a copy at another scale than 100 % has another width
+    wxImage image(100, 6);
+    image.SetRGB(wxRect(0, 0, 100, 6), 200, 30, 40);
     const wxBitmap bitmap(image, 32);
     const std::string pngPath = (qor::testing::scratchFolder() / "icon.png").string();
     ASSERT_TRUE(image.SaveFile(pngPath, wxBITMAP_TYPE_PNG));
@@ -375,7 +391,7 @@ TEST(DockIcon, ExchangeForms)
         if (std::string(c.name) != "named") {
             ASSERT_TRUE(back.source);
             const wxBitmap b = back.source->bitmap(100);
-            EXPECT_EQ(b.GetSize(), wxSize(8, 6));
+            EXPECT_EQ(b.GetSize(), wxSize(100, 6));
             EXPECT_EQ(b.ConvertToImage().GetRed(3, 3), 200);
         } else {
             EXPECT_EQ(back.name, vork::String("gauge.png"));

@@ -253,6 +253,19 @@ TEST_F(ScreenButtonsTest, OverlappingButtonsGoToTheFirstAndReleaseOutsideRelease
     EXPECT_EQ(events, (std::vector<E> { { 0, true }, { 0, false }, { 1, true }, { 1, false } }));
 }
 
+// While the first button is held, a press on another presses nothing more: the release ends the first.
+TEST_F(ScreenButtonsTest, WhileAButtonIsHeldAPressOnAnotherDoesNothing)
+{
+    MappedRun run({ { 0, 0, 20, 20 }, { 40, 0, 20, 20 } });
+    attach(run);
+    mouse(wxEVT_LEFT_DOWN, 5, 5);
+    mouse(wxEVT_MOTION, 45, 5);
+    mouse(wxEVT_LEFT_DOWN, 45, 5);
+    mouse(wxEVT_LEFT_UP, 45, 5);
+    using E = std::pair<unsigned, bool>;
+    EXPECT_EQ(events, (std::vector<E> { { 0, true }, { 0, false } }));
+}
+
 TEST_F(ScreenButtonsTest, NoButtonsNoEvents)
 {
     MappedRun run({});
@@ -368,6 +381,21 @@ TEST(FrameBitmapTest, NewFramesAreCopiedPixelForPixelIntoABitmapOfTheirSize)
     publish(90);
     ASSERT_TRUE(copyFrameToBitmap(view.data(), view.size(), last, bitmap));
     expectFront();
+}
+
+// A frame of a display without width is no picture: the bitmap stays as it was.
+TEST(FrameBitmapTest, AFrameWithoutWidthLeavesTheBitmap)
+{
+    simrunner::DisplayLayout layout;
+    layout.panel = { 0, 0, 0, 4 };
+    simrunner::SharedFrameMemory host(layout, nullptr, 0);
+    FrameMemory view(host.name());
+    wxBitmap bitmap(6, 2, 32);
+    std::uint32_t last = 0;
+    host.presentFrame({});
+    EXPECT_FALSE(copyFrameToBitmap(view.data(), view.size(), last, bitmap));
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetSize(), wxSize(6, 2));
 }
 
 TEST(SimulatorScreenSettingsTest, OnlyNumericScalesAndBooleanFitsAreTaken)

@@ -4,6 +4,7 @@
 #include "trelliq/simulator/simulator.h"
 
 #include "../../setup/tests/channel_helpers.h"
+#include "platform/pipe/pipe.h"
 #include "sim_test_peer.h"
 #include "simrunner/frame_memory.h"
 #include "testing/testsupport.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -298,6 +300,26 @@ TEST_F(SimulatorTest, HostThatCannotStartLeavesTheStartWithItsError)
     EXPECT_EQ(sim->pipeName().size(), 36u);
     EXPECT_EQ(text(sim->commandLine()), "\"/nonexistent folder/Simrunner\" \"" + sim->pipeName()
             + "\" \"/x/Qor_Vx.15x10.so\" --startup-delay=4000");
+    sim->stop();
+    EXPECT_EQ(sim->connection(), nullptr);
+}
+
+// A host that connects to the pipe the start named becomes the run's connection.
+TEST_F(SimulatorTest, AHostConnectingToTheStartsPipeBecomesTheConnection)
+{
+    const std::filesystem::path host = qor::testing::scratchFolder() / "host.sh";
+    {
+        std::ofstream out(host);
+        out << "#!/bin/sh\nexec sleep 60\n";
+    }
+    std::filesystem::permissions(host, std::filesystem::perms::owner_all);
+    sim->start(vork::String(host.string()), vork::String("/x/Qor_Vx.15x10.so"));
+    EXPECT_TRUE(sim->running());
+    EXPECT_EQ(sim->connection(), nullptr);
+    // the host reaches the name it is given under the pipe prefix
+    platform::pipe::PipeStream client = platform::pipe::connect("\\\\.\\pipe\\" + sim->pipeName());
+    ASSERT_TRUE(client.isOpen());
+    EXPECT_TRUE(pumpUntil([this] { return sim->connection() != nullptr; }));
     sim->stop();
     EXPECT_EQ(sim->connection(), nullptr);
 }

@@ -25,6 +25,7 @@
 #include "trelliq/simulator/simulator.h"
 #include "vork/grid/model_grid.h"
 #include "vork/port/can_port_udp.h"
+#include "vork/gui/menu.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/bitmap_button.h"
 
@@ -224,6 +225,54 @@ TEST(SimulatorRun, BindingACanPortToABus)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("CAN rate not supported, using 1Mbit/sec"), std::string::npos) << messages[0];
     EXPECT_TRUE(boundPort(1));
+}
+
+// With Home held the page's menu binds the chosen port to the bus its item names, and to no other.
+TEST(SimulatorRun, TheMenuBindsAPortToTheBusItsItemNames)
+{
+    HostFolder host;
+    RunFrame f;
+    SetupItemPtr top = f.doc.setup().setupItem();
+    alarmtest::edit(f.doc.setup(), [&] {
+        for (int bus : { 0, 1 })
+            top->childItem(TID_CONNECTION, bus)->insertValueT<std::uint8_t>(VID_CONNECTION, 2);
+    });
+    f.page->startSimulator();
+    ASSERT_TRUE(f.page->running());
+    const auto boundPort = [&f](int bus) { return f.page->simulator()->inputs().can.connections.at(bus).port.get(); };
+    std::vector<std::string> others;
+    vork::gui::wx::testing::DialogAnswerer answer("ports", [&](wxDialog* d) {
+        vork::gui::wx::ModelGridAuto* grid = portGridOf(d);
+        if (!grid) {
+            others.push_back(std::string(d->GetTitle().utf8_str()));
+            d->EndModal(wxID_OK);
+            return;
+        }
+        grid->selectSource(vork::ModelSelection(grid->model()->index(0, 0)));
+        d->EndModal(wxID_OK);
+    });
+    const std::function<bool()> home = SimulatorTab::homeKeyDown();
+    SimulatorTab::homeKeyDown() = [] { return true; };
+    vork::gui::wx::MenuPopup menu;
+    f.page->fillContextMenu(menu, 0, nullptr);
+    SimulatorTab::homeKeyDown() = home;
+    const auto choose = [&menu](const char* label) {
+        for (wxMenuItem* item : menu.GetMenuItems())
+            if (auto* own = dynamic_cast<vork::gui::wx::MenuItem*>(item); own && item->GetItemLabelText() == label) {
+                own->action();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choose("Bind CAN2"));
+    EXPECT_EQ(boundPort(0), nullptr);
+    EXPECT_NE(boundPort(1), nullptr);
+    const vork::CanPort* second = boundPort(1);
+    ASSERT_TRUE(choose("Bind CAN1"));
+    EXPECT_NE(boundPort(0), nullptr);
+    EXPECT_EQ(boundPort(1), second);
+    EXPECT_EQ(answer.count(), 2);
+    EXPECT_EQ(others, std::vector<std::string> {});
 }
 
 TEST(SimulatorRun, AHostThatEndsByItselfGivesStartBack)

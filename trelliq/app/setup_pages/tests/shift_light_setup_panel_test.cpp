@@ -10,9 +10,11 @@
 #include "testing/layout_table.h"
 #include "trelliq/alarms/shift_light_model.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/unified_channel.h"
+#include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/widgets/controls.h"
@@ -171,6 +173,23 @@ TEST(ShiftLightSetupPanel, AClosedSetupIsNoLongerWatched)
     const int before = f.doc->steps();
     f.panel->populateButton()->SendClick();
     EXPECT_EQ(f.doc->steps(), before);
+}
+
+// A setup opened for a preview has no shift lights: the page shows the defaults and the button does
+// nothing.
+TEST(ShiftLightSetupPanel, ASetupWithoutShiftLightsIsNotPopulated)
+{
+    const vork::String path = vork::fromNativePath(qor::testing::scratchFolder() / "preview.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(path));
+    std::shared_ptr<SetupModel> preview = SetupModel::openForPreview(path);
+    ASSERT_TRUE(preview);
+    EXPECT_ANY_THROW(preview->shiftLightSetup());
+    ShiftFrame f;
+    f.panel->setSetup(preview);
+    EXPECT_EQ(f.panel->startValue()->value(), 8000);
+    EXPECT_EQ(f.panel->incrementValue()->value(), 100);
+    EXPECT_NO_THROW(f.panel->populateButton()->SendClick());
+    f.panel->setSetup({});
 }
 
 } // namespace
