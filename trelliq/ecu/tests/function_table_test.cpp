@@ -101,6 +101,35 @@ TEST(FunctionTable, InverseLookup)
     EXPECT_EQ(show(rising.maximumOutput()), show(d(100)));
 }
 
+TEST(FunctionTable, ExtremesEqualInValueGiveOneLimit)
+{
+    // Extremes as an archive may hold them: the same value, of different types (and -0 beside 0).
+    // Both limits are then the same number, the stored maximum.
+    const struct
+    {
+        const char* name;
+        Number low;
+        Number high;
+    } cases[] = {
+        { "integer and double", Number::fromSigned(5, Number::S32), d(5) },
+        { "double and integer", d(5), Number::fromUnsigned(5, Number::U8) },
+        { "negative and positive zero", d(-0.0), d(0.0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionTable t;
+        t.points = { { d(0), c.high }, { d(1), c.high } };
+        t.minOutput = c.low;
+        t.maxOutput = c.high;
+        const Number low = t.minimumOutput();
+        const Number high = t.maximumOutput();
+        EXPECT_EQ(low.type(), c.high.type());
+        EXPECT_EQ(low.payload(), c.high.payload());
+        EXPECT_EQ(high.type(), c.high.type());
+        EXPECT_EQ(high.payload(), c.high.payload());
+    }
+}
+
 class StoreFixture : public ::testing::Test
 {
 protected:

@@ -251,6 +251,47 @@ TEST(LimitsService, ABackgroundScanGivesLimitsEnvelopeAndCacheFile)
     EXPECT_LE(service.threadCount(), 2u);
 }
 
+/// Keeps, at each read, the first sample asked for and the scan's progress at that moment.
+class ProgressRecordingChannel : public GatedChannel
+{
+public:
+    ProgressRecordingChannel(LogDataSource* source, std::int64_t count, TaskProgressHandler& registry)
+        : GatedChannel(source, count)
+        , registry_(registry)
+    {
+    }
+
+    std::uint64_t readBlock(SampleBlock& block, std::uint64_t& nextIndex) override
+    {
+        std::int32_t progress = -2;
+        for (const auto& t : registry_.tasks())
+            if (t->title == vork::String("Calculate Limits: gated"))
+                progress = t->progress.load();
+        reads.emplace_back(block.startIndex, progress);
+        return GatedChannel::readBlock(block, nextIndex);
+    }
+
+    std::vector<std::pair<std::uint64_t, std::int32_t>> reads; ///< written by the scan's thread only
+
+private:
+    TaskProgressHandler& registry_;
+};
+
+TEST(LimitsService, ProgressIsTheShareOfSamplesReadSoFar)
+{
+    TaskProgressHandler registry;
+    LimitsService service(1, &registry);
+    Log log;
+    // 4096 samples read 512 at a time: after a window is read the scan stands at its end.
+    vork::RCPtr<ProgressRecordingChannel> channel(new ProgressRecordingChannel(log.source.get(), 4096, registry));
+    service.enqueue(channel.get());
+    ASSERT_TRUE(waitIdle(service));
+    std::vector<std::pair<std::uint64_t, std::int32_t>> expected;
+    for (std::uint64_t start = 0; start <= 4096; start += 512)
+        expected.emplace_back(start, start < 1024 ? -1 : std::int32_t(start * 1000 / 4096));
+    EXPECT_EQ(channel->reads, expected);
+}
+
 TEST(LimitsService, EnqueueingAChannelBeingComputedCancelsAndRequeuesIt)
 {
     TaskProgressHandler registry;

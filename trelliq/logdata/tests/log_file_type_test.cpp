@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
 #include "setupvocab/vocabulary.h"
@@ -123,6 +126,30 @@ TEST(LogFileType, OutsideFilesThatAreNoRegularFilesAreRefusedAtOnce)
         }
     }
     EXPECT_THROW(logFileTypeByContent(vork::String("/no/such/file")), vork::WinApiException);
+}
+
+// A program started with its standard input closed opens its first file as descriptor 0.
+TEST(LogFileType, AFileOpenedAsDescriptorZeroIsRead)
+{
+    const vork::String path = file("zero.bin", "L-LE" + std::string(60, '\0'));
+    const int savedInput = ::dup(0);
+    ASSERT_GE(savedInput, 0);
+    ::close(0);
+    LogFileType type = LogFileNone;
+    std::string error;
+    try {
+        type = logFileTypeByContent(path);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    const int probe = ::open("/dev/null", O_RDONLY);
+    ::dup2(savedInput, 0);
+    ::close(savedInput);
+    EXPECT_EQ(probe, 0) << "descriptor 0 was free again after the read";
+    if (probe > 0)
+        ::close(probe);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(type, LogFileVEZar);
 }
 
 } // namespace
