@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -268,6 +271,51 @@ TEST_F(Pickers, FileDialogsStartInTheDocumentsFolderThenTheLastOne)
     ASSERT_EQ(chooser.requests.size(), 4u);
     EXPECT_EQ(chooser.requests[3].folder, vork::fromNativePath(folder / "elsewhere"))
         << "a current file whose folder is gone: the last folder";
+}
+
+// The toolkit's file dialog answers the picture questions: saving a bare name under the first
+// type (PNG) adds ".png"; a name with its own extension, a bare one under another type or an opened
+// file stay as chosen.
+TEST_F(Pickers, TheSaveDialogAddsPngOnlyToABareNameOfTheFirstType)
+{
+    std::ofstream(folder / "bare") << "x";
+    struct Case
+    {
+        bool save;
+        const char* name;
+        int filter; // the type chosen before the name, or -1 to leave the dialog's
+        const char* added;
+    };
+    const Case cases[] = {
+        { true, "bare", -1, ".png" },
+        { true, "pic.bmp", -1, "" },
+        { true, "bare", 1, "" },
+        { false, "bare", -1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.name + " type " + std::to_string(c.filter));
+        const std::string chosen = (folder / c.name).string();
+        DialogAnswerer answerer("image-file", [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            if (!files) {
+                ADD_FAILURE() << "not the file dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            if (c.filter >= 0)
+                files->SetFilterIndex(c.filter);
+            // the native dialog takes the path a little later
+            files->SetPath(wxString::FromUTF8(chosen));
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == chosen; }, 5000))
+                << files->GetPath().utf8_string();
+            if (c.filter >= 0)
+                EXPECT_EQ(files->GetFilterIndex(), c.filter);
+            shown->EndModal(wxID_OK);
+        });
+        const vork::String path = c.save ? askImageFileToSave(vork::String()) : askImageFileToOpen(vork::String());
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(U(path), chosen + c.added);
+    }
 }
 
 TEST(GraphicSettings, TheirOwnStoreNeverWritesTheSettingsFile)

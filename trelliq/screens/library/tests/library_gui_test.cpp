@@ -936,18 +936,29 @@ TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
     EXPECT_EQ(picker->currentFile(), S(dir / "a.qorvx7"));
 }
 
-// The chosen file gone from a new listing: the list shows no file as chosen.
+// The chosen file gone from a new listing: the list shows no file as chosen, also once the folder
+// holds no file at all.
 TEST_F(Picker, AChosenFileMissingFromANewListingLeavesNoneChosen)
 {
     picker->setFolder(S(dir / "b.qorvx7"));
     ASSERT_TRUE(pumpUntil([&] { return picker->currentFile() == S(dir / "b.qorvx7"); }, 10000));
     ASSERT_EQ(picker->fileCombo()->GetSelection(), 1);
-    fs::remove(dir / "b.qorvx7");
-    const int before = changes;
-    picker->onSubfoldersToggled(picker->subfoldersBox()->GetValue());
-    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 2 && changes > before; }, 10000));
-    EXPECT_EQ(picker->fileCombo()->GetSelection(), -1);
-    EXPECT_EQ(picker->currentFile(), S(""));
+    struct Step
+    {
+        std::vector<const char*> removed;
+        int rows;
+    };
+    for (const Step& step : { Step { { "b.qorvx7" }, 2 }, Step { { "a.qorvx7", "c.qorvx7" }, 0 } }) {
+        SCOPED_TRACE(step.rows);
+        for (const char* name : step.removed)
+            fs::remove(dir / name);
+        const int before = changes;
+        picker->onSubfoldersToggled(picker->subfoldersBox()->GetValue());
+        ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == step.rows && changes > before; }, 10000));
+        EXPECT_EQ(picker->fileCombo()->GetSelection(), -1);
+        EXPECT_EQ(picker->fileCombo()->GetCount(), static_cast<unsigned>(step.rows));
+        EXPECT_EQ(picker->currentFile(), S(""));
+    }
 }
 
 TEST_F(Picker, StoredSettingsRestoreTheChoice)
