@@ -160,6 +160,23 @@ TEST_F(TreeListTest, ColumnsComeFromTheDelegate)
     EXPECT_EQ(widths, (std::vector<int> { 125, 65, 85 }));
 }
 
+// A delegate that gives no columns leaves the tree's columns, titles and widths as they are.
+TEST_F(TreeListTest, NoColumnsFromTheDelegateKeepTheTreesColumns)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    delegate.columns.clear();
+    view->SyncColumns();
+    ASSERT_EQ(tree.GetColumnCount(), 4);
+    EXPECT_TRUE(view->Columns().empty());
+    const std::vector<std::string> titles { "Node", "Tx", "Rx", "Comment" };
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(tree.GetColumnTitle(c), titles[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(tree.GetColumnWidth(0), 150);
+    EXPECT_EQ(tree.GetColumnWidth(1), 50);
+    view->SyncColumns();
+    EXPECT_EQ(tree.GetColumnCount(), 4);
+}
+
 // Auto-sizing fits a column to its cells (mode 0) or to its cells and its title (mode 1); column
 // -1 does every column, any other only that one.
 TEST_F(TreeListTest, AutoSizeFitsTheCellsOrAlsoTheTitle)

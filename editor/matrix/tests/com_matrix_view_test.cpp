@@ -16,6 +16,11 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <vector>
+
 namespace editor {
 namespace {
 
@@ -100,6 +105,47 @@ TEST_F(ComMatrixViewTest, DrawsTransmitterCellsInDarkBlue)
     const wxImage image = view->bufferImage().ConvertToImage();
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(compareGolden(image, "communication_matrix.png", 8), "");
+}
+
+// Each signal row starts with the signal symbol: a navy sine wave two pixels thick over 14
+// columns, one period high and low by 5 pixels, on a transparent ground.
+TEST_F(ComMatrixViewTest, SignalRowsShowTheNavySineWave)
+{
+    const wxRect cell = view->CellClientRect(0, 0);
+    ASSERT_GT(cell.GetWidth(), 20);
+    std::map<int, std::vector<int>> rowsByColumn;
+    const auto collect = [&] {
+        rowsByColumn.clear();
+        const wxBitmap buffer = view->bufferImage();
+        if (!buffer.IsOk())
+            return false;
+        const wxImage image = buffer.ConvertToImage();
+        const wxRect area = cell.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+        for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+            for (int x = area.GetLeft(); x < area.GetLeft() + 24 && x <= area.GetRight(); ++x)
+                if (image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 128)
+                    rowsByColumn[x].push_back(y);
+        return !rowsByColumn.empty();
+    };
+    view->viewport()->Refresh();
+    view->viewport()->Update();
+    ASSERT_TRUE(pumpUntil(collect));
+    ASSERT_EQ(rowsByColumn.size(), 14u);
+    EXPECT_EQ(rowsByColumn.rbegin()->first - rowsByColumn.begin()->first, 13) << "next to each other";
+    int top = cell.GetBottom();
+    int bottom = cell.GetTop();
+    for (const auto& [x, rows] : rowsByColumn) {
+        SCOPED_TRACE(x);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1], rows[0] + 1);
+        top = std::min(top, rows[0]);
+        bottom = std::max(bottom, rows[1]);
+    }
+    EXPECT_EQ(bottom - top, 11);
+    // It starts in the middle and rises first.
+    const int first = rowsByColumn.begin()->second[0];
+    EXPECT_EQ(first - top, 5);
+    EXPECT_LT(std::next(rowsByColumn.begin())->second[0], first);
 }
 
 TEST_F(ComMatrixViewTest, LightFaceLightensEachChannelByAThird)

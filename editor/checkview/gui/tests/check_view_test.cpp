@@ -6,6 +6,7 @@
 #include "editor/checkview/check_results.h"
 #include "editor/gui/image_lists.h"
 #include "editor/gui/object_status_dialog.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "mfc/menu_resource.h"
@@ -314,6 +315,35 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     SetCheckDisplaySettingsHandler(nullptr);
     EXPECT_EQ(parents, (std::vector<wxWindow*> { &view }));
     EXPECT_TRUE(view.OnCommand(VSgbValidationResultListView::kConfigureDisplay)) << "nothing to open";
+}
+
+// Edit opens the sheet of the first selected row's object for editing, the first row included;
+// with nothing selected it opens none.
+TEST_F(CheckViewTest, EditOpensTheSheetOfTheFirstSelectedRow)
+{
+    ProbeView& view = OpenView();
+    std::vector<std::string> opened;
+    SetMessageSheetOpener([&opened](VSgbViewMessage& message, VSgbDoneCommands*, bool viewOnly) {
+        opened.push_back(message.GetData().GetName() + (viewOnly ? " (view only)" : ""));
+    });
+    const struct
+    {
+        std::vector<int> selected;
+        std::vector<std::string> opened;
+    } cases[] = {
+        { { 0 }, { "M1" } },
+        { { 2 }, { "M3" } },
+        { { 1, 3 }, { "m2" } },
+        { {}, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.selected));
+        opened.clear();
+        SelectOnly(view, c.selected);
+        EXPECT_TRUE(view.OnCommand(VSgbValidationResultListView::kEdit));
+        EXPECT_EQ(opened, c.opened);
+    }
+    SetMessageSheetOpener(nullptr);
 }
 
 // Real right clicks: on a row its row menu with that row selected, on a column title the column menu
