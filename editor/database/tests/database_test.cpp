@@ -32,9 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -133,6 +133,12 @@ TEST_F(DatabaseTest, ADbcFileOpensWithTheListsOfItsTables)
     for (VNodeRxSignalAd* rx : database.GetNodeRxSignalList())
         EXPECT_TRUE(rx->IsBaseObj());
     EXPECT_EQ(database.GetNodeRxSignalSubObjList().size(), 0u);
+
+    // The folders of the tree: one root each, asked for without complaint while the file is open.
+    const std::vector<VDataAdRoot*> roots { database.GetDatabaseRoot(), database.GetAttrDefsRoot(),
+        database.GetNetworksRoot(), database.GetMessagesRoot(), database.GetSignalsRoot(), database.GetNodesRoot() };
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), nullptr), 0);
+    EXPECT_EQ(std::set<VDataAdRoot*>(roots.begin(), roots.end()).size(), roots.size());
 
     database.Close();
     EXPECT_FALSE(database.HasRoots());
