@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -356,6 +357,20 @@ VAL_TABLE_ VT 0 "off" 1 "ON" 3 "spare" ;
     ASSERT_EQ(description->GetLineCount(), 1u);
     EXPECT_EQ(description->GetLineName(0), "Description");
     EXPECT_EQ(description->GetLineValueText(1, 0), "ON");
+}
+
+// Each line of a record shows the picture of its group: 34 for a fixed attribute, 36 for a
+// user-defined one.
+TEST_F(CompareTest, AttributeLinesShowThePictureOfTheirGroup)
+{
+    const char* const file = "BU_: N1\nBO_ 100 M1: 8 N1\nBA_DEF_ BO_ \"Def\" INT 0 10;\nBA_DEF_DEF_ \"Def\" 1;\n";
+    Open(file, file);
+    auto message = MessageRecord("M1");
+    std::map<std::string, std::set<int>> pictures;
+    for (std::size_t line = 0; line < message->GetLineCount(); ++line)
+        pictures[message->GetLineGroup(line)].insert(message->GetLineImageIndex(line));
+    EXPECT_EQ(pictures["Attribute"], std::set<int> { 34 });
+    EXPECT_EQ(pictures["User-defined Attribute"], std::set<int> { 36 });
 }
 
 TEST_F(CompareTest, AttributeDefinitionsOfDifferentTypesShowDashesAndAreNotOffered)
