@@ -12,6 +12,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/tests/database_document.h"
 
 #include <gtest/gtest.h>
 
@@ -138,23 +139,6 @@ TEST_F(SignalHintTest, AttributeHintsReachTheObjectsOrTheirLists)
     }
 }
 
-// A document over a database read through the provider, for commands that need its own lists.
-class ProviderDocument : public VSgbDocument
-{
-public:
-    explicit ProviderDocument(VSgbDatabase& database)
-        : mDatabase(database)
-    {
-    }
-    bool IsModified() const override { return mModified; }
-    void SetModifiedFlag(bool modified) override { mModified = modified; }
-    VSgbDatabase& GetDatabase() override { return mDatabase; }
-
-private:
-    VSgbDatabase& mDatabase;
-    bool mModified = false;
-};
-
 // Undoing a new value of one attribute takes that value out of the object's attributes and leaves
 // the value of its other attribute in place.
 using AttributeValueUndoTest = DatabaseFixture;
@@ -187,7 +171,7 @@ BA_ "Weight" SG_ 100 A 3;
             values[attribute.GetAttrDefAd()->GetName()] = attribute.GetAttrValAd();
         return values;
     };
-    ProviderDocument document(database);
+    testing::DatabaseDocument document(database);
     {
         VSgbCreateAttrValCommand command(document, *a->GetDbID(), *height->GetDbID(), 5, std::string());
         ASSERT_EQ(command.Do(false).Type(), 0);

@@ -13,6 +13,7 @@
 #include "editor/commands/document.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/tests/database_document.h"
 
 #include "testing/testsupport.h"
 
@@ -30,23 +31,6 @@ constexpr char kCommandBody[] = R"(BU_: N1 N2 N3
 BO_ 100 M1: 8 N1
  SG_ A : 0|8@1+ (1,0) [0|255] "" N2
 )";
-
-/// A document that is nothing but its database.
-class DatabaseDocument : public VSgbDocument
-{
-public:
-    explicit DatabaseDocument(VSgbDatabase& database)
-        : mDatabase(database)
-    {
-    }
-    bool IsModified() const override { return mModified; }
-    void SetModifiedFlag(bool modified) override { mModified = modified; }
-    VSgbDatabase& GetDatabase() override { return mDatabase; }
-
-private:
-    VSgbDatabase& mDatabase;
-    bool mModified = false;
-};
 
 class CommandWritesTest : public DatabaseFixture
 {
@@ -66,7 +50,7 @@ TEST_F(CommandWritesTest, ADeletedNodeComesBackUnderItsOldKeyAndIsSaved)
     const std::string path = File("undo_delete.dbc");
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
-    DatabaseDocument document(database);
+    testing::DatabaseDocument document(database);
     VNodeAd* node = database.FindNode("N3");
     ASSERT_NE(node, nullptr);
     const VSgbKey key = *node->GetDbID();
@@ -93,7 +77,7 @@ TEST_F(CommandWritesTest, TheCommandsOfAPacketSignalKeepItsVirtualSignalsInStep)
     const std::string path = File("packet_commands.dbc");
     VSgbDatabase database;
     ASSERT_EQ(Open(database, path), 0);
-    DatabaseDocument document(database);
+    testing::DatabaseDocument document(database);
     // A packet signal and a signal to place in it.
     VSignalAd* packet = nullptr;
     VSignalAd* sub = nullptr;
