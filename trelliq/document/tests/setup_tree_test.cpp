@@ -133,6 +133,43 @@ TEST_F(Tree, RemovedItemExpires)
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
 }
 
+// A group with no store item behind it (the root's own group, the group of a removed item) refuses
+// to insert, and the store is left as it was.
+TEST_F(Tree, GroupsWithoutAStoreItemInsertNothing)
+{
+    StoreItem* rootStore = setup().rootItem()->storeItem();
+    SetupGroupPtr top = setup().rootItem()->group();
+    ASSERT_TRUE(rootStore);
+    ASSERT_TRUE(top);
+    const std::uint32_t topCount = CBX_getItemCount(rootStore, top->tid());
+    const int steps = doc.history.commandCount();
+    {
+        SetupUndoScope scope(setup(), vork::String("insert"));
+        EXPECT_FALSE(top->insert(-1));
+    }
+    EXPECT_EQ(CBX_getItemCount(rootStore, top->tid()), topCount);
+    EXPECT_EQ(doc.history.commandCount(), steps);
+    {
+        SetupUndoScope scope(setup(), vork::String("remove"));
+        box->remove();
+    }
+    ASSERT_FALSE(box->isValid());
+    const std::uint32_t groups = CBX_getItemCount(rootStore, TID_GROUP);
+    const std::uint32_t loose = CBX_getItemCount(rootStore, TID_GAUGE);
+    const int afterRemove = doc.history.commandCount();
+    const int held = gauges->size();
+    {
+        SetupUndoScope scope(setup(), vork::String("insert"));
+        EXPECT_FALSE(gauges->insert(-1));
+        EXPECT_FALSE(gauges->insert(0));
+    }
+    EXPECT_EQ(gauges->size(), held);
+    EXPECT_EQ(CBX_getItemCount(rootStore, TID_GROUP), groups);
+    EXPECT_EQ(CBX_getItemCount(rootStore, TID_GAUGE), loose);
+    EXPECT_EQ(doc.history.commandCount(), afterRemove);
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
 TEST_F(Tree, ClearAndCopies)
 {
     {
