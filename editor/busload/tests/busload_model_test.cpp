@@ -343,6 +343,19 @@ TEST(BusloadEvaluate, NoTrafficIsOneIdlePhase)
     EXPECT_NE(run.status.find("Info: 0 Messages have been lost.\n"), std::string::npos);
 }
 
+// An input without records runs as an empty bus: nothing sent, nothing measured, no record read.
+TEST(BusloadEvaluate, AnInputWithoutRecordsMeasuresNothing)
+{
+    BusloadRun run;
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    run.computation.Evaluate(options, run.status, run.results, run.input);
+    EXPECT_EQ(run.computation.mBusload, 0);
+    EXPECT_EQ(run.computation.mBusyPhases.Count(), 0u);
+    EXPECT_EQ(run.computation.mRelativeLatencies.Count(), 0u);
+    EXPECT_TRUE(run.results.empty());
+}
+
 // One frame per period: 266 µs at 500 kbit/s after the sender's 40 µs.
 TEST(BusloadEvaluate, OneFramePerPeriod)
 {

@@ -511,6 +511,39 @@ TEST_F(MessageSignalSheetTest, AnUnchangedExtendedSheetAppliesNothing)
     }
 }
 
+// Typing in any box of the placement page marks it changed at once, before anything is exchanged.
+TEST_F(MessageSignalSheetTest, TypingInABoxMarksThePlacementPageChanged)
+{
+    struct Case
+    {
+        const char* body;
+        const char* signal;
+        int box; // 0 is the ranges box
+        const char* typed;
+    };
+    const Case cases[] = {
+        { kExtendedBody, "Payload", 0, "2;4" },
+        { kExtendedBody, "Payload", VSgbMessageSignalDialog::kStartBit, "17" },
+        { kClassicBody, "Data", VSgbMessageSignalDialog::kMultiplexValue, "3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal) + " " + c.typed);
+        OpenBody(c.body, std::string("typed_") + c.signal + ".dbc");
+        run(c.signal,
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                VSgbMessageSignalDialog& page = sheet.PlacementPage();
+                ASSERT_FALSE(page.IsModified());
+                if (c.box == 0)
+                    typeRanges(page, c.typed);
+                else
+                    page.Edit(c.box)->SetValue(c.typed);
+                EXPECT_TRUE(page.IsModified());
+                EXPECT_EQ(page.GetModifiedFlag(), 1);
+            },
+            false);
+    }
+}
+
 // Receptions that name their transmitter: N2 receives Plain from N1, N3 receives it too.
 class TxSignalReceiversTest : public MessageSignalSheetTest
 {

@@ -183,6 +183,36 @@ TEST_F(PacketPagesTest, DraggingMovesTheSelectionByWholeCellsInsideTheRange)
     });
 }
 
+// While dragging, exactly the cells the member would cover at the drop are shown inverted.
+// Fails: the wxINVERT cells draw nothing on the GTK memory DC, so no drop cells show while dragging.
+TEST_F(PacketPagesTest, DISABLED_TheDragShowsTheMemberOnlyWhereItWouldLand)
+{
+    addMember("Level", 0); // bits 0..11
+    addMember("Mode", 16); // bits 16..23
+    run([&](VSgbPacketSignalLayoutDialog& page) {
+        const wxImage before = page.Render();
+        const wxPoint from = page.CellCentre(2, 7); // bit 16
+        const wxPoint to = page.CellCentre(3, 7); // bit 24
+        page.OnPress(from.x, from.y);
+        page.OnMove(from.x + 1, from.y);
+        page.OnMove(to.x, to.y);
+        ASSERT_TRUE(page.IsDragging());
+        const wxImage dragged = page.Render();
+        saveImage(dragged, "packet-layout-drag");
+        for (int row : { 0, 1, 3, 4 })
+            for (int column : { 0, 4, 7 }) {
+                SCOPED_TRACE(::testing::Message() << "row " << row << " column " << column);
+                const wxPoint at = page.CellCentre(row, column) + wxPoint(-10, 0);
+                if (row == 3) // bits 24..31: where Mode would land
+                    EXPECT_NE(pixel(dragged, at), pixel(before, at));
+                else
+                    EXPECT_EQ(pixel(dragged, at), pixel(before, at));
+            }
+        page.OnRelease(to.x, to.y);
+        EXPECT_EQ(members[1]->GetBitOffset(), 24);
+    });
+}
+
 TEST_F(PacketPagesTest, FrontAndBackSwapNeighboursAndRemoveLeavesTheList)
 {
     addMember("Level", 0); // 0..11

@@ -164,6 +164,10 @@ TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
     ASSERT_GE(signalList.size(), 15u);
     EXPECT_EQ(signalList[1].title, "Message");
     EXPECT_EQ(signalList[14].title, "Comment");
+    // the default widths of the signal list's fixed columns, in order
+    const int widths[] = { 250, 250, 100, 50, 50, 100, 100, 50, 50, 50, 50, 50, 100, 100, 150 };
+    for (std::size_t i = 0; i < std::size(widths); ++i)
+        EXPECT_EQ(signalList[i].width, widths[i]) << i << " " << signalList[i].title;
 }
 
 // The signal list of a message has a column per signal definition after its fixed ones; message
