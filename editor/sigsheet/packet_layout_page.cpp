@@ -153,7 +153,7 @@ void VSgbPacketSignalLayoutDialog::CreateControls()
 {
     wxWindow* page = GetSafeWnd();
     mArea = new VPacketLayoutArea(
-        page, kArea, layoutAt(7, 7), layoutSize(201, 86), [this](wxDC& dc) { Paint(dc); },
+        page, kArea, layoutAt(7, 7), layoutSize(201, 86), [this](wxDC& dc) { dc.DrawBitmap(wxBitmap(Render()), 0, 0); },
         [this](wxMouseEvent& event) {
             if (event.LeftDown())
                 OnPress(event.GetX(), event.GetY());
@@ -410,7 +410,28 @@ wxImage VSgbPacketSignalLayoutDialog::Render()
         wxMemoryDC dc(bitmap);
         Paint(dc);
     }
-    return bitmap.ConvertToImage();
+    wxImage image = bitmap.ConvertToImage();
+    // The cells a dragged member would cover at the drop are shown inverted. Done on the pixels:
+    // the toolkit's drawing contexts do not all carry out an inverting raster operation.
+    if (mDragging && mSelection) {
+        const int order = mSelection->GetSignalAd().GetByteOrder();
+        const wxRect bounds(0, 0, image.GetWidth(), image.GetHeight());
+        unsigned char* pixels = image.GetData();
+        for (int p = mDragPosition + memberFirst(*mSelection) - mDragAnchor;
+             p <= mDragPosition + memberLastPosition(*mSelection) - mDragAnchor; ++p) {
+            const auto cell = LayoutCellOf(p, order);
+            const wxRect rect = wxRect(kLayoutMargin + mHeaderWidth + cell.second * mColumnWidth,
+                kLayoutMargin + mHeaderHeight + cell.first * mRowHeight, mColumnWidth, mRowHeight)
+                                    .Intersect(bounds);
+            for (int y = rect.GetTop(); y < rect.GetTop() + rect.GetHeight(); ++y)
+                for (int x = rect.GetLeft(); x < rect.GetLeft() + rect.GetWidth(); ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        unsigned char& value = pixels[(static_cast<std::size_t>(y) * image.GetWidth() + x) * 3 + k];
+                        value = static_cast<unsigned char>(255 - value);
+                    }
+        }
+    }
+    return image;
 }
 
 void VSgbPacketSignalLayoutDialog::Paint(wxDC& dc)
@@ -482,18 +503,6 @@ void VSgbPacketSignalLayoutDialog::Paint(wxDC& dc)
         PaintMember(dc, *member, colour->second, member == mSelection);
     }
 
-    if (mDragging && mSelection) {
-        const int order = mSelection->GetSignalAd().GetByteOrder();
-        dc.SetLogicalFunction(wxINVERT);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(*wxBLACK_BRUSH);
-        for (int p = mDragPosition + memberFirst(*mSelection) - mDragAnchor;
-             p <= mDragPosition + memberLastPosition(*mSelection) - mDragAnchor; ++p) {
-            const auto cell = LayoutCellOf(p, order);
-            dc.DrawRectangle(L + HW + cell.second * CW, T + HH + cell.first * RH, CW, RH);
-        }
-        dc.SetLogicalFunction(wxCOPY);
-    }
 }
 
 void VSgbPacketSignalLayoutDialog::PaintMember(wxDC& dc, const VSignalSubsignalAd& member, int colour, bool selected)

@@ -184,8 +184,7 @@ TEST_F(PacketPagesTest, DraggingMovesTheSelectionByWholeCellsInsideTheRange)
 }
 
 // While dragging, exactly the cells the member would cover at the drop are shown inverted.
-// Fails: the wxINVERT cells draw nothing on the GTK memory DC, so no drop cells show while dragging.
-TEST_F(PacketPagesTest, DISABLED_TheDragShowsTheMemberOnlyWhereItWouldLand)
+TEST_F(PacketPagesTest, TheDragShowsTheMemberOnlyWhereItWouldLand)
 {
     addMember("Level", 0); // bits 0..11
     addMember("Mode", 16); // bits 16..23
