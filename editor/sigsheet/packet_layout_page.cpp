@@ -502,7 +502,6 @@ void VSgbPacketSignalLayoutDialog::Paint(wxDC& dc)
             colour = mColours.emplace(signal, static_cast<int>(k)).first;
         PaintMember(dc, *member, colour->second, member == mSelection);
     }
-
 }
 
 void VSgbPacketSignalLayoutDialog::PaintMember(wxDC& dc, const VSignalSubsignalAd& member, int colour, bool selected)
