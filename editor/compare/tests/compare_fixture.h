@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,19 @@ protected:
             nested->Compare(context);
         }
         return nested;
+    }
+    /// The value entry by which N2 takes value 1 of Lever's own table for Lever of M1 sent by N1.
+    static VVTEntry LeverEntry(const std::map<std::string, DB_ID>& ids)
+    {
+        VVTEntry entry;
+        entry.dbId = testing::Key(1);
+        entry.node = testing::Key(ids.at("N1"));
+        entry.message = testing::Key(ids.at("M1"));
+        entry.signal = testing::Key(ids.at("Lever"));
+        entry.rxNode = testing::Key(ids.at("N2"));
+        entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
+        entry.value.Set(1, DBSTATUS_S_OK);
+        return entry;
     }
     /// The record of a message of both databases, by the path Database > Messages > name.
     std::unique_ptr<VSgbDiffDataRoot> MessageRecord(const std::string& name)

@@ -584,16 +584,8 @@ TEST_F(CompareTest, AnUnusedValueDescriptionComparesItsNodesSignalAndDescription
         std::snprintf(body, sizeof body, kUnusedDescription, text);
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, folder + "/bus.dbc");
         const std::map<std::string, DB_ID> ids = IdsOf(path);
-        VVTEntry entry;
-        entry.dbId = testing::Key(1);
-        entry.node = testing::Key(ids.at("N1"));
-        entry.message = testing::Key(ids.at("M1"));
-        entry.signal = testing::Key(ids.at("Lever"));
-        entry.rxNode = testing::Key(ids.at("N2"));
-        entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
-        entry.value.Set(1, DBSTATUS_S_OK);
         testing::TestTableContent content;
-        content.vtEntries = { entry };
+        content.vtEntries = { LeverEntry(ids) };
         auto document = OpenDocumentOverDbc(path, content);
         EXPECT_EQ(document->GetDatabase().GetVTEntryList().size(), 1u);
         return document;

@@ -380,17 +380,8 @@ TEST_F(ChangeIndexTest, TheNodesExportWritesEachNodesOwnLinksAndUnusedDescriptio
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, folder + "/bus.dbc");
         const std::map<std::string, DB_ID> ids = IdsOf(path);
         testing::TestTableContent content;
-        if (withEntry) {
-            VVTEntry entry;
-            entry.dbId = testing::Key(1);
-            entry.node = testing::Key(ids.at("N1"));
-            entry.message = testing::Key(ids.at("M1"));
-            entry.signal = testing::Key(ids.at("Lever"));
-            entry.rxNode = testing::Key(ids.at("N2"));
-            entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
-            entry.value.Set(1, DBSTATUS_S_OK);
-            content.vtEntries = { entry };
-        }
+        if (withEntry)
+            content.vtEntries = { LeverEntry(ids) };
         return OpenDocumentOverDbc(path, content);
     };
     database = open("links_db", 1, 2, true);

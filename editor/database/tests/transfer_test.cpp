@@ -474,12 +474,8 @@ TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
     reception.signal = testing::Key(ids.at("Level"));
     reception.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes);
     rich.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { reception };
-    testing::SetTestTableContent(sourcePath, rich);
     VSgbDatabase from;
-    VSgbDataSourceDesc desc;
-    desc.clsid = testing::CLSID_TestTables;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
-    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(from, sourcePath, rich), 0) << ::testing::PrintToString(ui.texts());
     VNodeGroupAd* group = nullptr;
     ASSERT_EQ(from.CreateDataAdImp(group).Type(), 0);
     VNodeGroupNodeAd* member = nullptr;
@@ -495,10 +491,8 @@ TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
     empty.groups = std::vector<VGroup> {};
     empty.groupObjects = std::vector<VGroupObject> {};
     empty.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
-    testing::SetTestTableContent(targetFile, empty);
     VSgbDatabase into;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
-    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.GetNodeList().empty());
 
     const VSgbFilterAll all(from);
@@ -539,22 +533,16 @@ TEST_F(TransferTest, VersionRowsComeAlongUnderTheirObjectTypes)
     };
     rich.versionInfos
         = std::vector<VVersioninfo> { version(0, 1, 3), version(2, ids.at("net"), 7), version(4, ids.at("ecu:Engine"), 2) };
-    testing::SetTestTableContent(sourcePath, rich);
     VSgbDatabase from;
-    VSgbDataSourceDesc desc;
-    desc.clsid = testing::CLSID_TestTables;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
-    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(from, sourcePath, rich), 0) << ::testing::PrintToString(ui.texts());
 
     const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "versions_target.dbc");
     testing::TestTableContent empty;
     empty.writable = true;
     empty.overDbc = true;
     empty.versionInfos = std::vector<VVersioninfo> {};
-    testing::SetTestTableContent(targetFile, empty);
     VSgbDatabase into;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
-    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(into.HasVersionInfoTable());
 
     const VSgbFilterAll all(from);
@@ -794,12 +782,8 @@ TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutT
     VNodeRxSignal fromEngine = base;
     fromEngine.txNode = testing::Key(ids.at("Engine"));
     content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { base, fromEngine };
-    testing::SetTestTableContent(sourcePath, content);
-    VSgbDataSourceDesc desc;
-    desc.clsid = testing::CLSID_TestTables;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
     VSgbDatabase from;
-    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(from, sourcePath, content), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_EQ(from.GetNodeRxSignalSubObjList().size(), 1u);
 
     struct Case
@@ -824,10 +808,8 @@ TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutT
         empty.writable = true;
         empty.overDbc = true;
         empty.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
-        testing::SetTestTableContent(targetFile, empty);
-        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
         VSgbDatabase into;
-        ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
         const VSgbFilter& nodes = c.withEngine ? static_cast<const VSgbFilter&>(all) : withoutEngine;
         ASSERT_EQ(into.TransferNodes(from, nodes).Type(), 0);
         ASSERT_EQ(into.TransferSignals(from, all, all).Type(), 0);
@@ -1048,12 +1030,8 @@ TEST_F(TransferTest, EachLinkKindBringsTheValuesOfItsObjectType)
     rich.writable = true;
     rich.overDbc = true;
     testing::AddCar(rich, ids.at("net"), ids.at("ecu:Engine"));
-    testing::SetTestTableContent(sourcePath, rich);
     VSgbDatabase from;
-    VSgbDataSourceDesc desc;
-    desc.clsid = testing::CLSID_TestTables;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
-    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(from, sourcePath, rich), 0) << ::testing::PrintToString(ui.texts());
     int number = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definition);
@@ -1071,10 +1049,8 @@ TEST_F(TransferTest, EachLinkKindBringsTheValuesOfItsObjectType)
     testing::TestTableContent empty;
     empty.writable = true;
     empty.overDbc = true;
-    testing::SetTestTableContent(targetFile, empty);
     VSgbDatabase into;
-    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
-    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
     const VSgbFilterAll all(from);
     const VValidationResultSet result = into.TransferFrom(from, all, all);
     EXPECT_LT(result.Type(), 120) << result.GetAllHints();

@@ -116,6 +116,14 @@ protected:
         EXPECT_NE(node, nullptr) << name;
         return *node;
     }
+    /// The node's link to the network, or null.
+    VNetworkNodeAd* NetworkNode(const std::string& node, const VNetworkAd& network)
+    {
+        for (VNetworkNodeAd* relation : db().GetNetworkNodeList())
+            if (relation->GetNodeAd().GetName() == node && &relation->GetNetworkAd() == &network)
+                return relation;
+        return nullptr;
+    }
     VControlUnitNodeAd& UnitNode(const std::string& node)
     {
         for (VControlUnitNodeAd* relation : db().GetControlUnitNodeList())
@@ -215,10 +223,7 @@ TEST_F(VehicleListGridTest, NodesOfAVehicleNetwork)
     PlaceInCar(*second);
     PlaceInCar(UnitNode("N3").GetControlUnitAd());
 
-    VNetworkNodeAd* n1OnBody = nullptr;
-    for (VNetworkNodeAd* relation : db().GetNetworkNodeList())
-        if (relation->GetNodeAd().GetName() == "N1" && &relation->GetNetworkAd() == body)
-            n1OnBody = relation;
+    VNetworkNodeAd* n1OnBody = NetworkNode("N1", *body);
     ASSERT_NE(n1OnBody, nullptr);
     std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> direct = CreateGridNetworkNodeForVehicleNetwork(*document, *n1OnBody, *carBody);
     std::unique_ptr<VSgbGridNodeForVehicleNetwork> grouped = CreateGridNodeForVehicleNetwork(*document, Node("N2"), *carChassis);
@@ -283,10 +288,7 @@ TEST_F(VehicleListGridTest, TheNetworkNodeColumnsOfAVehicleNetworkRowComeFromThe
     ASSERT_EQ(db().CollectAttrDefsOfObjectType(3).size(), 1u);
     ASSERT_EQ(db().CollectAttrDefsOfObjectType(4).size(), 2u);
 
-    VNetworkNodeAd* n1OnBody = nullptr;
-    for (VNetworkNodeAd* relation : db().GetNetworkNodeList())
-        if (relation->GetNodeAd().GetName() == "N1" && &relation->GetNetworkAd() == body)
-            n1OnBody = relation;
+    VNetworkNodeAd* n1OnBody = NetworkNode("N1", *body);
     ASSERT_NE(n1OnBody, nullptr);
     std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> direct = CreateGridNetworkNodeForVehicleNetwork(*document, *n1OnBody, *carBody);
     std::unique_ptr<VSgbGridNodeForVehicleNetwork> grouped = CreateGridNodeForVehicleNetwork(*document, Node("N2"), *carChassis);
