@@ -63,12 +63,13 @@ run: programs
 	  exec $(BUILD_DIR)/trelliq/Trelliq; \
 	else \
 	  echo "Programs built: $$(cat $(BUILD_DIR)/programs.txt)"; \
-	  echo "The main program Trelliq is not built yet: its main window does not exist so far."; \
+	  echo "Trelliq was not built: see the build's output above for what stopped it."; \
 	fi
 
-# GUI tests start an X server per test process themselves (testing/with_display.sh).
+# GUI tests start an X server per test process themselves (testing/with_display.sh). The tests run
+# in a new random order every time (check-order is the deliberate sweep inside each test program).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
+	cd $(BUILD_DIR) && ctest --output-on-failure --schedule-random -j $(CTEST_JOBS) --no-tests=ignore
 
 # The programs, libraries, plug-ins, firmware, data, menu entries and icons below PREFIX
 # (default /usr/local), under DESTDIR when one is given: cmake --install of the build.

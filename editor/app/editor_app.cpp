@@ -297,10 +297,7 @@ bool VSgbEditorApp::InitComServer()
         mComServerStarted = false;
         return false;
     }
-    std::vector<const char*> argv;
-    for (const std::string& argument : mArguments)
-        argv.push_back(argument.c_str());
-    const RegistrationSwitch action = FindRegistrationSwitch(JoinCommandLine(static_cast<int>(argv.size()), argv.data()));
+    const RegistrationSwitch action = FindRegistrationSwitch(mArguments);
     if (action == RegistrationSwitch::Unregister) {
         mRegistrationStatus = pcom::SUCCEEDED(automation::UnregisterApplicationServer()) ? 0 : 1;
         ShutDownComServer();
