@@ -22,14 +22,14 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev libxtst-dev \
 	libusb-1.0-0-dev libftdi1-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core fonts-dejavu-extra mold \
-	desktop-file-utils
+	desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin lintian
 
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
 BUILD_TIME_DIR ?= build-time
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build programs run test install package check-order fuzz sanitize build-time clean
+.PHONY: all deps configure build programs run test install package package-check check-order fuzz sanitize build-time clean
 
 all: build
 
@@ -76,9 +76,14 @@ test: build
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# A Debian package of what "make install" installs, with the prefix /usr, in the build folder.
+# A Debian package of what "make install" installs, with the prefix /usr, in the build folder: the
+# programs stripped, their debug information in the -dbgsym package beside it.
 package: programs
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# The package checked as the distribution checks its own: lintian finds no error and no warning.
+package-check: deps package
+	lintian --fail-on error,warning $$(ls -t $(BUILD_DIR)/qor-tools_*_amd64.deb | head -n 1)
 
 # Every test binary run whole and shuffled with three seeds (CHECK_ORDER=regex picks binaries):
 # finds tests that depend on the order they run in. Not part of "make test".

@@ -67,8 +67,9 @@ std::string attributeToolUsage(AttributeTool tool)
 {
     const ToolInfo& info = infoOf(tool);
     const std::string failure = std::to_string(info.failureStatus);
-    const std::string text = "Adds " + std::string(info.sets) + " to the CAN database DATABASE and\n"
-        + "says so in a message box (on standard error without a display).\n\n"
+    const std::string text = "Adds " + std::string(info.sets) + "\n"
+        + "to the CAN database DATABASE and says so in a message box (on standard error without a\n"
+        + "display).\n\n"
         + "Exit status: 2 after the definitions were added; " + failure
         + " when the database does not open or a\ndatabase error ends the run.\n";
     return usageText({ info.name, "DATABASE", 1, text.c_str() });

@@ -170,7 +170,8 @@ TEST_F(LinFetch, AnLdfArgumentIsTheSourceNeverTheDestination)
         EXPECT_EQ(run.status, 0);
         ASSERT_EQ(run.shown.size(), 2u);
         EXPECT_EQ(run.shown[0],
-            (Shown { "file", "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*", "" }));
+            (Shown { "file", "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*",
+                dbc.string() }));
         EXPECT_EQ(run.shown[1],
             (Shown { "box", "Sigbase++ - Import LDF", "21",
                 "Attention, all existing data in file '" + dbc.string() + "' will be deleted!\\r\\n\\r\\nContinue?" }));
