@@ -62,6 +62,20 @@ Layers readLayers(const fs::path& file)
     return layers;
 }
 
+/// A path of test code, benchmarks, fuzz targets, the test support or a build folder.
+bool leftAlone(const fs::path& relative)
+{
+    bool top = true;
+    for (const fs::path& part : relative) {
+        const std::string name = part.string();
+        if ((!name.empty() && name.front() == '.' && name != "." && name != "..") || name == "tests" || name == "bench"
+            || name == "fuzz" || (top && (name == "testing" || name.rfind("build", 0) == 0)))
+            return true;
+        top = false;
+    }
+    return false;
+}
+
 bool isSource(const fs::path& path)
 {
     const std::string ext = path.extension().string();
@@ -148,10 +162,7 @@ std::vector<std::string> checkLayers(const fs::path& root, const fs::path& layer
         const fs::path relative = it->path().lexically_relative(root);
         // Tests, benchmarks, fuzz targets, the test support and build folders are not production code.
         if (it->is_directory()) {
-            const std::string name = relative.filename().string();
-            const bool top = std::distance(relative.begin(), relative.end()) == 1;
-            if (name.front() == '.' || name == "tests" || name == "bench" || name == "fuzz"
-                || (top && (name == "testing" || name.rfind("build", 0) == 0)))
+            if (leftAlone(relative))
                 it.disable_recursion_pending();
             continue;
         }
@@ -217,6 +228,61 @@ std::vector<std::string> checkLayers(const fs::path& root, const fs::path& layer
                     text += "\n  " + a + " -> " + b + ": " + edge.firstAt + " (" + std::to_string(edge.count) + " includes)";
                 }
         problems.push_back(text);
+    }
+    return problems;
+}
+
+std::vector<LinkedTarget> readLinkGraph(const fs::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be read");
+    std::vector<LinkedTarget> targets;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');)
+            fields.push_back(field);
+        if (fields.size() < 6)
+            continue;
+        LinkedTarget target { fields[0], fields[1], fields[5], {} };
+        std::istringstream links(fields[3]);
+        for (std::string link; std::getline(links, link, ',');)
+            if (!link.empty())
+                target.links.push_back(link);
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+std::vector<std::string> checkLinkLayers(const std::vector<LinkedTarget>& targets, const fs::path& layersFile)
+{
+    const Layers layers = readLayers(layersFile);
+    // target -> its folder of the layers file; only libraries in a listed folder
+    std::map<std::string, std::string> ownerOf;
+    for (const LinkedTarget& target : targets) {
+        static const std::set<std::string> kLibraries { "STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY" };
+        if (!kLibraries.count(target.type) || leftAlone(target.folder))
+            continue;
+        if (const std::string owner = layers.owner(target.folder + "/."); !owner.empty())
+            ownerOf[target.name] = owner;
+    }
+    std::vector<std::string> problems;
+    for (const LinkedTarget& target : targets) {
+        const auto from = ownerOf.find(target.name);
+        if (from == ownerOf.end())
+            continue;
+        const int fromLayer = layers.layerOf.at(from->second);
+        for (const std::string& link : target.links) {
+            const auto to = ownerOf.find(link);
+            if (to == ownerOf.end())
+                continue;
+            const int toLayer = layers.layerOf.at(to->second);
+            if (toLayer > fromLayer)
+                problems.push_back(target.name + " (" + from->second + ", layer " + std::to_string(fromLayer) + ") links "
+                    + link + " (" + to->second + ", layer " + std::to_string(toLayer) + ")");
+        }
     }
     return problems;
 }
