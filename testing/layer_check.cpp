@@ -18,6 +18,7 @@ struct Layers
 {
     std::map<std::string, int> layerOf; // folder -> layer from 1
     std::vector<std::string> longestFirst;
+    std::set<std::pair<std::string, std::string>> allowedLinks; // library -> library of a later layer
 
     /// The longest listed folder that holds the path; empty when none does.
     std::string owner(const std::string& path) const
@@ -45,6 +46,14 @@ Layers readLayers(const fs::path& file)
         std::istringstream words(line);
         std::string folder;
         bool named = false;
+        if (line.find_first_not_of(" \t") != std::string::npos && line.compare(line.find_first_not_of(" \t"), 11, "allow-link ") == 0) {
+            std::string keyword, from, to, more;
+            words >> keyword >> from >> to;
+            if (to.empty() || (words >> more))
+                throw std::runtime_error(file.string() + ":" + std::to_string(lineNumber) + ": allow-link takes two targets");
+            layers.allowedLinks.emplace(from, to);
+            continue;
+        }
         while (words >> folder) {
             while (folder.size() > 1 && folder.back() == '/')
                 folder.pop_back();
@@ -269,6 +278,7 @@ std::vector<std::string> checkLinkLayers(const std::vector<LinkedTarget>& target
             ownerOf[target.name] = owner;
     }
     std::vector<std::string> problems;
+    std::set<std::pair<std::string, std::string>> allowedSeen;
     for (const LinkedTarget& target : targets) {
         const auto from = ownerOf.find(target.name);
         if (from == ownerOf.end())
@@ -279,11 +289,20 @@ std::vector<std::string> checkLinkLayers(const std::vector<LinkedTarget>& target
             if (to == ownerOf.end())
                 continue;
             const int toLayer = layers.layerOf.at(to->second);
-            if (toLayer > fromLayer)
-                problems.push_back(target.name + " (" + from->second + ", layer " + std::to_string(fromLayer) + ") links "
-                    + link + " (" + to->second + ", layer " + std::to_string(toLayer) + ")");
+            if (toLayer <= fromLayer)
+                continue;
+            if (layers.allowedLinks.count({ target.name, link })) {
+                allowedSeen.emplace(target.name, link);
+                continue;
+            }
+            problems.push_back(target.name + " (" + from->second + ", layer " + std::to_string(fromLayer) + ") links "
+                + link + " (" + to->second + ", layer " + std::to_string(toLayer) + ")");
         }
     }
+    // An allowance for a link no longer made goes, so that it cannot hide a new one.
+    for (const auto& [from, to] : layers.allowedLinks)
+        if (!allowedSeen.count({ from, to }))
+            problems.push_back("allow-link " + from + " " + to + ": no such link to a later layer");
     return problems;
 }
 

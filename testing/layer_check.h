@@ -34,7 +34,9 @@ std::vector<LinkedTarget> readLinkGraph(const std::filesystem::path& file);
 
 /// Checks the links of the libraries (static, shared, module) against the layers file: one problem
 /// "NAME (FOLDER, layer N) links NAME2 (FOLDER2, layer M)" for each library of a later layer a library
-/// links, in the order of the targets. Targets of no listed folder, of test, benchmark or fuzz
+/// links, in the order of the targets, unless a line "allow-link NAME NAME2" of the layers file
+/// allows it; then "allow-link NAME NAME2: no such link to a later layer" for each allowance that
+/// matched none. Targets of no listed folder, of test, benchmark or fuzz
 /// folders and of the top folders the include check leaves alone, and programs, are not checked.
 std::vector<std::string> checkLinkLayers(const std::vector<LinkedTarget>& targets, const std::filesystem::path& layersFile);
 

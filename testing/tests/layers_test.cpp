@@ -114,9 +114,10 @@ TEST(LayerCheck, AFolderListedTwiceIsAnErrorOfTheLayersFile)
 
 TEST(LayerCheck, LinksOfLibraries)
 {
-    const fs::path layers = scratchFolder() / "layers.txt";
-    writeFile(layers, "low\nmid left\nhigh\n");
-    writeFile(scratchFolder() / "link_graph.txt",
+    const fs::path folder = scratchFolder();
+    const fs::path layers = folder / "layers.txt";
+    writeFile(layers, "low\nmid left\nhigh\n allow-link low_lib high_lib  # gone\nallow-link low_shared high_lib\n");
+    writeFile(folder / "link_graph.txt",
         "low_lib|STATIC_LIBRARY|/b/liblow.a|mid_lib,ext::lib|mid_lib|low/core\n"
         "low_shared|SHARED_LIBRARY|/b/libs.so|high_lib||low\n"
         "left_lib|STATIC_LIBRARY|/b/libleft.a|mid_lib,low_lib|mid_lib|left\n"
@@ -129,15 +130,20 @@ TEST(LayerCheck, LinksOfLibraries)
         "objects|OBJECT_LIBRARY||high_lib||low\n"
         "loose|STATIC_LIBRARY|/b/libx.a|high_lib||extra\n"
         "short line|STATIC_LIBRARY\n");
-    const std::vector<LinkedTarget> targets = readLinkGraph(scratchFolder() / "link_graph.txt");
+    const std::vector<LinkedTarget> targets = readLinkGraph(folder / "link_graph.txt");
     ASSERT_EQ(targets.size(), 11u);
     EXPECT_EQ(targets[0].name, "low_lib");
     EXPECT_EQ(targets[0].folder, "low/core");
     EXPECT_EQ(targets[0].links, (std::vector<std::string> { "mid_lib", "ext::lib" }));
     EXPECT_EQ(joined(checkLinkLayers(targets, layers)),
         joined({ "low_lib (low, layer 1) links mid_lib (mid, layer 2)",
-            "low_shared (low, layer 1) links high_lib (high, layer 3)" }));
-    EXPECT_THROW(readLinkGraph(scratchFolder() / "missing.txt"), std::runtime_error);
+            "allow-link low_lib high_lib: no such link to a later layer" }));
+    // the include check takes no notice of the allowances
+    fs::create_directories(folder / "empty");
+    EXPECT_EQ(joined(checkLayers(folder / "empty", layers)), "");
+    EXPECT_THROW(readLinkGraph(folder / "missing.txt"), std::runtime_error);
+    writeFile(layers, "low\nallow-link low_lib\n");
+    EXPECT_THROW(checkLinkLayers(targets, layers), std::runtime_error);
 }
 
 // The project's own tree: one line per problem.
