@@ -306,6 +306,6 @@ function(_qor_package)
   # once qor-tools-dbgsym is installed.
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/drop_ldconfig.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/finish_packages.cmake)
   include(CPack)
 endfunction()
