@@ -232,6 +232,22 @@ function(qor_install_layout)
   # What a distribution's package carries beside the programs.
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/package/copyright DESTINATION ${QOR_INSTALL_DOCDIR})
   _qor_install_gzipped("${PROJECT_SOURCE_DIR}/cmake/package/changelog" ${QOR_INSTALL_DOCDIR})
+  # Installed in place ("make install": no DESTDIR, not cpack's staging folder in the build folder):
+  # the file types and menu entries are registered at once, as a package's triggers register them.
+  install(CODE "
+    string(FIND \"\${CMAKE_INSTALL_PREFIX}/\" \"${CMAKE_BINARY_DIR}/\" _staged)
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND NOT _staged EQUAL 0)
+      foreach(_step \"update-mime-database|mime\" \"update-desktop-database|applications\")
+        string(REPLACE \"|\" \";\" _step \"\${_step}\")
+        list(GET _step 0 _tool)
+        list(GET _step 1 _folder)
+        find_program(_found \${_tool})
+        if(_found)
+          execute_process(COMMAND \${_found} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/\${_folder}\")
+        endif()
+        unset(_found CACHE)
+      endforeach()
+    endif()")
   foreach(entry IN LISTS QOR_INSTALL_LINKS)
     string(REPLACE "|" ";" fields "${entry}")
     list(GET fields 0 target)
