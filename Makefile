@@ -81,10 +81,10 @@ install: programs
 package: programs
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# The packages checked as the distribution checks its own: lintian finds no error and no warning.
-package-check: deps package
-	lintian --fail-on error,warning $$(ls -t $(BUILD_DIR)/qor-tools_*_amd64.deb | head -n 1) \
-	  $$(ls -t $(BUILD_DIR)/qor-tools-dbgsym_*_amd64.ddeb | head -n 1)
+# The packages made into build/package-check and checked as the distribution checks its own: lintian
+# finds no error and no warning (the test package_lint of "make test" does the same).
+package-check: deps programs
+	cmake/package/check_package.sh $(BUILD_DIR) $(BUILD_DIR)/package-check
 
 # Every test binary run whole and shuffled with three seeds (CHECK_ORDER=regex picks binaries):
 # finds tests that depend on the order they run in. Not part of "make test".
