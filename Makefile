@@ -22,14 +22,14 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev libxtst-dev \
 	libusb-1.0-0-dev libftdi1-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core fonts-dejavu-extra mold \
-	desktop-file-utils
+	desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin lintian
 
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
 BUILD_TIME_DIR ?= build-time
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build programs run test install package check-order fuzz sanitize build-time clean
+.PHONY: all deps configure build programs run test install package package-check check-order fuzz sanitize build-time clean
 
 all: build
 
@@ -63,21 +63,28 @@ run: programs
 	  exec $(BUILD_DIR)/trelliq/Trelliq; \
 	else \
 	  echo "Programs built: $$(cat $(BUILD_DIR)/programs.txt)"; \
-	  echo "The main program Trelliq is not built yet: its main window does not exist so far."; \
+	  echo "Trelliq was not built: see the build's output above for what stopped it."; \
 	fi
 
-# GUI tests start an X server per test process themselves (testing/with_display.sh).
+# GUI tests start an X server per test process themselves (testing/with_display.sh). The tests run
+# in a new random order every time (check-order is the deliberate sweep inside each test program).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
+	cd $(BUILD_DIR) && ctest --output-on-failure --schedule-random -j $(CTEST_JOBS) --no-tests=ignore
 
 # The programs, libraries, plug-ins, firmware, data, menu entries and icons below PREFIX
 # (default /usr/local), under DESTDIR when one is given: cmake --install of the build.
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# A Debian package of what "make install" installs, with the prefix /usr, in the build folder.
+# A Debian package of what "make install" installs, with the prefix /usr, in the build folder: the
+# programs stripped, their debug information in the -dbgsym package beside it.
 package: programs
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# The packages made into build/package-check and checked as the distribution checks its own: lintian
+# finds no error and no warning (the test package_lint of "make test" does the same).
+package-check: deps programs
+	cmake/package/check_package.sh $(BUILD_DIR) $(BUILD_DIR)/package-check
 
 # Every test binary run whole and shuffled with three seeds (CHECK_ORDER=regex picks binaries):
 # finds tests that depend on the order they run in. Not part of "make test".

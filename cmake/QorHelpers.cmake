@@ -273,9 +273,11 @@ function(qor_sanitizer_shared_libraries dir)
   endforeach()
 endfunction()
 
-# Writes link_graph.txt in the build folder: for every target below dir, "name|type|file|links|usage",
-# links being the libraries it links and usage what a program linking it gets. Read by the test that
-# checks each target links the type information of the classes it uses.
+# Writes link_graph.txt in the build folder: for every target below dir,
+# "name|type|file|links|usage|folder", links being the libraries it links, usage what a program
+# linking it gets, folder where its first source lies (below the source root; its CMakeLists.txt's
+# folder when none lies there). Read by the test that checks each target links the type information
+# of the classes it uses, and by the layers test.
 function(_qor_link_list out)
   set(result)
   foreach(item IN LISTS ARGN)
@@ -308,7 +310,23 @@ function(_qor_link_graph_lines dir out)
     if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
       set(file "$<TARGET_FILE:${target}>")
     endif()
-    list(APPEND lines "${target}|${type}|${file}|${links}|${usage}")
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        if(source MATCHES "^\\$<")
+          continue()
+        endif()
+        get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${folder}")
+        string(FIND "${source}" "${PROJECT_SOURCE_DIR}/" at)
+        if(at EQUAL 0)
+          get_filename_component(folder "${source}" DIRECTORY)
+          break()
+        endif()
+      endforeach()
+    endif()
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    list(APPEND lines "${target}|${type}|${file}|${links}|${usage}|${folder}")
   endforeach()
   get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(child IN LISTS children)
@@ -321,14 +339,14 @@ function(qor_type_info_check)
   if(NOT QOR_BUILD_TESTS OR QOR_FUZZ_BUILD)
     return()
   endif()
-  find_package(Python3 COMPONENTS Interpreter QUIET)
-  if(NOT Python3_FOUND OR NOT CMAKE_GENERATOR MATCHES "Ninja")
-    return()
-  endif()
   set(lines)
   _qor_link_graph_lines(${PROJECT_SOURCE_DIR} lines)
   list(JOIN lines "\n" content)
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/link_graph.txt CONTENT "${content}\n")
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(NOT Python3_FOUND OR NOT CMAKE_GENERATOR MATCHES "Ninja")
+    return()
+  endif()
   add_test(NAME type_info_links
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/testing/check_type_info_links.py
       ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})

@@ -3,7 +3,7 @@
 # Installed (GNUInstallDirs): each program lives in a folder of its own below ${libdir}/qor with
 # what it finds beside itself (Trelliq's sim/, Sigbase's PlugIns/ and provider); the shared
 # libraries are in ${libdir}/qor itself; ${bindir} holds a link to every program; data files are in
-# ${datadir}/qor/<folder>, linked from the program folder where the program reads them; the menu
+# ${datadir}/qor/<folder>, where the installed program finds them (qor_shipped_data); the menu
 # entries and icons are in ${datadir}/applications and ${datadir}/icons/hicolor. The build folder
 # has the same program folders: a target that a program finds beside itself is built there.
 include_guard(GLOBAL)
@@ -11,6 +11,8 @@ include(GNUInstallDirs)
 
 set(QOR_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/qor)
 set(QOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/qor)
+set(QOR_PACKAGE_NAME qor-tools)
+set(QOR_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${QOR_PACKAGE_NAME})
 set(QOR_PACKAGE_CONTACT "Qor tools maintainers <maintainers@qor-tools.invalid>" CACHE STRING
   "The maintainer named in the Debian package")
 # Installing builds nothing ("ninja install" would build every test): "make install" and
@@ -64,10 +66,10 @@ function(qor_beside_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir} LIBRARY_OUTPUT_DIRECTORY ${dir})
 endfunction()
 
-# qor_program_data(program [FOLDER sub] FILES file... | DIRECTORY dir...): data files the program reads
-# from its own folder (or a folder below it), such as a template or a help book: copied there in the
-# build folder; installed into ${datadir}/qor/<program folder>[/sub], and linked from the program
-# folder. A directory is installed beside the program itself (firmware shells).
+# qor_program_data(program [FOLDER sub] FILES file... | DIRECTORY dir...): data files the program
+# reads, such as a template or a help book: copied beside the program (or into a folder below it) in
+# the build folder, installed into ${datadir}/qor/<program folder>[/sub] alone; the program finds them
+# through qor_shipped_data. A directory is installed beside the program itself (firmware shells).
 function(qor_program_data program)
   cmake_parse_arguments(A "" "FOLDER" "FILES;DIRECTORY" ${ARGN})
   if(QOR_FUZZ_BUILD OR NOT TARGET ${program})
@@ -96,9 +98,27 @@ function(qor_program_data program)
   endforeach()
 endfunction()
 
-# qor_desktop_entry(program DESKTOP file ICON svg): the program's menu entry and its icon.
+# qor_shipped_data(target PROGRAM program): gives the target's sources QOR_SHIPPED_DATA, the path
+# from the installed program's folder to its data folder in ${datadir}/qor, for
+# platform::dynlib::shippedDataFolder.
+function(qor_shipped_data target)
+  cmake_parse_arguments(A "" "PROGRAM" "" ${ARGN})
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  qor_install_folder(folder ${A_PROGRAM})
+  if(folder STREQUAL "")
+    message(FATAL_ERROR "qor_shipped_data: ${A_PROGRAM} has no install place")
+  endif()
+  file(RELATIVE_PATH relative "/prefix/${QOR_INSTALL_LIBDIR}/${folder}" "/prefix/${QOR_INSTALL_DATADIR}/${folder}")
+  target_compile_definitions(${target} PRIVATE QOR_SHIPPED_DATA="${relative}")
+endfunction()
+
+# qor_desktop_entry(program DESKTOP file ICON svg [MIME xml MIME_ICONS svg...]): the program's menu
+# entry and its icon; the file types it opens (shared-mime-info XML, named in the entry's MimeType)
+# with an icon each, named as the type with "-" for "/".
 function(qor_desktop_entry program)
-  cmake_parse_arguments(A "" "DESKTOP;ICON" "" ${ARGN})
+  cmake_parse_arguments(A "" "DESKTOP;ICON;MIME" "MIME_ICONS" ${ARGN})
   if(QOR_FUZZ_BUILD OR NOT TARGET ${program})
     return()
   endif()
@@ -106,6 +126,35 @@ function(qor_desktop_entry program)
   if(A_ICON)
     install(FILES ${A_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   endif()
+  if(A_MIME)
+    install(FILES ${A_MIME} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+    install(FILES ${A_MIME_ICONS} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+  endif()
+endfunction()
+
+# qor_manual_page(program PAGE file.1): the program's manual page, installed compressed into
+# ${mandir}/man1. Every program with a link in ${bindir} needs one.
+function(qor_manual_page program)
+  cmake_parse_arguments(A "" "PAGE" "" ${ARGN})
+  if(QOR_FUZZ_BUILD OR NOT TARGET ${program})
+    return()
+  endif()
+  get_filename_component(path "${A_PAGE}" ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY QOR_MANUAL_PAGES "${program}|${path}")
+endfunction()
+
+# A file installed compressed as distributions ship them (gzip -9n: no name, no time stamp).
+function(_qor_install_gzipped source folder)
+  get_filename_component(name "${source}" NAME)
+  install(CODE "
+    set(_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}\")
+    file(MAKE_DIRECTORY \"\${_dir}\")
+    message(STATUS \"Installing: \${_dir}/${name}.gz\")
+    execute_process(COMMAND gzip -9nc \"${source}\" OUTPUT_FILE \"\${_dir}/${name}.gz\" RESULT_VARIABLE _failed)
+    if(_failed)
+      message(FATAL_ERROR \"gzip ${source} failed\")
+    endif()
+    file(CHMOD \"\${_dir}/${name}.gz\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)")
 endfunction()
 
 # A relative symbolic link at install time: link (below the prefix) to target (below the prefix).
@@ -160,6 +209,7 @@ function(qor_install_layout)
       install(TARGETS ${target} LIBRARY DESTINATION ${destination})
     endif()
   endforeach()
+  get_property(pages GLOBAL PROPERTY QOR_MANUAL_PAGES)
   foreach(entry IN LISTS QOR_INSTALL_PLACES)
     string(REPLACE "|" ";" fields "${entry}")
     list(GET fields 0 target)
@@ -167,8 +217,37 @@ function(qor_install_layout)
     list(GET fields 2 link)
     if(link STREQUAL "bin" AND TARGET ${target})
       _qor_install_link(${CMAKE_INSTALL_BINDIR}/${target} ${QOR_INSTALL_LIBDIR}/${folder}/${target})
+      set(page)
+      foreach(candidate IN LISTS pages)
+        if(candidate MATCHES "^${target}\\|(.*)$")
+          set(page "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+      if(NOT page)
+        message(FATAL_ERROR "${target} has a link in ${CMAKE_INSTALL_BINDIR} but no manual page: qor_manual_page(${target} PAGE ...)")
+      endif()
+      _qor_install_gzipped("${page}" ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
   endforeach()
+  # What a distribution's package carries beside the programs.
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/package/copyright DESTINATION ${QOR_INSTALL_DOCDIR})
+  _qor_install_gzipped("${PROJECT_SOURCE_DIR}/cmake/package/changelog" ${QOR_INSTALL_DOCDIR})
+  # Installed in place ("make install": no DESTDIR, not cpack's staging folder in the build folder):
+  # the file types and menu entries are registered at once, as a package's triggers register them.
+  install(CODE "
+    string(FIND \"\${CMAKE_INSTALL_PREFIX}/\" \"${CMAKE_BINARY_DIR}/\" _staged)
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND NOT _staged EQUAL 0)
+      foreach(_step \"update-mime-database|mime\" \"update-desktop-database|applications\")
+        string(REPLACE \"|\" \";\" _step \"\${_step}\")
+        list(GET _step 0 _tool)
+        list(GET _step 1 _folder)
+        find_program(_found \${_tool})
+        if(_found)
+          execute_process(COMMAND \${_found} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/\${_folder}\")
+        endif()
+        unset(_found CACHE)
+      endforeach()
+    endif()")
   foreach(entry IN LISTS QOR_INSTALL_LINKS)
     string(REPLACE "|" ";" fields "${entry}")
     list(GET fields 0 target)
@@ -194,13 +273,11 @@ function(qor_install_layout)
     list(GET fields 1 sub)
     list(GET fields 2 path)
     qor_install_folder(folder ${program})
-    get_filename_component(name "${path}" NAME)
     set(place ${folder})
     if(sub)
       set(place ${folder}/${sub})
     endif()
     install(FILES ${path} DESTINATION ${QOR_INSTALL_DATADIR}/${place})
-    _qor_install_link(${QOR_INSTALL_LIBDIR}/${place}/${name} ${QOR_INSTALL_DATADIR}/${place}/${name})
   endforeach()
   get_property(dirs GLOBAL PROPERTY QOR_PROGRAM_DIRECTORIES)
   foreach(entry IN LISTS dirs)
@@ -219,11 +296,18 @@ function(qor_install_layout)
 endfunction()
 
 # cpack -G DEB: one package of everything installed; its library dependencies from dpkg-shlibdeps.
+# The programs and libraries in it are stripped; their debug information goes into the package
+# qor-tools-dbgsym (files below /usr/lib/debug/.build-id/), as distributions ship it.
 function(_qor_package)
-  set(CPACK_PACKAGE_NAME "qor-tools")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/package/changelog top LIMIT_COUNT 1)
+  if(NOT top MATCHES "^${QOR_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "cmake/package/changelog begins with \"${top}\": its first entry must be version ${PROJECT_VERSION}")
+  endif()
+  set(CPACK_PACKAGE_NAME "${QOR_PACKAGE_NAME}")
   set(CPACK_PACKAGE_VENDOR "Qor")
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Display design program Trelliq and CAN database editor Sigbase with their tools")
+  set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/cmake/package/description.txt)
   set(CPACK_PACKAGE_CONTACT "${QOR_PACKAGE_CONTACT}")
   set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
   set(CPACK_GENERATOR "DEB")
@@ -234,7 +318,18 @@ function(_qor_package)
     ${CMAKE_BINARY_DIR}/platform/ui ${CMAKE_BINARY_DIR}/platform/com ${CMAKE_BINARY_DIR}/calbrin
     ${CMAKE_BINARY_DIR}/dialogs/splashbox ${CMAKE_BINARY_DIR}/dialogs/disclaim ${CMAKE_BINARY_DIR}/provider
     ${CMAKE_BINARY_DIR}/zorov/lib)
-  # Line tables stay: crash reports and backtraces name functions and lines.
+  # Stripped by the debug information split; crash reports and backtraces name functions and lines
+  # once qor-tools-dbgsym is installed.
   set(CPACK_STRIP_FILES OFF)
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/finish_packages.cmake)
   include(CPack)
+  # The packages of the test run's build, checked by lintian (package lintian, "make deps").
+  find_program(QOR_LINTIAN lintian)
+  if(QOR_BUILD_TESTS AND QOR_LINTIAN)
+    add_test(NAME package_lint
+      COMMAND ${PROJECT_SOURCE_DIR}/cmake/package/check_package.sh ${PROJECT_BINARY_DIR}
+        ${PROJECT_BINARY_DIR}/package-lint)
+    set_tests_properties(package_lint PROPERTIES LABELS package TIMEOUT 900)
+  endif()
 endfunction()

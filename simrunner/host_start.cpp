@@ -3,7 +3,7 @@
 
 #include "simrunner/orpin_host.h"
 
-#include "platform/resource/version_record.h"
+#include "platform/resource/program_questions.h"
 
 #include "vork/base/appinfo.h"
 #include "vork/base/log.h"
@@ -58,21 +58,6 @@ const char* const kUsage
       "\n"
       "Exit code: 0 after a run, 255 (-1) for invalid arguments or a failed run.\n";
 
-// "1.0.3.79" from the program's own version record; "unknown" without one.
-std::string programVersion()
-{
-    const std::optional<std::string> block = platform::resource::readProgramVersionBlock();
-    const std::optional<std::string> fixed
-        = block ? platform::resource::queryVersionValue(*block, "\\") : std::nullopt;
-    if (!fixed || fixed->size() < sizeof(platform::resource::FixedFileInfo))
-        return "unknown";
-    platform::resource::FixedFileInfo info {};
-    std::memcpy(&info, fixed->data(), sizeof info);
-    // the record's word order, as the core library's version reader takes it
-    return std::to_string(info.fileVersionMS >> 16) + "." + std::to_string(info.fileVersionMS & 0xFFFF) + "."
-        + std::to_string(info.fileVersionLS & 0xFFFF) + "." + std::to_string(info.fileVersionLS >> 16);
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -92,34 +77,11 @@ std::optional<std::uint32_t> parseStartupDelay(std::string_view text)
     return static_cast<std::uint32_t>(value);
 }
 
-namespace {
-
-// Help and version need neither the run log nor a plug-in: answered before anything starts.
-bool answersAQuestion(int argc, char** argv, int& exitCode)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg(argv[i] ? argv[i] : "");
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage << std::flush;
-            exitCode = 0;
-            return true;
-        }
-        if (arg == "--version") {
-            std::cout << "Simrunner " << programVersion() << std::endl;
-            exitCode = 0;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 int runSimulatorHost(int argc, char** argv)
 {
-    int answered = 0;
-    if (answersAQuestion(argc, argv, answered))
-        return answered;
+    // Help and version need neither the run log nor a plug-in: answered before anything starts.
+    if (const std::optional<int> answered = platform::resource::answerQuestion(argc, argv, "Simrunner", kUsage))
+        return *answered;
     // Until the standalone run takes it, a frame request has no frame to save: it must not end
     // the process (during the start-up delay, say).
     struct sigaction ignore

@@ -30,7 +30,7 @@ def read_graph(build_dir):
             line = line.rstrip("\n")
             if not line:
                 continue
-            name, kind, artifact, links, usage = line.split("|", 4)
+            name, kind, artifact, links, usage = line.split("|")[:5]
             targets[name] = (kind, artifact, [lib for lib in links.split(",") if lib],
                              [lib for lib in usage.split(",") if lib])
     return targets

@@ -18,6 +18,7 @@ struct Layers
 {
     std::map<std::string, int> layerOf; // folder -> layer from 1
     std::vector<std::string> longestFirst;
+    std::set<std::pair<std::string, std::string>> allowedLinks; // library -> library of a later layer
 
     /// The longest listed folder that holds the path; empty when none does.
     std::string owner(const std::string& path) const
@@ -45,6 +46,14 @@ Layers readLayers(const fs::path& file)
         std::istringstream words(line);
         std::string folder;
         bool named = false;
+        if (line.find_first_not_of(" \t") != std::string::npos && line.compare(line.find_first_not_of(" \t"), 11, "allow-link ") == 0) {
+            std::string keyword, from, to, more;
+            words >> keyword >> from >> to;
+            if (to.empty() || (words >> more))
+                throw std::runtime_error(file.string() + ":" + std::to_string(lineNumber) + ": allow-link takes two targets");
+            layers.allowedLinks.emplace(from, to);
+            continue;
+        }
         while (words >> folder) {
             while (folder.size() > 1 && folder.back() == '/')
                 folder.pop_back();
@@ -60,6 +69,20 @@ Layers readLayers(const fs::path& file)
     std::stable_sort(layers.longestFirst.begin(), layers.longestFirst.end(),
         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     return layers;
+}
+
+/// A path of test code, benchmarks, fuzz targets, the test support or a build folder.
+bool leftAlone(const fs::path& relative)
+{
+    bool top = true;
+    for (const fs::path& part : relative) {
+        const std::string name = part.string();
+        if ((!name.empty() && name.front() == '.' && name != "." && name != "..") || name == "tests" || name == "bench"
+            || name == "fuzz" || (top && (name == "testing" || name.rfind("build", 0) == 0)))
+            return true;
+        top = false;
+    }
+    return false;
 }
 
 bool isSource(const fs::path& path)
@@ -148,10 +171,7 @@ std::vector<std::string> checkLayers(const fs::path& root, const fs::path& layer
         const fs::path relative = it->path().lexically_relative(root);
         // Tests, benchmarks, fuzz targets, the test support and build folders are not production code.
         if (it->is_directory()) {
-            const std::string name = relative.filename().string();
-            const bool top = std::distance(relative.begin(), relative.end()) == 1;
-            if (name.front() == '.' || name == "tests" || name == "bench" || name == "fuzz"
-                || (top && (name == "testing" || name.rfind("build", 0) == 0)))
+            if (leftAlone(relative))
                 it.disable_recursion_pending();
             continue;
         }
@@ -218,6 +238,71 @@ std::vector<std::string> checkLayers(const fs::path& root, const fs::path& layer
                 }
         problems.push_back(text);
     }
+    return problems;
+}
+
+std::vector<LinkedTarget> readLinkGraph(const fs::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be read");
+    std::vector<LinkedTarget> targets;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');)
+            fields.push_back(field);
+        if (fields.size() < 6)
+            continue;
+        LinkedTarget target { fields[0], fields[1], fields[5], {} };
+        std::istringstream links(fields[3]);
+        for (std::string link; std::getline(links, link, ',');)
+            if (!link.empty())
+                target.links.push_back(link);
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+std::vector<std::string> checkLinkLayers(const std::vector<LinkedTarget>& targets, const fs::path& layersFile)
+{
+    const Layers layers = readLayers(layersFile);
+    // target -> its folder of the layers file; only libraries in a listed folder
+    std::map<std::string, std::string> ownerOf;
+    for (const LinkedTarget& target : targets) {
+        static const std::set<std::string> kLibraries { "STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY" };
+        if (!kLibraries.count(target.type) || leftAlone(target.folder))
+            continue;
+        if (const std::string owner = layers.owner(target.folder + "/."); !owner.empty())
+            ownerOf[target.name] = owner;
+    }
+    std::vector<std::string> problems;
+    std::set<std::pair<std::string, std::string>> allowedSeen;
+    for (const LinkedTarget& target : targets) {
+        const auto from = ownerOf.find(target.name);
+        if (from == ownerOf.end())
+            continue;
+        const int fromLayer = layers.layerOf.at(from->second);
+        for (const std::string& link : target.links) {
+            const auto to = ownerOf.find(link);
+            if (to == ownerOf.end())
+                continue;
+            const int toLayer = layers.layerOf.at(to->second);
+            if (toLayer <= fromLayer)
+                continue;
+            if (layers.allowedLinks.count({ target.name, link })) {
+                allowedSeen.emplace(target.name, link);
+                continue;
+            }
+            problems.push_back(target.name + " (" + from->second + ", layer " + std::to_string(fromLayer) + ") links "
+                + link + " (" + to->second + ", layer " + std::to_string(toLayer) + ")");
+        }
+    }
+    // An allowance for a link no longer made goes, so that it cannot hide a new one.
+    for (const auto& [from, to] : layers.allowedLinks)
+        if (!allowedSeen.count({ from, to }))
+            problems.push_back("allow-link " + from + " " + to + ": no such link to a later layer");
     return problems;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/app/about_report.h"
 #include "editor/automation/application_server.h"
 #include "platform/com/activation.h"
+#include "platform/dynlib/dynlib.h"
 
 #include "editor/checkview/gui/check_view.h"
 #include "editor/compare/gui/import_dialog.h"
@@ -297,10 +298,7 @@ bool VSgbEditorApp::InitComServer()
         mComServerStarted = false;
         return false;
     }
-    std::vector<const char*> argv;
-    for (const std::string& argument : mArguments)
-        argv.push_back(argument.c_str());
-    const RegistrationSwitch action = FindRegistrationSwitch(JoinCommandLine(static_cast<int>(argv.size()), argv.data()));
+    const RegistrationSwitch action = FindRegistrationSwitch(mArguments);
     if (action == RegistrationSwitch::Unregister) {
         mRegistrationStatus = pcom::SUCCEEDED(automation::UnregisterApplicationServer()) ? 0 : 1;
         ShutDownComServer();
@@ -351,6 +349,11 @@ void VSgbEditorApp::CloseDatabase(VSgbDatabaseDocument& document)
     }
 }
 
+std::filesystem::path VSgbEditorApp::ShippedDataFolder() const
+{
+    return platform::dynlib::shippedDataFolder(std::filesystem::path(mProgramPath).parent_path(), QOR_SHIPPED_DATA);
+}
+
 void VSgbEditorApp::InitLanguage()
 {
     std::string settingsFile;
@@ -358,7 +361,10 @@ void VSgbEditorApp::InitLanguage()
     const int country = settingsFile.empty() ? 1 : platform::ini::readInt(settingsFile, "Language", "Country", 1);
     const std::string code = CountryCodeText(country);
     mSettings->Settings().country = SettingsCountry(country);
-    m_pszHelpFilePath = ChooseHelpBook(mProgramPath, code, [](const std::string& path) { return IsExistingFile(path); });
+    // The books lie in the program's data folder, named after the program.
+    const std::filesystem::path program(mProgramPath);
+    const std::string bookBase = (ShippedDataFolder() / program.filename()).string();
+    m_pszHelpFilePath = ChooseHelpBook(bookBase, code, [](const std::string& path) { return IsExistingFile(path); });
     m_eHelpType = afxHTMLHelp;
     LoadLanguageModule(code);
 }
@@ -433,7 +439,7 @@ bool VSgbEditorApp::InitInstance()
     CreateDocTemplates();
     InstallNetworkXmlWriter();
     SetProfileWriteCheck([](const std::string& profilePath) { CheckProviderProfileWritable(profilePath); });
-    SetProgramTemplateFolder(std::filesystem::path(mProgramPath).parent_path().string());
+    SetProgramTemplateFolder(ShippedDataFolder().string());
     mPreviousComparisonOpener = SetComparisonOpener(&OpenComparison);
     mOpenerInstalled = true;
     mPreviousHost = SetExplorerHost(this);

@@ -7,6 +7,7 @@
 
 #include "editor/viewdata/explorer_list.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,6 +134,9 @@ public:
     void OnMainWindowDestroyed();
 
     const std::string& GetProgramPath() const { return mProgramPath; }
+    /// The folder of the help books and the export template: the installed data folder, or the
+    /// program's own folder in the build tree.
+    std::filesystem::path ShippedDataFolder() const;
     const std::string& GetCallerPath() const { return mCallerPath; }
     const std::string& GetTemplateFolder() const { return mTemplateFolder; }
     bool IsReadOnlyStart() const { return mReadOnlyStart; }

@@ -27,29 +27,19 @@ std::size_t LastSeparator(const std::string& path)
 
 } // namespace
 
-RegistrationSwitch FindRegistrationSwitch(std::string_view commandLine)
+RegistrationSwitch FindRegistrationSwitch(const std::vector<std::string>& arguments)
 {
-    for (std::size_t i = 0; i < commandLine.size(); ++i) {
-        if (commandLine[i] != '-' && commandLine[i] != '/')
-            continue;
-        const std::string_view rest = commandLine.substr(i + 1);
-        if (EqualsNoCase(rest, "UnregServer"))
-            return RegistrationSwitch::Unregister;
-        if (EqualsNoCase(rest, "RegServer"))
-            return RegistrationSwitch::Register;
-    }
+    if (arguments.size() < 2)
+        return RegistrationSwitch::None;
+    const std::string& last = arguments.back();
+    if (last.empty() || (last[0] != '-' && last[0] != '/'))
+        return RegistrationSwitch::None;
+    const std::string_view rest = std::string_view(last).substr(1);
+    if (EqualsNoCase(rest, "UnregServer"))
+        return RegistrationSwitch::Unregister;
+    if (EqualsNoCase(rest, "RegServer"))
+        return RegistrationSwitch::Register;
     return RegistrationSwitch::None;
-}
-
-std::string JoinCommandLine(int argc, const char* const* argv)
-{
-    std::string line;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
 }
 
 std::string CountryCodeText(int country)

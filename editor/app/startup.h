@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
 
 enum class RegistrationSwitch { None, Register, Unregister };
 
-/// The switch that ends the process's command line: a "-" or "/" followed by "RegServer" or
-/// "UnregServer" (any case) up to the very end.
-RegistrationSwitch FindRegistrationSwitch(std::string_view commandLine);
-/// The process's command line: the arguments joined by blanks.
-std::string JoinCommandLine(int argc, const char* const* argv);
+/// The switch that ends the process's command line (program path first): a last argument that is
+/// "-" or "/" followed by "RegServer" or "UnregServer" (any case), the whole argument; a file name
+/// that merely ends so is no switch.
+RegistrationSwitch FindRegistrationSwitch(const std::vector<std::string>& arguments);
 
 /// The language code text of a "Country" value: decimal, at least two digits.
 std::string CountryCodeText(int country);

@@ -38,6 +38,16 @@ std::filesystem::path programFolder()
     return exe.parent_path();
 }
 
+std::filesystem::path shippedDataFolder(const std::filesystem::path& programFolder,
+    const std::filesystem::path& installedRelative)
+{
+    if (programFolder.empty() || installedRelative.empty())
+        return programFolder;
+    std::error_code ec;
+    const std::filesystem::path installed = (programFolder / installedRelative).lexically_normal();
+    return std::filesystem::is_directory(installed, ec) ? installed : programFolder;
+}
+
 std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& name)
 {
     std::string text = name.string();

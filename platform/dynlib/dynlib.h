@@ -11,6 +11,12 @@ namespace platform::dynlib {
 /// Folder of the running program (from /proc/self/exe); empty when it cannot be read.
 std::filesystem::path programFolder();
 
+/// The folder of a program's shipped data (help books, templates): programFolder / installedRelative
+/// when that folder exists, as in an installed tree ("../../../share/qor/sigbase" from lib/qor/sigbase);
+/// else programFolder itself, where the build tree keeps the data beside the program.
+std::filesystem::path shippedDataFolder(const std::filesystem::path& programFolder,
+    const std::filesystem::path& installedRelative);
+
 /// Files tried for a library name, in order. A bare name is looked for beside the program, a name
 /// with a folder in that folder. "X.dll" and "X" map to lib<X>.so and <X>.so; a name ending in ".so"
 /// is kept as it is.

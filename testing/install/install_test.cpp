@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -58,10 +59,10 @@ struct RunResult
     std::string output;
 };
 
-RunResult run(const std::vector<std::string>& command)
+RunResult run(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& env = {})
 {
     RunResult result;
-    ProgramRun child(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+    ProgramRun child(command.front(), std::vector<std::string>(command.begin() + 1, command.end()), env);
     result.status = child.waitForExit(std::chrono::seconds(120)).value_or(-1);
     result.output = child.output();
     return result;
@@ -145,9 +146,6 @@ TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingEls
     for (const char* folder : { "sigbase", "tools" })
         expected[(kLib / folder / "libSigbasePrv.so").string()] = (kLib / "libSigbasePrv.so").string();
     expected[(kLib / "sigbase/PlugIns/J1939SigbasePlugIn.so").string()] = "";
-    expected[(kLib / "sigbase/ProgTemplate.dbc").string()] = (kData / "qor/sigbase/ProgTemplate.dbc").string();
-    expected[(kLib / "sigbase/Sigbase01.htb").string()] = (kData / "qor/sigbase/Sigbase01.htb").string();
-    expected[(kLib / "trelliq/QorTQ.htb").string()] = (kData / "qor/trelliq/QorTQ.htb").string();
     expected[(kLib / "trelliq/sim/Qor_Vx.15x10.so").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/background.png").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/layout.json").string()] = "";
@@ -174,10 +172,19 @@ TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingEls
         EXPECT_EQ(fs::canonical(at, ec), fs::canonical(prefix / link, ec));
     }
 
-    // Data, menu entries and icons; no other folder below the prefix or its data folder.
+    // Data (in one place), menu entries, icons, file types, manual pages and the package's documents;
+    // no other folder below the prefix or its data folder.
     EXPECT_EQ(namesIn(prefix), (std::set<std::string> { kBin.begin()->string(), kLib.begin()->string(), kData.begin()->string() }));
-    EXPECT_EQ(namesIn(prefix / kData), (std::set<std::string> { "Qor", "applications", "icons", "qor" }));
-    EXPECT_TRUE(fs::is_regular_file(prefix / kData / "Qor/Trelliq/OBDII_PIDs.obdiidefs"));
+    EXPECT_EQ(namesIn(prefix / kData), (std::set<std::string> { "applications", "doc", "icons", "man", "mime", "qor" }));
+    EXPECT_EQ(entriesBelow(prefix, kData / "qor"),
+        (std::set<std::string> { (kData / "qor/sigbase/ProgTemplate.dbc").string(),
+            (kData / "qor/sigbase/Sigbase01.htb").string(), (kData / "qor/trelliq/OBDII_PIDs.obdiidefs").string(),
+            (kData / "qor/trelliq/QorTQ.htb").string() }));
+    EXPECT_EQ(slurp(prefix / kData / "qor/trelliq/OBDII_PIDs.obdiidefs"),
+        slurp(fs::path(QOR_SOURCE_DIR) / "trelliq/can/data/OBDII_PIDs.obdiidefs"));
+    EXPECT_EQ(entriesBelow(prefix, kData / "doc"),
+        (std::set<std::string> { (kData / "doc/qor-tools/changelog.gz").string(),
+            (kData / "doc/qor-tools/copyright").string() }));
     EXPECT_EQ(slurp(prefix / kData / "qor/sigbase/ProgTemplate.dbc"),
         slurp(fs::path(QOR_SOURCE_DIR) / "editor/app/res/ProgTemplate.dbc"));
     const std::string book = slurp(prefix / kData / "qor/sigbase/Sigbase01.htb");
@@ -237,6 +244,93 @@ TEST_F(InstalledTree, EveryMenuEntryIsValidAndNamesAnInstalledProgramAndIcon)
     }
     EXPECT_EQ(entries, 8);
     EXPECT_EQ(shown, (std::set<std::string> { "LinFetch", "Sigbase", "Trelliq", "clonedefs" }));
+}
+
+// Every program answers --help and --version without a display, and its manual page names every
+// option its usage names.
+TEST_F(InstalledTree, EveryProgramAnswersHelpAndVersionAndHasAManualPage)
+{
+    const std::vector<std::pair<std::string, std::string>> noDisplay { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" } };
+    const std::regex option(R"((^|[ \t,\[|])(--?[A-Za-z][A-Za-z-]*))");
+    const std::regex version(R"(^[A-Za-z_]+ [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+\n$)");
+    std::set<std::string> pages;
+    for (const std::string& name : namesIn(prefix / kData / "man/man1"))
+        pages.insert(name);
+    std::set<std::string> wantedPages;
+    for (const Place& place : kPrograms) {
+        const std::string program = place.program;
+        SCOPED_TRACE(program);
+        wantedPages.insert(program + ".1.gz");
+        const std::string command = (prefix / kBin / program).string();
+        const RunResult help = run({ command, "--help" }, noDisplay);
+        EXPECT_EQ(help.status, 0) << help.output;
+        EXPECT_NE(help.output.find(program), std::string::npos) << help.output;
+        EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+        const RunResult shown = run({ command, "--version" }, noDisplay);
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        EXPECT_TRUE(std::regex_match(shown.output, version)) << shown.output;
+        EXPECT_EQ(shown.output.rfind(program + " ", 0), 0u) << shown.output;
+
+        const RunResult page = run({ "/bin/gzip", "-dc", (prefix / kData / "man/man1" / (program + ".1.gz")).string() });
+        ASSERT_EQ(page.status, 0) << page.output;
+        std::string title = program;
+        for (char& c : title)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(page.output.rfind(".TH " + title + " 1 ", 0), 0u) << page.output.substr(0, 80);
+        int options = 0;
+        for (std::sregex_iterator it(help.output.begin(), help.output.end(), option), end; it != end; ++it) {
+            std::string escaped;
+            for (char c : (*it)[2].str())
+                escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(page.output.find(escaped), std::string::npos) << "the manual page lacks " << (*it)[2];
+            ++options;
+        }
+        EXPECT_GE(options, 2);
+    }
+    EXPECT_EQ(pages, wantedPages);
+}
+
+// Each file type opens in its program: the installed types and entries registered as a desktop's
+// triggers do, read under a data home of the test's own.
+TEST_F(InstalledTree, FileTypesOpenInTheirPrograms)
+{
+    const fs::path share = prefix / kData;
+    const fs::path home = qor::testing::scratchFolder() / "home";
+    fs::create_directories(home / "data");
+    fs::create_directories(home / "config");
+    const RunResult mime = run({ "/usr/bin/update-mime-database", (share / "mime").string() });
+    ASSERT_EQ(mime.status, 0) << "update-mime-database (package shared-mime-info): " << mime.output;
+    const RunResult desktop = run({ "/usr/bin/update-desktop-database", (share / "applications").string() });
+    ASSERT_EQ(desktop.status, 0) << "update-desktop-database (package desktop-file-utils): " << desktop.output;
+    const std::vector<std::pair<std::string, std::string>> env { { "XDG_DATA_HOME", (home / "data").string() },
+        { "XDG_CONFIG_HOME", (home / "config").string() }, { "XDG_CONFIG_DIRS", (home / "config").string() },
+        { "XDG_DATA_DIRS", share.string() }, { "XDG_CURRENT_DESKTOP", "" }, { "DE", "" } };
+    struct Type
+    {
+        const char* file;
+        const char* type;
+        const char* entry;
+        const char* icon;
+    };
+    const Type types[] = {
+        { "engine.dbc", "text/x-dbc", "qor-sigbase.desktop", "text-x-dbc" },
+        { "ENGINE.DBC", "text/x-dbc", "qor-sigbase.desktop", "text-x-dbc" },
+        { "body.ldf", "text/x-ldf", "qor-linfetch.desktop", "text-x-ldf" },
+        { "race.qorvx7", "application/x-trelliq-setup", "qor-trelliq.desktop", "application-x-trelliq-setup" },
+    };
+    for (const Type& t : types) {
+        SCOPED_TRACE(t.file);
+        const RunResult opener = run({ "/usr/bin/xdg-mime", "query", "default", t.type }, env);
+        EXPECT_EQ(opener.status, 0) << "xdg-mime (package xdg-utils): " << opener.output;
+        EXPECT_EQ(opener.output, std::string(t.entry) + "\n");
+        // the file's type from its name, as a file manager finds it
+        const fs::path file = home / t.file;
+        qor::testing::writeFile(file, "x");
+        const RunResult info = run({ "/usr/bin/gio", "info", "-a", "standard::content-type", file.string() }, env);
+        EXPECT_NE(info.output.find(std::string("standard::content-type: ") + t.type + "\n"), std::string::npos)
+            << "gio (package libglib2.0-bin): " << info.output;
+        EXPECT_EQ(slurp(share / "icons/hicolor/scalable/mimetypes" / (std::string(t.icon) + ".svg")).rfind("<svg ", 0), 0u);
+    }
 }
 
 // --- Simrunner

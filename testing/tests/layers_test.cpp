@@ -112,10 +112,52 @@ TEST(LayerCheck, AFolderListedTwiceIsAnErrorOfTheLayersFile)
     EXPECT_THROW(checkLayers(root, root / "missing.txt"), std::runtime_error);
 }
 
+TEST(LayerCheck, LinksOfLibraries)
+{
+    const fs::path folder = scratchFolder();
+    const fs::path layers = folder / "layers.txt";
+    writeFile(layers, "low\nmid left\nhigh\n allow-link low_lib high_lib  # gone\nallow-link low_shared high_lib\n");
+    writeFile(folder / "link_graph.txt",
+        "low_lib|STATIC_LIBRARY|/b/liblow.a|mid_lib,ext::lib|mid_lib|low/core\n"
+        "low_shared|SHARED_LIBRARY|/b/libs.so|high_lib||low\n"
+        "left_lib|STATIC_LIBRARY|/b/libleft.a|mid_lib,low_lib|mid_lib|left\n"
+        "mid_lib|STATIC_LIBRARY|/b/libmid.a|low_lib,left_lib|low_lib|mid/gui\n"
+        "high_lib|MODULE_LIBRARY|/b/high.so|low_lib,mid_lib||high\n"
+        "high_tests|EXECUTABLE|/b/t|high_lib||high\n"
+        "low_tests|EXECUTABLE|/b/t|high_lib||low\n"
+        "low_helper|STATIC_LIBRARY|/b/libh.a|high_lib||low/tests\n"
+        "test_main|STATIC_LIBRARY|/b/libm.a|high_lib||testing\n"
+        "objects|OBJECT_LIBRARY||high_lib||low\n"
+        "loose|STATIC_LIBRARY|/b/libx.a|high_lib||extra\n"
+        "short line|STATIC_LIBRARY\n");
+    const std::vector<LinkedTarget> targets = readLinkGraph(folder / "link_graph.txt");
+    ASSERT_EQ(targets.size(), 11u);
+    EXPECT_EQ(targets[0].name, "low_lib");
+    EXPECT_EQ(targets[0].folder, "low/core");
+    EXPECT_EQ(targets[0].links, (std::vector<std::string> { "mid_lib", "ext::lib" }));
+    EXPECT_EQ(joined(checkLinkLayers(targets, layers)),
+        joined({ "low_lib (low, layer 1) links mid_lib (mid, layer 2)",
+            "allow-link low_lib high_lib: no such link to a later layer" }));
+    // the include check takes no notice of the allowances
+    fs::create_directories(folder / "empty");
+    EXPECT_EQ(joined(checkLayers(folder / "empty", layers)), "");
+    EXPECT_THROW(readLinkGraph(folder / "missing.txt"), std::runtime_error);
+    writeFile(layers, "low\nallow-link low_lib\n");
+    EXPECT_THROW(checkLinkLayers(targets, layers), std::runtime_error);
+}
+
 // The project's own tree: one line per problem.
 TEST(Layers, TheTreeKeepsItsLayers)
 {
     const std::vector<std::string> problems = checkLayers(QOR_SOURCE_DIR, QOR_LAYERS_FILE);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+// The build's libraries link no library of a later layer (what includes alone do not show: a link
+// made for a test's sake, say).
+TEST(Layers, TheLibrariesLinkNoLaterLayer)
+{
+    const std::vector<std::string> problems = checkLinkLayers(readLinkGraph(QOR_LINK_GRAPH_FILE), QOR_LAYERS_FILE);
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 

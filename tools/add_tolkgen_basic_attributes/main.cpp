@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = tools::answerAttributeToolQuestion(tools::AttributeTool::tolkgenBasic, argc, argv))
+        return *answered;
     tools::ToolUi ui(argc, argv);
     return tools::runAttributeTool(tools::AttributeTool::tolkgenBasic, tools::JoinArguments(argc, argv));
 }

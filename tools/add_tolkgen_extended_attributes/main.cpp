@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = tools::answerAttributeToolQuestion(tools::AttributeTool::tolkgenExtended, argc, argv))
+        return *answered;
     tools::ToolUi ui(argc, argv);
     return tools::runAttributeTool(tools::AttributeTool::tolkgenExtended, tools::JoinArguments(argc, argv));
 }

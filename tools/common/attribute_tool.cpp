@@ -3,6 +3,9 @@
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/dbcom.h"
 #include "tools/common/tool_ui.h"
+#include "tools/common/usage.h"
+
+#include "platform/resource/program_questions.h"
 
 namespace tools {
 
@@ -14,13 +17,18 @@ struct ToolInfo
     const char* name;
     const char* success;
     int failureStatus;
+    const char* sets; ///< what the tool adds, for its usage
 };
 
 constexpr ToolInfo kTools[] = {
-    { AttributeTool::marrow, "add_marrow_attributes", "Marrow integration attributes successfully inserted", 5 },
-    { AttributeTool::tolkgenExtended, "add_tolkgen_extended_attributes", "Tolk attributes successfully inserted", 5 },
-    { AttributeTool::tolkgenBasic, "add_tolkgen_basic_attributes", "Tolk attributes successfully inserted", 1 },
-    { AttributeTool::burster, "add_burster_attributes", "CAN driver generator attributes successfully inserted", 1 },
+    { AttributeTool::marrow, "add_marrow_attributes", "Marrow integration attributes successfully inserted", 5,
+        "the Marrow integration attribute definitions" },
+    { AttributeTool::tolkgenExtended, "add_tolkgen_extended_attributes", "Tolk attributes successfully inserted", 5,
+        "the Tolk generator's base, add-on and network management attribute definitions" },
+    { AttributeTool::tolkgenBasic, "add_tolkgen_basic_attributes", "Tolk attributes successfully inserted", 1,
+        "the Tolk generator's base and network management attribute definitions" },
+    { AttributeTool::burster, "add_burster_attributes", "CAN driver generator attributes successfully inserted", 1,
+        "the CAN driver generator's attribute definitions" },
 };
 
 const ToolInfo& infoOf(AttributeTool tool)
@@ -53,6 +61,23 @@ void addSets(AttributeTool tool, dbcom& db)
 const char* attributeToolName(AttributeTool tool)
 {
     return infoOf(tool).name;
+}
+
+std::string attributeToolUsage(AttributeTool tool)
+{
+    const ToolInfo& info = infoOf(tool);
+    const std::string failure = std::to_string(info.failureStatus);
+    const std::string text = "Adds " + std::string(info.sets) + "\n"
+        + "to the CAN database DATABASE and says so in a message box (on standard error without a\n"
+        + "display).\n\n"
+        + "Exit status: 2 after the definitions were added; " + failure
+        + " when the database does not open or a\ndatabase error ends the run.\n";
+    return usageText({ info.name, "DATABASE", 1, text.c_str() });
+}
+
+std::optional<int> answerAttributeToolQuestion(AttributeTool tool, int argc, char** argv)
+{
+    return platform::resource::answerQuestion(argc, argv, attributeToolName(tool), attributeToolUsage(tool));
 }
 
 int runAttributeTool(AttributeTool tool, const std::string& commandLine)

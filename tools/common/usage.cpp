@@ -1,5 +1,7 @@
 #include "tools/common/usage.h"
 
+#include "platform/resource/program_questions.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -11,7 +13,7 @@ std::string usageText(const Usage& usage)
     std::string text = "usage: " + name;
     if (*usage.arguments)
         text += " " + std::string(usage.arguments);
-    text += "\n       " + name + " --help\n\n" + usage.text;
+    text += "\n       " + name + " --help | --version\n\n" + usage.text;
     if (!text.empty() && text.back() != '\n')
         text += '\n';
     return text;
@@ -20,16 +22,15 @@ std::string usageText(const Usage& usage)
 Arguments parseArguments(int argc, char** argv, const Usage& usage)
 {
     Arguments result;
+    if (std::optional<std::string> answer = platform::resource::questionAnswer(argc, argv, usage.name, usageText(usage))) {
+        result.exitStatus = 0;
+        result.output = std::move(*answer);
+        return result;
+    }
     bool options = true;
     std::string wrong;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (options && (arg == "--help" || arg == "-h")) {
-            result.exitStatus = 0;
-            result.output = usageText(usage);
-            result.error.clear();
-            return result;
-        }
         if (options && arg == "--") {
             options = false;
             continue;

@@ -1,5 +1,6 @@
-// A tool's command line as a Unix user gives it: --help (or -h) asks for the usage; an option the
-// tool does not know, or more file arguments than it takes, is an error that shows the usage too.
+// A tool's command line as a Unix user gives it: --help (or -h) asks for the usage, --version for the
+// program's version; an option the tool does not know, or more file arguments than it takes, is an
+// error that shows the usage too.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,8 @@ struct Usage
     const char* text; ///< what the tool does and its exit statuses
 };
 
-/// "usage: NAME ARGUMENTS", "       NAME --help", an empty line and the text, each line ended.
+/// "usage: NAME ARGUMENTS", "       NAME --help | --version", an empty line and the text, each line
+/// ended.
 std::string usageText(const Usage& usage);
 
 struct Arguments
@@ -31,7 +33,7 @@ struct Arguments
 };
 
 /// Splits argv (argv[0] being the program): "--help" or "-h" anywhere gives the usage as output and
-/// exit status 0; another argument that starts with '-' and is more than "-" (unless it follows
+/// exit status 0, "--version" "NAME VERSION" (the program's version record); another argument that starts with '-' and is more than "-" (unless it follows
 /// "--") or a file argument beyond maxFiles gives an error naming it, the usage, and kBadArguments.
 Arguments parseArguments(int argc, char** argv, const Usage& usage);
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,17 @@ std::string readAll(int fd)
     return text;
 }
 
+bool isLdfName(const std::string& path)
+{
+    static constexpr std::string_view kExtension = ".ldf";
+    if (path.size() <= kExtension.size())
+        return false;
+    for (std::size_t i = 0; i < kExtension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - kExtension.size() + i])) != kExtension[i])
+            return false;
+    return true;
+}
+
 void systemError(std::uint32_t code, const char* function)
 {
     toolMessage(kTool, "Error " + std::to_string(code) + " in function \"" + function + "\"",
@@ -56,16 +68,20 @@ int import(const std::string& commandLine)
     VSgbCmdExtractor cmd;
     cmd.SetCmd(commandLine);
     std::string destination;
-    if (cmd.GetArgNum() >= 1) {
+    std::string ldf;
+    // An LDF file given (opened from a file manager) is the source, never the destination.
+    if (cmd.GetArgNum() >= 1 && isLdfName(cmd.GetArg(0)))
+        ldf = cmd.GetArg(0);
+    else if (cmd.GetArgNum() >= 1)
         destination = cmd.GetArg(0);
-    } else {
+    if (destination.empty()) {
         destination = chooseFile(
             { "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*", "" });
         if (destination.empty())
             return kNotRun;
     }
-    const std::string ldf
-        = chooseFile({ "Select LIN Description File", "LIN Description Files (*.ldf)|*.ldf|All Files|*.*", "" });
+    if (ldf.empty())
+        ldf = chooseFile({ "Select LIN Description File", "LIN Description Files (*.ldf)|*.ldf|All Files|*.*", "" });
     if (ldf.empty())
         return kNotRun;
     const int confirmed = platform::ui::messageBox(

@@ -6,10 +6,11 @@
 
 namespace {
 
-const tools::Usage kUsage { "LinFetch", "[DESTINATION.dbc]", 1,
+const tools::Usage kUsage { "LinFetch", "[DESTINATION.dbc | SOURCE.ldf]", 1,
     "Converts a LIN description file (LDF), chosen in a file dialog, into the DBC file DESTINATION\n"
     "(chosen in a dialog too when not given) by running the converter linconv, which lies beside\n"
-    "LinFetch or in a folder of PATH. The DBC file is replaced once you confirm it.\n"
+    "LinFetch or in a folder of PATH. The DBC file is replaced once you confirm it. A file argument\n"
+    "ending in .ldf is the LIN description file instead, and the destination is chosen in a dialog.\n"
     "\n"
     "Exit status: 0 after the conversion, or when a dialog was cancelled or the replacement declined\n"
     "(nothing run); 1 when the converter failed or could not be run, or without a display for the\n"

@@ -156,6 +156,39 @@ TEST_F(LinFetch, CancelledOrDeclinedRunsNothing)
         (Shown { "file", "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*", "" }));
 }
 
+// Opened from a file manager, LinFetch gets the LDF file: it is the source, the destination is asked for.
+TEST_F(LinFetch, AnLdfArgumentIsTheSourceNeverTheDestination)
+{
+    converterBeside(TEST_CONVERTER);
+    const fs::path dbc = folder / "out.dbc";
+    for (const char* name : { "in file.ldf", "IN.LDF" }) {
+        SCOPED_TRACE(name);
+        const fs::path ldf = folder / name;
+        qor::testing::writeFile(ldf, "LIN_description_file;\n");
+        fs::remove(arguments);
+        const ToolRun run = import({ ldf.string() }, { dbc.string(), "1" });
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(run.shown.size(), 2u);
+        EXPECT_EQ(run.shown[0],
+            (Shown { "file", "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*",
+                dbc.string() }));
+        EXPECT_EQ(run.shown[1],
+            (Shown { "box", "Sigbase++ - Import LDF", "21",
+                "Attention, all existing data in file '" + dbc.string() + "' will be deleted!\\r\\n\\r\\nContinue?" }));
+        EXPECT_EQ(converterArguments(), (std::vector<std::string> { ldf.string(), dbc.string() }));
+        EXPECT_EQ(qor::testing::readFile(ldf), "LIN_description_file;\n");
+    }
+    // Cancelling the destination leaves the LDF file as it was and runs nothing.
+    const fs::path ldf = folder / "kept.ldf";
+    qor::testing::writeFile(ldf, "LIN_description_file;\n");
+    fs::remove(arguments);
+    const ToolRun cancelled = import({ ldf.string() }, { "<cancel>" });
+    EXPECT_EQ(cancelled.status, 0);
+    EXPECT_EQ(cancelled.shown.size(), 1u);
+    EXPECT_FALSE(fs::exists(arguments));
+    EXPECT_EQ(qor::testing::readFile(ldf), "LIN_description_file;\n");
+}
+
 TEST_F(LinFetch, ConverterIsLookedForBesideItThenAlongPathNeverInTheCurrentFolder)
 {
     const fs::path dbc = folder / "out.dbc";

@@ -312,7 +312,7 @@ const ToolCommandLine kToolCommandLines[] = {
     { "Register", "usage: Register", { "/s" }, "Register: unexpected argument /s" },
     { "clonedefs", "usage: clonedefs [DESTINATION]", { "a.dbc", "b.dbc" },
         "clonedefs: unexpected argument b.dbc" },
-    { "LinFetch", "usage: LinFetch [DESTINATION.dbc]", { "a.dbc", "b.ldf" },
+    { "LinFetch", "usage: LinFetch [DESTINATION.dbc | SOURCE.ldf]", { "a.dbc", "b.ldf" },
         "LinFetch: unexpected argument b.ldf" },
 };
 
@@ -329,11 +329,15 @@ TEST_F(Programs, ToolsPrintTheirUsage)
             const ToolRun run = runProgram(tool(t.name), { help }, {}, {}, noScript);
             EXPECT_EQ(run.status, 0);
             EXPECT_TRUE(
-                run.output.starts_with(std::string(t.synopsis) + "\n       " + t.name + " --help\n\n"))
+                run.output.starts_with(std::string(t.synopsis) + "\n       " + t.name + " --help | --version\n\n"))
                 << run.output;
             EXPECT_NE(run.output.find("Exit status: 0 "), std::string::npos) << run.output;
             EXPECT_EQ(run.error, "");
         }
+        const ToolRun version = runProgram(tool(t.name), { "--version" }, {}, {}, noScript);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.output, std::string(t.name) + " 1.0.0.0\n");
+        EXPECT_EQ(version.error, "");
         const ToolRun usage = runProgram(tool(t.name), { "--help" }, {}, {}, noScript);
         struct Bad
         {

@@ -25,12 +25,12 @@ TEST(ToolUsage, TextNamesTheProgramItsArgumentsAndHelp)
 {
     EXPECT_EQ(tools::usageText(kOneFile),
         "usage: tool [FILE]\n"
-        "       tool --help\n"
+        "       tool --help | --version\n"
         "\n"
         "Does things.\nExit status: 0.\n");
     EXPECT_EQ(tools::usageText(kNoFile),
         "usage: bare\n"
-        "       bare --help\n"
+        "       bare --help | --version\n"
         "\n"
         "Does one thing.\n");
 }
@@ -58,6 +58,9 @@ TEST(ToolUsage, CommandLines)
         { "-h after a file", kOneFile, { "a.dbc", "-h" }, {}, 0, oneFileUsage, "" },
         { "help after a bad option", kOneFile, { "-x", "--help" }, {}, 0, oneFileUsage, "" },
         { "--help after -- is a file", kOneFile, { "--", "--help" }, { "--help" }, std::nullopt, "", "" },
+        // this test program has no version record
+        { "--version", kOneFile, { "a.dbc", "--version" }, {}, 0, "tool unknown\n", "" },
+        { "--version after -- is a file", kOneFile, { "--", "--version" }, { "--version" }, std::nullopt, "", "" },
         { "unknown option", kOneFile, { "--verbose" }, {}, tools::kBadArguments, "",
             "tool: unknown option --verbose\n" + oneFileUsage },
         { "unknown short option", kOneFile, { "-q" }, {}, tools::kBadArguments, "",

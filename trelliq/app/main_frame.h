@@ -175,7 +175,7 @@ public:
     static bool hexCanIds();
     /// With a frame and a new value: stores it, checks the action and broadcasts a settings change.
     static void setHexCanIds(bool hex);
-    /// The help book "QorTQ.htb" beside the program.
+    /// The help book "QorTQ.htb" in the program's data folder (beside the program in the build tree).
     static vork::String helpBookPath();
     /// Opens the help book once; a missing or unreadable book gives an error box and false.
     bool createHelp();

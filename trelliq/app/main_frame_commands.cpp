@@ -32,6 +32,8 @@
 #include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
 
+#include "platform/dynlib/dynlib.h"
+
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcscreen.h>
@@ -300,7 +302,9 @@ void AppMainFrame::onDarkTheme()
 
 vork::String AppMainFrame::helpBookPath()
 {
-    return vork::joinPath(vork::appFolder(), "QorTQ.htb");
+    const std::filesystem::path folder
+        = platform::dynlib::shippedDataFolder(vork::nativePath(vork::appFolder()), QOR_SHIPPED_DATA);
+    return vork::joinPath(vork::fromNativePath(folder), "QorTQ.htb");
 }
 
 bool AppMainFrame::createHelp()

@@ -7,6 +7,8 @@
 #include "trelliq/can/import_tree_models.h"
 #include "vork/files/paths.h"
 
+#include "platform/dynlib/dynlib.h"
+
 void installProgramParts()
 {
     static const bool installed = [] {
@@ -23,7 +25,8 @@ std::vector<vork::String> shippedDataFolders()
     const vork::String program = vork::parentPathOf(vork::moduleFileName());
     if (program.empty())
         return {};
-    return { vork::joinPath(program, vork::String(TRELLIQ_SHIPPED_DATA)), vork::joinPath(program, vork::String("data")) };
+    const std::filesystem::path folder = platform::dynlib::shippedDataFolder(vork::nativePath(program), QOR_SHIPPED_DATA);
+    return { vork::fromNativePath(folder) };
 }
 
 bool ProgramApp::OnInit()

@@ -11,8 +11,8 @@
 
 /// Installs the parts once per process; later calls do nothing.
 void installProgramParts();
-/// The folders that hold the data shipped with the program: the installed data folder, then the
-/// copy beside the program in the build tree.
+/// The folders that hold the data shipped with the program: the installed data folder, or the
+/// program's own folder in the build tree.
 std::vector<vork::String> shippedDataFolders();
 
 class ProgramApp : public App

@@ -161,8 +161,8 @@ public:
     bool isExpanded(const vork::ModelIndex&) const override { return true; }
 
     // --- loading (obdii_import.cpp)
-    /// The installed definitions file in the shared data folder ("Qor/Trelliq" under the common
-    /// application data folder; created when missing).
+    /// The definitions file the import reads: in "Qor/Trelliq" under the common application data
+    /// folder (created when missing).
     static vork::String definitionsPath();
     /// Copies the definitions file from the first of the shipped data folders that holds it to
     /// definitionsPath() when that file is missing; a file already there is kept. False when the file

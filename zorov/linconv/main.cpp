@@ -8,11 +8,14 @@
 // was written; at most 255).
 #include "zorov/ldf/converter.h"
 
+#include "platform/resource/program_questions.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -23,7 +26,7 @@ namespace {
 constexpr const char* kManufacturer = "Korvid";
 
 constexpr const char* kUsage = "usage: linconv <file.ldf> <file.dbc>\n"
-                               "       linconv --help\n"
+                               "       linconv --help | --version\n"
                                "\n"
                                "Converts the LIN description file into the DBC file, which is replaced only\n"
                                "when the whole conversion was written. Warnings and errors go to standard\n"
@@ -98,12 +101,8 @@ std::string firstError(const std::string& messages, const char* ldf, const char*
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
+    if (const std::optional<int> answered = platform::resource::answerQuestion(argc, argv, "linconv", kUsage))
+        return *answered;
     if (argc != 3) {
         std::fputs(kUsage, stderr);
         return 1;

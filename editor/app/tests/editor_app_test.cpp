@@ -22,6 +22,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "editor/utilities/filename_util.h"
@@ -372,6 +373,27 @@ TEST_F(EditorAppTest, CountryWithoutItsBookUsesTheDefaultBook)
         EXPECT_EQ(app->m_pszHelpFilePath, (root / "bin" / "Sigbase01.htb").string());
         Stop();
     }
+}
+
+// Installed, the program lies in lib/qor/sigbase and its books and template in share/qor/sigbase;
+// in the build tree they lie beside it.
+TEST_F(EditorAppTest, BooksAndTemplateComeFromTheInstalledDataFolder)
+{
+    const fs::path installed = root / "usr/lib/qor/sigbase";
+    const fs::path data = root / "usr/share/qor/sigbase";
+    fs::create_directories(installed);
+    WriteFile(data / "Sigbase01.htb", "help");
+    WriteFile(installed / "Sigbase01.htb", "not this one");
+    programPath = (installed / "Sigbase").string();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->m_pszHelpFilePath, (data / "Sigbase01.htb").string());
+    EXPECT_EQ(ProgramTemplatePath(1), (data / "ProgTemplate.dbc").string());
+    Stop();
+    // without the data folder: beside the program
+    fs::remove_all(root / "usr/share");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->m_pszHelpFilePath, (installed / "Sigbase01.htb").string());
+    EXPECT_EQ(ProgramTemplatePath(1), (installed / "ProgTemplate.dbc").string());
 }
 
 TEST_F(EditorAppTest, HelpWithoutItsFileIsReported)

@@ -5,34 +5,44 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace editor {
 namespace {
 
-TEST(Startup, RegistrationSwitchMustEndTheCommandLine)
+TEST(Startup, RegistrationSwitchIsTheWholeLastArgument)
 {
     struct Case
     {
-        const char* line;
+        std::vector<std::string> arguments;
         RegistrationSwitch expected;
     };
     const Case cases[] = {
-        { "/opt/bin/Sigbase -RegServer", RegistrationSwitch::Register },
-        { "/opt/bin/Sigbase /regserver", RegistrationSwitch::Register },
-        { "/opt/bin/Sigbase -UNREGSERVER", RegistrationSwitch::Unregister },
-        { "/opt/bin/Sigbase -RegServer a.dbc", RegistrationSwitch::None },
-        { "/opt/bin/Sigbase -RegServerX", RegistrationSwitch::None },
-        { "/opt/bin/Sigbase RegServer", RegistrationSwitch::None },
-        { "/opt/bin/Sigbase -r /data/RegServer", RegistrationSwitch::Register }, // a "/" counts too
-        { "/opt/bin/Sigbase", RegistrationSwitch::None },
-        { "", RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "-RegServer" }, RegistrationSwitch::Register },
+        { { "/opt/bin/Sigbase", "/regserver" }, RegistrationSwitch::Register },
+        { { "/opt/bin/Sigbase", "-UNREGSERVER" }, RegistrationSwitch::Unregister },
+        { { "/opt/bin/Sigbase", "/UnregServer" }, RegistrationSwitch::Unregister },
+        { { "/opt/bin/Sigbase", "-r", "-RegServer" }, RegistrationSwitch::Register },
+        { { "/opt/bin/Sigbase", "-RegServer", "a.dbc" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "-RegServerX" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "RegServer" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "--RegServer" }, RegistrationSwitch::None },
+        // file names that end like a switch open as files
+        { { "/opt/bin/Sigbase", "-r", "/data/RegServer" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "/data/car-regserver" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "/data/unregserver" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "cars/unregserver" }, RegistrationSwitch::None },
+        { { "/opt/bin/Sigbase", "a -RegServer" }, RegistrationSwitch::None },
+        // the program's own path is no argument
+        { { "/opt/bin/Sigbase-regserver" }, RegistrationSwitch::None },
+        { { "-RegServer" }, RegistrationSwitch::None },
+        { {}, RegistrationSwitch::None },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(FindRegistrationSwitch(c.line), c.expected);
+        SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments.back());
+        EXPECT_EQ(FindRegistrationSwitch(c.arguments), c.expected);
     }
-    const char* argv[] = { "/bin/Sigbase", "-r", "a.dbc" };
-    EXPECT_EQ(JoinCommandLine(3, argv), "/bin/Sigbase -r a.dbc");
 }
 
 TEST(Startup, CountryGivesCodeTextAndHelpFile)

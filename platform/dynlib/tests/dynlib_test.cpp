@@ -13,6 +13,7 @@
 #include <string>
 
 namespace dl = platform::dynlib;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -222,4 +223,24 @@ TEST(DynLib, TellsWhetherALibraryIsLoaded)
         EXPECT_TRUE(dl::isLoaded(lib.file()));
     }
     EXPECT_FALSE(dl::isLoaded("dynlib_probe_plain.dll"));
+}
+
+TEST(DynLib, ShippedDataFolderIsTheInstalledOneWhenItExists)
+{
+    const fs::path root = qor::testing::scratchFolder() / "tree";
+    const fs::path program = root / "lib/qor/sigbase";
+    fs::create_directories(program);
+    const fs::path relative = "../../../share/qor/sigbase";
+    // the build tree: the data lies beside the program
+    EXPECT_EQ(platform::dynlib::shippedDataFolder(program, relative), program);
+    EXPECT_EQ(platform::dynlib::shippedDataFolder(program, ""), program);
+    EXPECT_EQ(platform::dynlib::shippedDataFolder("", relative), fs::path());
+    // a file of that name is no data folder
+    fs::create_directories(root / "share/qor");
+    qor::testing::writeFile(root / "share/qor/sigbase", "");
+    EXPECT_EQ(platform::dynlib::shippedDataFolder(program, relative), program);
+    fs::remove(root / "share/qor/sigbase");
+    // installed
+    fs::create_directories(root / "share/qor/sigbase");
+    EXPECT_EQ(platform::dynlib::shippedDataFolder(program, relative), root / "share/qor/sigbase");
 }

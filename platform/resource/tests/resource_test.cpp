@@ -1,4 +1,5 @@
 // Tests of compiled-in resource tables and version records.
+#include "platform/resource/program_questions.h"
 #include "platform/resource/resource_table.h"
 #include "platform/resource/version_record.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace pr = platform::resource;
 namespace fs = std::filesystem;
@@ -209,4 +211,33 @@ TEST(VersionRecord, BlockTextRules)
     EXPECT_EQ(pr::queryVersionValue("", "\\"), std::nullopt);
     EXPECT_EQ(pr::queryVersionValue("FILEVERSION 1 2 3 4\nVORKVERSION 1\n", "\\"), std::nullopt);
     EXPECT_EQ(pr::queryVersionValue("VORKVERSION 1\n", "\\VarFileInfo\\Translation"), std::nullopt);
+}
+
+TEST(ProgramQuestions, HelpAndVersionAnsweredFromTheArguments)
+{
+    const std::string version = "tool 2.5.3.7\n";
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> arguments; ///< after the program
+        std::optional<std::string> answer;
+    };
+    const Case cases[] = {
+        { "nothing", {}, std::nullopt },
+        { "a file", { "a.dbc" }, std::nullopt },
+        { "--help", { "--help" }, "usage: tool\n" },
+        { "-h after a file", { "a.dbc", "-h" }, "usage: tool\n" },
+        { "--version", { "--version" }, version },
+        { "the first question counts", { "--version", "--help" }, version },
+        { "after -- a file name", { "--", "--help" }, std::nullopt },
+        { "no prefix of a question", { "--vers", "-help", "--helpme", "-H" }, std::nullopt },
+        { "Windows switches are not questions", { "/?", "/help" }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const char*> argv { "/opt/tool" };
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(pr::questionAnswer(static_cast<int>(argv.size()), argv.data(), "tool", "usage: tool"), c.answer);
+    }
+    EXPECT_EQ(pr::programVersionText(), "2.5.3.7");
 }

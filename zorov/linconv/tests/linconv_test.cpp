@@ -325,6 +325,10 @@ TEST_F(Linconv, WrongArgumentsAreAnError)
         EXPECT_EQ(asked.error, "");
         EXPECT_TRUE(asked.output.starts_with("usage: linconv <file.ldf> <file.dbc>\n")) << asked.output;
     }
+    const Outcome version = linconv({ "--version" }, tmp);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "linconv 1.0.0.0\n");
+    EXPECT_EQ(version.error, "");
 }
 
 } // namespace
