@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,28 @@ double residentBytes()
             return std::stod(line.substr(6)) * 1024;
     }
     return 0;
+}
+
+// False, with the reason on standard error, when the input cannot be made or read.
+bool inputReadable(const std::string& path)
+{
+    if (path.empty()) {
+        std::fprintf(stderr, "zorov_dbc_read_write_bench: the input file could not be generated\n");
+        return false;
+    }
+    std::error_code error;
+    fs::file_size(path, error);
+    if (!error) {
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe)
+            error = std::error_code(errno, std::generic_category());
+    }
+    if (error) {
+        std::fprintf(stderr, "zorov_dbc_read_write_bench: cannot read %s: %s\n", path.c_str(),
+            error.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 void BM_ReadDbc(benchmark::State& state)
@@ -143,7 +166,7 @@ double recordBytes(const zorov_test::Db& db)
 int phase(const std::string& kind, int scale)
 {
     const std::string path = scaledDbcFile(scale);
-    if (path.empty())
+    if (!inputReadable(path))
         return 1;
     double seconds = 0;
     if (kind == "none") {
@@ -194,7 +217,7 @@ int compare(std::vector<Side>& sides, int rounds)
     double mb[5];
     for (int i = 0; i < 5; ++i) {
         const std::string path = scaledDbcFile(kScales[i]);
-        if (path.empty())
+        if (!inputReadable(path))
             return 1;
         mb[i] = static_cast<double>(fs::file_size(path)) / 1e6;
     }
@@ -289,6 +312,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
         return phase(argv[2], std::max(1, std::atoi(argv[3])));
+    if (!inputReadable(bench::standardDbcFile()))
+        return 1;
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0) {
         std::vector<Side> sides { { "/proc/self/exe" } };
         if (argc >= 4)

@@ -2,6 +2,7 @@
 
 #include "platform/files/atomic_save.h"
 #include "zorov/core/check.h"
+#include "zorov/core/dbc_reader.h"
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/name_factory.h"
@@ -9,12 +10,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
+
+#include <xxhash.h>
 
 using namespace zorov_core;
 
@@ -26,11 +30,12 @@ constexpr std::size_t kFlushSize = 1 << 16;
 class Out
 {
 public:
-    Out(platform::files::AtomicSave* save, DbcLineEnds lineEnds)
+    Out(platform::files::AtomicSave* save, DbcLineEnds lineEnds, XXH3_state_t* hash = nullptr)
         : mSave(save)
+        , mHash(hash)
         , mLineEnd(lineEnds == DbcLineEnds::CrLf ? "\r\n" : "\n")
     {
-        mText.reserve(save ? kFlushSize * 2 : kFlushSize);
+        mText.reserve(save || hash ? kFlushSize * 2 : kFlushSize);
     }
 
     // Fixed text of the format; every line feed becomes the file's line end.
@@ -108,10 +113,7 @@ public:
         if (mHeldLineEnds > 0)
             mText += mLineEnd;
         mHeldLineEnds = 0;
-        if (mSave) {
-            mSave->write(mText);
-            mText.clear();
-        }
+        flush();
     }
 
     std::string take() { return std::move(mText); }
@@ -125,11 +127,21 @@ private:
         for (; mHeldLineEnds > 0; --mHeldLineEnds)
             mText += mLineEnd;
         mText.append(text);
-        if (mSave && mText.size() >= kFlushSize) {
-            mSave->write(mText);
-            mText.clear();
-        }
+        if (mText.size() >= kFlushSize)
+            flush();
         return *this;
+    }
+
+    // Hands the text to the file or the hash; kept in memory otherwise.
+    void flush()
+    {
+        if (mSave)
+            mSave->write(mText);
+        else if (mHash)
+            XXH3_128bits_update(mHash, mText.data(), mText.size());
+        else
+            return;
+        mText.clear();
     }
 
     Out& put(const char* begin, const char* end)
@@ -138,6 +150,7 @@ private:
     }
 
     platform::files::AtomicSave* mSave;
+    XXH3_state_t* mHash;
     const char* mLineEnd;
     std::size_t mHeldLineEnds = 0;
     std::string mText;
@@ -1079,17 +1092,85 @@ bool write_new_symbols(std::string& out)
     return newSymbolLines(out, "\r\n");
 }
 
+namespace {
+
+// The lists in the writer's form; only the low byte of extendedMultiplexing counts.
+Lists writerLists(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings, attr_def* defs,
+    attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue, const char* comment,
+    const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+{
+    return Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
+        filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 };
+}
+
+DbcTextPrint printOf(XXH3_state_t* state)
+{
+    const XXH128_hash_t hash = XXH3_128bits_digest(state);
+    return DbcTextPrint { hash.low64, hash.high64 };
+}
+
+struct HashState
+{
+    HashState()
+        : state(XXH3_createState())
+    {
+        if (!state)
+            throw std::bad_alloc();
+        XXH3_128bits_reset(state);
+    }
+    ~HashState() { XXH3_freeState(state); }
+    HashState(const HashState&) = delete;
+    HashState& operator=(const HashState&) = delete;
+    XXH3_state_t* state;
+};
+
+// Reads a source in pieces: a registered memory text or a file; false when it cannot be read.
+template <class Piece> bool readSource(const char* source, Piece&& piece)
+{
+    if (!source || !*source)
+        return false;
+    std::string text;
+    if (sig_db_copy_memory_text(source, text)) {
+        piece(std::string_view(text));
+        return true;
+    }
+    std::FILE* file = std::fopen(source, "rb");
+    if (!file)
+        return false;
+    std::vector<char> buffer(kFlushSize);
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+        piece(std::string_view(buffer.data(), got));
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
     unsigned extendedMultiplexing, DbcLineEnds lineEnds)
 {
     Out out(nullptr, lineEnds);
-    Writer writer(out,
-        Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
-            filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
+    Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
     writer.run();
     return out.take();
+}
+
+DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
+    attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
+{
+    HashState hash;
+    Out out(nullptr, lineEnds, hash.state);
+    Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
+    writer.run();
+    return printOf(hash.state);
 }
 
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
@@ -1102,11 +1183,46 @@ int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk*
     try {
         platform::files::AtomicSave save(path);
         Out out(&save, lineEnds);
-        Writer writer(out,
-            Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-                filterNodes, filterValue, comment, userData, types, tables,
-                (extendedMultiplexing & 0xFF) != 0 });
+        Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
         writer.run();
+        save.commit();
+        return 0;
+    } catch (...) {
+        return 13;
+    }
+}
+
+bool sig_db_source_print(const char* source, DbcTextPrint& print)
+{
+    try {
+        HashState hash;
+        if (!readSource(source, [&](std::string_view piece) {
+                XXH3_128bits_update(hash.state, piece.data(), piece.size());
+            }))
+            return false;
+        print = printOf(hash.state);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int sig_db_copy_source(const char* source, const char* path, const DbcTextPrint& print)
+{
+    if (!path || !*path)
+        return 13;
+    try {
+        platform::files::AtomicSave save(path);
+        HashState hash;
+        if (!readSource(source, [&](std::string_view piece) {
+                XXH3_128bits_update(hash.state, piece.data(), piece.size());
+                save.write(piece);
+            }))
+            return -1;
+        // A source that changed since it was read is not the text the records came from.
+        if (printOf(hash.state) != print)
+            return -1;
         save.commit();
         return 0;
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "zorov/core/dbc_line_ends.h"
 #include "zorov/core/records.h"
 
+#include <cstdint>
 #include <string>
 
 // Declarations below are the shared library's interface.
@@ -25,6 +26,30 @@ std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envV
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
     unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+
+/// A 128-bit fingerprint of a DBC text.
+struct DbcTextPrint
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    friend bool operator==(const DbcTextPrint&, const DbcTextPrint&) = default;
+};
+
+/// The fingerprint of the text sig_db_write_text returns for the same arguments, made without
+/// keeping the text. Throws std::bad_alloc.
+DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
+    attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+
+/// The fingerprint of the bytes of a file, or of a text registered with sig_db_register_memory_text;
+/// false when it cannot be read. Never throws.
+bool sig_db_source_print(const char* source, DbcTextPrint& print);
+
+/// Writes the bytes of source (a file or a registered text) to path through an atomic save, when they
+/// still have the fingerprint print. Returns 0; -1 when the source cannot be read or has changed
+/// (nothing written); 13 when the file could not be written. Never throws.
+int sig_db_copy_source(const char* source, const char* path, const DbcTextPrint& print);
 
 /// Appends the new-symbol block (an empty line, "NS_ : ", one tab-indented line per section keyword
 /// that may follow NS_, an empty line) with CR LF line ends. Returns whether it wrote a keyword line.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/core/dbc_line_ends.h"
+#include "zorov/core/dbc_writer.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
 
@@ -221,6 +222,12 @@ protected:
     int readLists();
     /// Deep copies of other's lists into the (empty) lists of this object.
     void copyListsFrom(const SigbaseDatabase& other);
+    /// The fingerprint of what a write of the lists would give now.
+    DbcTextPrint writePrint() const;
+    /// Remembers source as the text the lists now stand for: its bytes have the fingerprint
+    /// sourcePrint, a write of the lists the fingerprint listsPrint. Null forgets the source.
+    void keepSource(const char* source, const DbcTextPrint& sourcePrint, const DbcTextPrint& listsPrint);
+    void copySourceFrom(const SigbaseDatabase& other);
 
     std::int32_t mRefCount = 1;
     std::int32_t mCacheCount = 0;
@@ -245,6 +252,13 @@ protected:
     SigbasePredefinedAttributes mPredefinedAttributes;
     bool mWriteExtendedMultiplexing = true;
     DbcLineEnds mLineEnds = DbcLineEnds::Lf;
+    /// The text last read or written (a path or a memory text name; null for none), the fingerprint
+    /// of its bytes and of what the writer made of the lists then. A write of lists that still give
+    /// that text writes the source's own bytes, so an untouched database keeps its file as it was.
+    /// Kept by Clear, so a rebuilt database is compared with its file.
+    char* mSourcePath = nullptr;
+    DbcTextPrint mSourcePrint;
+    DbcTextPrint mListsPrint;
 };
 
 /// Modification time of a file in nanoseconds, 0 when it cannot be examined.
