@@ -27,19 +27,6 @@ using zorov_test::Db;
 
 namespace {
 
-std::vector<fs::path> corpus()
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(std::string(QOR_SHARED_TESTDATA) + "/dbc")) {
-        if (entry.path().extension() == ".dbc")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    // Relation values, cascaded multiplexing, two transmitters, an environment variable.
-    files.push_back(fs::path(QOR_TEST_DATA) / "round_trip.dbc");
-    return files;
-}
-
 // Line feeds of a text with and without a carriage return before them.
 std::pair<std::size_t, std::size_t> lineEnds(const std::string& text)
 {
@@ -349,7 +336,7 @@ TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
     platform::ui::ScriptedUi ui;
     const fs::path scratch = qor::testing::scratchFolder();
     SetHostProgramPath((scratch / "Sigbase").string());
-    const std::vector<fs::path> files = corpus();
+    const std::vector<fs::path> files = provider::testing::DbcCorpus();
     std::vector<int> seen(std::size(kDifferences), 0);
     for (const Profile& profile : kProfiles) {
         SCOPED_TRACE(profile.name);
