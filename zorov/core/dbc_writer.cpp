@@ -8,6 +8,7 @@
 #include "zorov/core/name_factory.h"
 #include "zorov/core/record_functions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -277,13 +278,15 @@ struct Lists
 
 struct Writer : Lists
 {
-    Writer(Out& output, const Lists& lists)
+    Writer(Out& output, const Lists& lists, bool fingerprint = false)
         : Lists(lists)
         , out(output)
+        , canonical(fingerprint)
     {
     }
 
     Out& out;
+    bool canonical; ///< values in definition-name order (a fingerprint, not a file)
     VNameFactory& names = NameFactory();
     std::string scratch;
 
@@ -801,37 +804,53 @@ struct Writer : Lists
 
     bool valueOk(const attr& value) { return SIG_DB_CHECK(value.def != nullptr, "attr", kSource); }
 
+    // The values of a list in list order, or for a fingerprint by definition name, so that lists that
+    // hold the same values in another order give the same fingerprint.
+    template <class F> void eachValue(attr* list, F&& f)
+    {
+        if (!canonical) {
+            for (attr* a = list; a; a = a->next) {
+                if (valueOk(*a))
+                    f(*a);
+            }
+            return;
+        }
+        std::vector<attr*> sorted;
+        for (attr* a = list; a; a = a->next) {
+            if (valueOk(*a))
+                sorted.push_back(a);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+            [](const attr* x, const attr* y) { return std::strcmp(x->def->name, y->def->name) < 0; });
+        for (attr* a : sorted)
+            f(*a);
+    }
+
     void values()
     {
-        for (attr* a = dbValues; a; a = a->next) {
-            if (!valueOk(*a))
-                continue;
-            out << "BA_ " << q(a->def->name) << " ";
-            attrValue(*a);
+        eachValue(dbValues, [&](attr& a) {
+            out << "BA_ " << q(a.def->name) << " ";
+            attrValue(a);
             out << ";\n";
-        }
+        });
         for (symblk* node = nodes; node; node = node->next) {
-            for (attr* a = node->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_ " << q(a->def->name) << " BU_ " << nodeName(*node) << " ";
-                attrValue(*a);
+            eachValue(node->attrs, [&](attr& a) {
+                out << "BA_ " << q(a.def->name) << " BU_ " << nodeName(*node) << " ";
+                attrValue(a);
                 out << ";\n";
-            }
+            });
             if (added[2] && needsNodeLongName(*node))
                 out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " " << q(node->name)
                     << ";\n";
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
-            for (attr* a = msg->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_ " << q(a->def->name) << " BO_ ";
+            eachValue(msg->attrs, [&](attr& a) {
+                out << "BA_ " << q(a.def->name) << " BO_ ";
                 out.integer(msg->id);
                 out << " ";
-                attrValue(*a);
+                attrValue(a);
                 out << ";\n";
-            }
+            });
             if (added[1] && needsLongName(msg->name)) {
                 out << "BA_ \"SystemMessageLongSymbol\" BO_ ";
                 out.integer(msg->id);
@@ -840,15 +859,13 @@ struct Writer : Lists
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
-                for (attr* a = sig->attrs; a; a = a->next) {
-                    if (!valueOk(*a))
-                        continue;
-                    out << "BA_ " << q(a->def->name) << " SG_ ";
+                eachValue(sig->attrs, [&](attr& a) {
+                    out << "BA_ " << q(a.def->name) << " SG_ ";
                     out.integer(msg->id);
                     out << " " << signalName(*sig) << " ";
-                    attrValue(*a);
+                    attrValue(a);
                     out << ";\n";
-                }
+                });
                 if (added[0] && needsLongName(sig->name)) {
                     out << "BA_ \"SystemSignalLongSymbol\" SG_ ";
                     out.integer(msg->id);
@@ -857,25 +874,21 @@ struct Writer : Lists
             }
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
-            for (attr* a = ev->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_ " << q(a->def->name) << " EV_ " << envVarName(*ev) << " ";
-                attrValue(*a);
+            eachValue(ev->attrs, [&](attr& a) {
+                out << "BA_ " << q(a.def->name) << " EV_ " << envVarName(*ev) << " ";
+                attrValue(a);
                 out << ";\n";
-            }
+            });
             if (added[3] && needsLongName(ev->name))
                 out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " " << q(ev->name)
                     << ";\n";
         }
         for (sigtype* type = types; type; type = type->next) {
-            for (attr* a = type->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_SGTYPE_ " << q(a->def->name) << " SGTYPE_ " << type->name << " ";
-                attrValue(*a);
+            eachValue(type->attrs, [&](attr& a) {
+                out << "BA_SGTYPE_ " << q(a.def->name) << " SGTYPE_ " << type->name << " ";
+                attrValue(a);
                 out << ";\n";
-            }
+            });
         }
     }
 
@@ -884,42 +897,36 @@ struct Writer : Lists
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
                 for (rxblk* r = sig->receivers; r; r = r->next) {
-                    for (attr* a = r->attrs; a; a = a->next) {
-                        if (!valueOk(*a))
-                            continue;
-                        out << "BA_REL_ " << q(a->def->name) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
+                    eachValue(r->attrs, [&](attr& a) {
+                        out << "BA_REL_ " << q(a.def->name) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
                         out.integer(msg->id);
                         out << " " << signalName(*sig) << " ";
-                        attrValue(*a);
+                        attrValue(a);
                         out << ";\n";
-                    }
+                    });
                 }
             }
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (rxblk* r = msg->transmitters; r; r = r->next) {
-                for (attr* a = r->attrs; a; a = a->next) {
-                    if (!valueOk(*a))
-                        continue;
-                    out << "BA_REL_ " << q(a->def->name) << " BU_BO_REL_ " << refName(*r) << " ";
+                eachValue(r->attrs, [&](attr& a) {
+                    out << "BA_REL_ " << q(a.def->name) << " BU_BO_REL_ " << refName(*r) << " ";
                     out.integer(msg->id);
                     out << " ";
-                    attrValue(*a);
+                    attrValue(a);
                     out << ";\n";
-                }
+                });
             }
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
             for (rxblk* r = ev->access_nodes; r; r = r->next) {
-                for (attr* a = r->attrs; a; a = a->next) {
-                    if (!valueOk(*a))
-                        continue;
+                eachValue(r->attrs, [&](attr& a) {
                     const std::string node(refName(*r));
-                    out << "BA_REL_ " << q(a->def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
+                    out << "BA_REL_ " << q(a.def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
                         << " ";
-                    attrValue(*a);
+                    attrValue(a);
                     out << ";\n";
-                }
+                });
             }
         }
     }
@@ -1167,8 +1174,10 @@ DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* en
 {
     HashState hash;
     Out out(nullptr, lineEnds, hash.state);
-    Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
+    Writer writer(out,
+        writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+            filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing),
+        true);
     writer.run();
     return printOf(hash.state);
 }

@@ -35,8 +35,9 @@ struct DbcTextPrint
     friend bool operator==(const DbcTextPrint&, const DbcTextPrint&) = default;
 };
 
-/// The fingerprint of the text sig_db_write_text returns for the same arguments, made without
-/// keeping the text. Throws std::bad_alloc.
+/// A fingerprint of what sig_db_write would write for the lists, made without keeping the text:
+/// equal for lists that differ only in the order of each object's attribute values. Throws
+/// std::bad_alloc.
 DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,

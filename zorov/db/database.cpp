@@ -510,7 +510,11 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         mLineEnds);
     if (result != 0)
         return kSigbaseNotWritten;
-    keepSource(mDbPath, listsPrint, listsPrint);
+    DbcTextPrint written;
+    if (sig_db_source_print(mDbPath, written))
+        keepSource(mDbPath, written, listsPrint);
+    else
+        keepSource(nullptr, {}, {});
     Commit();
     return kSigbaseOk;
 }
