@@ -28,7 +28,9 @@ namespace {
 // Files whose untouched save through a side is not byte for byte the file, with the reason.
 const std::map<std::string, const char*>& changedOnSave()
 {
-    static const std::map<std::string, const char*> table = {};
+    static const std::map<std::string, const char*> table = {
+        { "cantools/j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
+    };
     return table;
 }
 
