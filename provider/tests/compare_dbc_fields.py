@@ -21,6 +21,8 @@ import canmatrix.formats  # noqa: E402
 ALLOWED = [
     ("provider", r"j1939\.dbc: frame \d+x attributes",
      "a J1939 message gets its frame-format attribute VFrameFormat = J1939PG on save"),
+    ("provider", r"unmapped_signals\.dbc: frame 0x signal Spare (start|receivers)$",
+     "a signal of no message is saved at start bit 0 without receivers"),
     ("records", r": ecu \w+ comment$|: frame \d+x? signal \w+ comment$",
      "the writer leaves out empty comments"),
     ("records", r"mercedes_benz_e350_2010\.dbc: frame 69 signal STEERING_WHEEL_BUTTONS unit",

@@ -114,6 +114,8 @@ std::vector<std::filesystem::path> DbcCorpus()
     std::sort(files.begin(), files.end());
     // Relation values, cascaded multiplexing, two transmitters, an environment variable.
     files.push_back(std::filesystem::path(QOR_TEST_DATA) / "round_trip.dbc");
+    // A message of unmapped signals between two others, with a comment of its own.
+    files.push_back(std::filesystem::path(QOR_TEST_DATA) / "unmapped_signals.dbc");
     return files;
 }
 

@@ -80,7 +80,8 @@ public:
         platform::com::ComPtr<platform::oledb::IRowset>& rowset, bool changeable = true);
 };
 
-/// Every DBC file of the shared corpus, sorted, then the provider's own round_trip.dbc.
+/// Every DBC file of the shared corpus, sorted, then the provider's own round_trip.dbc and
+/// unmapped_signals.dbc.
 std::vector<std::filesystem::path> DbcCorpus();
 
 /// A DBC text written into a scratch file; its path.

@@ -135,8 +135,9 @@ std::string withCrLf(const std::string& text)
     return out;
 }
 
-// A save writes the file in the form it was read: an LF file byte for byte as the golden file holds
-// it, the same file with CR LF line ends as that text with CR LF; under a new name as well.
+// An untouched save gives the file back as it was read. A changed one writes the file in the form it
+// was read: an LF file byte for byte as the golden file holds it, the same file with CR LF line ends
+// as that text with CR LF; under a new name as well.
 TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
 {
     const std::string input = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "line_ends.dbc");
@@ -156,6 +157,10 @@ TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
         SCOPED_TRACE(c.name);
         open(c.input);
         loadTables();
+        // Untouched, the file is written as it was read.
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        EXPECT_EQ(file(), c.input);
+        changeNodeComment("Engine unit");
         EXPECT_EQ(session().WriteDatabase(), S_OK);
         EXPECT_EQ(file(), c.saved);
         const std::string copy = (scratch / "copy.dbc").string();

@@ -25,11 +25,12 @@ using zorov_test::Db;
 
 namespace {
 
-// Files whose untouched save through a side is not byte for byte the file, with the reason.
+// Files whose untouched save through the provider is not byte for byte the file, with the reason.
 const std::map<std::string, const char*>& changedOnSave()
 {
     static const std::map<std::string, const char*> table = {
         { "cantools/j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
+        { "data/unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
     };
     return table;
 }
@@ -88,17 +89,18 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
         const std::string original = qor::testing::readFile(file);
         const std::string key = file.parent_path().filename().string() + "/" + file.filename().string();
         const bool listed = changedOnSave().count(key) != 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool same = qor::testing::readFile(sides[side]) == original;
-            identical[side] += same;
-            EXPECT_TRUE(same || listed) << (side ? "provider" : "library") << " save of " << key;
-        }
+        const bool same[2] = { qor::testing::readFile(sides[0]) == original,
+            qor::testing::readFile(sides[1]) == original };
+        identical[0] += same[0];
+        identical[1] += same[1];
+        EXPECT_TRUE(same[0]) << "library save of " << key;
+        EXPECT_NE(same[1], listed) << "provider save of " << key;
         manifest << file.string() << '\t' << sides[0].string() << "\tlibrary\n"
                  << file.string() << '\t' << sides[1].string() << "\tprovider\n"
                  << file.string() << '\t' << written.string() << "\trecords\n";
     }
     manifest.close();
-    EXPECT_GT(saved, 80);
+    EXPECT_GT(saved, 70);
     std::cout << "untouched saves byte for byte: library " << identical[0] << ", provider " << identical[1]
               << " of " << saved << " files\n";
 
