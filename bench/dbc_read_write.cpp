@@ -46,7 +46,7 @@ bool inputReadable(const std::string& path)
         return false;
     }
     std::error_code error;
-    fs::file_size(path, error);
+    [[maybe_unused]] const auto size = fs::file_size(path, error);
     if (!error) {
         std::ifstream probe(path, std::ios::binary);
         if (!probe)

@@ -414,6 +414,9 @@ HRESULT VSigbaseSession::save(const char* newPath)
     }
     mSigbaseManager.WriteExtendedMultiplexing(
         mDbName, !IsRemoveExtMultiplexingInfo() && !IsCompatibleDbcFormat());
+    // The compatible format is written from the records, never as the file was read.
+    if (IsCompatibleDbcFormat())
+        mSigbaseManager.ForgetSourceText(mDbName);
     const SigbaseError code = newPath ? mSigbaseManager.WriteDatabase(mDbName, newPath)
                                       : mSigbaseManager.WriteDatabase(nullptr, nullptr);
     if (code != kSigbaseOk) {

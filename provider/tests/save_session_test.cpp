@@ -171,6 +171,36 @@ TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
     }
 }
 
+// A name over 32 characters in a BO_ line stays as the file had it, unless the compatible format
+// asks for the short form with the full name in a long-name attribute.
+TEST_F(Save, TheCompatibleFormatIsWrittenFromTheRecords)
+{
+    const std::string text = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\n"
+                             "BO_ 1 AMessageNameOfMoreThanThirtyTwoCharacters: 8 A\n"
+                             " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" A\n";
+    struct Case
+    {
+        const char* name;
+        const char* profile;
+        bool asRead;
+    };
+    const Case cases[] = {
+        { "no profile", "", true },
+        { "compatible format", "[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes=0\r\n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile(c.profile);
+        open(text);
+        loadTables();
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        const std::string saved = file();
+        EXPECT_EQ(saved == text, c.asRead) << saved;
+        EXPECT_EQ(saved.find("SystemMessageLongSymbol") != std::string::npos, !c.asRead);
+        s.reset();
+    }
+}
+
 TEST_F(Save, ExtendedMultiplexingThatTheSaveDropsIsAskedForOncePerPath)
 {
     struct Case

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -136,12 +137,12 @@ private:
     // Hands the text to the file or the hash; kept in memory otherwise.
     void flush()
     {
+        if (!mSave && !mHash)
+            return;
         if (mSave)
             mSave->write(mText);
-        else if (mHash)
+        if (mHash)
             XXH3_128bits_update(mHash, mText.data(), mText.size());
-        else
-            return;
         mText.clear();
     }
 
@@ -1185,17 +1186,22 @@ DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* en
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds, DbcTextPrint* written)
 {
     if (!path || !*path)
         return 13;
     try {
         platform::files::AtomicSave save(path);
-        Out out(&save, lineEnds);
+        std::optional<HashState> hash;
+        if (written)
+            hash.emplace();
+        Out out(&save, lineEnds, hash ? hash->state : nullptr);
         Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
         filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
         writer.run();
         save.commit();
+        if (written)
+            *written = printOf(hash->state);
         return 0;
     } catch (...) {
         return 13;

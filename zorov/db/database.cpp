@@ -488,6 +488,7 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     // Lists that still give the text they were read from are saved as that text, byte for byte.
     int result = -1;
     DbcTextPrint listsPrint;
+    DbcTextPrint written;
     try {
         listsPrint = writePrint();
         if (mSourcePath && listsPrint == mListsPrint)
@@ -507,14 +508,10 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList,
         mAttrList, mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment,
         mUserData ? mUserData : "", mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u,
-        mLineEnds);
+        mLineEnds, &written);
     if (result != 0)
         return kSigbaseNotWritten;
-    DbcTextPrint written;
-    if (sig_db_source_print(mDbPath, written))
-        keepSource(mDbPath, written, listsPrint);
-    else
-        keepSource(nullptr, {}, {});
+    keepSource(mDbPath, written, listsPrint);
     Commit();
     return kSigbaseOk;
 }

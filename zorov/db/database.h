@@ -189,6 +189,8 @@ protected:
     void SetComment(const char* text);
     void SetUserData(const char* data);
     void WriteExtendedMultiplexing(bool on) { mWriteExtendedMultiplexing = on; }
+    /// The next write writes the records, not the text they were read from.
+    void ForgetSource() { keepSource(nullptr, {}, {}); }
     /// The name a database gets when the caller gives none; false when it does not fit.
     bool GetDefaultName(char* buffer, unsigned long size) const;
     void SetInfoStringLastDBError(const char* text);

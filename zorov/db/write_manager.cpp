@@ -320,6 +320,15 @@ void SigbaseWriteManager::ClearDatabase(const char* dbName)
         node->database->Clear();
 }
 
+bool SigbaseWriteManager::ForgetSourceText(const char* dbName)
+{
+    SigbaseDatabase* database = GetDatabase(dbName);
+    if (!database)
+        return false;
+    database->ForgetSource();
+    return true;
+}
+
 bool SigbaseWriteManager::WriteExtendedMultiplexing(const char* dbName, bool on)
 {
     SigbaseDatabase* database = GetDatabase(dbName);

@@ -33,6 +33,9 @@ public:
     /// Removes every record of the database (null: of every one); no notification.
     void ClearDatabase(const char* dbName);
     bool WriteExtendedMultiplexing(const char* dbName, bool on);
+    /// The next write of the named database writes its records even when they still give the text
+    /// it was read from (a save in another form than the file's). False when there is no such database.
+    bool ForgetSourceText(const char* dbName);
     void SetDatabaseComment(const char* text, const char* dbName);
     void SetUserData(const char* text, const char* dbName);
 
