@@ -9,6 +9,7 @@
 //            nothing, or the bytes of the records read
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "zorov/core/dbc_writer.h"
 #include "zorov/core/tests/dbc_test_support.h"
 
 #include <benchmark/benchmark.h>
@@ -111,6 +112,23 @@ void BM_WriteDbcText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 BENCHMARK(BM_WriteDbcText)->Unit(benchmark::kMillisecond);
+
+// The fingerprint a save compares with the one taken at the read: the writer without the text.
+void BM_WriteDbcPrint(benchmark::State& state)
+{
+    zorov_test::Db db;
+    if (db.read(bench::standardDbcFile()) != 0)
+        state.SkipWithError("read failed");
+    for (auto _ : state) {
+        DbcTextPrint print = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+            db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+            db.userData, db.types, db.tables, 1, DbcLineEnds::Lf);
+        benchmark::DoNotOptimize(print);
+    }
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<std::int64_t>(fs::file_size(bench::standardDbcFile())));
+}
+BENCHMARK(BM_WriteDbcPrint)->Unit(benchmark::kMillisecond);
 
 // The generated file of 4000 * scale messages with 16 signals each (scale 1: the common file).
 std::string scaledDbcFile(int scale)

@@ -80,6 +80,8 @@ constexpr VSigbaseTableId kOpenOrder[] = {
 VSigbaseSession::VSigbaseSession()
     : mSigbaseManager(kNoNotificationThread)
 {
+    // The library's records are read into the tables and rebuilt from them at a save, untouched between.
+    mSigbaseManager.FingerprintWhenCleared(true);
 }
 
 VSigbaseSession::~VSigbaseSession()

@@ -57,8 +57,14 @@ public:
     Out& operator<<(const std::string& text) { return *this << std::string_view(text); }
 
     // "%.15G" where that reads back as the same double, else the fewest digits that do (at most 17).
+    // A fingerprint takes the double's bits instead, which tell the same numbers apart.
     Out& number(double value)
     {
+        if (mHash && !mSave) {
+            char raw[1 + sizeof value] = { '\x01' };
+            std::memcpy(raw + 1, &value, sizeof value);
+            return put(raw, raw + sizeof raw);
+        }
         char buffer[64];
         std::to_chars_result result {};
         for (int precision = 15; precision <= 17; ++precision) {
@@ -809,7 +815,7 @@ struct Writer : Lists
     // hold the same values in another order give the same fingerprint.
     template <class F> void eachValue(attr* list, F&& f)
     {
-        if (!canonical) {
+        if (!canonical || !list || !list->next) {
             for (attr* a = list; a; a = a->next) {
                 if (valueOk(*a))
                     f(*a);

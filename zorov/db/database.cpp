@@ -236,13 +236,34 @@ int SigbaseDatabase::readLists()
     keepSource(nullptr, {}, {});
     DbcTextPrint sourcePrint;
     if (result == 0 && sig_db_source_print(mDbPath, sourcePrint)) {
-        try {
-            keepSource(mDbPath, sourcePrint, writePrint());
-        } catch (...) {
-            // Without the fingerprint a save writes the lists.
-        }
+        keepSource(mDbPath, sourcePrint, {});
+        mListsPrintPending = true;
+        if (mKeepSource && !mFingerprintWhenCleared)
+            TakeReadFingerprint();
     }
     return result;
+}
+
+void SigbaseDatabase::KeepSourceForWrites(bool whenCleared)
+{
+    // A holder that changes records at once outweighs one that waits.
+    mFingerprintWhenCleared = whenCleared && (!mKeepSource || mFingerprintWhenCleared);
+    mKeepSource = true;
+    if (!mFingerprintWhenCleared)
+        TakeReadFingerprint();
+}
+
+void SigbaseDatabase::TakeReadFingerprint()
+{
+    if (!mListsPrintPending || !mKeepSource)
+        return;
+    mListsPrintPending = false;
+    try {
+        mListsPrint = writePrint();
+    } catch (...) {
+        // Without the fingerprint a save writes the records.
+        keepSource(nullptr, {}, {});
+    }
 }
 
 DbcTextPrint SigbaseDatabase::writePrint() const
@@ -255,6 +276,7 @@ DbcTextPrint SigbaseDatabase::writePrint() const
 void SigbaseDatabase::keepSource(
     const char* source, const DbcTextPrint& sourcePrint, const DbcTextPrint& listsPrint)
 {
+    mListsPrintPending = false;
     sig_db_mfree(mSourcePath);
     mSourcePath = source ? heapCopy(source) : nullptr;
     mSourcePrint = sourcePrint;
@@ -267,6 +289,7 @@ void SigbaseDatabase::copySourceFrom(const SigbaseDatabase& other)
     mSourcePath = other.mSourcePath ? heapCopy(other.mSourcePath) : nullptr;
     mSourcePrint = other.mSourcePrint;
     mListsPrint = other.mListsPrint;
+    mListsPrintPending = other.mListsPrintPending;
 }
 
 SigbaseDatabase::SigbaseDatabase(const SigbaseDatabase& other)
@@ -486,12 +509,14 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         mDbPath = copy;
     }
     // Lists that still give the text they were read from are saved as that text, byte for byte.
+    TakeReadFingerprint();
     int result = -1;
     DbcTextPrint listsPrint;
     DbcTextPrint written;
     try {
         listsPrint = writePrint();
-        if (mSourcePath && listsPrint == mListsPrint)
+        // Records whose fingerprint was never taken may have changed since the read.
+        if (mSourcePath && !mListsPrintPending && listsPrint == mListsPrint)
             result = sig_db_copy_source(mSourcePath, mDbPath, mSourcePrint);
     } catch (...) {
         result = 13;

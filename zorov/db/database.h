@@ -191,6 +191,13 @@ protected:
     void WriteExtendedMultiplexing(bool on) { mWriteExtendedMultiplexing = on; }
     /// The next write writes the records, not the text they were read from.
     void ForgetSource() { keepSource(nullptr, {}, {}); }
+    /// A write manager holds the database: the fingerprint of the records as read (which a database
+    /// that only read managers hold never needs) is taken now and at every later read, so that a save
+    /// of unchanged records writes the text they were read from; with whenCleared, only when the
+    /// records are cleared or written (the holder changes none before).
+    void KeepSourceForWrites(bool whenCleared);
+    /// Takes the fingerprint of the records as read, unless taken already.
+    void TakeReadFingerprint();
     /// The name a database gets when the caller gives none; false when it does not fit.
     bool GetDefaultName(char* buffer, unsigned long size) const;
     void SetInfoStringLastDBError(const char* text);
@@ -261,6 +268,9 @@ protected:
     char* mSourcePath = nullptr;
     DbcTextPrint mSourcePrint;
     DbcTextPrint mListsPrint;
+    bool mListsPrintPending = false; ///< read, but the records' fingerprint not yet taken
+    bool mKeepSource = false; ///< a write manager holds the database: every read takes it at once
+    bool mFingerprintWhenCleared = false; ///< ... unless that manager takes it when it clears them
 };
 
 /// Modification time of a file in nanoseconds, 0 when it cannot be examined.

@@ -92,6 +92,20 @@ TEST_F(SourceSave, UntouchedSavesGiveTheTextBack)
     EXPECT_EQ(qor::testing::readFile(path), kText);
 }
 
+// A read manager that opened the file first shares the records it read with the write manager.
+TEST_F(SourceSave, ADatabaseAReadManagerOpenedFirstIsSavedAsRead)
+{
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    const char* shared = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(path.c_str(), &shared, 0), kSigbaseOk);
+    open(path);
+    EXPECT_EQ(&db(), &dbtest::db(reader, shared));
+    const std::string copy = (folder / "copy.dbc").string();
+    ASSERT_EQ(manager.WriteDatabase(name, copy.c_str()), kSigbaseOk);
+    EXPECT_EQ(qor::testing::readFile(copy), kText);
+    reader.CloseDatabase(shared, false);
+}
+
 TEST_F(SourceSave, ValuesInAnotherOrderAreNoChange)
 {
     open(path);
