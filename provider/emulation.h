@@ -331,7 +331,7 @@ private:
     struct IndependentMessage
     {
         std::optional<std::string> comment;
-        unsigned position = 0;
+        unsigned position; ///< zero in a value-initialised one
     };
     std::optional<IndependentMessage> mIndependentMessage;
     std::tuple<VSigbaseEmulationTable<VSigbaseTableRowNetwork>,

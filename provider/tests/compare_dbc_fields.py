@@ -32,14 +32,14 @@ ALLOWED = [
     ("records", r"big_numbers\.dbc: frame_defines TheUnusedAttributeDefinitionWith",
      "open: a definition name over 32 characters is written cut, with a default added"),
     ("records", r"attribute_Event\.dbc: frame_defines \w+ default",
-     "open: every definition is written with a default"),
+     "the writer gives every definition its default line"),
     ("records", r"padding_bit_order\.dbc: frame \d+ signal \w+ max",
-     "open: 18446744073709551615 is written as the double it reads as, 1.8446744073709552E+19"),
+     "open: 18446744073709551615 is held as the double 2^64 and written as 1.8446744073709552E+19"),
     ("records", r"(_toyota_2017|tesla_model3_party|tesla_powertrain|comments_hex_and_motorola_converted_from_sym)"
      r"\.dbc: (ecus|ecu \w+)$",
      "open: nodes used only as transmitter or receiver are added to BU_, the dummy node moved"),
     ("records", r"multiplex(_2)?_dumped\.dbc: frame \d+x (complex|signal \w+ (mux ranges|muxer))",
-     "open: SG_MUL_VAL_ ranges of a lone multiplexor are not written"),
+     "the single values of a lone multiplexor are written in the signal lines only, not as SG_MUL_VAL_"),
 ]
 
 
