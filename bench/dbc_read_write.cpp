@@ -9,10 +9,12 @@
 //            nothing, or the bytes of the records read
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
+#include "zorov/core/dbc_writer.h"
 #include "zorov/core/tests/dbc_test_support.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,28 @@ double residentBytes()
             return std::stod(line.substr(6)) * 1024;
     }
     return 0;
+}
+
+// False, with the reason on standard error, when the input cannot be made or read.
+bool inputReadable(const std::string& path)
+{
+    if (path.empty()) {
+        std::fprintf(stderr, "zorov_dbc_read_write_bench: the input file could not be generated\n");
+        return false;
+    }
+    std::error_code error;
+    [[maybe_unused]] const auto size = fs::file_size(path, error);
+    if (!error) {
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe)
+            error = std::error_code(errno, std::generic_category());
+    }
+    if (error) {
+        std::fprintf(stderr, "zorov_dbc_read_write_bench: cannot read %s: %s\n", path.c_str(),
+            error.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 void BM_ReadDbc(benchmark::State& state)
@@ -88,6 +112,23 @@ void BM_WriteDbcText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 BENCHMARK(BM_WriteDbcText)->Unit(benchmark::kMillisecond);
+
+// The fingerprint a save compares with the one taken at the read: the writer without the text.
+void BM_WriteDbcPrint(benchmark::State& state)
+{
+    zorov_test::Db db;
+    if (db.read(bench::standardDbcFile()) != 0)
+        state.SkipWithError("read failed");
+    for (auto _ : state) {
+        DbcTextPrint print = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+            db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+            db.userData, db.types, db.tables, 1, DbcLineEnds::Lf);
+        benchmark::DoNotOptimize(print);
+    }
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<std::int64_t>(fs::file_size(bench::standardDbcFile())));
+}
+BENCHMARK(BM_WriteDbcPrint)->Unit(benchmark::kMillisecond);
 
 // The generated file of 4000 * scale messages with 16 signals each (scale 1: the common file).
 std::string scaledDbcFile(int scale)
@@ -143,7 +184,7 @@ double recordBytes(const zorov_test::Db& db)
 int phase(const std::string& kind, int scale)
 {
     const std::string path = scaledDbcFile(scale);
-    if (path.empty())
+    if (!inputReadable(path))
         return 1;
     double seconds = 0;
     if (kind == "none") {
@@ -194,7 +235,7 @@ int compare(std::vector<Side>& sides, int rounds)
     double mb[5];
     for (int i = 0; i < 5; ++i) {
         const std::string path = scaledDbcFile(kScales[i]);
-        if (path.empty())
+        if (!inputReadable(path))
             return 1;
         mb[i] = static_cast<double>(fs::file_size(path)) / 1e6;
     }
@@ -289,6 +330,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
         return phase(argv[2], std::max(1, std::atoi(argv[3])));
+    if (!inputReadable(bench::standardDbcFile()))
+        return 1;
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0) {
         std::vector<Side> sides { { "/proc/self/exe" } };
         if (argc >= 4)

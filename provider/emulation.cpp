@@ -414,9 +414,16 @@ private:
 
     void loadMessages()
     {
-        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it) {
+        unsigned position = 0;
+        for (auto it = mgr.GetMessageIterator(dbName); *it; ++it, ++position) {
             msgblk& message = **it;
             if (isIndependentSignalsMessage(message)) {
+                if (!e.mIndependentMessage) {
+                    e.mIndependentMessage.emplace();
+                    if (message.comment)
+                        e.mIndependentMessage->comment = message.comment;
+                    e.mIndependentMessage->position = position;
+                }
                 for (auto sig = mgr.GetSignalIterator(message, dbName); *sig; ++sig) {
                     std::int32_t signalDbId = 0;
                     status |= addSignalRow(**sig, signalDbId);
@@ -744,6 +751,7 @@ void VSigbasePpEmulation::ClearTables()
 {
     std::apply([](auto&... table) { (table.Clear(), ...); }, mTables);
     mUserData.reset();
+    mIndependentMessage.reset();
     mNextDbIdEnvVar = 1;
     mNextDbIdControlUnit = 1;
     mNextDbIdNode = 1;

@@ -326,6 +326,14 @@ private:
     friend class VSigbaseTableSaver;
 
     std::optional<std::string> mUserData;
+    /// The message of unmapped signals as the load found it: its comment (none for no comment) and
+    /// its place among the messages; a save puts it back so.
+    struct IndependentMessage
+    {
+        std::optional<std::string> comment;
+        unsigned position; ///< zero in a value-initialised one
+    };
+    std::optional<IndependentMessage> mIndependentMessage;
     std::tuple<VSigbaseEmulationTable<VSigbaseTableRowNetwork>,
         VSigbaseEmulationTable<VSigbaseTableRowControlUnit>, VSigbaseEmulationTable<VSigbaseTableRowEnvVar>,
         VSigbaseEmulationTable<VSigbaseTableRowNode>, VSigbaseEmulationTable<VSigbaseTableRowMessage>,

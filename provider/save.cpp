@@ -794,10 +794,13 @@ private:
             if (!dbIdMapSignalList.find(row.mDbId).empty() || row.mValuetype == kSignalGroupValuetype)
                 continue;
             if (!independent) {
-                independent = mgr.CreateMessage(dbName, kAppend);
+                // A message read from the file comes back where it stood, with its own comment.
+                const auto& read = e.mIndependentMessage;
+                independent = mgr.CreateMessage(dbName, read ? read->position : kAppend);
                 check(independent != nullptr, "lSigbaseLibMsgIndpSig", __LINE__);
                 SigbaseWriteManager::SetName(*independent, kIndependentSignalsName);
-                SigbaseWriteManager::SetComment(*independent, kIndependentSignalsComment);
+                SigbaseWriteManager::SetComment(*independent,
+                    !read ? kIndependentSignalsComment : read->comment ? read->comment->c_str() : nullptr);
                 independent->id = kIndependentSignalsId;
                 independent->dlc = 0;
                 independent->station = nullptr;

@@ -80,6 +80,8 @@ constexpr VSigbaseTableId kOpenOrder[] = {
 VSigbaseSession::VSigbaseSession()
     : mSigbaseManager(kNoNotificationThread)
 {
+    // The library's records are read into the tables and rebuilt from them at a save, untouched between.
+    mSigbaseManager.FingerprintWhenCleared(true);
 }
 
 VSigbaseSession::~VSigbaseSession()
@@ -414,6 +416,9 @@ HRESULT VSigbaseSession::save(const char* newPath)
     }
     mSigbaseManager.WriteExtendedMultiplexing(
         mDbName, !IsRemoveExtMultiplexingInfo() && !IsCompatibleDbcFormat());
+    // The compatible format is written from the records, never as the file was read.
+    if (IsCompatibleDbcFormat())
+        mSigbaseManager.ForgetSourceText(mDbName);
     const SigbaseError code = newPath ? mSigbaseManager.WriteDatabase(mDbName, newPath)
                                       : mSigbaseManager.WriteDatabase(nullptr, nullptr);
     if (code != kSigbaseOk) {

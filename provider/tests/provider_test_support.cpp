@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace provider::testing {
@@ -100,6 +101,22 @@ HRESULT OpenedDbc::load(VSigbasePpEmulation& emulation)
 {
     EXPECT_EQ(mOpenResult, 0);
     return emulation.GetTables(mName, *mManager);
+}
+
+std::vector<std::filesystem::path> DbcCorpus()
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+        std::filesystem::recursive_directory_iterator(std::filesystem::path(QOR_SHARED_TESTDATA) / "dbc")) {
+        if (entry.path().extension() == ".dbc")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    // Relation values, cascaded multiplexing, two transmitters, an environment variable.
+    files.push_back(std::filesystem::path(QOR_TEST_DATA) / "round_trip.dbc");
+    // A message of unmapped signals between two others, with a comment of its own.
+    files.push_back(std::filesystem::path(QOR_TEST_DATA) / "unmapped_signals.dbc");
+    return files;
 }
 
 std::string WriteDbc(const std::string& text, const std::string& fileName)

@@ -11,6 +11,7 @@
 #include "zorov/db/write_manager.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -78,6 +79,10 @@ public:
     platform::com::HRESULT openTable(std::u16string_view name,
         platform::com::ComPtr<platform::oledb::IRowset>& rowset, bool changeable = true);
 };
+
+/// Every DBC file of the shared corpus, sorted, then the provider's own round_trip.dbc and
+/// unmapped_signals.dbc.
+std::vector<std::filesystem::path> DbcCorpus();
 
 /// A DBC text written into a scratch file; its path.
 std::string WriteDbc(const std::string& text, const std::string& fileName = "test.dbc");

@@ -27,19 +27,6 @@ using zorov_test::Db;
 
 namespace {
 
-std::vector<fs::path> corpus()
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(std::string(QOR_SHARED_TESTDATA) + "/dbc")) {
-        if (entry.path().extension() == ".dbc")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    // Relation values, cascaded multiplexing, two transmitters, an environment variable.
-    files.push_back(fs::path(QOR_TEST_DATA) / "round_trip.dbc");
-    return files;
-}
-
 // Line feeds of a text with and without a carriage return before them.
 std::pair<std::size_t, std::size_t> lineEnds(const std::string& text)
 {
@@ -141,33 +128,27 @@ void prependValue(attr*& list, attr_def* def, double number)
 
 // ---- the differences the save makes on purpose ----
 
-// Signals of no message are collected in a message of their own, made after the
-// other messages, with the provider's comment; the load kept their signals only.
+// Signals of no message are collected in a message of their own; the load kept their signals only.
+// A message read from the file keeps its place and its comment.
 void collectUnmappedSignals(Db& db)
 {
     msgblk* found = nullptr;
+    msgblk** place = nullptr;
     for (msgblk** link = &db.messages; *link; link = &(*link)->next) {
         if ((*link)->id == 0xC0000000u && std::strcmp((*link)->name, "KORVID__INDEPENDENT_SIG_MSG") == 0) {
             found = *link;
-            *link = found->next;
+            place = link;
             break;
         }
     }
     if (!found)
         return;
     if (!found->signals) {
+        *place = found->next;
         found->next = nullptr;
         can_delete_msg(&found, found);
         return;
     }
-    found->next = nullptr;
-    msgblk** tail = &db.messages;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = found;
-    sig_db_mfree(found->comment);
-    found->comment = sig_db_strdup(
-        "This is a message for not used signals, created by Korvid Sigbase++ DBC OLE DB Provider.");
     sig_db_free_attr_list(found->attrs);
     found->attrs = nullptr;
     sig_db_free_rx_list(found->transmitters);
@@ -349,7 +330,7 @@ TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
     platform::ui::ScriptedUi ui;
     const fs::path scratch = qor::testing::scratchFolder();
     SetHostProgramPath((scratch / "Sigbase").string());
-    const std::vector<fs::path> files = corpus();
+    const std::vector<fs::path> files = provider::testing::DbcCorpus();
     std::vector<int> seen(std::size(kDifferences), 0);
     for (const Profile& profile : kProfiles) {
         SCOPED_TRACE(profile.name);
@@ -357,6 +338,8 @@ TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
         if (*profile.ini)
             qor::testing::writeFile(scratch / "Sigbase.ini", profile.ini);
         int compared = 0;
+        int untouched = 0;
+        int written = 0;
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string());
             Db model;
@@ -389,10 +372,17 @@ TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
             Db actual;
             ASSERT_EQ(actual.read(providerFile.string()), 0);
             EXPECT_EQ(zorov_test::dump(actual, true), zorov_test::dump(expected, true));
-            // Saved in the form of the file: every line ends as most lines of the file did, and the
-            // text ends with its last line.
-            const auto [crLf, lf] = lineEnds(qor::testing::readFile(file));
+            // Saved as the file was when its records came back unchanged; otherwise in the form of
+            // the file: every line ends as most lines of the file did, and the text ends with its
+            // last line.
+            const std::string original = qor::testing::readFile(file);
             const std::string saved = qor::testing::readFile(providerFile);
+            if (saved == original) {
+                ++untouched;
+                continue;
+            }
+            ++written;
+            const auto [crLf, lf] = lineEnds(original);
             const auto [savedCrLf, savedLf] = lineEnds(saved);
             const bool crLfForm = crLf > lf;
             EXPECT_EQ(crLfForm ? savedLf : savedCrLf, 0u);
@@ -400,6 +390,8 @@ TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
             EXPECT_TRUE(saved.ends_with(end) && !saved.ends_with(end + end));
         }
         EXPECT_GT(compared, 70);
+        // Without a profile nearly every file comes back as it was; the compatible format changes most.
+        EXPECT_GT(*profile.ini ? written : untouched, 50);
     }
     // Every listed difference shows in some file.
     for (std::size_t i = 0; i < std::size(kDifferences); ++i)

@@ -135,8 +135,9 @@ std::string withCrLf(const std::string& text)
     return out;
 }
 
-// A save writes the file in the form it was read: an LF file byte for byte as the golden file holds
-// it, the same file with CR LF line ends as that text with CR LF; under a new name as well.
+// An untouched save gives the file back as it was read. A changed one writes the file in the form it
+// was read: an LF file byte for byte as the golden file holds it, the same file with CR LF line ends
+// as that text with CR LF; under a new name as well.
 TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
 {
     const std::string input = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "line_ends.dbc");
@@ -156,6 +157,10 @@ TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
         SCOPED_TRACE(c.name);
         open(c.input);
         loadTables();
+        // Untouched, the file is written as it was read.
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        EXPECT_EQ(file(), c.input);
+        changeNodeComment("Engine unit");
         EXPECT_EQ(session().WriteDatabase(), S_OK);
         EXPECT_EQ(file(), c.saved);
         const std::string copy = (scratch / "copy.dbc").string();
@@ -163,6 +168,36 @@ TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
         EXPECT_EQ(qor::testing::readFile(copy), c.saved);
         s.reset();
         EXPECT_TRUE(boxes.boxes().empty());
+    }
+}
+
+// A name over 32 characters in a BO_ line stays as the file had it, unless the compatible format
+// asks for the short form with the full name in a long-name attribute.
+TEST_F(Save, TheCompatibleFormatIsWrittenFromTheRecords)
+{
+    const std::string text = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\n"
+                             "BO_ 1 AMessageNameOfMoreThanThirtyTwoCharacters: 8 A\n"
+                             " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" A\n";
+    struct Case
+    {
+        const char* name;
+        const char* profile;
+        bool asRead;
+    };
+    const Case cases[] = {
+        { "no profile", "", true },
+        { "compatible format", "[SigbasePrv]\r\nVamrelExport=1\r\nCreateBusspecificAttributes=0\r\n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile(c.profile);
+        open(text);
+        loadTables();
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        const std::string saved = file();
+        EXPECT_EQ(saved == text, c.asRead) << saved;
+        EXPECT_EQ(saved.find("SystemMessageLongSymbol") != std::string::npos, !c.asRead);
+        s.reset();
     }
 }
 

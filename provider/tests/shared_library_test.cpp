@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/stat.h>
 
 using namespace platform::com;
 using namespace platform::oledb;
@@ -213,6 +214,11 @@ TEST_F(ProviderLibrary, ConsumerSavesThroughTheDispatchTableOfItsSession)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string before = bytes();
+    auto inode = [&] {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t {};
+    };
+    const ino_t inodeBefore = inode();
     {
         ComPtr<IDBInitialize> init;
         ASSERT_EQ(CoCreateInstance(provider::CLSID_Sigbase, nullptr, CLSCTX_INPROC_SERVER, IDBInitialize::iid,
@@ -242,11 +248,9 @@ TEST_F(ProviderLibrary, ConsumerSavesThroughTheDispatchTableOfItsSession)
         DISPPARAMS none;
         EXPECT_EQ(save->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
     }
-    // The library wrote its own form of the file, with the fixture's statements.
-    const std::string after = bytes();
-    EXPECT_NE(after, before);
-    EXPECT_NE(after.find("BO_ 100 EngineData: 8 Engine"), std::string::npos);
-    EXPECT_NE(after.find("SG_MUL_VAL_ 100 Muxed Sel 1-3, 7-7;"), std::string::npos);
+    // Saved untouched: a new file (renamed over the old one) with the very bytes that were read.
+    EXPECT_NE(inode(), inodeBefore);
+    EXPECT_EQ(bytes(), before);
     EXPECT_EQ(canUnloadNow(), S_OK);
 }
 

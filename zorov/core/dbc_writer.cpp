@@ -2,19 +2,25 @@
 
 #include "platform/files/atomic_save.h"
 #include "zorov/core/check.h"
+#include "zorov/core/dbc_reader.h"
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/name_factory.h"
 #include "zorov/core/record_functions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
+
+#include <xxhash.h>
 
 using namespace zorov_core;
 
@@ -26,11 +32,12 @@ constexpr std::size_t kFlushSize = 1 << 16;
 class Out
 {
 public:
-    Out(platform::files::AtomicSave* save, DbcLineEnds lineEnds)
+    Out(platform::files::AtomicSave* save, DbcLineEnds lineEnds, XXH3_state_t* hash = nullptr)
         : mSave(save)
+        , mHash(hash)
         , mLineEnd(lineEnds == DbcLineEnds::CrLf ? "\r\n" : "\n")
     {
-        mText.reserve(save ? kFlushSize * 2 : kFlushSize);
+        mText.reserve(save || hash ? kFlushSize * 2 : kFlushSize);
     }
 
     // Fixed text of the format; every line feed becomes the file's line end.
@@ -50,8 +57,14 @@ public:
     Out& operator<<(const std::string& text) { return *this << std::string_view(text); }
 
     // "%.15G" where that reads back as the same double, else the fewest digits that do (at most 17).
+    // A fingerprint takes the double's bits instead, which tell the same numbers apart.
     Out& number(double value)
     {
+        if (mHash && !mSave) {
+            char raw[1 + sizeof value] = { '\x01' };
+            std::memcpy(raw + 1, &value, sizeof value);
+            return put(raw, raw + sizeof raw);
+        }
         char buffer[64];
         std::to_chars_result result {};
         for (int precision = 15; precision <= 17; ++precision) {
@@ -108,10 +121,7 @@ public:
         if (mHeldLineEnds > 0)
             mText += mLineEnd;
         mHeldLineEnds = 0;
-        if (mSave) {
-            mSave->write(mText);
-            mText.clear();
-        }
+        flush();
     }
 
     std::string take() { return std::move(mText); }
@@ -125,11 +135,21 @@ private:
         for (; mHeldLineEnds > 0; --mHeldLineEnds)
             mText += mLineEnd;
         mText.append(text);
-        if (mSave && mText.size() >= kFlushSize) {
-            mSave->write(mText);
-            mText.clear();
-        }
+        if (mText.size() >= kFlushSize)
+            flush();
         return *this;
+    }
+
+    // Hands the text to the file or the hash; kept in memory otherwise.
+    void flush()
+    {
+        if (!mSave && !mHash)
+            return;
+        if (mSave)
+            mSave->write(mText);
+        if (mHash)
+            XXH3_128bits_update(mHash, mText.data(), mText.size());
+        mText.clear();
     }
 
     Out& put(const char* begin, const char* end)
@@ -138,6 +158,7 @@ private:
     }
 
     platform::files::AtomicSave* mSave;
+    XXH3_state_t* mHash;
     const char* mLineEnd;
     std::size_t mHeldLineEnds = 0;
     std::string mText;
@@ -264,13 +285,15 @@ struct Lists
 
 struct Writer : Lists
 {
-    Writer(Out& output, const Lists& lists)
+    Writer(Out& output, const Lists& lists, bool fingerprint = false)
         : Lists(lists)
         , out(output)
+        , canonical(fingerprint)
     {
     }
 
     Out& out;
+    bool canonical; ///< values in definition-name order (a fingerprint, not a file)
     VNameFactory& names = NameFactory();
     std::string scratch;
 
@@ -788,37 +811,53 @@ struct Writer : Lists
 
     bool valueOk(const attr& value) { return SIG_DB_CHECK(value.def != nullptr, "attr", kSource); }
 
+    // The values of a list in list order, or for a fingerprint by definition name, so that lists that
+    // hold the same values in another order give the same fingerprint.
+    template <class F> void eachValue(attr* list, F&& f)
+    {
+        if (!canonical || !list || !list->next) {
+            for (attr* a = list; a; a = a->next) {
+                if (valueOk(*a))
+                    f(*a);
+            }
+            return;
+        }
+        std::vector<attr*> sorted;
+        for (attr* a = list; a; a = a->next) {
+            if (valueOk(*a))
+                sorted.push_back(a);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+            [](const attr* x, const attr* y) { return std::strcmp(x->def->name, y->def->name) < 0; });
+        for (attr* a : sorted)
+            f(*a);
+    }
+
     void values()
     {
-        for (attr* a = dbValues; a; a = a->next) {
-            if (!valueOk(*a))
-                continue;
-            out << "BA_ " << q(a->def->name) << " ";
-            attrValue(*a);
+        eachValue(dbValues, [&](attr& a) {
+            out << "BA_ " << q(a.def->name) << " ";
+            attrValue(a);
             out << ";\n";
-        }
+        });
         for (symblk* node = nodes; node; node = node->next) {
-            for (attr* a = node->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_ " << q(a->def->name) << " BU_ " << nodeName(*node) << " ";
-                attrValue(*a);
+            eachValue(node->attrs, [&](attr& a) {
+                out << "BA_ " << q(a.def->name) << " BU_ " << nodeName(*node) << " ";
+                attrValue(a);
                 out << ";\n";
-            }
+            });
             if (added[2] && needsNodeLongName(*node))
                 out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " " << q(node->name)
                     << ";\n";
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
-            for (attr* a = msg->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_ " << q(a->def->name) << " BO_ ";
+            eachValue(msg->attrs, [&](attr& a) {
+                out << "BA_ " << q(a.def->name) << " BO_ ";
                 out.integer(msg->id);
                 out << " ";
-                attrValue(*a);
+                attrValue(a);
                 out << ";\n";
-            }
+            });
             if (added[1] && needsLongName(msg->name)) {
                 out << "BA_ \"SystemMessageLongSymbol\" BO_ ";
                 out.integer(msg->id);
@@ -827,15 +866,13 @@ struct Writer : Lists
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
-                for (attr* a = sig->attrs; a; a = a->next) {
-                    if (!valueOk(*a))
-                        continue;
-                    out << "BA_ " << q(a->def->name) << " SG_ ";
+                eachValue(sig->attrs, [&](attr& a) {
+                    out << "BA_ " << q(a.def->name) << " SG_ ";
                     out.integer(msg->id);
                     out << " " << signalName(*sig) << " ";
-                    attrValue(*a);
+                    attrValue(a);
                     out << ";\n";
-                }
+                });
                 if (added[0] && needsLongName(sig->name)) {
                     out << "BA_ \"SystemSignalLongSymbol\" SG_ ";
                     out.integer(msg->id);
@@ -844,25 +881,21 @@ struct Writer : Lists
             }
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
-            for (attr* a = ev->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_ " << q(a->def->name) << " EV_ " << envVarName(*ev) << " ";
-                attrValue(*a);
+            eachValue(ev->attrs, [&](attr& a) {
+                out << "BA_ " << q(a.def->name) << " EV_ " << envVarName(*ev) << " ";
+                attrValue(a);
                 out << ";\n";
-            }
+            });
             if (added[3] && needsLongName(ev->name))
                 out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " " << q(ev->name)
                     << ";\n";
         }
         for (sigtype* type = types; type; type = type->next) {
-            for (attr* a = type->attrs; a; a = a->next) {
-                if (!valueOk(*a))
-                    continue;
-                out << "BA_SGTYPE_ " << q(a->def->name) << " SGTYPE_ " << type->name << " ";
-                attrValue(*a);
+            eachValue(type->attrs, [&](attr& a) {
+                out << "BA_SGTYPE_ " << q(a.def->name) << " SGTYPE_ " << type->name << " ";
+                attrValue(a);
                 out << ";\n";
-            }
+            });
         }
     }
 
@@ -871,42 +904,36 @@ struct Writer : Lists
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
                 for (rxblk* r = sig->receivers; r; r = r->next) {
-                    for (attr* a = r->attrs; a; a = a->next) {
-                        if (!valueOk(*a))
-                            continue;
-                        out << "BA_REL_ " << q(a->def->name) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
+                    eachValue(r->attrs, [&](attr& a) {
+                        out << "BA_REL_ " << q(a.def->name) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
                         out.integer(msg->id);
                         out << " " << signalName(*sig) << " ";
-                        attrValue(*a);
+                        attrValue(a);
                         out << ";\n";
-                    }
+                    });
                 }
             }
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (rxblk* r = msg->transmitters; r; r = r->next) {
-                for (attr* a = r->attrs; a; a = a->next) {
-                    if (!valueOk(*a))
-                        continue;
-                    out << "BA_REL_ " << q(a->def->name) << " BU_BO_REL_ " << refName(*r) << " ";
+                eachValue(r->attrs, [&](attr& a) {
+                    out << "BA_REL_ " << q(a.def->name) << " BU_BO_REL_ " << refName(*r) << " ";
                     out.integer(msg->id);
                     out << " ";
-                    attrValue(*a);
+                    attrValue(a);
                     out << ";\n";
-                }
+                });
             }
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
             for (rxblk* r = ev->access_nodes; r; r = r->next) {
-                for (attr* a = r->attrs; a; a = a->next) {
-                    if (!valueOk(*a))
-                        continue;
+                eachValue(r->attrs, [&](attr& a) {
                     const std::string node(refName(*r));
-                    out << "BA_REL_ " << q(a->def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
+                    out << "BA_REL_ " << q(a.def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
                         << " ";
-                    attrValue(*a);
+                    attrValue(a);
                     out << ";\n";
-                }
+                });
             }
         }
     }
@@ -1079,34 +1106,144 @@ bool write_new_symbols(std::string& out)
     return newSymbolLines(out, "\r\n");
 }
 
+namespace {
+
+// The lists in the writer's form; only the low byte of extendedMultiplexing counts.
+Lists writerLists(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings, attr_def* defs,
+    attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue, const char* comment,
+    const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+{
+    return Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
+        filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 };
+}
+
+DbcTextPrint printOf(XXH3_state_t* state)
+{
+    const XXH128_hash_t hash = XXH3_128bits_digest(state);
+    return DbcTextPrint { hash.low64, hash.high64 };
+}
+
+struct HashState
+{
+    HashState()
+        : state(XXH3_createState())
+    {
+        if (!state)
+            throw std::bad_alloc();
+        XXH3_128bits_reset(state);
+    }
+    ~HashState() { XXH3_freeState(state); }
+    HashState(const HashState&) = delete;
+    HashState& operator=(const HashState&) = delete;
+    XXH3_state_t* state;
+};
+
+// Reads a source in pieces: a registered memory text or a file; false when it cannot be read.
+template <class Piece> bool readSource(const char* source, Piece&& piece)
+{
+    if (!source || !*source)
+        return false;
+    std::string text;
+    if (sig_db_copy_memory_text(source, text)) {
+        piece(std::string_view(text));
+        return true;
+    }
+    std::FILE* file = std::fopen(source, "rb");
+    if (!file)
+        return false;
+    std::vector<char> buffer(kFlushSize);
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+        piece(std::string_view(buffer.data(), got));
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
     unsigned extendedMultiplexing, DbcLineEnds lineEnds)
 {
     Out out(nullptr, lineEnds);
-    Writer writer(out,
-        Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
-            filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
+    Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
     writer.run();
     return out.take();
+}
+
+DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
+    attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
+{
+    HashState hash;
+    Out out(nullptr, lineEnds, hash.state);
+    Writer writer(out,
+        writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+            filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing),
+        true);
+    writer.run();
+    return printOf(hash.state);
 }
 
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds, DbcTextPrint* written)
 {
     if (!path || !*path)
         return 13;
     try {
         platform::files::AtomicSave save(path);
-        Out out(&save, lineEnds);
-        Writer writer(out,
-            Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-                filterNodes, filterValue, comment, userData, types, tables,
-                (extendedMultiplexing & 0xFF) != 0 });
+        std::optional<HashState> hash;
+        if (written)
+            hash.emplace();
+        Out out(&save, lineEnds, hash ? hash->state : nullptr);
+        Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
         writer.run();
+        save.commit();
+        if (written)
+            *written = printOf(hash->state);
+        return 0;
+    } catch (...) {
+        return 13;
+    }
+}
+
+bool sig_db_source_print(const char* source, DbcTextPrint& print)
+{
+    try {
+        HashState hash;
+        if (!readSource(source, [&](std::string_view piece) {
+                XXH3_128bits_update(hash.state, piece.data(), piece.size());
+            }))
+            return false;
+        print = printOf(hash.state);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int sig_db_copy_source(const char* source, const char* path, const DbcTextPrint& print)
+{
+    if (!path || !*path)
+        return 13;
+    try {
+        platform::files::AtomicSave save(path);
+        HashState hash;
+        if (!readSource(source, [&](std::string_view piece) {
+                XXH3_128bits_update(hash.state, piece.data(), piece.size());
+                save.write(piece);
+            }))
+            return -1;
+        // A source that changed since it was read is not the text the records came from.
+        if (printOf(hash.state) != print)
+            return -1;
         save.commit();
         return 0;
     } catch (...) {

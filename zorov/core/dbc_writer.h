@@ -4,27 +4,55 @@
 #include "zorov/core/dbc_line_ends.h"
 #include "zorov/core/records.h"
 
+#include <cstdint>
 #include <string>
 
 // Declarations below are the shared library's interface.
 #pragma GCC visibility push(default)
+
+/// A 128-bit fingerprint of a DBC text.
+struct DbcTextPrint
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    friend bool operator==(const DbcTextPrint&, const DbcTextPrint&) = default;
+};
 
 /// Writes the lists as DBC text to path through an atomic save: the old file stays untouched unless
 /// the whole text was written. Nodes, messages, signals and environment variables are written under
 /// the short names of the library's name factory. userData is written as the version text; only the
 /// low byte of extendedMultiplexing counts. Every line, those of stored texts included, ends with
 /// lineEnds; the text ends with its last line's end, without empty lines after it. Returns 0, or 13
-/// when the file could not be written. The lists are not changed. Never throws. One write at a time.
+/// when the file could not be written. The lists are not changed. written, when given, receives the
+/// fingerprint of the bytes written (sig_db_source_print of the new file). Never throws. One write at
+/// a time.
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf, DbcTextPrint* written = nullptr);
 
 /// The same text, returned instead of saved (for callers that keep it in memory). Throws std::bad_alloc.
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
     unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+
+/// A fingerprint of what sig_db_write would write for the lists, made without keeping the text:
+/// equal for lists that differ only in the order of each object's attribute values. Throws
+/// std::bad_alloc.
+DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
+    attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
+    const char* comment, const char* userData, sigtype* types, valtable* tables,
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+
+/// The fingerprint of the bytes of a file, or of a text registered with sig_db_register_memory_text;
+/// false when it cannot be read. Never throws.
+bool sig_db_source_print(const char* source, DbcTextPrint& print);
+
+/// Writes the bytes of source (a file or a registered text) to path through an atomic save, when they
+/// still have the fingerprint print. Returns 0; -1 when the source cannot be read or has changed
+/// (nothing written); 13 when the file could not be written. Never throws.
+int sig_db_copy_source(const char* source, const char* path, const DbcTextPrint& print);
 
 /// Appends the new-symbol block (an empty line, "NS_ : ", one tab-indented line per section keyword
 /// that may follow NS_, an empty line) with CR LF line ends. Returns whether it wrote a keyword line.

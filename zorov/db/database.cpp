@@ -233,7 +233,63 @@ int SigbaseDatabase::readLists()
         &mAttrList, &mCategoryList, &mFilter, &mComment, &mUserData, &mSignalTypeList, &mValueTableList,
         &mPredefinedAttributes, &mLineEnds);
     mSymbolsShortened = symbols_truncated();
+    keepSource(nullptr, {}, {});
+    DbcTextPrint sourcePrint;
+    if (result == 0 && sig_db_source_print(mDbPath, sourcePrint)) {
+        keepSource(mDbPath, sourcePrint, {});
+        mListsPrintPending = true;
+        if (mKeepSource && !mFingerprintWhenCleared)
+            TakeReadFingerprint();
+    }
     return result;
+}
+
+void SigbaseDatabase::KeepSourceForWrites(bool whenCleared)
+{
+    // A holder that changes records at once outweighs one that waits.
+    mFingerprintWhenCleared = whenCleared && (!mKeepSource || mFingerprintWhenCleared);
+    mKeepSource = true;
+    if (!mFingerprintWhenCleared)
+        TakeReadFingerprint();
+}
+
+void SigbaseDatabase::TakeReadFingerprint()
+{
+    if (!mListsPrintPending || !mKeepSource)
+        return;
+    mListsPrintPending = false;
+    try {
+        mListsPrint = writePrint();
+    } catch (...) {
+        // Without the fingerprint a save writes the records.
+        keepSource(nullptr, {}, {});
+    }
+}
+
+DbcTextPrint SigbaseDatabase::writePrint() const
+{
+    return sig_db_write_print(mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList,
+        mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment, mUserData ? mUserData : "",
+        mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u, mLineEnds);
+}
+
+void SigbaseDatabase::keepSource(
+    const char* source, const DbcTextPrint& sourcePrint, const DbcTextPrint& listsPrint)
+{
+    mListsPrintPending = false;
+    sig_db_mfree(mSourcePath);
+    mSourcePath = source ? heapCopy(source) : nullptr;
+    mSourcePrint = sourcePrint;
+    mListsPrint = listsPrint;
+}
+
+void SigbaseDatabase::copySourceFrom(const SigbaseDatabase& other)
+{
+    sig_db_mfree(mSourcePath);
+    mSourcePath = other.mSourcePath ? heapCopy(other.mSourcePath) : nullptr;
+    mSourcePrint = other.mSourcePrint;
+    mListsPrint = other.mListsPrint;
+    mListsPrintPending = other.mListsPrintPending;
 }
 
 SigbaseDatabase::SigbaseDatabase(const SigbaseDatabase& other)
@@ -244,6 +300,7 @@ SigbaseDatabase::SigbaseDatabase(const SigbaseDatabase& other)
     mDbStatus = other.mDbStatus;
     mWriteExtendedMultiplexing = other.mWriteExtendedMultiplexing;
     mLineEnds = other.mLineEnds;
+    copySourceFrom(other);
     mLastErrorText = heapCopy(other.mLastErrorText);
 }
 
@@ -280,6 +337,7 @@ SigbaseDatabase& SigbaseDatabase::operator=(const SigbaseDatabase& other)
     mDbType = other.mDbType;
     mDbStatus = other.mDbStatus;
     mLineEnds = other.mLineEnds;
+    copySourceFrom(other);
     return *this;
 }
 
@@ -287,6 +345,7 @@ SigbaseDatabase::~SigbaseDatabase()
 {
     Clear();
     sig_db_mfree(mDbPath);
+    sig_db_mfree(mSourcePath);
 }
 
 void SigbaseDatabase::Clear()
@@ -449,14 +508,35 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         sig_db_mfree(mDbPath);
         mDbPath = copy;
     }
+    // Lists that still give the text they were read from are saved as that text, byte for byte.
+    TakeReadFingerprint();
+    int result = -1;
+    DbcTextPrint listsPrint;
+    DbcTextPrint written;
+    try {
+        listsPrint = writePrint();
+        // Records whose fingerprint was never taken may have changed since the read.
+        if (mSourcePath && !mListsPrintPending && listsPrint == mListsPrint)
+            result = sig_db_copy_source(mSourcePath, mDbPath, mSourcePrint);
+    } catch (...) {
+        result = 13;
+    }
+    if (result == 0) {
+        keepSource(mDbPath, mSourcePrint, listsPrint);
+        Commit();
+        return kSigbaseOk;
+    }
+    if (result != -1)
+        return kSigbaseNotWritten;
     // Names cut on read are written as they are held, and every statement that refers to one uses
     // that same text, so the file reads back to the same records.
-    int result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList,
+    result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList,
         mAttrList, mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment,
         mUserData ? mUserData : "", mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u,
-        mLineEnds);
+        mLineEnds, &written);
     if (result != 0)
         return kSigbaseNotWritten;
+    keepSource(mDbPath, written, listsPrint);
     Commit();
     return kSigbaseOk;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/core/dbc_line_ends.h"
+#include "zorov/core/dbc_writer.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
 
@@ -188,6 +189,15 @@ protected:
     void SetComment(const char* text);
     void SetUserData(const char* data);
     void WriteExtendedMultiplexing(bool on) { mWriteExtendedMultiplexing = on; }
+    /// The next write writes the records, not the text they were read from.
+    void ForgetSource() { keepSource(nullptr, {}, {}); }
+    /// A write manager holds the database: the fingerprint of the records as read (which a database
+    /// that only read managers hold never needs) is taken now and at every later read, so that a save
+    /// of unchanged records writes the text they were read from; with whenCleared, only when the
+    /// records are cleared or written (the holder changes none before).
+    void KeepSourceForWrites(bool whenCleared);
+    /// Takes the fingerprint of the records as read, unless taken already.
+    void TakeReadFingerprint();
     /// The name a database gets when the caller gives none; false when it does not fit.
     bool GetDefaultName(char* buffer, unsigned long size) const;
     void SetInfoStringLastDBError(const char* text);
@@ -221,6 +231,12 @@ protected:
     int readLists();
     /// Deep copies of other's lists into the (empty) lists of this object.
     void copyListsFrom(const SigbaseDatabase& other);
+    /// The fingerprint of what a write of the lists would give now.
+    DbcTextPrint writePrint() const;
+    /// Remembers source as the text the lists now stand for: its bytes have the fingerprint
+    /// sourcePrint, a write of the lists the fingerprint listsPrint. Null forgets the source.
+    void keepSource(const char* source, const DbcTextPrint& sourcePrint, const DbcTextPrint& listsPrint);
+    void copySourceFrom(const SigbaseDatabase& other);
 
     std::int32_t mRefCount = 1;
     std::int32_t mCacheCount = 0;
@@ -245,6 +261,16 @@ protected:
     SigbasePredefinedAttributes mPredefinedAttributes;
     bool mWriteExtendedMultiplexing = true;
     DbcLineEnds mLineEnds = DbcLineEnds::Lf;
+    /// The text last read or written (a path or a memory text name; null for none), the fingerprint
+    /// of its bytes and of what the writer made of the lists then. A write of lists that still give
+    /// that text writes the source's own bytes, so an untouched database keeps its file as it was.
+    /// Kept by Clear, so a rebuilt database is compared with its file.
+    char* mSourcePath = nullptr;
+    DbcTextPrint mSourcePrint;
+    DbcTextPrint mListsPrint;
+    bool mListsPrintPending = false; ///< read, but the records' fingerprint not yet taken
+    bool mKeepSource = false; ///< a write manager holds the database: every read takes it at once
+    bool mFingerprintWhenCleared = false; ///< ... unless that manager takes it when it clears them
 };
 
 /// Modification time of a file in nanoseconds, 0 when it cannot be examined.

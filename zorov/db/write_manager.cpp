@@ -195,7 +195,14 @@ bool SigbaseWriteManager::IsDbNameOpenedForWrite(const char* dbName) const
 
 SigbaseDatabase& SigbaseWriteManager::AssignDatabase(const char* path)
 {
-    return SigbaseManager::AssignDatabase(path, nullptr);
+    return AssignDatabase(path, nullptr);
+}
+
+SigbaseDatabase& SigbaseWriteManager::AssignDatabase(const char* path, const VFibexDBIdentifier* identifier)
+{
+    SigbaseDatabase& database = SigbaseManager::AssignDatabase(path, identifier);
+    database.KeepSourceForWrites(mFingerprintWhenCleared);
+    return database;
 }
 
 // ---- databases ----
@@ -311,13 +318,25 @@ void SigbaseWriteManager::ClearDatabase(const char* dbName)
     if (dbName) {
         if (SigbaseDatabase* database = GetDatabase(dbName)) {
             mAttributeEnumManager->RemoveDatabase(dbName);
+            database->TakeReadFingerprint();
             database->Clear();
         }
         return;
     }
     mAttributeEnumManager->RemoveDatabase(nullptr);
-    for (DbListNode* node = mDatabaseList; node; node = node->next)
+    for (DbListNode* node = mDatabaseList; node; node = node->next) {
+        node->database->TakeReadFingerprint();
         node->database->Clear();
+    }
+}
+
+bool SigbaseWriteManager::ForgetSourceText(const char* dbName)
+{
+    SigbaseDatabase* database = GetDatabase(dbName);
+    if (!database)
+        return false;
+    database->ForgetSource();
+    return true;
 }
 
 bool SigbaseWriteManager::WriteExtendedMultiplexing(const char* dbName, bool on)

@@ -33,6 +33,14 @@ public:
     /// Removes every record of the database (null: of every one); no notification.
     void ClearDatabase(const char* dbName);
     bool WriteExtendedMultiplexing(const char* dbName, bool on);
+    /// The next write of the named database writes its records even when they still give the text
+    /// it was read from (a save in another form than the file's). False when there is no such database.
+    bool ForgetSourceText(const char* dbName);
+    /// On: the caller changes no record of the databases this manager opens before it clears them
+    /// (it rebuilds them from copies of its own), so the fingerprint of the records as read, which an
+    /// untouched save compares with, is taken when they are cleared instead of at the open. Off (the
+    /// default) takes it at the open.
+    void FingerprintWhenCleared(bool on) { mFingerprintWhenCleared = on; }
     void SetDatabaseComment(const char* text, const char* dbName);
     void SetUserData(const char* text, const char* dbName);
 
@@ -363,9 +371,11 @@ protected:
     bool OwnsDatabaseForWrite(const char* path) const override;
     bool IsDbNameOpenedForWrite(const char* dbName) const override;
     virtual SigbaseDatabase& AssignDatabase(const char* path);
-    using SigbaseManager::AssignDatabase;
+    /// The base's, and the database keeps the fingerprint of its records as read, for its saves.
+    SigbaseDatabase& AssignDatabase(const char* path, const VFibexDBIdentifier* identifier) override;
 
 private:
+    bool mFingerprintWhenCleared = false;
     SigbaseError createDatabase(const char* dbName, const char** outName, const char* path, bool overwrite);
     /// A message record that is a frame of an open LIN or NCF database: plain record operations
     /// must not change it.

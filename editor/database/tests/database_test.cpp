@@ -546,8 +546,9 @@ TEST_F(DatabaseTest, SavingWritesWhatTheProviderWrites)
     }
 }
 
-// Saving keeps the line ends of the file: an LF file is saved byte for byte as the golden file, the
-// same file with CR LF line ends as that text with CR LF.
+// Saving an untouched database keeps the file as it was, line ends and all: an LF file and the same
+// file with CR LF line ends come back byte for byte (the provider's tests hold the form of a changed
+// save).
 TEST_F(DatabaseTest, SavingKeepsTheLineEndsOfTheFile)
 {
     const auto withCrLf = [](const std::string& text) {
@@ -560,7 +561,6 @@ TEST_F(DatabaseTest, SavingKeepsTheLineEndsOfTheFile)
         return out;
     };
     const std::string input = qor::testing::readFile(FixturePath("line_ends.dbc"));
-    const std::string golden = qor::testing::readFile(FixturePath("line_ends_saved.dbc"));
     for (bool crLf : { false, true }) {
         SCOPED_TRACE(crLf ? "CR LF" : "LF");
         const std::string path = WriteDbc(crLf ? withCrLf(input) : input, "line_ends.dbc");
@@ -569,7 +569,7 @@ TEST_F(DatabaseTest, SavingKeepsTheLineEndsOfTheFile)
             ASSERT_EQ(Open(database, path), 0);
             EXPECT_TRUE(database.Save());
         }
-        EXPECT_EQ(qor::testing::readFile(path), crLf ? withCrLf(golden) : golden);
+        EXPECT_EQ(qor::testing::readFile(path), crLf ? withCrLf(input) : input);
     }
 }
 

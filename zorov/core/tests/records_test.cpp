@@ -327,12 +327,16 @@ TEST(Records, AttributeAndValueDescriptionQueries)
     zorov_test::Db db;
     ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (2,3) [0|0] \"\" N1\n"
                           "BA_DEF_ BO_ \"Cycle\" INT 0 100;\nBA_DEF_ \"DBName\" STRING ;\n"
+                          "BA_DEF_ BU_ \"Layer\" STRING ;\n"
                           "BA_DEF_DEF_ \"Cycle\" 10;\nBA_DEF_DEF_ \"DBName\" \"x\";\n"
-                          "BA_ \"Cycle\" BO_ 1 50;\nBA_ \"DBName\" \"net\";\n"
+                          "BA_ \"Cycle\" BO_ 1 50;\nBA_ \"DBName\" \"net\";\nBA_ \"Layer\" BU_ N1 \"x\";\n"
                           "VAL_ 1 S 1 \"One\" 0 \"Zero\" 1 \"Again\";\n"),
         0);
     EXPECT_TRUE(sig_db_is_msg_attribute_defined(db.messages, "Cycle"));
     EXPECT_FALSE(sig_db_is_msg_attribute_defined(db.messages, "DBName"));
+    EXPECT_TRUE(sig_db_is_sym_attribute_defined(db.nodes, "Layer"));
+    EXPECT_FALSE(sig_db_is_sym_attribute_defined(db.nodes, "Cycle"));
+    EXPECT_FALSE(sig_db_is_sym_attribute_defined(nullptr, "Layer"));
     EXPECT_EQ(sig_db_get_msg_attrval(db.messages, "Cycle").number, 50);
     EXPECT_EQ(sig_db_get_msg_attrval(db.messages, "Missing").number, 0);
     EXPECT_STREQ(sig_db_get_db_attrval(db.dbValues, "DBName").text, "net");

@@ -303,6 +303,13 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
     ASSERT_EQ(writer.OpenDatabase(path.c_str(), &name, 0), kSigbaseOk) << writer.GetInfoStringLastDBError();
     EXPECT_TRUE(writer.SymbolsShortenedOnRead(name));
     const std::string before = dbtest::dumpDatabase(dbtest::db(writer, name));
+    // Untouched, the file keeps the full names it had.
+    ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
+    EXPECT_EQ(qor::testing::readFile(path), qor::testing::readFile(fixture));
+    // Changed, the records are written with the names as held.
+    msgblk* message = SigbaseDatabaseTestAccess::messages(dbtest::db(writer, name));
+    ASSERT_NE(message, nullptr);
+    SigbaseWriteManager::SetComment(*message, "changed");
     ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
     const std::string text = qor::testing::readFile(path);
     for (const char* line : { "BA_DEF_ BO_  \"TheUnusedAttributeDefinitionWith\" HEX 0 8;",
@@ -317,6 +324,7 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
     const char* reread = nullptr;
     ASSERT_EQ(again.OpenDatabase(path.c_str(), &reread, 0), kSigbaseOk) << again.GetInfoStringLastDBError();
     EXPECT_FALSE(again.SymbolsShortenedOnRead(reread));
+    SigbaseWriteManager::SetComment(*SigbaseDatabaseTestAccess::messages(dbtest::db(again, reread)), nullptr);
     EXPECT_EQ(dbtest::dumpDatabase(dbtest::db(again, reread)), before);
 }
 

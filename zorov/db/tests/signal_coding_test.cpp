@@ -366,6 +366,12 @@ TEST(SignalCoding, Conversions)
     EXPECT_EQ(raw64, INT64_MAX);
     EXPECT_EQ(SigbaseManager::PhysicalToRawValueInt64(18446744073709549568.0, plain, raw64), kSigvalueOk);
     EXPECT_EQ(static_cast<std::uint64_t>(raw64), 18446744073709549568ull);
+    // 18446744073709551615 reads as 2^64, the first double above every 64-bit raw value.
+    for (double beyond : { 18446744073709551615.0, 1e300 }) {
+        SCOPED_TRACE(beyond);
+        EXPECT_EQ(SigbaseManager::PhysicalToRawValueInt64(beyond, plain, raw64), kSigvalueOk);
+        EXPECT_EQ(static_cast<std::uint64_t>(raw64), UINT64_MAX);
+    }
     double rawDouble = 0;
     EXPECT_EQ(SigbaseManager::PhysicalToRawValue(2.5, plain, rawDouble), kSigvalueOk);
     EXPECT_EQ(rawDouble, 2.5);

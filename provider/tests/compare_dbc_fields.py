@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Compares DBC files with the files saved from them, field by field, through canmatrix.
+
+Usage: compare_dbc_fields.py MANIFEST
+MANIFEST has one line per save: the original, the saved file and a label, separated by tabs.
+Prints every difference as "label file: field: before -> after" and a summary line
+"compared N, without difference M"; exits 1 when a difference is not one of ALLOWED.
+"""
+import logging
+import re
+import sys
+import warnings
+
+warnings.simplefilter("ignore")
+logging.disable(logging.CRITICAL)
+
+import canmatrix.formats  # noqa: E402
+
+# Differences a save makes on purpose, and those of the records written after a change that are still
+# open: (label pattern, file and field pattern, reason).
+ALLOWED = [
+    ("provider", r"j1939\.dbc: frame \d+x attributes",
+     "a J1939 message gets its frame-format attribute VFrameFormat = J1939PG on save"),
+    ("provider", r"unmapped_signals\.dbc: frame 0x signal Spare (start|receivers)$",
+     "a signal of no message is saved at start bit 0 without receivers"),
+    ("records", r": ecu \w+ comment$|: frame \d+x? signal \w+ comment$",
+     "the writer leaves out empty comments"),
+    ("records", r"mercedes_benz_e350_2010\.dbc: frame 69 signal STEERING_WHEEL_BUTTONS unit",
+     "a unit is held in 32 characters"),
+    ("records", r"big_numbers\.dbc: ecu_defines TheNodeAttribute definition",
+     "exponents are written with the digits they need (E+19, not E+019)"),
+    ("records", r"big_numbers\.dbc: frame_defines TheUnusedAttributeDefinitionWith",
+     "open: a definition name over 32 characters is written cut, with a default added"),
+    ("records", r"attribute_Event\.dbc: frame_defines \w+ default",
+     "the writer gives every definition its default line"),
+    ("records", r"padding_bit_order\.dbc: frame \d+ signal \w+ max",
+     "open: 18446744073709551615 is held as the double 2^64 and written as 1.8446744073709552E+19"),
+    ("records", r"(_toyota_2017|tesla_model3_party|tesla_powertrain|comments_hex_and_motorola_converted_from_sym)"
+     r"\.dbc: (ecus|ecu \w+)$",
+     "open: nodes used only as transmitter or receiver are added to BU_, the dummy node moved"),
+    ("records", r"multiplex(_2)?_dumped\.dbc: frame \d+x (complex|signal \w+ (mux ranges|muxer))",
+     "the single values of a lone multiplexor are written in the signal lines only, not as SG_MUL_VAL_"),
+]
+
+
+def plain(value):
+    """A value in a form that compares by content."""
+    if isinstance(value, dict):
+        return {str(k): plain(v) for k, v in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [plain(v) for v in value]
+    if value is None or isinstance(value, (str, bool, int)):
+        return value
+    try:
+        number = float(value)
+    except (TypeError, ValueError):
+        return str(value)
+    text = str(value)
+    # Decimals compare by value, so 1.0 and 1 are one number.
+    try:
+        from decimal import Decimal
+        return Decimal(text).normalize() if not text.lower().startswith(("nan", "inf", "-inf")) else number
+    except Exception:
+        return number
+
+
+def define(d):
+    return {"definition": str(d.definition).strip(), "default": plain(d.defaultValue)}
+
+
+def fields(path):
+    db = canmatrix.formats.loadp_flat(path)
+    out = {}
+    out["ecus"] = [e.name for e in db.ecus]
+    for e in db.ecus:
+        out["ecu " + e.name] = {"comment": e.comment, "attributes": plain(e.attributes)}
+    for f in db.frames:
+        key = "frame %s%s" % (f.arbitration_id.id, "x" if f.arbitration_id.extended else "")
+        out[key] = {
+            "name": f.name, "size": f.size, "transmitters": list(f.transmitters), "comment": f.comment,
+            "attributes": plain(f.attributes), "complex": f.is_complex_multiplexed, "fd": f.is_fd,
+            "signal order": [s.name for s in f.signals],
+            "groups": [(g.name, g.id, [s.name for s in g.signals]) for g in f.signalGroups],
+        }
+        for s in f.signals:
+            out[key + " signal " + s.name] = {
+                "start": s.start_bit, "size": s.size, "little": s.is_little_endian, "signed": s.is_signed,
+                "float": s.is_float, "factor": plain(s.factor), "offset": plain(s.offset),
+                "min": plain(s.min), "max": plain(s.max), "unit": s.unit, "receivers": list(s.receivers),
+                "comment": s.comment, "values": plain(s.values), "multiplexer": s.is_multiplexer,
+                "multiplex": plain(s.multiplex), "mux ranges": plain(s.mux_val_grp),
+                "muxer": s.muxer_for_signal, "attributes": plain(s.attributes),
+                "initial": plain(s.initial_value),
+            }
+    out["value tables"] = plain(db.value_tables)
+    out["attributes"] = plain(db.attributes)
+    out["env vars"] = plain(db.env_vars)
+    for kind in ("global_defines", "frame_defines", "signal_defines", "ecu_defines", "env_defines"):
+        for name, d in getattr(db, kind).items():
+            out[kind + " " + name] = define(d)
+    return out
+
+
+def differences(before, after):
+    for key in sorted(set(before) | set(after)):
+        a, b = before.get(key), after.get(key)
+        if a == b:
+            continue
+        if isinstance(a, dict) and isinstance(b, dict):
+            for field in sorted(set(a) | set(b)):
+                if a.get(field) != b.get(field):
+                    yield "%s %s" % (key, field), a.get(field), b.get(field)
+        else:
+            yield key, a, b
+
+
+def allowed(label, original, field):
+    subject = "%s: %s" % (original, field)
+    for label_pattern, pattern, _reason in ALLOWED:
+        if re.search(label_pattern, label) and re.search(pattern, subject):
+            return True
+    return False
+
+
+def main():
+    compared = clean = refused = 0
+    cache = {}
+    with open(sys.argv[1], encoding="utf-8") as manifest:
+        rows = [line.rstrip("\n").split("\t") for line in manifest if line.strip()]
+    for original, saved, label in rows:
+        if original not in cache:
+            cache[original] = fields(original)
+        found = list(differences(cache[original], fields(saved)))
+        compared += 1
+        clean += not found
+        for field, a, b in found:
+            ok = allowed(label, original, field)
+            refused += not ok
+            print("%s%s %s: %s: %r -> %r" % ("" if ok else "DIFF ", label, original, field, a, b))
+    print("compared %d, without difference %d, differences not allowed %d" % (compared, clean, refused))
+    return 1 if refused else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
