@@ -2,14 +2,52 @@
 
 #include "vork/grid/grid_axis.h"
 
+#include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <utility>
 
 namespace editor {
+
+void CloseInPlaceWindow(wxWindow* window)
+{
+    if (!window || window->IsBeingDeleted())
+        return;
+    // The owner closes an in-place window from inside its focus or key handlers, which the toolkit
+    // goes on running after they return: the window is hidden now and deleted after the event.
+    window->Hide();
+    if (!wxTheApp) {
+        window->Destroy();
+        return;
+    }
+    wxTheApp->CallAfter([later = wxWeakRef<wxWindow>(window)] {
+        if (later)
+            later->Destroy();
+    });
+}
+
+namespace {
+
+// A new edit while one is open: the open one ends as a move of the focus to its list ends it, and
+// closes when its owner kept it open.
+void EndOpenEdit(CInPlaceEdit*& open)
+{
+    CInPlaceEdit* edit = open;
+    if (!edit)
+        return;
+    edit->SendEnd(edit->GetParent());
+    if (open == edit) {
+        open = nullptr;
+        edit->DetachList();
+        CloseInPlaceWindow(edit);
+    }
+}
+
+} // namespace
 
 wxRect ChoiceListRect(const wxRect& row, int columnOffset, int columnWidth, int clientRight, int choices)
 {
@@ -157,9 +195,9 @@ void CGridListCtrl::paintOverlay(wxDC& dc, const wxRect& rect)
 
 CGridListCtrlEx::~CGridListCtrlEx()
 {
-    if (mInPlaceEdit) {
-        mInPlaceEdit->Destroy();
-        mInPlaceEdit = nullptr;
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceEdit, nullptr)) {
+        edit->DetachList();
+        edit->Destroy();
     }
 }
 
@@ -170,6 +208,7 @@ bool CGridListCtrlEx::SetGridStyle()
 
 bool CGridListCtrlEx::StartCellEdit(int row, int column, const std::string& text)
 {
+    EndOpenEdit(mInPlaceEdit);
     mInPlaceEdit = new CInPlaceEdit(this, row, column, text, false, false);
     PlaceOverCell(mInPlaceEdit, row, column);
     mInPlaceEdit->FitToText();
@@ -178,10 +217,9 @@ bool CGridListCtrlEx::StartCellEdit(int row, int column, const std::string& text
 
 void CGridListCtrlEx::EndListLabelEdit()
 {
-    if (mInPlaceEdit) {
-        CInPlaceEdit* edit = mInPlaceEdit;
-        mInPlaceEdit = nullptr;
-        edit->Destroy();
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceEdit, nullptr)) {
+        edit->DetachList();
+        CloseInPlaceWindow(edit);
     }
 }
 
@@ -246,6 +284,7 @@ CGridListView::~CGridListView() noexcept
 
 bool CGridListView::StartCellEdit(int row, int column, const std::string& text)
 {
+    EndOpenEdit(mInPlaceCtrl);
     mInPlaceCtrl = new CInPlaceEdit(this, row, column, text, true, false);
     PlaceOverCell(mInPlaceCtrl, row, column);
     mInPlaceCtrl->FitToText();
@@ -270,16 +309,15 @@ CInPlaceList* CGridListView::StartCellChoice(
 
 void CGridListView::EndListLabelEdit()
 {
-    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr))
-        edit->Destroy();
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr)) {
+        edit->DetachList();
+        CloseInPlaceWindow(edit);
+    }
 }
 
 void CGridListView::CancelCellEdit()
 {
-    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr)) {
-        edit->DetachList();
-        edit->Destroy();
-    }
+    EndListLabelEdit();
 }
 
 bool CGridListView::StopEditTimer()
@@ -456,9 +494,10 @@ void CInPlaceList::SendEnd()
         return;
     mEnded = true;
     const std::string text = GetValue().utf8_string();
-    if (mList->onEndLabelEdit)
-        mList->onEndLabelEdit(mItem, mColumn, mEscape ? nullptr : &text);
-    CallAfter([this] { Destroy(); });
+    CGridListCtrl* list = std::exchange(mList, nullptr);
+    if (list->onEndLabelEdit)
+        list->onEndLabelEdit(mItem, mColumn, mEscape ? nullptr : &text);
+    CloseInPlaceWindow(this);
 }
 
 void CInPlaceList::OnChar(wxKeyEvent& event)
@@ -543,7 +582,7 @@ void CComboInListView::FocusLost()
         const std::string text = GetValue().utf8_string();
         onEndEdit(mItem, mColumn, mEscape ? nullptr : &text, mData[static_cast<std::size_t>(selection)]);
     }
-    CallAfter([this] { Destroy(); });
+    CloseInPlaceWindow(this);
 }
 
 } // namespace editor

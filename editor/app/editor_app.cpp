@@ -523,7 +523,7 @@ void VSgbEditorApp::StartComparison()
     mCompareDocument = std::move(other);
     if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first)) {
         document->mSaveListLayouts = false;
-        OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath, false);
+        OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath);
     }
 }
 

@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,6 +265,17 @@ int uninstall()
     state.installed = false;
     state.fileCount = 0;
     return 0;
+}
+
+void faultIfPlanted()
+{
+    const char* planted = std::getenv("QOR_TEST_PLANTED_FAULT");
+    if (!planted || std::strcmp(planted, "segv") != 0)
+        return;
+    // a page that may not be touched: the write faults as a stray pointer's would
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED)
+        *static_cast<volatile int*>(page) = 1;
 }
 
 std::filesystem::path writeReport(int signal)
