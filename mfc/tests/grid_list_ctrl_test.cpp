@@ -552,7 +552,11 @@ INSTANTIATE_TEST_SUITE_P(Lists, InPlaceEditClose, testing::ValuesIn(kInPlaceClos
 
 // A second edit while one is open (a double click on a cell): the open box ends first with its own
 // row and text and goes; the new box stays open for typing.
-TEST_P(InPlaceEditClose, ASecondEditEndsTheOpenOneFirst)
+class InPlaceSecondEdit : public InPlaceEditClose
+{
+};
+
+TEST_P(InPlaceSecondEdit, EndsTheOpenOneFirst)
 {
     ASSERT_TRUE(focusForTyping(grid->viewport()));
     start(0, "12");
@@ -573,5 +577,13 @@ TEST_P(InPlaceEditClose, ASecondEditEndsTheOpenOneFirst)
     EXPECT_TRUE(second && second->IsShown());
     EXPECT_EQ(ends.size(), 1u);
 }
+
+const InPlaceCloseCase kSecondEditCases[] = {
+    { "Grid", false, EditEnd::FocusToList, "50" },
+    { "View", true, EditEnd::FocusToList, "50" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, InPlaceSecondEdit, testing::ValuesIn(kSecondEditCases),
+    [](const testing::TestParamInfo<InPlaceCloseCase>& info) { return std::string(info.param.name); });
 
 } // namespace
