@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace editor {
 
@@ -45,6 +46,27 @@ void EndOpenEdit(CInPlaceEdit*& open)
         edit->DetachList();
         CloseInPlaceWindow(edit);
     }
+}
+
+// The control after (or before) the window among its parent's children, in their tab order, that
+// can take the focus; null when there is none.
+wxWindow* NeighbourInTabOrder(wxWindow* window, bool backward)
+{
+    wxWindow* parent = window->GetParent();
+    if (!parent)
+        return nullptr;
+    const std::vector<wxWindow*> order(parent->GetChildren().begin(), parent->GetChildren().end());
+    const auto at = std::find(order.begin(), order.end(), window);
+    if (at == order.end())
+        return nullptr;
+    const std::size_t count = order.size();
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        wxWindow* candidate = order[(backward ? index + count - step : index + step) % count];
+        if (candidate->IsShown() && candidate->IsEnabled() && candidate->CanAcceptFocus())
+            return candidate;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -441,6 +463,15 @@ void CInPlaceEdit::SendEnd(wxWindow* next)
 void CInPlaceEdit::OnChar(wxKeyEvent& event)
 {
     switch (event.GetKeyCode()) {
+    case WXK_TAB:
+        // as from the list itself: the next control takes the focus, which ends the edit
+        if (mList && !event.ControlDown()) {
+            wxWindow* next = NeighbourInTabOrder(mList, event.ShiftDown());
+            (next ? next : mList->viewport())->SetFocus();
+            return;
+        }
+        event.Skip();
+        return;
     case WXK_ESCAPE:
         mEscape = true;
         if (mList)

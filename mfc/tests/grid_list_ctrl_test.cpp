@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -427,6 +428,7 @@ namespace {
 enum class EditEnd
 {
     ReturnKey,
+    TabKey,
     EscapeKey,
     FocusToList,
     FocusElsewhere,
@@ -449,15 +451,17 @@ protected:
     InPlaceEditClose()
     {
         frame = new wxFrame(nullptr, wxID_ANY, "in-place close", wxPoint(40, 40), wxSize(400, 200));
+        // a panel as in a dialog, so that Tab goes from control to control
+        auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
         if (GetParam().view) {
-            auto* list = new editor::CGridListView(frame, 1220);
+            auto* list = new editor::CGridListView(panel, 1220);
             view = list;
             start = [list](int row, const std::string& text) { list->StartCellEdit(row, 1, text); };
             close = [list] { list->EndListLabelEdit(); };
             open = [list] { return list->GetInPlaceEdit(); };
             grid = list;
         } else {
-            auto* list = new editor::CGridListCtrlEx(frame, 1221);
+            auto* list = new editor::CGridListCtrlEx(panel, 1221);
             list->SetGridStyle();
             start = [list](int row, const std::string& text) { list->StartCellEdit(row, 1, text); };
             close = [list] { list->EndListLabelEdit(); };
@@ -465,7 +469,7 @@ protected:
             grid = list;
         }
         grid->SetSize(0, 0, 400, 160);
-        other = new wxButton(frame, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        other = new wxButton(panel, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
         grid->InsertColumn(0, "Name", 120);
         grid->InsertColumn(1, "Value", 120);
         grid->InsertItem(0, "Speed");
@@ -514,6 +518,9 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     case EditEnd::ReturnKey:
         sim.Char(WXK_RETURN);
         break;
+    case EditEnd::TabKey:
+        sim.Char(WXK_TAB);
+        break;
     case EditEnd::EscapeKey:
         sim.Char(WXK_ESCAPE);
         break;
@@ -531,6 +538,8 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     EXPECT_TRUE(aliveAfterClose[0]) << "deleted inside its own event";
     EXPECT_TRUE(hiddenAfterClose[0]);
     EXPECT_EQ(open(), nullptr);
+    if (c.end == EditEnd::TabKey)
+        EXPECT_EQ(wxWindow::FindFocus(), other) << "Tab goes on to the next control";
     ASSERT_TRUE(pumpUntil([&] { return !box; })) << "never deleted";
     pumpFor(100);
     EXPECT_EQ(ends.size(), 1u);
@@ -538,10 +547,12 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
 
 const InPlaceCloseCase kInPlaceCloseCases[] = {
     { "GridReturn", false, EditEnd::ReturnKey, "50" },
+    { "GridTab", false, EditEnd::TabKey, "50" },
     { "GridEscape", false, EditEnd::EscapeKey, "<null>" },
     { "GridFocusToList", false, EditEnd::FocusToList, "50" },
     { "GridFocusElsewhere", false, EditEnd::FocusElsewhere, "50" },
     { "ViewReturn", true, EditEnd::ReturnKey, "50" },
+    { "ViewTab", true, EditEnd::TabKey, "<null>" },
     { "ViewEscape", true, EditEnd::EscapeKey, "<null>" },
     { "ViewFocusToList", true, EditEnd::FocusToList, "50" },
     { "ViewFocusElsewhere", true, EditEnd::FocusElsewhere, "<null>" },

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,11 +172,19 @@ void onFatalSignal(int signal)
         char folder[kPathSize + 64];
         writeReportFolder(state, signal, folder, sizeof folder);
     }
+    // The signal ends the process as it would have without the reporter, so that whoever started
+    // the program sees the crash: default action, unblocked, raised again.
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     ::sigemptyset(&plain.sa_mask);
     ::sigaction(signal, &plain, nullptr);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
+    // never a normal exit after a crash
+    ::_exit(128 + signal);
 }
 
 } // namespace

@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,97 @@ protected:
         return reports;
     }
 
+    /// A copy of a sample file of the shared test data in the test's folder, writable.
+    fs::path Sample(const std::string& relative, const std::string& name)
+    {
+        const fs::path copy = folder / name;
+        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / relative, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        return copy;
+    }
+
+    /// True once no window of the program has a title holding `part`.
+    bool Gone(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 30s)
+    {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.title.find(part) != std::string::npos)
+                        return false;
+                return true;
+            },
+            timeout);
+    }
+
+    /// True when no window of the program is an assertion's or a failure's box.
+    bool NoFailureBox(ProgramRun& program)
+    {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.title.find("Assertion") != std::string::npos || w.title.find("Error") != std::string::npos)
+                return false;
+        return true;
+    }
+
+    /// The top rows of the window's pixels (its tab strip), to see a page change.
+    std::vector<std::uint32_t> Tabs(ProgramRun& program, const std::string& title)
+    {
+        const std::optional<XWindow> now = Window(program, title, 5s);
+        if (!now)
+            return {};
+        qor::testing::Picture shown = screen.pixels(*now);
+        shown.height = std::min(shown.height, 45);
+        shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+        return shown.pixels;
+    }
+
+    /// Ctrl+PageDown `pages` times on the sheet titled `title`, each time until the tab strip changes.
+    bool NextPages(ProgramRun& program, const std::string& title, int pages)
+    {
+        for (int page = 0; page < pages; ++page) {
+            const auto before = Tabs(program, title);
+            const bool turned = qor::testing::waitFor(
+                [&] {
+                    if (const std::optional<XWindow> now = Window(program, title, 5s))
+                        screen.activate(*now);
+                    screen.key("ctrl+Next");
+                    return qor::testing::waitFor([&] { return Tabs(program, title) != before; }, 3s);
+                },
+                60s);
+            if (!turned)
+                return false;
+        }
+        return true;
+    }
+
+    /// The message's sheet from the Messages list (View > Messages, a double click on its row).
+    std::optional<XWindow> OpenMessageSheet(ProgramRun& program, const XWindow& main, const std::string& message, int rowY)
+    {
+        screen.activate(main);
+        screen.key("alt+v");
+        screen.key("m");
+        const std::string title = "Message '" + message + "'";
+        qor::testing::waitFor(
+            [&] {
+                screen.click(main, 63, rowY, 1, 2);
+                return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 2s).has_value();
+            },
+            30s);
+        return Window(program, title, 5s);
+    }
+
+    /// File > Exit; the exit status.
+    std::optional<int> ExitByMenu(ProgramRun& program)
+    {
+        const std::optional<XWindow> main = Window(program, "Sigbase++");
+        if (!main)
+            return std::nullopt;
+        screen.activate(*main);
+        screen.key("Escape");
+        screen.key("alt+f");
+        screen.key("x");
+        return program.waitForExit(60s);
+    }
+
     XSession screen;
     fs::path folder;
 };
@@ -91,6 +186,55 @@ TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
     const std::vector<fs::path> reports = CrashReports();
     ASSERT_EQ(reports.size(), before + 1);
     EXPECT_NE(ReadAll(reports.back() / "crash.txt").find("Signal: 11"), std::string::npos);
+}
+
+// An attribute value typed into a message sheet's Attributes page and committed with Return, then
+// with Tab: no crash, and each value is saved; the file is read back after the program ended.
+TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "attributes.dbc");
+    const std::string before = ReadAll(file);
+    const struct
+    {
+        const char* name;
+        const char* value;
+        const char* commit;
+    } commits[] = { { "Return", "50", "Return" }, { "Tab", "60", "Tab" } };
+    for (const auto& c : commits) {
+        SCOPED_TRACE(c.name);
+        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        const std::optional<XWindow> main = Window(program, "attributes");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "MOTOR_CMD", 183);
+        if (!sheet)
+            screen.screenshot(std::string("binary_crash_no_sheet_") + c.name);
+        ASSERT_TRUE(sheet) << Titles(program);
+        screen.activate(*sheet);
+        ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 5));
+        // GenMsgCycleTime's row chosen with a click, its value made the current cell, F2 edits it.
+        screen.click(*sheet, 120, 118);
+        std::this_thread::sleep_for(300ms);
+        screen.key("Right");
+        screen.key("Right");
+        screen.key("F2");
+        std::this_thread::sleep_for(500ms);
+        screen.key("ctrl+a");
+        screen.type(c.value);
+        screen.screenshot(*sheet, std::string("binary_crash_attribute_typed_") + c.name);
+        screen.key(c.commit);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(program.running()) << program.output();
+        screen.screenshot(*sheet, std::string("binary_crash_attribute_committed_") + c.name);
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        screen.click(*sheet, 521, 508); // OK
+        ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
+        screen.activate(*main);
+        screen.key("ctrl+s");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s)) << Titles(program);
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        const std::string saved = ReadAll(file);
+        EXPECT_NE(saved.find(std::string("BA_ \"GenMsgCycleTime\" BO_ 101 ") + c.value + ";"), std::string::npos) << saved;
+    }
 }
 
 } // namespace
