@@ -170,7 +170,14 @@ protected:
         return program.waitForExit(60s);
     }
 
-    XSession screen;
+    // One connection for the whole run: the test's X server ends when its last client leaves.
+    static XSession& Connection()
+    {
+        static XSession* session = new XSession;
+        return *session;
+    }
+
+    XSession& screen = Connection();
     fs::path folder;
 };
 
