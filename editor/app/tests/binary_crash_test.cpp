@@ -157,6 +157,86 @@ protected:
         return Window(program, title, 5s);
     }
 
+    /// The file dialog titled `title`: the file name typed into its Name field (the dialog opens in
+    /// the folder it is about; a name long enough to reach the middle of the field, where the
+    /// typed text is looked for), then Return until it closes. False when a step fails.
+    bool AnswerFileDialog(ProgramRun& program, const std::string& title, const std::string& name, bool opening = false)
+    {
+        const std::optional<XWindow> dialog
+            = screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 60s);
+        if (!dialog)
+            return false;
+        if (opening) {
+            // an open dialog shows its location field on Ctrl+L
+            std::this_thread::sleep_for(1500ms);
+            screen.activate(*dialog);
+            screen.key("ctrl+l");
+            std::this_thread::sleep_for(300ms);
+            screen.key("ctrl+a");
+            screen.type(name);
+            std::this_thread::sleep_for(300ms);
+            screen.screenshot(*dialog, "binary_crash_open_dialog_" + title);
+        } else if (!TypeName(*dialog, name))
+            return false;
+        const auto closed = [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.title == title)
+                    return false;
+            return true;
+        };
+        return screen.keyUntil("Return", closed, 60s);
+    }
+
+    /// Types the name into the Name field of a save dialog, again until the field shows it.
+    bool TypeName(const XWindow& window, const std::string& name)
+    {
+        const XWindow* dialog = &window;
+        const int nameX = dialog->width / 2;
+        const int nameY = 27;
+        if (!qor::testing::waitFor(
+                [&] {
+                    const qor::testing::Picture shown = screen.pixels(*dialog);
+                    return shown.width > nameX && shown.height > nameY && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
+                },
+                60s))
+            return false;
+        const auto nameShowsText = [&] {
+            const qor::testing::Picture shown = screen.pixels(*dialog);
+            for (int y = 20; y < 35 && y < shown.height; ++y)
+                for (int x = 200; x < shown.width / 2; ++x) {
+                    const std::uint32_t p = shown.at(x, y);
+                    if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80)
+                        return true;
+                }
+            return false;
+        };
+        return qor::testing::waitFor(
+            [&] {
+                screen.activate(*dialog);
+                screen.click(*dialog, nameX, nameY);
+                screen.key("ctrl+a");
+                screen.type(name);
+                return qor::testing::waitFor(nameShowsText, 3s);
+            },
+            60s);
+    }
+
+    /// A menu command of the main window by its keys ("alt+f", "a"), until the window titled
+    /// `title` is up.
+    bool MenuUntil(ProgramRun& program, const std::string& menu, const std::string& item, const std::string& title)
+    {
+        return qor::testing::waitFor(
+            [&] {
+                if (const std::optional<XWindow> main = Window(program, "Sigbase++", 5s))
+                    screen.activate(*main);
+                screen.key("Escape");
+                screen.key(menu);
+                screen.key(item);
+                return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 10s).has_value();
+            },
+            90s);
+    }
+
     /// File > Exit; the exit status.
     std::optional<int> ExitByMenu(ProgramRun& program)
     {
@@ -242,6 +322,44 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         const std::string saved = ReadAll(file);
         EXPECT_NE(saved.find(std::string("BA_ \"GenMsgCycleTime\" BO_ 101 ") + c.value + ";"), std::string::npos) << saved;
     }
+}
+
+// Save as..., Edit > Difference... against the original, then File > Open of another file while the
+// difference window is open; again Save as... and Difference..., then File > Exit while it is open:
+// the program ends normally each time, and the files are as they were saved.
+TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
+{
+    const fs::path first = Sample("dbc/cantools/socialledge.dbc", "the_first_database_of_this_test.dbc");
+    const fs::path third = Sample("dbc/cantools/socialledge.dbc", "the_third_database_of_this_test.dbc");
+    const std::string original = ReadAll(first);
+    ProgramRun program(SIGBASE_PROGRAM, { first.string() });
+    ASSERT_TRUE(Window(program, "the_first_database_of_this_test.dbc")) << Titles(program) << program.output();
+    const auto saveAsAndCompare = [&](const std::string& saved, const std::string& against) {
+        ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Export Database Under")) << Titles(program);
+        ASSERT_TRUE(AnswerFileDialog(program, "Export Database Under", saved)) << Titles(program);
+        ASSERT_TRUE(Window(program, saved)) << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(folder / saved); }, 30s));
+        ASSERT_TRUE(MenuUntil(program, "alt+e", "i", "Compare")) << Titles(program);
+        ASSERT_TRUE(AnswerFileDialog(program, "Compare", against, true)) << Titles(program);
+        ASSERT_TRUE(Window(program, "Difference")) << Titles(program);
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    };
+    saveAsAndCompare("the_second_database_of_this_test.dbc", "the_first_database_of_this_test.dbc");
+    std::this_thread::sleep_for(1s);
+    if (const std::optional<XWindow> main = Window(program, "Sigbase++"))
+        screen.screenshot(*main, "binary_crash_difference");
+    // File > Open while the difference window is open.
+    ASSERT_TRUE(MenuUntil(program, "alt+f", "o", "Open")) << Titles(program);
+    ASSERT_TRUE(AnswerFileDialog(program, "Open", "the_third_database_of_this_test.dbc", true)) << Titles(program);
+    ASSERT_TRUE(Window(program, "the_third_database_of_this_test.dbc")) << Titles(program) << program.output();
+    ASSERT_TRUE(program.running()) << program.output();
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    saveAsAndCompare("the_fourth_database_of_this_test.dbc", "the_first_database_of_this_test.dbc");
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    EXPECT_EQ(ReadAll(first), original);
+    EXPECT_EQ(ReadAll(third), original);
+    EXPECT_NE(ReadAll(folder / "the_second_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
+    EXPECT_NE(ReadAll(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
 }
 
 } // namespace
