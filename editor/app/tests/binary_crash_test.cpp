@@ -324,6 +324,59 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
     }
 }
 
+// Add... on a message sheet's Signals page on a file with signal attribute definitions: Choose Objects
+// lists the signals, the chosen one is placed in the message, and the saved file has it there.
+TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "choose.dbc");
+    const std::string before = ReadAll(file);
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    const std::optional<XWindow> main = Window(program, "choose");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "MOTOR_CMD", 183);
+    ASSERT_TRUE(sheet) << Titles(program);
+    screen.activate(*sheet);
+    ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 1));
+    std::this_thread::sleep_for(500ms);
+    std::optional<XWindow> chooser;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*sheet);
+            screen.click(*sheet, 74, 449); // Add...
+            chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
+            return chooser.has_value();
+        },
+        30s);
+    ASSERT_TRUE(chooser) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    std::this_thread::sleep_for(1s);
+    screen.screenshot(*chooser, "binary_crash_choose_objects");
+    screen.activate(*chooser);
+    screen.click(*chooser, 70, 127); // the first signal in name order
+    std::this_thread::sleep_for(300ms);
+    screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
+    ASSERT_TRUE(Gone(program, "Choose Objects")) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.screenshot(*sheet, "binary_crash_signal_added");
+    screen.click(*sheet, 521, 508); // OK
+    ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
+    screen.activate(*main);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s)) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    // MOTOR_CMD (id 101) holds a third signal now, after its own two.
+    const std::string saved = ReadAll(file);
+    const std::size_t message = saved.find("BO_ 101 MOTOR_CMD");
+    ASSERT_NE(message, std::string::npos) << saved;
+    const std::size_t next = saved.find("BO_ ", message + 4);
+    const std::string block = saved.substr(message, next - message);
+    int signals = 0;
+    for (std::size_t at = block.find(" SG_ "); at != std::string::npos; at = block.find(" SG_ ", at + 1))
+        ++signals;
+    EXPECT_EQ(signals, 3) << block;
+}
+
 // Save as..., Edit > Difference... against the original, then File > Open of another file while the
 // difference window is open; again Save as... and Difference..., then File > Exit while it is open:
 // the program ends normally each time, and the files are as they were saved.
