@@ -144,12 +144,18 @@ protected:
     /// The message's sheet from the Messages list (View > Messages, a double click on its row).
     std::optional<XWindow> OpenMessageSheet(ProgramRun& program, const XWindow& main, const std::string& message, int rowY)
     {
-        screen.activate(main);
-        screen.key("alt+v");
-        screen.key("m");
         const std::string title = "Message '" + message + "'";
+        int tries = 0;
         qor::testing::waitFor(
             [&] {
+                // View > Messages, again now and then while a busy start drops the keys
+                if (tries++ % 8 == 0) {
+                    screen.activate(main);
+                    screen.key("Escape");
+                    screen.key("alt+v");
+                    screen.key("m");
+                    std::this_thread::sleep_for(500ms);
+                }
                 screen.click(main, 63, rowY, 1, 2);
                 return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 2s).has_value();
             },
@@ -375,6 +381,62 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
     for (std::size_t at = block.find(" SG_ "); at != std::string::npos; at = block.find(" SG_ ", at + 1))
         ++signals;
     EXPECT_EQ(signals, 3) << block;
+}
+
+// A J1939 message's Transmitters page on a file with a node attribute: Add... lists the nodes in
+// Choose Objects, and the chosen node gets the message (the plug-in's copy with its source address).
+TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
+{
+    const fs::path file = Fixture("j1939_transmitters.dbc");
+    const std::string before = ReadAll(file);
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    const std::optional<XWindow> main = Window(program, "j1939_transmitters");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "EEC1", 142);
+    ASSERT_TRUE(sheet) << Titles(program);
+    screen.activate(*sheet);
+    ASSERT_TRUE(NextPages(program, "Message 'EEC1'", 2));
+    std::this_thread::sleep_for(500ms);
+    std::optional<XWindow> chooser;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*sheet);
+            screen.click(*sheet, 74, 449); // Add...
+            chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
+            return chooser.has_value();
+        },
+        30s);
+    ASSERT_TRUE(chooser) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    std::this_thread::sleep_for(1s);
+    screen.screenshot(*chooser, "binary_crash_choose_transmitter");
+    screen.activate(*chooser);
+    screen.click(*chooser, 70, 127); // Brake, the first in name order
+    std::this_thread::sleep_for(300ms);
+    screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
+    ASSERT_TRUE(Gone(program, "Choose Objects")) << Titles(program);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    screen.screenshot(*sheet, "binary_crash_transmitter_added");
+    screen.click(*sheet, 521, 508); // OK
+    ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
+    // The plug-in asks how the message goes to the node: its proposal, a copy for the node.
+    const std::optional<XWindow> assign = Window(program, "Assign J1939 Tx Message", 30s);
+    ASSERT_TRUE(assign) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.screenshot(*assign, "binary_crash_j1939_assign");
+    screen.click(*assign, assign->width * 86 / 100, assign->height - 27); // OK
+    ASSERT_TRUE(Gone(program, "Assign J1939")) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    screen.activate(*main);
+    screen.key("ctrl+s");
+    if (!qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s))
+        screen.screenshot("binary_crash_j1939_not_saved");
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    const std::string saved = ReadAll(file);
+    // The copy with the node's source address (11), sent by the node; the original as it was.
+    EXPECT_NE(saved.find("BO_ 2566844683 EEC1_Brake: 8 Brake"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("BO_ 2566844672 EEC1: 8 Eng"), std::string::npos) << saved;
 }
 
 // Save as..., Edit > Difference... against the original, then File > Open of another file while the
