@@ -439,6 +439,99 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
     EXPECT_NE(saved.find("BO_ 2566844672 EEC1: 8 Eng"), std::string::npos) << saved;
 }
 
+// Timing Analysis > Define scenarios... > New..., then a double click on a cycle time and a time typed
+// into its cell: no crash, and the program goes on to a normal exit.
+TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "timing.dbc");
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    const std::optional<XWindow> main = Window(program, "timing");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    // The network's context menu in the tree (Networks opened first): Timing Analysis...
+    std::optional<XWindow> options;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*main);
+            screen.key("Escape");
+            screen.click(*main, 16, 118);
+            std::this_thread::sleep_for(500ms);
+            screen.click(*main, 100, 141, 3);
+            std::this_thread::sleep_for(500ms);
+            screen.key("t");
+            options = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis"; }, 5s);
+            return options.has_value();
+        },
+        60s);
+    if (!options)
+        screen.screenshot("binary_crash_no_timing_analysis");
+    ASSERT_TRUE(options) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.screenshot(*options, "binary_crash_timing_options");
+    std::optional<XWindow> scenarios;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*options);
+            screen.click(*options, 102, 377); // Define scenarios...
+            scenarios = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis - Scenarios"; }, 5s);
+            return scenarios.has_value();
+        },
+        30s);
+    ASSERT_TRUE(scenarios) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    std::optional<XWindow> naming;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*scenarios);
+            screen.click(*scenarios, 471, 21); // New...
+            naming = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis - New Scenario"; }, 5s);
+            return naming.has_value();
+        },
+        30s);
+    ASSERT_TRUE(naming) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.activate(*naming);
+    screen.click(*naming, 210, 52);
+    screen.type("EndToEnd");
+    std::this_thread::sleep_for(300ms);
+    screen.screenshot(*naming, "binary_crash_scenario_name");
+    screen.click(*naming, 207, 96); // OK
+    ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    // A double click on MOTOR_CMD's cycle time, as the user did, then its cell edited with F2.
+    screen.activate(*scenarios);
+    screen.click(*scenarios, 180, 102, 1, 2);
+    std::this_thread::sleep_for(800ms);
+    screen.key("Escape");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(program.running()) << program.output();
+    screen.click(*scenarios, 80, 102);
+    std::this_thread::sleep_for(300ms);
+    screen.key("Right");
+    screen.key("Right");
+    screen.key("F2");
+    std::this_thread::sleep_for(500ms);
+    screen.key("ctrl+a");
+    screen.type("25");
+    screen.key("Return");
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(program.running()) << program.output();
+    screen.screenshot(*scenarios, "binary_crash_scenario_cell_edited");
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    screen.click(*scenarios, 450, 367); // Cancel
+    ASSERT_TRUE(Gone(program, "Timing Analysis - Scenarios")) << Titles(program);
+    // the options again: Close
+    const auto closed = [&] {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.title == "Timing Analysis")
+                return false;
+        return true;
+    };
+    if (!closed())
+        screen.click(*options, 325, 427);
+    ASSERT_TRUE(qor::testing::waitFor(closed, 30s)) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+}
+
 // Save as..., Edit > Difference... against the original, then File > Open of another file while the
 // difference window is open; again Save as... and Difference..., then File > Exit while it is open:
 // the program ends normally each time, and the files are as they were saved.
