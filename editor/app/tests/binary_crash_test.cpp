@@ -440,10 +440,11 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
 }
 
 // Timing Analysis > Define scenarios... > New..., then a double click on a cycle time and a time typed
-// into its cell: no crash, and the program goes on to a normal exit.
+// into its cell: no crash, and after Cancel the program ends normally with the file unchanged.
 TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "timing.dbc");
+    const std::string before = ReadAll(file);
     ProgramRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "timing");
     ASSERT_TRUE(main) << Titles(program) << program.output();
@@ -497,6 +498,9 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
     screen.click(*naming, 207, 96); // OK
     ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
     std::this_thread::sleep_for(500ms);
+    // the dialog may have moved to its remembered place meanwhile
+    scenarios = Window(program, "Timing Analysis - Scenarios", 10s);
+    ASSERT_TRUE(scenarios) << Titles(program);
     // A double click on MOTOR_CMD's cycle time, as the user did, then its cell edited with F2.
     screen.activate(*scenarios);
     screen.click(*scenarios, 180, 102, 1, 2);
@@ -517,6 +521,8 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
     ASSERT_TRUE(program.running()) << program.output();
     screen.screenshot(*scenarios, "binary_crash_scenario_cell_edited");
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    scenarios = Window(program, "Timing Analysis - Scenarios", 10s);
+    ASSERT_TRUE(scenarios) << Titles(program);
     screen.click(*scenarios, 450, 367); // Cancel
     ASSERT_TRUE(Gone(program, "Timing Analysis - Scenarios")) << Titles(program);
     // the options again: Close
@@ -526,10 +532,12 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
                 return false;
         return true;
     };
-    if (!closed())
-        screen.click(*options, 325, 427);
+    options = Window(program, "Timing Analysis", 10s);
+    if (options && options->title == "Timing Analysis")
+        screen.click(*options, 325, 427); // Close
     ASSERT_TRUE(qor::testing::waitFor(closed, 30s)) << Titles(program);
     EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    EXPECT_EQ(ReadAll(file), before) << "nothing saved";
 }
 
 // Save as..., Edit > Difference... against the original, then File > Open of another file while the
