@@ -243,6 +243,30 @@ protected:
             90s);
     }
 
+    /// The sheet page's Add... (at the page's bottom left): Choose Objects comes up without a failure
+    /// box, is photographed, and OK takes its first row. False when a step fails.
+    bool ChooseFirstThroughAdd(ProgramRun& program, const XWindow& sheet, const std::string& shot)
+    {
+        std::optional<XWindow> chooser;
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(sheet);
+                screen.click(sheet, 74, 449); // Add...
+                chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
+                return chooser.has_value();
+            },
+            30s);
+        if (!chooser || !NoFailureBox(program))
+            return false;
+        std::this_thread::sleep_for(1s);
+        screen.screenshot(*chooser, shot);
+        screen.activate(*chooser);
+        screen.click(*chooser, 70, 127); // the first row
+        std::this_thread::sleep_for(300ms);
+        screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
+        return Gone(program, "Choose Objects");
+    }
+
     /// File > Exit; the exit status.
     std::optional<int> ExitByMenu(ProgramRun& program)
     {
@@ -344,24 +368,7 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
     screen.activate(*sheet);
     ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 1));
     std::this_thread::sleep_for(500ms);
-    std::optional<XWindow> chooser;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*sheet);
-            screen.click(*sheet, 74, 449); // Add...
-            chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
-            return chooser.has_value();
-        },
-        30s);
-    ASSERT_TRUE(chooser) << Titles(program);
-    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-    std::this_thread::sleep_for(1s);
-    screen.screenshot(*chooser, "binary_crash_choose_objects");
-    screen.activate(*chooser);
-    screen.click(*chooser, 70, 127); // the first signal in name order
-    std::this_thread::sleep_for(300ms);
-    screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
-    ASSERT_TRUE(Gone(program, "Choose Objects")) << Titles(program);
+    ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_objects")) << Titles(program);
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     std::this_thread::sleep_for(500ms);
     screen.screenshot(*sheet, "binary_crash_signal_added");
@@ -397,24 +404,8 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
     screen.activate(*sheet);
     ASSERT_TRUE(NextPages(program, "Message 'EEC1'", 2));
     std::this_thread::sleep_for(500ms);
-    std::optional<XWindow> chooser;
-    qor::testing::waitFor(
-        [&] {
-            screen.activate(*sheet);
-            screen.click(*sheet, 74, 449); // Add...
-            chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
-            return chooser.has_value();
-        },
-        30s);
-    ASSERT_TRUE(chooser) << Titles(program);
-    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-    std::this_thread::sleep_for(1s);
-    screen.screenshot(*chooser, "binary_crash_choose_transmitter");
-    screen.activate(*chooser);
-    screen.click(*chooser, 70, 127); // Brake, the first in name order
-    std::this_thread::sleep_for(300ms);
-    screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
-    ASSERT_TRUE(Gone(program, "Choose Objects")) << Titles(program);
+    // Brake, the first in name order
+    ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_transmitter")) << Titles(program);
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     screen.screenshot(*sheet, "binary_crash_transmitter_added");
