@@ -1,12 +1,11 @@
 #include "mfc/grid_list_ctrl.h"
 
 #include "vork/grid/grid_axis.h"
+#include "vork/widgets/controls.h"
 
-#include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,14 +20,7 @@ void CloseInPlaceWindow(wxWindow* window)
     // The owner closes an in-place window from inside its focus or key handlers, which the toolkit
     // goes on running after they return: the window is hidden now and deleted after the event.
     window->Hide();
-    if (!wxTheApp) {
-        window->Destroy();
-        return;
-    }
-    wxTheApp->CallAfter([later = wxWeakRef<wxWindow>(window)] {
-        if (later)
-            later->Destroy();
-    });
+    vork::gui::wx::destroyLater(window);
 }
 
 namespace {
