@@ -1,6 +1,7 @@
 #include "mfc/grid_list_ctrl.h"
 
 #include "vork/grid/grid_axis.h"
+#include "vork/widgets/controls.h"
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
@@ -8,8 +9,59 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace editor {
+
+void CloseInPlaceWindow(wxWindow* window)
+{
+    if (!window || window->IsBeingDeleted())
+        return;
+    // The owner closes an in-place window from inside its focus or key handlers, which the toolkit
+    // goes on running after they return: the window is hidden now and deleted after the event.
+    window->Hide();
+    vork::gui::wx::destroyLater(window);
+}
+
+namespace {
+
+// A new edit while one is open: the open one ends as a move of the focus to its list ends it, and
+// closes when its owner kept it open.
+void EndOpenEdit(CInPlaceEdit*& open)
+{
+    CInPlaceEdit* edit = open;
+    if (!edit)
+        return;
+    edit->SendEnd(edit->GetParent());
+    if (open == edit) {
+        open = nullptr;
+        edit->DetachList();
+        CloseInPlaceWindow(edit);
+    }
+}
+
+// The control after (or before) the window among its parent's children, in their tab order, that
+// can take the focus; null when there is none.
+wxWindow* NeighbourInTabOrder(wxWindow* window, bool backward)
+{
+    wxWindow* parent = window->GetParent();
+    if (!parent)
+        return nullptr;
+    const std::vector<wxWindow*> order(parent->GetChildren().begin(), parent->GetChildren().end());
+    const auto at = std::find(order.begin(), order.end(), window);
+    if (at == order.end())
+        return nullptr;
+    const std::size_t count = order.size();
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        wxWindow* candidate = order[(backward ? index + count - step : index + step) % count];
+        if (candidate->IsShown() && candidate->IsEnabled() && candidate->CanAcceptFocus())
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 wxRect ChoiceListRect(const wxRect& row, int columnOffset, int columnWidth, int clientRight, int choices)
 {
@@ -157,9 +209,9 @@ void CGridListCtrl::paintOverlay(wxDC& dc, const wxRect& rect)
 
 CGridListCtrlEx::~CGridListCtrlEx()
 {
-    if (mInPlaceEdit) {
-        mInPlaceEdit->Destroy();
-        mInPlaceEdit = nullptr;
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceEdit, nullptr)) {
+        edit->DetachList();
+        edit->Destroy();
     }
 }
 
@@ -170,6 +222,7 @@ bool CGridListCtrlEx::SetGridStyle()
 
 bool CGridListCtrlEx::StartCellEdit(int row, int column, const std::string& text)
 {
+    EndOpenEdit(mInPlaceEdit);
     mInPlaceEdit = new CInPlaceEdit(this, row, column, text, false, false);
     PlaceOverCell(mInPlaceEdit, row, column);
     mInPlaceEdit->FitToText();
@@ -178,10 +231,9 @@ bool CGridListCtrlEx::StartCellEdit(int row, int column, const std::string& text
 
 void CGridListCtrlEx::EndListLabelEdit()
 {
-    if (mInPlaceEdit) {
-        CInPlaceEdit* edit = mInPlaceEdit;
-        mInPlaceEdit = nullptr;
-        edit->Destroy();
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceEdit, nullptr)) {
+        edit->DetachList();
+        CloseInPlaceWindow(edit);
     }
 }
 
@@ -246,6 +298,7 @@ CGridListView::~CGridListView() noexcept
 
 bool CGridListView::StartCellEdit(int row, int column, const std::string& text)
 {
+    EndOpenEdit(mInPlaceCtrl);
     mInPlaceCtrl = new CInPlaceEdit(this, row, column, text, true, false);
     PlaceOverCell(mInPlaceCtrl, row, column);
     mInPlaceCtrl->FitToText();
@@ -270,16 +323,15 @@ CInPlaceList* CGridListView::StartCellChoice(
 
 void CGridListView::EndListLabelEdit()
 {
-    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr))
-        edit->Destroy();
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr)) {
+        edit->DetachList();
+        CloseInPlaceWindow(edit);
+    }
 }
 
 void CGridListView::CancelCellEdit()
 {
-    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr)) {
-        edit->DetachList();
-        edit->Destroy();
-    }
+    EndListLabelEdit();
 }
 
 bool CGridListView::StopEditTimer()
@@ -403,6 +455,15 @@ void CInPlaceEdit::SendEnd(wxWindow* next)
 void CInPlaceEdit::OnChar(wxKeyEvent& event)
 {
     switch (event.GetKeyCode()) {
+    case WXK_TAB:
+        // as from the list itself: the next control takes the focus, which ends the edit
+        if (mList && !event.ControlDown()) {
+            wxWindow* next = NeighbourInTabOrder(mList, event.ShiftDown());
+            (next ? next : mList->viewport())->SetFocus();
+            return;
+        }
+        event.Skip();
+        return;
     case WXK_ESCAPE:
         mEscape = true;
         if (mList)
@@ -456,9 +517,10 @@ void CInPlaceList::SendEnd()
         return;
     mEnded = true;
     const std::string text = GetValue().utf8_string();
-    if (mList->onEndLabelEdit)
-        mList->onEndLabelEdit(mItem, mColumn, mEscape ? nullptr : &text);
-    CallAfter([this] { Destroy(); });
+    CGridListCtrl* list = std::exchange(mList, nullptr);
+    if (list->onEndLabelEdit)
+        list->onEndLabelEdit(mItem, mColumn, mEscape ? nullptr : &text);
+    CloseInPlaceWindow(this);
 }
 
 void CInPlaceList::OnChar(wxKeyEvent& event)
@@ -543,7 +605,7 @@ void CComboInListView::FocusLost()
         const std::string text = GetValue().utf8_string();
         onEndEdit(mItem, mColumn, mEscape ? nullptr : &text, mData[static_cast<std::size_t>(selection)]);
     }
-    CallAfter([this] { Destroy(); });
+    CloseInPlaceWindow(this);
 }
 
 } // namespace editor

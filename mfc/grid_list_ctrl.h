@@ -62,6 +62,10 @@ protected:
 class CInPlaceEdit;
 class CInPlaceList;
 
+/// Hides an in-place window at once and deletes it once the event being handled is over (its owner
+/// often closes it from inside the window's own focus or key handlers). Null is ignored.
+void CloseInPlaceWindow(wxWindow* window);
+
 class CGridListCtrlEx : public CGridListCtrl
 {
 public:

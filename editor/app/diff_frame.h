@@ -31,16 +31,16 @@ protected:
     bool OnCreate(CCreateContext& context) override;
 };
 
-/// The client of a difference frame: the pane above the list, in a vertical sizer. ownedReference,
-/// when given, is the reference and lives as long as the window.
-wxWindow* CreateDiffListWindow(wxWindow* parent, VSgbDatabaseDocument& data, VSgbDatabaseDocument& reference,
-    std::unique_ptr<VSgbDatabaseDocument> ownedReference);
+/// The client of a difference frame: the pane above the list, in a vertical sizer. When it goes,
+/// data lets go of the reference if it keeps it for the comparison.
+wxWindow* CreateDiffListWindow(wxWindow* parent, VSgbDatabaseDocument& data, VSgbDatabaseDocument& reference);
 
 /// The difference frame of two databases: titled "Difference <first>" (" - <second>" when given), the
-/// sides named first and second (the documents' paths where empty). other lives as long as the frame
-/// when owned. Null (with a beep) when no frame can be made.
+/// sides named first and second (the documents' paths where empty). other must outlive the frame:
+/// one the document keeps for the comparison is let go when the frame closes. Null (with a beep)
+/// when no frame can be made.
 CMDIChildWnd* OpenDatabaseComparison(VSgbDatabaseDocument& document, VSgbDatabaseDocument& other,
-    const std::string& first, const std::string& second, bool ownsOther);
+    const std::string& first, const std::string& second);
 /// The difference frame of two objects of the document: titled "Object Difference <names>", both
 /// sides named by the document's path, the record's path names "(<kind>)". Null (with a beep) when the
 /// objects cannot be compared or no frame can be made.

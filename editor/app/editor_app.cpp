@@ -90,6 +90,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,41 @@ private:
     platform::ui::MessageBoxHandler mPrevious;
     std::vector<platform::ui::MessageBoxRequest> mNotes;
     bool mReleased = false;
+};
+
+// An open that an automation client asked for: no box comes up on the editor's screen. The notes
+// are kept for the client's answer; a question gets the answer that changes nothing.
+class BoxesForClient
+{
+public:
+    BoxesForClient()
+    {
+        mPrevious = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+            mTexts.push_back(request.text);
+            const std::vector<int> buttons = platform::ui::buttonsOf(request.style);
+            for (const int quiet : { platform::ui::IDCANCEL, platform::ui::IDNO })
+                if (std::find(buttons.begin(), buttons.end(), quiet) != buttons.end())
+                    return quiet;
+            return platform::ui::defaultAnswer(request.style);
+        });
+    }
+    ~BoxesForClient() { platform::ui::setMessageBoxHandler(mPrevious); }
+    BoxesForClient(const BoxesForClient&) = delete;
+    BoxesForClient& operator=(const BoxesForClient&) = delete;
+
+    /// The failure's text, then each text the boxes would have shown.
+    std::string After(const std::string& text) const
+    {
+        std::string all = text;
+        for (const std::string& shown : mTexts)
+            if (all.find(shown) == std::string::npos)
+                all += "\n\n" + shown;
+        return all;
+    }
+
+private:
+    platform::ui::MessageBoxHandler mPrevious;
+    std::vector<std::string> mTexts;
 };
 
 void ShowCannotOpen(const std::string& path)
@@ -529,7 +565,7 @@ void VSgbEditorApp::StartComparison()
     mCompareDocument = std::move(other);
     if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first)) {
         document->mSaveListLayouts = false;
-        OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath, false);
+        OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath);
     }
 }
 
@@ -595,15 +631,25 @@ CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool r
 CDocumentHolder* VSgbEditorApp::OpenDatabase(
     const std::string& path, bool readOnly, bool addToRecentList, std::string* failure)
 {
-    const auto refuse = [failure](const std::string& text) -> CDocumentHolder* {
+    std::optional<BoxesForClient> client;
+    const auto refuse = [failure, &client](const std::string& text) -> CDocumentHolder* {
         if (failure)
-            *failure = text;
+            *failure = client ? client->After(text) : text;
         else
             platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         return nullptr;
     };
     if (const std::string text = NotAFileText(path); !text.empty())
         return refuse(text);
+    if (failure) {
+        // The open would close the only database, whose changes a client cannot be asked about.
+        const std::vector<CDocTemplate*> templates = GetDocTemplates();
+        const std::vector<CDocumentHolder*> open = templates.empty() ? std::vector<CDocumentHolder*>() : templates.front()->GetDocuments();
+        if (!open.empty() && open.front()->IsModified())
+            return refuse("the open database " + open.front()->Document().GetTitle()
+                + " is modified: save or close it before another one opens");
+        client.emplace();
+    }
     VSgbDataSourceDesc description;
     if (!description.ReadFromProfile(path)) {
         description = VSgbDataSourceDesc();

@@ -158,11 +158,14 @@ public:
     /// The program path start-up uses (tests give one of theirs); empty: the running program's.
     std::string programPathOverride;
 
+    /// OpenDatabaseFile; with failure (an automation client's open), no box is shown: the reason of
+    /// a failure goes there, with what the boxes on the way would have said, and an open that would
+    /// close a modified database is refused.
+    CDocumentHolder* OpenDatabase(const std::string& path, bool readOnly, bool addToRecentList, std::string* failure);
+
 private:
     bool InitComServer();
     void ShutDownComServer();
-    /// OpenDatabaseFile; with failure, nothing is shown and the reason of a failure goes there.
-    CDocumentHolder* OpenDatabase(const std::string& path, bool readOnly, bool addToRecentList, std::string* failure);
     /// Closes the document's windows without the save question.
     void CloseDatabase(VSgbDatabaseDocument& document);
     void InitLanguage();

@@ -22,14 +22,15 @@ namespace editor {
 
 namespace {
 
-// The pane and the list of one frame; the reference it owns goes after them.
+// The pane and the list of one frame. A reference the document keeps for this window is let go
+// with it.
 class VSgbDiffListWindow : public wxPanel
 {
 public:
-    VSgbDiffListWindow(wxWindow* parent, VSgbDatabaseDocument& data, VSgbDatabaseDocument& reference,
-        std::unique_ptr<VSgbDatabaseDocument> ownedReference)
+    VSgbDiffListWindow(wxWindow* parent, VSgbDatabaseDocument& data, VSgbDatabaseDocument& reference)
         : wxPanel(parent, wxID_ANY)
-        , mOwnedReference(std::move(ownedReference))
+        , mData(data)
+        , mReference(reference)
     {
         mPane = new VSgbDiffListViewDialog(this);
         mView = new VSgbDiffListView(this, data, reference);
@@ -43,12 +44,14 @@ public:
     {
         // The list's records hold the reference's objects: the list goes first.
         DestroyChildren();
+        mData.ReleaseComparedDocument(mReference);
     }
     VSgbDiffListView* View() const { return mView; }
     VSgbDiffListViewDialog* Pane() const { return mPane; }
 
 private:
-    std::unique_ptr<VSgbDatabaseDocument> mOwnedReference;
+    VSgbDatabaseDocument& mData;
+    VSgbDatabaseDocument& mReference;
     VSgbDiffListViewDialog* mPane = nullptr;
     VSgbDiffListView* mView = nullptr;
 };
@@ -74,12 +77,11 @@ VSgbDiffListFrame* OpenDiffFrame(VSgbDatabaseDocument& document, CDocTemplate::V
 
 } // namespace
 
-wxWindow* CreateDiffListWindow(wxWindow* parent, VSgbDatabaseDocument& data, VSgbDatabaseDocument& reference,
-    std::unique_ptr<VSgbDatabaseDocument> ownedReference)
+wxWindow* CreateDiffListWindow(wxWindow* parent, VSgbDatabaseDocument& data, VSgbDatabaseDocument& reference)
 {
     if (auto* frame = dynamic_cast<CMDIChildWnd*>(parent))
         frame->SetAddToTitleStyle(false);
-    return new VSgbDiffListWindow(parent, data, reference, std::move(ownedReference));
+    return new VSgbDiffListWindow(parent, data, reference);
 }
 
 CMDIChildWnd* VSgbDiffListFrame::Make(CCreateContext& context)
@@ -153,11 +155,10 @@ bool VSgbDiffListFrame::OnCreate(CCreateContext& context)
 }
 
 CMDIChildWnd* OpenDatabaseComparison(VSgbDatabaseDocument& document, VSgbDatabaseDocument& other,
-    const std::string& first, const std::string& second, bool ownsOther)
+    const std::string& first, const std::string& second)
 {
-    std::unique_ptr<VSgbDatabaseDocument> owned(ownsOther ? &other : nullptr);
     VSgbDiffListFrame* frame = OpenDiffFrame(document, [&](wxWindow* parent, CDocumentHolder&) -> wxWindow* {
-        return CreateDiffListWindow(parent, document, other, std::move(owned));
+        return CreateDiffListWindow(parent, document, other);
     });
     if (!frame) {
         wxBell();
@@ -178,13 +179,13 @@ CMDIChildWnd* OpenDatabaseComparison(VSgbDatabaseDocument& document, VSgbDatabas
 void OpenComparison(VSgbDatabaseDocument& document, VSgbDatabaseDocument& other, const std::string& first,
     const std::string& second)
 {
-    OpenDatabaseComparison(document, other, first, second, true);
+    OpenDatabaseComparison(document, other, first, second);
 }
 
 CMDIChildWnd* OpenObjectComparison(VSgbDatabaseDocument& document, VDataAdRoot& first, VDataAdRoot& second)
 {
     VSgbDiffListFrame* frame = OpenDiffFrame(document, [&](wxWindow* parent, CDocumentHolder&) -> wxWindow* {
-        return CreateDiffListWindow(parent, document, document, nullptr);
+        return CreateDiffListWindow(parent, document, document);
     });
     if (!frame) {
         wxBell();

@@ -90,7 +90,10 @@ bool SigbaseApp::Start(std::vector<std::string> arguments)
     mEditor->showAbout = ShowAboutWindow;
     InstallServices();
     try {
-        return mEditor->InitInstance();
+        if (!mEditor->InitInstance())
+            return false;
+        CallAfter([] { platform::crash::faultIfPlanted(); });
+        return true;
     } catch (const VSgbAssertException& assertion) {
         OnAssertion(assertion.quit);
         return false;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace editor {
 
@@ -365,6 +366,11 @@ void VSgbDatabaseDocument::CompareWithOwned(
     VSgbDatabaseDocument& reference = *other;
     mComparedDocuments.push_back(std::move(other));
     CompareWith(reference, first, second);
+}
+
+void VSgbDatabaseDocument::ReleaseComparedDocument(const VSgbDatabaseDocument& other)
+{
+    std::erase_if(mComparedDocuments, [&](const std::unique_ptr<VSgbDatabaseDocument>& kept) { return kept.get() == &other; });
 }
 
 bool VSgbDatabaseDocument::OnUpdateDatabaseCommand(unsigned id, bool& enabled)

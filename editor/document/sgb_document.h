@@ -489,8 +489,14 @@ public:
     bool ExportSingleNetworkToXml();
     /// Opens the difference window of this database against other's through the comparison opener.
     void CompareWith(VSgbDatabaseDocument& other, const std::string& first, const std::string& second);
-    /// The same with a document opened for the comparison, which lives as long as this one.
+    /// The same with a document opened for the comparison: this document is its only owner and keeps
+    /// it until the difference window lets it go (ReleaseComparedDocument) or this one goes.
     void CompareWithOwned(std::unique_ptr<VSgbDatabaseDocument> other, const std::string& first, const std::string& second);
+    /// The difference window of other closed: a document kept for it is deleted; others are not
+    /// this document's and stay.
+    void ReleaseComparedDocument(const VSgbDatabaseDocument& other);
+    /// The documents kept for open comparisons.
+    std::size_t ComparedDocumentCount() const { return mComparedDocuments.size(); }
 
     // The database menu (document_commands.cpp): command and update-interface queries of the
     // database's own commands, answered from OnCmdMsg.

@@ -80,7 +80,9 @@ int addRowTexts(CListCtrlEx& list, int row, VSgbViewDataRoot* viewData, const st
     for (const std::string& text : texts) {
         const int result
             = list.AddItem(row, column, firstLine(text), column == 0 || imageOnEveryColumn ? image : -1);
-        SgbAssert(result != -1 && (column == 0 || result != 0), expression, kListSource, 60);
+        // A text past the list's last column is dropped (kind 10 rows carry attribute texts
+        // without their columns); only a row that cannot be inserted fails.
+        SgbAssert(result != -1, expression, kListSource, 60);
         if (column == 0)
             row = result;
         ++column;
@@ -115,7 +117,7 @@ int VSgbListCtrlEx::AddCallbackItem(int row, VSgbViewDataRoot* viewData)
     const int columns = std::max(1, GetColumnCount());
     for (int column = 0; column < columns; ++column) {
         const int result = AddItem(row, column, std::string(), image);
-        SgbAssert(result != -1 && (column == 0 || result != 0), "AddItem(itemIdx, i, ((LPSTR)-1L), objectIconIdx) != -1",
+        SgbAssert(result != -1, "AddItem(itemIdx, i, ((LPSTR)-1L), objectIconIdx) != -1",
             kListSource, 70);
         if (column == 0)
             row = result;

@@ -224,7 +224,7 @@ std::optional<VMinMaxTexts> CalculateMinMaxTexts(
         CalcDoubleRange(minimum, maximum, factor, offset);
         break;
     case kValueBcd:
-        if (!readLengthText(lengthText, length) || length < 0)
+        if (!readLengthText(lengthText, length) || length < 0 || length > 64)
             return std::nullopt;
         CalcBcdRange(minimum, maximum, static_cast<int>(length));
         return VMinMaxTexts { FormatBcdValue(minimum), FormatBcdValue(maximum) };

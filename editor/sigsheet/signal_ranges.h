@@ -54,7 +54,8 @@ bool CalcDoubleRange(double& minimum, double& maximum, double factor, double off
 bool CalcBcdRange(double& minimum, double& maximum, int digits);
 
 /// The texts the calculate button writes into minimum and maximum, or none when it changes nothing
-/// (unreadable factor, offset or length, a length above 64, a type without a calculator).
+/// (unreadable factor, offset or length, a length above 64 or, for BCD, below 0, a type without a
+/// calculator).
 struct VMinMaxTexts
 {
     std::string minimum;

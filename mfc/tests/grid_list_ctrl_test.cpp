@@ -9,9 +9,11 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -417,5 +419,182 @@ TEST_F(GridViewFrame, ItsEditBoxCancelsWhenTheFocusGoesElsewhere)
     view->CancelCellEdit();
     EXPECT_EQ(view->GetInPlaceEdit(), nullptr);
 }
+
+} // namespace
+
+namespace {
+
+// How an open edit box ends.
+enum class EditEnd
+{
+    ReturnKey,
+    TabKey,
+    EscapeKey,
+    FocusToList,
+    FocusElsewhere,
+};
+
+struct InPlaceCloseCase
+{
+    const char* name;
+    bool view; // CGridListView, else CGridListCtrlEx
+    EditEnd end;
+    const char* reported; // the text the end notification gives
+};
+
+// The owner takes the text and closes the box from inside its end notification, as every sheet page
+// does. The box is then hidden at once but deleted only after the toolkit has finished the focus or
+// key event that ended it; nothing is reported twice.
+class InPlaceEditClose : public testing::TestWithParam<InPlaceCloseCase>
+{
+protected:
+    InPlaceEditClose()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "in-place close", wxPoint(40, 40), wxSize(400, 200));
+        // a panel as in a dialog, so that Tab goes from control to control
+        auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
+        if (GetParam().view) {
+            auto* list = new editor::CGridListView(panel, 1220);
+            view = list;
+            start = [list](int row, const std::string& text) { list->StartCellEdit(row, 1, text); };
+            close = [list] { list->EndListLabelEdit(); };
+            open = [list] { return list->GetInPlaceEdit(); };
+            grid = list;
+        } else {
+            auto* list = new editor::CGridListCtrlEx(panel, 1221);
+            list->SetGridStyle();
+            start = [list](int row, const std::string& text) { list->StartCellEdit(row, 1, text); };
+            close = [list] { list->EndListLabelEdit(); };
+            open = [list] { return list->GetInPlaceEdit(); };
+            grid = list;
+        }
+        grid->SetSize(0, 0, 400, 160);
+        other = new wxButton(panel, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        grid->InsertColumn(0, "Name", 120);
+        grid->InsertColumn(1, "Value", 120);
+        grid->InsertItem(0, "Speed");
+        grid->SetItemText(0, 1, "12");
+        grid->InsertItem(1, "Gear");
+        grid->SetItemText(1, 1, "3");
+        grid->onEndLabelEdit = [this](int row, int column, const std::string* text) {
+            ends.push_back({ row, column, text ? *text : "<null>" });
+            wxWeakRef<wxWindow> box(open());
+            close();
+            aliveAfterClose.push_back(box && !box->IsBeingDeleted());
+            hiddenAfterClose.push_back(box && !box->IsShown());
+        };
+        frame->Show();
+        pumpUntil([this] { return grid->IsShownOnScreen(); });
+    }
+    ~InPlaceEditClose() override
+    {
+        grid->onEndLabelEdit = nullptr;
+        frame->Destroy();
+    }
+
+    wxFrame* frame;
+    editor::CGridListCtrl* grid = nullptr;
+    editor::CGridListView* view = nullptr;
+    wxButton* other;
+    std::function<void(int, const std::string&)> start;
+    std::function<void()> close;
+    std::function<wxWindow*()> open;
+    std::vector<EditRequest> ends;
+    std::vector<bool> aliveAfterClose;
+    std::vector<bool> hiddenAfterClose;
+};
+
+TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
+{
+    const InPlaceCloseCase& c = GetParam();
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    start(0, "12");
+    wxWeakRef<wxWindow> box(open());
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == box.get(); }));
+    static_cast<wxTextCtrl*>(box.get())->ChangeValue("50");
+    wxUIActionSimulator sim;
+    switch (c.end) {
+    case EditEnd::ReturnKey:
+        sim.Char(WXK_RETURN);
+        break;
+    case EditEnd::TabKey:
+        sim.Char(WXK_TAB);
+        break;
+    case EditEnd::EscapeKey:
+        sim.Char(WXK_ESCAPE);
+        break;
+    case EditEnd::FocusToList:
+        grid->viewport()->SetFocus();
+        break;
+    case EditEnd::FocusElsewhere:
+        other->SetFocus();
+        break;
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends[0].row, 0);
+    EXPECT_EQ(ends[0].column, 1);
+    EXPECT_EQ(ends[0].text, c.reported);
+    EXPECT_TRUE(aliveAfterClose[0]) << "deleted inside its own event";
+    EXPECT_TRUE(hiddenAfterClose[0]);
+    EXPECT_EQ(open(), nullptr);
+    if (c.end == EditEnd::TabKey)
+        EXPECT_EQ(wxWindow::FindFocus(), other) << "Tab goes on to the next control";
+    ASSERT_TRUE(pumpUntil([&] { return !box; })) << "never deleted";
+    pumpFor(100);
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+const InPlaceCloseCase kInPlaceCloseCases[] = {
+    { "GridReturn", false, EditEnd::ReturnKey, "50" },
+    { "GridTab", false, EditEnd::TabKey, "50" },
+    { "GridEscape", false, EditEnd::EscapeKey, "<null>" },
+    { "GridFocusToList", false, EditEnd::FocusToList, "50" },
+    { "GridFocusElsewhere", false, EditEnd::FocusElsewhere, "50" },
+    { "ViewReturn", true, EditEnd::ReturnKey, "50" },
+    { "ViewTab", true, EditEnd::TabKey, "<null>" },
+    { "ViewEscape", true, EditEnd::EscapeKey, "<null>" },
+    { "ViewFocusToList", true, EditEnd::FocusToList, "50" },
+    { "ViewFocusElsewhere", true, EditEnd::FocusElsewhere, "<null>" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, InPlaceEditClose, testing::ValuesIn(kInPlaceCloseCases),
+    [](const testing::TestParamInfo<InPlaceCloseCase>& info) { return std::string(info.param.name); });
+
+// A second edit while one is open (a double click on a cell): the open box ends first with its own
+// row and text and goes; the new box stays open for typing.
+class InPlaceSecondEdit : public InPlaceEditClose
+{
+};
+
+TEST_P(InPlaceSecondEdit, EndsTheOpenOneFirst)
+{
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    start(0, "12");
+    wxWeakRef<wxWindow> first(open());
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == first.get(); }));
+    static_cast<wxTextCtrl*>(first.get())->ChangeValue("50");
+    start(1, "3");
+    wxWeakRef<wxWindow> second(open());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), first.get());
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].row, 0);
+    EXPECT_EQ(ends[0].text, "50");
+    EXPECT_TRUE(aliveAfterClose[0]);
+    ASSERT_TRUE(pumpUntil([&] { return !first; }));
+    pumpFor(200);
+    EXPECT_EQ(open(), second.get());
+    EXPECT_TRUE(second && second->IsShown());
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+const InPlaceCloseCase kSecondEditCases[] = {
+    { "Grid", false, EditEnd::FocusToList, "50" },
+    { "View", true, EditEnd::FocusToList, "50" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, InPlaceSecondEdit, testing::ValuesIn(kSecondEditCases),
+    [](const testing::TestParamInfo<InPlaceCloseCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,11 +172,19 @@ void onFatalSignal(int signal)
         char folder[kPathSize + 64];
         writeReportFolder(state, signal, folder, sizeof folder);
     }
+    // The signal ends the process as it would have without the reporter, so that whoever started
+    // the program sees the crash: default action, unblocked, raised again.
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     ::sigemptyset(&plain.sa_mask);
     ::sigaction(signal, &plain, nullptr);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
+    // never a normal exit after a crash
+    ::_exit(128 + signal);
 }
 
 } // namespace
@@ -263,6 +274,17 @@ int uninstall()
     state.installed = false;
     state.fileCount = 0;
     return 0;
+}
+
+void faultIfPlanted()
+{
+    const char* planted = std::getenv("QOR_TEST_PLANTED_FAULT");
+    if (!planted || std::strcmp(planted, "segv") != 0)
+        return;
+    // a page that may not be touched: the write faults as a stray pointer's would
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED)
+        *static_cast<volatile int*>(page) = 1;
 }
 
 std::filesystem::path writeReport(int signal)

@@ -47,6 +47,11 @@ int addFile(const std::filesystem::path& path, const std::string& description, s
 /// Restores the previous handlers; 0, or -1 when not installed.
 int uninstall();
 
+/// The programs' crash tests: when the environment variable QOR_TEST_PLANTED_FAULT is "segv", a
+/// write through a null pointer (a real segmentation fault); nothing otherwise. The programs call it
+/// once their main loop runs.
+void faultIfPlanted();
+
 /// Writes a report as a crash with that signal would (without the callback); its folder, empty when
 /// not installed or it could not be written.
 std::filesystem::path writeReport(int signal);

@@ -248,6 +248,7 @@ bool App::OnInit()
         if (showSplash_)
             splash_ = createSplash();
         createMainFrame();
+        CallAfter([] { platform::crash::faultIfPlanted(); });
         return true;
     } catch (...) {
         hideSplash();

@@ -559,6 +559,55 @@ TEST_F(EditorAppTest, BackupsAreWrittenForModifiedDatabasesOnly)
     document->SetModifiedFlag(false);
 }
 
+// An open asked for by an automation client shows no box on the editor's screen: each refusal is
+// the client's answer at once, with what the box would have said; the database already open stays.
+TEST_F(EditorAppTest, AClientsOpenAnswersWithoutABox)
+{
+    const std::string file = Dbc("open.dbc");
+    const std::string other = Dbc("other.dbc");
+    const std::string notDbc = WriteFile(qor::testing::scratchFolder() / "notes.txt", "plain text\n");
+    const std::string ldf = WriteFile(qor::testing::scratchFolder() / "bus.ldf", "LIN_description_file;\n");
+    const std::string missing = (qor::testing::scratchFolder() / "missing.dbc").string();
+    ASSERT_TRUE(Start({ file }));
+    VSgbDatabaseDocument* document = app->GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        bool modified;
+        const char* says; // a part of the answer
+        bool keeps; // the open database stays
+    };
+    const Case cases[] = {
+        { "a text file", notDbc, false, notDbc.c_str(), true },
+        { "an LDF file", ldf, false, ldf.c_str(), true },
+        { "over a modified database", other, true, "is modified", true },
+        { "a missing DBC file", missing, false, missing.c_str(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        if (VSgbDatabaseDocument* open = app->GetFirstDocument())
+            open->SetModifiedFlag(c.modified);
+        std::string failure;
+        EXPECT_EQ(app->OpenDatabase(c.path, false, false, &failure), nullptr);
+        EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
+        EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+        if (c.keeps)
+            EXPECT_EQ(app->GetFirstDocument(), document);
+        if (VSgbDatabaseDocument* open = app->GetFirstDocument())
+            open->SetModifiedFlag(false);
+    }
+    // An unmodified database gives way to the file the client names.
+    ui.clear();
+    std::string failure;
+    EXPECT_NE(app->OpenDatabase(other, false, false, &failure), nullptr) << failure;
+    EXPECT_TRUE(ui.texts().empty());
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), other);
+}
+
 TEST_F(EditorAppTest, MenuFollowsTheDatabasesTables)
 {
     ASSERT_TRUE(Start());
@@ -1349,13 +1398,15 @@ TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
     VSgbDatabaseDocument& document = *app->GetFirstDocument();
     auto other = std::make_unique<VSgbDatabaseDocument>();
     ASSERT_TRUE(other->OpenReadOnly(Dbc("other.dbc", kOtherCarDbc), true));
-    OpenComparison(document, *other.release(), "mine", "");
+    document.CompareWithOwned(std::move(other), "mine", "");
     auto* frame = dynamic_cast<VSgbDiffListFrame*>(Main()->MDIGetActive());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), "Difference mine");
     EXPECT_EQ(frame->GetDiffListView()->GetDatabaseName(), "mine");
-    frame->Close(true); // takes the other document with it
+    EXPECT_EQ(document.ComparedDocumentCount(), 1u);
+    frame->Close(true); // the document lets the other one go with it
     wxTheApp->ProcessIdle();
+    EXPECT_EQ(document.ComparedDocumentCount(), 0u);
 
     VMessageAd* engine = document.GetDatabase().FindMessage("EngineData");
     VMessageAd* dash = document.GetDatabase().FindMessage("DashData");
@@ -1377,6 +1428,38 @@ TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
     EXPECT_EQ(OpenObjectComparison(loose, *looseEngine, *looseEngine), nullptr);
     EXPECT_EQ(Main()->MDIGetActive(), active);
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// A comparison opened from Edit > Difference... has one owner: the document that keeps the other one
+// lets it go when the window closes, and nothing is deleted twice when the document goes with its
+// window still open, whether by File > Open of another file or by the exit.
+TEST_F(EditorAppTest, ADifferenceWindowStillOpenGoesWithItsDocument)
+{
+    for (const bool byOpen : { true, false }) {
+        SCOPED_TRACE(byOpen ? "File > Open" : "Exit");
+        ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+        VSgbDatabaseDocument& document = *app->GetFirstDocument();
+        const std::string other = Dbc("other.dbc", kOtherCarDbc);
+        SetFileDialogHandler([other](VSgbFileDialog& dialog) {
+            dialog.path = other;
+            return true;
+        });
+        EXPECT_TRUE(document.OnDatabaseCommand(32780));
+        SetFileDialogHandler({});
+        auto* frame = dynamic_cast<VSgbDiffListFrame*>(Main()->MDIGetActive());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(document.ComparedDocumentCount(), 1u);
+        EXPECT_GT(frame->GetDiffListView()->GetItemCount(), 0);
+        if (byOpen) {
+            const std::string third = Dbc("third.dbc", kOtherCarDbc);
+            ASSERT_NE(app->OpenDocumentFile(third), nullptr);
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            ASSERT_NE(app->GetFirstDocument(), nullptr);
+            EXPECT_EQ(app->GetFirstDocument()->GetPathName(), third);
+        }
+        Stop();
+    }
 }
 
 // The J1939 frame's menu ids reach its matrix: the view's own commands, its plug-in range with both

@@ -4,7 +4,9 @@
 
 #include "editor/viewdata/tests/view_fixture.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/shell/assertion.h"
@@ -306,6 +308,121 @@ TEST_F(DataSelectDialogTest, LayoutTables)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// A file with attribute definitions of signals, messages and nodes: the sheets' Add... open the
+// chooser with the columns of their own lists while the rows give the chooser's texts, which may be
+// more. Each chooser opens without an assertion, lists every object with its name first, and hands
+// back what was chosen.
+constexpr char kAttributedBody[] = R"(BU_: Gateway Body
+BO_ 100 Engine: 8 Gateway
+ SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] "km/h" Body
+ SG_ Torque : 16|8@1- (1,0) [-128|127] "Nm" Body
+BO_ 200 Brake: 8 Body
+ SG_ Pressure : 0|12@1+ (1,0) [0|4095] "bar" Gateway
+BA_DEF_ SG_  "GenSigStartValue" INT 0 10000;
+BA_DEF_ SG_  "GenSigSendType" STRING ;
+BA_DEF_ BO_  "GenMsgCycleTime" INT 0 65535;
+BA_DEF_ BU_  "NodeLayerModules" STRING ;
+BA_DEF_DEF_  "GenSigStartValue" 0;
+BA_DEF_DEF_  "GenSigSendType" "";
+BA_DEF_DEF_  "GenMsgCycleTime" 100;
+BA_DEF_DEF_  "NodeLayerModules" "";
+BA_ "GenSigStartValue" SG_ 100 Speed 7;
+BA_ "NodeLayerModules" BU_ Body "J1939";
+)";
+
+struct ChooserCase
+{
+    const char* name;
+    int kind; // 0 signals, 1 messages, 2 nodes
+    int titleContext; // the context of the titles the caller passes
+    std::vector<std::string> names;
+};
+
+class AttributedChooser : public testing::ViewFixture, public ::testing::WithParamInterface<ChooserCase>
+{
+};
+
+TEST_P(AttributedChooser, ListsEveryObjectAndHandsBackTheChosen)
+{
+    const ChooserCase& c = GetParam();
+    OpenBody(kAttributedBody, "attributed.dbc");
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> owned;
+    if (c.kind == 0)
+        for (VSignalAd* signal : db().GetSignalList())
+            owned.push_back(CreateViewFor(*document, *signal, 30));
+    else if (c.kind == 1)
+        for (VMessageAd* message : db().GetMessageList())
+            owned.push_back(CreateViewFor(*document, *message, 30));
+    else
+        for (VNodeAd* node : db().GetNodeList())
+            owned.push_back(CreateViewFor(*document, *node, 30));
+    std::vector<VSgbViewDataRoot*> offered;
+    for (auto& view : owned)
+        offered.push_back(view.get());
+    VSgbColumnTitles columns;
+    offered.front()->GetColumnTitles(columns, c.titleContext);
+    std::vector<std::string> chosenTitles;
+    std::vector<int> chosenWidths;
+    for (const VSgbColumnTitle& column : columns) {
+        chosenTitles.push_back(column.title);
+        chosenWidths.push_back(column.width);
+    }
+    VSgbDataSelectDialog dialog(nullptr, &offered, &chosenTitles, &chosenWidths);
+    DialogAnswerer answerer(std::string("attributed-chooser-") + c.name, [&](wxDialog*) {
+        EXPECT_EQ(dialog.List()->GetColumnCount(), static_cast<int>(chosenTitles.size()));
+        std::vector<std::string> listed;
+        for (int row = 0; row < dialog.List()->GetItemCount(); ++row)
+            listed.push_back(dialog.List()->GetItemText(row, 0));
+        EXPECT_EQ(listed, c.names);
+        dialog.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        clickButton(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(answerer.count(), 1);
+    ASSERT_EQ(dialog.GetSelectedViews().size(), 1u);
+    EXPECT_EQ(dialog.GetSelectedViews().front()->GetName(), c.names.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, AttributedChooser,
+    ::testing::Values(ChooserCase { "SignalsSheetColumns", 0, 10, { "Pressure", "Speed", "Torque" } },
+        ChooserCase { "SignalsOwnColumns", 0, 30, { "Pressure", "Speed", "Torque" } },
+        ChooserCase { "Messages", 1, 10, { "Brake (0xC8)", "Engine (0x64)" } },
+        ChooserCase { "Nodes", 2, 10, { "Body", "Gateway" } },
+        ChooserCase { "NodesOwnColumns", 2, 30, { "Body", "Gateway" } }),
+    [](const ::testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
+
+// The signal chooser of the message sheet's Add... on the attributed file, photographed in both themes.
+TEST_F(DataSelectDialogTest, SignalChooserOfAnAttributedFileInBothThemes)
+{
+    OpenBody(kAttributedBody, "attributed_shots.dbc");
+    for (const int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme);
+        ThemeScope scope(theme);
+        std::vector<std::unique_ptr<VSgbViewDataRoot>> signalViews;
+        std::vector<VSgbViewDataRoot*> offered;
+        for (VSignalAd* signal : db().GetSignalList()) {
+            signalViews.push_back(CreateViewFor(*document, *signal, 30));
+            offered.push_back(signalViews.back().get());
+        }
+        VSgbColumnTitles columns;
+        offered.front()->GetColumnTitles(columns, 10);
+        std::vector<std::string> signalTitles;
+        std::vector<int> signalWidths;
+        for (const VSgbColumnTitle& column : columns) {
+            signalTitles.push_back(column.title);
+            signalWidths.push_back(column.width);
+        }
+        VSgbDataSelectDialog dialog(nullptr, &offered, &signalTitles, &signalWidths);
+        DialogAnswerer answerer(std::string("choose-objects-signals-") + (theme ? "dark" : "light"), [&](wxDialog* shown) {
+            EXPECT_EQ(dialog.List()->GetItemCount(), 3);
+            EXPECT_EQ(dialog.List()->GetItemText(1, 1), "16");
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
 }
 
 TEST_F(DataSelectDialogTest, MissingArgumentsFailTheAssertion)

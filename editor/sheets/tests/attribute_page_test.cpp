@@ -22,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace editor {
 namespace {
@@ -409,6 +410,53 @@ TEST_F(AttributePageTest, ASecondClickOnAValueOpensItsEditorAndAfterARefusalTheN
             EXPECT_EQ(values->GetValue(), "cyclic");
         },
         false, "attribute-page-clicks");
+}
+
+// A value typed into its edit box and committed with the keyboard, Return or Tab, as a user does:
+// the box goes only after the key's event is over, the page shows the value and OK stores it. In
+// both themes, photographed with the committed value.
+TEST_F(AttributePageTest, AValueCommittedWithReturnOrTabIsKeptAndStored)
+{
+    const struct
+    {
+        const char* name;
+        int key;
+        int theme;
+        const char* value;
+    } cases[] = {
+        { "return-light", WXK_RETURN, 0, "50" },
+        { "tab-light", WXK_TAB, 0, "60" },
+        { "return-dark", WXK_RETURN, 1, "70" },
+        { "tab-dark", WXK_TAB, 1, "80" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThemeScope theme(c.theme);
+        run({},
+            [&](VSgbUserAttributeListDialog& page) {
+                CGridListCtrlEx& grid = *page.Grid();
+                const int row = page.RowOf("GenMsgCycle");
+                page.Select(row);
+                grid.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+                ASSERT_TRUE(focusForTyping(grid.viewport()));
+                grid.HandleCellClick(row, 1);
+                grid.HandleCellClick(row, 1);
+                wxWeakRef<wxWindow> box(grid.GetInPlaceEdit());
+                ASSERT_TRUE(box);
+                ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == box.get(); }));
+                grid.GetInPlaceEdit()->SelectAll();
+                wxUIActionSimulator sim;
+                sim.Text(c.value);
+                ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid.GetInPlaceEdit() && grid.GetInPlaceEdit()->GetValue() == c.value; }));
+                sim.Char(c.key);
+                ASSERT_TRUE(qor::testing::pumpUntil([&] { return grid.GetInPlaceEdit() == nullptr; }));
+                ASSERT_TRUE(qor::testing::pumpUntil([&] { return !box; }));
+                EXPECT_EQ(cell(page, "GenMsgCycle"), c.value);
+                saveScreenshot(page.GetSafeWnd(), std::string("attribute-page-committed-") + c.name);
+            },
+            true, (std::string("attribute-page-commit-") + c.name).c_str());
+        EXPECT_EQ(stored("GenMsgCycle").GetValueText(false), c.value);
+    }
 }
 
 // the rows of one open category and the rest, a selected row's definition and the buttons

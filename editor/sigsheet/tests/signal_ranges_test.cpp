@@ -41,6 +41,11 @@ TEST(SignalRanges, TheCalculateButtonWritesTheseRanges)
         { "a plus sign before the length", kValueUnsigned, "+4", "1", "0", true, "0", "15" },
         { "a sign alone", kValueUnsigned, "-", "1", "0", false, "", "" },
         { "BCD -1 digits", kValueBcd, "-1", "1", "0", false, "", "" },
+        { "BCD 64 digits", kValueBcd, "64", "1", "0", true, "0", "99999999" },
+        { "BCD 65 digits changes nothing", kValueBcd, "65", "1", "0", false, "", "" },
+        { "BCD 2147483648 digits changes nothing", kValueBcd, "2147483648", "1", "0", false, "", "" },
+        { "BCD 4294967297 digits changes nothing", kValueBcd, "4294967297", "1", "0", false, "", "" },
+        { "signed 2147483648 bits changes nothing", kValueSigned, "2147483648", "1", "0", false, "", "" },
         { "no calculator for Ascii", kValueAscii, "2", "1", "0", false, "", "" },
     };
     for (const Case& c : cases) {

@@ -9,12 +9,15 @@
 #include "mfc/tests/list_layout_words.h"
 #include "platform/ui/ui.h"
 #include "testing/layout_table.h"
+#include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <map>
@@ -351,6 +354,35 @@ TEST_F(ScenarioEditor, TypedCycleTimes)
         dialog->OnCycleTimeTyped(outside, "30");
         EXPECT_EQ(entries(), before);
     }
+}
+
+// A second click on a cycle-time cell opens its edit box; the time typed there is taken with Return,
+// and the box goes after the key's event without taking the dialog down.
+TEST_F(ScenarioEditor, ACycleTimeTypedInItsCellIsTakenWithReturn)
+{
+    auto dialog = Open();
+    std::vector<std::string> names { "Clicked" };
+    auto answers = NameAnswers(names);
+    dialog->OnNew();
+    CGridListCheckBox& list = dialog->List();
+    const int row = dialog->RowOf("Slow");
+    Select(*dialog, { "Slow" });
+    ASSERT_TRUE(wxt::focusForTyping(list.viewport()));
+    list.HandleCellClick(row, VSgbScenarioEditDialog::kColumnCycleTime);
+    list.HandleCellClick(row, VSgbScenarioEditDialog::kColumnCycleTime);
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetInPlaceEdit() != nullptr; }));
+    wxWeakRef<wxWindow> box(list.GetInPlaceEdit());
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == box.get(); }));
+    list.GetInPlaceEdit()->SelectAll();
+    sim.Text("25");
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetInPlaceEdit() && list.GetInPlaceEdit()->GetValue() == "25"; }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !box; }));
+    EXPECT_EQ(list.GetInPlaceEdit(), nullptr);
+    ASSERT_TRUE(dialog->Current()->HasEntry(*messages["Slow"]));
+    EXPECT_EQ(dialog->Current()->GetCycleTime(*messages["Slow"]), 25);
+    EXPECT_EQ(list.GetItemText(row, VSgbScenarioEditDialog::kColumnCycleTime), "25");
 }
 
 TEST_F(ScenarioEditor, CheckBoxesOfSelectedRowsFollowTheClickedOne)

@@ -111,6 +111,42 @@ TEST_F(CrashReport, ACrashedChildLeavesItsLogAsItWas)
     EXPECT_NE(readAll(reports[0] / "crash.txt").find("Signal: 11"), std::string::npos);
 }
 
+// Whatever the program's callback leaves behind (here the fatal signal blocked), a crash ends the
+// process with the signal's own status after its report, never with a normal exit.
+int blockFatalSignals()
+{
+    sigset_t all;
+    ::sigemptyset(&all);
+    for (const int signal : { SIGSEGV, SIGABRT, SIGBUS })
+        ::sigaddset(&all, signal);
+    ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    return 0;
+}
+
+TEST_F(CrashReport, ACrashEndsWithTheSignalsStatusEvenWhenTheSignalIsBlocked)
+{
+    for (const int fatal : { SIGSEGV, SIGABRT }) {
+        SCOPED_TRACE(fatal);
+        const fs::path reports = folder / ("blocked-" + std::to_string(fatal));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::crash::InstallInfo info;
+            info.reportFolder = reports;
+            info.callback = blockFatalSignals;
+            if (platform::crash::install(info) != 0)
+                ::_exit(3);
+            ::raise(fatal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ(WTERMSIG(status), fatal);
+        EXPECT_EQ(std::distance(fs::directory_iterator(reports), fs::directory_iterator()), 1);
+    }
+}
+
 TEST(CrashReporterVersion, IsTheOneTheProgramExpects)
 {
     const platform::crash::Version v = platform::crash::reporterVersion();

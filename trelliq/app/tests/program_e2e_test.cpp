@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -425,6 +426,35 @@ TEST_P(ProgramEndToEnd, CtrlQAfterAClickOnTheSidebarEndsTheProgram)
     EXPECT_TRUE(screen.screenshot(*main, shot("sidebar-click")));
     screen.key("ctrl+q");
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << "Ctrl+Q did not end the program\n" << program.output();
+}
+
+// The crash report folders below the test's per-user folders.
+std::size_t CrashReportCount()
+{
+    std::size_t count = 0;
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
+        const char* root = std::getenv(variable);
+        std::error_code error;
+        if (!root || !fs::is_directory(root, error))
+            continue;
+        for (auto it = fs::recursive_directory_iterator(root, error); it != fs::recursive_directory_iterator(); it.increment(error))
+            if (it->path().parent_path().filename() == "CrashReports" && it->path().filename().string().rfind("crash-", 0) == 0)
+                ++count;
+    }
+    return count;
+}
+
+// A fault in the running program (planted by the tests' switch) ends it with the signal's own
+// status once its crash report is written, so whoever started it sees the crash.
+TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
+{
+    XSession screen; // the test's X server stays up while the program starts
+    const std::size_t before = CrashReportCount();
+    ProgramRun program(TRELLIQ_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
+    const std::optional<int> status = program.waitForExit(std::chrono::seconds(120));
+    ASSERT_TRUE(status) << program.output();
+    EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
+    EXPECT_EQ(CrashReportCount(), before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),

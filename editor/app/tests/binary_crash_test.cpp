@@ -1,0 +1,572 @@
+// The built program's crash and exit paths, driven as a user drives it under the test's X server:
+// in-place edits committed in sheets and dialogs, choosing objects, Save as, Difference and File >
+// Open of another file, Exit; the exit status is checked, and a planted fault must end the program
+// with the signal's own status after its report is written.
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SigbaseCrashes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qor::testing::scratchFolder();
+        ProgramRun registering(REGISTER_PROGRAM, {});
+        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
+    }
+
+    /// A copy of a fixture of the editor's tests in the test's folder, writable.
+    fs::path Fixture(const std::string& name)
+    {
+        const fs::path copy = folder / name;
+        fs::copy_file(fs::path(QOR_TEST_DATA) / name, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        return copy;
+    }
+
+    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
+    {
+        return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
+    }
+
+    std::string Titles(ProgramRun& program)
+    {
+        std::string titles;
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            titles += "[" + w.title + "] ";
+        return titles;
+    }
+
+    /// The report folders the crash reporter wrote below the program's settings folder.
+    std::vector<fs::path> CrashReports()
+    {
+        std::vector<fs::path> reports;
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const fs::path root = fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(root, error))
+            reports.push_back(entry.path());
+        return reports;
+    }
+
+    /// A copy of a sample file of the shared test data in the test's folder, writable.
+    fs::path Sample(const std::string& relative, const std::string& name)
+    {
+        const fs::path copy = folder / name;
+        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / relative, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        return copy;
+    }
+
+    /// True once no window of the program has a title holding `part`.
+    bool Gone(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 30s)
+    {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.title.find(part) != std::string::npos)
+                        return false;
+                return true;
+            },
+            timeout);
+    }
+
+    /// True when no window of the program is an assertion's or a failure's box.
+    bool NoFailureBox(ProgramRun& program)
+    {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.title.find("Assertion") != std::string::npos || w.title.find("Error") != std::string::npos)
+                return false;
+        return true;
+    }
+
+    /// The top rows of the window's pixels (its tab strip), to see a page change.
+    std::vector<std::uint32_t> Tabs(ProgramRun& program, const std::string& title)
+    {
+        const std::optional<XWindow> now = Window(program, title, 5s);
+        if (!now)
+            return {};
+        qor::testing::Picture shown = screen.pixels(*now);
+        shown.height = std::min(shown.height, 45);
+        shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+        return shown.pixels;
+    }
+
+    /// Ctrl+PageDown `pages` times on the sheet titled `title`, each time until the tab strip changes.
+    bool NextPages(ProgramRun& program, const std::string& title, int pages)
+    {
+        for (int page = 0; page < pages; ++page) {
+            const auto before = Tabs(program, title);
+            const bool turned = qor::testing::waitFor(
+                [&] {
+                    if (const std::optional<XWindow> now = Window(program, title, 5s))
+                        screen.activate(*now);
+                    screen.key("ctrl+Next");
+                    return qor::testing::waitFor([&] { return Tabs(program, title) != before; }, 3s);
+                },
+                60s);
+            if (!turned)
+                return false;
+        }
+        return true;
+    }
+
+    /// The message's sheet from the Messages list (View > Messages, a double click on its row).
+    std::optional<XWindow> OpenMessageSheet(ProgramRun& program, const XWindow& main, const std::string& message, int rowY)
+    {
+        const std::string title = "Message '" + message + "'";
+        int tries = 0;
+        qor::testing::waitFor(
+            [&] {
+                // View > Messages, again now and then while a busy start drops the keys
+                if (tries++ % 8 == 0) {
+                    screen.activate(main);
+                    screen.key("Escape");
+                    screen.key("alt+v");
+                    screen.key("m");
+                    std::this_thread::sleep_for(500ms);
+                }
+                screen.click(main, 63, rowY, 1, 2);
+                return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 2s).has_value();
+            },
+            30s);
+        return Window(program, title, 5s);
+    }
+
+    /// The file dialog titled `title`: the file name typed into its Name field (the dialog opens in
+    /// the folder it is about; a name long enough to reach the middle of the field, where the
+    /// typed text is looked for), then Return until it closes. False when a step fails.
+    bool AnswerFileDialog(ProgramRun& program, const std::string& title, const std::string& name, bool opening = false)
+    {
+        const std::optional<XWindow> dialog
+            = screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 60s);
+        if (!dialog)
+            return false;
+        if (opening) {
+            // an open dialog shows its location field on Ctrl+L
+            std::this_thread::sleep_for(1500ms);
+            screen.activate(*dialog);
+            screen.key("ctrl+l");
+            std::this_thread::sleep_for(300ms);
+            screen.key("ctrl+a");
+            screen.type(name);
+            std::this_thread::sleep_for(300ms);
+            screen.screenshot(*dialog, "binary_crash_open_dialog_" + title);
+        } else if (!TypeName(*dialog, name))
+            return false;
+        const auto closed = [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.title == title)
+                    return false;
+            return true;
+        };
+        return screen.keyUntil("Return", closed, 60s);
+    }
+
+    /// Types the name into the Name field of a save dialog, again until the field shows it.
+    bool TypeName(const XWindow& window, const std::string& name)
+    {
+        const XWindow* dialog = &window;
+        const int nameX = dialog->width / 2;
+        const int nameY = 27;
+        if (!qor::testing::waitFor(
+                [&] {
+                    const qor::testing::Picture shown = screen.pixels(*dialog);
+                    return shown.width > nameX && shown.height > nameY && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
+                },
+                60s))
+            return false;
+        const auto nameShowsText = [&] {
+            const qor::testing::Picture shown = screen.pixels(*dialog);
+            for (int y = 20; y < 35 && y < shown.height; ++y)
+                for (int x = 200; x < shown.width / 2; ++x) {
+                    const std::uint32_t p = shown.at(x, y);
+                    if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80)
+                        return true;
+                }
+            return false;
+        };
+        return qor::testing::waitFor(
+            [&] {
+                screen.activate(*dialog);
+                screen.click(*dialog, nameX, nameY);
+                screen.key("ctrl+a");
+                screen.type(name);
+                return qor::testing::waitFor(nameShowsText, 3s);
+            },
+            60s);
+    }
+
+    /// A menu command of the main window by its keys ("alt+f", "a"), until the window titled
+    /// `title` is up.
+    bool MenuUntil(ProgramRun& program, const std::string& menu, const std::string& item, const std::string& title)
+    {
+        return qor::testing::waitFor(
+            [&] {
+                if (const std::optional<XWindow> main = Window(program, "Sigbase++", 5s))
+                    screen.activate(*main);
+                screen.key("Escape");
+                screen.key(menu);
+                screen.key(item);
+                return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title == title; }, 10s).has_value();
+            },
+            90s);
+    }
+
+    /// The sheet page's Add... (at the page's bottom left): Choose Objects comes up without a failure
+    /// box, is photographed, and OK takes its first row. False when a step fails.
+    bool ChooseFirstThroughAdd(ProgramRun& program, const XWindow& sheet, const std::string& shot)
+    {
+        std::optional<XWindow> chooser;
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(sheet);
+                screen.click(sheet, 74, 449); // Add...
+                chooser = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Choose Objects"; }, 5s);
+                return chooser.has_value();
+            },
+            30s);
+        if (!chooser || !NoFailureBox(program))
+            return false;
+        std::this_thread::sleep_for(1s);
+        screen.screenshot(*chooser, shot);
+        screen.activate(*chooser);
+        screen.click(*chooser, 70, 127); // the first row
+        std::this_thread::sleep_for(300ms);
+        screen.click(*chooser, chooser->width * 43 / 100, chooser->height - 29); // OK
+        return Gone(program, "Choose Objects");
+    }
+
+    /// File > Exit; the exit status.
+    std::optional<int> ExitByMenu(ProgramRun& program)
+    {
+        const std::optional<XWindow> main = Window(program, "Sigbase++");
+        if (!main)
+            return std::nullopt;
+        screen.activate(*main);
+        screen.key("Escape");
+        screen.key("alt+f");
+        screen.key("x");
+        return program.waitForExit(60s);
+    }
+
+    // One connection for the whole run: the test's X server ends when its last client leaves.
+    static XSession& Connection()
+    {
+        static XSession* session = new XSession;
+        return *session;
+    }
+
+    XSession& screen = Connection();
+    fs::path folder;
+};
+
+// A fault in the running program: the report is written, then the process ends with the signal's
+// own status, so a script or launcher sees the crash.
+TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
+{
+    const std::size_t before = CrashReports().size();
+    ProgramRun program(SIGBASE_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
+    const std::optional<int> status = program.waitForExit(90s);
+    ASSERT_TRUE(status) << Titles(program) << CrashReports().size() - before << " new reports; " << program.output();
+    EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
+    const std::vector<fs::path> reports = CrashReports();
+    ASSERT_EQ(reports.size(), before + 1);
+    EXPECT_NE(ReadAll(reports.back() / "crash.txt").find("Signal: 11"), std::string::npos);
+}
+
+// An attribute value typed into a message sheet's Attributes page and committed with Return, then
+// with Tab: no crash, and each value is saved; the file is read back after the program ended.
+TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "attributes.dbc");
+    const std::string before = ReadAll(file);
+    const struct
+    {
+        const char* name;
+        const char* value;
+        const char* commit;
+    } commits[] = { { "Return", "50", "Return" }, { "Tab", "60", "Tab" } };
+    for (const auto& c : commits) {
+        SCOPED_TRACE(c.name);
+        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        const std::optional<XWindow> main = Window(program, "attributes");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "MOTOR_CMD", 183);
+        if (!sheet)
+            screen.screenshot(std::string("binary_crash_no_sheet_") + c.name);
+        ASSERT_TRUE(sheet) << Titles(program);
+        screen.activate(*sheet);
+        ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 5));
+        // GenMsgCycleTime's row chosen with a click, its value made the current cell, F2 edits it.
+        screen.click(*sheet, 120, 118);
+        std::this_thread::sleep_for(300ms);
+        screen.key("Right");
+        screen.key("Right");
+        screen.key("F2");
+        std::this_thread::sleep_for(500ms);
+        screen.key("ctrl+a");
+        screen.type(c.value);
+        screen.screenshot(*sheet, std::string("binary_crash_attribute_typed_") + c.name);
+        screen.key(c.commit);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(program.running()) << program.output();
+        screen.screenshot(*sheet, std::string("binary_crash_attribute_committed_") + c.name);
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        screen.click(*sheet, 521, 508); // OK
+        ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
+        screen.activate(*main);
+        screen.key("ctrl+s");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s)) << Titles(program);
+        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+        const std::string saved = ReadAll(file);
+        EXPECT_NE(saved.find(std::string("BA_ \"GenMsgCycleTime\" BO_ 101 ") + c.value + ";"), std::string::npos) << saved;
+    }
+}
+
+// Add... on a message sheet's Signals page on a file with signal attribute definitions: Choose Objects
+// lists the signals, the chosen one is placed in the message, and the saved file has it there.
+TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "choose.dbc");
+    const std::string before = ReadAll(file);
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    const std::optional<XWindow> main = Window(program, "choose");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "MOTOR_CMD", 183);
+    ASSERT_TRUE(sheet) << Titles(program);
+    screen.activate(*sheet);
+    ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 1));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_objects")) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.screenshot(*sheet, "binary_crash_signal_added");
+    screen.click(*sheet, 521, 508); // OK
+    ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
+    screen.activate(*main);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s)) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    // MOTOR_CMD (id 101) holds a third signal now, after its own two.
+    const std::string saved = ReadAll(file);
+    const std::size_t message = saved.find("BO_ 101 MOTOR_CMD");
+    ASSERT_NE(message, std::string::npos) << saved;
+    const std::size_t next = saved.find("BO_ ", message + 4);
+    const std::string block = saved.substr(message, next - message);
+    int signals = 0;
+    for (std::size_t at = block.find(" SG_ "); at != std::string::npos; at = block.find(" SG_ ", at + 1))
+        ++signals;
+    EXPECT_EQ(signals, 3) << block;
+}
+
+// A J1939 message's Transmitters page on a file with a node attribute: Add... lists the nodes in
+// Choose Objects, and the chosen node gets the message (the plug-in's copy with its source address).
+TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
+{
+    const fs::path file = Fixture("j1939_transmitters.dbc");
+    const std::string before = ReadAll(file);
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    const std::optional<XWindow> main = Window(program, "j1939_transmitters");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "EEC1", 142);
+    ASSERT_TRUE(sheet) << Titles(program);
+    screen.activate(*sheet);
+    ASSERT_TRUE(NextPages(program, "Message 'EEC1'", 2));
+    std::this_thread::sleep_for(500ms);
+    // Brake, the first in name order
+    ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_transmitter")) << Titles(program);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    screen.screenshot(*sheet, "binary_crash_transmitter_added");
+    screen.click(*sheet, 521, 508); // OK
+    ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
+    // The plug-in asks how the message goes to the node: its proposal, a copy for the node.
+    const std::optional<XWindow> assign = Window(program, "Assign J1939 Tx Message", 30s);
+    ASSERT_TRUE(assign) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.screenshot(*assign, "binary_crash_j1939_assign");
+    screen.click(*assign, assign->width * 86 / 100, assign->height - 27); // OK
+    ASSERT_TRUE(Gone(program, "Assign J1939")) << Titles(program);
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    screen.activate(*main);
+    screen.key("ctrl+s");
+    if (!qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s))
+        screen.screenshot("binary_crash_j1939_not_saved");
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    const std::string saved = ReadAll(file);
+    // The copy with the node's source address (11), sent by the node; the original as it was.
+    EXPECT_NE(saved.find("BO_ 2566844683 EEC1_Brake: 8 Brake"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("BO_ 2566844672 EEC1: 8 Eng"), std::string::npos) << saved;
+}
+
+// Timing Analysis > Define scenarios... > New..., then a double click on a cycle time and a time typed
+// into its cell: no crash, and after Cancel the program ends normally with the file unchanged.
+TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "timing.dbc");
+    const std::string before = ReadAll(file);
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    const std::optional<XWindow> main = Window(program, "timing");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    // The network's context menu in the tree (Networks opened first): Timing Analysis...
+    std::optional<XWindow> options;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*main);
+            screen.key("Escape");
+            screen.click(*main, 16, 118);
+            std::this_thread::sleep_for(500ms);
+            screen.click(*main, 100, 141, 3);
+            std::this_thread::sleep_for(500ms);
+            screen.key("t");
+            options = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis"; }, 5s);
+            return options.has_value();
+        },
+        60s);
+    if (!options)
+        screen.screenshot("binary_crash_no_timing_analysis");
+    ASSERT_TRUE(options) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.screenshot(*options, "binary_crash_timing_options");
+    std::optional<XWindow> scenarios;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*options);
+            screen.click(*options, 102, 377); // Define scenarios...
+            scenarios = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis - Scenarios"; }, 5s);
+            return scenarios.has_value();
+        },
+        30s);
+    ASSERT_TRUE(scenarios) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    std::optional<XWindow> naming;
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(*scenarios);
+            screen.click(*scenarios, 471, 21); // New...
+            naming = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Timing Analysis - New Scenario"; }, 5s);
+            return naming.has_value();
+        },
+        30s);
+    ASSERT_TRUE(naming) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.activate(*naming);
+    screen.click(*naming, 210, 52);
+    screen.type("EndToEnd");
+    std::this_thread::sleep_for(300ms);
+    screen.screenshot(*naming, "binary_crash_scenario_name");
+    screen.click(*naming, 207, 96); // OK
+    ASSERT_TRUE(Gone(program, "New Scenario")) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    // the dialog may have moved to its remembered place meanwhile
+    scenarios = Window(program, "Timing Analysis - Scenarios", 10s);
+    ASSERT_TRUE(scenarios) << Titles(program);
+    // A double click on MOTOR_CMD's cycle time, as the user did, then its cell edited with F2.
+    screen.activate(*scenarios);
+    screen.click(*scenarios, 180, 102, 1, 2);
+    std::this_thread::sleep_for(800ms);
+    screen.key("Escape");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(program.running()) << program.output();
+    screen.click(*scenarios, 80, 102);
+    std::this_thread::sleep_for(300ms);
+    screen.key("Right");
+    screen.key("Right");
+    screen.key("F2");
+    std::this_thread::sleep_for(500ms);
+    screen.key("ctrl+a");
+    screen.type("25");
+    screen.key("Return");
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(program.running()) << program.output();
+    screen.screenshot(*scenarios, "binary_crash_scenario_cell_edited");
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    scenarios = Window(program, "Timing Analysis - Scenarios", 10s);
+    ASSERT_TRUE(scenarios) << Titles(program);
+    screen.click(*scenarios, 450, 367); // Cancel
+    ASSERT_TRUE(Gone(program, "Timing Analysis - Scenarios")) << Titles(program);
+    // the options again: Close
+    const auto closed = [&] {
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            if (w.title == "Timing Analysis")
+                return false;
+        return true;
+    };
+    options = Window(program, "Timing Analysis", 10s);
+    if (options && options->title == "Timing Analysis")
+        screen.click(*options, 325, 427); // Close
+    ASSERT_TRUE(qor::testing::waitFor(closed, 30s)) << Titles(program);
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    EXPECT_EQ(ReadAll(file), before) << "nothing saved";
+}
+
+// Save as..., Edit > Difference... against the original, then File > Open of another file while the
+// difference window is open; again Save as... and Difference..., then File > Exit while it is open:
+// the program ends normally each time, and the files are as they were saved.
+TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
+{
+    const fs::path first = Sample("dbc/cantools/socialledge.dbc", "the_first_database_of_this_test.dbc");
+    const fs::path third = Sample("dbc/cantools/socialledge.dbc", "the_third_database_of_this_test.dbc");
+    const std::string original = ReadAll(first);
+    ProgramRun program(SIGBASE_PROGRAM, { first.string() });
+    ASSERT_TRUE(Window(program, "the_first_database_of_this_test.dbc")) << Titles(program) << program.output();
+    const auto saveAsAndCompare = [&](const std::string& saved, const std::string& against) {
+        ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Export Database Under")) << Titles(program);
+        ASSERT_TRUE(AnswerFileDialog(program, "Export Database Under", saved)) << Titles(program);
+        ASSERT_TRUE(Window(program, saved)) << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(folder / saved); }, 30s));
+        ASSERT_TRUE(MenuUntil(program, "alt+e", "i", "Compare")) << Titles(program);
+        ASSERT_TRUE(AnswerFileDialog(program, "Compare", against, true)) << Titles(program);
+        ASSERT_TRUE(Window(program, "Difference")) << Titles(program);
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    };
+    saveAsAndCompare("the_second_database_of_this_test.dbc", "the_first_database_of_this_test.dbc");
+    std::this_thread::sleep_for(1s);
+    if (const std::optional<XWindow> main = Window(program, "Sigbase++"))
+        screen.screenshot(*main, "binary_crash_difference");
+    // File > Open while the difference window is open.
+    ASSERT_TRUE(MenuUntil(program, "alt+f", "o", "Open")) << Titles(program);
+    ASSERT_TRUE(AnswerFileDialog(program, "Open", "the_third_database_of_this_test.dbc", true)) << Titles(program);
+    ASSERT_TRUE(Window(program, "the_third_database_of_this_test.dbc")) << Titles(program) << program.output();
+    ASSERT_TRUE(program.running()) << program.output();
+    EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+    saveAsAndCompare("the_fourth_database_of_this_test.dbc", "the_first_database_of_this_test.dbc");
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    EXPECT_EQ(ReadAll(first), original);
+    EXPECT_EQ(ReadAll(third), original);
+    EXPECT_NE(ReadAll(folder / "the_second_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
+    EXPECT_NE(ReadAll(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
+}
+
+} // namespace
