@@ -388,14 +388,7 @@ VValidationResult VSignalAd::SetUnit(const std::string& unit)
 
 VAttrDefAd* VSignalAd::InitialValueDef() const
 {
-    if (!IsAttributeMode())
-        return nullptr;
-    VAttrDefAd* def = GetDatabase()->FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue(), 10, -1);
-    if (def
-        && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Float
-            || def->GetValueType() == AttrValueType_Hex))
-        return def;
-    return nullptr;
+    return GetDatabase()->InitialValueAttrDef();
 }
 
 double VSignalAd::GetInitialValue() const

@@ -708,12 +708,24 @@ bool VSgbDatabase::HasNodeAddressAttribute()
 
 bool VSgbDatabase::HasStartValueAttribute()
 {
-    return CachedLookup(mLookupDone, mLookupFound, 0x04, [this] {
-        const VAttrDefAd* def = FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue());
-        return def && def->GetAttrObjectType() == 10
-            && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Float
-                || def->GetValueType() == AttrValueType_Hex);
-    });
+    return InitialValueAttrDef() != nullptr;
+}
+
+bool VSgbDatabase::KeepsInitialValueInAttribute()
+{
+    return GetSgbProfile().IsPropsFromUserAttrs()
+        || (mSigbaseSession && !IsWritable(mSigbaseSession->GetRowsetSignal(), 6));
+}
+
+VAttrDefAd* VSgbDatabase::InitialValueAttrDef()
+{
+    if (!KeepsInitialValueInAttribute())
+        return nullptr;
+    VAttrDefAd* def = FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue());
+    const bool usable = def && def->GetAttrObjectType() == 10
+        && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Float
+            || def->GetValueType() == AttrValueType_Hex);
+    return usable ? def : nullptr;
 }
 
 bool VSgbDatabase::IsControlUnitInVehicle(const VDataAdRoot& controlUnit) const
@@ -1127,7 +1139,9 @@ bool VSgbDatabase::CanWriteNodeAddress()
 
 bool VSgbDatabase::CanWriteSignalInitialValue()
 {
-    return HasStartValueAttribute() || IsWritable(mSigbaseSession->GetRowsetSignal(), 6);
+    // A saving provider keeps it in the start-value attribute, whose definition is made when needed.
+    return HasStartValueAttribute() || IsWritable(mSigbaseSession->GetRowsetSignal(), 6)
+        || (ProviderCanSave() && KeepsInitialValueInAttribute() && HasAttrDefTable());
 }
 
 bool VSgbDatabase::CanWriteValueTableName()

@@ -185,6 +185,10 @@ public:
     template <typename Ad>
     VValidationResultSet AssignObject(const Ad& orgObject, const Ad& newObject, const VValueTableAd* orgValueTable,
         const VValueTableAd* newValueTable, VSgbDoneCommands* doneCommands = nullptr);
+    /// Where initial values live in the start-value attribute and the database has no such definition:
+    /// makes it (a signal float without limits, default 0) in doneCommands, so an initial value other
+    /// than 0 can be kept. Nothing when the definition exists or the column holds the values.
+    VValidationResultSet EnsureInitialValueAttrDef(VSgbDoneCommands& doneCommands);
     /// Creates an attribute value as a command of doneCommands; anything but 0 is returned (81 when the
     /// database has no table for the value, before any command is made).
     VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,

@@ -546,8 +546,14 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
         const bool hasTable = database.GetLinkedValueTable(mViewSignal->GetData(), table);
         const VValidationResultSet result = CheckInitialValue(mInitialValue, mMinimum, mMaximum, mOffset, mFactor,
             IsFixedLengthType(type) ? mFixBitsize : bits, type, hasTable ? &table : nullptr);
-        if (result.Type() != 0)
-            VValidationResultSet::CheckAllInDDX(*pDX, kInitialValue, result);
+        if (result.Type() == 0)
+            return;
+        // An initial value the signal cannot take is refused whatever its code: its box has OK only and
+        // the field keeps the focus.
+        pDX->PrepareEditCtrl(kInitialValue);
+        platform::ui::messageBox(result.ValidationResult().GetExplanation(true, true), {},
+            platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        pDX->Fail();
     };
     switch (type) {
     case kValueSigned:
