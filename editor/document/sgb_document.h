@@ -413,6 +413,11 @@ public:
     /// Brings the table's value descriptions in line with the edited set (removed ones with their VT
     /// entries, changed texts, new values; 219 for new values without the description table), then
     /// assigns the edited copy: one undo step. The first refused step ends it.
+    /// The value descriptions a signal's sheet shows, into doneCommands: onto the table when there is
+    /// one; otherwise, when there are any, into a new table of the signal's own ("VtSig_" and its name),
+    /// which the table pointer then names (the sheet links it).
+    VValidationResultSet ApplySignalValueDescriptions(const std::string& signalName, VValueTableAd*& table,
+        std::map<std::int32_t, std::string> descriptions, VSgbDoneCommands& doneCommands);
     VValidationResultSet AssignValueTableWithDescriptions(VValueTableAd& valueTable,
         const VValueTableAd& newValueTable, bool updateDescriptions, std::map<std::int32_t, std::string> descriptions,
         VSgbDoneCommands* doneCommands = nullptr);

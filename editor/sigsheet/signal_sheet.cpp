@@ -197,6 +197,12 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
                         const_cast<VSgbAttribute&>(attribute).SetAttrValAd(nullptr);
         }
     }
+    if (mDescriptions->IsModified()) {
+        result.Append(GetDocument().ApplySignalValueDescriptions(
+            copy.GetName(), mValueTable, mDescriptions->GetValueDescriptions(), done));
+        if (result.Type() >= 120)
+            return stop("ApplySignalValueDescriptions(...)", 435);
+    }
     result.Append(GetDocument().AssignObject(stored, copy, current, mValueTable, &done));
     if (result.Type() >= 120) {
         if (result.Type() > 243)
