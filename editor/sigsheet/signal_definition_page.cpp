@@ -548,8 +548,13 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
             IsFixedLengthType(type) ? mFixBitsize : bits, type, hasTable ? &table : nullptr);
         if (result.Type() == 0)
             return;
-        // An initial value the signal cannot take is refused whatever its code: its box has OK only and
-        // the field keeps the focus.
+        // The stored value, unchanged, is only warned about: the sheet of such a signal still closes.
+        if (mInitialValue == mViewSignal->GetData().GetInitialValue()) {
+            VValidationResultSet::CheckAllInDDX(*pDX, kInitialValue, result);
+            return;
+        }
+        // A typed initial value the signal cannot take is refused whatever its code: its box has OK
+        // only and the field keeps the focus.
         pDX->PrepareEditCtrl(kInitialValue);
         platform::ui::messageBox(result.ValidationResult().GetExplanation(true, true), {},
             platform::ui::MB_OK | platform::ui::MB_ICONERROR);
