@@ -22,6 +22,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace editor {
 
@@ -548,11 +549,14 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
         ShowContextMenu(point);
         return;
     }
-    // Ctrl+C and Ctrl+V copy and paste as the context menu's Copy and Paste do.
+    // Ctrl+C copies as the context menu's Copy does; Ctrl+V pastes, or inserts the copied objects as
+    // links where they cannot be pasted (signals into a message).
     if ((key == 'C' || key == 'V') && event.GetModifiers() == wxMOD_CONTROL && !mCellEditor) {
-        const unsigned command = key == 'C' ? 57634u : 57637u;
-        if (mCommands.Handles(command) && mCommands.IsEnabled(command).value_or(true))
-            mCommands.Execute(command);
+        for (const unsigned command : key == 'C' ? std::vector<unsigned> { 57634u } : std::vector<unsigned> { 57637u, 32808u })
+            if (mCommands.Handles(command) && mCommands.IsEnabled(command).value_or(true)) {
+                mCommands.Execute(command);
+                break;
+            }
         return;
     }
     // Delete takes the selected objects, as the context menu's Delete does.

@@ -14,6 +14,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -69,9 +70,11 @@ VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
             return;
         }
         if ((key == 'C' || key == 'V') && event.GetModifiers() == wxMOD_CONTROL && mCommands) {
-            const unsigned command = key == 'C' ? 57634u : 57637u;
-            if (mCommands->Handles(command) && mCommands->IsEnabled(command).value_or(true))
-                mCommands->Execute(command);
+            for (const unsigned command : key == 'C' ? std::vector<unsigned> { 57634u } : std::vector<unsigned> { 57637u, 32808u })
+                if (mCommands->Handles(command) && mCommands->IsEnabled(command).value_or(true)) {
+                    mCommands->Execute(command);
+                    break;
+                }
             return;
         }
         event.Skip();
