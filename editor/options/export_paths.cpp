@@ -95,7 +95,7 @@ std::string OverwriteQuestion(const std::vector<std::string>& existing, const st
     for (const std::string& path : named) {
         text += "\n" + path;
         if (IsSameFile(path, openPath))
-            text += "   (the open database: the file on disk is replaced)";
+            text += "\n    (the open database: the file on disk is replaced)";
     }
     text += named.size() == 1 ? "\n\nDo you want to overwrite it?" : "\n\nDo you want to overwrite them?";
     return text;
