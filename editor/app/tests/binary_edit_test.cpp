@@ -107,8 +107,10 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
         screen.key("alt+a");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         screen.screenshot(*sheet, "binary_edit_value_description_added");
-        screen.key("Tab");
-        screen.key("Return");
+        // OK, the right one of the buttons along the sheet's bottom.
+        const std::optional<XWindow> shown = Window(program, "Signal 'New_Signal_20'");
+        ASSERT_TRUE(shown);
+        screen.click(*shown, shown->width - 45, shown->height - 22);
         ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
         screen.activate(*main);
         screen.key("ctrl+s");
@@ -154,7 +156,10 @@ TEST_F(SigbaseEdits, TheDbcExportLandsBesideTheOpenFile)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         screen.screenshot(*dialog, "binary_edit_export_dialog");
         screen.activate(*dialog);
-        screen.key("Return"); // OK
+        // OK, the first of the buttons on the right below the options.
+        const std::optional<XWindow> shown = Window(program, "Export Sigbase++ data");
+        ASSERT_TRUE(shown);
+        screen.click(*shown, shown->width - 81, shown->height - 109);
         ASSERT_TRUE(Gone(program, "Export Sigbase++ data")) << Titles(program);
         ASSERT_TRUE(qor::testing::waitFor(
             [&] {
