@@ -388,20 +388,17 @@ VValidationResult VSignalAd::SetUnit(const std::string& unit)
 
 VAttrDefAd* VSignalAd::InitialValueDef() const
 {
-    if (!IsAttributeMode())
-        return nullptr;
-    VAttrDefAd* def = GetDatabase()->FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue(), 10, -1);
-    if (def
-        && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Float
-            || def->GetValueType() == AttrValueType_Hex))
-        return def;
-    return nullptr;
+    return GetDatabase()->InitialValueAttrDef();
 }
 
 double VSignalAd::GetInitialValue() const
 {
-    if (VAttrDefAd* def = InitialValueDef())
+    if (VAttrDefAd* def = InitialValueDef()) {
+        // Its own entry first: an edited copy holds the new value there before it is stored.
+        if (const VSgbAttribute* own = const_cast<VSignalAd*>(this)->FindAttribute(*def); own && own->GetAttrValAd())
+            return GetFactor() * own->GetAttrValAd()->GetNumberValue() + GetOffset();
         return GetFactor() * AttributeNumberOf(*this, *def) + GetOffset();
+    }
     return mRow.initialValue.status == DBSTATUS_S_ISNULL ? 0.0 : mRow.initialValue.value;
 }
 
@@ -419,6 +416,10 @@ VValidationResultSet VSignalAd::SetInitialValue(double value)
         return result;
     }
     const double raw = (value - GetOffset()) / GetFactor();
+    // The attribute's own range holds too.
+    result.Append(VValidationResultSet(VAttrValAd::ValidateNumberValue(*def, raw, def->GetName())));
+    if (result.Type() >= 120)
+        return result;
     VSgbDatabase* db = GetDatabase();
     VAttrValAd* attrValue = nullptr;
     if (VAttrValAd* own = db->FindAttributeValue(*GetDbID(), *def->GetDbID(), NoKey(), NoKey()))

@@ -1246,6 +1246,12 @@ public:
     bool HasBusTypeAttribute();
     bool HasNodeAddressAttribute();
     bool HasStartValueAttribute();
+    /// Whether the signals' initial values live in the start-value attribute: in attribute mode, and
+    /// wherever the signal table has no writable column for them (a DBC file).
+    bool KeepsInitialValueInAttribute();
+    /// The start-value definition that holds the initial values now; null when there is none (or it has
+    /// another value type) or the column holds them.
+    VAttrDefAd* InitialValueAttrDef();
     /// Forgets the cached lookups.
     void ClearChangeFlags()
     {

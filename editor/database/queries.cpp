@@ -660,11 +660,11 @@ VSgbRowsetAttrVal& VSgbDatabase::GetAttrValRowset(const VDataAdRoot& object, con
 namespace {
 
 /// The cached property test of bit b: looks once while the profile takes properties from attributes.
-template <typename Find> bool CachedLookup(unsigned& done, unsigned& found, unsigned bit, Find&& find)
+template <typename Find> bool CachedLookup(unsigned& done, unsigned& found, unsigned bit, Find&& find, bool looks)
 {
     if (done & bit)
         return (found & bit) != 0;
-    if (GetSgbProfile().IsPropsFromUserAttrs() && find())
+    if (looks && find())
         found |= bit;
     done |= bit;
     return (found & bit) != 0;
@@ -678,7 +678,7 @@ bool VSgbDatabase::HasCycleTimeAttribute()
         const std::string& name = GetSgbProfile().GetAttrMsgCycleTime();
         return FindAttrDefByNameAndType(8, name, AttrValueType_Integer)
             || FindAttrDefByNameAndType(8, name, AttrValueType_Hex);
-    });
+    }, GetSgbProfile().IsPropsFromUserAttrs());
 }
 
 bool VSgbDatabase::HasSendTypeAttribute()
@@ -686,7 +686,7 @@ bool VSgbDatabase::HasSendTypeAttribute()
     return CachedLookup(mLookupDone, mLookupFound, 0x02, [this] {
         return FindAttrDefByNameAndType(8, GetSgbProfile().GetAttrMsgSendType(), AttrValueType_Enum)
             != nullptr;
-    });
+    }, GetSgbProfile().IsPropsFromUserAttrs());
 }
 
 bool VSgbDatabase::HasBusTypeAttribute()
@@ -694,7 +694,7 @@ bool VSgbDatabase::HasBusTypeAttribute()
     return CachedLookup(mLookupDone, mLookupFound, 0x08, [this] {
         const VAttrDefAd* def = FindAttrDef(GetSgbProfile().GetAttrBusType());
         return def && def->GetAttrObjectType() == 2 && def->GetValueType() == AttrValueType_String;
-    });
+    }, GetSgbProfile().IsPropsFromUserAttrs());
 }
 
 bool VSgbDatabase::HasNodeAddressAttribute()
@@ -703,17 +703,39 @@ bool VSgbDatabase::HasNodeAddressAttribute()
         const std::string& name = GetSgbProfile().GetAttrNodeAddress();
         return FindAttrDefByNameAndType(6, name, AttrValueType_Hex)
             || FindAttrDefByNameAndType(6, name, AttrValueType_Integer);
-    });
+    }, GetSgbProfile().IsPropsFromUserAttrs());
 }
+
+namespace {
+
+/// A signal definition of that name with a number kind (integer, float, hexadecimal); null when none.
+VAttrDefAd* StartValueDefinition(const VSgbDatabase& database)
+{
+    VAttrDefAd* def = database.FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue(), 10, -1);
+    const bool number = def
+        && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Float
+            || def->GetValueType() == AttrValueType_Hex);
+    return number ? def : nullptr;
+}
+
+} // namespace
 
 bool VSgbDatabase::HasStartValueAttribute()
 {
-    return CachedLookup(mLookupDone, mLookupFound, 0x04, [this] {
-        const VAttrDefAd* def = FindAttrDef(GetSgbProfile().GetAttrSigInitialStartValue());
-        return def && def->GetAttrObjectType() == 10
-            && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Float
-                || def->GetValueType() == AttrValueType_Hex);
-    });
+    return CachedLookup(
+        mLookupDone, mLookupFound, 0x04, [this] { return StartValueDefinition(*this) != nullptr; },
+        KeepsInitialValueInAttribute());
+}
+
+bool VSgbDatabase::KeepsInitialValueInAttribute()
+{
+    return GetSgbProfile().IsPropsFromUserAttrs()
+        || (mSigbaseSession && !IsWritable(mSigbaseSession->GetRowsetSignal(), 6));
+}
+
+VAttrDefAd* VSgbDatabase::InitialValueAttrDef()
+{
+    return HasStartValueAttribute() ? StartValueDefinition(*this) : nullptr;
 }
 
 bool VSgbDatabase::IsControlUnitInVehicle(const VDataAdRoot& controlUnit) const
@@ -1127,7 +1149,9 @@ bool VSgbDatabase::CanWriteNodeAddress()
 
 bool VSgbDatabase::CanWriteSignalInitialValue()
 {
-    return HasStartValueAttribute() || IsWritable(mSigbaseSession->GetRowsetSignal(), 6);
+    // A saving provider keeps it in the start-value attribute, whose definition is made when needed.
+    return HasStartValueAttribute() || IsWritable(mSigbaseSession->GetRowsetSignal(), 6)
+        || (ProviderCanSave() && KeepsInitialValueInAttribute() && HasAttrDefTable());
 }
 
 bool VSgbDatabase::CanWriteValueTableName()

@@ -3,10 +3,13 @@
 #include "editor/document/sgb_document.h"
 
 #include "editor/adapters/group_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/create_command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
+#include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -524,6 +527,35 @@ VValidationResultSet VSgbDatabaseDocument::AdaptMessageDlc(VMessageAd& message, 
         return assigned;
     }
     return VValidationResultSet(check);
+}
+
+VValidationResultSet VSgbDatabaseDocument::EnsureInitialValueAttrDef(VSgbDoneCommands& doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    if (!database.KeepsInitialValueInAttribute() || database.InitialValueAttrDef())
+        return VValidationResultSet();
+    const std::string& name = GetSgbProfile().GetAttrSigInitialStartValue();
+    // Another definition of that name (another object or value type) leaves no place for the value.
+    if (name.empty() || database.FindAttrDef(name))
+        return VValidationResultSet();
+    VAttrDefAd* created = nullptr;
+    VValidationResultSet result = CreateDataAd(created, &doneCommands);
+    if (result.Type() >= 120 || !created)
+        return result;
+    VAttrDefAd edited(*created);
+    result.Append(VValidationResultSet(edited.SetObjectType(10)));
+    result.Append(edited.SetName(name));
+    result.Append(VValidationResultSet(edited.SetValueType(AttrValueType_Float)));
+    result.Append(VValidationResultSet(edited.SetMinMax(0, 0)));
+    result.Append(VValidationResultSet(edited.SetDefaultNumber(0)));
+    if (result.Type() >= 120)
+        return result;
+    result.Append(AssignObject(*created, edited, &doneCommands));
+    database.ClearChangeFlags();
+    // Signals read their attributes again, the new definition among them.
+    for (VSignalAd* signal : database.GetSignalList())
+        signal->UnloadAttributes();
+    return result;
 }
 
 } // namespace editor

@@ -448,8 +448,15 @@ bool VSgbDatabaseDocument::ExportDatabaseForTormund(const std::string& path)
 VSgbDbcExportRequest VSgbDatabaseDocument::ProposeDbcExport(
     const std::vector<VNetworkAd*>& networks, const VSgbFilter& filter)
 {
+    namespace fs = std::filesystem;
     VSgbDbcExportRequest request;
-    const std::string folder = FolderOfPath(GetLastExportDir());
+    std::string folder = FolderOfPath(GetLastExportDir());
+    std::error_code error;
+    const fs::path open = GetPathName().empty() ? fs::path() : fs::absolute(GetPathName(), error);
+    // Without a remembered folder the files go beside the open one, never relative to the working folder.
+    if (folder.empty() && !open.empty())
+        folder = open.parent_path().string() + "/";
+    request.openPath = open.string();
     std::set<const VNetworkAd*> listed;
     for (VNetworkAd* network : networks) {
         if (!network || !listed.insert(network).second)
@@ -457,6 +464,8 @@ VSgbDbcExportRequest VSgbDatabaseDocument::ProposeDbcExport(
         VSgbDbcExportEntry entry;
         entry.network = network;
         entry.path = folder + network->GetName() + ".dbc";
+        if (!open.empty() && IsSameFile(entry.path, open.string()))
+            entry.path = folder + network->GetName() + "_export.dbc";
         request.networks.push_back(std::move(entry));
     }
     for (const VEnvVarAd* envVar : mDatabase->GetEnvVarList())

@@ -29,6 +29,8 @@ struct VSgbDbcExportRequest
     std::string envVarPath;
     /// Whether an environment-variable file is offered at all.
     bool offersEnvVars = false;
+    /// The file of the database being exported (the overwrite question names it).
+    std::string openPath;
 };
 
 /// Shows the request for editing; false when cancelled.

@@ -185,6 +185,10 @@ public:
     template <typename Ad>
     VValidationResultSet AssignObject(const Ad& orgObject, const Ad& newObject, const VValueTableAd* orgValueTable,
         const VValueTableAd* newValueTable, VSgbDoneCommands* doneCommands = nullptr);
+    /// Where initial values live in the start-value attribute and the database has no such definition:
+    /// makes it (a signal float without limits, default 0) in doneCommands, so an initial value other
+    /// than 0 can be kept. Nothing when the definition exists or the column holds the values.
+    VValidationResultSet EnsureInitialValueAttrDef(VSgbDoneCommands& doneCommands);
     /// Creates an attribute value as a command of doneCommands; anything but 0 is returned (81 when the
     /// database has no table for the value, before any command is made).
     VValidationResultSet CreateDataAd(const VSgbKey& objectKey, const VSgbKey& attrDefKey, double number,
@@ -409,6 +413,11 @@ public:
     /// Brings the table's value descriptions in line with the edited set (removed ones with their VT
     /// entries, changed texts, new values; 219 for new values without the description table), then
     /// assigns the edited copy: one undo step. The first refused step ends it.
+    /// The value descriptions a signal's sheet shows, into doneCommands: onto the table when there is
+    /// one; otherwise, when there are any, into a new table of the signal's own ("VtSig_" and its name),
+    /// which the table pointer then names (the sheet links it).
+    VValidationResultSet ApplySignalValueDescriptions(const std::string& signalName, VValueTableAd*& table,
+        std::map<std::int32_t, std::string> descriptions, VSgbDoneCommands& doneCommands);
     VValidationResultSet AssignValueTableWithDescriptions(VValueTableAd& valueTable,
         const VValueTableAd& newValueTable, bool updateDescriptions, std::map<std::int32_t, std::string> descriptions,
         VSgbDoneCommands* doneCommands = nullptr);

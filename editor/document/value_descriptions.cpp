@@ -94,4 +94,25 @@ VValidationResultSet VSgbDatabaseDocument::AssignValueTableWithDescriptions(VVal
     return result;
 }
 
+VValidationResultSet VSgbDatabaseDocument::ApplySignalValueDescriptions(const std::string& signalName,
+    VValueTableAd*& table, std::map<std::int32_t, std::string> descriptions, VSgbDoneCommands& doneCommands)
+{
+    if (table)
+        return AssignValueTableWithDescriptions(*table, *table, true, std::move(descriptions), &doneCommands);
+    if (descriptions.empty())
+        return VValidationResultSet();
+    VValueTableAd* created = nullptr;
+    VValidationResultSet result = CreateDataAd(created, &doneCommands);
+    if (result.Type() >= 120 || !created)
+        return result;
+    VValueTableAd named(*created);
+    result.Append(named.SetName("VtSig_" + signalName));
+    if (result.Type() >= 120)
+        return result;
+    result.Append(AssignValueTableWithDescriptions(*created, named, true, std::move(descriptions), &doneCommands));
+    if (result.Type() < 120)
+        table = created;
+    return result;
+}
+
 } // namespace editor

@@ -198,6 +198,9 @@ public:
     using VSgbFilterNetwork::operator();
     bool operator()(const VVTEntryAd& object) const override;
     bool operator()(const VNodeRxSignalAd& object) const override;
+    /// Also a message no node transmits: when one of its receivers is on the network, or none of them
+    /// is on any network (a file keeps such messages).
+    bool operator()(const VMessageAd& object, bool withReceivers) const override;
 };
 
 /// Whether a network lets an attribute definition through: by object type, and on a network whose

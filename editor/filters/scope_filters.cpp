@@ -14,6 +14,7 @@
 #include "editor/data/data_ad.h"
 #include "editor/filters/internal/filter_failure.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,26 @@ bool VSgbFilterNetworkDbc::operator()(const VVTEntryAd&) const
 bool VSgbFilterNetworkDbc::operator()(const VNodeRxSignalAd& object) const
 {
     return object.IsBaseObj() && VSgbFilterNetwork::operator()(object);
+}
+
+bool VSgbFilterNetworkDbc::operator()(const VMessageAd& object, bool withReceivers) const
+{
+    if (VSgbFilterNetwork::operator()(object, withReceivers))
+        return true;
+    if (object.GetTransmitterAd(mDatabase))
+        return false;
+    std::vector<VNodeTxMsgAd*> senders;
+    if (!mDatabase.CollectNodeTxMsgsOfMessage(object, senders).empty())
+        return false;
+    std::set<VNodeAd*> receivers;
+    bool onAnotherNetwork = false;
+    for (const VNodeAd* node : mDatabase.CollectRxNodesOfMessage(object, receivers)) {
+        if (VSgbFilterNetwork::operator()(*node))
+            return true;
+        for (VNetworkAd* network : mDatabase.GetNetworkList())
+            onAnotherNetwork = onAnotherNetwork || VSgbFilterNetwork(mDatabase, *network)(*node);
+    }
+    return !onAnotherNetwork;
 }
 
 namespace {

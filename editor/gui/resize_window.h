@@ -93,6 +93,19 @@ protected:
             if constexpr (std::is_base_of_v<CPropertyPage, Base>)
                 ownTopic = window->GetId() > 0 ? 0x50000u + static_cast<unsigned>(window->GetId()) : 0u;
             window->Bind(wxEVT_HELP, [window, ownTopic](wxHelpEvent& event) { HandleContextHelp(window, ownTopic, event); });
+            // F1 in a sheet asks for help where the focus is, as the toolkit does elsewhere.
+            if constexpr (std::is_base_of_v<CPropertySheet, Base>)
+                window->Bind(wxEVT_CHAR_HOOK, [window](wxKeyEvent& event) {
+                    if (event.GetKeyCode() != WXK_F1 || event.HasAnyModifiers()) {
+                        event.Skip();
+                        return;
+                    }
+                    wxWindow* focus = wxWindow::FindFocus();
+                    wxWindow* source = focus && window->IsDescendant(focus) ? focus : window;
+                    wxHelpEvent request(wxEVT_HELP, source->GetId());
+                    request.SetEventObject(source);
+                    source->ProcessWindowEvent(request);
+                });
             // a page's panel already has the book's size: later sizes count from the placed size
             if constexpr (std::is_base_of_v<CPropertyPage, Base>) {
                 const wxSize placed = PlacedControlsSize(window);

@@ -356,11 +356,15 @@ void VSgbExportDbcNetworkDialog::OnOK()
 {
     mOptions.Save(this, true);
     mOptions.Write();
-    bool exists = fileExists(mRequest->envVarPath);
+    std::vector<std::string> existing;
     for (const VSgbDbcExportEntry& entry : mRequest->networks)
-        exists = exists || fileExists(entry.path);
-    if (exists
-        && platform::ui::messageBox(VResString(34339).str(), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
+        if (fileExists(entry.path))
+            existing.push_back(entry.path);
+    if (fileExists(mRequest->envVarPath))
+        existing.push_back(mRequest->envVarPath);
+    const std::string question = OverwriteQuestion(existing, mRequest->openPath);
+    if (!question.empty()
+        && platform::ui::messageBox(question, {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
             != platform::ui::IDYES)
         return;
     if (mOptions.Options().createDbNameAttribute && dbNameWarningPending()) {

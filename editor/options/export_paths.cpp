@@ -1,5 +1,8 @@
 #include "editor/options/export_paths.h"
 
+#include "editor/utilities/filename_util.h"
+
+#include <algorithm>
 #include <cctype>
 
 namespace editor {
@@ -78,6 +81,24 @@ std::vector<const VNetworkExportTarget*> ChosenTargets(const std::vector<VNetwor
         if (!target.path.empty())
             chosen.push_back(&target);
     return chosen;
+}
+
+std::string OverwriteQuestion(const std::vector<std::string>& existing, const std::string& openPath)
+{
+    std::vector<std::string> named;
+    for (const std::string& path : existing)
+        if (std::find(named.begin(), named.end(), path) == named.end())
+            named.push_back(path);
+    if (named.empty())
+        return {};
+    std::string text = named.size() == 1 ? "This target file already exists:\n" : "These target files already exist:\n";
+    for (const std::string& path : named) {
+        text += "\n" + path;
+        if (IsSameFile(path, openPath))
+            text += "\n    (the open database: the file on disk is replaced)";
+    }
+    text += named.size() == 1 ? "\n\nDo you want to overwrite it?" : "\n\nDo you want to overwrite them?";
+    return text;
 }
 
 } // namespace editor

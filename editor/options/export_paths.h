@@ -45,6 +45,9 @@ std::string FileNameOf(const std::string& path);
 void MoveTargetsToFolder(std::vector<VNetworkExportTarget>& targets, std::string& envVarPath, std::string folder);
 /// The path a network starts with: the folder of the last export, its name and ".dbc".
 std::string DefaultNetworkPath(const std::string& lastExportDir, const std::string& name);
+/// The question before existing targets are replaced: each file of existing once, marked when it is
+/// the open database (openPath); empty when none exists.
+std::string OverwriteQuestion(const std::vector<std::string>& existing, const std::string& openPath);
 /// The targets that are exported (non-empty paths), in order.
 std::vector<const VNetworkExportTarget*> ChosenTargets(const std::vector<VNetworkExportTarget>& targets);
 

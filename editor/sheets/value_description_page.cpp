@@ -63,7 +63,18 @@ void VSgbValueDescriptionDialog::CreateControls()
     page->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && IsModified() && !ConfirmDiscard())
             return;
+        // Insert in the list adds a pair as the button does.
+        if (event.GetKeyCode() == WXK_INSERT && mList && !mList->GetInPlaceEdit() && mAddButton->IsEnabled()
+            && mList->IsDescendant(wxWindow::FindFocus())) {
+            OnAdd();
+            return;
+        }
         event.Skip();
+    });
+    mList->cellDoubleClicked.connect(mList, [this](vork::gui::wx::GridCellEvent& event) {
+        if (mList->onBeginLabelEdit && event.row >= 0 && event.row < mList->GetItemCount() && event.column >= 0
+            && event.column < 2)
+            mList->onBeginLabelEdit(event.row, event.column, mList->GetItemText(event.row, event.column));
     });
     mAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     mRemoveButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
@@ -78,7 +89,7 @@ void VSgbValueDescriptionDialog::CreateControls()
         SortListCtrlByColumn(*mList, column, mAscending);
     };
     mList->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
-        if (!mEditable || mList->GetInPlaceEdit())
+        if (!EditableNow() || mList->GetInPlaceEdit())
             return;
         mList->StartCellEdit(row, column, text);
     };
@@ -122,7 +133,10 @@ void VSgbValueDescriptionDialog::Fill()
 
 bool VSgbValueDescriptionDialog::EditableNow()
 {
-    return mEditable && mView && mView->CheckModifiable(-1).Type() == 0;
+    // Without a table the owner's sheet makes one of its own for the entries.
+    if (!mView)
+        return mEditable && mOwner->CheckModifiable(-1).Type() == 0;
+    return mEditable && mView->CheckModifiable(-1).Type() == 0;
 }
 
 void VSgbValueDescriptionDialog::UpdateButtons()

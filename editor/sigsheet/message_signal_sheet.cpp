@@ -137,7 +137,15 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
         if (result.Type() >= 120)
             return result;
     }
-    if (mSignal->IsModified() || mPlacement->IsModified() || mComment->IsModified() || mSignalAttributes->IsModified()) {
+    if (mDescriptions->IsModified()) {
+        result.Append(GetDocument().ApplySignalValueDescriptions(
+            storedSignal.GetName(), mValueTable, mDescriptions->GetValueDescriptions(), done));
+        if (result.Type() >= 120)
+            return result;
+    }
+    const bool linkTable = mDescriptions->IsModified() && mValueTable != database.FindValueTableOfObject(storedSignal);
+    if (linkTable || mSignal->IsModified() || mPlacement->IsModified() || mComment->IsModified()
+        || mSignalAttributes->IsModified()) {
         VSignalAd signalCopy(storedSignal);
         mSignalAttributes->ApplyAttributesTo(signalCopy);
         std::string tableName;

@@ -4,6 +4,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -544,10 +545,25 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
             return;
         std::vector<long long> table;
         const bool hasTable = database.GetLinkedValueTable(mViewSignal->GetData(), table);
-        const VValidationResultSet result = CheckInitialValue(mInitialValue, mMinimum, mMaximum, mOffset, mFactor,
+        VValidationResultSet result = CheckInitialValue(mInitialValue, mMinimum, mMaximum, mOffset, mFactor,
             IsFixedLengthType(type) ? mFixBitsize : bits, type, hasTable ? &table : nullptr);
-        if (result.Type() != 0)
+        // Where the start-value attribute keeps it, the raw value must fit the attribute's range.
+        if (const VAttrDefAd* def = database.InitialValueAttrDef(); def && result.Type() < 120 && mFactor != 0)
+            result.Append(VValidationResultSet(VAttrValAd::ValidateNumberValue(
+                *def, RawFromPhysical(mInitialValue, mFactor, mOffset), def->GetName())));
+        if (result.Type() == 0)
+            return;
+        // The stored value, unchanged, is only warned about: the sheet of such a signal still closes.
+        if (mInitialValue == mViewSignal->GetData().GetInitialValue()) {
             VValidationResultSet::CheckAllInDDX(*pDX, kInitialValue, result);
+            return;
+        }
+        // A typed initial value the signal cannot take is refused whatever its code: its box has OK
+        // only and the field keeps the focus.
+        pDX->PrepareEditCtrl(kInitialValue);
+        platform::ui::messageBox(result.ValidationResult().GetExplanation(true, true), {},
+            platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        pDX->Fail();
     };
     switch (type) {
     case kValueSigned:

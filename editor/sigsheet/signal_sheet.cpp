@@ -101,22 +101,13 @@ void VSgbSignalSheet::AddPages()
 
 VAttrDefAd* VSgbSignalSheet::FindInitialValueAttrDef() const
 {
-    if (!GetSgbProfile().IsPropsFromUserAttrs())
-        return nullptr;
-    const std::string& name = GetSgbProfile().GetAttrSigInitialStartValue();
-    VAttrDefAd* definition = mViewSignal->GetDatabase().FindAttrDef(name, 10, -1);
-    if (!definition)
-        return nullptr;
-    const int type = definition->GetValueType();
-    if (type == AttrValueType_Integer || type == AttrValueType_Float || type == AttrValueType_Hex)
-        return definition;
-    return nullptr;
+    return mViewSignal->GetDatabase().InitialValueAttrDef();
 }
 
 void VSgbSignalSheet::PublishInitialValue(double raw, IInitialValueObserver* source)
 {
     mRawInitialValue = raw;
-    if (!GetSgbProfile().IsPropsFromUserAttrs())
+    if (!FindInitialValueAttrDef())
         return;
     const std::set<IInitialValueObserver*> observers = mInitialValueObservers;
     for (IInitialValueObserver* observer : observers)
@@ -143,6 +134,15 @@ VValidationResultSet VSgbSignalSheet::ValidateObject()
 VValidationResultSet VSgbSignalSheet::ApplyChanges()
 {
     VSignalAd& stored = mViewSignal->GetData();
+    // A new initial value needs the start-value definition before the copy is made.
+    if (mDefinition->IsModified() && mDefinition->GetInitialValue() != stored.GetInitialValue()
+        && !mViewSignal->GetDatabase().InitialValueAttrDef() && GetDocument().CanModify() < 120) {
+        VSgbDeferredUpdates deferred(GetDocument());
+        const VValidationResultSet made
+            = GetDocument().EnsureInitialValueAttrDef(GetDoneCommandsHolder().GetDoneCommands());
+        if (made.Type() >= 120)
+            return made;
+    }
     VSignalAd copy(stored);
     mAttributes->ApplyAttributesTo(copy);
     std::string tableName;
@@ -196,6 +196,12 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
                     if (attribute.GetAttrDefAd() == definition)
                         const_cast<VSgbAttribute&>(attribute).SetAttrValAd(nullptr);
         }
+    }
+    if (mDescriptions->IsModified()) {
+        result.Append(GetDocument().ApplySignalValueDescriptions(
+            copy.GetName(), mValueTable, mDescriptions->GetValueDescriptions(), done));
+        if (result.Type() >= 120)
+            return stop("ApplySignalValueDescriptions(...)", 435);
     }
     result.Append(GetDocument().AssignObject(stored, copy, current, mValueTable, &done));
     if (result.Type() >= 120) {

@@ -6,6 +6,7 @@
 #include "editor/strings/res_string.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace editor {
@@ -84,6 +85,19 @@ std::string FolderOfPath(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    const fs::path first = fs::absolute(a, error).lexically_normal();
+    const fs::path second = fs::absolute(b, error).lexically_normal();
+    return first == second;
 }
 
 bool ShowFileDialog(VSgbFileDialog& dialog)

@@ -78,5 +78,8 @@ std::string GetLastExportDir();
 
 /// The folder part of a file path with its trailing separator (empty when the path has none).
 std::string FolderOfPath(const std::string& path);
+/// Whether two paths name one file: the same file on disk, or (for files not there yet) the same
+/// absolute path.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 } // namespace editor

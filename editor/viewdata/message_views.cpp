@@ -24,6 +24,7 @@
 #include "editor/viewdata/signal_group_views.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -304,13 +305,29 @@ VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewMessageSignal& linked, 
         doneCommands = new VSgbDoneCommands(TheCommandManager());
         doneCommands->RegisterWithManager();
     }
+    // The signal's receivers in the source message receive it in this one too.
+    std::vector<VNodeAd*> receivers;
+    for (VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfMessageSignal(source))
+        if (!reception->HasTxNode()
+            && std::find(receivers.begin(), receivers.end(), &reception->GetNodeAd()) == receivers.end())
+            receivers.push_back(&reception->GetNodeAd());
     VSgbViewSignal signalView(signal, GetDocument(), 30);
-    if (copy)
-        return InsertLink(signalView, doneCommands);
-    VValidationResultSet result = GetDocument().DeleteDataAd(source, doneCommands, true);
+    VValidationResultSet result;
+    if (!copy) {
+        result = GetDocument().DeleteDataAd(source, doneCommands, true);
+        if (result.Type() >= 120)
+            return result;
+    }
+    result.Append(InsertLink(signalView, doneCommands));
     if (result.Type() >= 120)
         return result;
-    result.Append(InsertLink(signalView, doneCommands));
+    if (VMessageSignalAd* created = database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
+        for (VNodeAd* node : receivers) {
+            VNodeRxSignalAd* reception = nullptr;
+            result.Append(GetDocument().CreateDataAd(*node, *created, false, reception, doneCommands));
+            if (result.Type() >= 120)
+                break;
+        }
     return result;
 }
 

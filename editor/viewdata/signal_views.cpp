@@ -549,8 +549,18 @@ VValidationResultSet VSgbViewSignal::SetByteOrderText(const std::string& text, V
 
 VValidationResultSet VSgbViewSignal::SetInitialValueText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    const double value = ReadRangeNumber(mData, text);
+    if (value != mData.GetInitialValue() && !GetDatabase().InitialValueAttrDef()) {
+        if (!doneCommands) {
+            doneCommands = new VSgbDoneCommands(TheCommandManager());
+            doneCommands->RegisterWithManager();
+        }
+        const VValidationResultSet made = GetDocument().EnsureInitialValueAttrDef(*doneCommands);
+        if (made.Type() >= 120)
+            return made;
+    }
     VSignalAd newSignal(mData);
-    const VValidationResultSet set = newSignal.SetInitialValue(ReadRangeNumber(mData, text));
+    const VValidationResultSet set = newSignal.SetInitialValue(value);
     return Finish(newSignal, set, "newSignal.SetInitialValue(initialvalue)", false, doneCommands);
 }
 

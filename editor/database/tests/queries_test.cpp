@@ -691,13 +691,16 @@ TEST_F(QueriesTest, AttributeDefinitionsAndValues)
             [](VSgbDatabase& d) { return Bool(d.GetJ1939PgAppearanceAttrDef() == nullptr); }, "true" },
         { "GetSigLongNameAttrDef default",
             [](VSgbDatabase& d) { return Bool(d.GetSigLongNameAttrDef() == nullptr); }, "true" },
-        // The profile does not take properties from attributes: no property test looks.
+        // The profile does not take properties from attributes: no property test looks, except the
+        // start value's, since a DBC file has no column for initial values.
         { "property tests off",
             [](VSgbDatabase& d) {
                 return Bool(d.HasCycleTimeAttribute() || d.HasSendTypeAttribute() || d.HasBusTypeAttribute()
-                    || d.HasNodeAddressAttribute() || d.HasStartValueAttribute());
+                    || d.HasNodeAddressAttribute());
             },
             "false" },
+        { "initial values in the attribute", [](VSgbDatabase& d) { return Bool(d.KeepsInitialValueInAttribute()); },
+            "true" },
     };
     RunCases(database, cases);
 }
@@ -1820,7 +1823,8 @@ TEST_P(PropertyTest, FindsTheUsableDefinition)
     EXPECT_EQ(database.CanWriteMessageTxType(), database.HasSendTypeAttribute());
     EXPECT_EQ(database.CanWriteNetworkProtocol(), database.HasBusTypeAttribute());
     EXPECT_EQ(database.CanWriteNodeAddress(), database.HasNodeAddressAttribute());
-    EXPECT_EQ(database.CanWriteSignalInitialValue(), database.HasStartValueAttribute());
+    // The start value's definition is made when a value needs it.
+    EXPECT_TRUE(database.CanWriteSignalInitialValue());
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, PropertyTest,
@@ -1870,7 +1874,8 @@ TEST_F(QueriesTest, TheColumnsADbcFileCanWrite)
         { "message cycle time", &VSgbDatabase::CanWriteMessageCycleTime, false },
         { "message send type", &VSgbDatabase::CanWriteMessageTxType, false },
         { "node address", &VSgbDatabase::CanWriteNodeAddress, false },
-        { "signal initial value", &VSgbDatabase::CanWriteSignalInitialValue, false },
+        // in the start-value attribute, whose definition is made when needed
+        { "signal initial value", &VSgbDatabase::CanWriteSignalInitialValue, true },
         { "value table name", &VSgbDatabase::CanWriteValueTableName, true },
         { "value table comment", &VSgbDatabase::CanWriteValueTableComment, false },
     };

@@ -241,10 +241,14 @@ TEST_F(ExportObjectsTest, TheWholeDatabaseIntoANewFile)
 TEST_F(ExportObjectsTest, ProposalsUseLastExportDirAndOfferNoVariablesWithoutAny)
 {
     const VSgbFilterAll all(db());
-    // Unset: bare file names; a network listed twice is one entry.
+    // Unset: the open file's folder, never the open file itself (the network is named as the file);
+    // a network listed twice is one entry.
+    const std::filesystem::path open = std::filesystem::absolute(document->GetPathName());
+    ASSERT_EQ(open.filename(), network->GetName() + ".dbc");
     VSgbDbcExportRequest request = document->ProposeDbcExport({ network, network }, all);
     ASSERT_EQ(request.networks.size(), 1U);
-    EXPECT_EQ(request.networks[0].path, network->GetName() + ".dbc");
+    EXPECT_EQ(request.networks[0].path, (open.parent_path() / (network->GetName() + "_export.dbc")).string());
+    EXPECT_EQ(request.openPath, open.string());
     EXPECT_EQ(request.networks[0].kind, 1);
     EXPECT_FALSE(request.offersEnvVars);
     EXPECT_TRUE(request.envVarPath.empty());
@@ -294,7 +298,9 @@ TEST_F(ExportObjectsTest, WithoutADialogEachNetworkIsAskedForItsFile)
     });
     EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all));
     ASSERT_EQ(proposed.size(), 1U);
-    EXPECT_EQ(proposed[0], network->GetName() + ".dbc");
+    EXPECT_EQ(proposed[0],
+        (std::filesystem::absolute(document->GetPathName()).parent_path() / (network->GetName() + "_export.dbc"))
+            .string());
     EXPECT_TRUE(std::filesystem::exists(target));
 }
 

@@ -22,6 +22,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace editor {
 
@@ -537,6 +538,27 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
         return;
     if (key == 'A' && event.ControlDown() && !event.AltDown())
         SelectAllRows();
+    // Shift+F10 and the Menu key open the rows' context menu below the focused row.
+    if ((key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT) || key == WXK_MENU || key == WXK_WINDOWS_MENU) {
+        const int row = GetFocusedRow() >= 0 ? GetFocusedRow() : GetNextSelectedItem(-1);
+        wxPoint point(10, 10);
+        if (row >= 0) {
+            const wxRect cell = cellRect(row, std::max(mCurColumn, 0));
+            point = ScreenToClient(viewport()->ClientToScreen(wxPoint(cell.x + 4, cell.GetBottom())));
+        }
+        ShowContextMenu(point);
+        return;
+    }
+    // Ctrl+C copies as the context menu's Copy does; Ctrl+V pastes, or inserts the copied objects as
+    // links where they cannot be pasted (signals into a message).
+    if ((key == 'C' || key == 'V') && event.GetModifiers() == wxMOD_CONTROL && !mCellEditor) {
+        for (const unsigned command : key == 'C' ? std::vector<unsigned> { 57634u } : std::vector<unsigned> { 57637u, 32808u })
+            if (mCommands.Handles(command) && mCommands.IsEnabled(command).value_or(true)) {
+                mCommands.Execute(command);
+                break;
+            }
+        return;
+    }
     // Delete takes the selected objects, as the context menu's Delete does.
     if (key == WXK_DELETE && !mCellEditor && !event.HasAnyModifiers()) {
         if (mCommands.Handles(kDeleteCommand) && mCommands.IsEnabled(kDeleteCommand).value_or(true))

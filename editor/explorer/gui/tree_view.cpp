@@ -14,6 +14,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -56,6 +57,28 @@ VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &VSgbExplTreeView::OnActivated, this);
     Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &VSgbExplTreeView::OnRightDown, this);
     Bind(wxEVT_TREE_ITEM_MENU, &VSgbExplTreeView::OnItemMenu, this);
+    // Shift+F10 and the Menu key open the selected item's menu; Ctrl+C and Ctrl+V copy and paste.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT) || key == WXK_MENU || key == WXK_WINDOWS_MENU) {
+            wxRect bounds;
+            const wxTreeItemId item = GetSelection();
+            if (item.IsOk() && GetBoundingRect(item, bounds, true))
+                ShowContextMenu(wxPoint(bounds.x + 4, bounds.GetBottom()));
+            else
+                ShowContextMenu(wxPoint(10, 10));
+            return;
+        }
+        if ((key == 'C' || key == 'V') && event.GetModifiers() == wxMOD_CONTROL && mCommands) {
+            for (const unsigned command : key == 'C' ? std::vector<unsigned> { 57634u } : std::vector<unsigned> { 57637u, 32808u })
+                if (mCommands->Handles(command) && mCommands->IsEnabled(command).value_or(true)) {
+                    mCommands->Execute(command);
+                    break;
+                }
+            return;
+        }
+        event.Skip();
+    });
     Bind(wxEVT_TREE_BEGIN_DRAG, &VSgbExplTreeView::OnBeginDrag, this);
     Bind(vork::gui::wx::EVT_DRAG_ENTER, &VSgbExplTreeView::OnDragQuery, this);
     Bind(vork::gui::wx::EVT_DRAG_QUERY, &VSgbExplTreeView::OnDragQuery, this);

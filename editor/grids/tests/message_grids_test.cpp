@@ -422,12 +422,12 @@ TEST_F(MessageGridTest, UnmappedNetworkSignalRows)
     EXPECT_EQ(created->GetComment(), "");
     EXPECT_THROW(row.SetColumnText(3, "1", nullptr), VSgbAssertException);
 
-    // A BCD signal takes no factor or offset; its length, range, unit and comment stay open (this
-    // database takes no initial value of a signal).
+    // A BCD signal takes no factor or offset; its length, initial value (kept in the start-value
+    // attribute), range, unit and comment stay open.
     VSignal bcd = created->GetRow();
     bcd.valuetype.Set(6, DBSTATUS_S_OK);
     created->SetRow(bcd);
-    const std::pair<int, int> checks[] = { { 5, 0 }, { 8, 205 }, { 9, 205 }, { 10, 205 }, { 11, 0 }, { 12, 0 },
+    const std::pair<int, int> checks[] = { { 5, 0 }, { 8, 0 }, { 9, 205 }, { 10, 205 }, { 11, 0 }, { 12, 0 },
         { 13, 0 }, { 15, 0 } };
     for (const auto& [column, check] : checks) {
         SCOPED_TRACE(column);

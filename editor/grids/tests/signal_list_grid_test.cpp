@@ -69,7 +69,7 @@ TEST_F(SignalListGridTest, ColumnsRowByRow)
         bool choices;
         int check = 0;
     } cases[] = { { 0, "Speed", true, false }, { 1, "8", true, false }, { 2, "Intel", false, true },
-        { 3, "Unsigned", false, true }, { 4, "0", true, false, 205 }, { 5, "1", true, false }, { 6, "0", true, false },
+        { 3, "Unsigned", false, true }, { 4, "0", true, false }, { 5, "1", true, false }, { 6, "0", true, false },
         { 7, "0", true, false }, { 8, "255", true, false }, { 9, "km/h", true, false }, { 10, "<none>", false, true },
         { 11, "", true, false }, { 12, "M1", false, false }, { 13, "", true, false }, { 14, "1", true, false } };
     VSgbTextList row;
@@ -84,7 +84,7 @@ TEST_F(SignalListGridTest, ColumnsRowByRow)
         EXPECT_EQ(grid->GetColumnValueList(c.column, unfilled, false), c.choices);
         EXPECT_TRUE(unfilled.empty());
         EXPECT_EQ(grid->GetColumnOwner(c.column), ColumnOwnerSelf);
-        // A DBC file keeps no initial value of its own for a signal.
+        // A DBC file keeps a signal's initial value in the start-value attribute: every cell is open.
         EXPECT_EQ(grid->CheckModifiable(static_cast<int>(c.column)).Type(), c.check);
     }
     VSgbTextList tables;

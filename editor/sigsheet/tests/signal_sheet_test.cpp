@@ -258,6 +258,63 @@ TEST_F(SignalSheetTest, AMinimumAboveTheMaximumIsRefused)
     }
 }
 
+// A typed initial value the signal cannot take is refused: its box offers OK alone, and OK leaves
+// the value unwritten with the field focused. The stored value, unchanged, is warned about with OK
+// and Cancel, and OK goes on.
+TEST_F(SignalSheetTest, ATypedInitialValueOutsideTheRangeIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed; ///< null: the field keeps the stored value
+        const char* minimum; ///< null: kept
+        bool applied;
+        int boxes;
+        unsigned buttons;
+        double stored; ///< the initial value afterwards
+    };
+    // Temp: (-0.5, 10) in [-53.5, 74]; its initial value is the start value's (0 to 1000) default:
+    // -0.5 x 0 + 10 = 10.
+    const Case cases[] = {
+        { "above the maximum", "75", nullptr, false, 1, platform::ui::MB_OK, 10 },
+        { "below the minimum", "-60", nullptr, false, 1, platform::ui::MB_OK, 10 },
+        { "raw below the start value's range", "20", nullptr, false, 1, platform::ui::MB_OK, 10 },
+        { "stored, below a new minimum", nullptr, "15", true, 1, platform::ui::MB_OKCANCEL, 10 },
+        { "inside", "5", "-53.5", true, 0, 0, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool applied = false;
+        std::vector<platform::ui::MessageBoxRequest> boxes;
+        wxWindow* focused = nullptr;
+        VSgbSignalDialog* definition = nullptr;
+        wxWindow* field = nullptr;
+        run("Temp",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                definition = &sheet.DefinitionPage();
+                field = definition->Edit(VSgbSignalDialog::kInitialValue);
+                if (c.typed)
+                    type(*definition, VSgbSignalDialog::kInitialValue, c.typed);
+                if (c.minimum)
+                    type(*definition, VSgbSignalDialog::kMinimum, c.minimum);
+                ui.clear();
+                ui.answer(platform::ui::IDOK);
+                applied = sheet.OnApplyNow();
+                boxes = ui.boxes();
+                focused = wxWindow::FindFocus();
+            },
+            false);
+        EXPECT_EQ(applied, c.applied);
+        ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.boxes));
+        if (c.boxes) {
+            EXPECT_EQ(boxes.front().style & 0xF, c.buttons);
+        }
+        EXPECT_EQ(signal("Temp").GetInitialValue(), c.stored);
+        if (!c.applied)
+            EXPECT_EQ(focused, field);
+    }
+}
+
 TEST_F(SignalSheetTest, NumbersAreWrittenBackWhenThePageSaves)
 {
     run("Temp",
@@ -748,8 +805,10 @@ TEST_F(AttributeModeTest, APublishedValueReachesEveryObserverButItsSource)
         const char* profile;
         std::size_t delivered;
     };
+    // A DBC file keeps initial values in the attribute in both modes: its signal table has no column
+    // for them.
     for (const Case& c : { Case { "[Attribute_Settings]\nPropsFromUserAttrs=1\n", 1 },
-             Case { "[Attribute_Settings]\nPropsFromUserAttrs=0\n", 0 } }) {
+             Case { "[Attribute_Settings]\nPropsFromUserAttrs=0\n", 1 } }) {
         SCOPED_TRACE(c.profile);
         testing::TestProfile profile(c.profile);
         auto shown = view("Volts");
@@ -794,20 +853,22 @@ TEST_F(AttributeModeTest, TheInitialValueTravelsBetweenTheDefinitionAndTheAttrib
     EXPECT_DOUBLE_EQ(signal("Volts").GetInitialValue(), -30);
 }
 
-TEST_F(AttributeModeTest, WithoutAttributeModeNothingPasses)
+// Without attribute mode a DBC file still keeps the initial value in the attribute (its signal table
+// has no column for it): the raw value 700 shows as 0.1 x 700 - 40 on the definition page.
+TEST_F(AttributeModeTest, WithoutAttributeModeADbcFileStillPasses)
 {
     testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=0\n");
     run("Volts",
         [&](VSgbSignalSheet& sheet, wxDialog*) {
             VSgbSignalDialog& definition = sheet.DefinitionPage();
-            const std::string shown = text(definition, VSgbSignalDialog::kInitialValue);
+            EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), "10");
             ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
             VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
             const int row = attributes.RowOf("GenSigStartValue");
             ASSERT_GE(row, 0);
             EXPECT_TRUE(attributes.CommitValue(row, "700"));
             ASSERT_TRUE(sheet.SetActivePage(0));
-            EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), shown);
+            EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), "30");
         },
         false);
 }

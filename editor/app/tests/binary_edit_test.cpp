@@ -1,0 +1,185 @@
+// Edits through the built program as a user makes them with keyboard and mouse under the test's X
+// server: a value description added on a new signal's sheet and saved, and the export into DBC files,
+// which lands beside the open file and leaves it alone. The files are checked from outside.
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+class SigbaseEdits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qor::testing::scratchFolder();
+        original = folder / "socialledge.dbc";
+        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
+        fs::permissions(original, fs::perms::owner_write, fs::perm_options::add);
+        source = qor::testing::readFile(original);
+        ProgramRun registering(REGISTER_PROGRAM, {});
+        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
+    }
+
+    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
+    {
+        return screen.waitForWindow(
+            program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
+    }
+
+    std::string Titles(ProgramRun& program)
+    {
+        std::string titles;
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            titles += "[" + w.title + "] ";
+        return titles;
+    }
+
+    bool Gone(ProgramRun& program, const std::string& part)
+    {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.title.find(part) != std::string::npos)
+                        return false;
+                return true;
+            },
+            30s);
+    }
+
+    /// File > Exit; the program ends cleanly.
+    void Exit(ProgramRun& program)
+    {
+        const std::optional<XWindow> main = Window(program, "Sigbase++");
+        ASSERT_TRUE(main);
+        screen.activate(*main);
+        screen.key("Escape");
+        screen.key("alt+f");
+        screen.key("x");
+        EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+    }
+
+    XSession screen;
+    fs::path folder;
+    fs::path original;
+    std::string source;
+};
+
+// A new signal's sheet: its Value Descriptions page (the fifth) adds a pair with Alt+A, OK takes it,
+// Ctrl+S saves; the file holds the signal's value description.
+TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
+{
+    {
+        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        const std::optional<XWindow> main = Window(program, "socialledge");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        screen.activate(*main);
+        screen.click(*main, 80, 210); // the explorer's "Signals" branch
+        qor::testing::waitFor(
+            [&] {
+                screen.click(*main, 80, 210, 3);
+                screen.key("n");
+                return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+            },
+            60s);
+        const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+        ASSERT_TRUE(sheet) << Titles(program);
+        screen.activate(*sheet);
+        // Definition, Messages, Receivers, Attributes, then Value Descriptions.
+        for (int page = 0; page < 4; ++page) {
+            screen.key("ctrl+Next");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        screen.key("alt+a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.screenshot(*sheet, "binary_edit_value_description_added");
+        // OK, the right one of the buttons along the sheet's bottom.
+        const std::optional<XWindow> shown = Window(program, "Signal 'New_Signal_20'");
+        ASSERT_TRUE(shown);
+        screen.click(*shown, shown->width - 45, shown->height - 22);
+        ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
+        screen.activate(*main);
+        screen.key("ctrl+s");
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] { return qor::testing::readFile(original).find("New_Signal_20") != std::string::npos; }, 30s))
+            << Titles(program);
+        Exit(program);
+    }
+    const std::string saved = qor::testing::readFile(original);
+    const std::size_t at = saved.find("VAL_ ");
+    bool described = false;
+    for (std::size_t line = saved.find("VAL_ "); line != std::string::npos; line = saved.find("VAL_ ", line + 1)) {
+        const std::string text = saved.substr(line, saved.find('\n', line) - line);
+        described = described || (text.find(" New_Signal_20 0 \"") != std::string::npos);
+    }
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_TRUE(described) << saved;
+}
+
+// File > Export > Database into DBC Databases... with the proposed target: a new file beside the open
+// one, which stays as it was; the export holds the open file's messages.
+TEST_F(SigbaseEdits, TheDbcExportLandsBesideTheOpenFile)
+{
+    std::set<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(folder))
+        before.insert(entry.path());
+    {
+        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        const std::optional<XWindow> main = Window(program, "socialledge");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(*main);
+                screen.key("Escape");
+                screen.key("alt+f");
+                screen.key("e");
+                screen.key("d");
+                return Window(program, "Export Sigbase++ data", 5s).has_value();
+            },
+            90s);
+        const std::optional<XWindow> dialog = Window(program, "Export Sigbase++ data");
+        ASSERT_TRUE(dialog) << Titles(program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen.screenshot(*dialog, "binary_edit_export_dialog");
+        screen.activate(*dialog);
+        // OK, the first of the buttons on the right below the options.
+        const std::optional<XWindow> shown = Window(program, "Export Sigbase++ data");
+        ASSERT_TRUE(shown);
+        screen.click(*shown, shown->width - 81, shown->height - 109);
+        ASSERT_TRUE(Gone(program, "Export Sigbase++ data")) << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                for (const auto& entry : fs::directory_iterator(folder))
+                    if (!before.count(entry.path()) && entry.path().extension() == ".dbc")
+                        return true;
+                return false;
+            },
+            30s))
+            << Titles(program);
+        Exit(program);
+    }
+    fs::path exported;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (!before.count(entry.path()) && entry.path().extension() == ".dbc")
+            exported = entry.path();
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(qor::testing::readFile(original), source) << "the open file is left alone";
+    const std::string written = qor::testing::readFile(exported);
+    EXPECT_NE(written.find("BO_ 101 MOTOR_CMD:"), std::string::npos) << exported << "\n" << written;
+}
+
+} // namespace
