@@ -115,6 +115,14 @@ template <typename View, typename Ad> std::function<std::unique_ptr<VSgbViewData
     return [&document](Ad& adapter) -> std::unique_ptr<VSgbViewDataRoot> { return std::make_unique<View>(adapter, document, 30); };
 }
 
+// The rows of the lists of a control unit's variables: the variable's columns and both attribute ranges.
+std::function<std::unique_ptr<VSgbViewDataRoot>(VControlUnitEnvVarAd&)> EcuVariableRows(VSgbDatabaseDocument& document)
+{
+    return [&document](VControlUnitEnvVarAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEcuEnvVarForEcuEnvVars(document, relation);
+    };
+}
+
 // Whether a definition's attribute column is hidden in one of the document's column managers.
 bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definition)
 {
@@ -689,6 +697,27 @@ void SynchronizeVehicleNetworkSignalRows(VSgbExplList& list, const std::vector<O
 
 } // namespace
 
+// The six row kinds of a network's signal list, and of a vehicle network's.
+struct VSgbExplList::NetworkSignalRows
+{
+    static constexpr auto MessageSignalTxRx = &CreateGridMSTxRxForNetworkSignals;
+    static constexpr auto MessageSignalTx = &CreateGridMSTxForNetworkSignals;
+    static constexpr auto MessageSignalRx = &CreateGridMSRxForNetworkSignals;
+    static constexpr auto SignalTxRx = &CreateGridSignalTxRxForNetworkSignals;
+    static constexpr auto SignalTx = &CreateGridSignalTxForNetworkSignals;
+    static constexpr auto SignalRx = &CreateGridSignalRxForNetworkSignals;
+};
+
+struct VSgbExplList::VehicleNetworkSignalRows
+{
+    static constexpr auto MessageSignalTxRx = &CreateGridMSTxRxForVNSignals;
+    static constexpr auto MessageSignalTx = &CreateGridMSTxForVNSignals;
+    static constexpr auto MessageSignalRx = &CreateGridMSRxForVNSignals;
+    static constexpr auto SignalTxRx = &CreateGridSignalTxRxForVNSignals;
+    static constexpr auto SignalTx = &CreateGridSignalTxForVNSignals;
+    static constexpr auto SignalRx = &CreateGridSignalRxForVNSignals;
+};
+
 template void VSgbExplList::SynchronizeRows<VMessageAd>(const std::vector<VMessageAd*>&, bool, bool,
     const std::function<std::unique_ptr<VSgbViewDataRoot>(VMessageAd&)>&);
 
@@ -895,11 +924,10 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxS
     return Finish(static_cast<int>(links.size()));
 }
 
-int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint)
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* /*hint*/)
 {
     VNetworkAd& network = owner.GetNetwork();
-    return ListMessageSignalsOf(document, owner, hint,
-        [&network](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectTxMessageSignalsOfNetwork(network, out); });
+    return ListClassifiedSignals<NetworkSignalRows>(document, owner, network, &network);
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitEnvVars& owner, const VSgbUpdateHint* hint)
@@ -909,7 +937,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
     document.GetDatabase().CollectControlUnitEnvVars(owner.GetControlUnit(), relations);
-    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, EcuVariableRows(document));
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -988,7 +1016,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
     document.GetDatabase().CollectEnvVarControlUnitRels(owner.GetData().GetEnvVarAd(), relations);
-    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, EcuVariableRows(document));
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -1167,7 +1195,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVar&
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
     document.GetDatabase().CollectEnvVarControlUnitRels(owner.GetData(), relations);
-    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, EcuVariableRows(document));
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -1177,7 +1205,9 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVars
         return mRowCount;
     InstallColumns(owner);
     const std::vector<VEnvVarAd*> variables = AdaptersIn(document.GetDatabase().GetEnvVarList());
-    SynchronizeRows<VEnvVarAd>(variables, true, true, FactoryRows<VEnvVarAd>(document));
+    SynchronizeRows<VEnvVarAd>(variables, true, true, [&document](VEnvVarAd& variable) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEnvVarForEnvVars(document, variable);
+    });
     return Finish(static_cast<int>(variables.size()));
 }
 
@@ -1391,44 +1421,48 @@ int VSgbExplList::FillObjectList(
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkSignals& owner, const VSgbUpdateHint* /*hint*/)
 {
+    VVehicleNetworkAd& link = owner.GetVehicleNetworkAd();
+    return ListClassifiedSignals<VehicleNetworkSignalRows>(document, owner, link.GetNetworkAd(), &link);
+}
+
+template <typename Kinds>
+int VSgbExplList::ListClassifiedSignals(
+    VSgbDatabaseDocument& document, VSgbViewDataRoot& owner, VNetworkAd& network, VDataAdRoot* context)
+{
     mRows.SetRedraw(false);
     InstallColumns(owner);
-    VSgbDatabase& db = document.GetDatabase();
-    VVehicleNetworkAd& link = owner.GetVehicleNetworkAd();
     std::vector<VMessageSignalAd*> sentAndReceived;
     std::vector<VMessageSignalAd*> sentOnly;
     std::set<VMessageSignalAd*> receivedOnly;
     std::vector<VNodeTxSigAd*> directSentAndReceived;
     std::vector<VNodeTxSigAd*> directSentOnly;
     std::set<VSignalAd*> directReceivedOnly;
-    db.ClassifyNetworkSignals(
-        link.GetNetworkAd(), sentAndReceived, sentOnly, receivedOnly, directSentAndReceived, directSentOnly, directReceivedOnly);
-    VDataAdRoot* context = &link;
+    document.GetDatabase().ClassifyNetworkSignals(
+        network, sentAndReceived, sentOnly, receivedOnly, directSentAndReceived, directSentOnly, directReceivedOnly);
     const auto mapped = [&](const std::vector<VMessageSignalAd*>& list, auto make) {
         using Grid = typename decltype(make(std::declval<VMessageSignalAd&>()))::element_type;
         SynchronizeVehicleNetworkSignalRows<Grid, VMessageSignalAd>(*this, SortedByName<VMessageSignalAd>(list, &OwnName),
             [make](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> { return make(signal); });
     };
-    mapped(sentAndReceived, [&](VMessageSignalAd& s) { return CreateGridMSTxRxForVNSignals(document, s, context, &s); });
-    mapped(sentOnly, [&](VMessageSignalAd& s) { return CreateGridMSTxForVNSignals(document, s, context, &s); });
+    mapped(sentAndReceived, [&](VMessageSignalAd& s) { return Kinds::MessageSignalTxRx(document, s, context, &s, 30); });
+    mapped(sentOnly, [&](VMessageSignalAd& s) { return Kinds::MessageSignalTx(document, s, context, &s, 30); });
     mapped({ receivedOnly.begin(), receivedOnly.end() },
-        [&](VMessageSignalAd& s) { return CreateGridMSRxForVNSignals(document, s, context, &s); });
+        [&](VMessageSignalAd& s) { return Kinds::MessageSignalRx(document, s, context, &s, 30); });
     const auto direct = [&](const std::vector<VNodeTxSigAd*>& list, auto make) {
         using Grid = typename decltype(make(std::declval<VNodeTxSigAd&>()))::element_type;
         SynchronizeVehicleNetworkSignalRows<Grid, VNodeTxSigAd>(*this, SortedByName<VNodeTxSigAd>(list, &SentSignalName),
             [make](VNodeTxSigAd& relation) -> std::unique_ptr<VSgbViewDataRoot> { return make(relation); });
     };
     direct(directSentAndReceived, [&](VNodeTxSigAd& r) {
-        return CreateGridSignalTxRxForVNSignals(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r);
+        return Kinds::SignalTxRx(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r, 30);
     });
     direct(directSentOnly, [&](VNodeTxSigAd& r) {
-        return CreateGridSignalTxForVNSignals(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r);
+        return Kinds::SignalTx(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r, 30);
     });
     const std::vector<VSignalAd*> received(directReceivedOnly.begin(), directReceivedOnly.end());
-    SynchronizeVehicleNetworkSignalRows<VSgbGridSignalRxForVNSignals, VSignalAd>(*this, SortedByName<VSignalAd>(received, &OwnName),
-        [&](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
-            return CreateGridSignalRxForVNSignals(document, signal, context, &signal);
-        });
+    using ReceivedGrid = typename decltype(Kinds::SignalRx(document, std::declval<VSignalAd&>(), context, nullptr, 30))::element_type;
+    SynchronizeVehicleNetworkSignalRows<ReceivedGrid, VSignalAd>(*this, SortedByName<VSignalAd>(received, &OwnName),
+        [&](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> { return Kinds::SignalRx(document, signal, context, &signal, 30); });
     const int count = static_cast<int>(sentAndReceived.size() + sentOnly.size() + receivedOnly.size()
         + directSentAndReceived.size() + directSentOnly.size() + directReceivedOnly.size());
     Finish(count);

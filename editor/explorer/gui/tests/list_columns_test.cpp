@@ -1,0 +1,372 @@
+// Every list the explorer window shows, on one database with every object kind and attributes on
+// each: under each header the list paints the value of the property that header names, and typing
+// into a cell changes that property and no other, as a reopened copy of the saved file reads.
+#include "editor/explorer/gui/explorer_window.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/database.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+// N1 sends SigBoth to N2; SigRx comes in a message nobody here sends; nobody receives SigTx.
+constexpr char kListsBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+BO_ 291 M1: 8 N1
+ SG_ SigBoth : 4|12@1- (0.5,3) [-7|2040] "rpm" N2
+BO_ 512 M2: 4 Korvid__XXX
+ SG_ SigRx : 8|6@1+ (2,1) [1|127] "km" N2
+BO_ 768 M3: 2 N2
+ SG_ SigTx : 0|4@1+ (1,0) [0|15] "bar" Korvid__XXX
+EV_ EvOne: 1 [0|50] "V" 5 7 DUMMY_NODE_KORVID0 N1;
+CM_ SG_ 291 SigBoth "both comment";
+CM_ SG_ 512 SigRx "rx comment";
+CM_ SG_ 768 SigTx "tx comment";
+CM_ EV_ EvOne "ev comment";
+BA_DEF_ SG_ "SigAttr" STRING ;
+BA_DEF_ EV_ "EvAttr" INT 0 99;
+BA_DEF_REL_ BU_EV_REL_ "RelAttr" INT 0 50;
+BA_DEF_DEF_ "SigAttr" "plain";
+BA_DEF_DEF_ "EvAttr" 1;
+BA_DEF_DEF_ "RelAttr" 2;
+BA_ "SigAttr" SG_ 291 SigBoth "sa-both";
+BA_ "SigAttr" SG_ 512 SigRx "sa-rx";
+BA_ "SigAttr" SG_ 768 SigTx "sa-tx";
+BA_ "EvAttr" EV_ EvOne 42;
+BA_REL_ "RelAttr" BU_EV_REL_ N1 EvOne 17;
+)";
+
+using Facts = std::map<std::string, std::string>;
+
+// What the file says of each object, by the header that names it.
+Facts SignalFacts(const std::string& name)
+{
+    static const std::map<std::string, Facts> signals = {
+        { "SigBoth",
+            { { "Name", "SigBoth" }, { "Length [Bit]", "12" }, { "Byte Order", "Intel" }, { "Value Type", "Signed" },
+                { "Initial Value", "0" }, { "Factor", "0.5" }, { "Offset", "3" }, { "Minimum", "-7" },
+                { "Maximum", "2040" }, { "Unit", "rpm" }, { "Value Table", "<none>" }, { "Comment", "both comment" },
+                { "SigAttr", "sa-both" } } },
+        { "SigRx",
+            { { "Name", "SigRx" }, { "Length [Bit]", "6" }, { "Byte Order", "Intel" }, { "Value Type", "Unsigned" },
+                { "Initial Value", "0" }, { "Factor", "2" }, { "Offset", "1" }, { "Minimum", "1" }, { "Maximum", "127" },
+                { "Unit", "km" }, { "Value Table", "<none>" }, { "Comment", "rx comment" }, { "SigAttr", "sa-rx" } } },
+        { "SigTx",
+            { { "Name", "SigTx" }, { "Length [Bit]", "4" }, { "Byte Order", "Intel" }, { "Value Type", "Unsigned" },
+                { "Initial Value", "0" }, { "Factor", "1" }, { "Offset", "0" }, { "Minimum", "0" }, { "Maximum", "15" },
+                { "Unit", "bar" }, { "Value Table", "<none>" }, { "Comment", "tx comment" }, { "SigAttr", "sa-tx" } } },
+    };
+    return signals.at(name);
+}
+
+// The signal as its message places it.
+Facts PlacedFacts(const std::string& name)
+{
+    static const std::map<std::string, Facts> placed = {
+        { "SigBoth", { { "Message", "M1" }, { "Startbit", "4" }, { "Multiplexing/Group", "-" }, { "Message ID", "0x123" } } },
+        { "SigRx", { { "Message", "M2" }, { "Startbit", "8" }, { "Multiplexing/Group", "-" }, { "Message ID", "0x200" } } },
+        { "SigTx", { { "Message", "M3" }, { "Startbit", "0" }, { "Multiplexing/Group", "-" }, { "Message ID", "0x300" } } },
+    };
+    return placed.at(name);
+}
+
+Facts VariableFacts()
+{
+    return { { "Type", "Float" }, { "Unit", "V" }, { "Minimum", "0" }, { "Maximum", "50" }, { "Initial Value", "5" },
+        { "Length [Byte]", "-" }, { "Access", "unrestricted" }, { "Value Table", "<none>" }, { "Comment", "ev comment" },
+        { "EvAttr", "42" } };
+}
+
+Facts Merged(std::initializer_list<Facts> parts)
+{
+    Facts all;
+    for (const Facts& part : parts)
+        for (const auto& [header, text] : part)
+            all[header] = text;
+    return all;
+}
+
+/// An edit typed into a cell and the property a reopened copy reads after saving.
+struct CellEdit
+{
+    std::string header;
+    std::string typed;
+    std::function<std::string(VSgbDatabase&)> property;
+    /// What else the edit changes by rule: a new scaling gives the range of the signal's raw values.
+    std::map<std::string, std::string> also = {};
+};
+
+std::string Number(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::function<std::string(VSgbDatabase&)> OfSignal(const std::string& name, std::function<std::string(VSignalAd&)> get)
+{
+    return [name, get](VSgbDatabase& db) {
+        VSignalAd* signal = db.FindSignal(name);
+        return signal ? get(*signal) : std::string("(no signal)");
+    };
+}
+
+std::function<std::string(VSgbDatabase&)> OfVariable(std::function<std::string(VEnvVarAd&)> get)
+{
+    return [get](VSgbDatabase& db) {
+        for (VEnvVarAd* variable : db.GetEnvVarList())
+            if (variable->GetName() == "EvOne")
+                return get(*variable);
+        return std::string("(no variable)");
+    };
+}
+
+/// Every property the edits of the table can change, read back, so that an edit is seen to change
+/// exactly the one it names.
+std::map<std::string, std::string> ReadBack(VSgbDatabase& db, const std::vector<CellEdit>& all)
+{
+    std::map<std::string, std::string> values;
+    for (const CellEdit& edit : all)
+        values[edit.header] = edit.property(db);
+    return values;
+}
+
+struct ListCase
+{
+    const char* name;
+    /// The list's owner: a branch, then the names (or, for a folder, the tree text) below it.
+    VSgbExplBranch branch;
+    std::vector<std::string> path;
+    std::string row; ///< the row's name in column 0
+    Facts expected;  ///< every header of the list with the text the row shows under it
+    std::vector<CellEdit> edits;
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+/// The edits of a signal whose raw values run from rawMinimum to rawMaximum, offset the offset.
+std::vector<CellEdit> SignalEdits(const std::string& signal, double rawMinimum, double rawMaximum, double offset)
+{
+    const auto range = [rawMinimum, rawMaximum](double factor, double offset) {
+        return std::map<std::string, std::string> { { "Minimum", Number(rawMinimum * factor + offset) },
+            { "Maximum", Number(rawMaximum * factor + offset) } };
+    };
+    return {
+        { "Factor", "0.25", OfSignal(signal, [](VSignalAd& s) { return Number(s.GetFactor()); }), range(0.25, offset) },
+        { "Offset", "-4", OfSignal(signal, [](VSignalAd& s) { return Number(s.GetOffset()); }), range(0.25, -4) },
+        { "Minimum", "-3", OfSignal(signal, [](VSignalAd& s) { return Number(s.GetMinimum()); }) },
+        { "Maximum", "9", OfSignal(signal, [](VSignalAd& s) { return Number(s.GetMaximum()); }) },
+        { "Unit", "Nm", OfSignal(signal, [](VSignalAd& s) { return s.GetUnit(); }) },
+        { "Comment", "typed comment", OfSignal(signal, [](VSignalAd& s) { return s.GetComment(); }) },
+    };
+}
+
+std::vector<CellEdit> VariableEdits()
+{
+    return {
+        { "Unit", "mV", OfVariable([](VEnvVarAd& v) { return v.GetUnit(); }) },
+        { "Minimum", "-2", OfVariable([](VEnvVarAd& v) { return Number(v.GetMinimum()); }) },
+        { "Maximum", "40", OfVariable([](VEnvVarAd& v) { return Number(v.GetMaximum()); }) },
+        { "Initial Value", "3", OfVariable([](VEnvVarAd& v) { return Number(v.GetStartupValue()); }) },
+        { "Comment", "typed comment", OfVariable([](VEnvVarAd& v) { return v.GetComment(); }) },
+    };
+}
+
+std::vector<ListCase> Cases()
+{
+    const Facts ecuVariable = Merged({ VariableFacts(), { { "Environment Variable", "EvOne" }, { "ECU", "N1" }, { "RelAttr", "17" } } });
+    const Facts variable = Merged({ VariableFacts(), { { "Name", "EvOne" } } });
+    return {
+        { "network signals, sent and received", VSgbExplBranch::Networks, { "*", "#signals" }, "SigBoth",
+            Merged({ SignalFacts("SigBoth"), PlacedFacts("SigBoth"), { { "Transmitter", "N1" } } }), SignalEdits("SigBoth", -2048, 2047, 3) },
+        { "network signals, received only", VSgbExplBranch::Networks, { "*", "#signals" }, "SigRx",
+            Merged({ SignalFacts("SigRx"), PlacedFacts("SigRx"), { { "Transmitter", "-" } } }), SignalEdits("SigRx", 0, 63, 1) },
+        { "network signals, sent only", VSgbExplBranch::Networks, { "*", "#signals" }, "SigTx",
+            Merged({ SignalFacts("SigTx"), PlacedFacts("SigTx"), { { "Transmitter", "N2" } } }), {} },
+        { "all environment variables", VSgbExplBranch::EnvVars, {}, "EvOne", variable, VariableEdits() },
+        { "an ECU's environment variables", VSgbExplBranch::ControlUnits, { "N1", "#variables" }, "EvOne",
+            ecuVariable, VariableEdits() },
+    };
+}
+
+class ExplorerListColumnsTest : public testing::ViewFixture, public ::testing::WithParamInterface<ListCase>
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        SetExplorerSplitterWidth(200);
+        WriteAppProfileString("Explorer", "TreeState", "");
+    }
+    void TearDown() override
+    {
+        CloseFrame();
+        ViewFixture::TearDown();
+    }
+    VSgbExplorerWindow& OpenExplorer()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "Explorer lists", wxPoint(20, 20), wxSize(1100, 420));
+        window = static_cast<VSgbExplorerWindow*>(CreateExplorerWindow(frame, *document));
+        frame->Show();
+        qor::testing::pumpUntil([this] { return window->IsShownOnScreen(); });
+        frame->Layout();
+        qor::testing::pumpFor(30);
+        return *window;
+    }
+    void CloseFrame()
+    {
+        if (!frame)
+            return;
+        frame->Destroy();
+        qor::testing::pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
+        frame = nullptr;
+        window = nullptr;
+    }
+    /// The item below the parent whose object has the name, or the folder the name names ("#signals",
+    /// "#variables"); "*" takes the first.
+    VSgbTreeItem Child(VSgbTreeItem parent, const std::string& name)
+    {
+        VSgbExplTreeView& tree = window->TreeView();
+        tree.Expand(parent, true);
+        qor::testing::pumpFor(10);
+        for (VSgbTreeItem child : tree.Children(parent)) {
+            VSgbViewDataRoot* view = tree.GetData(child);
+            if (name == "*")
+                return child;
+            if (name == "#signals" && dynamic_cast<VSgbViewNetworkTxSignals*>(view))
+                return child;
+            if (name == "#variables" && dynamic_cast<VSgbViewControlUnitEnvVars*>(view))
+                return child;
+            if (VSgbViewDataRoot* data = tree.GetData(child); data && data->GetData().GetName() == name)
+                return child;
+        }
+        return nullptr;
+    }
+    /// Selects the case's owner; the list's row of the case's object, -1 when it has none.
+    int ShowCase(const ListCase& c)
+    {
+        VSgbTreeItem item = window->Tree().BranchItem(c.branch);
+        for (const std::string& step : c.path) {
+            if (!item)
+                break;
+            item = Child(item, step);
+        }
+        if (!item) {
+            ADD_FAILURE() << "no tree item";
+            return -1;
+        }
+        window->TreeView().Select(item);
+        VSgbExplListView& list = window->ListView();
+        qor::testing::pumpUntil([&list] { return list.GetItemCount() > 0; });
+        qor::testing::pumpFor(20);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, 0) == c.row)
+                return row;
+        return -1;
+    }
+    static int ColumnTitled(VSgbExplListView& list, const std::string& title)
+    {
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            if (list.GetColumnTitle(column) == title)
+                return column;
+        return -1;
+    }
+    /// The text a cell shows after it was typed into and committed with Return.
+    void TypeInto(int row, int column, const std::string& text)
+    {
+        VSgbExplListView& list = window->ListView();
+        ASSERT_TRUE(list.StartCellEdit(row, column)) << "the cell opens no editor";
+        wxTextCtrl* editor = list.GetCellEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(editor));
+        wxUIActionSimulator sim;
+        editor->SelectAll();
+        sim.Text(text.c_str());
+        ASSERT_TRUE(qor::testing::pumpUntil([editor, &text] { return editor->GetValue().utf8_string() == text; }));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetCellEditor() == nullptr; }));
+        qor::testing::pumpFor(20);
+    }
+
+    wxFrame* frame = nullptr;
+    VSgbExplorerWindow* window = nullptr;
+};
+
+TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOnlyThat)
+{
+    const ListCase& c = GetParam();
+    OpenBody(kListsBody, "lists.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    const int row = ShowCase(c);
+    ASSERT_GE(row, 0) << "the list has no row " << c.row;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        const std::string header = list.GetColumnTitle(column);
+        SCOPED_TRACE(header);
+        const auto expected = c.expected.find(header);
+        if (expected == c.expected.end()) {
+            ADD_FAILURE() << "a header the case does not know";
+            continue;
+        }
+        EXPECT_EQ(list.GetItemText(row, column), expected->second);
+    }
+    for (const auto& [header, text] : c.expected)
+        EXPECT_GE(ColumnTitled(list, header), 0) << "no header " << header;
+    EXPECT_FALSE(HasHeldAssertion());
+    vork::gui::wx::testing::saveScreenshot(frame, std::string("explorer-list-") + c.name);
+
+    for (const CellEdit& edit : c.edits) {
+        SCOPED_TRACE("typed into " + edit.header);
+        const std::map<std::string, std::string> before = ReadBack(db(), c.edits);
+        const int column = ColumnTitled(list, edit.header);
+        ASSERT_GE(column, 0);
+        const int at = ShowCase(c);
+        ASSERT_GE(at, 0);
+        TypeInto(at, column, edit.typed);
+        const int after = ShowCase(c);
+        ASSERT_GE(after, 0);
+        EXPECT_EQ(list.GetItemText(after, column), edit.typed) << "the cell shows what was typed";
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        std::map<std::string, std::string> expected = before;
+        expected[edit.header] = edit.typed;
+        for (const auto& [header, text] : edit.also)
+            expected[header] = text;
+        EXPECT_EQ(ReadBack(*reopened, c.edits), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ExplorerListColumnsTest, ::testing::ValuesIn(Cases()),
+    [](const ::testing::TestParamInfo<ListCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
+
+} // namespace
+} // namespace editor
