@@ -592,8 +592,11 @@ bool VSgbExplListView::StartCellEdit(int row, int displayColumn)
     const VSgbCellEditor editor = mEditing.BeginLabelEdit(row, displayColumn, false);
     if (editor.kind != VSgbCellEditor::EditBox)
         return false;
+    // the cell scrolled into view, the editor placed where it shows
+    ensureCellVisible(row, displayColumn);
     const wxRect cell = cellRect(row, displayColumn);
-    mCellEditor = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text), cell.GetPosition(), cell.GetSize(),
+    mCellEditor = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text),
+        cell.GetPosition() - viewStartPixels(), cell.GetSize(),
         wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
     mEditRow = row;
     mEditColumn = displayColumn;

@@ -229,7 +229,7 @@ protected:
     }
     VSgbExplorerWindow& OpenExplorer()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Explorer lists", wxPoint(20, 20), wxSize(1100, 420));
+        frame = new wxFrame(nullptr, wxID_ANY, "Explorer lists", wxPoint(20, 20), wxSize(960, 420));
         window = static_cast<VSgbExplorerWindow*>(CreateExplorerWindow(frame, *document));
         frame->Show();
         qor::testing::pumpUntil([this] { return window->IsShownOnScreen(); });
@@ -302,6 +302,7 @@ protected:
         ASSERT_TRUE(list.StartCellEdit(row, column)) << "the cell opens no editor";
         wxTextCtrl* editor = list.GetCellEditor();
         ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(list.viewport()->GetClientRect().Contains(editor->GetRect())) << "the editor shows over its cell";
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(editor));
         wxUIActionSimulator sim;
         editor->SelectAll();
