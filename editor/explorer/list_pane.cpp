@@ -185,8 +185,7 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::EnvVar;
     } else if (dynamic_cast<const VSgbViewAttrDefs*>(&owner)) {
         set = VSgbColumnSet::AttrDefs;
-    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)
-        || dynamic_cast<const VSgbViewNodeRxMessages*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
         set = VSgbColumnSet::NodeTxMessages;
     } else if (dynamic_cast<const VSgbViewMessageSignalGroup*>(&owner)
         || dynamic_cast<const VSgbViewSignalGroupSignalGroup*>(&owner)) {
@@ -745,7 +744,7 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
     } else if (ColumnSetOfOwner(owner, set)) {
         manager = &ListColumnManager(set, document);
         shownDefinitions = CollectListAttrDefs(set, document.GetDatabase());
-    } else if (dynamic_cast<const VSgbViewMessages*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewMessages*>(&owner) || dynamic_cast<const VSgbViewNodeRxMessages*>(&owner)) {
         manager = &ListColumnManagerOfType(kMessagesListType, document);
         shownDefinitions = document.GetDatabase().CollectAttrDefsOfObjectType(8);
     } else if (dynamic_cast<const VSgbViewNodes*>(&owner)) {
@@ -861,8 +860,20 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork
     if (ApplyHintIncrementally(hint, -1))
         return mRowCount;
     InstallColumns(owner);
-    const std::vector<VMessageAd*> messages = document.GetDatabase().GetNetworkTxMessages(owner.GetNetwork());
-    SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
+    VSgbDatabase& db = document.GetDatabase();
+    // With the relation table a row per sending node and message, as the list's columns are.
+    if (db.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> relations;
+        db.CollectNodeTxMsgsOfNetwork(owner.GetNetwork(), relations);
+        SynchronizeRows<VNodeTxMsgAd>(relations, true, true, [&document](VNodeTxMsgAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeTxMsgForNetworkTxMessages(document, relation);
+        });
+        return Finish(static_cast<int>(relations.size()));
+    }
+    const std::vector<VMessageAd*> messages = db.GetNetworkTxMessages(owner.GetNetwork());
+    SynchronizeRows<VMessageAd>(messages, true, true, [&document](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageForNetworkTxMessages(document, message);
+    });
     return Finish(static_cast<int>(messages.size()));
 }
 
@@ -880,9 +891,30 @@ int VSgbExplList::ListMessageSignalsOf(
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint)
 {
-    VNodeAd& node = owner.GetNode();
-    return ListMessageSignalsOf(document, owner, hint,
-        [&node](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectRxMessageSignalsOfNode(node, out); });
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    const std::vector<VNodeRxSignalAd*> received = db.CollectNodeRxSignalsOfNode(owner.GetNode());
+    SynchronizeRows<VNodeRxSignalAd>(received, true, true, [&document](VNodeRxSignalAd& reception) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxMessageSignalForNodeRxMessageSignals(document, reception);
+    });
+    // The subsignals of received packet signals follow.
+    std::vector<VVirtNodeRxSignalAd*> subsignals;
+    for (VNodeRxSignalAd* reception : received) {
+        SgbAssert(reception != nullptr, "pNodeRxSig", kListSource, 1310);
+        if (!reception->GetMessageSignalAd().GetSignalAd().IsPacketSignal())
+            continue;
+        const std::size_t oldSize = subsignals.size();
+        std::vector<VVirtNodeRxSignalAd*> added;
+        db.CollectVirtNodeRxSignalsOf(*reception, added);
+        subsignals.insert(subsignals.end(), added.begin(), added.end());
+        SgbAssert(subsignals.size() == oldSize + added.size(), "virtNodeRxSignals.size() == (oldSize + delta)", kListSource, 1318);
+    }
+    SynchronizeRows<VVirtNodeRxSignalAd>(subsignals, true, true, [&document](VVirtNodeRxSignalAd& subsignal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(document, subsignal);
+    });
+    return Finish(static_cast<int>(received.size() + subsignals.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint)
@@ -895,7 +927,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxS
     document.GetDatabase().CollectTxMessageSignalsOfNode(node, signals);
     // Each row knows the node it is sent by.
     SynchronizeRows<VMessageSignalAd>(signals, true, true, [&document, &node](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
-        return std::make_unique<VSgbViewMessageSignalTx>(signal, document, &node);
+        return CreateGridMessageSignalTxForNodeTxSignals(document, signal, node);
     });
     return Finish(static_cast<int>(signals.size()));
 }
@@ -980,10 +1012,26 @@ int VSgbExplList::ListNodeRows(VSgbDatabaseDocument& document, VDataAdRoot& adap
         return mRowCount;
     InstallColumns(owner);
     auto& node = static_cast<VNodeAd&>(adapter);
+    VSgbDatabase& db = document.GetDatabase();
+    // Its direct links, the signals it receives, then those it sends.
+    const std::vector<VNodeTxSigAd*> sentLinks = db.CollectNodeTxSigsMatching(node);
+    SynchronizeRows<VNodeTxSigAd>(sentLinks, true, true, [&document](VNodeTxSigAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeTxSigForNode(document, link);
+    });
+    const std::vector<VNodeRxSigAd*> receivedLinks = db.CollectNodeRxSigsMatching(node);
+    SynchronizeRows<VNodeRxSigAd>(receivedLinks, true, true, [&document](VNodeRxSigAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxSigForNode(document, link);
+    });
+    const std::vector<VNodeRxSignalAd*> received = db.CollectNodeRxSignalsOfNode(node);
+    SynchronizeRows<VNodeRxSignalAd>(received, true, true, [&document](VNodeRxSignalAd& reception) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxMessageSignalForNode(document, reception);
+    });
     std::vector<VMessageSignalAd*> sent;
-    document.GetDatabase().CollectTxMessageSignalsOfNode(node, sent);
-    SynchronizeRows<VMessageSignalAd>(sent, true, true, FactoryRows<VMessageSignalAd>(document));
-    return Finish(static_cast<int>(sent.size()));
+    db.CollectTxMessageSignalsOfNode(node, sent);
+    SynchronizeRows<VMessageSignalAd>(sent, true, true, [&document, &node](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageSignalTxForNode(document, signal, node);
+    });
+    return Finish(static_cast<int>(sentLinks.size() + receivedLinks.size() + received.size() + sent.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork& owner, const VSgbUpdateHint* hint)
@@ -1132,12 +1180,16 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxM
     if (db.HasNodeTxMsgTable()) {
         std::vector<VNodeTxMsgAd*> relations;
         db.CollectNodeTxMsgsOfNode(owner.GetNode(), relations);
-        SynchronizeRows<VNodeTxMsgAd>(relations, false, true, FactoryRows<VNodeTxMsgAd>(document));
+        SynchronizeRows<VNodeTxMsgAd>(relations, false, true, [&document](VNodeTxMsgAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeTxMsgForNodeTxMessages(document, relation);
+        });
         return Finish(static_cast<int>(relations.size()));
     }
     std::vector<VMessageAd*> messages;
     db.CollectMessagesTransmittedByOwnerNode(owner.GetNode(), messages);
-    SynchronizeRows<VMessageAd>(messages, false, true, ViewRows<VSgbViewNodeTxMessage, VMessageAd>(document));
+    SynchronizeRows<VMessageAd>(messages, false, true, [&document](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageForNodeTxMessages(document, message);
+    });
     return Finish(static_cast<int>(messages.size()));
 }
 

@@ -23,6 +23,7 @@
 #include <wx/uiaction.h>
 
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,8 @@ CM_ SG_ 291 SigBoth "both comment";
 CM_ SG_ 512 SigRx "rx comment";
 CM_ SG_ 768 SigTx "tx comment";
 CM_ EV_ EvOne "ev comment";
+CM_ BO_ 291 "m1 comment";
+CM_ BU_ N1 "n1 comment";
 BA_DEF_ SG_ "SigAttr" STRING ;
 BA_DEF_ EV_ "EvAttr" INT 0 99;
 BA_DEF_REL_ BU_EV_REL_ "RelAttr" INT 0 50;
@@ -93,6 +96,14 @@ Facts PlacedFacts(const std::string& name)
     };
     return placed.at(name);
 }
+
+Facts MessageFacts()
+{
+    return { { "ID", "0x123" }, { "ID-Format", "CAN Standard" }, { "DLC [Byte]", "8" }, { "Tx Method", "Unspecified" },
+        { "Cycle Time", "" }, { "Transmitter", "N1" }, { "Comment", "m1 comment" } };
+}
+
+Facts NodeFacts() { return { { "Node", "N1" }, { "Address", "0x0" }, { "Comment", "n1 comment" } }; }
 
 Facts VariableFacts()
 {
@@ -185,6 +196,25 @@ std::vector<CellEdit> SignalEdits(const std::string& signal, double rawMinimum, 
     };
 }
 
+std::vector<CellEdit> MessageEdits()
+{
+    const auto message = [](std::function<std::string(VMessageAd&)> get) {
+        return [get](VSgbDatabase& db) {
+            VMessageAd* found = db.FindMessage("M1");
+            return found ? get(*found) : std::string("(no message)");
+        };
+    };
+    return {
+        { "ID", "0x124", message([](VMessageAd& m) {
+             char text[16];
+             std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(m.GetCanId()));
+             return std::string(text);
+         }) },
+        { "DLC [Byte]", "6", message([](VMessageAd& m) { return Number(m.GetDlc()); }) },
+        { "Comment", "typed comment", message([](VMessageAd& m) { return m.GetComment(); }) },
+    };
+}
+
 std::vector<CellEdit> VariableEdits()
 {
     return {
@@ -200,6 +230,16 @@ std::vector<ListCase> Cases()
 {
     const Facts ecuVariable = Merged({ VariableFacts(), { { "Environment Variable", "EvOne" }, { "ECU", "N1" }, { "RelAttr", "17" } } });
     const Facts variable = Merged({ VariableFacts(), { { "Name", "EvOne" } } });
+    const auto mapped = [](const std::string& signal) {
+        Facts facts = Merged({ SignalFacts(signal), PlacedFacts(signal) });
+        facts.erase("Message ID");
+        return facts;
+    };
+    const auto mappedWithId = [](const std::string& signal) { return Merged({ SignalFacts(signal), PlacedFacts(signal) }); };
+    // A row per sending node: the relation has no send type of its own and cycle time 0.
+    const Facts sentMessage = Merged({ MessageFacts(), { { "Message", "M1" }, { "Node", "N1" }, { "Tx Method", "" }, { "Cycle Time", "0" } } });
+    Facts nodeSentMessage = sentMessage;
+    nodeSentMessage.erase("Transmitter");
     return {
         { "network signals, sent and received", VSgbExplBranch::Networks, { "*", "#signals" }, "SigBoth",
             Merged({ SignalFacts("SigBoth"), PlacedFacts("SigBoth"), { { "Transmitter", "N1" } } }), SignalEdits("SigBoth", -2048, 2047, 3) },
@@ -207,6 +247,26 @@ std::vector<ListCase> Cases()
             Merged({ SignalFacts("SigRx"), PlacedFacts("SigRx"), { { "Transmitter", "-" } } }), SignalEdits("SigRx", 0, 63, 1) },
         { "network signals, sent only", VSgbExplBranch::Networks, { "*", "#signals" }, "SigTx",
             Merged({ SignalFacts("SigTx"), PlacedFacts("SigTx"), { { "Transmitter", "N2" } } }), {} },
+        { "all signals", VSgbExplBranch::Signals, {}, "SigBoth", Merged({ SignalFacts("SigBoth"), { { "Message(s)", "M1" } } }),
+            SignalEdits("SigBoth", -2048, 2047, 3) },
+        { "all messages", VSgbExplBranch::Messages, {}, "M1", Merged({ MessageFacts(), { { "Name", "M1" } } }), {} },
+        { "a message's signals", VSgbExplBranch::Messages, { "M1" }, "SigBoth", mapped("SigBoth"), SignalEdits("SigBoth", -2048, 2047, 3) },
+        { "all networks", VSgbExplBranch::Networks, {}, "lists",
+            { { "Name", "lists" }, { "Protocol", "CAN" }, { "Baud Rate", "500000" }, { "Comment", "" } }, {} },
+        { "a network's nodes", VSgbExplBranch::Networks, { "*" }, "N1", Merged({ NodeFacts(), { { "Network", "lists" } } }), {} },
+        { "a network's messages", VSgbExplBranch::Networks, { "*", "#messages" }, "M1", sentMessage, MessageEdits() },
+        { "all nodes", VSgbExplBranch::Nodes, {}, "N1", { { "Name", "N1" }, { "Address", "0x0" }, { "Comment", "n1 comment" } }, {} },
+        { "a node's signals, sent", VSgbExplBranch::Nodes, { "N1" }, "SigBoth", mappedWithId("SigBoth"), SignalEdits("SigBoth", -2048, 2047, 3) },
+        { "a node's signals, received", VSgbExplBranch::Nodes, { "N2" }, "SigRx", mappedWithId("SigRx"), SignalEdits("SigRx", 0, 63, 1) },
+        { "a node's sent messages", VSgbExplBranch::Nodes, { "N1", "#sentmessages" }, "M1", nodeSentMessage, MessageEdits() },
+        { "a node's received messages", VSgbExplBranch::Nodes, { "N2", "#receivedmessages" }, "M1",
+            Merged({ MessageFacts(), { { "Name", "M1" } } }), {} },
+        { "a node's sent message signals", VSgbExplBranch::Nodes, { "N1", "#sentsignals" }, "SigBoth", mappedWithId("SigBoth"),
+            SignalEdits("SigBoth", -2048, 2047, 3) },
+        { "a node's received message signals", VSgbExplBranch::Nodes, { "N2", "#receivedsignals" }, "SigBoth",
+            mappedWithId("SigBoth"), SignalEdits("SigBoth", -2048, 2047, 3) },
+        { "all ECUs", VSgbExplBranch::ControlUnits, {}, "N1", { { "Name", "N1" }, { "Comment", "n1 comment" } }, {} },
+        { "an ECU's nodes", VSgbExplBranch::ControlUnits, { "N1" }, "N1", Merged({ NodeFacts(), { { "ECU", "N1" } } }), {} },
         { "all environment variables", VSgbExplBranch::EnvVars, {}, "EvOne", variable, VariableEdits() },
         { "an ECU's environment variables", VSgbExplBranch::ControlUnits, { "N1", "#variables" }, "EvOne",
             ecuVariable, VariableEdits() },
@@ -260,6 +320,16 @@ protected:
             if (name == "#signals" && dynamic_cast<VSgbViewNetworkTxSignals*>(view))
                 return child;
             if (name == "#variables" && dynamic_cast<VSgbViewControlUnitEnvVars*>(view))
+                return child;
+            if (name == "#messages" && dynamic_cast<VSgbViewNetworkTxMessages*>(view))
+                return child;
+            if (name == "#sentmessages" && dynamic_cast<VSgbViewNodeTxMessages*>(view))
+                return child;
+            if (name == "#receivedmessages" && dynamic_cast<VSgbViewNodeRxMessages*>(view))
+                return child;
+            if (name == "#sentsignals" && dynamic_cast<VSgbViewNodeTxSignals*>(view))
+                return child;
+            if (name == "#receivedsignals" && dynamic_cast<VSgbViewNodeRxSignals*>(view))
                 return child;
             if (VSgbViewDataRoot* data = tree.GetData(child); data && data->GetData().GetName() == name)
                 return child;
@@ -330,7 +400,7 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
         SCOPED_TRACE(header);
         const auto expected = c.expected.find(header);
         if (expected == c.expected.end()) {
-            ADD_FAILURE() << "a header the case does not know";
+            ADD_FAILURE() << "a header the case does not know: {\"" << header << "\", \"" << list.GetItemText(row, column) << "\"}";
             continue;
         }
         EXPECT_EQ(list.GetItemText(row, column), expected->second);
