@@ -527,9 +527,8 @@ VNetworkAd& VSgbViewNetworkTxSignals::GetNetwork() const
 
 std::string VSgbViewNetworkTxSignals::GetDescription() const
 {
-    std::vector<VMessageSignalAd*> sent;
-    GetDatabase().CollectTxMessageSignalsOfNetwork(GetNetwork(), sent);
-    return VResString(33274, static_cast<int>(sent.size())).str();
+    // as many as the list shows: sent, received and unmapped signals
+    return VResString(33274, static_cast<int>(GetDatabase().CountClassifiedNetworkSignals(GetNetwork()))).str();
 }
 
 void VSgbViewNetworkTxSignals::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)

@@ -14,15 +14,19 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "testing/testsupport.h"
+#include "vork/grid/cell_renderer_interface.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -178,6 +182,36 @@ struct ListCase
 };
 
 void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+/// The contrast of two colours as WCAG 2 defines it, 1 to 21.
+double ContrastRatio(const wxColour& a, const wxColour& b)
+{
+    const auto luminance = [](const wxColour& colour) {
+        double sum = 0;
+        const double weights[3] = { 0.2126, 0.7152, 0.0722 };
+        const unsigned char channels[3] = { colour.Red(), colour.Green(), colour.Blue() };
+        for (int i = 0; i < 3; ++i) {
+            const double c = channels[i] / 255.0;
+            sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The case's name in letters and digits, words joined by dashes.
+std::string Slug(const std::string& name)
+{
+    std::string slug;
+    for (const char ch : name) {
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            slug += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        else if (ch == ' ' && !slug.empty() && slug.back() != '-')
+            slug += '-';
+    }
+    return slug;
+}
 
 /// The edits of a signal whose raw values run from rawMinimum to rawMaximum, offset the offset.
 std::vector<CellEdit> SignalEdits(const std::string& signal, double rawMinimum, double rawMaximum, double offset)
@@ -408,7 +442,11 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
     for (const auto& [header, text] : c.expected)
         EXPECT_GE(ColumnTitled(list, header), 0) << "no header " << header;
     EXPECT_FALSE(HasHeldAssertion());
-    vork::gui::wx::testing::saveScreenshot(frame, std::string("explorer-list-") + c.name);
+    // the caption above counts the rows below
+    const std::string caption = window->GetListCaption();
+    if (!caption.empty() && std::isdigit(static_cast<unsigned char>(caption[0])))
+        EXPECT_EQ(std::stoi(caption), list.GetItemCount()) << caption;
+    vork::gui::wx::testing::saveScreenshot(frame, "explorer-list-" + Slug(c.name));
 
     for (const CellEdit& edit : c.edits) {
         SCOPED_TRACE("typed into " + edit.header);
@@ -430,12 +468,47 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
     }
 }
 
+// The network's signals and the variables, as a person sees them in the light and the dark theme.
+TEST_F(ExplorerListColumnsTest, TheMendedListsInBothThemes)
+{
+    for (const ListCase& c : Cases()) {
+        const std::string name = c.name;
+        if (name != "network signals, sent and received" && name.find("environment variables") == std::string::npos)
+            continue;
+        for (const int theme : { 0, 1 }) {
+            SCOPED_TRACE(name + (theme ? " dark" : " light"));
+            vork::gui::wx::testing::ThemeScope scope(theme);
+            OpenBody(kListsBody, "lists.dbc");
+            OpenExplorer();
+            const int row = ShowCase(c);
+            ASSERT_GE(row, 0);
+            VSgbExplListView& list = window->ListView();
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            window->TreeView().SetFocus();
+            qor::testing::pumpFor(30);
+            // every cell's text stands out from its ground, selected or not
+            wxBitmap bitmap(8, 8);
+            wxMemoryDC dc(bitmap);
+            for (int at = 0; at < list.GetItemCount(); ++at)
+                for (int column = 0; column < list.GetColumnCount(); ++column) {
+                    SCOPED_TRACE(list.GetItemText(at, 0) + " / " + list.GetColumnTitle(column));
+                    vork::gui::wx::GridCellPaintContext cell(&list, dc, list.cellRect(at, column), at, column,
+                        at == row ? vork::gui::wx::CellSelected : 0);
+                    wxColour ground, text;
+                    list.cellColours(cell, &ground, &text);
+                    EXPECT_GE(ContrastRatio(text, ground), 3.0)
+                        << text.GetAsString(wxC2S_HTML_SYNTAX) << " on " << ground.GetAsString(wxC2S_HTML_SYNTAX);
+                }
+            vork::gui::wx::testing::saveScreenshot(frame, "explorer-list-" + Slug(name) + (theme ? "-dark" : "-light"));
+            CloseFrame();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ExplorerListColumnsTest, ::testing::ValuesIn(Cases()),
     [](const ::testing::TestParamInfo<ListCase>& info) {
-        std::string name;
-        for (const char* p = info.param.name; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p)))
-                name += *p;
+        std::string name = Slug(info.param.name);
+        std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
 
