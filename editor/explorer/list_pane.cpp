@@ -372,8 +372,12 @@ void VSgbExplList::ShowObject(VSgbViewDataRoot& owner)
 
 void VSgbExplList::OnUpdate(const VSgbUpdateHint* hint)
 {
-    if (mListOwner)
-        mListOwner->UpdateListView(*this, hint);
+    if (!mListOwner)
+        return;
+    mListOwner->UpdateListView(*this, hint);
+    // a caption that counts the owner's objects follows the update
+    if (!mCaption.empty())
+        SetListCaption(mListOwner->GetDescription());
 }
 
 // The text cache.

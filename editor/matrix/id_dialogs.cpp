@@ -55,7 +55,10 @@ wxSizer* buttonRow(wxWindow* parent)
 {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(parent, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    // Return in a field presses OK
+    auto* ok = new wxButton(parent, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(parent, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(parent, 9, "Help"));
     return buttons;

@@ -712,9 +712,11 @@ TEST_F(ProgramTest, TheJ1939PlugInServesAJ1939Database)
     VSgbPlugInManager& plugIns = Editor().GetPlugInManager();
     EXPECT_NE(plugIns.GetPlugInInfoText().find("J1939SigbasePlugIn"), std::string::npos) << plugIns.GetPlugInInfoText();
 
-    // File > Plug-Ins.
-    Editor().FillPlugInMenu();
+    // File > Plug-Ins, as the File menu opens.
     wxMenu* file = Editor().GetMainWin()->GetCurrentMenuBar()->GetMenu(0);
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, file);
+    opened.SetEventObject(Editor().GetMainWin());
+    Editor().GetMainWin()->GetEventHandler()->ProcessEvent(opened);
     wxMenu* plugInMenu = nullptr;
     for (wxMenuItem* item : file->GetMenuItems())
         if (item->GetItemLabelText() == "Plug-Ins")
