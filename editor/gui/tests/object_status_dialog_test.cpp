@@ -12,6 +12,7 @@
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 
@@ -87,6 +88,29 @@ TEST(ObjectStatusDialog, ListsTheEntriesAndExplainsTheSelectedOne)
     // another column keeps the direction: descending by description
     EXPECT_EQ(sorts[2], (std::vector<std::string> { "Error", "Warning", "Information" }));
     EXPECT_EQ(token.use_count(), 1); // every row's copy went with the dialog
+}
+
+// F1 asks for the help the Help button asks for.
+TEST(ObjectStatusDialog, F1AsksForTheHelpOfTheHelpButton)
+{
+    auto token = std::make_shared<int>(0);
+    editor::InstallObjectStatusDialog();
+    std::vector<std::string> asked;
+    DialogAnswerer answerer("object-status-f1", [&](wxDialog* shown) {
+        shown->Bind(wxEVT_HELP, [&asked](wxHelpEvent& event) {
+            asked.push_back(event.GetEventObject() ? "help" : "?");
+        });
+        clickButton(shown, wxID_HELP);
+        auto* list = dynamic_cast<editor::VSgbObjectStatusInfoDialog*>(shown)->GetStatusList();
+        ASSERT_TRUE(focusForTyping(list));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F1);
+        pumpUntil([&asked] { return asked.size() == 2; }, 2000);
+        clickButton(shown, wxID_OK);
+    });
+    editor::ShowObjectStatusDialog(threeEntries(token));
+    editor::SetObjectStatusDialogHandler({});
+    EXPECT_EQ(asked, (std::vector<std::string> { "help", "help" })) << "the button, then F1";
 }
 
 // A row that leaves the selection leaves the explanation alone: it explains the entry chosen last.
