@@ -460,7 +460,8 @@ TEST_F(ExportObjectsTest, TheOnlyNetworkIsWrittenAsXmlByTheInstalledWriter)
     ASSERT_EQ(ui.texts().size(), 1u);
     EXPECT_EQ(ui.texts()[0], "There was an error while writing the XML file.");
     EXPECT_EQ(asked.title, "Export Network Under");
-    EXPECT_EQ(asked.path, network->GetName() + ".xml");
+    // the network's name to type over, in the database's own folder
+    EXPECT_EQ(asked.path, (std::filesystem::path(document->GetPathName()).parent_path() / (network->GetName() + ".xml")).string());
     EXPECT_FALSE(std::filesystem::exists(target + ".xml"));
 
     const VNetworkAd* written = nullptr;

@@ -1,8 +1,10 @@
 // The result detail dialog and the self-sorting list in real windows.
 #include "editor/gui/object_status_dialog.h"
 #include "editor/gui/report_lists.h"
+#include "editor/gui/help.h"
 
 #include "mfc/tests/list_layout_words.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -94,23 +96,27 @@ TEST(ObjectStatusDialog, ListsTheEntriesAndExplainsTheSelectedOne)
 TEST(ObjectStatusDialog, F1AsksForTheHelpOfTheHelpButton)
 {
     auto token = std::make_shared<int>(0);
+    platform::ui::ScriptedUi ui;
+    std::vector<unsigned> asked;
+    const editor::HelpHandler previous
+        = editor::SetHelpHandler([&asked](const std::string&, unsigned context) { asked.push_back(context); });
     editor::InstallObjectStatusDialog();
-    std::vector<std::string> asked;
     DialogAnswerer answerer("object-status-f1", [&](wxDialog* shown) {
-        shown->Bind(wxEVT_HELP, [&asked](wxHelpEvent& event) {
-            asked.push_back(event.GetEventObject() ? "help" : "?");
-        });
         clickButton(shown, wxID_HELP);
-        auto* list = dynamic_cast<editor::VSgbObjectStatusInfoDialog*>(shown)->GetStatusList();
-        ASSERT_TRUE(focusForTyping(list));
-        wxUIActionSimulator sim;
-        sim.Char(WXK_F1);
-        pumpUntil([&asked] { return asked.size() == 2; }, 2000);
-        clickButton(shown, wxID_OK);
+        pumpUntil([&asked] { return asked.size() == 1; }, 2000);
+        auto* explanation = shown->FindWindow(editor::VSgbObjectStatusInfoDialog::kExplanation);
+        if (focusForTyping(explanation)) {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_F1);
+            pumpUntil([&asked] { return asked.size() == 2; }, 2000);
+        }
+        shown->EndModal(wxID_OK);
     });
     editor::ShowObjectStatusDialog(threeEntries(token));
     editor::SetObjectStatusDialogHandler({});
-    EXPECT_EQ(asked, (std::vector<std::string> { "help", "help" })) << "the button, then F1";
+    editor::SetHelpHandler(previous);
+    ASSERT_EQ(asked.size(), 2u) << "the button, then F1";
+    EXPECT_EQ(asked[1], asked[0]);
 }
 
 // A row that leaves the selection leaves the explanation alone: it explains the entry chosen last.
