@@ -18,7 +18,7 @@ struct Text
 };
 
 constexpr Text kTexts[] = {
-    { "Write error occured!", "Fehler beim Speichern!" },
+    { "Write error occurred!", "Fehler beim Speichern!" },
     { "Unspecified error during opening of database!", "Unbekannter Fehler beim öffnen der Datenbasis!" },
     { "Specified dbc file not found!", "Die Dbc-Datei konnte nicht gefunden werden!" },
     { "The name for the new database is already used by manager!",

@@ -8,7 +8,7 @@
 
 namespace provider {
 
-/// Text number 0 to 15 ("Write error occured!", the library's error texts 1 to 13, "Unknown Error!?",
+/// Text number 0 to 15 ("Write error occurred!", the library's error texts 1 to 13, "Unknown Error!?",
 /// "Hint"); "Unknown String-ID!?" for any other number.
 std::string GetProviderText(int number, bool german);
 /// Whether Country of section Language of the shared INI file is 49 (default 1).

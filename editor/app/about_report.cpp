@@ -121,9 +121,9 @@ std::string BuildInstallationReport(const VSgbInstallationFacts& facts)
     const std::string indent = "\r\n    ";
     std::string text;
     if (!facts.programPath.empty())
-        text += "Sigbase.exe: " + indent + facts.programPath + lineBreak + lineBreak;
+        text += "Sigbase: " + indent + facts.programPath + lineBreak + lineBreak;
     if (!facts.profilePath.empty())
-        text += "Sigbase.INI: " + indent + facts.profilePath + lineBreak + lineBreak;
+        text += "sigbase.ini: " + indent + facts.profilePath + lineBreak + lineBreak;
     if (!facts.callerPath.empty())
         text += VResString(34646).str() + ": " + indent + facts.callerPath + lineBreak + lineBreak;
     if (!facts.templateFolder.empty())

@@ -157,6 +157,8 @@ bool VSgbMainWin::OnCreate()
     SetStatusBar(mStatusBar);
 
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        // a new document's menu bar starts with the resource's "(none)" under File > Plug-Ins
+        VSgbEditorApp::GetApp().FillPlugInMenu();
         OnInitMenuPopup(event.GetMenu());
         event.Skip();
     });

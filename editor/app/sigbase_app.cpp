@@ -17,6 +17,7 @@
 #include "editor/gui/oledb_errors_dialog.h"
 #include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
+#include "editor/shell/output.h"
 #include "editor/shell/settings.h"
 
 #include "mfc/assertion.h"
@@ -126,6 +127,8 @@ void SigbaseApp::InstallServices()
     // message boxes.
     InstallObjectStatusDialog();
     InstallOleDbErrorsDialog();
+    // A refused key or command rings the toolkit's bell.
+    SetBeepHandler([] { wxBell(); });
     // Long commands show the toolkit's busy cursor.
     SetWaitCursorShow([](bool shown) {
         if (shown)
@@ -164,6 +167,7 @@ void SigbaseApp::RemoveServices()
     SetObjectStatusDialogHandler({});
     SetOleDbErrorsDialogHandler({});
     SetWaitCursorShow({});
+    SetBeepHandler({});
     SetPlugInAutomation({});
     SetEventObjects({});
     SetFirstDocumentSource({});

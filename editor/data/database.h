@@ -1027,6 +1027,8 @@ public:
         std::vector<VMessageSignalAd*>& sentOnly, std::set<VMessageSignalAd*>& receivedOnly,
         std::vector<VNodeTxSigAd*>& directSentAndReceived, std::vector<VNodeTxSigAd*>& directSentOnly,
         std::set<VSignalAd*>& directReceivedOnly) const;
+    /// The number of rows of the network's signal list: the six lists above together.
+    std::size_t CountClassifiedNetworkSignals(const VNetworkAd& network) const;
 
     /// The identifier a new message gets: the first free J1939 parameter group in protocol mode 9,
     /// the first free label 1..255 in mode 16 (both with a saving provider), else the lowest free number.

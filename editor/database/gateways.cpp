@@ -202,6 +202,18 @@ std::array<std::string, 6> VSgbGatewaySignalCandidates::GetEntryTexts(
     return texts;
 }
 
+std::size_t VSgbDatabase::CountClassifiedNetworkSignals(const VNetworkAd& network) const
+{
+    std::vector<VMessageSignalAd*> sentAndReceived, sentOnly;
+    std::set<VMessageSignalAd*> receivedOnly;
+    std::vector<VNodeTxSigAd*> directSentAndReceived, directSentOnly;
+    std::set<VSignalAd*> directReceivedOnly;
+    ClassifyNetworkSignals(
+        network, sentAndReceived, sentOnly, receivedOnly, directSentAndReceived, directSentOnly, directReceivedOnly);
+    return sentAndReceived.size() + sentOnly.size() + receivedOnly.size() + directSentAndReceived.size()
+        + directSentOnly.size() + directReceivedOnly.size();
+}
+
 void VSgbDatabase::ClassifyNetworkSignals(const VNetworkAd& network,
     std::vector<VMessageSignalAd*>& sentAndReceived, std::vector<VMessageSignalAd*>& sentOnly,
     std::set<VMessageSignalAd*>& receivedOnly, std::vector<VNodeTxSigAd*>& directSentAndReceived,

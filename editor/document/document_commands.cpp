@@ -22,6 +22,7 @@
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,7 +135,8 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
         check(GetSgbProfile().GetPath());
     std::string path;
     unsigned flags = 0;
-    if (!AskDbcFileName(path, VResString(33368).str(), flags, false))
+    // 61441 "Save As": the dialog saves the database, it exports nothing
+    if (!AskDbcFileName(path, VResString(61441).str(), flags, false))
         return false;
     if (!WriteCopyTo(path)) {
         TellDocument(VResString(33452, path).str());
@@ -187,6 +189,26 @@ VSgbImportDatabaseDialog SetImportDatabaseDialog(VSgbImportDatabaseDialog dialog
 
 namespace {
 
+// Only DBC databases open here: the other formats need providers this system does not have.
+constexpr char kNoZodExportText[]
+    = "Databases cannot be exported into ZOD databases here: the ZOD format needs the Jet database engine, "
+      "which is not part of this installation.\n\nUse File > Save As... to write the database as a DBC file.";
+
+/// True, after a box that says why, when the path names no DBC database (a ZOD or FIBEX file, say).
+bool RefusedAsNoDbc(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".dbc")
+        return false;
+    TellDocument("'" + path
+            + "' is not a DBC database.\n\nOnly DBC databases open here: ZOD databases need the Jet database "
+              "engine and FIBEX (XML) files an XML provider, and neither is part of this installation.",
+        platform::ui::MB_ICONINFORMATION);
+    return true;
+}
+
 /// Refused while read-only (33773); asks for the source (33648), opens it read-only and runs the import
 /// dialog, unless the destination holds extended-multiplexing rows without the saving provider and the
 /// source has multiplexor groups (34602).
@@ -201,7 +223,7 @@ void ImportDatabaseInto(VSgbDatabaseDocument& document)
     const std::string title = VResString(33648).str();
     const bool asked = document.ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
                                                   : AskDatabaseFileName(path, title, flags, true);
-    if (!asked)
+    if (!asked || RefusedAsNoDbc(path))
         return;
     VSgbDatabaseDocument source;
     if (!source.OpenReadOnly(path, true))
@@ -229,7 +251,7 @@ void VSgbDatabaseDocument::OnImportAttrDefs()
     const std::string title = VResString(33775).str();
     const bool asked = ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
                                          : AskDatabaseFileName(path, title, flags, true);
-    if (!asked)
+    if (!asked || RefusedAsNoDbc(path))
         return;
     VSgbDatabaseDocument source;
     if (!source.OpenReadOnly(path, true))
@@ -308,13 +330,9 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         return true;
     }
     case 313: ExportSingleNetworkToXml(); return true;
-    case 33447: {
-        std::string path;
-        int formats = kSaveFormatZod;
-        if (AskDatabaseSaveName(path, formats, VResString(33368).str()))
-            ExportDatabase(path, formats);
+    case 33447:
+        TellDocument(kNoZodExportText, platform::ui::MB_ICONINFORMATION);
         return true;
-    }
     case 34267: {
         std::string path;
         unsigned flags = 0;
@@ -328,7 +346,7 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
     case 32780: {
         std::string path;
         unsigned flags = 0;
-        if (!AskDatabaseFileName(path, VResString(33374).str(), flags, true))
+        if (!AskDatabaseFileName(path, VResString(33374).str(), flags, true) || RefusedAsNoDbc(path))
             return true;
         auto other = std::make_unique<VSgbDatabaseDocument>();
         if (!other->OpenReadOnly(path, true))

@@ -12,6 +12,8 @@
 #include "platform/files/atomic_save.h"
 #include "platform/ui/ui.h"
 
+#include <filesystem>
+
 namespace editor {
 
 namespace {
@@ -49,7 +51,14 @@ bool VSgbDatabaseDocument::ExportListToCsv(const VSgbListTexts& list, const std:
 
 bool VSgbDatabaseDocument::ExportNetworkToXml(VNetworkAd& network)
 {
-    std::string path = network.GetName() + ".xml";
+    // A name to type over (the database's when the network has none), in the database's folder.
+    std::string name = network.GetName();
+    const std::filesystem::path database(GetPathName());
+    if (name.empty())
+        name = database.stem().string();
+    std::string path = name + ".xml";
+    if (database.has_parent_path())
+        path = (database.parent_path() / path).string();
     if (!AskXmlExportFileName(path))
         return false;
     std::string text;

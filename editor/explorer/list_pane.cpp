@@ -115,6 +115,14 @@ template <typename View, typename Ad> std::function<std::unique_ptr<VSgbViewData
     return [&document](Ad& adapter) -> std::unique_ptr<VSgbViewDataRoot> { return std::make_unique<View>(adapter, document, 30); };
 }
 
+// The rows of the lists of a control unit's variables: the variable's columns and both attribute ranges.
+std::function<std::unique_ptr<VSgbViewDataRoot>(VControlUnitEnvVarAd&)> EcuVariableRows(VSgbDatabaseDocument& document)
+{
+    return [&document](VControlUnitEnvVarAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEcuEnvVarForEcuEnvVars(document, relation);
+    };
+}
+
 // Whether a definition's attribute column is hidden in one of the document's column managers.
 bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definition)
 {
@@ -177,8 +185,7 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::EnvVar;
     } else if (dynamic_cast<const VSgbViewAttrDefs*>(&owner)) {
         set = VSgbColumnSet::AttrDefs;
-    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)
-        || dynamic_cast<const VSgbViewNodeRxMessages*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
         set = VSgbColumnSet::NodeTxMessages;
     } else if (dynamic_cast<const VSgbViewMessageSignalGroup*>(&owner)
         || dynamic_cast<const VSgbViewSignalGroupSignalGroup*>(&owner)) {
@@ -365,8 +372,12 @@ void VSgbExplList::ShowObject(VSgbViewDataRoot& owner)
 
 void VSgbExplList::OnUpdate(const VSgbUpdateHint* hint)
 {
-    if (mListOwner)
-        mListOwner->UpdateListView(*this, hint);
+    if (!mListOwner)
+        return;
+    mListOwner->UpdateListView(*this, hint);
+    // a caption that counts the owner's objects follows the update
+    if (!mCaption.empty())
+        SetListCaption(mListOwner->GetDescription());
 }
 
 // The text cache.
@@ -689,6 +700,27 @@ void SynchronizeVehicleNetworkSignalRows(VSgbExplList& list, const std::vector<O
 
 } // namespace
 
+// The six row kinds of a network's signal list, and of a vehicle network's.
+struct VSgbExplList::NetworkSignalRows
+{
+    static constexpr auto MessageSignalTxRx = &CreateGridMSTxRxForNetworkSignals;
+    static constexpr auto MessageSignalTx = &CreateGridMSTxForNetworkSignals;
+    static constexpr auto MessageSignalRx = &CreateGridMSRxForNetworkSignals;
+    static constexpr auto SignalTxRx = &CreateGridSignalTxRxForNetworkSignals;
+    static constexpr auto SignalTx = &CreateGridSignalTxForNetworkSignals;
+    static constexpr auto SignalRx = &CreateGridSignalRxForNetworkSignals;
+};
+
+struct VSgbExplList::VehicleNetworkSignalRows
+{
+    static constexpr auto MessageSignalTxRx = &CreateGridMSTxRxForVNSignals;
+    static constexpr auto MessageSignalTx = &CreateGridMSTxForVNSignals;
+    static constexpr auto MessageSignalRx = &CreateGridMSRxForVNSignals;
+    static constexpr auto SignalTxRx = &CreateGridSignalTxRxForVNSignals;
+    static constexpr auto SignalTx = &CreateGridSignalTxForVNSignals;
+    static constexpr auto SignalRx = &CreateGridSignalRxForVNSignals;
+};
+
 template void VSgbExplList::SynchronizeRows<VMessageAd>(const std::vector<VMessageAd*>&, bool, bool,
     const std::function<std::unique_ptr<VSgbViewDataRoot>(VMessageAd&)>&);
 
@@ -716,7 +748,7 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
     } else if (ColumnSetOfOwner(owner, set)) {
         manager = &ListColumnManager(set, document);
         shownDefinitions = CollectListAttrDefs(set, document.GetDatabase());
-    } else if (dynamic_cast<const VSgbViewMessages*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewMessages*>(&owner) || dynamic_cast<const VSgbViewNodeRxMessages*>(&owner)) {
         manager = &ListColumnManagerOfType(kMessagesListType, document);
         shownDefinitions = document.GetDatabase().CollectAttrDefsOfObjectType(8);
     } else if (dynamic_cast<const VSgbViewNodes*>(&owner)) {
@@ -832,8 +864,20 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork
     if (ApplyHintIncrementally(hint, -1))
         return mRowCount;
     InstallColumns(owner);
-    const std::vector<VMessageAd*> messages = document.GetDatabase().GetNetworkTxMessages(owner.GetNetwork());
-    SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
+    VSgbDatabase& db = document.GetDatabase();
+    // With the relation table a row per sending node and message, as the list's columns are.
+    if (db.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> relations;
+        db.CollectNodeTxMsgsOfNetwork(owner.GetNetwork(), relations);
+        SynchronizeRows<VNodeTxMsgAd>(relations, true, true, [&document](VNodeTxMsgAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeTxMsgForNetworkTxMessages(document, relation);
+        });
+        return Finish(static_cast<int>(relations.size()));
+    }
+    const std::vector<VMessageAd*> messages = db.GetNetworkTxMessages(owner.GetNetwork());
+    SynchronizeRows<VMessageAd>(messages, true, true, [&document](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageForNetworkTxMessages(document, message);
+    });
     return Finish(static_cast<int>(messages.size()));
 }
 
@@ -851,9 +895,30 @@ int VSgbExplList::ListMessageSignalsOf(
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint)
 {
-    VNodeAd& node = owner.GetNode();
-    return ListMessageSignalsOf(document, owner, hint,
-        [&node](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectRxMessageSignalsOfNode(node, out); });
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    const std::vector<VNodeRxSignalAd*> received = db.CollectNodeRxSignalsOfNode(owner.GetNode());
+    SynchronizeRows<VNodeRxSignalAd>(received, true, true, [&document](VNodeRxSignalAd& reception) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxMessageSignalForNodeRxMessageSignals(document, reception);
+    });
+    // The subsignals of received packet signals follow.
+    std::vector<VVirtNodeRxSignalAd*> subsignals;
+    for (VNodeRxSignalAd* reception : received) {
+        SgbAssert(reception != nullptr, "pNodeRxSig", kListSource, 1310);
+        if (!reception->GetMessageSignalAd().GetSignalAd().IsPacketSignal())
+            continue;
+        const std::size_t oldSize = subsignals.size();
+        std::vector<VVirtNodeRxSignalAd*> added;
+        db.CollectVirtNodeRxSignalsOf(*reception, added);
+        subsignals.insert(subsignals.end(), added.begin(), added.end());
+        SgbAssert(subsignals.size() == oldSize + added.size(), "virtNodeRxSignals.size() == (oldSize + delta)", kListSource, 1318);
+    }
+    SynchronizeRows<VVirtNodeRxSignalAd>(subsignals, true, true, [&document](VVirtNodeRxSignalAd& subsignal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(document, subsignal);
+    });
+    return Finish(static_cast<int>(received.size() + subsignals.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint)
@@ -866,7 +931,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxS
     document.GetDatabase().CollectTxMessageSignalsOfNode(node, signals);
     // Each row knows the node it is sent by.
     SynchronizeRows<VMessageSignalAd>(signals, true, true, [&document, &node](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
-        return std::make_unique<VSgbViewMessageSignalTx>(signal, document, &node);
+        return CreateGridMessageSignalTxForNodeTxSignals(document, signal, node);
     });
     return Finish(static_cast<int>(signals.size()));
 }
@@ -895,11 +960,10 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxS
     return Finish(static_cast<int>(links.size()));
 }
 
-int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint)
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* /*hint*/)
 {
     VNetworkAd& network = owner.GetNetwork();
-    return ListMessageSignalsOf(document, owner, hint,
-        [&network](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectTxMessageSignalsOfNetwork(network, out); });
+    return ListClassifiedSignals<NetworkSignalRows>(document, owner, network, &network);
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitEnvVars& owner, const VSgbUpdateHint* hint)
@@ -909,7 +973,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
     document.GetDatabase().CollectControlUnitEnvVars(owner.GetControlUnit(), relations);
-    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, EcuVariableRows(document));
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -952,10 +1016,26 @@ int VSgbExplList::ListNodeRows(VSgbDatabaseDocument& document, VDataAdRoot& adap
         return mRowCount;
     InstallColumns(owner);
     auto& node = static_cast<VNodeAd&>(adapter);
+    VSgbDatabase& db = document.GetDatabase();
+    // Its direct links, the signals it receives, then those it sends.
+    const std::vector<VNodeTxSigAd*> sentLinks = db.CollectNodeTxSigsMatching(node);
+    SynchronizeRows<VNodeTxSigAd>(sentLinks, true, true, [&document](VNodeTxSigAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeTxSigForNode(document, link);
+    });
+    const std::vector<VNodeRxSigAd*> receivedLinks = db.CollectNodeRxSigsMatching(node);
+    SynchronizeRows<VNodeRxSigAd>(receivedLinks, true, true, [&document](VNodeRxSigAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxSigForNode(document, link);
+    });
+    const std::vector<VNodeRxSignalAd*> received = db.CollectNodeRxSignalsOfNode(node);
+    SynchronizeRows<VNodeRxSignalAd>(received, true, true, [&document](VNodeRxSignalAd& reception) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxMessageSignalForNode(document, reception);
+    });
     std::vector<VMessageSignalAd*> sent;
-    document.GetDatabase().CollectTxMessageSignalsOfNode(node, sent);
-    SynchronizeRows<VMessageSignalAd>(sent, true, true, FactoryRows<VMessageSignalAd>(document));
-    return Finish(static_cast<int>(sent.size()));
+    db.CollectTxMessageSignalsOfNode(node, sent);
+    SynchronizeRows<VMessageSignalAd>(sent, true, true, [&document, &node](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageSignalTxForNode(document, signal, node);
+    });
+    return Finish(static_cast<int>(sentLinks.size() + receivedLinks.size() + received.size() + sent.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork& owner, const VSgbUpdateHint* hint)
@@ -988,7 +1068,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
     document.GetDatabase().CollectEnvVarControlUnitRels(owner.GetData().GetEnvVarAd(), relations);
-    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, EcuVariableRows(document));
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -1104,12 +1184,16 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxM
     if (db.HasNodeTxMsgTable()) {
         std::vector<VNodeTxMsgAd*> relations;
         db.CollectNodeTxMsgsOfNode(owner.GetNode(), relations);
-        SynchronizeRows<VNodeTxMsgAd>(relations, false, true, FactoryRows<VNodeTxMsgAd>(document));
+        SynchronizeRows<VNodeTxMsgAd>(relations, false, true, [&document](VNodeTxMsgAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeTxMsgForNodeTxMessages(document, relation);
+        });
         return Finish(static_cast<int>(relations.size()));
     }
     std::vector<VMessageAd*> messages;
     db.CollectMessagesTransmittedByOwnerNode(owner.GetNode(), messages);
-    SynchronizeRows<VMessageAd>(messages, false, true, ViewRows<VSgbViewNodeTxMessage, VMessageAd>(document));
+    SynchronizeRows<VMessageAd>(messages, false, true, [&document](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageForNodeTxMessages(document, message);
+    });
     return Finish(static_cast<int>(messages.size()));
 }
 
@@ -1167,7 +1251,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVar&
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
     document.GetDatabase().CollectEnvVarControlUnitRels(owner.GetData(), relations);
-    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, EcuVariableRows(document));
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -1177,7 +1261,9 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVars
         return mRowCount;
     InstallColumns(owner);
     const std::vector<VEnvVarAd*> variables = AdaptersIn(document.GetDatabase().GetEnvVarList());
-    SynchronizeRows<VEnvVarAd>(variables, true, true, FactoryRows<VEnvVarAd>(document));
+    SynchronizeRows<VEnvVarAd>(variables, true, true, [&document](VEnvVarAd& variable) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEnvVarForEnvVars(document, variable);
+    });
     return Finish(static_cast<int>(variables.size()));
 }
 
@@ -1391,44 +1477,48 @@ int VSgbExplList::FillObjectList(
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkSignals& owner, const VSgbUpdateHint* /*hint*/)
 {
+    VVehicleNetworkAd& link = owner.GetVehicleNetworkAd();
+    return ListClassifiedSignals<VehicleNetworkSignalRows>(document, owner, link.GetNetworkAd(), &link);
+}
+
+template <typename Kinds>
+int VSgbExplList::ListClassifiedSignals(
+    VSgbDatabaseDocument& document, VSgbViewDataRoot& owner, VNetworkAd& network, VDataAdRoot* context)
+{
     mRows.SetRedraw(false);
     InstallColumns(owner);
-    VSgbDatabase& db = document.GetDatabase();
-    VVehicleNetworkAd& link = owner.GetVehicleNetworkAd();
     std::vector<VMessageSignalAd*> sentAndReceived;
     std::vector<VMessageSignalAd*> sentOnly;
     std::set<VMessageSignalAd*> receivedOnly;
     std::vector<VNodeTxSigAd*> directSentAndReceived;
     std::vector<VNodeTxSigAd*> directSentOnly;
     std::set<VSignalAd*> directReceivedOnly;
-    db.ClassifyNetworkSignals(
-        link.GetNetworkAd(), sentAndReceived, sentOnly, receivedOnly, directSentAndReceived, directSentOnly, directReceivedOnly);
-    VDataAdRoot* context = &link;
+    document.GetDatabase().ClassifyNetworkSignals(
+        network, sentAndReceived, sentOnly, receivedOnly, directSentAndReceived, directSentOnly, directReceivedOnly);
     const auto mapped = [&](const std::vector<VMessageSignalAd*>& list, auto make) {
         using Grid = typename decltype(make(std::declval<VMessageSignalAd&>()))::element_type;
         SynchronizeVehicleNetworkSignalRows<Grid, VMessageSignalAd>(*this, SortedByName<VMessageSignalAd>(list, &OwnName),
             [make](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> { return make(signal); });
     };
-    mapped(sentAndReceived, [&](VMessageSignalAd& s) { return CreateGridMSTxRxForVNSignals(document, s, context, &s); });
-    mapped(sentOnly, [&](VMessageSignalAd& s) { return CreateGridMSTxForVNSignals(document, s, context, &s); });
+    mapped(sentAndReceived, [&](VMessageSignalAd& s) { return Kinds::MessageSignalTxRx(document, s, context, &s, 30); });
+    mapped(sentOnly, [&](VMessageSignalAd& s) { return Kinds::MessageSignalTx(document, s, context, &s, 30); });
     mapped({ receivedOnly.begin(), receivedOnly.end() },
-        [&](VMessageSignalAd& s) { return CreateGridMSRxForVNSignals(document, s, context, &s); });
+        [&](VMessageSignalAd& s) { return Kinds::MessageSignalRx(document, s, context, &s, 30); });
     const auto direct = [&](const std::vector<VNodeTxSigAd*>& list, auto make) {
         using Grid = typename decltype(make(std::declval<VNodeTxSigAd&>()))::element_type;
         SynchronizeVehicleNetworkSignalRows<Grid, VNodeTxSigAd>(*this, SortedByName<VNodeTxSigAd>(list, &SentSignalName),
             [make](VNodeTxSigAd& relation) -> std::unique_ptr<VSgbViewDataRoot> { return make(relation); });
     };
     direct(directSentAndReceived, [&](VNodeTxSigAd& r) {
-        return CreateGridSignalTxRxForVNSignals(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r);
+        return Kinds::SignalTxRx(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r, 30);
     });
     direct(directSentOnly, [&](VNodeTxSigAd& r) {
-        return CreateGridSignalTxForVNSignals(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r);
+        return Kinds::SignalTx(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r, 30);
     });
     const std::vector<VSignalAd*> received(directReceivedOnly.begin(), directReceivedOnly.end());
-    SynchronizeVehicleNetworkSignalRows<VSgbGridSignalRxForVNSignals, VSignalAd>(*this, SortedByName<VSignalAd>(received, &OwnName),
-        [&](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
-            return CreateGridSignalRxForVNSignals(document, signal, context, &signal);
-        });
+    using ReceivedGrid = typename decltype(Kinds::SignalRx(document, std::declval<VSignalAd&>(), context, nullptr, 30))::element_type;
+    SynchronizeVehicleNetworkSignalRows<ReceivedGrid, VSignalAd>(*this, SortedByName<VSignalAd>(received, &OwnName),
+        [&](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> { return Kinds::SignalRx(document, signal, context, &signal, 30); });
     const int count = static_cast<int>(sentAndReceived.size() + sentOnly.size() + receivedOnly.size()
         + directSentAndReceived.size() + directSentOnly.size() + directReceivedOnly.size());
     Finish(count);

@@ -18,6 +18,7 @@ namespace editor {
 
 class VDataAdRoot;
 class VMessageSignalAd;
+class VNetworkAd;
 class VSgbColumnManager;
 class VSgbDatabase;
 class VVehicleNetworkAd;
@@ -223,6 +224,12 @@ public:
 
 private:
     using MessageSignalCollector = std::function<void(VSgbDatabase&, std::vector<VMessageSignalAd*>&)>;
+    struct NetworkSignalRows;
+    struct VehicleNetworkSignalRows;
+    /// The signals of a network in the six kinds of rows (sent and received, sent, received; mapped,
+    /// then unmapped) that Kinds creates, with the context each row is given.
+    template <typename Kinds>
+    int ListClassifiedSignals(VSgbDatabaseDocument& document, VSgbViewDataRoot& owner, VNetworkAd& network, VDataAdRoot* context);
     /// The message signals the collector gathers, as rows of the owner's list.
     int ListMessageSignalsOf(
         VSgbDatabaseDocument& document, VSgbViewDataRoot& owner, const VSgbUpdateHint* hint, const MessageSignalCollector& collect);

@@ -179,7 +179,7 @@ template class VSgbGridNodeSignalRow<VSgbViewMessageSignal>;
 // --- the node's list of every signal ---
 
 VSgbGridMessageSignalTxForNode::VSgbGridMessageSignalTxForNode(VMessageSignalAd& adapter, VSgbDatabaseDocument& document, VNodeAd& node)
-    : VSgbGridNodeSignalRow(MessageRowSetup(document, adapter, false, true), adapter, document)
+    : VSgbGridNodeSignalRow(MessageRowSetup(document, adapter, false, true), adapter, document, &node)
     , mViewNodeTxSig(FindTxLinkView(document, node, adapter.GetSignalAd()))
 {
 }
@@ -331,7 +331,7 @@ std::vector<VSgbAttributeBlock> VSgbGridVirtNodeRxMessageSignalForNodeRxMessageS
 
 VSgbGridMessageSignalTxForNodeTxSignals::VSgbGridMessageSignalTxForNodeTxSignals(
     VMessageSignalAd& adapter, VSgbDatabaseDocument& document, VNodeAd& node)
-    : VSgbGridNodeSignalRow(MessageRowSetup(document, adapter, true, true), adapter, document, 14, 30)
+    : VSgbGridNodeSignalRow(MessageRowSetup(document, adapter, true, true), adapter, document, &node)
     , mViewNodeTxSig(FindTxLinkView(document, node, adapter.GetSignalAd()))
 {
 }

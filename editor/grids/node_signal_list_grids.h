@@ -168,7 +168,8 @@ private:
     VSgbViewVirtMessageSignal mViewVirtMessageSignal;
 };
 
-class VSgbGridMessageSignalTxForNodeTxSignals : public VSgbGridNodeSignalRow<VSgbViewMessageSignal>
+/// A row seen from the sending node, as the node's other sent-signal rows are (GetTxNode).
+class VSgbGridMessageSignalTxForNodeTxSignals : public VSgbGridNodeSignalRow<VSgbViewMessageSignalTx>
 {
 public:
     VSgbGridMessageSignalTxForNodeTxSignals(VMessageSignalAd& adapter, VSgbDatabaseDocument& document, VNodeAd& node);

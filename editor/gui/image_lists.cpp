@@ -190,7 +190,7 @@ VSgbImageListObject::VSgbImageListObject()
     // 24 and 26 node signals, 28 control unit, 30 vehicle control unit, 32 vehicle, 34 and 36 spare,
     // 38 attribute definition, 40 node group, 42 network node group, 44 gateways, 46 environment
     // variable, 48 signal group, 50 value table, 52 value description, 54 packet signal, 56 mapped
-    // signal, 58 and 60 spare, 62 and 64 message signals, 66 and 68 received signals, 70 protocol message
+    // signal, 58 signal sent and received, 60 message signal sent and received, 62 and 64 message signals, 66 and 68 received signals, 70 protocol message
     const ObjectKind kinds[36] = {
         { wxColour(128, 128, 128), "?" }, { wxColour(90, 90, 160), "D" }, { wxColour(0, 130, 70), "N" },
         { wxColour(60, 160, 100), "n" }, { wxColour(30, 90, 200), "M" }, { wxColour(80, 130, 220), "m" },
@@ -201,8 +201,8 @@ VSgbImageListObject::VSgbImageListObject()
         { wxColour(150, 150, 150), "-" }, { wxColour(170, 40, 110), "A" }, { wxColour(0, 100, 60), "g" },
         { wxColour(40, 120, 80), "g" }, { wxColour(160, 120, 0), "W" }, { wxColour(100, 100, 0), "X" },
         { wxColour(200, 80, 40), "s" }, { wxColour(120, 0, 120), "L" }, { wxColour(150, 40, 150), "l" },
-        { wxColour(210, 130, 40), "P" }, { wxColour(210, 150, 70), "p" }, { wxColour(150, 150, 150), "-" },
-        { wxColour(150, 150, 150), "-" }, { wxColour(60, 110, 210), "k" }, { wxColour(90, 140, 220), "v" },
+        { wxColour(210, 130, 40), "P" }, { wxColour(210, 150, 70), "p" }, { wxColour(0, 135, 150), "\u2195" },
+        { wxColour(0, 125, 170), "\u2195" }, { wxColour(60, 110, 210), "k" }, { wxColour(90, 140, 220), "v" },
         { wxColour(0, 140, 160), "q" }, { wxColour(0, 160, 180), "w" }, { wxColour(30, 60, 150), "J" },
     };
     for (const ObjectKind& kind : kinds) {

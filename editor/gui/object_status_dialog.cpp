@@ -60,6 +60,16 @@ void VSgbObjectStatusInfoDialog::CreateControls()
         request.SetEventObject(this);
         ProcessWindowEvent(request);
     });
+    // F1 asks for the same help as the button
+    Bind(wxEVT_CHAR_HOOK, [help](wxKeyEvent& key) {
+        if (key.GetKeyCode() != WXK_F1 || key.HasAnyModifiers()) {
+            key.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+        click.SetEventObject(help);
+        help->ProcessWindowEvent(click);
+    });
     SetEscapeId(wxID_OK);
     mList->onItemChanged = [this](int row) { OnItemChanged(row); };
     mList->onColumnClick = [this](int column) { SortByColumn(column); };

@@ -55,7 +55,10 @@ wxSizer* buttonRow(wxWindow* parent)
 {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(parent, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    // Return in a field presses OK
+    auto* ok = new wxButton(parent, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(parent, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(parent, 9, "Help"));
     return buttons;
@@ -184,16 +187,17 @@ void VJ1939MsgDlg::FocusField(J1939IdForm::Field field)
     target->SetFocus();
 }
 
-void VJ1939MsgDlg::PgnEditLeft()
+bool VJ1939MsgDlg::PgnEditLeft()
 {
     ReadControls();
     const J1939IdForm::Problem problem = mForm.PgnLeft();
     if (problem) {
         showBox(this, problem.text);
         CallAfter([this] { mPgn->SetFocus(); });
-        return;
+        return false;
     }
     ShowControls();
+    return true;
 }
 
 void VJ1939MsgDlg::AddressTyped(VComboBox* box)
@@ -223,18 +227,21 @@ bool VJ1939MsgDlg::TryAccept()
 
 void VJ1939MsgDlg::OnUserMessage(VUserMessageEvent& event)
 {
+    // Return takes the field's text and then presses OK, as in any dialog
+    const bool enter = event.GetMessage() == kMsgEnterTyped;
     if (event.GetSender() == mPgn) {
-        if (event.GetMessage() == kMsgEditLeft || event.GetMessage() == kMsgEnterTyped)
-            PgnEditLeft();
+        if ((event.GetMessage() == kMsgEditLeft || enter) && PgnEditLeft() && enter)
+            TryAccept();
         return;
     }
     auto* box = dynamic_cast<VComboBox*>(event.GetSender());
     if (box != mSource && box != mDestination)
         return;
-    const bool noEntry = event.GetMessage() == kMsgEnterTyped
-        || (event.GetMessage() == kMsgValueChanged && box->GetSelection() == wxNOT_FOUND);
+    const bool noEntry = enter || (event.GetMessage() == kMsgValueChanged && box->GetSelection() == wxNOT_FOUND);
     if (noEntry)
         AddressTyped(box);
+    if (enter)
+        TryAccept();
 }
 
 // ---- VJ1587MsgDlg

@@ -52,7 +52,8 @@ public:
     /// Runs the OK checks as the button does; true when the dialog ended.
     bool TryAccept();
     /// What leaving the PGN edit does.
-    void PgnEditLeft();
+    /// False when the typed group was refused (its box shown).
+    bool PgnEditLeft();
     /// What a typed address that is no entry does.
     void AddressTyped(VComboBox* box);
 

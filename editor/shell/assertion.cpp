@@ -11,7 +11,7 @@ namespace editor {
 std::string ComposeAssertionText(
     const std::string& programPath, const char* expression, const char* file, int line)
 {
-    std::string text = "Sorry, an error occured in your Korvid tool!                         \n\nProgram: ";
+    std::string text = "Sorry, an error occurred in your Korvid tool!                         \n\nProgram: ";
     text += "Sigbase++ ";
     text += "\nVersion: ";
     text += "Version 3.1.21 (SP2)";

@@ -143,15 +143,13 @@ bool AskDbcFileName(std::string& path, const std::string& title, unsigned& flags
 
 bool AskDatabaseFileName(std::string& path, const std::string& title, unsigned& flags, bool open)
 {
-    std::vector<std::pair<std::string, std::string>> filters = {
-        { VResString(33346).str(), "*.zod" },
-        { VResString(33347).str(), "*.dbc" },
-        { VResString(33587).str(), "*.zod; *.dbc" },
-    };
+    // ZOD databases never open here (no Jet engine): only the kinds that do are offered.
+    std::vector<std::pair<std::string, std::string>> filters = { { VResString(33347).str(), "*.dbc" } };
     if (xmlSupportEnabled())
         filters.emplace_back(VResString(33941).str(), "*.xml");
     filters.push_back(allFilesFilter(195));
-    return AskFileName(path, title, filters, static_cast<int>(filters.size()), flags, open, {}, "LastFileOpenDir",
+    // the dialog starts at the DBC filter, whatever another question remembered
+    return AskFileName(path, title, filters, 1, flags, open, {}, "LastFileOpenDir",
         open ? "LastFileOpenFilter" : "LastFileSaveFilter");
 }
 
@@ -165,7 +163,7 @@ bool AskAnyFileName(std::string& path, const std::string& title, unsigned& flags
 bool AskScriptFileName(std::string& path)
 {
     unsigned flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    const std::vector<std::pair<std::string, std::string>> filters = { { VResString(33486).str(), "*.vbs;*.exe" } };
+    const std::vector<std::pair<std::string, std::string>> filters = { { VResString(33486).str(), "*" } };
     return AskFileName(path, VResString(33521).str(), filters, 1, flags, true, {}, "LastScriptOpenDir",
         "LastScriptOpenFilter");
 }

@@ -10,6 +10,9 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/strings/res_string.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
@@ -173,14 +176,15 @@ void VSgbViewNodeRxMessages::UpdateListView(VSgbExplorerList& list, const VSgbUp
     list.FillObjectList(GetDocument(), *this, hint);
 }
 
+// The received messages are listed as all messages are, in the columns of that list.
 void VSgbViewNodeRxMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::NodeTxMessages, GetDocument(), titles);
+    VSgbViewMessage::GetMessageColumns(GetDocument(), titles, 30);
 }
 
 void VSgbViewNodeRxMessages::StoreColumnWidths(const std::vector<int>& widths)
 {
-    StoreListColumnWidths(VSgbColumnSet::NodeTxMessages, GetDocument(), widths);
+    ListColumnManagerOfType(kMessagesListType, GetDocument()).SetColumnWidths(widths);
 }
 
 // An ECU's environment variables.
@@ -523,9 +527,8 @@ VNetworkAd& VSgbViewNetworkTxSignals::GetNetwork() const
 
 std::string VSgbViewNetworkTxSignals::GetDescription() const
 {
-    std::vector<VMessageSignalAd*> sent;
-    GetDatabase().CollectTxMessageSignalsOfNetwork(GetNetwork(), sent);
-    return VResString(33274, static_cast<int>(sent.size())).str();
+    // as many as the list shows: sent, received and unmapped signals
+    return VResString(33274, static_cast<int>(GetDatabase().CountClassifiedNetworkSignals(GetNetwork()))).str();
 }
 
 void VSgbViewNetworkTxSignals::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)

@@ -832,9 +832,7 @@ VVehicleNetworkAd& VSgbViewVehicleNetworkSignals::GetVehicleNetworkAd() const
 
 std::string VSgbViewVehicleNetworkSignals::GetDescription() const
 {
-    std::vector<VMessageSignalAd*> sent;
-    GetDatabase().CollectTxMessageSignalsOfNetwork(GetVehicleNetworkAd().GetNetworkAd(), sent);
-    return CountText("<VarArg1> Signal(s)", sent.size());
+    return CountText("<VarArg1> Signal(s)", GetDatabase().CountClassifiedNetworkSignals(GetVehicleNetworkAd().GetNetworkAd()));
 }
 
 void VSgbViewVehicleNetworkSignals::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)

@@ -306,7 +306,7 @@ TEST_F(Save, WriteErrorGivesAFailureWithTheLibraryCodeARecordAndTheBox)
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text,
             german ? "Die Datenbasis ist schreibgeschützt!" : "Database file is write protected!");
-        EXPECT_EQ(boxes.boxes()[0].caption, german ? "Fehler beim Speichern!" : "Write error occured!");
+        EXPECT_EQ(boxes.boxes()[0].caption, german ? "Fehler beim Speichern!" : "Write error occurred!");
         EXPECT_EQ(boxes.boxes()[0].style, ui::MB_OK | ui::MB_ICONINFORMATION);
         EXPECT_TRUE(session().IsModified());
         EXPECT_EQ(file(), before);
@@ -348,7 +348,7 @@ TEST(SaveTexts, WriteErrorBoxByLibraryCode)
         WriteErrorReport(c.code, english);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, c.text);
-        EXPECT_EQ(boxes.boxes()[0].caption, "Write error occured!");
+        EXPECT_EQ(boxes.boxes()[0].caption, "Write error occurred!");
     }
     EXPECT_EQ(GetProviderText(13, false), "Database is locked for write access.");
     EXPECT_EQ(GetProviderText(13, true), "Es besteht eine Schreibsperre auf die Datenbasis!");

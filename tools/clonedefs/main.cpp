@@ -6,6 +6,7 @@
 #include "tools/common/tool_ui.h"
 #include "tools/common/usage.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -26,6 +27,15 @@ const tools::Usage kUsage { kTool, "[DESTINATION]", 1,
     "Exit status: 0 after the copy, or when a dialog was cancelled (nothing changed); 1 without a\n"
     "display for the dialogs; 5 when a database does not open or a database error ends the copy;\n"
     "64 for a command line it cannot take.\n" };
+
+/// Only DBC files hold the attribute definitions this tool copies (an LDF file opens, but has none).
+bool isDbcFile(const std::string& file)
+{
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".dbc";
+}
 
 std::string choose(const char* title)
 {
@@ -59,6 +69,11 @@ int main(int argc, char** argv)
         const std::string sourceFile = choose("Select Source Database");
         if (sourceFile.empty())
             return kCancelled;
+        for (const std::string& file : { sourceFile, destinationFile })
+            if (!isDbcFile(file)) {
+                tools::toolMessage(kTool, file + " is not a DBC database: attribute definitions are copied only between DBC files");
+                return kNoDatabase;
+            }
         // One process holds a file open for writing only once: a database copied into itself is opened once.
         std::error_code ec;
         const bool same = std::filesystem::equivalent(sourceFile, destinationFile, ec);

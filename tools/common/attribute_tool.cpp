@@ -95,7 +95,7 @@ int runAttributeTool(AttributeTool tool, const std::string& commandLine)
         addSets(tool, db);
         db.closedb(true);
         toolMessage(info.name, info.success);
-        return 2;
+        return 0;
     });
 }
 

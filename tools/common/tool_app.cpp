@@ -104,7 +104,7 @@ ToolUi::ToolUi(int& argc, char** argv)
         return answerOf(box.ShowModal());
     });
     setFileDialogHandler([](const FileDialogRequest& request) {
-        wxString filter = wxString::FromUTF8(request.filter);
+        wxString filter = wxString::FromUTF8(BothCasesFilter(request.filter));
         if (filter.EndsWith("|"))
             filter.RemoveLast();
         wxFileDialog dialog(nullptr, wxString::FromUTF8(request.title), wxString(),

@@ -1,5 +1,7 @@
 #include "tools/common/tool_ui.h"
 
+#include <cctype>
+
 #include "platform/ado/ado.h"
 #include "platform/ui/ui.h"
 #include "tools/common/failure.h"
@@ -98,6 +100,42 @@ std::string chooseFile(const FileDialogRequest& request)
     } catch (...) {
         return {};
     }
+}
+
+std::string BothCasesFilter(const std::string& filter)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (int field = 0; start <= filter.size(); ++field) {
+        std::size_t end = filter.find('|', start);
+        if (end == std::string::npos)
+            end = filter.size();
+        std::string part = filter.substr(start, end - start);
+        if (field % 2 == 1) {
+            std::string patterns;
+            std::size_t from = 0;
+            while (from <= part.size()) {
+                std::size_t cut = part.find(';', from);
+                if (cut == std::string::npos)
+                    cut = part.size();
+                const std::string pattern = part.substr(from, cut - from);
+                std::string upper = pattern;
+                for (char& c : upper)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                patterns += (patterns.empty() ? "" : ";") + pattern;
+                const bool listed = (";" + part + ";").find(";" + upper + ";") != std::string::npos;
+                if (upper != pattern && !listed)
+                    patterns += ";" + upper;
+                from = cut + 1;
+            }
+            part = patterns;
+        }
+        out += (field ? "|" : "") + part;
+        if (end == filter.size())
+            break;
+        start = end + 1;
+    }
+    return out;
 }
 
 bool installScriptedUi()

@@ -27,6 +27,9 @@ using FileDialogHandler = std::function<std::string(const FileDialogRequest&)>;
 /// previous handler.
 FileDialogHandler setFileDialogHandler(FileDialogHandler handler);
 std::string chooseFile(const FileDialogRequest& request);
+/// The filter with each pattern's upper-case form beside it ("*.ldf" -> "*.ldf;*.LDF"), since the
+/// toolkit's dialogs compare names with their case; descriptions are kept as they are.
+std::string BothCasesFilter(const std::string& filter);
 
 /// Installs the scripted handlers when QOR_TOOL_UI_SCRIPT is set; true then.
 bool installScriptedUi();

@@ -62,7 +62,7 @@ TEST_F(Programs, AttributeToolsAddTheirSetsOnceAndReportSuccessEachTime)
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             const ToolRun run = runProgram(tool(t.name), { file.string() });
-            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.status, 0) << "success";
             ASSERT_EQ(run.shown.size(), 1u);
             EXPECT_EQ(run.shown[0], (Shown { "box", t.name, "0", t.success }));
             EXPECT_EQ(readDefinitions(file).size(), before + t.added);
@@ -79,7 +79,7 @@ TEST_F(Programs, AttributeToolsAddTheirDefinitionsWithTheirRangesAndDefaults)
         SCOPED_TRACE(t.name);
         const fs::path file = fixture("two_nodes.dbc");
         const std::size_t before = readDefinitions(file).size();
-        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 2);
+        ASSERT_EQ(runProgram(tool(t.name), { file.string() }).status, 0);
         const auto rows = readDefinitions(file);
         ASSERT_EQ(rows.size(), before + t.added);
         std::ostringstream lines;
@@ -116,8 +116,8 @@ TEST_F(Programs, AttributeToolsWithoutAFileFailWithTheirStatus)
 TEST_F(Programs, BursterAfterTolkgenKeepsTheTolkDefinitions)
 {
     const fs::path file = fixture("two_nodes.dbc");
-    ASSERT_EQ(runProgram(tool("add_tolkgen_extended_attributes"), { file.string() }).status, 2);
-    ASSERT_EQ(runProgram(tool("add_burster_attributes"), { file.string() }).status, 2);
+    ASSERT_EQ(runProgram(tool("add_tolkgen_extended_attributes"), { file.string() }).status, 0);
+    ASSERT_EQ(runProgram(tool("add_burster_attributes"), { file.string() }).status, 0);
     const auto rows = readDefinitions(file);
     const DefinitionRow cycle = rowNamed(rows, "GenMsgCycleTime");
     EXPECT_EQ(cycle.valueType, 0);
@@ -192,6 +192,39 @@ TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
         ASSERT_FALSE(run.texts().empty());
         EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed);
         EXPECT_EQ(qor::testing::readFile(destination), bytes);
+    }
+}
+
+// Only DBC files take part: an LDF source (which the provider opens, without definitions) or
+// destination is refused with its name, and nothing is written.
+TEST_F(Programs, ClonedefsRefusesAFileThatIsNoDbcDatabase)
+{
+    const fs::path destination = fixture("two_nodes.dbc");
+    const fs::path source = fixture("source.dbc");
+    const fs::path lin = folder / "network.ldf";
+    qor::testing::writeFile(lin, qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "ldf" / "ldfparser" / "j2602_1.ldf"));
+    const std::string destinationBytes = qor::testing::readFile(destination);
+    const std::string linBytes = qor::testing::readFile(lin);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> answers;
+        fs::path refused;
+    };
+    const Case cases[] = {
+        { "LDF source", { destination.string() }, { lin.string() }, lin },
+        { "LDF destination", { lin.string() }, { source.string() }, lin },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runProgram(tool("clonedefs"), c.args, c.answers);
+        EXPECT_EQ(run.status, 5);
+        ASSERT_FALSE(run.texts().empty());
+        EXPECT_EQ(run.texts().back(),
+            c.refused.string() + " is not a DBC database: attribute definitions are copied only between DBC files");
+        EXPECT_EQ(qor::testing::readFile(destination), destinationBytes);
+        EXPECT_EQ(qor::testing::readFile(lin), linBytes);
     }
 }
 

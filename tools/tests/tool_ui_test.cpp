@@ -69,6 +69,26 @@ TEST(ToolUi, ScriptTakesLongAnswersAndCancelWords)
     tools::setFileDialogHandler({});
 }
 
+// The toolkit's file dialogs match names with their case: each pattern gets its upper-case form.
+TEST(ToolUi, FiltersShowUpperCaseNamesToo)
+{
+    const struct
+    {
+        const char* filter;
+        const char* shown;
+    } cases[] = {
+        { "LIN Description Files (*.ldf)|*.ldf|All Files|*.*", "LIN Description Files (*.ldf)|*.ldf;*.LDF|All Files|*.*" },
+        { "Databases|*.zod;*.dbc|", "Databases|*.zod;*.ZOD;*.dbc;*.DBC|" },
+        { "Already|*.dbc;*.DBC", "Already|*.dbc;*.DBC" },
+        { "Mixed|*.Dbc", "Mixed|*.Dbc;*.DBC" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(tools::BothCasesFilter(c.filter), c.shown);
+    }
+}
+
 TEST(ToolUi, WithoutScriptNothingIsInstalled)
 {
     ::unsetenv("QOR_TOOL_UI_SCRIPT");

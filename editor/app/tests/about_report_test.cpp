@@ -51,8 +51,8 @@ TEST_F(AboutReport, WithoutProvidersOnlyTheDbcProviderIsNamed)
     facts.templateFolder = "/home/u/Templates";
     const std::string report = BuildInstallationReport(facts);
     EXPECT_EQ(report,
-        "Sigbase.exe: \r\n    /opt/bin/Sigbase\r\n\r\n"
-        "Sigbase.INI: \r\n    /home/u/sigbase.ini\r\n\r\n"
+        "Sigbase: \r\n    /opt/bin/Sigbase\r\n\r\n"
+        "sigbase.ini: \r\n    /home/u/sigbase.ini\r\n\r\n"
         "Called from: \r\n    /opt/bin/\r\n\r\n"
         "Template directory: \r\n    /home/u/Templates\r\n\r\n"
         "DBC Provider: \r\n    Unable to find a registered Dbc provider!\n");

@@ -116,10 +116,10 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
                 screen.key("Escape");
                 screen.key("alt+f");
                 screen.key("a");
-                return Window(program, "Export Database Under", 10s).has_value();
+                return Window(program, "Save As", 10s).has_value();
             },
             90s);
-        const std::optional<XWindow> dialog = Window(program, "Export Database Under");
+        const std::optional<XWindow> dialog = Window(program, "Save As");
         if (!dialog)
             screen.screenshot("binary_no_save_dialog");
         ASSERT_TRUE(dialog) << Titles(program) << program.output();
@@ -259,7 +259,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         screen.key("Escape");
         screen.key("alt+f");
         screen.key("a");
-        const std::optional<XWindow> dialog = Window(program, "Export Database Under");
+        const std::optional<XWindow> dialog = Window(program, "Save As");
         ASSERT_TRUE(dialog) << Titles(program);
         ASSERT_TRUE(qor::testing::waitFor(
             [&] {
@@ -300,7 +300,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         // The dialog takes no Return while it still reads the folder the typed path names.
         const auto closed = [&] {
             for (const XWindow& w : screen.windowsOf(program.pid()))
-                if (w.title == "Export Database Under")
+                if (w.title == "Save As")
                     return false;
             return true;
         };

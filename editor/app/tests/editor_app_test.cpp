@@ -854,7 +854,7 @@ TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
     });
     app->OnCommand(57604);
     SetFileDialogHandler({});
-    EXPECT_EQ(title, "Export Database Under");
+    EXPECT_EQ(title, "Save As");
     ASSERT_TRUE(fs::exists(target));
     EXPECT_NE(qor::testing::readFile(target).find("EngineData"), std::string::npos);
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
@@ -1777,7 +1777,7 @@ TEST_F(EditorAppTest, AboutWindowAndItsReport)
 {
     ASSERT_TRUE(Start());
     const std::string report = app->BuildMoreInfoReport();
-    EXPECT_EQ(report.rfind("Sigbase.exe: \r\n    " + programPath + "\r\n\r\n", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("Sigbase: \r\n    " + programPath + "\r\n\r\n", 0), 0u) << report;
     EXPECT_NE(report.find("Called from: \r\n    " + (root / "bin").string() + "/\r\n"), std::string::npos);
     EXPECT_NE(report.find("Template directory: \r\n    "), std::string::npos);
     // The provider the tests registered is in this process: its path is where it was loaded from.
@@ -1805,7 +1805,7 @@ TEST_F(EditorAppTest, AboutWindowAndItsReport)
     app->OnCommand(57664);
     ASSERT_GE(answerer.count(), 1);
     ASSERT_EQ(infoTexts.size(), 1u);
-    EXPECT_NE(infoTexts[0].find("Sigbase.exe: \n    " + programPath), std::string::npos);
+    EXPECT_NE(infoTexts[0].find("Sigbase: \n    " + programPath), std::string::npos);
 }
 
 // The More Info dialog with a fixed report: its field, lines and button as a person sees them.
@@ -1817,7 +1817,7 @@ TEST(AboutInfoDialog, LayoutTable)
         EXPECT_TRUE(qor::testing::matchesLayoutTable(*dialog, QOR_TEST_DATA "/layouts/about_info_dialog.txt"));
         dialog->EndModal(wxID_OK);
     });
-    ShowInfoDialog(nullptr, "Sigbase.exe: \r\n    /opt/sigbase/bin/Sigbase.exe\r\n\r\nDBC Provider: \r\n    none\r\n");
+    ShowInfoDialog(nullptr, "Sigbase: \r\n    /opt/sigbase/bin/Sigbase\r\n\r\nDBC Provider: \r\n    none\r\n");
     EXPECT_EQ(shown, 1);
 }
 

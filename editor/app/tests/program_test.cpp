@@ -44,6 +44,8 @@
 #include "platform/crash/crash_report.h"
 #include "platform/ui/ui.h"
 
+#include "editor/shell/output.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -152,6 +154,19 @@ TEST_F(ProgramTest, ADatabaseOpensUnderTheBusyCursor)
     SetWaitCursorShow(program);
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>> { { true, true }, { false, false } }));
     EXPECT_FALSE(wxIsBusy());
+}
+
+// A refused command's Beep() reaches the toolkit's bell: the program installs its handler at start
+// and takes it away at the end.
+TEST_F(ProgramTest, BeepRingsTheToolkitsBellWhileTheProgramRuns)
+{
+    ASSERT_TRUE(Start({}));
+    const BeepHandler program = SetBeepHandler({});
+    SetBeepHandler(program);
+    ASSERT_TRUE(program) << "no bell installed";
+    Stop();
+    const BeepHandler after = SetBeepHandler({});
+    EXPECT_FALSE(after) << "the bell outlives the program";
 }
 
 /// The number of assertion boxes the answerer has seen.
@@ -417,13 +432,12 @@ TEST_P(FileCommandOf, OpensItsDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FileCommandOf,
-    ::testing::Values(FileCommand { "save_as", 57604, "Export Database Under", true, true },
+    ::testing::Values(FileCommand { "save_as", 57604, "Save As", true, true },
         FileCommand { "difference", 32780, "Compare", true, true },
         FileCommand { "import_database", 33647, "Import Database", true, true },
         FileCommand { "import_attribute_definitions", 33876, "Import Attribute Definitions from", true, true },
         FileCommand { "execute_script", 33487, "Run Script", true, false },
         FileCommand { "export_dbc", 33399, "Export Sigbase++ data", false, false },
-        FileCommand { "export_zod", 33447, "Export Database Under", true, true },
         FileCommand { "export_xml", 313, "Export Network Under", true, false },
         FileCommand { "export_csv", 290, "Export Object List Under", true, false },
         FileCommand { "open", 57601, "Open", true, true }),
@@ -712,9 +726,11 @@ TEST_F(ProgramTest, TheJ1939PlugInServesAJ1939Database)
     VSgbPlugInManager& plugIns = Editor().GetPlugInManager();
     EXPECT_NE(plugIns.GetPlugInInfoText().find("J1939SigbasePlugIn"), std::string::npos) << plugIns.GetPlugInInfoText();
 
-    // File > Plug-Ins.
-    Editor().FillPlugInMenu();
+    // File > Plug-Ins, as the File menu opens.
     wxMenu* file = Editor().GetMainWin()->GetCurrentMenuBar()->GetMenu(0);
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, file);
+    opened.SetEventObject(Editor().GetMainWin());
+    Editor().GetMainWin()->GetEventHandler()->ProcessEvent(opened);
     wxMenu* plugInMenu = nullptr;
     for (wxMenuItem* item : file->GetMenuItems())
         if (item->GetItemLabelText() == "Plug-Ins")

@@ -76,7 +76,10 @@ VSgbExportDiffDialog::VSgbExportDiffDialog(wxWindow* parent, const std::string& 
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    // Return in a field presses OK
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_HELP, "Help"));
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);

@@ -637,6 +637,42 @@ TEST_F(ArchiveFileTest, AReadOnlyDocumentRefusesBeforeAskingTheServer)
     EXPECT_TRUE(store.calls.empty());
 }
 
+// Only DBC databases open here: a typed FIBEX or ZOD path in Import, Import Attribute Definitions or
+// Compare gets a box that says why, and no provider is asked (no "OLE DB provider ... not installed").
+TEST_F(DocumentCommandsTest, APathThatIsNoDbcDatabaseIsRefusedWithTheReason)
+{
+    Open();
+    const std::string before = qor::testing::readFile(document->GetPathName());
+    const struct
+    {
+        unsigned id;
+        const char* file;
+    } cases[] = {
+        { 33647, "network.xml" },
+        { 33647, "old.zod" },
+        { 33876, "network.xml" },
+        { 32780, "old.ZOD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.file);
+        const std::string path = (qor::testing::scratchFolder() / c.file).string();
+        qor::testing::writeFile(path, "<FIBEX/>");
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            dialog.path = path;
+            return true;
+        });
+        ui.clear();
+        EXPECT_TRUE(document->OnDatabaseCommand(c.id));
+        ASSERT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
+        EXPECT_NE(ui.texts()[0].find("'" + path + "' is not a DBC database"), std::string::npos) << ui.texts()[0];
+        EXPECT_NE(ui.texts()[0].find("FIBEX"), std::string::npos);
+        EXPECT_EQ(ui.texts()[0].find("OLE DB"), std::string::npos);
+        EXPECT_FALSE(document->IsModified());
+    }
+    SetFileDialogHandler({});
+    EXPECT_EQ(qor::testing::readFile(document->GetPathName()), before);
+}
+
 // The database menu's file commands ask under their own titles, opening or saving as they should; a
 // cancelled question ends the command with nothing written or opened.
 TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNothing)
@@ -648,10 +684,9 @@ TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNot
         const char* title;
         bool open;
     } cases[] = {
-        { 33447, "Export Database Under", false },
         { 34267, "Export Database Under", false },
         { 32780, "Compare", true },
-        { 57604, "Export Database Under", false },
+        { 57604, "Save As", false },
         { 33487, "Run Script", true },
         { 33876, "Import Attribute Definitions from", true },
         { 313, "Export Network Under", false },

@@ -226,16 +226,18 @@ TEST_F(ExportObjectsTest, TheWholeDatabaseIntoANewFile)
     ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
     EXPECT_EQ(written.GetSignalList().size(), db().GetSignalList().size());
     EXPECT_EQ(written.GetNodeList().size(), db().GetNodeList().size());
-    // The menu command asks for a ZOD file, whose template this installation lacks: reported.
-    const std::string zod = Target("all.zod");
-    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
-        dialog.path = zod;
-        return true;
+    // ZOD databases cannot be written here (no Jet engine): the menu command says so and asks nothing.
+    bool asked = false;
+    SetFileDialogHandler([&](VSgbFileDialog&) {
+        asked = true;
+        return false;
     });
     EXPECT_TRUE(document->OnDatabaseCommand(33447));
+    EXPECT_FALSE(asked);
     ASSERT_EQ(ui.texts().size(), 1U);
-    EXPECT_NE(ui.texts()[0].find("ProgTemplate.zod"), std::string::npos) << ui.texts()[0];
-    EXPECT_FALSE(std::filesystem::exists(zod));
+    EXPECT_NE(ui.texts()[0].find("needs the Jet database engine"), std::string::npos) << ui.texts()[0];
+    EXPECT_NE(ui.texts()[0].find("Save As"), std::string::npos) << ui.texts()[0];
+    SetFileDialogHandler({});
 }
 
 TEST_F(ExportObjectsTest, ProposalsUseLastExportDirAndOfferNoVariablesWithoutAny)
@@ -464,7 +466,8 @@ TEST_F(ExportObjectsTest, TheOnlyNetworkIsWrittenAsXmlByTheInstalledWriter)
     ASSERT_EQ(ui.texts().size(), 1u);
     EXPECT_EQ(ui.texts()[0], "There was an error while writing the XML file.");
     EXPECT_EQ(asked.title, "Export Network Under");
-    EXPECT_EQ(asked.path, network->GetName() + ".xml");
+    // the network's name to type over, in the database's own folder
+    EXPECT_EQ(asked.path, (std::filesystem::path(document->GetPathName()).parent_path() / (network->GetName() + ".xml")).string());
     EXPECT_FALSE(std::filesystem::exists(target + ".xml"));
 
     const VNetworkAd* written = nullptr;

@@ -22,6 +22,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace editor {
@@ -55,7 +56,39 @@ wxColour ToolkitColour(const VSgbCellColour& colour, const wxColour& fallback)
     return fallback;
 }
 
+double Luminance(const wxColour& colour)
+{
+    const auto linear = [](unsigned char channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.Red()) + 0.7152 * linear(colour.Green()) + 0.0722 * linear(colour.Blue());
+}
+
+double Contrast(const wxColour& a, const wxColour& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
+
+wxColour ReadableTextColour(const wxColour& text, const wxColour& background)
+{
+    constexpr double kLeast = 3.0;
+    if (!text.IsOk() || !background.IsOk() || Contrast(text, background) >= kLeast)
+        return text;
+    // towards black on a light ground, towards white on a dark one, until it stands out
+    const wxColour target = Luminance(background) > 0.18 ? *wxBLACK : *wxWHITE;
+    wxColour moved = text;
+    for (int step = 1; step <= 10 && Contrast(moved, background) < kLeast; ++step) {
+        const auto mix = [step](unsigned char from, unsigned char to) {
+            return static_cast<unsigned char>((from * (10 - step) + to * step) / 10);
+        };
+        moved = wxColour(mix(text.Red(), target.Red()), mix(text.Green(), target.Green()), mix(text.Blue(), target.Blue()));
+    }
+    return moved;
+}
 
 VSgbExplListView::VSgbExplListView(wxWindow* parent)
     : VSgbListCtrlEx(parent, wxID_ANY)
@@ -226,6 +259,8 @@ void VSgbExplListView::cellColours(vork::gui::wx::GridCellPaintContext& context,
     const bool selected = GetItemState(row, LVIS_SELECTED) != 0;
     const VSgbCellStyle style = mLogic.GetCellStyle(row, column, selected, false);
     *text = ToolkitColour(style.text, *text);
+    if (background)
+        *text = ReadableTextColour(*text, *background);
 }
 
 void VSgbExplListView::paintOverlay(wxDC& dc, const wxRect& rect)
@@ -238,12 +273,13 @@ void VSgbExplListView::paintOverlay(wxDC& dc, const wxRect& rect)
     const VSgbCellStyle style = mLogic.GetCellStyle(row, column, true, true);
     const wxRect cell = cellRect(row, mCurColumn);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToolkitColour(style.background, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW))));
+    const wxColour ground = ToolkitColour(style.background, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    dc.SetBrush(wxBrush(ground));
     dc.DrawRectangle(cell);
     const int space = dc.GetTextExtent(" ").x;
     wxRect textRect = cell;
     textRect.Deflate(2 * space, 0);
-    dc.SetTextForeground(ToolkitColour(style.text, *wxBLACK));
+    dc.SetTextForeground(ReadableTextColour(ToolkitColour(style.text, *wxBLACK), ground));
     dc.SetClippingRegion(textRect);
     const wxString label = wxControl::Ellipsize(
         wxString::FromUTF8(mLogic.GetCellText(row, column)), dc, wxELLIPSIZE_END, textRect.width);
@@ -614,8 +650,11 @@ bool VSgbExplListView::StartCellEdit(int row, int displayColumn)
     const VSgbCellEditor editor = mEditing.BeginLabelEdit(row, displayColumn, false);
     if (editor.kind != VSgbCellEditor::EditBox)
         return false;
+    // the cell scrolled into view, the editor placed where it shows
+    ensureCellVisible(row, displayColumn);
     const wxRect cell = cellRect(row, displayColumn);
-    mCellEditor = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text), cell.GetPosition(), cell.GetSize(),
+    mCellEditor = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text),
+        cell.GetPosition() - viewStartPixels(), cell.GetSize(),
         wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
     mEditRow = row;
     mEditColumn = displayColumn;

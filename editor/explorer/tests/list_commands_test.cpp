@@ -735,7 +735,8 @@ EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
         { "View_NodeRxSigs", node.GetRxSignalsAd() },
         { "View_NodeTxSigs", node.GetTxSignalsAd() },
         { "View_NodeTxMessages", node.GetTxMessagesAd() },
-        { "View_NodeTxMessages", node.GetRxMessagesAd() },
+        // the received messages are listed as all messages are, in that list's columns
+        { "View_Messages", node.GetRxMessagesAd() },
         { "View_Ecus", db().GetControlUnitsRoot() },
         { "View_EnvVars", db().GetEnvVarsRoot() },
         { "View_EnvVar", new VControlUnitEnvVarsAd(*db().GetControlUnitList().front()) },
@@ -767,7 +768,8 @@ EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
         // Leaving the list stores its widths.
         EXPECT_NO_THROW(list->SaveColumnWidths());
         rows->widths.clear();
-        VDataAdRoot* other = c.folder == db().GetMessagesRoot() ? db().GetSignalsRoot() : db().GetMessagesRoot();
+        const bool messageColumns = c.folder == db().GetMessagesRoot() || c.folder == node.GetRxMessagesAd();
+        VDataAdRoot* other = messageColumns ? db().GetSignalsRoot() : db().GetMessagesRoot();
         CreateViewFor(*document, *other, 30)->FillListView(*list, nullptr);
         ASSERT_FALSE(kept->GetDisplayColumns().empty());
         EXPECT_EQ(kept->GetColumns().at(static_cast<std::size_t>(kept->GetDisplayColumns().front())), width);

@@ -4,6 +4,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/commands/document.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -184,6 +185,48 @@ TEST_F(ExplorerListTest, AHintThatCreatesRefills)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(rows->RowCount(), 4);
     EXPECT_EQ(list->GetRowCount(), 4);
+}
+
+// The caption under the list counts its objects after every change, not only after the first fill.
+TEST_F(ExplorerListTest, TheCaptionFollowsNewAndDeletedObjects)
+{
+    std::string caption;
+    list->onCaption = [&caption](const std::string& text) { caption = text; };
+    struct Case
+    {
+        const char* name;
+        const char* state;
+        std::function<void()> change;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "a new message", "7,7,",
+            [this] {
+                VMessageAd* created = nullptr;
+                ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+            },
+            "3 Message(s)", "4 Message(s)" },
+        { "a new signal", "8,8,",
+            [this] {
+                VSignalAd* created = nullptr;
+                ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+            },
+            "1 Signal(s)", "2 Signal(s)" },
+        { "a deleted message", "7,7,",
+            [this] {
+                ASSERT_LT(document->DeleteDataAd(*db().FindMessage("M2"), nullptr).Type(), 120);
+            },
+            "4 Message(s)", "3 Message(s)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree->RestoreState(c.state);
+        EXPECT_EQ(caption, c.before);
+        c.change();
+        EXPECT_EQ(caption, c.after);
+        EXPECT_EQ(std::to_string(rows->RowCount()), std::string(c.after).substr(0, 1));
+    }
 }
 
 TEST_F(ExplorerListTest, RowsAlreadyShowingTheObjectsStayUnsortedAndAreRefreshedOnce)

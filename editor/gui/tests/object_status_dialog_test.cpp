@@ -1,8 +1,10 @@
 // The result detail dialog and the self-sorting list in real windows.
 #include "editor/gui/object_status_dialog.h"
 #include "editor/gui/report_lists.h"
+#include "editor/gui/help.h"
 
 #include "mfc/tests/list_layout_words.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -12,6 +14,7 @@
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 
@@ -87,6 +90,33 @@ TEST(ObjectStatusDialog, ListsTheEntriesAndExplainsTheSelectedOne)
     // another column keeps the direction: descending by description
     EXPECT_EQ(sorts[2], (std::vector<std::string> { "Error", "Warning", "Information" }));
     EXPECT_EQ(token.use_count(), 1); // every row's copy went with the dialog
+}
+
+// F1 asks for the help the Help button asks for.
+TEST(ObjectStatusDialog, F1AsksForTheHelpOfTheHelpButton)
+{
+    auto token = std::make_shared<int>(0);
+    platform::ui::ScriptedUi ui;
+    std::vector<unsigned> asked;
+    const editor::HelpHandler previous
+        = editor::SetHelpHandler([&asked](const std::string&, unsigned context) { asked.push_back(context); });
+    editor::InstallObjectStatusDialog();
+    DialogAnswerer answerer("object-status-f1", [&](wxDialog* shown) {
+        clickButton(shown, wxID_HELP);
+        pumpUntil([&asked] { return asked.size() == 1; }, 2000);
+        auto* explanation = shown->FindWindow(editor::VSgbObjectStatusInfoDialog::kExplanation);
+        if (focusForTyping(explanation)) {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_F1);
+            pumpUntil([&asked] { return asked.size() == 2; }, 2000);
+        }
+        shown->EndModal(wxID_OK);
+    });
+    editor::ShowObjectStatusDialog(threeEntries(token));
+    editor::SetObjectStatusDialogHandler({});
+    editor::SetHelpHandler(previous);
+    ASSERT_EQ(asked.size(), 2u) << "the button, then F1";
+    EXPECT_EQ(asked[1], asked[0]);
 }
 
 // A row that leaves the selection leaves the explanation alone: it explains the entry chosen last.

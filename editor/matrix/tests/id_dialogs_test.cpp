@@ -55,6 +55,24 @@ TEST(J1939MsgDlg, ComposesTheIdentifierInAModalRun)
     EXPECT_TRUE(ui.boxes().empty());
 }
 
+// Return in the identifier field presses OK, as in every dialog.
+TEST(J1939MsgDlg, ReturnInTheFieldPressesOk)
+{
+    platform::ui::ScriptedUi ui;
+    VJ1939MsgDlg dialog(true, nullptr, nullptr);
+    dialog.SetIds(0x18EF2080, 0x18EF2080);
+    DialogAnswerer answerer("j1939-message-return", [&](wxDialog* shown) {
+        auto* self = dynamic_cast<VJ1939MsgDlg*>(shown);
+        ASSERT_TRUE(focusForTyping(self->PgnEdit()));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RETURN);
+        if (!pumpUntil([shown] { return !shown->IsModal(); }, 2000))
+            shown->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.GetId(), 0x18EF2080u);
+}
+
 TEST(J1939MsgDlg, TypedPgnMovesItsLowByteAndAPduTwoGroupDisablesTheDestination)
 {
     platform::ui::ScriptedUi ui;

@@ -51,7 +51,7 @@ TEST(Assertion, TextNamesProgramSourceLineAndExpression)
         = ComposeAssertionText("/opt/sigbase/Sigbase", "hResourceModule", "utilities\\SgbStringUtil", 194);
     EXPECT_EQ(
         text.rfind(
-            "Sorry, an error occured in your Korvid tool!                         \n\nProgram: Sigbase++ "
+            "Sorry, an error occurred in your Korvid tool!                         \n\nProgram: Sigbase++ "
             "\nVersion: Version 3.1.21 (SP2)\n\nExecutable: /opt/sigbase/Sigbase\nFile: "
             "utilities\\SgbStringUtil\nLine: 194\n\nExpression: hResourceModule\n\nPlease note Program, "
             "Version, File and Line and call",

@@ -94,7 +94,7 @@ TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
         { "script", "Run Script", [] {
              std::string path;
              return AskScriptFileName(path);
-         }, { "Sigbase++ Script (.vbs, .exe)", "*.vbs;*.exe" } },
+         }, { "Sigbase++ Script (a program or shell script)", "*" } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -120,15 +120,11 @@ TEST_F(FileDialogs, CancelStoresNothing)
     EXPECT_EQ(GetAppProfileString("Settings", "LastFileOpenDir", "<none>"), "<none>");
     EXPECT_EQ(GetAppProfileInt("Settings", "LastFileSaveFilter", -1), -1);
     ASSERT_EQ(asked.size(), 1u);
-    const std::vector<std::pair<std::string, std::string>> offered = { { "ZOD Database", "*.zod" },
-        { "DBC database", "*.dbc" }, { "CAN Database (.zod;.dbc)", "*.zod; *.dbc" } };
-    ASSERT_EQ(asked[0].filters.size(), 4u);
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(asked[0].filters[i], offered[i]);
-    }
-    EXPECT_EQ(asked[0].filters[3].second, "*.*");
-    EXPECT_EQ(asked[0].filterIndex, 2);
+    // ZOD databases never open here: the DBC filter first, then all files.
+    ASSERT_EQ(asked[0].filters.size(), 2u);
+    EXPECT_EQ(asked[0].filters[0], (std::pair<std::string, std::string> { "DBC database", "*.dbc" }));
+    EXPECT_EQ(asked[0].filters[1].second, "*.*");
+    EXPECT_EQ(asked[0].filterIndex, 1) << "the DBC filter, though 2 was remembered";
 }
 
 TEST_F(FileDialogs, WithoutHandlerEveryDialogIsCancelled)

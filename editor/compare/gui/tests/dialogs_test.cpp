@@ -16,6 +16,7 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace editor {
 namespace {
@@ -54,6 +55,24 @@ TEST(ExportDiffDialog, OpensWithTheFolderTheNameAndTheRememberedChoices)
     VSgbExportDiffDialog again(nullptr, "", "ECUs differences", "/data/", true, true, false, settings);
     EXPECT_EQ(again.GetFileName(), "/exports/ECUs differences.csv");
     EXPECT_EQ(again.GetTitle(), "Export Change Index For Network");
+}
+
+// Return in the file name field presses OK.
+TEST(ExportDiffDialog, ReturnInTheFileFieldPressesOk)
+{
+    VSgbEditorSettings settings;
+    const std::string folder = qor::testing::scratchFolder().string() + "/";
+    VSgbExportDiffDialog dialog(nullptr, "", "x", folder, true, true, true, settings);
+    wxt::DialogAnswerer answerer("export-return", [](wxDialog* shown) {
+        auto* file = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit));
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(wxt::focusForTyping(file));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RETURN);
+        if (!qor::testing::pumpUntil([shown] { return !shown->IsModal(); }, 2000))
+            shown->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
 }
 
 TEST(ExportDiffDialog, TheTypedSeparator)

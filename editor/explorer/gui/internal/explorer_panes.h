@@ -97,6 +97,10 @@ private:
     std::map<void*, int> mSortPositions;
 };
 
+/// The text colour, moved towards black or white until it has a contrast of 3 to the background
+/// (WCAG's ratio), so that owner colours stay readable on a selection and in the dark theme.
+wxColour ReadableTextColour(const wxColour& text, const wxColour& background);
+
 /// The list pane: the editor's report list as the logic's rows, its texts asked from the logic's
 /// cache, its cells coloured by owner and its current cell framed.
 class VSgbExplListView : public VSgbListCtrlEx, public VSgbListRows
