@@ -1,8 +1,9 @@
 #include "editor/database/file_check.h"
 
+#include "platform/files/file_kind.h"
+
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -35,26 +36,13 @@ std::string DatabaseFileRefusal(const std::string& path)
 {
     if (path.empty())
         return {};
-    struct stat link
-    {
-    };
-    if (::lstat(path.c_str(), &link) != 0)
-        return CannotOpen(path, errno == ENOENT || errno == ENOTDIR ? "the file does not exist." : std::strerror(errno));
+    if (const std::string notRegular = platform::files::notRegularFileText(path); !notRegular.empty())
+        return CannotOpen(path, notRegular);
+    Descriptor file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) };
     struct stat info
     {
     };
-    if (::stat(path.c_str(), &info) != 0) {
-        std::array<char, PATH_MAX> target {};
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
-        const std::string to = length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : "?";
-        return CannotOpen(path, "it is a link to '" + to + "', which does not exist.");
-    }
-    if (S_ISDIR(info.st_mode))
-        return CannotOpen(path, "it is a folder, not a database file.");
-    if (!S_ISREG(info.st_mode))
-        return CannotOpen(path, "it is not a regular file but a pipe, a socket or a device.");
-    Descriptor file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) };
-    if (file.fd < 0)
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0)
         return CannotOpen(path, std::string(std::strerror(errno)) + ".");
     if (info.st_size == 0)
         return CannotOpen(path, "the file is empty.");

@@ -573,7 +573,7 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
             { "\n\nLine 5: B" + std::string(71, 'x') + "..." } },
         { "UTF-16", folder / "wide.dbc", utf16, { "UTF-16", "not read" } },
         { "a folder", folder / "databases", "", { "it is a folder", "File > Open starts in this folder" } },
-        { "a FIFO", special.at("FIFO without a writer"), "", { "it is not a regular file" } },
+        { "a FIFO", special.at("FIFO without a writer"), "", { "it is a FIFO" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
