@@ -36,7 +36,7 @@ std::string DatabaseFileRefusal(const std::string& path)
 {
     if (path.empty())
         return {};
-    if (const std::string notRegular = platform::files::notRegularFileText(path); !notRegular.empty())
+    if (const std::string notRegular = platform::files::notRegularFileText(path, "a database file"); !notRegular.empty())
         return CannotOpen(path, notRegular);
     Descriptor file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) };
     struct stat info

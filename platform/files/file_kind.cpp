@@ -29,8 +29,9 @@ FileKind fileKind(const std::filesystem::path& path)
     return FileKind::Device;
 }
 
-std::string notRegularFileText(const std::filesystem::path& path)
+std::string notRegularFileText(const std::filesystem::path& path, std::string_view wanted)
 {
+    const char* what = nullptr;
     switch (fileKind(path)) {
     case FileKind::Regular:
         return {};
@@ -42,15 +43,19 @@ std::string notRegularFileText(const std::filesystem::path& path)
         return "it is a link to '" + target.string() + "', which does not exist.";
     }
     case FileKind::Folder:
-        return "it is a folder.";
+        what = "it is a folder";
+        break;
     case FileKind::Fifo:
-        return "it is a FIFO (a named pipe).";
+        what = "it is a FIFO (a named pipe)";
+        break;
     case FileKind::Socket:
-        return "it is a socket.";
+        what = "it is a socket";
+        break;
     case FileKind::Device:
+        what = "it is a device";
         break;
     }
-    return "it is a device.";
+    return std::string(what) + (wanted.empty() ? "" : ", not " + std::string(wanted)) + ".";
 }
 
 } // namespace platform::files

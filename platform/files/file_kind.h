@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform::files {
 
@@ -13,7 +14,8 @@ FileKind fileKind(const std::filesystem::path& path);
 
 /// Why path is no regular file, as a sentence without the path: "it does not exist.", "it is a link
 /// to 'T', which does not exist.", "it is a folder.", "it is a FIFO (a named pipe).", "it is a
-/// socket.", "it is a device."; empty for a regular file.
-std::string notRegularFileText(const std::filesystem::path& path);
+/// socket.", "it is a device."; with wanted ("a library file"), a folder, FIFO, socket or device
+/// says ", not a library file." at the end. Empty for a regular file.
+std::string notRegularFileText(const std::filesystem::path& path, std::string_view wanted = {});
 
 } // namespace platform::files

@@ -44,6 +44,13 @@ TEST(FileKind, EveryKindHasItsWords)
         EXPECT_EQ(platform::files::fileKind(c.path), c.kind);
         EXPECT_EQ(platform::files::notRegularFileText(c.path), c.text);
     }
+    // What was wanted instead is named for the kinds that exist.
+    EXPECT_EQ(platform::files::notRegularFileText(special.at("folder"), "a library file"),
+        "it is a folder, not a library file.");
+    EXPECT_EQ(platform::files::notRegularFileText(special.at("FIFO without a writer"), "a setup image"),
+        "it is a FIFO (a named pipe), not a setup image.");
+    EXPECT_EQ(platform::files::notRegularFileText(folder / "none", "a library file"), "it does not exist.");
+    EXPECT_EQ(platform::files::notRegularFileText(folder / "file", "a library file"), "");
 }
 
 } // namespace
