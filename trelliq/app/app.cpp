@@ -316,6 +316,8 @@ void App::hideSplash()
 {
     if (vork::gui::wx::SplashFrame* splash = splash_.get()) {
         splash->fade(false);
+        // Gone at once, not after its minimum time: it stays on top and would cover the box.
+        splash->Hide();
         splash->Destroy();
     }
 }

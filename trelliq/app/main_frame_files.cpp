@@ -73,7 +73,9 @@ bool AppMainFrame::openSetup()
 bool AppMainFrame::openSetupFile(const vork::String& path)
 {
     if (!vork::pathExists(path)) {
-        showWarningMessage(vork::translate("Selected file does not exist"), wxOK);
+        // the box names the file; an automation caller's last error keeps the plain text
+        const vork::String text = vork::translate("Selected file does not exist");
+        showWarningMessage(comCallDepth() == 0 ? text + vork::String(":\n") + path : text, wxOK);
         return false;
     }
     if (!doCloseSetup())

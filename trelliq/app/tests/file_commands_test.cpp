@@ -207,9 +207,10 @@ TEST_F(Commands, MissingFileIsRefused)
     Script script("missing");
     script.steps = { end(wxID_OK) };
     const std::shared_ptr<::Setup> before = frame->setup();
-    EXPECT_FALSE(frame->openSetupFile(vork::joinPath(folder, "nothing.qorvx7")));
+    const vork::String missing = vork::joinPath(folder, "nothing.qorvx7");
+    EXPECT_FALSE(frame->openSetupFile(missing));
     ASSERT_EQ(script.seen.size(), 1u);
-    EXPECT_EQ(script.seen[0].second, "Selected file does not exist");
+    EXPECT_EQ(script.seen[0].second, "Selected file does not exist:\n" + vork::toUtf8(missing));
     EXPECT_EQ(frame->setup(), before);
 }
 
