@@ -416,9 +416,7 @@ TEST(Program, PluginLoadFailures)
     qor::testing::writeFile(empty, "");
     const std::string dangling = (folder / "dangling.so").string();
     fs::create_symlink(folder / "gone.so", dangling);
-    std::map<std::string, fs::path> special;
-    for (const auto& [name, path] : qor::testing::specialFiles())
-        special[name] = path;
+    const auto special = qor::testing::specialFilesByName();
     const Case cases[] = {
         { "not a library", notALibrary, nullptr,
             "Failed to load library " + notALibrary + ": not a shared library (no ELF header)\n" },
@@ -671,9 +669,7 @@ TEST(Program, StandaloneRefusesASetupThatIsNoFile)
 {
     const fs::path folder = qor::testing::scratchFolder();
     fs::create_symlink(folder / "gone.img", folder / "dangling.img");
-    std::map<std::string, fs::path> special;
-    for (const auto& [name, path] : qor::testing::specialFiles())
-        special[name] = path;
+    const auto special = qor::testing::specialFilesByName();
     const struct
     {
         const char* name;

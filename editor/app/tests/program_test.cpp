@@ -531,9 +531,7 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
     std::string utf16 = "\xFF\xFE";
     for (char c : sample.substr(0, 2000))
         utf16 += std::string { c, '\0' };
-    std::map<std::string, fs::path> special;
-    for (const auto& [name, path] : qor::testing::specialFiles())
-        special[name] = path;
+    const auto special = qor::testing::specialFilesByName();
     fs::create_directories(folder / "databases");
     struct Case
     {

@@ -18,9 +18,7 @@ TEST(FileKind, EveryKindHasItsWords)
     qor::testing::writeFile(folder / "file", "x");
     fs::create_symlink(folder / "file", folder / "link");
     fs::create_symlink(folder / "gone", folder / "dangling");
-    std::map<std::string, fs::path> special;
-    for (const auto& [name, path] : qor::testing::specialFiles())
-        special[name] = path;
+    const auto special = qor::testing::specialFilesByName();
     const struct
     {
         const char* name;

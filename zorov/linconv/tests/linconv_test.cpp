@@ -254,9 +254,7 @@ TEST_F(Linconv, RefusesInputsThatAreNotRegularFilesAtOnce)
 TEST_F(Linconv, RefusesOutputsThatAreNotRegularFiles)
 {
     const fs::path ldf = sampleLdf();
-    std::map<std::string, fs::path> special;
-    for (const auto& [name, path] : qor::testing::specialFiles())
-        special[name] = path;
+    const auto special = qor::testing::specialFilesByName();
     const struct
     {
         const char* name;
