@@ -3,6 +3,7 @@
 #include "mfc/doc_template.h"
 #include "mfc/frames.h"
 
+#include "platform/codepage/codepage.h"
 #include "platform/ui/ui.h"
 
 #include <wx/button.h>
@@ -43,7 +44,9 @@ int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
     const std::string caption = request.caption.empty() ? std::string("Sigbase++") : request.caption;
     wxDialog box(owner, wxID_ANY, wxString::FromUTF8(caption));
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(request.text)), 1, wxALL | wxEXPAND, 12);
+    // Bytes that are no UTF-8 (a damaged file's name or text) show as U+FFFD, not as an empty box.
+    const wxString text(platform::codepage::toWide(platform::codepage::utf8, request.text));
+    column->Add(new wxStaticText(&box, wxID_ANY, text), 1, wxALL | wxEXPAND, 12);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const std::vector<int> buttons = platform::ui::buttonsOf(request.style);
     const int defaultId = platform::ui::defaultAnswer(request.style);

@@ -4,6 +4,7 @@
 #include "simrunner/message_channel.h"
 
 #include "platform/files/atomic_save.h"
+#include "platform/files/file_kind.h"
 #include "vork/base/exception.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
@@ -196,6 +197,11 @@ constexpr std::size_t kSetupHeaderBytes = 14;
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
+    // A folder or FIFO would get the stream's Windows texts, which do not say what the path is.
+    if (const std::string why = platform::files::notRegularFileText(path, "a setup image file"); !why.empty()) {
+        const std::string text = "Cannot open the setup file " + path + ": " + why + " Nothing was started";
+        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
+    }
     vork::TFileStream stream;
     try {
         stream.handle().open(vork::String::fromUtf8(path.data(), path.size()), vork::FileOpenRead);
@@ -287,6 +293,8 @@ void OrpinHost::run()
         io.channel.startRead();
     } else {
         standalone_ = true;
+        // No front end: what the plug-in sends (CAN frames, stream bytes) is dropped unsent.
+        io.channel.setClosing();
         signals.add(SIGUSR1);
         if (loadSetupFile())
             start();

@@ -185,6 +185,14 @@ std::vector<std::pair<std::string, fs::path>> specialFiles()
     };
 }
 
+std::map<std::string, fs::path> specialFilesByName()
+{
+    std::map<std::string, fs::path> named;
+    for (auto& [name, path] : specialFiles())
+        named.emplace(std::move(name), std::move(path));
+    return named;
+}
+
 struct Deadline::State
 {
     std::mutex mutex;

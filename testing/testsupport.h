@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,6 +42,9 @@ int zombieChildren();
 /// folder, a FIFO that nobody writes to, a Unix socket (made in a new scratch folder) and the
 /// devices /dev/null and /dev/zero.
 std::vector<std::pair<std::string, std::filesystem::path>> specialFiles();
+/// The same, looked up by name ("folder", "FIFO without a writer", "socket", "device that is empty",
+/// "device without end").
+std::map<std::string, std::filesystem::path> specialFilesByName();
 
 /// The names of the dynamic symbols a shared library defines, as `nm -D --defined-only` lists them.
 /// Throws std::runtime_error when nm cannot be run or fails.

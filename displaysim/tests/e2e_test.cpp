@@ -166,6 +166,15 @@ TEST(EndToEnd, SimrunnerShowsTheSplashThenTheFirstPage)
     reaper.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_FALSE(platform::shm::SharedMemory::exists(name)) << "the host removed its frame memory";
+    // A clean run without a front end logs no error (the plug-in's CAN frames have nowhere to go).
+    const fs::path logs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "log";
+    int logFiles = 0;
+    for (const auto& entry : fs::directory_iterator(logs)) {
+        ++logFiles;
+        const std::string log = qor::testing::readFile(entry.path());
+        EXPECT_EQ(log.find("<Error>"), std::string::npos) << log;
+    }
+    EXPECT_GT(logFiles, 0);
 }
 
 // The front end's end of the control pipe: framed messages of u16 type, u32 length and a body.

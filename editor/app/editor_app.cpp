@@ -17,6 +17,7 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/database/file_check.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
@@ -123,20 +124,6 @@ bool HasReadOnlyAttribute(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
-}
-
-// Something other than a regular file where a database file is asked for: its own text then, as
-// the database layer would only say that nothing was found. Empty for a file or nothing at all.
-std::string NotAFileText(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-        return {};
-    if (S_ISDIR(info.st_mode))
-        return "'" + path + "' cannot be opened:\nit is a folder, not a database file.";
-    return "'" + path + "' cannot be opened:\nit is not a regular file but a pipe, a socket or a device.";
 }
 
 // Holds back the plain notes (OK-only boxes) that the database layers show while a database opens,
@@ -246,7 +233,9 @@ private:
 
 void ShowCannotOpen(const std::string& path)
 {
-    platform::ui::messageBox(VResString(33369, path).str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    const std::string refusal = DatabaseFileRefusal(path);
+    platform::ui::messageBox(refusal.empty() ? VResString(33369, path).str() : refusal, {},
+        platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
 }
 
 /// Removes every item with the command from the menu and its submenus.
@@ -526,7 +515,7 @@ bool VSgbEditorApp::InitInstance()
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
         if (IsExistingFolder(info.m_strFileName)) {
             SetLastFileOpenDir(info.m_strFileName);
-            platform::ui::messageBox(NotAFileText(info.m_strFileName)
+            platform::ui::messageBox(DatabaseFileRefusal(info.m_strFileName)
                     + "\nNo database was opened; File > Open starts in this folder.",
                 {}, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
         } else {
@@ -639,7 +628,7 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
             platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         return nullptr;
     };
-    if (const std::string text = NotAFileText(path); !text.empty())
+    if (const std::string text = DatabaseFileRefusal(path); !text.empty())
         return refuse(text);
     if (failure) {
         // The open would close the only database, whose changes a client cannot be asked about.
@@ -661,8 +650,10 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
     HeldNotes notes;
     CDocumentHolder* document = OpenDataSource(description, readOnly);
     notes.Release();
-    if (!document)
-        return refuse(notes.After(VResString(33369, path).str()));
+    if (!document) {
+        const std::string binary = BinaryContentNote(path);
+        return refuse(notes.After(VResString(33369, path).str()) + (binary.empty() ? "" : "\n" + binary));
+    }
     if (!failure)
         notes.ShowThem();
     if (!mCompareMode) {

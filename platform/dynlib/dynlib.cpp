@@ -1,5 +1,7 @@
 #include "platform/dynlib/dynlib.h"
 
+#include "platform/files/file_kind.h"
+
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -232,10 +234,14 @@ bool Library::load(const std::filesystem::path& name)
 {
     unload();
     error_.clear();
+    std::string refused; // a candidate that is there but no file, said when no other loads
     for (const auto& candidate : candidateFiles(name)) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(candidate, ec))
+        if (const files::FileKind kind = files::fileKind(candidate); kind != files::FileKind::Regular) {
+            if (refused.empty() && kind != files::FileKind::Missing)
+                refused = candidate.string() + ": " + files::notRegularFileText(candidate, "a library file");
             continue;
+        }
+        std::error_code ec;
         // An absolute path keeps dlopen from searching the system folders.
         auto full = std::filesystem::absolute(candidate, ec);
         if (ec)
@@ -254,7 +260,12 @@ bool Library::load(const std::filesystem::path& name)
         error_ = why ? why : "cannot load " + full.string();
         return false;
     }
-    error_ = "library not found: " + name.string();
+    // The name as given, when it is a folder, a FIFO or the like that no candidate is.
+    const std::filesystem::path given = name;
+    if (const files::FileKind kind = files::fileKind(given);
+        refused.empty() && kind != files::FileKind::Missing && kind != files::FileKind::Regular)
+        refused = given.string() + ": " + files::notRegularFileText(given, "a library file");
+    error_ = refused.empty() ? "library not found: " + name.string() : refused;
     return false;
 }
 

@@ -22,6 +22,11 @@ std::filesystem::path runtimeFolder();
 /// Each accepted connection costs one descriptor.
 std::size_t connectionBound();
 
+/// Raises this process's soft limit of open files to its hard limit, as servers do at start-up, so
+/// that the bound above serves as many clients as the system lets the process have. Returns the
+/// soft limit afterwards (unchanged when the system refuses; RLIM_INFINITY as the largest size).
+std::size_t raiseOpenFileLimit();
+
 /// The file of a pipe name: "\\.\pipe\" (any case) is dropped, '\' and '/' in the rest become '_', and
 /// the result goes below runtimeFolder(). Throws std::invalid_argument for a name without that prefix
 /// or with nothing after it.

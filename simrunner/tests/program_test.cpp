@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -413,6 +414,9 @@ TEST(Program, PluginLoadFailures)
     qor::testing::writeFile(cut, qor::testing::readFile(TEST_PLUGIN).substr(0, 4096));
     const std::string empty = (folder / "empty_plugin.so").string();
     qor::testing::writeFile(empty, "");
+    const std::string dangling = (folder / "dangling.so").string();
+    fs::create_symlink(folder / "gone.so", dangling);
+    const auto special = qor::testing::specialFilesByName();
     const Case cases[] = {
         { "not a library", notALibrary, nullptr,
             "Failed to load library " + notALibrary + ": not a shared library (no ELF header)\n" },
@@ -420,6 +424,14 @@ TEST(Program, PluginLoadFailures)
             "Failed to load library " + cut + ": cut short: 4096 bytes of at least " },
         { "an empty file", empty, nullptr,
             "Failed to load library " + empty + ": not a shared library (no ELF header)\n" },
+        { "a folder", folder.string(), nullptr,
+            "Failed to load library " + folder.string() + ": it is a folder, not a library file.\n" },
+        { "a FIFO", special.at("FIFO without a writer").string(), nullptr,
+            "Failed to load library " + special.at("FIFO without a writer").string()
+                + ": it is a FIFO (a named pipe), not a library file.\n" },
+        { "a dangling link", dangling, nullptr,
+            "Failed to load library " + dangling + ": it is a link to '" + (folder / "gone.so").string()
+                + "', which does not exist.\n" },
         { "no init export", NOINIT_PLUGIN, nullptr, "SIM_simulator_init not found.\n" },
         { "init refuses", TEST_PLUGIN, "1", "Simulator plugin initialization failed.\n" },
     };
@@ -648,6 +660,37 @@ TEST(Program, StandaloneWithATooShortFileIsAnError)
                   "<Info> :Starting Simulation", "<Info> :Plugin does not use shell library" };
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::min(log.size(), expected.size())),
             expected);
+        EXPECT_TRUE(host.logged("<Error> :" + text));
+    }
+}
+
+// A setup path that names no file: the message says what is there instead, and nothing starts.
+TEST(Program, StandaloneRefusesASetupThatIsNoFile)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    fs::create_symlink(folder / "gone.img", folder / "dangling.img");
+    const auto special = qor::testing::specialFilesByName();
+    const struct
+    {
+        const char* name;
+        fs::path setup;
+        std::string why;
+    } cases[] = {
+        { "missing", folder / "missing.img", "it does not exist." },
+        { "a folder", folder, "it is a folder, not a setup image file." },
+        { "a FIFO", special.at("FIFO without a writer"), "it is a FIFO (a named pipe), not a setup image file." },
+        { "a device", special.at("device without end"), "it is a device, not a setup image file." },
+        { "a dangling link", folder / "dangling.img",
+            "it is a link to '" + (folder / "gone.img").string() + "', which does not exist." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qor::testing::Deadline deadline(30000, std::string("a setup that is ") + c.name);
+        Host host({ "--setup-name=" + c.setup.string(), "--plugin-name=" TEST_PLUGIN });
+        EXPECT_EQ(host.wait(), 255);
+        const std::string text
+            = "Cannot open the setup file " + c.setup.string() + ": " + c.why + " Nothing was started";
+        EXPECT_EQ(host.output(), text + "\n");
         EXPECT_TRUE(host.logged("<Error> :" + text));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/mutex/mutex.h"
+#include "platform/pipe/pipe.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/metrics_settings.h"
 #include "trelliq/app/resources.h"
@@ -189,6 +190,8 @@ bool App::startedByCom()
 
 bool App::OnInit()
 {
+    // The automation server serves a quarter of the open-file limit: the whole of what is allowed.
+    platform::pipe::raiseOpenFileLimit();
     if (!checkCrashReporterVersion()) {
         vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
         showErrorMessage(vork::translate("The version of CrashRpt.dll is invalid.\n"));
@@ -317,6 +320,8 @@ void App::hideSplash()
 {
     if (vork::gui::wx::SplashFrame* splash = splash_.get()) {
         splash->fade(false);
+        // Gone at once, not after its minimum time: it stays on top and would cover the box.
+        splash->Hide();
         splash->Destroy();
     }
 }

@@ -73,7 +73,9 @@ bool AppMainFrame::openSetup()
 bool AppMainFrame::openSetupFile(const vork::String& path)
 {
     if (!vork::pathExists(path)) {
-        showWarningMessage(vork::translate("Selected file does not exist"), wxOK);
+        // the box names the file; an automation caller's last error keeps the plain text
+        const vork::String text = vork::translate("Selected file does not exist");
+        showWarningMessage(comCallDepth() == 0 ? text + vork::String(":\n") + path : text, wxOK);
         return false;
     }
     if (!doCloseSetup())
@@ -83,15 +85,13 @@ bool AppMainFrame::openSetupFile(const vork::String& path)
 
 namespace {
 
-// A copy that an interrupted save left beside the setup ("<setup>.~tmp"): removed at the setup's
-// next open, unless it is a complete setup newer than the file and the user keeps it. One written
-// in the last minute is left alone: a save of another instance may be writing it.
-void dealWithUnfinishedSave(const vork::String& path, wxWindow* parent)
+// A copy that an interrupted save left beside the setup: removed at the setup's next open, unless it
+// is a complete setup newer than the file and the user keeps it. One written in the last minute is
+// left alone: a save of another instance may be writing it.
+void dealWithUnfinishedCopy(const vork::String& path, const std::filesystem::path& copy, wxWindow* parent)
 {
     namespace fs = std::filesystem;
     const fs::path setup = vork::nativePath(path);
-    fs::path copy = setup;
-    copy += ".~tmp";
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(copy, error)))
         return;
@@ -121,6 +121,13 @@ void dealWithUnfinishedSave(const vork::String& path, wxWindow* parent)
     }
     if (fs::remove(copy, error))
         vork::logging::logInfo("Removed the copy of an unfinished save: ", vork::fromNativePath(copy));
+}
+
+// The hidden copy of a save, and "<setup>.~tmp", the visible name earlier versions wrote it under.
+void dealWithUnfinishedSave(const vork::String& path, wxWindow* parent)
+{
+    dealWithUnfinishedCopy(path, vork::nativePath(SetupModel::saveCopyPath(path)), parent);
+    dealWithUnfinishedCopy(path, vork::nativePath(path + ".~tmp"), parent);
 }
 
 } // namespace

@@ -136,7 +136,10 @@ public:
     /// The symbol of the unit with that text in the quantity of the setup's unit model; empty when
     /// either is not found or both texts are empty.
     vork::String unitSymbol(const vork::String& unitText, const vork::String& quantityId) const;
-    /// Writes and verifies a file at path (through path + ".~tmp" when one exists). False when the
+    /// The copy a save writes and verifies before it replaces the file at path: ".NAME.~tmp" beside
+    /// it, a name that folder listings hide, so a save cut short leaves nothing a user sees.
+    static vork::String saveCopyPath(const vork::String& path);
+    /// Writes and verifies a file at path (through saveCopyPath when one exists). False when the
     /// store could not write (saveError() then says why); vork::Exception when the verification or
     /// the replacement failed.
     bool saveFile(const vork::String& path);

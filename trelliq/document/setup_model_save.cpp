@@ -70,11 +70,16 @@ void SetupModel::setVerifyHook(std::function<void(const vork::String&)> hook)
     verifyHook() = std::move(hook);
 }
 
+vork::String SetupModel::saveCopyPath(const vork::String& path)
+{
+    return vork::joinPath(vork::parentPathOf(path), vork::String(".") + vork::fileNameOf(path) + ".~tmp");
+}
+
 bool SetupModel::saveFile(const vork::String& path)
 {
     saveError_.clear();
     const bool replacing = vork::pathExists(path);
-    const vork::String target = replacing ? path + ".~tmp" : path;
+    const vork::String target = replacing ? saveCopyPath(path) : path;
     if (!proxy_.saveFile(target)) {
         // read at once: the store's next call replaces its error text
         const std::string storeText = proxy_.lastErrorString();

@@ -5,6 +5,7 @@
 #include "vork/gui/custom_dialog.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/task_dialog.h"
+#include "vork/thread/app.h"
 
 #include <wx/artprov.h>
 #include <wx/toplevel.h>
@@ -37,6 +38,13 @@ wxWindow* liveWindow(void* owner)
         if (holds(top, owner))
             return static_cast<wxWindow*>(owner);
     return nullptr;
+}
+
+/// What the program keeps on top at start-up (the splash) makes way before a box shows.
+void makeWayForABox()
+{
+    if (theApp)
+        theApp->onBeforeMessageBox();
 }
 
 String utf8(const std::string& text)
@@ -87,6 +95,7 @@ String buttonLabel(int answer)
 /// Button sets without a toolkit box: the buttons in a row, the default one focused.
 int plainButtonBox(const ui::MessageBoxRequest& request, wxWindow* owner)
 {
+    makeWayForABox();
     const std::vector<int> buttons = ui::buttonsOf(request.style);
     const int preferred = ui::defaultAnswer(request.style);
     TaskDialogConfig config;
@@ -139,6 +148,7 @@ int showUiMessageBox(const ui::MessageBoxRequest& request)
 
 ui::TaskDialogResult showUiTaskDialog(const ui::TaskDialogRequest& request)
 {
+    makeWayForABox();
     TaskDialogConfig config;
     config.title = utf8(request.title);
     config.heading = utf8(request.heading);

@@ -409,14 +409,23 @@ private:
     // The next token; valid until the next take.
     Token& take()
     {
-        peek();
+        if (peek().kind != Tok::End)
+            mTookStatementToken = true;
         mHasLookahead = false;
         const int current = mLookahead;
         mLookahead ^= 1;
         return mTokens[current];
     }
 
-    [[noreturn]] void syntaxError() { mLexer.fail(kSigDbErrSyntax, "syntax error"); }
+    [[noreturn]] void syntaxError()
+    {
+        const Token& last = mHasLookahead ? mTokens[mLookahead] : mTokens[mLookahead ^ 1];
+        if (last.kind != Tok::End)
+            mLexer.fail(kSigDbErrSyntax, "syntax error");
+        mLexer.fail(kSigDbErrSyntax,
+            mTookStatementToken ? "syntax error: the text ends inside a statement"
+                                : "syntax error: the text holds no statement");
+    }
 
     [[noreturn]] void fail(int code, const std::string& detail) { mLexer.fail(code, detail); }
 
@@ -2130,6 +2139,7 @@ private:
     };
     std::unordered_map<const char*, TextRoom> mTextRoom;
 
+    bool mTookStatementToken = false; ///< a token other than the end was taken
     char mMuxLetter = 0;
     std::vector<sigblk*> mMultiplexed;
     std::vector<PendingLongName> mPendingLongNames[4];

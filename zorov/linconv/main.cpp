@@ -8,6 +8,7 @@
 // was written; at most 255).
 #include "zorov/ldf/converter.h"
 
+#include "platform/files/file_kind.h"
 #include "platform/resource/program_questions.h"
 
 #include <algorithm>
@@ -110,6 +111,14 @@ int main(int argc, char** argv)
     if (sameFile(argv[1], argv[2])) {
         std::fprintf(stderr, "linconv: the output file %s is the input file %s; nothing was written\n",
             argv[2], argv[1]);
+        return 1;
+    }
+    // The output replaces a regular file or makes a new one; a folder, FIFO or device stays as it is.
+    if (const platform::files::FileKind kind = platform::files::fileKind(argv[2]);
+        kind != platform::files::FileKind::Regular && kind != platform::files::FileKind::Missing
+        && kind != platform::files::FileKind::DanglingLink) {
+        std::fprintf(stderr, "linconv: cannot write %s: %s Nothing was written\n", argv[2],
+            platform::files::notRegularFileText(argv[2]).c_str());
         return 1;
     }
     int errors = zorov_ldf::ParseFile(argv[1]);

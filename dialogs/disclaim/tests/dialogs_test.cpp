@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>

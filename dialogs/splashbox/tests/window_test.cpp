@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/modalhook.h>

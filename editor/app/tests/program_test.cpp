@@ -545,9 +545,7 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
     std::string utf16 = "\xFF\xFE";
     for (char c : sample.substr(0, 2000))
         utf16 += std::string { c, '\0' };
-    std::map<std::string, fs::path> special;
-    for (const auto& [name, path] : qor::testing::specialFiles())
-        special[name] = path;
+    const auto special = qor::testing::specialFilesByName();
     fs::create_directories(folder / "databases");
     struct Case
     {
@@ -559,15 +557,35 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
     const std::string syntax = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n SG_ S1 : 0|8@1+ "
                                "(1,0) [0|255] \"\" B\n"
                                "\nBO_ 2 M2 8 A\n";
+    std::string noise(1 << 20, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    // One byte of a message's name ("M1") changed to 0x8B.
+    std::string badName = syntax.substr(0, syntax.find("\nBO_ 2"));
+    badName[badName.find("M1") + 1] = '\x8B';
+    const fs::path empty = folder / "empty.dbc";
+    qor::testing::writeFile(empty, "");
+    fs::create_symlink(folder / "gone.dbc", folder / "dangling.dbc");
     const Case cases[] = {
-        { "a missing file", folder / "missing.dbc", "", {} },
-        { "garbage", folder / "garbage.dbc", "\x01\x02\x03 this is no database \xFF\xFE\n", {} },
+        { "a missing file", folder / "missing.dbc", "", { "does not exist" } },
+        { "a dangling link", folder / "dangling.dbc", "", { "is a link to", "gone.dbc", "does not exist" } },
+        { "an empty file", empty, "", { "is empty" } },
+        { "garbage", folder / "garbage.dbc", "\x01\x02\x03 this is no database \xFF\xFE\n",
+            { "Line 1: syntax error" } },
+        { "1 MiB of random bytes", folder / "noise.dbc", noise, { "Line 1: syntax error", "holds a zero byte" } },
+        { "64 random bytes", folder / "noise64.dbc", noise.substr(0, 64), { "Line 1: syntax error" } },
+        { "a name with byte 0x8B", folder / "badname.dbc", badName, { "Line 9: M", "byte 0x8B is no character of a name" } },
+        { "a truncated file", folder / "truncated.dbc", syntax.substr(0, syntax.find("[0|255]") + 3),
+            { "Line 10: syntax error: the text ends inside a statement" } },
         { "a syntax error", folder / "syntax.dbc", syntax, { "Line 12: syntax error" } },
         { "a line of 2 MB", folder / "long.dbc", syntax.substr(0, 20) + std::string(2'000'000, 'x') + "\n",
             { "\n\nLine 5: B" + std::string(71, 'x') + "..." } },
-        { "UTF-16", folder / "wide.dbc", utf16, {} },
+        { "UTF-16", folder / "wide.dbc", utf16, { "UTF-16", "not read" } },
         { "a folder", folder / "databases", "", { "it is a folder", "File > Open starts in this folder" } },
-        { "a FIFO", special.at("FIFO without a writer"), "", { "it is not a regular file" } },
+        { "a FIFO", special.at("FIFO without a writer"), "", { "it is a FIFO" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/frame.h>

@@ -503,7 +503,10 @@ TEST_F(AllValueTypesTest, ChoosingBooleanWritesTheRangeZeroToOne)
 // changed.
 TEST_F(AllValueTypesTest, TheBooleanInitialValueIsTheChosenEntry)
 {
-    for (const auto& [entry, value] : { std::pair { "true", 1.0 }, std::pair { "false", 0.0 } }) {
+    for (const auto& chosen : { std::pair { "true", 1.0 }, std::pair { "false", 0.0 } }) {
+        // names the lambda can capture (a structured binding it cannot, in every compiler)
+        const char* const entry = chosen.first;
+        const double value = chosen.second;
         SCOPED_TRACE(entry);
         run("Temp",
             [&](VSgbSignalSheet& sheet, wxDialog*) {

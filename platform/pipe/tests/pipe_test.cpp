@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -310,4 +312,26 @@ TEST(PipeServers, SocketIsTheOwnersAloneAndReadinessCanBeAwaited)
     EXPECT_EQ(peer.read(&byte, 1), 0u);
     pl::PipeStream closed;
     EXPECT_FALSE(closed.waitReadable(0ms));
+}
+
+// A server raises its soft limit of open files to the hard one; the bound follows the new limit.
+TEST(PipeServers, TheOpenFileLimitIsRaisedToTheHardLimit)
+{
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max == RLIM_INFINITY || saved.rlim_max < 64)
+        GTEST_SKIP() << "no finite hard limit above 64";
+    rlimit lowered = saved;
+    lowered.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    EXPECT_EQ(pl::connectionBound(), 16u);
+    EXPECT_EQ(pl::raiseOpenFileLimit(), static_cast<std::size_t>(saved.rlim_max));
+    rlimit now {};
+    ::getrlimit(RLIMIT_NOFILE, &now);
+    EXPECT_EQ(now.rlim_cur, saved.rlim_max);
+    EXPECT_EQ(now.rlim_max, saved.rlim_max);
+    EXPECT_EQ(pl::connectionBound(), std::min<std::size_t>(saved.rlim_max / 4, 4096));
+    // Once raised it stays so.
+    EXPECT_EQ(pl::raiseOpenFileLimit(), static_cast<std::size_t>(saved.rlim_max));
+    ::setrlimit(RLIMIT_NOFILE, &saved);
 }

@@ -289,7 +289,8 @@ void BrowseSetupDialog::acceptSelection()
         EndModal(wxID_OK);
         return;
     }
-    vork::gui::wx::AppMessageBox(vork::translate("Selected file does not exist."), wxOK | wxICON_WARNING, this);
+    vork::gui::wx::AppMessageBox(
+        vork::translate("Selected file does not exist.") + vork::String("\n") + path, wxOK | wxICON_WARNING, this);
 }
 
 void BrowseSetupDialog::runPlatformDialog()

@@ -5,6 +5,7 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
 #include "trelliq/app/cache_context.h"
+#include "trelliq/app/setup_file_dialog.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/library_tile_renderer.h"
@@ -145,6 +146,34 @@ TEST(SetupBrowserKeys, EnterInTheNameFieldSaves)
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.selectedPath(), vork::joinPath(folder, "fresh.qorvx7"));
+}
+
+// A name of no file in the open mode: the box names the file and the dialog stays for another.
+TEST(SetupBrowserKeys, AMissingFileToOpenIsNamedAndTheDialogStays)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    BrowseSetupDialog dialog(nullptr, "Open Setup", SetupOpen, 0);
+    dialog.navigateTo(folder);
+    std::string told;
+    bool stayed = false;
+    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-missing", [&](wxDialog* d) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(d)) {
+            told = box->GetMessage().utf8_string();
+            d->EndModal(wxID_OK);
+            return;
+        }
+        wxTextCtrl* name = dialog.browser()->nameField();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
+        name->ChangeValue("gone.qorvx7");
+        name->SetInsertionPointEnd();
+        press(WXK_RETURN);
+        stayed = qor::testing::pumpUntil([&] { return !told.empty(); }, 5000) && dialog.IsModal();
+        d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(told, "Selected file does not exist.\n" + vork::toUtf8(vork::joinPath(folder, "gone.qorvx7")));
 }
 
 // Tab goes round every control of the dialog, each of them able to show that it has the focus.

@@ -354,7 +354,7 @@ private:
             dialog->EndModal(wxID_IGNORE);
         } else if (dialog->GetTitle() == "Save Setup") {
             shelltest::answerFileDialog(dialog, wxString::FromUTF8(g_facts.savedPath));
-        } else if (text == "Selected file does not exist") {
+        } else if (text.rfind("Selected file does not exist", 0) == 0) {
             g_facts.missingText = text;
             dialog->EndModal(wxID_OK);
         } else {
@@ -568,7 +568,7 @@ TEST(EndToEnd, SocketRequests)
     EXPECT_EQ(g_facts.openAnswer, 1);
     EXPECT_EQ(g_facts.openedBySocket, g_facts.savedPath);
     EXPECT_EQ(g_facts.missingAnswer, 1);
-    EXPECT_EQ(g_facts.missingText, "Selected file does not exist");
+    EXPECT_EQ(g_facts.missingText, "Selected file does not exist:\n/nowhere/missing.qorvx7");
     EXPECT_EQ(g_facts.unknownAnswer, 0);
     // The second instance ran beside the first without taking over the socket.
     EXPECT_TRUE(contains(g_facts.secondInstanceLog, "AppMainFrame ctor finished"));

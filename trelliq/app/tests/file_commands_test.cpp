@@ -207,9 +207,10 @@ TEST_F(Commands, MissingFileIsRefused)
     Script script("missing");
     script.steps = { end(wxID_OK) };
     const std::shared_ptr<::Setup> before = frame->setup();
-    EXPECT_FALSE(frame->openSetupFile(vork::joinPath(folder, "nothing.qorvx7")));
+    const vork::String missing = vork::joinPath(folder, "nothing.qorvx7");
+    EXPECT_FALSE(frame->openSetupFile(missing));
     ASSERT_EQ(script.seen.size(), 1u);
-    EXPECT_EQ(script.seen[0].second, "Selected file does not exist");
+    EXPECT_EQ(script.seen[0].second, "Selected file does not exist:\n" + vork::toUtf8(missing));
     EXPECT_EQ(frame->setup(), before);
 }
 
@@ -230,7 +231,9 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
     using Clock = fs::file_time_type::clock;
     const vork::String setupPath = savedFile("setup.qorvx7");
     const fs::path setup = vork::nativePath(setupPath);
-    const fs::path copy = fs::path(setup.string() + ".~tmp");
+    // the hidden copy a save writes, and the visible name earlier versions left
+    const fs::path hidden = setup.parent_path() / ".setup.qorvx7.~tmp";
+    const fs::path visible = fs::path(setup.string() + ".~tmp");
     const vork::String complete = savedFile("complete.qorvx7");
     struct Case
     {
@@ -240,6 +243,7 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         int setupAgeS; ///< seconds since the setup was written
         int answer; ///< the answer to the question, 0 when none is to be asked
         bool kept;
+        bool oldName = false; ///< the copy under the visible name
     };
     const Case cases[] = {
         { "complete and newer, deleted", true, 120, 600, wxID_NO, false },
@@ -249,9 +253,12 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         { "written a moment ago", false, 0, 600, 0, true },
         { "damaged, over a minute old", false, 90, 600, 0, false },
         { "complete, as old as the setup", true, 120, 120, 0, false },
+        { "an old visible copy, damaged", false, 120, 600, 0, false, true },
+        { "an old visible copy, complete and newer, deleted", true, 120, 600, wxID_NO, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const fs::path& copy = c.oldName ? visible : hidden;
         if (c.whole)
             fs::copy_file(vork::nativePath(complete), copy, fs::copy_options::overwrite_existing);
         else

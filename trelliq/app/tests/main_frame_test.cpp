@@ -324,7 +324,7 @@ TEST_F(FrameFixture, SocketRequestsOpenAndRaise)
     });
     EXPECT_EQ(ask(kIpcOpenFile, u"/no/such/setup.qorvx7"), 1);
     EXPECT_TRUE(pumpUntil([&] { return answerer.count() == 1; }));
-    EXPECT_EQ(seen, "Selected file does not exist");
+    EXPECT_EQ(seen, "Selected file does not exist:\n/no/such/setup.qorvx7");
     EXPECT_EQ(frame->setup()->path(), file);
     EXPECT_EQ(ask(1228, u""), 0);
     EXPECT_EQ(ask(kIpcRaiseFrame, u""), 1);

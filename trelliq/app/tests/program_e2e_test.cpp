@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -455,6 +456,45 @@ TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
     ASSERT_TRUE(status) << program.output();
     EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
     EXPECT_EQ(CrashReportCount(), before + 1);
+}
+
+// Started on a setup that is not there: the box comes while the splash would still stand, and no
+// other window of the program lies where the box is, however long it waits for its answer.
+TEST_P(ProgramEndToEnd, TheStartUpBoxOfAMissingSetupIsCoveredByNothing)
+{
+    const fs::path missing = qor::testing::scratchFolder() / "gone.qorvx7";
+    ProgramRun program(TRELLIQ_PROGRAM, { missing.string() });
+    std::optional<XWindow> box;
+    ASSERT_TRUE(box = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; },
+                    std::chrono::seconds(120)))
+        << program.output();
+    const auto overlaps = [](const XWindow& a, const XWindow& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (int look = 0; look < 30; ++look) {
+        const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+        const auto at = std::find_if(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == box->id; });
+        ASSERT_NE(at, windows.end()) << "the box went without an answer";
+        // Without a window manager the stacking is the order of mapping; with one, a window kept on
+        // top (the splash) lies over the box whatever came first: none but the main window may be there.
+        for (const XWindow& other : windows)
+            EXPECT_TRUE(other.id == box->id || other.title.find("Qor Trelliq Studio") != std::string::npos
+                || !overlaps(other, *at))
+                << "'" << other.title << "' " << other.width << "x" << other.height << " is over the box (look "
+                << look << ")";
+        if (::testing::Test::HasFailure())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(screen.screenshot(*box, shot("missing-setup-box")));
+    screen.activate(*box);
+    screen.key("Return");
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [&](const XWindow& w) { return !w.dialog && w.id != box->id; },
+                    std::chrono::seconds(30)));
+    screen.activate(*main);
+    screen.key("ctrl+q");
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),

@@ -1,7 +1,7 @@
-// The built Trelliq under a flood of automation clients: started with a low limit of open files, it
-// gets 2,000 connections at once while one well-behaved client keeps asking; the program keeps
-// answering that client, stays below its limit, refuses the clients beyond its bound as busy, and
-// serves new clients once the flood has gone.
+// The built Trelliq under a flood of automation clients: started with a low limit of open files (a
+// hard one, or a soft one it raises), it gets 2,000 connections at once while one well-behaved client
+// keeps asking; the program keeps answering that client, stays below its limit, serves every client
+// up to its bound, refuses those beyond it as busy, and serves new clients once the flood has gone.
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "testing/testsupport.h"
@@ -15,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -169,23 +170,55 @@ struct Flood
     }
 };
 
-TEST(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
+// How the program is started: with a hard limit of open files that it cannot raise, or with a low
+// soft limit under a higher hard one, which it raises at its start as servers do.
+struct Limits
+{
+    const char* name;
+    rlim_t hard; ///< set for the program alone (0: the test's own)
+    rlim_t soft; ///< the soft limit it is started with
+};
+
+void PrintTo(const Limits& limits, std::ostream* out)
+{
+    *out << limits.name;
+}
+
+class ProgramFlood : public ::testing::TestWithParam<Limits>
+{
+};
+
+TEST_P(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
 {
     constexpr int kClients = 2000;
-    constexpr rlim_t kProgramLimit = 256;
+    const Limits limits = GetParam();
+    rlimit own {};
+    ::getrlimit(RLIMIT_NOFILE, &own);
+    const rlim_t hard = limits.hard != 0 ? limits.hard : own.rlim_max;
+    if (limits.hard == 0 && hard != RLIM_INFINITY && hard < 4 * kClients)
+        GTEST_SKIP() << "the hard limit " << hard << " serves fewer than " << kClients << " clients";
+    // The program raises its soft limit to the hard one; a quarter of that, at most 4,096, is served.
+    const rlim_t programLimit = hard;
+    const int bound = static_cast<int>(std::min<rlim_t>(programLimit / 4, 4096));
     const fs::path socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
     std::unique_ptr<ProgramRun> program;
     {
-        const FileLimit lowered(kProgramLimit);
+        const FileLimit lowered(limits.soft);
         ASSERT_TRUE(lowered.ok);
-        program = std::make_unique<ProgramRun>(TRELLIQ_PROGRAM, std::vector<std::string> {});
+        if (limits.hard != 0) {
+            // the shell lowers both limits of the program alone, then becomes it
+            const std::string limit = std::to_string(limits.hard);
+            program = std::make_unique<ProgramRun>("/bin/sh",
+                std::vector<std::string> { "-c", "ulimit -n " + limit + " && exec \"$0\"", TRELLIQ_PROGRAM });
+        } else {
+            program = std::make_unique<ProgramRun>(TRELLIQ_PROGRAM, std::vector<std::string> {});
+        }
     }
     ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(socket); }, 120s)) << program->output();
-    ASSERT_EQ(FileLimitOf(program->pid()), std::to_string(kProgramLimit));
+    ASSERT_EQ(FileLimitOf(program->pid()), programLimit == RLIM_INFINITY ? "unlimited" : std::to_string(programLimit));
     // The flood needs more descriptors than the usual limit.
     const FileLimit raised(RLIM_INFINITY);
     ASSERT_TRUE(raised.ok);
-
     AutomationClient steady(socket);
     const com::AutomationReply created = steady.create(u"QorTrelliq.Application");
     ASSERT_EQ(created.hr, com::S_OK) << com::Utf8FromUtf16(created.description);
@@ -215,14 +248,15 @@ TEST(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
     const Flood::Tally tally = flood.Count();
     mostDescriptors = std::max(mostDescriptors, DescriptorsOf(program->pid()));
     EXPECT_TRUE(program->running()) << program->output();
-    // A quarter of the limit is served at once; the rest hear that the program is busy.
-    EXPECT_GE(tally.open, 1);
-    EXPECT_LE(tally.open, static_cast<int>(kProgramLimit / 4));
-    EXPECT_GE(tally.busy, kClients - static_cast<int>(kProgramLimit / 4));
+    // Up to the bound every client is served at once; the rest hear that the program is busy.
+    EXPECT_GE(tally.open, std::min(kClients, bound) - 1) << "the steady client holds one place";
+    EXPECT_LE(tally.open, bound);
+    EXPECT_GE(tally.busy, kClients - bound);
+    EXPECT_EQ(tally.open + tally.busy, kClients);
     EXPECT_EQ(tally.other, 0);
-    EXPECT_LT(mostDescriptors, static_cast<int>(kProgramLimit));
-    std::cout << "[ figures  ] " << kClients << " clients at once against Trelliq under a limit of "
-              << kProgramLimit << " files: " << tally.open << " served at once, " << tally.busy << " told busy, at most "
+    EXPECT_LT(mostDescriptors, static_cast<int>(std::min<rlim_t>(programLimit, 1 << 30)));
+    std::cout << "[ figures  ] " << kClients << " clients at once against Trelliq started with "
+              << limits.name << " (" << programLimit << " files once raised): " << tally.open << " served at once, " << tally.busy << " told busy, at most "
               << mostDescriptors << " descriptors open in the program, " << answered
               << " answers to the steady client, slowest "
               << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms, flood made in "
@@ -247,5 +281,9 @@ TEST(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
     EXPECT_TRUE(program->running()) << program->output();
     EXPECT_NE(program->stop(30s), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, ProgramFlood,
+    ::testing::Values(Limits { "hard256", 256, 256 }, Limits { "soft1024", 0, 1024 }),
+    [](const ::testing::TestParamInfo<Limits>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -117,7 +117,8 @@ TEST(FontSheetWx, CellsGrowWithTheWidestGlyph)
     FontSheetRendererWx renderer;
     for (std::int32_t size : { 14, 22, 30, 40, 56, 72 }) {
         SCOPED_TRACE(size);
-        const Sheet sheet(renderer.render(FontDescriptor { L"DejaVu Sans", size, 0 }, codePoints));
+        const Sheet sheet(
+            renderer.render(FontDescriptor { L"DejaVu Sans", static_cast<std::uint16_t>(size), 0 }, codePoints));
         std::uint32_t widest = 0;
         for (int code = 32; code < 32 + kSheetCodes; ++code)
             widest = std::max(widest, sheet.inkWidth(code));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -594,6 +595,19 @@ protected:
     }
     fs::path dir = qt::scratchFolder();
     fs::path path = dir / "car.qorvx7";
+    /// Where a save over the file keeps its copy until it replaces the file: a hidden name beside it.
+    fs::path copy = dir / ".car.qorvx7.~tmp";
+
+    /// The names in the folder that a listing shows (no leading dot).
+    std::vector<std::string> visibleNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().front() != '.')
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(Saving, OverAnExistingFileThroughTmp)
@@ -601,7 +615,12 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
     Document doc;
     SetupModel& setup = *doc.setup;
     std::vector<std::string> verified;
-    SetupModel::setVerifyHook([&](const vork::String& p) { verified.push_back(U(p)); });
+    // while the copy is checked, the moment a save is longest beside the file, a listing shows the file alone
+    std::vector<std::vector<std::string>> seen;
+    SetupModel::setVerifyHook([&](const vork::String& p) {
+        verified.push_back(U(p));
+        seen.push_back(visibleNames());
+    });
 
     ASSERT_TRUE(setup.saveAs(S(path)));
     EXPECT_EQ(verified, (std::vector<std::string> { path.string() })); // a new file is written directly
@@ -617,8 +636,11 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
     }
     EXPECT_TRUE(setup.isModified());
     verified.clear();
+    seen.clear();
     ASSERT_TRUE(setup.save());
-    EXPECT_EQ(verified, (std::vector<std::string> { path.string() + ".~tmp" }));
+    EXPECT_EQ(verified, (std::vector<std::string> { copy.string() }));
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>> { { "car.qorvx7" } }));
+    EXPECT_FALSE(fs::exists(copy));
     EXPECT_FALSE(fs::exists(path.string() + ".~tmp"));
     EXPECT_FALSE(setup.isModified());
     EXPECT_EQ(fileHash(path), CBX_getTreeHash(setup.storeRoot()));
@@ -750,10 +772,10 @@ TEST_F(Saving, VerificationReadsEveryValue)
         "An error occurred saving the file (verification failed)\nExisting file not overwritten, a copy of "
         "the "
         "corrupt file is at:\n"
-            + path.string() + ".~tmp");
+            + copy.string());
     EXPECT_TRUE(opened);
     EXPECT_EQ(qt::readFile(path), before);
-    EXPECT_TRUE(fs::exists(path.string() + ".~tmp"));
+    EXPECT_TRUE(fs::exists(copy));
 
     EXPECT_EQ(messageOf<vork::Exception>([&] { setup.saveCopyTo(S(dir / "new.qorvx7")); }),
         "An error occurred saving the file (verification failed)");
@@ -767,9 +789,9 @@ TEST_F(Saving, FailedReplacementKeepsTheCopy)
         "Overwrite failure - is the file read-only or open in another program?\n\nA copy of the saved file "
         "is "
         "at:\n"
-            + path.string() + ".~tmp");
+            + copy.string());
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_EQ(fileHash(path.string() + ".~tmp"), CBX_getTreeHash(doc.setup->storeRoot()));
+    EXPECT_EQ(fileHash(copy), CBX_getTreeHash(doc.setup->storeRoot()));
 }
 
 TEST_F(Saving, CloseLetsGoOfTheStore)
@@ -890,7 +912,7 @@ TEST_F(RunawayNotification, AFailedBackupIsNotReportedAsSaved)
         (std::vector<std::string> {
             "An internal error occurred.\n\nNo backup of your setup could be saved to:\n" + U(backup) }));
     fs::remove_all(U(backup));
-    fs::remove(U(backup) + ".~tmp");
+    fs::remove(fs::path(U(backup)).parent_path() / ("." + fs::path(U(backup)).filename().string() + ".~tmp"));
 }
 
 // --- notes and the read-only comparison default

@@ -10,6 +10,9 @@
 #include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using namespace zdm;

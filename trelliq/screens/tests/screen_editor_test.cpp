@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -377,7 +378,9 @@ void Lexer::lexName(Token& t)
             ++mPos;
             c = current(t);
         }
-        recordError(kSigDbErrInvalidChar, text + " :" + bad);
+        char code[48];
+        std::snprintf(code, sizeof code, " (byte 0x%02X is no character of a name)", static_cast<unsigned char>(bad));
+        recordError(kSigDbErrInvalidChar, text + " :" + bad + code);
         t.kind = Tok::Error;
         return;
     }

@@ -51,7 +51,10 @@ TEST(DbcReader, ErrorTable)
     };
     const std::string longName(1030, 'a');
     const Case cases[] = {
-        { "empty text", "", 1, "Line 1: syntax error" },
+        { "empty text", "", 1, "Line 1: syntax error: the text holds no statement" },
+        { "only a comment", "// nothing\n", 1, "Line 2: syntax error: the text holds no statement" },
+        { "cut inside a signal", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|", 1,
+            "Line 5: syntax error: the text ends inside a statement" },
         { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 2: syntax error" },
         { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 2: syntax error" },
         { "error in first line", "BS_: BU_: BO_ x", 1, "Line 1: syntax error" },
@@ -63,7 +66,7 @@ TEST(DbcReader, ErrorTable)
         { "incomplete exponent", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1e,0) [0|0] \"\" N1\n", 1,
             "Line 5: syntax error" },
         { "large integer in a short field", kHead + "BO_ 1 M: 32768 N1\n", 1, "Line 4: syntax error" },
-        { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 4: Ma\xE4sch :\xE4" },
+        { "byte above 127 after a name", kHead + "BO_ 1 Ma\xE4sch: 8 N1\n", 1, "Line 4: Ma\xE4sch :\xE4 (byte 0xE4 is no character of a name)" },
         // The detail holds the first 1023 characters; the composed text is cut at 999.
         { "name of 1030 characters", kHead + "BO_ 1 " + longName + ": 8 N1\n", 1,
             ("Line 4: " + std::string(1023, 'a')).substr(0, 999) },
@@ -360,7 +363,7 @@ TEST(DbcReader, ByteFFIsACharacter)
     // Directly after a name it is an invalid character, as any byte above 127.
     Db bad;
     EXPECT_EQ(bad.readText("BS_:\nBU_: N1\nBO_ 1 M\xFF: 8 N1\n"), 1);
-    EXPECT_EQ(zorov_test::lastError(1), "Line 3: M\xFF :\xFF");
+    EXPECT_EQ(zorov_test::lastError(1), "Line 3: M\xFF :\xFF (byte 0xFF is no character of a name)");
 }
 
 // Texts are held as C strings: a zero byte ends the text, and backslashes left at the cut go too,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -246,6 +247,39 @@ TEST_F(Linconv, RefusesInputsThatAreNotRegularFilesAtOnce)
             << run.output;
         EXPECT_FALSE(fs::exists(dbc));
     }
+}
+
+// An output that is no regular file is refused before anything is read or written: the FIFO,
+// folder or device stays what it was. A link to nothing is written through, as a missing file.
+TEST_F(Linconv, RefusesOutputsThatAreNotRegularFiles)
+{
+    const fs::path ldf = sampleLdf();
+    const auto special = qor::testing::specialFilesByName();
+    const struct
+    {
+        const char* name;
+        fs::path output;
+        const char* says;
+    } cases[] = {
+        { "a FIFO", special.at("FIFO without a writer"), "it is a FIFO (a named pipe)." },
+        { "a folder", special.at("folder"), "it is a folder." },
+        { "a socket", special.at("socket"), "it is a socket." },
+        { "a device", special.at("device that is empty"), "it is a device." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = fs::status(c.output).type();
+        const qor::testing::Deadline deadline(20000, std::string("linconv writing to ") + c.name);
+        const Outcome run = linconv({ ldf.string(), c.output.string() }, tmp);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot write " + c.output.string() + ": " + c.says), std::string::npos)
+            << run.output;
+        EXPECT_EQ(fs::status(c.output).type(), before);
+    }
+    const fs::path dangling = folder / "dangling.dbc";
+    fs::create_symlink(folder / "made.dbc", dangling);
+    EXPECT_EQ(linconv({ ldf.string(), dangling.string() }, tmp).status, 0);
+    EXPECT_NE(qor::testing::readFile(dangling).find("CEM_Frm1"), std::string::npos);
 }
 
 TEST_F(Linconv, AcceptsAUtf8ByteOrderMark)

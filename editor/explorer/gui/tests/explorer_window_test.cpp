@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/splitter.h>

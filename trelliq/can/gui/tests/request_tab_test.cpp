@@ -22,6 +22,8 @@
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
+#include <wx/sizer.h>
+
 namespace {
 
 using cangui_test::String;

@@ -1,0 +1,54 @@
+// The kinds of path a reader or writer refuses, in words.
+#include "platform/files/file_kind.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::files::FileKind;
+
+TEST(FileKind, EveryKindHasItsWords)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "file", "x");
+    fs::create_symlink(folder / "file", folder / "link");
+    fs::create_symlink(folder / "gone", folder / "dangling");
+    const auto special = qor::testing::specialFilesByName();
+    const struct
+    {
+        const char* name;
+        fs::path path;
+        FileKind kind;
+        std::string text;
+    } cases[] = {
+        { "a regular file", folder / "file", FileKind::Regular, "" },
+        { "a link to a file", folder / "link", FileKind::Regular, "" },
+        { "nothing", folder / "none", FileKind::Missing, "it does not exist." },
+        { "below a file", folder / "file" / "x", FileKind::Missing, "it does not exist." },
+        { "a dangling link", folder / "dangling", FileKind::DanglingLink,
+            "it is a link to '" + (folder / "gone").string() + "', which does not exist." },
+        { "a folder", special.at("folder"), FileKind::Folder, "it is a folder." },
+        { "a FIFO", special.at("FIFO without a writer"), FileKind::Fifo, "it is a FIFO (a named pipe)." },
+        { "a socket", special.at("socket"), FileKind::Socket, "it is a socket." },
+        { "a device", special.at("device that is empty"), FileKind::Device, "it is a device." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::files::fileKind(c.path), c.kind);
+        EXPECT_EQ(platform::files::notRegularFileText(c.path), c.text);
+    }
+    // What was wanted instead is named for the kinds that exist.
+    EXPECT_EQ(platform::files::notRegularFileText(special.at("folder"), "a library file"),
+        "it is a folder, not a library file.");
+    EXPECT_EQ(platform::files::notRegularFileText(special.at("FIFO without a writer"), "a setup image"),
+        "it is a FIFO (a named pipe), not a setup image.");
+    EXPECT_EQ(platform::files::notRegularFileText(folder / "none", "a library file"), "it does not exist.");
+    EXPECT_EQ(platform::files::notRegularFileText(folder / "file", "a library file"), "");
+}
+
+} // namespace
