@@ -1,10 +1,12 @@
 #include "provider/internal/row_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -87,6 +89,26 @@ void FreeRowBlock(void* block, std::size_t size)
         std::free(block);
     else if (!blockCache().keep(block, size))
         munmap(block, size);
+}
+
+void* ResizeRowBlock(void* block, std::size_t oldSize, std::size_t newSize)
+{
+    if (!block || oldSize < kLargeRowBlock) {
+        void* grown = AllocateRowBlock(newSize);
+        if (grown && block) {
+            std::memcpy(grown, block, oldSize);
+            FreeRowBlock(block, oldSize);
+        }
+        return grown;
+    }
+    // The pages move to the larger mapping: nothing is copied and no old block is left behind.
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto roundUp = [page](std::size_t size) { return (size + page - 1) / page * page; };
+    void* moved = mremap(block, roundUp(oldSize), roundUp(newSize), MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        return nullptr;
+    madvise(moved, newSize, MADV_HUGEPAGE);
+    return moved;
 }
 
 VSigbaseRowPool::VSigbaseRowPool(std::size_t blockSize)

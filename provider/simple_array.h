@@ -165,17 +165,13 @@ private:
         }
         if (capacity > 0xFFFFFFFFu || capacity * sizeof(Row) > (std::uint64_t(1) << 40))
             return false;
-        auto* block = static_cast<Row*>(AllocateRowBlock(capacity * sizeof(Row)));
+        // The block grows in place or is remapped; the gap closes in the grown block.
+        auto* block = static_cast<Row*>(
+            ResizeRowBlock(mData, std::size_t(mCapacity) * sizeof(Row), std::size_t(capacity) * sizeof(Row)));
         if (!block)
             return false;
-        if (mCount) {
-            std::memcpy(static_cast<void*>(block), mData, std::size_t(mGapAt) * sizeof(Row));
-            std::memcpy(static_cast<void*>(block + mGapAt), mData + mGapAt + mGapLen,
-                std::size_t(mCount - mGapAt) * sizeof(Row));
-        }
-        mGapAt = mGapLen = 0;
-        FreeRowBlock(mData, std::size_t(mCapacity) * sizeof(Row));
         mData = block;
+        CloseGap();
         mCapacity = static_cast<std::uint32_t>(capacity);
         return true;
     }

@@ -201,17 +201,29 @@ void VSgbUpdateHint::AddRelatedObjects(int action, VDataAdRoot& object, VSgbData
         break;
     }
     case 10: {
-        const auto messageSignals = PickFromHintList(database.GetMessageSignalList(),
-            [&](const VMessageSignalAd& ms) { return &ms.GetSignalAd() == &object; });
+        // A signal of this database lists its mappings and they their receptions, as the database
+        // lists them; the sets take no order, so those links stand for walks of the whole lists.
+        auto* signal = dynamic_cast<VSignalAd*>(&object);
+        const bool linked = signal && signal->GetDatabase() == &database;
+        const std::vector<VMessageSignalAd*> messageSignals = linked
+            ? std::vector<VMessageSignalAd*>(signal->GetMessageSignals())
+            : PickFromHintList(database.GetMessageSignalList(),
+                  [&](const VMessageSignalAd& ms) { return &ms.GetSignalAd() == &object; });
         for (VMessageSignalAd* messageSignal : messageSignals)
             AddObject(action, *messageSignal);
         for (VMessageSignalAd* messageSignal : messageSignals) {
             AddModified(*messageSignal);
             AddMessageSignalsOfMessage(*this, database, messageSignal->GetMessageAd());
         }
-        for (VNodeRxSignalAd* relation : PickFromHintList(database.GetNodeRxSignalList(),
-                 [&](const VNodeRxSignalAd& r) { return &r.GetMessageSignalAd().GetSignalAd() == &object; }))
-            AddObject(action, *relation);
+        if (linked) {
+            for (VMessageSignalAd* messageSignal : messageSignals)
+                for (VNodeRxSignalAd* relation : messageSignal->GetRxSignals())
+                    AddObject(action, *relation);
+        } else {
+            for (VNodeRxSignalAd* relation : PickFromHintList(database.GetNodeRxSignalList(),
+                     [&](const VNodeRxSignalAd& r) { return &r.GetMessageSignalAd().GetSignalAd() == &object; }))
+                AddObject(action, *relation);
+        }
         for (VNodeRxSigAd* relation : PickFromHintList(
                  database.GetNodeRxSigList(), [&](const VNodeRxSigAd& r) { return r.GetSecondAd() == &object; }))
             AddObject(action, *relation);

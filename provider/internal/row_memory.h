@@ -17,6 +17,10 @@ inline constexpr std::size_t kLargeRowBlock = std::size_t(2) << 20;
 /// size; large blocks given back are kept, up to a limit, for later requests of the same size.
 void* AllocateRowBlock(std::size_t size);
 void FreeRowBlock(void* block, std::size_t size);
+/// The block of oldSize bytes grown to newSize (newSize >= oldSize), its first oldSize bytes kept; the
+/// old block is gone. Large blocks are remapped, not copied. Null (the old block unchanged) when no
+/// memory is left.
+void* ResizeRowBlock(void* block, std::size_t oldSize, std::size_t newSize);
 
 /// Equal-sized blocks carved from large chunks; freed blocks are reused and the chunks go back to
 /// the system when the pool ends.

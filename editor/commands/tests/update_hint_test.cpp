@@ -7,6 +7,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/attribute_ad.h"
@@ -94,6 +95,59 @@ TEST_F(SignalHintTest, ASignalTakesItsOwnMappingsAndReceptionsWithIt)
         }
         EXPECT_TRUE(hint.GetRebuildTypes().empty());
     }
+}
+
+// A mapping of A made into M2, with a reception by N1, joins A's hint at once; deleted again, it
+// leaves it. A copy of A, which no mapping refers to, takes no mapping along.
+TEST_F(SignalHintTest, ASignalsHintFollowsMappingsMadeAndDeleted)
+{
+    VMessageAd* m2 = database.FindMessage("M2");
+    ASSERT_NE(m2, nullptr);
+    VNodeAd* n1 = nullptr;
+    for (VNodeAd* node : database.GetNodeList())
+        if (node->GetName() == "N1")
+            n1 = node;
+    ASSERT_NE(n1, nullptr);
+    VMessageSignalAd* second = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(*m2, *a, 16, second).Type(), 120);
+    ASSERT_NE(second, nullptr);
+    VNodeRxSignalAd* reception = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(*n1, *second, reception).Type(), 120);
+    ASSERT_NE(reception, nullptr);
+    second->AddRef();
+    reception->AddRef();
+    {
+        SCOPED_TRACE("made");
+        VSgbUpdateHint hint(VSgbUpdateHint::Created, *a, database);
+        for (VDataAdRoot* own : std::vector<VDataAdRoot*> { mappings[0], second, receptionOfA, reception })
+            EXPECT_EQ(hint.GetCreatedObjects().count(own), 1u) << own->GetObjectType();
+        // M2's own mapping of C is now shown beside the new one.
+        EXPECT_EQ(hint.GetModifiedObjects().count(mappings[2]), 1u);
+        EXPECT_EQ(hint.GetCreatedObjects().count(mappings[2]), 0u);
+    }
+    ASSERT_LT(database.DeleteDataAdImp(*reception).Code(), 120);
+    ASSERT_LT(database.DeleteDataAdImp(*second).Code(), 120);
+    {
+        SCOPED_TRACE("deleted");
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *a, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(second), 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(reception), 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(mappings[2]), 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(receptionOfA), 1u);
+    }
+    {
+        SCOPED_TRACE("a copy");
+        auto* copy = new VSignalAd(*a);
+        copy->AddRef();
+        {
+            VSgbUpdateHint hint(VSgbUpdateHint::Modified, *copy, database);
+            EXPECT_EQ(hint.GetModifiedObjects().size(), 1u);
+            EXPECT_EQ(hint.GetModifiedObjects().count(copy), 1u);
+        }
+        copy->Release();
+    }
+    reception->Release();
+    second->Release();
 }
 
 // A deleted value, a deleted definition and one nobody uses ask the lists of their object type to be
