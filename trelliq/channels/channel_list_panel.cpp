@@ -1,5 +1,7 @@
 #include "trelliq/channels/channel_list_panel.h"
 
+#include <wx/textentry.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -354,9 +356,30 @@ void ChannelListPanel::addChannel()
         const vork::ModelIndex index = channelModel_->addChannel(addKind_);
         if (index.isValid())
             selectAndShow(vork::ModelSelection(vork::ModelIndex(index.row(), 0)));
+        // the new channel is named next: its name field takes the keyboard once the editor shows it
+        if (index.isValid() && newItemField_)
+            focusNewItemField(20);
     } catch (...) {
         reportFailure();
     }
+}
+
+void ChannelListPanel::focusNewItemField(int tries)
+{
+    // the editor shows the new channel once its own refresh has run: until then, try again later
+    CallAfter([this, tries] {
+        wxWindow* field = newItemField_;
+        if (!field)
+            return;
+        if (!field->IsEnabled() || !field->IsShownOnScreen()) {
+            if (tries > 0)
+                focusNewItemField(tries - 1);
+            return;
+        }
+        field->SetFocus();
+        if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+            entry->SelectAll();
+    });
 }
 
 void ChannelListPanel::removeChannels()

@@ -1,0 +1,476 @@
+// Edits a user makes in the started program are kept: a selection change after an undo leaves the
+// redo step, a new item takes the keyboard in its name field, a gauge's input chosen from the Design
+// page's list stays (and the list says so when the layout lock forbids it), a renamed timer keeps its
+// row, a channel gets a log rate on the Logger page, and Save As of a new setup never offers
+// another setup's file.
+#include "trelliq/app/tests/program_harness.h"
+
+#include "setupvocab/vocabulary.h"
+#include "trelliq/alarms/alarm_editor.h"
+#include "trelliq/alarms/timer_editor.h"
+#include "trelliq/app/configure/alarms_tab.h"
+#include "trelliq/app/configure/channels_tab.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/logger_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/channels/channel_editor.h"
+#include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_group.h"
+#include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/screens/gui/gauge_property_rows.h"
+#include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "testing/testsupport.h"
+#include "vork/files/paths.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/undo/command_history.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+#include "trelliq/screens/gui/layout_locked_warning.h"
+#include "trelliq/settings/themes.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace programtest;
+using vork::gui::wx::testing::DialogAnswerer;
+namespace fs = std::filesystem;
+
+vork::CommandHistory& history()
+{
+    auto* h = dynamic_cast<vork::CommandHistory*>(frame().setup()->undoHandler());
+    if (!h)
+        throw std::logic_error("the setup has no command history");
+    return *h;
+}
+
+std::string stepText(int i)
+{
+    return vork::toUtf8(history().text(vork::ModelIndex(i + 1, 0), vork::RoleDisplay));
+}
+
+AppPanel* page(ConfigurePage place)
+{
+    AppPanel* shown = configureTab().page(place);
+    configureTab().selectPage(shown);
+    waitUntil([&] { return shown && shown->IsShownOnScreen(); });
+    return shown;
+}
+
+/// A click of the simulated mouse in the middle of a window, as a user clicks.
+void clickOn(wxWindow* window)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 120);
+}
+
+/// Types into the focused window and presses Return.
+void typeAndReturn(const std::string& text)
+{
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_RETURN);
+    waitUntil([] { return false; }, 150);
+}
+
+ScreensTabPanel* designPage()
+{
+    ScreensTabPanel* design = configureTab().designTab();
+    configureTab().selectPage(design);
+    waitUntil([&] { return design->IsShownOnScreen(); });
+    return design;
+}
+
+/// A gauge of the type on the Design page's shown page, selected.
+std::shared_ptr<Gauge> placeGauge(std::uint16_t type, GaugePoint at = { 40, 40 })
+{
+    return designPage()->editor()->canvas().addGaugeAt(type, at);
+}
+
+/// Clicks the gauge on the canvas with the simulated mouse.
+void clickGauge(Gauge& gauge)
+{
+    ScreenPanel& canvas = designPage()->editor()->canvas();
+    const wxRect shown = canvas.toWindow(gauge.rect());
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas.ClientToScreen(shown.GetPosition() + shown.GetSize() / 2));
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 150);
+}
+
+// --- a selection change after undo
+
+TEST(ProgramEdits, ASelectionChangeBetweenUndoAndRedoKeepsTheRedoStep)
+{
+    newSetup();
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    const int before = history().commandCount();
+    clickOn(alarms->list()->addButton());
+    ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made no step";
+    const int steps = history().commandCount();
+    const std::string added = stepText(steps - 1);
+    EXPECT_NE(added.find("Alarm"), std::string::npos) << added;
+    trigger("actions/undo");
+    ASSERT_TRUE(history().canRedo());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "a click on a gauge of the canvas", [&] { clickGauge(*gauge); } },
+        { "a click on the empty canvas", [&] {
+             ScreenPanel& canvas = designPage()->editor()->canvas();
+             canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
+         } },
+        { "a jump in the history and a click", [&] {
+             history().setPosition(history().position());
+             clickGauge(*gauge);
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(history().commandCount(), steps) << "the step list is cut";
+        EXPECT_EQ(stepText(steps - 1), added);
+        ASSERT_TRUE(history().canRedo());
+    }
+    trigger("actions/redo");
+    EXPECT_FALSE(history().canRedo());
+    EXPECT_EQ(history().position(), steps);
+}
+
+// --- a new item takes the keyboard in its name field
+
+TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
+{
+    struct Case
+    {
+        const char* name;
+        ConfigurePage place;
+        std::function<wxWindow*(AppPanel*)> nameField;
+        std::function<ChannelListPanel*(AppPanel*)> list;
+    };
+    const Case cases[] = {
+        { "Alarms", ConfigurePage::Alarms, [](AppPanel* p) -> wxWindow* { return static_cast<AlarmsTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); } },
+        { "Warning Messages", ConfigurePage::Warnings,
+            [](AppPanel* p) -> wxWindow* { return static_cast<WarningsTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<WarningsTab*>(p)->list(); } },
+        { "Timers", ConfigurePage::Timers, [](AppPanel* p) -> wxWindow* { return static_cast<TimersTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<TimersTab*>(p)->list(); } },
+        { "Channels", ConfigurePage::Channels,
+            [](AppPanel* p) -> wxWindow* { return static_cast<ChannelsTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<ChannelsTab*>(p)->list(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        AppPanel* shown = page(c.place);
+        ASSERT_TRUE(shown);
+        ChannelListPanel* list = c.list(shown);
+        // the keyboard is on the Add button, as after a click on it
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->addButton()));
+        const int before = history().commandCount();
+        clickOn(list->addButton());
+        ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made nothing";
+        wxWindow* field = c.nameField(shown);
+        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
+            << "the focus is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
+            << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled") << (field->IsShownOnScreen() ? ", shown" : ", hidden");
+        const int steps = history().commandCount();
+        typeAndReturn("Low Oil Pressure");
+        EXPECT_TRUE(waitUntil([&] {
+            vork::GuardedPtr<Channel> channel = list->selectedChannel();
+            return channel && vork::toUtf8(channel->getName()) == "Low Oil Pressure";
+        })) << "the typed name";
+        EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
+    }
+}
+
+// --- the Design page's input list
+
+/// The form's editor of a property of the shown selection.
+wxWindow* formEditor(ScreensTabPanel* design, const char* key)
+{
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties)
+            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get()); p && p->name() == vork::String(key))
+                return row->editor;
+    return nullptr;
+}
+
+/// Picks the entry of a choice box as a user's pick does: selected, then announced.
+bool pick(wxChoice* box, const std::string& startingWith)
+{
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        if (const std::string text = box->GetString(i).utf8_string(); text == startingWith || text.rfind(startingWith + " [", 0) == 0) {
+            box->SetSelection(static_cast<int>(i));
+            wxCommandEvent event(wxEVT_CHOICE, box->GetId());
+            event.SetEventObject(box);
+            event.SetInt(static_cast<int>(i));
+            box->ProcessWindowEvent(event);
+            return true;
+        }
+    return false;
+}
+
+/// Types a value into a form's text field and commits it with Tab.
+void typeInto(wxWindow* field, const std::string& text)
+{
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+    auto* entry = dynamic_cast<wxTextEntry*>(field);
+    ASSERT_TRUE(entry);
+    entry->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_TAB);
+    waitUntil([] { return false; }, 150);
+}
+
+fs::path savedCopy(const std::string& name)
+{
+    const fs::path path = fs::path(std::getenv("HOME")) / name;
+    fs::remove(path);
+    EXPECT_TRUE(frame().saveSetup(vork::fromNativePath(path)));
+    return path;
+}
+
+/// The input of each gauge of a type on page 1 of a saved setup, read in a fresh document.
+std::vector<std::string> savedInputs(const fs::path& file, std::uint16_t type)
+{
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(file));
+    std::vector<std::string> out;
+    ScreenPage* page = reopened->screen().page(1);
+    if (!page)
+        return out;
+    GaugeRoot& root = page->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Gauge* g = root.child(i); g && g->typeCode() == type) {
+            vork::GuardedPtr<Channel> input = g->resolveInput();
+            out.push_back(input ? vork::toUtf8(input->getDisplayName()) : std::string());
+        }
+    return out;
+}
+
+TEST(ProgramEdits, AnInputPickedFromTheListIsKeptThroughAnEditBesideItAndASave)
+{
+    struct Case
+    {
+        const char* name;
+        const char* channel;
+    };
+    const Case cases[] = {
+        { "a GPS channel", "GPSi_Speed" },
+        { "another GPS channel", "GPSi_Altitude" },
+        { "a channel of the setup", "RPM" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        std::shared_ptr<Gauge> gauge = placeGauge(4);
+        ASSERT_TRUE(gauge);
+        ScreensTabPanel* design = designPage();
+        wxWindow* editor = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (editor = formEditor(design, "gauge/input")) != nullptr; }));
+        auto* box = dynamic_cast<wxChoice*>(editor);
+        ASSERT_TRUE(box);
+        const bool offered = pick(box, c.channel);
+        if (!offered && std::string(c.channel) == "RPM")
+            continue; // no such channel in this model's new setup
+        ASSERT_TRUE(offered) << "not in the list";
+        waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(gauge->resolveInput()) << "the pick was not taken";
+        EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getDisplayName()), c.channel);
+        // an edit beside it leaves the input and the list's pick
+        wxWindow* end = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (end = formEditor(design, "gauge/endValue")) != nullptr; }));
+        typeInto(end, "180");
+        ASSERT_TRUE(gauge->resolveInput());
+        EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getDisplayName()), c.channel);
+        box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->GetStringSelection().utf8_string().rfind(c.channel, 0), 0u) << "the list shows the input";
+        // undo takes the end value back, not the input; redo brings it again
+        trigger("actions/undo");
+        EXPECT_TRUE(gauge->resolveInput());
+        trigger("actions/undo");
+        EXPECT_FALSE(gauge->resolveInput());
+        trigger("actions/redo");
+        trigger("actions/redo");
+        const fs::path saved = savedCopy("input.qorvx7");
+        EXPECT_EQ(savedInputs(saved, 4), std::vector<std::string> { c.channel });
+    }
+}
+
+TEST(ProgramEdits, WhileTheLayoutIsLockedTheInputListSaysWhetherItTakesAPick)
+{
+    newSetup();
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    trigger("actions/lockLayout");
+    ASSERT_TRUE(waitUntil([&] { return design->lockWarning()->isLocked(); }));
+    design->editor()->canvas().selection().beginRecording();
+    design->editor()->canvas().selection().clear();
+    design->editor()->canvas().selection().endRecording();
+    clickGauge(*gauge);
+    ASSERT_TRUE(gauge->isSelected());
+    wxWindow* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = formEditor(design, "gauge/input")) != nullptr; }));
+    auto* box = dynamic_cast<wxChoice*>(editor);
+    ASSERT_TRUE(box);
+    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("program-edit-locked-input-") + (isDarkTheme() ? "dark" : "light"));
+    if (!box->IsEnabled()) {
+        EXPECT_FALSE(box->GetToolTipText().empty()) << "a disabled list says why";
+    } else {
+        ASSERT_TRUE(pick(box, "GPSi_Speed"));
+        waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(gauge->resolveInput()) << "an enabled list takes the pick";
+        wxWindow* end = formEditor(design, "gauge/endValue");
+        ASSERT_TRUE(end);
+        typeInto(end, "150");
+        EXPECT_TRUE(gauge->resolveInput()) << "and keeps it";
+        EXPECT_EQ(savedInputs(savedCopy("locked.qorvx7"), 4), std::vector<std::string> { "GPSi_Speed" });
+    }
+    trigger("actions/lockLayout");
+}
+
+// --- timers
+
+/// The texts of the list's highlighted rows, as the grid shows them.
+std::vector<std::string> highlighted(ChannelListPanel* list)
+{
+    std::vector<std::string> out;
+    for (const vork::ModelIndex& index : list->grid()->selection())
+        out.push_back(vork::toUtf8(list->grid()->cellText(index.row(), 0)));
+    return out;
+}
+
+std::vector<std::string> listed(ChannelListPanel* list)
+{
+    std::vector<std::string> out;
+    vork::Model* shown = list->grid()->model();
+    for (int row = 0; shown && row < shown->rowCount(); ++row)
+        out.push_back(vork::toUtf8(list->grid()->cellText(row, 0)));
+    return out;
+}
+
+TEST(ProgramEdits, ARenamedTimerKeepsItsRowAndItsNameAfterReopening)
+{
+    newSetup();
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    ChannelListPanel* list = timers->list();
+    clickOn(list->addButton());
+    clickOn(list->addButton());
+    ASSERT_TRUE(waitUntil([&] { return listed(list).size() >= 2; }));
+    const std::vector<std::string> before = listed(list);
+    // the first timer, chosen by a click on its row
+    list->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return timers->editor()->nameEdit()->IsEnabled(); }));
+    const std::string renamed = before[0];
+    typeInto(timers->editor()->nameEdit(), "Zero To Hundred");
+    EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()), "Zero To Hundred");
+    EXPECT_EQ(highlighted(list), std::vector<std::string> { "Zero To Hundred" }) << "the highlight stays with the timer";
+    ASSERT_TRUE(list->selectedChannel());
+    EXPECT_EQ(vork::toUtf8(list->selectedChannel()->getName()), "Zero To Hundred");
+
+    const fs::path saved = savedCopy("timers.qorvx7");
+    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+    timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    list = timers->list();
+    ASSERT_TRUE(waitUntil([&] { return listed(list).size() == before.size(); }));
+    std::vector<std::string> expected = before;
+    expected[0] = "Zero To Hundred";
+    std::vector<std::string> now = listed(list);
+    std::sort(expected.begin(), expected.end());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, expected) << "the list after reopening";
+    for (int row = 0; row < static_cast<int>(now.size()); ++row) {
+        list->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(row, 0)));
+        waitUntil([] { return false; }, 50);
+        SCOPED_TRACE(vork::toUtf8(list->grid()->cellText(row, 0)));
+        EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()), vork::toUtf8(list->grid()->cellText(row, 0)))
+            << "the editor names the row's timer";
+    }
+}
+
+// --- Save As of a new setup
+
+TEST(ProgramEdits, SaveAsOfANewSetupOffersNoOtherFileAndAsksBeforeReplacingOne)
+{
+    newSetup();
+    const fs::path other = fs::path(std::getenv("HOME")) / "a.qorvx7";
+    fs::remove(other);
+    placeGauge(4);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(other)));
+    const std::string kept = qor::testing::readFile(other);
+    newSetup();
+    placeGauge(3);
+    struct Seen
+    {
+        std::string title, name, question;
+        bool noFocused = false;
+    };
+    std::vector<Seen> seen;
+    DialogAnswerer answerer { "program-edit-saveas", [&](wxDialog* d) {
+                                 Seen s;
+                                 s.title = d->GetTitle().utf8_string();
+                                 if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                                     s.name = browser->browser()->nameField()->GetValue().utf8_string();
+                                     seen.push_back(s);
+                                     // the other setup's name typed without its extension, then Return
+                                     browser->browser()->nameField()->ChangeValue("a");
+                                     browser->acceptSelection();
+                                     if (d->IsModal())
+                                         d->EndModal(wxID_CANCEL);
+                                     return;
+                                 }
+                                 s.question = dialogText(d);
+                                 wxWindow* focus = wxWindow::FindFocus();
+                                 s.noFocused = focus && focus->GetId() == wxID_NO;
+                                 seen.push_back(s);
+                                 vork::gui::wx::testing::saveScreenshot(d, std::string("program-edit-overwrite-question-") + (isDarkTheme() ? "dark" : "light"));
+                                 vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+                                 if (d->IsModal())
+                                     d->EndModal(wxID_YES); // Return did nothing: as a second Return would
+                             } };
+    trigger("actions/fileSaveAs");
+    ASSERT_EQ(seen.size(), 2u) << "the Save dialog, then the question";
+    EXPECT_TRUE(seen[0].name.empty() || seen[0].name == "Untitled") << "offered: " << seen[0].name;
+    EXPECT_NE(seen[1].question.find("a.qorvx7"), std::string::npos) << seen[1].question;
+    EXPECT_TRUE(seen[1].noFocused) << "No has the focus";
+    EXPECT_TRUE(qor::testing::readFile(other) == kept) << "Return kept the other setup";
+    EXPECT_FALSE(fs::exists(fs::path(std::getenv("HOME")) / "a")) << "no file without the extension";
+}
+
+} // namespace
