@@ -110,8 +110,14 @@ ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
     grid_->editorClosing.connect(this, [this](wxWindow*, vork::CloseEditorAction, bool&, bool&) { postScroll(); });
     scrollRequest_.connect(this, [this] { grid_->ensureSelectionVisible(); });
     grid_->selectionChanged.connect(this, [this](const vork::ModelSelection& selection) { announceSelection(selection); });
-    sortProxy_->modelReset.connect(this, [this] { announceSelection(grid_->selection()); });
-    sortProxy_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) { updateButtons(); });
+    sortProxy_->modelReset.connect(this, [this] {
+        if (!followSelectedChannels())
+            announceSelection(grid_->selection());
+    });
+    sortProxy_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) {
+        updateButtons();
+        followSelectedChannels();
+    });
     updateButtons();
 }
 
@@ -306,9 +312,34 @@ vork::GuardedPtr<Channel> ChannelListPanel::selectedChannel() const
     return channels.size() == 1 ? channels.front() : vork::GuardedPtr<Channel>();
 }
 
+bool ChannelListPanel::followSelectedChannels()
+{
+    // a rename sorts the rows again: the highlight goes with the channels, not with the row numbers
+    if (shown_.empty() || followPending_)
+        return false;
+    for (const vork::GuardedPtr<Channel>& channel : shown_)
+        if (!channel)
+            return false;
+    if (selectedChannels() == shown_)
+        return false;
+    followPending_ = true;
+    CallAfter([this] {
+        followPending_ = false;
+        std::vector<vork::GuardedPtr<Channel>> wanted;
+        for (const vork::GuardedPtr<Channel>& channel : shown_)
+            if (channel)
+                wanted.push_back(channel);
+        if (!wanted.empty() && wanted.size() == shown_.size() && selectedChannels() != wanted)
+            selectChannels(wanted);
+    });
+    return true;
+}
+
 void ChannelListPanel::announceSelection(const vork::ModelSelection& gridSelection)
 {
     updateButtons();
+    if (!followPending_)
+        shown_ = selectedChannels();
     const vork::ModelSelection rows = channelModel_ ? toChannelRows(gridSelection) : vork::ModelSelection();
     selectionChanged.emit(rows);
 }

@@ -94,6 +94,8 @@ private:
     void announceSelection(const vork::ModelSelection& gridSelection);
     void updateButtons();
     void focusNewItemField(int tries);
+    /// After the rows moved: selects the announced channels again (later); true when it will.
+    bool followSelectedChannels();
     void postScroll();
     void reportFailure();
 
@@ -114,6 +116,8 @@ private:
     vork::gui::wx::CheckBox* showPredefined_ = nullptr;
     vork::gui::wx::Button* addButton_ = nullptr;
     wxWindow* newItemField_ = nullptr;
+    std::vector<vork::GuardedPtr<Channel>> shown_; ///< the channels last announced as selected
+    bool followPending_ = false;
     vork::gui::wx::Button* removeButton_ = nullptr;
     vork::Signal<> scrollRequest_;
     vork::gui::wx::IconLabel* emptyNotice_ = nullptr;

@@ -413,7 +413,7 @@ vork::String FileBrowserPanel::resultPath(const vork::String& extension) const
         path = vork::joinPath(folder_, selected);
     else
         path = vork::hasRoot(name) ? name : vork::joinPath(folder_, name);
-    if (extension.empty() || vork::pathExists(path))
+    if (extension.empty() || vork::isDirectory(path))
         return path;
     const vork::String fileName = vork::fileNameOf(path).Lower();
     vork::String first;

@@ -6,6 +6,7 @@
 #include "trelliq/app/tests/program_harness.h"
 
 #include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/timer_editor.h"
 #include "trelliq/app/configure/alarms_tab.h"
@@ -24,14 +25,15 @@
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
+#include "trelliq/screens/gui/layout_locked_warning.h"
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/settings/themes.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
-#include "testing/testsupport.h"
 #include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -39,8 +41,6 @@
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
-#include "trelliq/screens/gui/layout_locked_warning.h"
-#include "trelliq/settings/themes.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -147,14 +147,16 @@ TEST(ProgramEdits, ASelectionChangeBetweenUndoAndRedoKeepsTheRedoStep)
     };
     const Case cases[] = {
         { "a click on a gauge of the canvas", [&] { clickGauge(*gauge); } },
-        { "a click on the empty canvas", [&] {
-             ScreenPanel& canvas = designPage()->editor()->canvas();
-             canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
-         } },
-        { "a jump in the history and a click", [&] {
-             history().setPosition(history().position());
-             clickGauge(*gauge);
-         } },
+        { "a click on the empty canvas",
+            [&] {
+                ScreenPanel& canvas = designPage()->editor()->canvas();
+                canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
+            } },
+        { "a jump in the history and a click",
+            [&] {
+                history().setPosition(history().position());
+                clickGauge(*gauge);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,12 +182,14 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
         std::function<ChannelListPanel*(AppPanel*)> list;
     };
     const Case cases[] = {
-        { "Alarms", ConfigurePage::Alarms, [](AppPanel* p) -> wxWindow* { return static_cast<AlarmsTab*>(p)->editor()->nameEdit(); },
+        { "Alarms", ConfigurePage::Alarms,
+            [](AppPanel* p) -> wxWindow* { return static_cast<AlarmsTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); } },
         { "Warning Messages", ConfigurePage::Warnings,
             [](AppPanel* p) -> wxWindow* { return static_cast<WarningsTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<WarningsTab*>(p)->list(); } },
-        { "Timers", ConfigurePage::Timers, [](AppPanel* p) -> wxWindow* { return static_cast<TimersTab*>(p)->editor()->nameEdit(); },
+        { "Timers", ConfigurePage::Timers,
+            [](AppPanel* p) -> wxWindow* { return static_cast<TimersTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<TimersTab*>(p)->list(); } },
         { "Channels", ConfigurePage::Channels,
             [](AppPanel* p) -> wxWindow* { return static_cast<ChannelsTab*>(p)->editor()->nameEdit(); },
@@ -204,8 +208,10 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
         ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made nothing";
         wxWindow* field = c.nameField(shown);
         ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
-            << "the focus is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
-            << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled") << (field->IsShownOnScreen() ? ", shown" : ", hidden");
+            << "the focus is on "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
+            << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled")
+            << (field->IsShownOnScreen() ? ", shown" : ", hidden");
         const int steps = history().commandCount();
         typeAndReturn("Low Oil Pressure");
         EXPECT_TRUE(waitUntil([&] {
@@ -223,7 +229,8 @@ wxWindow* formEditor(ScreensTabPanel* design, const char* key)
 {
     for (const auto& category : design->propertyForm()->categories())
         for (const auto& row : category->properties)
-            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get()); p && p->name() == vork::String(key))
+            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get());
+                p && p->name() == vork::String(key))
                 return row->editor;
     return nullptr;
 }
@@ -232,7 +239,8 @@ wxWindow* formEditor(ScreensTabPanel* design, const char* key)
 bool pick(wxChoice* box, const std::string& startingWith)
 {
     for (unsigned i = 0; i < box->GetCount(); ++i)
-        if (const std::string text = box->GetString(i).utf8_string(); text == startingWith || text.rfind(startingWith + " [", 0) == 0) {
+        if (const std::string text = box->GetString(i).utf8_string();
+            text == startingWith || text.rfind(startingWith + " [", 0) == 0) {
             box->SetSelection(static_cast<int>(i));
             wxCommandEvent event(wxEVT_CHOICE, box->GetId());
             event.SetEventObject(box);
@@ -318,7 +326,8 @@ TEST(ProgramEdits, AnInputPickedFromTheListIsKeptThroughAnEditBesideItAndASave)
         EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getDisplayName()), c.channel);
         box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
         ASSERT_TRUE(box);
-        EXPECT_EQ(box->GetStringSelection().utf8_string().rfind(c.channel, 0), 0u) << "the list shows the input";
+        EXPECT_EQ(box->GetStringSelection().utf8_string().rfind(c.channel, 0), 0u)
+            << "the list shows the input";
         // undo takes the end value back, not the input; redo brings it again
         trigger("actions/undo");
         EXPECT_TRUE(gauge->resolveInput());
@@ -348,7 +357,8 @@ TEST(ProgramEdits, WhileTheLayoutIsLockedTheInputListSaysWhetherItTakesAPick)
     ASSERT_TRUE(waitUntil([&] { return (editor = formEditor(design, "gauge/input")) != nullptr; }));
     auto* box = dynamic_cast<wxChoice*>(editor);
     ASSERT_TRUE(box);
-    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("program-edit-locked-input-") + (isDarkTheme() ? "dark" : "light"));
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-locked-input-") + (isDarkTheme() ? "dark" : "light"));
     if (!box->IsEnabled()) {
         EXPECT_FALSE(box->GetToolTipText().empty()) << "a disabled list says why";
     } else {
@@ -400,7 +410,8 @@ TEST(ProgramEdits, ARenamedTimerKeepsItsRowAndItsNameAfterReopening)
     const std::string renamed = before[0];
     typeInto(timers->editor()->nameEdit(), "Zero To Hundred");
     EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()), "Zero To Hundred");
-    EXPECT_EQ(highlighted(list), std::vector<std::string> { "Zero To Hundred" }) << "the highlight stays with the timer";
+    EXPECT_EQ(highlighted(list), std::vector<std::string> { "Zero To Hundred" })
+        << "the highlight stays with the timer";
     ASSERT_TRUE(list->selectedChannel());
     EXPECT_EQ(vork::toUtf8(list->selectedChannel()->getName()), "Zero To Hundred");
 
@@ -415,11 +426,17 @@ TEST(ProgramEdits, ARenamedTimerKeepsItsRowAndItsNameAfterReopening)
     std::sort(expected.begin(), expected.end());
     std::sort(now.begin(), now.end());
     EXPECT_EQ(now, expected) << "the list after reopening";
+    // what the page shows first: the editor names the highlighted timer, or none when none is
+    waitUntil([] { return false; }, 100);
+    const std::vector<std::string> first = highlighted(list);
+    EXPECT_EQ(
+        vork::toUtf8(timers->editor()->nameEdit()->GetValue()), first.size() == 1 ? first[0] : std::string());
     for (int row = 0; row < static_cast<int>(now.size()); ++row) {
         list->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(row, 0)));
         waitUntil([] { return false; }, 50);
         SCOPED_TRACE(vork::toUtf8(list->grid()->cellText(row, 0)));
-        EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()), vork::toUtf8(list->grid()->cellText(row, 0)))
+        EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()),
+            vork::toUtf8(list->grid()->cellText(row, 0)))
             << "the editor names the row's timer";
     }
 }
@@ -441,36 +458,87 @@ TEST(ProgramEdits, SaveAsOfANewSetupOffersNoOtherFileAndAsksBeforeReplacingOne)
         std::string title, name, question;
         bool noFocused = false;
     };
-    std::vector<Seen> seen;
-    DialogAnswerer answerer { "program-edit-saveas", [&](wxDialog* d) {
-                                 Seen s;
-                                 s.title = d->GetTitle().utf8_string();
-                                 if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
-                                     s.name = browser->browser()->nameField()->GetValue().utf8_string();
-                                     seen.push_back(s);
-                                     // the other setup's name typed without its extension, then Return
-                                     browser->browser()->nameField()->ChangeValue("a");
-                                     browser->acceptSelection();
-                                     if (d->IsModal())
-                                         d->EndModal(wxID_CANCEL);
-                                     return;
-                                 }
-                                 s.question = dialogText(d);
-                                 wxWindow* focus = wxWindow::FindFocus();
-                                 s.noFocused = focus && focus->GetId() == wxID_NO;
-                                 seen.push_back(s);
-                                 vork::gui::wx::testing::saveScreenshot(d, std::string("program-edit-overwrite-question-") + (isDarkTheme() ? "dark" : "light"));
-                                 vork::gui::wx::testing::pressKey(d, WXK_RETURN);
-                                 if (d->IsModal())
-                                     d->EndModal(wxID_YES); // Return did nothing: as a second Return would
-                             } };
+    {
+        std::vector<Seen> seen;
+        bool returnAnswered = false;
+        DialogAnswerer answerer { "program-edit-saveas",
+            [&](wxDialog* d) {
+                Seen s;
+                s.title = d->GetTitle().utf8_string();
+                if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                    s.name = browser->browser()->nameField()->GetValue().utf8_string();
+                    seen.push_back(s);
+                    // the other setup's name typed without its extension, then Return
+                    browser->browser()->nameField()->ChangeValue("a");
+                    browser->acceptSelection();
+                    if (d->IsModal())
+                        d->EndModal(wxID_CANCEL);
+                    return;
+                }
+                s.question = dialogText(d);
+                wxWindow* focus = wxWindow::FindFocus();
+                s.noFocused = focus && focus->GetId() == wxID_NO;
+                seen.push_back(s);
+                vork::gui::wx::testing::saveScreenshot(
+                    d, std::string("program-edit-overwrite-question-") + (isDarkTheme() ? "dark" : "light"));
+                wxWeakRef<wxDialog> weak(d);
+                vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+                returnAnswered = waitUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+                if (weak && weak->IsModal())
+                    weak->EndModal(wxID_CANCEL);
+            } };
+        trigger("actions/fileSaveAs");
+        ASSERT_EQ(seen.size(), 2u) << "the Save dialog, then the question";
+        EXPECT_TRUE(seen[0].name.empty() || seen[0].name == "Untitled") << "offered: " << seen[0].name;
+        EXPECT_NE(seen[1].question.find("a.qorvx7"), std::string::npos) << seen[1].question;
+        EXPECT_TRUE(seen[1].noFocused) << "No has the focus";
+        EXPECT_TRUE(returnAnswered) << "Return answers the question";
+        EXPECT_TRUE(qor::testing::readFile(other) == kept) << "Return kept the other setup";
+        EXPECT_FALSE(fs::exists(fs::path(std::getenv("HOME")) / "a")) << "no file without the extension";
+    }
+
+    // a bare name gets the extension even beside a file of that bare name, which stays as it was
+    const fs::path bare = fs::path(std::getenv("HOME")) / "b";
+    qor::testing::writeFile(bare, "not a setup");
+    fs::remove(bare.string() + ".qorvx7");
+    int questions = 0;
+    DialogAnswerer named { "program-edit-saveas-bare", [&](wxDialog* d) {
+                              if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                                  browser->browser()->nameField()->ChangeValue("b");
+                                  browser->acceptSelection();
+                                  if (d->IsModal())
+                                      d->EndModal(wxID_CANCEL);
+                                  return;
+                              }
+                              ++questions;
+                              d->EndModal(wxID_NO);
+                          } };
     trigger("actions/fileSaveAs");
-    ASSERT_EQ(seen.size(), 2u) << "the Save dialog, then the question";
-    EXPECT_TRUE(seen[0].name.empty() || seen[0].name == "Untitled") << "offered: " << seen[0].name;
-    EXPECT_NE(seen[1].question.find("a.qorvx7"), std::string::npos) << seen[1].question;
-    EXPECT_TRUE(seen[1].noFocused) << "No has the focus";
-    EXPECT_TRUE(qor::testing::readFile(other) == kept) << "Return kept the other setup";
-    EXPECT_FALSE(fs::exists(fs::path(std::getenv("HOME")) / "a")) << "no file without the extension";
+    EXPECT_EQ(questions, 0) << "nothing to replace";
+    EXPECT_EQ(qor::testing::readFile(bare), "not a setup");
+    EXPECT_EQ(savedInputs(bare.string() + ".qorvx7", 3).size(), 1u) << "the setup went to b.qorvx7";
+}
+
+TEST(ProgramEdits, ClosingANamedSetupWithChangesOffersSave)
+{
+    newSetup();
+    const fs::path file = fs::path(std::getenv("HOME")) / "named.qorvx7";
+    fs::remove(file);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(file)));
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(frame().setup()->isModified());
+    std::string question;
+    DialogAnswerer answerer { "program-edit-close", [&](wxDialog* d) {
+                                 question = dialogText(d);
+                                 if (!vork::gui::wx::testing::clickButton(d, wxID_SAVE))
+                                     d->EndModal(wxID_CANCEL);
+                             } };
+    ASSERT_TRUE(frame().newSetupOfCurrentModel());
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_NE(question.find("Save"), std::string::npos) << question;
+    EXPECT_NE(question.find("named.qorvx7"), std::string::npos) << "the Save choice names the file\n"
+                                                                << question;
+    EXPECT_EQ(savedInputs(file, 4).size(), 1u) << "the gauge placed before closing was saved";
 }
 
 } // namespace
