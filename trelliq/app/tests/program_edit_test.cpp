@@ -38,6 +38,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/undo/command_history.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 namespace {
@@ -539,6 +541,141 @@ TEST(ProgramEdits, ClosingANamedSetupWithChangesOffersSave)
     EXPECT_NE(question.find("named.qorvx7"), std::string::npos) << "the Save choice names the file\n"
                                                                 << question;
     EXPECT_EQ(savedInputs(file, 4).size(), 1u) << "the gauge placed before closing was saved";
+}
+
+// --- Logger
+
+/// The rate texts of the logger page's rows by channel name.
+std::map<std::string, std::string> loggerRates(LoggerTab* logger)
+{
+    std::map<std::string, std::string> out;
+    LoggerChannelModel& model = logger->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        out[vork::toUtf8(model.text(model.index(row, 0), vork::RoleDisplay))]
+            = vork::toUtf8(model.text(model.index(row, 1), vork::RoleDisplay));
+    return out;
+}
+
+/// The rows whose rates differ, "name: shown, expected" each; empty when none does.
+std::string rateDifferences(const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& expected)
+{
+    std::string out;
+    for (const auto& [name, rate] : expected) {
+        const auto it = shown.find(name);
+        const std::string now = it == shown.end() ? "<no row>" : it->second;
+        if (now != rate)
+            out += name + ": " + now + ", expected " + rate + "\n";
+    }
+    for (const auto& [name, rate] : shown)
+        if (!expected.count(name))
+            out += name + ": " + rate + ", not expected\n";
+    return out;
+}
+
+/// Opens the editor of a row's rate cell with the mouse, as a user does; null when none opens.
+vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>* openRateEditor(LoggerTab* logger, int row)
+{
+    vork::gui::wx::ModelGridAuto* grid = logger->grid();
+    grid->ensureIndexVisible(grid->index(row, 1));
+    waitUntil([] { return false; }, 50);
+    const wxRect cell = grid->cellRect(row, 1);
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid->viewport()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>* box = nullptr;
+    waitUntil([&] { return (box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(grid)) != nullptr && box->IsShown(); }, 1000);
+    return box && box->IsShown() ? box : nullptr;
+}
+
+TEST(ProgramEdits, ALoggerRateIsSetInItsCellAndKeptForThatChannelAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int row;
+        std::uint8_t rate;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "the first row at 10Hz", 0, 6, "10Hz" },
+        { "a GPS speed at 1kHz", 3, 0, "1kHz" },
+        { "a height at 5Hz", 4, 7, "5Hz" },
+        { "a course at 1Hz", 5, 9, "1Hz" },
+    };
+    // a channel computed from another logs with it: the speed input reads the GPS speed
+    const std::map<std::string, std::string> followers { { "GPSi_Speed", "Speed Input" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+        ASSERT_TRUE(logger);
+        ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 4; }));
+        const int row = c.row;
+        const std::string channel = vork::toUtf8(logger->model().text(logger->model().index(row, 0), vork::RoleDisplay));
+        std::map<std::string, std::string> expected = loggerRates(logger);
+        expected[channel] = c.text;
+        if (const auto follower = followers.find(channel); follower != followers.end())
+            expected[follower->second] = c.text;
+        auto* box = openRateEditor(logger, row);
+        ASSERT_TRUE(box) << "one click on the rate cell opens its list";
+        ASSERT_TRUE(box->selectValue(c.rate));
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "");
+        trigger("actions/undo");
+        waitUntil([&] { return !logger->pending(); });
+        EXPECT_EQ(loggerRates(logger)[channel], "-") << "undone";
+        trigger("actions/redo");
+        waitUntil([&] { return !logger->pending(); });
+        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "") << "redone";
+        if (c.row == 0)
+            vork::gui::wx::testing::saveScreenshot(&frame(), std::string("program-edit-logger-rate-") + (isDarkTheme() ? "dark" : "light"));
+        const fs::path saved = savedCopy("logger.qorvx7");
+        ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+        logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+        waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 4; });
+        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "") << "after reopening: that channel alone";
+    }
+}
+
+TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "10", "10Hz" }, { "10Hz", "10Hz" }, { "1k", "1kHz" }, { "1000", "1kHz" }, { "2 hz", "2Hz" }, { "-", "-" },
+        { "7", "-" }, // no such rate: nothing changes
+    };
+    newSetup();
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 2; }));
+    const std::string channel = vork::toUtf8(logger->model().text(logger->model().index(1, 0), vork::RoleDisplay));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* box = openRateEditor(logger, 1);
+        ASSERT_TRUE(box);
+        const std::string before = loggerRates(logger)[channel];
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(box));
+        typeAndReturn(c.typed);
+        waitUntil([&] { return !logger->pending(); });
+        EXPECT_EQ(loggerRates(logger)[channel], std::string(c.typed) == "7" ? before : c.shown);
+        // leave the cell for the next case
+        logger->grid()->setSelection(vork::ModelSelection(logger->grid()->index(0, 0)));
+        waitUntil([] { return false; }, 100);
+    }
+    // Space on a row opens the list of its rate cell
+    logger->grid()->setSelection(vork::ModelSelection(logger->grid()->index(2, 0)));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(logger->grid()->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char(' ');
+    EXPECT_TRUE(waitUntil([&] {
+        auto* box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(logger->grid());
+        return box && box->IsShown();
+    }, 2000)) << "Space opened no rate list";
 }
 
 } // namespace
