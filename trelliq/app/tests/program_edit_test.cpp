@@ -50,8 +50,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -355,6 +355,9 @@ TEST(ProgramEdits, WhileTheLayoutIsLockedTheInputListSaysWhetherItTakesAPick)
     design->editor()->canvas().selection().endRecording();
     clickGauge(*gauge);
     ASSERT_TRUE(gauge->isSelected());
+    clickGauge(*gauge); // a second click on the selected gauge, as before a pick
+    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(gauge->isSelected());
     wxWindow* editor = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (editor = formEditor(design, "gauge/input")) != nullptr; }));
     auto* box = dynamic_cast<wxChoice*>(editor);
@@ -557,7 +560,8 @@ std::map<std::string, std::string> loggerRates(LoggerTab* logger)
 }
 
 /// The rows whose rates differ, "name: shown, expected" each; empty when none does.
-std::string rateDifferences(const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& expected)
+std::string rateDifferences(
+    const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& expected)
 {
     std::string out;
     for (const auto& [name, rate] : expected) {
@@ -584,7 +588,12 @@ vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>* openRateEditor(LoggerTab* 
     waitUntil([] { return false; }, 80);
     sim.MouseClick();
     vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>* box = nullptr;
-    waitUntil([&] { return (box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(grid)) != nullptr && box->IsShown(); }, 1000);
+    waitUntil(
+        [&] {
+            return (box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(grid)) != nullptr
+                && box->IsShown();
+        },
+        1000);
     return box && box->IsShown() ? box : nullptr;
 }
 
@@ -612,7 +621,8 @@ TEST(ProgramEdits, ALoggerRateIsSetInItsCellAndKeptForThatChannelAlone)
         ASSERT_TRUE(logger);
         ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 4; }));
         const int row = c.row;
-        const std::string channel = vork::toUtf8(logger->model().text(logger->model().index(row, 0), vork::RoleDisplay));
+        const std::string channel
+            = vork::toUtf8(logger->model().text(logger->model().index(row, 0), vork::RoleDisplay));
         std::map<std::string, std::string> expected = loggerRates(logger);
         expected[channel] = c.text;
         if (const auto follower = followers.find(channel); follower != followers.end())
@@ -629,12 +639,14 @@ TEST(ProgramEdits, ALoggerRateIsSetInItsCellAndKeptForThatChannelAlone)
         waitUntil([&] { return !logger->pending(); });
         EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "") << "redone";
         if (c.row == 0)
-            vork::gui::wx::testing::saveScreenshot(&frame(), std::string("program-edit-logger-rate-") + (isDarkTheme() ? "dark" : "light"));
+            vork::gui::wx::testing::saveScreenshot(
+                &frame(), std::string("program-edit-logger-rate-") + (isDarkTheme() ? "dark" : "light"));
         const fs::path saved = savedCopy("logger.qorvx7");
         ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
         logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
         waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 4; });
-        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "") << "after reopening: that channel alone";
+        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "")
+            << "after reopening: that channel alone";
     }
 }
 
@@ -646,14 +658,15 @@ TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
         const char* shown;
     };
     const Case cases[] = {
-        { "10", "10Hz" }, { "10Hz", "10Hz" }, { "1k", "1kHz" }, { "1000", "1kHz" }, { "2 hz", "2Hz" }, { "-", "-" },
-        { "7", "-" }, // no such rate: nothing changes
+        { "10", "10Hz" }, { "10Hz", "10Hz" }, { "1k", "1kHz" }, { "1000", "1kHz" }, { "2 hz", "2Hz" },
+        { "-", "-" }, { "7", "-" }, // no such rate: nothing changes
     };
     newSetup();
     auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
     ASSERT_TRUE(logger);
     ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 2; }));
-    const std::string channel = vork::toUtf8(logger->model().text(logger->model().index(1, 0), vork::RoleDisplay));
+    const std::string channel
+        = vork::toUtf8(logger->model().text(logger->model().index(1, 0), vork::RoleDisplay));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         auto* box = openRateEditor(logger, 1);
@@ -672,10 +685,13 @@ TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
     ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(logger->grid()->viewport()));
     wxUIActionSimulator sim;
     sim.Char(' ');
-    EXPECT_TRUE(waitUntil([&] {
-        auto* box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(logger->grid());
-        return box && box->IsShown();
-    }, 2000)) << "Space opened no rate list";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto* box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(logger->grid());
+            return box && box->IsShown();
+        },
+        2000))
+        << "Space opened no rate list";
 }
 
 } // namespace
