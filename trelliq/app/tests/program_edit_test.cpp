@@ -24,6 +24,7 @@
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
 #include "trelliq/screens/gui/layout_locked_warning.h"
 #include "trelliq/screens/gui/property_form.h"
@@ -49,6 +50,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -559,8 +561,8 @@ std::map<std::string, std::string> loggerRates(LoggerTab* logger)
     return out;
 }
 
-/// The rows whose rates differ, "name: shown, expected" each; empty when none does.
-std::string rateDifferences(
+/// The entries that differ, "name: shown, expected" each; empty when none does.
+std::string differences(
     const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& expected)
 {
     std::string out;
@@ -631,13 +633,13 @@ TEST(ProgramEdits, ALoggerRateIsSetInItsCellAndKeptForThatChannelAlone)
         ASSERT_TRUE(box) << "one click on the rate cell opens its list";
         ASSERT_TRUE(box->selectValue(c.rate));
         waitUntil([] { return false; }, 100);
-        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "");
+        EXPECT_EQ(differences(loggerRates(logger), expected), "");
         trigger("actions/undo");
         waitUntil([&] { return !logger->pending(); });
         EXPECT_EQ(loggerRates(logger)[channel], "-") << "undone";
         trigger("actions/redo");
         waitUntil([&] { return !logger->pending(); });
-        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "") << "redone";
+        EXPECT_EQ(differences(loggerRates(logger), expected), "") << "redone";
         if (c.row == 0)
             vork::gui::wx::testing::saveScreenshot(
                 &frame(), std::string("program-edit-logger-rate-") + (isDarkTheme() ? "dark" : "light"));
@@ -645,8 +647,7 @@ TEST(ProgramEdits, ALoggerRateIsSetInItsCellAndKeptForThatChannelAlone)
         ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
         logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
         waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 4; });
-        EXPECT_EQ(rateDifferences(loggerRates(logger), expected), "")
-            << "after reopening: that channel alone";
+        EXPECT_EQ(differences(loggerRates(logger), expected), "") << "after reopening: that channel alone";
     }
 }
 
@@ -693,5 +694,219 @@ TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
         2000))
         << "Space opened no rate list";
 }
+
+// --- the edit matrix of the Design page's form: every gauge type's properties and the screen's
+
+/// One value a row of the form offers, set as a user sets it.
+struct FormEdit
+{
+    std::string key;
+    std::string before;
+    std::string after; // as the form shows it once committed
+};
+
+/// The form's rows that a user edits by typing, ticking or picking, by key.
+std::vector<std::string> editableKeys(ScreensTabPanel* design)
+{
+    std::vector<std::string> keys;
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties) {
+            auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get());
+            if (!p || !p->isEditable() || !row->editor)
+                continue;
+            const bool typed = dynamic_cast<vork::gui::wx::TextEdit*>(row->editor) != nullptr;
+            const bool ticked = dynamic_cast<wxCheckBox*>(row->editor) != nullptr;
+            const bool picked = dynamic_cast<wxChoice*>(row->editor) != nullptr;
+            const std::string key = vork::toUtf8(p->name());
+            if ((typed || ticked || picked) && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
+    return keys;
+}
+
+GaugePropertyRow* formRow(ScreensTabPanel* design, const std::string& key, wxWindow** editor = nullptr)
+{
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties)
+            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get());
+                p && vork::toUtf8(p->name()) == key) {
+                if (editor)
+                    *editor = row->editor;
+                return p;
+            }
+    return nullptr;
+}
+
+/// Types into a field of the main window and commits with Tab.
+void quickType(wxWindow* field, const std::string& text)
+{
+    field->SetFocus();
+    waitUntil([&] { return wxWindow::FindFocus() == field; }, 1000);
+    if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+        entry->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_TAB);
+    waitUntil([] { return false; }, 60);
+}
+
+/// A value other than the shown one: a number moved by 3, a text with a letter more, the other
+/// state of a check box, the next entry of a list.
+void changeThroughTheForm(ScreensTabPanel* design, const std::string& key)
+{
+    wxWindow* editor = nullptr;
+    GaugePropertyRow* row = formRow(design, key, &editor);
+    if (!row || !editor || !row->isEditable() || !editor->IsEnabled())
+        return; // not offered in this state (an edit before hid it)
+    const std::string now = vork::toUtf8(row->valueText());
+    if (auto* box = dynamic_cast<wxCheckBox*>(editor)) {
+        clickOn(box);
+        return;
+    }
+    if (auto* list = dynamic_cast<wxChoice*>(editor)) {
+        const int next = (list->GetSelection() + 1) % static_cast<int>(std::max(1u, list->GetCount()));
+        if (list->GetCount() > 0)
+            pick(list, list->GetString(static_cast<unsigned>(next)).utf8_string());
+        return;
+    }
+    char* end = nullptr;
+    const double number = std::strtod(now.c_str(), &end);
+    std::string typed;
+    if (!now.empty() && end && *end == '\0') {
+        const bool whole = now.find('.') == std::string::npos;
+        typed = whole ? std::to_string(static_cast<long long>(number) + 3) : std::to_string(number + 3.5);
+        if (!whole)
+            typed.erase(typed.find_last_not_of('0') + 1);
+    } else {
+        typed = now + "Q";
+    }
+    quickType(editor, typed);
+}
+
+/// Every property's value text of a gauge (or, for none, of the page), by key.
+std::map<std::string, std::string> propertyTexts(const Properties& properties)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& p : properties.list())
+        if (p && p->isAlive() && p->kind() != GaugePropertyKind::InputFilter
+            && p->key() != vork::String("gauge/inputPreviewValue")) // the designer's preview, no setup value
+            out[vork::toUtf8(p->key())] = vork::toUtf8(p->valueText());
+    return out;
+}
+
+/// The values of the last gauge of a type on page 1 (type 0: the page's own) of a saved setup, read
+/// in a fresh document over the file.
+std::map<std::string, std::string> savedProperties(const fs::path& file, std::uint16_t type)
+{
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(file));
+    ScreenPage* page = reopened->screen().page(1);
+    if (!page)
+        return {};
+    if (type == 0) {
+        Properties own(reopened.get());
+        buildPageProperties(*page, own);
+        return propertyTexts(own);
+    }
+    Gauge* last = nullptr;
+    GaugeRoot& root = page->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Gauge* g = root.child(i); g && g->typeCode() == type)
+            last = g;
+    if (!last)
+        return {};
+    last->rebuildProperties();
+    return propertyTexts(last->properties());
+}
+
+class EditMatrix : public ::testing::TestWithParam<std::uint16_t>
+{
+};
+
+std::string PrintGaugeType(const ::testing::TestParamInfo<std::uint16_t>& info)
+{
+    return info.param == 0 ? std::string("Screen") : "Gauge" + std::to_string(info.param);
+}
+
+// Each value the form offers: set through its control, undone, a click on the canvas, redone, saved,
+// and read back from a fresh document over the file with every other value as it was.
+TEST_P(EditMatrix, EveryValueOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening)
+{
+    const std::uint16_t type = GetParam();
+    newSetup();
+    // a value the program refuses is said in a box: noted, answered and the next value tried
+    std::vector<std::string> refusals;
+    DialogAnswerer refused { "program-edit-matrix-refused", [&](wxDialog* d) {
+                                refusals.push_back(dialogText(d));
+                                d->EndModal(wxID_OK);
+                            } };
+    ScreensTabPanel* design = designPage();
+    ScreenPanel& canvas = design->editor()->canvas();
+    std::shared_ptr<Gauge> gauge = type == 0 ? nullptr : placeGauge(type, GaugePoint { 60, 60 });
+    // a selection change as the canvas takes a click: off the gauges, then on the gauge
+    const auto select = [&] {
+        canvas.clickAt(canvas.toWindow(GaugeRect { 2, 2, 1, 1 }).GetPosition(), false);
+        if (gauge) {
+            const wxRect shown = canvas.toWindow(gauge->rect());
+            canvas.clickAt(shown.GetPosition() + shown.GetSize() / 2, false);
+        }
+        waitUntil([&] { return !design->propertyForm()->categories().empty(); }, 1000);
+    };
+    if (type != 0)
+        ASSERT_TRUE(gauge);
+    select();
+    const auto current = [&] {
+        if (!gauge) {
+            Properties own(frame().setup().get());
+            buildPageProperties(*canvas.page(), own);
+            return propertyTexts(own);
+        }
+        gauge->rebuildProperties();
+        return propertyTexts(gauge->properties());
+    };
+    std::map<std::string, std::string> expected = current();
+    std::vector<std::string> keys = editableKeys(design);
+    ASSERT_FALSE(keys.empty());
+    std::vector<std::string> kept;
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        select();
+        const int steps = history().position();
+        changeThroughTheForm(design, key);
+        waitUntil([] { return false; }, 50);
+        std::map<std::string, std::string> now = current();
+        if (history().position() == steps || now == expected)
+            continue; // a value the form refuses from this state (the next test of its kind covers it)
+        kept.push_back(key);
+        const std::map<std::string, std::string> after = now;
+        trigger("actions/undo");
+        waitUntil([] { return false; }, 50);
+        EXPECT_EQ(differences(current(), expected), "") << "undo gives the value back";
+        select(); // a selection change between undo and redo
+        ASSERT_TRUE(history().canRedo()) << "the redo step stays";
+        trigger("actions/redo");
+        waitUntil([] { return false; }, 50);
+        EXPECT_EQ(differences(current(), after), "") << "redo sets it again";
+        expected = after;
+    }
+    EXPECT_FALSE(kept.empty());
+    const fs::path saved = savedCopy("matrix-" + PrintGaugeType({ type, 0 }) + ".qorvx7");
+    const std::map<std::string, std::string> reopened = savedProperties(saved, type);
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key);
+        const auto it = reopened.find(key);
+        ASSERT_NE(it, reopened.end()) << "no such value after reopening";
+        EXPECT_EQ(it->second, value);
+    }
+    std::string list;
+    for (const std::string& k : kept)
+        list += k + " ";
+    RecordProperty("kept", list);
+    for (const std::string& r : refusals)
+        std::printf("refused: %s\n", r.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EditMatrix,
+    ::testing::Values<std::uint16_t>(0, 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11),
+    PrintGaugeType);
 
 } // namespace
