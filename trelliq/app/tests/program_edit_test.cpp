@@ -909,4 +909,54 @@ INSTANTIATE_TEST_SUITE_P(Types, EditMatrix,
     ::testing::Values<std::uint16_t>(0, 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11),
     PrintGaugeType);
 
+// --- the changed windows in this run's theme (the program tests run once more in the light one)
+
+TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
+{
+    const std::string theme = isDarkTheme() ? "dark" : "light";
+    newSetup();
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 2; }));
+    auto* box = openRateEditor(logger, 1);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->selectValue(6));
+    logger->grid()->setSelection(vork::ModelSelection(logger->grid()->index(1, 0)));
+    waitUntil([&] { return !logger->pending(); });
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(loggerRates(
+                  logger)[vork::toUtf8(logger->model().text(logger->model().index(1, 0), vork::RoleDisplay))],
+        "10Hz");
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-edit-logger-" + theme);
+
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    trigger("actions/lockLayout");
+    ASSERT_TRUE(waitUntil([&] { return design->lockWarning()->isLocked(); }));
+    clickGauge(*gauge);
+    wxWindow* input = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (input = formEditor(design, "gauge/input")) != nullptr; }));
+    ASSERT_TRUE(pick(dynamic_cast<wxChoice*>(input), "GPSi_Speed"));
+    waitUntil([] { return false; }, 200);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-edit-locked-input-" + theme);
+    trigger("actions/lockLayout");
+
+    const fs::path other = fs::path(std::getenv("HOME")) / "looks.qorvx7";
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(other)));
+    newSetup();
+    DialogAnswerer answerer { "program-edit-question-" + theme, [&](wxDialog* d) {
+                                 if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                                     browser->browser()->nameField()->ChangeValue("looks");
+                                     browser->acceptSelection();
+                                     if (d->IsModal())
+                                         d->EndModal(wxID_CANCEL);
+                                     return;
+                                 }
+                                 d->EndModal(wxID_NO);
+                             } };
+    trigger("actions/fileSaveAs");
+    EXPECT_EQ(answerer.count(), 2) << "the Save dialog and its question, photographed";
+}
+
 } // namespace
