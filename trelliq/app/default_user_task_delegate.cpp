@@ -282,6 +282,8 @@ int DefaultUserTaskDelegate::saveSetupAs(UserTask& task)
         BrowseSetupDialog dialog(task.parent, vork::translate("Save Setup"), SetupSave, displayTypeOf(*task.setup));
         if (!task.setup->path().empty())
             dialog.navigateTo(task.setup->path());
+        else
+            dialog.clearFileName();
         dialog.setNotes(task.setup->notes());
         if (dialog.ShowModal() != wxID_OK)
             return UserTaskStop;

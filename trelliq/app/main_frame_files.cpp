@@ -222,6 +222,10 @@ bool AppMainFrame::promptSaveSetup()
     config.title = vork::String(GetTitle());
     config.heading = vork::translate("Save Changes?");
     config.text = vork::translate("The setup has unsaved modifications.");
+    const bool named = setup_ && setup_->canSave();
+    if (named)
+        config.commandButtons.push_back(TaskDialogButton(wxID_SAVE, vork::translate("Save"), 0, 0,
+            vork::gui::wx::App::findThemedIcon("save.png"), setup_->fileName()));
     config.commandButtons.push_back(TaskDialogButton(wxID_YES, vork::translate("Save As..."), 0, 0,
         vork::gui::wx::App::findThemedIcon("saveas.png"), vork::translate("Save changes to the setup.")));
     config.commandButtons.push_back(TaskDialogButton(wxID_NO, vork::translate("Discard"), 0, 0,
@@ -233,6 +237,11 @@ bool AppMainFrame::promptSaveSetup()
         {
             vork::gui::wx::TaskDialog dialog(this, config);
             answer = dialog.ShowModal();
+        }
+        if (answer == wxID_SAVE) {
+            if (saveSetup())
+                return true;
+            continue;
         }
         if (answer == wxID_YES) {
             if (saveSetupAs())

@@ -392,7 +392,10 @@ SetupItemPtr ImportCan::createScaledChannel(SetupItem& source, const vork::Strin
 
 SetupItemPtr ImportCan::createTextChannel(SetupItem& source, const vork::String& name, const sdbapi::SignalRecord& r)
 {
-    SetupItemPtr value = createPlainChannel(source, name + vork::String(":Value"), vork::String());
+    // the number beside the text reads in the signal's own scale and unit
+    const vork::String valueName = name + vork::String(":Value");
+    SetupItemPtr value = !(r.factor == 1.0) || !(r.offset == 0.0) ? createScaledChannel(source, valueName, r)
+                                                                : createPlainChannel(source, valueName, fromUtf8(r.unit));
     if (value)
         channels_[value->name()] = value;
     SetupItemPtr sensor = createSensorItem(*setup().setupItem(), name, TID_BIT_STRING);

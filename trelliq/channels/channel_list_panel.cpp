@@ -1,5 +1,7 @@
 #include "trelliq/channels/channel_list_panel.h"
 
+#include <wx/textentry.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -108,8 +110,14 @@ ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
     grid_->editorClosing.connect(this, [this](wxWindow*, vork::CloseEditorAction, bool&, bool&) { postScroll(); });
     scrollRequest_.connect(this, [this] { grid_->ensureSelectionVisible(); });
     grid_->selectionChanged.connect(this, [this](const vork::ModelSelection& selection) { announceSelection(selection); });
-    sortProxy_->modelReset.connect(this, [this] { announceSelection(grid_->selection()); });
-    sortProxy_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) { updateButtons(); });
+    sortProxy_->modelReset.connect(this, [this] {
+        if (!followSelectedChannels())
+            announceSelection(grid_->selection());
+    });
+    sortProxy_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) {
+        updateButtons();
+        followSelectedChannels();
+    });
     updateButtons();
 }
 
@@ -304,9 +312,34 @@ vork::GuardedPtr<Channel> ChannelListPanel::selectedChannel() const
     return channels.size() == 1 ? channels.front() : vork::GuardedPtr<Channel>();
 }
 
+bool ChannelListPanel::followSelectedChannels()
+{
+    // a rename sorts the rows again: the highlight goes with the channels, not with the row numbers
+    if (shown_.empty() || followPending_)
+        return false;
+    for (const vork::GuardedPtr<Channel>& channel : shown_)
+        if (!channel)
+            return false;
+    if (selectedChannels() == shown_)
+        return false;
+    followPending_ = true;
+    CallAfter([this] {
+        followPending_ = false;
+        std::vector<vork::GuardedPtr<Channel>> wanted;
+        for (const vork::GuardedPtr<Channel>& channel : shown_)
+            if (channel)
+                wanted.push_back(channel);
+        if (!wanted.empty() && wanted.size() == shown_.size() && selectedChannels() != wanted)
+            selectChannels(wanted);
+    });
+    return true;
+}
+
 void ChannelListPanel::announceSelection(const vork::ModelSelection& gridSelection)
 {
     updateButtons();
+    if (!followPending_)
+        shown_ = selectedChannels();
     const vork::ModelSelection rows = channelModel_ ? toChannelRows(gridSelection) : vork::ModelSelection();
     selectionChanged.emit(rows);
 }
@@ -354,9 +387,30 @@ void ChannelListPanel::addChannel()
         const vork::ModelIndex index = channelModel_->addChannel(addKind_);
         if (index.isValid())
             selectAndShow(vork::ModelSelection(vork::ModelIndex(index.row(), 0)));
+        // the new channel is named next: its name field takes the keyboard once the editor shows it
+        if (index.isValid() && newItemField_)
+            focusNewItemField(20);
     } catch (...) {
         reportFailure();
     }
+}
+
+void ChannelListPanel::focusNewItemField(int tries)
+{
+    // the editor shows the new channel once its own refresh has run: until then, try again later
+    CallAfter([this, tries] {
+        wxWindow* field = newItemField_;
+        if (!field)
+            return;
+        if (!field->IsEnabled() || !field->IsShownOnScreen()) {
+            if (tries > 0)
+                focusNewItemField(tries - 1);
+            return;
+        }
+        field->SetFocus();
+        if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+            entry->SelectAll();
+    });
 }
 
 void ChannelListPanel::removeChannels()

@@ -55,6 +55,8 @@ public:
     void setColumnProportions(const std::vector<float>& proportions);
     /// The kind of channel the add button creates (7 unless set).
     void setAddKind(int kind) { addKind_ = kind; }
+    /// The field that takes the keyboard once Add made a channel (its editor's name), or none.
+    void setNewItemField(wxWindow* field) { newItemField_ = field; }
     void hideShowPredefined();
 
     /// Selects the channel that owns the item and scrolls to it; false (selection unchanged) when the
@@ -91,6 +93,9 @@ private:
     void selectAndShow(const vork::ModelSelection& channelRows);
     void announceSelection(const vork::ModelSelection& gridSelection);
     void updateButtons();
+    void focusNewItemField(int tries);
+    /// After the rows moved: selects the announced channels again (later); true when it will.
+    bool followSelectedChannels();
     void postScroll();
     void reportFailure();
 
@@ -110,6 +115,9 @@ private:
     vork::gui::wx::Panel* buttonBar_ = nullptr;
     vork::gui::wx::CheckBox* showPredefined_ = nullptr;
     vork::gui::wx::Button* addButton_ = nullptr;
+    wxWindow* newItemField_ = nullptr;
+    std::vector<vork::GuardedPtr<Channel>> shown_; ///< the channels last announced as selected
+    bool followPending_ = false;
     vork::gui::wx::Button* removeButton_ = nullptr;
     vork::Signal<> scrollRequest_;
     vork::gui::wx::IconLabel* emptyNotice_ = nullptr;

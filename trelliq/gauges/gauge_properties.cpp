@@ -12,6 +12,7 @@
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel.h"
 #include "vork/base/format.h"
 
 namespace {
@@ -157,6 +158,13 @@ bool GaugePropertyPolicy<vork::GuardedPtr<Channel>>::fromText(
     if (!setup)
         return false;
     vork::GuardedPtr<Channel> found = setup->channelGuardByName(name, 0);
+    if (!found) {
+        // a choice of the list reads as the channel's label: the name with its units
+        ChannelFilterModel& channels = setup->channelFilterModel(0);
+        for (int row = 0; row < channels.rowCount() && !found; ++row)
+            if (channels.text(channels.index(row, 0), vork::RoleDisplay) == name)
+                found = vork::GuardedPtr<Channel>(channels.objectAt(row));
+    }
     if (!found)
         return false;
     out = found;

@@ -39,6 +39,9 @@ void GaugeSelectionUndo::end(vork::UndoHandler* handler)
     GaugeSelection* selection = selection_;
     std::string before = std::move(textBefore_);
     drop();
+    // a selection change of its own never cuts off the steps that wait to be redone
+    if (handler->canRedo() && !handler->isMacroOpen())
+        return;
     auto command = std::make_unique<GaugeSelectionUndoCommand>(selection, before);
     if (command->hasEffect())
         handler->addCommand(command.release());

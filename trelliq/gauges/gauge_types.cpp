@@ -79,6 +79,13 @@ GaugeSize BarGauge::defaultSize() const
     return barNames(typeCode()).size;
 }
 
+void BarGauge::load()
+{
+    BarBaseGauge::load();
+    if (const SetupItemPtr& it = item())
+        squareMode_.assign(it->getValueT<std::uint8_t>(VID_SQUARE_TACHO, 0) != 0);
+}
+
 void BarGauge::buildProperties(MultiProperties& properties)
 {
     BarBaseGauge::buildProperties(properties);

@@ -51,6 +51,10 @@ public:
     void draw(GaugeRenderer& renderer) override;
 
     bool vertical() const { return typeCode() == gauge_code::vtBar || typeCode() == gauge_code::vsBar; }
+
+protected:
+    /// The base's values, then square mode (VID_SQUARE_TACHO), which the base leaves to the types.
+    void load() override;
 };
 
 /// The text gauges: a fixed text (7), a channel's value in a display format (6) and a channel's text

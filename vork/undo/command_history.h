@@ -67,7 +67,7 @@ public:
     void combineUndo(unsigned start, const String& description) override;
 
     bool canUndo() const { return position_ > 0; }
-    bool canRedo() const { return position_ < commandCount(); }
+    bool canRedo() const override { return position_ < commandCount(); }
     /// The model row of the last applied command: {position, -1}.
     ModelIndex currentRow() const { return ModelIndex(position_, -1); }
     int commandCount() const { return static_cast<int>(commands_.size()); }

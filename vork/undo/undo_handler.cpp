@@ -24,6 +24,11 @@ int UndoHandler::position() const
     return 0;
 }
 
+bool UndoHandler::canRedo() const
+{
+    return false;
+}
+
 void UndoHandler::combineUndo(unsigned, const String&)
 {
     throw InternalException("UndoHandler: Unsupported operation");

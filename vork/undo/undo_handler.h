@@ -47,6 +47,8 @@ public:
     virtual int position() const;
     /// Drops the commands that could be redone.
     virtual void discardRedo() = 0;
+    /// True while undone commands wait to be redone; the base answers false.
+    virtual bool canRedo() const;
     /// Groups the applied commands from start on into one macro. The base throws
     /// vork::InternalException "UndoHandler: Unsupported operation".
     virtual void combineUndo(unsigned start, const String& description);

@@ -8,10 +8,12 @@
 #include "trelliq/app/main_frame.h"
 #include "trelliq/common/product.h"
 #include "trelliq/devices/driver_controller.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/settings/shell_messages.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
+#include "vork/files/paths.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/ui_action.h"
 
@@ -302,7 +304,10 @@ HRESULT ComApplication::SaveSetup(VARIANT options)
 HRESULT ComApplication::SaveSetupAs(BSTR path, VARIANT options)
 {
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
-        const vork::String target = stringOf(path);
+        vork::String target = stringOf(path);
+        // as the Save dialog does: a file name without an extension gets the setups' one
+        if (!target.empty() && vork::extensionWithoutDot(vork::fileNameOf(target)).empty())
+            target += vork::String(".") + DisplayModelTable::defaultExtension();
         if (!vork::gui::wx::confirmAutomationOverwrite(target, comFileOptions()))
             return com::E_FAIL;
         if (frame.saveSetup(target))

@@ -189,6 +189,7 @@ AlarmPageBase::AlarmPageBase(wxWindow* parent, const Kind& kind, vork::ModelProx
     list_->setAddKind(kind.addKind);
     list_->setEmptyText(vork::translate(kind.emptyText));
     editor_ = new AlarmEditor(this);
+    list_->setNewItemField(editor_->nameEdit());
     auto* rest = new wxBoxSizer(wxHORIZONTAL);
     rest->AddStretchSpacer();
     right_->setPanes(editor_, rest, true);
@@ -327,6 +328,7 @@ TimersTab::TimersTab(wxWindow* parent)
     list_->setAddKind(14);
     list_->setEmptyText(vork::String());
     editor_ = new TimerEditor(this);
+    list_->setNewItemField(editor_->nameEdit());
     vork::gui::wx::setWindowHelp("TimersTab/channels", list_);
     auto* rest = new wxBoxSizer(wxHORIZONTAL);
     rest->AddStretchSpacer();

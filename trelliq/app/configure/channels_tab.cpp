@@ -60,6 +60,7 @@ ChannelsTab::ChannelsTab(wxWindow* parent)
     splitter_ = new vork::gui::wx::Splitter(this);
     list_ = new ChannelListPanel(splitter_, 0);
     editor_ = new ChannelEditor(splitter_, nullptr, &UserSettings::instance());
+    list_->setNewItemField(editor_->nameEdit());
     splitter_->split(list_, editor_, 1);
     splitter_->setSizes(static_cast<int>(vork::gui::wx::dpiScale(this, 250u)), -1);
     auto* box = new wxBoxSizer(wxVERTICAL);

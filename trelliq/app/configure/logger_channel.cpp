@@ -1,5 +1,9 @@
 #include "trelliq/app/configure/logger_channel.h"
 
+#include <cctype>
+#include <iterator>
+#include <string>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -96,6 +100,40 @@ vork::String logRateText(std::uint8_t index)
     static const char* const texts[] = { "1kHz", "500Hz", "200Hz", "100Hz", "50Hz", "20Hz", "10Hz", "5Hz", "2Hz",
         "1Hz", "2s", "5s", "10s", "30s", "1m", "2m", "5m" };
     return index < std::size(texts) ? vork::String(texts[index]) : vork::String("-");
+}
+
+std::optional<std::uint8_t> parseLogRate(const vork::String& text)
+{
+    std::string typed;
+    for (char c : vork::toUtf8(text))
+        if (c != ' ' && c != '\t')
+            typed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (typed.empty() || typed == "-")
+        return kRateNotLogged;
+    static const int perSecond[] = { 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1 };
+    for (std::uint8_t rate = 0; rate < std::size(perSecond); ++rate) {
+        std::string shown = vork::toUtf8(logRateText(rate));
+        for (char& c : shown)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (typed == shown)
+            return rate;
+    }
+    // a number of records per second, with "hz", "khz" or "k" after it
+    std::size_t digits = 0;
+    while (digits < typed.size() && std::isdigit(static_cast<unsigned char>(typed[digits])))
+        ++digits;
+    if (digits == 0 || digits > 6)
+        return std::nullopt;
+    const std::string unit = typed.substr(digits);
+    long value = std::stol(typed.substr(0, digits));
+    if (unit == "k" || unit == "khz")
+        value *= 1000;
+    else if (!unit.empty() && unit != "hz")
+        return std::nullopt;
+    for (std::uint8_t rate = 0; rate < std::size(perSecond); ++rate)
+        if (perSecond[rate] == value)
+            return rate;
+    return std::nullopt;
 }
 
 std::optional<std::uint8_t> itemLogRate(SetupItem& item)

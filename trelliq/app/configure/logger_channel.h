@@ -17,6 +17,10 @@ class Channel;
 /// Rate indexes: 0 "1kHz" (fastest) to 9 "1Hz", 10 "2s" to 16 "5m"; 255 and anything else "-".
 constexpr std::uint8_t kRateNotLogged = 255;
 vork::String logRateText(std::uint8_t index);
+/// The logger's rate index (0 to 9, or 255 for "-" and the empty text) a typed text names: a rate's
+/// text ("10Hz") or its records per second ("10", "1k", "1000"), in any case and spacing; none for
+/// any other text.
+std::optional<std::uint8_t> parseLogRate(const vork::String& text);
 
 /// The rate index an item carries: its own VID_ABS_RATE (absent: 255) for a source item, the rate
 /// of input 1 for an item computed by a scalar, function, bit string or bit mask, the slowest rate

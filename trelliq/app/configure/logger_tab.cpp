@@ -2,6 +2,9 @@
 #include "trelliq/app/configure/logger_tab.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include <wx/filedlg.h>
 #include <wx/gbsizer.h>
@@ -112,6 +115,29 @@ public:
         const LoggerChannel row = model->at(index.row());
         box->selectValue(row.rate());
         vork::GuardedPtr<LoggerChannelModel> guarded(model);
+        // a typed rate ("10", "1k", "-") shows as the list's entry and is taken with Return
+        auto typed = std::make_shared<std::string>();
+        box->Bind(wxEVT_KEY_DOWN, [box, typed](wxKeyEvent& event) {
+            const int key = event.GetKeyCode();
+            if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !typed->empty()) {
+                typed->clear();
+                box->notifySelection(box->GetSelection());
+                return;
+            }
+            const wxChar c = event.GetUnicodeKey();
+            if (key == WXK_BACK && !typed->empty())
+                typed->pop_back();
+            else if (c >= 32 && c < 127 && (event.GetModifiers() & ~wxMOD_SHIFT) == 0)
+                *typed += static_cast<char>(c);
+            else {
+                event.Skip();
+                return;
+            }
+            if (const std::optional<std::uint8_t> rate = parseLogRate(vork::String(*typed)))
+                for (unsigned i = 0; i < box->GetCount(); ++i)
+                    if (static_cast<std::uint8_t>(box->clientObject(static_cast<int>(i))) == *rate)
+                        box->SetSelection(static_cast<int>(i));
+        });
         box->valueChanged.connect(box, [guarded, row, index](std::uint8_t rate) {
             LoggerChannelModel* m = guarded.get();
             if (!m)
@@ -192,6 +218,18 @@ LoggerTab::LoggerTab(wxWindow* parent)
     grid_ = new ModelGridAuto(content, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
     grid_->setModel(model_.get());
     grid_->setEditorFactory(rateEditors_.get());
+    // a click on a rate opens its list; Space, Return and F2 open the list of the current row
+    grid_->setEditTriggers(grid_->editTriggers() | 0x20);
+    grid_->viewport()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const vork::ModelIndex current = grid_->currentIndex();
+        if ((key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2) && current.isValid()
+            && !event.HasAnyModifiers()) {
+            grid_->editCell(current.row(), LoggerChannelModelTraits::RateColumn, true);
+            return;
+        }
+        event.Skip();
+    });
     runTime_ = new Label(content, vork::translate("Run Time"));
 
     // the rows show the logger's icon beside the channel's name
@@ -276,6 +314,8 @@ void LoggerTab::listen(bool on)
 
 void LoggerTab::setSetup(std::shared_ptr<Setup> setup)
 {
+    // an open rate list belongs to a row of the setup that goes
+    grid_->endEdit(vork::CloseEditorAction::Cancel);
     listen(false);
     model_->clear();
     for (ChannelPicker* picker : { single_, start_, stop_ })
@@ -308,6 +348,7 @@ void LoggerTab::rebuildChannels()
 {
     if (!setup_)
         return;
+    grid_->endEdit(vork::CloseEditorAction::Cancel);
     std::vector<LoggerChannel> rows;
     if (setup_->displayModel().hasLogger()) {
         ChannelFilterModel& channels = setup_->channelFilterModel(1);

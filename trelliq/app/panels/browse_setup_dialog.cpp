@@ -242,6 +242,11 @@ void BrowseSetupDialog::navigateTo(const vork::String& path)
         browser_->setFileName(name);
 }
 
+void BrowseSetupDialog::clearFileName()
+{
+    browser_->setFileName(vork::String());
+}
+
 vork::String BrowseSetupDialog::currentFolder() const
 {
     return browser_->folder();
@@ -278,7 +283,7 @@ void BrowseSetupDialog::acceptSelection()
         if (vork::pathExists(path)) {
             const int answer = vork::gui::wx::AppMessageBox(
                 vork::FormatArgs(vork::translate("\"%1\" already exists.  Overwrite?")).arg(vork::fileNameOf(path)).str(),
-                wxYES_NO | wxICON_QUESTION, this);
+                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this);
             if (answer != wxID_YES)
                 return;
         }

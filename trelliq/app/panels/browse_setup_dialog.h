@@ -35,6 +35,8 @@ public:
 
     /// Shows a folder, or a file's folder with its name in the name field; nothing for an empty path.
     void navigateTo(const vork::String& path);
+    /// Empties the name field (a setup that has no file yet offers no other file's name).
+    void clearFileName();
     /// 5.131's name for navigateTo.
     void selectPath(const vork::String& path) { navigateTo(path); }
     vork::String currentFolder() const;

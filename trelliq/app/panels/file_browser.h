@@ -81,9 +81,9 @@ public:
     void setFileName(const vork::String& name);
     vork::String fileName() const;
     /// The path chosen: the selected file when the name field shows its name, else the name field
-    /// joined with the folder (an absolute name stands alone). A path that does not exist gets the
-    /// extension (".qorvx7", or several separated by ";", of which the first is added) unless it
-    /// already ends in one of them. Empty without a name.
+    /// joined with the folder (an absolute name stands alone). A path that does not exist, or names
+    /// a file without any extension, gets the extension (".qorvx7", or several separated by ";", of
+    /// which the first is added) unless it already ends in one of them. Empty without a name.
     vork::String resultPath(const vork::String& extension = vork::String()) const;
     vork::String selectedPath(const vork::String& defaultExtension = vork::String()) const
     {

@@ -190,6 +190,7 @@ TEST_F(BrowserNameField, SelectedFilesFillTheNameField)
 TEST_F(BrowserNameField, ResultPathAddsTheExtensionOnlyWhereNeeded)
 {
     ASSERT_TRUE(browser->navigateTo(path("A")));
+    qor::testing::writeFile(vork::toUtf8(path("A/bare")), "a file the list's filter hides");
     const std::string absolute = vork::toUtf8(path("D/new"));
     const struct Case
     {
@@ -203,6 +204,7 @@ TEST_F(BrowserNameField, ResultPathAddsTheExtensionOnlyWhereNeeded)
         { "other case", "race2.VXSCREEN", ".vxscreen", path("A/race2.VXSCREEN") },
         { "other extension", "race2.txt", ".vxscreen", path("A/race2.txt.vxscreen") },
         { "existing file", "notes.txt", ".vxscreen", path("A/notes.txt") },
+        { "existing file without an extension", "bare", ".vxscreen", path("A/bare.vxscreen") },
         { "existing folder", "sub", ".vxscreen", path("A/sub") },
         { "no extension asked", "race2", "", path("A/race2") },
         { "several, second matches", "x.b", ".a;.b", path("A/x.b") },

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "can_test_helpers.h"
 #include "platform/ui/scripted_ui.h"
@@ -392,6 +396,104 @@ TEST_F(DbcImport, SignalsBecomeSourcesAndChannels)
     undo();
     EXPECT_FALSE(source("Rpm"));
     EXPECT_FALSE(output("Gear:Value"));
+}
+
+// Every channel of a file with value descriptions, scaling, units, an extended identifier and
+// big-endian signals, as the file gives it (written from the file by hand). A described signal gives a
+// text channel over its raw values and a ":Value" number in the signal's own scale and unit.
+TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
+{
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    model->open(vork::String(QOR_TEST_DATA "/scaled_tables.dbc"));
+    const int before = top().childCount(TID_OUTPUT);
+    import(*model, 0);
+    ASSERT_FALSE(cancelled);
+
+    enum Kind { Number = 1, Text = 2 };
+    struct Expected
+    {
+        const char* name;
+        Kind kind;
+        const char* source;
+        double factor, offset; // of the number's sensor (1, 0: the shared x1 scalar)
+        const char* unit;
+        std::vector<std::pair<std::uint32_t, std::string>> descriptions; // of a text channel
+    };
+    const Expected expected[] = {
+        { "VehicleSpeed", Text, "VehicleSpeed", 0, 0, "", { { 65535, "SNA" } } },
+        { "VehicleSpeed:Value", Number, "VehicleSpeed", 0.1, 0, "kph", {} },
+        { "Coolant", Text, "Coolant", 0, 0, "", { { 254, "Error" }, { 255, "SNA" } } },
+        { "Coolant:Value", Number, "Coolant", 0.04, -15, "degC", {} },
+        { "GearPos", Text, "GearPos", 0, 0, "", { { 0, "Neutral" }, { 1, "First" }, { 2, "Second" }, { 15, "SNA" } } },
+        { "GearPos:Value", Number, "GearPos", 1, 0, "", {} },
+        { "Mode", Text, "Mode", 0, 0, "", { { 0, "Off" }, { 1, "Sport" }, { 2, "Race" } } },
+        { "Mode:Value", Number, "Mode", 1, 0, "state", {} },
+        { "Throttle", Number, "Throttle", 0.5, 0, "%", {} },
+        { "Rpm", Number, "Rpm", 1, 0, "rpm", {} },
+        { "OilPress", Number, "OilPress", 0.01, 0, "bar", {} },
+        { "Torque", Number, "Torque", 0.5, -100, "Nm", {} },
+        { "Fault", Text, "Fault", 0, 0, "", { { 0, "None" }, { 1, "Low" }, { 2, "High" } } },
+        { "Fault:Value", Number, "Fault", 1, 0, "", {} },
+    };
+    EXPECT_EQ(top().childCount(TID_OUTPUT) - before, static_cast<int>(std::size(expected)))
+        << "no other channel (none of the unused table)";
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        SetupItemPtr channel = output(e.name);
+        ASSERT_TRUE(channel);
+        EXPECT_EQ(channel->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), e.kind);
+        EXPECT_EQ(channel->getReference(1), source(e.source)) << "its signal";
+        SetupItemPtr sensor = channel->getReference(65);
+        ASSERT_TRUE(sensor);
+        if (e.kind == Text) {
+            EXPECT_EQ(sensor->tid(), TID_BIT_STRING);
+            ASSERT_EQ(sensor->childCount(TID_GROUP), static_cast<int>(e.descriptions.size()));
+            for (std::size_t i = 0; i < e.descriptions.size(); ++i) {
+                SetupItemPtr entry = sensor->childItem(TID_GROUP, static_cast<int>(i));
+                std::string said;
+                entry->getString(VID_VARSTR, said);
+                EXPECT_EQ(entry->getValueT<std::uint32_t>(VID_LONG_BITMASK, 0), e.descriptions[i].first);
+                EXPECT_EQ(said, e.descriptions[i].second);
+            }
+            // the pair points at each other
+            SetupItemPtr number = output(std::string(e.name) + ":Value");
+            EXPECT_EQ(channel->xrefTarget(98), number);
+            EXPECT_EQ(number->xrefTarget(100), channel);
+            continue;
+        }
+        EXPECT_EQ(sensor->tid(), TID_SCALAR);
+        EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_MULTIPLIER, 1), e.factor);
+        EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 0), e.offset);
+        if (e.factor == 1 && e.offset == 0)
+            EXPECT_EQ(text(sensor->name()), "x1 scalar");
+        EXPECT_EQ(text(channel->getString(VID_UNITS)), e.unit);
+    }
+
+    // the signals' layout: identifier, byte order, stored start bit (the lowest bit), length, type
+    struct Layout
+    {
+        const char* name;
+        std::uint32_t id;
+        int littleEndian, start, length, type;
+    };
+    const Layout layouts[] = {
+        { "VehicleSpeed", 0x123, 1, 0, 16, kDbcUnsigned },
+        { "Coolant", 0x123, 1, 16, 8, kDbcUnsigned },
+        { "Mode", 0x123, 1, 28, 4, kDbcUnsigned },
+        { "OilPress", 0x38FEF1FE, 0, 8, 16, kDbcUnsigned },
+        { "Torque", 0x38FEF1FE, 0, 28, 12, kDbcSigned },
+        { "Fault", 0x38FEF1FE, 0, 32, 8, kDbcUnsigned },
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        SetupItemPtr s = source(l.name);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(canid::readOutput(*s, VID_CAN_OUTPUT, VID_EXT_CAN_OUTPUT), l.id);
+        EXPECT_EQ(s->getValueT<std::uint8_t>(VID_BOOL, 9), l.littleEndian);
+        EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 99), l.start);
+        EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), l.length);
+        EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 9), l.type);
+    }
 }
 
 TEST(ImportDbcLayout, StartBitsAndOlderMasks)

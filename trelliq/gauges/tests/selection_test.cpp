@@ -3,6 +3,8 @@
 // depth order, delete and paste.
 #include "trelliq/gauges/gauge_selection.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "gauge_test_helpers.h"
@@ -168,6 +170,41 @@ TEST_F(Selection, TwoClicksAreTwoStepsAndUndoRestoresTheFirst)
     click(a, true);
     EXPECT_EQ(steps(), before + 3);
     EXPECT_EQ(selectedNames(), (std::vector<std::string> { "B", "A" }));
+}
+
+// After an undo, clicks and history jumps leave the steps that wait to be redone where they are.
+TEST_F(Selection, ASelectionChangeAfterUndoKeepsTheRedoSteps)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    const int before = steps();
+    const std::string last = stepText(before - 1);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "a click", [&] { click(a); } },
+        { "a click adding", [&] { click(b, true); } },
+        { "clear", [&] { sel().beginRecording(); sel().clear(); sel().endRecording(); } },
+        { "select all", [&] { sel().beginRecording(); sel().selectAll(); sel().endRecording(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.history().undo();
+        ASSERT_TRUE(p.history().canRedo());
+        c.change();
+        EXPECT_EQ(steps(), before) << "no step was cut or added";
+        EXPECT_TRUE(p.history().canRedo());
+        EXPECT_EQ(stepText(before - 1), last);
+        p.history().redo();
+        EXPECT_EQ(U(b->name()), "B") << "the redone step";
+        EXPECT_FALSE(p.history().canRedo());
+    }
+    // with nothing to redo a click is a step as before
+    click(b);
+    EXPECT_EQ(steps(), before + 1);
 }
 
 TEST_F(Selection, WhileUndoRunsTheSelectionDoesNotChange)

@@ -41,7 +41,12 @@ public:
     {
         if (!property_->isAlive())
             return;
-        const int at = FindString(wxString(property_->valueText()), true);
+        const wxString value(property_->valueText());
+        int at = FindString(value, true);
+        // a channel is listed by its label, the name followed by its units in brackets
+        for (unsigned i = 0; at == wxNOT_FOUND && !value.empty() && i < GetCount(); ++i)
+            if (GetString(i).StartsWith(value + " ["))
+                at = static_cast<int>(i);
         SetSelection(property_->isUniform() ? at : wxNOT_FOUND);
     }
 

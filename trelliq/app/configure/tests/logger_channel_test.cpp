@@ -144,6 +144,26 @@ TEST_F(LogRates, RateTexts)
     }
 }
 
+TEST(LogRateTyping, ATypedTextNamesARateByItsTextOrItsRecordsPerSecond)
+{
+    struct Case
+    {
+        const char* typed;
+        int rate; // -1: names none
+    };
+    const Case cases[] = {
+        { "10Hz", 6 }, { "10hz", 6 }, { "10", 6 }, { " 10 Hz ", 6 }, { "1kHz", 0 }, { "1k", 0 }, { "1000", 0 },
+        { "1KHZ", 0 }, { "500", 1 }, { "200Hz", 2 }, { "1", 9 }, { "2", 8 }, { "5hz", 7 }, { "-", 255 }, { "", 255 },
+        { "7", -1 }, { "2s", -1 }, { "10 kHz", -1 }, { "0", -1 }, { "Hz", -1 }, { "10x", -1 }, { "1234567", -1 },
+        { "-10", -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<std::uint8_t> rate = parseLogRate(vork::String(c.typed));
+        EXPECT_EQ(rate ? int(*rate) : -1, c.rate);
+    }
+}
+
 TEST_F(LogRates, SettingAMathsChannelSetsEveryInputAndNotLoggedRemovesBothValues)
 {
     SetupItemPtr fast = source("Fast", 3);

@@ -1,0 +1,404 @@
+// Edits through the built program as a user makes them, in each theme: a log rate set on the Logger
+// page with Space and a typed rate, an alarm named by typing right after Add, a GPS input picked on a
+// gauge with the keyboard, undo, a click on the canvas, redo, Save As by typing, reopening; then a new
+// setup whose Save As offers no name, and a Return on the overwrite question that keeps the other
+// file. The saved file is read back through the data store.
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "calbrin/calbrin.h"
+#include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// a namespace of its own: the test program builds its files as one unit
+namespace program_edit_e2e {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using qor::testing::Picture;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+const fs::path kIcons = TRELLIQ_ICONS;
+
+bool waitUntil(const std::function<bool()>& done, int seconds)
+{
+    return qor::testing::waitFor(done, std::chrono::seconds(seconds));
+}
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+/// A saved setup opened through the data store's own interface.
+class SavedSetup
+{
+public:
+    explicit SavedSetup(const fs::path& path)
+        : session_(CBX_newSession())
+    {
+        CBX_addRefCount(session_);
+        const std::string text = path.string();
+        StoreOpenParams params {};
+        params.flags = CBX_TARGET_NARROW_PATH;
+        params.target = const_cast<char*>(text.c_str());
+        opened_ = CBX_open(session_, &params) == 0;
+    }
+    ~SavedSetup() { CBX_remRefCount(session_); }
+    SavedSetup(const SavedSetup&) = delete;
+    SavedSetup& operator=(const SavedSetup&) = delete;
+
+    bool opened() const { return opened_; }
+    StoreItem* top() const
+    {
+        StoreItem* root = CBX_getRoot(session_);
+        return root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
+    }
+    static std::string name(StoreItem* item)
+    {
+        char buffer[256] = {};
+        if (item)
+            CBX_getUtf8(item, VID_NAME, buffer, sizeof buffer);
+        return buffer;
+    }
+    /// The channels (outputs) by name.
+    bool hasChannel(const std::string& wanted) const
+    {
+        StoreItem* t = top();
+        for (std::uint32_t i = 0; t && i < CBX_getItemCount(t, TID_OUTPUT); ++i)
+            if (name(CBX_getItem(t, TID_OUTPUT, i)) == wanted)
+                return true;
+        return false;
+    }
+    /// The log rates (VID_ABS_RATE) anywhere in the setup, with their items' names.
+    std::vector<std::pair<std::string, int>> logRates() const
+    {
+        std::vector<std::pair<std::string, int>> out;
+        walk(CBX_getRoot(session_), out, 0);
+        return out;
+    }
+    /// The names of the inputs (reference 66) of the gauges of a type code on every page.
+    std::vector<std::string> gaugeInputs(std::uint16_t type) const
+    {
+        std::vector<std::string> out;
+        StoreItem* t = top();
+        for (std::uint32_t p = 0; t && p < CBX_getItemCount(t, TID_SCREEN_PAGES); ++p) {
+            StoreItem* page = CBX_getItem(t, TID_SCREEN_PAGES, p);
+            for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g) {
+                StoreItem* gauge = CBX_getItem(page, TID_GAUGE, g);
+                std::uint16_t code = 0;
+                CBX_getValue(gauge, VID_GAUGE, &code, sizeof code);
+                if (code == type)
+                    out.push_back(name(CBX_getReference(gauge, 66)));
+            }
+        }
+        return out;
+    }
+
+private:
+    static void walk(StoreItem* item, std::vector<std::pair<std::string, int>>& out, int depth)
+    {
+        if (!item || depth > 12)
+            return;
+        std::uint8_t rate = 255;
+        if (CBX_getValue(item, VID_ABS_RATE, &rate, sizeof rate) == sizeof rate && rate != 255)
+            out.emplace_back(name(item), rate);
+        // the vocabulary's type ids lie below 300
+        for (std::uint32_t tid = 1; tid < 300; ++tid)
+            for (std::uint32_t i = 0; i < CBX_getItemCount(item, tid); ++i)
+                walk(CBX_getItem(item, tid, i), out, depth + 1);
+    }
+
+    StoreSession* session_;
+    bool opened_ = false;
+};
+
+struct Theme
+{
+    const char* name;
+    bool dark;
+};
+
+void PrintTo(const Theme& theme, std::ostream* out)
+{
+    *out << theme.name;
+}
+
+fs::path dataFolder()
+{
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
+}
+
+class ProgramEditEndToEnd : public ::testing::TestWithParam<Theme>
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dataFolder());
+        std::ofstream(dataFolder() / "theme.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" "
+               "?><settings><kvp><![CDATA[{\"theme/dark\":"
+            << (GetParam().dark ? "true" : "false") << "}]]></kvp></settings>";
+    }
+
+    std::string shot(const std::string& name)
+    {
+        return std::string("e2e-edit-") + GetParam().name + "-" + name;
+    }
+
+    std::optional<std::pair<int, int>> findIcon(const std::string& file, int seconds = 30)
+    {
+        const Picture icon = qor::testing::readPng(kIcons / file);
+        std::optional<std::pair<int, int>> at;
+        waitUntil(
+            [&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, seconds);
+        if (!at)
+            screen.screenshot(shot("missing-" + file));
+        return at;
+    }
+    bool clickIcon(const std::string& file)
+    {
+        const std::optional<std::pair<int, int>> at = findIcon(file);
+        if (at)
+            screen.clickAt(at->first, at->second);
+        return at.has_value();
+    }
+    /// Shows a configure page by a click on its row of the sidebar at the window's left edge (its
+    /// pictures show elsewhere too, in the gauge palette), clicked again until the window changes.
+    void showPage(const XWindow& window, int row)
+    {
+        const int y = 67 + 34 * row;
+        const Picture before = screen.pixels(window);
+        for (int tries = 0; tries < 3; ++tries) {
+            screen.click(window, 16, y);
+            if (waitUntil([&] { return screen.pixels(window).pixels != before.pixels; }, 3))
+                break;
+        }
+        pause(400);
+    }
+    enum Row { Design = 1, Alarms = 4, Logger = 8 };
+    /// The setup file of that name anywhere below the home folder; empty while there is none.
+    fs::path findSaved(const std::string& fileName)
+    {
+        fs::path found;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(std::getenv("HOME"), ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->path().filename() == fileName)
+                found = it->path();
+        return found;
+    }
+    /// Runs a menu action through automation on a thread of its own, as the menu does (its dialog
+    /// holds the call until it closes).
+    void invokeAsync(const char* action)
+    {
+        pending = std::thread([this, action] {
+            AutomationClient caller(socket);
+            com::AutomationReply made = caller.create(u"QorTrelliq.Application");
+            if (made.hr == com::S_OK) {
+                caller.method(made.result.integer, u"InvokeAction",
+                    { automationtest::wireText(com::Utf16FromUtf8(action)),
+                        automationtest::wireOptions({ { u"promptSaveModified", true } }) });
+                caller.release(made.result.integer);
+            }
+        });
+    }
+    void finishAsync()
+    {
+        if (pending.joinable())
+            pending.join();
+    }
+    void TearDown() override { finishAsync(); }
+
+    XSession screen;
+    fs::path socket;
+    std::thread pending;
+};
+
+TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReopening)
+{
+    socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n"
+                                                                    << program.output();
+    AutomationClient client(socket);
+    const com::AutomationReply created = client.create(u"QorTrelliq.Application");
+    ASSERT_EQ(created.hr, com::S_OK);
+    const std::int64_t app = created.result.integer;
+    ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
+    com::WireValue shown;
+    shown.vt = com::VT_I4;
+    shown.integer = 1;
+    ASSERT_EQ(client.put(app, u"Visible", shown).hr, com::S_OK);
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(
+                    program.pid(),
+                    [](const XWindow& w) {
+                        return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos;
+                    },
+                    std::chrono::seconds(60)));
+    screen.activate(*main);
+    ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
+
+    // the Logger page: a click on the first row, Space opens its rate list, "10" and Return take 10Hz
+    // (where the page puts its controls in the program's window: the grid's first row below the
+    // trigger fields and the log setup buttons)
+    showPage(*main, Logger);
+    pause(500);
+    // clicked until the row shows as selected (its background changes)
+    // (right of where the sidebar unfolds under the pointer)
+    const std::uint32_t unselected = screen.pixels(*main).at(360, 334);
+    for (int tries = 0; tries < 5; ++tries) {
+        screen.click(*main, 300, 334);
+        if (waitUntil(
+                [&] {
+                    const Picture now = screen.pixels(*main);
+                    return now.width > 360 && now.at(360, 334) != unselected;
+                },
+                2))
+            break;
+    }
+    pause(200);
+    screen.key("space");
+    pause(300);
+    screen.type("10");
+    screen.key("Return");
+    pause(300);
+    EXPECT_TRUE(screen.screenshot(*main, shot("logger-rate")));
+
+    // the Alarms page: Add, and the name typed at once
+    showPage(*main, Alarms);
+    pause(300);
+    screen.click(*main, 213, main->height - 39); // the list's Add button, beside "Show Predefined"
+    pause(500);
+    screen.type("Low Oil Pressure");
+    screen.key("Return");
+    pause(300);
+    EXPECT_TRUE(screen.screenshot(*main, shot("alarm-named")));
+
+    // the Design page: a bar gauge dragged onto the screen, its input the GPS speed picked with the
+    // keyboard from the form's list (the 29th entry of a new setup's channels)
+    showPage(*main, Design);
+    const std::optional<std::pair<int, int>> tile = findIcon("gauge-bar-hs.16x16.x100.png");
+    ASSERT_TRUE(tile) << "no horizontal bar in the palette";
+    main = screen.waitForWindow(
+        program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
+    ASSERT_TRUE(main);
+    const int dropX = tile->first - main->x;
+    const int dropY = tile->second - main->y + 330;
+    screen.drag(*main, tile->first - main->x, tile->second - main->y, dropX, dropY);
+    pause(500);
+    screen.click(*main, main->width - 80, 119); // the Input list of the form
+    pause(400);
+    screen.key("Escape"); // its popup closed, the list keeps the keyboard
+    pause(200);
+    for (int i = 0; i < 29; ++i)
+        screen.key("Down");
+    pause(300);
+    EXPECT_TRUE(screen.screenshot(*main, shot("gauge-input")));
+
+    // undo takes the input back; a click on the canvas beside the gauge; redo brings it again
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    pause(300);
+    screen.click(*main, dropX + 150, dropY + 120);
+    pause(300);
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+
+    // Save As, the name typed and Return
+    const std::string fileName = std::string("e2e-edit-") + GetParam().name;
+    invokeAsync("actions/fileSaveAs");
+    std::optional<XWindow> save = screen.waitForTitle(program.pid(), "Save Setup", std::chrono::seconds(30));
+    ASSERT_TRUE(save) << "no Save dialog";
+    screen.activate(*save);
+    pause(300);
+    screen.type(fileName); // without the extension: the dialog adds it
+    screen.key("Return");
+    finishAsync();
+    fs::path saved;
+    ASSERT_TRUE(waitUntil([&] { return !(saved = findSaved(fileName + ".qorvx7")).empty(); }, 30))
+        << "not saved";
+    {
+        SavedSetup file(saved);
+        ASSERT_TRUE(file.opened());
+        const std::vector<std::pair<std::string, int>> rates = file.logRates();
+        ASSERT_EQ(rates.size(), 1u) << "one logged channel";
+        EXPECT_EQ(rates[0].second, 6) << "at 10Hz (" << rates[0].first << ")";
+        EXPECT_TRUE(file.hasChannel("Low Oil Pressure")) << "the alarm named by typing";
+        EXPECT_FALSE(file.hasChannel("Alarm 1"));
+        EXPECT_EQ(file.gaugeInputs(4), std::vector<std::string> { "GPSi_Speed" })
+            << "the gauge's input, redone";
+    }
+    const std::string kept = qor::testing::readFile(saved);
+
+    // opened again through the Open dialog
+    ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
+    invokeAsync("actions/fileOpen");
+    std::optional<XWindow> open = screen.waitForTitle(program.pid(), "Open Setup", std::chrono::seconds(30));
+    ASSERT_TRUE(open) << "no Open dialog";
+    screen.activate(*open);
+    pause(300);
+    screen.type(fileName + ".qorvx7");
+    screen.key("Return");
+    finishAsync();
+    ASSERT_TRUE(screen.waitForWindow(
+        program.pid(), [&](const XWindow& w) { return w.title.rfind(fileName, 0) == 0; },
+        std::chrono::seconds(30)))
+        << "the saved setup is not open";
+
+    // Ctrl+N, then Ctrl+Shift+S: no name offered; the other setup's name and Return ask, and Return
+    // on the question keeps that file
+    main = screen.waitForWindow(
+        program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
+    ASSERT_TRUE(main);
+    screen.activate(*main);
+    screen.key("ctrl+n");
+    ASSERT_TRUE(screen.waitForWindow(
+        program.pid(), [&](const XWindow& w) { return !w.dialog && w.title.rfind(fileName, 0) != 0; },
+        std::chrono::seconds(30)))
+        << "Ctrl+N made no new setup";
+    screen.key("ctrl+shift+s");
+    save = screen.waitForTitle(program.pid(), "Save Setup", std::chrono::seconds(30));
+    ASSERT_TRUE(save) << "Ctrl+Shift+S opened no Save dialog";
+    screen.activate(*save);
+    pause(300);
+    EXPECT_TRUE(screen.screenshot(*save, shot("save-as-new")));
+    screen.type(fileName);
+    screen.key("Return");
+    std::optional<XWindow> question = screen.waitForWindow(
+        program.pid(), [&](const XWindow& w) { return w.dialog && w.id != save->id; },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(question) << "no overwrite question";
+    screen.activate(*question);
+    pause(300);
+    EXPECT_TRUE(screen.screenshot(*question, shot("overwrite-question")));
+    screen.key("Return");
+    pause(500);
+    EXPECT_TRUE(screen.waitForTitle(program.pid(), "Save Setup", std::chrono::seconds(5)))
+        << "the Save dialog stays";
+    screen.key("Escape");
+    pause(500);
+    EXPECT_EQ(qor::testing::readFile(saved) == kept, true) << "the other setup was replaced";
+
+    EXPECT_EQ(client.release(app).hr, com::S_OK);
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramEditEndToEnd,
+    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+
+} // namespace program_edit_e2e

@@ -1,0 +1,962 @@
+// Edits a user makes in the started program are kept: a selection change after an undo leaves the
+// redo step, a new item takes the keyboard in its name field, a gauge's input chosen from the Design
+// page's list stays (and the list says so when the layout lock forbids it), a renamed timer keeps its
+// row, a channel gets a log rate on the Logger page, and Save As of a new setup never offers
+// another setup's file.
+#include "trelliq/app/tests/program_harness.h"
+
+#include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/alarms/alarm_editor.h"
+#include "trelliq/alarms/timer_editor.h"
+#include "trelliq/app/configure/alarms_tab.h"
+#include "trelliq/app/configure/channels_tab.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/logger_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/channels/channel_editor.h"
+#include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_group.h"
+#include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/page_properties.h"
+#include "trelliq/screens/gui/gauge_property_rows.h"
+#include "trelliq/screens/gui/layout_locked_warning.h"
+#include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/settings/themes.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "vork/files/paths.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/undo/command_history.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+using namespace programtest;
+using vork::gui::wx::testing::DialogAnswerer;
+namespace fs = std::filesystem;
+
+vork::CommandHistory& history()
+{
+    auto* h = dynamic_cast<vork::CommandHistory*>(frame().setup()->undoHandler());
+    if (!h)
+        throw std::logic_error("the setup has no command history");
+    return *h;
+}
+
+std::string stepText(int i)
+{
+    return vork::toUtf8(history().text(vork::ModelIndex(i + 1, 0), vork::RoleDisplay));
+}
+
+AppPanel* page(ConfigurePage place)
+{
+    AppPanel* shown = configureTab().page(place);
+    configureTab().selectPage(shown);
+    waitUntil([&] { return shown && shown->IsShownOnScreen(); });
+    return shown;
+}
+
+/// A click of the simulated mouse in the middle of a window, as a user clicks.
+void clickOn(wxWindow* window)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 120);
+}
+
+/// Types into the focused window and presses Return.
+void typeAndReturn(const std::string& text)
+{
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_RETURN);
+    waitUntil([] { return false; }, 150);
+}
+
+ScreensTabPanel* designPage()
+{
+    ScreensTabPanel* design = configureTab().designTab();
+    configureTab().selectPage(design);
+    waitUntil([&] { return design->IsShownOnScreen(); });
+    return design;
+}
+
+/// A gauge of the type on the Design page's shown page, selected.
+std::shared_ptr<Gauge> placeGauge(std::uint16_t type, GaugePoint at = { 40, 40 })
+{
+    return designPage()->editor()->canvas().addGaugeAt(type, at);
+}
+
+/// Clicks the gauge on the canvas with the simulated mouse.
+void clickGauge(Gauge& gauge)
+{
+    ScreenPanel& canvas = designPage()->editor()->canvas();
+    const wxRect shown = canvas.toWindow(gauge.rect());
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas.ClientToScreen(shown.GetPosition() + shown.GetSize() / 2));
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 150);
+}
+
+// --- a selection change after undo
+
+TEST(ProgramEdits, ASelectionChangeBetweenUndoAndRedoKeepsTheRedoStep)
+{
+    newSetup();
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    const int before = history().commandCount();
+    clickOn(alarms->list()->addButton());
+    ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made no step";
+    const int steps = history().commandCount();
+    const std::string added = stepText(steps - 1);
+    EXPECT_NE(added.find("Alarm"), std::string::npos) << added;
+    trigger("actions/undo");
+    ASSERT_TRUE(history().canRedo());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "a click on a gauge of the canvas", [&] { clickGauge(*gauge); } },
+        { "a click on the empty canvas",
+            [&] {
+                ScreenPanel& canvas = designPage()->editor()->canvas();
+                canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
+            } },
+        { "a jump in the history and a click",
+            [&] {
+                history().setPosition(history().position());
+                clickGauge(*gauge);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(history().commandCount(), steps) << "the step list is cut";
+        EXPECT_EQ(stepText(steps - 1), added);
+        ASSERT_TRUE(history().canRedo());
+    }
+    trigger("actions/redo");
+    EXPECT_FALSE(history().canRedo());
+    EXPECT_EQ(history().position(), steps);
+}
+
+// --- a new item takes the keyboard in its name field
+
+TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
+{
+    struct Case
+    {
+        const char* name;
+        ConfigurePage place;
+        std::function<wxWindow*(AppPanel*)> nameField;
+        std::function<ChannelListPanel*(AppPanel*)> list;
+    };
+    const Case cases[] = {
+        { "Alarms", ConfigurePage::Alarms,
+            [](AppPanel* p) -> wxWindow* { return static_cast<AlarmsTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); } },
+        { "Warning Messages", ConfigurePage::Warnings,
+            [](AppPanel* p) -> wxWindow* { return static_cast<WarningsTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<WarningsTab*>(p)->list(); } },
+        { "Timers", ConfigurePage::Timers,
+            [](AppPanel* p) -> wxWindow* { return static_cast<TimersTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<TimersTab*>(p)->list(); } },
+        { "Channels", ConfigurePage::Channels,
+            [](AppPanel* p) -> wxWindow* { return static_cast<ChannelsTab*>(p)->editor()->nameEdit(); },
+            [](AppPanel* p) { return static_cast<ChannelsTab*>(p)->list(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        AppPanel* shown = page(c.place);
+        ASSERT_TRUE(shown);
+        ChannelListPanel* list = c.list(shown);
+        // the keyboard is on the Add button, as after a click on it
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->addButton()));
+        const int before = history().commandCount();
+        clickOn(list->addButton());
+        ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made nothing";
+        wxWindow* field = c.nameField(shown);
+        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
+            << "the focus is on "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
+            << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled")
+            << (field->IsShownOnScreen() ? ", shown" : ", hidden");
+        const int steps = history().commandCount();
+        typeAndReturn("Low Oil Pressure");
+        EXPECT_TRUE(waitUntil([&] {
+            vork::GuardedPtr<Channel> channel = list->selectedChannel();
+            return channel && vork::toUtf8(channel->getName()) == "Low Oil Pressure";
+        })) << "the typed name";
+        EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
+    }
+}
+
+// --- the Design page's input list
+
+/// The form's editor of a property of the shown selection.
+wxWindow* formEditor(ScreensTabPanel* design, const char* key)
+{
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties)
+            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get());
+                p && p->name() == vork::String(key))
+                return row->editor;
+    return nullptr;
+}
+
+/// Picks the entry of a choice box as a user's pick does: selected, then announced.
+bool pick(wxChoice* box, const std::string& startingWith)
+{
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        if (const std::string text = box->GetString(i).utf8_string();
+            text == startingWith || text.rfind(startingWith + " [", 0) == 0) {
+            box->SetSelection(static_cast<int>(i));
+            wxCommandEvent event(wxEVT_CHOICE, box->GetId());
+            event.SetEventObject(box);
+            event.SetInt(static_cast<int>(i));
+            box->ProcessWindowEvent(event);
+            return true;
+        }
+    return false;
+}
+
+/// Types a value into a form's text field and commits it with Tab.
+void typeInto(wxWindow* field, const std::string& text)
+{
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+    auto* entry = dynamic_cast<wxTextEntry*>(field);
+    ASSERT_TRUE(entry);
+    entry->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_TAB);
+    waitUntil([] { return false; }, 150);
+}
+
+fs::path savedCopy(const std::string& name)
+{
+    const fs::path path = fs::path(std::getenv("HOME")) / name;
+    fs::remove(path);
+    EXPECT_TRUE(frame().saveSetup(vork::fromNativePath(path)));
+    return path;
+}
+
+/// The input of each gauge of a type on page 1 of a saved setup, read in a fresh document.
+std::vector<std::string> savedInputs(const fs::path& file, std::uint16_t type)
+{
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(file));
+    std::vector<std::string> out;
+    ScreenPage* page = reopened->screen().page(1);
+    if (!page)
+        return out;
+    GaugeRoot& root = page->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Gauge* g = root.child(i); g && g->typeCode() == type) {
+            vork::GuardedPtr<Channel> input = g->resolveInput();
+            out.push_back(input ? vork::toUtf8(input->getDisplayName()) : std::string());
+        }
+    return out;
+}
+
+TEST(ProgramEdits, AnInputPickedFromTheListIsKeptThroughAnEditBesideItAndASave)
+{
+    struct Case
+    {
+        const char* name;
+        const char* channel;
+    };
+    const Case cases[] = {
+        { "a GPS channel", "GPSi_Speed" },
+        { "another GPS channel", "GPSi_Altitude" },
+        { "a channel of the setup", "RPM" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        std::shared_ptr<Gauge> gauge = placeGauge(4);
+        ASSERT_TRUE(gauge);
+        ScreensTabPanel* design = designPage();
+        wxWindow* editor = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (editor = formEditor(design, "gauge/input")) != nullptr; }));
+        auto* box = dynamic_cast<wxChoice*>(editor);
+        ASSERT_TRUE(box);
+        const bool offered = pick(box, c.channel);
+        if (!offered && std::string(c.channel) == "RPM")
+            continue; // no such channel in this model's new setup
+        ASSERT_TRUE(offered) << "not in the list";
+        waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(gauge->resolveInput()) << "the pick was not taken";
+        EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getDisplayName()), c.channel);
+        // an edit beside it leaves the input and the list's pick
+        wxWindow* end = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (end = formEditor(design, "gauge/endValue")) != nullptr; }));
+        typeInto(end, "180");
+        ASSERT_TRUE(gauge->resolveInput());
+        EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getDisplayName()), c.channel);
+        box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->GetStringSelection().utf8_string().rfind(c.channel, 0), 0u)
+            << "the list shows the input";
+        // undo takes the end value back, not the input; redo brings it again
+        trigger("actions/undo");
+        EXPECT_TRUE(gauge->resolveInput());
+        trigger("actions/undo");
+        EXPECT_FALSE(gauge->resolveInput());
+        trigger("actions/redo");
+        trigger("actions/redo");
+        const fs::path saved = savedCopy("input.qorvx7");
+        EXPECT_EQ(savedInputs(saved, 4), std::vector<std::string> { c.channel });
+    }
+}
+
+TEST(ProgramEdits, WhileTheLayoutIsLockedTheInputListSaysWhetherItTakesAPick)
+{
+    newSetup();
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    trigger("actions/lockLayout");
+    ASSERT_TRUE(waitUntil([&] { return design->lockWarning()->isLocked(); }));
+    design->editor()->canvas().selection().beginRecording();
+    design->editor()->canvas().selection().clear();
+    design->editor()->canvas().selection().endRecording();
+    clickGauge(*gauge);
+    ASSERT_TRUE(gauge->isSelected());
+    clickGauge(*gauge); // a second click on the selected gauge, as before a pick
+    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(gauge->isSelected());
+    wxWindow* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = formEditor(design, "gauge/input")) != nullptr; }));
+    auto* box = dynamic_cast<wxChoice*>(editor);
+    ASSERT_TRUE(box);
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-locked-input-") + (isDarkTheme() ? "dark" : "light"));
+    if (!box->IsEnabled()) {
+        EXPECT_FALSE(box->GetToolTipText().empty()) << "a disabled list says why";
+    } else {
+        ASSERT_TRUE(pick(box, "GPSi_Speed"));
+        waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(gauge->resolveInput()) << "an enabled list takes the pick";
+        wxWindow* end = formEditor(design, "gauge/endValue");
+        ASSERT_TRUE(end);
+        typeInto(end, "150");
+        EXPECT_TRUE(gauge->resolveInput()) << "and keeps it";
+        EXPECT_EQ(savedInputs(savedCopy("locked.qorvx7"), 4), std::vector<std::string> { "GPSi_Speed" });
+    }
+    trigger("actions/lockLayout");
+}
+
+// --- timers
+
+/// The texts of the list's highlighted rows, as the grid shows them.
+std::vector<std::string> highlighted(ChannelListPanel* list)
+{
+    std::vector<std::string> out;
+    for (const vork::ModelIndex& index : list->grid()->selection())
+        out.push_back(vork::toUtf8(list->grid()->cellText(index.row(), 0)));
+    return out;
+}
+
+std::vector<std::string> listed(ChannelListPanel* list)
+{
+    std::vector<std::string> out;
+    vork::Model* shown = list->grid()->model();
+    for (int row = 0; shown && row < shown->rowCount(); ++row)
+        out.push_back(vork::toUtf8(list->grid()->cellText(row, 0)));
+    return out;
+}
+
+TEST(ProgramEdits, ARenamedTimerKeepsItsRowAndItsNameAfterReopening)
+{
+    newSetup();
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    ChannelListPanel* list = timers->list();
+    clickOn(list->addButton());
+    clickOn(list->addButton());
+    ASSERT_TRUE(waitUntil([&] { return listed(list).size() >= 2; }));
+    const std::vector<std::string> before = listed(list);
+    // the first timer, chosen by a click on its row
+    list->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return timers->editor()->nameEdit()->IsEnabled(); }));
+    const std::string renamed = before[0];
+    typeInto(timers->editor()->nameEdit(), "Zero To Hundred");
+    EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()), "Zero To Hundred");
+    EXPECT_EQ(highlighted(list), std::vector<std::string> { "Zero To Hundred" })
+        << "the highlight stays with the timer";
+    ASSERT_TRUE(list->selectedChannel());
+    EXPECT_EQ(vork::toUtf8(list->selectedChannel()->getName()), "Zero To Hundred");
+
+    const fs::path saved = savedCopy("timers.qorvx7");
+    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+    timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    list = timers->list();
+    ASSERT_TRUE(waitUntil([&] { return listed(list).size() == before.size(); }));
+    std::vector<std::string> expected = before;
+    expected[0] = "Zero To Hundred";
+    std::vector<std::string> now = listed(list);
+    std::sort(expected.begin(), expected.end());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, expected) << "the list after reopening";
+    // what the page shows first: the editor names the highlighted timer, or none when none is
+    waitUntil([] { return false; }, 100);
+    const std::vector<std::string> first = highlighted(list);
+    EXPECT_EQ(
+        vork::toUtf8(timers->editor()->nameEdit()->GetValue()), first.size() == 1 ? first[0] : std::string());
+    for (int row = 0; row < static_cast<int>(now.size()); ++row) {
+        list->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(row, 0)));
+        waitUntil([] { return false; }, 50);
+        SCOPED_TRACE(vork::toUtf8(list->grid()->cellText(row, 0)));
+        EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()),
+            vork::toUtf8(list->grid()->cellText(row, 0)))
+            << "the editor names the row's timer";
+    }
+}
+
+// --- Save As of a new setup
+
+TEST(ProgramEdits, SaveAsOfANewSetupOffersNoOtherFileAndAsksBeforeReplacingOne)
+{
+    newSetup();
+    const fs::path other = fs::path(std::getenv("HOME")) / "a.qorvx7";
+    fs::remove(other);
+    placeGauge(4);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(other)));
+    const std::string kept = qor::testing::readFile(other);
+    newSetup();
+    placeGauge(3);
+    struct Seen
+    {
+        std::string title, name, question;
+        bool noFocused = false;
+    };
+    {
+        std::vector<Seen> seen;
+        bool returnAnswered = false;
+        DialogAnswerer answerer { "program-edit-saveas",
+            [&](wxDialog* d) {
+                Seen s;
+                s.title = d->GetTitle().utf8_string();
+                if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                    s.name = browser->browser()->nameField()->GetValue().utf8_string();
+                    seen.push_back(s);
+                    // the other setup's name typed without its extension, then Return
+                    browser->browser()->nameField()->ChangeValue("a");
+                    browser->acceptSelection();
+                    if (d->IsModal())
+                        d->EndModal(wxID_CANCEL);
+                    return;
+                }
+                s.question = dialogText(d);
+                wxWindow* focus = wxWindow::FindFocus();
+                s.noFocused = focus && focus->GetId() == wxID_NO;
+                seen.push_back(s);
+                vork::gui::wx::testing::saveScreenshot(
+                    d, std::string("program-edit-overwrite-question-") + (isDarkTheme() ? "dark" : "light"));
+                wxWeakRef<wxDialog> weak(d);
+                vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+                returnAnswered = waitUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+                if (weak && weak->IsModal())
+                    weak->EndModal(wxID_CANCEL);
+            } };
+        trigger("actions/fileSaveAs");
+        ASSERT_EQ(seen.size(), 2u) << "the Save dialog, then the question";
+        EXPECT_TRUE(seen[0].name.empty() || seen[0].name == "Untitled") << "offered: " << seen[0].name;
+        EXPECT_NE(seen[1].question.find("a.qorvx7"), std::string::npos) << seen[1].question;
+        EXPECT_TRUE(seen[1].noFocused) << "No has the focus";
+        EXPECT_TRUE(returnAnswered) << "Return answers the question";
+        EXPECT_TRUE(qor::testing::readFile(other) == kept) << "Return kept the other setup";
+        EXPECT_FALSE(fs::exists(fs::path(std::getenv("HOME")) / "a")) << "no file without the extension";
+    }
+
+    // a bare name gets the extension even beside a file of that bare name, which stays as it was
+    const fs::path bare = fs::path(std::getenv("HOME")) / "b";
+    qor::testing::writeFile(bare, "not a setup");
+    fs::remove(bare.string() + ".qorvx7");
+    int questions = 0;
+    DialogAnswerer named { "program-edit-saveas-bare", [&](wxDialog* d) {
+                              if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                                  browser->browser()->nameField()->ChangeValue("b");
+                                  browser->acceptSelection();
+                                  if (d->IsModal())
+                                      d->EndModal(wxID_CANCEL);
+                                  return;
+                              }
+                              ++questions;
+                              d->EndModal(wxID_NO);
+                          } };
+    trigger("actions/fileSaveAs");
+    EXPECT_EQ(questions, 0) << "nothing to replace";
+    EXPECT_EQ(qor::testing::readFile(bare), "not a setup");
+    EXPECT_EQ(savedInputs(bare.string() + ".qorvx7", 3).size(), 1u) << "the setup went to b.qorvx7";
+}
+
+TEST(ProgramEdits, ClosingANamedSetupWithChangesOffersSave)
+{
+    newSetup();
+    const fs::path file = fs::path(std::getenv("HOME")) / "named.qorvx7";
+    fs::remove(file);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(file)));
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(frame().setup()->isModified());
+    std::string question;
+    DialogAnswerer answerer { "program-edit-close", [&](wxDialog* d) {
+                                 question = dialogText(d);
+                                 if (!vork::gui::wx::testing::clickButton(d, wxID_SAVE))
+                                     d->EndModal(wxID_CANCEL);
+                             } };
+    ASSERT_TRUE(frame().newSetupOfCurrentModel());
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_NE(question.find("Save"), std::string::npos) << question;
+    EXPECT_NE(question.find("named.qorvx7"), std::string::npos) << "the Save choice names the file\n"
+                                                                << question;
+    EXPECT_EQ(savedInputs(file, 4).size(), 1u) << "the gauge placed before closing was saved";
+}
+
+// --- Logger
+
+/// The rate texts of the logger page's rows by channel name.
+std::map<std::string, std::string> loggerRates(LoggerTab* logger)
+{
+    std::map<std::string, std::string> out;
+    LoggerChannelModel& model = logger->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        out[vork::toUtf8(model.text(model.index(row, 0), vork::RoleDisplay))]
+            = vork::toUtf8(model.text(model.index(row, 1), vork::RoleDisplay));
+    return out;
+}
+
+/// The entries that differ, "name: shown, expected" each; empty when none does.
+std::string differences(
+    const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& expected)
+{
+    std::string out;
+    for (const auto& [name, rate] : expected) {
+        const auto it = shown.find(name);
+        const std::string now = it == shown.end() ? "<no row>" : it->second;
+        if (now != rate)
+            out += name + ": " + now + ", expected " + rate + "\n";
+    }
+    for (const auto& [name, rate] : shown)
+        if (!expected.count(name))
+            out += name + ": " + rate + ", not expected\n";
+    return out;
+}
+
+/// Opens the editor of a row's rate cell with the mouse, as a user does; null when none opens.
+vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>* openRateEditor(LoggerTab* logger, int row)
+{
+    vork::gui::wx::ModelGridAuto* grid = logger->grid();
+    grid->ensureIndexVisible(grid->index(row, 1));
+    waitUntil([] { return false; }, 50);
+    const wxRect cell = grid->cellRect(row, 1);
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid->viewport()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>* box = nullptr;
+    waitUntil(
+        [&] {
+            return (box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(grid)) != nullptr
+                && box->IsShown();
+        },
+        1000);
+    return box && box->IsShown() ? box : nullptr;
+}
+
+TEST(ProgramEdits, ALoggerRateIsSetInItsCellAndKeptForThatChannelAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int row;
+        std::uint8_t rate;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "the first row at 10Hz", 0, 6, "10Hz" },
+        { "a GPS speed at 1kHz", 3, 0, "1kHz" },
+        { "a height at 5Hz", 4, 7, "5Hz" },
+        { "a course at 1Hz", 5, 9, "1Hz" },
+    };
+    // a channel computed from another logs with it: the speed input reads the GPS speed
+    const std::map<std::string, std::string> followers { { "GPSi_Speed", "Speed Input" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+        ASSERT_TRUE(logger);
+        ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 4; }));
+        const int row = c.row;
+        const std::string channel
+            = vork::toUtf8(logger->model().text(logger->model().index(row, 0), vork::RoleDisplay));
+        std::map<std::string, std::string> expected = loggerRates(logger);
+        expected[channel] = c.text;
+        if (const auto follower = followers.find(channel); follower != followers.end())
+            expected[follower->second] = c.text;
+        auto* box = openRateEditor(logger, row);
+        ASSERT_TRUE(box) << "one click on the rate cell opens its list";
+        ASSERT_TRUE(box->selectValue(c.rate));
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(differences(loggerRates(logger), expected), "");
+        trigger("actions/undo");
+        waitUntil([&] { return !logger->pending(); });
+        EXPECT_EQ(loggerRates(logger)[channel], "-") << "undone";
+        trigger("actions/redo");
+        waitUntil([&] { return !logger->pending(); });
+        EXPECT_EQ(differences(loggerRates(logger), expected), "") << "redone";
+        if (c.row == 0)
+            vork::gui::wx::testing::saveScreenshot(
+                &frame(), std::string("program-edit-logger-rate-") + (isDarkTheme() ? "dark" : "light"));
+        const fs::path saved = savedCopy("logger.qorvx7");
+        ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+        logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+        waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 4; });
+        EXPECT_EQ(differences(loggerRates(logger), expected), "") << "after reopening: that channel alone";
+    }
+}
+
+TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "10", "10Hz" }, { "10Hz", "10Hz" }, { "1k", "1kHz" }, { "1000", "1kHz" }, { "2 hz", "2Hz" },
+        { "-", "-" }, { "7", "-" }, // no such rate: nothing changes
+    };
+    newSetup();
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 2; }));
+    const std::string channel
+        = vork::toUtf8(logger->model().text(logger->model().index(1, 0), vork::RoleDisplay));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* box = openRateEditor(logger, 1);
+        ASSERT_TRUE(box);
+        const std::string before = loggerRates(logger)[channel];
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(box));
+        typeAndReturn(c.typed);
+        waitUntil([&] { return !logger->pending(); });
+        EXPECT_EQ(loggerRates(logger)[channel], std::string(c.typed) == "7" ? before : c.shown);
+        // leave the cell for the next case
+        logger->grid()->setSelection(vork::ModelSelection(logger->grid()->index(0, 0)));
+        waitUntil([] { return false; }, 100);
+    }
+    // Space on a row opens the list of its rate cell
+    logger->grid()->setSelection(vork::ModelSelection(logger->grid()->index(2, 0)));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(logger->grid()->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char(' ');
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto* box = descendant<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>>(logger->grid());
+            return box && box->IsShown();
+        },
+        2000))
+        << "Space opened no rate list";
+}
+
+// --- the edit matrix of the Design page's form: every gauge type's properties and the screen's
+
+/// One value a row of the form offers, set as a user sets it.
+struct FormEdit
+{
+    std::string key;
+    std::string before;
+    std::string after; // as the form shows it once committed
+};
+
+/// The form's rows that a user edits by typing, ticking or picking, by key.
+std::vector<std::string> editableKeys(ScreensTabPanel* design)
+{
+    std::vector<std::string> keys;
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties) {
+            auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get());
+            if (!p || !p->isEditable() || !row->editor)
+                continue;
+            const bool typed = dynamic_cast<vork::gui::wx::TextEdit*>(row->editor) != nullptr;
+            const bool ticked = dynamic_cast<wxCheckBox*>(row->editor) != nullptr;
+            const bool picked = dynamic_cast<wxChoice*>(row->editor) != nullptr;
+            const std::string key = vork::toUtf8(p->name());
+            if ((typed || ticked || picked) && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
+    return keys;
+}
+
+GaugePropertyRow* formRow(ScreensTabPanel* design, const std::string& key, wxWindow** editor = nullptr)
+{
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties)
+            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get());
+                p && vork::toUtf8(p->name()) == key) {
+                if (editor)
+                    *editor = row->editor;
+                return p;
+            }
+    return nullptr;
+}
+
+/// Types into a field of the main window and commits with Tab.
+void quickType(wxWindow* field, const std::string& text)
+{
+    field->SetFocus();
+    waitUntil([&] { return wxWindow::FindFocus() == field; }, 1000);
+    if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+        entry->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_TAB);
+    waitUntil([] { return false; }, 60);
+}
+
+/// A value other than the shown one: a number moved by 3, a text with a letter more, the other
+/// state of a check box, the next entry of a list.
+void changeThroughTheForm(ScreensTabPanel* design, const std::string& key)
+{
+    wxWindow* editor = nullptr;
+    GaugePropertyRow* row = formRow(design, key, &editor);
+    if (!row || !editor || !row->isEditable() || !editor->IsEnabled())
+        return; // not offered in this state (an edit before hid it)
+    const std::string now = vork::toUtf8(row->valueText());
+    if (auto* box = dynamic_cast<wxCheckBox*>(editor)) {
+        clickOn(box);
+        return;
+    }
+    if (auto* list = dynamic_cast<wxChoice*>(editor)) {
+        const int next = (list->GetSelection() + 1) % static_cast<int>(std::max(1u, list->GetCount()));
+        if (list->GetCount() > 0)
+            pick(list, list->GetString(static_cast<unsigned>(next)).utf8_string());
+        return;
+    }
+    char* end = nullptr;
+    const double number = std::strtod(now.c_str(), &end);
+    std::string typed;
+    if (!now.empty() && end && *end == '\0') {
+        const bool whole = now.find('.') == std::string::npos;
+        typed = whole ? std::to_string(static_cast<long long>(number) + 3) : std::to_string(number + 3.5);
+        if (!whole)
+            typed.erase(typed.find_last_not_of('0') + 1);
+    } else {
+        typed = now + "Q";
+    }
+    quickType(editor, typed);
+}
+
+/// Every property's value text of a gauge (or, for none, of the page), by key.
+std::map<std::string, std::string> propertyTexts(const Properties& properties)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& p : properties.list())
+        if (p && p->isAlive() && p->kind() != GaugePropertyKind::InputFilter
+            && p->key() != vork::String("gauge/inputPreviewValue")) // the designer's preview, no setup value
+            out[vork::toUtf8(p->key())] = vork::toUtf8(p->valueText());
+    return out;
+}
+
+/// The values of the last gauge of a type on page 1 (type 0: the page's own) of a saved setup, read
+/// in a fresh document over the file.
+std::map<std::string, std::string> savedProperties(const fs::path& file, std::uint16_t type)
+{
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(file));
+    ScreenPage* page = reopened->screen().page(1);
+    if (!page)
+        return {};
+    if (type == 0) {
+        Properties own(reopened.get());
+        buildPageProperties(*page, own);
+        return propertyTexts(own);
+    }
+    Gauge* last = nullptr;
+    GaugeRoot& root = page->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Gauge* g = root.child(i); g && g->typeCode() == type)
+            last = g;
+    if (!last)
+        return {};
+    last->rebuildProperties();
+    return propertyTexts(last->properties());
+}
+
+class EditMatrix : public ::testing::TestWithParam<std::uint16_t>
+{
+};
+
+std::string PrintGaugeType(const ::testing::TestParamInfo<std::uint16_t>& info)
+{
+    return info.param == 0 ? std::string("Screen") : "Gauge" + std::to_string(info.param);
+}
+
+// Each value the form offers: set through its control, undone, a click on the canvas, redone, saved,
+// and read back from a fresh document over the file with every other value as it was.
+TEST_P(EditMatrix, EveryValueOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening)
+{
+    const std::uint16_t type = GetParam();
+    newSetup();
+    // a value the program refuses is said in a box: noted, answered and the next value tried
+    std::vector<std::string> refusals;
+    DialogAnswerer refused { "program-edit-matrix-refused", [&](wxDialog* d) {
+                                refusals.push_back(dialogText(d));
+                                d->EndModal(wxID_OK);
+                            } };
+    ScreensTabPanel* design = designPage();
+    ScreenPanel& canvas = design->editor()->canvas();
+    std::shared_ptr<Gauge> gauge = type == 0 ? nullptr : placeGauge(type, GaugePoint { 60, 60 });
+    // a selection change as the canvas takes a click: off the gauges, then on the gauge
+    const auto select = [&] {
+        canvas.clickAt(canvas.toWindow(GaugeRect { 2, 2, 1, 1 }).GetPosition(), false);
+        if (gauge) {
+            const wxRect shown = canvas.toWindow(gauge->rect());
+            canvas.clickAt(shown.GetPosition() + shown.GetSize() / 2, false);
+        }
+        waitUntil([&] { return !design->propertyForm()->categories().empty(); }, 1000);
+    };
+    if (type != 0)
+        ASSERT_TRUE(gauge);
+    select();
+    const auto current = [&] {
+        if (!gauge) {
+            Properties own(frame().setup().get());
+            buildPageProperties(*canvas.page(), own);
+            return propertyTexts(own);
+        }
+        gauge->rebuildProperties();
+        return propertyTexts(gauge->properties());
+    };
+    std::map<std::string, std::string> expected = current();
+    std::vector<std::string> keys = editableKeys(design);
+    ASSERT_FALSE(keys.empty());
+    std::vector<std::string> kept;
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        select();
+        const int steps = history().position();
+        changeThroughTheForm(design, key);
+        waitUntil([] { return false; }, 50);
+        std::map<std::string, std::string> now = current();
+        if (history().position() == steps || now == expected)
+            continue; // a value the form refuses from this state (the next test of its kind covers it)
+        kept.push_back(key);
+        const std::map<std::string, std::string> after = now;
+        trigger("actions/undo");
+        waitUntil([] { return false; }, 50);
+        EXPECT_EQ(differences(current(), expected), "") << "undo gives the value back";
+        select(); // a selection change between undo and redo
+        ASSERT_TRUE(history().canRedo()) << "the redo step stays";
+        trigger("actions/redo");
+        waitUntil([] { return false; }, 50);
+        EXPECT_EQ(differences(current(), after), "") << "redo sets it again";
+        expected = after;
+    }
+    EXPECT_FALSE(kept.empty());
+    const fs::path saved = savedCopy("matrix-" + PrintGaugeType({ type, 0 }) + ".qorvx7");
+    const std::map<std::string, std::string> reopened = savedProperties(saved, type);
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key);
+        const auto it = reopened.find(key);
+        ASSERT_NE(it, reopened.end()) << "no such value after reopening";
+        EXPECT_EQ(it->second, value);
+    }
+    std::string list;
+    for (const std::string& k : kept)
+        list += k + " ";
+    RecordProperty("kept", list);
+    for (const std::string& r : refusals)
+        std::printf("refused: %s\n", r.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EditMatrix,
+    ::testing::Values<std::uint16_t>(0, 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11),
+    PrintGaugeType);
+
+// --- the changed windows in this run's theme (the program tests run once more in the light one)
+
+TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
+{
+    const std::string theme = isDarkTheme() ? "dark" : "light";
+    newSetup();
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return logger->model().rowCount() > 2; }));
+    auto* box = openRateEditor(logger, 1);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->selectValue(6));
+    logger->grid()->setSelection(vork::ModelSelection(logger->grid()->index(1, 0)));
+    waitUntil([&] { return !logger->pending(); });
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(loggerRates(
+                  logger)[vork::toUtf8(logger->model().text(logger->model().index(1, 0), vork::RoleDisplay))],
+        "10Hz");
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-edit-logger-" + theme);
+
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    trigger("actions/lockLayout");
+    ASSERT_TRUE(waitUntil([&] { return design->lockWarning()->isLocked(); }));
+    clickGauge(*gauge);
+    wxWindow* input = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (input = formEditor(design, "gauge/input")) != nullptr; }));
+    ASSERT_TRUE(pick(dynamic_cast<wxChoice*>(input), "GPSi_Speed"));
+    waitUntil([] { return false; }, 200);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-edit-locked-input-" + theme);
+    trigger("actions/lockLayout");
+
+    const fs::path other = fs::path(std::getenv("HOME")) / "looks.qorvx7";
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(other)));
+    newSetup();
+    DialogAnswerer answerer { "program-edit-question-" + theme, [&](wxDialog* d) {
+                                 if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+                                     browser->browser()->nameField()->ChangeValue("looks");
+                                     browser->acceptSelection();
+                                     if (d->IsModal())
+                                         d->EndModal(wxID_CANCEL);
+                                     return;
+                                 }
+                                 d->EndModal(wxID_NO);
+                             } };
+    trigger("actions/fileSaveAs");
+    EXPECT_EQ(answerer.count(), 2) << "the Save dialog and its question, photographed";
+}
+
+} // namespace
