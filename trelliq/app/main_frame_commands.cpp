@@ -336,8 +336,13 @@ bool AppMainFrame::createHelp()
 void AppMainFrame::onHelp()
 {
     trace("AppMainFrame::onHelp");
-    if (createHelp())
-        help_->DisplayContents();
+    if (!createHelp())
+        return;
+    const bool opening = !help_->GetFrame() || !help_->GetFrame()->IsShown();
+    help_->DisplayContents();
+    // the help window opens over the main window, not where the toolkit puts it
+    if (wxFrame* window = help_->GetFrame(); window && opening)
+        window->CentreOnParent(wxBOTH);
 }
 
 // --- settings

@@ -4,6 +4,7 @@
 #include "vork/settings/settings_property.h"
 
 #include <wx/anybutton.h>
+#include <wx/app.h>
 #include <wx/display.h>
 
 #include <algorithm>
@@ -196,8 +197,39 @@ void Dialog::centreOn(wxWindow* window)
     Move(x, y);
 }
 
+void Dialog::fitToContent()
+{
+    wxSize least = GetBestSize();
+    // the title bar's text, its buttons and margins
+    if (!GetTitle().empty())
+        least.x = std::max(least.x, GetTextExtent(GetTitle()).x + FromDIP(96));
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    least.x = std::min(least.x, area.width);
+    least.y = std::min(least.y, area.height);
+    const wxSize now = GetSize();
+    const wxSize size(std::max(now.x, least.x), std::max(now.y, least.y));
+    if (size != now)
+        SetSize(size);
+}
+
+wxWindow* Dialog::centringOwner() const
+{
+    wxWindow* owner = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr;
+    if (!owner && wxTheApp)
+        owner = wxTheApp->GetTopWindow();
+    if (owner == this || (owner && !owner->IsShown()))
+        return nullptr;
+    return owner;
+}
+
 bool Dialog::Show(bool show)
 {
+    if (show && !IsShown()) {
+        fitToContent();
+        if (!keepsPosition_)
+            centreOn(centringOwner());
+    }
     const bool changed = wxDialog::Show(show);
     // the toolkit's Destroy hides the window again when other top-level windows exist
     if (!show && destroyOnHide_ && !destroying_) {
