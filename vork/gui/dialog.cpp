@@ -199,10 +199,11 @@ void Dialog::centreOn(wxWindow* window)
 
 void Dialog::fitToContent()
 {
-    wxSize least = GetBestSize();
+    // the size hints its sizer set; a list's full length is not a least size
+    wxSize least = GetMinSize();
     // the title bar's text, its buttons and margins
     if (!GetTitle().empty())
-        least.x = std::max(least.x, GetTextExtent(GetTitle()).x + FromDIP(96));
+        least.x = std::max(least.x, GetTextExtent(GetTitle()).x + FromDIP(80));
     const int index = wxDisplay::GetFromWindow(this);
     const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
     least.x = std::min(least.x, area.width);
@@ -218,7 +219,7 @@ wxWindow* Dialog::centringOwner() const
     wxWindow* owner = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr;
     if (!owner && wxTheApp)
         owner = wxTheApp->GetTopWindow();
-    if (owner == this || (owner && !owner->IsShown()))
+    if (owner == this)
         return nullptr;
     return owner;
 }

@@ -45,8 +45,8 @@ public:
     /// Centres the dialog over the window, kept inside the client area of that window's display;
     /// over the screen for null.
     void centreOn(wxWindow* window);
-    /// Grows the dialog to its content's least size and to a width that shows its title, within
-    /// its display's client area.
+    /// Grows the dialog to its least size (the size hints) and to a width that shows its title,
+    /// within its display's client area.
     void fitToContent();
     /// The window a showing dialog is centred on: its parent's top-level window, else the
     /// application's top window; null when there is none (the screen then).

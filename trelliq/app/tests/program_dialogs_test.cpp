@@ -16,6 +16,7 @@
 #include "trelliq/channels/calculate_scalar_dialog.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/channels/unit_selector.h"
+#include "trelliq/settings/themes.h"
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -23,9 +24,11 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/html/helpfrm.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 namespace {
@@ -39,9 +42,28 @@ struct Opened
     bool shown = false;
     wxRect rect;
     wxRect owner;
-    wxSize least; // what its content needs
+    wxSize least; // what its content needs (its size hints)
     int title = 0; // the width of its title text
+    std::string cutFields; // one-line fields too narrow for their text
 };
+
+void findCutFields(wxWindow* window, std::string& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen())
+            continue;
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child); field && !field->IsMultiLine()) {
+            const wxString text = field->GetValue();
+            // the text and a caret's room
+            if (field->GetTextExtent(text).x + field->FromDIP(4) > field->GetClientSize().x)
+                out += "\"" + text.utf8_string() + "\" ";
+        }
+        findCutFields(child, out);
+    }
+}
+
+/// The name of the screenshot of the window that opens next.
+std::string shotName = "dialogs";
 
 Opened openedAs(wxTopLevelWindow* shown)
 {
@@ -54,8 +76,10 @@ Opened openedAs(wxTopLevelWindow* shown)
     seen.shown = window->IsShownOnScreen();
     seen.rect = window->GetScreenRect();
     seen.owner = frame().GetScreenRect();
-    seen.least = window->GetBestSize();
+    seen.least = window->GetMinSize();
     seen.title = window->GetTextExtent(window->GetTitle()).x;
+    findCutFields(window, seen.cutFields);
+    vork::gui::wx::testing::saveScreenshot(window, shotName);
     return seen;
 }
 
@@ -63,7 +87,7 @@ Opened openedAs(wxTopLevelWindow* shown)
 Opened lookAtModal(const std::function<void()>& open)
 {
     Opened seen;
-    DialogAnswerer answer("dialogs-placement", [&](wxDialog* d) {
+    DialogAnswerer answer(shotName + "-answer", [&](wxDialog* d) {
         seen = openedAs(d);
         d->EndModal(wxID_CANCEL);
     });
@@ -115,12 +139,20 @@ wxPoint expectedPlace(const wxRect& owner, const wxSize& size)
         std::clamp(y, area.y, std::max(area.y, area.GetBottom() + 1 - size.y)));
 }
 
+std::string slug(std::string name)
+{
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '-';
+    return name;
+}
+
 wxWindow* dialogParent()
 {
     return &configureTab();
 }
 
-TEST(ProgramDialogs, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
+TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
 {
     newSetup();
     ::Setup& setup = *frame().setup();
@@ -199,6 +231,8 @@ TEST(ProgramDialogs, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
         for (int opening = 0; opening < 2; ++opening) {
             SCOPED_TRACE("opening " + std::to_string(opening + 1));
             placeMainWindow(opening);
+            shotName = "dialogs-" + std::string(isDarkTheme() ? "dark-" : "light-") + slug(row.name) + "-"
+                + std::to_string(opening + 1);
             const Opened seen = row.open();
             ASSERT_TRUE(seen.shown) << "it did not open";
             if (opening == 0)
@@ -208,6 +242,7 @@ TEST(ProgramDialogs, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
             EXPECT_GE(size.x, seen.least.x) << "narrower than its content";
             EXPECT_GE(size.y, seen.least.y) << "lower than its content";
             EXPECT_GT(size.x, seen.title) << "its title does not fit";
+            EXPECT_EQ(seen.cutFields, "") << "fields too narrow for their text";
             const wxPoint expected
                 = row.keepsPlace && opening > 0 ? first.rect.GetTopLeft() : expectedPlace(seen.owner, size);
             const wxPoint at = seen.rect.GetTopLeft();
