@@ -670,6 +670,8 @@ void AppMainFrame::updateActionStates()
     enable("actions/fileSave", setup_ != nullptr);
     enable("actions/fileSaveAs", setup_ != nullptr);
     enable("actions/fileSaveNewVersion", setup_ && !setup_->path().empty());
+    // no binary export in this program: the action stays off
+    enable("actions/exportSetupBinary", false);
     // the edit and screen actions follow the panel the user works in; none: all off
     AppPanel* panel = commandPanel();
     for (const PanelCommand& c : panelCommands())
