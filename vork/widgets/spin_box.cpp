@@ -1,7 +1,6 @@
 // Spin controls.
 #include "vork/widgets/spin_box.h"
 
-#include "vork/base/format.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/icon.h"
@@ -122,8 +121,6 @@ SpinButton::SpinButton(wxWindow* parent, long style)
     const wxSize minimum = dpiScaleSize(this, 16, 5);
     upButton_->SetMinSize(minimum);
     downButton_->SetMinSize(minimum);
-    upButton_->SetToolTip(translate("Increase"));
-    downButton_->SetToolTip(translate("Decrease"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(upButton_, 1, wxEXPAND, 0);
     sizer->Add(downButton_, 1, wxEXPAND, 0);

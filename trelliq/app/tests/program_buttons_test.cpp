@@ -10,6 +10,7 @@
 #include "trelliq/settings/themes.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/icon.h"
+#include "vork/widgets/spin_box.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,9 @@ TEST(ProgramLooks, EveryButtonShowsItsPicture)
             SCOPED_TRACE(what);
             const wxBitmap bitmap = button->GetBitmap();
             const bool pictureOnly = button->GetLabel().empty();
-            if (pictureOnly) {
+            // the arrows of a spin field are part of the field, which has the tooltip
+            const bool spinArrow = dynamic_cast<vork::gui::wx::SpinButton*>(button->GetParent()) != nullptr;
+            if (pictureOnly && !spinArrow) {
                 EXPECT_TRUE(bitmap.IsOk()) << "a button with neither text nor picture";
                 wxToolTip* tip = button->GetToolTip();
                 EXPECT_TRUE(tip && !tip->GetTip().empty()) << "a picture button without a tooltip";
