@@ -87,8 +87,27 @@ bool Dialog::pressButton(int id)
     return false;
 }
 
+namespace {
+
+std::function<void(Dialog&)>& helpOpener()
+{
+    static std::function<void(Dialog&)> opener;
+    return opener;
+}
+
+} // namespace
+
+void Dialog::setHelpOpener(std::function<void(Dialog&)> opener)
+{
+    helpOpener() = std::move(opener);
+}
+
 void Dialog::onCharHook(wxKeyEvent& event)
 {
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE && helpOpener()) {
+        helpOpener()(*this);
+        return;
+    }
     if (!IsEscapeKey(event) || GetEscapeId() != wxID_ANY) {
         event.Skip();
         return;

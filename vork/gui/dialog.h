@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <memory>
 
 namespace vork {
@@ -63,6 +64,9 @@ public:
     void setDestroyOnHide(bool on) { destroyOnHide_ = on; }
     /// Showing a hidden dialog first fits it to its content and centres it (setKeepsPosition).
     bool Show(bool show = true) override;
+    /// What F1 in any dialog does (the program's help for that dialog); none: F1 is left to the
+    /// dialog's controls.
+    static void setHelpOpener(std::function<void(Dialog&)> opener);
 
     Signal<> accepted;
     Signal<> rejected;

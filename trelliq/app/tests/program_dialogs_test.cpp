@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -252,6 +254,76 @@ TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
                                                       << "," << expected.y;
         }
     }
+}
+
+/// The help window, once it shows.
+wxHtmlHelpFrame* shownHelp()
+{
+    return shownTopLevel<wxHtmlHelpFrame>();
+}
+
+void closeHelp()
+{
+    if (wxHtmlHelpFrame* help = shownHelp())
+        help->Close();
+    waitUntil([] { return shownHelp() == nullptr; }, 3000);
+}
+
+// F1 in a dialog opens the help book, at the dialog's page where the book has one.
+TEST(ProgramKeys, F1InADialogOpensItsHelp)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    struct Row
+    {
+        const char* name;
+        std::function<wxDialog*()> make; // a modal dialog, or null for a modeless one the trigger opened
+        const char* page; // the help page's title, or null for any
+    };
+    const Row rows[] = {
+        { "Channel Selection",
+            [&]() -> wxDialog* {
+                return new ChannelSelectionDialog(
+                    dialogParent(), vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup.channelFilterModel(0)), 0);
+            },
+            nullptr },
+        { "Select Units",
+            [&]() -> wxDialog* { return new UnitSelectorDialog(dialogParent(), "Select Units", setup.unitQuantityModel(), ""); },
+            nullptr },
+        { "Calculate", []() -> wxDialog* { return new CalculateScalarDialog(dialogParent()); }, nullptr },
+        { "Unit Preferences", nullptr, "Unit Preferences" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        closeHelp();
+        bool helped = false;
+        std::string page;
+        auto pressF1 = [&](wxDialog* d) {
+            vork::gui::wx::testing::pressKey(d, WXK_F1);
+            helped = waitUntil([] { return shownHelp() != nullptr; }, 3000);
+            if (wxHtmlHelpFrame* help = shownHelp())
+                page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
+        };
+        if (row.make) {
+            DialogAnswerer answer("keys-f1", [&](wxDialog* d) {
+                pressF1(d);
+                d->EndModal(wxID_CANCEL);
+            });
+            wxDialog* dialog = row.make();
+            dialog->ShowModal();
+            dialog->Destroy();
+        } else {
+            trigger("actions/unitPreferences");
+            UnitPreferencesDialog* units = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (units = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
+            pressF1(units);
+            units->Close();
+        }
+        EXPECT_TRUE(helped) << "F1 opened no help";
+        if (row.page)
+            EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
+    }
+    closeHelp();
 }
 
 } // namespace
