@@ -461,8 +461,10 @@ void AutomationServer::serve(std::shared_ptr<Connection> connection)
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty())
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            connection->queue(encodeAutomationReply(0, E_INVALIDARG, nullptr, u"an empty line is no request"));
             continue;
+        }
         std::string error;
         std::int64_t id = 0;
         std::optional<AutomationRequest> request = decodeAutomationRequest(line, &error, &id);

@@ -124,6 +124,8 @@ SpeedTimerDialog::SpeedTimerDialog(wxWindow* parent, Setup& setup)
     mph.unit = "mph";
     mph.quantity = "speed";
     unit_->setValue(mph);
+    // room for a speed unit's whole text beside the button
+    unit_->SetMinSize(wxSize(FromDIP(170), unit_->GetBestSize().y));
     auto* fromLabel = new Label(this, vork::translate("From"));
     from_ = new DoubleEdit(this, 0);
     auto* toLabel = new Label(this, vork::translate("To"));

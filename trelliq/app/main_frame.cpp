@@ -42,6 +42,7 @@
 #include "vork/gui/action_handler.h"
 #include "vork/gui/anim_timer.h"
 #include "vork/gui/menu.h"
+#include "vork/gui/dialog.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
 #include "vork/gui/task_dialog.h"
@@ -265,6 +266,7 @@ AppMainFrame::AppMainFrame()
 AppMainFrame::~AppMainFrame()
 {
     trace("AppMainFrame::~AppMainFrame");
+    vork::gui::wx::Dialog::setHelpOpener({});
     keys_.reset();
     destroySplash();
     ipc_.reset();
@@ -387,6 +389,8 @@ void AppMainFrame::startup()
     if (!setup_ && !App::startedByCom())
         newSetupOfCurrentModel();
     startupFinished_ = true;
+    // F1 in a dialog opens the help book at that dialog's page
+    vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) { showHelpFor(vork::String(dialog.GetTitle())); });
     if (configureTab_.get())
         configureLink_->selectScreensPage();
 }
@@ -670,6 +674,8 @@ void AppMainFrame::updateActionStates()
     enable("actions/fileSave", setup_ != nullptr);
     enable("actions/fileSaveAs", setup_ != nullptr);
     enable("actions/fileSaveNewVersion", setup_ && !setup_->path().empty());
+    // no binary export in this program: the action stays off
+    enable("actions/exportSetupBinary", false);
     // the edit and screen actions follow the panel the user works in; none: all off
     AppPanel* panel = commandPanel();
     for (const PanelCommand& c : panelCommands())

@@ -180,6 +180,8 @@ public:
     /// Opens the help book once; a missing or unreadable book gives an error box and false.
     bool createHelp();
     void onHelp();
+    /// The help book at the page named by the title (its contents when there is none).
+    void showHelpFor(const vork::String& title);
     void loadSettings();
     void saveSettings();
 

@@ -340,8 +340,32 @@ bool AppMainFrame::createHelp()
 void AppMainFrame::onHelp()
 {
     trace("AppMainFrame::onHelp");
-    if (createHelp())
+    showHelpFor(vork::String());
+}
+
+void AppMainFrame::showHelpFor(const vork::String& title)
+{
+    if (!createHelp())
+        return;
+    const bool opening = !help_->GetFrame() || !help_->GetFrame()->IsShown();
+    // the page of the book's contents with that name; the toolkit's own lookup would start a search
+    wxString page;
+    if (!title.empty())
+        for (const wxHtmlHelpDataItem& item : help_->GetHelpData()->GetContentsArray())
+            if (item.name == wxString(title)) {
+                page = item.GetFullPath();
+                break;
+            }
+    if (page.empty() || !help_->Display(page))
         help_->DisplayContents();
+    // the help window opens over the main window, not where the toolkit puts it
+    if (wxFrame* window = help_->GetFrame(); window && opening)
+        window->CentreOnParent(wxBOTH);
+    if (wxFrame* window = help_->GetFrame()) {
+        // a modal dialog asked for it: the help stays usable beside it
+        window->Enable();
+        window->Raise();
+    }
 }
 
 // --- settings

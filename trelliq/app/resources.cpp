@@ -230,7 +230,7 @@ void registerStockResources()
     vork::gui::wx::setOkIcon(App::findThemedIcon("tick.png"));
     vork::gui::wx::setCancelIcon(App::findThemedIcon("cross.png"));
     vork::gui::wx::GenericModelEditor::setDefaultAddRemoveIcons(
-        App::findThemedIcon("plus.png"), App::findThemedIcon("delete.png"));
+        App::findThemedIcon("plus.png"), App::findThemedIcon("minus.png"));
     vork::gui::wx::GenericModelEditor::setDefaultMoveIcons(
         App::findThemedIcon("arrow-up.png"), App::findThemedIcon("arrow-down.png"));
 }

@@ -59,7 +59,7 @@ ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
     buttonBar_ = new Panel(this, 0, "buttonBar");
     showPredefined_ = new CheckBox(buttonBar_, vork::translate(L"Show Predefined"));
     addButton_ = new Button(buttonBar_, App::findThemedIcon(L"plus.png"), vork::String());
-    removeButton_ = new Button(buttonBar_, App::findThemedIcon(L"delete.png"), vork::String());
+    removeButton_ = new Button(buttonBar_, App::findThemedIcon(L"minus.png"), vork::String());
     const int s = defaultSpacing();
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     bar->Add(showPredefined_, 0, wxALIGN_CENTER_VERTICAL);

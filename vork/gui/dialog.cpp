@@ -4,6 +4,7 @@
 #include "vork/settings/settings_property.h"
 
 #include <wx/anybutton.h>
+#include <wx/app.h>
 #include <wx/display.h>
 
 #include <algorithm>
@@ -86,8 +87,27 @@ bool Dialog::pressButton(int id)
     return false;
 }
 
+namespace {
+
+std::function<void(Dialog&)>& helpOpener()
+{
+    static std::function<void(Dialog&)> opener;
+    return opener;
+}
+
+} // namespace
+
+void Dialog::setHelpOpener(std::function<void(Dialog&)> opener)
+{
+    helpOpener() = std::move(opener);
+}
+
 void Dialog::onCharHook(wxKeyEvent& event)
 {
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE && helpOpener()) {
+        helpOpener()(*this);
+        return;
+    }
     if (!IsEscapeKey(event) || GetEscapeId() != wxID_ANY) {
         event.Skip();
         return;
@@ -196,8 +216,40 @@ void Dialog::centreOn(wxWindow* window)
     Move(x, y);
 }
 
+void Dialog::fitToContent()
+{
+    // the size hints its sizer set; a list's full length is not a least size
+    wxSize least = GetMinSize();
+    // the title bar's text, its buttons and margins
+    if (!GetTitle().empty())
+        least.x = std::max(least.x, GetTextExtent(GetTitle()).x + FromDIP(80));
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    least.x = std::min(least.x, area.width);
+    least.y = std::min(least.y, area.height);
+    const wxSize now = GetSize();
+    const wxSize size(std::max(now.x, least.x), std::max(now.y, least.y));
+    if (size != now)
+        SetSize(size);
+}
+
+wxWindow* Dialog::centringOwner() const
+{
+    wxWindow* owner = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr;
+    if (!owner && wxTheApp)
+        owner = wxTheApp->GetTopWindow();
+    if (owner == this)
+        return nullptr;
+    return owner;
+}
+
 bool Dialog::Show(bool show)
 {
+    if (show && !IsShown()) {
+        fitToContent();
+        if (!keepsPosition_)
+            centreOn(centringOwner());
+    }
     const bool changed = wxDialog::Show(show);
     // the toolkit's Destroy hides the window again when other top-level windows exist
     if (!show && destroyOnHide_ && !destroying_) {

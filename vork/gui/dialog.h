@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <memory>
 
 namespace vork {
@@ -45,6 +46,15 @@ public:
     /// Centres the dialog over the window, kept inside the client area of that window's display;
     /// over the screen for null.
     void centreOn(wxWindow* window);
+    /// Grows the dialog to its least size (the size hints) and to a width that shows its title,
+    /// within its display's client area.
+    void fitToContent();
+    /// The window a showing dialog is centred on: its parent's top-level window, else the
+    /// application's top window; null when there is none (the screen then).
+    wxWindow* centringOwner() const;
+    /// When set, showing keeps the dialog where it stands (a remembered position was applied);
+    /// otherwise every showing centres it on centringOwner().
+    void setKeepsPosition(bool on) { keepsPosition_ = on; }
     /// The answer that Escape and the window's close box give while the escape identifier is
     /// wxID_ANY: the first shown and enabled button of Cancel, No and Close; the OK button when it is
     /// the dialog's only button; wxID_NONE otherwise (Escape then does nothing). Never an answer that
@@ -52,7 +62,11 @@ public:
     int negativeAnswerId() const;
     /// When set, hiding the dialog destroys it (later, through the toolkit's pending deletion).
     void setDestroyOnHide(bool on) { destroyOnHide_ = on; }
+    /// Showing a hidden dialog first fits it to its content and centres it (setKeepsPosition).
     bool Show(bool show = true) override;
+    /// What F1 in any dialog does (the program's help for that dialog); none: F1 is left to the
+    /// dialog's controls.
+    static void setHelpOpener(std::function<void(Dialog&)> opener);
 
     Signal<> accepted;
     Signal<> rejected;
@@ -68,6 +82,7 @@ private:
     bool destroyOnHide_ = false;
     bool destroying_ = false;
     bool closing_ = false;
+    bool keepsPosition_ = false;
 };
 
 } // namespace vork::gui::wx

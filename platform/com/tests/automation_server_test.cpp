@@ -283,6 +283,15 @@ TEST_F(AutomationServerTest, BadLinesAreAnsweredWithoutACall)
     EXPECT_EQ(calls.ran, before);
     AutomationReply unknown = reply(client, R"({"id":5,"kind":"create","class":"No.Such.Class"})" "\n");
     EXPECT_EQ(unknown.hr, CO_E_CLASSSTRING);
+    // an empty line is answered too, so a client waiting for its reply is not left waiting
+    const int beforeEmpty = calls.ran;
+    for (const char* empty : { "\n", "\r\n", "  \t\n" }) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(empty)));
+        AutomationReply none = reply(client, empty);
+        EXPECT_EQ(none.hr, E_INVALIDARG);
+        EXPECT_FALSE(none.description.empty());
+    }
+    EXPECT_EQ(calls.ran, beforeEmpty);
 }
 
 TEST_F(AutomationServerTest, TheSocketIsTheOwnersAlone)

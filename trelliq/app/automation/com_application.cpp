@@ -264,8 +264,17 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
         const std::string id = com::AnsiFromUtf16(com::bstrView(actionId));
         vork::gui::wx::UiAction* action = frame.actions() ? frame.actions()->find(id) : nullptr;
-        if (!action)
+        const vork::String name = vork::String::fromUtf8(id.data(), id.size());
+        if (!action) {
+            recordComErrorAsIs(vork::FormatArgs(vork::translate("There is no action \"%0\".")).arg(name).str());
             return com::E_INVALIDARG;
+        }
+        // what the menus offer now is what can run
+        frame.updateActionStates();
+        if (!action->isEnabled()) {
+            recordComErrorAsIs(vork::FormatArgs(vork::translate("The action \"%0\" cannot run now.")).arg(name).str());
+            return com::E_FAIL;
+        }
         bool toggle = false;
         IDispatch* dispatch = dispatchOf(options);
         if (action->isCheckable() && dispatch && readComBoolOption(u"toggle", dispatch, toggle)) {
@@ -273,7 +282,13 @@ HRESULT ComApplication::InvokeAction(BSTR actionId, VARIANT options)
             return com::S_OK;
         }
         vork::gui::wx::ActionEventArgs args(action);
+        args.handled = true; // a command that finds nothing to work on clears it
         action->trigger(args);
+        if (!args.handled) {
+            recordComErrorAsIs(
+                vork::FormatArgs(vork::translate("The action \"%0\" has nothing to work on.")).arg(name).str());
+            return com::E_FAIL;
+        }
         return com::S_OK;
     });
 }
@@ -327,18 +342,31 @@ HRESULT ComApplication::NewSetup(VARIANT options)
     });
 }
 
+namespace {
+
+// Properties the program lists but does not serve to scripts.
+HRESULT notServed(IDispatch** value, const char* text)
+{
+    if (value)
+        *value = nullptr;
+    recordComError(text);
+    return com::E_NOTIMPL;
+}
+
+} // namespace
+
 HRESULT ComApplication::get_Setup(IDispatch** value)
 {
     return frameCall(nullptr, [&](AppMainFrame&) -> HRESULT {
-        if (value)
-            *value = nullptr;
-        return com::E_NOTIMPL;
+        return notServed(value, "The setup cannot be reached through automation; use OpenSetup, SaveSetup and InvokeAction.");
     });
 }
 
 HRESULT ComApplication::get_Tabs(IDispatch** value)
 {
-    return get_Setup(value);
+    return frameCall(nullptr, [&](AppMainFrame&) -> HRESULT {
+        return notServed(value, "The tabs cannot be reached through automation; use InvokeAction.");
+    });
 }
 
 HRESULT ComApplication::CreateDeviceList(ITrelDeviceList** list)

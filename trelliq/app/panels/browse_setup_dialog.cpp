@@ -85,7 +85,9 @@ BrowseSetupDialog::BrowseSetupDialog(wxWindow* parent, const vork::String& title
     box->Add(buttons, 0, wxEXPAND | wxALL, spacing);
     SetSizer(box);
     SetSize(vork::gui::wx::dpiScaleSize(this, 800, 600));
-    CentreOnParent(wxBOTH);
+    // centred the first time, then where the user left it
+    centreOn(centringOwner());
+    setKeepsPosition(true);
 
     navigateTo(UserSettings::instance().recentFiles().lastFile());
     if (browser_->folder().empty())

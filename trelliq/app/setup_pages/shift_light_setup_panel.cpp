@@ -16,6 +16,7 @@
 #include "vork/base/format.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/message_box.h"
 #include "vork/gui/window_help.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
@@ -158,6 +159,12 @@ void ShiftLightSetupPanel::autoPopulate()
     ShiftLightSetup* lights = model_->shiftLightSetup();
     if (!setup() || !lights)
         return;
+    // the lights are filled for one channel: without it nothing is written and the user learns why
+    if (!model_->sourceItem()) {
+        vork::gui::wx::AppMessageBox(vork::translate("Choose the channel the shift lights follow first."),
+            wxOK | wxICON_INFORMATION, this);
+        return;
+    }
     const double first = start_->value();
     const double step = increment_->value();
     SetupUndoScope scope(*setup(), vork::translate("Auto-populate shift lights"));

@@ -472,8 +472,6 @@ void CanTransmitTab::addSignal()
         chosen = channelChooser()(list);
     } else if (list) {
         ChannelSelectionDialog dialog(this, signals_->traits().channels, 0);
-        wxWindow* button = signalEditor_->button(GenericModelEditor::Add);
-        dialog.Move(button->ClientToScreen(wxPoint(button->GetSize().x, button->GetSize().y)));
         if (dialog.ShowModal() == wxID_OK)
             chosen = dialog.chosenChannel();
     }

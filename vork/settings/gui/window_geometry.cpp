@@ -4,6 +4,7 @@
 #include "vork/base/format.h"
 #include "vork/settings/settings_property.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -77,6 +78,9 @@ String windowGeometryText(const wxWindow* window)
         auto it = normalRects().find(window);
         if (it != normalRects().end())
             rect = it->second.current;
+    } else if (dynamic_cast<const wxDialog*>(window)) {
+        // a dialog keeps its client size: the frame around it is the window manager's
+        rect = wxRect(window->GetPosition(), window->GetClientSize());
     } else {
         rect = wxRect(window->GetPosition(), window->GetSize());
     }
@@ -109,6 +113,16 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
     if (!top || width < 0 || height < 0)
         return true;
     const wxRect rect(x, y, width, height);
+    if (dynamic_cast<wxDialog*>(top)) {
+        // the size is the client area's; a position on no display is left alone
+        top->SetClientSize(width, height);
+        for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+            if (wxDisplay(i).GetClientArea().Intersects(wxRect(wxPoint(x, y), top->GetSize()))) {
+                top->Move(x, y);
+                break;
+            }
+        return true;
+    }
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
         if (!wxDisplay(i).GetClientArea().Intersects(rect))
             continue;

@@ -10,13 +10,15 @@ namespace vork {
 
 /// "x,y,width,height,display,iconized,maximized" (seven decimal integers). An iconized or maximized
 /// top-level window gives its normal rectangle as far as trackNormalGeometry has seen it (0, 0, -1,
-/// -1 when it has not); other windows give their current position and size. Display -1: none.
+/// -1 when it has not); other windows give their current position and size, a dialog the size of
+/// its client area (its frame is the window manager's). Display -1: none.
 String windowGeometryText(const wxWindow* window);
 
 /// False for an empty text. Otherwise reads the fields (missing ones: x 0, y 0, width -1, height -1,
 /// maximized 0; unreadable ones 0) and, for a top-level window with width and height of 0 or more,
 /// gives it that rectangle on the first display whose client area it overlaps and maximizes it when
-/// the flag is set; nothing changes when no display overlaps. Returns true.
+/// the flag is set; nothing changes when no display overlaps. A dialog takes the size as its client
+/// size, and the position only where it lies on a display. Returns true.
 bool restoreWindowGeometry(wxWindow* window, const String& text);
 
 /// Follows the window's rectangle while it is neither iconized nor maximized, so that its

@@ -12,6 +12,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -84,6 +85,46 @@ TEST_F(ApplicationTest, InvokeActionTriggersTogglesAndRefusesUnknownIds)
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(quits, quitsBefore);
     AppMainFrame::setHexCanIds(before);
+}
+
+// An action that cannot run, or runs without anything to work on, answers a failure that says why;
+// so do the properties the program does not serve.
+TEST_F(ApplicationTest, WhatCannotRunFailsWithADescription)
+{
+    NoDialogs none;
+    struct Row
+    {
+        const char* name;
+        std::function<HRESULT()> call;
+        HRESULT hr;
+        const char16_t* text;
+    };
+    com::Bstr duplicate = text(u"actions/screenDuplicate");
+    com::Bstr binary = text(u"actions/exportSetupBinary");
+    com::Bstr unknown = text(u"actions/noSuchAction");
+    IDispatch* object = nullptr;
+    const Row rows[] = {
+        { "a screen command with no screen chosen", [&] { return app->InvokeAction(duplicate.get(), Variant().v); },
+            com::E_FAIL, u"The action \"actions/screenDuplicate\" cannot run now." },
+        { "an action the program does not offer", [&] { return app->InvokeAction(binary.get(), Variant().v); },
+            com::E_FAIL, u"The action \"actions/exportSetupBinary\" cannot run now." },
+        { "an unknown action", [&] { return app->InvokeAction(unknown.get(), Variant().v); }, com::E_INVALIDARG,
+            u"There is no action \"actions/noSuchAction\"." },
+        { "the setup object", [&] { return app->get_Setup(&object); }, com::E_NOTIMPL,
+            u"The setup cannot be reached through automation; use OpenSetup, SaveSetup and InvokeAction." },
+        { "the tabs object", [&] { return app->get_Tabs(&object); }, com::E_NOTIMPL,
+            u"The tabs cannot be reached through automation; use InvokeAction." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(app->NewSetup(Variant().v), com::S_OK);
+        EXPECT_EQ(row.call(), row.hr);
+        com::Bstr last;
+        ASSERT_EQ(app->get_LastErrorString(last.put()), com::S_OK);
+        EXPECT_EQ(last.view(), std::u16string_view(row.text));
+        EXPECT_EQ(object, nullptr);
+    }
+    EXPECT_EQ(none.count(), 0);
 }
 
 TEST_F(ApplicationTest, OpenSetupOfAMissingFileFailsWithoutABox)

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include <wx/msgdlg.h>
 
 #include "panel_frame.h"
 #include "testing/layout_table.h"
@@ -17,6 +21,7 @@
 #include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tests/grid_layout_words.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -118,6 +123,30 @@ TEST(ShiftLightSetupPanel, AutoPopulateIsOneStep)
     EXPECT_EQ(alarmtest::u8(f.panel->model().text(f.panel->model().index(7, 1), vork::RoleDisplay)), "7400");
 
     f.doc->history().undo();
+    for (int k = 0; k < ShiftLightSetup::shiftLightCount; ++k)
+        EXPECT_TRUE(std::isnan(lights.shiftLightLimit(k))) << k;
+}
+
+// Without a channel to follow nothing is written, and a box says what is missing.
+TEST(ShiftLightSetupPanel, AutoPopulateWithoutAChannelSaysSo)
+{
+    ShiftFrame f;
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    f.open();
+    ASSERT_FALSE(f.panel->model().sourceItem());
+    const int before = f.doc->steps();
+    std::vector<std::string> said;
+    {
+        vork::gui::wx::testing::DialogAnswerer box("shift-lights-no-channel", [&](wxDialog* d) {
+            auto* message = dynamic_cast<wxGenericMessageDialog*>(d);
+            said.push_back(message ? message->GetMessage().utf8_string() : std::string("<not a message box>"));
+            d->EndModal(wxID_OK);
+        });
+        f.panel->populateButton()->SendClick();
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Choose the channel the shift lights follow first.");
+    EXPECT_EQ(f.doc->steps(), before) << "nothing written";
     for (int k = 0; k < ShiftLightSetup::shiftLightCount; ++k)
         EXPECT_TRUE(std::isnan(lights.shiftLightLimit(k))) << k;
 }
