@@ -228,6 +228,9 @@ void AlarmPageBase::saveLayout()
 
 void AlarmPageBase::onSelectionChanged()
 {
+    // the list lets go of its rows while the page is taken down: the editor is not laid out again
+    if (IsBeingDeleted())
+        return;
     editor_->setChannel(list_->selectedChannel());
 }
 
