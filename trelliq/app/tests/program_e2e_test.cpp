@@ -256,7 +256,7 @@ protected:
         const Picture icon = qor::testing::readPng(kIcons / file);
         std::optional<std::pair<int, int>> at;
         if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, seconds)) {
-            screen.screenshot(shot("missing-" + file));
+            screen.screenshot(shot("missing-" + fs::path(file).filename().string()));
             return false;
         }
         screen.clickAt(at->first, at->second);
@@ -320,7 +320,8 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
 
     // a channel, with the Channels page's add button
     ASSERT_TRUE(clickIcon("channels.x100.png"));
-    ASSERT_TRUE(clickIcon("plus.x100.png"));
+    // the add button's drawn plus: its solid strokes in the theme's colour
+    ASSERT_TRUE(clickIcon(std::string(TRELLIQ_TEST_DATA) + "/add-button-" + GetParam().name + ".png"));
 
     // a bar gauge from the Design page's palette, dragged onto the screen below it
     ASSERT_TRUE(clickIcon("display.x100.png"));
