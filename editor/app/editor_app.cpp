@@ -98,6 +98,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <typeinfo>
 
 namespace editor {
 
@@ -871,6 +872,32 @@ VSgbDiffListView* DiffListViewIn(wxWindow& window)
     return nullptr;
 }
 
+/// A list window that OpenView opened: its frame, its list and the document it shows.
+struct OpenedList
+{
+    CMDIChildWnd* frame;
+    VSgbExplorerList* list;
+    const VSgbDatabaseDocument* document;
+};
+
+std::vector<OpenedList>& OpenedLists()
+{
+    static std::vector<OpenedList> lists;
+    return lists;
+}
+
+/// The open list window of the document whose owner is the same object as `owner` (the same kind of
+/// view over the same adapter), or none.
+const OpenedList* FindOpenedList(const VSgbDatabaseDocument& document, const VSgbViewDataRoot& owner)
+{
+    for (const OpenedList& opened : OpenedLists()) {
+        const VSgbViewDataRoot* shown = opened.document == &document ? opened.list->GetListOwner() : nullptr;
+        if (shown && typeid(*shown) == typeid(owner) && &shown->GetData() == &owner.GetData())
+            return &opened;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool VSgbEditorApp::OpenObjectDifference(
@@ -903,8 +930,13 @@ VSgbMainWin* VSgbEditorApp::GetMainWin() const
     return dynamic_cast<VSgbMainWin*>(m_pMainWnd);
 }
 
-VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot&)
+VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot& owner)
 {
+    // A list that is open already comes to the front: no second window of it.
+    if (const OpenedList* opened = FindOpenedList(document, owner)) {
+        opened->frame->Activate();
+        return opened->list;
+    }
     CDocumentHolder* holder = nullptr;
     for (wxDocument* candidate : GetDocManager().GetDocumentsVector())
         if (auto* known = dynamic_cast<CDocumentHolder*>(candidate); known && &known->Document() == &document)
@@ -926,6 +958,14 @@ VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, V
         return nullptr;
     frame->SetAddToTitleStyle(false);
     RouteExplorerCommands(*frame, [listWindow] { return listWindow; });
+    if (list) {
+        OpenedLists().push_back({ frame, list, &document });
+        frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame)
+                std::erase_if(OpenedLists(), [frame](const OpenedList& opened) { return opened.frame == frame; });
+            event.Skip();
+        });
+    }
     return list;
 }
 

@@ -111,16 +111,14 @@ std::vector<std::uint16_t> collectEntriesOf(const VBusloadNetworkModel& model, c
     return entries;
 }
 
-// A database read from a file keeps no cycle time or send type in its message rows, only in
-// attributes: then the analysis reads them as attribute mode does.
-bool transmissionInAttributes(VSgbDatabase& database)
+// A message read from a file keeps no cycle time or send type in its row, only in attributes: then
+// the analysis reads them as attribute mode does. A row that holds either (a new message, or one
+// whose sheet wrote them) is read as it is; the other messages are not affected by it.
+bool transmissionInAttributes(const VMessageAd& message)
 {
     if (IsAttributeMode())
         return false;
-    for (const VMessageAd* message : database.GetMessageList())
-        if (message->GetRow().cycletime.status == DBSTATUS_S_OK || message->GetRow().transmissionType.status == DBSTATUS_S_OK)
-            return false;
-    return true;
+    return message.GetRow().cycletime.status != DBSTATUS_S_OK && message.GetRow().transmissionType.status != DBSTATUS_S_OK;
 }
 
 } // namespace
@@ -174,12 +172,12 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
     }
     collectNodeTable(database, nodes, mVehicle, model);
 
-    const VScopedAttributeMode attributeMode(transmissionInAttributes(database));
     for (const Pair& pair : pairs) {
         const std::vector<std::uint16_t> senders = collectEntriesOf(model, pair.node);
         if (senders.empty())
             continue;
         VMessageAd& message = *pair.message;
+        const VScopedAttributeMode attributeMode(transmissionInAttributes(message));
         const int format = message.GetIdFormat();
         const bool standard = format == 0;
         const std::uint32_t baseKey = BusloadArbitrationKey(

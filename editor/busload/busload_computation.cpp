@@ -165,6 +165,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     sim.listLostFrames = false;
     sim.keepTimelineSet = false;
     const std::int32_t runTime = BusSimRun(set, sim);
+    mSimulated = true;
     BusSimFreeMessages(set);
     status += VResString(36935).ArgInt(runTime).str();
 

@@ -63,6 +63,9 @@ public:
     VHistogramChart mPriorityInversions;
     double mHyperPeriod = 0; ///< s
     double mConsideredPeriod = 0; ///< s
+    /// Whether Evaluate ran the simulation: the phases, the considered period and the inversions
+    /// are measured only then (not after an overload, for one).
+    bool mSimulated = false;
     std::uint32_t mStepLimit = 0xFFFFFFFFu;
 
 private:

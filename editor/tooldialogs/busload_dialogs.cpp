@@ -36,6 +36,7 @@ namespace editor {
 namespace {
 
 constexpr char kMessageListSection[] = "Busload Estimation Message List";
+constexpr char kNotMeasured[] = "-";
 
 wxString wxText(const std::string& text) { return wxString::FromUTF8(text); }
 
@@ -160,6 +161,8 @@ void VSgbBusloadResultsDialog::CreateControls()
         return label;
     };
     auto label = [&](const std::string& text) { return new wxStaticText(this, wxID_ANY, wxText(text)); };
+    // Nothing simulated (the estimate was above 100 %): no figure of the simulation is shown.
+    auto measured = [&](const std::string& text) { return computation.mSimulated ? text : std::string(kNotMeasured); };
 
     grid->Add(label("Bus load (worst case):"));
     grid->Add(field(1307, percentOf(computation.mBusload)));
@@ -176,29 +179,30 @@ void VSgbBusloadResultsDialog::CreateControls()
         const bool any = chart.Count() > 0;
         grid->Add(label(names[row]));
         const int base = row == 0 ? 1308 : 1312;
-        grid->Add(field(base, any ? hundredths(chart.Min()) : "0.00"));
-        grid->Add(field(base + 1, any ? hundredths(chart.Mean()) : "0.00"));
-        grid->Add(field(base + 2, any ? hundredths(chart.Median()) : "0.00"));
-        grid->Add(field(base + 3, any ? hundredths(chart.Max()) : "0.00"));
+        grid->Add(field(base, measured(any ? hundredths(chart.Min()) : "0.00")));
+        grid->Add(field(base + 1, measured(any ? hundredths(chart.Mean()) : "0.00")));
+        grid->Add(field(base + 2, measured(any ? hundredths(chart.Median()) : "0.00")));
+        grid->Add(field(base + 3, measured(any ? hundredths(chart.Max()) : "0.00")));
     }
     sizer->Add(grid, 0, wxALL, 10);
 
     auto* period = new wxBoxSizer(wxHORIZONTAL);
     period->Add(label("Considered period [s]: "));
-    period->Add(field(1328, FormatChartNumber(computation.mConsideredPeriod)));
+    period->Add(field(1328, measured(FormatChartNumber(computation.mConsideredPeriod))));
     auto* hyperLabel = new wxStaticText(this, 1413, "  (hyper period: ");
     period->Add(hyperLabel);
     char hyper[64];
     std::snprintf(hyper, sizeof hyper, "%0.2fs)", computation.mHyperPeriod);
     period->Add(field(1414, hyper));
-    const bool hideHyper = computation.mHyperPeriod == computation.mConsideredPeriod || computation.mConsideredPeriod == 0;
+    const bool hideHyper = !computation.mSimulated || computation.mHyperPeriod == computation.mConsideredPeriod
+        || computation.mConsideredPeriod == 0;
     hyperLabel->Show(!hideHyper);
     mFields[1414]->Show(!hideHyper);
     sizer->Add(period, 0, wxLEFT | wxRIGHT, 10);
 
     auto* inversions = new wxBoxSizer(wxHORIZONTAL);
     inversions->Add(label("Observed priority inversions: "));
-    inversions->Add(field(1395, std::to_string(computation.mPriorityInversions.Count())));
+    inversions->Add(field(1395, measured(std::to_string(computation.mPriorityInversions.Count()))));
     sizer->Add(inversions, 0, wxALL, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

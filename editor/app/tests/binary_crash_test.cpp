@@ -569,4 +569,23 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
     EXPECT_NE(ReadAll(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
 }
 
+// Save as...: the name typed into the question's Name field and one Return save the file.
+TEST_F(SigbaseCrashes, OneReturnInTheSaveAsNameFieldSaves)
+{
+    const fs::path file = Sample("dbc/cantools/socialledge.dbc", "return_saves.dbc");
+    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    ASSERT_TRUE(Window(program, "return_saves.dbc")) << Titles(program) << program.output();
+    ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Save As")) << Titles(program);
+    const std::optional<XWindow> dialog = Window(program, "Save As");
+    ASSERT_TRUE(dialog);
+    const std::string saved = "return_saves_also_here.dbc"; // begins as the open file's name
+    ASSERT_TRUE(TypeName(*dialog, saved));
+    std::this_thread::sleep_for(1s);
+    screen.screenshot(*dialog, "binary_save_as_name_typed");
+    screen.key("Return");
+    EXPECT_TRUE(Gone(program, "Save As", 10s)) << Titles(program);
+    EXPECT_TRUE(qor::testing::waitFor([&] { return fs::exists(folder / saved); }, 10s));
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+}
+
 } // namespace

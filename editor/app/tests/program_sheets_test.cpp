@@ -6,6 +6,8 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/app/editor_app.h"
+#include "editor/app/main_win.h"
+#include "mfc/frames.h"
 #include "editor/data/database.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
@@ -216,6 +218,56 @@ TEST_F(ProgramTest, TheKeyboardIsInTheListAtStartAndInANewView)
     EXPECT_EQ(view->GetSelectedCount(), 1);
     EXPECT_EQ(view->GetNextSelectedItem(-1), 0);
     vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_focus_messages_view");
+}
+
+} // namespace
+
+namespace {
+
+/// The titles of the program's windows in the main window's tabs.
+std::vector<std::string> TabTitles(wxWindow* window)
+{
+    std::vector<std::string> titles;
+    if (auto* child = dynamic_cast<editor::CMDIChildWnd*>(window))
+        titles.push_back(child->GetTitle().utf8_string());
+    for (wxWindow* inner : window->GetChildren())
+        for (std::string& title : TabTitles(inner))
+            titles.push_back(std::move(title));
+    return titles;
+}
+
+// A list opened from the View menu while it is open already comes to the front: no second tab. Another
+// list gets its own tab, and a list closed and opened again gets one again.
+TEST_F(ProgramTest, AViewOpenedTwiceKeepsOneTab)
+{
+    ASSERT_TRUE(Start({ CopyOfSample("cantools/socialledge.dbc").string() }));
+    editor::VSgbMainWin* main = Editor().GetMainWin();
+    ASSERT_NE(main, nullptr);
+    const std::size_t atStart = TabTitles(main).size();
+    const auto open = [&](unsigned command) {
+        Editor().OnCommand(command);
+        wxTheApp->ProcessPendingEvents();
+        qor::testing::pumpFor(100);
+        editor::CMDIChildWnd* active = main->MDIGetActive();
+        return active ? active->GetTitle().utf8_string() : std::string();
+    };
+    const std::string messages = open(32786); // View > Messages
+    ASSERT_EQ(TabTitles(main).size(), atStart + 1);
+    const std::string nodes = open(32785); // View > Nodes
+    EXPECT_NE(nodes, messages);
+    ASSERT_EQ(TabTitles(main).size(), atStart + 2);
+    EXPECT_EQ(open(32786), messages) << "the open Messages list comes to the front";
+    EXPECT_EQ(TabTitles(main).size(), atStart + 2) << ::testing::PrintToString(TabTitles(main));
+    EXPECT_EQ(open(32785), nodes);
+    EXPECT_EQ(TabTitles(main).size(), atStart + 2);
+    vork::gui::wx::testing::saveScreenshot(main, "program_view_opened_twice");
+
+    main->MDIGetActive()->Close(true); // the Nodes list
+    wxTheApp->ProcessPendingEvents();
+    qor::testing::pumpFor(100);
+    ASSERT_EQ(TabTitles(main).size(), atStart + 1);
+    EXPECT_EQ(open(32785), nodes);
+    EXPECT_EQ(TabTitles(main).size(), atStart + 2) << "closed, it opens again";
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "editor/app/tests/program_fixture.h"
 
 #include "editor/app/editor_app.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/msgsheet/definition_page.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/busload/busload_run.h"
 #include "editor/data/database.h"
 #include "editor/explorer/gui/explorer_window.h"
@@ -15,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/listbox.h>
+#include <wx/propdlg.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace editor {
@@ -55,20 +61,24 @@ struct Shown
     std::string baudRate;
     std::string load;
     std::vector<std::string> listed; // the message list's names
+    std::vector<std::string> rows; // the message list's name, Tx behaviour and cycle time
     std::vector<std::string> titles;
+    std::map<int, std::string> figures; // the results' fields by id
 };
 
 class TimingAnalysisProgram : public ProgramTest
 {
 protected:
     /// Runs "&Timing Analysis..." on the network with the built-in scenarios of the mask selected.
-    Shown Run(unsigned builtIns)
+    Shown Run(unsigned builtIns, const std::string& typedBaudRate = std::string())
     {
         Shown shown;
         DialogAnswerer answerer("program_timing", [&](wxDialog* dialog) {
             shown.titles.push_back(dialog->GetTitle().utf8_string());
             if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
                 shown.baudRate = options->GetControlText(kIdcBaudRate);
+                if (!typedBaudRate.empty())
+                    options->SetControlText(kIdcBaudRate, typedBaudRate);
                 for (unsigned i = 0; i < options->Scenarios().GetCount(); ++i)
                     if ((builtIns >> i) & 1u)
                         options->Scenarios().SetSelection(static_cast<int>(i));
@@ -79,11 +89,16 @@ protected:
                 dialog->EndModal(wxID_CANCEL);
             } else if (auto* results = dynamic_cast<VSgbBusloadResultsDialog*>(dialog)) {
                 shown.load = results->FieldText(1307);
+                for (int id : { 1308, 1309, 1310, 1311, 1312, 1313, 1314, 1315, 1328, 1395 })
+                    shown.figures[id] = results->FieldText(id);
                 clickButton(results, 1317);
                 dialog->EndModal(wxID_CANCEL);
             } else if (auto* list = dynamic_cast<VSgbBusloadMessageListDialog*>(dialog)) {
-                for (int row = 0; row < list->List().GetItemCount(); ++row)
+                for (int row = 0; row < list->List().GetItemCount(); ++row) {
                     shown.listed.push_back(list->List().GetItemText(row, 0).utf8_string());
+                    shown.rows.push_back(list->List().GetItemText(row, 0).utf8_string() + " "
+                        + list->List().GetItemText(row, 2).utf8_string() + " " + list->List().GetItemText(row, 3).utf8_string());
+                }
                 dialog->EndModal(wxID_OK);
             } else {
                 dialog->EndModal(wxID_CANCEL);
@@ -170,6 +185,58 @@ TEST_F(TimingAnalysisProgram, DefinedScenariosAreStoredInTheDatabaseAsOneUndoSte
     EXPECT_LT(document.OnEditUndo().Type(), 120);
     EXPECT_EQ(document.GetDatabase().FindAttrDefsByName(8, "_Sgb_Sc_CTm_Quiet"), nullptr) << "one step takes it all back";
     document.SetModifiedFlag(false);
+}
+
+// A message committed in its sheet holds its cycle time and send type in its row; the file's other
+// messages keep their GenMsgCycleTime values: periodic, at 100 and 1000 ms, not spontaneous.
+TEST_F(TimingAnalysisProgram, AMessageCommittedInItsSheetLeavesTheOthersPeriodic)
+{
+    ASSERT_TRUE(Start({ CopyOfSample("cantools/socialledge.dbc").string() }));
+    VSgbDatabaseDocument& document = *Editor().GetFirstDocument();
+    VMessageAd* edited = document.GetDatabase().FindMessage("MOTOR_CMD");
+    ASSERT_NE(edited, nullptr);
+    bool sheet = false;
+    {
+        DialogAnswerer answerer("program_timing_sheet", [&](wxDialog* dialog) {
+            if (dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+                auto* cycle = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbMessageDialog::kCycleTime));
+                sheet = cycle != nullptr;
+                if (cycle)
+                    cycle->SetValue("50"); // the user's own cycle time for this message
+            }
+            clickButton(dialog, wxID_OK);
+        });
+        VSgbViewMessage view(*edited, document, 30);
+        view.EditProperties();
+    }
+    ASSERT_TRUE(sheet);
+    edited = document.GetDatabase().FindMessage("MOTOR_CMD");
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->GetRow().transmissionType.status, DBSTATUS_S_OK) << "the sheet wrote the row";
+    const Shown shown = Run(1u);
+    EXPECT_EQ(shown.titles, (std::vector<std::string> { "Timing Analysis", "Timing Analysis - Results",
+                                "Timing Analysis - Considered Messages" }));
+    const std::set<std::string> rows(shown.rows.begin(), shown.rows.end());
+    for (const char* row : { "MOTOR_CMD Periodic 50", "DRIVER_HEARTBEAT Periodic 1000", "SENSOR_SONARS Periodic 100", "MOTOR_STATUS Periodic 100",
+             "IO_DEBUG Periodic 100" })
+        EXPECT_EQ(rows.count(row), 1u) << row << " in " << ::testing::PrintToString(shown.rows);
+    EXPECT_EQ(shown.figures.at(1328), "1") << "twenty sendings of 50 ms";
+    EXPECT_NE(shown.figures.at(1309), "0.00");
+    document.SetModifiedFlag(false);
+}
+
+// A bus rate too low for the file's messages: the status names the estimate, and the results show it
+// with no figure of a simulation that did not run.
+TEST_F(TimingAnalysisProgram, AnOverloadShowsTheEstimateWithoutMeasuredFigures)
+{
+    ASSERT_TRUE(Start({ CopyOfSample("cantools/socialledge.dbc").string() }));
+    const Shown shown = Run(1u, "1000");
+    EXPECT_EQ(shown.titles, (std::vector<std::string> { "Timing Analysis", "Timing Analysis - Status",
+                                "Timing Analysis - Results", "Timing Analysis - Considered Messages" }));
+    EXPECT_EQ(shown.load, "377.2 %");
+    for (const auto& [id, text] : shown.figures)
+        EXPECT_EQ(text, "-") << id;
+    EXPECT_EQ(shown.figures.size(), 10u);
 }
 
 } // namespace

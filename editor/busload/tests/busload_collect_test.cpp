@@ -207,6 +207,50 @@ TEST_F(BusloadCollect, AFilesCycleTimeAttributesGiveThePeriodicMessages)
     EXPECT_FALSE(IsAttributeMode()) << "the profile's mode is left as it was";
 }
 
+// A message whose row holds a cycle time and send type of its own (its sheet wrote them, or it is
+// new) is read from its row; every other message of the file still from its attributes.
+TEST_F(BusloadCollect, OneMessageWithRowValuesLeavesTheOthersToTheirAttributes)
+{
+    struct Case
+    {
+        const char* name;
+        int rowCycle;
+        int rowTxType;
+        int engineType;
+        std::uint32_t engineCycle;
+    };
+    const Case cases[] = {
+        { "the sheet's zero", 0, 0, kBusloadSpontaneous, 0 },
+        { "a cycle of its own", 50, 1, kBusloadPeriodic, 50 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VNetworkAd& network = Open(kNetworkDbc, 0, false);
+        VMessageAd& engine = *Db().FindMessage("EngineData");
+        ASSERT_LT(engine.SetCycleTime(c.rowCycle).Code(), 120);
+        ASSERT_LT(engine.SetTxType(c.rowTxType).Code(), 120);
+        VSgbScenarioSet set;
+        set.builtIns = 0xF;
+        set.defCycleTime = 1000;
+        ASSERT_EQ(Prepare(network, &set), 0) << status;
+        ASSERT_EQ(results.size(), 4u);
+        ASSERT_NE(Result("EngineData"), nullptr);
+        EXPECT_EQ(Result("EngineData")->mType, c.engineType);
+        if (c.engineType == kBusloadPeriodic)
+            EXPECT_EQ(Result("EngineData")->mCycleTime, c.engineCycle);
+        const std::pair<const char*, std::uint32_t> others[] = { { "BrakeData", 20 }, { "Lonely", 100 } };
+        for (const auto& [name, cycle] : others) {
+            ASSERT_NE(Result(name), nullptr) << name;
+            EXPECT_EQ(Result(name)->mType, kBusloadPeriodic) << name;
+            EXPECT_EQ(Result(name)->mCycleTime, cycle) << name;
+        }
+        ASSERT_NE(Result("Event"), nullptr);
+        EXPECT_EQ(Result("Event")->mType, kBusloadSpontaneous);
+        EXPECT_EQ(Result("Event")->mCycleTime, 40u) << "its delay attribute";
+    }
+    EXPECT_FALSE(IsAttributeMode());
+}
+
 // In attribute mode a plug-in may answer the send type: its code gives the kind of every message.
 TEST_F(BusloadCollect, InAttributeModeAPlugInsSendTypeGivesTheKind)
 {

@@ -361,6 +361,49 @@ TEST_F(ToolDialogs, StatusDialogShowsItsText)
 }
 
 // The timing analysis windows over the three-message bus, each as a person sees it when it opens.
+// An estimate above 100 % simulates nothing: the results show the estimate, and no figure of a
+// simulation (no zero phases, no considered period of 0 s).
+TEST_F(ToolDialogs, AnOverloadedRunShowsTheEstimateAndNoMeasuredFigures)
+{
+    VNetworkAd& network = OpenBus();
+    VSgbScenarioSet all;
+    all.builtIns = 0xF;
+    struct Case
+    {
+        const char* name;
+        std::uint32_t baudRate;
+        int code;
+        const char* shownFigure; // every measured field
+    };
+    const Case cases[] = { { "overloaded", 1000, kBusloadOverload, "-" }, { "simulated", 500000, kBusloadReady, nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VBusloadOptions options;
+        options.mBaudRate = c.baudRate;
+        VBusloadStartOutcome outcome = RunBusloadStart(database, network, nullptr, options, all);
+        ASSERT_EQ(outcome.code, c.code) << outcome.status;
+        EXPECT_EQ(outcome.computation->mSimulated, c.code == kBusloadReady);
+        for (int theme : { 0, 1 }) {
+            wxt::ThemeScope scope(theme);
+            VSgbBusloadResultsDialog dialog(nullptr, *outcome.computation, options, VBusloadReportContext(), outcome.results);
+            if (c.code == kBusloadOverload) {
+                EXPECT_EQ(dialog.FieldText(1307), FormatPercent(outcome.computation->mBusload * 100));
+                EXPECT_GT(outcome.computation->mBusload, 1.0);
+                wxt::saveScreenshot(&dialog, std::string("busload_results_overloaded_") + (theme ? "dark" : "light"));
+            }
+            for (int id : { 1308, 1309, 1310, 1311, 1312, 1313, 1314, 1315, 1328, 1395 }) {
+                SCOPED_TRACE(id);
+                if (c.shownFigure)
+                    EXPECT_EQ(dialog.FieldText(id), c.shownFigure);
+                else
+                    EXPECT_NE(dialog.FieldText(id), "-");
+            }
+            EXPECT_NE(dialog.FieldText(1328), "0") << "a considered period is shown only when there was one";
+            EXPECT_FALSE(dialog.HyperPeriodShown());
+        }
+    }
+}
+
 TEST_F(ToolDialogs, BusloadLayoutTables)
 {
     VNetworkAd& network = OpenBus();

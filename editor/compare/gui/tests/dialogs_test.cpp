@@ -57,22 +57,40 @@ TEST(ExportDiffDialog, OpensWithTheFolderTheNameAndTheRememberedChoices)
     EXPECT_EQ(again.GetTitle(), "Export Change Index For Network");
 }
 
-// Return in the file name field presses OK.
+// Return (and the keypad's Enter) in the file name field, in the separator field and on an option
+// presses OK.
 TEST(ExportDiffDialog, ReturnInTheFileFieldPressesOk)
 {
-    VSgbEditorSettings settings;
-    const std::string folder = qor::testing::scratchFolder().string() + "/";
-    VSgbExportDiffDialog dialog(nullptr, "", "x", folder, true, true, true, settings);
-    wxt::DialogAnswerer answerer("export-return", [](wxDialog* shown) {
-        auto* file = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit));
-        ASSERT_NE(file, nullptr);
-        ASSERT_TRUE(wxt::focusForTyping(file));
-        wxUIActionSimulator sim;
-        sim.Char(WXK_RETURN);
-        if (!qor::testing::pumpUntil([shown] { return !shown->IsModal(); }, 2000))
-            shown->EndModal(wxID_CANCEL);
-    });
-    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    struct Case
+    {
+        const char* name;
+        int control;
+        int key;
+    };
+    const Case cases[] = {
+        { "file field", VSgbExportDiffDialog::kFileEdit, WXK_RETURN },
+        { "file field, keypad", VSgbExportDiffDialog::kFileEdit, WXK_NUMPAD_ENTER },
+        { "separator", VSgbExportDiffDialog::kSeparator, WXK_RETURN },
+        { "option", VSgbExportDiffDialog::kIncludeNodes, WXK_RETURN },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbEditorSettings settings;
+        const std::string folder = qor::testing::scratchFolder().string() + "/";
+        VSgbExportDiffDialog dialog(nullptr, "", "x", folder, true, true, true, settings);
+        const bool nodes = dialog.IsIncludeNodes();
+        wxt::DialogAnswerer answerer("export-return", [&](wxDialog* shown) {
+            wxWindow* control = shown->FindWindow(c.control);
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(wxt::focusForTyping(control));
+            wxUIActionSimulator sim;
+            sim.Char(c.key);
+            if (!qor::testing::pumpUntil([shown] { return !shown->IsModal(); }, 2000))
+                shown->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+        EXPECT_EQ(dialog.IsIncludeNodes(), nodes) << "the option is left as it was";
+    }
 }
 
 TEST(ExportDiffDialog, TheTypedSeparator)
