@@ -16,8 +16,7 @@ logging.disable(logging.CRITICAL)
 
 import canmatrix.formats  # noqa: E402
 
-# Differences a save makes on purpose, and those of the records written after a change that are still
-# open: (label pattern, file and field pattern, reason).
+# Differences a save makes on purpose: (label pattern, file and field pattern, reason).
 ALLOWED = [
     ("provider", r"j1939\.dbc: frame \d+x attributes",
      "a J1939 message gets its frame-format attribute VFrameFormat = J1939PG on save"),
@@ -29,15 +28,6 @@ ALLOWED = [
      "a unit is held in 32 characters"),
     ("records", r"big_numbers\.dbc: ecu_defines TheNodeAttribute definition",
      "exponents are written with the digits they need (E+19, not E+019)"),
-    ("records", r"big_numbers\.dbc: frame_defines TheUnusedAttributeDefinitionWith",
-     "open: a definition name over 32 characters is written cut, with a default added"),
-    ("records", r"attribute_Event\.dbc: frame_defines \w+ default",
-     "the writer gives every definition its default line"),
-    ("records", r"padding_bit_order\.dbc: frame \d+ signal \w+ max",
-     "open: 18446744073709551615 is held as the double 2^64 and written as 1.8446744073709552E+19"),
-    ("records", r"(_toyota_2017|tesla_model3_party|tesla_powertrain|comments_hex_and_motorola_converted_from_sym)"
-     r"\.dbc: (ecus|ecu \w+)$",
-     "open: nodes used only as transmitter or receiver are added to BU_, the dummy node moved"),
     ("records", r"multiplex(_2)?_dumped\.dbc: frame \d+x (complex|signal \w+ (mux ranges|muxer))",
      "the single values of a lone multiplexor are written in the signal lines only, not as SG_MUL_VAL_"),
 ]

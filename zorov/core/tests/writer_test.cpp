@@ -32,10 +32,12 @@ std::string crlf(const std::string& text)
     return out;
 }
 
+// The records read from dbc, written as records alone (without what the text held beyond them).
 std::string written(const std::string& dbc, bool extended = true)
 {
     Db db;
     EXPECT_EQ(db.readText(dbc), 0) << dbc;
+    db.notes.clear();
     return db.writeText(extended);
 }
 
@@ -515,6 +517,7 @@ TEST(DbcWriter, GoldenFile)
     const std::filesystem::path data = QOR_TEST_DATA;
     Db db;
     ASSERT_EQ(db.read((data / "all_statements.dbc").string()), 0) << zorov_test::lastError(1);
+    db.notes.clear(); // the records alone
     const std::filesystem::path out = qor::testing::scratchFolder() / "written.dbc";
     ASSERT_EQ(db.write(out.string()), 0);
     EXPECT_EQ(qor::testing::readFile(out), qor::testing::readFile(data / "all_statements_written.dbc"));
@@ -601,7 +604,8 @@ TEST(DbcWriter, NoEmptyLinesAtTheEnd)
 }
 
 // Numbers that 15 significant digits would change are written with as many digits as reading them
-// back needs, so read, write and read give the very same doubles.
+// back needs, so read, write and read give the very same doubles; an integer beyond what a double
+// holds exactly is written as it was read.
 TEST(DbcWriter, NumbersReadBackExactly)
 {
     const std::filesystem::path data = QOR_TEST_DATA;
@@ -611,7 +615,7 @@ TEST(DbcWriter, NumbersReadBackExactly)
     ASSERT_EQ(db.write(out.string()), 0);
     const std::string text = qor::testing::readFile(out);
     for (const char* line : { " SG_ Percent : 0|8@1+ (0.39215686274509803,0) [0|100] \"%\"  N1\r\n",
-             " SG_ Big : 8|56@1+ (1,0) [0|7.205759403792794E+16] \"\"  N1\r\n",
+             " SG_ Big : 8|56@1+ (1,0) [0|72057594037927935] \"\"  N1\r\n",
              " SG_ Tiny : 0|8@1+ (9.99999999999997E-311,0.1) [-0.30000000000000004|0] \"\"  N1\r\n",
              "BA_DEF_ SG_  \"Start\" FLOAT 0 1.0000000000000002;\r\n",
              "BA_ \"Start\" SG_ 1 Percent 0.7000000000000001;\r\n" }) {
