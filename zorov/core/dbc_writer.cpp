@@ -671,35 +671,74 @@ struct Writer : Lists
         out.finish();
     }
 
-    // The nodes declared as read: a node the text only referred to stays undeclared while a
-    // statement still refers to it, and a declared dummy node keeps its place.
+    // The nodes that need not stand in BU_: the nodes at the end of the list that the text only
+    // referred to, while the statements still refer to them in list order, so that reading makes
+    // them again in their places.
+    std::unordered_set<const symblk*> undeclaredNodes()
+    {
+        std::unordered_set<const symblk*> result;
+        if (!notes || notes->undeclaredNodes.empty())
+            return result;
+        // The order in which the reader makes the nodes referred to: a message's receivers, then its
+        // sender, then the BO_TX_BU_ lines, then the EV_ lines.
+        std::vector<const symblk*> order;
+        std::unordered_set<const symblk*> seen;
+        auto refer = [&](const symblk* node) {
+            if (node && seen.insert(node).second)
+                order.push_back(node);
+        };
+        auto referList = [&](const rxblk* list) {
+            for (const rxblk* r = list; r; r = r->next)
+                refer(r->symbol);
+        };
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next)
+                referList(sig->receivers);
+            if (msg->station && msg->station->name)
+                refer(msg->station);
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            const rxblk* tx = msg->transmitters;
+            if (tx && (tx->next || tx->symbol != msg->station || !msg->station || !msg->station->name))
+                referList(tx);
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next)
+            referList(ev->access_nodes);
+        std::vector<const symblk*> list;
+        for (const symblk* node = nodes; node; node = node->next)
+            list.push_back(node);
+        // The longest such end of the list whose references come in its order.
+        std::size_t start = list.size();
+        while (start > 0 && list[start - 1]->name && seen.count(list[start - 1])
+            && notes->undeclaredNodes.count(list[start - 1]->name))
+            --start;
+        for (; start < list.size(); ++start) {
+            const std::unordered_set<const symblk*> tail(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
+            std::size_t next = start;
+            for (const symblk* node : order) {
+                if (tail.count(node) && list[next] == node)
+                    ++next;
+                else if (tail.count(node))
+                    break;
+            }
+            if (next == list.size())
+                break;
+        }
+        result.insert(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
+        return result;
+    }
+
+    // The nodes declared as read, a declared dummy node in its place.
     void nodeList()
     {
-        std::unordered_set<const symblk*> referred;
-        if (notes && !notes->undeclaredNodes.empty()) {
-            auto refer = [&](const rxblk* list) {
-                for (const rxblk* r = list; r; r = r->next)
-                    referred.insert(r->symbol);
-            };
-            for (msgblk* msg = messages; msg; msg = msg->next) {
-                if (msg->station && msg->station->name)
-                    referred.insert(msg->station);
-                const rxblk* tx = msg->transmitters;
-                if (tx && (tx->next || tx->symbol != msg->station))
-                    refer(tx);
-                for (sigblk* sig = msg->signals; sig; sig = sig->next)
-                    refer(sig->receivers);
-            }
-            for (env_var_blk* ev = envVars; ev; ev = ev->next)
-                refer(ev->access_nodes);
-        }
+        const std::unordered_set<const symblk*> undeclared = undeclaredNodes();
         out << "BU_:";
         const char* gap = notes && notes->nodesOnOwnLines ? "\n\t" : " ";
         std::size_t declared = 0;
         std::size_t dummies = 0;
         const std::size_t dummyCount = notes ? notes->dummyNodes.size() : 0;
         for (symblk* node = nodes; node; node = node->next) {
-            if (node->name && referred.count(node) && notes->undeclaredNodes.count(node->name))
+            if (undeclared.count(node))
                 continue;
             for (; dummies < dummyCount && notes->dummyNodes[dummies] <= declared; ++dummies)
                 out << gap << kDummyNode;
