@@ -2,7 +2,8 @@
 """Compares DBC files with the files saved from them, field by field, through canmatrix.
 
 Usage: compare_dbc_fields.py MANIFEST
-MANIFEST has one line per save: the original, the saved file and a label, separated by tabs.
+MANIFEST has one line per save: the original, the saved file and a label, separated by tabs. A label
+"provider edit NAME" names the signals whose comment the save changed on purpose.
 Prints every difference as "label file: field: before -> after" and a summary line
 "compared N, without difference M"; exits 1 when a difference is not one of ALLOWED.
 """
@@ -16,29 +17,21 @@ logging.disable(logging.CRITICAL)
 
 import canmatrix.formats  # noqa: E402
 
-# Differences a save makes on purpose, and those of the records written after a change that are still
-# open: (label pattern, file and field pattern, reason).
+# Differences a save makes on purpose: (label pattern, file and field pattern, reason). The records
+# written after a change (also by the provider's save after an edit) have the writer's rules.
+kRecords = r"records|provider edit"
 ALLOWED = [
     ("provider", r"j1939\.dbc: frame \d+x attributes",
      "a J1939 message gets its frame-format attribute VFrameFormat = J1939PG on save"),
     ("provider", r"unmapped_signals\.dbc: frame 0x signal Spare (start|receivers)$",
      "a signal of no message is saved at start bit 0 without receivers"),
-    ("records", r": ecu \w+ comment$|: frame \d+x? signal \w+ comment$",
+    (kRecords, r": ecu \w+ comment$|: frame \d+x? signal \w+ comment$",
      "the writer leaves out empty comments"),
-    ("records", r"mercedes_benz_e350_2010\.dbc: frame 69 signal STEERING_WHEEL_BUTTONS unit",
+    (kRecords, r"mercedes_benz_e350_2010\.dbc: frame 69 signal STEERING_WHEEL_BUTTONS unit",
      "a unit is held in 32 characters"),
-    ("records", r"big_numbers\.dbc: ecu_defines TheNodeAttribute definition",
+    (kRecords, r"big_numbers\.dbc: ecu_defines TheNodeAttribute definition",
      "exponents are written with the digits they need (E+19, not E+019)"),
-    ("records", r"big_numbers\.dbc: frame_defines TheUnusedAttributeDefinitionWith",
-     "open: a definition name over 32 characters is written cut, with a default added"),
-    ("records", r"attribute_Event\.dbc: frame_defines \w+ default",
-     "the writer gives every definition its default line"),
-    ("records", r"padding_bit_order\.dbc: frame \d+ signal \w+ max",
-     "open: 18446744073709551615 is held as the double 2^64 and written as 1.8446744073709552E+19"),
-    ("records", r"(_toyota_2017|tesla_model3_party|tesla_powertrain|comments_hex_and_motorola_converted_from_sym)"
-     r"\.dbc: (ecus|ecu \w+)$",
-     "open: nodes used only as transmitter or receiver are added to BU_, the dummy node moved"),
-    ("records", r"multiplex(_2)?_dumped\.dbc: frame \d+x (complex|signal \w+ (mux ranges|muxer))",
+    (kRecords, r"multiplex(_2)?_dumped\.dbc: frame \d+x (complex|signal \w+ (mux ranges|muxer))",
      "the single values of a lone multiplexor are written in the signal lines only, not as SG_MUL_VAL_"),
 ]
 
@@ -114,6 +107,13 @@ def differences(before, after):
             yield key, a, b
 
 
+def edited(label, field):
+    """Whether the field is a comment the save's edit changed."""
+    words = label.split(" ")
+    return len(words) == 3 and words[1] == "edit" and re.fullmatch(
+        r"frame \d+x? signal %s comment" % re.escape(words[2]), field) is not None
+
+
 def allowed(label, original, field):
     subject = "%s: %s" % (original, field)
     for label_pattern, pattern, _reason in ALLOWED:
@@ -130,7 +130,7 @@ def main():
     for original, saved, label in rows:
         if original not in cache:
             cache[original] = fields(original)
-        found = list(differences(cache[original], fields(saved)))
+        found = [d for d in differences(cache[original], fields(saved)) if not edited(label, d[0])]
         compared += 1
         clean += not found
         for field, a, b in found:

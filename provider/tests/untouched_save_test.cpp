@@ -1,8 +1,10 @@
 // Every corpus file the library reads, saved untouched through the library and through the provider,
-// and its records written by the writer as after any change: the untouched saves give the file back
-// byte for byte, and an independent reader (canmatrix) reads the same fields from every save as from
-// the original.
+// saved through the provider after one edit (the comment of the signals of one name), and its records
+// written by the writer as after any change: the untouched saves give the file back byte for byte,
+// and an independent reader (canmatrix) reads the same fields from every save as from the original,
+// but for the edited comments.
 #include "provider/session.h"
+#include "provider/table_rows.h"
 
 #include "provider_test_support.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +65,34 @@ bool providerSave(const fs::path& file, const fs::path& out)
     return ok;
 }
 
+constexpr const char* kEditedComment = "Comment of the edit";
+
+// A save through the provider after the comment of every signal named name was changed in its rows.
+bool providerEditSave(const fs::path& file, const fs::path& out, const char* name)
+{
+    const fs::path copy = out.string() + ".open.dbc";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    bool ok = false;
+    {
+        provider::testing::ProviderSession s(copy.string());
+        platform::com::ComPtr<platform::oledb::IRowset> rowset;
+        EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
+        int edited = 0;
+        for (VSigbaseTableRowSignal& row : s.session().Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
+            if (std::strcmp(row.mName, name) == 0) {
+                std::strcpy(row.mComment, kEditedComment);
+                ++edited;
+            }
+        }
+        EXPECT_GT(edited, 0) << name;
+        s.session().SetModified(true);
+        ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
+        provider::testing::TakeErrorRecords();
+    }
+    fs::remove(copy);
+    return ok && qor::testing::readFile(out).find(kEditedComment) != std::string::npos;
+}
+
 } // namespace
 
 TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
@@ -98,6 +129,15 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
         manifest << file.string() << '\t' << sides[0].string() << "\tlibrary\n"
                  << file.string() << '\t' << sides[1].string() << "\tprovider\n"
                  << file.string() << '\t' << written.string() << "\trecords\n";
+        const msgblk* message = records.messages;
+        while (message && !(message->signals && message->signals->name && *message->signals->name))
+            message = message->next;
+        if (message) {
+            const fs::path edited = base + ".edit.dbc";
+            ASSERT_TRUE(providerEditSave(file, edited, message->signals->name));
+            manifest << file.string() << '\t' << edited.string() << "\tprovider edit " << message->signals->name
+                     << "\n";
+        }
     }
     manifest.close();
     EXPECT_GT(saved, 70);

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace zorov_core;
@@ -340,6 +341,8 @@ public:
         mDefTail = tailOf(defs);
         mTypeTail = tailOf(types);
         mTableTail = tailOf(tables);
+        mFirstNewNode = mNodeTail;
+        mFirstNewDef = mDefTail;
         for (symblk* n = *nodes; n; n = n->next)
             indexNode(n);
         for (msgblk* m = *messages; m; m = m->next)
@@ -359,6 +362,23 @@ public:
     }
 
     Lexer& lexer() { return mLexer; }
+
+    void noteInto(DbcReadNotes* notes) { mNotes = notes; }
+
+    // What the records cannot hold of the nodes and definitions read, once the read is complete.
+    void finishNotes()
+    {
+        if (!mNotes)
+            return;
+        for (symblk* n = *mFirstNewNode; n; n = n->next) {
+            if (n->name && !mDeclaredNodes.count(n))
+                mNotes->undeclaredNodes.insert(n->name);
+        }
+        for (attr_def* d = *mFirstNewDef; d; d = d->next) {
+            if (!mDefaulted.count(d))
+                mNotes->withoutDefault.insert(d->name);
+        }
+    }
 
     void parse()
     {
@@ -518,6 +538,12 @@ private:
         case Tok::Large:
             return sign * static_cast<double>(t.large);
         case Tok::Real:
+            if (t.digits && mNotes) {
+                const double value = sign * t.real;
+                std::uint64_t bits;
+                std::memcpy(&bits, &value, sizeof bits);
+                mNotes->integers.try_emplace(bits, sign < 0 ? "-" + t.text : t.text);
+            }
             return sign * t.real;
         default:
             syntaxError();
@@ -922,11 +948,24 @@ private:
     {
         take();
         expectChar(':');
+        // Whether each name stands on a line of its own below the keyword.
+        int line = mLexer.line();
+        bool ownLines = true;
+        bool any = false;
         while (peek().kind == Tok::Name) {
+            ownLines = ownLines && mLexer.line() > line;
+            line = mLexer.line();
+            any = true;
             std::string name = take().text;
-            if (name != kDummyNode)
-                findOrCreateNode(name);
+            if (name != kDummyNode) {
+                if (mDeclaredNodes.insert(findOrCreateNode(name)).second)
+                    ++mDeclaredCount;
+            } else if (mNotes) {
+                mNotes->dummyNodes.push_back(mDeclaredCount);
+            }
         }
+        if (mNotes)
+            mNotes->nodesOnOwnLines = any && ownLines;
     }
 
     void valueTable()
@@ -1103,7 +1142,8 @@ private:
     {
         SignalLine line;
         const std::size_t taken = scanSignalLine(mLexer.rest(), line);
-        if (taken == 0 || mLexer.isNewSymbol(line.name))
+        // An integer beyond 32 bits is read token by token, which notes its text.
+        if (taken == 0 || mLexer.isNewSymbol(line.name) || (line.longInteger && mNotes))
             return false;
         for (std::size_t k = 0; k < line.receiverCount; ++k) {
             if (mLexer.isNewSymbol(line.receivers[k]))
@@ -1464,6 +1504,8 @@ private:
         def->obj = obj;
         copyQuotedText(def->name, name);
         def->dtyp = dtyp;
+        if (mNotes && name.size() > kSigDbNameMax)
+            mNotes->definitionNames.try_emplace(def->name, name);
         std::unique_ptr<attr_def, void (*)(attr_def*)> guard(
             def, [](attr_def* p) { can_delete_attr_def(nullptr, p); });
         switch (dtyp) {
@@ -1535,6 +1577,7 @@ private:
         attr_def* def = findDef(name);
         if (!def)
             fail(kSigDbErrUnknownSymbol, name);
+        mDefaulted.insert(def);
         if (def->dtyp == kDtypString || def->dtyp == kDtypEnum) {
             char* copy = heapText(hasText ? text : std::string());
             sig_db_mfree(def->default_value.text);
@@ -2144,15 +2187,25 @@ private:
     std::vector<sigblk*> mMultiplexed;
     std::vector<PendingLongName> mPendingLongNames[4];
     bool mPredefinedValueAttached = false;
+
+    DbcReadNotes* mNotes = nullptr;
+    symblk** mFirstNewNode; ///< the link that holds the first node of this read
+    attr_def** mFirstNewDef;
+    std::unordered_set<const symblk*> mDeclaredNodes; ///< nodes of BU_
+    std::size_t mDeclaredCount = 0;
+    std::unordered_set<const attr_def*> mDefaulted; ///< definitions given a default
 };
 
 } // namespace
 
 int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk** envVars, btlblk** timings,
     attr_def** defs, attr** dbValues, cat** categories, filter_t* filter, char** comment, char** userData,
-    sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined, DbcLineEnds* lineEnds)
+    sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined, DbcLineEnds* lineEnds,
+    DbcReadNotes* notes)
 {
     SigbaseEnableReadWarnings();
+    if (notes)
+        notes->clear();
     if (lineEnds)
         *lineEnds = DbcLineEnds::Lf;
     if (!nodes || !messages || !envVars || !timings || !defs || !dbValues || !categories || !filter
@@ -2167,6 +2220,7 @@ int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk
     try {
         reader = std::make_unique<Reader>(nodes, messages, envVars, timings, defs, dbValues, categories,
             filter, comment, userData, types, tables, predefined);
+        reader->noteInto(notes);
         const std::string source = path ? path : "";
         std::string memoryText;
         if (source.compare(0, 5, kMemoryPrefix) == 0) {
@@ -2183,6 +2237,7 @@ int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk
             return kSigDbErrNotFound;
         }
         reader->parse();
+        reader->finishNotes();
     } catch (const ReadFailure& failure) {
         result = failure.code > 31 ? kSigDbErrSyntax : failure.code;
     } catch (const std::bad_alloc&) {
@@ -2191,6 +2246,8 @@ int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk
     } catch (...) {
         result = kSigDbErrSyntax;
     }
+    if (notes && result != 0)
+        notes->clear();
     // Known from what was read, also when the read stopped at an error.
     if (lineEnds && reader)
         *lineEnds = reader->lexer().lineEnds();

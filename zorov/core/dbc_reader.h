@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/core/dbc_line_ends.h"
+#include "zorov/core/dbc_read_notes.h"
 #include "zorov/core/records.h"
 
 #include <string>
@@ -18,11 +19,13 @@ class SigbasePredefinedAttributes;
 /// none). Returns 0, or an error code whose detail and line are recorded as the last error detail;
 /// the records read up to an error stay linked. Warnings go to the user through platform::ui.
 /// lineEnds, when given, receives the form most lines of the text end in (LF for a text that was
-/// not found or has no line end). Never throws. Not re-entrant: one read at a time.
+/// not found or has no line end). notes, when given, receives what the text held that the records
+/// cannot (emptied first; empty after a failed read), for the writer. Never throws. Not re-entrant:
+/// one read at a time.
 int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk** envVars, btlblk** timings,
     attr_def** defs, attr** dbValues, cat** categories, filter_t* filter, char** comment, char** userData,
     sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined,
-    DbcLineEnds* lineEnds = nullptr);
+    DbcLineEnds* lineEnds = nullptr, DbcReadNotes* notes = nullptr);
 
 /// Keeps a copy of a DBC text for the library's own callers and returns the source name under which
 /// sig_db_read reads it ("DMP::" followed by a hexadecimal number; never a memory address).

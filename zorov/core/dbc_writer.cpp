@@ -65,6 +65,14 @@ public:
             std::memcpy(raw + 1, &value, sizeof value);
             return put(raw, raw + sizeof raw);
         }
+        // An integer read beyond 32 bits is written as it was read, which reads back as this double.
+        if (mIntegers && !mIntegers->empty()) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            auto it = mIntegers->find(bits);
+            if (it != mIntegers->end())
+                return put(it->second);
+        }
         char buffer[64];
         std::to_chars_result result {};
         for (int precision = 15; precision <= 17; ++precision) {
@@ -126,6 +134,8 @@ public:
 
     std::string take() { return std::move(mText); }
 
+    void useIntegers(const std::unordered_map<std::uint64_t, std::string>* integers) { mIntegers = integers; }
+
 private:
     // Line ends wait until text follows them, so that the text ends with one.
     Out& put(std::string_view text)
@@ -162,6 +172,7 @@ private:
     const char* mLineEnd;
     std::size_t mHeldLineEnds = 0;
     std::string mText;
+    const std::unordered_map<std::uint64_t, std::string>* mIntegers = nullptr;
 };
 
 // The new-symbol block: an empty line, "NS_ : ", a tab-indented line per keyword that may follow
@@ -281,6 +292,7 @@ struct Lists
     sigtype* types;
     valtable* tables;
     bool extended;
+    const DbcReadNotes* notes;
 };
 
 struct Writer : Lists
@@ -290,6 +302,8 @@ struct Writer : Lists
         , out(output)
         , canonical(fingerprint)
     {
+        if (notes)
+            out.useIntegers(&notes->integers);
     }
 
     Out& out;
@@ -366,6 +380,27 @@ struct Writer : Lists
     }
 
     void commentBody(const char* text) { out << q(text) << ";\n"; }
+
+    // A definition's name in quotes: the whole name read where the definition holds it cut.
+    std::string defName(const attr_def& def) const
+    {
+        if (notes && !notes->definitionNames.empty()) {
+            auto it = notes->definitionNames.find(def.name);
+            if (it != notes->definitionNames.end())
+                return q(it->second.c_str());
+        }
+        return q(def.name);
+    }
+
+    // A definition the text gave no default, whose default is still the one the reader gives it then.
+    bool defaultUnread(const attr_def& def) const
+    {
+        if (!notes || !notes->withoutDefault.count(def.name))
+            return false;
+        if (def.dtyp == kDtypString || def.dtyp == kDtypEnum)
+            return !def.default_value.text || !*def.default_value.text;
+        return def.default_value.number == def.min;
+    }
 
     void valueTypePart(const attr_def& def)
     {
@@ -529,10 +564,7 @@ struct Writer : Lists
         }
         out << "\n";
 
-        out << "BU_:";
-        for (symblk* node = nodes; node; node = node->next)
-            out << " " << nodeName(*node);
-        out << "\n";
+        nodeList();
 
         for (valtable* table = tables; table; table = table->next) {
             out << "VAL_TABLE_ " << table->name << " ";
@@ -637,6 +669,85 @@ struct Writer : Lists
         filterLine();
         tailSections();
         out.finish();
+    }
+
+    // The nodes that need not stand in BU_: the nodes at the end of the list that the text only
+    // referred to, while the statements still refer to them in list order, so that reading makes
+    // them again in their places.
+    std::unordered_set<const symblk*> undeclaredNodes()
+    {
+        std::unordered_set<const symblk*> result;
+        if (!notes || notes->undeclaredNodes.empty())
+            return result;
+        // The order in which the reader makes the nodes referred to: a message's receivers, then its
+        // sender, then the BO_TX_BU_ lines, then the EV_ lines.
+        std::vector<const symblk*> order;
+        std::unordered_set<const symblk*> seen;
+        auto refer = [&](const symblk* node) {
+            if (node && seen.insert(node).second)
+                order.push_back(node);
+        };
+        auto referList = [&](const rxblk* list) {
+            for (const rxblk* r = list; r; r = r->next)
+                refer(r->symbol);
+        };
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            for (sigblk* sig = msg->signals; sig; sig = sig->next)
+                referList(sig->receivers);
+            if (msg->station && msg->station->name)
+                refer(msg->station);
+        }
+        for (msgblk* msg = messages; msg; msg = msg->next) {
+            const rxblk* tx = msg->transmitters;
+            if (tx && (tx->next || tx->symbol != msg->station || !msg->station || !msg->station->name))
+                referList(tx);
+        }
+        for (env_var_blk* ev = envVars; ev; ev = ev->next)
+            referList(ev->access_nodes);
+        std::vector<const symblk*> list;
+        for (const symblk* node = nodes; node; node = node->next)
+            list.push_back(node);
+        // The longest such end of the list whose references come in its order.
+        std::size_t start = list.size();
+        while (start > 0 && list[start - 1]->name && seen.count(list[start - 1])
+            && notes->undeclaredNodes.count(list[start - 1]->name))
+            --start;
+        for (; start < list.size(); ++start) {
+            const std::unordered_set<const symblk*> tail(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
+            std::size_t next = start;
+            for (const symblk* node : order) {
+                if (tail.count(node) && list[next] == node)
+                    ++next;
+                else if (tail.count(node))
+                    break;
+            }
+            if (next == list.size())
+                break;
+        }
+        result.insert(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
+        return result;
+    }
+
+    // The nodes declared as read, a declared dummy node in its place.
+    void nodeList()
+    {
+        const std::unordered_set<const symblk*> undeclared = undeclaredNodes();
+        out << "BU_:";
+        const char* gap = notes && notes->nodesOnOwnLines ? "\n\t" : " ";
+        std::size_t declared = 0;
+        std::size_t dummies = 0;
+        const std::size_t dummyCount = notes ? notes->dummyNodes.size() : 0;
+        for (symblk* node = nodes; node; node = node->next) {
+            if (undeclared.count(node))
+                continue;
+            for (; dummies < dummyCount && notes->dummyNodes[dummies] <= declared; ++dummies)
+                out << gap << kDummyNode;
+            out << gap << nodeName(*node);
+            ++declared;
+        }
+        for (; dummies < dummyCount; ++dummies)
+            out << gap << kDummyNode;
+        out << "\n";
     }
 
     bool needsNewSymbols() const
@@ -761,7 +872,7 @@ struct Writer : Lists
         for (attr_def* def = defs; def; def = def->next) {
             if (def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar)
                 continue;
-            out << "BA_DEF_ " << objectKeyword(def->obj) << " " << q(def->name) << " ";
+            out << "BA_DEF_ " << objectKeyword(def->obj) << " " << defName(*def) << " ";
             valueTypePart(*def);
             out << ";\n";
             for (int i = 0; i < 4; ++i) {
@@ -783,7 +894,7 @@ struct Writer : Lists
                                                             : nullptr;
             if (!keyword)
                 continue;
-            out << "BA_DEF_REL_ " << keyword << " " << q(def->name) << " ";
+            out << "BA_DEF_REL_ " << keyword << " " << defName(*def) << " ";
             valueTypePart(*def);
             out << ";\n";
         }
@@ -791,12 +902,14 @@ struct Writer : Lists
         // only after every BA_DEF_ and BA_DEF_REL_ statement.
         for (attr_def* def = defs; def; def = def->next) {
             if (def->obj == kObjSigType)
-                out << "BA_DEF_SGTYPE_ " << q(def->name) << ";\n";
+                out << "BA_DEF_SGTYPE_ " << defName(*def) << ";\n";
         }
         for (attr_def* def = defs; def; def = def->next) {
+            if (defaultUnread(*def))
+                continue;
             const bool relation
                 = def->obj == kRelNodeRxSig || def->obj == kRelNodeTxMsg || def->obj == kRelNodeEnvVar;
-            out << (relation ? "BA_DEF_DEF_REL_" : "BA_DEF_DEF_ ") << " " << q(def->name) << " ";
+            out << (relation ? "BA_DEF_DEF_REL_" : "BA_DEF_DEF_ ") << " " << defName(*def) << " ";
             if (def->dtyp == kDtypString || def->dtyp == kDtypEnum)
                 out << q(def->default_value.text);
             else
@@ -836,13 +949,13 @@ struct Writer : Lists
     void values()
     {
         eachValue(dbValues, [&](attr& a) {
-            out << "BA_ " << q(a.def->name) << " ";
+            out << "BA_ " << defName(*a.def) << " ";
             attrValue(a);
             out << ";\n";
         });
         for (symblk* node = nodes; node; node = node->next) {
             eachValue(node->attrs, [&](attr& a) {
-                out << "BA_ " << q(a.def->name) << " BU_ " << nodeName(*node) << " ";
+                out << "BA_ " << defName(*a.def) << " BU_ " << nodeName(*node) << " ";
                 attrValue(a);
                 out << ";\n";
             });
@@ -852,7 +965,7 @@ struct Writer : Lists
         }
         for (msgblk* msg = messages; msg; msg = msg->next) {
             eachValue(msg->attrs, [&](attr& a) {
-                out << "BA_ " << q(a.def->name) << " BO_ ";
+                out << "BA_ " << defName(*a.def) << " BO_ ";
                 out.integer(msg->id);
                 out << " ";
                 attrValue(a);
@@ -867,7 +980,7 @@ struct Writer : Lists
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
                 eachValue(sig->attrs, [&](attr& a) {
-                    out << "BA_ " << q(a.def->name) << " SG_ ";
+                    out << "BA_ " << defName(*a.def) << " SG_ ";
                     out.integer(msg->id);
                     out << " " << signalName(*sig) << " ";
                     attrValue(a);
@@ -882,7 +995,7 @@ struct Writer : Lists
         }
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
             eachValue(ev->attrs, [&](attr& a) {
-                out << "BA_ " << q(a.def->name) << " EV_ " << envVarName(*ev) << " ";
+                out << "BA_ " << defName(*a.def) << " EV_ " << envVarName(*ev) << " ";
                 attrValue(a);
                 out << ";\n";
             });
@@ -892,7 +1005,7 @@ struct Writer : Lists
         }
         for (sigtype* type = types; type; type = type->next) {
             eachValue(type->attrs, [&](attr& a) {
-                out << "BA_SGTYPE_ " << q(a.def->name) << " SGTYPE_ " << type->name << " ";
+                out << "BA_SGTYPE_ " << defName(*a.def) << " SGTYPE_ " << type->name << " ";
                 attrValue(a);
                 out << ";\n";
             });
@@ -905,7 +1018,7 @@ struct Writer : Lists
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
                 for (rxblk* r = sig->receivers; r; r = r->next) {
                     eachValue(r->attrs, [&](attr& a) {
-                        out << "BA_REL_ " << q(a.def->name) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
+                        out << "BA_REL_ " << defName(*a.def) << " BU_SG_REL_ " << refName(*r) << " SG_ ";
                         out.integer(msg->id);
                         out << " " << signalName(*sig) << " ";
                         attrValue(a);
@@ -917,7 +1030,7 @@ struct Writer : Lists
         for (msgblk* msg = messages; msg; msg = msg->next) {
             for (rxblk* r = msg->transmitters; r; r = r->next) {
                 eachValue(r->attrs, [&](attr& a) {
-                    out << "BA_REL_ " << q(a.def->name) << " BU_BO_REL_ " << refName(*r) << " ";
+                    out << "BA_REL_ " << defName(*a.def) << " BU_BO_REL_ " << refName(*r) << " ";
                     out.integer(msg->id);
                     out << " ";
                     attrValue(a);
@@ -929,7 +1042,7 @@ struct Writer : Lists
             for (rxblk* r = ev->access_nodes; r; r = r->next) {
                 eachValue(r->attrs, [&](attr& a) {
                     const std::string node(refName(*r));
-                    out << "BA_REL_ " << q(a.def->name) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
+                    out << "BA_REL_ " << defName(*a.def) << " BU_EV_REL_ " << node << " " << envVarName(*ev)
                         << " ";
                     attrValue(a);
                     out << ";\n";
@@ -1111,10 +1224,11 @@ namespace {
 // The lists in the writer's form; only the low byte of extendedMultiplexing counts.
 Lists writerLists(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings, attr_def* defs,
     attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue, const char* comment,
-    const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing)
+    const char* userData, sigtype* types, valtable* tables, unsigned extendedMultiplexing,
+    const DbcReadNotes* notes)
 {
     return Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
-        filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 };
+        filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0, notes };
 }
 
 DbcTextPrint printOf(XXH3_state_t* state)
@@ -1165,11 +1279,11 @@ template <class Piece> bool readSource(const char* source, Piece&& piece)
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds, const DbcReadNotes* notes)
 {
     Out out(nullptr, lineEnds);
     Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing, notes));
     writer.run();
     return out.take();
 }
@@ -1177,13 +1291,13 @@ std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envV
 DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds, const DbcReadNotes* notes)
 {
     HashState hash;
     Out out(nullptr, lineEnds, hash.state);
     Writer writer(out,
         writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-            filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing),
+            filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing, notes),
         true);
     writer.run();
     return printOf(hash.state);
@@ -1192,7 +1306,7 @@ DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* en
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds, DbcTextPrint* written)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds, DbcTextPrint* written, const DbcReadNotes* notes)
 {
     if (!path || !*path)
         return 13;
@@ -1203,7 +1317,7 @@ int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk*
             hash.emplace();
         Out out(&save, lineEnds, hash ? hash->state : nullptr);
         Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
-        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing));
+        filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing, notes));
         writer.run();
         save.commit();
         if (written)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/core/dbc_line_ends.h"
+#include "zorov/core/dbc_read_notes.h"
 #include "zorov/core/records.h"
 
 #include <cstdint>
@@ -24,18 +25,21 @@ struct DbcTextPrint
 /// low byte of extendedMultiplexing counts. Every line, those of stored texts included, ends with
 /// lineEnds; the text ends with its last line's end, without empty lines after it. Returns 0, or 13
 /// when the file could not be written. The lists are not changed. written, when given, receives the
-/// fingerprint of the bytes written (sig_db_source_print of the new file). Never throws. One write at
-/// a time.
+/// fingerprint of the bytes written (sig_db_source_print of the new file). notes, when given, are
+/// those of the read the lists came from: where the lists still agree with them, the text is written
+/// as it was read (integers beyond 32 bits, whole definition names, definitions without a default,
+/// the nodes BU_ declared). Never throws. One write at a time.
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf, DbcTextPrint* written = nullptr);
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf, DbcTextPrint* written = nullptr,
+    const DbcReadNotes* notes = nullptr);
 
 /// The same text, returned instead of saved (for callers that keep it in memory). Throws std::bad_alloc.
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf, const DbcReadNotes* notes = nullptr);
 
 /// A fingerprint of what sig_db_write would write for the lists, made without keeping the text:
 /// equal for lists that differ only in the order of each object's attribute values. Throws
@@ -43,7 +47,7 @@ std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envV
 DbcTextPrint sig_db_write_print(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf, const DbcReadNotes* notes = nullptr);
 
 /// The fingerprint of the bytes of a file, or of a text registered with sig_db_register_memory_text;
 /// false when it cannot be read. Never throws.

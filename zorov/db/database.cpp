@@ -231,7 +231,7 @@ int SigbaseDatabase::readLists()
     reset_symbols_truncated();
     int result = sig_db_read(mDbPath, &mNodeList, &mMessageList, &mEnvvarList, &mBitTimingList, &mAttrDefList,
         &mAttrList, &mCategoryList, &mFilter, &mComment, &mUserData, &mSignalTypeList, &mValueTableList,
-        &mPredefinedAttributes, &mLineEnds);
+        &mPredefinedAttributes, &mLineEnds, &mReadNotes);
     mSymbolsShortened = symbols_truncated();
     keepSource(nullptr, {}, {});
     DbcTextPrint sourcePrint;
@@ -270,7 +270,7 @@ DbcTextPrint SigbaseDatabase::writePrint() const
 {
     return sig_db_write_print(mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList,
         mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment, mUserData ? mUserData : "",
-        mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u, mLineEnds);
+        mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u, mLineEnds, &mReadNotes);
 }
 
 void SigbaseDatabase::keepSource(
@@ -290,6 +290,7 @@ void SigbaseDatabase::copySourceFrom(const SigbaseDatabase& other)
     mSourcePrint = other.mSourcePrint;
     mListsPrint = other.mListsPrint;
     mListsPrintPending = other.mListsPrintPending;
+    mReadNotes = other.mReadNotes;
 }
 
 SigbaseDatabase::SigbaseDatabase(const SigbaseDatabase& other)
@@ -533,7 +534,7 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList,
         mAttrList, mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment,
         mUserData ? mUserData : "", mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u,
-        mLineEnds, &written);
+        mLineEnds, &written, &mReadNotes);
     if (result != 0)
         return kSigbaseNotWritten;
     keepSource(mDbPath, written, listsPrint);

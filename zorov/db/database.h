@@ -189,8 +189,13 @@ protected:
     void SetComment(const char* text);
     void SetUserData(const char* data);
     void WriteExtendedMultiplexing(bool on) { mWriteExtendedMultiplexing = on; }
-    /// The next write writes the records, not the text they were read from.
-    void ForgetSource() { keepSource(nullptr, {}, {}); }
+    /// The next write writes the records alone: not the text they were read from, nor what it held
+    /// beyond them.
+    void ForgetSource()
+    {
+        keepSource(nullptr, {}, {});
+        mReadNotes.clear();
+    }
     /// A write manager holds the database: the fingerprint of the records as read (which a database
     /// that only read managers hold never needs) is taken now and at every later read, so that a save
     /// of unchanged records writes the text they were read from; with whenCleared, only when the
@@ -261,6 +266,7 @@ protected:
     SigbasePredefinedAttributes mPredefinedAttributes;
     bool mWriteExtendedMultiplexing = true;
     DbcLineEnds mLineEnds = DbcLineEnds::Lf;
+    DbcReadNotes mReadNotes; ///< what the file read held beyond its records, kept for every write
     /// The text last read or written (a path or a memory text name; null for none), the fingerprint
     /// of its bytes and of what the writer made of the lists then. A write of lists that still give
     /// that text writes the source's own bytes, so an untouched database keeps its file as it was.

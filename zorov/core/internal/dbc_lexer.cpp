@@ -408,6 +408,7 @@ void numberValue(std::string_view text, bool real, NumberToken& number)
     if (real || asReal > 4294967295.0) {
         number.kind = Tok::Real;
         number.real = asReal;
+        number.digits = !real;
         return;
     }
     // The size test reads a leading 0 as octal; a small value is the decimal reading.
@@ -441,6 +442,7 @@ void setNumber(Token& t, const NumberToken& number)
     t.small = number.small;
     t.large = number.large;
     t.real = number.real;
+    t.digits = number.digits;
 }
 
 } // namespace
@@ -507,6 +509,8 @@ void Lexer::lexNumber(Token& t)
 {
     NumberToken number;
     if (const std::size_t length = scanNumber(mPos, mEnd, number)) {
+        if (number.digits)
+            t.text.assign(mPos, length);
         mPos += length;
         setNumber(t, number);
         return;
@@ -553,6 +557,8 @@ void Lexer::lexNumber(Token& t)
     }
     numberValue(text, real, number);
     setNumber(t, number);
+    if (number.digits && text.data() != t.text.data())
+        t.text.assign(text);
 }
 
 namespace {

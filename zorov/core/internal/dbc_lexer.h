@@ -21,6 +21,7 @@ struct Token
     std::int64_t small = 0; ///< Small: the decimal reading of the digits
     std::uint32_t large = 0; ///< Large: the value
     double real = 0;
+    bool digits = false; ///< Real: a run of digits only, which is also in text
     char ch = 0;
     std::string text; ///< Name, String, Keyword
 };
@@ -32,6 +33,7 @@ struct NumberToken
     std::int64_t small = 0;
     std::uint32_t large = 0;
     double real = 0;
+    bool digits = false; ///< Real: a run of digits only (an integer beyond 32 bits)
 };
 
 /// The number token at p (a digit) of a text that goes on to end, as the lexer reads it: its length,

@@ -170,6 +170,7 @@ public:
         NumberToken t;
         if (!number(t))
             return false;
+        mLongInteger = mLongInteger || t.digits;
         switch (t.kind) {
         case Tok::Small:
             out = sign * static_cast<double>(t.small);
@@ -211,10 +212,13 @@ public:
         return p < mEnd && *p != ',' && *p != '/';
     }
 
+    bool longInteger() const { return mLongInteger; }
+
 private:
     const char* mBegin;
     const char* mPos;
     const char* mEnd;
+    bool mLongInteger = false;
 };
 
 } // namespace
@@ -250,6 +254,7 @@ std::size_t scanSignalLine(std::string_view text, SignalLine& line)
     } while (s.character(','));
     if (!s.endsHere())
         return 0;
+    line.longInteger = s.longInteger();
     return s.taken();
 }
 

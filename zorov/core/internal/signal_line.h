@@ -26,6 +26,7 @@ struct SignalLine
     std::string_view unit;
     std::string_view receivers[kMaxReceivers];
     std::size_t receiverCount = 0;
+    bool longInteger = false; ///< a number is an integer beyond 32 bits (its text is not kept)
 };
 
 /// Scans the statement that follows a signal keyword at the start of text, up to the end of its

@@ -29,12 +29,13 @@ void Db::clear()
     types = nullptr;
     tables = nullptr;
     predefined.ClearAll();
+    notes.clear();
 }
 
 int Db::read(const std::string& path)
 {
     return sig_db_read(path.c_str(), &nodes, &messages, &envVars, &timings, &defs, &dbValues, &categories,
-        &filter, &comment, &userData, &types, &tables, &predefined, &readLineEnds);
+        &filter, &comment, &userData, &types, &tables, &predefined, &readLineEnds, &notes);
 }
 
 int Db::readText(const std::string& text)
@@ -49,13 +50,13 @@ int Db::write(const std::string& path, bool extended, DbcLineEnds lineEnds)
 {
     return sig_db_write(path.c_str(), nodes, messages, envVars, timings, defs, dbValues, categories,
         filter.categories, filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0,
-        lineEnds);
+        lineEnds, nullptr, &notes);
 }
 
 std::string Db::writeText(bool extended, DbcLineEnds lineEnds)
 {
     return sig_db_write_text(nodes, messages, envVars, timings, defs, dbValues, categories, filter.categories,
-        filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0, lineEnds);
+        filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0, lineEnds, &notes);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/core/dbc_line_ends.h"
+#include "zorov/core/dbc_read_notes.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
 
@@ -25,6 +26,7 @@ struct Db
     valtable* tables = nullptr;
     SigbasePredefinedAttributes predefined;
     DbcLineEnds readLineEnds = DbcLineEnds::Lf; ///< the form the last read found
+    DbcReadNotes notes; ///< those of the last read, which write and writeText hand to the writer
 
     Db() = default;
     Db(const Db&) = delete;

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using zorov_test::Db;
 
@@ -32,10 +34,12 @@ std::string crlf(const std::string& text)
     return out;
 }
 
+// The records read from dbc, written as records alone (without what the text held beyond them).
 std::string written(const std::string& dbc, bool extended = true)
 {
     Db db;
     EXPECT_EQ(db.readText(dbc), 0) << dbc;
+    db.notes.clear();
     return db.writeText(extended);
 }
 
@@ -515,6 +519,7 @@ TEST(DbcWriter, GoldenFile)
     const std::filesystem::path data = QOR_TEST_DATA;
     Db db;
     ASSERT_EQ(db.read((data / "all_statements.dbc").string()), 0) << zorov_test::lastError(1);
+    db.notes.clear(); // the records alone
     const std::filesystem::path out = qor::testing::scratchFolder() / "written.dbc";
     ASSERT_EQ(db.write(out.string()), 0);
     EXPECT_EQ(qor::testing::readFile(out), qor::testing::readFile(data / "all_statements_written.dbc"));
@@ -601,7 +606,8 @@ TEST(DbcWriter, NoEmptyLinesAtTheEnd)
 }
 
 // Numbers that 15 significant digits would change are written with as many digits as reading them
-// back needs, so read, write and read give the very same doubles.
+// back needs, so read, write and read give the very same doubles; an integer beyond what a double
+// holds exactly is written as it was read.
 TEST(DbcWriter, NumbersReadBackExactly)
 {
     const std::filesystem::path data = QOR_TEST_DATA;
@@ -611,7 +617,7 @@ TEST(DbcWriter, NumbersReadBackExactly)
     ASSERT_EQ(db.write(out.string()), 0);
     const std::string text = qor::testing::readFile(out);
     for (const char* line : { " SG_ Percent : 0|8@1+ (0.39215686274509803,0) [0|100] \"%\"  N1\r\n",
-             " SG_ Big : 8|56@1+ (1,0) [0|7.205759403792794E+16] \"\"  N1\r\n",
+             " SG_ Big : 8|56@1+ (1,0) [0|72057594037927935] \"\"  N1\r\n",
              " SG_ Tiny : 0|8@1+ (9.99999999999997E-311,0.1) [-0.30000000000000004|0] \"\"  N1\r\n",
              "BA_DEF_ SG_  \"Start\" FLOAT 0 1.0000000000000002;\r\n",
              "BA_ \"Start\" SG_ 1 Percent 0.7000000000000001;\r\n" }) {
@@ -712,5 +718,125 @@ TEST(DbcWriter, TransmitterListsThatDifferFromTheSender)
         else
             EXPECT_EQ(text.find(prefix), std::string::npos) << text;
         m = m->next;
+    }
+}
+
+// A save after a change writes what the text held beyond its records as it was read, where the
+// records still agree with it: integers beyond what a double holds exactly, definition names longer
+// than a definition holds, definitions without a default, and the nodes BU_ declared (a node only
+// referred to stays undeclared, a dummy node keeps its place).
+TEST(DbcWriter, WhatTheTextHeldBeyondItsRecordsIsWrittenAsRead)
+{
+    const std::string kLong = "AnAttributeDefinitionOfFortyCharacters__";
+    const std::string kRel = "ARelationDefinitionLongerThan32Chars";
+    const std::string dbc = "BS_:\nBU_: A Korvid__XXX B\n"
+                            "BO_ 1 M: 8 A\n"
+                            " SG_ S : 0|64@1+ (1,0) [0|18446744073709551615] \"\" B,R\n"
+                            " SG_ T : 0|8@1- (1,0) [-9223372036854775809|0] \"\" R\n"
+                            "BO_ 2 N: 8 T\n"
+                            "BA_DEF_ BO_ \""
+        + kLong + "\" INT 0 18446744073709551615;\nBA_DEF_ \"NoDefault\" STRING ;\nBA_DEF_REL_ BU_SG_REL_ \"" + kRel
+        + "\" INT 0 9;\nBA_DEF_DEF_ \"" + kLong + "\" 7;\nBA_ \"" + kLong + "\" BO_ 1 18446744073709551615;\nBA_REL_ \""
+        + kRel + "\" BU_SG_REL_ R SG_ 1 S 3;\n";
+    const std::vector<std::string> asRead = {
+        "\nBU_: A Korvid__XXX B\n",
+        " SG_ S : 0|64@1+ (1,0) [0|18446744073709551615] \"\"  B,R\n",
+        " SG_ T : 0|8@1- (1,0) [-9223372036854775809|0] \"\"  R\n",
+        "BA_DEF_ BO_  \"" + kLong + "\" INT 0 18446744073709551615;\n",
+        "BA_DEF_REL_ BU_SG_REL_  \"" + kRel + "\" INT 0 9;\n",
+        "BA_DEF_DEF_  \"" + kLong + "\" 7;\n",
+        "BA_ \"" + kLong + "\" BO_ 1 18446744073709551615;\n",
+        "BA_REL_ \"" + kRel + "\" BU_SG_REL_ R SG_ 1 S 3;\n",
+    };
+    struct Case
+    {
+        const char* name;
+        void (*edit)(Db&);
+        std::vector<std::string> present; ///< besides the lines as read that the edit leaves
+        std::vector<std::string> absent;
+        std::vector<std::size_t> changed; ///< lines as read that the edit changes
+    };
+    const Case cases[] = {
+        { "untouched", [](Db&) {}, {},
+            { "BA_DEF_DEF_  \"NoDefault\"", "BA_DEF_DEF_REL_ \"", "E+1" }, {} },
+        { "a maximum changed", [](Db& db) { db.messages->signals->max = 1e19; },
+            { " SG_ S : 0|64@1+ (1,0) [0|1E+19] \"\"  B,R\n" }, {}, { 1 } },
+        { "a default given",
+            [](Db& db) {
+                attr_def* def = db.defs->next;
+                sig_db_mfree(def->default_value.text);
+                def->default_value.text = sig_db_strdup("x");
+            },
+            { "BA_DEF_DEF_  \"NoDefault\" \"x\";\n" }, { "BA_DEF_DEF_REL_ \"" }, {} },
+        { "a definition renamed", [](Db& db) { std::strcpy(db.defs->name, "Short"); },
+            { "BA_DEF_ BO_  \"Short\" INT 0 18446744073709551615;\n", "BA_ \"Short\" BO_ 1 18446744073709551615;\n" },
+            {}, { 3, 5, 6 } },
+        // The nodes before it in the list are declared too, so that the list keeps its order.
+        { "the last reference to a node deleted", [](Db& db) { can_delete_msg(&db.messages, db.messages->next); },
+            { "\nBU_: A Korvid__XXX B R T\n" }, {}, { 0 } },
+        { "the first reference to a node moved behind the next one's",
+            [](Db& db) { std::swap(db.messages->signals->receivers->next->symbol, db.messages->next->station); },
+            { "\nBU_: A Korvid__XXX B R\n", " SG_ S : 0|64@1+ (1,0) [0|18446744073709551615] \"\"  B,T\n" },
+            {}, { 0, 1, 7 } },
+        { "a node added",
+            [](Db& db) {
+                symblk* node = sig_db_create_symbol();
+                node->name = sig_db_strdup("New");
+                symblk** tail = &db.nodes;
+                while (*tail)
+                    tail = &(*tail)->next;
+                *tail = node;
+            },
+            { "\nBU_: A Korvid__XXX B R T New\n" }, {}, { 0 } },
+        { "records alone", [](Db& db) { db.notes.clear(); },
+            { "\nBU_: A B R T\n", "[0|1.8446744073709552E+19]", "BA_DEF_DEF_  \"NoDefault\" \"\";\n",
+                "BA_DEF_DEF_REL_ \"ARelationDefinitionLongerThan32C\" 0;\n" },
+            {}, { 0, 1, 2, 3, 4, 5, 6, 7 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(dbc), 0) << zorov_test::lastError(1);
+        c.edit(db);
+        const std::string text = db.writeText(true, DbcLineEnds::Lf);
+        for (std::size_t i = 0; i < asRead.size(); ++i) {
+            const bool changed = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
+            EXPECT_NE(text.find(asRead[i]) != std::string::npos, changed) << asRead[i] << "---\n" << text;
+        }
+        for (const std::string& line : c.present)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "---\n" << text;
+        for (const std::string& piece : c.absent)
+            EXPECT_EQ(text.find(piece), std::string::npos) << piece << "---\n" << text;
+        Db back;
+        ASSERT_EQ(back.readText(text), 0) << zorov_test::lastError(1) << text;
+        EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
+    }
+}
+
+// The nodes of BU_ keep the layout and the dummy node's place as read.
+TEST(DbcWriter, NodeListKeepsItsFormAsRead)
+{
+    const std::string tail = "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" R\n";
+    const struct
+    {
+        const char* list;
+        const char* written;
+    } cases[] = {
+        { "BU_:\n\tA\n\tB\n", "\nBU_:\n\tA\n\tB\n" },
+        { "BU_: A\n\tB\n", "\nBU_: A B\n" },
+        { "BU_: Korvid__XXX A B\n", "\nBU_: Korvid__XXX A B\n" },
+        { "BU_: A B Korvid__XXX\n", "\nBU_: A B Korvid__XXX\n" },
+        { "BU_:\n", "\nBU_:\n" },
+        { "BU_: R A\n", "\nBU_: R A\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Db db;
+        ASSERT_EQ(db.readText(std::string("BS_:\n") + c.list + tail), 0) << zorov_test::lastError(1);
+        const std::string text = db.writeText(true, DbcLineEnds::Lf);
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        Db back;
+        ASSERT_EQ(back.readText(text), 0) << text;
+        EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
     }
 }

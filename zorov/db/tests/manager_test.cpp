@@ -306,14 +306,16 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
     // Untouched, the file keeps the full names it had.
     ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
     EXPECT_EQ(qor::testing::readFile(path), qor::testing::readFile(fixture));
-    // Changed, the records are written with the names as held.
+    // Changed, the records are written with the names as held, but for the definition names, which
+    // are written whole as read.
     msgblk* message = SigbaseDatabaseTestAccess::messages(dbtest::db(writer, name));
     ASSERT_NE(message, nullptr);
     SigbaseWriteManager::SetComment(*message, "changed");
     ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
     const std::string text = qor::testing::readFile(path);
-    for (const char* line : { "BA_DEF_ BO_  \"TheUnusedAttributeDefinitionWith\" HEX 0 8;",
-             "BA_DEF_DEF_  \"TheUnusedAttributeDefinitionWith\" 3;", "BA_ \"TheUnusedAttributeDefinitionWith\" BO_ 1 5;",
+    for (const char* line : { "BA_DEF_ BO_  \"TheUnusedAttributeDefinitionWithoutDefault\" HEX 0 8;",
+             "BA_DEF_DEF_  \"TheUnusedAttributeDefinitionWithoutDefault\" 3;",
+             "BA_ \"TheUnusedAttributeDefinitionWithoutDefault\" BO_ 1 5;",
              "SIG_TYPE_REF_ 1 Speed : SignalTypeWithAVeryLongNameThatI;",
              "VAL_TABLE_ ValueTableWithAVeryLongNameThatI 1 \"On\" 0 \"Off\" ;" }) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -323,7 +325,7 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
     SigbaseWriteManager again(static_cast<void*>(nullptr));
     const char* reread = nullptr;
     ASSERT_EQ(again.OpenDatabase(path.c_str(), &reread, 0), kSigbaseOk) << again.GetInfoStringLastDBError();
-    EXPECT_FALSE(again.SymbolsShortenedOnRead(reread));
+    EXPECT_TRUE(again.SymbolsShortenedOnRead(reread)); // the definition's name, as in the file read first
     SigbaseWriteManager::SetComment(*SigbaseDatabaseTestAccess::messages(dbtest::db(again, reread)), nullptr);
     EXPECT_EQ(dbtest::dumpDatabase(dbtest::db(again, reread)), before);
 }
