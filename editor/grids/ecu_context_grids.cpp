@@ -184,6 +184,8 @@ VValidationResultSet VSgbGridEcuNodeForEcu::CheckModifiable(int column)
     const int own = mPropertyColumnCount, extra = mPlugInColumnCount;
     if (column == 0 || column == 1)
         return Refused205();
+    if (column == 2 && !GetDatabase().CanWriteNodeAddress())
+        return Refused205();
     if (column < own + extra)
         return VValidationResultSet();
     const VSgbAttribute* attribute = GetAttribute(static_cast<unsigned>(column - own - extra));

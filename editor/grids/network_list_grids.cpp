@@ -27,6 +27,9 @@ VValidationResultSet NodeRowCheck(VSgbViewDataRoot& grid, int column, bool longN
 {
     if (column == 0 || column == 1)
         return Refused205Result();
+    // an address the database cannot write would be lost by the next save
+    if (column == 2 && !grid.GetDatabase().CanWriteNodeAddress())
+        return Refused205Result();
     if (longNameRefused && grid.GetDatabase().IsNodeLongNameAttribute(AttributeOfColumn(grid, column)))
         return Refused205Result();
     return VValidationResultSet();

@@ -11,11 +11,14 @@ namespace {
 
 bool NodeGridAlways(VSgbViewDataRoot&) { return true; }
 
+/// An address typed where the database cannot write one would be lost by the next save.
+bool NodeAddressKept(VSgbViewDataRoot& view) { return view.GetDatabase().CanWriteNodeAddress(); }
+
 using NetworkNodeColumn = VSgbGridColumn<VSgbViewNetworkNode>;
 const std::array<NetworkNodeColumn, 4> kNetworkNodeColumns { {
     { [](VSgbViewNetworkNode& v) { return v.GetNodeName(); }, nullptr, nullptr, nullptr },
     { [](VSgbViewNetworkNode& v) { return v.GetNetworkName(); }, nullptr, nullptr, nullptr },
-    { [](VSgbViewNetworkNode& v) { return v.GetNodeIdText(); }, [](VSgbViewNetworkNode& v) { return NodeGridAlways(v); },
+    { [](VSgbViewNetworkNode& v) { return v.GetNodeIdText(); }, [](VSgbViewNetworkNode& v) { return NodeAddressKept(v); },
         nullptr,
         [](VSgbViewNetworkNode& v, const std::string& t, VSgbDoneCommands* d) {
             return VSgbViewNode(v.GetFirstAd(), v.GetDocument(), 30).SetNodeIdText(t, d);
@@ -49,7 +52,7 @@ using ControlUnitNodeColumn = VSgbGridColumn<VSgbViewControlUnitNode>;
 const std::array<ControlUnitNodeColumn, 4> kControlUnitNodeColumns { {
     { [](VSgbViewControlUnitNode& v) { return v.GetSecondAd().GetName(); }, nullptr, nullptr, nullptr },
     { [](VSgbViewControlUnitNode& v) { return v.GetFirstAd().GetName(); }, nullptr, nullptr, nullptr },
-    { &ControlUnitNodeAddress, [](VSgbViewControlUnitNode& v) { return NodeGridAlways(v); }, nullptr,
+    { &ControlUnitNodeAddress, [](VSgbViewControlUnitNode& v) { return NodeAddressKept(v); }, nullptr,
         [](VSgbViewControlUnitNode& v, const std::string& t, VSgbDoneCommands* d) {
             return WithNodeView(
                 v, [](VSgbViewNode& n, const std::string& s, VSgbDoneCommands* c) { return n.SetNodeIdText(s, c); }, t, d);

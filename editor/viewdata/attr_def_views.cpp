@@ -1,6 +1,7 @@
 #include "editor/viewdata/attr_def_views.h"
 
 #include "editor/data/attribute_ad.h"
+#include "editor/data/checks.h"
 #include "editor/globals/code_texts.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/shell/output.h"
@@ -254,18 +255,39 @@ VValidationResultSet VSgbViewAttrDef::AssignDefinition(
     return result;
 }
 
-double VSgbViewAttrDef::ReadLimit(const std::string& text) const
+bool VSgbViewAttrDef::ReadLimit(const std::string& text, double& limit) const
 {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     if (mData.GetValueType() == 1) {
         double value = 0;
-        return in >> value ? value : 0.0;
+        if (!(in >> value) || !(in >> std::ws).eof())
+            return false;
+        limit = value;
+        return true;
     }
     long long value = 0;
     if (IntegerAttributeFormat() == 2)
         in >> std::hex;
-    return in >> value ? static_cast<double>(value) : 0.0;
+    if (!(in >> value) || !(in >> std::ws).eof())
+        return false;
+    limit = static_cast<double>(value);
+    return true;
+}
+
+VValidationResultSet VSgbViewAttrDef::SetLimit(const std::string& text, bool minimum, VSgbDoneCommands* doneCommands)
+{
+    double limit = 0;
+    if (!ReadLimit(text, limit))
+        return VValidationResultSet(VValidationResult(mData.GetValueType() == 1 ? 190 : 191));
+    VAttrDefAd copy(mData);
+    VValidationResultSet set(minimum ? copy.SetMinimum(limit) : copy.SetMaximum(limit));
+    // the default stays inside the range, as the definition's sheet demands
+    const int type = copy.GetValueType();
+    if (set.Type() < 120 && (type == 0 || type == 1 || type == 4))
+        set.Append(VValidationResultSet(
+            CheckValueInRange(copy.GetMinimum(), copy.GetMaximum(), copy.GetNumberValue(), copy.GetName())));
+    return AssignDefinition(copy, set, doneCommands);
 }
 
 VValidationResultSet VSgbViewAttrDef::SetObjectTypeName(const std::string& text, VSgbDoneCommands* doneCommands)
@@ -285,14 +307,12 @@ VValidationResultSet VSgbViewAttrDef::SetValueTypeName(const std::string& text, 
 
 VValidationResultSet VSgbViewAttrDef::SetMinimumText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    VAttrDefAd copy(mData);
-    return AssignDefinition(copy, VValidationResultSet(copy.SetMinimum(ReadLimit(text))), doneCommands);
+    return SetLimit(text, true, doneCommands);
 }
 
 VValidationResultSet VSgbViewAttrDef::SetMaximumText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    VAttrDefAd copy(mData);
-    return AssignDefinition(copy, VValidationResultSet(copy.SetMaximum(ReadLimit(text))), doneCommands);
+    return SetLimit(text, false, doneCommands);
 }
 
 VValidationResultSet VSgbViewAttrDef::SetDefaultText(const std::string& text, VSgbDoneCommands* doneCommands)

@@ -55,14 +55,16 @@ public:
     VValidationResultSet SetObjectTypeName(const std::string& text, VSgbDoneCommands* doneCommands);
     VValidationResultSet SetValueTypeName(const std::string& text, VSgbDoneCommands* doneCommands);
     /// Float definitions read a floating-point number, the others a whole number in the integer
-    /// attribute display format; a minimum above the maximum is refused with 196.
+    /// attribute display format; a text that is no such number is refused with 190 (float) or 191,
+    /// a minimum above the maximum with 196, a range that leaves out the default with 197 or 198.
     VValidationResultSet SetMinimumText(const std::string& text, VSgbDoneCommands* doneCommands);
     VValidationResultSet SetMaximumText(const std::string& text, VSgbDoneCommands* doneCommands);
     VValidationResultSet SetDefaultText(const std::string& text, VSgbDoneCommands* doneCommands);
 
 private:
     VValidationResultSet AssignDefinition(VAttrDefAd& changed, const VValidationResultSet& set, VSgbDoneCommands* doneCommands);
-    double ReadLimit(const std::string& text) const;
+    bool ReadLimit(const std::string& text, double& limit) const;
+    VValidationResultSet SetLimit(const std::string& text, bool minimum, VSgbDoneCommands* doneCommands);
 };
 
 /// The choices of a definition's column position: "<hidden>", then "Column 1" up to the number of

@@ -510,6 +510,8 @@ VValidationResultSet VSgbViewControlUnitNode::CheckModifiable(int column)
         return root;
     if (column == 1 && !(GetDatabase().CanWriteControlUnitName() && !GetDocument().ProviderCanSave()))
         return VValidationResultSet(VValidationResult(205));
+    if (column == 2 && !GetDatabase().CanWriteNodeAddress())
+        return VValidationResultSet(VValidationResult(205));
     return VValidationResultSet();
 }
 

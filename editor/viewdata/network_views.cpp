@@ -352,7 +352,12 @@ VValidationResultSet VSgbViewNetworkNode::CheckModifiable(int column)
     VValidationResultSet root = VSgbViewDataRoot::CheckModifiable(column);
     if (root.Type() != 0)
         return root;
-    return column == 0 || column == 1 ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+    if (column == 0 || column == 1)
+        return VValidationResultSet(VValidationResult(205));
+    // the address column, as the node's own list has it
+    if (column == 2 && !GetDatabase().CanWriteNodeAddress())
+        return VValidationResultSet(VValidationResult(205));
+    return VValidationResultSet();
 }
 
 bool VSgbViewNetworkNode::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)

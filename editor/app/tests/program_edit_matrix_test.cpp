@@ -1,11 +1,15 @@
 // Every edit a user makes reaches the file: each case edits one property of one object through its
 // sheet or through its list cell in the running program, saves, and reads the saved file back. The
-// file must differ from the original by exactly the lines the edit stands for, and a database opened
-// afresh on it must answer the new value.
+// file must differ from the original by exactly the lines the edit stands for, and the database a
+// fresh process reads from it must differ from the original's by exactly the edited values.
 #include "editor/app/tests/program_fixture.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/app/editor_app.h"
@@ -13,28 +17,35 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
-#include "editor/gui/report_lists.h"
-#include "editor/msgsheet/definition_page.h"
-#include "editor/msgsheet/message_sheet.h"
-#include "editor/sheets/comment_page.h"
+#include "editor/sheets/attribute_page.h"
 #include "editor/sheets/value_description_page.h"
-#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sigsheet/signal_sheet.h"
-#include "editor/viewdata/message_views.h"
-#include "editor/viewdata/signal_views.h"
+#include "editor/tests/table_reader.h"
+#include "editor/viewdata/view_data_root.h"
 #include "mfc/grid_list_ctrl.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "platform/com/types.h"
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/propdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,8 +58,9 @@ using testing::ProgramTest;
 using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
 
-// One network, two nodes, messages with and without signals' receivers, a value table, attribute
-// definitions of messages and nodes; no start-value definition.
+// Every object kind the editor edits, each with a comment and an attribute value: the network, two
+// nodes, messages with plain and multiplexed signals, a value table, value descriptions of a signal
+// and of an environment variable; no start-value definition.
 constexpr char kPlain[] = "VERSION \"\"\n"
                           "NS_ :\n"
                           "\tNS_DESC_\n\tCM_\n\tBA_DEF_\n\tBA_\n\tVAL_\n\tCAT_DEF_\n\tCAT_\n\tFILTER\n\tBA_DEF_DEF_\n"
@@ -58,23 +70,45 @@ constexpr char kPlain[] = "VERSION \"\"\n"
                           "BU_: N1 N2\n"
                           "VAL_TABLE_ Onoff 0 \"off\" 1 \"on\" ;\n"
                           "BO_ 100 M1: 8 N1\n"
-                          " SG_ Gear : 0|8@1+ (0.5,10) [10|137.5] \"rpm\" N2\n"
+                          " SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2\n"
                           " SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2\n"
                           "BO_ 200 M2: 2 N1\n"
                           " SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2\n"
+                          "BO_ 300 M3: 4 N2\n"
+                          " SG_ Mux M : 0|4@1+ (1,0) [0|15] \"\" N1\n"
+                          " SG_ Low m0 : 8|8@1+ (1,0) [0|255] \"\" N1\n"
+                          "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;\n"
+                          "CM_ \"the network\";\n"
+                          "CM_ BU_ N1 \"engine unit\";\n"
                           "CM_ BO_ 100 \"engine\";\n"
-                          "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+                          "CM_ SG_ 100 Gear \"the gear\";\n"
+                          "CM_ EV_ Speed \"vehicle speed\";\n"
+                          "BA_DEF_ \"DBName\" STRING ;\n"
+                          "BA_DEF_ \"Owner\" STRING ;\n"
                           "BA_DEF_ BU_ \"Role\" STRING ;\n"
-                          "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n"
+                          "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+                          "BA_DEF_ SG_ \"SigLevel\" INT 0 9;\n"
+                          "BA_DEF_ EV_ \"EvScale\" FLOAT 0 100;\n"
+                          "BA_DEF_DEF_ \"DBName\" \"\";\n"
+                          "BA_DEF_DEF_ \"Owner\" \"\";\n"
                           "BA_DEF_DEF_ \"Role\" \"\";\n"
+                          "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n"
+                          "BA_DEF_DEF_ \"SigLevel\" 0;\n"
+                          "BA_DEF_DEF_ \"EvScale\" 0;\n"
+                          "BA_ \"DBName\" \"Drive\";\n"
+                          "BA_ \"Owner\" \"team\";\n"
+                          "BA_ \"Role\" BU_ N1 \"master\";\n"
                           "BA_ \"GenMsgCycleTime\" BO_ 100 10;\n"
-                          "VAL_ 100 Temp 0 \"cold\" 1 \"warm\" ;\n";
+                          "BA_ \"SigLevel\" SG_ 100 Gear 3;\n"
+                          "BA_ \"EvScale\" EV_ Speed 1.5;\n"
+                          "VAL_ 100 Temp 0 \"cold\" 1 \"warm\" ;\n"
+                          "VAL_ Speed 0 \"stop\" ;\n";
 
 // The same with the start-value definition.
 std::string WithStartValue()
 {
     std::string text = kPlain;
-    const std::string anchor = "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n";
+    const std::string anchor = "BA_DEF_DEF_ \"DBName\" \"\";\n";
     text.insert(text.find(anchor), "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 1000;\n");
     text.insert(text.find(anchor) + anchor.size(), "BA_DEF_DEF_ \"GenSigStartValue\" 0;\n");
     return text;
@@ -128,67 +162,403 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Difference(const s
     return { added, removed };
 }
 
-/// The saved file as a database opened afresh from disk reads it.
-class Reread
+std::string Number(double value)
 {
-public:
-    explicit Reread(const fs::path& path)
-    {
-        VSgbDataSourceDesc description;
-        opened = description.InitFromFilePath(path.string()) && database.Open(description, false).Type() == 0;
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+/// Every value of every object of the database, one "kind name property=value" line each.
+std::vector<std::string> Dump(VSgbDatabase& database)
+{
+    std::vector<std::string> lines;
+    const auto put = [&](const std::string& key, const std::string& value) { lines.push_back(key + "=" + value); };
+    const auto tableOf = [&](const VDataAdRoot& object) {
+        const VValueTableAd* table = database.FindValueTableOfObject(object);
+        return table ? table->GetName() : std::string("<none>");
+    };
+    // the object's attribute values, its own or the default
+    const auto attributes = [&](const std::string& key, VDataAdRoot& object) {
+        for (const VSgbAttribute& attribute : object.GetAttributeList())
+            put(key + " attribute " + attribute.GetAttrDefAd()->GetName(), attribute.GetValueText(false));
+    };
+    for (VNetworkAd* n : database.GetNetworkList()) {
+        const std::string key = "network " + n->GetName();
+        put(key + " comment", n->GetComment());
+        put(key + " protocol", std::to_string(n->GetProtocol()));
+        put(key + " baudrate", std::to_string(n->GetBaudrate()));
+        attributes(key, *n);
     }
-    ~Reread() { database.Close(); }
-    VSignalAd* Signal(const std::string& name)
-    {
-        for (VSignalAd* s : database.GetSignalList())
-            if (s->GetName() == name)
-                return s;
-        return nullptr;
+    for (VControlUnitAd* u : database.GetControlUnitList()) {
+        put("ecu " + u->GetName() + " comment", u->GetComment());
+        attributes("ecu " + u->GetName(), *u);
     }
-    VMessageAd* Message(const std::string& name) { return database.FindMessage(name); }
-    VNodeAd* Node(const std::string& name) { return database.FindNode(name); }
-    /// The value texts of the descriptions of the signal's value table, "value=text" each.
-    std::vector<std::string> Descriptions(const std::string& signal)
-    {
-        std::vector<std::string> texts;
-        VSignalAd* s = Signal(signal);
-        VValueTableAd* table = s ? database.FindValueTableOfObject(*s) : nullptr;
-        if (!table)
-            return texts;
+    for (VNodeAd* n : database.GetNodeList()) {
+        put("node " + n->GetName() + " comment", n->GetComment());
+        put("node " + n->GetName() + " address", std::to_string(n->GetAddress()));
+        attributes("node " + n->GetName(), *n);
+    }
+    for (VMessageAd* m : database.GetMessageList()) {
+        const std::string key = "message " + m->GetName();
+        put(key + " id", std::to_string(m->GetCanId()));
+        put(key + " format", std::to_string(m->GetIdFormat()));
+        put(key + " dlc", std::to_string(m->GetDlc()));
+        put(key + " comment", m->GetComment());
+        const VDataAdRoot* sender = m->GetTransmitterAd(database);
+        put(key + " transmitter", sender ? sender->GetName() : "<none>");
+        put(key + " txmethod", m->GetTxMethodText());
+        put(key + " cycletime", std::to_string(m->GetCycleTime()));
+        attributes(key, *m);
+    }
+    for (VSignalAd* s : database.GetSignalList()) {
+        const std::string key = "signal " + s->GetName();
+        put(key + " length", std::to_string(s->GetBitsize()));
+        put(key + " byteorder", std::to_string(s->GetByteOrder()));
+        put(key + " valuetype", std::to_string(s->GetValueType()));
+        put(key + " factor", Number(s->GetFactor()));
+        put(key + " offset", Number(s->GetOffset()));
+        put(key + " minimum", Number(s->GetMinimum()));
+        put(key + " maximum", Number(s->GetMaximum()));
+        put(key + " unit", s->GetUnit());
+        put(key + " initial", Number(s->GetInitialValue()));
+        put(key + " comment", s->GetComment());
+        put(key + " valuetable", tableOf(*s));
+        attributes(key, *s);
+    }
+    for (VMessageSignalAd* ms : database.GetMessageSignalList()) {
+        const std::string key = "placement " + ms->GetMessageAd().GetName() + "." + ms->GetSignalAd().GetName();
+        put(key + " startbit", std::to_string(ms->GetStartBit()));
+        put(key + " multiplexing", ms->GetMultiplexingText());
+        std::vector<std::string> receivers;
+        for (VNodeRxSignalAd* rx : ms->GetRxSignals())
+            receivers.push_back(rx->GetNodeAd().GetName());
+        std::sort(receivers.begin(), receivers.end());
+        std::string names;
+        for (const std::string& name : receivers)
+            names += name + " ";
+        put(key + " receivers", names);
+    }
+    for (VEnvVarAd* e : database.GetEnvVarList()) {
+        const std::string key = "envvar " + e->GetName();
+        put(key + " type", std::to_string(e->GetVarType()));
+        put(key + " unit", e->GetUnit());
+        put(key + " minimum", Number(e->GetMinimum()));
+        put(key + " maximum", Number(e->GetMaximum()));
+        put(key + " initial", Number(e->GetStartupValue()));
+        put(key + " length", std::to_string(e->GetSize()));
+        put(key + " access", std::to_string(e->GetAccess()));
+        put(key + " comment", e->GetComment());
+        put(key + " valuetable", tableOf(*e));
+        attributes(key, *e);
+    }
+    for (VValueTableAd* t : database.GetValueTableList()) {
+        put("valuetable " + t->GetName() + " comment", t->GetComment());
         std::vector<VValueDescriptionAd*> descriptions;
-        database.CollectValueDescriptionsSorted(*table, descriptions);
+        database.CollectValueDescriptionsSorted(*t, descriptions);
+        std::string entries;
         for (const VValueDescriptionAd* d : descriptions)
-            texts.push_back(std::to_string(d->GetValue()) + "=" + d->GetDescription());
-        return texts;
+            entries += std::to_string(d->GetValue()) + ":" + d->GetDescription() + ";";
+        put("valuetable " + t->GetName() + " entries", entries);
     }
-    VSgbDatabase database;
-    bool opened = false;
+    for (VAttrDefAd* d : database.GetAttrDefList()) {
+        const std::string key = "definition " + d->GetName();
+        put(key + " object", std::to_string(d->GetAttrObjectType()));
+        put(key + " type", std::to_string(d->GetValueType()));
+        put(key + " minimum", Number(d->GetMinimum()));
+        put(key + " maximum", Number(d->GetMaximum()));
+        put(key + " default", d->GetDefaultValueText(false));
+        put(key + " enums", d->GetEnumValuesText());
+        put(key + " comment", d->GetComment());
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+constexpr const char* kDumpSource = "EDIT_MATRIX_DUMP_SOURCE";
+constexpr const char* kDumpTarget = "EDIT_MATRIX_DUMP_TARGET";
+
+// Run only by FreshDump, in a process of its own: the program started without a file, the database
+// the file gives opened beside it and written as its dump.
+class EditMatrixFreshRead : public ProgramTest
+{
 };
+
+TEST_F(EditMatrixFreshRead, DISABLED_Dump)
+{
+    const char* source = std::getenv(kDumpSource);
+    const char* target = std::getenv(kDumpTarget);
+    ASSERT_TRUE(source && target);
+    ASSERT_TRUE(Start({}));
+    VSgbDataSourceDesc description;
+    ASSERT_TRUE(description.InitFromFilePath(source));
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(description, false).Type(), 0);
+    std::ofstream out(target);
+    try {
+        for (const std::string& line : Dump(database))
+            out << line << "\n";
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+    database.Close();
+}
+
+/// The dump of the database another run of this program reads from the file; empty when it fails.
+std::vector<std::string> FreshDump(const fs::path& file)
+{
+    const fs::path target = file.string() + ".dump";
+    const fs::path log = file.string() + ".dump.log";
+    fs::remove(target);
+    ::setenv(kDumpSource, file.c_str(), 1);
+    ::setenv(kDumpTarget, target.c_str(), 1);
+    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string()
+        + "' --gtest_also_run_disabled_tests --gtest_filter=EditMatrixFreshRead.DISABLED_Dump >'" + log.string()
+        + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ::unsetenv(kDumpSource);
+    ::unsetenv(kDumpTarget);
+    std::vector<std::string> lines;
+    if (status != 0) {
+        ADD_FAILURE() << "the fresh read failed:\n" << qor::testing::readFile(log);
+        return lines;
+    }
+    std::ifstream in(target);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string KeyOf(const std::string& line)
+{
+    return line.substr(0, line.find('='));
+}
+
+/// The line with each whole word `from` (between blanks, dots, "=" or the ends) made `to`.
+std::string Renamed(const std::string& line, const std::string& from, const std::string& to)
+{
+    const auto bound = [&](std::size_t at) { return at >= line.size() || std::string(" .=:_").find(line[at]) != std::string::npos; };
+    std::string out;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line.compare(at, from.size(), from) == 0 && (at == 0 || bound(at - 1)) && bound(at + from.size())) {
+            out += to;
+            at += from.size();
+        } else {
+            out += line[at++];
+        }
+    }
+    return out;
+}
 
 enum class Way { Sheet, Cell };
 
 struct MatrixCase
 {
     const char* name;
-    bool startValueDefined; ///< the fixture with the start-value definition
     Way way;
-    // Sheet: the object's sheet is opened and this edits it (the answerer then presses OK).
-    std::function<void(VSgbDatabaseDocument&)> open;
-    std::function<void(wxDialog*)> edit;
-    // Cell: the tree item (branch, item below it), the row and the column title, and the typed text.
+    // The object's row: the tree item (a top-level branch, an item below it or "") and the row's text.
     const char* branch;
     const char* below;
     const char* row;
-    const char* title;
+    // Sheet: the page's title and the field's label (the attribute's name on an Attributes page, ""
+    // for a page's only text). Cell: "" and the column's title.
+    const char* page;
+    const char* field;
     const char* typed;
-    // The saved file: the lines it gains and loses, and the value a fresh read answers.
+    // The saved file: the lines it gains and loses.
     std::vector<std::string> added;
     std::vector<std::string> removed;
-    std::function<std::string(Reread&)> read;
-    const char* expected;
+    // The values of the fresh read that are new ("key=value"); every other value stays as it was.
+    std::vector<std::string> changed;
+    bool startValueDefined = false;
+    /// An edit of the sheet other than typing into a field.
+    std::function<void(wxDialog*)> edit = {};
+    // A rename: the fresh read's values of the object under its old name are compared under the new.
+    const char* renamedFrom = nullptr;
+    const char* renamedTo = nullptr;
+    // A property the file cannot keep: its field is disabled, its cell opens no editor, nothing changes.
+    bool refused = false;
 
     friend void PrintTo(const MatrixCase& c, std::ostream* out) { *out << c.name; }
 };
+
+std::string Plain(const wxString& label)
+{
+    std::string text = label.utf8_string();
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+void CollectWindows(wxWindow* window, std::vector<wxWindow*>& found)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        found.push_back(child);
+        CollectWindows(child, found);
+    }
+}
+
+bool IsField(wxWindow* window)
+{
+    return dynamic_cast<wxTextCtrl*>(window) || dynamic_cast<wxChoice*>(window) || dynamic_cast<wxComboBox*>(window)
+        || dynamic_cast<wxCheckBox*>(window);
+}
+
+/// The field a label names on the page: a check box of that label, or the shown field beside the
+/// label (right of it, on its line), or below it; null when there is none.
+wxWindow* FieldLabelled(wxWindow* page, const std::string& label)
+{
+    std::vector<wxWindow*> windows;
+    CollectWindows(page, windows);
+    for (wxWindow* w : windows)
+        if (dynamic_cast<wxCheckBox*>(w) && w->IsShown() && Plain(w->GetLabel()) == label)
+            return w;
+    for (wxWindow* w : windows) {
+        if (!w->IsShown() || IsField(w) || dynamic_cast<wxButton*>(w) || Plain(w->GetLabel()) != label)
+            continue;
+        const wxRect at = w->GetScreenRect();
+        wxWindow* best = nullptr;
+        int bestDistance = 1 << 30;
+        for (wxWindow* field : windows) {
+            if (!IsField(field) || !field->IsShown())
+                continue;
+            const wxRect place = field->GetScreenRect();
+            const int middle = at.y + at.height / 2;
+            int distance = -1;
+            if (place.x >= at.x + at.width / 2 && middle >= place.y - 4 && middle <= place.y + place.height + 4)
+                distance = place.x - at.x;
+            else if (place.y >= at.y + at.height - 4 && std::abs(place.x - at.x) < 40)
+                distance = 1000 + place.y - at.y;
+            if (distance >= 0 && distance < bestDistance) {
+                bestDistance = distance;
+                best = field;
+            }
+        }
+        if (best)
+            return best;
+    }
+    return nullptr;
+}
+
+/// Types the text into the box as a user does: the box focused, its text selected, then typed.
+void TypeInto(wxTextCtrl* box, const std::string& text)
+{
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(box));
+    box->SetFocus();
+    box->SelectAll();
+    wxUIActionSimulator sim;
+    if (text.empty()) {
+        sim.Char(WXK_DELETE);
+    } else {
+        sim.Text(text.c_str());
+    }
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue().utf8_string() == text; }, 5000))
+        << box->GetValue() << " instead of " << text;
+}
+
+/// Chooses the entry of that text in the choice and tells its handlers, as a click on it does.
+void Choose(wxWindow* field, const std::string& text)
+{
+    auto* choice = dynamic_cast<wxChoice*>(field);
+    ASSERT_NE(choice, nullptr);
+    const int index = choice->FindString(wxString::FromUTF8(text));
+    ASSERT_NE(index, wxNOT_FOUND) << text;
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    event.SetString(choice->GetString(index));
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+/// Types the value of the attribute named so into its cell of the Attributes page and takes it
+/// with Return.
+void TypeAttributeValue(VSgbUserAttributeListDialog& page, const std::string& attribute, const std::string& text)
+{
+    CGridListCtrlEx& grid = *page.Grid();
+    const int row = page.RowOf(attribute);
+    ASSERT_GE(row, 0) << attribute;
+    page.Select(row);
+    grid.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid.viewport()));
+    grid.HandleCellClick(row, 1);
+    grid.HandleCellClick(row, 1);
+    wxWeakRef<wxWindow> box(grid.GetInPlaceEdit());
+    ASSERT_TRUE(box) << "no edit box";
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == box.get(); }));
+    grid.GetInPlaceEdit()->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [&] { return grid.GetInPlaceEdit() && grid.GetInPlaceEdit()->GetValue().utf8_string() == text; }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !box; }));
+}
+
+/// The field's edit on the sheet's page of that title.
+void EditSheet(wxDialog* dialog, const MatrixCase& c)
+{
+    auto* sheet = dynamic_cast<wxPropertySheetDialog*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    wxWindow* page = nullptr;
+    std::string titles;
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i) {
+        titles += "[" + book->GetPageText(i).utf8_string() + "] ";
+        if (Plain(book->GetPageText(i)) == c.page) {
+            book->SetSelection(i);
+            page = book->GetPage(i);
+        }
+    }
+    ASSERT_NE(page, nullptr) << c.page << " among " << titles;
+    wxTheApp->ProcessPendingEvents();
+    if (c.edit) {
+        c.edit(dialog);
+        return;
+    }
+    if (std::string(c.page) == "Attributes") {
+        VSgbUserAttributeListDialog* attributes = nullptr;
+        if (auto* object = dynamic_cast<CPropertySheet*>(dialog))
+            for (int i = 0; i < object->GetPageCount(); ++i)
+                if (auto* found = dynamic_cast<VSgbUserAttributeListDialog*>(object->GetPage(i));
+                    found && found->GetSafeWnd() == page)
+                    attributes = found;
+        ASSERT_NE(attributes, nullptr) << "no attributes page";
+        TypeAttributeValue(*attributes, c.field, c.typed);
+        return;
+    }
+    wxWindow* field = nullptr;
+    if (!*c.field) {
+        std::vector<wxWindow*> windows;
+        CollectWindows(page, windows);
+        for (wxWindow* w : windows)
+            if (dynamic_cast<wxTextCtrl*>(w) && w->IsShown())
+                field = w;
+    } else {
+        field = FieldLabelled(page, c.field);
+    }
+    ASSERT_NE(field, nullptr) << "no field " << c.field << " on " << c.page;
+    if (c.refused) {
+        EXPECT_FALSE(field->IsEnabled()) << c.field << " can be typed into";
+        return;
+    }
+    ASSERT_TRUE(field->IsEnabled()) << c.field << " is disabled";
+    if (auto* box = dynamic_cast<wxTextCtrl*>(field)) {
+        TypeInto(box, c.typed);
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(field)) {
+        combo->SetValue(wxString::FromUTF8(c.typed));
+    } else if (auto* check = dynamic_cast<wxCheckBox*>(field)) {
+        check->SetValue(std::string(c.typed) == "1");
+        wxCommandEvent event(wxEVT_CHECKBOX, check->GetId());
+        event.SetEventObject(check);
+        event.SetInt(check->GetValue());
+        check->GetEventHandler()->ProcessEvent(event);
+    } else {
+        Choose(field, c.typed);
+    }
+}
 
 class EditMatrix : public ProgramTest, public ::testing::WithParamInterface<MatrixCase>
 {
@@ -202,52 +572,95 @@ protected:
         ProgramTest::TearDown();
     }
 
+    /// The list of the objects: the explorer's below the tree item, or the view a View command
+    /// ("@" and its number) opens.
     bool Open(const std::string& branch, const std::string& below)
     {
+        mList = ExplorerList();
+        if (branch[0] == '@') {
+            Editor().OnCommand(static_cast<unsigned>(std::stoul(branch.substr(1))));
+            return qor::testing::pumpUntil([&] {
+                std::vector<VSgbExplListView*> shown;
+                for (wxWindow* top : wxTopLevelWindows)
+                    CollectShownLists(top, shown);
+                for (VSgbExplListView* list : shown)
+                    if (list != ExplorerList() && list->GetItemCount() > 0)
+                        mList = list;
+                return mList != ExplorerList();
+            });
+        }
         if (!SelectTreeItem(branch))
             return false;
         if (below.empty())
             return true;
+        // each step of the path one level further down
         VSgbExplTreeView* tree = ExplorerTree();
-        const wxTreeItemId top = tree->GetSelection();
-        tree->wxTreeCtrl::Expand(top);
-        wxTheApp->ProcessPendingEvents();
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk(); item = tree->GetNextChild(top, cookie))
-            if (const std::string shown = tree->GetItemText(item).utf8_string(); shown == below || shown.rfind(below + " (", 0) == 0) {
-                tree->SelectItem(item);
-                wxTheApp->ProcessPendingEvents();
-                return true;
-            }
-        return false;
+        std::istringstream path(below);
+        for (std::string step; std::getline(path, step, '/');) {
+            const wxTreeItemId top = tree->GetSelection();
+            tree->wxTreeCtrl::Expand(top);
+            wxTheApp->ProcessPendingEvents();
+            bool found = false;
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk() && !found;
+                 item = tree->GetNextChild(top, cookie))
+                if (const std::string shown = tree->GetItemText(item).utf8_string();
+                    shown == step || shown.rfind(step + " (", 0) == 0) {
+                    tree->SelectItem(item);
+                    wxTheApp->ProcessPendingEvents();
+                    found = true;
+                }
+            if (!found)
+                return false;
+        }
+        return true;
+    }
+
+    static void CollectShownLists(wxWindow* window, std::vector<VSgbExplListView*>& found)
+    {
+        if (auto* list = dynamic_cast<VSgbExplListView*>(window); list && list->IsShownOnScreen())
+            found.push_back(list);
+        for (wxWindow* child : window->GetChildren())
+            CollectShownLists(child, found);
     }
 
     std::string Titles()
     {
         std::string titles;
-        VSgbExplListView* list = ExplorerList();
+        VSgbExplListView* list = mList;
         for (int column = 0; column < list->GetColumnCount(); ++column)
             titles += "[" + list->GetColumnTitle(column) + "] ";
         return titles;
     }
 
+    /// The list row of the case's object, -1 when the list lacks it.
+    int RowOf(const MatrixCase& c)
+    {
+        VSgbExplListView* list = mList;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (list->Logic().GetCellText(r, 0) == c.row)
+                return r;
+        return -1;
+    }
+
     /// Types the text into the cell's in-place editor as a user does and commits it with Return.
     void TypeIntoCell(const MatrixCase& c)
     {
-        ASSERT_TRUE(Open(c.branch, c.below)) << c.branch << " / " << c.below;
-        VSgbExplListView* list = ExplorerList();
-        int row = -1, column = -1;
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            if (list->Logic().GetCellText(r, 0) == c.row)
-                row = r;
+        VSgbExplListView* list = mList;
+        const int row = RowOf(c);
+        int column = -1;
         for (int col = 0; col < list->GetColumnCount(); ++col)
-            if (list->GetColumnTitle(col) == c.title)
+            if (list->GetColumnTitle(col) == c.field)
                 column = col;
         ASSERT_GE(row, 0) << c.row;
-        ASSERT_GE(column, 0) << c.title << " among " << Titles();
+        ASSERT_GE(column, 0) << c.field << " among " << Titles();
         PaintEveryColumn();
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->viewport()));
         list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (c.refused) {
+            EXPECT_FALSE(list->StartCellEdit(row, column)) << "the cell opens an editor";
+            return;
+        }
         ASSERT_TRUE(list->StartCellEdit(row, column)) << "the cell opens no editor";
         wxTextCtrl* editor = nullptr;
         ASSERT_TRUE(qor::testing::pumpUntil(
@@ -261,8 +674,12 @@ protected:
         editor->SetFocus();
         editor->SelectAll();
         wxUIActionSimulator sim;
-        sim.Text(c.typed);
-        ASSERT_TRUE(qor::testing::pumpUntil([&] { return editor->GetValue() == c.typed; }, 5000)) << editor->GetValue();
+        if (*c.typed)
+            sim.Text(c.typed);
+        else
+            sim.Char(WXK_DELETE);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return editor->GetValue() == wxString::FromUTF8(c.typed); }, 5000))
+            << editor->GetValue();
         sim.Char(WXK_RETURN);
         ASSERT_TRUE(qor::testing::pumpUntil(
             [&] {
@@ -274,6 +691,8 @@ protected:
             5000));
         wxTheApp->ProcessPendingEvents();
     }
+
+    VSgbExplListView* mList = nullptr;
 };
 
 TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
@@ -281,28 +700,39 @@ TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
     const MatrixCase& c = GetParam();
     const std::string original = c.startValueDefined ? WithStartValue() : std::string(kPlain);
     const fs::path dbc = qor::testing::scratchFolder() / (std::string(c.name) + ".dbc");
+    const fs::path untouched = qor::testing::scratchFolder() / (std::string(c.name) + "-original.dbc");
     qor::testing::writeFile(dbc, original);
+    qor::testing::writeFile(untouched, original);
     ASSERT_TRUE(Start({ dbc.string() }));
     VSgbDatabaseDocument* document = Editor().GetFirstDocument();
     ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(Open(c.branch, c.below)) << c.branch << " / " << c.below;
     std::vector<std::string> boxes;
     if (c.way == Way::Sheet) {
+        const int row = RowOf(c);
+        ASSERT_GE(row, 0) << c.row;
+        VSgbViewDataRoot* data = mList->GetViewData(row);
+        ASSERT_NE(data, nullptr);
         bool edited = false;
         DialogAnswerer answerer(std::string("program_matrix_") + c.name, [&](wxDialog* dialog) {
             if (!edited && dynamic_cast<wxPropertySheetDialog*>(dialog)) {
                 edited = true;
-                c.edit(dialog);
+                EditSheet(dialog, c);
                 vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_matrix_") + c.name);
                 clickButton(dialog, wxID_OK);
+                if (dialog->IsModal()) {
+                    boxes.push_back("the sheet kept open");
+                    dialog->EndModal(wxID_CANCEL);
+                }
                 return;
             }
             boxes.push_back(dialog->GetTitle().utf8_string());
             if (!clickButton(dialog, platform::ui::IDOK))
                 dialog->EndModal(wxID_CANCEL);
         });
-        c.open(*document);
+        data->EditProperties();
         wxTheApp->ProcessPendingEvents();
-        ASSERT_TRUE(edited);
+        ASSERT_TRUE(edited) << "no sheet";
     } else {
         DialogAnswerer answerer(std::string("program_matrix_") + c.name, [&](wxDialog* dialog) {
             boxes.push_back(dialog->GetTitle().utf8_string());
@@ -310,10 +740,14 @@ TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
                 dialog->EndModal(wxID_CANCEL);
         });
         TypeIntoCell(c);
-        if (HasFatalFailure())
-            return;
     }
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    if (c.refused) {
+        EXPECT_FALSE(document->IsModified());
+        return;
+    }
     ASSERT_TRUE(document->IsModified()) << "the edit changed nothing";
     Editor().OnCommand(57603); // Save
     ASSERT_FALSE(document->IsModified());
@@ -328,54 +762,45 @@ TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
     std::sort(wantRemoved.begin(), wantRemoved.end());
     EXPECT_EQ(added, wantAdded) << "gained:\n" << Joined(added) << "saved:\n" << saved;
     EXPECT_EQ(removed, wantRemoved) << "lost:\n" << Joined(removed) << "saved:\n" << saved;
-    Reread fresh(dbc);
-    ASSERT_TRUE(fresh.opened);
-    EXPECT_EQ(c.read(fresh), c.expected);
+
+    // What a fresh process reads: the new values, and the old values of their keys gone; nothing else.
+    std::vector<std::string> before = FreshDump(untouched);
+    if (c.renamedFrom) {
+        for (std::string& line : before)
+            line = Renamed(line, c.renamedFrom, c.renamedTo);
+        std::sort(before.begin(), before.end());
+    }
+    const std::vector<std::string> after = FreshDump(dbc);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    std::vector<std::string> gained, lost;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::vector<std::string> want = c.changed;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(gained, want) << "read anew:\n" << Joined(gained);
+    std::set<std::string> keys;
+    for (const std::string& line : want)
+        keys.insert(KeyOf(line));
+    for (const std::string& line : lost)
+        EXPECT_TRUE(keys.count(KeyOf(line))) << "read no more: " << line;
 }
 
-/// The sheet of the named signal, opened as its list row's Edit does.
-std::function<void(VSgbDatabaseDocument&)> SignalSheet(const std::string& name)
+// Typing into a field of the sheet, or into the list cell under the column of that title.
+MatrixCase Sheet(const char* name, const char* branch, const char* below, const char* row, const char* page,
+    const char* field, const char* typed, std::vector<std::string> added, std::vector<std::string> removed,
+    std::vector<std::string> changed, bool startValueDefined = false)
 {
-    return [name](VSgbDatabaseDocument& document) {
-        for (VSignalAd* signal : document.GetDatabase().GetSignalList())
-            if (signal->GetName() == name) {
-                VSgbViewSignal view(*signal, document, 30);
-                view.EditProperties();
-                return;
-            }
-        ADD_FAILURE() << name;
-    };
+    return { name, Way::Sheet, branch, below, row, page, field, typed, std::move(added), std::move(removed),
+        std::move(changed), startValueDefined };
 }
 
-std::function<void(VSgbDatabaseDocument&)> MessageSheet(const std::string& name)
+MatrixCase Cell(const char* name, const char* branch, const char* below, const char* row, const char* title,
+    const char* typed, std::vector<std::string> added, std::vector<std::string> removed,
+    std::vector<std::string> changed, bool startValueDefined = false)
 {
-    return [name](VSgbDatabaseDocument& document) {
-        VMessageAd* message = document.GetDatabase().FindMessage(name);
-        ASSERT_NE(message, nullptr) << name;
-        VSgbViewMessage view(*message, document, 30);
-        view.EditProperties();
-    };
-}
-
-/// Types into a field of the signal's definition page.
-std::function<void(wxDialog*)> SignalField(int id, const std::string& text)
-{
-    return [id, text](wxDialog* dialog) {
-        auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
-        ASSERT_NE(sheet, nullptr);
-        sheet->DefinitionPage().Edit(id)->SetValue(wxString::FromUTF8(text));
-    };
-}
-
-std::function<void(wxDialog*)> MessageField(int id, const std::string& text)
-{
-    return [id, text](wxDialog* dialog) {
-        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
-        ASSERT_NE(sheet, nullptr);
-        auto* field = dynamic_cast<wxTextCtrl*>(sheet->DefinitionPage().GetSafeWnd()->FindWindow(id));
-        ASSERT_NE(field, nullptr) << id;
-        field->SetValue(wxString::FromUTF8(text));
-    };
+    return { name, Way::Cell, branch, below, row, "", title, typed, std::move(added), std::move(removed),
+        std::move(changed), startValueDefined };
 }
 
 /// Adds a pair on the signal's Value Descriptions page with the button and types its description.
@@ -385,10 +810,6 @@ std::function<void(wxDialog*)> AddValueDescription(const std::string& descriptio
         auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
         ASSERT_NE(sheet, nullptr);
         VSgbValueDescriptionDialog& page = sheet->DescriptionsPage();
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (sheet->GetPage(i) == &page)
-                sheet->SetActivePage(i);
-        wxTheApp->ProcessPendingEvents();
         ASSERT_NE(page.AddButton(), nullptr);
         ASSERT_TRUE(page.AddButton()->IsShown()) << "no Add button";
         ASSERT_TRUE(page.AddButton()->IsEnabled());
@@ -400,81 +821,200 @@ std::function<void(wxDialog*)> AddValueDescription(const std::string& descriptio
     };
 }
 
-std::string Number(double value)
+MatrixCase Refused(MatrixCase c)
 {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    c.refused = true;
+    return c;
 }
 
-std::function<std::string(Reread&)> InitialValueOf(const std::string& signal)
+MatrixCase Renaming(MatrixCase c, const char* from, const char* to)
 {
-    return [signal](Reread& r) { return r.Signal(signal) ? Number(r.Signal(signal)->GetInitialValue()) : "<none>"; };
+    c.renamedFrom = from;
+    c.renamedTo = to;
+    return c;
 }
-std::function<std::string(Reread&)> FactorOf(const std::string& signal)
+
+/// Types the description of the page's first pair.
+std::function<void(wxDialog*)> EditValueDescription(const std::string& description)
 {
-    return [signal](Reread& r) { return r.Signal(signal) ? Number(r.Signal(signal)->GetFactor()) : "<none>"; };
-}
-std::function<std::string(Reread&)> UnitOf(const std::string& signal)
-{
-    return [signal](Reread& r) { return r.Signal(signal) ? r.Signal(signal)->GetUnit() : "<none>"; };
-}
-std::function<std::string(Reread&)> DescriptionsOf(const std::string& signal)
-{
-    return [signal](Reread& r) {
-        std::string text;
-        for (const std::string& entry : r.Descriptions(signal))
-            text += entry + ";";
-        return text;
+    return [description](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        VSgbValueDescriptionDialog& page = sheet->DescriptionsPage();
+        ASSERT_GE(page.List()->GetItemCount(), 1);
+        ASSERT_TRUE(page.CommitCell(0, 1, description));
     };
 }
-std::function<std::string(Reread&)> DlcOf(const std::string& message)
+
+/// Removes the page's first pair with the Remove button.
+std::function<void(wxDialog*)> RemoveValueDescription()
 {
-    return [message](Reread& r) { return r.Message(message) ? std::to_string(r.Message(message)->GetDlc()) : "<none>"; };
+    return [](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        VSgbValueDescriptionDialog& page = sheet->DescriptionsPage();
+        ASSERT_GE(page.List()->GetItemCount(), 2);
+        page.List()->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        wxTheApp->ProcessPendingEvents();
+        ASSERT_TRUE(page.RemoveButton() && page.RemoveButton()->IsEnabled());
+        wxCommandEvent click(wxEVT_BUTTON, page.RemoveButton()->GetId());
+        click.SetEventObject(page.RemoveButton());
+        page.RemoveButton()->GetEventHandler()->ProcessEvent(click);
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+    };
 }
-std::function<std::string(Reread&)> MessageCommentOf(const std::string& message)
+
+MatrixCase WithEdit(MatrixCase c, std::function<void(wxDialog*)> edit)
 {
-    return [message](Reread& r) { return r.Message(message) ? r.Message(message)->GetComment() : "<none>"; };
+    c.edit = std::move(edit);
+    return c;
 }
 
 const MatrixCase kCases[] = {
-    // The initial value lives in the start-value attribute as a raw value: (30 - 10) / 0.5.
-    { "signal_initial_value_sheet_defined", true, Way::Sheet, SignalSheet("Gear"),
-        SignalField(VSgbSignalDialog::kInitialValue, "30"), "", "", "", "", "",
-        { "BA_ \"GenSigStartValue\" SG_ 100 Gear 40;" }, {}, InitialValueOf("Gear"), "30" },
-    { "signal_initial_value_sheet_undefined", false, Way::Sheet, SignalSheet("Gear"),
-        SignalField(VSgbSignalDialog::kInitialValue, "30"), "", "", "", "", "",
+    // The initial value lives in the start-value attribute as a raw value: 30 / 0.5. Without its
+    // definition the save adds one, and every signal has the attribute's default from then on.
+    Sheet("signal_initial_value_sheet_defined", "Signals", "", "Gear", "Definition", "Init. Value", "30",
+        { "BA_ \"GenSigStartValue\" SG_ 100 Gear 60;" }, {},
+        { "signal Gear initial=30", "signal Gear attribute GenSigStartValue=60" }, true),
+    Sheet("signal_initial_value_sheet_undefined", "Signals", "", "Gear", "Definition", "Init. Value", "30",
         { "BA_DEF_ SG_ \"GenSigStartValue\" FLOAT 0 0;", "BA_DEF_DEF_ \"GenSigStartValue\" 0;",
-            "BA_ \"GenSigStartValue\" SG_ 100 Gear 40;" },
-        {}, InitialValueOf("Gear"), "30" },
-    { "signal_initial_value_cell_defined", true, Way::Cell, {}, {}, "Signals", "", "Temp", "Initial Value", "7",
-        { "BA_ \"GenSigStartValue\" SG_ 100 Temp 7;" }, {}, InitialValueOf("Temp"), "7" },
-    { "signal_initial_value_cell_undefined", false, Way::Cell, {}, {}, "Signals", "", "Temp", "Initial Value", "-7",
+            "BA_ \"GenSigStartValue\" SG_ 100 Gear 60;" },
+        {},
+        { "definition GenSigStartValue comment=", "definition GenSigStartValue default=0",
+            "definition GenSigStartValue enums=", "definition GenSigStartValue maximum=0",
+            "definition GenSigStartValue minimum=0", "definition GenSigStartValue object=10",
+            "definition GenSigStartValue type=1", "signal Gear initial=30", "signal Gear attribute GenSigStartValue=60",
+            "signal Flag attribute GenSigStartValue=0", "signal Low attribute GenSigStartValue=0",
+            "signal Mux attribute GenSigStartValue=0", "signal Temp attribute GenSigStartValue=0" }),
+    Cell("signal_initial_value_cell_defined", "Signals", "", "Temp", "Initial Value", "7",
+        { "BA_ \"GenSigStartValue\" SG_ 100 Temp 7;" }, {},
+        { "signal Temp initial=7", "signal Temp attribute GenSigStartValue=7" }, true),
+    Cell("signal_initial_value_cell_undefined", "Signals", "", "Temp", "Initial Value", "-7",
         { "BA_DEF_ SG_ \"GenSigStartValue\" FLOAT 0 0;", "BA_DEF_DEF_ \"GenSigStartValue\" 0;",
             "BA_ \"GenSigStartValue\" SG_ 100 Temp -7;" },
-        {}, InitialValueOf("Temp"), "-7" },
-    { "signal_factor_sheet", false, Way::Sheet, SignalSheet("Temp"), SignalField(VSgbSignalDialog::kFactor, "2"), "", "",
-        "", "", "", { "SG_ Temp : 8|8@1- (2,0) [-50|100] \"degC\" N2" },
-        { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, FactorOf("Temp"), "2" },
+        {},
+        { "definition GenSigStartValue comment=", "definition GenSigStartValue default=0",
+            "definition GenSigStartValue enums=", "definition GenSigStartValue maximum=0",
+            "definition GenSigStartValue minimum=0", "definition GenSigStartValue object=10",
+            "definition GenSigStartValue type=1", "signal Temp initial=-7", "signal Temp attribute GenSigStartValue=-7",
+            "signal Flag attribute GenSigStartValue=0", "signal Gear attribute GenSigStartValue=0",
+            "signal Low attribute GenSigStartValue=0", "signal Mux attribute GenSigStartValue=0" }),
+    Sheet("signal_factor_sheet", "Signals", "", "Temp", "Definition", "Factor", "2",
+        { "SG_ Temp : 8|8@1- (2,0) [-50|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" },
+        { "signal Temp factor=2" }),
     // The range follows the new factor: an 8-bit signed raw range times 2.
-    { "signal_factor_cell", false, Way::Cell, {}, {}, "Signals", "", "Temp", "Factor", "2",
+    Cell("signal_factor_cell", "Signals", "", "Temp", "Factor", "2",
         { "SG_ Temp : 8|8@1- (2,0) [-256|254] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" },
-        FactorOf("Temp"), "2" },
-    { "signal_unit_sheet", false, Way::Sheet, SignalSheet("Temp"), SignalField(VSgbSignalDialog::kUnit, "K"), "", "",
-        "", "", "", { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"K\" N2" },
-        { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, UnitOf("Temp"), "K" },
-    { "signal_unit_cell", false, Way::Cell, {}, {}, "Signals", "", "Gear", "Unit", "km/h",
-        { "SG_ Gear : 0|8@1+ (0.5,10) [10|137.5] \"km/h\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,10) [10|137.5] \"rpm\" N2" },
-        UnitOf("Gear"), "km/h" },
+        { "signal Temp factor=2", "signal Temp minimum=-256", "signal Temp maximum=254" }),
+    Sheet("signal_unit_sheet", "Signals", "", "Temp", "Definition", "Unit", "K",
+        { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"K\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" },
+        { "signal Temp unit=K" }),
+    Cell("signal_unit_cell", "Signals", "", "Gear", "Unit", "km/h",
+        { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"km/h\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" },
+        { "signal Gear unit=km/h" }),
     // A signal without a value table gets one of its own from its sheet.
-    { "value_description_added_sheet", false, Way::Sheet, SignalSheet("Flag"), AddValueDescription("raised"), "", "",
-        "", "", "", { "VAL_ 200 Flag 0 \"raised\" ;" }, {}, DescriptionsOf("Flag"), "0=raised;" },
-    { "message_dlc_sheet", false, Way::Sheet, MessageSheet("M2"), MessageField(VSgbMessageDialog::kDlcEdit, "4"), "", "", "",
-        "", "", { "BO_ 200 M2: 4 N1" }, { "BO_ 200 M2: 2 N1" }, DlcOf("M2"), "4" },
-    { "message_dlc_cell", false, Way::Cell, {}, {}, "Messages", "", "M2", "DLC [Byte]", "4", { "BO_ 200 M2: 4 N1" },
-        { "BO_ 200 M2: 2 N1" }, DlcOf("M2"), "4" },
-    { "message_comment_cell", false, Way::Cell, {}, {}, "Messages", "", "M1", "Comment", "gearbox",
-        { "CM_ BO_ 100 \"gearbox\";" }, { "CM_ BO_ 100 \"engine\";" }, MessageCommentOf("M1"), "gearbox" },
+    WithEdit(Sheet("value_description_added_sheet", "Signals", "", "Flag", "Value Descriptions", "", "",
+                 { "VAL_ 200 Flag 0 \"raised\" ;" }, {},
+                 { "signal Flag valuetable=VtSig_Flag", "valuetable VtSig_Flag comment=",
+                     "valuetable VtSig_Flag entries=0:raised;" }),
+        AddValueDescription("raised")),
+    Sheet("message_dlc_sheet", "Messages", "", "M2", "Definition", "DLC", "4", { "BO_ 200 M2: 4 N1" },
+        { "BO_ 200 M2: 2 N1" }, { "message M2 dlc=4" }),
+    Cell("message_dlc_cell", "Messages", "", "M2", "DLC [Byte]", "4", { "BO_ 200 M2: 4 N1" }, { "BO_ 200 M2: 2 N1" },
+        { "message M2 dlc=4" }),
+    Cell("message_comment_cell", "Messages", "", "M1", "Comment", "gearbox", { "CM_ BO_ 100 \"gearbox\";" },
+        { "CM_ BO_ 100 \"engine\";" }, { "message M1 comment=gearbox" }),
+
+    // The network: its name is the database's name attribute.
+    Renaming(Sheet("network_name_sheet", "Networks", "", "Drive", "Definition", "Name", "Body", { "BA_ \"DBName\" \"Body\";" }, { "BA_ \"DBName\" \"Drive\";" }, {}), "Drive", "Body"),
+    Renaming(Cell("network_name_cell", "Networks", "", "Drive", "Name", "Body", { "BA_ \"DBName\" \"Body\";" }, { "BA_ \"DBName\" \"Drive\";" }, {}), "Drive", "Body"),
+    Sheet("network_comment_sheet", "Networks", "", "Drive", "Comment", "", "busy bus", { "CM_ \"busy bus\";" }, { "CM_ \"the network\";" }, { "network Drive comment=busy bus" }),
+    Cell("network_comment_cell", "Networks", "", "Drive", "Comment", "busy bus", { "CM_ \"busy bus\";" }, { "CM_ \"the network\";" }, { "network Drive comment=busy bus" }),
+    Sheet("network_attribute_sheet", "Networks", "", "Drive", "Attributes", "Owner", "lab", { "BA_ \"Owner\" \"lab\";" }, { "BA_ \"Owner\" \"team\";" }, { "network Drive attribute Owner=lab" }),
+    Cell("network_attribute_cell", "Networks", "", "Drive", "Owner", "lab", { "BA_ \"Owner\" \"lab\";" }, { "BA_ \"Owner\" \"team\";" }, { "network Drive attribute Owner=lab" }),
+    // Nodes, in the nodes' list, in the network's and in the control unit's.
+    Renaming(Sheet("node_name_sheet", "Network nodes", "", "N2", "Definition", "Name", "Brake", { "BO_ 300 M3: 4 Brake", "BU_: N1 Brake", "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Brake", "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" Brake", "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" Brake" }, { "BO_ 300 M3: 4 N2", "BU_: N1 N2", "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2", "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2", "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, {}), "N2", "Brake"),
+    Renaming(Cell("node_name_cell", "Network nodes", "", "N2", "Name", "Brake", { "BO_ 300 M3: 4 Brake", "BU_: N1 Brake", "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Brake", "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" Brake", "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" Brake" }, { "BO_ 300 M3: 4 N2", "BU_: N1 N2", "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2", "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2", "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, {}), "N2", "Brake"),
+    Sheet("node_comment_sheet", "Network nodes", "", "N1", "Comment", "", "motor unit", { "CM_ BU_ N1 \"motor unit\";" }, { "CM_ BU_ N1 \"engine unit\";" }, { "ecu N1 comment=motor unit", "node N1 comment=motor unit" }),
+    Cell("node_comment_cell", "Network nodes", "", "N1", "Comment", "motor unit", { "CM_ BU_ N1 \"motor unit\";" }, { "CM_ BU_ N1 \"engine unit\";" }, { "ecu N1 comment=motor unit", "node N1 comment=motor unit" }),
+    Cell("network_node_comment_cell", "Networks", "Drive", "N1", "Comment", "motor unit", { "CM_ BU_ N1 \"motor unit\";" }, { "CM_ BU_ N1 \"engine unit\";" }, { "ecu N1 comment=motor unit", "node N1 comment=motor unit" }),
+    // Without an address attribute a DBC file keeps no node address.
+    Refused(Sheet("node_address_sheet", "Network nodes", "", "N2", "Definition", "Address", "5", {}, {}, {})),
+    Refused(Cell("node_address_cell", "Network nodes", "", "N2", "Address", "5", {}, {}, {})),
+    Refused(Cell("network_node_address_cell", "Networks", "Drive", "N2", "Address", "5", {}, {}, {})),
+    Refused(Cell("ecu_node_address_cell", "ECUs", "N2", "N2", "Address", "6", {}, {}, {})),
+    Sheet("node_attribute_sheet", "Network nodes", "", "N2", "Attributes", "Role", "slave", { "BA_ \"Role\" BU_ N2 \"slave\";" }, {}, { "node N2 attribute Role=slave" }),
+    Cell("node_attribute_cell", "Network nodes", "", "N2", "Role", "slave", { "BA_ \"Role\" BU_ N2 \"slave\";" }, {}, { "node N2 attribute Role=slave" }),
+    Cell("network_node_attribute_cell", "Networks", "Drive", "N1", "Role", "backup", { "BA_ \"Role\" BU_ N1 \"backup\";" }, { "BA_ \"Role\" BU_ N1 \"master\";" }, { "node N1 attribute Role=backup" }),
+    // Messages.
+    Renaming(Sheet("message_name_sheet", "Messages", "", "M2", "Definition", "Name", "Doors", { "BO_ 200 Doors: 2 N1" }, { "BO_ 200 M2: 2 N1" }, {}), "M2", "Doors"),
+    Renaming(Cell("message_name_cell", "Messages", "", "M2", "Name", "Doors", { "BO_ 200 Doors: 2 N1" }, { "BO_ 200 M2: 2 N1" }, {}), "M2", "Doors"),
+    Sheet("message_id_sheet", "Messages", "", "M2", "Definition", "ID", "0xC9", { "BO_ 201 M2: 2 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 id=201" }),
+    Cell("message_id_cell", "Messages", "", "M2", "ID", "0xC9", { "BO_ 201 M2: 2 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 id=201" }),
+    Sheet("message_format_sheet", "Messages", "", "M2", "Definition", "Type", "CAN Extended", { "BO_ 2147483848 M2: 2 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 format=1" }),
+    Sheet("message_comment_sheet", "Messages", "", "M1", "Comment", "", "gearbox", { "CM_ BO_ 100 \"gearbox\";" }, { "CM_ BO_ 100 \"engine\";" }, { "message M1 comment=gearbox" }),
+    Sheet("message_attribute_sheet", "Messages", "", "M1", "Attributes", "GenMsgCycleTime", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50" }),
+    Cell("message_attribute_cell", "Messages", "", "M1", "GenMsgCycleTime", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50" }),
+    Cell("node_tx_message_dlc_cell", "Network nodes", "N1/Tx Messages", "M2", "DLC [Byte]", "3", { "BO_ 200 M2: 3 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 dlc=3" }),
+    // Signals.
+    Renaming(Sheet("signal_name_sheet", "Signals", "", "Flag", "Definition", "Name", "Bit", { "SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" N2" }, { "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2" }, {}), "Flag", "Bit"),
+    Renaming(Cell("signal_name_cell", "Signals", "", "Flag", "Name", "Bit", { "SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" N2" }, { "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2" }, {}), "Flag", "Bit"),
+    Sheet("signal_length_sheet", "Signals", "", "Gear", "Definition", "Length [Bit]", "10", { "SG_ Gear : 0|10@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear length=10" }),
+    Cell("signal_length_cell", "Signals", "", "Gear", "Length [Bit]", "10", { "SG_ Gear : 0|10@1+ (0.5,0) [0|511.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear length=10", "signal Gear maximum=511.5" }),
+    Sheet("signal_byte_order_sheet", "Signals", "", "Gear", "Definition", "Byte Order", "Motorola", { "SG_ Gear : 7|8@0+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear byteorder=1" }),
+    Sheet("signal_value_type_sheet", "Signals", "", "Gear", "Definition", "Value Type", "Signed", { "SG_ Gear : 0|8@1- (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear valuetype=0" }),
+    Sheet("signal_offset_sheet", "Signals", "", "Gear", "Definition", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear offset=-5" }),
+    Cell("signal_offset_cell", "Signals", "", "Gear", "Offset", "-5", { "SG_ Gear : 0|8@1+ (0.5,-5) [-5|122.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "signal Gear maximum=122.5", "signal Gear minimum=-5", "signal Gear offset=-5" }),
+    Sheet("signal_minimum_sheet", "Signals", "", "Temp", "Definition", "Minimum", "-40", { "SG_ Temp : 8|8@1- (1,0) [-40|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp minimum=-40" }),
+    Cell("signal_minimum_cell", "Signals", "", "Temp", "Minimum", "-40", { "SG_ Temp : 8|8@1- (1,0) [-40|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp minimum=-40" }),
+    Sheet("signal_maximum_sheet", "Signals", "", "Temp", "Definition", "Maximum", "90", { "SG_ Temp : 8|8@1- (1,0) [-50|90] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp maximum=90" }),
+    Cell("signal_maximum_cell", "Signals", "", "Temp", "Maximum", "90", { "SG_ Temp : 8|8@1- (1,0) [-50|90] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp maximum=90" }),
+    Sheet("signal_value_table_sheet", "Signals", "", "Flag", "Definition", "Value Table", "Onoff", { "VAL_ 200 Flag 0 \"off\" 1 \"on\" ;" }, {}, { "signal Flag valuetable=VtSig_Flag", "valuetable VtSig_Flag comment=", "valuetable VtSig_Flag entries=0:off;1:on;" }),
+    Sheet("signal_comment_sheet", "Signals", "", "Gear", "Comment", "", "gear step", { "CM_ SG_ 100 Gear \"gear step\";" }, { "CM_ SG_ 100 Gear \"the gear\";" }, { "signal Gear comment=gear step" }),
+    Cell("signal_comment_cell", "Signals", "", "Gear", "Comment", "gear step", { "CM_ SG_ 100 Gear \"gear step\";" }, { "CM_ SG_ 100 Gear \"the gear\";" }, { "signal Gear comment=gear step" }),
+    Sheet("signal_attribute_sheet", "Signals", "", "Gear", "Attributes", "SigLevel", "5", { "BA_ \"SigLevel\" SG_ 100 Gear 5;" }, { "BA_ \"SigLevel\" SG_ 100 Gear 3;" }, { "signal Gear attribute SigLevel=5" }),
+    Cell("signal_attribute_cell", "Signals", "", "Gear", "SigLevel", "5", { "BA_ \"SigLevel\" SG_ 100 Gear 5;" }, { "BA_ \"SigLevel\" SG_ 100 Gear 3;" }, { "signal Gear attribute SigLevel=5" }),
+    // A signal placed in a message.
+    Sheet("placement_startbit_sheet", "Messages", "M1", "Temp", "Definition", "Startbit [Bit]", "16", { "SG_ Temp : 16|8@1- (1,0) [-50|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "placement M1.Temp startbit=16" }),
+    Cell("placement_startbit_cell", "Messages", "M1", "Temp", "Startbit", "16", { "SG_ Temp : 16|8@1- (1,0) [-50|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "placement M1.Temp startbit=16" }),
+    Cell("placement_factor_cell", "Messages", "M1", "Temp", "Factor", "2", { "SG_ Temp : 8|8@1- (2,0) [-256|254] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" }, { "signal Temp factor=2", "signal Temp maximum=254", "signal Temp minimum=-256" }),
+    Cell("placement_attribute_cell", "Messages", "M1", "Gear", "SigLevel", "4", { "BA_ \"SigLevel\" SG_ 100 Gear 4;" }, { "BA_ \"SigLevel\" SG_ 100 Gear 3;" }, { "signal Gear attribute SigLevel=4" }),
+    // Value descriptions.
+    WithEdit(Sheet("value_description_edited_sheet", "Signals", "", "Temp", "Value Descriptions", "", "", { "VAL_ 100 Temp 0 \"freezing\" 1 \"warm\" ;" }, { "VAL_ 100 Temp 0 \"cold\" 1 \"warm\" ;" }, { "valuetable VtSig_Temp entries=0:freezing;1:warm;" }),
+        EditValueDescription("freezing")),
+    WithEdit(Sheet("value_description_removed_sheet", "Signals", "", "Temp", "Value Descriptions", "", "", { "VAL_ 100 Temp 1 \"warm\" ;" }, { "VAL_ 100 Temp 0 \"cold\" 1 \"warm\" ;" }, { "valuetable VtSig_Temp entries=1:warm;" }),
+        RemoveValueDescription()),
+    // Environment variables.
+    Renaming(Sheet("envvar_name_sheet", "Environment variables", "", "Speed", "Definition", "Name", "Rate", { "BA_ \"EvScale\" EV_ Rate 1.5;", "CM_ EV_ Rate \"vehicle speed\";", "EV_ Rate: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;", "VAL_ Rate 0 \"stop\" ;" }, { "BA_ \"EvScale\" EV_ Speed 1.5;", "CM_ EV_ Speed \"vehicle speed\";", "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;", "VAL_ Speed 0 \"stop\" ;" }, {}), "Speed", "Rate"),
+    Renaming(Cell("envvar_name_cell", "Environment variables", "", "Speed", "Name", "Rate", { "BA_ \"EvScale\" EV_ Rate 1.5;", "CM_ EV_ Rate \"vehicle speed\";", "EV_ Rate: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;", "VAL_ Rate 0 \"stop\" ;" }, { "BA_ \"EvScale\" EV_ Speed 1.5;", "CM_ EV_ Speed \"vehicle speed\";", "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;", "VAL_ Speed 0 \"stop\" ;" }, {}), "Speed", "Rate"),
+    Sheet("envvar_type_sheet", "Environment variables", "", "Speed", "Definition", "Value Type", "Float", { "EV_ Speed: 1 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed type=1" }),
+    Sheet("envvar_access_sheet", "Environment variables", "", "Speed", "Definition", "Access", "ReadWrite", { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID3 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed access=3" }),
+    Sheet("envvar_unit_sheet", "Environment variables", "", "Speed", "Definition", "Unit", "mph", { "EV_ Speed: 0 [0|250] \"mph\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed unit=mph" }),
+    Cell("envvar_unit_cell", "Environment variables", "", "Speed", "Unit", "mph", { "EV_ Speed: 0 [0|250] \"mph\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed unit=mph" }),
+    Sheet("envvar_value_table_sheet", "Environment variables", "", "Speed", "Definition", "Value Table", "Onoff", { "VAL_ Speed 0 \"off\" 1 \"on\" ;" }, { "VAL_ Speed 0 \"stop\" ;" }, { "valuetable VtEv_Speed entries=0:off;1:on;" }),
+    Sheet("envvar_initial_sheet", "Environment variables", "", "Speed", "Definition", "Initial Value", "7", { "EV_ Speed: 0 [0|250] \"kmh\" 7 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed initial=7" }),
+    Cell("envvar_initial_cell", "Environment variables", "", "Speed", "Initial Value", "7", { "EV_ Speed: 0 [0|250] \"kmh\" 7 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed initial=7" }),
+    Sheet("envvar_minimum_sheet", "Environment variables", "", "Speed", "Definition", "Minimum", "5", { "EV_ Speed: 0 [5|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed minimum=5" }),
+    Cell("envvar_minimum_cell", "Environment variables", "", "Speed", "Minimum", "5", { "EV_ Speed: 0 [5|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed minimum=5" }),
+    Sheet("envvar_maximum_sheet", "Environment variables", "", "Speed", "Definition", "Maximum", "0xC8", { "EV_ Speed: 0 [0|200] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed maximum=200" }),
+    Cell("envvar_maximum_cell", "Environment variables", "", "Speed", "Maximum", "0xC8", { "EV_ Speed: 0 [0|200] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed maximum=200" }),
+    Sheet("envvar_comment_sheet", "Environment variables", "", "Speed", "Comment", "", "road speed", { "CM_ EV_ Speed \"road speed\";" }, { "CM_ EV_ Speed \"vehicle speed\";" }, { "envvar Speed comment=road speed" }),
+    Cell("envvar_comment_cell", "Environment variables", "", "Speed", "Comment", "road speed", { "CM_ EV_ Speed \"road speed\";" }, { "CM_ EV_ Speed \"vehicle speed\";" }, { "envvar Speed comment=road speed" }),
+    Sheet("envvar_attribute_sheet", "Environment variables", "", "Speed", "Attributes", "EvScale", "2.5", { "BA_ \"EvScale\" EV_ Speed 2.5;" }, { "BA_ \"EvScale\" EV_ Speed 1.5;" }, { "envvar Speed attribute EvScale=2.5" }),
+    Cell("envvar_attribute_cell", "Environment variables", "", "Speed", "EvScale", "2.5", { "BA_ \"EvScale\" EV_ Speed 2.5;" }, { "BA_ \"EvScale\" EV_ Speed 1.5;" }, { "envvar Speed attribute EvScale=2.5" }),
+    Cell("ecu_envvar_unit_cell", "ECUs", "N1/Environmental variables", "Speed", "Unit", "mph", { "EV_ Speed: 0 [0|250] \"mph\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "EV_ Speed: 0 [0|250] \"kmh\" 10 1 DUMMY_NODE_KORVID0 N1;" }, { "envvar Speed unit=mph" }),
+    // Value tables (View > Value Tables).
+    Renaming(Sheet("value_table_name_sheet", "@32861", "", "Onoff", "Definition", "Name", "Switch", { "VAL_TABLE_ Switch 0 \"off\" 1 \"on\" ;" }, { "VAL_TABLE_ Onoff 0 \"off\" 1 \"on\" ;" }, {}), "Onoff", "Switch"),
+    Renaming(Cell("value_table_name_cell", "@32861", "", "Onoff", "Name", "Switch", { "VAL_TABLE_ Switch 0 \"off\" 1 \"on\" ;" }, { "VAL_TABLE_ Onoff 0 \"off\" 1 \"on\" ;" }, {}), "Onoff", "Switch"),
+    // Attribute definitions (View > Attribute Definitions).
+    Renaming(Sheet("definition_name_sheet", "@32826", "", "Environmental Variable", "Definition", "Name", "EvGain", { "BA_ \"EvGain\" EV_ Speed 1.5;", "BA_DEF_ EV_ \"EvGain\" FLOAT 0 100;", "BA_DEF_DEF_ \"EvGain\" 0;" }, { "BA_ \"EvScale\" EV_ Speed 1.5;", "BA_DEF_ EV_ \"EvScale\" FLOAT 0 100;", "BA_DEF_DEF_ \"EvScale\" 0;" }, {}), "EvScale", "EvGain"),
+    Renaming(Cell("definition_name_cell", "@32826", "", "Environmental Variable", "Name", "EvGain", { "BA_ \"EvGain\" EV_ Speed 1.5;", "BA_DEF_ EV_ \"EvGain\" FLOAT 0 100;", "BA_DEF_DEF_ \"EvGain\" 0;" }, { "BA_ \"EvScale\" EV_ Speed 1.5;", "BA_DEF_ EV_ \"EvScale\" FLOAT 0 100;", "BA_DEF_DEF_ \"EvScale\" 0;" }, {}), "EvScale", "EvGain"),
+    Sheet("definition_minimum_sheet", "@32826", "", "Signal", "Definition", "Minimum", "-2", { "BA_DEF_ SG_ \"SigLevel\" INT -2 9;" }, { "BA_DEF_ SG_ \"SigLevel\" INT 0 9;" }, { "definition SigLevel minimum=-2" }),
+    Cell("definition_minimum_cell", "@32826", "", "Signal", "Minimum", "-2", { "BA_DEF_ SG_ \"SigLevel\" INT -2 9;" }, { "BA_DEF_ SG_ \"SigLevel\" INT 0 9;" }, { "definition SigLevel minimum=-2" }),
+    Sheet("definition_maximum_sheet", "@32826", "", "Message", "Definition", "Maximum", "60000", { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 60000;" }, { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;" }, { "definition GenMsgCycleTime maximum=60000" }),
+    Cell("definition_maximum_cell", "@32826", "", "Message", "Maximum", "60000", { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 60000;" }, { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;" }, { "definition GenMsgCycleTime maximum=60000" }),
+    Sheet("definition_default_sheet", "@32826", "", "Message", "Definition", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100" }),
+    Cell("definition_default_cell", "@32826", "", "Message", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100" }),
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditMatrix, ::testing::ValuesIn(kCases),

@@ -154,12 +154,14 @@ TEST_F(NodeGridTest, NetworkNodeRowsWriteTheNode)
 
 TEST_F(NodeGridTest, ControlUnitNodeRowsWriteTheNode)
 {
-    // Without the profile setting the address is the node row's own.
+    // Without the profile setting the address is the node row's own; a DBC file keeps none, so its
+    // cell is not typed into (a write still reaches the node).
     VControlUnitNodeAd& relation = ControlUnitNode("N2");
     std::unique_ptr<VSgbGridControlUnitNode> grid = CreateGridControlUnitNode(*document, relation);
     ASSERT_EQ(grid->GetPropertyColumnCount(), 4);
     const std::string unit = relation.GetControlUnitAd().GetName();
-    ExpectGridCells(*grid, { { 0, "N2", false, false }, { 1, unit, false, false }, { 2, "0", true, false },
+    ASSERT_FALSE(db().CanWriteNodeAddress());
+    ExpectGridCells(*grid, { { 0, "N2", false, false }, { 1, unit, false, false }, { 2, "0", false, false },
                                { 3, "", true, false } });
     ExpectOwners(*grid, { 1, 1, 2, 2 });
     const std::size_t before = UndoSteps();

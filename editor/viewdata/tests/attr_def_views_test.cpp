@@ -110,8 +110,8 @@ TEST_F(DefinitionViewTest, TypedEdits)
     Undo();
     EXPECT_EQ(Definition("NetLevel").GetMaximum(), 100);
 
-    EXPECT_LT(View("NetScale")->SetMinimumText("1.5", nullptr).Type(), 120);
-    EXPECT_EQ(Definition("NetScale").GetMinimum(), 1.5);
+    EXPECT_LT(View("NetScale")->SetMinimumText("0.5", nullptr).Type(), 120); // below the default 1
+    EXPECT_EQ(Definition("NetScale").GetMinimum(), 0.5);
     EXPECT_EQ(UndoSteps(), steps + 1);
     Undo();
     EXPECT_EQ(Definition("NetScale").GetMinimum(), 0);
@@ -121,6 +121,42 @@ TEST_F(DefinitionViewTest, TypedEdits)
     std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
     ASSERT_NE(reopened->FindAttrDef("NetLevel"), nullptr);
     EXPECT_EQ(reopened->FindAttrDef("NetLevel")->GetNumberValue(), 7);
+}
+
+// A typed limit that is no number, or that would leave the default outside the range, is refused
+// and changes nothing.
+TEST_F(DefinitionViewTest, LimitsThatAreNoNumberOrLeaveOutTheDefaultAreRefused)
+{
+    const struct
+    {
+        const char* definition;
+        bool minimum;
+        const char* text;
+        int code;
+    } cases[] = {
+        { "NetLevel", true, "6", 197 }, // the default is 5
+        { "NetLevel", false, "4", 198 },
+        { "NetLevel", true, "abc", 191 },
+        { "NetLevel", false, "12x", 191 },
+        { "NetLevel", true, "", 191 },
+        { "NetScale", true, "1.5", 197 }, // the default is 1
+        { "NetScale", false, "0.5", 198 },
+        { "NetScale", false, "ten", 190 },
+    };
+    const std::size_t steps = UndoSteps();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " " + c.text);
+        const double low = Definition(c.definition).GetMinimum(), high = Definition(c.definition).GetMaximum();
+        const auto view = View(c.definition);
+        const VValidationResultSet result = c.minimum ? view->SetMinimumText(c.text, nullptr) : view->SetMaximumText(c.text, nullptr);
+        EXPECT_EQ(result.Type(), c.code);
+        EXPECT_EQ(Definition(c.definition).GetMinimum(), low);
+        EXPECT_EQ(Definition(c.definition).GetMaximum(), high);
+    }
+    EXPECT_EQ(UndoSteps(), steps);
+    // the default's own value is still a limit
+    EXPECT_LT(View("NetLevel")->SetMinimumText("5", nullptr).Type(), 120);
+    EXPECT_EQ(Definition("NetLevel").GetMinimum(), 5);
 }
 
 // Integer limits are typed in the number format the lists show: hexadecimal digits in the hex format.

@@ -396,7 +396,12 @@ TEST_F(NetworkViewTest, NetworkNodeRows)
     EXPECT_EQ(texts[1], view.GetNetworkName());
     EXPECT_EQ(view.CheckModifiable(0).Type(), 205);
     EXPECT_EQ(view.CheckModifiable(1).Type(), 205);
-    EXPECT_EQ(view.CheckModifiable(2).Type(), 0);
+    // the file has no address attribute: the address would be lost by the next save, so it is
+    // not typed here, as not in the node's own list
+    ASSERT_FALSE(db().CanWriteNodeAddress());
+    EXPECT_EQ(view.CheckModifiable(2).Type(), 205);
+    EXPECT_EQ(VSgbViewNode(relation->GetNodeAd(), *document, 30).CheckModifiable(1).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(3).Type(), 0);
     EXPECT_FALSE(view.CanEdit(true));
     EXPECT_FALSE(view.CanDelete(true));
     // The node's view answers for the relation.
