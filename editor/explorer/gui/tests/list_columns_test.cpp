@@ -689,6 +689,40 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
     }
 }
 
+// The caption above the list counts its rows also after the tree's New made an object in it (the
+// 20th signal once left it at 19).
+TEST_F(ExplorerListColumnsTest, TheCaptionCountsTheRowsAfterANewObject)
+{
+    struct Case
+    {
+        const char* name;
+        VSgbExplBranch branch;
+        std::vector<std::string> path;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        { "a new message", VSgbExplBranch::Messages, {}, "4 Message(s)", "5 Message(s)" },
+        { "a new signal", VSgbExplBranch::Signals, {}, "5 Signal(s)", "6 Signal(s)" },
+        { "a new node", VSgbExplBranch::Nodes, {}, "2 Node(s)", "3 Node(s)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kListsBody, "lists.dbc");
+        OpenExplorer();
+        VSgbExplListView& list = window->ListView();
+        const ListCase owner { c.name, c.branch, c.path, "", {}, {} };
+        ShowCase(owner);
+        EXPECT_EQ(window->GetListCaption(), c.before);
+        window->SetListActive(false);
+        ASSERT_TRUE(RouteExplorerCommand(window, 32774));
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(window->GetListCaption(), c.after);
+        EXPECT_EQ(std::to_string(list.GetItemCount()), c.after.substr(0, c.after.find(' ')));
+        CloseFrame();
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxes().front().text;
+}
+
 // The network's signals and the variables, as a person sees them in the light and the dark theme.
 TEST_F(ExplorerListColumnsTest, TheMendedListsInBothThemes)
 {
