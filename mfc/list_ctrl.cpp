@@ -173,6 +173,8 @@ CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     mRows->owner = this;
     setSelectionBehavior(1);
     setSelectionMode(4);
+    // a text wider than its cell ends in an ellipsis instead of running into the next cell
+    setEllipsizeText(true);
     if (pos != wxDefaultPosition || size != wxDefaultSize)
         SetSize(pos.x, pos.y, size.x, size.y);
     setModel(mRows.get());

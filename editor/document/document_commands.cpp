@@ -195,19 +195,14 @@ constexpr char kNoZodExportText[]
     = "Databases cannot be exported into ZOD databases here: the ZOD format needs the Jet database engine, "
       "which is not part of this installation.\n\nUse File > Save As... to write the database as a DBC file.";
 
-/// True, after a box that says why, when the path names no DBC database and no other format whose
-/// provider is installed (a ZOD or FIBEX file, say).
+/// True, after a box that says why, when the path names no DBC database (a ZOD or FIBEX file, say)
+/// and no provider of its kind is registered.
 bool RefusedAsNoDbc(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".dbc")
-        return false;
-    // another format opens when its provider is installed
-    platform::com::CLSID provider {};
-    if (const int type = DataSourceTypeOfExtension(extension);
-        type != 0 && platform::com::SUCCEEDED(platform::com::CLSIDFromProgID(DataSourceProgId(type), &provider)))
+    if (extension == ".dbc" || DescribeDataSource(path).clsid != platform::com::CLSID {})
         return false;
     TellDocument("'" + path
             + "' is not a DBC database.\n\nOnly DBC databases open here: ZOD databases need the Jet database "

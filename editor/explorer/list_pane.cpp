@@ -110,6 +110,12 @@ template <typename Ad> std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)> Fac
     return [&document](Ad& adapter) { return CreateViewFor(document, adapter, 30); };
 }
 
+// Message signals as the message's own list shows them.
+std::function<std::unique_ptr<VSgbViewDataRoot>(VMessageSignalAd&)> MessageSignalRows(VSgbDatabaseDocument& document)
+{
+    return [&document](VMessageSignalAd& signal) { return CreateGridMessageSignalForMessage(document, signal); };
+}
+
 template <typename View, typename Ad> std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)> ViewRows(VSgbDatabaseDocument& document)
 {
     return [&document](Ad& adapter) -> std::unique_ptr<VSgbViewDataRoot> { return std::make_unique<View>(adapter, document, 30); };
@@ -185,10 +191,9 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::EnvVar;
     } else if (dynamic_cast<const VSgbViewAttrDefs*>(&owner)) {
         set = VSgbColumnSet::AttrDefs;
-    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner)) {
         set = VSgbColumnSet::NodeTxMessages;
-    } else if (dynamic_cast<const VSgbViewMessageSignalGroup*>(&owner)
-        || dynamic_cast<const VSgbViewSignalGroupSignalGroup*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
         set = VSgbColumnSet::NodeTxSignals;
     } else if (dynamic_cast<const VSgbViewNodeRxSignals*>(&owner)) {
         set = VSgbColumnSet::NodeRxSignals;
@@ -1204,7 +1209,10 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxM
     InstallColumns(owner);
     std::vector<VMessageSignalAd*> relations;
     document.GetDatabase().CollectSignalsOfMessage(owner.GetData().GetMessageAd(), relations);
-    SynchronizeRows<VMessageSignalAd>(relations, false, true, FactoryRows<VMessageSignalAd>(document));
+    VNodeAd& node = owner.GetData().GetNodeAd();
+    SynchronizeRows<VMessageSignalAd>(relations, false, true, [&document, &node](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageSignalTxForNodeTxSignals(document, signal, node);
+    });
     return Finish(static_cast<int>(relations.size()));
 }
 
@@ -1316,7 +1324,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage
     InstallColumns(owner);
     std::vector<VMessageSignalAd*> members;
     document.GetDatabase().CollectSignalGroupSignals(owner.GetData().GetSignalGroupAd(), members);
-    SynchronizeRows<VMessageSignalAd>(members, false, true, FactoryRows<VMessageSignalAd>(document));
+    SynchronizeRows<VMessageSignalAd>(members, false, true, MessageSignalRows(document));
     return Finish(static_cast<int>(members.size()));
 }
 
@@ -1327,7 +1335,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalG
     InstallColumns(owner);
     std::vector<VMessageSignalAd*> members;
     document.GetDatabase().CollectSignalGroupSignals(owner.GetData().GetChildGroupAd(), members);
-    SynchronizeRows<VMessageSignalAd>(members, false, true, FactoryRows<VMessageSignalAd>(document));
+    SynchronizeRows<VMessageSignalAd>(members, false, true, MessageSignalRows(document));
     return Finish(static_cast<int>(members.size()));
 }
 

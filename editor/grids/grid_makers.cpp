@@ -45,6 +45,8 @@ template <typename Visit> void EachGridView(Visit visit)
     visit.template operator()<VSgbViewEnvVar>(&CreateGridEnvVar);
     visit.template operator()<VSgbViewGatewaySignal>(&CreateGridGatewaySignal);
     visit.template operator()<VSgbViewMessage>(&CreateGridMessage);
+    // a node's received messages are messages with the node beside them
+    visit.template operator()<VSgbViewNodeRxMessage>(&CreateGridMessage);
     visit.template operator()<VSgbViewMessageSignal>(&CreateGridMessageSignal);
     visit.template operator()<VSgbViewMessageSignalTx>(&CreateGridMessageSignalTx);
     visit.template operator()<VSgbViewNodeTxMsg>(&CreateGridNodeTxMsg);

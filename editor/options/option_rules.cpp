@@ -65,7 +65,7 @@ VLengthHint LengthHint(NameKind kind, int length)
         warning = "Older tools use only up to 32 characters as signal name when loading a DBC file!";
         break;
     case NameKind::Message:
-        warning = "Older tools use only upt to 32 characters as message name when loading a DBC file!";
+        warning = "Older tools use only up to 32 characters as message name when loading a DBC file!";
         break;
     case NameKind::Node:
         warning = "Older tools use only up to 32 characters as node name when loading a DBC file!";

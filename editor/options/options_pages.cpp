@@ -13,6 +13,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -23,6 +24,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace editor {
@@ -62,9 +64,9 @@ void optionsGroup(wxWindow* parent, const char* text, int x, int y, int width, i
     new wxStaticBox(parent, wxID_ANY, wxString::FromUTF8(text), At(x, y), Extent(width, height));
 }
 
-void optionsLabel(wxWindow* parent, const char* text, int x, int y, int width)
+wxWindow* optionsLabel(wxWindow* parent, const char* text, int x, int y, int width)
 {
-    new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text), At(x, y), Extent(width, 8));
+    return new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text), At(x, y), Extent(width, 8));
 }
 
 template <typename T> T* optionsChild(wxWindow* parent, int id)
@@ -729,9 +731,10 @@ void VSgbLongNameOptionsDialog::CreateControls()
     for (int kind = 0; kind < 5; ++kind) {
         const KindControls& ids = Controls()[static_cast<std::size_t>(kind)];
         const int y = 7 + kind * 40;
-        optionsLabel(p, kLengthLabels[kind], 7, y + 3, 90);
+        wxWindow* label = optionsLabel(p, kLengthLabels[kind], 7, y + 3, 90);
         auto* edit = new wxTextCtrl(p, ToToolkitId(ids.edit), wxEmptyString, At(100, y), Extent(36, 13));
         auto* spin = new wxSpinButton(p, ToToolkitId(ids.spin), At(137, y), Extent(14, 13), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        mFields[static_cast<std::size_t>(kind)] = { label, edit, spin };
         auto* icon = new VBmpForEvInfo(301);
         icon->Create(p, ToToolkitId(ids.icon), At(160, y), wxSize(32, 32));
         mIcons[static_cast<std::size_t>(kind)] = icon;
@@ -796,6 +799,45 @@ bool VSgbLongNameOptionsDialog::SaveControls()
     return !GetSafeWnd() || CPropertyPage::UpdateData(true);
 }
 
+int VSgbLongNameOptionsDialog::NeededWidth()
+{
+    return At(190 + 170 + 7, 0).x;
+}
+
+void VSgbLongNameOptionsDialog::OnSize(int /*cx*/, int /*cy*/)
+{
+    LayoutRows();
+}
+
+void VSgbLongNameOptionsDialog::LayoutRows()
+{
+    wxWindow* p = GetSafeWnd();
+    if (!p || !mHints[0])
+        return;
+    // the hints end a margin inside the page, at least as wide as the template made them
+    const int left = At(190, 0).x;
+    const int width = std::max(p->GetClientSize().x - left - Extent(7, 0).x, Extent(170, 0).x);
+    int y = At(0, 7).y;
+    for (std::size_t kind = 0; kind < mHints.size(); ++kind) {
+        VColorStatic* hint = mHints[kind];
+        hint->SetSize(wxSize(width, hint->GetSize().y));
+        wxClientDC dc(hint);
+        dc.SetFont(hint->GetOwnFont());
+        const int needed = static_cast<int>(hint->WrappedLines(dc).size()) * dc.GetCharHeight();
+        const int height = std::max(Extent(0, 34).y, needed);
+        hint->SetSize(left, y, width, height);
+        const std::array<wxWindow*, 3>& fields = mFields[kind];
+        if (fields[0])
+            fields[0]->Move(At(7, 0).x, y + Extent(0, 3).y);
+        if (fields[1])
+            fields[1]->Move(At(100, 0).x, y);
+        if (fields[2])
+            fields[2]->Move(At(137, 0).x, y);
+        mIcons[kind]->Move(At(160, 0).x, y);
+        y += std::max(Extent(0, 40).y, height + Extent(0, 6).y);
+    }
+}
+
 void VSgbLongNameOptionsDialog::UpdateHint(int kind)
 {
     const std::size_t at = static_cast<std::size_t>(kind);
@@ -806,6 +848,7 @@ void VSgbLongNameOptionsDialog::UpdateHint(int kind)
     text->SetTextColor(wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
     if (mIcons[at]->GetImageIndex() != hint.icon)
         mIcons[at]->SetImageIndex(hint.icon);
+    LayoutRows();
 }
 
 // ---- Version

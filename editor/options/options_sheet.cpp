@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -29,6 +30,8 @@ VSgbOptionsDialog::VSgbOptionsDialog(
     AddPage(&mLongNames);
     if (context.withVersionPage)
         AddPage(&mVersion);
+    // a larger sheet gives the pages' texts room
+    mCreateStyle |= wxRESIZE_BORDER;
 }
 
 bool VSgbOptionsDialog::OnInitDialog()
@@ -36,7 +39,15 @@ bool VSgbOptionsDialog::OnInitDialog()
     VPropertySheet::OnInitDialog();
     // Pages make their controls when first shown: the sheet is sized for the largest of them.
     const wxSize client = GetClientSize();
-    SetClientSize(wxSize(std::max(client.x, 600), std::max(client.y, 560)));
+    // the long-name hints keep a margin to the page's edge
+    Layout();
+    int width = std::max(client.x, 600);
+    if (wxBookCtrlBase* book = GetBookCtrl()) {
+        const int around = client.x - book->GetSize().x;
+        width = std::max(width, around + book->CalcSizeFromPage(wxSize(VSgbLongNameOptionsDialog::NeededWidth(), 1)).x);
+    }
+    SetClientSize(wxSize(width, std::max(client.y, 560)));
+    SetMinSize(GetSize());
     return true;
 }
 

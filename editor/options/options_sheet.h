@@ -19,6 +19,8 @@ class wxSpinButton;
 class wxTextCtrl;
 class wxButton;
 
+class wxWindow;
+
 namespace editor {
 
 class VColorStatic;
@@ -187,6 +189,8 @@ public:
     void WriteSettings(VSgbEditorSettings& record) const override;
 
     VColorStatic* Hint(int kind) const { return mHints[static_cast<std::size_t>(kind)]; }
+    /// The page's width that leaves a margin right of hints as wide as the template's.
+    static int NeededWidth();
     VBmpForEvInfo* Icon(int kind) const { return mIcons[static_cast<std::size_t>(kind)]; }
 
 protected:
@@ -195,14 +199,19 @@ protected:
     void LoadControls() override;
     bool SaveControls() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    /// The hints take the page's width beside the fields, each row as tall as its wrapped hint.
+    void OnSize(int cx, int cy) override;
 
 private:
     void UpdateHint(int kind);
     int Maximum(int kind) const;
+    void LayoutRows();
     VOptionsContext mContext;
     std::array<int, 5> mLengths {};
     std::array<VColorStatic*, 5> mHints {};
     std::array<VBmpForEvInfo*, 5> mIcons {};
+    /// The label, edit and spin button of each row.
+    std::array<std::array<wxWindow*, 3>, 5> mFields {};
 };
 
 class VSgbVersionOptionsDialog : public VOptionsPage

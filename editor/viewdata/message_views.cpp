@@ -134,14 +134,20 @@ void VSgbViewMessage::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHin
 
 void VSgbViewMessage::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
+    GetSignalListColumns(GetDocument(), titles);
+}
+
+void VSgbViewMessage::GetSignalListColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles)
+{
+    VSgbDatabase& database = document.GetDatabase();
     const std::vector<VSgbFixedColumn> columns = MessageSignalListColumns();
     std::vector<int> defaults;
     for (const VSgbFixedColumn& column : columns)
         defaults.push_back(column.width);
     AppendFixedColumns(columns, 30, titles, defaults);
-    AddPlugInColumns(GetDocument(), titles, defaults, 9);
-    AddAttrDefColumns(GetDatabase(), 9, titles, titles.size(), defaults, 30);
-    AddAttrDefColumns(GetDatabase(), 10, titles, titles.size(), defaults, 30);
+    AddPlugInColumns(document, titles, defaults, 9);
+    AddAttrDefColumns(database, 9, titles, titles.size(), defaults, 30);
+    AddAttrDefColumns(database, 10, titles, titles.size(), defaults, 30);
 }
 
 void VSgbViewMessage::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

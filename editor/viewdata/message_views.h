@@ -130,6 +130,8 @@ public:
     VMessageAd* FindCounterpartMessage(VSgbDatabaseDocument& other) const;
 
     static void GetMessageColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+    /// The columns of a message's signal list (also of its signal groups' lists).
+    static void GetSignalListColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles);
 
     /// The message's sheet through the installed opener; nothing without one.
     void EditProperties() override;

@@ -51,7 +51,13 @@ void VSgbViewNodeTxMsg::UpdateListView(VSgbExplorerList& list, const VSgbUpdateH
 
 void VSgbViewNodeTxMsg::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::NodeTxMessages, GetDocument(), titles);
+    // The rows are the message's signals as the node sends them.
+    BuildListColumns(VSgbColumnSet::NodeTxSignals, GetDocument(), titles);
+}
+
+void VSgbViewNodeTxMsg::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::NodeTxSignals, GetDocument(), widths);
 }
 
 void VSgbViewNodeTxMsg::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

@@ -24,6 +24,7 @@ public:
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     /// The message columns, the relation's plug-in columns, above kind 10 its attribute columns.
     void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
     /// Tells the plug-ins, deletes the relation and asks whether the node stops sending the signals

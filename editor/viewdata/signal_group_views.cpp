@@ -237,13 +237,13 @@ void VSgbViewMessageSignalGroup::UpdateListView(VSgbExplorerList& list, const VS
 
 void VSgbViewMessageSignalGroup::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    // The rows are message signals, shown with the message-signal list's columns.
-    BuildListColumns(VSgbColumnSet::NodeTxSignals, GetDocument(), titles);
+    // The rows are message signals, shown as in their message's list.
+    VSgbViewMessage::GetSignalListColumns(GetDocument(), titles);
 }
 
-void VSgbViewMessageSignalGroup::StoreColumnWidths(const std::vector<int>& widths)
+void VSgbViewMessageSignalGroup::StoreColumnWidths(const std::vector<int>& /*widths*/)
 {
-    StoreListColumnWidths(VSgbColumnSet::NodeTxSignals, GetDocument(), widths);
+    // as the message's list, which keeps none
 }
 
 void VSgbViewMessageSignalGroup::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
@@ -645,12 +645,12 @@ void VSgbViewSignalGroupSignalGroup::UpdateListView(VSgbExplorerList& list, cons
 
 void VSgbViewSignalGroupSignalGroup::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::NodeTxSignals, GetDocument(), titles);
+    VSgbViewMessage::GetSignalListColumns(GetDocument(), titles);
 }
 
-void VSgbViewSignalGroupSignalGroup::StoreColumnWidths(const std::vector<int>& widths)
+void VSgbViewSignalGroupSignalGroup::StoreColumnWidths(const std::vector<int>& /*widths*/)
 {
-    StoreListColumnWidths(VSgbColumnSet::NodeTxSignals, GetDocument(), widths);
+    // as the message's list, which keeps none
 }
 
 void VSgbViewSignalGroupSignalGroup::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

@@ -37,6 +37,7 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/viewdata/view_data_root.h"
+#include "vork/grid/cell_renderer_interface.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/wait_cursor.h"
@@ -51,6 +52,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -775,6 +777,27 @@ TEST_F(ProgramTest, TheJ1939PlugInServesAJ1939Database)
         cells[list->GetColumnTitle(column)] = list->Logic().GetCellText(row, column);
     EXPECT_EQ(cells["PGN"], "0x13400") << ::testing::PrintToString(cells);
     EXPECT_EQ(cells["Source"], "0x1");
+    // An extended identifier wider than its column is painted shortened, with an ellipsis, inside
+    // its cell: it no longer seems to run on into the next columns.
+    int idColumn = -1;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        if (list->GetColumnTitle(column) == "ID")
+            idColumn = column;
+    ASSERT_GE(idColumn, 0);
+    const std::string id = list->Logic().GetCellText(row, idColumn);
+    {
+        wxBitmap bitmap(8, 8);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(list->GetFont());
+        const wxRect cell = list->cellRect(row, idColumn);
+        ASSERT_GT(dc.GetTextExtent(wxString::FromUTF8(id)).x, cell.width) << id << " is narrower than its column";
+        vork::gui::wx::GridCellPaintContext context(list, dc, cell, row, idColumn, 0);
+        list->renderer()->paint(context);
+        EXPECT_TRUE(context.text.EndsWith(wxString::FromUTF8("\u2026"))) << context.text;
+        EXPECT_TRUE(wxString::FromUTF8(id).StartsWith(context.text.Left(context.text.length() - 1))) << context.text;
+        EXPECT_LE(dc.GetTextExtent(context.text).x, cell.width) << context.text;
+    }
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_j1939_messages");
     list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     const std::optional<VSgbMenu> menu = list->Commands().ContextMenu();
     ASSERT_TRUE(menu.has_value());

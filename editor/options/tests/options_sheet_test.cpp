@@ -333,6 +333,61 @@ TEST_F(SettingsSheet, LongNameHintsAndTheProfileMaximum)
     EXPECT_EQ(record().messageNameLen, 129);
 }
 
+// The long-name hints, each at its longest text, are wrapped inside the page with a margin to its
+// edge and fit their rows, whichever page the sheet opened on and after the sheet was made larger;
+// the sheet can be resized, not below its opening size.
+TEST_F(SettingsSheet, TheLongNameHintsFitThePageAndTheSheetResizes)
+{
+    for (const int theme : { 0, 1 }) {
+        for (const unsigned first : { unsigned(VSgbOptionsDialog::kDisplayPage), unsigned(VSgbOptionsDialog::kLongNamesPage) }) {
+            SCOPED_TRACE(std::string(theme ? "dark" : "light") + (first ? ", opened on Long names" : ", opened on Display"));
+            wxt::ThemeScope scope(theme);
+            VOptionsContext context;
+            context.maxEnvVarNameLen = context.maxSignalNameLen = context.maxMsgNameLen = context.maxNodeNameLen = 64;
+            auto sheet = Open(first, context);
+            EXPECT_TRUE(sheet->HasFlag(wxRESIZE_BORDER));
+            const wxSize opened = sheet->GetSize();
+            EXPECT_EQ(sheet->GetMinSize(), opened);
+            ASSERT_TRUE(sheet->SetActivePage(VSgbOptionsDialog::kLongNamesPage));
+            VSgbLongNameOptionsDialog& page = sheet->LongNamesPage();
+            // the warnings of every kind: the longest texts
+            for (int kind = 0; kind < 5; ++kind)
+                control<wxTextCtrl>(page, VSgbLongNameOptionsDialog::Controls()[static_cast<std::size_t>(kind)].edit)->SetValue("33");
+            qor::testing::pumpFor(50);
+            const auto expectFitting = [&page](const char* when) {
+                SCOPED_TRACE(when);
+                wxWindow* panel = page.GetSafeWnd();
+                const int margin = panel->ConvertDialogToPixels(wxSize(4, 0)).x;
+                int previousBottom = 0;
+                for (int kind = 0; kind < 5; ++kind) {
+                    SCOPED_TRACE(kind);
+                    VColorStatic* hint = page.Hint(kind);
+                    EXPECT_TRUE(hint->GetLabel().StartsWith("Older tools")) << hint->GetLabel();
+                    const wxRect rect = hint->GetRect();
+                    EXPECT_LE(rect.GetRight() + margin, panel->GetClientSize().x) << "the hint keeps off the page's edge";
+                    EXPECT_GE(rect.y, previousBottom) << "the rows do not overlap";
+                    previousBottom = rect.GetBottom();
+                    wxClientDC dc(hint);
+                    dc.SetFont(hint->GetOwnFont());
+                    const wxArrayString lines = hint->WrappedLines(dc);
+                    EXPECT_LE(static_cast<int>(lines.size()) * dc.GetCharHeight(), rect.height) << "every line shows";
+                    for (const wxString& line : lines)
+                        EXPECT_LE(dc.GetTextExtent(line).x, rect.width) << line;
+                }
+                EXPECT_LE(previousBottom, panel->GetClientSize().y);
+            };
+            expectFitting("as opened");
+            const int before = page.Hint(0)->GetSize().x;
+            wxt::saveScreenshot(sheet.get(), std::string("settings_long_names_warnings") + (first ? "" : "_after_display") + (theme ? "-dark" : "-light"));
+            sheet->SetSize(wxSize(opened.x + 200, opened.y + 40));
+            qor::testing::pumpUntil([&page, before] { return page.Hint(0)->GetSize().x > before; });
+            EXPECT_EQ(page.Hint(0)->GetSize().x, before + 200) << "the hints take the sheet's new width";
+            expectFitting("made larger");
+            sheet->PressCancel();
+        }
+    }
+}
+
 // With a database open that has no extended multiplexing, the box of its kind carries the hint;
 // otherwise both boxes keep their short labels.
 TEST_F(SettingsSheet, TheExtendedMultiplexingBoxOfTheOpenDatabasesKindCarriesTheHint)

@@ -61,7 +61,7 @@ TEST(LengthHint, ColourAndIconFollowTheLength)
         { NameKind::Signal, 33, 0x00007F, 1, "Older tools use only up to 32 characters as signal name" },
         { NameKind::Signal, 128, 0x00007F, 1, "Older tools use only up to 32 characters as signal name" },
         { NameKind::Signal, 129, 0xFF0000, 2, "The specified length isn't supported" },
-        { NameKind::Message, 40, 0x00007F, 1, "Older tools use only upt to 32 characters as message name" },
+        { NameKind::Message, 40, 0x00007F, 1, "Older tools use only up to 32 characters as message name" },
         { NameKind::Node, 200, 0xFF0000, 2, "The specified length isn't supported" },
         { NameKind::ValueDescription, 200, 0x00007F, 1, "Older tools truncate value descriptions" },
         { NameKind::EnvVar, 1, 0x000000, 0, "The specified length is compatible" },
