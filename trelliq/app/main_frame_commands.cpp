@@ -351,9 +351,8 @@ void AppMainFrame::showHelpFor(const vork::String& title)
     // the page of the book's contents with that name; the toolkit's own lookup would start a search
     wxString page;
     if (!title.empty()) {
-        // an object array: no iterators that range-for may use
         const wxHtmlHelpDataItems& contents = help_->GetHelpData()->GetContentsArray();
-        for (size_t i = 0; i < contents.GetCount(); ++i)
+        for (size_t i = 0; i < contents.size(); ++i)
             if (contents[i].name == wxString(title)) {
                 page = contents[i].GetFullPath();
                 break;
