@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,35 @@ using qor::testing::XSession;
 using qor::testing::XWindow;
 
 const fs::path kIcons = TRELLIQ_ICONS;
+
+/// The add buttons' plus as the program draws it at 16 x 16 (two strokes 2.4 wide from 3 to 13 across
+/// the middle, round ends): opaque where a stroke covers a pixel, clear where none comes near, and the
+/// blended edges left out. Its colour is the theme's; a search finds it recoloured.
+Picture plusGlyph()
+{
+    const auto distance = [](double x, double y) {
+        const auto toSegment = [](double along, double across) {
+            const double beyond = along < 3 ? 3 - along : along > 13 ? along - 13 : 0;
+            return std::hypot(beyond, across - 8);
+        };
+        return std::min(toSegment(x, y), toSegment(y, x));
+    };
+    Picture plus;
+    plus.width = plus.height = 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            double nearest = 1e9, farthest = 0;
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j) {
+                    const double d = distance(x + i / 4.0, y + j / 4.0);
+                    nearest = std::min(nearest, d);
+                    farthest = std::max(farthest, d);
+                }
+            const std::uint32_t alpha = farthest < 1.1 ? 0xFF : nearest > 1.7 ? 0 : 0x80;
+            plus.pixels.push_back(alpha << 24 | 0x2E7D32);
+        }
+    return plus;
+}
 
 bool waitUntil(const std::function<bool()>& done, int seconds)
 {
@@ -253,7 +284,10 @@ protected:
     /// Finds an icon on the screen and clicks it; false when it does not show within the time.
     bool clickIcon(const std::string& file, int seconds = 30)
     {
-        const Picture icon = qor::testing::readPng(kIcons / file);
+        return clickPicture(qor::testing::readPng(kIcons / file), file, seconds);
+    }
+    bool clickPicture(const Picture& icon, const std::string& file, int seconds = 30)
+    {
         std::optional<std::pair<int, int>> at;
         if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, seconds)) {
             screen.screenshot(shot("missing-" + file));
@@ -320,7 +354,7 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
 
     // a channel, with the Channels page's add button
     ASSERT_TRUE(clickIcon("channels.x100.png"));
-    ASSERT_TRUE(clickIcon("plus.x100.png"));
+    ASSERT_TRUE(clickPicture(plusGlyph(), "plus"));
 
     // a bar gauge from the Design page's palette, dragged onto the screen below it
     ASSERT_TRUE(clickIcon("display.x100.png"));
