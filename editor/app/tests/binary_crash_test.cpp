@@ -542,8 +542,8 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
     ProgramRun program(SIGBASE_PROGRAM, { first.string() });
     ASSERT_TRUE(Window(program, "the_first_database_of_this_test.dbc")) << Titles(program) << program.output();
     const auto saveAsAndCompare = [&](const std::string& saved, const std::string& against) {
-        ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Export Database Under")) << Titles(program);
-        ASSERT_TRUE(AnswerFileDialog(program, "Export Database Under", saved)) << Titles(program);
+        ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Save As")) << Titles(program);
+        ASSERT_TRUE(AnswerFileDialog(program, "Save As", saved)) << Titles(program);
         ASSERT_TRUE(Window(program, saved)) << Titles(program);
         ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(folder / saved); }, 30s));
         ASSERT_TRUE(MenuUntil(program, "alt+e", "i", "Compare")) << Titles(program);
