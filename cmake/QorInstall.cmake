@@ -324,9 +324,10 @@ function(_qor_package)
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/finish_packages.cmake)
   include(CPack)
-  # The packages of the test run's build, checked by lintian (package lintian, "make deps").
+  # The packages of the test run's build, checked by lintian (package lintian, "make deps"); not in
+  # the sanitizer build, whose instrumented programs are never packaged.
   find_program(QOR_LINTIAN lintian)
-  if(QOR_BUILD_TESTS AND QOR_LINTIAN)
+  if(QOR_BUILD_TESTS AND QOR_LINTIAN AND NOT QOR_SANITIZE)
     add_test(NAME package_lint
       COMMAND ${PROJECT_SOURCE_DIR}/cmake/package/check_package.sh ${PROJECT_BINARY_DIR}
         ${PROJECT_BINARY_DIR}/package-lint)

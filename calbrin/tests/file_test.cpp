@@ -902,6 +902,8 @@ TEST(StoreFile, MappedFilesKeepTheirBytes)
 
     EXPECT_EXIT(
         {
+            // the default action, not a handler the sanitizer build installs and ends with an exit
+            std::signal(SIGBUS, SIG_DFL);
             const fs::path other = scratchFolder() / "other.bin";
             writeFile(other, std::string(2 * 4096, 'y'));
             const int ofd = ::open(other.c_str(), O_RDONLY);

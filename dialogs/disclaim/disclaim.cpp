@@ -10,10 +10,11 @@ namespace disclaim {
 
 namespace {
 
-/// The dialogs need the host's toolkit application.
+/// The dialogs need the host's toolkit application (asked as the console application it may be).
 bool canShow()
 {
-    return wxTheApp != nullptr && wxTheApp->IsGUI();
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app != nullptr && app->IsGUI();
 }
 
 int runDisclaimer(int country, int extendedTerms, int withBeta, int withEducational, bool withCheckBox,

@@ -171,7 +171,8 @@ Layout Splashbox::ComputeLayout(int widestExtraLine)
 void Splashbox::Show(wxWindow* parent, bool about)
 {
     // A window needs the host's toolkit application.
-    if (shown || !wxTheApp || !wxTheApp->IsGUI())
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (shown || !app || !app->IsGUI())
         return;
     shown = true;
     showingThread = std::this_thread::get_id();

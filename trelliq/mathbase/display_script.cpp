@@ -107,21 +107,39 @@ public:
         case 7:
         case 8:
         case 12: {
-            const DisplayScriptNode& left = operandAt(node, 0);
-            const DisplayScriptNode& right = operandAt(node, 1);
-            const bool parenthesise = needsParentheses(node.type, parent);
-            if (parenthesise)
-                out_.push_back({ TokenOpen, 0.0 });
-            write(left, node.type);
-            out_.push_back({ operatorCode(node.type), 0.0 });
-            // The display reads left to right: a right operand of the parent's own class is
-            // grouped where the text writer groups it.
-            if (rightNeedsParentheses(right, node.type))
-                group(right);
-            else
-                write(right, node.type);
-            if (parenthesise)
-                out_.push_back({ TokenClose, 0.0 });
+            // The chain of left operands ("a + b + c" nests to the left, as long as the script) is
+            // walked in a loop, not one call deeper per operator.
+            struct Link
+            {
+                const DisplayScriptNode* node;
+                bool parenthesise;
+            };
+            std::vector<Link> chain;
+            const DisplayScriptNode* at = &node;
+            std::int32_t above = parent;
+            while (isBinary(at->type)) {
+                operandAt(*at, 1);
+                chain.push_back({ at, needsParentheses(at->type, above) });
+                above = at->type;
+                at = &operandAt(*at, 0);
+            }
+            for (const Link& link : chain)
+                if (link.parenthesise)
+                    out_.push_back({ TokenOpen, 0.0 });
+            write(*at, above);
+            for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+                const std::int32_t type = link->node->type;
+                const DisplayScriptNode& right = operandAt(*link->node, 1);
+                out_.push_back({ operatorCode(type), 0.0 });
+                // The display reads left to right: a right operand of the parent's own class is
+                // grouped where the text writer groups it.
+                if (rightNeedsParentheses(right, type))
+                    group(right);
+                else
+                    write(right, type);
+                if (link->parenthesise)
+                    out_.push_back({ TokenClose, 0.0 });
+            }
             return;
         }
         case kCall:
@@ -135,6 +153,8 @@ public:
     }
 
 private:
+    static bool isBinary(std::int32_t type) { return (type >= 5 && type <= 8) || type == 12; }
+
     static std::int32_t operatorCode(std::int32_t type)
     {
         switch (type) {

@@ -67,7 +67,9 @@ bool copyNewFrame(std::uint8_t* block, std::size_t size, std::uint32_t& lastNumb
                 out.height = height;
                 out.pixels.resize(std::size_t(width) * height);
                 const std::uint8_t* row = buffer + fl::kBufferHeaderSize;
-                for (std::uint32_t y = 0; y < height; ++y, row += stride)
+                // rows without width copy nothing (and have no pixels to copy into)
+                const std::uint32_t rows = width == 0 ? 0 : height;
+                for (std::uint32_t y = 0; y < rows; ++y, row += stride)
                     std::memcpy(out.pixels.data() + std::size_t(y) * width, row, rowBytes);
                 lastNumber = number;
                 copied = true;

@@ -15,6 +15,12 @@ PageContainer::PageContainer(wxWindow* parent)
     Bind(wxEVT_SIZE, &PageContainer::onSize, this);
 }
 
+// The pages go after this, in the window's own destructor, and may still resize the window then.
+PageContainer::~PageContainer()
+{
+    Unbind(wxEVT_SIZE, &PageContainer::onSize, this);
+}
+
 void PageContainer::addPage(wxWindow* page)
 {
     if (!page || std::find(pages_.begin(), pages_.end(), page) != pages_.end())

@@ -19,6 +19,7 @@ class PageContainer : public Panel
 {
 public:
     explicit PageContainer(wxWindow* parent);
+    ~PageContainer() override;
     /// Takes the page in (reparented when it has another parent), hidden unless it is shown later.
     void addPage(wxWindow* page);
     /// Shows the page (added first when needed) and hides the one shown before; null hides all.

@@ -568,6 +568,10 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
     // One byte of a message's name ("M1") changed to 0x8B.
     std::string badName = syntax.substr(0, syntax.find("\nBO_ 2"));
     badName[badName.find("M1") + 1] = '\x8B';
+    // The message's identifier ("1") changed to 0x8B: a byte above 127 parts tokens, so the name
+    // stands where the identifier belongs.
+    std::string badId = syntax.substr(0, syntax.find("\nBO_ 2"));
+    badId[badId.find("BO_ 1") + 4] = '\x8B';
     const fs::path empty = folder / "empty.dbc";
     qor::testing::writeFile(empty, "");
     fs::create_symlink(folder / "gone.dbc", folder / "dangling.dbc");
@@ -580,6 +584,8 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
         { "1 MiB of random bytes", folder / "noise.dbc", noise, { "Line 1: syntax error", "holds a zero byte" } },
         { "64 random bytes", folder / "noise64.dbc", noise.substr(0, 64), { "Line 1: syntax error" } },
         { "a name with byte 0x8B", folder / "badname.dbc", badName, { "Line 9: M", "byte 0x8B is no character of a name" } },
+        { "an identifier with byte 0x8B", folder / "badid.dbc", badId,
+            { "Line 9: syntax error" } },
         { "a truncated file", folder / "truncated.dbc", syntax.substr(0, syntax.find("[0|255]") + 3),
             { "Line 10: syntax error: the text ends inside a statement" } },
         { "a syntax error", folder / "syntax.dbc", syntax, { "Line 12: syntax error" } },

@@ -139,7 +139,8 @@ TEST_F(ClipboardManagerTest, SnapshotWritesTheDocumentWordLowByteFirst)
     constexpr std::uint32_t kLowWord = 0x5A3C1000;
     const std::size_t size = (sizeof(VSgbDatabaseDocument) + 4095) / 4096 * 4096;
     void* place = MAP_FAILED;
-    for (std::uintptr_t high = 0x3F; high < 0x7F && place == MAP_FAILED; ++high) {
+    // above the sanitizer build's shadow memory, below the libraries and the stack
+    for (std::uintptr_t high = 0x2000; high < 0x2040 && place == MAP_FAILED; ++high) {
         void* const wanted = reinterpret_cast<void*>(high << 32 | kLowWord);
         place = ::mmap(wanted, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
         if (place != MAP_FAILED && place != wanted) {

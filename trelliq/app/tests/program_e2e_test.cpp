@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -253,7 +255,10 @@ protected:
     /// Finds an icon on the screen and clicks it; false when it does not show within the time.
     bool clickIcon(const std::string& file, int seconds = 30)
     {
-        const Picture icon = qor::testing::readPng(kIcons / file);
+        return clickPicture(qor::testing::readPng(kIcons / file), file, seconds);
+    }
+    bool clickPicture(const Picture& icon, const std::string& file, int seconds = 30)
+    {
         std::optional<std::pair<int, int>> at;
         if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, seconds)) {
             screen.screenshot(shot("missing-" + fs::path(file).filename().string()));

@@ -197,6 +197,8 @@ TEST_P(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
     const rlim_t hard = limits.hard != 0 ? limits.hard : own.rlim_max;
     if (limits.hard == 0 && hard != RLIM_INFINITY && hard < 4 * kClients)
         GTEST_SKIP() << "the hard limit " << hard << " serves fewer than " << kClients << " clients";
+    if (own.rlim_max != RLIM_INFINITY && own.rlim_max < hard)
+        GTEST_SKIP() << "the test's hard limit " << own.rlim_max << " is below " << hard;
     // The program raises its soft limit to the hard one; a quarter of that, at most 4,096, is served.
     const rlim_t programLimit = hard;
     const int bound = static_cast<int>(std::min<rlim_t>(programLimit / 4, 4096));
@@ -206,10 +208,10 @@ TEST_P(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
         const FileLimit lowered(limits.soft);
         ASSERT_TRUE(lowered.ok);
         if (limits.hard != 0) {
-            // the shell lowers both limits of the program alone, then becomes it
+            // the shell lowers the hard limit of the program alone, then becomes it
             const std::string limit = std::to_string(limits.hard);
             program = std::make_unique<ProgramRun>("/bin/sh",
-                std::vector<std::string> { "-c", "ulimit -n " + limit + " && exec \"$0\"", TRELLIQ_PROGRAM });
+                std::vector<std::string> { "-c", "ulimit -Hn " + limit + " && exec \"$0\"", TRELLIQ_PROGRAM });
         } else {
             program = std::make_unique<ProgramRun>(TRELLIQ_PROGRAM, std::vector<std::string> {});
         }
@@ -283,7 +285,8 @@ TEST_P(ProgramFlood, TwoThousandClientsAtOnceNeverEndTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ProgramFlood,
-    ::testing::Values(Limits { "hard256", 256, 256 }, Limits { "soft1024", 0, 1024 }),
+    ::testing::Values(Limits { "hard256", 256, 256 }, Limits { "soft1024", 0, 1024 },
+        Limits { "soft1024hard4096", 4096, 1024 }),
     [](const ::testing::TestParamInfo<Limits>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -327,6 +327,7 @@ TEST(ChannelListPanel, ARebuildOnTheSameModelKeepsTheSortedSource)
 {
     for (const bool owned : { false, true }) {
         SCOPED_TRACE(owned ? "owner proxy" : "no owner proxy");
+        int newSources = 0; // counted until the fixture has gone: it lets go of the setup last
         ListFixture f;
         f.add(L"Gamma");
         vork::RefCountedGuardedPtr<vork::ForwardingModelProxy> proxy(new vork::ForwardingModelProxy);
@@ -336,7 +337,6 @@ TEST(ChannelListPanel, ARebuildOnTheSameModelKeepsTheSortedSource)
         const std::vector<String> names = f.shown();
         f.selectGridRows({ static_cast<int>(std::find(names.begin(), names.end(), L"Gamma") - names.begin()) });
         ASSERT_EQ(f.selectedNames(), std::vector<String> { L"Gamma" });
-        int newSources = 0;
         f.panel->sortProxy().sourceChanged.connect(f.panel, [&](vork::Model*, vork::Model*) { ++newSources; });
         const std::size_t announced = f.selections.size();
         f.panel->rebuild();

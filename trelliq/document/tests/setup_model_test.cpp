@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "trelliq/setup/tests/document_helpers.h"
 #include "platform/files/atomic_save.h"
@@ -652,6 +656,49 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
     auto reopened = SetupModel::openForEditing(S(path));
     EXPECT_EQ(CBX_getTreeHash(reopened->storeRoot()), CBX_getTreeHash(setup.storeRoot()));
     EXPECT_EQ(U(reopened->setupItem()->name()), "Changed");
+}
+
+// A writer killed at any moment of a save over the setup: a folder listing shows the setup alone,
+// and the setup still opens, as it was before that save or after it.
+TEST_F(Saving, AKillDuringASaveLeavesNothingVisibleBesideTheSetup)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(saved[0]);
+            for (int i = 0;; ++i) {
+                doc.setup->setNotes(S("round " + std::to_string(round) + ", save " + std::to_string(i)));
+                try {
+                    if (!doc.setup->save())
+                        ::_exit(2);
+                } catch (...) {
+                    ::_exit(3);
+                }
+                if (::write(saved[1], "s", 1) != 1)
+                    ::_exit(4);
+            }
+        }
+        ::close(saved[1]);
+        // one whole save first, then the kill lands somewhere in a later one
+        char c = 0;
+        ASSERT_EQ(::read(saved[0], &c, 1), 1) << "the writer saved nothing";
+        ::usleep(static_cast<useconds_t>(1500 * round));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(saved[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << WEXITSTATUS(status);
+        EXPECT_EQ(visibleNames(), (std::vector<std::string> { "car.qorvx7" }));
+        auto reopened = SetupModel::openForEditing(S(path));
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(U(reopened->notes()).rfind("round ", 0), 0u) << U(reopened->notes());
+    }
 }
 
 TEST_F(Saving, MustRenameRefusesBeforeWriting)

@@ -179,6 +179,25 @@ TEST(TabControl, PageRemovedReceiverThatDestroysTheControl)
     pumpFor(20);
 }
 
+// A page that resizes its container while both are destroyed (a layout from the page's destructor):
+// the container, no longer one by then, leaves the size event alone (the sanitizer build checks).
+TEST(PageContainer, APageResizingItWhileBothAreDestroyedIsHarmless)
+{
+    struct ResizingPage : wxPanel
+    {
+        using wxPanel::wxPanel;
+        ~ResizingPage() override { GetParent()->SetSize(wxSize(50, 40)); }
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(40, 40), wxSize(200, 120));
+    auto* container = new PageContainer(frame);
+    container->SetSize(wxSize(120, 80));
+    auto* page = new ResizingPage(container, wxID_ANY);
+    container->showPage(page);
+    EXPECT_EQ(page->GetSize(), container->GetClientSize());
+    frame->Destroy();
+    pumpFor(10);
+}
+
 TEST(TabControl, PlainBarStyle)
 {
     Control c(TabControl::PlainBar);

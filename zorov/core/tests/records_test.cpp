@@ -20,6 +20,15 @@
 #include <unistd.h>
 #include <vector>
 
+// The sanitizer build takes every block from malloc, with guard zones around it.
+#if defined(__SANITIZE_ADDRESS__)
+#define RECORDS_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define RECORDS_PLAIN_HEAP 1
+#endif
+#endif
+
 namespace {
 
 char* heap(const char* text)
@@ -553,6 +562,9 @@ std::size_t residentBytes()
 // memory than its records' bytes.
 TEST(Records, SmallBlocksArePacked)
 {
+#ifdef RECORDS_PLAIN_HEAP
+    GTEST_SKIP() << "under the sanitizer blocks come from malloc, each with its guard zones";
+#endif
     constexpr int kSignals = 40000;
     const std::size_t sizes[] = { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) };
     std::size_t bytes = 0;

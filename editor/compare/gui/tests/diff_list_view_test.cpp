@@ -68,6 +68,14 @@ protected:
     }
     void Open(const char* databaseBody = kDatabase, const char* referenceBody = kReference, bool readOnly = false)
     {
+        // a second open in one test: the last view goes before the documents it watches
+        if (view) {
+            frame->SetSizer(nullptr);
+            view->Destroy();
+            pane->Destroy();
+            view = nullptr;
+            pane = nullptr;
+        }
         database = OpenDocument(databaseBody, "db", readOnly);
         reference = OpenDocument(referenceBody, "ref");
         pane = new VSgbDiffListViewDialog(frame);
