@@ -75,6 +75,8 @@ public:
     virtual VSgbDatabase& GetDatabase() = 0;
     /// Sends the hint to the views (no sender, hint number 0).
     virtual void UpdateAllViews(const VSgbUpdateHint& /*hint*/) { }
+    /// False while every view is due for a full update anyway: a hint would only be dropped.
+    virtual bool TakesObjectHints() const { return true; }
 
     /// Held by the automation objects over the document; it expires when the document closes (or
     /// drops it), so they can tell that their links are gone.
