@@ -45,6 +45,8 @@ public:
 
     /// The action and object the hint was built from.
     int GetKind() const { return mKind; }
+    /// True once another hint was merged into this one: the action and object are then one of several.
+    bool IsMerged() const { return mMerged; }
     VDataAdRoot& GetObject() const { return *mObject; }
     VSgbDatabase& GetDatabase() const { return *mDatabase; }
     const AdapterSet& GetModifiedObjects() const { return mModifiedObjects; }
@@ -60,6 +62,7 @@ private:
     AdapterSet mDeletedObjects;
     std::set<int> mRebuildTypes;
     int mKind;
+    bool mMerged = false;
     VDataAdRoot* mObject;
     VSgbDatabase* mDatabase;
 };

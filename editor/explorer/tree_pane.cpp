@@ -592,7 +592,10 @@ void VSgbExplTree::UpdateNodeGroups(VSgbTreeItem root, const VSgbUpdateHint* hin
 
 void VSgbExplTree::UpdateNodes(VSgbTreeItem root, const VSgbUpdateHint* hint)
 {
-    RefreshModifiedItems(root, hint);
+    // A signal's own row (its name, say) decides no node's messages: its texts are all that changed.
+    if (RefreshModifiedItems(root, hint) && !hint->IsMerged() && hint->GetKind() == VSgbUpdateHint::Modified
+        && hint->GetObject().GetObjectType() == 10)
+        return;
     std::vector<VNodeAd*> nodes(GetDatabase().GetNodeList().begin(), GetDatabase().GetNodeList().end());
     SynchronizeChildren<VSgbViewNode, VNodeAd>(
         root, nodes, [this](VNodeAd& node) { return std::make_unique<VSgbViewNode>(node, mDocument, 30); },

@@ -567,6 +567,36 @@ TEST_F(ExplorerTreeTest, AModifyOnlyHintTouchesNoChildren)
     EXPECT_EQ(ItemOf(messages, "M1"), m1);
 }
 
+// A node's messages follow every change that may move them, but the change of one signal's own row
+// only refreshes texts: a stray item under a node's received messages stays through a signal's
+// hint and goes with a message's hint or with hints merged into one.
+TEST_F(ExplorerTreeTest, OneSignalsChangeLeavesTheNodesMessagesAlone)
+{
+    Open(kTreeBody);
+    VSgbTreeItem n2 = ItemOf(Branch(VSgbExplBranch::Nodes), "N2");
+    ASSERT_NE(n2, nullptr);
+    const VSgbTreeItem received = items->Children(n2)[1];
+    ASSERT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
+    const auto plantStray = [&] {
+        VSgbTreeItem stray = items->Insert(received, VSgbTreeItems::Last(), "stray", 8, 8);
+        items->SetData(stray, new VSgbViewNodeRxMessage(*db().FindMessage("M2"), *db().FindNode("N2"), *document, 30));
+    };
+    plantStray();
+    VSgbUpdateHint signal(VSgbUpdateHint::Modified, *db().FindSignal("S1"), db());
+    tree->Update(&signal);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3", "M2" }));
+
+    VSgbUpdateHint merged(signal);
+    merged.Merge(VSgbUpdateHint(VSgbUpdateHint::Modified, *db().FindSignal("S3"), db()));
+    tree->Update(&merged);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
+
+    plantStray();
+    VSgbUpdateHint message(VSgbUpdateHint::Modified, *db().FindMessage("M1"), db());
+    tree->Update(&message);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
+}
+
 TEST_F(ExplorerTreeTest, DeletingTheSelectedItemWithAnotherSelectsTheParent)
 {
     Open(kTreeBody);
