@@ -567,10 +567,10 @@ TEST_F(ExplorerTreeTest, AModifyOnlyHintTouchesNoChildren)
     EXPECT_EQ(ItemOf(messages, "M1"), m1);
 }
 
-// A node's messages follow every change that may move them, but the change of one signal's own row
-// only refreshes texts: a stray item under a node's received messages stays through a signal's
-// hint and goes with a message's hint or with hints merged into one.
-TEST_F(ExplorerTreeTest, OneSignalsChangeLeavesTheNodesMessagesAlone)
+// A node's messages follow every change that may move them, but the change of one signal's or
+// message's own row only refreshes texts: a stray item under a node's received messages stays
+// through such a hint and goes with hints merged into one.
+TEST_F(ExplorerTreeTest, OneRowsChangeLeavesTheNodesMessagesAlone)
 {
     Open(kTreeBody);
     VSgbTreeItem n2 = ItemOf(Branch(VSgbExplBranch::Nodes), "N2");
@@ -591,10 +591,16 @@ TEST_F(ExplorerTreeTest, OneSignalsChangeLeavesTheNodesMessagesAlone)
     tree->Update(&merged);
     EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
 
+    // A message's own row decides no node's messages either where a table keeps who sends what;
+    // a renamed message is sorted in its place under the node.
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
     plantStray();
-    VSgbUpdateHint message(VSgbUpdateHint::Modified, *db().FindMessage("M1"), db());
-    tree->Update(&message);
-    EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
+    VSgbViewMessage view(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(view.SetName("A0", true, nullptr).Type(), 120);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "A0", "M1", "M2" }));
+    EXPECT_EQ(items->GetText(items->Children(received)[0]), items->GetData(items->Children(received)[0])->GetTreeText());
+    tree->Update(&merged);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "A0", "M1" }));
 }
 
 TEST_F(ExplorerTreeTest, DeletingTheSelectedItemWithAnotherSelectsTheParent)
