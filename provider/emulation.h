@@ -13,6 +13,7 @@
 #include "platform/com/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -84,8 +85,13 @@ public:
 
     void Add(const Row& row)
     {
-        if (mStore->IsPacked() && mStore.use_count() == 1) {
-            mStore->packedRows().push_back(row);
+        if (mStore->IsPacked()) {
+            VSigbasePackedRows<Row>& packed = OwnPacked();
+            packed.push_back(row);
+            if (mPackedKeys
+                && !static_cast<PackedKeysOf*>(mPackedKeys.get())->emplace(
+                    SessionRowKey(row), static_cast<std::uint32_t>(packed.size() - 1)))
+                DropKeyIndex(true);
             return;
         }
         List& list = Own();
@@ -131,6 +137,9 @@ public:
     /// unchanged) when none does.
     bool ReplaceByKey(const Row& newRow, const Row& oldRow)
     {
+        // Packed rows stay packed: only the replaced row is packed again.
+        if (mStore->IsPacked())
+            return ReplacePacked(newRow, oldRow);
         List& list = Own();
         auto* index = KeyIndex(list);
         if (!index)
@@ -172,11 +181,72 @@ private:
     };
     using KeyIndexOf = VSigbaseFlatKeyIndex<decltype(SessionRowKey(std::declval<const Row&>())),
         typename List::iterator, KeyHash>;
+    /// The positions of packed rows by key.
+    using PackedKeysOf
+        = VSigbaseFlatKeyIndex<decltype(SessionRowKey(std::declval<const Row&>())), std::uint32_t, KeyHash>;
 
     void DropKeyIndex(bool keysRepeat) const
     {
         mKeyIndex.reset();
+        mPackedKeys.reset();
         mKeysRepeat = keysRepeat;
+    }
+    /// The packed rows, copied first (packed) when a rowset shares them.
+    VSigbasePackedRows<Row>& OwnPacked()
+    {
+        if (mStore.use_count() > 1) {
+            auto own = std::make_shared<Store>(true);
+            own->packedRows().assign(mStore->packedRows());
+            mStore = std::move(own);
+        }
+        return mStore->packedRows();
+    }
+    /// The position of the first packed row with key, through an index built at the first call; -1
+    /// when none has it.
+    template <class Key> std::int64_t PackedPositionOf(const Key& key)
+    {
+        const VSigbasePackedRows<Row>& packed = mStore->packedRows();
+        if (!mPackedKeys && !mKeysRepeat) {
+            auto index = std::make_shared<PackedKeysOf>();
+            index->reserve(packed.size());
+            Row row;
+            bool repeat = false;
+            for (std::size_t i = 0; i < packed.size() && !repeat; ++i) {
+                packed.unpack(i, row);
+                repeat = !index->emplace(SessionRowKey(row), static_cast<std::uint32_t>(i));
+            }
+            if (repeat)
+                DropKeyIndex(true); // a walk finds the first of equal keys
+            else
+                mPackedKeys = std::move(index);
+        }
+        if (mPackedKeys) {
+            const std::uint32_t* found = static_cast<PackedKeysOf*>(mPackedKeys.get())->find(key);
+            return found ? std::int64_t(*found) : -1;
+        }
+        Row row;
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            packed.unpack(i, row);
+            if (SessionRowKey(row) == key)
+                return std::int64_t(i);
+        }
+        return -1;
+    }
+    bool ReplacePacked(const Row& newRow, const Row& oldRow)
+    {
+        const auto oldKey = SessionRowKey(oldRow);
+        const std::int64_t position = PackedPositionOf(oldKey);
+        if (position < 0)
+            return false;
+        OwnPacked().replace(static_cast<std::size_t>(position), newRow);
+        const auto newKey = SessionRowKey(newRow);
+        if (mPackedKeys && newKey != oldKey) {
+            auto* index = static_cast<PackedKeysOf*>(mPackedKeys.get());
+            index->erase(oldKey);
+            if (!index->emplace(newKey, static_cast<std::uint32_t>(position)))
+                DropKeyIndex(true);
+        }
+        return true;
     }
     /// The index of the list's keys, built when missing; null when two rows share a key.
     KeyIndexOf* KeyIndex(List& list)
@@ -232,6 +302,8 @@ private:
     /// The keyed calls' index (a KeyIndexOf) into mStore's list; reset whenever the list may change
     /// otherwise or is replaced.
     mutable std::shared_ptr<void> mKeyIndex;
+    /// The keyed calls' index (a PackedKeysOf) while the rows are packed.
+    mutable std::shared_ptr<void> mPackedKeys;
     mutable bool mKeysRepeat = false;
 };
 

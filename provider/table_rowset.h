@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace provider {
@@ -96,8 +97,8 @@ public:
     /// error (DB_E_ERRORSOCCURRED for a cut text). Else the row's status summary.
     HRESULT InsertRow(HCHAPTER reserved, HACCESSOR accessor, void* data, HROW* row) override;
 
-    /// The rowset's own rows, once it has changed any (until then it reads the session's rows it
-    /// shares, which stay as they were at Execute).
+    /// The rowset's own rows once it has deleted any; while it shares the session's rows (as they
+    /// were at Execute), the rows it inserted after them.
     VSgbSimpleArray<Row> m_rgRowData;
 
 protected:
@@ -105,7 +106,7 @@ protected:
     DBCOUNTITEM GetRowCount() const override
     {
         if (mShared)
-            return mShared->IsPacked() ? mShared->size() : mSharedRows.size();
+            return SharedCount() + m_rgRowData.GetCount();
         return m_rgRowData.GetCount();
     }
     /// A packed row is unpacked into one of three scratch rows (by position): a row asked for stays
@@ -113,10 +114,15 @@ protected:
     const void* GetRowData(DBCOUNTITEM position) const override
     {
         if (mShared) {
+            if (position >= SharedCount()) {
+                const DBCOUNTITEM added = position - SharedCount();
+                return added < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(added)] : nullptr;
+            }
+            if (!mChanged.empty())
+                if (const auto changed = mChanged.find(static_cast<std::uint32_t>(position)); changed != mChanged.end())
+                    return changed->second.get();
             if (!mShared->IsPacked())
-                return position < mSharedRows.size() ? mSharedRows[position] : nullptr;
-            if (position >= mShared->size())
-                return nullptr;
+                return mSharedRows[position];
             const std::size_t slot = position % kScratchRows;
             if (mScratchAt[slot] != position) {
                 mShared->packedRows().unpack(position, mScratch[slot]);
@@ -137,14 +143,18 @@ protected:
 private:
     /// Fills row from data through the accessor, keeping its reference count as it was.
     HRESULT fillFromAccessor(Row& row, HACCESSOR accessor, const void* data);
-    /// Copies the shared rows into m_rgRowData before the rowset changes its rows; E_OUTOFMEMORY
-    /// (nothing changed) when the cache cannot take them.
+    /// Copies the shared rows, as changed, and the inserted ones into m_rgRowData before the rowset
+    /// deletes rows; E_OUTOFMEMORY (nothing changed) when the cache cannot take them.
     HRESULT ownRows();
+    /// The rows shared with the session.
+    std::size_t SharedCount() const { return mShared->IsPacked() ? mShared->size() : mSharedRows.size(); }
 
     /// The session's rows as they stood at Execute, with their addresses in order when they are a
     /// list.
     std::shared_ptr<const typename VSigbaseEmulationTable<Row>::Store> mShared;
     std::vector<const Row*> mSharedRows;
+    /// Shared rows the rowset changed, by position: only those are unpacked into rows of its own.
+    std::unordered_map<std::uint32_t, std::unique_ptr<Row>> mChanged;
     static constexpr std::size_t kScratchRows = 3;
     mutable Row mScratch[kScratchRows];
     mutable DBCOUNTITEM mScratchAt[kScratchRows] = { ~DBCOUNTITEM(0), ~DBCOUNTITEM(0), ~DBCOUNTITEM(0) };

@@ -117,6 +117,7 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
     m_rgRowData.RemoveAll();
     mShared.reset();
     mSharedRows.clear();
+    mChanged.clear();
     std::fill(std::begin(mScratchAt), std::end(mScratchAt), ~DBCOUNTITEM(0));
     auto shared = table->Share();
     const std::size_t numElems = shared->size();
@@ -151,23 +152,28 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::ownRows()
 {
     if (!mShared)
         return S_OK;
+    const auto shared = static_cast<std::uint32_t>(SharedCount());
+    const auto added = m_rgRowData.GetCount();
     const auto count = static_cast<std::uint32_t>(GetRowCount());
     if (!m_rgRowData.Reserve(count)) {
         TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
-    if (mShared->IsPacked()) {
-        Row row;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            mShared->packedRows().unpack(i, row);
-            m_rgRowData.Add(row);
-        }
-    } else {
-        for (const Row* row : mSharedRows)
-            m_rgRowData.Add(*row);
+    // The inserted rows move behind the shared ones (from the last), which then fill the front.
+    m_rgRowData.SetCount(count);
+    for (std::uint32_t i = added; i-- > 0;)
+        m_rgRowData[shared + i] = m_rgRowData[i];
+    for (std::uint32_t i = 0; i < shared; ++i) {
+        if (const auto changed = mChanged.find(i); changed != mChanged.end())
+            m_rgRowData[i] = *changed->second;
+        else if (mShared->IsPacked())
+            mShared->packedRows().unpack(i, m_rgRowData[i]);
+        else
+            m_rgRowData[i] = *mSharedRows[i];
     }
     mShared.reset();
     std::vector<const Row*>().swap(mSharedRows);
+    mChanged.clear();
     SetLookAhead(true);
     return S_OK;
 }
@@ -215,8 +221,6 @@ HRESULT VSigbaseRowsetBaseTable<Row>::InsertRow(HCHAPTER, HACCESSOR accessor, vo
         Row fresh;
         if (row)
             *row = DB_NULL_HROW;
-        if (const HRESULT owned = ownRows(); FAILED(owned))
-            return owned;
         if (accessor != DB_NULL_HACCESSOR) {
             const HRESULT hr = fillFromAccessor(fresh, accessor, data);
             if (FAILED(hr))
@@ -238,7 +242,7 @@ HRESULT VSigbaseRowsetBaseTable<Row>::InsertRow(HCHAPTER, HACCESSOR accessor, vo
             return e.GetErrNum();
         }
         if (row)
-            *row = m_rgRowData.GetCount();
+            *row = GetRowCount();
         return static_cast<HRESULT>(fresh.GetColStatusSummary());
     });
 }
@@ -251,10 +255,8 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HAC
                 { ErrorParameter(static_cast<std::int32_t>(row)) });
             return DB_E_ERRORSOCCURRED;
         }
-        if (const HRESULT owned = ownRows(); FAILED(owned))
-            return owned;
         const auto position = static_cast<std::uint32_t>(row - 1);
-        const Row old = m_rgRowData[position];
+        const Row old = *static_cast<const Row*>(GetRowData(position));
         Row changed = old;
         if (accessor != DB_NULL_HACCESSOR) {
             const HRESULT hr = fillFromAccessor(changed, accessor, data);
@@ -267,7 +269,16 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HAC
             TraceCallError(__FILE__, __LINE__, "GetSigbaseManagerSupport( pSigbaseMgrSup )", hr);
             return hr;
         }
-        m_rgRowData[position] = changed;
+        // A shared row becomes the rowset's own; the others stay shared.
+        if (mShared && position < SharedCount()) {
+            std::unique_ptr<Row>& own = mChanged[position];
+            if (!own)
+                own = std::make_unique<Row>(changed);
+            else
+                *own = changed;
+        } else {
+            m_rgRowData[mShared ? static_cast<std::uint32_t>(position - SharedCount()) : position] = changed;
+        }
         session->SetModified(true);
         VSigbaseEmulationTable<Row>* table = nullptr;
         static_cast<VSigbasePpEmulation&>(*session).GetTableRef(table);

@@ -86,6 +86,8 @@ public:
 protected:
     void SendAssignedHint(VDataAdRoot& object)
     {
+        if (!mDocument->TakesObjectHints())
+            return;
         const VSgbUpdateHint hint(VSgbUpdateHint::Modified, object, GetDatabase());
         mDocument->UpdateAllViews(hint);
     }

@@ -45,6 +45,8 @@ public:
 
     /// The action and object the hint was built from.
     int GetKind() const { return mKind; }
+    /// True once another hint was merged into this one: the action and object are then one of several.
+    bool IsMerged() const { return mMerged; }
     VDataAdRoot& GetObject() const { return *mObject; }
     VSgbDatabase& GetDatabase() const { return *mDatabase; }
     const AdapterSet& GetModifiedObjects() const { return mModifiedObjects; }
@@ -60,6 +62,7 @@ private:
     AdapterSet mDeletedObjects;
     std::set<int> mRebuildTypes;
     int mKind;
+    bool mMerged = false;
     VDataAdRoot* mObject;
     VSgbDatabase* mDatabase;
 };
@@ -75,6 +78,8 @@ public:
     virtual VSgbDatabase& GetDatabase() = 0;
     /// Sends the hint to the views (no sender, hint number 0).
     virtual void UpdateAllViews(const VSgbUpdateHint& /*hint*/) { }
+    /// False while every view is due for a full update anyway: a hint would only be dropped.
+    virtual bool TakesObjectHints() const { return true; }
 
     /// Held by the automation objects over the document; it expires when the document closes (or
     /// drops it), so they can tell that their links are gone.

@@ -21,6 +21,8 @@ template <typename Ad> constexpr int ObjectTypeOf()
 /// Sends a hint of the kind for the object to the document's views.
 inline void SendUpdateHint(VSgbDocument& document, int kind, VDataAdRoot& object)
 {
+    if (!document.TakesObjectHints())
+        return;
     const VSgbUpdateHint hint(kind, object, document.GetDatabase());
     document.UpdateAllViews(hint);
 }

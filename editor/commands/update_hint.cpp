@@ -57,6 +57,7 @@ VSgbUpdateHint::VSgbUpdateHint(const VSgbUpdateHint& other)
     , mDatabase(other.mDatabase)
 {
     Merge(other);
+    mMerged = other.mMerged;
 }
 
 VSgbUpdateHint::~VSgbUpdateHint() noexcept(false)
@@ -74,6 +75,7 @@ void VSgbUpdateHint::Insert(AdapterSet& set, VDataAdRoot& object)
 
 void VSgbUpdateHint::Merge(const VSgbUpdateHint& other)
 {
+    mMerged = true;
     for (VDataAdRoot* object : other.mModifiedObjects)
         Insert(mModifiedObjects, *object);
     for (VDataAdRoot* object : other.mCreatedObjects)

@@ -97,8 +97,10 @@ VValidationResultSet VSgbDatabaseDocument::AssignObject(
             orgAttribute->SetAttrValAd(created);
         }
     }
-    const VSgbUpdateHint hint(VSgbUpdateHint::Modified, live, GetDatabase());
-    UpdateAllViews(hint);
+    if (TakesObjectHints()) {
+        const VSgbUpdateHint hint(VSgbUpdateHint::Modified, live, GetDatabase());
+        UpdateAllViews(hint);
+    }
     return VValidationResultSet();
 }
 

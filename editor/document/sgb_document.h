@@ -122,6 +122,7 @@ public:
     void UpdateAllViews(CView* sender, long kind = 0, CObject* hint = nullptr);
     void UpdateAllViews(const VSgbUpdateHint& hint) override;
     bool HasPendingUpdate() const { return mUpdateRequest; }
+    bool TakesObjectHints() const override { return mImmediateUpdates || !mUpdateRequest || mUpdateHint; }
     const VSgbUpdateHint* GetPendingHint() const { return mUpdateHint.get(); }
 
     /// Opens the described database; the path name and title become the database's name.

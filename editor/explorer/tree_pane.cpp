@@ -374,7 +374,13 @@ void VSgbExplTree::RefreshItem(VSgbTreeItem item, bool images)
     if (!data)
         return;
     mItems.SetText(item, data->GetTreeText());
-    if (images) {
+    if (images)
+        GiveRefreshedPictures(item);
+}
+
+void VSgbExplTree::GiveRefreshedPictures(VSgbTreeItem item)
+{
+    if (VSgbViewDataRoot* data = mItems.GetData(item)) {
         const int image = data->GetIconIndex(false);
         mItems.SetImages(item, image, image + 1);
     }
@@ -590,9 +596,31 @@ void VSgbExplTree::UpdateNodeGroups(VSgbTreeItem root, const VSgbUpdateHint* hin
     ChildItemsUpdated(root, nullptr);
 }
 
+bool VSgbExplTree::KeepsNodeMessages(const VSgbUpdateHint& hint)
+{
+    // The change of one object's own row: a signal's decides no node's messages; a message's decides
+    // who sends it only where the sender is kept in the message (without a table of sent messages).
+    if (hint.IsMerged() || hint.GetKind() != VSgbUpdateHint::Modified)
+        return false;
+    const int type = hint.GetObject().GetObjectType();
+    return type == 10 || (type == 8 && GetDatabase().HasNodeTxMsgTable());
+}
+
 void VSgbExplTree::UpdateNodes(VSgbTreeItem root, const VSgbUpdateHint* hint)
 {
-    RefreshModifiedItems(root, hint);
+    if (RefreshModifiedItems(root, hint) && KeepsNodeMessages(*hint)) {
+        // The nodes and their messages still get the pictures a refresh gives them.
+        for (VSgbTreeItem node : mItems.Children(root)) {
+            GiveRefreshedPictures(node);
+            VSgbTreeItem txItem = mItems.FirstChild(node);
+            VSgbTreeItem rxItem = txItem ? mItems.NextSibling(txItem) : nullptr;
+            for (VSgbTreeItem branch : { txItem, rxItem })
+                if (branch)
+                    for (VSgbTreeItem child : mItems.Children(branch))
+                        GiveRefreshedPictures(child);
+        }
+        return;
+    }
     std::vector<VNodeAd*> nodes(GetDatabase().GetNodeList().begin(), GetDatabase().GetNodeList().end());
     SynchronizeChildren<VSgbViewNode, VNodeAd>(
         root, nodes, [this](VNodeAd& node) { return std::make_unique<VSgbViewNode>(node, mDocument, 30); },

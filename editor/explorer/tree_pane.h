@@ -114,6 +114,10 @@ private:
     void UpdateGroupMembers(VSgbTreeItem item, VDataAdRoot& group);
     void UpdateControlUnitSubtree(VSgbTreeItem item, VDataAdRoot& controlUnit);
     void UpdateNodeChildren(VSgbTreeItem item, VDataAdRoot& node);
+    /// True when the modify-only hint cannot have changed which messages a node sends or receives.
+    bool KeepsNodeMessages(const VSgbUpdateHint& hint);
+    /// The item's picture and its selected picture, as a refresh of the item gives them.
+    void GiveRefreshedPictures(VSgbTreeItem item);
     void UpdateMessageChildren(VSgbTreeItem item, VDataAdRoot& message);
     void UpdatePacketSignalChildren(VSgbTreeItem item, VDataAdRoot& messageSignal);
     void UpdateSignalGroupChildren(VSgbTreeItem item, VDataAdRoot& signalGroup);

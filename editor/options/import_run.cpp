@@ -126,6 +126,8 @@ bool VSgbImportRun::Run()
     VSgbDatabase& source = mSource.GetDatabase();
     try {
         VSgbDeferredUpdates deferred(mDestination);
+        // The views are brought up to date once at the end, without a hint of every object made.
+        mDestination.UpdateAllViews(nullptr);
         // The source's values are found through an index: it is only read.
         const VAttributeValueIndexScope sourceValues(source);
         destination.BuildCounterpartMaps(source);
@@ -240,7 +242,7 @@ template <typename Ad> Ad* VSgbImportRun::FindCounterpart(Ad& source)
     else if constexpr (std::is_same_v<Ad, VNodeGroupAd>)
         return destination.FindNodeGroup(name);
     else if constexpr (std::is_same_v<Ad, VMessageAd>)
-        return GetCompareMessages() == 2 ? destination.FindMessageById(source.GetCanId()) : destination.FindMessage(name);
+        return GetCompareMessages() == 2 ? DestinationMessageById(source.GetCanId()) : DestinationMessage(name);
     else
         return destination.FindSignalCounterpart(source);
 }
@@ -297,7 +299,7 @@ template <typename Ad> void VSgbImportRun::ImportObjectsOf(editor::ImportKind ki
         Ad* found = FindCounterpart(*object);
         if (withObjects) {
             if constexpr (std::is_same_v<Ad, VMessageAd>) {
-                if (mDbcDestination && mDestination.GetDatabase().FindMessageById(object->GetCanId())) {
+                if (mDbcDestination && DestinationMessageById(object->GetCanId())) {
                     // A DBC file holds one message per identifier, whatever the other choices say.
                     mLog.AppendLine(DuplicateIdLine(GetObjectTypeText(8), object->GetName()));
                     continue;
@@ -307,6 +309,9 @@ template <typename Ad> void VSgbImportRun::ImportObjectsOf(editor::ImportKind ki
             Ad* counterpart = ImportObject(*object, found, objectType, taken);
             if (counterpart)
                 mCounterparts[object] = counterpart;
+            if constexpr (std::is_same_v<Ad, VMessageAd>)
+                if (taken)
+                    NoteDestinationMessage(*counterpart);
             if (taken) {
                 mTaken[object] = counterpart;
                 if (withAttributes)
@@ -458,6 +463,53 @@ void VSgbImportRun::ImportControlUnitLinks()
         });
 }
 
+void VSgbImportRun::IndexDestinationMessages()
+{
+    if (mMessagesIndexed)
+        return;
+    mMessagesIndexed = true;
+    for (VMessageAd* message : mDestination.GetDatabase().GetMessageList())
+        if (message)
+            NoteDestinationMessage(*message);
+}
+
+void VSgbImportRun::NoteDestinationMessage(VMessageAd& message)
+{
+    if (!mMessagesIndexed)
+        return;
+    // A name or identifier held by two messages is left to the database's search (null).
+    const auto note = [&message](auto& index, const auto& key) {
+        const auto [entry, added] = index.emplace(key, &message);
+        if (!added && entry->second != &message)
+            entry->second = nullptr;
+    };
+    note(mMessagesByName, message.GetName());
+    note(mMessagesById, message.GetCanId());
+}
+
+VMessageAd* VSgbImportRun::DestinationMessage(const std::string& name)
+{
+    // Every message's name is noted as it is made or changed here: a name not noted is not there.
+    IndexDestinationMessages();
+    const auto found = mMessagesByName.find(name);
+    if (found == mMessagesByName.end())
+        return nullptr;
+    if (found->second && found->second->GetName() == name)
+        return found->second;
+    return mDestination.GetDatabase().FindMessage(name);
+}
+
+VMessageAd* VSgbImportRun::DestinationMessageById(std::int32_t id)
+{
+    IndexDestinationMessages();
+    const auto found = mMessagesById.find(id);
+    if (found == mMessagesById.end())
+        return nullptr;
+    if (found->second && found->second->GetCanId() == id)
+        return found->second;
+    return mDestination.GetDatabase().FindMessageById(id);
+}
+
 VMessageSignalAd* VSgbImportRun::TakenMappingOf(const VMessageSignalAd& source) const
 {
     const auto found = mMultiplex.takenBySource.find(&source);
@@ -589,7 +641,7 @@ void VSgbImportRun::ImportDerivedTxMessages()
         for (VMessageAd* message : ImportListCopy(from.GetMessageList())) {
             if (!message || !message->IsTransmitter(*node) || mTaken.find(message) == mTaken.end())
                 continue;
-            VMessageAd* destMessage = into.FindMessage(message->GetName());
+            VMessageAd* destMessage = DestinationMessage(message->GetName());
             if (!destMessage)
                 continue;
             bool there = false;

@@ -6,6 +6,7 @@
 
 #include "editor/options/import_choices.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,12 @@ private:
     void ImportSubsignals();
     void ImportValueTableLinks();
     VMessageSignalAd* TakenMappingOf(const VMessageSignalAd& source) const;
+    /// The destination's first message of the name or identifier, found through an index of the
+    /// destination's messages that the run keeps up as it makes and changes messages.
+    VMessageAd* DestinationMessage(const std::string& name);
+    VMessageAd* DestinationMessageById(std::int32_t id);
+    void IndexDestinationMessages();
+    void NoteDestinationMessage(VMessageAd& message);
     /// Relations between objects of the kinds: created when their ends were taken in this run, their
     /// attribute values taken for the counterpart (withValues) when the kinds' attribute boxes are on.
     template <typename Rel, typename First, typename Second, typename Create>
@@ -95,6 +102,9 @@ private:
     VImportMultiplexData mMultiplex;
     /// Messages this run created: their only mappings are the ones it made.
     std::unordered_set<const VDataAdRoot*> mCreatedMessages;
+    bool mMessagesIndexed = false;
+    std::unordered_map<std::string, VMessageAd*> mMessagesByName;
+    std::unordered_map<std::int32_t, VMessageAd*> mMessagesById;
 };
 
 } // namespace editor

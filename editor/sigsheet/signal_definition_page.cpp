@@ -23,6 +23,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/odcombo.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -151,7 +152,8 @@ void VSgbSignalDialog::CreateControls()
     edit(kMaximum, 176, 108, 50);
     new wxButton(page, kCalculate, "Calculate minimum and maximum", definitionAt(62, 125), definitionSize(164, 14));
     label("Value Table:", 7, 146);
-    choice(kValueTable, 62, 143, 164);
+    new wxOwnerDrawnComboBox(page, kValueTable, wxEmptyString, definitionAt(62, 143),
+        wxSize(definitionSize(164, 0).x, -1), 0, nullptr, wxCB_READONLY);
 
     for (int id : { kName, kLength, kInitialValue, kFactor, kMinimum, kOffset, kMaximum, kUnit })
         page->FindWindow(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -160,7 +162,7 @@ void VSgbSignalDialog::CreateControls()
         });
     Choice(kByteOrder)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnByteOrderChanged(); });
     Choice(kValueType)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnValueTypeChanged(); });
-    Choice(kValueTable)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnValueTableChanged(); });
+    TableChoice()->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnValueTableChanged(); });
     Choice(kBoolInitial)->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int selection = Choice(kBoolInitial)->GetSelection();
         mInitialBoolVal = selection == 1 ? 1 : 0;
@@ -181,6 +183,11 @@ wxTextCtrl* VSgbSignalDialog::Edit(int id) const
 wxChoice* VSgbSignalDialog::Choice(int id) const
 {
     return GetSafeWnd() ? dynamic_cast<wxChoice*>(GetSafeWnd()->FindWindow(id)) : nullptr;
+}
+
+wxOwnerDrawnComboBox* VSgbSignalDialog::TableChoice() const
+{
+    return GetSafeWnd() ? dynamic_cast<wxOwnerDrawnComboBox*>(GetSafeWnd()->FindWindow(kValueTable)) : nullptr;
 }
 
 wxStaticText* VSgbSignalDialog::LengthLabelControl() const
@@ -212,7 +219,7 @@ bool VSgbSignalDialog::OnInitDialog()
     Choice(kByteOrder)->Append("Motorola");
     for (int type : OfferedValueTypes(database.ProviderCanSave(), UsesExtendedValueTypes(database)))
         Choice(kValueType)->Append(ValueTypeText(type));
-    wxChoice* tables = Choice(kValueTable);
+    wxOwnerDrawnComboBox* tables = TableChoice();
     SgbAssert(tables->Append(VResString(33336).str()) != -1, "mValueTableCtrl.AddString(VResString(33336)) != (-1)",
         kDefinitionSource, 330);
     mTableEntries.assign(1, nullptr);
@@ -361,7 +368,7 @@ void VSgbSignalDialog::OnValueTypeChanged()
         if (mValueTable)
             *mValueTable = nullptr;
         mValueTableIdx = 0;
-        Choice(kValueTable)->SetSelection(0);
+        TableChoice()->SetSelection(0);
         mMaximum = mMinimum = mOffset = 0;
         SetEditText(kMaximum, "0");
         SetEditText(kMinimum, "0");
@@ -490,7 +497,9 @@ void VSgbSignalDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
         SetEditText(kMaximum, bcd ? FormatBcdValue(mMaximum) : FormatPageNumber(mMaximum));
         Choice(kByteOrder)->SetStringSelection(mByteOrderText);
         Choice(kValueType)->SetStringSelection(mValueTypeName);
-        Choice(kValueTable)->SetSelection(mValueTableIdx);
+        // the base's first exchange comes before the tables are listed
+        if (mValueTableIdx >= 0 && static_cast<unsigned>(mValueTableIdx) < TableChoice()->GetCount())
+            TableChoice()->SetSelection(mValueTableIdx);
         Choice(kBoolInitial)->SetSelection(mInitialBoolVal);
         SetEditText(kUnit, mUnit);
         return;
@@ -506,8 +515,8 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
     const int type = ValueTypeFromText(mValueTypeName);
     DDX_EditText(pDX, kUnit, mUnit);
     DDV_Text(pDX, kUnit, mUnit);
-    const int tableIndex = Choice(kValueTable)->GetSelection();
-    mValueTableName = tableIndex >= 0 ? Choice(kValueTable)->GetString(static_cast<unsigned>(tableIndex)).ToStdString()
+    const int tableIndex = TableChoice()->GetSelection();
+    mValueTableName = tableIndex >= 0 ? TableChoice()->GetString(static_cast<unsigned>(tableIndex)).ToStdString()
                                       : std::string();
     if (!IsFixedLengthType(type) && type != kValuePacket) {
         long length = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class wxChoice;
+class wxOwnerDrawnComboBox;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -91,6 +92,8 @@ public:
     bool IsModifiable() const { return mModifiable; }
     wxTextCtrl* Edit(int id) const;
     wxChoice* Choice(int id) const;
+    /// The value-table list: drawn by the editor, so that thousands of tables fill and open at once.
+    wxOwnerDrawnComboBox* TableChoice() const;
     wxStaticText* LengthLabelControl() const;
 
 protected:

@@ -110,6 +110,44 @@ public:
         std::memcpy(out + pos, in, sizeof(Row) - pos);
     }
 
+    /// Packs row behind the others as the row at position (below size()); the bytes it had stay unused
+    /// until the rows go. Throws std::bad_alloc (nothing changed) when memory runs out.
+    void replace(std::size_t position, const Row& row)
+    {
+        Row old;
+        unpack(position, old);
+        push_back(row);
+        mStarts[position] = mStarts.back();
+        mStarts.pop_back();
+        if (old.GetColStatusSummary() != 0)
+            --mRowsWithErrors;
+    }
+
+    /// Makes these rows a copy of other's (their packed bytes as they are). Throws std::bad_alloc
+    /// (these rows then empty) when memory runs out.
+    void assign(const VSigbasePackedRows& other)
+    {
+        clear();
+        mStarts = other.mStarts;
+        mChunks.reserve(other.mChunks.size());
+        for (std::size_t i = 0; i < other.mChunks.size(); ++i) {
+            const bool last = i + 1 == other.mChunks.size();
+            const std::size_t used = last ? static_cast<std::size_t>(other.mNext - other.mChunks[i]) : chunkSize(i);
+            auto* chunk = static_cast<unsigned char*>(AllocateRowBlock(chunkSize(i)));
+            if (!chunk) {
+                clear();
+                throw std::bad_alloc();
+            }
+            mChunks.push_back(chunk);
+            std::memcpy(chunk, other.mChunks[i], used);
+            if (last) {
+                mNext = chunk + used;
+                mEnd = chunk + chunkSize(i);
+            }
+        }
+        mRowsWithErrors = other.mRowsWithErrors;
+    }
+
     /// Prefetches the first bytes of the packed row at position, when there is one.
     void prefetch(std::size_t position) const
     {
@@ -120,6 +158,16 @@ public:
     }
 
 private:
+    void clear()
+    {
+        for (std::size_t i = 0; i < mChunks.size(); ++i)
+            FreeRowBlock(mChunks[i], chunkSize(i));
+        mChunks.clear();
+        mStarts.clear();
+        mNext = mEnd = nullptr;
+        mRowsWithErrors = 0;
+    }
+
     // Chunks grow from 16 KB by four times, then take the large blocks of AllocateRowBlock, so that
     // small tables stay small and large ones take huge pages.
     static constexpr unsigned kOffsetBits = 21;

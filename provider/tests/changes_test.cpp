@@ -530,3 +530,37 @@ TEST_F(Changes, RowsetsKeepTheirRowsWhateverChangesTheSessionList)
     EXPECT_EQ(names(readAgain(third.get())), (std::vector<std::string> { "Z", "B", "C" }));
     EXPECT_EQ(readAgain(first.get()).size(), 5u);
 }
+
+// A rowset that changes and inserts rows while it shares packed rows keeps only those rows of its
+// own; the session's rows stay packed (a second rowset keeps what it read), and a deletion then takes
+// every row into the rowset in order, changed and inserted rows included.
+TEST_F(Changes, ChangedAndInsertedRowsLeaveTheSharedRowsPacked)
+{
+    auto earlier = openChange(u"Sgb_Node");
+    auto change = openChange(u"Sgb_Node");
+    const auto packed = [this] { return s->session().Emulation().Table<VSigbaseTableRowNode>().Share()->IsPacked(); };
+    ASSERT_TRUE(packed());
+    RowBuffer bee = nodeBuffer(2, "Bee");
+    EXPECT_EQ(change->SetData(2, accessorFor(change.get(), bee), bee.data.data()), S_OK);
+    RowBuffer gate = nodeBuffer(7, "Gate");
+    HROW inserted = 0;
+    EXPECT_EQ(change->InsertRow(0, accessorFor(change.get(), gate), gate.data.data(), &inserted), S_OK);
+    EXPECT_EQ(inserted, 5u);
+    RowBuffer gates = nodeBuffer(7, "Gates");
+    EXPECT_EQ(change->SetData(5, accessorFor(change.get(), gates), gates.data.data()), S_OK);
+    RowBuffer cee = nodeBuffer(3, "Cee");
+    EXPECT_EQ(change->SetData(3, accessorFor(change.get(), cee), cee.data.data()), S_OK);
+    EXPECT_TRUE(packed());
+    EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "A", "Bee", "Cee", "D", "Gates" }));
+    EXPECT_EQ(names(readAgain(earlier.get())), (std::vector<std::string> { "A", "B", "C", "D" }));
+    EXPECT_EQ(names(read(u"Sgb_Node")), (std::vector<std::string> { "A", "Bee", "Cee", "D", "Gates" }));
+
+    const HROW first = 1;
+    EXPECT_EQ(change->DeleteRows(0, 1, &first, nullptr), S_OK);
+    EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "Bee", "Cee", "D", "Gates" }));
+    RowBuffer dee = nodeBuffer(4, "Dee");
+    EXPECT_EQ(change->SetData(3, accessorFor(change.get(), dee), dee.data.data()), S_OK);
+    EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "Bee", "Cee", "Dee", "Gates" }));
+    EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), (std::vector<std::string> { "Bee", "Cee", "Dee", "Gates" }));
+    EXPECT_EQ(names(readAgain(earlier.get())), (std::vector<std::string> { "A", "B", "C", "D" }));
+}

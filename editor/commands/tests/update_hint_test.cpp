@@ -97,6 +97,21 @@ TEST_F(SignalHintTest, ASignalTakesItsOwnMappingsAndReceptionsWithIt)
     }
 }
 
+// A hint of one change keeps saying so through a copy (as the deferred updates keep it); once
+// another is merged in, it and its copies say that their action and object are one of several.
+TEST_F(SignalHintTest, AHintTellsWhetherOthersWereMergedIntoIt)
+{
+    const VSgbUpdateHint single(VSgbUpdateHint::Modified, *a, database);
+    EXPECT_FALSE(single.IsMerged());
+    VSgbUpdateHint kept(single);
+    EXPECT_FALSE(kept.IsMerged());
+    EXPECT_EQ(&kept.GetObject(), a);
+    kept.Merge(VSgbUpdateHint(VSgbUpdateHint::Modified, *database.FindSignal("C"), database));
+    EXPECT_TRUE(kept.IsMerged());
+    EXPECT_TRUE(VSgbUpdateHint(kept).IsMerged());
+    EXPECT_FALSE(single.IsMerged());
+}
+
 // A mapping of A made into M2, with a reception by N1, joins A's hint at once; deleted again, it
 // leaves it. A copy of A, which no mapping refers to, takes no mapping along.
 TEST_F(SignalHintTest, ASignalsHintFollowsMappingsMadeAndDeleted)

@@ -567,6 +567,42 @@ TEST_F(ExplorerTreeTest, AModifyOnlyHintTouchesNoChildren)
     EXPECT_EQ(ItemOf(messages, "M1"), m1);
 }
 
+// A node's messages follow every change that may move them, but the change of one signal's or
+// message's own row only refreshes texts: a stray item under a node's received messages stays
+// through such a hint and goes with hints merged into one.
+TEST_F(ExplorerTreeTest, OneRowsChangeLeavesTheNodesMessagesAlone)
+{
+    Open(kTreeBody);
+    VSgbTreeItem n2 = ItemOf(Branch(VSgbExplBranch::Nodes), "N2");
+    ASSERT_NE(n2, nullptr);
+    const VSgbTreeItem received = items->Children(n2)[1];
+    ASSERT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
+    const auto plantStray = [&] {
+        VSgbTreeItem stray = items->Insert(received, VSgbTreeItems::Last(), "stray", 8, 8);
+        items->SetData(stray, new VSgbViewNodeRxMessage(*db().FindMessage("M2"), *db().FindNode("N2"), *document, 30));
+    };
+    plantStray();
+    VSgbUpdateHint signal(VSgbUpdateHint::Modified, *db().FindSignal("S1"), db());
+    tree->Update(&signal);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3", "M2" }));
+
+    VSgbUpdateHint merged(signal);
+    merged.Merge(VSgbUpdateHint(VSgbUpdateHint::Modified, *db().FindSignal("S3"), db()));
+    tree->Update(&merged);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "M1", "M3" }));
+
+    // A message's own row decides no node's messages either where a table keeps who sends what;
+    // a renamed message is sorted in its place under the node.
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    plantStray();
+    VSgbViewMessage view(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(view.SetName("A0", true, nullptr).Type(), 120);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "A0", "M1", "M2" }));
+    EXPECT_EQ(items->GetText(items->Children(received)[0]), items->GetData(items->Children(received)[0])->GetTreeText());
+    tree->Update(&merged);
+    EXPECT_EQ(Names(received), (std::vector<std::string> { "A0", "M1" }));
+}
+
 TEST_F(ExplorerTreeTest, DeletingTheSelectedItemWithAnotherSelectsTheParent)
 {
     Open(kTreeBody);

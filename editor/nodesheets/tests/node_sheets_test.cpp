@@ -40,6 +40,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/odcombo.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -1575,9 +1576,9 @@ TEST_F(NodeSheetsTest, TheSignalRowSheetsShowTheSignalsLinkedValueTable)
                 ASSERT_EQ(sheet.GetActivePage(), &page);
                 ASSERT_EQ(page.GetCaption(), "Signal");
                 saveScreenshot(shown, rx ? "node-rx-sig-value-table-page" : "node-tx-sig-value-table-page");
-                wxChoice* tables = Choice(page, VSgbSignalDialog::kValueTable);
+                auto* tables = dynamic_cast<wxOwnerDrawnComboBox*>(page.GetSafeWnd()->FindWindow(VSgbSignalDialog::kValueTable));
                 ASSERT_NE(tables, nullptr);
-                EXPECT_EQ(tables->GetStringSelection().utf8_string(), "Levels");
+                EXPECT_EQ(static_cast<wxItemContainerImmutable*>(tables)->GetStringSelection().utf8_string(), "Levels");
                 EXPECT_FALSE(tables->IsEnabled());
                 const wxRect visible = page.GetSafeWnd()->GetClientRect();
                 const wxRect where = tables->GetRect();

@@ -27,6 +27,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/choice.h>
+#include <wx/odcombo.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -91,6 +92,18 @@ protected:
     static void type(VSgbSignalDialog& page, int id, const std::string& value) { page.Edit(id)->SetValue(value); }
     static void choose(VSgbSignalDialog& page, int id, const std::string& entry)
     {
+        if (id == VSgbSignalDialog::kValueTable) {
+            // the table list is a drawn combo box: it announces a choice as a combo box does
+            wxOwnerDrawnComboBox* tables = page.TableChoice();
+            ASSERT_NE(tables, nullptr);
+            ASSERT_NE(tables->FindString(entry), wxNOT_FOUND) << entry;
+            tables->SetStringSelection(entry);
+            wxCommandEvent event(wxEVT_COMBOBOX, id);
+            event.SetEventObject(tables);
+            event.SetInt(tables->GetSelection());
+            tables->GetEventHandler()->ProcessEvent(event);
+            return;
+        }
         wxChoice* choice = page.Choice(id);
         ASSERT_NE(choice->FindString(entry), wxNOT_FOUND) << entry;
         choice->SetStringSelection(entry);
@@ -105,7 +118,11 @@ protected:
                 return i;
         return -1;
     }
-    static std::vector<std::string> entries(wxChoice* choice)
+    static wxString selectedTable(VSgbSignalDialog& page)
+    {
+        return static_cast<wxItemContainerImmutable*>(page.TableChoice())->GetStringSelection();
+    }
+    static std::vector<std::string> entries(wxItemContainerImmutable* choice)
     {
         std::vector<std::string> texts;
         for (unsigned i = 0; i < choice->GetCount(); ++i)
@@ -144,7 +161,7 @@ TEST_F(SignalSheetTest, TheDefinitionShowsEachDbcValueType)
                 // a DBC file offers only the four number types
                 EXPECT_EQ(entries(page.Choice(VSgbSignalDialog::kValueType)),
                     (std::vector<std::string> { "Signed", "Unsigned", "IEEE Float", "IEEE Double" }));
-                EXPECT_EQ(entries(page.Choice(VSgbSignalDialog::kValueTable)),
+                EXPECT_EQ(entries(page.TableChoice()),
                     (std::vector<std::string> { "<none>", "TableA", "TableB" }));
             },
             false, "signal-definition");
@@ -447,7 +464,7 @@ TEST_F(AllValueTypesTest, ChoosingPacketClearsTheScalingAndTheValueTable)
             EXPECT_NE(page.Choice(VSgbSignalDialog::kValueType)->FindString("Packet"), wxNOT_FOUND);
             choose(page, VSgbSignalDialog::kValueTable, "TableA");
             choose(page, VSgbSignalDialog::kValueType, "Packet");
-            EXPECT_EQ(page.Choice(VSgbSignalDialog::kValueTable)->GetStringSelection(), "<none>");
+            EXPECT_EQ(selectedTable(page), "<none>");
             for (int id : { VSgbSignalDialog::kMinimum, VSgbSignalDialog::kMaximum, VSgbSignalDialog::kOffset,
                      VSgbSignalDialog::kInitialValue })
                 EXPECT_EQ(text(page, id), "0");
@@ -472,7 +489,7 @@ TEST_F(AllValueTypesTest, TheWrittenTableNameIsTheChosenEntry)
                 VSignalAd copy(signal("Temp"));
                 std::string table;
                 page.WriteToSignal(copy, table);
-                EXPECT_EQ(table, page.Choice(VSgbSignalDialog::kValueTable)->GetStringSelection().utf8_string());
+                EXPECT_EQ(table, selectedTable(page).utf8_string());
                 EXPECT_EQ(table.rfind(entry, 0), 0u);
             },
             false);
@@ -762,10 +779,11 @@ TEST_F(SignalSheetTest, TheReadOnlyFormLeavesNothingEditable)
             SCOPED_TRACE(id);
             EXPECT_FALSE(page.Edit(id)->IsEnabled());
         }
-        for (int id : { VSgbSignalDialog::kByteOrder, VSgbSignalDialog::kValueType, VSgbSignalDialog::kValueTable }) {
+        for (int id : { VSgbSignalDialog::kByteOrder, VSgbSignalDialog::kValueType }) {
             SCOPED_TRACE(id);
             EXPECT_FALSE(page.Choice(id)->IsEnabled());
         }
+        EXPECT_FALSE(page.TableChoice()->IsEnabled());
         EXPECT_FALSE(dialog->FindWindow(VSgbSignalDialog::kCalculate)->IsEnabled());
         clickButton(dialog, wxID_CANCEL);
     });
