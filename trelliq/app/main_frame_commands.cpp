@@ -350,12 +350,14 @@ void AppMainFrame::showHelpFor(const vork::String& title)
     const bool opening = !help_->GetFrame() || !help_->GetFrame()->IsShown();
     // the page of the book's contents with that name; the toolkit's own lookup would start a search
     wxString page;
-    if (!title.empty())
-        for (const wxHtmlHelpDataItem& item : help_->GetHelpData()->GetContentsArray())
-            if (item.name == wxString(title)) {
-                page = item.GetFullPath();
+    if (!title.empty()) {
+        const wxHtmlHelpDataItems& contents = help_->GetHelpData()->GetContentsArray();
+        for (size_t i = 0; i < contents.size(); ++i)
+            if (contents[i].name == wxString(title)) {
+                page = contents[i].GetFullPath();
                 break;
             }
+    }
     if (page.empty() || !help_->Display(page))
         help_->DisplayContents();
     // the help window opens over the main window, not where the toolkit puts it
