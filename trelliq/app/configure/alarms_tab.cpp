@@ -285,6 +285,8 @@ AlarmsTab::AlarmsTab(wxWindow* parent)
 
 AlarmsTab::~AlarmsTab()
 {
+    // the list goes before the editor: no selection of it reaches the editor any more
+    list_->selectionChanged.disconnect(this);
     list_->setOwnerProxy(nullptr);
 }
 
@@ -308,6 +310,8 @@ WarningsTab::WarningsTab(wxWindow* parent)
 
 WarningsTab::~WarningsTab()
 {
+    // the list goes before the editor: no selection of it reaches the editor any more
+    list_->selectionChanged.disconnect(this);
     list_->setOwnerProxy(nullptr);
 }
 
