@@ -1251,6 +1251,63 @@ bool gpsTransmitMessages(AppPanel*)
     return transmit->messageGrid()->model()->rowCount() > 1;
 }
 
+// A DBC file imported through the program's dialog, saved and read in a fresh document: every
+// channel with its kind, scaling, unit and value descriptions as the file gives them.
+TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescriptions)
+{
+    newSetup();
+    page(ConfigurePage::Can);
+    ASSERT_TRUE(importedCanSignals(nullptr));
+    const fs::path saved = savedCopy("can-import.qorvx7");
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(saved));
+    struct Expected
+    {
+        const char* name;
+        bool text;
+        double factor, offset;
+        const char* unit;
+        const char* descriptions; // "raw=text;" of a text channel
+    };
+    const Expected expected[] = {
+        { "VehicleSpeed", true, 0, 0, "", "65535=SNA;" },
+        { "VehicleSpeed:Value", false, 0.1, 0, "kph", "" },
+        { "Coolant", true, 0, 0, "", "254=Error;255=SNA;" },
+        { "Coolant:Value", false, 0.04, -15, "degC", "" },
+        { "GearPos", true, 0, 0, "", "0=Neutral;1=First;2=Second;15=SNA;" },
+        { "GearPos:Value", false, 1, 0, "", "" },
+        { "Mode", true, 0, 0, "", "0=Off;1=Sport;2=Race;" },
+        { "Mode:Value", false, 1, 0, "state", "" },
+        { "Throttle", false, 0.5, 0, "%", "" },
+        { "Rpm", false, 1, 0, "rpm", "" },
+        { "OilPress", false, 0.01, 0, "bar", "" },
+        { "Torque", false, 0.5, -100, "Nm", "" },
+        { "Fault", true, 0, 0, "", "0=None;1=Low;2=High;" },
+        { "Fault:Value", false, 1, 0, "", "" },
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        SetupItemPtr channel = reopened->setupItem()->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(e.name));
+        ASSERT_TRUE(channel);
+        SetupItemPtr sensor = channel->getReference(65);
+        ASSERT_TRUE(sensor);
+        if (e.text) {
+            EXPECT_EQ(sensor->tid(), TID_BIT_STRING);
+            std::string said;
+            for (int i = 0; i < sensor->childCount(TID_GROUP); ++i) {
+                SetupItemPtr entry = sensor->childItem(TID_GROUP, i);
+                said += std::to_string(entry->getValueT<std::uint32_t>(VID_LONG_BITMASK, 0)) + "="
+                    + vork::toUtf8(entry->getString(VID_VARSTR)) + ";";
+            }
+            EXPECT_EQ(said, e.descriptions);
+            continue;
+        }
+        EXPECT_EQ(sensor->tid(), TID_SCALAR);
+        EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_MULTIPLIER, 1), e.factor);
+        EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 0), e.offset);
+        EXPECT_EQ(vork::toUtf8(channel->getString(VID_UNITS)), e.unit);
+    }
+}
+
 ChannelListPanel* channelsList(AppPanel* p)
 {
     return static_cast<ChannelsTab*>(p)->list();
