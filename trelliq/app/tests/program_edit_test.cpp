@@ -1097,6 +1097,12 @@ std::function<bool(AppPanel*)> channelOfKind(SensorKind kind)
             return false;
         if (!tab->editor()->typeSelector()->isAvailable(kind)) {
             std::printf("not offered by this display model\n");
+            if (kind == SensorKind::Math) {
+                wxWindow* note = tab->editor()->typeSelector()->mathNote();
+                EXPECT_TRUE(note->IsShownOnScreen()) << "the page says why there is no Maths";
+                // the program speaks its language: "Maths" or "Math"
+                EXPECT_NE(note->GetLabel().utf8_string().find("Math"), std::string::npos) << note->GetLabel().utf8_string();
+            }
             return false;
         }
         wxRadioButton* button = static_cast<wxRadioButton*>(tab->editor()->typeSelector()->button(kind));
@@ -1336,6 +1342,20 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageEditMatrix,
     [](const ::testing::TestParamInfo<PageEditCase>& info) { return std::string(info.param.name); });
 
 // --- the changed windows in this run's theme (the program tests run once more in the light one)
+
+TEST(ProgramEditLooks, TheChannelTypesSayWhyThereIsNoMaths)
+{
+    newSetup();
+    auto* channels = dynamic_cast<ChannelsTab*>(page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    ASSERT_TRUE(addThroughList(channels->list()));
+    ChannelSensorTypeSelector* types = channels->editor()->typeSelector();
+    ASSERT_TRUE(waitUntil([&] { return types->IsShownOnScreen(); }));
+    EXPECT_FALSE(types->button(SensorKind::Math)->IsShown());
+    EXPECT_TRUE(types->mathNote()->IsShownOnScreen());
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-channels-no-maths-") + (isDarkTheme() ? "dark" : "light"));
+}
 
 TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
 {
