@@ -23,6 +23,8 @@
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/dock/dock_caption.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_group.h"
@@ -707,6 +709,74 @@ TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
         },
         2000))
         << "Space opened no rate list";
+}
+
+// --- docked panels
+
+/// The shown captions of docked panels below a window.
+void dockCaptions(wxWindow* parent, std::vector<DockCaption*>& out)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* caption = dynamic_cast<DockCaption*>(child); caption && caption->IsShownOnScreen() && caption->dockedWindow())
+            out.push_back(caption);
+        dockCaptions(child, out);
+    }
+}
+
+// A docked panel of the main window floats at a double click on its caption or when its caption is
+// dragged to where no dock site is, and docks back at another double click.
+TEST(ProgramDocking, APanelFloatsByADoubleClickOrADragOfItsCaptionAndDocksBack)
+{
+    newSetup();
+    trigger("actions/undoHistory"); // a docked panel of the main window
+    std::vector<DockCaption*> captions;
+    waitUntil([&] {
+        captions.clear();
+        dockCaptions(&frame(), captions);
+        return !captions.empty();
+    }, 3000);
+    if (captions.empty())
+        GTEST_SKIP() << "no docked panel shown in this layout";
+    wxWeakRef<DockCaption> caption(captions.front());
+    DockedWindow* panel = caption->dockedWindow();
+    const wxPoint title = caption->GetScreenRect().GetPosition() + wxPoint(20, caption->GetSize().y / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(title);
+    waitUntil([] { return false; }, 100);
+    // two clicks as a hand makes them: each ends before the next begins
+    const auto doubleClick = [&] {
+        for (int i = 0; i < 2; ++i) {
+            sim.MouseClick();
+            waitUntil([] { return false; }, 40);
+        }
+    };
+    doubleClick();
+    const bool floated = waitUntil([&] { return panel->isFloating(); }, 3000);
+    ASSERT_TRUE(floated) << "a double click floats it";
+    ASSERT_TRUE(waitUntil([&] { return panel->floatFrame()->IsShownOnScreen() && caption && caption->IsShownOnScreen(); }, 3000));
+    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("program-docking-floating-") + (isDarkTheme() ? "dark" : "light"));
+    // its frame's close box docks it back (a double click on its caption too, as the docking tests show)
+    panel->floatFrame()->Close();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isFloating(); }, 3000)) << "closing its frame docks it back";
+    waitUntil([] { return false; }, 300);
+    // dragged by its caption to a point with no dock site: it floats there
+    const wxPoint start = caption->GetScreenRect().GetPosition() + wxPoint(20, caption->GetSize().y / 2);
+    sim.MouseMove(start);
+    waitUntil([] { return false; }, 100);
+    sim.MouseDown();
+    waitUntil([] { return false; }, 100);
+    const wxRect main = frame().GetScreenRect();
+    const wxPoint away(main.GetRight() + 40, main.GetBottom() + 40);
+    for (int i = 1; i <= 8; ++i) {
+        sim.MouseMove(start + wxPoint((away.x - start.x) * i / 8, (away.y - start.y) * i / 8));
+        waitUntil([] { return false; }, 40);
+    }
+    sim.MouseUp();
+    EXPECT_TRUE(waitUntil([&] { return panel->isFloating(); }, 3000)) << "let go outside the window: it floats";
+    if (panel->isFloating())
+        EXPECT_TRUE(panel->dockBack());
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(panel->isFloating());
 }
 
 // --- the edit matrix of the Design page's form: every gauge type's properties and the screen's
