@@ -1427,6 +1427,16 @@ TEST(ProgramEditLooks, TheChannelTypesSayWhyThereIsNoMaths)
         &frame(), std::string("program-edit-channels-no-maths-") + (isDarkTheme() ? "dark" : "light"));
 }
 
+TEST(ProgramEditLooks, TheRoundTachoIsTheDisplaysDialBesideAValueGauge)
+{
+    newSetup();
+    ASSERT_TRUE(placeGauge(11, GaugePoint { 40, 40 }));
+    ASSERT_TRUE(placeGauge(6, GaugePoint { 240, 80 }));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-round-tacho-") + (isDarkTheme() ? "dark" : "light"));
+}
+
 TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
 {
     const std::string theme = isDarkTheme() ? "dark" : "light";
