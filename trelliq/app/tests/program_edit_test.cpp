@@ -1064,7 +1064,8 @@ std::string controlName(wxWindow* w)
 
 /// The shown, enabled controls below the form a user changes by typing, ticking or picking, in
 /// window order; the list and its buttons are not part of the form.
-void formControls(wxWindow* parent, wxWindow* skip, std::vector<wxWindow*>& out)
+void formControls(wxWindow* parent, wxWindow* skip, std::vector<wxWindow*>& out,
+    std::vector<vork::gui::wx::AbstractModelGrid*>* grids = nullptr)
 {
     for (wxWindow* child : parent->GetChildren()) {
         // the channel's kind is the case's own: its buttons are no value of this form
@@ -1080,8 +1081,12 @@ void formControls(wxWindow* parent, wxWindow* skip, std::vector<wxWindow*>& out)
                 out.push_back(child);
             continue;
         }
-        if (!dynamic_cast<vork::gui::wx::AbstractModelGrid*>(child))
-            formControls(child, skip, out);
+        if (auto* grid = dynamic_cast<vork::gui::wx::AbstractModelGrid*>(child)) {
+            if (grids && grid->IsEnabled())
+                grids->push_back(grid);
+            continue;
+        }
+        formControls(child, skip, out, grids);
     }
 }
 
@@ -1128,6 +1133,45 @@ bool changeControl(wxWindow* w)
     else
         typed = now + "Q";
     quickType(w, typed);
+    return true;
+}
+
+/// Edits a cell of a grid as a user does: the cell chosen, its editor opened, a value other than its
+/// own typed or picked and taken with Return; false when the cell opens no editor.
+bool changeCell(vork::gui::wx::AbstractModelGrid* grid, int row, int column)
+{
+    grid->setSelection(vork::ModelSelection(grid->index(row, column)));
+    grid->ensureIndexVisible(grid->index(row, column));
+    waitUntil([] { return false; }, 40);
+    grid->beginEdit(true);
+    wxWindow* editor = nullptr;
+    waitUntil([&] { return (editor = grid->editor()) != nullptr && editor->IsShown(); }, 500);
+    if (!editor || !editor->IsShown())
+        return false;
+    wxWindow* field = editor;
+    if (!dynamic_cast<wxTextEntry*>(field) && !dynamic_cast<wxChoice*>(field) && !dynamic_cast<wxComboBox*>(field))
+        if (auto* inner = descendant<wxTextCtrl>(editor))
+            field = inner;
+    if (auto* combo = dynamic_cast<wxComboBox*>(field); combo && combo->GetCount() > 1) {
+        changeControl(combo);
+    } else if (auto* entry = dynamic_cast<wxTextEntry*>(field)) {
+        const std::string now = entry->GetValue().utf8_string();
+        char* end = nullptr;
+        const double number = std::strtod(now.c_str(), &end);
+        const std::string typed = !now.empty() && end && *end == '\0'
+            ? (now.find('.') == std::string::npos ? std::to_string(static_cast<long long>(number) + 3)
+                                                  : vork::toUtf8(vork::String::number(number + 0.5)))
+            : now + "Q";
+        field->SetFocus();
+        waitUntil([&] { return wxWindow::FindFocus() == field; }, 500);
+        entry->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(typed.c_str());
+        sim.Char(WXK_RETURN);
+    } else if (!changeControl(field)) {
+        return false;
+    }
+    waitUntil([] { return false; }, 80);
     return true;
 }
 
@@ -1234,7 +1278,8 @@ TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRed
         ASSERT_EQ(list->selectedChannel(), edited) << "the edited item selected again";
     };
     std::vector<wxWindow*> controls;
-    formControls(shown, list, controls);
+    std::vector<vork::gui::wx::AbstractModelGrid*> grids;
+    formControls(shown, list, controls, &grids);
     ASSERT_FALSE(controls.empty());
     std::vector<wxWeakRef<wxWindow>> alive(controls.begin(), controls.end());
     std::string expected = setupText(setup);
@@ -1265,6 +1310,37 @@ TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRed
         EXPECT_EQ(lineDifferences(setupText(setup), after), "") << "redo sets it again";
         expected = setupText(setup);
     }
+    // the cells of the form's tables (calibration points, texts, conditions, signals): each column of
+    // the first two rows
+    std::vector<wxWeakRef<vork::gui::wx::AbstractModelGrid>> tables(grids.begin(), grids.end());
+    for (wxWeakRef<vork::gui::wx::AbstractModelGrid>& grid : tables)
+        for (int row = 0; grid && row < std::min(2, grid->rowCount()); ++row)
+            for (int column = 0; grid && column < grid->columnCount(); ++column) {
+                if (!grid->IsShownOnScreen())
+                    break;
+                const std::string name = controlName(grid->GetParent()) + " cell " + std::to_string(row) + ","
+                    + std::to_string(column);
+                SCOPED_TRACE(name);
+                const int steps = history().position();
+                if (!changeCell(grid, row, column))
+                    continue;
+                const std::string after = setupText(setup);
+                if (history().position() == steps) {
+                    EXPECT_EQ(lineDifferences(expected, after), "") << "a change without an undo step";
+                    untaken.push_back(name);
+                    continue;
+                }
+                kept.push_back(name);
+                trigger("actions/undo");
+                waitUntil([] { return false; }, 60);
+                EXPECT_EQ(lineDifferences(setupText(setup), expected), "") << "undo gives the setup back";
+                reselect();
+                ASSERT_TRUE(history().canRedo()) << "the redo step stays";
+                trigger("actions/redo");
+                waitUntil([] { return false; }, 60);
+                EXPECT_EQ(lineDifferences(setupText(setup), after), "") << "redo sets it again";
+                expected = setupText(setup);
+            }
     EXPECT_FALSE(kept.empty());
     const fs::path saved = savedCopy(std::string("page-matrix-") + c.name + ".qorvx7");
     const std::string live = setupText(setup);
