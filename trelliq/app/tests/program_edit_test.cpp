@@ -1484,7 +1484,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageEditMatrix,
         PageEditCase { "CanReceive", ConfigurePage::Can, nullptr, importedCanSignals,
             [](AppPanel*) { selectTwoRows(configureTab().canTab()->receivePage()->signalsGrid()); } },
         PageEditCase { "CanTransmit", ConfigurePage::Can, nullptr, gpsTransmitMessages,
-            [](AppPanel*) { selectTwoRows(configureTab().canTab()->transmitPage()->messageGrid()); } }),
+            [](AppPanel*) { selectTwoRows(configureTab().canTab()->transmitPage()->messageGrid()); } },
+        PageEditCase { "Logger", ConfigurePage::Logger, nullptr,
+            [](AppPanel* p) {
+                auto* logger = static_cast<LoggerTab*>(p);
+                return waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 2; });
+            },
+            [](AppPanel* p) { selectTwoRows(static_cast<LoggerTab*>(p)->grid()); } }),
     [](const ::testing::TestParamInfo<PageEditCase>& info) { return std::string(info.param.name); });
 
 // --- the changed windows in this run's theme (the program tests run once more in the light one)
