@@ -113,6 +113,16 @@ void ValueGauge::draw()
     hasText_ = false;
 }
 
+void ValueGauge::showLastValue()
+{
+    if (formatter_.kind == 5) {
+        const TimeValue time = lastTime_;
+        setTime(&time, 0, 0);
+    } else {
+        setValue(lastValue_, 0, 0);
+    }
+}
+
 void ValueGauge::redrawWhole() { updateText(justify_, font_, x_, y_, colour_, text_, ""); }
 
 TimeValue ValueGauge::timeOfSeconds(double v)
@@ -218,6 +228,10 @@ void ValueGauge::redrawArea(
 
 void ValueGauge::tick(std::uint32_t now)
 {
+    // A number or a time shows from the first tick after its screen is drawn, as the design shows
+    // it, not only once a value arrives (at the draw it would go into the saved background).
+    if (drawn_ && !hasText_ && formatter_.labelType == 0 && formatter_.kind != 6)
+        showLastValue();
     if (flashAll_ && inWarning_) {
         switch (flashStep(now, phaseStart_)) {
         case Flash::Hide:

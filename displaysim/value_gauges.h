@@ -39,6 +39,7 @@ public:
     std::uint32_t colour() const { return colour_; }
 
 private:
+    void showLastValue();
     bool hiddenPhase() const { return inWarning_ && hidden_; }
     /// The text drawn again whole in the current colour.
     void redrawWhole();

@@ -116,6 +116,45 @@ TEST_F(ValueGaugeTest, AFirstValueAtTheThresholdStartsInTheWarningColour)
     EXPECT_GT(inRow(10, 10, kWhite), 0);
 }
 
+struct FirstTextCase
+{
+    const char* format;
+    const char* first;
+    double value;
+    const char* then;
+};
+
+class ValueGaugeFirstText : public ValueGaugeTest, public ::testing::WithParamInterface<FirstTextCase>
+{
+};
+
+// A gauge whose input has sent nothing yet still shows its number or time, as the design shows it;
+// the first value then changes that text and leaves nothing of the first one.
+TEST_P(ValueGaugeFirstText, ANumberOrATimeIsShownBeforeTheFirstValue)
+{
+    const FirstTextCase& c = GetParam();
+    bootGauges([&](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, c.format), { { 0 } }) }; },
+        1, 0x0010);
+    settle();
+    auto& value = gaugeAt<ValueGauge>(0);
+    EXPECT_TRUE(value.hasText());
+    EXPECT_STREQ(value.text(), c.first);
+    EXPECT_GT(inRow(10, 10, kWhite), 0) << "drawn before any value";
+    push(0, c.value);
+    EXPECT_STREQ(value.text(), c.then);
+    const int now = inRow(10, 10, kWhite);
+    // the same text drawn alone on a fresh screen has as many pixels: nothing of the first is left
+    bootGauges([&](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, c.format), { { 0 } }) }; },
+        1, 0x0010);
+    push(0, c.value);
+    EXPECT_EQ(now, inRow(10, 10, kWhite));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ValueGaugeFirstText,
+    ::testing::Values(FirstTextCase { "#", "0", 42, "42" }, FirstTextCase { "##9.#1", "0.0", 3.25, "3.3" },
+        FirstTextCase { "HH:MM:SS.FF", "00:00:00.00", 61.5, "00:01:01.50" }),
+    [](const ::testing::TestParamInfo<FirstTextCase>& info) { return std::to_string(info.index); });
+
 TEST_F(ValueGaugeTest, ANegativeTimeShowsHoursMinutesSecondsAndHundredthsWithTheSign)
 {
     const TimeValue time = ValueGauge::timeOfSeconds(-3725.5);

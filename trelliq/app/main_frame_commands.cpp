@@ -351,17 +351,10 @@ void AppMainFrame::showHelpFor(const vork::String& title)
     // the page of the book's contents with that name; the toolkit's own lookup would start a search
     wxString page;
     if (!title.empty()) {
-<<<<<<< HEAD
-        const wxHtmlHelpDataItems& items = help_->GetHelpData()->GetContentsArray();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].name == wxString(title)) {
-                page = items[i].GetFullPath();
-=======
         const wxHtmlHelpDataItems& contents = help_->GetHelpData()->GetContentsArray();
         for (size_t i = 0; i < contents.size(); ++i)
             if (contents[i].name == wxString(title)) {
                 page = contents[i].GetFullPath();
->>>>>>> s38-faults
                 break;
             }
     }

@@ -115,8 +115,11 @@ void AppMainFrame::saveWorkspace()
     wxBusyCursor busy;
     std::vector<vork::String> failures;
     try {
-        if (dockPanel_)
+        if (dockPanel_) {
+            // a floating window is kept in its docked place
+            dockBackFloatingWindows(*dockPanel_);
             dockPanel_->refreshState();
+        }
         {
             vork::ArchiveXml archive(workspaceFilePath(), vork::ArchiveSaveFile);
             archive.errorSignal().connect(this, [this, &failures](const vork::String& text) {

@@ -8,6 +8,7 @@
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/window_help.h"
+#include "vork/widgets/panel.h"
 #include "vork/widgets/radio_button.h"
 
 using vork::gui::wx::RadioButton;
@@ -44,6 +45,9 @@ ChannelSensorTypeSelector::ChannelSensorTypeSelector(wxWindow* parent) : Panel(p
     sizer->Add(title_, 0, wxEXPAND | wxBOTTOM, s);
     for (const auto& entry : buttons_)
         sizer->Add(entry.second, 0, wxEXPAND | wxBOTTOM, s);
+    mathNote_ = new vork::gui::wx::Label(this, vork::String());
+    mathNote_->Hide();
+    sizer->Add(mathNote_, 0, wxEXPAND | wxBOTTOM, s);
     sizer->Add(new vork::gui::wx::LabelDivider(this, vork::String()), 0, wxEXPAND | wxBOTTOM, s);
     SetSizer(sizer);
 
@@ -99,6 +103,22 @@ void ChannelSensorTypeSelector::setSetup(const std::shared_ptr<Setup>& setup)
             entry.second->Show(available);
             changed = true;
         }
+    }
+    // a model without maths says so where the button would be
+    const bool noMaths = !isAvailable(SensorKind::Math);
+    const vork::String model
+        = vork::String::fromUtf8(setup->displayModel().name.data(), setup->displayModel().name.size());
+    const vork::String note
+        = noMaths ? vork::FormatArgs(vork::translate(L"No Maths on the %0")).arg(model).str() : vork::String();
+    if (mathNote_->GetLabel() != wxString(note) || mathNote_->IsShown() != noMaths) {
+        mathNote_->SetLabel(note);
+        if (noMaths)
+            mathNote_->SetToolTip(vork::FormatArgs(vork::translate(
+                L"The %0 display computes no math channels, so no channel of its setup is of the Maths kind."))
+                                      .arg(model)
+                                      .str());
+        mathNote_->Show(noMaths);
+        changed = true;
     }
     if (!changed)
         return;

@@ -61,6 +61,8 @@ public:
 
     /// The button of a kind, or null.
     vork::gui::wx::RadioButton* button(SensorKind kind) const;
+    /// Why there is no Maths button; shown only while it is hidden.
+    vork::gui::wx::Label* mathNote() const { return mathNote_; }
 
     /// The user selected a button.
     vork::Signal<SensorKind> typeChanged;
@@ -68,5 +70,6 @@ public:
 private:
     std::weak_ptr<Setup> setup_;
     vork::gui::wx::Label* title_ = nullptr;
+    vork::gui::wx::Label* mathNote_ = nullptr;
     std::vector<std::pair<SensorKind, vork::gui::wx::RadioButton*>> buttons_;
 };

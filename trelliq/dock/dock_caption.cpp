@@ -156,6 +156,7 @@ DockCaption::DockCaption(wxWindow* parent, const vork::String& title, DockedWind
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &DockCaption::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &DockCaption::onLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &DockCaption::onDoubleClick, this);
     Bind(wxEVT_LEFT_UP, &DockCaption::onLeftUp, this);
     Bind(wxEVT_MOTION, &DockCaption::onMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &DockCaption::onLeave, this);
@@ -369,6 +370,19 @@ void DockCaption::onLeftDown(wxMouseEvent& event)
             dockedWindow_->startDrag(1, ClientToScreen(event.GetPosition()));
     }
     event.Skip();
+}
+
+void DockCaption::onDoubleClick(wxMouseEvent& event)
+{
+    // a double click on the title floats the window, or docks a floating one back
+    if (buttonAt(event.GetPosition()) || !dockedWindow_) {
+        onLeftDown(event);
+        return;
+    }
+    if (dockedWindow_->isFloating())
+        dockedWindow_->dockBack();
+    else
+        dockedWindow_->floatAt(ClientToScreen(wxPoint(0, 0)) + wxPoint(24, 24));
 }
 
 void DockCaption::fitTitleWidth()

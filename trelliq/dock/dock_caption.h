@@ -63,6 +63,7 @@ class DockCaption : public wxWindow, public vork::GuardedObject
 {
 public:
     DockCaption(wxWindow* parent, const vork::String& title, DockedWindow* dockedWindow);
+    DockedWindow* dockedWindow() const { return dockedWindow_; }
     ~DockCaption() override;
 
     DockButtonRef addButton(vork::gui::wx::Icon icon, std::function<void()> clicked, const vork::String& toolTip);
@@ -97,6 +98,7 @@ private:
     void connectButton(DockButton& b);
     void onPaint(wxPaintEvent& event);
     void onLeftDown(wxMouseEvent& event);
+    void onDoubleClick(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
     void onMotion(wxMouseEvent& event);
     void onLeave(wxMouseEvent& event);

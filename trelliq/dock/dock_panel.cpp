@@ -592,9 +592,11 @@ bool MainDockPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state
     dragFrame_ = nullptr;
     auto* source = dynamic_cast<IDragDockSource*>(state.source);
     bool docked = false;
+    bool found = false;
     if (!cancelled && dragController_ && source) {
         // not a counted reference: a dock panel's count is not what keeps it alive
         vork::GuardedPtr<DockComponent> target(dragController_->target());
+        found = target.get() != nullptr;
         const int position = dragController_->position();
         dragController_.reset();
         if (target) {
@@ -604,6 +606,10 @@ bool MainDockPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& state
         }
     }
     dragController_.reset();
+    // a window let go where no dock site was floats there
+    if (!cancelled && !found)
+        if (auto* window = dynamic_cast<DockedWindow*>(state.source))
+            docked = window->floatAt(state.position);
     return docked;
 }
 

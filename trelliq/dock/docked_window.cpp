@@ -15,6 +15,9 @@
 #include "vork/thread/app.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+#include <wx/sizer.h>
 #include <wx/filefn.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
@@ -660,8 +663,9 @@ bool DockedWindow::togglePin(bool pressed)
 
 void DockedWindow::startDrag(int button, const wxPoint& screenPoint)
 {
-    DockPanelBase* owner = ownerPanel();
-    auto* handler = dynamic_cast<vork::gui::wx::IDragHandler*>(rootPanel());
+    // a floating window has left its panel: its home panel handles the drag
+    DockPanelBase* owner = isFloating() ? home_.get() : ownerPanel();
+    auto* handler = dynamic_cast<vork::gui::wx::IDragHandler*>(isFloating() ? home_.get() : rootPanel());
     if (!owner || !handler || !owner->canDrag() || vork::gui::wx::DragEventHandler::isDragging(handler))
         return;
     // the drag manager holds a plain pointer to this source until the drag is over
@@ -678,7 +682,7 @@ void DockedWindow::components(DockPanelBase*, bool, std::vector<DockComponentRef
 
 wxWindow* DockedWindow::createDragFrame(DockPanelBase*)
 {
-    DockPanelBase* root = rootPanel();
+    DockPanelBase* root = isFloating() ? home_.get() : rootPanel();
     auto* main = dynamic_cast<MainDockPanel*>(root);
     if (!main)
         return nullptr;
@@ -695,6 +699,12 @@ wxWindow* DockedWindow::createDragFrame(DockPanelBase*)
 void DockedWindow::dragFinished(bool nothingDropped)
 {
     DockComponentRef keep(std::move(dragHold_)); // may be the last reference: released on return
+    // a floating window docked by the drag leaves its own frame empty
+    if (floatFrame_ && frame_ && frame_->GetParent() != floatFrame_.get()) {
+        wxFrame* empty = floatFrame_.get();
+        floatFrame_ = nullptr;
+        empty->Destroy();
+    }
     if (nothingDropped) {
         if (state() == DockStateDragging) {
             setState(settledState());
@@ -709,6 +719,112 @@ void DockedWindow::dragFinished(bool nothingDropped)
         pinButton_->setToggled(false);
     if (frame_ && !tabs_.empty())
         frame_->Show();
+}
+
+namespace {
+
+/// The frame of a floating docked window: it holds the window (and so keeps it alive) while it
+/// floats; closing it docks the window back.
+class FloatFrame : public wxFrame
+{
+public:
+    FloatFrame(wxWindow* parent, const wxString& title, DockedWindow* window)
+        : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT, "DockFloatFrame")
+        , held_(window)
+    {
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            if (auto* w = held_.get() ? held_->asDockedWindow() : nullptr; w && w->isFloating() && w->dockBack())
+                return;
+            event.Skip();
+        });
+    }
+    /// Lets go of the window (it lives on in the layout).
+    void release() { held_ = DockComponentRef(); }
+    DockedWindow* held() const { return held_ ? held_->asDockedWindow() : nullptr; }
+
+private:
+    DockComponentRef held_;
+};
+
+} // namespace
+
+bool DockedWindow::floatAt(const wxPoint& screenPoint)
+{
+    if (floatFrame_) {
+        // moved by a drag of its caption: no longer dragging
+        if (state() == DockStateDragging)
+            setState(DockStateDocked);
+        floatFrame_->Move(screenPoint);
+        return true;
+    }
+    DockPanelBase* root = rootPanel();
+    auto* main = dynamic_cast<MainDockPanel*>(root);
+    if (!main || !frame_ || tabs_.empty())
+        return false;
+    DockComponentRef keep(this);
+    home_ = root;
+    const int side = dockSide();
+    homeSide_ = side != DockNone ? side : DockRight;
+    const wxSize size = frame_->GetSize();
+    // settled first: a window that was being dragged is docked in its state, not dragging
+    if (state() == DockStateDragging || state() == DockStateAutoHide)
+        setState(DockStateDocked);
+    if (pinButton_)
+        pinButton_->setToggled(false);
+    root->removeFromAutoHide(this);
+    if (DockComponent* p = parent())
+        p->replaceChild(this, DockComponentRef());
+    setOwner(nullptr); // out of the layout: its home panel takes it back
+    root->refreshState();
+    root->layout();
+    auto* floating = new FloatFrame(wxGetTopLevelParent(main), wxString(title()), this);
+    if (wxSizer* s = frame_->GetContainingSizer())
+        s->Detach(frame_);
+    frame_->Reparent(floating);
+    floating->GetSizer()->Add(frame_, 1, wxEXPAND);
+    floating->SetClientSize(size.x > 40 && size.y > 40 ? size : wxSize(300, 200));
+    floating->Move(screenPoint);
+    floatFrame_ = floating;
+    frame_->Show();
+    if (DockedWindowInfo* tab = tabs_.active(); tab && tab->window())
+        tab->window()->Show();
+    floating->Show();
+    floating->Layout();
+    main->layoutChanged();
+    return true;
+}
+
+void dockBackFloatingWindows(DockPanelBase& home)
+{
+    std::vector<wxWeakRef<wxWindow>> frames;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<FloatFrame*>(w))
+            frames.emplace_back(w);
+    for (const wxWeakRef<wxWindow>& w : frames)
+        if (auto* frame = dynamic_cast<FloatFrame*>(w.get()))
+            if (DockedWindow* window = frame->held(); window && window->homePanel() == &home)
+                window->dockBack();
+}
+
+bool DockedWindow::dockBack()
+{
+    auto* floating = dynamic_cast<FloatFrame*>(floatFrame_.get());
+    DockPanelBase* home = home_.get();
+    if (!floating || !home || !frame_)
+        return false;
+    DockComponentRef keep(this);
+    floatFrame_ = nullptr;
+    if (wxSizer* s = frame_->GetContainingSizer())
+        s->Detach(frame_);
+    if (wxWindow* content = home->contentWindow())
+        frame_->Reparent(content);
+    const bool docked = home->dockComponent(keep, homeSide_, nullptr) || home->dockComponent(keep, DockCentre, nullptr);
+    floating->release();
+    floating->Destroy();
+    home->layout();
+    return docked;
 }
 
 void DockedWindow::layoutChanged()

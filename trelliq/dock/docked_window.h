@@ -101,6 +101,18 @@ public:
     wxWindow* createDragFrame(DockPanelBase* panel) override;
     void dragFinished(bool nothingDropped) override;
 
+    // floating: the window in a frame of its own, out of the layout
+    /// Floats the window in a frame of its own with its top left at the screen point (a floating
+    /// window moves there); false without a main panel or a frame.
+    bool floatAt(const wxPoint& screenPoint);
+    /// Docks a floating window on the side of the layout it came from; false when it does not float.
+    bool dockBack();
+    bool isFloating() const { return floatFrame_ != nullptr; }
+    /// The frame a floating window lives in, or null.
+    wxFrame* floatFrame() const { return floatFrame_.get(); }
+    /// The panel a floating window docks back into.
+    DockPanelBase* homePanel() const { return home_.get(); }
+
     DockedWindowInfoList& tabs() { return tabs_; }
     DockedWindowPanel* frame() const { return frame_; }
     DockCaption* caption() const { return caption_.get(); }
@@ -134,7 +146,13 @@ private:
     bool showBorder_ = true;
     vork::Connection focusConnection_;
     DockComponentRef dragHold_;
+    wxWeakRef<wxFrame> floatFrame_;
+    vork::GuardedPtr<DockPanelBase> home_;
+    int homeSide_ = DockRight;
 };
+
+/// Docks every window floating out of the panel back into it (before its layout is saved).
+void dockBackFloatingWindows(DockPanelBase& home);
 
 /// Exchanges a tab icon: "name" (icon library), else "src" (the file it came from), else the picture
 /// as Base64 PNG in the CDATA of "data"; a picture that cannot be read leaves the icon empty.

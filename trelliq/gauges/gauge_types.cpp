@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_renderer.h"
@@ -585,29 +586,51 @@ public:
         storePosition();
     }
 
+    // The dial as the display draws it: face and ring, a tick per segment from the lower right round
+    // three quarters of the circle, the labels, the hub and the needle (here half way).
     void draw(GaugeRenderer& renderer) override
     {
         const std::int32_t d = sizeValue.value;
+        const std::int32_t c = d / 2;
         renderer.setPen(line_, 1.0);
         renderer.setBrush(background_);
         renderer.fillDrawEllipse({ 0, 0, d, d });
         const double minimum = number(VID_MIN, 0);
         const double maximum = number(VID_MAX, 8000);
         const double step = number(VID_GRATICULE_SIZE, 500);
-        const int segments = step > 0 ? std::clamp(static_cast<int>((maximum - minimum) / step), 1, 100) : 1;
-        const double r = d / 2.0;
-        // segments from the lower left round to the lower right, the first half lit
-        for (int i = 0; i < segments; ++i) {
-            const double a0 = (225.0 - 270.0 * i / segments) * std::numbers::pi / 180.0;
-            const double a1 = (225.0 - 270.0 * (i + 1) / segments) * std::numbers::pi / 180.0;
-            const auto at = [&](double a, double radius) {
-                return GaugePoint { static_cast<std::int32_t>(std::lround(r + radius * std::cos(a))),
-                    static_cast<std::int32_t>(std::lround(r - radius * std::sin(a))) };
-            };
-            const GaugePoint quad[] = { at(a0, r - 1), at(a1, r - 1), at(a1, r * 0.7), at(a0, r * 0.7) };
-            renderer.setBrush(i < segments / 2 ? fill_ : background_);
-            renderer.fillDrawPolygon(quad, 4);
+        const double divisor = number(VID_DIVISOR, 1000);
+        const int every = static_cast<int>(number(VID_GRTCL_LABEL_FREQ, 2));
+        constexpr double firstTick = 5.497625, sweep = 4.71225;
+        const auto at = [&](double a, double radius) {
+            return GaugePoint { static_cast<std::int32_t>(std::lround(c - radius * std::sin(a))),
+                static_cast<std::int32_t>(std::lround(c + radius * std::cos(a))) };
+        };
+        const double ticks = step > 0 ? (maximum - minimum) / step : 0.0;
+        if (ticks > 0) {
+            const int count = static_cast<int>(std::min(ticks, 1000.0));
+            for (int i = 0; i <= count; ++i) {
+                const double a = i * sweep / ticks + firstTick;
+                renderer.drawLine(at(a, 9.0 * d / 20.0), at(a, (d - 2) * 0.5));
+            }
+            if (every > 0) {
+                renderer.setFont(renderer.font(), line_);
+                for (int g = 0; g <= count; g += every) {
+                    const double a = g * sweep / ticks + firstTick;
+                    const double v = (g * step + minimum) / (divisor != 0 ? divisor : 1.0);
+                    const std::string label = std::to_string(static_cast<long long>(std::lround(v)));
+                    const GaugePoint p = at(a, 0.4 * d);
+                    renderer.drawText(vork::String::fromUtf8(label.data(), label.size()),
+                        { p.x - 4, p.y - renderer.textHeight() / 2 });
+                }
+            }
         }
+        const int needle = std::max(1, d / 30);
+        renderer.setPen(fill_, needle);
+        renderer.drawLine({ c, c }, at(firstTick + sweep / 2, d / 2.0 - 10));
+        renderer.setPen(fill_, 1.0);
+        renderer.setBrush(fill_);
+        const std::int32_t hub = needle + 3;
+        renderer.fillDrawEllipse({ c - hub, c - hub, 2 * hub + 1, 2 * hub + 1 });
     }
 
 protected:

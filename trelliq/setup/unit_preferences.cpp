@@ -7,6 +7,7 @@
 #include "vork/base/format.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -193,10 +194,33 @@ void UnitPreferencesModel::applyEntry(const vork::String& text)
         addIfMissing(text);
 }
 
+namespace {
+
+bool isOneOf(const vork::String& unit, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return unit == vork::String(n); });
+}
+
+/// A road distance preference (miles, kilometres) for a length on the scale of a height or an
+/// accuracy: the short unit of the same system (feet, metres), so that an altitude never reads in
+/// miles.
+vork::UnitAndQuantity keepLengthScale(const vork::UnitAndQuantity& given, vork::UnitAndQuantity preferred)
+{
+    if (given.quantity != vork::String("distance") || !isOneOf(given.unit, { "m", "cm", "mm", "ft", "yd", "in" }))
+        return preferred;
+    if (preferred.unit == vork::String("mi"))
+        preferred.unit = vork::String("ft");
+    else if (preferred.unit == vork::String("km"))
+        preferred.unit = vork::String("m");
+    return preferred;
+}
+
+} // namespace
+
 vork::UnitAndQuantity UnitPreferencesModel::preferredUnits(const vork::UnitAndQuantity& units) const
 {
     const int row = findByQuantity(units.quantity);
-    return row >= 0 ? at(row)->units() : units;
+    return row >= 0 ? keepLengthScale(units, at(row)->units()) : units;
 }
 
 void UnitPreferencesModel::onNodeEvent(const SetupNodeEvent& event)

@@ -475,7 +475,11 @@ void Simulator::onHostExit(int code, vork::ProcessStatus state)
     const std::string output = impl_->process->takeStdout();
     if (!output.empty())
         errorText_ += vork::String(output.c_str()) + vork::String("\n");
-    logging::write(logging::Level::Warning, "Simrunner finished with errors:", errorText_);
+    // a clean end is no warning
+    if (errorText_.empty())
+        logging::write(logging::Level::Info, "Simrunner finished");
+    else
+        logging::write(logging::Level::Warning, "Simrunner finished with errors:", errorText_);
     stop();
     stopped.emit();
 }

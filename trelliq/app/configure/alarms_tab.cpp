@@ -288,6 +288,8 @@ AlarmsTab::AlarmsTab(wxWindow* parent)
 
 AlarmsTab::~AlarmsTab()
 {
+    // the list goes before the editor: no selection of it reaches the editor any more
+    list_->selectionChanged.disconnect(this);
     list_->setOwnerProxy(nullptr);
 }
 
@@ -311,6 +313,8 @@ WarningsTab::WarningsTab(wxWindow* parent)
 
 WarningsTab::~WarningsTab()
 {
+    // the list goes before the editor: no selection of it reaches the editor any more
+    list_->selectionChanged.disconnect(this);
     list_->setOwnerProxy(nullptr);
 }
 

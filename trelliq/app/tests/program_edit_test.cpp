@@ -11,6 +11,10 @@
 #include "trelliq/alarms/timer_editor.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
+#include "trelliq/can/gui/can_receive_tab.h"
+#include "trelliq/can/gui/can_tab.h"
+#include "trelliq/can/gui/can_transmit_tab.h"
+#include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/logger_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
@@ -19,6 +23,8 @@
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/dock/dock_caption.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_group.h"
@@ -35,17 +41,24 @@
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_node.h"
+#include "trelliq/setup/store_xml.h"
+#include "trelliq/channels/channel_sensor_type_selector.h"
 #include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/radio_button.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -54,6 +67,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -695,6 +711,74 @@ TEST(ProgramEdits, TheLoggerRateCellTakesATypedRateAndTheKeyboard)
         << "Space opened no rate list";
 }
 
+// --- docked panels
+
+/// The shown captions of docked panels below a window.
+void dockCaptions(wxWindow* parent, std::vector<DockCaption*>& out)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* caption = dynamic_cast<DockCaption*>(child); caption && caption->IsShownOnScreen() && caption->dockedWindow())
+            out.push_back(caption);
+        dockCaptions(child, out);
+    }
+}
+
+// A docked panel of the main window floats at a double click on its caption or when its caption is
+// dragged to where no dock site is, and docks back at another double click.
+TEST(ProgramDocking, APanelFloatsByADoubleClickOrADragOfItsCaptionAndDocksBack)
+{
+    newSetup();
+    trigger("actions/undoHistory"); // a docked panel of the main window
+    std::vector<DockCaption*> captions;
+    waitUntil([&] {
+        captions.clear();
+        dockCaptions(&frame(), captions);
+        return !captions.empty();
+    }, 3000);
+    if (captions.empty())
+        GTEST_SKIP() << "no docked panel shown in this layout";
+    wxWeakRef<DockCaption> caption(captions.front());
+    DockedWindow* panel = caption->dockedWindow();
+    const wxPoint title = caption->GetScreenRect().GetPosition() + wxPoint(20, caption->GetSize().y / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(title);
+    waitUntil([] { return false; }, 100);
+    // two clicks as a hand makes them: each ends before the next begins
+    const auto doubleClick = [&] {
+        for (int i = 0; i < 2; ++i) {
+            sim.MouseClick();
+            waitUntil([] { return false; }, 40);
+        }
+    };
+    doubleClick();
+    const bool floated = waitUntil([&] { return panel->isFloating(); }, 3000);
+    ASSERT_TRUE(floated) << "a double click floats it";
+    ASSERT_TRUE(waitUntil([&] { return panel->floatFrame()->IsShownOnScreen() && caption && caption->IsShownOnScreen(); }, 3000));
+    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("program-docking-floating-") + (isDarkTheme() ? "dark" : "light"));
+    // its frame's close box docks it back (a double click on its caption too, as the docking tests show)
+    panel->floatFrame()->Close();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isFloating(); }, 3000)) << "closing its frame docks it back";
+    waitUntil([] { return false; }, 300);
+    // dragged by its caption to a point with no dock site: it floats there
+    const wxPoint start = caption->GetScreenRect().GetPosition() + wxPoint(20, caption->GetSize().y / 2);
+    sim.MouseMove(start);
+    waitUntil([] { return false; }, 100);
+    sim.MouseDown();
+    waitUntil([] { return false; }, 100);
+    const wxRect main = frame().GetScreenRect();
+    const wxPoint away(main.GetRight() + 40, main.GetBottom() + 40);
+    for (int i = 1; i <= 8; ++i) {
+        sim.MouseMove(start + wxPoint((away.x - start.x) * i / 8, (away.y - start.y) * i / 8));
+        waitUntil([] { return false; }, 40);
+    }
+    sim.MouseUp();
+    EXPECT_TRUE(waitUntil([&] { return panel->isFloating(); }, 3000)) << "let go outside the window: it floats";
+    if (panel->isFloating())
+        EXPECT_TRUE(panel->dockBack());
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(panel->isFloating());
+}
+
 // --- the edit matrix of the Design page's form: every gauge type's properties and the screen's
 
 /// One value a row of the form offers, set as a user sets it.
@@ -909,7 +993,531 @@ INSTANTIATE_TEST_SUITE_P(Types, EditMatrix,
     ::testing::Values<std::uint16_t>(0, 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11),
     PrintGaugeType);
 
+// --- the edit matrix of the other pages: every control of each page's form
+
+/// The setup's whole store tree as text.
+std::string setupText(::Setup& setup)
+{
+    std::ostringstream out;
+    writeStoreItemXml(setup.rootItem()->storeItem(), out);
+    return out.str();
+}
+
+/// The lines of a that b lacks and those b has that a lacks, "-" and "+" each; empty when none.
+std::string lineDifferences(const std::string& a, const std::string& b)
+{
+    // a line with its attributes in name order: the store's order of an item's values is no setting
+    const auto canonical = [](const std::string& line) {
+        static const std::regex attribute(R"( [^ =]+="[^"]*")");
+        std::vector<std::string> attributes;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), attribute); it != std::sregex_iterator(); ++it)
+            attributes.push_back(it->str());
+        if (attributes.empty())
+            return line;
+        std::sort(attributes.begin(), attributes.end());
+        std::string out = line.substr(0, line.find(' ', line.find_first_not_of(' ')));
+        for (const std::string& a : attributes)
+            out += a;
+        return out + line.substr(line.find_last_of('"') + 1);
+    };
+    const auto lines = [&](const std::string& text) {
+        std::multiset<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.insert(canonical(line));
+        return out;
+    };
+    const std::multiset<std::string> la = lines(a), lb = lines(b);
+    std::vector<std::string> gone, come;
+    std::set_difference(la.begin(), la.end(), lb.begin(), lb.end(), std::back_inserter(gone));
+    std::set_difference(lb.begin(), lb.end(), la.begin(), la.end(), std::back_inserter(come));
+    std::string out;
+    for (const std::string& l : gone)
+        out += "- " + l + "\n";
+    for (const std::string& l : come)
+        out += "+ " + l + "\n";
+    return out;
+}
+
+/// A user's name for a control: its label, tooltip or window name, and its class.
+std::string controlName(wxWindow* w)
+{
+    std::string name = dynamic_cast<wxTextEntry*>(w) || dynamic_cast<wxChoice*>(w) ? "" : w->GetLabel().utf8_string();
+    if (name.empty())
+        name = w->GetToolTipText().utf8_string();
+    if (name.empty() && w->GetParent()) {
+        // the label before it
+        wxWindow* before = nullptr;
+        for (wxWindow* sibling : w->GetParent()->GetChildren()) {
+            if (sibling == w)
+                break;
+            if (!dynamic_cast<wxTextEntry*>(sibling) && !sibling->GetLabel().empty() && sibling->IsShown())
+                before = sibling;
+        }
+        if (before)
+            name = before->GetLabel().utf8_string();
+    }
+    if (name.empty())
+        name = w->GetName().utf8_string() + " in " + w->GetParent()->GetName().utf8_string();
+    return name + " (" + wxString(w->GetClassInfo()->GetClassName()).utf8_string() + ")";
+}
+
+/// The shown, enabled controls below the form a user changes by typing, ticking or picking, in
+/// window order; the list and its buttons are not part of the form.
+void formControls(wxWindow* parent, wxWindow* skip, std::vector<wxWindow*>& out,
+    std::vector<vork::gui::wx::AbstractModelGrid*>* grids = nullptr)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        // the channel's kind is the case's own: its buttons are no value of this form
+        if (child == skip || !child->IsShownOnScreen() || child->IsTopLevel()
+            || dynamic_cast<ChannelSensorTypeSelector*>(child))
+            continue;
+        const bool typed = dynamic_cast<wxTextCtrl*>(child) && !(child->GetWindowStyle() & wxTE_READONLY)
+            && dynamic_cast<wxTextCtrl*>(child)->IsEditable();
+        const bool control = typed || dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxChoice*>(child)
+            || dynamic_cast<wxComboBox*>(child) || dynamic_cast<wxRadioButton*>(child);
+        if (control) {
+            if (child->IsEnabled() && !dynamic_cast<wxComboBox*>(child->GetParent()))
+                out.push_back(child);
+            continue;
+        }
+        if (auto* grid = dynamic_cast<vork::gui::wx::AbstractModelGrid*>(child)) {
+            if (grids && grid->IsEnabled())
+                grids->push_back(grid);
+            continue;
+        }
+        formControls(child, skip, out, grids);
+    }
+}
+
+/// Sets a control to a value other than its own, as a user does; false when it offers none.
+bool changeControl(wxWindow* w)
+{
+    if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        if (radio->GetValue())
+            return false;
+        clickOn(radio);
+        return true;
+    }
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        clickOn(box);
+        return true;
+    }
+    if (auto* combo = dynamic_cast<wxComboBox*>(w); combo && combo->GetCount() > 0) {
+        if (combo->GetCount() < 2)
+            return false;
+        const int next = (combo->GetSelection() + 1) % static_cast<int>(combo->GetCount());
+        combo->SetSelection(next);
+        wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+        event.SetEventObject(combo);
+        event.SetInt(next);
+        combo->ProcessWindowEvent(event);
+        return true;
+    }
+    if (auto* list = dynamic_cast<wxChoice*>(w)) {
+        if (list->GetCount() < 2)
+            return false;
+        pick(list, list->GetString((list->GetSelection() + 1) % list->GetCount()).utf8_string());
+        return true;
+    }
+    auto* entry = dynamic_cast<wxTextEntry*>(w);
+    if (!entry)
+        return false;
+    const std::string now = entry->GetValue().utf8_string();
+    char* end = nullptr;
+    const double number = std::strtod(now.c_str(), &end);
+    std::string typed;
+    if (!now.empty() && end && *end == '\0')
+        typed = now.find('.') == std::string::npos ? std::to_string(static_cast<long long>(number) + 3)
+                                                   : vork::toUtf8(vork::String::number(number + 0.5));
+    else
+        typed = now + "Q";
+    quickType(w, typed);
+    return true;
+}
+
+/// Edits a cell of a grid as a user does: the cell chosen, its editor opened, a value other than its
+/// own typed or picked and taken with Return; false when the cell opens no editor.
+bool changeCell(vork::gui::wx::AbstractModelGrid* grid, int row, int column)
+{
+    grid->setSelection(vork::ModelSelection(grid->index(row, column)));
+    grid->ensureIndexVisible(grid->index(row, column));
+    waitUntil([] { return false; }, 40);
+    grid->beginEdit(true);
+    wxWindow* editor = nullptr;
+    waitUntil([&] { return (editor = grid->editor()) != nullptr && editor->IsShown(); }, 500);
+    if (!editor || !editor->IsShown())
+        return false;
+    wxWindow* field = editor;
+    if (!dynamic_cast<wxTextEntry*>(field) && !dynamic_cast<wxChoice*>(field) && !dynamic_cast<wxComboBox*>(field))
+        if (auto* inner = descendant<wxTextCtrl>(editor))
+            field = inner;
+    if (auto* combo = dynamic_cast<wxComboBox*>(field); combo && combo->GetCount() > 1) {
+        changeControl(combo);
+    } else if (auto* entry = dynamic_cast<wxTextEntry*>(field)) {
+        const std::string now = entry->GetValue().utf8_string();
+        char* end = nullptr;
+        const double number = std::strtod(now.c_str(), &end);
+        const std::string typed = !now.empty() && end && *end == '\0'
+            ? (now.find('.') == std::string::npos ? std::to_string(static_cast<long long>(number) + 3)
+                                                  : vork::toUtf8(vork::String::number(number + 0.5)))
+            : now + "Q";
+        field->SetFocus();
+        waitUntil([&] { return wxWindow::FindFocus() == field; }, 500);
+        entry->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(typed.c_str());
+        sim.Char(WXK_RETURN);
+    } else if (!changeControl(field)) {
+        return false;
+    }
+    waitUntil([] { return false; }, 80);
+    return true;
+}
+
+struct PageEditCase
+{
+    const char* name;
+    ConfigurePage place;
+    /// The page's item list (null: none).
+    std::function<ChannelListPanel*(AppPanel*)> list;
+    /// Makes the page's item to edit and a second one to select between undo and redo; false when the
+    /// page cannot have one in this setup (the reason printed).
+    std::function<bool(AppPanel*)> prepare;
+    /// Another selection on the page and the edited item's again (none: through the item list).
+    std::function<void(AppPanel*)> reselect = {};
+};
+
+/// Adds an item through the list's Add button and selects it; null when none came.
+vork::GuardedPtr<Channel> addThroughList(ChannelListPanel* list)
+{
+    const int before = history().commandCount();
+    clickOn(list->addButton());
+    waitUntil([&] { return history().commandCount() > before && list->selectedChannel(); }, 3000);
+    return list->selectedChannel();
+}
+
+bool addTwo(ChannelListPanel* list)
+{
+    return addThroughList(list) && addThroughList(list);
+}
+
+/// A new channel of a kind, chosen through the editor's type buttons.
+std::function<bool(AppPanel*)> channelOfKind(SensorKind kind)
+{
+    return [kind](AppPanel* shown) {
+        auto* tab = static_cast<ChannelsTab*>(shown);
+        if (!addTwo(tab->list()))
+            return false;
+        if (!tab->editor()->typeSelector()->isAvailable(kind)) {
+            std::printf("not offered by this display model\n");
+            if (kind == SensorKind::Math) {
+                wxWindow* note = tab->editor()->typeSelector()->mathNote();
+                EXPECT_TRUE(note->IsShownOnScreen()) << "the page says why there is no Maths";
+                // the program speaks its language: "Maths" or "Math"
+                EXPECT_NE(note->GetLabel().utf8_string().find("Math"), std::string::npos) << note->GetLabel().utf8_string();
+            }
+            return false;
+        }
+        wxRadioButton* button = static_cast<wxRadioButton*>(tab->editor()->typeSelector()->button(kind));
+        if (!button->GetValue())
+            clickOn(button);
+        waitUntil([] { return false; }, 200);
+        return tab->editor()->typeSelector()->selectedType() == kind;
+    };
+}
+
+void PrintTo(const PageEditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PageEditMatrix : public ::testing::TestWithParam<PageEditCase>
+{
+};
+
+// Each control of a page's form: changed as a user changes it, undone (the whole setup as before),
+// another item selected and this one again, redone (the whole setup as after the change), and at the
+// end saved and read in a fresh document over the file: exactly the setup the window showed.
+TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRedoAndReopening)
+{
+    const PageEditCase& c = GetParam();
+    newSetup();
+    std::vector<std::string> boxes;
+    DialogAnswerer answered { std::string("program-page-matrix-") + c.name, [&](wxDialog* d) {
+                                 boxes.push_back(dialogText(d));
+                                 if (d->IsModal())
+                                     d->EndModal(wxID_CANCEL);
+                             } };
+    AppPanel* shown = page(c.place);
+    ASSERT_TRUE(shown);
+    ChannelListPanel* list = c.list ? c.list(shown) : nullptr;
+    if (!c.prepare(shown))
+        GTEST_SKIP() << "the page has no item of this kind in this setup";
+    ::Setup& setup = *frame().setup();
+    vork::GuardedPtr<Channel> edited = list ? list->selectedChannel() : vork::GuardedPtr<Channel>();
+    const auto reselect = [&] {
+        if (c.reselect) {
+            c.reselect(shown);
+            return;
+        }
+        if (!list || !edited)
+            return;
+        vork::Model* rows = list->grid()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            list->grid()->setSelection(vork::ModelSelection(list->grid()->index(row, 0)));
+            waitUntil([] { return false; }, 30);
+            if (list->selectedChannel() != edited)
+                break;
+        }
+        ASSERT_NE(list->selectedChannel(), edited) << "no other item to select";
+        for (int row = 0; row < rows->rowCount() && list->selectedChannel() != edited; ++row) {
+            list->grid()->setSelection(vork::ModelSelection(list->grid()->index(row, 0)));
+            waitUntil([] { return false; }, 30);
+        }
+        ASSERT_EQ(list->selectedChannel(), edited) << "the edited item selected again";
+    };
+    std::vector<wxWindow*> controls;
+    std::vector<vork::gui::wx::AbstractModelGrid*> grids;
+    formControls(shown, list, controls, &grids);
+    ASSERT_FALSE(controls.empty());
+    std::vector<wxWeakRef<wxWindow>> alive(controls.begin(), controls.end());
+    std::string expected = setupText(setup);
+    std::vector<std::string> kept, untaken;
+    for (wxWeakRef<wxWindow>& control : alive) {
+        if (!control || !control->IsShownOnScreen() || !control->IsEnabled())
+            continue; // an edit before hid it
+        const std::string name = controlName(control);
+        SCOPED_TRACE(name);
+        const int steps = history().position();
+        if (!changeControl(control))
+            continue;
+        waitUntil([] { return false; }, 60);
+        const std::string after = setupText(setup);
+        if (history().position() == steps) {
+            EXPECT_EQ(lineDifferences(expected, after), "") << "a change without an undo step";
+            untaken.push_back(name);
+            continue;
+        }
+        kept.push_back(name);
+        trigger("actions/undo");
+        waitUntil([] { return false; }, 60);
+        EXPECT_EQ(lineDifferences(setupText(setup), expected), "") << "undo gives the setup back";
+        reselect();
+        ASSERT_TRUE(history().canRedo()) << "the redo step stays";
+        trigger("actions/redo");
+        waitUntil([] { return false; }, 60);
+        EXPECT_EQ(lineDifferences(setupText(setup), after), "") << "redo sets it again";
+        expected = setupText(setup);
+    }
+    // the cells of the form's tables (calibration points, texts, conditions, signals): each column of
+    // the first two rows
+    std::vector<wxWeakRef<vork::gui::wx::AbstractModelGrid>> tables(grids.begin(), grids.end());
+    for (wxWeakRef<vork::gui::wx::AbstractModelGrid>& grid : tables)
+        for (int row = 0; grid && row < std::min(2, grid->rowCount()); ++row)
+            for (int column = 0; grid && column < grid->columnCount(); ++column) {
+                if (!grid->IsShownOnScreen())
+                    break;
+                const std::string name = controlName(grid->GetParent()) + " cell " + std::to_string(row) + ","
+                    + std::to_string(column);
+                SCOPED_TRACE(name);
+                const int steps = history().position();
+                if (!changeCell(grid, row, column))
+                    continue;
+                const std::string after = setupText(setup);
+                if (history().position() == steps) {
+                    EXPECT_EQ(lineDifferences(expected, after), "") << "a change without an undo step";
+                    untaken.push_back(name);
+                    continue;
+                }
+                kept.push_back(name);
+                trigger("actions/undo");
+                waitUntil([] { return false; }, 60);
+                EXPECT_EQ(lineDifferences(setupText(setup), expected), "") << "undo gives the setup back";
+                reselect();
+                ASSERT_TRUE(history().canRedo()) << "the redo step stays";
+                trigger("actions/redo");
+                waitUntil([] { return false; }, 60);
+                EXPECT_EQ(lineDifferences(setupText(setup), after), "") << "redo sets it again";
+                expected = setupText(setup);
+            }
+    EXPECT_FALSE(kept.empty());
+    const fs::path saved = savedCopy(std::string("page-matrix-") + c.name + ".qorvx7");
+    const std::string live = setupText(setup);
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(saved));
+    EXPECT_EQ(lineDifferences(live, setupText(*reopened)), "") << "the reopened setup is the one shown";
+    std::string line;
+    for (const std::string& k : kept)
+        line += k + "; ";
+    RecordProperty("kept", line);
+    std::printf("kept: %s\n", line.c_str());
+    line.clear();
+    for (const std::string& k : untaken)
+        line += k + "; ";
+    std::printf("no step: %s\n", line.c_str());
+    for (const std::string& b : boxes)
+        std::printf("box: %s\n", b.c_str());
+}
+
+/// A selection of the grid's second row, then of its first.
+void selectTwoRows(vork::gui::wx::AbstractModelGrid* grid)
+{
+    for (const int row : { 1, 0 }) {
+        grid->setSelection(vork::ModelSelection(grid->index(row, 0)));
+        waitUntil([] { return false; }, 60);
+    }
+}
+
+/// The CAN receive page over the signals of a small DBC file (scaled, described, extended and
+/// big-endian signals), the first signal selected.
+bool importedCanSignals(AppPanel*)
+{
+    CanTab* can = configureTab().canTab();
+    can->tabs()->selectPage(can->receivePage());
+    can->importCanFile(vork::String(QOR_SOURCE_DIR "/trelliq/can/tests/data/scaled_tables.dbc"));
+    ImportDbcDialog* dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = shownTopLevel<ImportDbcDialog>()) != nullptr; }))
+        return false;
+    vork::gui::wx::testing::clickButton(dialog, wxID_OK);
+    CanReceiveTab* receive = can->receivePage();
+    waitUntil([&] { return !shownTopLevel<ImportDbcDialog>() && receive->signalsGrid()->model()
+                        && receive->signalsGrid()->model()->rowCount() > 2; });
+    selectTwoRows(receive->signalsGrid());
+    return receive->signalsGrid()->model()->rowCount() > 2;
+}
+
+/// The CAN transmit page with the GPS messages its button adds, the first selected.
+bool gpsTransmitMessages(AppPanel*)
+{
+    CanTab* can = configureTab().canTab();
+    CanTransmitTab* transmit = can->transmitPage();
+    can->tabs()->selectPage(transmit);
+    waitUntil([&] { return transmit->IsShownOnScreen(); }, 2000);
+    if (!transmit->gpsiButton()->IsShownOnScreen() || !transmit->gpsiButton()->IsEnabled()) {
+        std::printf("no GPS messages to send on this display model\n");
+        return false;
+    }
+    clickOn(transmit->gpsiButton());
+    waitUntil([&] { return transmit->messageGrid()->model() && transmit->messageGrid()->model()->rowCount() > 1; });
+    selectTwoRows(transmit->messageGrid());
+    return transmit->messageGrid()->model()->rowCount() > 1;
+}
+
+// A DBC file imported through the program's dialog, saved and read in a fresh document: every
+// channel with its kind, scaling, unit and value descriptions as the file gives them.
+TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescriptions)
+{
+    newSetup();
+    page(ConfigurePage::Can);
+    ASSERT_TRUE(importedCanSignals(nullptr));
+    const fs::path saved = savedCopy("can-import.qorvx7");
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(saved));
+    struct Expected
+    {
+        const char* name;
+        bool text;
+        double factor, offset;
+        const char* unit;
+        const char* descriptions; // "raw=text;" of a text channel
+    };
+    const Expected expected[] = {
+        { "VehicleSpeed", true, 0, 0, "", "65535=SNA;" },
+        { "VehicleSpeed:Value", false, 0.1, 0, "kph", "" },
+        { "Coolant", true, 0, 0, "", "254=Error;255=SNA;" },
+        { "Coolant:Value", false, 0.04, -15, "degC", "" },
+        { "GearPos", true, 0, 0, "", "0=Neutral;1=First;2=Second;15=SNA;" },
+        { "GearPos:Value", false, 1, 0, "", "" },
+        { "Mode", true, 0, 0, "", "0=Off;1=Sport;2=Race;" },
+        { "Mode:Value", false, 1, 0, "state", "" },
+        { "Throttle", false, 0.5, 0, "%", "" },
+        { "Rpm", false, 1, 0, "rpm", "" },
+        { "OilPress", false, 0.01, 0, "bar", "" },
+        { "Torque", false, 0.5, -100, "Nm", "" },
+        { "Fault", true, 0, 0, "", "0=None;1=Low;2=High;" },
+        { "Fault:Value", false, 1, 0, "", "" },
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        SetupItemPtr channel = reopened->setupItem()->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(e.name));
+        ASSERT_TRUE(channel);
+        SetupItemPtr sensor = channel->getReference(65);
+        ASSERT_TRUE(sensor);
+        if (e.text) {
+            EXPECT_EQ(sensor->tid(), TID_BIT_STRING);
+            std::string said;
+            for (int i = 0; i < sensor->childCount(TID_GROUP); ++i) {
+                SetupItemPtr entry = sensor->childItem(TID_GROUP, i);
+                said += std::to_string(entry->getValueT<std::uint32_t>(VID_LONG_BITMASK, 0)) + "="
+                    + vork::toUtf8(entry->getString(VID_VARSTR)) + ";";
+            }
+            EXPECT_EQ(said, e.descriptions);
+            continue;
+        }
+        EXPECT_EQ(sensor->tid(), TID_SCALAR);
+        EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_MULTIPLIER, 1), e.factor);
+        EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 0), e.offset);
+        EXPECT_EQ(vork::toUtf8(channel->getString(VID_UNITS)), e.unit);
+    }
+}
+
+ChannelListPanel* channelsList(AppPanel* p)
+{
+    return static_cast<ChannelsTab*>(p)->list();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageEditMatrix,
+    ::testing::Values(PageEditCase { "ChannelLinear", ConfigurePage::Channels, channelsList,
+                          channelOfKind(SensorKind::Linear) },
+        PageEditCase { "ChannelFunction", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::NonLinear) },
+        PageEditCase { "ChannelText", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Text) },
+        PageEditCase { "ChannelFilter", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Filter) },
+        PageEditCase { "ChannelLibrary", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Library) },
+        PageEditCase { "ChannelMaths", ConfigurePage::Channels, channelsList, channelOfKind(SensorKind::Math) },
+        PageEditCase { "Alarm", ConfigurePage::Alarms,
+            [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); },
+            [](AppPanel* p) { return addTwo(static_cast<AlarmsTab*>(p)->list()); } },
+        PageEditCase { "WarningMessage", ConfigurePage::Warnings,
+            [](AppPanel* p) { return static_cast<WarningsTab*>(p)->list(); },
+            [](AppPanel* p) { return addTwo(static_cast<WarningsTab*>(p)->list()); } },
+        PageEditCase { "Timer", ConfigurePage::Timers, [](AppPanel* p) { return static_cast<TimersTab*>(p)->list(); },
+            [](AppPanel* p) { return addTwo(static_cast<TimersTab*>(p)->list()); } },
+        PageEditCase { "CanReceive", ConfigurePage::Can, nullptr, importedCanSignals,
+            [](AppPanel*) { selectTwoRows(configureTab().canTab()->receivePage()->signalsGrid()); } },
+        PageEditCase { "CanTransmit", ConfigurePage::Can, nullptr, gpsTransmitMessages,
+            [](AppPanel*) { selectTwoRows(configureTab().canTab()->transmitPage()->messageGrid()); } },
+        PageEditCase { "Logger", ConfigurePage::Logger, nullptr,
+            [](AppPanel* p) {
+                auto* logger = static_cast<LoggerTab*>(p);
+                return waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 2; });
+            },
+            [](AppPanel* p) { selectTwoRows(static_cast<LoggerTab*>(p)->grid()); } }),
+    [](const ::testing::TestParamInfo<PageEditCase>& info) { return std::string(info.param.name); });
+
 // --- the changed windows in this run's theme (the program tests run once more in the light one)
+
+TEST(ProgramEditLooks, TheChannelTypesSayWhyThereIsNoMaths)
+{
+    newSetup();
+    auto* channels = dynamic_cast<ChannelsTab*>(page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    ASSERT_TRUE(addThroughList(channels->list()));
+    ChannelSensorTypeSelector* types = channels->editor()->typeSelector();
+    ASSERT_TRUE(waitUntil([&] { return types->IsShownOnScreen(); }));
+    EXPECT_FALSE(types->button(SensorKind::Math)->IsShown());
+    EXPECT_TRUE(types->mathNote()->IsShownOnScreen());
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-channels-no-maths-") + (isDarkTheme() ? "dark" : "light"));
+}
+
+TEST(ProgramEditLooks, TheRoundTachoIsTheDisplaysDialBesideAValueGauge)
+{
+    newSetup();
+    ASSERT_TRUE(placeGauge(11, GaugePoint { 40, 40 }));
+    ASSERT_TRUE(placeGauge(6, GaugePoint { 240, 80 }));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-round-tacho-") + (isDarkTheme() ? "dark" : "light"));
+}
 
 TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
 {

@@ -252,4 +252,33 @@ TEST(ChannelSensorTypeSelector, ButtonsAndSignal)
     EXPECT_FALSE(selector->isAvailable(SensorKind::Linear));
 }
 
+// Where the model has no maths the selector says so in place of the button; a model with maths shows
+// the button and no note.
+TEST(ChannelSensorTypeSelector, AModelWithoutMathsSaysWhyThereIsNoMathsButton)
+{
+    Fixture f;
+    auto* selector = new ChannelSensorTypeSelector(f.frame);
+    f.host(selector, "channel_type_selector_maths");
+    struct Case
+    {
+        std::int16_t model;
+        bool maths;
+    };
+    for (const Case c : { Case { 8, false }, Case { 4, true }, Case { 8, false } }) {
+        SCOPED_TRACE(c.model);
+        std::shared_ptr<SetupModel> setup = SetupModel::createNew(c.model);
+        selector->setSetup(setup);
+        EXPECT_EQ(selector->button(SensorKind::Math)->IsShown(), c.maths);
+        EXPECT_EQ(selector->mathNote()->IsShown(), !c.maths);
+        const std::string note = selector->mathNote()->GetLabel().utf8_string();
+        if (c.maths) {
+            EXPECT_EQ(note, "");
+        } else {
+            EXPECT_NE(note.find("Maths"), std::string::npos) << note;
+            EXPECT_NE(note.find(setup->displayModel().name), std::string::npos) << note;
+            EXPECT_FALSE(selector->mathNote()->GetToolTipText().empty());
+        }
+    }
+}
+
 } // namespace

@@ -205,6 +205,11 @@ TEST(DockDrag, TheOnlyWindowDraggedOverItsPanelGetsThePanelsSites)
         = { { &dock, DockLeft }, { &dock, DockRight }, { &dock, DockTop }, { &dock, DockBottom } };
     EXPECT_EQ(sitesOf(*c), outer);
     f.release();
+    // let go away from the sites it floats; docked back it is the panel's again
+    EXPECT_TRUE(w->isFloating());
+    EXPECT_EQ(w->homePanel(), &dock);
+    EXPECT_EQ(w->state(), DockStateDocked);
+    ASSERT_TRUE(w->dockBack());
     EXPECT_EQ(w->ownerPanel(), &dock);
     EXPECT_EQ(w->state(), DockStateDocked);
 }
@@ -294,7 +299,9 @@ TEST(DockDrag, DocumentSitesHintAndDropAtTheLastTarget)
     EXPECT_TRUE(w->frame()->IsShown());
 }
 
-TEST(DockDrag, NoTargetOrEscapeLeavesTheWindowWhereItWas)
+// A window let go where it found no dock site floats there in a frame of its own and docks back on
+// its side; Escape leaves it where it was.
+TEST(DockDrag, NoTargetFloatsTheWindowEscapeLeavesItWhereItWas)
 {
     struct Case
     {
@@ -304,7 +311,7 @@ TEST(DockDrag, NoTargetOrEscapeLeavesTheWindowWhereItWas)
         bool onDragFrame = false; // the key goes to the frame that follows the pointer
     };
     const Case cases[] = {
-        { "a drag that found no target docks nothing", false, false },
+        { "a drag that found no target floats the window", false, false },
         { "Escape cancels a drag that had a target", true, true },
         { "Escape on the dragged frame cancels too", true, true, true },
     };
@@ -348,16 +355,103 @@ TEST(DockDrag, NoTargetOrEscapeLeavesTheWindowWhereItWas)
             receiver->GetEventHandler()->ProcessEvent(escape);
             EXPECT_FALSE(DragEventHandler::instance().started()) << "Escape ended the drag";
         }
+        const wxPoint letGo = f.last;
         f.release();
         f.frame->settle();
         EXPECT_EQ(f.controller(), nullptr);
         EXPECT_EQ(dock.dragFrame(), nullptr);
         EXPECT_EQ(w->state(), DockStateDocked);
+        if (!c.overSite) {
+            ASSERT_TRUE(w->isFloating());
+            wxFrame* floating = w->floatFrame();
+            EXPECT_TRUE(floating->IsShown());
+            EXPECT_EQ(w->frame()->GetParent(), floating) << "the window is in its own frame";
+            EXPECT_TRUE(w->frame()->IsShown());
+            EXPECT_EQ(floating->GetPosition(), letGo) << "where it was let go";
+            EXPECT_EQ(dock.findPanel(w->tabs().active()->window()), nullptr) << "out of the layout";
+            // dragged by its caption to another free place it moves there and still floats
+            qor::testing::pumpUntil([&] { return w->caption()->IsShownOnScreen(); }, 2000);
+            f.press(DragFixture::onCaption(w));
+            f.moveTo(letGo + wxPoint(-60, -40));
+            const wxPoint second = f.last;
+            f.release();
+            f.frame->settle();
+            ASSERT_TRUE(w->isFloating());
+            EXPECT_EQ(w->state(), DockStateDocked);
+            EXPECT_EQ(w->floatFrame()->GetPosition(), second);
+            EXPECT_TRUE(w->frame()->IsShown());
+            floating = w->floatFrame();
+            wxWeakRef<wxFrame> gone(floating);
+            ASSERT_TRUE(w->dockBack());
+            f.frame->settle();
+            EXPECT_FALSE(w->isFloating());
+            EXPECT_FALSE(gone) << "its frame went";
+            EXPECT_EQ(w->dockSide(), DockLeft) << "back on its side";
+            EXPECT_EQ(w->frame()->GetParent(), dock.contentWindow());
+            EXPECT_TRUE(w->frame()->IsShown());
+            continue;
+        }
+        EXPECT_FALSE(w->isFloating());
         EXPECT_EQ(w->parent(), parentBefore);
         EXPECT_EQ(parentBefore->childIndex(w), indexBefore);
         EXPECT_TRUE(w->frame()->IsShown());
         EXPECT_EQ(w->frame()->GetScreenRect(), rectBefore);
     }
+}
+
+// A double click on the caption floats the window; one on the floating window's caption docks it
+// back; the frame's close box docks it back too.
+TEST(DockDrag, ADoubleClickOnTheCaptionFloatsTheWindowAndDocksItBack)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* w = dockNewPanel(dock, new WideTestPanel(dock.contentWindow()), "Tool", DockRight, document);
+    dock.refreshState();
+    f.frame->settle();
+    const auto doubleClick = [&] {
+        for (int i = 0; i < 2; ++i) {
+            f.sim.MouseMove(DragFixture::onCaption(w));
+            qor::testing::pumpUntil([&] { return wxGetMousePosition() == DragFixture::onCaption(w); }, 2000);
+            f.sim.MouseClick();
+            qor::testing::pumpUntil([] { return !DragEventHandler::instance().state().source; }, 2000);
+            qor::testing::pumpFor(20);
+        }
+        f.frame->settle();
+    };
+    doubleClick();
+    ASSERT_TRUE(w->isFloating());
+    EXPECT_TRUE(w->floatFrame()->IsShown());
+    EXPECT_EQ(dock.findPanel(w->tabs().active()->window()), nullptr);
+    qor::testing::pumpUntil([&] { return w->caption()->IsShownOnScreen(); }, 2000);
+    doubleClick();
+    EXPECT_FALSE(w->isFloating());
+    EXPECT_EQ(w->dockSide(), DockRight);
+    // one click alone does neither
+    f.sim.MouseMove(DragFixture::onCaption(w));
+    qor::testing::pumpFor(600);
+    f.sim.MouseClick();
+    qor::testing::pumpFor(600);
+    EXPECT_FALSE(w->isFloating());
+    // floated again and closed with the frame's close box: docked back
+    ASSERT_TRUE(w->floatAt(wxPoint(50, 50)));
+    f.frame->settle();
+    ASSERT_TRUE(w->floatFrame());
+    w->floatFrame()->Close();
+    f.frame->settle();
+    EXPECT_FALSE(w->isFloating());
+    EXPECT_EQ(w->dockSide(), DockRight);
+    EXPECT_TRUE(w->frame()->IsShown());
+    // before the layout is saved every floating window docks back
+    ASSERT_TRUE(w->floatAt(wxPoint(60, 60)));
+    f.frame->settle();
+    dockBackFloatingWindows(dock);
+    f.frame->settle();
+    EXPECT_FALSE(w->isFloating());
+    EXPECT_EQ(w->dockSide(), DockRight);
+    // the main window closes while one floats: both go
+    ASSERT_TRUE(w->floatAt(wxPoint(60, 60)));
+    f.frame->settle();
 }
 
 TEST(DockDrag, TabDraggedOutDocksAsItsOwnWindow)

@@ -215,7 +215,26 @@ struct PolygonRecorder : GaugeRenderer
     std::vector<GaugeColour> brushes;
 };
 
-TEST(RoundTacho, SegmentsRunFromTheLowerLeftOverTheTopToTheLowerRightFirstHalfLit)
+/// Keeps the lines drawn with the pen width of each, and the texts.
+struct LineRecorder : PolygonRecorder
+{
+    void setPen(const GaugeColour&, double w) override { width = w; }
+    void drawLine(GaugePoint a, GaugePoint b) override { lines.push_back({ a, b, width }); }
+    void drawText(const vork::String& text, GaugePoint) override { texts.push_back(vork::toUtf8(text)); }
+
+    struct Line
+    {
+        GaugePoint from, to;
+        double width;
+    };
+    double width = 1;
+    std::vector<Line> lines;
+    std::vector<std::string> texts;
+};
+
+// The designer shows the dial the display draws: a tick per step from the lower right clockwise round
+// three quarters of the circle, a label every second tick, the needle from the centre.
+TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndANeedle)
 {
     GaugePage p;
     std::shared_ptr<Gauge> gauge;
@@ -224,39 +243,34 @@ TEST(RoundTacho, SegmentsRunFromTheLowerLeftOverTheTopToTheLowerRightFirstHalfLi
         gauge = p.model().addGauge(11, { 0, 0, 100, 100 });
     }
     ASSERT_NE(gauge, nullptr);
-    PolygonRecorder recorder;
+    LineRecorder recorder;
     gauge->draw(recorder);
-    ASSERT_EQ(recorder.polygons.size(), 16u) << "0 to 8000 in steps of 500";
-    auto centre = [&recorder](std::size_t i) {
-        double x = 0, y = 0;
-        for (const GaugePoint& point : recorder.polygons[i]) {
-            x += point.x;
-            y += point.y;
-        }
-        const double n = static_cast<double>(recorder.polygons[i].size());
-        return std::pair<double, double> { x / n, y / n };
-    };
-    for (std::size_t i = 0; i < recorder.polygons.size(); ++i)
-        for (const GaugePoint& point : recorder.polygons[i]) {
+    EXPECT_TRUE(recorder.polygons.empty()) << "no segments";
+    ASSERT_EQ(recorder.lines.size(), 18u) << "0 to 8000 in steps of 500: 17 ticks and the needle";
+    for (const LineRecorder::Line& l : recorder.lines)
+        for (const GaugePoint& point : { l.from, l.to }) {
             EXPECT_GE(point.x, 0);
             EXPECT_LE(point.x, 100);
             EXPECT_GE(point.y, 0);
             EXPECT_LE(point.y, 100);
         }
-    const auto [firstX, firstY] = centre(0);
-    EXPECT_LT(firstX, 50) << "the first segment is on the left";
-    EXPECT_GT(firstY, 50) << "below the middle";
-    const auto [lastX, lastY] = centre(15);
-    EXPECT_GT(lastX, 50) << "the last segment is on the right";
-    EXPECT_GT(lastY, 50);
-    const auto [topLeftX, topLeftY] = centre(7);
-    const auto [topRightX, topRightY] = centre(8);
-    EXPECT_LT(topLeftY, 25) << "the middle segments at the top";
-    EXPECT_LT(topLeftX, 50);
-    EXPECT_LT(topRightY, 25);
-    EXPECT_GT(topRightX, 50);
-    for (std::size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(recorder.brushes[i] == recorder.brushes[0], i < 8) << i;
+    const auto outer = [&](int i) { return recorder.lines[static_cast<std::size_t>(i)].to; };
+    EXPECT_GT(outer(0).x, 75) << "the first tick at the lower right";
+    EXPECT_GT(outer(0).y, 75);
+    EXPECT_LT(outer(4).x, 50) << "then the bottom, going clockwise";
+    EXPECT_GT(outer(4).y, 90);
+    EXPECT_LT(outer(8).x, 10) << "half way: at the left";
+    EXPECT_LT(outer(12).x, 50) << "then the top";
+    EXPECT_LT(outer(12).y, 10);
+    EXPECT_GT(outer(16).x, 75) << "the last tick at the upper right";
+    EXPECT_LT(outer(16).y, 25);
+    EXPECT_EQ(recorder.texts, (std::vector<std::string> { "0", "1", "2", "3", "4", "5", "6", "7", "8" }));
+    const LineRecorder::Line& needle = recorder.lines.back();
+    EXPECT_EQ(needle.from.x, 50);
+    EXPECT_EQ(needle.from.y, 50);
+    EXPECT_LT(needle.to.x, 15) << "half way the needle points left";
+    EXPECT_NEAR(needle.to.y, 50, 2);
+    EXPECT_GE(needle.width, 1.0);
 }
 
 /// Records the rectangles of the filled shapes a gauge draws.

@@ -9,6 +9,7 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/document/setup_model.h"
+#include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 #include "vork/undo/command_history.h"
@@ -54,6 +55,42 @@ TEST(UnitPreferences, NewSetupHasTheUsUnitsAndAutoApply)
     EXPECT_EQ(U(prefs.preferredUnits(uq("temperature:C")).text()), "temperature:F");
     EXPECT_EQ(U(prefs.preferredUnits(uq("afr:AFR Gasoline")).text()), "afr:LA"); // the first row
     EXPECT_FALSE(setup->isModified());
+}
+
+// A height or an accuracy (feet, metres) stays on its scale: the road distance preference names the
+// system, not miles or kilometres for an altitude.
+TEST(UnitPreferences, ALengthOnTheScaleOfAHeightKeepsItInThePreferredSystem)
+{
+    struct Case
+    {
+        bool si;
+        const char* given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { false, "distance:ft", "distance:ft" }, { false, "distance:m", "distance:ft" },
+        { false, "distance:in", "distance:ft" }, { false, "distance:km", "distance:mi" },
+        { false, "distance:mi", "distance:mi" }, { true, "distance:ft", "distance:m" },
+        { true, "distance:mm", "distance:m" }, { true, "distance:mi", "distance:km" },
+        { true, "speed:mph", "speed:kph" }, { false, "distance:ly", "distance:mi" },
+    };
+    auto setup = SetupModel::createNew(8);
+    UnitPreferences& prefs = *setup->unitPreferences();
+    for (const bool si : { false, true }) {
+        if (si)
+            prefs.applyPresetSi();
+        for (const Case& c : cases)
+            if (c.si == si)
+                EXPECT_EQ(U(setup->preferredUnit(uq(c.given)).text()), c.shown) << c.given << (si ? " SI" : " US");
+    }
+    // the GPS heights of a new setup read in feet, as their source gives them
+    auto fresh = SetupModel::createNew(8);
+    for (const char* name : { "GPSi_Altitude", "GPSi_hAcc", "GPSi_vAcc" }) {
+        Channel* channel = fresh->channelByName(vork::String(name));
+        if (!channel)
+            continue; // a model without GPS
+        EXPECT_EQ(U(channel->getUnits().text()), "distance:ft") << name;
+    }
 }
 
 class OpenedPreferences : public ::testing::Test

@@ -10,12 +10,16 @@
 #include "testing/testsupport.h"
 #include "trelliq/simulator/host_io.h"
 #include "trelliq/simulator/sim_inputs.h"
+#include "vork/base/log.h"
 #include "vork/process/process.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -267,11 +271,42 @@ class SimulatorExitTest : public SimulatorTest, public ::testing::WithParamInter
 {
 };
 
+/// The process log's lines while it lives.
+class ExitLogLines final : public vork::logging::LoggerPolicy
+{
+public:
+    explicit ExitLogLines(std::shared_ptr<std::vector<std::string>> lines)
+        : lines_(std::move(lines))
+    {
+    }
+    void write(const std::string& line) override { lines_->push_back(line); }
+    void flush() override { }
+
+private:
+    std::shared_ptr<std::vector<std::string>> lines_;
+};
+
 TEST_P(SimulatorExitTest, HostExitIsRecorded)
 {
     const ExitCase& c = GetParam();
+    auto lines = std::make_shared<std::vector<std::string>>();
+    vork::logging::setLogStream(std::make_unique<vork::logging::LogStream>(std::make_unique<ExitLogLines>(lines)));
     sim->onHostExit(c.code, c.state);
+    vork::logging::setLogStream(nullptr);
     EXPECT_EQ(text(sim->errorText()), c.text);
+    // the log says how the host ended: a clean end is no warning, an error is given in full
+    std::string all;
+    for (const std::string& line : *lines)
+        all += line + "\n";
+    if (*c.text == '\0') {
+        EXPECT_EQ(all.find("with errors"), std::string::npos) << all;
+        EXPECT_NE(all.find("Simrunner finished"), std::string::npos) << all;
+    } else {
+        EXPECT_NE(all.find("<Warning>"), std::string::npos) << all;
+        const std::string firstLine = std::string(c.text).substr(0, std::string(c.text).find('\n'));
+        EXPECT_NE(all.find("Simrunner finished with errors:"), std::string::npos) << all;
+        EXPECT_NE(all.find(firstLine), std::string::npos) << all;
+    }
     EXPECT_EQ(stoppedCount, 1);
     EXPECT_FALSE(sim->running());
     EXPECT_FALSE(sim->started());
