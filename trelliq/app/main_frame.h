@@ -180,8 +180,9 @@ public:
     /// Opens the help book once; a missing or unreadable book gives an error box and false.
     bool createHelp();
     void onHelp();
-    /// The help book at the page named by the title (its contents when there is none).
-    void showHelpFor(const vork::String& title);
+    /// The help book at the page named by the title (its contents when there is none); opened from a
+    /// running modal dialog, it takes the input while that dialog runs.
+    void showHelpFor(const vork::String& title, wxWindow* modal = nullptr);
     void loadSettings();
     void saveSettings();
 

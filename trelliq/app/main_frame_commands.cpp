@@ -40,12 +40,15 @@
 #include <wx/hyperlink.h>
 #include <wx/generic/hyperlink.h>
 #include <wx/uri.h>
+#include <wx/weakref.h>
 #include <wx/display.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/menu.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <vector>
 
 using vork::gui::wx::ActionEventArgs;
@@ -57,6 +60,61 @@ namespace {
 void trace(const char* text)
 {
     vork::logging::logInfo(text);
+}
+
+// The help book's window shown without the toolkit's own step for a running modal dialog, which
+// runs a nested event loop until the help window closes.
+class HelpBook final : public wxHtmlHelpController
+{
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+    /// Shows the page of the book (its contents for an empty or unknown page).
+    void showPage(const wxString& page)
+    {
+        CreateHelpWindow();
+        wxHtmlHelpWindow* window = GetHelpWindow();
+        if (!window)
+            return;
+        if (page.empty() || !window->Display(page))
+            window->DisplayContents();
+    }
+};
+
+// The help window takes the input from under a modal dialog while that dialog runs: a grab of its
+// own, given back when either of them goes.
+void grabInputFor(wxWindow* help, wxWindow* modal)
+{
+#ifdef __WXGTK__
+    using GrabFunction = void (*)(void* widget);
+    static const auto add = reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, "gtk_grab_add"));
+    static const auto remove = reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, "gtk_grab_remove"));
+    if (!add || !remove || !help->m_widget || help->GetClientData() == modal)
+        return;
+    add(help->m_widget);
+    help->SetClientData(modal);
+    wxWeakRef<wxWindow> helpRef(help);
+    wxWeakRef<wxWindow> modalRef(modal);
+    auto release = [helpRef, modalRef](wxEvent& event) {
+        event.Skip();
+        const auto* show = dynamic_cast<wxShowEvent*>(&event);
+        if (show && show->IsShown())
+            return;
+        wxWindow* window = helpRef.get();
+        if (!window || !window->GetClientData())
+            return;
+        remove(window->m_widget);
+        window->SetClientData(nullptr);
+        (void)modalRef;
+    };
+    help->Bind(wxEVT_SHOW, release);
+    help->Bind(wxEVT_CLOSE_WINDOW, release);
+    modal->Bind(wxEVT_SHOW, release);
+    modal->Bind(wxEVT_DESTROY, release);
+#else
+    (void)help;
+    (void)modal;
+#endif
 }
 
 const char* const kMenuLabels[] = { "&File", "&Edit", "&Screen", "&View", "&Tools", "&Configure", "&Help" };
@@ -173,7 +231,7 @@ void AppMainFrame::fillFileMenu()
     recentFilesMenu_ = file->appendSubMenu(vork::translate("Recent Files"));
     addMenuActions(*file, { "-", "actions/fileSave", "actions/fileSaveAs", "actions/fileSaveNewVersion", "-",
                               "actions/uploadToDisplay", "actions/downloadFromDisplay", "-", "actions/lockLayout", "-",
-                              "actions/exit" });
+                              "actions/closeSetup", "actions/exit" });
 }
 
 void AppMainFrame::fillConfigureMenu()
@@ -323,7 +381,7 @@ bool AppMainFrame::createHelp()
         return true;
     }();
     (void)zipFiles;
-    auto help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    auto help = std::make_unique<HelpBook>(wxHF_DEFAULT_STYLE, this);
     bool ok = false;
     {
         wxLogNull quiet; // the failure gets our own message
@@ -343,7 +401,7 @@ void AppMainFrame::onHelp()
     showHelpFor(vork::String());
 }
 
-void AppMainFrame::showHelpFor(const vork::String& title)
+void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
 {
     if (!createHelp())
         return;
@@ -351,15 +409,14 @@ void AppMainFrame::showHelpFor(const vork::String& title)
     // the page of the book's contents with that name; the toolkit's own lookup would start a search
     wxString page;
     if (!title.empty()) {
-        const wxHtmlHelpDataItems& items = help_->GetHelpData()->GetContentsArray();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].name == wxString(title)) {
-                page = items[i].GetFullPath();
+        const wxHtmlHelpDataItems& contents = help_->GetHelpData()->GetContentsArray();
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            if (contents[i].name == wxString(title)) {
+                page = contents[i].GetFullPath();
                 break;
             }
     }
-    if (page.empty() || !help_->Display(page))
-        help_->DisplayContents();
+    static_cast<HelpBook&>(*help_).showPage(page);
     // the help window opens over the main window, not where the toolkit puts it
     if (wxFrame* window = help_->GetFrame(); window && opening)
         window->CentreOnParent(wxBOTH);
@@ -367,6 +424,8 @@ void AppMainFrame::showHelpFor(const vork::String& title)
         // a modal dialog asked for it: the help stays usable beside it
         window->Enable();
         window->Raise();
+        if (modal && modal->IsShown())
+            grabInputFor(window, modal);
     }
 }
 
