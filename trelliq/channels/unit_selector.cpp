@@ -219,6 +219,18 @@ UnitSelectorDialog::UnitSelectorDialog(wxWindow* parent, const vork::String& tit
     });
     infoButton_->clicked.connect(this, [this] { showOverview(); });
     noneButton_->clicked.connect(this, [this] { accept(vork::UnitAndQuantity()); });
+    // the keyboard starts in the list: the units once a quantity shows them, else the quantities
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        auto focusList = [this] {
+            ModelGridAuto* list = unitsGrid_->model() && unitsGrid_->model()->rowCount() > 0 ? unitsGrid_ : quantitiesGrid_;
+            if (!list)
+                list = unitsGrid_;
+            list->viewport()->SetFocus();
+        };
+        focusList();
+        CallAfter(focusList);
+    });
 
     const vork::String geometry = this->settings().getValue(geometryKey()).toString();
     if (!geometry.empty())

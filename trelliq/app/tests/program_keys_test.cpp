@@ -6,10 +6,13 @@
 
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
+#include "trelliq/app/action_schemes.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/main_window_keys.h"
+#include "trelliq/alarms/timer_quick_setup_dialogs.h"
 #include "trelliq/app/unit_preferences_dialog.h"
+#include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/channels/unit_selector.h"
@@ -20,11 +23,15 @@
 #include "vork/gui/ui_action.h"
 #include "vork/model/model.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -110,6 +117,23 @@ TEST(ProgramKeys, TheShortcutListShowsTheMenusKeysForNewOpenAndExit)
     }
     vork::gui::wx::testing::saveScreenshot(keys, "keys-shortcut-list");
     keys->Close();
+}
+
+// Every command of the shortcut list but the context menus' is in a menu of the bar, where the user
+// sees its key.
+TEST(ProgramKeys, EveryCommandOfTheShortcutListIsInTheMenus)
+{
+    newSetup();
+    for (const auto& [category, ids] : ActionGroupModel::categoryIds()) {
+        if (category == vork::String("Context Menu"))
+            continue;
+        for (const std::string& id : ids) {
+            SCOPED_TRACE(id);
+            const vork::gui::wx::UiAction* action = frame().actions()->find(id.c_str());
+            ASSERT_NE(action, nullptr);
+            EXPECT_NE(frame().GetMenuBar()->FindItem(action->id()), nullptr) << "not in the menus";
+        }
+    }
 }
 
 /// Where the keyboard is before a key: the page and the window in it that has the focus.
@@ -283,6 +307,30 @@ TEST(ProgramKeys, SelectUnitsKeepsItsSizeOpensOverTheWindowAndTakesEnterForOk)
     }
 }
 
+// Select Units opens with the keyboard in its list, so the arrows choose at once.
+TEST(ProgramKeys, SelectUnitsOpensWithTheFocusInItsList)
+{
+    newSetup();
+    for (const char* quantity : { "", "speed" }) {
+        SCOPED_TRACE(*quantity ? "one quantity" : "every quantity");
+        auto* dialog = new UnitSelectorDialog(&frame(), "Select Units", frame().setup()->unitQuantityModel(), quantity);
+        bool inList = false;
+        DialogAnswerer answer("keys-select-units-focus", [&](wxDialog* d) {
+            inList = waitUntil(
+                [d] {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    auto* viewport = dynamic_cast<vork::gui::wx::GridViewport*>(focus);
+                    return viewport && wxGetTopLevelParent(viewport) == d;
+                },
+                3000);
+            d->EndModal(wxID_CANCEL);
+        });
+        dialog->ShowModal();
+        dialog->Destroy();
+        EXPECT_TRUE(inList) << "the focus is not in a list";
+    }
+}
+
 TEST(ProgramKeys, ImportCanKeepsItsSizeOpensOverTheWindowAndClicksToggleItsBoxes)
 {
     newSetup();
@@ -324,6 +372,90 @@ TEST(ProgramKeys, ImportCanKeepsItsSizeOpensOverTheWindowAndClicksToggleItsBoxes
         }
         vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
         ASSERT_TRUE(waitUntil([] { return shownTopLevel<ImportDbcDialog>() == nullptr; }));
+    }
+}
+
+// Return presses OK from the dialogs' lists and fields; a field's typed text counts.
+TEST(ProgramKeys, ReturnPressesOkInChannelSelectionImportCanAndSpeedTimer)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    wxUIActionSimulator sim;
+    auto pressReturn = [&](wxWindow* target) {
+        if (!vork::gui::wx::testing::focusForTyping(target))
+            return false;
+        sim.Char(WXK_RETURN);
+        return true;
+    };
+    {
+        SCOPED_TRACE("Channel Selection");
+        auto* dialog = new ChannelSelectionDialog(
+            &frame(), vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup.channelFilterModel(0)), 0);
+        bool chosen = false;
+        DialogAnswerer answer("keys-return-channels", [&](wxDialog* d) {
+            auto* channels = static_cast<ChannelSelectionDialog*>(d);
+            channels->grid()->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+            if (!pressReturn(channels->grid()->viewport()) || !waitUntil([d] { return !d->IsModal(); }, 3000))
+                d->EndModal(wxID_ABORT);
+            chosen = channels->chosenChannel().get() != nullptr;
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK) << "Return did not press OK";
+        EXPECT_TRUE(chosen);
+        dialog->Destroy();
+    }
+    for (const bool inUnits : { false, true }) {
+        SCOPED_TRACE(inUnits ? "Speed Timer, its units field" : "Speed Timer, its To field");
+        auto* dialog = new SpeedTimerDialog(&frame(), setup);
+        DialogAnswerer answer("keys-return-speed-timer", [&](wxDialog* d) {
+            auto* timer = static_cast<SpeedTimerDialog*>(d);
+            wxWindow* field = timer->toEdit();
+            if (inUnits)
+                field = descendant<wxTextCtrl>(timer->unitSelector());
+            if (!field || !vork::gui::wx::testing::focusForTyping(field)) {
+                d->EndModal(wxID_ABORT);
+                return;
+            }
+            if (!inUnits) {
+                timer->toEdit()->SelectAll();
+                sim.Text("80");
+                waitUntil([&] { return timer->toEdit()->GetValue() == "80"; }, 2000);
+            }
+            sim.Char(WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 3000))
+                d->EndModal(wxID_ABORT);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK) << "Return did not press OK";
+        EXPECT_EQ(dialog->toSpeed(), inUnits ? 60.0 : 80.0) << "the typed number was not taken";
+        dialog->Destroy();
+    }
+    {
+        SCOPED_TRACE("Import CAN");
+        CanTab* can = configureTab().canTab();
+        ASSERT_NE(can, nullptr);
+        const int before = setup.channelFilterModel(0).rowCount();
+        // a file of one message whose names the setup does not have yet
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "return-import.dbc";
+        {
+            std::ofstream out(file);
+            out << "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Ecu\n\n"
+                   "BO_ 291 ReturnTest: 8 Ecu\n SG_ ReturnSpeed : 0|16@1+ (0.1,0) [0|6553.4] \"kph\" Ecu\n";
+        }
+        can->importCanFile(vork::String(file.string()));
+        ImportDbcDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<ImportDbcDialog>()) != nullptr; }));
+        waitUntil([&] { return dialog->IsShownOnScreen(); }, 2000);
+        auto* tree = descendant<vork::gui::wx::AbstractTreeGrid>(dialog);
+        ASSERT_NE(tree, nullptr);
+        // the first message ticked, so that OK has something to import
+        vork::Model* model = tree->model();
+        model->setData(tree->index(0, 0), vork::RoleCheckState, vork::Variant(true));
+        ASSERT_TRUE(pressReturn(tree->viewport()));
+        EXPECT_TRUE(waitUntil([] { return shownTopLevel<ImportDbcDialog>() == nullptr; }, 5000))
+            << "Return did not press OK";
+        EXPECT_GT(setup.channelFilterModel(0).rowCount(), before) << "nothing was imported";
+        if (ImportDbcDialog* still = shownTopLevel<ImportDbcDialog>())
+            vork::gui::wx::testing::clickButton(still, wxID_CANCEL);
+        std::filesystem::remove(file);
     }
 }
 
