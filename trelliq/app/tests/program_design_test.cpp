@@ -233,6 +233,61 @@ TEST_F(DesignPage, TheFormFollowsAGaugeMovedWithTheMouse)
     EXPECT_EQ(formText("gauge/top"), std::to_string(gauge->position().y));
 }
 
+// The help's other way: a click on a tile, then a click on the screen places that gauge there.
+TEST_F(DesignPage, AClickOnATileThenOnTheScreenPlacesThatGauge)
+{
+    const int row = rowOf(4); // HS Bar
+    ASSERT_GE(row, 0);
+    const std::size_t before = placed().size();
+    wxUIActionSimulator sim;
+    sim.MouseMove(tileCentre(row));
+    waitUntil([] { return false; }, 100);
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return palette().currentGaugeType() == 4; }, 3000)) << "the tile was not chosen";
+    waitUntil([] { return false; }, 100);
+    const wxPoint target(60, 50);
+    pointAt(sim, target);
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return placed().size() == before + 1; }, 5000)) << "no gauge was placed";
+    Gauge* gauge = placed().back();
+    EXPECT_EQ(gauge->typeCode(), 4);
+    EXPECT_LE(std::abs(gauge->position().x - target.x), 2);
+    EXPECT_LE(std::abs(gauge->position().y - target.y), 2);
+    EXPECT_EQ(palette().currentGaugeType(), 0) << "the tile stays chosen";
+    // a second click places nothing more
+    sim.MouseMove(canvas().ClientToScreen(wxPoint(5, 5)));
+    waitUntil([] { return false; }, 100);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(placed().size(), before + 1);
+}
+
+// Undo and redo by their keys while the canvas has the keyboard, a click on a gauge between them.
+TEST_F(DesignPage, CtrlZAndCtrlYWorkWhileTheCanvasHasTheFocus)
+{
+    std::shared_ptr<Gauge> first = canvas().addGaugeAt(3, GaugePoint { 40, 40 });
+    ASSERT_NE(first, nullptr);
+    std::shared_ptr<Gauge> second = canvas().addGaugeAt(3, GaugePoint { 150, 40 });
+    ASSERT_NE(second, nullptr);
+    const std::size_t withGauge = placed().size();
+    wxUIActionSimulator sim;
+    // the pointer over an empty corner of the canvas, the canvas focused
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(&canvas()));
+    sim.MouseMove(canvas().ClientToScreen(wxPoint(3, 3)));
+    waitUntil([] { return false; }, 100);
+    ASSERT_EQ(wxWindow::FindFocus(), &canvas());
+    sim.Char('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(waitUntil([&] { return placed().size() == withGauge - 1; }, 3000)) << "Ctrl+Z did not undo";
+    // a click that selects the first gauge
+    pointAt(sim, wxPoint(first->position().x + 5, first->position().y + 5));
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return first->isSelected(); }, 3000)) << "the click did not select";
+    waitUntil([] { return false; }, 100);
+    ASSERT_EQ(wxWindow::FindFocus(), &canvas());
+    sim.Char('Y', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return placed().size() == withGauge; }, 3000)) << "Ctrl+Y did not redo";
+}
+
 } // namespace
 
 TEST(DesignPageLabels, KeysWithoutATitleReadAsWords)
