@@ -9,14 +9,23 @@
 #include "trelliq/app/action_schemes.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/main_window_keys.h"
 #include "trelliq/alarms/timer_quick_setup_dialogs.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/channels/channel_selection_dialog.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/screens/gui/library_dialog.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/setup.h"
+#include "vork/grid/model_grid.h"
+#include "trelliq/settings/themes.h"
 #include "vork/grid/abstract_grid.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -29,6 +38,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 #include <fstream>
@@ -329,6 +339,48 @@ TEST(ProgramKeys, SelectUnitsOpensWithTheFocusInItsList)
         dialog->Destroy();
         EXPECT_TRUE(inList) << "the focus is not in a list";
     }
+}
+
+// The screen library dialog: Tab reaches its tiles, the tile the keyboard is on shows selected, and
+// Return takes it.
+TEST(ProgramKeys, TheScreenLibraryTakesTheKeyboard)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ASSERT_TRUE(waitUntil([&] { return tab.designTab()->IsShownOnScreen(); }));
+    // a screen with a gauge, which the library lists
+    ScreenPanel& canvas = tab.designTab()->editor()->canvas();
+    ASSERT_NE(canvas.addGaugeAt(3, GaugePoint { 40, 40 }), nullptr);
+    const int gauges = canvas.page()->item()->childCount(TID_GAUGE);
+    waitUntil([] { return false; }, 200);
+    canvas.duplicateScreen();
+    ScreenLibraryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<ScreenLibraryDialog>()) != nullptr; }));
+    wxWeakRef<ScreenLibraryDialog> alive(dialog);
+    vork::gui::wx::ModelGrid* tiles = dialog->panel()->grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 10000))
+        << "no tiles: " << (dialog->panel()->source() ? dialog->panel()->source()->count() : -1) << " items, "
+        << (tiles->model() ? tiles->model()->rowCount() : -1) << " rows";
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(dialog->cancelButton()));
+    DialogAnswerer yes("keys-library-question", [](wxDialog* d) { vork::gui::wx::testing::clickButton(d, wxID_YES); });
+    wxUIActionSimulator sim;
+    bool reached = false;
+    for (int press = 0; press < 13 && !reached; ++press) {
+        sim.Char(WXK_TAB);
+        waitUntil([] { return false; }, 80);
+        reached = wxWindow::FindFocus() == tiles->viewport();
+    }
+    ASSERT_TRUE(reached) << "Tab never reached the tiles";
+    EXPECT_TRUE(waitUntil([&] { return !tiles->selection().isEmpty(); }, 2000)) << "no tile shows where the keyboard is";
+    EXPECT_TRUE(dialog->okButton()->IsEnabled());
+    vork::gui::wx::testing::saveScreenshot(dialog, std::string("keys-screen-library-") + (isDarkTheme() ? "dark" : "light"));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(waitUntil([&] { return !alive || !alive->IsShown(); }, 5000)) << "Return did not take the tile";
+    // the screen taken onto itself keeps what it had
+    EXPECT_EQ(canvas.page()->item()->childCount(TID_GAUGE), gauges);
+    if (alive && alive->IsShown())
+        alive->Close();
 }
 
 TEST(ProgramKeys, ImportCanKeepsItsSizeOpensOverTheWindowAndClicksToggleItsBoxes)

@@ -121,6 +121,13 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
     grid_->sourceSelectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelectionChanged(); });
     grid_->sourceIndexActivated.connect(this, [this](vork::ModelIndex index) { onTileDoubleClicked(index); });
     grid_->Bind(wxEVT_CHAR_HOOK, &ScreenLibraryPanel::onCharHook, this);
+    // the keyboard arriving in the tiles marks the first one, which Return then takes
+    grid_->viewport()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        vork::Model* shown = grid_->model();
+        if (grid_->selection().isEmpty() && shown && shown->rowCount() > 0)
+            grid_->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+    });
     grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         relayoutTiles();
