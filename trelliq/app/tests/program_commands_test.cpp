@@ -14,6 +14,10 @@
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/devices/device_dialogs.h"
+#include "trelliq/app/tests/text_contrast.h"
+#include "trelliq/settings/themes.h"
+#include "vork/widgets/controls.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/document/setup_model.h"
@@ -294,6 +298,37 @@ TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
     trigger("actions/checkForUpdate");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("no update server"), std::string::npos) << shown[0];
+}
+
+} // namespace
+
+namespace {
+
+// Without a display the dialogs' Upload and Download buttons are off and look it: text and picture
+// dimmer than the Cancel beside them, in either theme.
+TEST(ProgramLooks, WithoutADisplayUploadAndDownloadLookDisabled)
+{
+    newSetup();
+    for (const char* id : { "actions/uploadToDisplay", "actions/downloadFromDisplay" }) {
+        SCOPED_TRACE(id);
+        trigger(id);
+        Display::DeviceTaskDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<Display::DeviceTaskDialog>()) != nullptr; }));
+        waitUntil([&] { return dialog->IsShownOnScreen(); }, 2000);
+        waitUntil([] { return false; }, 300);
+        EXPECT_FALSE(dialog->actionButton()->IsEnabled());
+        auto shownContrast = [](wxWindow* button) {
+            wxRect r = button->GetScreenRect();
+            return textContrast(vork::gui::wx::testing::grabScreen(r.Deflate(4)));
+        };
+        const double off = shownContrast(dialog->actionButton());
+        const double on = shownContrast(dialog->cancelButton());
+        EXPECT_LT(off, on * 0.75) << "the disabled button stands out as much as Cancel: " << off << " to " << on;
+        vork::gui::wx::testing::saveScreenshot(
+            dialog, std::string("display-dialog-") + (isDarkTheme() ? "dark-" : "light-") + (id + 8));
+        dialog->Destroy();
+        waitUntil([] { return shownTopLevel<Display::DeviceTaskDialog>() == nullptr; }, 2000);
+    }
 }
 
 } // namespace
