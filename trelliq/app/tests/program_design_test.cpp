@@ -29,7 +29,14 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
+
+struct PopupRect
+{
+    int x, y, width, height;
+};
+std::vector<PopupRect> viewablePopups();
 
 namespace {
 
@@ -286,6 +293,46 @@ TEST_F(DesignPage, CtrlZAndCtrlYWorkWhileTheCanvasHasTheFocus)
     ASSERT_EQ(wxWindow::FindFocus(), &canvas());
     sim.Char('Y', wxMOD_CONTROL);
     EXPECT_TRUE(waitUntil([&] { return placed().size() == withGauge; }, 3000)) << "Ctrl+Y did not redo";
+}
+
+// The canvas's context menu opens at the pointer, by a right click or by the keyboard's menu key.
+TEST_F(DesignPage, TheContextMenuOpensAtThePointer)
+{
+    for (const bool byKey : { false, true }) {
+        SCOPED_TRACE(byKey ? "the menu key" : "a right click");
+        wxUIActionSimulator sim;
+        const wxPoint click = canvas().ClientToScreen(wxPoint(120, byKey ? 90 : 70));
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(&canvas()));
+        sim.MouseMove(click);
+        waitUntil([&] { return wxGetMousePosition() == click; }, 2000);
+        waitUntil([] { return false; }, 100);
+        std::vector<PopupRect> seen;
+        bool looked = false;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            seen = viewablePopups();
+            if (seen.empty() && !looked) {
+                look.StartOnce(200); // once more, the menu may still be coming
+                looked = true;
+                return;
+            }
+            looked = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        look.StartOnce(500);
+        if (byKey)
+            sim.Char(WXK_MENU);
+        else
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(waitUntil([&] { return looked && !look.IsRunning(); }, 8000));
+        waitUntil([] { return false; }, 300);
+        ASSERT_FALSE(seen.empty()) << "no menu opened";
+        const PopupRect& menu = seen.back();
+        const std::string where = "the menu is at " + std::to_string(menu.x) + "," + std::to_string(menu.y)
+            + ", the pointer at " + std::to_string(click.x) + "," + std::to_string(click.y);
+        EXPECT_LE(std::abs(menu.x - click.x), 12) << where;
+        EXPECT_LE(std::abs(menu.y - click.y), 12) << where;
+    }
 }
 
 } // namespace
