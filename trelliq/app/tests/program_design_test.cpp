@@ -2,6 +2,7 @@
 // picture and name, a gauge placed by dragging a tile or by the keyboard, a window that keeps
 // listening after a click on the palette, and a property form that follows the gauge it shows.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/x_popups.h"
 
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
@@ -31,12 +32,6 @@
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
-
-struct PopupRect
-{
-    int x, y, width, height;
-};
-std::vector<PopupRect> viewablePopups();
 
 namespace {
 

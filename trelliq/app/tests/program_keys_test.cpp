@@ -3,6 +3,7 @@
 // Close button on About and Unit Preferences, dialogs that keep their size and open over the main
 // window, Enter for Ok in Select Units and mouse clicks on the Import CAN tree's check boxes.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/x_popups.h"
 
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
@@ -202,6 +203,48 @@ TEST_P(KeysFromEveryFocus, AltFOpensTheFileMenu)
     sim.Char(WXK_ESCAPE);
     waitUntil([] { return false; }, 100);
     frame().Unbind(wxEVT_MENU_OPEN, onOpen);
+}
+
+// One Escape closes an open menu of the bar, whatever key its items hold.
+TEST(ProgramKeys, EscapeClosesAnOpenMenu)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ASSERT_TRUE(waitUntil([&] { return tab.designTab()->IsShownOnScreen(); }));
+    struct Way
+    {
+        const char* name;
+        char letter; // Alt and the menu's letter, else a click on its title
+        int titleX; // where the title is on the bar
+    };
+    for (const Way way : { Way { "File by Alt+F", 'f', 0 }, Way { "Edit by Alt+E", 'e', 0 },
+             Way { "File by a click", 0, 18 }, Way { "Edit by a click", 0, 55 } }) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(&tab.designTab()->editor()->canvas()));
+        wxUIActionSimulator sim;
+        if (way.letter) {
+            sim.Char(way.letter, wxMOD_ALT);
+        } else {
+            const wxRect bar = frame().GetMenuBar()->GetScreenRect();
+            const wxPoint title(bar.x + way.titleX, bar.y + bar.height / 2);
+            sim.MouseMove(title);
+            waitUntil([&] { return wxGetMousePosition() == title; }, 2000);
+            sim.MouseClick();
+        }
+        ASSERT_TRUE(waitUntil([] { return !viewablePopups().empty(); }, 5000)) << "the menu did not open";
+        waitUntil([] { return false; }, 200);
+        const std::size_t open = viewablePopups().size();
+        std::string sizes;
+        for (const PopupRect& r : viewablePopups())
+            sizes += std::to_string(r.width) + "x" + std::to_string(r.height) + " ";
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(waitUntil([open] { return viewablePopups().size() < open; }, 3000)) << "Escape left the menu open " << sizes;
+        for (int more = 0; more < 3 && !viewablePopups().empty(); ++more) {
+            sim.Char(WXK_ESCAPE);
+            waitUntil([] { return viewablePopups().empty(); }, 1000);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, KeysFromEveryFocus,

@@ -1,16 +1,9 @@
 // Reads where the X server shows the program's popup windows (menus), which the toolkit does not
 // tell (kept apart: Xlib's macros clash with the test framework's names).
+#include "trelliq/app/tests/x_popups.h"
+
 #include <X11/Xlib.h>
 
-#include <vector>
-
-struct PopupRect
-{
-    int x, y, width, height;
-};
-
-// The viewable override-redirect top-level windows (popup menus, tooltips) with their screen
-// rectangles.
 std::vector<PopupRect> viewablePopups()
 {
     std::vector<PopupRect> out;
