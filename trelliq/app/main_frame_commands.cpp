@@ -82,35 +82,64 @@ public:
 };
 
 // The help window takes the input from under a modal dialog while that dialog runs: a grab of its
-// own, given back when either of them goes.
+// own, given back when either of them hides or closes.
+struct HelpGrab
+{
+    wxWeakRef<wxWindow> help; // holding the grab
+    wxWeakRef<wxWindow> modal;
+    wxWeakRef<wxWindow> watchedHelp; // whose showing and closing are watched
+};
+
+HelpGrab& helpGrab()
+{
+    static HelpGrab grab;
+    return grab;
+}
+
+#ifdef __WXGTK__
+using GrabFunction = void (*)(void* widget);
+
+GrabFunction gtkGrab(const char* name)
+{
+    return reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, name));
+}
+
+void releaseHelpGrab()
+{
+    HelpGrab& grab = helpGrab();
+    static const GrabFunction remove = gtkGrab("gtk_grab_remove");
+    if (wxWindow* help = grab.help.get(); help && remove && help->m_widget)
+        remove(help->m_widget);
+    grab.help = nullptr;
+    grab.modal = nullptr;
+}
+#endif
+
 void grabInputFor(wxWindow* help, wxWindow* modal)
 {
 #ifdef __WXGTK__
-    using GrabFunction = void (*)(void* widget);
-    static const auto add = reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, "gtk_grab_add"));
-    static const auto remove = reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, "gtk_grab_remove"));
-    if (!add || !remove || !help->m_widget || help->GetClientData() == modal)
+    HelpGrab& grab = helpGrab();
+    static const GrabFunction add = gtkGrab("gtk_grab_add");
+    if (!add || !help->m_widget || grab.help.get() == help)
         return;
-    add(help->m_widget);
-    help->SetClientData(modal);
-    wxWeakRef<wxWindow> helpRef(help);
-    wxWeakRef<wxWindow> modalRef(modal);
-    auto release = [helpRef, modalRef](wxEvent& event) {
+    releaseHelpGrab();
+    auto hidden = [](wxShowEvent& event) {
         event.Skip();
-        const auto* show = dynamic_cast<wxShowEvent*>(&event);
-        if (show && show->IsShown())
-            return;
-        wxWindow* window = helpRef.get();
-        if (!window || !window->GetClientData())
-            return;
-        remove(window->m_widget);
-        window->SetClientData(nullptr);
-        (void)modalRef;
+        if (!event.IsShown())
+            releaseHelpGrab();
     };
-    help->Bind(wxEVT_SHOW, release);
-    help->Bind(wxEVT_CLOSE_WINDOW, release);
-    modal->Bind(wxEVT_SHOW, release);
-    modal->Bind(wxEVT_DESTROY, release);
+    if (grab.watchedHelp.get() != help) {
+        help->Bind(wxEVT_SHOW, hidden);
+        help->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+            event.Skip();
+            releaseHelpGrab();
+        });
+        grab.watchedHelp = help;
+    }
+    modal->Bind(wxEVT_SHOW, hidden);
+    add(help->m_widget);
+    grab.help = help;
+    grab.modal = modal;
 #else
     (void)help;
     (void)modal;
