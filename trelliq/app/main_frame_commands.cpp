@@ -146,6 +146,8 @@ void grabInputFor(wxWindow* help, wxWindow* modal)
 #endif
 }
 
+constexpr const char* kLayoutLockKey = "app/layout_locked";
+
 const char* const kMenuLabels[] = { "&File", "&Edit", "&Screen", "&View", "&Tools", "&Configure", "&Help" };
 
 // Action ids of the fixed menus; "-" is a separator.
@@ -305,8 +307,29 @@ void AppMainFrame::onRedo()
 void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
 {
     trace("AppMainFrame::toggleLockLayout");
-    if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
-        lock->setLabel(vork::translate(lock->isChecked() ? "Unlock Layout" : "Lock Layout"));
+    UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
+    if (!lock)
+        return;
+    lock->setLabel(vork::translate(lock->isChecked() ? "Unlock Layout" : "Lock Layout"));
+    // an opened setup starts as the user last left the lock
+    if (!settingLayoutLock_)
+        UserSettings::instance().setValue(kLayoutLockKey, lock->isChecked());
+}
+
+bool AppMainFrame::layoutLockedOnOpen()
+{
+    const vork::Variant locked = UserSettings::instance().getValue(kLayoutLockKey);
+    return locked.type() != vork::Variant::Type::Bool || locked.toBool();
+}
+
+void AppMainFrame::setLayoutLockForSetup(bool locked)
+{
+    UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
+    if (!lock)
+        return;
+    settingLayoutLock_ = true;
+    lock->setChecked(locked);
+    settingLayoutLock_ = false;
 }
 
 void AppMainFrame::onQuit()
