@@ -488,6 +488,8 @@ void AppMainFrame::loadSettings()
     trace("AppMainFrame::loadSettings");
     try {
         UserSettings::instance().loadAll();
+        // the normal rectangle is kept while maximized, so that both come back at the next start
+        vork::trackNormalGeometry(this);
         const vork::String geometry = UserSettings::instance().getValue("geometry/main", vork::String()).toString();
         if (!geometry.empty())
             vork::restoreWindowGeometry(this, geometry);
