@@ -22,6 +22,8 @@
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "vork/grid/model_grid.h"
+#include "trelliq/screens/gui/tags_filter_selector.h"
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
@@ -303,6 +305,32 @@ TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
 } // namespace
 
 namespace {
+
+// A tag filter of one setup does not carry into a new setup, where it would hide every screen.
+TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    ASSERT_NE(screens, nullptr);
+    tab.selectPage(screens);
+    ASSERT_TRUE(waitUntil([&] { return screens->IsShownOnScreen(); }));
+    ScreenLibraryPanel& library = *screens->libraryPanel();
+    ASSERT_NE(library.tagFilterSelector(), nullptr);
+    vork::gui::wx::ModelGrid* tiles = library.grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000));
+    TagFilterState race;
+    race.enabled = true;
+    race.untagged = false;
+    race.favourites = false;
+    race.tags.insert(vork::String("Race"));
+    library.tagFilterSelector()->setState(race);
+    ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000)) << "the filter hides nothing";
+    newSetup();
+    EXPECT_FALSE(library.tagFilterSelector()->state().enabled);
+    EXPECT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000))
+        << "the new setup's screens are hidden";
+}
 
 // Without a display the dialogs' Upload and Download buttons are off and look it: text and picture
 // dimmer than the Cancel beside them, in either theme.

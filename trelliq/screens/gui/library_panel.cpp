@@ -166,6 +166,13 @@ void ScreenLibraryPanel::setSource(ScreenLibrarySourcePtr source)
 {
     grid_->clearSelection();
     selected_.clear();
+    // the tags of the source before are not this one's: a filter kept over them would hide every screen
+    if (source_ && source != source_ && tagSelector_ && tagSelector_->state().enabled) {
+        TagFilterState off = tagSelector_->state();
+        off.enabled = false;
+        off.tags.clear();
+        tagSelector_->setState(off);
+    }
     source_ = std::move(source);
     model_->setSource(source_); // its reset counts the tags
 }
