@@ -316,6 +316,7 @@ int offCentre(wxWindow* window, wxWindow* parent)
 
 TEST(ProgramKeys, SelectUnitsKeepsItsSizeOpensOverTheWindowAndTakesEnterForOk)
 {
+    KeepMainWindowPlace keep;
     newSetup();
     wxSize first;
     for (int opening = 0; opening < 3; ++opening) {
@@ -428,6 +429,7 @@ TEST(ProgramKeys, TheScreenLibraryTakesTheKeyboard)
 
 TEST(ProgramKeys, ImportCanKeepsItsSizeOpensOverTheWindowAndClicksToggleItsBoxes)
 {
+    KeepMainWindowPlace keep;
     newSetup();
     CanTab* can = configureTab().canTab();
     ASSERT_NE(can, nullptr);
