@@ -42,11 +42,14 @@ void saveQuickSetupGeometry(wxWindow* window, const wchar_t* key)
         theApp->settings().setValue(key, vork::Variant(vork::windowGeometryText(window)));
 }
 
-wxSizer* okCancelRow(wxWindow* parent)
+// Return in any field presses the row's OK.
+wxSizer* okCancelRow(Dialog* parent)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
-    row->Add(createOkButton(parent), 0);
+    Button* ok = createOkButton(parent);
+    parent->setEnterButton(ok);
+    row->Add(ok, 0);
     row->Add(createCancelButton(parent), 0, wxLEFT, defaultSpacing());
     return row;
 }

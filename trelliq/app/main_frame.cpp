@@ -390,7 +390,9 @@ void AppMainFrame::startup()
         newSetupOfCurrentModel();
     startupFinished_ = true;
     // F1 in a dialog opens the help book at that dialog's page
-    vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) { showHelpFor(vork::String(dialog.GetTitle())); });
+    vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) {
+        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() ? &dialog : nullptr);
+    });
     if (configureTab_.get())
         configureLink_->selectScreensPage();
 }

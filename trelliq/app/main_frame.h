@@ -154,7 +154,12 @@ public:
     // --- actions
     void updateActionStates();
     /// Relabels the layout lock after its check state changed.
+    /// The user's lock or unlock, kept for the setups opened next.
     void toggleLockLayout(bool checked, vork::gui::wx::ActionEventArgs& args);
+    /// The lock state a setup starts with, which the user's own choice does not follow.
+    void setLayoutLockForSetup(bool locked);
+    /// How an opened setup starts: locked, unless the user last unlocked the layout.
+    static bool layoutLockedOnOpen();
     /// Closes the frame with force; the close handler may still ask to save and keep it open.
     void onQuit();
     void onUndo();
@@ -180,8 +185,9 @@ public:
     /// Opens the help book once; a missing or unreadable book gives an error box and false.
     bool createHelp();
     void onHelp();
-    /// The help book at the page named by the title (its contents when there is none).
-    void showHelpFor(const vork::String& title);
+    /// The help book at the page named by the title (its contents when there is none); opened from a
+    /// running modal dialog, it takes the input while that dialog runs.
+    void showHelpFor(const vork::String& title, wxWindow* modal = nullptr);
     void loadSettings();
     void saveSettings();
 
@@ -262,6 +268,7 @@ private:
     wxGenericHyperlinkCtrl* hyperlink_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     bool startupFinished_ = false;
+    bool settingLayoutLock_ = false;
     bool titleUpdatePending_ = false;
     bool shownModified_ = false;
     bool startedWithArguments_ = false;

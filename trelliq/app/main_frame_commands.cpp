@@ -40,12 +40,15 @@
 #include <wx/hyperlink.h>
 #include <wx/generic/hyperlink.h>
 #include <wx/uri.h>
+#include <wx/weakref.h>
 #include <wx/display.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/menu.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <vector>
 
 using vork::gui::wx::ActionEventArgs;
@@ -58,6 +61,92 @@ void trace(const char* text)
 {
     vork::logging::logInfo(text);
 }
+
+// The help book's window shown without the toolkit's own step for a running modal dialog, which
+// runs a nested event loop until the help window closes.
+class HelpBook final : public wxHtmlHelpController
+{
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+    /// Shows the page of the book (its contents for an empty or unknown page).
+    void showPage(const wxString& page)
+    {
+        CreateHelpWindow();
+        wxHtmlHelpWindow* window = GetHelpWindow();
+        if (!window)
+            return;
+        if (page.empty() || !window->Display(page))
+            window->DisplayContents();
+    }
+};
+
+// The help window takes the input from under a modal dialog while that dialog runs: a grab of its
+// own, given back when either of them hides or closes.
+struct HelpGrab
+{
+    wxWeakRef<wxWindow> help; // holding the grab
+    wxWeakRef<wxWindow> modal;
+    wxWeakRef<wxWindow> watchedHelp; // whose showing and closing are watched
+};
+
+HelpGrab& helpGrab()
+{
+    static HelpGrab grab;
+    return grab;
+}
+
+#ifdef __WXGTK__
+using GrabFunction = void (*)(void* widget);
+
+GrabFunction gtkGrab(const char* name)
+{
+    return reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, name));
+}
+
+void releaseHelpGrab()
+{
+    HelpGrab& grab = helpGrab();
+    static const GrabFunction remove = gtkGrab("gtk_grab_remove");
+    if (wxWindow* help = grab.help.get(); help && remove && help->m_widget)
+        remove(help->m_widget);
+    grab.help = nullptr;
+    grab.modal = nullptr;
+}
+#endif
+
+void grabInputFor(wxWindow* help, wxWindow* modal)
+{
+#ifdef __WXGTK__
+    HelpGrab& grab = helpGrab();
+    static const GrabFunction add = gtkGrab("gtk_grab_add");
+    if (!add || !help->m_widget || grab.help.get() == help)
+        return;
+    releaseHelpGrab();
+    auto hidden = [](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown())
+            releaseHelpGrab();
+    };
+    if (grab.watchedHelp.get() != help) {
+        help->Bind(wxEVT_SHOW, hidden);
+        help->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+            event.Skip();
+            releaseHelpGrab();
+        });
+        grab.watchedHelp = help;
+    }
+    modal->Bind(wxEVT_SHOW, hidden);
+    add(help->m_widget);
+    grab.help = help;
+    grab.modal = modal;
+#else
+    (void)help;
+    (void)modal;
+#endif
+}
+
+constexpr const char* kLayoutLockKey = "app/layout_locked";
 
 const char* const kMenuLabels[] = { "&File", "&Edit", "&Screen", "&View", "&Tools", "&Configure", "&Help" };
 
@@ -173,7 +262,7 @@ void AppMainFrame::fillFileMenu()
     recentFilesMenu_ = file->appendSubMenu(vork::translate("Recent Files"));
     addMenuActions(*file, { "-", "actions/fileSave", "actions/fileSaveAs", "actions/fileSaveNewVersion", "-",
                               "actions/uploadToDisplay", "actions/downloadFromDisplay", "-", "actions/lockLayout", "-",
-                              "actions/exit" });
+                              "actions/closeSetup", "actions/exit" });
 }
 
 void AppMainFrame::fillConfigureMenu()
@@ -218,8 +307,29 @@ void AppMainFrame::onRedo()
 void AppMainFrame::toggleLockLayout(bool, ActionEventArgs&)
 {
     trace("AppMainFrame::toggleLockLayout");
-    if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
-        lock->setLabel(vork::translate(lock->isChecked() ? "Unlock Layout" : "Lock Layout"));
+    UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
+    if (!lock)
+        return;
+    lock->setLabel(vork::translate(lock->isChecked() ? "Unlock Layout" : "Lock Layout"));
+    // an opened setup starts as the user last left the lock
+    if (!settingLayoutLock_)
+        UserSettings::instance().setValue(kLayoutLockKey, lock->isChecked());
+}
+
+bool AppMainFrame::layoutLockedOnOpen()
+{
+    const vork::Variant locked = UserSettings::instance().getValue(kLayoutLockKey);
+    return locked.type() != vork::Variant::Type::Bool || locked.toBool();
+}
+
+void AppMainFrame::setLayoutLockForSetup(bool locked)
+{
+    UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr;
+    if (!lock)
+        return;
+    settingLayoutLock_ = true;
+    lock->setChecked(locked);
+    settingLayoutLock_ = false;
 }
 
 void AppMainFrame::onQuit()
@@ -323,7 +433,7 @@ bool AppMainFrame::createHelp()
         return true;
     }();
     (void)zipFiles;
-    auto help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    auto help = std::make_unique<HelpBook>(wxHF_DEFAULT_STYLE, this);
     bool ok = false;
     {
         wxLogNull quiet; // the failure gets our own message
@@ -343,7 +453,7 @@ void AppMainFrame::onHelp()
     showHelpFor(vork::String());
 }
 
-void AppMainFrame::showHelpFor(const vork::String& title)
+void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
 {
     if (!createHelp())
         return;
@@ -352,14 +462,13 @@ void AppMainFrame::showHelpFor(const vork::String& title)
     wxString page;
     if (!title.empty()) {
         const wxHtmlHelpDataItems& contents = help_->GetHelpData()->GetContentsArray();
-        for (size_t i = 0; i < contents.size(); ++i)
+        for (std::size_t i = 0; i < contents.size(); ++i)
             if (contents[i].name == wxString(title)) {
                 page = contents[i].GetFullPath();
                 break;
             }
     }
-    if (page.empty() || !help_->Display(page))
-        help_->DisplayContents();
+    static_cast<HelpBook&>(*help_).showPage(page);
     // the help window opens over the main window, not where the toolkit puts it
     if (wxFrame* window = help_->GetFrame(); window && opening)
         window->CentreOnParent(wxBOTH);
@@ -367,6 +476,8 @@ void AppMainFrame::showHelpFor(const vork::String& title)
         // a modal dialog asked for it: the help stays usable beside it
         window->Enable();
         window->Raise();
+        if (modal && modal->IsShown())
+            grabInputFor(window, modal);
     }
 }
 
@@ -377,6 +488,8 @@ void AppMainFrame::loadSettings()
     trace("AppMainFrame::loadSettings");
     try {
         UserSettings::instance().loadAll();
+        // the normal rectangle is kept while maximized, so that both come back at the next start
+        vork::trackNormalGeometry(this);
         const vork::String geometry = UserSettings::instance().getValue("geometry/main", vork::String()).toString();
         if (!geometry.empty())
             vork::restoreWindowGeometry(this, geometry);

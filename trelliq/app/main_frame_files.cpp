@@ -160,8 +160,7 @@ bool AppMainFrame::openSetup_i(const vork::String& path)
                                       .str());
         setSetup(opened);
         addRecentFile(path);
-        if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
-            lock->setChecked(true);
+        setLayoutLockForSetup(layoutLockedOnOpen());
         return true;
     } catch (const vork::Exception& e) {
         showErrorMessage(e.message(), this);
@@ -382,8 +381,7 @@ bool AppMainFrame::newSetup(std::uint16_t model)
     if (!doCloseSetup())
         return false;
     setSetup(SetupModel::createNew(static_cast<std::int16_t>(model)));
-    if (UiAction* lock = actions_ ? actions_->find("actions/lockLayout") : nullptr)
-        lock->setChecked(false);
+    setLayoutLockForSetup(false);
     return true;
 }
 

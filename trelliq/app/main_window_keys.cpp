@@ -47,6 +47,22 @@ bool openMenu(wxMenu* menu)
 #endif
 }
 
+// Closes the menu of the bar that is open, as Escape in it does; false when the toolkit offers no way.
+bool closeOpenMenu(wxMenuBar* bar)
+{
+#ifdef __WXGTK__
+    using Cancel = void (*)(void* menuShell);
+    static const auto cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
+    if (!cancel || !bar->m_widget)
+        return false;
+    cancel(bar->m_widget);
+    return true;
+#else
+    (void)bar;
+    return false;
+#endif
+}
+
 } // namespace
 
 vork::gui::wx::UiAction* shortcutAction(const AppActions& actions, int modifiers, int keyCode, bool inTextEntry)
@@ -110,6 +126,10 @@ int MainWindowKeys::FilterEvent(wxEvent& event)
     const auto& key = static_cast<wxKeyEvent&>(event);
     const int modifiers = key.GetModifiers() & kModifiers;
     const bool inTextEntry = dynamic_cast<wxTextEntry*>(window) != nullptr;
+    // the bar has the key while one of its menus is open (opened by a click): Escape closes the menu
+    if (key.GetKeyCode() == WXK_ESCAPE && modifiers == wxMOD_NONE)
+        if (auto* bar = dynamic_cast<wxMenuBar*>(window); bar && closeOpenMenu(bar))
+            return Event_Processed;
     if (vork::gui::wx::UiAction* action = shortcutAction(actions_, modifiers, key.GetKeyCode(), inTextEntry)) {
         vork::gui::wx::ActionEventArgs args(action);
         action->trigger(args);

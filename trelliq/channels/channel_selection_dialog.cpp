@@ -70,6 +70,7 @@ ChannelSelectionDialog::ChannelSelectionDialog(wxWindow* parent,
     }
     okButton_ = createOkButton(this);
     cancelButton_ = createCancelButton(this);
+    setEnterButton(okButton_);
 
     const int s = defaultSpacing();
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -97,10 +97,24 @@ void UnitSelector::setValue(const vork::UnitAndQuantity& value)
     valueChanged.emit(value_);
 }
 
+vork::String UnitSelector::shownText(const vork::UnitAndQuantity& value) const
+{
+    // the unit's symbol, and its quantity's name where the field offers several quantities
+    if (UnitQuantityModel* catalogue = catalogue_.get()) {
+        const int row = catalogue->findQuantity(value.quantity);
+        const UnitQuantity* quantity = row >= 0 ? catalogue->at(row).get() : nullptr;
+        if (const Unit* unit = quantity ? quantity->findUnit(value.unit) : nullptr) {
+            const vork::String symbol = unit->symbol.empty() ? unit->plainSymbol : unit->symbol;
+            return quantityFilter_.empty() ? symbol + " (" + quantity->name() + ")" : symbol;
+        }
+    }
+    return value.text();
+}
+
 void UnitSelector::showValue(const vork::UnitAndQuantity& value)
 {
     value_ = value;
-    edit()->setValue(value_.text());
+    edit()->setValue(shownText(value_));
     vork::String tip;
     if (UnitQuantityModel* catalogue = catalogue_.get()) {
         const int row = catalogue->findQuantity(value_.quantity);
@@ -113,13 +127,22 @@ void UnitSelector::showValue(const vork::UnitAndQuantity& value)
 void UnitSelector::commitText(const vork::String& text)
 {
     UnitQuantityModel* catalogue = catalogue_.get();
+    // the shown text unchanged keeps the value (its symbol may name a unit of another quantity too)
+    if (!text.empty() && text == shownText(value_)) {
+        showValue(value_);
+        return;
+    }
     if (text.empty() || !catalogue) {
         setValue(vork::UnitAndQuantity());
         return;
     }
     vork::String quantity;
     if (const Unit* unit = findUnitByPath(text, *catalogue, quantity)) {
-        setValue(vork::UnitAndQuantity { unit->plainSymbol, quantity });
+        const vork::UnitAndQuantity chosen { unit->plainSymbol, quantity };
+        if (chosen == value_)
+            showValue(value_);
+        else
+            setValue(chosen);
         return;
     }
     showValue(value_);
@@ -219,6 +242,18 @@ UnitSelectorDialog::UnitSelectorDialog(wxWindow* parent, const vork::String& tit
     });
     infoButton_->clicked.connect(this, [this] { showOverview(); });
     noneButton_->clicked.connect(this, [this] { accept(vork::UnitAndQuantity()); });
+    // the keyboard starts in the list: the units once a quantity shows them, else the quantities
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        auto focusList = [this] {
+            ModelGridAuto* list = unitsGrid_->model() && unitsGrid_->model()->rowCount() > 0 ? unitsGrid_ : quantitiesGrid_;
+            if (!list)
+                list = unitsGrid_;
+            list->viewport()->SetFocus();
+        };
+        focusList();
+        CallAfter(focusList);
+    });
 
     const vork::String geometry = this->settings().getValue(geometryKey()).toString();
     if (!geometry.empty())

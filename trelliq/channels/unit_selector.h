@@ -43,6 +43,9 @@ public:
     void setValue(const vork::UnitAndQuantity& value);
     /// Shows a stored value without a notification: text, and the unit's description as tooltip.
     void showValue(const vork::UnitAndQuantity& value);
+    /// What the field shows for a value: the unit's symbol, with its quantity's name unless the field
+    /// offers one quantity; the stored keys for a unit the catalogue does not have.
+    vork::String shownText(const vork::UnitAndQuantity& value) const;
     /// What committing the text does: empty clears, a unit named by the text (a key, or
     /// "quantity:key") is chosen, anything else restores the shown value.
     void commitText(const vork::String& text);

@@ -355,8 +355,16 @@ void AppPanel::showContextMenu(wxContextMenuEvent* event)
         actionStateUpdater()();
     vork::gui::wx::MenuPopup menu;
     fillContextMenu(menu, 0, event);
-    if (menu.GetMenuItemCount() > 0)
-        PopupMenu(&menu);
+    if (menu.GetMenuItemCount() == 0)
+        return;
+    // at the click, or at the pointer over the panel: the toolkit's own placement loses the pointer
+    // when the steps above ran events, and the menu then opens at the window's corner
+    wxPoint at = wxDefaultPosition;
+    if (event && event->GetPosition() != wxDefaultPosition)
+        at = ScreenToClient(event->GetPosition());
+    else if (const wxPoint pointer = ScreenToClient(wxGetMousePosition()); GetClientRect().Contains(pointer))
+        at = pointer;
+    PopupMenu(&menu, at);
 }
 
 void AppPanel::moveToParent(wxWindow* parent)

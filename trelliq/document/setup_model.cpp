@@ -22,6 +22,7 @@
 #include <wx/app.h>
 #endif
 #include "trelliq/document/internal/setup_tree.h"
+#include "trelliq/document/internal/store_errors.h"
 #include "trelliq/gauges/graphic_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/lap_timing_setup.h"
@@ -39,20 +40,39 @@
 
 namespace {
 
-// The end of the store's text for a file it could not read as a store file.
-constexpr std::string_view kStoreAccessError = "Error accessing file";
+// The store's number for a file it could not read as a store file.
+constexpr int kStoreAccessError = 1;
+
+// The number and the text of "<store> Error <n>: <text>"; -1 for another form.
+int storeErrorCode(const std::string& storeText, std::string* text)
+{
+    const std::size_t mark = storeText.find(" Error ");
+    const std::size_t colon = storeText.find(": ", mark == std::string::npos ? 0 : mark);
+    if (mark == std::string::npos || colon == std::string::npos || colon <= mark + 7)
+        return -1;
+    int code = 0;
+    for (std::size_t i = mark + 7; i < colon; ++i) {
+        if (storeText[i] < '0' || storeText[i] > '9')
+            return -1;
+        code = code * 10 + (storeText[i] - '0');
+        if (code > 100000)
+            return -1;
+    }
+    if (text)
+        *text = storeText.substr(colon + 2);
+    return code;
+}
 
 // Why a setup file did not open, told apart by what the path is: a folder, something other than a
 // file, an empty or a damaged file; the store's text where it knows more (a missing file, a file
 // of another kind).
 vork::String openFailureReason(const vork::String& path, const std::string& storeText)
 {
-    const vork::String store = vork::String::fromUtf8(storeText.data(), storeText.size());
     struct stat info
     {
     };
     if (::stat(vork::nativePath(path).c_str(), &info) != 0)
-        return store;
+        return storeErrorForUser(storeText);
     if (S_ISDIR(info.st_mode))
         return vork::translate("This is a folder, not a setup file.");
     if (!S_ISREG(info.st_mode))
@@ -60,9 +80,9 @@ vork::String openFailureReason(const vork::String& path, const std::string& stor
             "This is not a file but a pipe, a socket or a device: a setup is read from a file only.");
     if (info.st_size == 0)
         return vork::translate("The file is empty.");
-    if (storeText.ends_with(kStoreAccessError))
-        return vork::translate("The file is damaged: it cannot be read as a setup (") + store + ")";
-    return store;
+    if (storeErrorCode(storeText, nullptr) == kStoreAccessError)
+        return vork::translate("The file is damaged: it cannot be read as a setup.");
+    return storeErrorForUser(storeText);
 }
 
 [[noreturn]] void notCreated(const char* what)
@@ -625,4 +645,23 @@ TagDefinitionsModel& SetupModel::tagDefinitionsModel()
         tagDefinitions_ = vork::RefCountedGuardedPtr<TagDefinitionsModel>(new TagDefinitionsModel(
             *this, TagDefinitionsModel::commonFilePath(), TagDefinitionsModel::userFilePath()));
     return *tagDefinitions_;
+}
+
+vork::String storeErrorForUser(const std::string& storeText)
+{
+    std::string text;
+    switch (storeErrorCode(storeText, &text)) {
+    case -1:
+        return vork::String::fromUtf8(storeText.data(), storeText.size());
+    case 1:
+        return vork::translate("The file cannot be read.");
+    case 2:
+        return vork::translate("This is not a setup file: its content is of a kind the program does not read.");
+    case 9:
+        return vork::translate("The file does not exist.");
+    case 25:
+        return vork::translate("The file is in use by another program.");
+    default:
+        return vork::String::fromUtf8(text.data(), text.size()) + ".";
+    }
 }

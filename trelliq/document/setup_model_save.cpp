@@ -4,6 +4,7 @@
 
 #include "trelliq/display/display_model.h"
 #include "trelliq/document/internal/setup_tree.h"
+#include "trelliq/document/internal/store_errors.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/format.h"
@@ -85,7 +86,7 @@ bool SetupModel::saveFile(const vork::String& path)
         const std::string storeText = proxy_.lastErrorString();
         saveError_ = systemReasonForFailedSave(target);
         if (saveError_.empty())
-            saveError_ = vork::String::fromUtf8(storeText.data(), storeText.size());
+            saveError_ = storeErrorForUser(storeText);
         return false;
     }
     if (!verifies(target)) {

@@ -2,6 +2,7 @@
 #include "vork/gui/dialog.h"
 
 #include "vork/settings/settings_property.h"
+#include "vork/widgets/text_edit.h"
 
 #include <wx/anybutton.h>
 #include <wx/app.h>
@@ -102,11 +103,48 @@ void Dialog::setHelpOpener(std::function<void(Dialog&)> opener)
     helpOpener() = std::move(opener);
 }
 
+void Dialog::setEnterButton(wxWindow* button)
+{
+    enterButton_ = button;
+}
+
+namespace {
+
+// Controls that do something of their own with Return.
+bool takesReturn(wxWindow* focus)
+{
+    if (!focus || dynamic_cast<wxAnyButton*>(focus))
+        return true;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text && text->IsMultiLine())
+        return true;
+    // a cell editor (on a grid's viewport) ends its edit with Return; the grid itself does not
+    if (dynamic_cast<wxTextEntry*>(focus))
+        for (wxWindow* up = focus->GetParent(); up && !up->IsTopLevel(); up = up->GetParent())
+            if (up->GetName() == "viewport")
+                return true;
+    return false;
+}
+
+} // namespace
+
 void Dialog::onCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE && helpOpener()) {
         helpOpener()(*this);
         return;
+    }
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE && enterButton_
+        && enterButton_->IsShownOnScreen() && enterButton_->IsEnabled()) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus && wxGetTopLevelParent(focus) == this && !takesReturn(focus)) {
+            if (auto* edit = dynamic_cast<TextEdit*>(focus))
+                edit->commit();
+            wxCommandEvent press(wxEVT_BUTTON, enterButton_->GetId());
+            press.SetEventObject(enterButton_);
+            enterButton_->GetEventHandler()->ProcessEvent(press);
+            return;
+        }
     }
     if (!IsEscapeKey(event) || GetEscapeId() != wxID_ANY) {
         event.Skip();

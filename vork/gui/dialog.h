@@ -67,6 +67,10 @@ public:
     /// What F1 in any dialog does (the program's help for that dialog); none: F1 is left to the
     /// dialog's controls.
     static void setHelpOpener(std::function<void(Dialog&)> opener);
+    /// Return or Enter anywhere in the dialog presses that button while it is enabled, after the
+    /// focused field took its text; a focused button, a multi-line field and a grid's cell editor
+    /// keep their own Return. Null: Return is left to the controls.
+    void setEnterButton(wxWindow* button);
 
     Signal<> accepted;
     Signal<> rejected;
@@ -83,6 +87,7 @@ private:
     bool destroying_ = false;
     bool closing_ = false;
     bool keepsPosition_ = false;
+    wxWindow* enterButton_ = nullptr;
 };
 
 } // namespace vork::gui::wx

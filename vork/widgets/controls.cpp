@@ -31,6 +31,7 @@ void Button::setIcon(const Icon& icon)
     icon_ = icon;
     if (icon_.source()) {
         SetBitmap(icon_.bitmapForWindow(this), wxLEFT);
+        SetBitmapDisabled(GetBitmap().ConvertToDisabled(themeMode() != 0 ? 96 : 255));
     } else {
         SetBitmap(wxNullBitmap);
     }
@@ -41,9 +42,20 @@ void Button::theme()
     if (GetBitmap().IsOk() && !GetLabel().empty())
         SetBitmapMargins(-3, -3);
     if (themeMode() != 0) {
-        SetForegroundColour(SmartColour(18).colour());
+        // a set colour holds in every state: a disabled button takes the grey text colour itself
+        SetForegroundColour(SmartColour(IsThisEnabled() ? 18 : 17).colour());
         SetBackgroundColour(SmartColour(15).colour());
     }
+    if (const wxBitmap picture = GetBitmap(); picture.IsOk())
+        SetBitmapDisabled(picture.ConvertToDisabled(themeMode() != 0 ? 96 : 255));
+}
+
+bool Button::Enable(bool enable)
+{
+    const bool changed = wxButton::Enable(enable);
+    if (changed && themeMode() != 0)
+        SetForegroundColour(SmartColour(enable ? 18 : 17).colour());
+    return changed;
 }
 
 bool Button::SendClick()

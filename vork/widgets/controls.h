@@ -47,6 +47,8 @@ public:
     /// An empty label makes an image-only button.
     Button(wxWindow* parent, const Icon& icon, const String& label, long style = 0, wxWindowID id = wxID_ANY);
     bool AcceptsFocus() const override { return acceptsFocus; }
+    /// A disabled button shows its label and picture greyed in the program's own themes too.
+    bool Enable(bool enable = true) override;
     /// Sends a button event through the control's command processing; true when handled.
     bool SendClick();
     /// Disabled, else pressed, else hot (the button has the mouse capture or the pointer is over it

@@ -256,6 +256,7 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
     editor_->pageButtonClicked.connect(this, [this] { selectScreen(); });
     canvas.enterPressed.connect(this, [this] { form_->focusFirstEditor(); });
     canvas.placementDone.connect(this, [this] { palette_->clearSelection(); });
+    palette_->setPlacementTarget(&canvas);
     palette_->gaugeActivated.connect(this, [this](std::uint16_t type) { editor_->addGaugeOfType(type); });
     palette_->selectionChanged.connect(this, [this] { updatePlacementType(); });
     if (lockAction_)

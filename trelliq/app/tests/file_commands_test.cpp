@@ -333,6 +333,33 @@ TEST_F(Commands, TheRecentFilesMenuListsOnlyTheKnownFiles)
     EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabel().utf8_string(), "&2 " + vork::toUtf8(first));
 }
 
+// An opened setup starts locked, unless the user last unlocked the layout; a new one unlocked.
+TEST_F(Commands, AnOpenedSetupKeepsTheLockTheUserLastChose)
+{
+    const vork::String file = savedFile("lock.qorvx7");
+    vork::gui::wx::UiAction* lock = frame->actions()->find("actions/lockLayout");
+    ASSERT_NE(lock, nullptr);
+    auto userToggles = [&] {
+        vork::gui::wx::ActionEventArgs args(lock);
+        lock->trigger(args);
+    };
+    ASSERT_TRUE(frame->openSetupFile(file));
+    if (!lock->isChecked())
+        userToggles(); // an earlier test's choice: locked again
+    ASSERT_TRUE(lock->isChecked());
+    userToggles();
+    ASSERT_FALSE(lock->isChecked());
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    EXPECT_FALSE(lock->isChecked());
+    ASSERT_TRUE(frame->openSetupFile(file));
+    EXPECT_FALSE(lock->isChecked()) << "the user's unlock was not kept";
+    userToggles();
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    EXPECT_FALSE(lock->isChecked()) << "a new setup starts unlocked";
+    ASSERT_TRUE(frame->openSetupFile(file));
+    EXPECT_TRUE(lock->isChecked()) << "the user's lock was not kept";
+}
+
 TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
 {
     const vork::String first = savedFile("first.qorvx7");

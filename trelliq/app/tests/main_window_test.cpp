@@ -296,8 +296,9 @@ TEST_F(WindowFixture, MenusInOrderAndRefilling)
         frame->fillFileMenu();
     const std::vector<std::string> file = itemsOf(frame->topMenu(0));
     EXPECT_EQ(std::count_if(file.begin(), file.end(), [](const std::string& i) { return i.starts_with(">"); }), 1);
-    EXPECT_EQ(file.size(), 15u);
+    EXPECT_EQ(file.size(), 16u);
     EXPECT_EQ(file[3], ">Recent Files");
+    EXPECT_EQ(file[file.size() - 2], "Close Setup");
     EXPECT_EQ(file.back(), "Exit");
 
     // a menu that is not on the bar, or nothing at all

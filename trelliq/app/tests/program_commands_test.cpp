@@ -14,10 +14,16 @@
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/app/devices/device_dialogs.h"
+#include "trelliq/app/tests/text_contrast.h"
+#include "trelliq/settings/themes.h"
+#include "vork/widgets/controls.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "vork/grid/model_grid.h"
+#include "trelliq/screens/gui/tags_filter_selector.h"
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
@@ -294,6 +300,63 @@ TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
     trigger("actions/checkForUpdate");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("no update server"), std::string::npos) << shown[0];
+}
+
+} // namespace
+
+namespace {
+
+// A tag filter of one setup does not carry into a new setup, where it would hide every screen.
+TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    ASSERT_NE(screens, nullptr);
+    tab.selectPage(screens);
+    ASSERT_TRUE(waitUntil([&] { return screens->IsShownOnScreen(); }));
+    ScreenLibraryPanel& library = *screens->libraryPanel();
+    ASSERT_NE(library.tagFilterSelector(), nullptr);
+    vork::gui::wx::ModelGrid* tiles = library.grid();
+    ASSERT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000));
+    TagFilterState race;
+    race.enabled = true;
+    race.untagged = false;
+    race.favourites = false;
+    race.tags.insert(vork::String("Race"));
+    library.tagFilterSelector()->setState(race);
+    ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000)) << "the filter hides nothing";
+    newSetup();
+    EXPECT_FALSE(library.tagFilterSelector()->state().enabled);
+    EXPECT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000))
+        << "the new setup's screens are hidden";
+}
+
+// Without a display the dialogs' Upload and Download buttons are off and look it: text and picture
+// dimmer than the Cancel beside them, in either theme.
+TEST(ProgramLooks, WithoutADisplayUploadAndDownloadLookDisabled)
+{
+    newSetup();
+    for (const char* id : { "actions/uploadToDisplay", "actions/downloadFromDisplay" }) {
+        SCOPED_TRACE(id);
+        trigger(id);
+        Display::DeviceTaskDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<Display::DeviceTaskDialog>()) != nullptr; }));
+        waitUntil([&] { return dialog->IsShownOnScreen(); }, 2000);
+        waitUntil([] { return false; }, 300);
+        EXPECT_FALSE(dialog->actionButton()->IsEnabled());
+        auto shownContrast = [](wxWindow* button) {
+            wxRect r = button->GetScreenRect();
+            return textContrast(vork::gui::wx::testing::grabScreen(r.Deflate(4)));
+        };
+        const double off = shownContrast(dialog->actionButton());
+        const double on = shownContrast(dialog->cancelButton());
+        EXPECT_LT(off, on * 0.75) << "the disabled button stands out as much as Cancel: " << off << " to " << on;
+        vork::gui::wx::testing::saveScreenshot(
+            dialog, std::string("display-dialog-") + (isDarkTheme() ? "dark-" : "light-") + (id + 8));
+        dialog->Destroy();
+        waitUntil([] { return shownTopLevel<Display::DeviceTaskDialog>() == nullptr; }, 2000);
+    }
 }
 
 } // namespace

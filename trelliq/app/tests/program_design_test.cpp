@@ -2,6 +2,7 @@
 // picture and name, a gauge placed by dragging a tile or by the keyboard, a window that keeps
 // listening after a click on the palette, and a property form that follows the gauge it shows.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/x_popups.h"
 
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -231,6 +233,101 @@ TEST_F(DesignPage, TheFormFollowsAGaugeMovedWithTheMouse)
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(formText("gauge/left"), std::to_string(gauge->position().x));
     EXPECT_EQ(formText("gauge/top"), std::to_string(gauge->position().y));
+}
+
+// The help's other way: a click on a tile, then a click on the screen places that gauge there.
+TEST_F(DesignPage, AClickOnATileThenOnTheScreenPlacesThatGauge)
+{
+    const int row = rowOf(4); // HS Bar
+    ASSERT_GE(row, 0);
+    const std::size_t before = placed().size();
+    wxUIActionSimulator sim;
+    sim.MouseMove(tileCentre(row));
+    waitUntil([] { return false; }, 100);
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return palette().currentGaugeType() == 4; }, 3000)) << "the tile was not chosen";
+    waitUntil([] { return false; }, 100);
+    const wxPoint target(60, 50);
+    pointAt(sim, target);
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return placed().size() == before + 1; }, 5000)) << "no gauge was placed";
+    Gauge* gauge = placed().back();
+    EXPECT_EQ(gauge->typeCode(), 4);
+    EXPECT_LE(std::abs(gauge->position().x - target.x), 2);
+    EXPECT_LE(std::abs(gauge->position().y - target.y), 2);
+    EXPECT_EQ(palette().currentGaugeType(), 0) << "the tile stays chosen";
+    // a second click places nothing more
+    sim.MouseMove(canvas().ClientToScreen(wxPoint(5, 5)));
+    waitUntil([] { return false; }, 100);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(placed().size(), before + 1);
+}
+
+// Undo and redo by their keys while the canvas has the keyboard, a click on a gauge between them.
+TEST_F(DesignPage, CtrlZAndCtrlYWorkWhileTheCanvasHasTheFocus)
+{
+    std::shared_ptr<Gauge> first = canvas().addGaugeAt(3, GaugePoint { 40, 40 });
+    ASSERT_NE(first, nullptr);
+    std::shared_ptr<Gauge> second = canvas().addGaugeAt(3, GaugePoint { 150, 40 });
+    ASSERT_NE(second, nullptr);
+    const std::size_t withGauge = placed().size();
+    wxUIActionSimulator sim;
+    // the pointer over an empty corner of the canvas, the canvas focused
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(&canvas()));
+    sim.MouseMove(canvas().ClientToScreen(wxPoint(3, 3)));
+    waitUntil([] { return false; }, 100);
+    ASSERT_EQ(wxWindow::FindFocus(), &canvas());
+    sim.Char('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(waitUntil([&] { return placed().size() == withGauge - 1; }, 3000)) << "Ctrl+Z did not undo";
+    // a click that selects the first gauge
+    pointAt(sim, wxPoint(first->position().x + 5, first->position().y + 5));
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return first->isSelected(); }, 3000)) << "the click did not select";
+    waitUntil([] { return false; }, 100);
+    ASSERT_EQ(wxWindow::FindFocus(), &canvas());
+    sim.Char('Y', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return placed().size() == withGauge; }, 3000)) << "Ctrl+Y did not redo";
+}
+
+// The canvas's context menu opens at the pointer, by a right click or by the keyboard's menu key.
+TEST_F(DesignPage, TheContextMenuOpensAtThePointer)
+{
+    for (const bool byKey : { false, true }) {
+        SCOPED_TRACE(byKey ? "the menu key" : "a right click");
+        wxUIActionSimulator sim;
+        const wxPoint click = canvas().ClientToScreen(wxPoint(120, byKey ? 90 : 70));
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(&canvas()));
+        sim.MouseMove(click);
+        waitUntil([&] { return wxGetMousePosition() == click; }, 2000);
+        waitUntil([] { return false; }, 100);
+        std::vector<PopupRect> seen;
+        bool looked = false;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            seen = viewablePopups();
+            if (seen.empty() && !looked) {
+                look.StartOnce(200); // once more, the menu may still be coming
+                looked = true;
+                return;
+            }
+            looked = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        look.StartOnce(500);
+        if (byKey)
+            sim.Char(WXK_MENU);
+        else
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(waitUntil([&] { return looked && !look.IsRunning(); }, 8000));
+        waitUntil([] { return false; }, 300);
+        ASSERT_FALSE(seen.empty()) << "no menu opened";
+        const PopupRect& menu = seen.back();
+        const std::string where = "the menu is at " + std::to_string(menu.x) + "," + std::to_string(menu.y)
+            + ", the pointer at " + std::to_string(click.x) + "," + std::to_string(click.y);
+        EXPECT_LE(std::abs(menu.x - click.x), 12) << where;
+        EXPECT_LE(std::abs(menu.y - click.y), 12) << where;
+    }
 }
 
 } // namespace

@@ -156,6 +156,7 @@ wxWindow* dialogParent()
 
 TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
 {
+    KeepMainWindowPlace keep;
     newSetup();
     ::Setup& setup = *frame().setup();
     struct Row

@@ -123,6 +123,18 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds)
     return qor::testing::pumpUntil(done, milliseconds);
 }
 
+KeepMainWindowPlace::KeepMainWindowPlace()
+    : place_(frame().GetScreenRect())
+{
+}
+
+KeepMainWindowPlace::~KeepMainWindowPlace()
+{
+    frame().SetSize(place_);
+    const wxRect wanted = place_;
+    waitUntil([wanted] { return frame().GetScreenRect() == wanted; }, 2000);
+}
+
 std::string dialogText(wxDialog* dialog)
 {
     return shelltest::dialogText(dialog);

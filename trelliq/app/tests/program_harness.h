@@ -4,6 +4,7 @@
 
 #include "trelliq/app/main_frame.h"
 
+#include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
 #include <functional>
@@ -42,6 +43,20 @@ template <class T> T* shownTopLevel()
             return found;
     return nullptr;
 }
+
+/// Puts the main window back where and as large as it was when the scope began, for a test that
+/// moves it.
+class KeepMainWindowPlace
+{
+public:
+    KeepMainWindowPlace();
+    ~KeepMainWindowPlace();
+    KeepMainWindowPlace(const KeepMainWindowPlace&) = delete;
+    KeepMainWindowPlace& operator=(const KeepMainWindowPlace&) = delete;
+
+private:
+    wxRect place_;
+};
 
 /// Every text a dialog shows (a message box's message, else every label), one per line.
 std::string dialogText(wxDialog* dialog);

@@ -43,6 +43,7 @@ ImportDialogBase::ImportDialogBase(wxWindow* parent, const vork::String& title, 
     tree_ = new TreeGridAuto(this, wxVSCROLL | wxHSCROLL | themedBorder(wxBORDER_THEME));
     ok_ = createOkButton(this);
     cancel_ = createCancelButton(this);
+    setEnterButton(ok_);
     const std::string prefix(helpPrefix);
     cangui::attachHelp((prefix + "/tree").c_str(), tree_);
     cangui::attachHelp((prefix + "/ok").c_str(), ok_);

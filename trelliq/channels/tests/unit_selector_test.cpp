@@ -179,7 +179,7 @@ TEST(UnitSelector, TypingListsMatchingUnitsAndChoosingOneSelectsIt)
     f.selector->completion()->itemChosen.emit(vork::ModelIndex(7, 0)); // count:cnt
     f.selector->completion()->hidePopup();
     EXPECT_EQ(f.changes, (std::vector<UnitAndQuantity> { { L"cnt", L"count" } }));
-    EXPECT_EQ(f.selector->edit()->getValue(), L"count:cnt");
+    EXPECT_EQ(f.selector->edit()->getValue(), L"cnt (Driver's Count)") << "the symbol and its quantity's name";
 
     // A quantity filter offers that quantity's units only.
     f.selector->setQuantityFilter(L"temperature");
@@ -196,15 +196,17 @@ TEST(UnitSelector, CommittingTypedTexts)
         const wchar_t* text;
         UnitAndQuantity expected;
         bool emits;
+        const wchar_t* shown; // what the field shows afterwards: never the stored keys
     };
     const Case cases[] = {
-        { "a key selects the first quantity that has it", L"bar", { L"bar", L"pressure" }, true },
-        { "quantity and key", L"count:bar", { L"bar", L"count" }, true },
-        { "blanks around both parts", L"  count :  press ", { L"press", L"count" }, true },
-        { "parts compared exactly", L"Count:press", { L"kPa", L"pressure" }, false },
-        { "unknown", L"furlong", { L"kPa", L"pressure" }, false },
-        { "the value itself", L"pressure:kPa", { L"kPa", L"pressure" }, false },
-        { "empty clears", L"", { String(), String() }, true },
+        { "a key selects the first quantity that has it", L"bar", { L"bar", L"pressure" }, true, L"bar (Pressure)" },
+        { "quantity and key", L"count:bar", { L"bar", L"count" }, true, L"bars (Driver's Count)" },
+        { "blanks around both parts", L"  count :  press ", { L"press", L"count" }, true, L"presses (Driver's Count)" },
+        { "parts compared exactly", L"Count:press", { L"kPa", L"pressure" }, false, L"kPa (Pressure)" },
+        { "unknown", L"furlong", { L"kPa", L"pressure" }, false, L"kPa (Pressure)" },
+        { "the value itself", L"pressure:kPa", { L"kPa", L"pressure" }, false, L"kPa (Pressure)" },
+        { "the shown text itself", L"kPa (Pressure)", { L"kPa", L"pressure" }, false, L"kPa (Pressure)" },
+        { "empty clears", L"", { String(), String() }, true, L"" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +218,21 @@ TEST(UnitSelector, CommittingTypedTexts)
         EXPECT_EQ(f.changes.size(), c.emits ? 1u : 0u);
         if (c.emits)
             EXPECT_EQ(f.changes.front(), c.expected);
-        EXPECT_EQ(f.selector->edit()->getValue(), c.expected.text());
+        EXPECT_EQ(f.selector->edit()->getValue(), String(c.shown));
+    }
+    // the shown text of a unit whose key another quantity shares keeps that unit
+    {
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
+        f.selector->setValue(UnitAndQuantity { L"bar", L"count" });
+        f.changes.clear();
+        f.selector->commitText(f.selector->edit()->getValue());
+        EXPECT_EQ(f.selector->value(), (UnitAndQuantity { L"bar", L"count" }));
+        EXPECT_TRUE(f.changes.empty());
+        // a field of one quantity shows the symbol alone
+        f.selector->setQuantityFilter(L"count");
+        f.selector->showValue(UnitAndQuantity { L"bar", L"count" });
+        EXPECT_EQ(f.selector->edit()->getValue(), L"bars");
     }
     // Without a testCatalogue every commit clears; an empty value commits once.
     SelectorFixture f;
@@ -246,7 +262,7 @@ TEST(UnitSelector, ShowValueEmitsNothingAndDescribesTheUnit)
     EXPECT_EQ(f.selector->edit()->GetToolTipText(), String());
     f.selector->setCatalogue(testCatalogue());
     f.selector->showValue(UnitAndQuantity { L"bars", L"pressure" }); // found through its alias
-    EXPECT_EQ(f.selector->edit()->getValue(), L"pressure:bars");
+    EXPECT_EQ(f.selector->edit()->getValue(), L"bar (Pressure)");
     EXPECT_EQ(f.selector->edit()->GetToolTipText(), L"pressure:bar [bar, Bar]");
     f.selector->showValue(UnitAndQuantity { L"bar", L"volume" });
     EXPECT_EQ(f.selector->edit()->GetToolTipText(), String());

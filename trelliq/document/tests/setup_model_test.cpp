@@ -2,6 +2,7 @@
 // repairs made while opening, saving with verification and its failures, backups, the stop after
 // runaway notification, notes, and the comparison default that may not be edited.
 #include "trelliq/document/setup_model.h"
+#include "trelliq/document/internal/store_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -261,11 +262,10 @@ TEST_F(Opening, RefusalsLeaveNoDocument)
     };
     const std::vector<Case> cases = {
         { "missing", dir / "missing.qorvx7", false,
-            "Could not open setup file\n" + (dir / "missing.qorvx7").string() + "\n\n"
-                + storeText(dir / "missing.qorvx7") },
+            "Could not open setup file\n" + (dir / "missing.qorvx7").string() + "\n\nThe file does not exist." },
         { "junk", dir / "junk.qorvx7", false,
-            "Could not open setup file\n" + (dir / "junk.qorvx7").string() + "\n\n"
-                + storeText(dir / "junk.qorvx7") },
+            "Could not open setup file\n" + (dir / "junk.qorvx7").string()
+                + "\n\nThis is not a setup file: its content is of a kind the program does not read." },
         { "no setup item", dir / "empty.qorvx7", false,
             "empty.qorvx7 does not contain a valid Trelliq setup." },
         { "type 0", dir / "zero.bin", false, "Unknown display type." },
@@ -284,9 +284,38 @@ TEST_F(Opening, RefusalsLeaveNoDocument)
             setup = c.preview ? SetupModel::openForPreview(S(c.path)) : SetupModel::openForEditing(S(c.path));
         });
         EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.find("Calbrin"), std::string::npos) << "the store's name reaches the user";
         EXPECT_FALSE(setup);
     }
-    EXPECT_NE(storeText(dir / "missing.qorvx7"), "");
+    // the store itself tells these apart by its numbers
+    EXPECT_NE(storeText(dir / "missing.qorvx7"), storeText(dir / "junk.qorvx7"));
+}
+
+// The store's error texts as the user reads them: by the store's number, without its name.
+TEST(StoreErrors, TheUserReadsTheReasonNotTheStore)
+{
+    struct Case
+    {
+        const char* store;
+        const char* user;
+    };
+    const Case cases[] = {
+        { "Calbrin Error 1: Error accessing file", "The file cannot be read." },
+        { "Calbrin Error 2: File type is not recognised",
+            "This is not a setup file: its content is of a kind the program does not read." },
+        { "Calbrin Error 9: The specified file does not exist", "The file does not exist." },
+        { "Calbrin Error 25: File is in use by another application or operation",
+            "The file is in use by another program." },
+        { "Calbrin Error 5: The specified type could not been found", "The specified type could not been found." },
+        // other forms are kept
+        { "Disk full", "Disk full" },
+        { "Calbrin Error x: text", "Calbrin Error x: text" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        EXPECT_EQ(vork::toUtf8(storeErrorForUser(c.store)), c.user);
+    }
 }
 
 TEST_F(Opening, FailuresSayWhatThePathIs)
@@ -316,7 +345,7 @@ TEST_F(Opening, FailuresSayWhatThePathIs)
         { "a device", "/dev/null", notAFile },
         { "an empty file", dir / "empty file.qorvx7", "The file is empty." },
         { "a setup cut short", dir / "cut.qorvx7",
-            "The file is damaged: it cannot be read as a setup (Calbrin Error 1: Error accessing file)" },
+            "The file is damaged: it cannot be read as a setup." },
     };
     std::set<std::string> reasons;
     for (const Case& c : cases) {

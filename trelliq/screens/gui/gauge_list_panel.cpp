@@ -283,20 +283,28 @@ GaugeListPanel::GaugeListPanel(wxWindow* parent)
                 clearSelection();
         }
     });
-    grid_->viewport()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    // a tile stays chosen while the focus goes where it is placed
+    auto placesTile = [this](const wxWindow* w) {
+        for (; w && placementTarget_; w = w->GetParent())
+            if (w == placementTarget_.get())
+                return true;
+        return false;
+    };
+    grid_->viewport()->Bind(wxEVT_KILL_FOCUS, [this, placesTile](wxFocusEvent& event) {
         event.Skip();
-        clearSelection();
+        if (!placesTile(event.GetWindow()))
+            clearSelection();
     });
     // the grid may hold the focus itself: any move of the focus out of it counts
     if (vork::gui::wx::theApp)
-        vork::gui::wx::theApp->focusChangedSignal().connect(this, [this](wxWindow* lost, wxWindow* now) {
+        vork::gui::wx::theApp->focusChangedSignal().connect(this, [this, placesTile](wxWindow* lost, wxWindow* now) {
             auto within = [this](const wxWindow* w) {
                 for (; w; w = w->GetParent())
                     if (w == grid_)
                         return true;
                 return false;
             };
-            if (within(lost) && !within(now))
+            if (within(lost) && !within(now) && !placesTile(now))
                 clearSelection();
         });
     model_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) {
@@ -403,12 +411,14 @@ bool GaugeListPanel::onDrop(bool cancelled, const vork::gui::wx::DragState& stat
     return taken;
 }
 
-void GaugeListPanel::onDragEnd(bool, const vork::gui::wx::DragState&)
+void GaugeListPanel::onDragEnd(bool, const vork::gui::wx::DragState& state)
 {
     if (DragFrame* frame = dragFrame_.get())
         frame->Destroy();
     dragFrame_ = nullptr;
     if (wxWindow* top = wxGetTopLevelParent(this))
         top->SetCursor(wxNullCursor);
-    clearSelection();
+    // a click chooses the tile for a click on the screen; a drag has placed it or given it up
+    if (state.moved)
+        clearSelection();
 }

@@ -85,6 +85,8 @@ public:
     std::uint16_t currentGaugeType() const;
     int rowHeight() const;
     void clearSelection();
+    /// The window a chosen tile is placed on with a click: the focus moving into it keeps the choice.
+    void setPlacementTarget(wxWindow* target) { placementTarget_ = target; }
 
     GaugeListModel& model() const { return *model_; }
     vork::gui::wx::ModelGrid* grid() const { return grid_; }
@@ -112,4 +114,5 @@ private:
     vork::gui::wx::ModelGrid* grid_ = nullptr;
     std::unique_ptr<wxTextDataObject> dragData_;
     wxWeakRef<DragFrame> dragFrame_;
+    wxWeakRef<wxWindow> placementTarget_;
 };

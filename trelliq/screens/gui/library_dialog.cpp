@@ -105,7 +105,8 @@ void ScreenLibraryDialog::build(CacheContext* context)
     CentreOnParent();
 
     panel_->selectionChanged.connect(this, [this](const std::vector<ScreenLibraryItemPtr>&) { updateOkButton(); });
-    panel_->itemDoubleClicked.connect(this, [this](ScreenLibraryItemPtr) {
+    // a double click or Return on a tile
+    panel_->itemActivated.connect(this, [this](ScreenLibraryItemPtr) {
         wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
         runGuarded(press);
     });
@@ -160,18 +161,21 @@ void ScreenLibraryDialog::applyToScreen(ScreenPage& page)
 {
     if (panel_->selectedItems().empty())
         return;
+    // taken before the question: a dialog that has closed is gone by the time it is answered
+    ScreenLibraryItemPtr item = panel_->selectedItems().front();
+    wxWindow* owner = IsShown() ? static_cast<wxWindow*>(this) : GetParent();
+    vork::GuardedPtr<ScreenPage> target(&page);
     if (!isEmptyPage(page)) {
         Setup& setup = page.screen().setup();
         const vork::String name = Screen::displayName(setup, page.item().get(), page.number());
         const vork::String text
             = vork::FormatArgs(vork::translate("The contents of \"%0\" will be overwritten.\n\nContinue?")).arg(name).str();
         const int answer = platform::ui::messageBox(
-            vork::toUtf8(text), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION, this);
-        if (answer != platform::ui::IDYES)
+            vork::toUtf8(text), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION, owner);
+        if (answer != platform::ui::IDYES || !target)
             return;
     }
-    ScreenLibraryItemPtr item = panel_->selectedItems().front();
-    item->assignTo(page);
+    item->assignTo(*target);
 }
 
 namespace {

@@ -121,6 +121,13 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
     grid_->sourceSelectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelectionChanged(); });
     grid_->sourceIndexActivated.connect(this, [this](vork::ModelIndex index) { onTileDoubleClicked(index); });
     grid_->Bind(wxEVT_CHAR_HOOK, &ScreenLibraryPanel::onCharHook, this);
+    // the keyboard arriving in the tiles marks the first one, which Return then takes
+    grid_->viewport()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        vork::Model* shown = grid_->model();
+        if (grid_->selection().isEmpty() && shown && shown->rowCount() > 0)
+            grid_->setSelection(vork::ModelSelection(vork::ModelIndex(0, 0)));
+    });
     grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         relayoutTiles();
@@ -159,6 +166,13 @@ void ScreenLibraryPanel::setSource(ScreenLibrarySourcePtr source)
 {
     grid_->clearSelection();
     selected_.clear();
+    // the tags of the source before are not this one's: a filter kept over them would hide every screen
+    if (source_ && source != source_ && tagSelector_ && tagSelector_->state().enabled) {
+        TagFilterState off = tagSelector_->state();
+        off.enabled = false;
+        off.tags.clear();
+        tagSelector_->setState(off);
+    }
     source_ = std::move(source);
     model_->setSource(source_); // its reset counts the tags
 }

@@ -212,6 +212,9 @@ bool ScreenLibraryItemSetup::getThumbnail(wxBitmap& out, const wxSize& size)
 
 void ScreenLibraryItemSetup::assignTo(ScreenPage& target)
 {
+    // a screen copied onto itself stays as it is (the copy would read what it is clearing)
+    if (page_ == &target)
+        return;
     LibraryPageAssigner(*page_, target).run();
 }
 

@@ -110,6 +110,11 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
     intAt(parts, 5, unused);
     intAt(parts, 6, maximized);
     auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (top && (width < 0 || height < 0) && maximized != 0 && !dynamic_cast<wxDialog*>(top)) {
+        // maximized with no normal rectangle kept: maximized where it stands
+        top->Maximize();
+        return true;
+    }
     if (!top || width < 0 || height < 0)
         return true;
     const wxRect rect(x, y, width, height);

@@ -18,7 +18,8 @@ String windowGeometryText(const wxWindow* window);
 /// maximized 0; unreadable ones 0) and, for a top-level window with width and height of 0 or more,
 /// gives it that rectangle on the first display whose client area it overlaps and maximizes it when
 /// the flag is set; nothing changes when no display overlaps. A dialog takes the size as its client
-/// size, and the position only where it lies on a display. Returns true.
+/// size, and the position only where it lies on a display. A maximized text without a rectangle
+/// maximizes a frame where it stands. Returns true.
 bool restoreWindowGeometry(wxWindow* window, const String& text);
 
 /// Follows the window's rectangle while it is neither iconized nor maximized, so that its

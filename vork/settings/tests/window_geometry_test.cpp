@@ -68,6 +68,7 @@ TEST(WindowGeometry, RestoreTable)
         { "only x and y", String("10,20"), true, start, 0 },
         { "zero width overlaps nothing", String("10,20,0,600,0,0,0"), true, start, 0 },
         { "negative height", String("10,20,300,-5,0,0,0"), true, start, 0 },
+        { "maximized without a rectangle", String("0,0,-1,-1,0,0,1"), true, start, 1 },
         { "left of every display", leftOfEverything, true, start, 0 },
         { "unreadable x reads as 0", String("x,20,300,200,0,0,0"), true, wxRect(0, 20, 300, 200), 0 },
         { "unreadable width reads as 0", String("10,20,w,200,0,0,0"), true, start, 0 },
