@@ -34,6 +34,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/propdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -403,7 +404,7 @@ void CollectWindows(wxWindow* window, std::vector<wxWindow*>& found)
 bool IsField(wxWindow* window)
 {
     return dynamic_cast<wxTextCtrl*>(window) || dynamic_cast<wxChoice*>(window) || dynamic_cast<wxComboBox*>(window)
-        || dynamic_cast<wxCheckBox*>(window);
+        || dynamic_cast<wxOwnerDrawnComboBox*>(window) || dynamic_cast<wxCheckBox*>(window);
 }
 
 /// The field a label names on the page: a check box of that label, or the shown field beside the
@@ -461,6 +462,17 @@ void TypeInto(wxTextCtrl* box, const std::string& text)
 /// Chooses the entry of that text in the choice and tells its handlers, as a click on it does.
 void Choose(wxWindow* field, const std::string& text)
 {
+    if (auto* drawn = dynamic_cast<wxOwnerDrawnComboBox*>(field)) {
+        const int index = drawn->FindString(wxString::FromUTF8(text));
+        ASSERT_NE(index, wxNOT_FOUND) << text;
+        drawn->SetSelection(index);
+        wxCommandEvent event(wxEVT_COMBOBOX, drawn->GetId());
+        event.SetEventObject(drawn);
+        event.SetInt(index);
+        event.SetString(drawn->GetString(index));
+        drawn->GetEventHandler()->ProcessEvent(event);
+        return;
+    }
     auto* choice = dynamic_cast<wxChoice*>(field);
     ASSERT_NE(choice, nullptr);
     const int index = choice->FindString(wxString::FromUTF8(text));
