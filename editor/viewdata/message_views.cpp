@@ -2,6 +2,7 @@
 
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
 #include "editor/commands/create_command.h"
@@ -384,7 +385,9 @@ VValidationResultSet VSgbViewMessage::CheckTxMethodModifiable() const
 
 VValidationResultSet VSgbViewMessage::CheckCycleTimeModifiable() const
 {
-    const bool editable = !GetDocument().ProviderCanSave() && GetDatabase().CanWriteMessageCycleTime();
+    // A DBC file keeps it in the cycle-time attribute, which takes it outside attribute mode too.
+    const bool editable = (!GetDocument().ProviderCanSave() && GetDatabase().CanWriteMessageCycleTime())
+        || (!IsAttributeMode() && GetDatabase().CycleTimeAttrDef());
     return editable ? VValidationResultSet() : VValidationResultSet(VValidationResult(205));
 }
 
