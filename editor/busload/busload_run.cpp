@@ -2,6 +2,7 @@
 #include "editor/busload/busload_run.h"
 
 #include "editor/adapters/network_ad.h"
+#include "editor/data/database.h"
 #include "editor/scenarios/scenario_set.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -27,8 +28,9 @@ void exchangeRanged(CDataExchange* pDX, int id, std::uint32_t& value, long minVa
     }
 }
 
-const VSgbDatabase* gRememberedFor = nullptr;
-bool gRemembered = false;
+// The database the remembered selection belongs to, by serial: a later one at the same address
+// starts afresh.
+std::uint64_t gRememberedFor = 0;
 
 } // namespace
 
@@ -46,9 +48,9 @@ void ExchangeBusloadOptions(CDataExchange* pDX, VBusloadOptions& options)
 std::set<std::string>& RememberedScenarioNames(const VSgbDatabase* database)
 {
     static std::set<std::string> names;
-    if (!gRemembered || gRememberedFor != database) {
-        gRemembered = true;
-        gRememberedFor = database;
+    const std::uint64_t serial = database ? database->Serial() : 0;
+    if (gRememberedFor == 0 || gRememberedFor != serial) {
+        gRememberedFor = serial;
         names.clear();
         for (int i = 0; i < 4; ++i)
             names.insert(GetBuiltInScenarioName(i));

@@ -147,6 +147,9 @@ public:
     VSgbDatabase& operator=(const VSgbDatabase&) = delete;
     /// Closes; every root must be gone afterwards.
     virtual ~VSgbDatabase();
+    /// Unique to this database in the process: another one opened later at the same address has
+    /// another.
+    std::uint64_t Serial() const { return mSerial; }
 
     // Opening, saving, closing.
 
@@ -1468,6 +1471,7 @@ public:
     bool HasRelationAttributes() const override { return mTablePresent[2]; }
 
 private:
+    const std::uint64_t mSerial;
     /// Erase with the links of the object undone between the row's deletion and the list's release.
     template <typename Ad> VValidationResult EraseWith(Ad& dataAd, const std::function<void()>& afterDelete);
     /// The links of a deleted object to other adapters, undone.

@@ -37,6 +37,7 @@
 #include "editor/shell/wait_cursor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -231,8 +232,13 @@ std::string DatabaseNameOfPath(const std::string& path)
     return name;
 }
 
+namespace {
+std::atomic<std::uint64_t> gDatabaseSerials { 0 };
+} // namespace
+
 VSgbDatabase::VSgbDatabase()
-    : mSigbaseSession(std::make_unique<VSgbSession>())
+    : mSerial(++gDatabaseSerials)
+    , mSigbaseSession(std::make_unique<VSgbSession>())
     , mVehicles(MakeList<VVehicleAd>(true))
     , mVehicleNetworks(MakeList<VVehicleNetworkAd>())
     , mVehicleControlUnits(MakeList<VVehicleControlUnitAd>())

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 namespace editor {
 namespace {
@@ -678,6 +679,21 @@ TEST_F(BusloadCollect, RememberedScenariosFollowTheDatabase)
     EXPECT_EQ(RememberedScenarioNames(&Db()).size(), 3u) << "kept for the same database";
     Open(kNetworkDbc);
     EXPECT_EQ(RememberedScenarioNames(&Db()).size(), 4u) << "all four again for another database";
+}
+
+// A database closed and another made in its memory (as a close and an open may do) is another
+// database: its selection starts with all four again.
+TEST_F(BusloadCollect, RememberedScenariosForgetAClosedDatabaseAtTheSameAddress)
+{
+    alignas(VSgbDatabase) unsigned char storage[sizeof(VSgbDatabase)];
+    auto* first = new (storage) VSgbDatabase();
+    RememberedScenarioNames(first).erase("<Periodic Messages>");
+    EXPECT_EQ(RememberedScenarioNames(first).size(), 3u);
+    first->~VSgbDatabase();
+    auto* second = new (storage) VSgbDatabase();
+    EXPECT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_EQ(RememberedScenarioNames(second).size(), 4u);
+    second->~VSgbDatabase();
 }
 
 /// The dialog's fields as texts.
