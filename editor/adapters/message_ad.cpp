@@ -381,36 +381,8 @@ VValidationResult VMessageAd::SetIdFormat(int format)
     return VValidationResult(0);
 }
 
-namespace {
-
-/// The number the object's own entry of the definition holds (an edited copy keeps its new value
-/// there before it is stored), else the stored value or the definition's default.
-double OwnAttributeNumber(const VDataAdRoot& object, VAttrDefAd& definition)
-{
-    if (const VSgbAttribute* own = const_cast<VDataAdRoot&>(object).FindAttribute(definition);
-        own && own->GetAttrValAd())
-        return own->GetAttrValAd()->GetNumberValue();
-    return AttributeNumberOf(object, definition);
-}
-
-} // namespace
-
-VAttrDefAd* VMessageAd::CycleTimeDef() const
-{
-    VSgbDatabase* db = GetDatabase();
-    return db && !IsAttributeMode() ? db->CycleTimeAttrDef() : nullptr;
-}
-
-VAttrDefAd* VMessageAd::SendTypeDef() const
-{
-    VSgbDatabase* db = GetDatabase();
-    return db && !IsAttributeMode() ? db->SendTypeAttrDef() : nullptr;
-}
-
 int VMessageAd::GetCycleTime() const
 {
-    if (VAttrDefAd* def = CycleTimeDef())
-        return static_cast<int>(OwnAttributeNumber(*this, *def));
     if (!IsAttributeMode())
         return mRow.cycletime.status != DBSTATUS_S_OK ? 0 : mRow.cycletime.value;
     const long asked
@@ -425,16 +397,11 @@ int VMessageAd::GetCycleTime() const
 
 bool VMessageAd::HasCycleTime() const
 {
-    return IsAttributeMode() || mRow.cycletime.status == DBSTATUS_S_OK || CycleTimeDef();
+    return IsAttributeMode() || mRow.cycletime.status == DBSTATUS_S_OK;
 }
 
 int VMessageAd::GetTxType(int* source) const
 {
-    if (VAttrDefAd* def = SendTypeDef()) {
-        if (source)
-            *source = 2;
-        return static_cast<int>(static_cast<unsigned>(OwnAttributeNumber(*this, *def)));
-    }
     if (!IsAttributeMode()) {
         if (source)
             *source = 0;
@@ -685,28 +652,13 @@ VValidationResult VMessageAd::SetDlc(int dlc)
 VValidationResult VMessageAd::SetCycleTime(int cycleTime)
 {
     const int code = CheckCycleTime(cycleTime);
-    if (code >= 120 || IsAttributeMode())
-        return VValidationResult(code);
-    VAttrDefAd* def = CycleTimeDef();
-    if (!def) {
+    if (code < 120 && !IsAttributeMode())
         mRow.cycletime.Set(cycleTime, DBSTATUS_S_OK);
-        return VValidationResult(code);
-    }
-    // Kept in the attribute, within the definition's range; an unchanged value leaves it as it is.
-    VValidationResult range = VAttrValAd::ValidateNumberValue(*def, cycleTime, def->GetName());
-    if (range.Code() >= 120)
-        return range;
-    if (cycleTime != GetCycleTime())
-        StoreAttributeNumber(*def, cycleTime);
-    return code != 0 ? VValidationResult(code) : range;
+    return VValidationResult(code);
 }
 
 VValidationResult VMessageAd::SetTxType(int txType)
 {
-    // The send-type attribute's entries are not the row's codes: where it keeps the send type the
-    // row is left alone.
-    if (SendTypeDef())
-        return VValidationResult(0);
     mRow.transmissionType.Set(IsAttributeMode() ? GetTxType() : txType, DBSTATUS_S_OK);
     return VValidationResult(0);
 }
@@ -737,8 +689,7 @@ void VMessageAd::ValidateChecked(
     result.Add(CheckMessageId(GetCanId(), GetIdFormat(), *GetDbID(), database));
     result.Add(CheckDlc(GetDlc(), GetIdFormat()));
     result.Add(VValidationResult(CheckCycleTime(GetCycleTime())));
-    // The send-type attribute's entry is no row code: only a row's send type is judged.
-    if (database.HasMessageTxType() && !SendTypeDef())
+    if (database.HasMessageTxType())
         result.Add(VValidationResult(CheckTxType(GetTxType())));
     if (!skipped.count(44) && !mMessageSignals.empty() && !database.IsMessageReceived(*this))
         result.Add(VValidationResult(44));

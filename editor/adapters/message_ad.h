@@ -88,14 +88,11 @@ public:
     int GetDlc() const { return mRow.dlc.value; }
     int GetIdFormat() const;
     std::uint32_t GetFullCanId() const { return MakeFullCanId(GetCanId(), mRow.messageFormat.value); }
-    /// Outside attribute mode the cycle-time attribute where the message table has no column for it
-    /// (a DBC file), else the row.
     int GetCycleTime() const;
-    /// Whether GetCycleTime has a source: attribute mode, the cycle-time attribute, or a cycle time
-    /// stored in the row.
+    /// Whether GetCycleTime has a source: attribute mode, or a cycle time stored in the row (a file
+    /// read leaves the row's empty).
     bool HasCycleTime() const;
-    /// source (may be null): 0 row, 1 plug-in, 2 attribute (outside attribute mode the send-type
-    /// attribute where the table has no column for it).
+    /// source (may be null): 0 row, 1 plug-in, 2 attribute.
     int GetTxType(int* source = nullptr) const;
     std::string GetTxMethodText() const;
     std::string GetTransmissionText() const;
@@ -135,9 +132,6 @@ public:
     const std::vector<VMessageSignalAd*>& GetMessageSignals() const { return mMessageSignals; }
 
 private:
-    /// The definitions that keep the cycle time and the send type outside attribute mode, or null.
-    VAttrDefAd* CycleTimeDef() const;
-    VAttrDefAd* SendTypeDef() const;
     /// The numeric value of the message's attribute of that name (message definitions), or initial.
     double MessageAttributeNumber(const std::string& name, double initial) const;
     /// Sets the number of the message's value of the definition (a copy of its own, or a new one when

@@ -5,6 +5,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
@@ -110,6 +111,16 @@ std::vector<std::uint16_t> collectEntriesOf(const VBusloadNetworkModel& model, c
     return entries;
 }
 
+// A message read from a file keeps no cycle time or send type in its row, only in attributes: then
+// the analysis reads them as attribute mode does. A row that holds either (a new message, or one
+// whose sheet wrote them) is read as it is; the other messages are not affected by it.
+bool transmissionInAttributes(const VMessageAd& message)
+{
+    if (IsAttributeMode())
+        return false;
+    return message.GetRow().cycletime.status != DBSTATUS_S_OK && message.GetRow().transmissionType.status != DBSTATUS_S_OK;
+}
+
 } // namespace
 
 int VBusloadComputation::Prepare(VSgbDatabase& database, const VBusloadOptions& options, bool worstCaseStuffing,
@@ -166,8 +177,7 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
         if (senders.empty())
             continue;
         VMessageAd& message = *pair.message;
-        // Cycle time and send type come from where the message's sheet reads them (a DBC file: the
-        // message's attributes).
+        const VScopedAttributeMode attributeMode(transmissionInAttributes(message));
         const int format = message.GetIdFormat();
         const bool standard = format == 0;
         const std::uint32_t baseKey = BusloadArbitrationKey(

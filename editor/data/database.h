@@ -1257,15 +1257,6 @@ public:
     /// The start-value definition that holds the initial values now; null when there is none (or it has
     /// another value type) or the column holds them.
     VAttrDefAd* InitialValueAttrDef();
-    /// Whether the messages' cycle times and send types live in their attributes though attribute
-    /// mode is off: the message table has no writable column for them (a DBC file).
-    bool KeepsCycleTimeInAttribute();
-    bool KeepsSendTypeInAttribute();
-    /// The message definition (a number kind) that holds the cycle times outside attribute mode; null
-    /// when there is none or the column holds them.
-    VAttrDefAd* CycleTimeAttrDef();
-    /// The same for the send type: an enumeration.
-    VAttrDefAd* SendTypeAttrDef();
     /// Forgets the cached lookups.
     void ClearChangeFlags()
     {

@@ -738,34 +738,6 @@ VAttrDefAd* VSgbDatabase::InitialValueAttrDef()
     return HasStartValueAttribute() ? StartValueDefinition(*this) : nullptr;
 }
 
-bool VSgbDatabase::KeepsCycleTimeInAttribute()
-{
-    return mSigbaseSession && !IsWritable(mSigbaseSession->GetRowsetMessage(), 7);
-}
-
-bool VSgbDatabase::KeepsSendTypeInAttribute()
-{
-    return mSigbaseSession && !IsWritable(mSigbaseSession->GetRowsetMessage(), 6);
-}
-
-VAttrDefAd* VSgbDatabase::CycleTimeAttrDef()
-{
-    if (!KeepsCycleTimeInAttribute())
-        return nullptr;
-    VAttrDefAd* def = FindAttrDef(GetSgbProfile().GetAttrMsgCycleTime(), 8, -1);
-    const bool number = def
-        && (def->GetValueType() == AttrValueType_Integer || def->GetValueType() == AttrValueType_Hex
-            || def->GetValueType() == AttrValueType_Float);
-    return number ? def : nullptr;
-}
-
-VAttrDefAd* VSgbDatabase::SendTypeAttrDef()
-{
-    if (!KeepsSendTypeInAttribute())
-        return nullptr;
-    return FindAttrDef(GetSgbProfile().GetAttrMsgSendType(), 8, AttrValueType_Enum);
-}
-
 bool VSgbDatabase::IsControlUnitInVehicle(const VDataAdRoot& controlUnit) const
 {
     for (VVehicleControlUnitAd* link : *mVehicleControlUnits)

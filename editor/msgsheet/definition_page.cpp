@@ -5,7 +5,6 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/plugin_events.h"
 #include "editor/controls/resize_layout.h"
-#include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/document/sgb_document.h"
@@ -125,21 +124,10 @@ void VSgbMessageDialog::LoadFromMessage(const VMessageAd& message)
     UpdateFullId();
     if (mpDlc)
         *mpDlc = message.GetDlc();
-    int source = 0;
-    const int txType = message.GetTxType(&source);
-    // Outside attribute mode a DBC file's send-type attribute shows its own entry.
-    mTxMethodText = source == 2 && !IsAttributeMode()
-        ? message.GetTransmissionText()
-        : kTxMethods[static_cast<std::size_t>(std::clamp(txType, 0, 5))];
+    mTxMethodText = kTxMethods[static_cast<std::size_t>(std::clamp(message.GetTxType(), 0, 5))];
     mCycleTime = message.GetCycleTime();
     mLoadedTxMethodText = mTxMethodText;
     mLoadedCycleTime = mCycleTime;
-}
-
-void VSgbMessageDialog::TakeSharedCycleTime()
-{
-    if (mpCycleTime)
-        mCycleTime = *mpCycleTime;
 }
 
 int VSgbMessageDialog::GetFrameFormat() const
@@ -314,7 +302,6 @@ bool VSgbMessageDialog::OnSetActive()
             mTransmitterAd = mpTxNodes->front();
         }
     }
-    TakeSharedCycleTime();
     VSgbPropertyPage::OnSetActive();
     if (GetSafeWnd() && mNameEdit)
         UpdateData(false);
@@ -324,12 +311,6 @@ bool VSgbMessageDialog::OnSetActive()
 bool VSgbMessageDialog::TxFieldsEditable() const
 {
     return !mViewMessage->GetDocument().ProviderCanSave() && mModifiable && !IsAttributeMode();
-}
-
-bool VSgbMessageDialog::CycleTimeEditable() const
-{
-    // Also where the provider saves: a DBC file keeps it in the cycle-time attribute.
-    return mModifiable && !IsAttributeMode() && mViewMessage->CheckModifiable(5).Type() == 0;
 }
 
 void VSgbMessageDialog::UpdateControls()
@@ -343,7 +324,7 @@ void VSgbMessageDialog::UpdateControls()
     UpdateDlcControls(format);
     mTransmitterCombo->Enable(mModifiable && mSingleTransmitter);
     mTxMethodCombo->Enable(mViewMessage->CheckModifiable(4).Type() == 0 && TxFieldsEditable());
-    mCycleTimeEdit->Enable(CycleTimeEditable());
+    mCycleTimeEdit->Enable(mViewMessage->CheckModifiable(5).Type() == 0 && TxFieldsEditable());
     mDlcSpin->SetRange(0, std::max(0, static_cast<int>(GetMaxDlc(format))));
     VSgbDatabase& database = mViewMessage->GetDatabase();
     bool shown = format == kFrameJ1939Pg || format == kFrameQbExtended || format == kFrameJ1939Ext || format == kFrameJ1587;
@@ -438,8 +419,6 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
         pDX->Fail();
     }
     mCycleTime = cycle;
-    if (mpCycleTime)
-        *mpCycleTime = cycle;
     mCanId = ReadShownId(mIdEdit->GetValue().utf8_string());
     if (mSingleTransmitter) {
         mTransmitterIndex = std::max(0, mTransmitterCombo->GetSelection());
@@ -463,9 +442,6 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
     if (mViewMessage->CheckModifiable(5).Type() == 0) {
         pDX->PrepareEditCtrl(kCycleTime);
         checkCode(pDX, kCycleTime, VValidationResult(CheckCycleTime(mCycleTime)));
-        // Where the attribute keeps it, a changed value must fit the definition's range.
-        if (const VAttrDefAd* def = database.CycleTimeAttrDef(); def && mCycleTime != mLoadedCycleTime)
-            checkCode(pDX, kCycleTime, VAttrValAd::ValidateNumberValue(*def, mCycleTime, def->GetName()));
     }
 }
 

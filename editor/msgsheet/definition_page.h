@@ -88,12 +88,6 @@ public:
     wxChoice* TransmitterCombo() const { return mTransmitterCombo; }
     wxChoice* TxMethodCombo() const { return mTxMethodCombo; }
     wxTextCtrl* CycleTimeEdit() const { return mCycleTimeEdit; }
-    /// The sheet's cycle time that its Attributes page shares (where the attribute keeps it): the page
-    /// shows it when activated and gives it what it reads. Before the window exists.
-    void SetCycleTimeTarget(int* cycleTime) { mpCycleTime = cycleTime; }
-    /// Takes the shared cycle time, the latest edit of either page; the sheet calls it before
-    /// WriteToMessage.
-    void TakeSharedCycleTime();
     wxButton* IdEditorButton() const { return mIdEditorButton; }
 
 protected:
@@ -112,7 +106,6 @@ private:
     std::string IdTextOf(std::int32_t canId) const;
     std::int32_t ReadShownId(const std::string& text) const;
     bool TxFieldsEditable() const;
-    bool CycleTimeEditable() const;
     void RemoveInfoBlock();
     void MoveLowerControls(int dy);
 
@@ -128,11 +121,10 @@ private:
     std::vector<VNodeAd*>* mpTxNodes;
     std::string mTxMethodText;
     int mCycleTime = 0;
-    // As loaded: only a value the page changed is written, so an unchanged one stays where the
-    // database keeps it (and an Attributes page's edit of it stands).
+    // As loaded: only a value the page changed is written, so that an untouched one stays where the
+    // database keeps it (a file read leaves the row's empty and the attributes decide).
     std::string mLoadedTxMethodText;
     int mLoadedCycleTime = 0;
-    int* mpCycleTime = nullptr;
     int mTransmitterIndex = 0;
     VNodeAd* mTransmitterAd = nullptr;
     bool mModifiable;

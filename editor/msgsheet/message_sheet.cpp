@@ -3,7 +3,6 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
-#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
@@ -66,12 +65,6 @@ VSgbMessageSheet::VSgbMessageSheet(VSgbViewMessage& view, const std::string& cap
     // The attribute "Prio" and the definition page's priority are one value.
     if (IsPriorityAttributeDefined())
         mAttributes->SetPriorityTarget(&mPriority);
-    // So are the cycle-time attribute and the cycle time where the attribute keeps it (a DBC file).
-    if (const VAttrDefAd* cycle = !IsAttributeMode() ? database.CycleTimeAttrDef() : nullptr) {
-        mCycleTime = message.GetCycleTime();
-        mDefinition->SetCycleTimeTarget(&mCycleTime);
-        mAttributes->SetCycleTimeTarget(cycle, &mCycleTime);
-    }
     mComment = std::make_unique<VSgbCommentDialog>(
         *mViewMessage, modifiable && mViewMessage->CheckModifiable(7).Type() == 0);
 
@@ -182,7 +175,6 @@ VValidationResultSet VSgbMessageSheet::ApplyChanges()
     VMessageAd& stored = mViewMessage->GetData();
     VMessageAd copy(stored);
     mAttributes->ApplyAttributesTo(copy);
-    mDefinition->TakeSharedCycleTime();
     mDefinition->WriteToMessage(copy);
     if (IsPriorityAttributeDefined())
         copy.SetPriority(mPriority);

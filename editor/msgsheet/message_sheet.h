@@ -41,7 +41,6 @@ public:
     VSgbRxNodeListDialog& ReceiversPage() { return *mReceivers; }
     VSgbTxNodeListDialog& TransmittersPage() { return *mTransmitters; }
     VSgbCommentDialog& CommentPage() { return *mComment; }
-    VSgbUserAttributeListDialog& AttributesPage() { return *mAttributes; }
     std::vector<VMessageSignalAd*>& MessageSignals() { return mMessageSignals; }
     std::vector<VNodeAd*>& TxNodes() { return mTxNodes; }
     int& Dlc() { return mDlc; }
@@ -60,7 +59,6 @@ private:
     std::vector<VSgbMultiplexGroup> mMultiplexGroups;
     int mDlc = 0;
     int mPriority = 0;
-    int mCycleTime = 0; ///< shared by the Definition and Attributes pages where the attribute keeps it
     std::vector<VNodeAd*> mTxNodes;
     bool mModifiable;
     std::unique_ptr<VSgbMessageDialog> mDefinition;

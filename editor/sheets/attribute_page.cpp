@@ -554,7 +554,6 @@ bool VSgbUserAttributeListDialog::CommitValue(int row, const std::string& text)
     SetRowValueText(row, ShownValueText(shown));
     if (attribute == InitialValueAttribute())
         PublishInitialValue(*attribute, attribute->GetAttrValAd() == nullptr);
-    SyncCycleTimeOut(*attribute);
     return true;
 }
 
@@ -577,7 +576,6 @@ void VSgbUserAttributeListDialog::OnReset()
         PublishInitialValue(*attribute, true);
     if (mPriority && attribute == PriorityAttribute())
         *mPriority = static_cast<int>(attribute->GetAttrDefAd()->GetNumberValue());
-    SyncCycleTimeOut(*attribute);
 }
 
 void VSgbUserAttributeListDialog::SetInitialValuePublisher(IInitialValuePublisher* publisher)
@@ -841,56 +839,11 @@ void VSgbUserAttributeListDialog::SyncPriorityIn()
         }
 }
 
-VSgbAttribute* VSgbUserAttributeListDialog::CycleTimeAttribute() const
-{
-    if (!mCycleTimeDef || !mAttributes)
-        return nullptr;
-    for (const VSgbAttribute& attribute : *mAttributes)
-        if (attribute.GetAttrDefAd() == mCycleTimeDef)
-            return const_cast<VSgbAttribute*>(&attribute);
-    return nullptr;
-}
-
-void VSgbUserAttributeListDialog::SyncCycleTimeIn()
-{
-    VSgbAttribute* attribute = mCycleTime ? CycleTimeAttribute() : nullptr;
-    if (!attribute)
-        return;
-    const VAttrValAd* own = attribute->GetAttrValAd();
-    if ((own ? own->GetNumberValue() : mCycleTimeDef->GetNumberValue()) == *mCycleTime)
-        return;
-    VAttrValAd* created = nullptr;
-    VAttrValAd* value = ValueToWrite(*attribute, created);
-    if (!value)
-        return;
-    if (value->SetNumberValue(*mCycleTime).Code() >= 120) {
-        delete created;
-        return;
-    }
-    if (created)
-        attribute->SetAttrValAd(created);
-    SetModified(1);
-    for (const VSgbTreeRows::Node* node : mRows.Rows())
-        if (node->data == attribute) {
-            SetRowValueText(node->row, ShownValueText(value->GetValueText()));
-            break;
-        }
-}
-
-void VSgbUserAttributeListDialog::SyncCycleTimeOut(const VSgbAttribute& attribute)
-{
-    if (!mCycleTime || &attribute != CycleTimeAttribute())
-        return;
-    const VAttrValAd* own = attribute.GetAttrValAd();
-    *mCycleTime = static_cast<int>(own ? own->GetNumberValue() : mCycleTimeDef->GetNumberValue());
-}
-
 void VSgbUserAttributeListDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 {
     if (!pDX->m_bSaveAndValidate) {
         DDX_Text(pDX, kDefinition, mDefinitionText);
         SyncPriorityIn();
-        SyncCycleTimeIn();
         SyncBusTypeIn();
         return;
     }

@@ -46,14 +46,6 @@ public:
     /// gives the attribute that priority, an accepted edit or a reset of the attribute writes its
     /// number back. Before the window exists.
     void SetPriorityTarget(int* priority) { mPriority = priority; }
-    /// The same for the message's attribute of that definition and the message sheet's cycle time,
-    /// where the attribute keeps the cycle time; loading gives the attribute a cycle time other than
-    /// its own. Before the window exists.
-    void SetCycleTimeTarget(const VAttrDefAd* definition, int* cycleTime)
-    {
-        mCycleTimeDef = definition;
-        mCycleTime = cycleTime;
-    }
     /// Rows show each value's whole text instead of its first line with "..." (the virtual message
     /// signals' page). Before the window exists.
     void SetWholeValueTexts(bool whole) { mWholeValueTexts = whole; }
@@ -110,10 +102,6 @@ private:
     void SyncBusTypeOut();
     VSgbAttribute* PriorityAttribute() const;
     void SyncPriorityIn();
-    VSgbAttribute* CycleTimeAttribute() const;
-    void SyncCycleTimeIn();
-    /// Writes the cycle-time attribute's number to the cycle-time target when the attribute is it.
-    void SyncCycleTimeOut(const VSgbAttribute& attribute);
     /// The attribute's value, or one made for it (then also in created, the caller's to keep or
     /// delete); null when none can be made.
     VAttrValAd* ValueToWrite(VSgbAttribute& attribute, VAttrValAd*& created);
@@ -131,8 +119,6 @@ private:
     bool mAcceptClick = true;
     std::string* mBusTypeTarget = nullptr;
     int* mPriority = nullptr;
-    const VAttrDefAd* mCycleTimeDef = nullptr;
-    int* mCycleTime = nullptr;
     bool mWholeValueTexts = false;
     IInitialValuePublisher* mInitialValuePublisher = nullptr;
     IValidationObserver* mValidationObserver = nullptr;

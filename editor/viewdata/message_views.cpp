@@ -2,7 +2,6 @@
 
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
-#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
 #include "editor/commands/create_command.h"
@@ -385,9 +384,7 @@ VValidationResultSet VSgbViewMessage::CheckTxMethodModifiable() const
 
 VValidationResultSet VSgbViewMessage::CheckCycleTimeModifiable() const
 {
-    // A DBC file keeps it in the cycle-time attribute, which takes it outside attribute mode too.
-    const bool editable = (!GetDocument().ProviderCanSave() && GetDatabase().CanWriteMessageCycleTime())
-        || (!IsAttributeMode() && GetDatabase().CycleTimeAttrDef());
+    const bool editable = !GetDocument().ProviderCanSave() && GetDatabase().CanWriteMessageCycleTime();
     return editable ? VValidationResultSet() : VValidationResultSet(VValidationResult(205));
 }
 

@@ -965,15 +965,8 @@ const MatrixCase kCases[] = {
     Cell("message_id_cell", "Messages", "", "M2", "ID", "0xC9", { "BO_ 201 M2: 2 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 id=201" }),
     Sheet("message_format_sheet", "Messages", "", "M2", "Definition", "Type", "CAN Extended", { "BO_ 2147483848 M2: 2 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 format=1" }),
     Sheet("message_comment_sheet", "Messages", "", "M1", "Comment", "", "gearbox", { "CM_ BO_ 100 \"gearbox\";" }, { "CM_ BO_ 100 \"engine\";" }, { "message M1 comment=gearbox" }),
-    Sheet("message_attribute_sheet", "Messages", "", "M1", "Attributes", "GenMsgCycleTime", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50", "message M1 cycletime=50" }),
-    Cell("message_attribute_cell", "Messages", "", "M1", "GenMsgCycleTime", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50", "message M1 cycletime=50" }),
-    // The cycle time of a message is its GenMsgCycleTime attribute; the default where it has none.
-    Sheet("message_cycle_time_sheet", "Messages", "", "M1", "Definition", "Cycle Time", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50", "message M1 cycletime=50" }),
-    Sheet("message_cycle_time_sheet_default", "Messages", "", "M2", "Definition", "Cycle Time", "40", { "BA_ \"GenMsgCycleTime\" BO_ 200 40;" }, {}, { "message M2 attribute GenMsgCycleTime=40", "message M2 cycletime=40" }),
-    Cell("message_cycle_time_cell", "Messages", "", "M1", "Cycle Time", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50", "message M1 cycletime=50" }),
-    Cell("message_cycle_time_cell_default", "Messages", "", "M3", "Cycle Time", "40", { "BA_ \"GenMsgCycleTime\" BO_ 300 40;" }, {}, { "message M3 attribute GenMsgCycleTime=40", "message M3 cycletime=40" }),
-    // Another field of the sheet leaves the cycle time where it is.
-    Sheet("message_dlc_sheet_own_cycle_time", "Messages", "", "M1", "Definition", "DLC", "6", { "BO_ 100 M1: 6 N1" }, { "BO_ 100 M1: 8 N1" }, { "message M1 dlc=6" }),
+    Sheet("message_attribute_sheet", "Messages", "", "M1", "Attributes", "GenMsgCycleTime", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50" }),
+    Cell("message_attribute_cell", "Messages", "", "M1", "GenMsgCycleTime", "50", { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" }, { "message M1 attribute GenMsgCycleTime=50" }),
     Cell("node_tx_message_dlc_cell", "Network nodes", "N1/Tx Messages", "M2", "DLC [Byte]", "3", { "BO_ 200 M2: 3 N1" }, { "BO_ 200 M2: 2 N1" }, { "message M2 dlc=3" }),
     // Signals.
     Renaming(Sheet("signal_name_sheet", "Signals", "", "Flag", "Definition", "Name", "Bit", { "SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" N2" }, { "SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" N2" }, {}), "Flag", "Bit"),
@@ -1032,8 +1025,8 @@ const MatrixCase kCases[] = {
     Cell("definition_minimum_cell", "@32826", "", "Signal", "Minimum", "-2", { "BA_DEF_ SG_ \"SigLevel\" INT -2 9;" }, { "BA_DEF_ SG_ \"SigLevel\" INT 0 9;" }, { "definition SigLevel minimum=-2" }),
     Sheet("definition_maximum_sheet", "@32826", "", "Message", "Definition", "Maximum", "60000", { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 60000;" }, { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;" }, { "definition GenMsgCycleTime maximum=60000" }),
     Cell("definition_maximum_cell", "@32826", "", "Message", "Maximum", "60000", { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 60000;" }, { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;" }, { "definition GenMsgCycleTime maximum=60000" }),
-    Sheet("definition_default_sheet", "@32826", "", "Message", "Definition", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100", "message M2 cycletime=100", "message M3 cycletime=100" }),
-    Cell("definition_default_cell", "@32826", "", "Message", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100", "message M2 cycletime=100", "message M3 cycletime=100" }),
+    Sheet("definition_default_sheet", "@32826", "", "Message", "Definition", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100" }),
+    Cell("definition_default_cell", "@32826", "", "Message", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100" }),
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditMatrix, ::testing::ValuesIn(kCases),
@@ -1043,8 +1036,9 @@ class EditMatrixUnchanged : public EditMatrix
 {
 };
 
-// OK on a message's sheet that nothing changed, or whose cycle time was typed again as it was,
-// leaves the document unmodified: the saved file is the original byte for byte and reads the same.
+// OK on a message's sheet that nothing changed leaves the document unmodified: the cycle time the
+// sheet shows (the row's, which a file read leaves empty) is not written, the saved file is the
+// original byte for byte and reads the same.
 TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
 {
     const std::string original = kPlain;
@@ -1062,8 +1056,7 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
         const char* typed; ///< null: nothing typed
         const char* shown;
     };
-    for (const Case& c : { Case { "M1", nullptr, "10" }, Case { "M1", "10", "10" }, Case { "M2", nullptr, "0" },
-             Case { "M3", "0", "0" } }) {
+    for (const Case& c : { Case { "M1", nullptr, "0" }, Case { "M2", nullptr, "0" } }) {
         SCOPED_TRACE(std::string(c.row) + (c.typed ? " typed" : ""));
         const MatrixCase row = Sheet("unchanged", "Messages", "", c.row, "Definition", "Cycle Time", "", {}, {}, {});
         const int at = RowOf(row);

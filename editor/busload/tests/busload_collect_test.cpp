@@ -208,8 +208,8 @@ TEST_F(BusloadCollect, AFilesCycleTimeAttributesGiveThePeriodicMessages)
     EXPECT_FALSE(IsAttributeMode()) << "the profile's mode is left as it was";
 }
 
-// A message given a cycle time and send type of its own (as its sheet gives them: the cycle time in
-// its attribute entry) is read so; every other message of the file still from its attributes.
+// A message whose row holds a cycle time and send type of its own (its sheet wrote them, or it is
+// new) is read from its row; every other message of the file still from its attributes.
 TEST_F(BusloadCollect, OneMessageWithRowValuesLeavesTheOthersToTheirAttributes)
 {
     struct Case
@@ -304,46 +304,18 @@ TEST_F(BusloadCollect, ANetworkManagementMessageGoesToEveryOtherNode)
     InstallSgbProfile(nullptr);
 }
 
-// Outside attribute mode a row's cycle time stands only where no cycle-time definition keeps the
-// file's: a DBC file's message rows have no column for it, so the attribute's value is the one the
-// file keeps, the one the message's sheet shows.
 TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)
 {
-    struct Case
-    {
-        const char* name;
-        bool defined;
-        std::uint32_t engineCycle;
-        int brakeType;
-    };
-    const Case cases[] = {
-        { "without the definition, the rows", false, 50, kBusloadSpontaneous },
-        { "with the definition, the attributes", true, 10, kBusloadPeriodic },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string body = kNetworkDbc;
-        if (!c.defined)
-            for (const char* line : { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n", "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n",
-                     "BA_ \"GenMsgCycleTime\" BO_ 256 10;\n", "BA_ \"GenMsgCycleTime\" BO_ 512 20;\n",
-                     "BA_ \"GenMsgCycleTime\" BO_ 768 100;\n" }) {
-                ASSERT_NE(body.find(line), std::string::npos) << line;
-                body.erase(body.find(line), std::string(line).size());
-            }
-        VNetworkAd& network = Open(body, 0, false);
-        for (VMessageAd* message : Db().GetMessageList())
-            message->GetRow().cycletime.Set(message->GetName() == "EngineData" ? 50 : 0, DBSTATUS_S_OK);
-        VSgbScenarioSet set;
-        set.builtIns = VSgbScenarioSet::kPeriodic;
-        ASSERT_EQ(Prepare(network, &set), 0) << status;
-        ASSERT_NE(Result("EngineData"), nullptr);
-        EXPECT_EQ(Result("EngineData")->mType, kBusloadPeriodic);
-        EXPECT_EQ(Result("EngineData")->mCycleTime, c.engineCycle);
-        ASSERT_NE(Result("BrakeData"), nullptr);
-        EXPECT_EQ(Result("BrakeData")->mType, c.brakeType);
-        if (c.brakeType == kBusloadPeriodic)
-            EXPECT_EQ(Result("BrakeData")->mCycleTime, 20u);
-    }
+    VNetworkAd& network = Open(kNetworkDbc, 0, false);
+    for (VMessageAd* message : Db().GetMessageList())
+        message->GetRow().cycletime.Set(message->GetName() == "EngineData" ? 50 : 0, DBSTATUS_S_OK);
+    VSgbScenarioSet set;
+    set.builtIns = VSgbScenarioSet::kPeriodic;
+    ASSERT_EQ(Prepare(network, &set), 0) << status;
+    ASSERT_NE(Result("EngineData"), nullptr);
+    EXPECT_EQ(Result("EngineData")->mCycleTime, 50u);
+    ASSERT_NE(Result("BrakeData"), nullptr);
+    EXPECT_EQ(Result("BrakeData")->mType, kBusloadSpontaneous) << "the row's 0, not the attribute's 20";
 }
 
 // In a vehicle only the nodes with a control unit of that vehicle send and receive: the others are

@@ -6,6 +6,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/msgsheet/definition_page.h"
@@ -18,9 +19,6 @@
 #include "editor/matrix/id_dialogs.h"
 #include "editor/msgsheet/message_node_pages.h"
 #include "editor/selection/data_select_dialog.h"
-#include "editor/data/attribute_ad.h"
-#include "editor/data/database.h"
-#include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/message_views.h"
@@ -461,198 +459,37 @@ TEST_F(MessageSheetTest, AnUnchangedSheetAppliesNothing)
     EXPECT_EQ(UndoSteps(), before);
 }
 
-// A DBC file keeps a message's cycle time and send type in its attributes (its message rows have no
-// column for them): M1 with values of its own, M2 with the definitions' defaults.
-constexpr char kTimedMessages[] = R"(BU_: A B
-BO_ 100 M1: 8 A
- SG_ S1 : 0|8@1+ (1,0) [0|255] "" B
-BO_ 200 M2: 8 A
- SG_ S2 : 0|8@1+ (1,0) [0|255] "" B
-BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
-BA_DEF_ BO_ "GenMsgSendType" ENUM "Cyclic","Spontaneous","IfActive";
-BA_DEF_DEF_ "GenMsgCycleTime" 20;
-BA_DEF_DEF_ "GenMsgSendType" "Spontaneous";
-BA_ "GenMsgCycleTime" BO_ 100 100;
-BA_ "GenMsgSendType" BO_ 100 0;
-)";
-
-class MessageTimingSheetTest : public MessageSheetTest
+// A DBC file keeps a message's cycle time and send type only in its attributes: the rows stay
+// empty. OK on its sheet, untouched or after another field's edit, writes neither into the row, so
+// the timing analysis and attribute mode still read the file's values.
+TEST_F(MessageSheetTest, OkLeavesACycleTimeAndSendTypeTheRowDoesNotHold)
 {
-protected:
-    void SetUp() override
-    {
-        MessageSheetTest::SetUp();
-        OpenBody(kTimedMessages, "timed.dbc");
-    }
-    /// The message's own cycle-time value in the database, -1 when it has none.
-    double StoredCycleTime(VSgbDatabase& database, const std::string& message)
-    {
-        const VAttrDefAd* def = database.FindAttrDef("GenMsgCycleTime", 8, -1);
-        const VAttrValAd* value = def ? database.FindAttributeValue(
-                                            *database.FindMessage(message)->GetDbID(), *def->GetDbID(), NoKey(), NoKey())
-                                      : nullptr;
-        return value ? value->GetNumberValue() : -1;
-    }
-};
-
-TEST_F(MessageTimingSheetTest, TheDefinitionPageShowsTheAttributesValues)
-{
-    struct Case
-    {
-        const char* message;
-        const char* cycle;
-        const char* sendType;
-    };
-    for (const Case& c : { Case { "M1", "100", "Cyclic" }, Case { "M2", "20", "Spontaneous" } }) {
-        SCOPED_TRACE(c.message);
-        Run(c.message, "message-sheet-timing", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-            VSgbMessageDialog& page = sheet.DefinitionPage();
-            EXPECT_EQ(page.CycleTimeEdit()->GetValue(), c.cycle);
-            EXPECT_TRUE(page.CycleTimeEdit()->IsEnabled()) << "the attribute keeps a typed one";
-            EXPECT_EQ(page.TxMethodCombo()->GetStringSelection(), c.sendType);
-            EXPECT_EQ(page.TxMethodCombo()->GetCount(), 1u);
-            EXPECT_FALSE(page.TxMethodCombo()->IsEnabled());
-            clickButton(shown, wxID_CANCEL);
-        });
-        VSgbViewMessage view(*Message(c.message), *document, 30);
-        EXPECT_EQ(view.GetCycleTimeText(), c.cycle) << "the list's cell";
-        EXPECT_EQ(view.GetTxMethodText(), c.sendType);
-    }
-}
-
-// OK on an unchanged sheet, or after typing the shown value again, leaves the database as it was:
-// the document unmodified, the attribute values where they were, the rows empty; the untouched
-// sheet makes no undo step.
-TEST_F(MessageTimingSheetTest, OkWithoutAChangeChangesNothing)
-{
-    for (const char* typed : { static_cast<const char*>(nullptr), "100" }) {
-        SCOPED_TRACE(typed ? typed : "untouched");
-        const std::size_t before = UndoSteps();
-        Run("M1", "message-sheet-timing-unchanged", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-            if (typed)
-                sheet.DefinitionPage().CycleTimeEdit()->SetValue(typed);
-            clickButton(shown, wxID_OK);
-        });
-        if (!typed)
-            EXPECT_EQ(UndoSteps(), before);
-        EXPECT_FALSE(document->IsModified());
-        EXPECT_EQ(StoredCycleTime(db(), "M1"), 100);
-        EXPECT_EQ(StoredCycleTime(db(), "M2"), -1);
-        EXPECT_EQ(Message("M1")->GetCycleTime(), 100);
-        EXPECT_EQ(Message("M1")->GetTransmissionText(), "Cyclic");
-        EXPECT_EQ(Message("M1")->GetRow().cycletime.status, DBSTATUS_S_ISNULL);
-        EXPECT_EQ(Message("M1")->GetRow().transmissionType.status, DBSTATUS_S_ISNULL);
-    }
-}
-
-// A typed cycle time becomes the message's attribute value (one undo step), is read back from the
-// saved file, and its undo brings back the value before; the send type stays.
-TEST_F(MessageTimingSheetTest, ATypedCycleTimeIsKeptInTheAttribute)
-{
-    struct Case
-    {
-        const char* message;
-        const char* typed;
-        int cycle;
-        double stored; ///< the message's own value before
-    };
-    const Case cases[] = {
-        { "M1", "250", 250, 100 },
-        { "M2", "50", 50, -1 },
-        { "M1", "20", 20, 100 }, // the default, typed
-        { "M1", "0", 0, 100 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.message) + " " + c.typed);
-        OpenBody(kTimedMessages, "timed.dbc");
-        const std::size_t before = UndoSteps();
-        const std::string sendType = Message(c.message)->GetTransmissionText();
-        Run(c.message, "message-sheet-timing-typed", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-            sheet.DefinitionPage().CycleTimeEdit()->SetValue(c.typed);
-            clickButton(shown, wxID_OK);
-        });
-        EXPECT_EQ(UndoSteps(), before + 1);
-        EXPECT_EQ(Message(c.message)->GetCycleTime(), c.cycle);
-        EXPECT_EQ(Message(c.message)->GetTransmissionText(), sendType);
-        EXPECT_EQ(Message(c.message)->GetRow().cycletime.status, DBSTATUS_S_ISNULL);
-        const std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
-        ASSERT_NE(reopened->FindMessage(c.message), nullptr);
-        EXPECT_EQ(reopened->FindMessage(c.message)->GetCycleTime(), c.cycle);
-        EXPECT_EQ(reopened->FindMessage(c.message)->GetTransmissionText(), sendType);
-        EXPECT_EQ(reopened->FindMessage(c.message == std::string("M1") ? "M2" : "M1")->GetCycleTime(),
-            c.message == std::string("M1") ? 20 : 100)
-            << "the other message keeps its own";
-        reopened->Close();
-        Undo();
-        EXPECT_EQ(StoredCycleTime(db(), c.message), c.stored);
-    }
-}
-
-// A cycle time outside the definition's range, or below 0, is refused: a box, the sheet stays open,
-// the value stays.
-TEST_F(MessageTimingSheetTest, ACycleTimeOutsideTheAttributesRangeIsRefused)
-{
-    for (const char* typed : { "10001", "-5" }) {
-        SCOPED_TRACE(typed);
-        Run("M1", "message-sheet-timing-refused", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-            sheet.DefinitionPage().CycleTimeEdit()->SetValue(typed);
-            ui.clear();
-            EXPECT_FALSE(sheet.OnApplyNow());
-            EXPECT_EQ(ui.boxes().size(), 1u);
-            clickButton(shown, wxID_CANCEL);
-        });
-        EXPECT_EQ(Message("M1")->GetCycleTime(), 100);
-    }
-}
-
-// The Attributes page's cycle-time attribute and the Definition page's cycle time are one value:
-// the Definition page shows what the Attributes page was given, and the latest edit is applied.
-TEST_F(MessageTimingSheetTest, TheAttributesPageAndTheDefinitionPageShareTheCycleTime)
-{
-    struct Step
-    {
-        bool onAttributes; ///< else on the Definition page
-        const char* typed;
-        const char* shownAfter; ///< the Definition page's field when it is shown next
-    };
+    OpenBody(std::string(kMessages)
+            + "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+              "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\";\n"
+              "BA_DEF_DEF_ \"GenMsgCycleTime\" 20;\nBA_DEF_DEF_ \"GenMsgSendType\" \"Spontaneous\";\n"
+              "BA_ \"GenMsgCycleTime\" BO_ 100 100;\nBA_ \"GenMsgSendType\" BO_ 100 0;\n",
+        "timed.dbc");
     struct Case
     {
         const char* name;
-        std::vector<Step> steps;
-        int applied;
+        const char* dlc; ///< typed into the DLC field, null for none
+        int dlcAfter;
     };
-    const Case cases[] = {
-        { "the Attributes page alone", { { true, "70", "70" } }, 70 },
-        { "the Definition page after the Attributes page", { { true, "70", "70" }, { false, "80", "80" } }, 80 },
-        { "the Attributes page after the Definition page", { { false, "50", "50" }, { true, "70", "70" } }, 70 },
-        { "the Attributes page back to the stored value", { { false, "50", "50" }, { true, "100", "100" } }, 100 },
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : { Case { "untouched", nullptr, 8 }, Case { "another field", "6", 6 } }) {
         SCOPED_TRACE(c.name);
-        OpenBody(kTimedMessages, "timed.dbc");
-        Run("M1", "message-sheet-timing-attribute", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-            VSgbMessageDialog& definition = sheet.DefinitionPage();
-            for (const Step& step : c.steps) {
-                if (step.onAttributes) {
-                    ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 2));
-                    VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
-                    const int row = attributes.RowOf("GenMsgCycleTime");
-                    ASSERT_GE(row, 0);
-                    EXPECT_TRUE(attributes.CommitValue(row, step.typed));
-                } else {
-                    definition.CycleTimeEdit()->SetValue(step.typed);
-                }
-                ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
-                ASSERT_TRUE(sheet.SetActivePage(0));
-                EXPECT_EQ(definition.CycleTimeEdit()->GetValue(), step.shownAfter);
-            }
-            // the last step's page is the one OK leaves
-            if (c.steps.back().onAttributes)
-                ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 2));
+        Run("M1", "message-sheet-timing", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            if (c.dlc)
+                sheet.DefinitionPage().DlcEdit()->SetValue(c.dlc);
             clickButton(shown, wxID_OK);
         });
-        EXPECT_EQ(Message("M1")->GetCycleTime(), c.applied);
-        EXPECT_EQ(StoredCycleTime(db(), "M1"), c.applied);
+        VMessageAd& message = *Message("M1");
+        EXPECT_EQ(message.GetDlc(), c.dlcAfter);
+        EXPECT_EQ(message.GetRow().cycletime.status, DBSTATUS_S_ISNULL);
+        EXPECT_EQ(message.GetRow().transmissionType.status, DBSTATUS_S_ISNULL);
+        const VScopedAttributeMode attributes(true);
+        EXPECT_EQ(message.GetCycleTime(), 100);
+        EXPECT_EQ(message.GetTxType(), 0);
     }
 }
 
