@@ -235,49 +235,62 @@ TEST(ProgramLooks, TheLoggersRowPicturesAreDrawings)
     ASSERT_NE(logger, nullptr);
     tab.selectPage(logger);
     ASSERT_TRUE(waitUntil([&] { return logger->grid()->IsShownOnScreen(); }, 3000));
-    waitUntil([] { return false; }, 200);
     vork::gui::wx::ModelGridAuto& grid = *logger->grid();
     wxWindow* view = grid.viewport();
     const wxRect cell = grid.clientCellRect(0, 0);
     ASSERT_FALSE(cell.IsEmpty());
     const wxPoint at = view->ClientToScreen(cell.GetTopLeft());
-    const wxImage shown = vork::gui::wx::testing::grabScreen(wxRect(at, cell.GetSize()));
+    // the picture: the first run of columns at the cell's left whose pixels stand apart from its
+    // background; grabbed again until the row is painted (a slow build paints late)
+    wxImage shown;
+    int left = -1, right = -1, top = 0, bottom = -1;
+    // a block of one colour has little but that colour inside it: the share of the picture's other pixels
+    auto inkedShare = [&] {
+        const wxImage picture = shown.GetSubImage(wxRect(left, top, right - left + 1, bottom - top + 1));
+        const wxColour most = commonColour(picture);
+        int other = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                other += contrastRatio(wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)), most) >= 2.0;
+        return static_cast<double>(other) / (picture.GetWidth() * picture.GetHeight());
+    };
+    auto findPicture = [&] {
+        shown = vork::gui::wx::testing::grabScreen(wxRect(at, cell.GetSize()));
+        if (!shown.IsOk())
+            return false;
+        const wxColour back = commonColour(shown);
+        auto inked = [&](int x, int y) {
+            const wxColour c(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
+            return contrastRatio(c, back) >= 1.5;
+        };
+        left = -1, right = -1, top = shown.GetHeight(), bottom = -1;
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            bool any = false;
+            for (int y = 0; y < shown.GetHeight(); ++y)
+                if (inked(x, y)) {
+                    any = true;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            if (any && left < 0)
+                left = x;
+            if (any)
+                right = x;
+            else if (left >= 0)
+                break;
+        }
+        if (right - left < 6 || bottom - top < 6)
+            return false;
+        return inkedShare() >= 1.0 / 6;
+    };
+    waitUntil(findPicture, 5000);
     ASSERT_TRUE(shown.IsOk());
     vork::gui::wx::testing::saveImage(shown, std::string("buttons-") + (isDarkTheme() ? "dark" : "light") + "-logger-row");
-    const wxColour back = commonColour(shown);
-    // the picture: the pixels at the cell's left that stand apart from its background
-    // the first run of columns with ink, from the left
-    auto inked = [&](int x, int y) {
-        const wxColour c(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
-        return contrastRatio(c, back) >= 1.5;
-    };
-    int left = -1, right = -1, top = shown.GetHeight(), bottom = -1;
-    for (int x = 0; x < shown.GetWidth(); ++x) {
-        bool any = false;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            if (inked(x, y)) {
-                any = true;
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        if (any && left < 0)
-            left = x;
-        if (any)
-            right = x;
-        else if (left >= 0)
-            break;
-    }
     ASSERT_GE(right - left, 6) << "no picture drawn";
     ASSERT_GE(bottom - top, 6) << "no picture drawn";
-    // a block of one colour has little but that colour inside it
-    const wxImage picture = shown.GetSubImage(wxRect(left, top, right - left + 1, bottom - top + 1));
-    const wxColour most = commonColour(picture);
-    int other = 0;
-    for (int y = 0; y < picture.GetHeight(); ++y)
-        for (int x = 0; x < picture.GetWidth(); ++x)
-            other += contrastRatio(wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)), most) >= 2.0;
-    EXPECT_GE(other, picture.GetWidth() * picture.GetHeight() / 6)
-        << "the picture is a block of " << most.GetAsString(wxC2S_HTML_SYNTAX);
+    EXPECT_GE(inkedShare(), 1.0 / 6) << "the picture is a block of "
+                                    << commonColour(shown.GetSubImage(wxRect(left, top, right - left + 1, bottom - top + 1)))
+                                           .GetAsString(wxC2S_HTML_SYNTAX);
 }
 
 } // namespace
