@@ -283,21 +283,43 @@ void VSgbExplTreeView::EnsureVisible(VSgbTreeItem item)
 void VSgbExplTreeView::SortChildren(VSgbTreeItem parent, const std::function<int(VSgbTreeItem a, VSgbTreeItem b)>& compare)
 {
     mSortPositions.clear();
-    const std::vector<VSgbTreeItem> children = Children(parent);
+    std::vector<VSgbTreeItem> children = Children(parent);
     if (children.size() < 2)
         return;
-    // Children already in order stay as they are (a sort keeps equal ones in place anyway).
-    bool sorted = true;
-    for (std::size_t i = 1; sorted && i < children.size(); ++i)
-        sorted = compare(children[i - 1], children[i]) <= 0;
-    if (sorted)
+    // The runs already in order, merged pairwise: after one rename the children are two or three
+    // runs, so the order costs a few comparisons per child rather than a full sort's.
+    std::vector<std::size_t> runStarts { 0 };
+    for (std::size_t i = 1; i < children.size(); ++i)
+        if (compare(children[i - 1], children[i]) > 0)
+            runStarts.push_back(i);
+    if (runStarts.size() == 1)
         return;
+    runStarts.push_back(children.size());
+    const auto before = [&compare](VSgbTreeItem a, VSgbTreeItem b) { return compare(a, b) < 0; };
+    std::vector<VSgbTreeItem> merged(children.size());
+    while (runStarts.size() > 2) {
+        std::vector<std::size_t> next { 0 };
+        for (std::size_t r = 0; r + 1 < runStarts.size(); r += 2) {
+            const auto first = children.begin() + static_cast<std::ptrdiff_t>(runStarts[r]);
+            const auto middle = children.begin() + static_cast<std::ptrdiff_t>(runStarts[r + 1]);
+            const std::size_t endAt = r + 2 < runStarts.size() ? runStarts[r + 2] : runStarts[r + 1];
+            const auto last = children.begin() + static_cast<std::ptrdiff_t>(endAt);
+            // std::merge takes the first run's item of an equal pair first: equal items keep their order.
+            const auto into = merged.begin() + static_cast<std::ptrdiff_t>(runStarts[r]);
+            std::merge(first, middle, middle, last, into, before);
+            next.push_back(endAt);
+        }
+        children.swap(merged);
+        runStarts.swap(next);
+    }
+    // The toolkit's sort then only puts the children at the positions found.
     int position = 0;
     for (VSgbTreeItem child : children)
         mSortPositions[child] = position++;
-    mCompare = compare;
+    mSortingByPosition = true;
     wxTreeCtrl::SortChildren(IdOf(parent));
-    mCompare = nullptr;
+    mSortingByPosition = false;
+    mSortPositions.clear();
 }
 
 std::vector<VSgbTreeItem> VSgbExplTreeView::Children(VSgbTreeItem item) const
@@ -314,12 +336,8 @@ std::vector<VSgbTreeItem> VSgbExplTreeView::Children(VSgbTreeItem item) const
 
 int VSgbExplTreeView::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
-    if (!mCompare)
+    if (!mSortingByPosition)
         return wxTreeCtrl::OnCompareItems(a, b);
-    const int order = mCompare(a.GetID(), b.GetID());
-    if (order != 0)
-        return order;
-    // Equal items keep their order.
     return mSortPositions[a.GetID()] - mSortPositions[b.GetID()];
 }
 

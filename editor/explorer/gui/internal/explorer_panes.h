@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class wxSplitterWindow;
 class wxStaticText;
@@ -93,8 +94,8 @@ private:
     VSgbExplTreeCommands* mCommands = nullptr;
     int mPictureChanges = 0;
     wxImageList* mImages = nullptr;
-    std::function<int(VSgbTreeItem, VSgbTreeItem)> mCompare;
-    std::map<void*, int> mSortPositions;
+    bool mSortingByPosition = false;
+    std::unordered_map<void*, int> mSortPositions;
 };
 
 /// The text colour, moved towards black or white until it has a contrast of 3 to the background

@@ -136,6 +136,52 @@ TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
     frame->Destroy();
 }
 
+// One renamed child of many (out of place at the start, in the middle, at the end) is put in its place
+// with a few comparisons per child, not a full sort's; equal children keep their order.
+TEST(ExplorerTreeSort, OneChildOutOfPlaceIsMovedWithFewComparisons)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sort");
+    auto* tree = new VSgbExplTreeView(frame);
+    long comparisons = 0;
+    // Names "name#n": ordered by name only, so the numbers show the order among equals.
+    const auto byName = [tree, &comparisons](VSgbTreeItem a, VSgbTreeItem b) {
+        ++comparisons;
+        const std::string left = tree->GetText(a);
+        const std::string right = tree->GetText(b);
+        return left.substr(0, left.find('#')).compare(right.substr(0, right.find('#')));
+    };
+    constexpr int kChildren = 2000;
+    const auto nameOf = [](int i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "m%05d#%d", i / 2 * 2, i);
+        return std::string(text);
+    };
+    for (const int moved : { 0, kChildren / 2, kChildren - 1 }) {
+        for (const std::string& renamed : { std::string("a#x"), std::string("z#x"), nameOf(600) + "x" }) {
+            SCOPED_TRACE(std::to_string(moved) + " renamed " + renamed);
+            tree->DeleteAll();
+            std::vector<std::string> expected;
+            for (int i = 0; i < kChildren; ++i) {
+                const std::string name = i == moved ? renamed : nameOf(i);
+                tree->Insert(nullptr, VSgbTreeItems::Last(), name, 0, 0);
+                expected.push_back(name);
+            }
+            const auto byKey = [](const std::string& a, const std::string& b) {
+                return a.substr(0, a.find('#')) < b.substr(0, b.find('#'));
+            };
+            std::stable_sort(expected.begin(), expected.end(), byKey);
+            comparisons = 0;
+            tree->SortChildren(nullptr, byName);
+            std::vector<std::string> sorted;
+            for (VSgbTreeItem child : tree->Children(nullptr))
+                sorted.push_back(tree->GetText(child));
+            EXPECT_EQ(sorted, expected);
+            EXPECT_LE(comparisons, 3L * kChildren);
+        }
+    }
+    frame->Destroy();
+}
+
 // A cut item is drawn in the grey of disabled text until it is marked back; its siblings stay as they were.
 TEST(ExplorerTreeCut, ACutItemIsGreyUntilItIsMarkedBack)
 {
