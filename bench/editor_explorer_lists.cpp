@@ -7,6 +7,7 @@
 //   editor_explorer_lists_bench DBC [N]          N fresh processes (default 5): medians, peak memory
 //   editor_explorer_lists_bench --phase DBC      one fresh run (for the above): prints its figures
 //   editor_explorer_lists_bench --open-only DBC  only opens the file (the peak of the open alone)
+#include "bench/editor_gui_main.h"
 #include "bench/editor_open.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -207,24 +208,4 @@ int compare(const char* self, const std::string& path, int rounds)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    int code = 0;
-    if (bench::runOpenOnly(argc, argv, code))
-        return code;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DBC [N] | --phase DBC | --open-only DBC\n", argv[0]);
-        return 2;
-    }
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv))
-        return 1;
-    wxTheApp->CallOnInit();
-    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0)
-        code = phase(argv[2]);
-    else
-        code = compare("/proc/self/exe", argv[1], argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
-    wxEntryCleanup();
-    return code;
-}
+int main(int argc, char** argv) { return bench::runEditorGuiBench(argc, argv, phase, compare); }

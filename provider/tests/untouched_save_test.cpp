@@ -49,26 +49,11 @@ bool librarySave(const fs::path& file, const fs::path& out)
     return ok;
 }
 
-bool providerSave(const fs::path& file, const fs::path& out)
-{
-    const fs::path copy = out.string() + ".open.dbc";
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-    bool ok = false;
-    {
-        provider::testing::ProviderSession s(copy.string());
-        platform::com::ComPtr<platform::oledb::IRowset> rowset;
-        EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
-        ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
-        provider::testing::TakeErrorRecords();
-    }
-    fs::remove(copy);
-    return ok;
-}
-
 constexpr const char* kEditedComment = "Comment of the edit";
 
-// A save through the provider after the comment of every signal named name was changed in its rows.
-bool providerEditSave(const fs::path& file, const fs::path& out, const char* name)
+// A save through the provider of a copy of file opened with its network table; with a name, after the
+// comment of every signal of that name was changed in its rows (the save must then show it).
+bool providerSave(const fs::path& file, const fs::path& out, const char* name = nullptr)
 {
     const fs::path copy = out.string() + ".open.dbc";
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
@@ -77,20 +62,22 @@ bool providerEditSave(const fs::path& file, const fs::path& out, const char* nam
         provider::testing::ProviderSession s(copy.string());
         platform::com::ComPtr<platform::oledb::IRowset> rowset;
         EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
-        int edited = 0;
-        for (VSigbaseTableRowSignal& row : s.session().Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
-            if (std::strcmp(row.mName, name) == 0) {
-                std::strcpy(row.mComment, kEditedComment);
-                ++edited;
+        if (name) {
+            int edited = 0;
+            for (VSigbaseTableRowSignal& row : s.session().Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
+                if (std::strcmp(row.mName, name) == 0) {
+                    std::strcpy(row.mComment, kEditedComment);
+                    ++edited;
+                }
             }
+            EXPECT_GT(edited, 0) << name;
+            s.session().SetModified(true);
         }
-        EXPECT_GT(edited, 0) << name;
-        s.session().SetModified(true);
         ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
         provider::testing::TakeErrorRecords();
     }
     fs::remove(copy);
-    return ok && qor::testing::readFile(out).find(kEditedComment) != std::string::npos;
+    return ok && (!name || qor::testing::readFile(out).find(kEditedComment) != std::string::npos);
 }
 
 } // namespace
@@ -134,7 +121,7 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
             message = message->next;
         if (message) {
             const fs::path edited = base + ".edit.dbc";
-            ASSERT_TRUE(providerEditSave(file, edited, message->signals->name));
+            ASSERT_TRUE(providerSave(file, edited, message->signals->name));
             manifest << file.string() << '\t' << edited.string() << "\tprovider edit " << message->signals->name
                      << "\n";
         }
