@@ -505,6 +505,22 @@ void VSgbExplListCommands::DoInsertLink()
     merged.ShowDialog(5);
 }
 
+bool VSgbExplListCommands::PasteByKeyboard()
+{
+    for (const unsigned command : { 57637u, 32808u })
+        if (Handles(command) && IsEnabled(command).value_or(true)) {
+            Execute(command);
+            return true;
+        }
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (!Handles(32808) || SelectedViewData().empty() || !owner || !clipboard.CanPasteLink(owner))
+        return false;
+    VSgbDeferredViewUpdates deferred(owner->GetDocument());
+    clipboard.Paste(owner).ShowDialog(5);
+    return true;
+}
+
 bool VSgbExplListCommands::CanCompare()
 {
     const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();

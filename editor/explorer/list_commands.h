@@ -26,6 +26,11 @@ public:
     std::optional<bool> IsEnabled(unsigned command);
     void Execute(unsigned command);
 
+    /// Ctrl+V: Paste, else Insert Link, where enabled; when the selected rows take no link, the
+    /// copied objects go into the list's owner as with no row selected (signals into the message
+    /// whose signals are listed). False when nothing could take them.
+    bool PasteByKeyboard();
+
     /// The object context menu of the first selected row, else of the owner; nothing when neither
     /// names a menu.
     std::optional<VSgbMenu> ContextMenu();

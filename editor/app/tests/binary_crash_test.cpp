@@ -306,19 +306,21 @@ TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 }
 
 // An attribute value typed into a message sheet's Attributes page and committed with Return, then
-// with Tab: no crash, and each value is saved; the file is read back after the program ended.
+// with Tab, in one start each: no crash, each value is saved (the file is read back after the
+// program ended), and the sheet opens at each start as large as the last one left it.
 TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "attributes.dbc");
-    const std::string before = ReadAll(file);
     const struct
     {
         const char* name;
         const char* value;
         const char* commit;
-    } commits[] = { { "Return", "50", "Return" }, { "Tab", "60", "Tab" } };
+    } commits[] = { { "Return", "50", "Return" }, { "Tab", "60", "Tab" }, { "Return again", "70", "Return" } };
+    std::vector<std::pair<int, int>> sheetSizes; // the sheet at each start, which must keep its size
     for (const auto& c : commits) {
         SCOPED_TRACE(c.name);
+        const std::string before = ReadAll(file); // as the last start left it
         ProgramRun program(SIGBASE_PROGRAM, { file.string() });
         const std::optional<XWindow> main = Window(program, "attributes");
         ASSERT_TRUE(main) << Titles(program) << program.output();
@@ -326,6 +328,7 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         if (!sheet)
             screen.screenshot(std::string("binary_crash_no_sheet_") + c.name);
         ASSERT_TRUE(sheet) << Titles(program);
+        sheetSizes.emplace_back(sheet->width, sheet->height);
         screen.activate(*sheet);
         ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 5));
         // GenMsgCycleTime's row chosen with a click, its value made the current cell, F2 edits it.
@@ -352,6 +355,8 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         const std::string saved = ReadAll(file);
         EXPECT_NE(saved.find(std::string("BA_ \"GenMsgCycleTime\" BO_ 101 ") + c.value + ";"), std::string::npos) << saved;
     }
+    for (const auto& size : sheetSizes)
+        EXPECT_EQ(size, sheetSizes.front()) << "the sheet opens at the size it was left";
 }
 
 // Add... on a message sheet's Signals page on a file with signal attribute definitions: Choose Objects

@@ -1,5 +1,6 @@
 // Edits through the built program as a user makes them with keyboard and mouse under the test's X
-// server: a value description added on a new signal's sheet and saved, and the export into DBC files,
+// server: a value description added on a new signal's sheet and saved, a signal copied and pasted
+// into another message with Ctrl+C and Ctrl+V, and the export into DBC files,
 // which lands beside the open file and leaves it alone. The files are checked from outside.
 #include "testing/testsupport.h"
 #include "testing/x_program.h"
@@ -180,6 +181,88 @@ TEST_F(SigbaseEdits, TheDbcExportLandsBesideTheOpenFile)
     EXPECT_EQ(qor::testing::readFile(original), source) << "the open file is left alone";
     const std::string written = qor::testing::readFile(exported);
     EXPECT_NE(written.find("BO_ 101 MOTOR_CMD:"), std::string::npos) << exported << "\n" << written;
+}
+
+// N1 sends M1 and M3; Gear, in M1, has three receivers.
+constexpr char kCopyDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1 N2 N3 N4\n"
+                            "BO_ 100 M1: 8 N1\n"
+                            " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" N2,N3,N4\n"
+                            "BO_ 300 M3: 8 N1\n"
+                            " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" N2\n";
+
+// Ctrl+C on a signal in one message's list of the explorer, Ctrl+V in the list of another message
+// of the same sender, Copy in the question: the saved file has the signal in both messages, each
+// with the three receivers.
+TEST_F(SigbaseEdits, ASignalCopiedAndPastedIntoAnotherMessageKeepsItsReceivers)
+{
+    const fs::path file = folder / "copy.dbc";
+    qor::testing::writeFile(file, kCopyDbc);
+    {
+        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        const std::optional<XWindow> main = Window(program, "copy");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        screen.activate(*main);
+        // The Messages branch opened by its expander: M1 and M3 below it.
+        screen.click(*main, 16, 187);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen.click(*main, 60, 210); // M1: its signals in the list
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        screen.click(*main, 260, 142); // Gear, the list's only row
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.key("ctrl+c");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.click(*main, 60, 233); // M3
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        screen.click(*main, 260, 142); // its own signal: a row of the target list selected
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.key("ctrl+v");
+        const std::optional<XWindow> question = screen.waitForWindow(
+            program.pid(), [](const XWindow& w) { return w.title == "Sigbase++" && w.dialog; }, 10s);
+        ASSERT_TRUE(question) << Titles(program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.screenshot(*question, "binary_edit_copy_question");
+        screen.activate(*question);
+        screen.click(*question, 20, 99); // Copy, the first choice
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen.click(*question, question->width - 143, question->height - 25); // OK
+        // The DLC question that may follow is answered with its default, No.
+        const auto box = [&]() -> std::optional<XWindow> {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.title == "Sigbase++" && w.dialog)
+                    return w;
+            return std::nullopt;
+        };
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                const std::optional<XWindow> shown = box();
+                if (!shown)
+                    return true;
+                screen.screenshot(*shown, "binary_edit_copy_dlc_question");
+                screen.activate(*shown);
+                screen.key("Return");
+                return false;
+            },
+            30s))
+            << Titles(program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen.screenshot(*main, "binary_edit_copy_pasted");
+        screen.activate(*main);
+        screen.key("ctrl+s");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return qor::testing::readFile(file) != kCopyDbc; }, 30s)) << Titles(program);
+        Exit(program);
+    }
+    const std::string saved = qor::testing::readFile(file);
+    for (const char* message : { "BO_ 100 M1:", "BO_ 300 M3:" }) {
+        SCOPED_TRACE(message);
+        const std::size_t at = saved.find(message);
+        ASSERT_NE(at, std::string::npos) << saved;
+        const std::size_t gear = saved.find("SG_ Gear :", at);
+        ASSERT_NE(gear, std::string::npos) << saved;
+        const std::size_t next = saved.find("BO_ ", at + 1);
+        EXPECT_TRUE(next == std::string::npos || gear < next) << saved;
+        EXPECT_NE(saved.substr(gear, saved.find('\n', gear) - gear).find("N2,N3,N4"), std::string::npos) << saved;
+    }
 }
 
 } // namespace

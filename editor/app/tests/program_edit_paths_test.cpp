@@ -338,5 +338,77 @@ TEST_F(ProgramEditPaths, TheDbcExportKeepsUntransmittedMessagesAndNamesTheFilesI
     EXPECT_EQ(qor::testing::readFile(dbc), before);
 }
 
+// As a user copies with the mouse and the keys: M1 chosen in the tree with a click, one click on its
+// signal (which selects it and opens no edit box), Ctrl+C; M3 chosen with a click, a click on its
+// own signal, Ctrl+V: the question comes although a row of the list is selected, Copy places the
+// signal in M3 with its three receivers, and the saved file has it there.
+TEST_F(ProgramEditPaths, CtrlVWithARowOfTheTargetListSelectedPastesIntoItsMessage)
+{
+    const fs::path dbc = Write("click.dbc", kCopyDbc);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_TRUE(Open("Messages", "M3"));
+    VSgbExplTreeView* tree = ExplorerTree();
+    const wxTreeItemId messages = tree->GetItemParent(tree->GetSelection());
+    wxTreeItemId m1;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(messages, cookie); item.IsOk(); item = tree->GetNextChild(messages, cookie))
+        if (tree->GetItemText(item).StartsWith("M1"))
+            m1 = item;
+    ASSERT_TRUE(m1.IsOk());
+    const wxTreeItemId m3 = tree->GetNextSibling(m1);
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](wxWindow* window, const wxPoint& point) {
+        sim.MouseMove(window->ClientToScreen(point));
+        qor::testing::pumpFor(100);
+        sim.MouseClick();
+        qor::testing::pumpFor(300);
+    };
+    const auto choose = [&](const wxTreeItemId& item, const std::string& signal) {
+        wxRect inTree;
+        EXPECT_TRUE(tree->GetBoundingRect(item, inTree, true));
+        clickAt(tree, inTree.GetPosition() + wxPoint(10, inTree.height / 2));
+        return qor::testing::pumpUntil(
+            [&] { return ExplorerList()->GetItemCount() == 1 && ExplorerList()->Logic().GetCellText(0, 0) == signal; }, 3000);
+    };
+    ASSERT_TRUE(choose(m1, "Gear"));
+    clickAt(ExplorerList()->viewport(), wxPoint(40, 8));
+    EXPECT_EQ(ExplorerList()->GetCellEditor(), nullptr) << "one click opened the edit box";
+    EXPECT_EQ(ExplorerList()->GetSelectedCount(), 1);
+    sim.Char('c', wxMOD_CONTROL);
+    qor::testing::pumpFor(300);
+
+    bool asked = false;
+    DialogAnswerer answerer("program_paths_click_paste", [&](wxDialog* dialog) {
+        if (auto* question = dynamic_cast<VSgbCopyMoveConfirmDialog*>(dialog)) {
+            asked = true;
+            vork::gui::wx::testing::saveScreenshot(dialog, "program_paths_click_paste_question");
+            question->CopyButton()->SetValue(true);
+            wxCommandEvent chosen(wxEVT_RADIOBUTTON, question->CopyButton()->GetId());
+            chosen.SetEventObject(question->CopyButton());
+            question->CopyButton()->GetEventHandler()->ProcessEvent(chosen);
+            clickButton(dialog, wxID_OK);
+            return;
+        }
+        if (!clickButton(dialog, platform::ui::IDYES))
+            clickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(choose(m3, "Other"));
+    clickAt(ExplorerList()->viewport(), wxPoint(40, 8));
+    ASSERT_EQ(ExplorerList()->GetSelectedCount(), 1);
+    sim.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return asked && RowNamed("Gear") >= 0; }, 5000));
+    vork::gui::wx::testing::saveScreenshot(wxGetTopLevelParent(ExplorerList()), "program_paths_click_paste_done");
+    EXPECT_EQ(ReceiversOf(document->GetDatabase(), "M3", "Gear"), (std::set<std::string> { "N2", "N3", "N4" }));
+    EXPECT_EQ(ReceiversOf(document->GetDatabase(), "M3", "Other"), (std::set<std::string> { "N2" }));
+    Editor().OnCommand(57603);
+    const std::string saved = qor::testing::readFile(dbc);
+    const std::size_t at = saved.find("BO_ 300 M3:");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const std::size_t copy = saved.find("SG_ Gear :", at);
+    ASSERT_NE(copy, std::string::npos) << saved;
+    EXPECT_NE(saved.substr(copy, saved.find('\n', copy) - copy).find("N2,N3,N4"), std::string::npos) << saved;
+}
+
 } // namespace
 } // namespace editor

@@ -15,6 +15,12 @@
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -268,6 +274,103 @@ TEST_F(ProgramTest, AViewOpenedTwiceKeepsOneTab)
     ASSERT_EQ(TabTitles(main).size(), atStart + 1);
     EXPECT_EQ(open(32785), nodes);
     EXPECT_EQ(TabTitles(main).size(), atStart + 2) << "closed, it opens again";
+}
+
+} // namespace
+
+namespace {
+
+// A sheet opened again opens as large as it was left: closed with Cancel and with OK, after a look at
+// every page, each of the object sheets keeps its size and place from one opening to the next, and
+// a size the user gave it is the size of the next opening.
+TEST_F(ProgramTest, AnObjectSheetOpensAgainAtTheSizeItWasLeft)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    editor::VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    editor::VSgbDatabase& database = document->GetDatabase();
+    ASSERT_FALSE(database.GetMessageSignalList().empty());
+    ASSERT_FALSE(database.GetNodeList().empty());
+    ASSERT_FALSE(database.GetNetworkList().empty());
+    ASSERT_FALSE(database.GetAttrDefList().empty());
+    const SheetCase cases[] = {
+        { "message",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewMessage view(*database.GetMessageList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "signal",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewSignal view(*database.GetSignalList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "message_signal",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewMessageSignal view(*database.GetMessageSignalList().front(), doc, 22, 30);
+                view.EditProperties();
+            } },
+        { "node",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewNode view(*database.GetNodeList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "network",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewNetwork view(*database.GetNetworkList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "attribute_definition",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewAttrDef view(*database.GetAttrDefList().front(), doc, 30);
+                view.EditProperties();
+            } },
+    };
+    const std::string before = qor::testing::readFile(dbc);
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<wxRect> shown;
+        std::vector<std::string> others;
+        int closing = 0;
+        DialogAnswerer answerer(std::string("program_sheet_size_") + c.name, [&](wxDialog* dialog) {
+            if (!dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+                others.push_back(dialog->GetTitle().utf8_string());
+                if (!clickButton(dialog, platform::ui::IDNO))
+                    dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            qor::testing::pumpFor(50);
+            shown.push_back(dialog->GetScreenRect());
+            // every page seen once, as a user looks through a sheet
+            wxBookCtrlBase* book = static_cast<wxPropertySheetDialog*>(dialog)->GetBookCtrl();
+            for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
+                book->SetSelection(page);
+                qor::testing::pumpFor(20);
+            }
+            book->SetSelection(0);
+            qor::testing::pumpFor(20);
+            EXPECT_EQ(dialog->GetScreenRect(), shown.back()) << "after a look at every page, opening " << shown.size();
+            if (shown.size() == 3) { // the user makes it larger
+                dialog->SetSize(dialog->GetSize() + wxSize(40, 30));
+                qor::testing::pumpFor(50);
+                shown.back() = dialog->GetScreenRect();
+            }
+            clickButton(dialog, closing++ % 2 == 0 ? wxID_CANCEL : wxID_OK);
+        });
+        for (int opening = 0; opening < 6; ++opening)
+            c.open(*document);
+        ASSERT_EQ(shown.size(), 6u) << ::testing::PrintToString(others);
+        const auto text = [](const wxRect& r) {
+            return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x"
+                + std::to_string(r.height);
+        };
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_EQ(text(shown[i]), text(shown[i < 2 ? 0 : 2])) << "opening " << i + 1;
+        EXPECT_EQ(shown[2].GetSize(), shown[0].GetSize() + wxSize(40, 30));
+    }
+    // OK on the unchanged sheets changed nothing: saved, the file is as it was.
+    Editor().OnCommand(57603); // File > Save
+    EXPECT_EQ(qor::testing::readFile(dbc), before);
 }
 
 } // namespace

@@ -587,12 +587,13 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
     }
     // Ctrl+C copies as the context menu's Copy does; Ctrl+V pastes, or inserts the copied objects as
     // links where they cannot be pasted (signals into a message).
-    if ((key == 'C' || key == 'V') && event.GetModifiers() == wxMOD_CONTROL && !mCellEditor) {
-        for (const unsigned command : key == 'C' ? std::vector<unsigned> { 57634u } : std::vector<unsigned> { 57637u, 32808u })
-            if (mCommands.Handles(command) && mCommands.IsEnabled(command).value_or(true)) {
-                mCommands.Execute(command);
-                break;
-            }
+    if (key == 'C' && event.GetModifiers() == wxMOD_CONTROL && !mCellEditor) {
+        if (mCommands.Handles(57634u) && mCommands.IsEnabled(57634u).value_or(true))
+            mCommands.Execute(57634u);
+        return;
+    }
+    if (key == 'V' && event.GetModifiers() == wxMOD_CONTROL && !mCellEditor) {
+        mCommands.PasteByKeyboard();
         return;
     }
     // Delete takes the selected objects, as the context menu's Delete does.
