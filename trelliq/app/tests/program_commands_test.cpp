@@ -22,6 +22,7 @@
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/library/library_model.h"
 #include "vork/grid/model_grid.h"
 #include "trelliq/screens/gui/tags_filter_selector.h"
 #include "trelliq/screens/gui/property_form.h"
@@ -45,6 +46,7 @@
 #include <wx/html/helpdata.h>
 #include <wx/html/helpfrm.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 
 #include <filesystem>
 #include <memory>
@@ -326,10 +328,22 @@ TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
     race.tags.insert(vork::String("Race"));
     library.tagFilterSelector()->setState(race);
     ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000)) << "the filter hides nothing";
+    // the empty list says why it is empty
+    wxStaticText* note = library.hiddenNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return note->IsShownOnScreen(); }, 3000)) << "no word that the filter hides them";
+    const std::string said = note->GetLabel().utf8_string();
+    EXPECT_NE(said.find("tag filter hides every screen"), std::string::npos) << said;
+    EXPECT_NE(said.find("(" + std::to_string(library.model().rowCount()) + " in all)"), std::string::npos) << said;
+    EXPECT_GT(note->GetSize().x, 0);
+    EXPECT_EQ(unreadableTexts(note), "");
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-screens-filter-hides-all-") + (isDarkTheme() ? "dark" : "light"));
     newSetup();
     EXPECT_FALSE(library.tagFilterSelector()->state().enabled);
     EXPECT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000))
         << "the new setup's screens are hidden";
+    EXPECT_FALSE(note->IsShown()) << "the note stays over shown screens";
 }
 
 // Without a display the dialogs' Upload and Download buttons are off and look it: text and picture
