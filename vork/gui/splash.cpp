@@ -4,6 +4,7 @@
 #include "vork/base/format.h"
 #include "vork/process/version_info.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -151,6 +152,22 @@ void SplashFrame::onPaint(wxPaintEvent&)
         dc.Clear();
     }
     dc.Blit(0, 0, picture_.GetWidth(), picture_.GetHeight(), dc_.get(), 0, 0, wxCOPY, true);
+    painted_ = true;
+}
+
+void SplashFrame::present()
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!painted_ && secondsSince(start) < 0.5) {
+        // the map and the first expose of the window come from the display server
+        if (wxTheApp)
+            wxTheApp->SafeYieldFor(this, wxEVT_CATEGORY_UI);
+        Refresh();
+        Update();
+        if (!painted_)
+            wxMilliSleep(5);
+    }
+    fade(true);
 }
 
 void SplashFrame::setAlpha(double factor)
