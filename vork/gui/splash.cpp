@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -157,9 +158,11 @@ void SplashFrame::onPaint(wxPaintEvent&)
 
 void SplashFrame::present()
 {
+    // before the program's own loop runs, a loop of the moment takes the display server's map and
+    // first expose of the window
+    wxEventLoopGuarantor loop;
     const auto start = std::chrono::steady_clock::now();
     while (!painted_ && secondsSince(start) < 0.5) {
-        // the map and the first expose of the window come from the display server
         if (wxTheApp)
             wxTheApp->SafeYieldFor(this, wxEVT_CATEGORY_UI);
         Refresh();

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/settings.h>
 
 namespace {
@@ -131,7 +132,11 @@ TEST_F(SplashFrameTest, APresentedSplashShowsItsPictureBeforeTheEventLoopRuns)
     image.SetRGB(wxRect(0, 40, 160, 20), 250, 250, 250);
     auto* splash = new SplashFrame(wxBitmap(image, 24), wxDisplay(0u).GetClientArea());
     vork::GuardedPtr<SplashFrame> watch(splash);
+    // as in a program's start-up: no event loop runs yet
+    wxEventLoopBase* const running = wxEventLoopBase::GetActive();
+    wxEventLoopBase::SetActive(nullptr);
     splash->present();
+    wxEventLoopBase::SetActive(running);
     EXPECT_TRUE(splash->painted());
     EXPECT_EQ(splash->alpha(), 1.0);
     const wxImage shown = vork::gui::wx::testing::grabScreen(splash->GetScreenRect());
