@@ -547,9 +547,14 @@ TEST_P(ProgramEndToEnd, TheSplashShowsItsPictureBeforeTheMainWindow)
     EXPECT_FALSE(mainFirst) << "the main window came before the splash was drawn";
     std::optional<XWindow> main;
     ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMain, std::chrono::seconds(120))) << program.output();
+    // it goes by itself once the start-up is done and its time is up
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+        return std::none_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == splash->id; });
+    }, 30)) << "the splash stays";
     screen.activate(*main);
-    screen.key("ctrl+q");
-    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+    screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
