@@ -9,7 +9,11 @@
 #include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/tags_filter_selector.h"
+#include "vork/grid/model_grid.h"
+#include <wx/stattext.h>
 #include "trelliq/screens/gui/screen_panel.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/can/gui/can_tab.h"
@@ -218,6 +222,31 @@ TEST(ProgramLooks, TheMenusShortcutsAndHighlightedItemAreReadable)
     EXPECT_GE(rows, 5) << "too few items found";
     EXPECT_GE(keyed, 4) << "too few shortcuts found";
     EXPECT_EQ(weak, "");
+}
+
+// The Screens page emptied by its tag filter says so, readable in the theme.
+TEST(ProgramLooks, TheScreenListSaysThatItsFilterHidesEveryScreen)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    ASSERT_NE(screens, nullptr);
+    tab.selectPage(screens);
+    ASSERT_TRUE(waitUntil([&] { return screens->IsShownOnScreen(); }));
+    ScreenLibraryPanel& library = *screens->libraryPanel();
+    ASSERT_TRUE(waitUntil([&] { return library.grid()->model() && library.grid()->model()->rowCount() > 0; }, 5000));
+    TagFilterState off = library.tagFilterSelector()->state();
+    TagFilterState none = off;
+    none.enabled = true;
+    none.untagged = false;
+    none.favourites = false;
+    none.tags = { vork::String("No Such Tag") };
+    library.tagFilterSelector()->setState(none);
+    ASSERT_TRUE(waitUntil([&] { return library.hiddenNote()->IsShownOnScreen(); }, 3000));
+    EXPECT_EQ(unreadableTexts(library.hiddenNote()), "");
+    vork::gui::wx::testing::saveScreenshot(&frame(), "looks-" + themeName() + "-screens-filter-hides-all");
+    library.tagFilterSelector()->setState(off);
+    EXPECT_TRUE(waitUntil([&] { return !library.hiddenNote()->IsShown(); }, 3000));
 }
 
 /// Every header below the window, in window order.
