@@ -85,5 +85,8 @@ wxRect splashDisplayArea()
 vork::gui::wx::SplashFrame* createSplash()
 {
     const wxBitmap picture = buildSplashImage();
-    return new vork::gui::wx::SplashFrame(picture, splashDisplayArea());
+    auto* splash = new vork::gui::wx::SplashFrame(picture, splashDisplayArea());
+    // drawn and faded in now: the start-up that follows holds the event loop for a while
+    splash->present();
+    return splash;
 }

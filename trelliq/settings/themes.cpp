@@ -262,8 +262,15 @@ void loadTheme()
     }
     if (vork::gui::wx::theApp)
         vork::gui::wx::theApp->setTheme(dark ? 1 : 0);
-    if (g_reachesToolkit)
+    if (g_reachesToolkit) {
         vork::gui::wx::setToolkitDarkTheme(dark);
+        // the toolkit's menus draw shortcuts at half strength and a highlight that white text barely
+        // reads on: both as strong as the other texts
+        vork::gui::wx::setToolkitStyleSheet(
+            "menu menuitem:hover, .menu menuitem:hover, .context-menu menuitem:hover"
+            " { background-color: #15539e; color: #ffffff; }\n"
+            "menu menuitem accelerator, .menu menuitem accelerator { color: alpha(currentColor, 0.8); }\n");
+    }
     // one colour per row with its light source; the dark sources follow the system overrides
     std::deque<SmartColour>& colours = keptColours();
     const std::size_t first = colours.size();

@@ -199,6 +199,8 @@ AbstractGrid::AbstractGrid(wxWindow* parent, GridAxis* columnAxis, GridAxis* row
 
 AbstractGrid::~AbstractGrid()
 {
+    if (wxWindow* top = toolTipTop_.get())
+        top->Unbind(wxEVT_MOVE, &AbstractGrid::onToolTipTopMoved, this);
     focusConnection_.disconnect();
     autoScroller_.stop();
     // a grid closed while a button is held must not leave the capture behind

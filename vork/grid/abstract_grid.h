@@ -18,6 +18,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
+#include <wx/weakref.h>
 
 class wxDC;
 class wxMemoryDC;
@@ -284,6 +285,10 @@ public:
     virtual void renderBuffer(wxMemoryDC& dc);
     virtual void blitBuffer(wxMemoryDC& dc, wxPaintDC& target);
     virtual void onViewportMouse(wxMouseEvent& event);
+    /// Takes a shown cell tooltip away when the grid's top-level window moves (it would stay where
+    /// the cell was), watching the top-level window the grid is in now.
+    void watchToolTipTop();
+    void onToolTipTopMoved(wxMoveEvent& event);
     virtual void onViewportSize(wxSizeEvent& event);
     virtual void fitAxesToViewport();
     virtual void onViewportCaptureLost(wxMouseCaptureLostEvent& event);
@@ -386,6 +391,7 @@ private:
     wxPoint bufferOrigin_ { 0, 0 };
     int toolTipRow_ = -1;
     int toolTipColumn_ = -1;
+    wxWeakRef<wxWindow> toolTipTop_;
     bool fullRepaint_ = true;
     /// The colour paintRect filled its rectangle with while its cells paint (invalid otherwise).
     wxColour filledBackground_;

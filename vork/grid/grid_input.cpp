@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/wupdlock.h>
 
@@ -330,6 +331,29 @@ void AbstractGrid::onViewportNavigationKey(wxNavigationKeyEvent& event)
 
 // --- mouse
 
+void AbstractGrid::watchToolTipTop()
+{
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (top == toolTipTop_.get())
+        return;
+    if (wxWindow* before = toolTipTop_.get())
+        before->Unbind(wxEVT_MOVE, &AbstractGrid::onToolTipTopMoved, this);
+    toolTipTop_ = top;
+    if (top)
+        top->Bind(wxEVT_MOVE, &AbstractGrid::onToolTipTopMoved, this);
+}
+
+void AbstractGrid::onToolTipTopMoved(wxMoveEvent& event)
+{
+    event.Skip();
+    if (!viewport_ || !viewport_->GetToolTip())
+        return;
+    viewport_->UnsetToolTip();
+    // the next move over a cell gives it back
+    toolTipRow_ = -1;
+    toolTipColumn_ = -1;
+}
+
 void AbstractGrid::onViewportMouse(wxMouseEvent& event)
 {
     GuardedPtr<AbstractGrid> self(this);
@@ -343,8 +367,10 @@ void AbstractGrid::onViewportMouse(wxMouseEvent& event)
         const String tip = cellToolTip(row, column);
         if (!self)
             return;
-        if (!tip.empty())
+        if (!tip.empty()) {
             viewport_->SetToolTip(tip);
+            watchToolTipTop();
+        }
     }
     toolTipRow_ = row;
     toolTipColumn_ = column;

@@ -4,8 +4,10 @@
 #include "vork/base/format.h"
 #include "vork/process/version_info.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -151,6 +153,24 @@ void SplashFrame::onPaint(wxPaintEvent&)
         dc.Clear();
     }
     dc.Blit(0, 0, picture_.GetWidth(), picture_.GetHeight(), dc_.get(), 0, 0, wxCOPY, true);
+    painted_ = true;
+}
+
+void SplashFrame::present()
+{
+    // before the program's own loop runs, a loop of the moment takes the display server's map and
+    // first expose of the window
+    wxEventLoopGuarantor loop;
+    const auto start = std::chrono::steady_clock::now();
+    while (!painted_ && secondsSince(start) < 0.5) {
+        if (wxTheApp)
+            wxTheApp->SafeYieldFor(this, wxEVT_CATEGORY_UI);
+        Refresh();
+        Update();
+        if (!painted_)
+            wxMilliSleep(5);
+    }
+    fade(true);
 }
 
 void SplashFrame::setAlpha(double factor)

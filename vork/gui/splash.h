@@ -65,6 +65,11 @@ public:
 
     /// Blocks the GUI thread for 0.2 seconds while the frame fades in or out.
     void fade(bool in);
+    /// Waits (half a second at most) until the window has drawn its picture once, then fades it
+    /// in: shown before the event loop runs, the frame would stay unpainted until then.
+    void present();
+    /// True once the window has drawn its picture.
+    bool painted() const { return painted_; }
     /// Constant alpha of factor x 255 over the picture's own transparency.
     void setAlpha(double factor);
     /// Asks the frame to close: at once when two seconds have passed since its creation, else at the
@@ -100,6 +105,7 @@ private:
     bool closeRequested_ = false;
     bool elapsed_ = false;
     bool closing_ = false;
+    bool painted_ = false;
     double alpha_ = 0.0;
 };
 

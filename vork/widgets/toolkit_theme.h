@@ -8,5 +8,8 @@ namespace vork::gui::wx {
 bool setToolkitDarkTheme(bool dark);
 /// True when the toolkit draws its widgets in the dark variant.
 bool toolkitDarkTheme();
+/// Lays the style rules (the toolkit's CSS) over its theme for every window of the process, in
+/// place of those given before; empty text takes them away. False when the toolkit takes none.
+bool setToolkitStyleSheet(const char* css);
 
 } // namespace vork::gui::wx

@@ -12,6 +12,8 @@
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/configure/simulator_tab.h"
+#include "trelliq/simulator/gui/sim_channels_panel.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/app/devices/device_dialogs.h"
@@ -22,6 +24,7 @@
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/library/library_model.h"
 #include "vork/grid/model_grid.h"
 #include "trelliq/screens/gui/tags_filter_selector.h"
 #include "trelliq/screens/gui/property_form.h"
@@ -45,6 +48,8 @@
 #include <wx/html/helpdata.h>
 #include <wx/html/helpfrm.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <memory>
@@ -326,10 +331,78 @@ TEST(ProgramCommands, ANewSetupStartsWithoutTheTagFilter)
     race.tags.insert(vork::String("Race"));
     library.tagFilterSelector()->setState(race);
     ASSERT_TRUE(waitUntil([&] { return tiles->model()->rowCount() == 0; }, 5000)) << "the filter hides nothing";
+    // the empty list says why it is empty
+    wxStaticText* note = library.hiddenNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return note->IsShownOnScreen(); }, 3000)) << "no word that the filter hides them";
+    const std::string said = note->GetLabel().utf8_string();
+    EXPECT_NE(said.find("tag filter hides every screen"), std::string::npos) << said;
+    EXPECT_NE(said.find("(" + std::to_string(library.model().rowCount()) + " in all)"), std::string::npos) << said;
+    EXPECT_GT(note->GetSize().x, 0);
+    EXPECT_EQ(unreadableTexts(note), "");
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-screens-filter-hides-all-") + (isDarkTheme() ? "dark" : "light"));
     newSetup();
     EXPECT_FALSE(library.tagFilterSelector()->state().enabled);
     EXPECT_TRUE(waitUntil([&] { return tiles->model() && tiles->model()->rowCount() > 0; }, 5000))
         << "the new setup's screens are hidden";
+    EXPECT_FALSE(note->IsShown()) << "the note stays over shown screens";
+}
+
+// A value editor of the simulated channels left open in one setup goes with it: after Ctrl+N the
+// panel shows none of the setup before's values, and nothing of it reaches the new setup.
+TEST(ProgramCommands, ANewSetupTakesTheSimulatedValueEditorOfTheSetupBefore)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    auto* simulator = dynamic_cast<SimulatorTab*>(tab.page(ConfigurePage::Simulator));
+    ASSERT_NE(simulator, nullptr);
+    tab.selectPage(simulator);
+    ASSERT_TRUE(waitUntil([&] { return simulator->IsShownOnScreen(); }));
+    SimChannelsPanel* panel = simulator->channelsPanel();
+    // every channel, the predefined ones too, ticked as a user ticks them
+    wxUIActionSimulator sim;
+    const auto click = [&](wxWindow* box) {
+        sim.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(8, box->GetSize().y / 2));
+        waitUntil([] { return false; }, 80);
+        sim.MouseClick();
+        waitUntil([] { return false; }, 150);
+    };
+    if (!simulator->showPredefinedBox()->GetValue())
+        click(simulator->showPredefinedBox());
+    if (simulator->showUsedOnlyBox()->GetValue())
+        click(simulator->showUsedOnlyBox());
+    EXPECT_TRUE(simulator->showPredefinedBox()->GetValue());
+    EXPECT_FALSE(simulator->showUsedOnlyBox()->GetValue());
+    ASSERT_TRUE(waitUntil([&] { return panel->model().rowCount() > 0; }, 3000)) << "no channel listed";
+    vork::gui::wx::ModelGridAuto* grid = panel->grid();
+    int row = -1;
+    for (int r = 0; r < panel->model().rowCount() && row < 0; ++r)
+        if (panel->model().at(r)->editorKind() == SimEditorKind::Number || panel->model().at(r)->editorKind() == SimEditorKind::Knob)
+            row = r;
+    ASSERT_GE(row, 0) << "no channel with a number or knob editor";
+    const vork::String name = panel->model().at(row)->name();
+    panel->model().at(row)->setValue(vork::Variant(42.0));
+    grid->setSelection(vork::ModelSelection(grid->index(row, 1)));
+    grid->beginEdit(true);
+    ASSERT_TRUE(waitUntil([&] { return grid->editor() && grid->editor()->IsShown(); }, 2000));
+    trigger("actions/fileNew");
+    waitUntil([] { return false; }, 300);
+    tab.selectPage(tab.page(ConfigurePage::Simulator));
+    ASSERT_TRUE(waitUntil([&] { return panel->IsShownOnScreen() && panel->model().rowCount() > 0; }, 3000));
+    wxWindow* editor = grid->editor();
+    EXPECT_TRUE(!editor || !editor->IsShown()) << "the editor of the setup before is still open";
+    for (int r = 0; r < panel->model().rowCount(); ++r)
+        if (panel->model().at(r)->name() == name)
+            EXPECT_EQ(vork::toUtf8(panel->model().at(r)->valueText()), "-") << "the value of the setup before";
+    // Return on what stands there now gives the new setup nothing of the old one
+    if (editor && editor->IsShown() && vork::gui::wx::testing::focusForTyping(editor))
+        sim.Char(WXK_RETURN);
+    waitUntil([] { return false; }, 200);
+    for (int r = 0; r < panel->model().rowCount(); ++r)
+        if (panel->model().at(r)->name() == name)
+            EXPECT_EQ(vork::toUtf8(panel->model().at(r)->valueText()), "-") << "the old value reached the new setup";
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-simulated-channels-after-new-setup");
 }
 
 // Without a display the dialogs' Upload and Download buttons are off and look it: text and picture

@@ -115,6 +115,28 @@ protected:
     ScreensTabPanel* design = nullptr;
 };
 
+// A tile's tooltip goes when the window under it moves: it does not stand where the tile was.
+TEST_F(DesignPage, ATilesTooltipGoesWhenItsWindowMoves)
+{
+    KeepMainWindowPlace kept;
+    const int row = rowOf(4);
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(palette().grid()->cellToolTip(0, row).empty()) << "the tile has a tooltip";
+    wxUIActionSimulator sim;
+    const wxPoint at = tileCentre(row);
+    sim.MouseMove(at + wxPoint(0, 3));
+    waitUntil([] { return false; }, 60);
+    sim.MouseMove(at);
+    ASSERT_TRUE(waitUntil([] { return !viewablePopups().empty(); }, 5000)) << "no tooltip came";
+    const PopupRect tip = viewablePopups().front();
+    vork::gui::wx::testing::saveImage(
+        vork::gui::wx::testing::grabScreen(wxRect(tip.x, tip.y, tip.width, tip.height)), "program-design-tile-tooltip");
+    const wxPoint place = frame().GetPosition();
+    frame().Move(place + wxPoint(60, 40));
+    EXPECT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 3000))
+        << "the tooltip stays after its window moved";
+}
+
 TEST_F(DesignPage, ThePaletteShowsEveryTypeWithItsPictureAndName)
 {
     const std::vector<int> expected { 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11 };

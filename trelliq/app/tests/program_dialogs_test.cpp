@@ -7,6 +7,7 @@
 #include "trelliq/alarms/timer_quick_setup_dialogs.h"
 #include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/new_setup_dialog.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/setup_pages/tags_definitions_dialog.h"
@@ -168,6 +169,15 @@ TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
     const Row rows[] = {
         { "About", [] { return lookAtModal([] { trigger("actions/about"); }); } },
         { "Save Setup As", [] { return lookAtModal([] { trigger("actions/fileSaveAs"); }); }, true },
+        { "Save Screen Package",
+            [] {
+                ConfigureTab& tab = configureTab();
+                tab.selectPage(tab.designTab());
+                waitUntil([&] { return tab.designTab()->IsShownOnScreen(); });
+                frame().updateActionStates();
+                return lookAtModal([] { trigger("actions/screenExport"); });
+            },
+            true },
         { "New Setup", [] { return lookAtDialog<NewSetupDialog>([] { return new NewSetupDialog(&frame()); }); } },
         { "Select Units",
             [&] {

@@ -503,6 +503,60 @@ TEST_P(ProgramEndToEnd, TheStartUpBoxOfAMissingSetupIsCoveredByNothing)
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
 }
 
+// The splash of the started program shows its picture (its dark ground, the white title, the blue
+// of the logo) while the start-up goes on, before the main window is there: not an undrawn window.
+TEST_P(ProgramEndToEnd, TheSplashShowsItsPictureBeforeTheMainWindow)
+{
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    const auto isMain = [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; };
+    std::optional<XWindow> splash;
+    ASSERT_TRUE(splash = screen.waitForWindow(program.pid(),
+                    [](const XWindow& w) { return !w.dialog && w.title.empty() && w.width >= 300 && w.height > w.width; },
+                    std::chrono::seconds(120)))
+        << program.output();
+    struct Look
+    {
+        int ground = 0, white = 0, blue = 0, all = 0;
+        bool picture() const { return all > 0 && ground * 2 > all && white > 100 && blue > 100; }
+    };
+    const auto look = [&](const Picture& p) {
+        Look l;
+        for (const std::uint32_t px : p.pixels) {
+            const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            ++l.all;
+            l.ground += std::abs(r - 22) < 8 && std::abs(g - 29) < 8 && std::abs(b - 31) < 8;
+            l.white += r > 230 && g > 230 && b > 230;
+            l.blue += b > 150 && b > r + 60;
+        }
+        return l;
+    };
+    Look seen;
+    bool mainFirst = false;
+    Picture shown;
+    waitUntil([&] {
+        const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+        const bool mainThere = std::any_of(windows.begin(), windows.end(), isMain);
+        shown = screen.pixels(*splash);
+        seen = look(shown);
+        mainFirst = mainThere && !seen.picture();
+        return seen.picture() || mainThere;
+    }, 30);
+    EXPECT_TRUE(screen.screenshot(*splash, shot("splash")));
+    EXPECT_TRUE(seen.picture()) << "the splash shows " << seen.ground << " pixels of its ground, " << seen.white
+                                << " white and " << seen.blue << " blue of " << seen.all;
+    EXPECT_FALSE(mainFirst) << "the main window came before the splash was drawn";
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMain, std::chrono::seconds(120))) << program.output();
+    // it goes by itself once the start-up is done and its time is up
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<XWindow> windows = screen.windowsOf(program.pid());
+        return std::none_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == splash->id; });
+    }, 30)) << "the splash stays";
+    screen.activate(*main);
+    screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 

@@ -20,6 +20,7 @@
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
@@ -188,6 +189,61 @@ TEST(ProgramEdits, ASelectionChangeBetweenUndoAndRedoKeepsTheRedoStep)
     trigger("actions/redo");
     EXPECT_FALSE(history().canRedo());
     EXPECT_EQ(history().position(), steps);
+}
+
+// A jump several steps back through a click in the History panel, then clicks on the canvas: every
+// later step stays listed and comes back with Redo.
+TEST(ProgramEdits, ACanvasClickAfterAJumpInTheHistoryKeepsEveryLaterStep)
+{
+    newSetup();
+    std::shared_ptr<Gauge> gauge = placeGauge(4);
+    ASSERT_TRUE(gauge);
+    const int placed = history().position();
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    for (int i = 0; i < 4; ++i) {
+        const int before = history().commandCount();
+        clickOn(alarms->list()->addButton());
+        ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made no step";
+    }
+    const int steps = history().commandCount();
+    ASSERT_GE(steps - placed, 4);
+    std::vector<std::string> texts;
+    for (int i = 0; i < steps; ++i)
+        texts.push_back(stepText(i));
+    const int alarmRows = alarms->list()->grid()->model()->rowCount();
+
+    trigger("actions/undoHistory");
+    UndoHistoryPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = UndoHistoryPanel::existing()) && panel->IsShownOnScreen(); }, 3000));
+    vork::gui::wx::ModelGrid* grid = panel->grid();
+    // the row of the last step before the alarms: every alarm undone at once
+    grid->ensureIndexVisible(grid->index(placed, 0));
+    waitUntil([] { return false; }, 80);
+    const wxRect row = grid->cellRect(placed, 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(grid->viewport()->ClientToScreen(row.GetPosition() + wxPoint(10, row.height / 2)));
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return history().position() == placed; }, 3000))
+        << "the click moved the history to " << history().position();
+    vork::gui::wx::testing::saveScreenshot(
+        &frame(), std::string("program-edit-history-jump-") + (isDarkTheme() ? "dark" : "light"));
+
+    clickGauge(*gauge);
+    ScreenPanel& canvas = designPage()->editor()->canvas();
+    canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
+    clickGauge(*gauge);
+    ASSERT_EQ(history().commandCount(), steps) << "the clicks cut the step list";
+    for (int i = 0; i < steps; ++i)
+        EXPECT_EQ(stepText(i), texts[static_cast<std::size_t>(i)]) << "step " << i;
+    EXPECT_EQ(history().position(), placed);
+    for (int i = placed; i < steps && history().canRedo(); ++i)
+        trigger("actions/redo");
+    EXPECT_EQ(history().position(), steps);
+    EXPECT_FALSE(history().canRedo());
+    alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    EXPECT_EQ(alarms->list()->grid()->model()->rowCount(), alarmRows) << "every alarm back";
 }
 
 // --- a new item takes the keyboard in its name field

@@ -2,11 +2,19 @@
 // against its background, the toolkit's own widgets in the same theme.
 #include "trelliq/app/tests/program_harness.h"
 #include "trelliq/app/tests/text_contrast.h"
+#include "trelliq/app/tests/x_popups.h"
 
 #include "platform/ui/ui.h"
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/tags_filter_selector.h"
+#include "vork/grid/model_grid.h"
+#include <wx/stattext.h>
+#include "trelliq/screens/gui/screen_panel.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
@@ -22,8 +30,11 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <functional>
 
 namespace {
@@ -103,6 +114,139 @@ TEST(ProgramLooks, EveryPageIsReadable)
         ++measured;
     }
     EXPECT_GE(measured, 10);
+}
+
+/// The picture's most common colour.
+wxColour commonColour(const wxImage& image)
+{
+    std::map<unsigned, int> counts;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+        ++counts[(unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]];
+    const auto most = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? wxColour() : wxColour(most->first >> 16, (most->first >> 8) & 0xFF, most->first & 0xFF);
+}
+
+// The File menu as the toolkit draws it: the shortcut texts beside the items and the highlighted
+// item's texts reach 4.5:1 against their ground, read from the screen's pixels.
+TEST(ProgramLooks, TheMenusShortcutsAndHighlightedItemAreReadable)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ASSERT_TRUE(waitUntil([&] { return tab.designTab()->IsShownOnScreen(); }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(&tab.designTab()->editor()->canvas()));
+    wxUIActionSimulator sim;
+    sim.Char('f', wxMOD_ALT);
+    ASSERT_TRUE(waitUntil([] { return !viewablePopups().empty(); }, 5000)) << "the File menu did not open";
+    waitUntil([] { return false; }, 300);
+    // the pointer over the second item highlights it
+    std::vector<PopupRect> popups = viewablePopups();
+    const PopupRect menu = *std::max_element(popups.begin(), popups.end(),
+        [](const PopupRect& a, const PopupRect& b) { return a.width * a.height < b.width * b.height; });
+    sim.MouseMove(menu.x + menu.width / 3, menu.y + 12);
+    waitUntil([] { return false; }, 100);
+    sim.MouseMove(menu.x + menu.width / 3, menu.y + 44);
+    // the same picture twice
+    wxImage shown, last;
+    waitUntil([&] {
+        last = shown;
+        shown = vork::gui::wx::testing::grabScreen(wxRect(menu.x, menu.y, menu.width, menu.height));
+        return last.IsOk() && shown.IsOk()
+            && std::equal(shown.GetData(), shown.GetData() + shown.GetWidth() * shown.GetHeight() * 3, last.GetData());
+    }, 3000);
+    for (int more = 0; more < 3 && !viewablePopups().empty(); ++more) {
+        sim.Char(WXK_ESCAPE);
+        waitUntil([] { return viewablePopups().empty(); }, 1000);
+    }
+    ASSERT_TRUE(shown.IsOk());
+    vork::gui::wx::testing::saveImage(shown, "looks-" + themeName() + "-file-menu");
+    const wxColour ground = commonColour(shown);
+    // the highlighted item: the rows whose most common colour is not the menu's
+    // (the longest run of them: a border or a separator is a line or two)
+    int top = -1, bottom = -1;
+    for (int y = 0, start = -1; y <= shown.GetHeight(); ++y) {
+        const bool other = y < shown.GetHeight() && [&] {
+            const wxColour row = commonColour(shown.GetSubImage(wxRect(0, y, shown.GetWidth(), 1)));
+            return contrastRatio(row, ground) > 1.3;
+        }();
+        if (other && start < 0)
+            start = y;
+        if (!other && start >= 0) {
+            if (y - 1 - start > bottom - top)
+                top = start, bottom = y - 1;
+            start = -1;
+        }
+    }
+    ASSERT_GE(top, 0) << "no highlighted item";
+    ASSERT_GT(bottom - top, 8) << "no highlighted item";
+    const int w = shown.GetWidth();
+    const wxImage highlighted = shown.GetSubImage(wxRect(2, top + 1, w - 4, bottom - top - 1));
+    EXPECT_GE(textContrast(highlighted.GetSubImage(wxRect(0, 0, w / 2, highlighted.GetHeight()))), 4.5)
+        << "the highlighted item's name";
+    EXPECT_GE(textContrast(highlighted.GetSubImage(wxRect(w / 2, 0, highlighted.GetWidth() - w / 2, highlighted.GetHeight()))), 4.5)
+        << "the highlighted item's shortcut";
+    // the other items row by row: where the name reads (a disabled item's does not), the shortcut
+    // beside it reads too
+    const auto inked = [&](int y) {
+        for (int x = 4; x < w - 4; ++x)
+            if (contrastRatio(wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)), ground) > 1.5)
+                return true;
+        return false;
+    };
+    int rows = 0, keyed = 0;
+    std::string weak;
+    for (int y = 0, start = -1; y <= shown.GetHeight(); ++y) {
+        const bool ink = y < shown.GetHeight() && (y < top || y > bottom) && inked(y);
+        if (ink && start < 0)
+            start = y;
+        if (ink || start < 0)
+            continue;
+        const wxRect band(4, start, w - 8, y - start);
+        start = -1;
+        if (band.height < 6)
+            continue; // a separator
+        const double name = textContrast(shown.GetSubImage(wxRect(band.x, band.y, w / 2, band.height)));
+        if (name < 4.5)
+            continue; // a disabled item
+        ++rows;
+        const wxImage key = shown.GetSubImage(wxRect(w * 3 / 5, band.y, band.GetRight() - w * 3 / 5, band.height));
+        const double ratio = textContrast(key);
+        if (ratio <= 1.0)
+            continue; // no shortcut
+        ++keyed;
+        if (ratio < 4.5)
+            weak += "the shortcut of the row at " + std::to_string(band.y) + ": " + std::to_string(ratio) + "\n";
+    }
+    EXPECT_GE(rows, 5) << "too few items found";
+    EXPECT_GE(keyed, 4) << "too few shortcuts found";
+    EXPECT_EQ(weak, "");
+}
+
+// The Screens page emptied by its tag filter says so, readable in the theme.
+TEST(ProgramLooks, TheScreenListSaysThatItsFilterHidesEveryScreen)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    auto* screens = dynamic_cast<ScreensTab*>(tab.page(ConfigurePage::Screens));
+    ASSERT_NE(screens, nullptr);
+    tab.selectPage(screens);
+    ASSERT_TRUE(waitUntil([&] { return screens->IsShownOnScreen(); }));
+    ScreenLibraryPanel& library = *screens->libraryPanel();
+    ASSERT_TRUE(waitUntil([&] { return library.grid()->model() && library.grid()->model()->rowCount() > 0; }, 5000));
+    TagFilterState off = library.tagFilterSelector()->state();
+    TagFilterState none = off;
+    none.enabled = true;
+    none.untagged = false;
+    none.favourites = false;
+    none.tags = { vork::String("No Such Tag") };
+    library.tagFilterSelector()->setState(none);
+    ASSERT_TRUE(waitUntil([&] { return library.hiddenNote()->IsShownOnScreen(); }, 3000));
+    EXPECT_EQ(unreadableTexts(library.hiddenNote()), "");
+    vork::gui::wx::testing::saveScreenshot(&frame(), "looks-" + themeName() + "-screens-filter-hides-all");
+    library.tagFilterSelector()->setState(off);
+    EXPECT_TRUE(waitUntil([&] { return !library.hiddenNote()->IsShown(); }, 3000));
 }
 
 /// Every header below the window, in window order.

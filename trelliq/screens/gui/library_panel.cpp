@@ -66,6 +66,8 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
             hideFullSetups_->SetValue(true);
             headerRow->Add(hideFullSetups_, 0, wxALIGN_CENTER_VERTICAL);
         }
+        hiddenNote_ = new vork::gui::wx::Label(this, vork::String());
+        hiddenNote_->Hide();
     } else {
         fixedHideDuplicates_ = (options & HideFullSetupsBox) != 0;
         fixedHideDefaultPages_ = (options & HideDefaultPages) != 0;
@@ -115,6 +117,8 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
     auto* box = new wxBoxSizer(wxVERTICAL);
     if (headerRow)
         box->Add(headerRow, 0, wxEXPAND | wxALL, spacing);
+    if (hiddenNote_)
+        box->Add(hiddenNote_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, spacing);
     box->Add(grid_, 1, wxEXPAND);
     SetSizer(box);
 
@@ -147,6 +151,11 @@ ScreenLibraryPanel::ScreenLibraryPanel(wxWindow* parent, const int& options)
         restoreSelection();
     });
     hide_->setFilter([this](const vork::Model*, int row) { return !isItemVisible(row); });
+    if (hiddenNote_) {
+        hide_->modelReset.connect(this, [this] { updateHiddenNote(); });
+        hide_->rowsInserted.connect(this, [this](const vork::ModelIndex&, int, int) { updateHiddenNote(); });
+        hide_->rowsRemoved.connect(this, [this](const vork::ModelIndex&, int, int) { updateHiddenNote(); });
+    }
     onFilterChanged();
     relayoutTiles();
 }
@@ -157,6 +166,9 @@ ScreenLibraryPanel::~ScreenLibraryPanel()
     grid_->sourceSelectionChanged.disconnect(this);
     grid_->sourceIndexActivated.disconnect(this);
     model_->modelReset.disconnect(this);
+    hide_->modelReset.disconnect(this);
+    hide_->rowsInserted.disconnect(this);
+    hide_->rowsRemoved.disconnect(this);
     grid_->setModel(nullptr);
     model_->setSource(nullptr);
     sort_->setSortPolicy(nullptr);
@@ -256,6 +268,28 @@ void ScreenLibraryPanel::onFilterChanged()
     hide_->setFilterEnabled(active);
     hide_->refilter();
     hide_->reset();
+    updateHiddenNote();
+}
+
+void ScreenLibraryPanel::updateHiddenNote()
+{
+    if (!hiddenNote_ || IsBeingDeleted())
+        return;
+    const int all = model_->rowCount();
+    const bool hidesAll = all > 0 && hide_->rowCount() == 0;
+    vork::String text;
+    if (hidesAll && tagState_.enabled)
+        text = vork::FormatArgs(vork::translate("The tag filter hides every screen of this list (%1 in all): "
+                                                "choose other tags or (None) to see them."))
+                   .argNumber(static_cast<unsigned>(all))
+                   .str();
+    else if (hidesAll)
+        text = vork::translate("The options above hide every screen of this list.");
+    if (hiddenNote_->IsShown() == hidesAll && vork::String(hiddenNote_->GetLabel()) == text)
+        return;
+    hiddenNote_->SetLabel(text);
+    hiddenNote_->Show(hidesAll);
+    Layout();
 }
 
 void ScreenLibraryPanel::onSortChanged()

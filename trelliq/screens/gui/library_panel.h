@@ -18,6 +18,7 @@ class ScreenLibraryModel;
 class ScreenLibraryModelRenderer;
 class TagsFilterSelector;
 class wxKeyEvent;
+class wxStaticText;
 class wxUpdateUIEvent;
 
 namespace vork {
@@ -80,6 +81,8 @@ public:
     TagsFilterSelector* tagFilterSelector() const { return tagSelector_; }
     vork::gui::wx::CheckBox* hideDuplicatesBox() const { return hideDuplicates_; }
     vork::gui::wx::CheckBox* hideFullSetupsBox() const { return hideFullSetups_; }
+    /// The line that says that the filter hides every screen of the list; null without a header.
+    wxStaticText* hiddenNote() const { return hiddenNote_; }
     ScreenLibraryModelRenderer& renderer() const { return *renderer_; }
     const TagFilterState& tagFilterState() const { return tagState_; }
     int tileWidth() const { return tileWidth_; }
@@ -108,6 +111,8 @@ private:
     ScreenLibraryItemPtr itemForIndex(const vork::ModelIndex& index) const;
     bool duplicatesHidden() const;
     bool fullSetupsHidden() const;
+    /// Shows the hidden note while the list has screens and the filter shows none of them.
+    void updateHiddenNote();
 
     int options_;
     int tileWidth_ = 100;
@@ -126,6 +131,7 @@ private:
     TagsFilterSelector* tagSelector_ = nullptr;
     vork::gui::wx::CheckBox* hideDuplicates_ = nullptr;
     vork::gui::wx::CheckBox* hideFullSetups_ = nullptr;
+    wxStaticText* hiddenNote_ = nullptr;
     bool fixedHideDuplicates_ = false;
     bool fixedHideDefaultPages_ = false;
     vork::gui::wx::ModelGrid* grid_ = nullptr;

@@ -335,6 +335,9 @@ SimChannelsPanel::~SimChannelsPanel()
 void SimChannelsPanel::setSetup(std::shared_ptr<Setup> setup)
 {
     listConnection_.disconnect();
+    // an editor open over a row of the setup before shows that setup's value
+    if (grid_ && grid_->editor())
+        grid_->endEdit(vork::CloseEditorAction::Cancel);
     model_->clear();
     setup_ = std::move(setup);
     if (!setup_)

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/settings.h>
 
 namespace {
@@ -120,6 +121,43 @@ TEST_F(SplashFrameTest, CloseRequestedAfterOneSecondWaitsForTwo)
     EXPECT_FALSE(watch);
     tick();
     EXPECT_EQ(destroyed, 1);
+}
+
+// Presented before any event loop runs, as a program's start-up does: the screen shows the picture
+// at once, not an undrawn window, and it is faded in.
+TEST_F(SplashFrameTest, APresentedSplashShowsItsPictureBeforeTheEventLoopRuns)
+{
+    wxImage image(160, 100);
+    image.SetRGB(wxRect(0, 0, 160, 100), 200, 40, 60);
+    image.SetRGB(wxRect(0, 40, 160, 20), 250, 250, 250);
+    auto* splash = new SplashFrame(wxBitmap(image, 24), wxDisplay(0u).GetClientArea());
+    vork::GuardedPtr<SplashFrame> watch(splash);
+    // as in a program's start-up: no event loop runs yet
+    wxEventLoopBase* const running = wxEventLoopBase::GetActive();
+    wxEventLoopBase::SetActive(nullptr);
+    splash->present();
+    wxEventLoopBase::SetActive(running);
+    EXPECT_TRUE(splash->painted());
+    EXPECT_EQ(splash->alpha(), 1.0);
+    const wxImage shown = vork::gui::wx::testing::grabScreen(splash->GetScreenRect());
+    ASSERT_TRUE(shown.IsOk());
+    struct Point
+    {
+        int x, y;
+        unsigned char r, g, b;
+    };
+    for (const Point& p : { Point { 20, 20, 200, 40, 60 }, Point { 80, 50, 250, 250, 250 }, Point { 140, 85, 200, 40, 60 } }) {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        EXPECT_NEAR(shown.GetRed(p.x, p.y), p.r, 8);
+        EXPECT_NEAR(shown.GetGreen(p.x, p.y), p.g, 8);
+        EXPECT_NEAR(shown.GetBlue(p.x, p.y), p.b, 8);
+    }
+    saveScreenshot(splash, "splash-presented");
+    fakeNow = 2500000;
+    tick();
+    splash->Destroy();
+    idle();
+    EXPECT_FALSE(watch);
 }
 
 TEST_F(SplashFrameTest, RequestAfterTwoSecondsClosesAtOnce)

@@ -186,6 +186,37 @@ TEST_F(ApplicationTest, SaveSetupAsOverAFileNeedsBothOverwriteOptions)
     EXPECT_TRUE(fs::exists(fresh));
 }
 
+// As in the Save dialog, a file name without an extension gets the setups' one; a file of the bare
+// name beside it stays as it was, and a name with an extension is kept.
+TEST_F(ApplicationTest, SaveSetupAsOfABareNameAddsTheSetupsExtension)
+{
+    NoDialogs none;
+    fs::create_directories(folder / "with.dot");
+    struct Case
+    {
+        const char* name;
+        fs::path typed;
+        fs::path written;
+    };
+    const Case cases[] = {
+        { "a bare name", folder / "bare", folder / "bare.qorvx7" },
+        { "a bare name in a folder with a dot", folder / "with.dot" / "inside", folder / "with.dot" / "inside.qorvx7" },
+        { "a name with the extension", folder / "named.qorvx7", folder / "named.qorvx7" },
+        { "a name with another extension", folder / "other.vxs", folder / "other.vxs" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.typed != c.written)
+            qor::testing::writeFile(c.typed, "not a setup");
+        EXPECT_EQ(app->SaveSetupAs(text(c.typed).get(), Variant().v), com::S_OK);
+        EXPECT_TRUE(fs::is_regular_file(c.written));
+        if (c.typed != c.written)
+            EXPECT_EQ(qor::testing::readFile(c.typed), "not a setup") << "the bare file is untouched";
+        EXPECT_EQ(app->OpenSetup(text(c.written).get(), Variant().v), com::S_OK) << "the saved file opens";
+        EXPECT_EQ(app->NewSetup(Variant().v), com::S_OK);
+    }
+}
+
 TEST_F(ApplicationTest, SetupAndTabsAreNotImplemented)
 {
     com::IDispatch* value = reinterpret_cast<com::IDispatch*>(app.get());
