@@ -47,9 +47,6 @@ std::string FormatMultiplexorValues(const muxor_val_range* first)
     return text;
 }
 
-VSigbasePpEmulation::VSigbasePpEmulation() = default;
-VSigbasePpEmulation::~VSigbasePpEmulation() = default;
-
 std::int32_t VSigbasePpEmulation::NextNetworkDbId()
 {
     return networkCounter++;
@@ -186,6 +183,105 @@ private:
     std::size_t mCount = 0;
 };
 
+/// The places of the signals in their messages and the signals' receivers as a load found them: the
+/// columns of their rows only, in blocks that are never moved. Most readers never ask for these two
+/// largest tables.
+struct VSigbasePpEmulation::HeldLinks
+{
+    /// A place and the number of the signal's receivers, whose nodes follow in receivers.
+    struct Place
+    {
+        std::int32_t message;
+        std::int32_t signal;
+        std::int32_t offset;
+        std::uint32_t multiplexorValue;
+        std::int16_t multiplexorSignal;
+        std::int16_t multiplexDependent;
+        std::uint32_t receivers;
+    };
+    template <class T> class Blocks
+    {
+    public:
+        void push_back(const T& value)
+        {
+            if (mBlocks.empty() || mBlocks.back().size() == kPerBlock) {
+                mBlocks.emplace_back();
+                mBlocks.back().reserve(kPerBlock);
+            }
+            mBlocks.back().push_back(value);
+        }
+        T& back() { return mBlocks.back().back(); }
+        /// Reads the values in order.
+        class Reader
+        {
+        public:
+            explicit Reader(const Blocks& blocks)
+                : mBlocks(blocks.mBlocks)
+            {
+            }
+            bool done() const { return mBlock == mBlocks.size(); }
+            const T& next()
+            {
+                const T& value = mBlocks[mBlock][mIndex];
+                if (++mIndex == mBlocks[mBlock].size()) {
+                    ++mBlock;
+                    mIndex = 0;
+                }
+                return value;
+            }
+
+        private:
+            const std::vector<std::vector<T>>& mBlocks;
+            std::size_t mBlock = 0;
+            std::size_t mIndex = 0;
+        };
+
+    private:
+        static constexpr std::size_t kPerBlock = 4096;
+        std::vector<std::vector<T>> mBlocks;
+    };
+    Blocks<Place> places;
+    Blocks<std::int32_t> receiverNodes;
+};
+
+void VSigbasePpEmulation::FillHeldLinks()
+{
+    auto& places = std::get<VSigbaseEmulationTable<VSigbaseTableRowMessageSignal>>(mTables);
+    auto& receivers = std::get<VSigbaseEmulationTable<VSigbaseTableRowNodeRxSignal>>(mTables);
+    try {
+        HeldLinks::Blocks<HeldLinks::Place>::Reader heldPlaces(mHeldLinks->places);
+        HeldLinks::Blocks<std::int32_t>::Reader heldNodes(mHeldLinks->receiverNodes);
+        while (!heldPlaces.done()) {
+            const HeldLinks::Place& held = heldPlaces.next();
+            VSigbaseTableRowMessageSignal place;
+            place.SetAllColStatus(DBSTATUS_S_OK);
+            place.mMessage = held.message;
+            place.mSignal = held.signal;
+            place.mOffset = held.offset;
+            place.mMultiplexorSignal = held.multiplexorSignal;
+            place.mMultiplexDependent = held.multiplexDependent;
+            place.mMultiplexorValue = held.multiplexorValue;
+            places.Add(place);
+            for (std::uint32_t i = 0; i < held.receivers; ++i) {
+                VSigbaseTableRowNodeRxSignal rx;
+                rx.SetAllColStatus(DBSTATUS_S_OK);
+                rx.mNode = heldNodes.next();
+                rx.mMessage = held.message;
+                rx.mSignal = held.signal;
+                receivers.Add(rx);
+            }
+        }
+    } catch (...) {
+        places.Clear();
+        receivers.Clear();
+        throw;
+    }
+    mHeldLinks.reset();
+}
+
+VSigbasePpEmulation::VSigbasePpEmulation() = default;
+VSigbasePpEmulation::~VSigbasePpEmulation() = default;
+
 /// One run of GetTables: the record-to-row maps and the collected row statuses.
 class VSigbaseTableLoader
 {
@@ -199,6 +295,8 @@ public:
 
     HRESULT run()
     {
+        e.mHeldLinks = std::make_unique<VSigbasePpEmulation::HeldLinks>();
+        links = e.mHeldLinks.get();
         if (const char* userData = mgr.GetUserData(dbName))
             e.mUserData = userData;
         loadAttributeDefinitions();
@@ -484,31 +582,28 @@ private:
             }
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
-            VSigbaseTableRowMessageSignal place;
-            place.SetAllColStatus(DBSTATUS_S_OK);
-            place.mMessage = msgDbId;
-            place.mSignal = signalDbId;
-            place.mOffset = signal.start_bit;
-            place.mMultiplexorSignal = SigbaseManager::SignalIsMultiplexor(&signal) ? 1 : 0;
-            place.mMultiplexDependent = SigbaseManager::SignalIsMultiplexed(&signal) ? 1 : 0;
+            // Place and receiver rows hold only ids and numbers: their statuses are all S_OK.
+            VSigbasePpEmulation::HeldLinks::Place place;
+            place.message = msgDbId;
+            place.signal = signalDbId;
+            place.offset = signal.start_bit;
+            place.multiplexorSignal = SigbaseManager::SignalIsMultiplexor(&signal) ? 1 : 0;
+            place.multiplexDependent = SigbaseManager::SignalIsMultiplexed(&signal) ? 1 : 0;
             const muxor_val_range* ranges = SigbaseManager::GetMultiplexorValueRanges(&signal);
-            place.mMultiplexorValue = ranges ? ranges->first : 0;
-            if (place.mMultiplexDependent && ranges && SigbaseManager::GetMultiplexorSignal(&signal))
+            place.multiplexorValue = ranges ? ranges->first : 0;
+            place.receivers = 0;
+            if (place.multiplexDependent && ranges && SigbaseManager::GetMultiplexorSignal(&signal))
                 multiplexed.push_back(&signal);
             status |= signalStatus;
-            add(place);
+            links->places.push_back(place);
             const VRelDbIdPair placeIds(msgDbId, signalDbId);
             signalMap.insert(key(&signal), signalDbId, &placeIds);
             for (auto receiver = mgr.GetReceiverIterator(signal, dbName); *receiver; ++receiver) {
                 std::int32_t nodeDbId = 0;
                 check(dbIdMapControlUnit.find(key(receiver.GetNode()), nodeDbId),
                     "nLResult = dbIdMapControlUnit.find(receiverIter.GetNode(), nodeDbId)", __LINE__);
-                VSigbaseTableRowNodeRxSignal rx;
-                rx.SetAllColStatus(DBSTATUS_S_OK);
-                rx.mNode = nodeDbId;
-                rx.mMessage = msgDbId;
-                rx.mSignal = signalDbId;
-                add(rx);
+                links->receiverNodes.push_back(nodeDbId);
+                ++links->places.back().receivers;
                 // Most receivers carry no value; the few that do get their rows after the
                 // transmitters' values. (A receiver's value list starts at its record's list.)
                 if ((*receiver)->attrs)
@@ -640,6 +735,7 @@ private:
     VSigbasePpEmulation& e;
     const char* dbName;
     SigbaseWriteManager& mgr;
+    VSigbasePpEmulation::HeldLinks* links = nullptr;
     std::int32_t networkDbId = 0;
     DBSTATUS status = 0;
     // Records are found by address; their order does not matter.
@@ -749,6 +845,7 @@ HRESULT VSigbasePpEmulation::GetTables(const char* dbName, SigbaseWriteManager& 
 
 void VSigbasePpEmulation::ClearTables()
 {
+    mHeldLinks.reset();
     std::apply([](auto&... table) { (table.Clear(), ...); }, mTables);
     mUserData.reset();
     mIndependentMessage.reset();

@@ -361,15 +361,22 @@ public:
     /// Empties the 22 tables and restarts the DB_ID counters, so that GetTables can load again.
     void ClearTables();
 
-    /// The table of a row type.
+    /// The table of a row type. The load keeps the signals' places and receivers in a compact list
+    /// that becomes their two tables when either is first asked for.
     template <class Row> VSigbaseEmulationTable<Row>& Table()
     {
+        if constexpr (kHeldLink<Row>) {
+            if (mHeldLinks)
+                FillHeldLinks();
+        }
         return std::get<VSigbaseEmulationTable<Row>>(mTables);
     }
     template <class Row> const VSigbaseEmulationTable<Row>& Table() const
     {
-        return std::get<VSigbaseEmulationTable<Row>>(mTables);
+        return const_cast<VSigbasePpEmulation*>(this)->Table<Row>();
     }
+    /// Whether the places and receivers of the last load are still held back from their tables.
+    bool LinksHeld() const { return mHeldLinks != nullptr; }
     /// The rowsets' access to a table; handing out Sgb_Multiplexing_Ext marks it as requested.
     template <class Row> void GetTableRef(VSigbaseEmulationTable<Row>*& table)
     {
@@ -396,6 +403,14 @@ public:
 private:
     friend class VSigbaseTableLoader;
     friend class VSigbaseTableSaver;
+    struct HeldLinks;
+
+    template <class Row>
+    static constexpr bool kHeldLink = std::is_same_v<Row, VSigbaseTableRowMessageSignal>
+        || std::is_same_v<Row, VSigbaseTableRowNodeRxSignal>;
+    /// Adds the held places and receivers to their tables, in load order; they stay held (and both
+    /// tables empty) when that fails.
+    void FillHeldLinks();
 
     std::optional<std::string> mUserData;
     /// The message of unmapped signals as the load found it: its comment (none for no comment) and
@@ -434,6 +449,7 @@ private:
     std::int32_t mNextDbIdValueTable = 1;
     bool mLinInitValueDefCreated = false;
     bool mMultiplexExtRequested = false;
+    std::unique_ptr<HeldLinks> mHeldLinks;
 };
 
 /// The Multiplexor_Values text of a range list: "lower-upper" per range, joined by ";".

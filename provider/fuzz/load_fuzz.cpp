@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const platform::com::HRESULT hr = emulation.GetTables(name, manager);
         if (hr != platform::com::S_OK && hr != platform::oledb::DB_S_ERRORSOCCURRED)
             std::abort();
+        // The places and receivers the load held back become rows.
+        if (emulation.Table<provider::VSigbaseTableRowNodeRxSignal>().Count() != 0
+            && emulation.Table<provider::VSigbaseTableRowMessageSignal>().Count() == 0)
+            std::abort();
     }
     manager.CloseDatabase(nullptr, false);
     return 0;
