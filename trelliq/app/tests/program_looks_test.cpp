@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
+#include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/screens/gui/library_panel.h"
@@ -383,15 +384,18 @@ std::string describe(wxWindow* window)
         + std::to_string(r.height);
 }
 
-// The first Tab presses in the main window after start-up: each lands on a control that is shown
+// The first Tab presses in the main window on the page it starts on: each lands on a control that is shown
 // and looks different while it has the keyboard. Each control is photographed with the focus and
 // again once the next Tab took it away. A stop inside a toolkit control (the button of a combo box)
 // is that control's.
 TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawn)
 {
     newSetup();
-    frame().Raise();
-    waitUntil([] { return false; }, 500);
+    // the page the program starts on, the keyboard in the sidebar's list (one stop of the round)
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.screensTab());
+    ASSERT_TRUE(waitUntil([&] { return tab.screensTab()->IsShownOnScreen(); }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(tab.sidebar()->list()->viewport()));
     // the pointer away from the window, so that no hover look comes and goes
     wxUIActionSimulator sim;
     const wxRect whole = frame().GetScreenRect();
