@@ -28,6 +28,8 @@ public:
     Display::DeviceModel* deviceModel() const { return model_; }
     /// The resource name of the shown icon.
     const vork::String& iconName() const { return iconName_; }
+    /// A status to read: no stop for Tab, which would show no focus on it.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void showIcon(const char* name);

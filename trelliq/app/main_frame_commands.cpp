@@ -522,9 +522,22 @@ void AppMainFrame::saveSettings()
 #define TRELLIQ_MAKER_URL ""
 #endif
 
+namespace {
+
+/// The main tool bar: its buttons are for the mouse (the menus carry every command and key), so Tab
+/// passes over it instead of stopping where no focus can be shown.
+class MainToolBar : public wxAuiToolBar
+{
+public:
+    using wxAuiToolBar::wxAuiToolBar;
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+} // namespace
+
 void AppMainFrame::createToolBar()
 {
-    toolBar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_NO_AUTORESIZE);
+    toolBar_ = new MainToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_NO_AUTORESIZE);
     toolBar_->SetName("toolBar");
     toolBar_->SetArtProvider(new CustomToolBarArt());
     if (wxSizer* sizer = GetSizer())

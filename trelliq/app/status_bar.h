@@ -62,6 +62,8 @@ public:
 
     /// The flash colour of a severity.
     static wxColour flashColour(int severity);
+    /// A summary to look at and double-click: no stop for Tab, which would show no focus on it.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 protected:
     void onPaint(wxPaintEvent& event) override;

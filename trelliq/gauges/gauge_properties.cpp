@@ -291,7 +291,11 @@ GaugeProperty::EditorText GaugeProperty::editorText() const
 {
     if (!isUniform())
         return { vork::String(), multipleValuesText() };
-    return { valueText(), vork::String() };
+    vork::String text = valueText();
+    vork::String hint;
+    if (text.empty() && emptyHint_)
+        hint = emptyHint_();
+    return { std::move(text), std::move(hint) };
 }
 
 void GaugeProperty::commitText(const vork::String& text)

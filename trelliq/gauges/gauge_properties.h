@@ -78,7 +78,7 @@ public:
     virtual bool isUniform() const { return true; }
 
     /// What a text field editing the property shows: the value text, or for objects that differ an
-    /// empty text with the hint "{Multiple}".
+    /// empty text with the hint "{Multiple}"; an empty value with the empty hint when one is set.
     struct EditorText
     {
         vork::String text;
@@ -87,6 +87,9 @@ public:
     EditorText editorText() const;
     /// The translated hint of an editor over objects that differ.
     static vork::String multipleValuesText();
+    /// The greyed text an editor shows while the value is empty (what the object is called then);
+    /// it is never written.
+    void setEmptyHint(std::function<vork::String()> hint) { emptyHint_ = std::move(hint); }
 
     /// The edit a user finished in an editor. A text that does not read, or one equal to what
     /// every object holds, writes nothing. A failed write goes to the error report (one message
@@ -106,6 +109,7 @@ private:
     std::shared_ptr<PropInfo> info_;
     GaugePropertyKind kind_;
     bool detached_ = false;
+    std::function<vork::String()> emptyHint_;
 };
 
 /// Text conversion of a value type: toText, fromText (false for a text that does not read), equal,

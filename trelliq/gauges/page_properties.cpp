@@ -75,8 +75,11 @@ void buildPageProperties(ScreenPage& page, Properties& properties)
 
     properties.add(std::make_shared<Text>(info(keys.screenId, "screen", "Screen"), GaugePropertyKind::ReadOnlyText,
         setup, p, [setup, number] { return Screen::shortName(*setup, number); }, Text::Setter()));
-    properties.add(std::make_shared<Text>(info(keys.name, "screen", "Screen"), GaugePropertyKind::Text, setup, p,
-        [p] { return p->name(); }, [p](const vork::String& v) { p->setName(v); }));
+    // an unnamed screen is shown by its number ("Screen 2"): its empty name field says so
+    auto name = std::make_shared<Text>(info(keys.name, "screen", "Screen"), GaugePropertyKind::Text, setup, p,
+        [p] { return p->name(); }, [p](const vork::String& v) { p->setName(v); });
+    name->setEmptyHint([setup, number] { return Screen::displayName(*setup, nullptr, number); });
+    properties.add(name);
     properties.add(std::make_shared<Colour>(info(keys.colour, "screen", "Screen"), GaugePropertyKind::Colour, setup,
         p, [p] { return p->screenColour(); }, [p](const GaugeColour& v) { p->setColour(0, v); }));
     if (page.supportsEnable())

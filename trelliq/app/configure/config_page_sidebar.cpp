@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "trelliq/common/help_ids.h"
@@ -60,6 +61,7 @@ int ConfigureItemRenderer::preferredHeight(wxWindow& window)
 void ConfigureItemRenderer::paint(vork::gui::wx::GridCellPaintContext& c)
 {
     prepareCellText(c);
+    const wxRect whole = c.cellRect;
     const int s = c.cellRect.height;
     vork::gui::wx::Icon icon;
     bool warning = false;
@@ -90,6 +92,13 @@ void ConfigureItemRenderer::paint(vork::gui::wx::GridCellPaintContext& c)
             c.dc.DrawBitmap(mark, at, true);
     }
     policy.drawText(c);
+    // the page's row carries the focus mark while the list has the keyboard; collapsed, the icon
+    // square is all there is of the row
+    if (c.grid && (c.state & vork::gui::wx::CellSelected) && c.grid->HasFocus()) {
+        c.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        c.dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 2));
+        c.dc.DrawRectangle(wxRect(whole).Deflate(2));
+    }
 }
 
 // --- the sidebar

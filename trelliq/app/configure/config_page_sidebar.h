@@ -44,6 +44,8 @@ class ConfigPageSidebar : public vork::gui::wx::Panel
 public:
     ConfigPageSidebar(ConfigureTab* tab, ConfigureItemModel* items);
     ~ConfigPageSidebar() override;
+    /// The strip under the list: Tab goes to the list, which shows the focus.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
     /// Emitted with the page of the row the user or a caller chose.
     vork::Signal<wxWindow*> pageSelected;

@@ -145,7 +145,7 @@ void ScreensTab::clearScreen()
     ScreenPage* page = selectedPage();
     if (!page || !setup())
         return;
-    SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).arg(page->name()).str());
+    SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).arg(Screen::shortName(*setup(), page->number())).str());
     page->gaugeModel().clear();
 }
 

@@ -37,6 +37,7 @@
 #include "vork/files/paths.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"
+#include "vork/undo/command_history.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include "vork/gui/ui_action.h"
@@ -142,6 +143,36 @@ TEST(ProgramCommands, ExportScreenOnTheScreensPageSavesTheChosenScreen)
     EXPECT_EQ(answer.titles, std::vector<std::string> { "Save Screen Package" });
     ASSERT_TRUE(fs::exists(answer.path));
     EXPECT_EQ(packageContent(answer.path).first, 1);
+}
+
+// Clear on the Screens page names the screen in its undo step by its number, as the Design page
+// does, whether the user named it or not.
+TEST(ProgramCommands, ClearOnTheScreensPageNamesTheScreenInItsUndoStep)
+{
+    for (const char* name : { "", "Dash" }) {
+        SCOPED_TRACE(*name ? "a named screen" : "an unnamed screen");
+        newSetup();
+        ConfigureTab& tab = configureTab();
+        tab.selectPage(tab.screensTab());
+        ScreensTab& screens = *tab.screensTab();
+        ScreenLibraryPanel& library = *screens.libraryPanel();
+        ASSERT_TRUE(waitUntil([&] { return library.source() && library.source()->count() > 1; }));
+        library.selectItem(library.source()->getItem(1).get());
+        ScreenPage* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = screens.selectedPage()) != nullptr; }));
+        if (*name)
+            page->setName(vork::String(name));
+        auto* history = dynamic_cast<vork::CommandHistory*>(frame().setup()->undoHandler());
+        ASSERT_NE(history, nullptr);
+        const int before = history->commandCount();
+        frame().updateActionStates();
+        ASSERT_TRUE(frame().actions()->find("actions/screenClear")->isEnabled());
+        trigger("actions/screenClear");
+        ASSERT_TRUE(waitUntil([&] { return history->commandCount() > before; })) << "Clear made no step";
+        EXPECT_EQ(vork::toUtf8(history->text(vork::ModelIndex(history->commandCount(), 0), vork::RoleDisplay)),
+            "Clear Screen " + std::to_string(page->number()));
+        EXPECT_EQ(page->gaugeModel().root().childCount(), 0);
+    }
 }
 
 std::string clipboardText()

@@ -19,6 +19,8 @@
 #include "trelliq/screens/gui/screen_panel.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/settings/themes.h"
+#include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_lookup.h"
 #include "testing/testsupport.h"
@@ -28,6 +30,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <filesystem>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
@@ -350,6 +354,88 @@ TEST_F(DesignPage, TheContextMenuOpensAtThePointer)
         EXPECT_LE(std::abs(menu.x - click.x), 12) << where;
         EXPECT_LE(std::abs(menu.y - click.y), 12) << where;
     }
+}
+
+/// The form's text field of a property, or null.
+wxTextEntry* formField(ScreensTabPanel* design, const char* key)
+{
+    for (const auto& category : design->propertyForm()->categories())
+        for (const auto& row : category->properties)
+            if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get()); p && p->name() == vork::String(key))
+                return dynamic_cast<wxTextEntry*>(row->editor);
+    return nullptr;
+}
+
+// What a new screen and the gauges placed on it are called: the screen by its number until the user
+// names it (its empty name field says so), each gauge by its type, never by the page number text the
+// screen starts with; a typed screen name and the gauges' names come back after a save and reopening.
+TEST_F(DesignPage, ANewScreenAndItsNewGaugesCarryTheirNamesThroughASave)
+{
+    ScreenPage* page = canvas().page();
+    ASSERT_NE(page, nullptr);
+    const std::uint16_t number = page->number();
+    const std::string shown = "Screen " + std::to_string(number);
+    EXPECT_EQ(vork::toUtf8(Screen::displayName(*frame().setup(), page->item().get(), number)), shown);
+    // with no gauge chosen the form is the screen's: an empty name with the shown name as its hint
+    wxTextEntry* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (name = formField(design, "screen/name")) != nullptr; })) << "no name field";
+    EXPECT_EQ(name->GetValue().utf8_string(), "");
+    EXPECT_EQ(name->GetHint().utf8_string(), shown);
+    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("design-new-screen-name-") + (isDarkTheme() ? "dark" : "light"));
+
+    struct Placed
+    {
+        std::uint16_t type;
+        const char* name;
+    };
+    const Placed rows[] = { { 3, "VS Bar" }, { 4, "HS Bar" }, { 7, "Text" }, { 1, "VT Bar" } };
+    std::map<std::uint16_t, std::string> names;
+    int x = 30;
+    for (const Placed& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::shared_ptr<Gauge> gauge = canvas().addGaugeAt(row.type, GaugePoint { x, 40 });
+        x += 60;
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(vork::toUtf8(gauge->name()), row.name);
+        EXPECT_EQ(vork::toUtf8(gauge->item()->getString(VID_NAME)), row.name) << "as stored";
+        // the form shows the chosen gauge's name
+        EXPECT_TRUE(waitUntil([&] { return formText("gauge/name") == row.name; }, 3000)) << formText("gauge/name");
+        names[row.type] = row.name;
+    }
+    // the screen named through its form field, typed and committed with Tab
+    trigger("actions/selectNone");
+    ASSERT_TRUE(waitUntil([&] { return (name = formField(design, "screen/name")) != nullptr; })) << "no name field";
+    auto* field = dynamic_cast<wxWindow*>(name);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+    name->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text("Dash");
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return vork::toUtf8(canvas().page()->name()) == "Dash"; }, 3000));
+
+    const std::filesystem::path file = std::filesystem::path(std::getenv("HOME")) / "names.qorvx7";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(file)));
+    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(file)));
+    ASSERT_TRUE(waitUntil([&] { return canvas().page() && canvas().page()->number() == number; }));
+    page = canvas().page();
+    EXPECT_EQ(vork::toUtf8(page->name()), "Dash");
+    EXPECT_EQ(vork::toUtf8(Screen::displayName(*frame().setup(), page->item().get(), number)), "Dash");
+    // every gauge has the name it had: the placed ones their types', the page number text its own
+    std::map<std::uint16_t, std::string> reopened;
+    int numberTexts = 0;
+    GaugeRoot& root = page->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i) {
+        Gauge* g = root.child(i);
+        if (vork::toUtf8(g->name()) == std::to_string(number) + ".")
+            ++numberTexts;
+        else
+            reopened[g->typeCode()] = vork::toUtf8(g->name());
+    }
+    EXPECT_EQ(reopened, names);
+    EXPECT_EQ(numberTexts, 1) << "the screen's page number text";
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
+#include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/screens/gui/library_panel.h"
@@ -33,8 +34,12 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <functional>
 
 namespace {
@@ -340,4 +345,96 @@ TEST(ProgramLooks, EveryDialogIsReadable)
     waitUntil([] { return shownTopLevel<ImportDbcDialog>() == nullptr; });
 }
 
+/// A window's place on the screen with a few pixels around it, where a focus ring may lie.
+wxRect aroundOnScreen(wxWindow* window)
+{
+    return wxRect(window->GetScreenPosition(), window->GetSize()).Inflate(3);
+}
+
+/// How many pixels of two pictures of one place differ.
+int differingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return -1;
+    int count = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24)
+            ++count;
+    return count;
+}
+
+std::string describe(wxWindow* window)
+{
+    if (!window)
+        return "<nothing>";
+    auto type = [](wxWindow* w) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+        std::string text = status == 0 ? name : typeid(*w).name();
+        std::free(name);
+        return text;
+    };
+    std::string text = type(window) + " \"" + window->GetName().utf8_string() + "\"";
+    for (wxWindow* up = window->GetParent(); up && !up->IsTopLevel(); up = up->GetParent())
+        text += " in " + type(up);
+    const wxRect r = window->GetScreenRect();
+    return text + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x"
+        + std::to_string(r.height);
+}
+
+// The first Tab presses in the main window on the page it starts on: each lands on a control that is shown
+// and looks different while it has the keyboard. Each control is photographed with the focus and
+// again once the next Tab took it away. A stop inside a toolkit control (the button of a combo box)
+// is that control's.
+TEST(ProgramLooks, EveryTabLandsWhereTheFocusIsDrawn)
+{
+    newSetup();
+    // the page the program starts on, the keyboard in the sidebar's list (one stop of the round)
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.screensTab());
+    ASSERT_TRUE(waitUntil([&] { return tab.screensTab()->IsShownOnScreen(); }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(tab.sidebar()->list()->viewport()));
+    // the pointer away from the window, so that no hover look comes and goes
+    wxUIActionSimulator sim;
+    const wxRect whole = frame().GetScreenRect();
+    const wxPoint away(whole.GetRight() + 40, whole.GetBottom() + 40);
+    sim.MouseMove(away);
+    waitUntil([&] { return wxGetMousePosition() == away; }, 1000);
+    struct Stop
+    {
+        std::string what;
+        wxRect place;
+        wxImage focused;
+    };
+    std::optional<Stop> last;
+    wxWindow* lastWindow = nullptr;
+    const int presses = 9;
+    for (int press = 1; press <= presses + 1; ++press) {
+        sim.Char(WXK_TAB);
+        waitUntil([] { return false; }, 250);
+        wxWindow* focus = wxWindow::FindFocus();
+        const std::string what = focus ? describe(focus) : "a part of " + describe(lastWindow);
+        if (last) {
+            // the last stop without the focus
+            SCOPED_TRACE("Tab " + std::to_string(press - 1) + ": " + last->what);
+            EXPECT_GE(differingPixels(last->focused, vork::gui::wx::testing::grabScreen(last->place)), 6)
+                << "no focus is drawn";
+        }
+        if (press > presses)
+            break;
+        SCOPED_TRACE("Tab " + std::to_string(press) + ": " + what);
+        wxWindow* owner = focus ? focus : lastWindow;
+        ASSERT_NE(owner, nullptr) << "the focus is on no window of the program";
+        EXPECT_EQ(wxGetTopLevelParent(owner), &frame());
+        EXPECT_TRUE(owner->IsShownOnScreen());
+        const wxRect place = aroundOnScreen(owner).Intersect(frame().GetScreenRect());
+        EXPECT_FALSE(place.IsEmpty());
+        last = Stop { what, place, vork::gui::wx::testing::grabScreen(place) };
+        lastWindow = owner;
+        if (press == 1 || press == 5 || press == 6)
+            vork::gui::wx::testing::saveScreenshot(&frame(), "looks-" + themeName() + "-tab-" + std::to_string(press));
+    }
+}
 } // namespace

@@ -262,6 +262,13 @@ void ScreenLibraryModelRenderer::drawTile(vork::gui::wx::GridCellPaintContext& c
     }
     if (l.textRect.width > 16)
         drawDetails(context, row);
+    // the chosen tile shows selected with or without the keyboard; a ring around it says where the
+    // keyboard is
+    if (selected && context.grid && context.grid->HasFocus()) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 2));
+        dc.DrawRectangle(wxRect(l.tileRect).Inflate(3));
+    }
 
     ScreenLibraryItemPtr item = model->item(row);
     if (item && !item->pageData().enabled) {
