@@ -35,6 +35,7 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,6 +87,46 @@ struct SheetCase
     std::function<void(editor::VSgbDatabaseDocument&)> open;
 };
 
+/// The sheets of the database's first message, signal, placed signal, node, network and attribute
+/// definition, as their list rows open them; count of them, from the first.
+std::vector<SheetCase> ObjectSheets(editor::VSgbDatabase& database, std::size_t count)
+{
+    std::vector<SheetCase> cases = {
+        { "message",
+            [&database](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewMessage view(*database.GetMessageList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "signal",
+            [&database](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewSignal view(*database.GetSignalList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "message_signal",
+            [&database](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewMessageSignal view(*database.GetMessageSignalList().front(), doc, 22, 30);
+                view.EditProperties();
+            } },
+        { "node",
+            [&database](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewNode view(*database.GetNodeList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "network",
+            [&database](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewNetwork view(*database.GetNetworkList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "attribute_definition",
+            [&database](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewAttrDef view(*database.GetAttrDefList().front(), doc, 30);
+                view.EditProperties();
+            } },
+    };
+    cases.resize(std::min(count, cases.size()));
+    return cases;
+}
+
 TEST_F(ProgramTest, EveryTextOfTheObjectSheetsIsWhole)
 {
     const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
@@ -95,23 +136,7 @@ TEST_F(ProgramTest, EveryTextOfTheObjectSheetsIsWhole)
     editor::VSgbDatabase& database = document->GetDatabase();
     ASSERT_FALSE(database.GetMessageList().empty());
     ASSERT_FALSE(database.GetMessageSignalList().empty());
-    const SheetCase cases[] = {
-        { "message",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewMessage view(*database.GetMessageList().front(), doc, 30);
-                view.EditProperties();
-            } },
-        { "signal",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewSignal view(*database.GetSignalList().front(), doc, 30);
-                view.EditProperties();
-            } },
-        { "message_signal",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewMessageSignal view(*database.GetMessageSignalList().front(), doc, 22, 30);
-                view.EditProperties();
-            } },
-    };
+    const std::vector<SheetCase> cases = ObjectSheets(database, 3);
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> cut;
@@ -294,38 +319,7 @@ TEST_F(ProgramTest, AnObjectSheetOpensAgainAtTheSizeItWasLeft)
     ASSERT_FALSE(database.GetNodeList().empty());
     ASSERT_FALSE(database.GetNetworkList().empty());
     ASSERT_FALSE(database.GetAttrDefList().empty());
-    const SheetCase cases[] = {
-        { "message",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewMessage view(*database.GetMessageList().front(), doc, 30);
-                view.EditProperties();
-            } },
-        { "signal",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewSignal view(*database.GetSignalList().front(), doc, 30);
-                view.EditProperties();
-            } },
-        { "message_signal",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewMessageSignal view(*database.GetMessageSignalList().front(), doc, 22, 30);
-                view.EditProperties();
-            } },
-        { "node",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewNode view(*database.GetNodeList().front(), doc, 30);
-                view.EditProperties();
-            } },
-        { "network",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewNetwork view(*database.GetNetworkList().front(), doc, 30);
-                view.EditProperties();
-            } },
-        { "attribute_definition",
-            [&](editor::VSgbDatabaseDocument& doc) {
-                editor::VSgbViewAttrDef view(*database.GetAttrDefList().front(), doc, 30);
-                view.EditProperties();
-            } },
-    };
+    const std::vector<SheetCase> cases = ObjectSheets(database, 6);
     const std::string before = qor::testing::readFile(dbc);
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
