@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -188,7 +189,7 @@ private:
 /// largest tables.
 struct VSigbasePpEmulation::HeldLinks
 {
-    /// A place and the number of the signal's receivers, whose nodes follow in receivers.
+    /// A place and the number of the signal's receivers, whose nodes follow in receiverNodes.
     struct Place
     {
         std::int32_t message;
@@ -199,49 +200,8 @@ struct VSigbasePpEmulation::HeldLinks
         std::int16_t multiplexDependent;
         std::uint32_t receivers;
     };
-    template <class T> class Blocks
-    {
-    public:
-        void push_back(const T& value)
-        {
-            if (mBlocks.empty() || mBlocks.back().size() == kPerBlock) {
-                mBlocks.emplace_back();
-                mBlocks.back().reserve(kPerBlock);
-            }
-            mBlocks.back().push_back(value);
-        }
-        T& back() { return mBlocks.back().back(); }
-        /// Reads the values in order.
-        class Reader
-        {
-        public:
-            explicit Reader(const Blocks& blocks)
-                : mBlocks(blocks.mBlocks)
-            {
-            }
-            bool done() const { return mBlock == mBlocks.size(); }
-            const T& next()
-            {
-                const T& value = mBlocks[mBlock][mIndex];
-                if (++mIndex == mBlocks[mBlock].size()) {
-                    ++mBlock;
-                    mIndex = 0;
-                }
-                return value;
-            }
-
-        private:
-            const std::vector<std::vector<T>>& mBlocks;
-            std::size_t mBlock = 0;
-            std::size_t mIndex = 0;
-        };
-
-    private:
-        static constexpr std::size_t kPerBlock = 4096;
-        std::vector<std::vector<T>> mBlocks;
-    };
-    Blocks<Place> places;
-    Blocks<std::int32_t> receiverNodes;
+    std::deque<Place> places;
+    std::deque<std::int32_t> receiverNodes;
 };
 
 void VSigbasePpEmulation::FillHeldLinks()
@@ -249,10 +209,8 @@ void VSigbasePpEmulation::FillHeldLinks()
     auto& places = std::get<VSigbaseEmulationTable<VSigbaseTableRowMessageSignal>>(mTables);
     auto& receivers = std::get<VSigbaseEmulationTable<VSigbaseTableRowNodeRxSignal>>(mTables);
     try {
-        HeldLinks::Blocks<HeldLinks::Place>::Reader heldPlaces(mHeldLinks->places);
-        HeldLinks::Blocks<std::int32_t>::Reader heldNodes(mHeldLinks->receiverNodes);
-        while (!heldPlaces.done()) {
-            const HeldLinks::Place& held = heldPlaces.next();
+        auto heldNode = mHeldLinks->receiverNodes.cbegin();
+        for (const HeldLinks::Place& held : mHeldLinks->places) {
             VSigbaseTableRowMessageSignal place;
             place.SetAllColStatus(DBSTATUS_S_OK);
             place.mMessage = held.message;
@@ -265,7 +223,7 @@ void VSigbasePpEmulation::FillHeldLinks()
             for (std::uint32_t i = 0; i < held.receivers; ++i) {
                 VSigbaseTableRowNodeRxSignal rx;
                 rx.SetAllColStatus(DBSTATUS_S_OK);
-                rx.mNode = heldNodes.next();
+                rx.mNode = *heldNode++;
                 rx.mMessage = held.message;
                 rx.mSignal = held.signal;
                 receivers.Add(rx);
