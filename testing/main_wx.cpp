@@ -51,6 +51,9 @@ class DestroyClosedWindows : public ::testing::EmptyTestEventListener
 // dialog that waits for a click nobody makes.
 bool g_assertOutsideTest = false;
 
+// No test has run yet: testing/with_display.sh starts the program again on a new server.
+constexpr int kToolkitDidNotStart = 75;
+
 void onToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
     const std::string text = wxString::Format("%s(%d): \"%s\" failed in %s(): %s", file, line, cond, func, msg).utf8_string();
@@ -77,7 +80,7 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "cannot start the toolkit (DISPLAY=%s)\n", display ? display : "");
-        return 2;
+        return kToolkitDidNotStart;
     }
     int rc = 2;
     wxAppConsole* app = wxAppConsole::GetInstance();

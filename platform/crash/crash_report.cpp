@@ -37,6 +37,7 @@ struct ReporterState
     InstallInfo info;
     char folder[kPathSize] = {};
     char header[1024] = {};
+    char name[256] = {};
     AttachedFile files[kMaxFiles] = {};
     std::atomic<std::size_t> fileCount { 0 };
     std::atomic<int> handling { 0 };
@@ -171,6 +172,17 @@ void onFatalSignal(int signal)
             state.info.callback();
         char folder[kPathSize + 64];
         writeReportFolder(state, signal, folder, sizeof folder);
+        // one line on the standard error, for whoever started the program from a terminal or script
+        char line[kPathSize + 512];
+        std::size_t at = appendText(line, 0, sizeof line, state.name);
+        at = appendText(line, at, sizeof line, ": fatal signal ");
+        at = appendNumber(line, at, sizeof line, static_cast<unsigned long long>(signal));
+        if (folder[0] != '\0') {
+            at = appendText(line, at, sizeof line, "; crash report in ");
+            at = appendText(line, at, sizeof line, folder);
+        }
+        at = appendText(line, at, sizeof line, "\n");
+        writeAll(2, line, at);
     }
     // The signal ends the process as it would have without the reporter, so that whoever started
     // the program sees the crash: default action, unblocked, raised again.
@@ -214,6 +226,7 @@ int install(const InstallInfo& info)
     }
     state.info = info;
     copyText(state.folder, sizeof state.folder, info.reportFolder.string());
+    copyText(state.name, sizeof state.name, info.appName);
     copyText(state.header, sizeof state.header,
         "Application: " + info.appName + "\nVersion: " + info.appVersion + "\n");
     state.fileCount = 0;

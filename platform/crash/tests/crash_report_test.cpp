@@ -82,13 +82,18 @@ TEST_F(CrashReport, AReportCopiesTheAddedFiles)
     EXPECT_NE(summary.find("(Log File)"), std::string::npos);
 }
 
-TEST_F(CrashReport, ACrashedChildLeavesItsLogAsItWas)
+TEST_F(CrashReport, ACrashedChildLeavesItsLogAsItWasAndSaysWhereOnItsStandardError)
 {
     const fs::path log = folder / "child.log";
+    const fs::path errors = folder / "stderr.txt";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        std::FILE* err = std::freopen(errors.c_str(), "w", stderr);
+        if (!err)
+            ::_exit(5);
         platform::crash::InstallInfo info;
+        info.appName = "Sigbase++";
         info.reportFolder = folder / "reports";
         info.callback = flushChildLog;
         if (platform::crash::install(info) != 0)
@@ -109,6 +114,7 @@ TEST_F(CrashReport, ACrashedChildLeavesItsLogAsItWas)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(readAll(reports[0] / "child.log"), "before the crash\n");
     EXPECT_NE(readAll(reports[0] / "crash.txt").find("Signal: 11"), std::string::npos);
+    EXPECT_EQ(readAll(errors), "Sigbase++: fatal signal 11; crash report in " + reports[0].string() + "\n");
 }
 
 // Whatever the program's callback leaves behind (here the fatal signal blocked), a crash ends the
