@@ -322,11 +322,16 @@ void VSgbAttrDefDialog::DoDataExchange(CDataExchange* pDX, bool full)
 void VSgbAttrDefDialog::WriteToAdapter(VAttrDefAd& attrDef) const
 {
     const int valueType = GetAttrValueTypeFromText(mValueType);
+    const bool sameType = valueType == attrDef.GetValueType();
     assertSet(attrDef.SetName(mAttrDefName).ValidationResult(), "!(attrDef.SetName( LPCTSTR(mAttrDefName) ) ).IsError()", 610);
     assertSet(attrDef.SetObjectType(GetObjectTypeFromText(mObjectType)), "!(attrDef.SetObjectType( objectType ) ).IsError()", 612);
     assertSet(attrDef.SetValueType(valueType), "!(attrDef.SetValueType( valueType) ).IsError()", 614);
-    assertSet(attrDef.SetMinMax(mMinimum, mMaximum), "!(attrDef.SetMinMax( mMinimum, mMaximum ) ).IsError()", 616);
-    assertSet(attrDef.SetEnumValues(mEnumValues), "!(attrDef.SetEnumValues( LPCTSTR( mEnumValues ))).IsError()", 618);
+    // A definition read from a file leaves the columns its type has no use for empty; the page shows
+    // them as 0 and "", which are written only when the type or the value changed.
+    if (!sameType || mMinimum != attrDef.GetMinimum() || mMaximum != attrDef.GetMaximum())
+        assertSet(attrDef.SetMinMax(mMinimum, mMaximum), "!(attrDef.SetMinMax( mMinimum, mMaximum ) ).IsError()", 616);
+    if (!sameType || mEnumValues != attrDef.GetEnumValuesText())
+        assertSet(attrDef.SetEnumValues(mEnumValues), "!(attrDef.SetEnumValues( LPCTSTR( mEnumValues ))).IsError()", 618);
     switch (valueType) {
     case AttrValueType_Integer:
         assertSet(attrDef.SetNumberValue(mDefaultInt), "!(attrDef.SetNumberValue(mDefaultInt)).IsError()", 622);
@@ -376,7 +381,8 @@ VValidationResultSet VSgbAttrDefSheet::ApplyChanges()
         *this, mViewAttrDef->GetData(),
         [this](VAttrDefAd& newAttrDef) {
             mDefinition.WriteToAdapter(newAttrDef);
-            newAttrDef.SetComment(mComment.GetText());
+            if (mComment.GetText() != newAttrDef.GetComment())
+                newAttrDef.SetComment(mComment.GetText());
         },
         { &mDefinition, &mComment }, "GetDocument().AssignObject(mViewAttrDef.GetData(), newAttrDef, doneCommands)",
         kAttrDefSheetSource, 140);

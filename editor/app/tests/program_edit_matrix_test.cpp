@@ -1096,5 +1096,68 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
     EXPECT_EQ(FreshDump(dbc), FreshDump(untouched));
 }
 
+// OK on any object's sheet that nothing changed leaves the document unmodified, and a save keeps
+// the file byte for byte: each list's first kind of row, and every kind of attribute definition.
+TEST_F(EditMatrixUnchanged, OkOnEveryUnchangedSheetLeavesTheDocumentUnmodified)
+{
+    const std::string original = kPlain;
+    const fs::path dbc = qor::testing::scratchFolder() / "sheets_unchanged.dbc";
+    qor::testing::writeFile(dbc, original);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    struct Case
+    {
+        const char* branch;
+        const char* below;
+        const char* row;
+    };
+    const Case cases[] = {
+        { "Messages", "", "M1" },
+        { "Messages", "", "M3" },
+        { "Signals", "", "Gear" },
+        { "Signals", "", "Mux" },
+        { "Environment variables", "", "Speed" },
+        { "@32861", "", "Onoff" },
+        { "@32826", "", "Network" },
+        { "@32826", "", "Node" },
+        { "@32826", "", "Message" },
+        { "@32826", "", "Signal" },
+        { "@32826", "", "Environmental Variable" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.branch) + " " + c.row);
+        ASSERT_TRUE(Open(c.branch, c.below));
+        const MatrixCase row = Sheet("unchanged", c.branch, c.below, c.row, "", "", "", {}, {}, {});
+        const int at = RowOf(row);
+        ASSERT_GE(at, 0);
+        VSgbViewDataRoot* data = mList->GetViewData(at);
+        ASSERT_NE(data, nullptr);
+        std::vector<std::string> boxes;
+        bool shown = false;
+        DialogAnswerer answerer("program_matrix_unchanged_sheet", [&](wxDialog* dialog) {
+            if (shown || !dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+                boxes.push_back(dialog->GetTitle().utf8_string());
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            shown = true;
+            clickButton(dialog, wxID_OK);
+            if (dialog->IsModal()) {
+                boxes.push_back("the sheet kept open");
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        data->EditProperties();
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(shown) << "no sheet";
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_FALSE(document->IsModified());
+        document->SetModifiedFlag(false);
+    }
+    Editor().OnCommand(57603); // Save
+    EXPECT_EQ(qor::testing::readFile(dbc), original);
+}
+
 } // namespace
 } // namespace editor
