@@ -81,6 +81,28 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     EXPECT_EQ(before.ValidationResult().Params(), (std::vector<std::string> { "16" }));
 }
 
+// A Motorola start bit below bit 0 is refused with 63, also where reflecting it would land back in
+// the first byte; the same signal in the frame is taken.
+TEST_F(Layout, AMotorolaStartBeforeTheFirstBitIsRefused)
+{
+    Open("BO_ 100 M: 2 Engine\n SG_ Big : 7|12@0+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& ms = *db().FindMessageSignal("M", "Big");
+    app.Settings().motSigDisplayFormat = 3; // as stored
+    const struct
+    {
+        int stored;
+        std::vector<int> codes;
+    } cases[] = { { -13, { 63 } }, { -9, { 63 } }, { -8, { 63 } }, { -1, { 63 } }, { 3, {} }, { 7, {} }, { 8, { 60 } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const VValidationResultSet result = ms.SetOffset(c.stored, db());
+        std::vector<int> codes;
+        for (const VValidationResult& e : result.GetEntries())
+            codes.push_back(e.Code());
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
 // A signal of 2 to 7 bits must stay in one byte (28); one of 8 to 15 bits must start on a byte and one
 // of 16 bits or more on a word (27). Motorola signals are given by their most significant bit.
 TEST_F(Layout, ByteChecksByLengthAndPosition)
