@@ -50,6 +50,11 @@ TEST(DataExchange, DoubleReadsDecimalOrFails)
         { "inf", false, 0 },
         { "", false, 0 },
         { "1.5x", false, 0 },
+        // only number characters, but not one number
+        { "1-2", false, 0 },
+        { "1e", false, 0 },
+        { "1.2.3", false, 0 },
+        { "-", false, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -761,6 +761,35 @@ BA_ "ProtocolType" "ARINC825";
     }
 }
 
+// The "Add. Info:" rows of an extended identifier follow the ARINC 825 version of the network's
+// protocol: "ARINC825" gives the second version's rows, "ARINC825V3" the third's.
+TEST_F(MessageSheetTest, TheInfoRowsFollowTheArinc825VersionOfTheProtocol)
+{
+    for (const auto& [protocol, version] : { std::pair<const char*, int> { "ARINC825", 2 }, { "ARINC825V3", 3 } }) {
+        SCOPED_TRACE(protocol);
+        OpenBody(std::string(R"(BU_: A B
+BO_ 2147484672 MX: 8 A
+ SG_ SX : 0|8@1+ (1,0) [0|255] "" B
+BA_DEF_ "ProtocolType" STRING ;
+BA_DEF_DEF_ "ProtocolType" "";
+BA_ "ProtocolType" ")") + protocol + "\";\n",
+            std::string("arinc-") + protocol + ".dbc");
+        Run("MX", "message-sheet-arinc825-rows", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            VSgbMessageDialog& page = sheet.DefinitionPage();
+            IdInfoContext context;
+            context.arinc825Version = version;
+            context.arinc825RciBits = GetArinc825RciBitSize(db());
+            const auto expected = IdInfoRows(page.GetFrameFormat(), static_cast<std::uint32_t>(page.GetCanId()), context);
+            context.arinc825Version = 5 - version;
+            const auto other = IdInfoRows(page.GetFrameFormat(), static_cast<std::uint32_t>(page.GetCanId()), context);
+            EXPECT_NE(expected, other); // the versions' rows differ for this identifier
+            EXPECT_FALSE(page.InfoRows().empty());
+            EXPECT_EQ(page.InfoRows(), expected);
+            clickButton(shown, wxID_CANCEL);
+        });
+    }
+}
+
 // The "..." button opens the J1939 identifier editor in PG mode for the PG format only: there a PGN
 // of PDU format 0 offers neither address, with the extended identifier both.
 TEST_F(MessageSheetTest, TheJ1939IdentifierEditorIsInPgModeForThePgFormatOnly)
