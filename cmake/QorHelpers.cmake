@@ -109,16 +109,38 @@ function(qor_program name)
   set_property(GLOBAL APPEND PROPERTY QOR_PROGRAMS ${name})
 endfunction()
 
-# qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s] [TEST_PREFIX p])
+# qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s] [TEST_PREFIX p] [PART_OF t])
 # The ctest names are "name." and the test's (TEST_PREFIX: "p" instead, for the programs of one
-# component's tests that one target builds together). Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
+# component's tests that one target builds together). PART_OF t: one more program of the component
+# whose tests target t holds: its tests are named "t.<name without t's stem>." and building t builds
+# it too. Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
 # WX tests get a console wx application (event loop, no display); GUI tests a full wx application
 # (their own when a source has wxIMPLEMENT_APP_NO_MAIN), the ctest label "gui", and each test process
 # an X server of its own (testing/with_display.sh), so they need no xvfb-run around ctest.
 function(qor_test name)
-  cmake_parse_arguments(A "GUI;WX;NO_MAIN" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GUI;WX;NO_MAIN" "TIMEOUT;TEST_PREFIX;PART_OF" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QOR_BUILD_TESTS OR QOR_FUZZ_BUILD)
     return()
+  endif()
+  if(A_PART_OF)
+    # the words of the name after those it shares with the owner's: editor_binary_tests under
+    # editor_program_tests is "binary"
+    string(REGEX REPLACE "_tests$" "" owner_stem "${A_PART_OF}")
+    string(REGEX REPLACE "_tests$" "" part "${name}")
+    string(REPLACE "_" ";" owner_words "${owner_stem}")
+    string(REPLACE "_" ";" part_words "${part}")
+    foreach(word IN LISTS owner_words)
+      list(LENGTH part_words left)
+      list(GET part_words 0 first)
+      if(left GREATER 1 AND first STREQUAL word)
+        list(REMOVE_AT part_words 0)
+      else()
+        break()
+      endif()
+    endforeach()
+    list(JOIN part_words "_" part)
+    set(A_TEST_PREFIX "${A_PART_OF}.${part}.")
+    set_property(GLOBAL APPEND PROPERTY QOR_TEST_PARTS "${A_PART_OF}>${name}")
   endif()
   add_executable(${name} ${A_SOURCES})
   if(A_NO_MAIN)
@@ -355,6 +377,15 @@ endfunction()
 # Called once after every module is added: shares the test helper sources, then the precompiled
 # headers, then takes the sources listed in cmake/unity_alone.txt out of the unity batches.
 function(qor_test_finish)
+  get_property(parts GLOBAL PROPERTY QOR_TEST_PARTS)
+  foreach(pair IN LISTS parts)
+    string(REPLACE ">" ";" pair "${pair}")
+    list(GET pair 0 owner)
+    list(GET pair 1 part)
+    if(TARGET ${owner} AND TARGET ${part})
+      add_dependencies(${owner} ${part})
+    endif()
+  endforeach()
   if(NOT QOR_FUZZ_BUILD)
     _qor_share_test_helpers()
     _qor_test_precompiled_headers()
