@@ -375,8 +375,10 @@ void CheckMessageSignalLayout(
     const int length = signal.GetBitsize();
     const int dlc = message.GetDlc();
     const Range range = LinearRange(displayed, ms);
-    // A Motorola start bit below 0 reflects back into the first byte: it is refused as it stands.
-    const bool storedBeforeFirst = StoredStartBit(displayed, signal.GetByteOrder(), length, dlc) < 0;
+    // A Motorola start bit below 0, shown or stored, reflects back into the frame: it is refused as
+    // it stands.
+    const bool storedBeforeFirst
+        = displayed < 0 || StoredStartBit(displayed, signal.GetByteOrder(), length, dlc) < 0;
     if (signal.GetByteOrder() == 1 && (storedBeforeFirst || range.end - length + 1 < 0)) {
         result.Add(VValidationResult(63));
         return;

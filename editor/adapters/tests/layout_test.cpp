@@ -81,21 +81,28 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     EXPECT_EQ(before.ValidationResult().Params(), (std::vector<std::string> { "16" }));
 }
 
-// A Motorola start bit below bit 0 is refused with 63, also where reflecting it would land back in
-// the first byte; the same signal in the frame is taken.
+// A Motorola start bit below bit 0, as shown in any start bit form or as stored, is refused with 63,
+// also where reflecting it would land back in the frame; the same signal in the frame is taken.
 TEST_F(Layout, AMotorolaStartBeforeTheFirstBitIsRefused)
 {
     Open("BO_ 100 M: 2 Engine\n SG_ Big : 7|12@0+ (1,0) [0|0] \"\" Dash\n");
     VMessageSignalAd& ms = *db().FindMessageSignal("M", "Big");
-    app.Settings().motSigDisplayFormat = 3; // as stored
     const struct
     {
-        int stored;
+        int format;
+        int shown;
         std::vector<int> codes;
-    } cases[] = { { -13, { 63 } }, { -9, { 63 } }, { -8, { 63 } }, { -1, { 63 } }, { 3, {} }, { 7, {} }, { 8, { 60 } } };
+    } cases[] = {
+        { 3, -13, { 63 } }, { 3, -9, { 63 } }, { 3, -8, { 63 } }, { 3, -1, { 63 } }, { 3, 3, {} }, { 3, 7, {} },
+        { 3, 8, { 60 } },
+        { 0, -8, { 63 } }, { 0, -4, { 63 } }, { 0, 8, {} }, { 0, 12, {} },
+        { 1, -1, { 63 } }, { 1, 0, {} },
+        { 2, -14, { 63 } }, { 2, 0, {} },
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        const VValidationResultSet result = ms.SetOffset(c.stored, db());
+        SCOPED_TRACE(std::to_string(c.format) + ": " + std::to_string(c.shown));
+        app.Settings().motSigDisplayFormat = c.format;
+        const VValidationResultSet result = ms.SetOffset(c.shown, db());
         std::vector<int> codes;
         for (const VValidationResult& e : result.GetEntries())
             codes.push_back(e.Code());
