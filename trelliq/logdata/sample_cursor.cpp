@@ -553,6 +553,104 @@ double SampleCursor::realAtOther(std::int64_t t)
     return value;
 }
 
+template <SampleCursor::FastMode M, class Times>
+std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::uint64_t i, std::uint64_t n)
+{
+    // realAt's inline read, its state kept in locals for the run.
+    const std::uint64_t period = realPeriod_;
+    const std::int64_t end = fastEnd_;
+    const vork::Number* values = fastValues_;
+    const double periodReal = fastPeriod_;
+    std::uint64_t intervalTime = realTime_;
+    std::uint64_t q = realIndex_;
+    std::uint64_t lastWithin = 0;
+    const std::uint64_t from = i;
+    for (; i < n; ++i) {
+        const std::int64_t t = times(i);
+        std::uint64_t within = std::uint64_t(t) - intervalTime;
+        if (within >= period) [[unlikely]] {
+            if (within - period >= period || t >= end)
+                break;
+            within -= period;
+            intervalTime += period;
+            ++q;
+        }
+        lastWithin = within;
+        const vork::Number* v = values + q;
+        const double y0 = std::bit_cast<double>(v[0].payload());
+        if constexpr (M == kFastHold) {
+            out[i] = y0;
+        } else {
+            if (within == 0) {
+                out[i] = y0;
+                continue;
+            }
+            const double y1 = std::bit_cast<double>(v[1].payload());
+            const double m = double(std::int64_t(within)) / periodReal;
+            if constexpr (M == kFastLinear) {
+                out[i] = detail::interpolateDoubles(y0, y1, m);
+            } else if constexpr (M == kFastCosine) {
+                out[i] = detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+            } else {
+                // The first interval of the channel uses the first sample twice.
+                const double previous = std::bit_cast<double>(values[q > 0 ? q - 1 : 0].payload());
+                out[i] = detail::cubicBetween(previous, y0, y1, std::bit_cast<double>(v[2].payload()), m);
+            }
+        }
+    }
+    realTime_ = intervalTime;
+    realIndex_ = q;
+    if (i != from)
+        position_ = q + (lastWithin != 0);
+    return i;
+}
+
+template <class Times> void SampleCursor::realsAtTimes(const Times& times, double* out, std::uint64_t n)
+{
+    std::uint64_t i = 0;
+    // A prepared block implies a channel; its descriptor is looked at once for the call.
+    if (n > 0 && realPeriod_ != 0 && channel_->infoRevision() != revision_) {
+        out[0] = realAtOther(times(0));
+        i = 1;
+    }
+    while (i < n) {
+        if (realPeriod_ != 0) {
+            switch (fastMode_) {
+            case kFastHold:
+                i = realsInBlock<kFastHold>(times, out, i, n);
+                break;
+            case kFastLinear:
+                i = realsInBlock<kFastLinear>(times, out, i, n);
+                break;
+            case kFastCosine:
+                i = realsInBlock<kFastCosine>(times, out, i, n);
+                break;
+            case kFastCubic:
+                i = realsInBlock<kFastCubic>(times, out, i, n);
+                break;
+            default:
+                break;
+            }
+            if (i == n)
+                break;
+        }
+        // Past the block, back in time, or not prepared: as realAt.
+        out[i] = realAtOther(times(i));
+        ++i;
+    }
+}
+
+void SampleCursor::realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n)
+{
+    realsAtTimes([first, step](std::uint64_t i) { return std::int64_t(std::uint64_t(first) + i * std::uint64_t(step)); },
+        out, n);
+}
+
+void SampleCursor::realsAt(const std::int64_t* times, double* out, std::uint64_t n)
+{
+    realsAtTimes([times](std::uint64_t i) { return times[i]; }, out, n);
+}
+
 vork::Number SampleCursor::fastReadOtherTypes(std::uint64_t q, double m) const
 {
     const vork::Number* v = fastValues_ + q;
