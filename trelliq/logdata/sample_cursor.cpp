@@ -553,10 +553,63 @@ double SampleCursor::realAtOther(std::int64_t t)
     return value;
 }
 
+namespace {
+
+/// detail::interpolateDoubles between two samples with what does not depend on the fraction worked
+/// out once: the same operations on the same operands, so the same results.
+struct LinearSpan
+{
+    double low = 0.0;
+    double rise = 0.0; ///< high - low
+    double flipBase = 0.0; ///< with flipSign: the fraction from the smaller end, flipBase + flipSign * m
+    double flipSign = 1.0;
+    bool scaled = false; ///< above 1e24: low, rise in thousandths
+    void set(double a, double b)
+    {
+        const bool reversed = b < a;
+        double l = b < a ? b : a;
+        double h = a > b ? a : b;
+        // 1 + -m is 1 - m and 0 + 1 * m is m, exactly.
+        flipBase = reversed ? 1.0 : 0.0;
+        flipSign = reversed ? -1.0 : 1.0;
+        scaled = h > 1e24;
+        if (scaled) {
+            l /= 1000.0;
+            h /= 1000.0;
+        }
+        low = l;
+        rise = h - l;
+    }
+    double at(double fraction) const
+    {
+        const double f = flipBase + flipSign * fraction;
+        if (scaled) [[unlikely]]
+            return (low + rise * f) * 1000.0;
+        return low + rise * f;
+    }
+};
+
+/// detail::cubicBetween with its coefficients worked out once.
+struct CubicSpan
+{
+    double a0 = 0.0, a1 = 0.0, a2 = 0.0, p0 = 0.0;
+    void set(double previous, double y0, double y1, double y2)
+    {
+        a0 = y2 - y1 - previous + y0;
+        a1 = previous - y0 - a0;
+        a2 = y1 - previous;
+        p0 = y0;
+    }
+    double at(double m) const { return ((a0 * m + a1) * m + a2) * m + p0; }
+};
+
+} // namespace
+
 template <SampleCursor::FastMode M, class Times>
 std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::uint64_t i, std::uint64_t n)
 {
-    // realAt's inline read, its state kept in locals for the run.
+    // realAt's inline read, its state kept in locals for the run and what depends only on the
+    // interval's samples worked out when it is entered.
     const std::uint64_t period = realPeriod_;
     const std::int64_t end = fastEnd_;
     const vork::Number* values = fastValues_;
@@ -565,6 +618,19 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
     std::uint64_t q = realIndex_;
     std::uint64_t lastWithin = 0;
     const std::uint64_t from = i;
+    auto real = [values](std::uint64_t k) { return std::bit_cast<double>(values[k].payload()); };
+    double y0 = 0.0;
+    LinearSpan linear;
+    CubicSpan cubic;
+    auto enter = [&] {
+        y0 = real(q);
+        if constexpr (M == kFastLinear || M == kFastCosine)
+            linear.set(y0, real(q + 1));
+        if constexpr (M == kFastCubic)
+            // The first interval of the channel uses the first sample twice.
+            cubic.set(real(q > 0 ? q - 1 : 0), y0, real(q + 1), real(q + 2));
+    };
+    enter();
     for (; i < n; ++i) {
         const std::int64_t t = times(i);
         std::uint64_t within = std::uint64_t(t) - intervalTime;
@@ -574,10 +640,9 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
             within -= period;
             intervalTime += period;
             ++q;
+            enter();
         }
         lastWithin = within;
-        const vork::Number* v = values + q;
-        const double y0 = std::bit_cast<double>(v[0].payload());
         if constexpr (M == kFastHold) {
             out[i] = y0;
         } else {
@@ -585,17 +650,13 @@ std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::u
                 out[i] = y0;
                 continue;
             }
-            const double y1 = std::bit_cast<double>(v[1].payload());
             const double m = double(std::int64_t(within)) / periodReal;
-            if constexpr (M == kFastLinear) {
-                out[i] = detail::interpolateDoubles(y0, y1, m);
-            } else if constexpr (M == kFastCosine) {
-                out[i] = detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
-            } else {
-                // The first interval of the channel uses the first sample twice.
-                const double previous = std::bit_cast<double>(values[q > 0 ? q - 1 : 0].payload());
-                out[i] = detail::cubicBetween(previous, y0, y1, std::bit_cast<double>(v[2].payload()), m);
-            }
+            if constexpr (M == kFastLinear)
+                out[i] = linear.at(m);
+            else if constexpr (M == kFastCosine)
+                out[i] = linear.at((1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+            else
+                out[i] = cubic.at(m);
         }
     }
     realTime_ = intervalTime;

@@ -726,12 +726,23 @@ zdm::LogChannelPtr openOne(vork::RCPtr<zdm::MemoryLogDataSource>& source, const 
 
 std::vector<double> mixedValues(int n)
 {
-    // Rising and falling neighbours, repeats, a NaN and values above 1e24 (interpolated scaled down).
+    // Rising and falling neighbours, repeats, a NaN, values above 1e24 (interpolated scaled down)
+    // beside small ones and beside each other, and 1e24 itself.
     std::vector<double> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back(i % 41 == 17 ? std::numeric_limits<double>::quiet_NaN()
-                : i % 29 == 5    ? 3e25 * (i % 2 ? 1 : -1)
-                                 : double(i * 5 % 11) - 3.5);
+    for (int i = 0; i < n; ++i) {
+        double x = double(i * 5 % 11) - 3.5;
+        if (i % 41 == 17)
+            x = std::numeric_limits<double>::quiet_NaN();
+        else if (i % 29 == 5)
+            x = 3e25 * (i % 2 ? 1 : -1);
+        else if (i % 29 == 11)
+            x = 2.5e24 + double(i) * 3.3e17;
+        else if (i % 29 == 12)
+            x = 7.1e24 - double(i) * 1.7e18;
+        else if (i % 29 == 20)
+            x = 1e24;
+        v.push_back(x);
+    }
     return v;
 }
 
