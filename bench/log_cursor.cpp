@@ -39,23 +39,41 @@ constexpr std::int64_t kReads = 10000000;
 constexpr std::int64_t kStep = 100; // ten reads per sample interval
 constexpr std::size_t kSamples = std::size_t(kReads * kStep / kPeriod) + 1;
 
+double sampleValue(std::size_t i)
+{
+    return std::sin(double(i) * 0.001) * 100.0 + double(i % 7);
+}
+
 const std::vector<double>& samples()
 {
     static const std::vector<double> values = [] {
         std::vector<double> v(kSamples);
         for (std::size_t i = 0; i < kSamples; ++i)
-            v[i] = std::sin(double(i) * 0.001) * 100.0 + double(i % 7);
+            v[i] = sampleValue(i);
         return v;
     }();
     return values;
 }
 
+/// The samples as a channel of doubles of the source, made straight into the source's own bytes so
+/// that the cursor's side, like the anchor's, holds one copy of them.
 struct Channel
 {
     Channel()
         : source(new zdm::MemoryLogDataSource)
     {
-        source->addDoubles("x", kPeriod, samples());
+        std::vector<std::uint8_t> raw(kSamples * sizeof(double));
+        for (std::size_t i = 0; i < kSamples; ++i) {
+            const double v = sampleValue(i);
+            std::memcpy(raw.data() + i * sizeof(double), &v, sizeof(double));
+        }
+        zdm::LogChannelInfoPtr info = zdm::LogChannelInfo::create();
+        info->name = "x";
+        info->format.typeCode = 72;
+        info->format.size = 8;
+        info->ownTimeBase = zdm::SampleRate { kPeriod, -2 };
+        info->interpolation = zdm::LogChannelInfo::InterpolationLinear;
+        source->addData(info, std::move(raw));
         source->open("memory", nullptr);
         channel = source->findChannel(vork::String("x"));
     }
