@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -235,6 +236,55 @@ TEST(SampleCursor, AComputedChannelsNewTimeBaseGivesRateIndexesAndTimes)
         EXPECT_EQ(cursor.indexOfTime(2500), c.indexAt2500);
         EXPECT_EQ(cursor.timeOfIndex(3), c.timeOf3);
     }
+}
+
+/// A computed channel whose samples are 42, 43, ...: what a constant math result publishes, one
+/// sample with the time base -3, after a first descriptor of 10 samples at 1 ms.
+class ComputedChannelWithSamples : public ComputedChannel
+{
+public:
+    std::uint64_t readBlock(zdm::SampleBlock& block, std::uint64_t& nextIndex) override
+    {
+        const auto count = std::uint64_t(info()->sampleCount);
+        std::uint64_t j = 0;
+        for (std::uint64_t i = block.startIndex; j < block.count && i < count; ++i, ++j) {
+            const double v = 42.0 + double(i);
+            if (j < block.values.size())
+                block.values[j] = Number::fromDouble(v);
+            if ((j + 1) * 8 <= block.rawBytes.size())
+                std::memcpy(block.rawBytes.data() + j * 8, &v, 8);
+        }
+        nextIndex = block.startIndex + j;
+        return j;
+    }
+};
+
+TEST(SampleCursor, AComputedChannelOfOneConstantValueStandsOnItAtTimeZeroOnly)
+{
+    vork::RCPtr<ComputedChannelWithSamples> channel(new ComputedChannelWithSamples);
+    SampleCursor cursor(channel.get());
+    ASSERT_EQ(cursor.period(), 1000);
+    {
+        zdm::LogChannelLock guard(*channel);
+        zdm::LogChannelInfoPtr constant = ComputedChannel::infoOf(-3)->cloneDeep();
+        constant->setSampleCount(1);
+        channel->setInfo(constant);
+    }
+    const struct
+    {
+        std::int64_t time;
+        bool found;
+    } cases[] = { { 5000, false }, { 0, true }, { 100, false }, { -1, false }, { 0, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(cursor.seekTime(c.time), c.found);
+        EXPECT_EQ(cursor.index(), 0u);
+        EXPECT_EQ(cursor.value().toDouble(), 42.0);
+        // The one value answers at every time all the same.
+        EXPECT_EQ(cursor.valueAt(c.time).toDouble(), 42.0);
+    }
+    EXPECT_EQ(cursor.period(), -3);
+    EXPECT_EQ(cursor.sampleCount(), 1u);
 }
 
 TEST(SampleCursor, RateIndexAndTime)
