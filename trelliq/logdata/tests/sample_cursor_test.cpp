@@ -525,6 +525,99 @@ TEST(SampleCursor, RefreshFollowsAPublishedDescriptor)
     EXPECT_EQ(leading.value().toDouble(), 30.0);
 }
 
+TEST(SampleCursor, AOneSampleChannelWithStoredTimesKeepsItsLeadingSampleOverARefresh)
+{
+    // One sample at 5 ms: index 0 is the leading no-data sample at 0, index 1 the sample; the same
+    // answers before and after a descriptor is published again.
+    Fixture f({ 10 }, -1, { 5000 });
+    SampleCursor cursor(f.channel.get());
+    const struct
+    {
+        std::int64_t time;
+        double value; // NaN: no data
+        std::uint64_t index;
+    } cases[] = { { 0, NAN, 0 }, { 2500, NAN, 1 }, { 5000, 10, 1 }, { 7000, 10, 1 } };
+    for (const bool republished : { false, true }) {
+        if (republished) {
+            zdm::LogChannelLock guard(*f.channel);
+            f.channel->setInfo(f.channel->info()->cloneDeep());
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "republished " << republished << ", time " << c.time);
+            const double v = cursor.valueAt(c.time).toDouble();
+            if (std::isnan(c.value))
+                EXPECT_TRUE(std::isnan(v)) << v;
+            else
+                EXPECT_EQ(v, c.value);
+            EXPECT_EQ(cursor.index(), c.index);
+            EXPECT_EQ(cursor.sampleCount(), 2u);
+        }
+    }
+}
+
+TEST(SampleCursor, AChannelWithoutAValueTypeHasNoData)
+{
+    // No stored type and no delivery as doubles: nothing to read. Either one gives data.
+    const struct
+    {
+        std::uint32_t typeCode;
+        bool asDoubles;
+        bool data;
+    } cases[] = { { 0, false, false }, { 72, false, true }, { 0, true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typeCode << ", as doubles " << c.asDoubles);
+        zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+        info->ownTimeBase = { 1000, -2 };
+        info->sampleCount = 10;
+        info->format.typeCode = c.typeCode;
+        info->format.size = c.typeCode == 0 ? 0 : 8;
+        info->setFlag(LogChannelInfo::FlagDoubleValues, c.asDoubles);
+        vork::RCPtr<zdm::NullChannel> channel(new zdm::NullChannel(info));
+        SampleCursor cursor(channel.get());
+        EXPECT_EQ(cursor.seekIndex(3), c.data);
+        EXPECT_EQ(cursor.onData(), c.data);
+        EXPECT_EQ(cursor.index(), c.data ? 3u : SampleCursor::kNoIndex);
+        EXPECT_EQ(cursor.seekTime(2500), c.data);
+        EXPECT_EQ(cursor.index(), c.data ? 2u : SampleCursor::kNoIndex);
+    }
+}
+
+TEST(SampleCursor, ReadingOnOverABlockEndReadsTheBlockAgainFromTheIntervalsFirstSample)
+{
+    // Blocks of 16 samples: the interval of the time, when it reaches past the block, is read again
+    // from its first sample, from the one before for cubic; an interval inside the block reads nothing.
+    const struct
+    {
+        const char* name;
+        std::int32_t mode;
+        std::int64_t time;
+        std::uint64_t start;
+    } cases[] = {
+        { "hold over the end", 0, 15500, 15 },
+        { "linear over the end", 1, 15500, 15 },
+        { "cosine over the end", 2, 15500, 15 },
+        { "cubic over the end", 3, 15500, 14 },
+        { "cubic, the next sample the block's last", 3, 14500, 13 },
+        { "linear inside", 1, 14500, 0 },
+        { "cubic inside", 3, 13500, 0 },
+        { "on the block's last sample", 1, 15000, 0 },
+    };
+    Fixture f(squares(40));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCursor cursor(f.channel.get(), 16);
+        cursor.setInterpolationOverride(c.mode);
+        SampleCursor fresh(f.channel.get(), 16);
+        fresh.setInterpolationOverride(c.mode);
+        ASSERT_EQ(cursor.valueAt(0).toDouble(), 0.0);
+        ASSERT_EQ(cursor.currentBlock().startIndex, 0u);
+        const Number v = cursor.valueAt(c.time);
+        EXPECT_EQ(cursor.currentBlock().startIndex, c.start);
+        EXPECT_EQ(v.payload(), fresh.valueAt(c.time).payload());
+        EXPECT_EQ(cursor.index(), fresh.index());
+    }
+}
+
 TEST(SampleCursor, SwapExchangesEverything)
 {
     Fixture a(squares(10));
