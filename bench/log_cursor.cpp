@@ -322,8 +322,8 @@ int compare(const char* self, int rounds)
         const double a = bench::median(fresh[1].seconds);
         const double cw = bench::median(warm[0].seconds);
         const double aw = bench::median(warm[1].seconds);
-        std::printf("%-5d %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %11.1f %11.1f\n", mode, c * 1e3, a * 1e3, c / a,
-            cw * 1e3, aw * 1e3, cw / aw, std::max(fresh[0].peakKiB, warm[0].peakKiB) / 1024.0,
+        std::printf("%-5d %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %11.1f %11.1f\n", mode, c * 1e3, a * 1e3,
+            c / a, cw * 1e3, aw * 1e3, cw / aw, std::max(fresh[0].peakKiB, warm[0].peakKiB) / 1024.0,
             std::max(fresh[1].peakKiB, warm[1].peakKiB) / 1024.0);
     }
     return 0;
@@ -339,7 +339,8 @@ BENCHMARK(BM_DividingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
-        return phase(argv[2], std::int32_t(std::atoi(argv[3])), argc >= 5 && std::strcmp(argv[4], "warm") == 0);
+        return phase(
+            argv[2], std::int32_t(std::atoi(argv[3])), argc >= 5 && std::strcmp(argv[4], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
     benchmark::Initialize(&argc, argv);

@@ -703,8 +703,11 @@ template <class Times> void SampleCursor::realsAtTimes(const Times& times, doubl
 
 void SampleCursor::realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n)
 {
-    realsAtTimes([first, step](std::uint64_t i) { return std::int64_t(std::uint64_t(first) + i * std::uint64_t(step)); },
-        out, n);
+    // In unsigned arithmetic: times past the range wrap instead of overflowing.
+    const auto at = [first, step](std::uint64_t i) {
+        return std::int64_t(std::uint64_t(first) + i * std::uint64_t(step));
+    };
+    realsAtTimes(at, out, n);
 }
 
 void SampleCursor::realsAt(const std::int64_t* times, double* out, std::uint64_t n)

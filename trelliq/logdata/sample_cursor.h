@@ -1,6 +1,6 @@
 // zdm::SampleCursor walks the samples of one log channel by index or time, reading the channel in
-// blocks and keeping the block read before, and answers the value at a time with hold, linear,
-// cosine or cubic interpolation. A plain value object for one thread at a time.
+// blocks and keeping the block read before, and answers the value at a time, or at a run of times,
+// with hold, linear, cosine or cubic interpolation. A plain value object for one thread at a time.
 #pragma once
 
 #include <bit>

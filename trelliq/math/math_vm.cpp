@@ -443,7 +443,7 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
         if (period > 0) {
             cursor->realsAt(blockStartTime_, period, values, n);
         } else {
-            std::int64_t times[kMathLanes];
+            std::int64_t times[kMathLanes] = {};
             for (std::uint64_t i = 0; i < n; ++i)
                 times[i] = sampleTime(i);
             cursor->realsAt(times, values, n);

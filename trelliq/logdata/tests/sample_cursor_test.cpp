@@ -1012,8 +1012,8 @@ TEST(SampleCursor, BlockReadsGiveTheOneValueReads)
                         listed.realsAt(times.data(), fromList.data(), reads.n);
                         for (std::uint64_t k = 0; k < reads.n; ++k) {
                             const double expected = single.realAt(times[k]);
-                            ASSERT_TRUE(sameReal(got[k], expected))
-                                << "call " << call << " time " << times[k] << ": " << got[k] << " for " << expected;
+                            ASSERT_TRUE(sameReal(got[k], expected)) << "call " << call << " time " << times[k]
+                                                                    << ": " << got[k] << " for " << expected;
                             ASSERT_TRUE(sameReal(fromList[k], expected))
                                 << "call " << call << " time " << times[k] << ": " << fromList[k] << " for "
                                 << expected;
@@ -1042,8 +1042,8 @@ TEST(SampleCursor, ListedBlockReadsFollowAnyOrderOfTimes)
     for (const std::int32_t mode : { 0, 1, 2, 3 })
         for (const std::uint64_t blockSize : { 2u, 64u, 256u })
             for (const std::uint64_t chunk : { 1u, 5u, 64u }) {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << ", block " << blockSize << ", " << chunk
-                                                << " a call");
+                SCOPED_TRACE(testing::Message()
+                    << "mode " << mode << ", block " << blockSize << ", " << chunk << " a call");
                 Fixture f(mixedValues(300), 1000, {}, mode);
                 SampleCursor listed(f.channel.get(), blockSize);
                 SampleCursor single(f.channel.get(), blockSize);

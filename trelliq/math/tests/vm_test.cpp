@@ -452,8 +452,10 @@ TEST(MathVM, ChannelLanesAtOtherTimesAreTheCursorsValuesInEveryMode)
     for (const auto& base : bases)
         for (const std::int32_t mode : { 0, 1, 2, 3 })
             for (const std::uint64_t lanes : { 64ull, 7ull }) {
-                SCOPED_TRACE(testing::Message() << base.name << ", mode " << mode << ", " << lanes << " lanes");
-                auto source = makeSource({ { "slow", 3000, slow }, { "fast", base.period, fast, base.times } });
+                SCOPED_TRACE(
+                    testing::Message() << base.name << ", mode " << mode << ", " << lanes << " lanes");
+                auto source
+                    = makeSource({ { "slow", 3000, slow }, { "fast", base.period, fast, base.times } });
                 const zdm::LogChannelPtr channel = source->findChannel(vork::String("slow"));
                 {
                     zdm::LogChannelLock guard(*channel);
@@ -470,7 +472,8 @@ TEST(MathVM, ChannelLanesAtOtherTimesAreTheCursorsValuesInEveryMode)
                     const std::uint64_t n = std::min<std::uint64_t>(lanes, 2200 - first);
                     ASSERT_EQ(f.count, n) << first;
                     for (std::uint64_t i = 0; i < n; ++i) {
-                        const std::int64_t t = base.period > 0 ? std::int64_t(first + i) * 1000 : stored[first + i];
+                        const std::int64_t t
+                            = base.period > 0 ? std::int64_t(first + i) * 1000 : stored[first + i];
                         const double expected = reference.realAt(t) + 0.0;
                         ASSERT_EQ(f.lanes[i].type, zdm::TagReal) << first + i;
                         if (std::isnan(expected))
