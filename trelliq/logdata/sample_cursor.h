@@ -50,7 +50,8 @@ public:
     /// valueAt as a double (NaN for the empty number), as the math engine reads channels.
     double realAt(std::int64_t time);
     /// realAt at the n times first, first + step, ... into out, standing where the last one leaves
-    /// the cursor. A descriptor published during the call is seen from the next call on.
+    /// the cursor. The descriptor's revision is looked at once a call: one published during the call
+    /// may be seen only from the next call on.
     void realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n);
     /// realAt at each of the n times into out, as the stepped form.
     void realsAt(const std::int64_t* times, double* out, std::uint64_t n);
