@@ -2,12 +2,15 @@
 // beside the same interpolation done by a plain loop over a vector of doubles that steps its sample
 // index with the time (the anchor, BM_SteppingLoop), and by one that divides the time on every read
 // (BM_DividingLoop). Each run makes 10 million reads in time order, ten between every two samples,
-// into blocks of 64 values as the math engine and the graphs consume them; the cursor's reads are
-// SampleCursor::realAt, the doubles the math engine reads.
+// into blocks of 64 values as the math engine consumes them; the cursor's reads are
+// SampleCursor::realsAt, 64 doubles a call as the math engine reads a channel's lanes
+// (BM_CursorSingleReads: realAt, one call a value).
 // Usage: log_cursor_bench [--benchmark_...]   warm, repeated in one process (Google Benchmark)
-//        log_cursor_bench --compare [N]        both sides of every mode in N alternating pairs of fresh
-//                                              processes (default 11): processor time of the reads, peak
-//        log_cursor_bench --phase cursor|stepping MODE   one run in this process (for --compare)
+//        log_cursor_bench --compare [N]        both sides of every mode in N alternating rounds of fresh
+//                                              processes (default 11), each side fresh (its first run)
+//                                              and warm (a second run in the process): processor time
+//                                              of the reads, peak
+//        log_cursor_bench --phase cursor|stepping MODE [warm]   one run in this process (for --compare)
 // Loops of a few cycles per read run at half speed or full speed depending on where they fall in
 // the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
 // anchors' alike, so that a change elsewhere in the program does not move the figures.
@@ -36,23 +39,41 @@ constexpr std::int64_t kReads = 10000000;
 constexpr std::int64_t kStep = 100; // ten reads per sample interval
 constexpr std::size_t kSamples = std::size_t(kReads * kStep / kPeriod) + 1;
 
+double sampleValue(std::size_t i)
+{
+    return std::sin(double(i) * 0.001) * 100.0 + double(i % 7);
+}
+
 const std::vector<double>& samples()
 {
     static const std::vector<double> values = [] {
         std::vector<double> v(kSamples);
         for (std::size_t i = 0; i < kSamples; ++i)
-            v[i] = std::sin(double(i) * 0.001) * 100.0 + double(i % 7);
+            v[i] = sampleValue(i);
         return v;
     }();
     return values;
 }
 
+/// The samples as a channel of doubles of the source, made straight into the source's own bytes so
+/// that the cursor's side, like the anchor's, holds one copy of them.
 struct Channel
 {
     Channel()
         : source(new zdm::MemoryLogDataSource)
     {
-        source->addDoubles("x", kPeriod, samples());
+        std::vector<std::uint8_t> raw(kSamples * sizeof(double));
+        for (std::size_t i = 0; i < kSamples; ++i) {
+            const double v = sampleValue(i);
+            std::memcpy(raw.data() + i * sizeof(double), &v, sizeof(double));
+        }
+        zdm::LogChannelInfoPtr info = zdm::LogChannelInfo::create();
+        info->name = "x";
+        info->format.typeCode = 72;
+        info->format.size = 8;
+        info->ownTimeBase = zdm::SampleRate { kPeriod, -2 };
+        info->interpolation = zdm::LogChannelInfo::InterpolationLinear;
+        source->addData(info, std::move(raw));
         source->open("memory", nullptr);
         channel = source->findChannel(vork::String("x"));
     }
@@ -66,8 +87,19 @@ Channel& channel()
     return c;
 }
 
-/// One run of the cursor's reads.
+/// One run of the cursor's reads, a block of 64 a call.
 void cursorPass(zdm::SampleCursor& cursor)
+{
+    static_assert(kReads % 64 == 0);
+    double block[64];
+    for (std::int64_t k = 0; k < kReads; k += 64) {
+        cursor.realsAt(50 + k * kStep, kStep, block, 64);
+        benchmark::DoNotOptimize(block);
+    }
+}
+
+/// One run of the cursor's reads, one value a call.
+void cursorSinglePass(zdm::SampleCursor& cursor)
 {
     double block[64];
     for (std::int64_t k = 0; k < kReads; ++k) {
@@ -83,6 +115,15 @@ void BM_CursorRead(benchmark::State& state)
     cursor.setInterpolationOverride(std::int32_t(state.range(0)));
     for (auto _ : state)
         cursorPass(cursor);
+    state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+void BM_CursorSingleReads(benchmark::State& state)
+{
+    zdm::SampleCursor cursor(channel().channel.get());
+    cursor.setInterpolationOverride(std::int32_t(state.range(0)));
+    for (auto _ : state)
+        cursorSinglePass(cursor);
     state.SetItemsProcessed(state.iterations() * kReads);
 }
 
@@ -218,18 +259,23 @@ void BM_DividingLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kReads);
 }
 
-/// One run of a side in this process: its processor seconds (the data made before) and peak.
-int phase(const std::string& side, std::int32_t mode)
+/// One run of a side in this process: its processor seconds (the data made before) and peak. Warm:
+/// a first run untimed, then the timed one.
+int phase(const std::string& side, std::int32_t mode, bool warm)
 {
     double seconds = 0;
     if (side == "cursor") {
         zdm::SampleCursor cursor(channel().channel.get());
         cursor.setInterpolationOverride(mode);
+        if (warm)
+            cursorPass(cursor);
         const double t0 = bench::processCpuSeconds();
         cursorPass(cursor);
         seconds = bench::processCpuSeconds() - t0;
     } else if (side == "stepping") {
         samples();
+        if (warm)
+            steppingPassOfMode(mode);
         const double t0 = bench::processCpuSeconds();
         steppingPassOfMode(mode);
         seconds = bench::processCpuSeconds() - t0;
@@ -240,21 +286,45 @@ int phase(const std::string& side, std::int32_t mode)
     return 0;
 }
 
-/// Both sides of every mode in alternating pairs of fresh processes.
+/// One side's run in a fresh process: false when it printed something else.
+bool runPhase(const char* self, const char* side, int mode, bool warm, bench::SideSeries& series)
+{
+    std::vector<std::string> args = { "--phase", side, std::to_string(mode) };
+    if (warm)
+        args.push_back("warm");
+    const bench::FreshRun run = bench::runFresh(self, args);
+    double t = 0;
+    long peak = 0;
+    if (std::sscanf(run.output.c_str(), "%lf %ld", &t, &peak) != 2)
+        return false;
+    series.seconds.push_back(t);
+    series.peakKiB = std::max(series.peakKiB, peak);
+    return true;
+}
+
+/// Both sides of every mode, fresh and warm, in alternating rounds of fresh processes.
 int compare(const char* self, int rounds)
 {
-    std::printf("%lld reads; processor time of the reads, median of %d fresh processes per side, alternating\n",
+    std::printf("%lld reads; processor time of the reads, median of %d processes per side and kind, "
+                "alternating; fresh: the first run in a new process, warm: the second\n",
         static_cast<long long>(kReads), rounds);
-    std::printf("%-5s %12s %12s %7s %12s %12s\n", "mode", "cursor ms", "stepping ms", "ratio", "cursor MiB",
-        "stepping MiB");
+    std::printf("%-5s %10s %10s %7s %10s %10s %7s %11s %11s\n", "mode", "fresh ms", "stepping", "ratio",
+        "warm ms", "stepping", "ratio", "cursor MiB", "step MiB");
+    const char* sides[2] = { "cursor", "stepping" };
     for (int mode = 0; mode <= 3; ++mode) {
-        std::vector<bench::SideSeries> series;
-        if (!bench::runSidesAlternately(self, { "cursor", "stepping" }, std::to_string(mode), rounds, series))
-            return 1;
-        const double c = bench::median(series[0].seconds);
-        const double a = bench::median(series[1].seconds);
-        std::printf("%-5d %12.2f %12.2f %7.2f %12.1f %12.1f\n", mode, c * 1e3, a * 1e3, c / a,
-            series[0].peakKiB / 1024.0, series[1].peakKiB / 1024.0);
+        bench::SideSeries fresh[2], warm[2];
+        for (int r = 0; r < rounds; ++r)
+            for (int kind = 0; kind < 2; ++kind)
+                for (int s = 0; s < 2; ++s)
+                    if (!runPhase(self, sides[s], mode, kind == 1, kind == 1 ? warm[s] : fresh[s]))
+                        return 1;
+        const double c = bench::median(fresh[0].seconds);
+        const double a = bench::median(fresh[1].seconds);
+        const double cw = bench::median(warm[0].seconds);
+        const double aw = bench::median(warm[1].seconds);
+        std::printf("%-5d %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %11.1f %11.1f\n", mode, c * 1e3, a * 1e3,
+            c / a, cw * 1e3, aw * 1e3, cw / aw, std::max(fresh[0].peakKiB, warm[0].peakKiB) / 1024.0,
+            std::max(fresh[1].peakKiB, warm[1].peakKiB) / 1024.0);
     }
     return 0;
 }
@@ -262,13 +332,15 @@ int compare(const char* self, int rounds)
 } // namespace
 
 BENCHMARK(BM_CursorRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorSingleReads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteppingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DividingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
-        return phase(argv[2], std::int32_t(std::atoi(argv[3])));
+        return phase(
+            argv[2], std::int32_t(std::atoi(argv[3])), argc >= 5 && std::strcmp(argv[4], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
     benchmark::Initialize(&argc, argv);

@@ -553,6 +553,168 @@ double SampleCursor::realAtOther(std::int64_t t)
     return value;
 }
 
+namespace {
+
+/// detail::interpolateDoubles between two samples with what does not depend on the fraction worked
+/// out once: the same operations on the same operands, so the same results.
+struct LinearSpan
+{
+    double low = 0.0;
+    double rise = 0.0; ///< high - low
+    double flipBase = 0.0; ///< with flipSign: the fraction from the smaller end, flipBase + flipSign * m
+    double flipSign = 1.0;
+    bool scaled = false; ///< above 1e24: low, rise in thousandths
+    void set(double a, double b)
+    {
+        const bool reversed = b < a;
+        double l = b < a ? b : a;
+        double h = a > b ? a : b;
+        // 1 + -m is 1 - m and 0 + 1 * m is m, exactly.
+        flipBase = reversed ? 1.0 : 0.0;
+        flipSign = reversed ? -1.0 : 1.0;
+        scaled = h > 1e24;
+        if (scaled) {
+            l /= 1000.0;
+            h /= 1000.0;
+        }
+        low = l;
+        rise = h - l;
+    }
+    double at(double fraction) const
+    {
+        const double f = flipBase + flipSign * fraction;
+        if (scaled) [[unlikely]]
+            return (low + rise * f) * 1000.0;
+        return low + rise * f;
+    }
+};
+
+/// detail::cubicBetween with its coefficients worked out once.
+struct CubicSpan
+{
+    double a0 = 0.0, a1 = 0.0, a2 = 0.0, p0 = 0.0;
+    void set(double previous, double y0, double y1, double y2)
+    {
+        a0 = y2 - y1 - previous + y0;
+        a1 = previous - y0 - a0;
+        a2 = y1 - previous;
+        p0 = y0;
+    }
+    double at(double m) const { return ((a0 * m + a1) * m + a2) * m + p0; }
+};
+
+} // namespace
+
+template <SampleCursor::FastMode M, class Times>
+std::uint64_t SampleCursor::realsInBlock(const Times& times, double* out, std::uint64_t i, std::uint64_t n)
+{
+    // realAt's inline read, its state kept in locals for the run and what depends only on the
+    // interval's samples worked out when it is entered.
+    const std::uint64_t period = realPeriod_;
+    const std::int64_t end = fastEnd_;
+    const vork::Number* values = fastValues_;
+    const double periodReal = fastPeriod_;
+    std::uint64_t intervalTime = realTime_;
+    std::uint64_t q = realIndex_;
+    std::uint64_t lastWithin = 0;
+    const std::uint64_t from = i;
+    auto real = [values](std::uint64_t k) { return std::bit_cast<double>(values[k].payload()); };
+    double y0 = 0.0;
+    LinearSpan linear;
+    CubicSpan cubic;
+    auto enter = [&] {
+        y0 = real(q);
+        if constexpr (M == kFastLinear || M == kFastCosine)
+            linear.set(y0, real(q + 1));
+        if constexpr (M == kFastCubic)
+            // The first interval of the channel uses the first sample twice.
+            cubic.set(real(q > 0 ? q - 1 : 0), y0, real(q + 1), real(q + 2));
+    };
+    enter();
+    for (; i < n; ++i) {
+        const std::int64_t t = times(i);
+        std::uint64_t within = std::uint64_t(t) - intervalTime;
+        if (within >= period) [[unlikely]] {
+            if (within - period >= period || t >= end)
+                break;
+            within -= period;
+            intervalTime += period;
+            ++q;
+            enter();
+        }
+        lastWithin = within;
+        if constexpr (M == kFastHold) {
+            out[i] = y0;
+        } else {
+            if (within == 0) {
+                out[i] = y0;
+                continue;
+            }
+            const double m = double(std::int64_t(within)) / periodReal;
+            if constexpr (M == kFastLinear)
+                out[i] = linear.at(m);
+            else if constexpr (M == kFastCosine)
+                out[i] = linear.at((1.0 - std::cos(m * std::numbers::pi)) / 2.0);
+            else
+                out[i] = cubic.at(m);
+        }
+    }
+    realTime_ = intervalTime;
+    realIndex_ = q;
+    if (i != from)
+        position_ = q + (lastWithin != 0);
+    return i;
+}
+
+template <class Times> void SampleCursor::realsAtTimes(const Times& times, double* out, std::uint64_t n)
+{
+    std::uint64_t i = 0;
+    // A prepared block implies a channel; its descriptor is looked at once for the call.
+    if (n > 0 && realPeriod_ != 0 && channel_->infoRevision() != revision_) {
+        out[0] = realAtOther(times(0));
+        i = 1;
+    }
+    while (i < n) {
+        if (realPeriod_ != 0) {
+            switch (fastMode_) {
+            case kFastHold:
+                i = realsInBlock<kFastHold>(times, out, i, n);
+                break;
+            case kFastLinear:
+                i = realsInBlock<kFastLinear>(times, out, i, n);
+                break;
+            case kFastCosine:
+                i = realsInBlock<kFastCosine>(times, out, i, n);
+                break;
+            case kFastCubic:
+                i = realsInBlock<kFastCubic>(times, out, i, n);
+                break;
+            default:
+                break;
+            }
+            if (i == n)
+                break;
+        }
+        // Past the block, back in time, or not prepared: as realAt.
+        out[i] = realAtOther(times(i));
+        ++i;
+    }
+}
+
+void SampleCursor::realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n)
+{
+    // In unsigned arithmetic: times past the range wrap instead of overflowing.
+    const auto at = [first, step](std::uint64_t i) {
+        return std::int64_t(std::uint64_t(first) + i * std::uint64_t(step));
+    };
+    realsAtTimes(at, out, n);
+}
+
+void SampleCursor::realsAt(const std::int64_t* times, double* out, std::uint64_t n)
+{
+    realsAtTimes([times](std::uint64_t i) { return times[i]; }, out, n);
+}
+
 vork::Number SampleCursor::fastReadOtherTypes(std::uint64_t q, double m) const
 {
     const vork::Number* v = fastValues_ + q;

@@ -1,6 +1,6 @@
 // zdm::SampleCursor walks the samples of one log channel by index or time, reading the channel in
-// blocks and keeping the block read before, and answers the value at a time with hold, linear,
-// cosine or cubic interpolation. A plain value object for one thread at a time.
+// blocks and keeping the block read before, and answers the value at a time, or at a run of times,
+// with hold, linear, cosine or cubic interpolation. A plain value object for one thread at a time.
 #pragma once
 
 #include <bit>
@@ -49,6 +49,12 @@ public:
     vork::Number valueAt(std::int64_t time);
     /// valueAt as a double (NaN for the empty number), as the math engine reads channels.
     double realAt(std::int64_t time);
+    /// realAt at the n times first, first + step, ... into out, standing where the last one leaves
+    /// the cursor. The descriptor's revision is looked at once a call: one published during the call
+    /// may be seen only from the next call on.
+    void realsAt(std::int64_t first, std::int64_t step, double* out, std::uint64_t n);
+    /// realAt at each of the n times into out, as the stepped form.
+    void realsAt(const std::int64_t* times, double* out, std::uint64_t n);
 
     /// Stands on the sample of that index (kNoIndex drops to no data); true when on data.
     bool seekIndex(std::uint64_t index);
@@ -125,9 +131,18 @@ public:
     const SampleBlock& currentBlock() const { return current_; }
 
 private:
+    /// How the inline read interpolates; other types: values not all doubles, in modes 1 to 3.
+    enum FastMode : std::int32_t { kFastHold, kFastLinear, kFastCosine, kFastCubic, kFastOtherTypes };
+
     vork::Number valueAtGeneral(std::int64_t time);
     /// realAt through valueAt, then realAt's inline state from the interval valueAt left current.
     double realAtOther(std::int64_t time);
+    /// realsAt over times(i) for i below n.
+    template <class Times> void realsAtTimes(const Times& times, double* out, std::uint64_t n);
+    /// realAt's inline read in mode M from times(i) on, while the times stay in the prepared block
+    /// and go forward; returns the first index it did not read.
+    template <FastMode M, class Times>
+    std::uint64_t realsInBlock(const Times& times, double* out, std::uint64_t i, std::uint64_t n);
     /// valueAtGeneral, then the inline read's state for the block it leaves current.
     vork::Number valueAtSlow(std::int64_t time);
     /// When the interval of the time starts in the current block and ends past it, reads the
@@ -215,8 +230,6 @@ private:
     const vork::Number* fastValues_ = nullptr;
     double fastInverse_ = 0.0; ///< 1 / period_, for the quotient's first guess
     double fastPeriod_ = 0.0; ///< period_ as a double
-    /// How the inline read interpolates; other types: values not all doubles, in modes 1 to 3.
-    enum FastMode : std::int32_t { kFastHold, kFastLinear, kFastCosine, kFastCubic, kFastOtherTypes };
     FastMode fastMode_ = kFastHold;
     bool currentDoubles_ = false; ///< every value of current_ is a double
     bool otherDoubles_ = false;

@@ -437,6 +437,21 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
             cursor->seekIndex(std::uint64_t(blockStartIndex_));
         return;
     }
+    if (!raw) {
+        // Every lane's time in one read of the cursor.
+        double values[kMathLanes];
+        if (period > 0) {
+            cursor->realsAt(blockStartTime_, period, values, n);
+        } else {
+            std::int64_t times[kMathLanes] = {};
+            for (std::uint64_t i = 0; i < n; ++i)
+                times[i] = sampleTime(i);
+            cursor->realsAt(times, values, n);
+        }
+        for (std::uint64_t i = 0; i < n; ++i)
+            frame.lanes[i] = MathValue::ofReal(values[i]);
+        return;
+    }
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::int64_t t = period > 0 ? blockStartTime_ + std::int64_t(i) * period : sampleTime(i);
         frame.lanes[i] = channelLaneValue(cursor, t, raw);

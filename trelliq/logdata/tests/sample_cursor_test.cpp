@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -235,6 +236,55 @@ TEST(SampleCursor, AComputedChannelsNewTimeBaseGivesRateIndexesAndTimes)
         EXPECT_EQ(cursor.indexOfTime(2500), c.indexAt2500);
         EXPECT_EQ(cursor.timeOfIndex(3), c.timeOf3);
     }
+}
+
+/// A computed channel whose samples are 42, 43, ...: what a constant math result publishes, one
+/// sample with the time base -3, after a first descriptor of 10 samples at 1 ms.
+class ComputedChannelWithSamples : public ComputedChannel
+{
+public:
+    std::uint64_t readBlock(zdm::SampleBlock& block, std::uint64_t& nextIndex) override
+    {
+        const auto count = std::uint64_t(info()->sampleCount);
+        std::uint64_t j = 0;
+        for (std::uint64_t i = block.startIndex; j < block.count && i < count; ++i, ++j) {
+            const double v = 42.0 + double(i);
+            if (j < block.values.size())
+                block.values[j] = Number::fromDouble(v);
+            if ((j + 1) * 8 <= block.rawBytes.size())
+                std::memcpy(block.rawBytes.data() + j * 8, &v, 8);
+        }
+        nextIndex = block.startIndex + j;
+        return j;
+    }
+};
+
+TEST(SampleCursor, AComputedChannelOfOneConstantValueStandsOnItAtTimeZeroOnly)
+{
+    vork::RCPtr<ComputedChannelWithSamples> channel(new ComputedChannelWithSamples);
+    SampleCursor cursor(channel.get());
+    ASSERT_EQ(cursor.period(), 1000);
+    {
+        zdm::LogChannelLock guard(*channel);
+        zdm::LogChannelInfoPtr constant = ComputedChannel::infoOf(-3)->cloneDeep();
+        constant->setSampleCount(1);
+        channel->setInfo(constant);
+    }
+    const struct
+    {
+        std::int64_t time;
+        bool found;
+    } cases[] = { { 5000, false }, { 0, true }, { 100, false }, { -1, false }, { 0, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(cursor.seekTime(c.time), c.found);
+        EXPECT_EQ(cursor.index(), 0u);
+        EXPECT_EQ(cursor.value().toDouble(), 42.0);
+        // The one value answers at every time all the same.
+        EXPECT_EQ(cursor.valueAt(c.time).toDouble(), 42.0);
+    }
+    EXPECT_EQ(cursor.period(), -3);
+    EXPECT_EQ(cursor.sampleCount(), 1u);
 }
 
 TEST(SampleCursor, RateIndexAndTime)
@@ -475,6 +525,99 @@ TEST(SampleCursor, RefreshFollowsAPublishedDescriptor)
     EXPECT_EQ(leading.value().toDouble(), 30.0);
 }
 
+TEST(SampleCursor, AOneSampleChannelWithStoredTimesKeepsItsLeadingSampleOverARefresh)
+{
+    // One sample at 5 ms: index 0 is the leading no-data sample at 0, index 1 the sample; the same
+    // answers before and after a descriptor is published again.
+    Fixture f({ 10 }, -1, { 5000 });
+    SampleCursor cursor(f.channel.get());
+    const struct
+    {
+        std::int64_t time;
+        double value; // NaN: no data
+        std::uint64_t index;
+    } cases[] = { { 0, NAN, 0 }, { 2500, NAN, 1 }, { 5000, 10, 1 }, { 7000, 10, 1 } };
+    for (const bool republished : { false, true }) {
+        if (republished) {
+            zdm::LogChannelLock guard(*f.channel);
+            f.channel->setInfo(f.channel->info()->cloneDeep());
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "republished " << republished << ", time " << c.time);
+            const double v = cursor.valueAt(c.time).toDouble();
+            if (std::isnan(c.value))
+                EXPECT_TRUE(std::isnan(v)) << v;
+            else
+                EXPECT_EQ(v, c.value);
+            EXPECT_EQ(cursor.index(), c.index);
+            EXPECT_EQ(cursor.sampleCount(), 2u);
+        }
+    }
+}
+
+TEST(SampleCursor, AChannelWithoutAValueTypeHasNoData)
+{
+    // No stored type and no delivery as doubles: nothing to read. Either one gives data.
+    const struct
+    {
+        std::uint32_t typeCode;
+        bool asDoubles;
+        bool data;
+    } cases[] = { { 0, false, false }, { 72, false, true }, { 0, true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typeCode << ", as doubles " << c.asDoubles);
+        zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+        info->ownTimeBase = { 1000, -2 };
+        info->sampleCount = 10;
+        info->format.typeCode = c.typeCode;
+        info->format.size = c.typeCode == 0 ? 0 : 8;
+        info->setFlag(LogChannelInfo::FlagDoubleValues, c.asDoubles);
+        vork::RCPtr<zdm::NullChannel> channel(new zdm::NullChannel(info));
+        SampleCursor cursor(channel.get());
+        EXPECT_EQ(cursor.seekIndex(3), c.data);
+        EXPECT_EQ(cursor.onData(), c.data);
+        EXPECT_EQ(cursor.index(), c.data ? 3u : SampleCursor::kNoIndex);
+        EXPECT_EQ(cursor.seekTime(2500), c.data);
+        EXPECT_EQ(cursor.index(), c.data ? 2u : SampleCursor::kNoIndex);
+    }
+}
+
+TEST(SampleCursor, ReadingOnOverABlockEndReadsTheBlockAgainFromTheIntervalsFirstSample)
+{
+    // Blocks of 16 samples: the interval of the time, when it reaches past the block, is read again
+    // from its first sample, from the one before for cubic; an interval inside the block reads nothing.
+    const struct
+    {
+        const char* name;
+        std::int32_t mode;
+        std::int64_t time;
+        std::uint64_t start;
+    } cases[] = {
+        { "hold over the end", 0, 15500, 15 },
+        { "linear over the end", 1, 15500, 15 },
+        { "cosine over the end", 2, 15500, 15 },
+        { "cubic over the end", 3, 15500, 14 },
+        { "cubic, the next sample the block's last", 3, 14500, 13 },
+        { "linear inside", 1, 14500, 0 },
+        { "cubic inside", 3, 13500, 0 },
+        { "on the block's last sample", 1, 15000, 0 },
+    };
+    Fixture f(squares(40));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCursor cursor(f.channel.get(), 16);
+        cursor.setInterpolationOverride(c.mode);
+        SampleCursor fresh(f.channel.get(), 16);
+        fresh.setInterpolationOverride(c.mode);
+        ASSERT_EQ(cursor.valueAt(0).toDouble(), 0.0);
+        ASSERT_EQ(cursor.currentBlock().startIndex, 0u);
+        const Number v = cursor.valueAt(c.time);
+        EXPECT_EQ(cursor.currentBlock().startIndex, c.start);
+        EXPECT_EQ(v.payload(), fresh.valueAt(c.time).payload());
+        EXPECT_EQ(cursor.index(), fresh.index());
+    }
+}
+
 TEST(SampleCursor, SwapExchangesEverything)
 {
     Fixture a(squares(10));
@@ -700,4 +843,219 @@ TEST(SampleCursor, ReadingOnAcrossBlockEndsMatchesFreshCursors)
             }
         }
     }
+}
+
+namespace {
+
+/// The same double, or both NaN.
+bool sameReal(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+/// A channel for the block-read tests, made afresh for every case so that descriptor changes stay in it.
+struct ReadChannel
+{
+    const char* name;
+    /// Fills source (opened) and returns the channel, or nothing for a cursor without a channel.
+    zdm::LogChannelPtr (*make)(vork::RCPtr<zdm::MemoryLogDataSource>& source);
+};
+
+zdm::LogChannelPtr openOne(vork::RCPtr<zdm::MemoryLogDataSource>& source, const char* name)
+{
+    EXPECT_TRUE(source->open("memory", nullptr));
+    return source->findChannel(vork::String(name));
+}
+
+std::vector<double> mixedValues(int n)
+{
+    // Rising and falling neighbours, repeats, a NaN, values above 1e24 (interpolated scaled down)
+    // beside small ones and beside each other, and 1e24 itself.
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) {
+        double x = double(i * 5 % 11) - 3.5;
+        if (i % 41 == 17)
+            x = std::numeric_limits<double>::quiet_NaN();
+        else if (i % 29 == 5)
+            x = 3e25 * (i % 2 ? 1 : -1);
+        else if (i % 29 == 11)
+            x = 2.5e24 + double(i) * 3.3e17;
+        else if (i % 29 == 12)
+            x = 7.1e24 - double(i) * 1.7e18;
+        else if (i % 29 == 20)
+            x = 1e24;
+        v.push_back(x);
+    }
+    return v;
+}
+
+const ReadChannel kReadChannels[] = {
+    { "doubles at a fixed rate",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            s->addDoubles("x", 1000, mixedValues(300));
+            return openOne(s, "x");
+        } },
+    { "16-bit integers at a fixed rate",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            std::vector<std::uint8_t> raw;
+            for (int i = 0; i < 300; ++i) {
+                raw.push_back(std::uint8_t(i * 3 % 7));
+                raw.push_back(std::uint8_t(i % 5 == 0 ? 0x80 : 0));
+            }
+            zdm::LogChannelInfoPtr info = LogChannelInfo::create();
+            info->name = "n";
+            info->ownTimeBase = { 1000, -2 };
+            info->format.typeCode = 2;
+            info->format.size = 2;
+            s->addData(info, raw);
+            return openOne(s, "n");
+        } },
+    { "stored times",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            std::vector<std::int64_t> times;
+            for (int i = 0; i < 200; ++i)
+                times.push_back(std::int64_t(i) * 1500 - (i % 3) * 400 + (i > 0 ? 400 : 0));
+            s->addDoubles("x", -1, mixedValues(200), times);
+            return openOne(s, "x");
+        } },
+    { "stored times from 5 ms (leading sample)",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            std::vector<std::int64_t> times;
+            for (int i = 0; i < 100; ++i)
+                times.push_back(5000 + std::int64_t(i) * 2000);
+            s->addDoubles("x", -1, mixedValues(100), times);
+            return openOne(s, "x");
+        } },
+    { "one sample",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            s->addDoubles("x", 1000, { 42.0 });
+            return openOne(s, "x");
+        } },
+    { "two samples",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            s->addDoubles("x", 1000, { 4.0, -6.0 });
+            return openOne(s, "x");
+        } },
+    { "no samples",
+        [](vork::RCPtr<zdm::MemoryLogDataSource>& s) {
+            s->addDoubles("x", 1000, {});
+            return openOne(s, "x");
+        } },
+    { "no channel", [](vork::RCPtr<zdm::MemoryLogDataSource>&) { return zdm::LogChannelPtr(); } },
+};
+
+/// Reads in calls of the stepped form: from first, step apart, n a call, calls of them.
+struct SteppedReads
+{
+    const char* name;
+    std::int64_t first, step;
+    std::uint64_t n, calls;
+};
+
+const SteppedReads kSteppedReads[] = {
+    { "ten a sample interval, 64 a call", 50, 100, 64, 60 },
+    { "ten a sample interval, 7 a call", 0, 100, 7, 500 },
+    { "on the samples", 0, 1000, 64, 6 },
+    { "four a sample interval", -1000, 250, 13, 110 },
+    { "every interval and a half", 300, 1500, 10, 30 },
+    { "three intervals a read", 0, 3333, 5, 25 },
+    { "one time again and again", 2500, 0, 16, 3 },
+    { "back in time", 330000, -333, 16, 70 },
+    { "one a call", 100, 700, 1, 500 },
+    { "none a call", 100, 700, 0, 3 },
+};
+
+} // namespace
+
+TEST(SampleCursor, BlockReadsGiveTheOneValueReads)
+{
+    // The stepped and the listed block reads against realAt one value at a time: the same doubles and
+    // the same position after every call, in every mode, block size and read pattern, with the gain
+    // and the channel's descriptor changed between calls.
+    const std::int32_t modes[] = { 0, 1, 2, 3, 7, SampleCursor::kUseChannelMode };
+    for (const ReadChannel& channelCase : kReadChannels)
+        for (const std::int32_t mode : modes)
+            for (const std::uint64_t blockSize : { 1u, 3u, 16u, 64u, 256u })
+                for (const SteppedReads& reads : kSteppedReads) {
+                    SCOPED_TRACE(testing::Message() << channelCase.name << ", mode " << mode << ", block "
+                                                    << blockSize << ", " << reads.name);
+                    vork::RCPtr<zdm::MemoryLogDataSource> source(new zdm::MemoryLogDataSource);
+                    const zdm::LogChannelPtr channel = channelCase.make(source);
+                    SampleCursor block(channel.get(), blockSize);
+                    SampleCursor listed(channel.get(), blockSize);
+                    SampleCursor single(channel.get(), blockSize);
+                    if (mode != SampleCursor::kUseChannelMode)
+                        for (SampleCursor* c : { &block, &listed, &single })
+                            c->setInterpolationOverride(mode);
+                    std::vector<double> got(reads.n + 1), fromList(reads.n + 1);
+                    std::vector<std::int64_t> times(reads.n + 1);
+                    for (std::uint64_t call = 0; call < reads.calls; ++call) {
+                        if (call == reads.calls / 3 && channel) {
+                            // A new descriptor between two calls: cubic from the channel's mode.
+                            zdm::LogChannelLock guard(*channel);
+                            zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+                            copy->interpolation = LogChannelInfo::InterpolationCubic;
+                            channel->setInfo(copy);
+                        }
+                        if (call == reads.calls / 2)
+                            for (SampleCursor* c : { &block, &listed, &single })
+                                c->setGain(2.0, 1.0);
+                        if (call == reads.calls * 2 / 3)
+                            for (SampleCursor* c : { &block, &listed, &single })
+                                c->setGain(1.0, 0.0);
+                        const std::int64_t from = reads.first + std::int64_t(call * reads.n) * reads.step;
+                        for (std::uint64_t k = 0; k < reads.n; ++k)
+                            times[k] = from + std::int64_t(k) * reads.step;
+                        got[reads.n] = 1e300;
+                        fromList[reads.n] = 1e300;
+                        block.realsAt(from, reads.step, got.data(), reads.n);
+                        listed.realsAt(times.data(), fromList.data(), reads.n);
+                        for (std::uint64_t k = 0; k < reads.n; ++k) {
+                            const double expected = single.realAt(times[k]);
+                            ASSERT_TRUE(sameReal(got[k], expected)) << "call " << call << " time " << times[k]
+                                                                    << ": " << got[k] << " for " << expected;
+                            ASSERT_TRUE(sameReal(fromList[k], expected))
+                                << "call " << call << " time " << times[k] << ": " << fromList[k] << " for "
+                                << expected;
+                        }
+                        ASSERT_EQ(got[reads.n], 1e300) << "nothing written past n";
+                        ASSERT_EQ(fromList[reads.n], 1e300) << "nothing written past n";
+                        ASSERT_EQ(block.index(), single.index()) << "call " << call;
+                        ASSERT_EQ(listed.index(), single.index()) << "call " << call;
+                    }
+                    source->close();
+                }
+}
+
+TEST(SampleCursor, ListedBlockReadsFollowAnyOrderOfTimes)
+{
+    // Times forward, back, repeated, far apart and outside the data, in calls of 1 to 64.
+    std::vector<std::int64_t> times;
+    for (std::int64_t t = -300; t < 40000; t += 130)
+        times.push_back(t);
+    for (std::int64_t t = 40000; t > 0; t -= 2700)
+        times.push_back(t);
+    for (std::int64_t t : { 5000, 5000, 5001, 4999, 299000, 299999, 300000, 310000, 0, 1, 999, 1000, 123456 })
+        times.push_back(t);
+    for (std::int64_t t = 250000; t < 299500; t += 17)
+        times.push_back(t);
+    for (const std::int32_t mode : { 0, 1, 2, 3 })
+        for (const std::uint64_t blockSize : { 2u, 64u, 256u })
+            for (const std::uint64_t chunk : { 1u, 5u, 64u }) {
+                SCOPED_TRACE(testing::Message()
+                    << "mode " << mode << ", block " << blockSize << ", " << chunk << " a call");
+                Fixture f(mixedValues(300), 1000, {}, mode);
+                SampleCursor listed(f.channel.get(), blockSize);
+                SampleCursor single(f.channel.get(), blockSize);
+                std::vector<double> got(chunk);
+                for (std::size_t at = 0; at < times.size(); at += chunk) {
+                    const std::uint64_t n = std::min<std::uint64_t>(chunk, times.size() - at);
+                    listed.realsAt(times.data() + at, got.data(), n);
+                    for (std::uint64_t k = 0; k < n; ++k) {
+                        const double expected = single.realAt(times[at + k]);
+                        ASSERT_TRUE(sameReal(got[k], expected)) << "time " << times[at + k];
+                    }
+                    ASSERT_EQ(listed.index(), single.index()) << "after time " << times[at + n - 1];
+                }
+            }
 }

@@ -429,6 +429,64 @@ TEST(MathVM, ChannelLanesAtTheirTimes)
         EXPECT_NEAR(h.lanes[i].asReal(), double(500 + i), 1e-9);
 }
 
+TEST(MathVM, ChannelLanesAtOtherTimesAreTheCursorsValuesInEveryMode)
+{
+    // A channel of 3 ms read at the lanes of a 1 ms time base, or of one with uneven stored times:
+    // every lane is the cursor's value at the lane's time, bit for bit, in every interpolation mode,
+    // for whole and short blocks, over the ends of the channel cursor's blocks and past its last sample.
+    std::vector<double> slow;
+    for (int i = 0; i < 700; ++i)
+        slow.push_back(std::sin(i * 0.7) * 40.0 + (i % 3) * 0.25);
+    std::vector<double> fast;
+    std::vector<std::int64_t> stored;
+    for (int i = 0; i < 2200; ++i) {
+        fast.push_back(1.0 + i);
+        stored.push_back(std::int64_t(i) * 1000 + (i % 4) * 230);
+    }
+    const struct
+    {
+        const char* name;
+        std::int64_t period;
+        std::vector<std::int64_t> times;
+    } bases[] = { { "1 ms", 1000, {} }, { "stored times", -1, stored } };
+    for (const auto& base : bases)
+        for (const std::int32_t mode : { 0, 1, 2, 3 })
+            for (const std::uint64_t lanes : { 64ull, 7ull }) {
+                SCOPED_TRACE(
+                    testing::Message() << base.name << ", mode " << mode << ", " << lanes << " lanes");
+                auto source
+                    = makeSource({ { "slow", 3000, slow }, { "fast", base.period, fast, base.times } });
+                const zdm::LogChannelPtr channel = source->findChannel(vork::String("slow"));
+                {
+                    zdm::LogChannelLock guard(*channel);
+                    zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+                    copy->interpolation = mode;
+                    channel->setInfo(copy);
+                }
+                auto p = prepared(L"'slow' + 'fast' * 0", makeInfo(), { source.get() });
+                ASSERT_EQ(p->timeBase()->channel(), source->findChannel(vork::String("fast")).get());
+                MathVM vm;
+                zdm::SampleCursor reference(channel.get());
+                for (std::uint64_t first = 0; first < 2200; first += lanes * 3) {
+                    const MathFrame f = runBlock(*p, vm, lanes, first);
+                    const std::uint64_t n = std::min<std::uint64_t>(lanes, 2200 - first);
+                    ASSERT_EQ(f.count, n) << first;
+                    for (std::uint64_t i = 0; i < n; ++i) {
+                        const std::int64_t t
+                            = base.period > 0 ? std::int64_t(first + i) * 1000 : stored[first + i];
+                        const double expected = reference.realAt(t) + 0.0;
+                        ASSERT_EQ(f.lanes[i].type, zdm::TagReal) << first + i;
+                        if (std::isnan(expected))
+                            ASSERT_TRUE(std::isnan(f.lanes[i].asReal())) << first + i;
+                        else
+                            ASSERT_EQ(std::bit_cast<std::uint64_t>(f.lanes[i].asReal()),
+                                std::bit_cast<std::uint64_t>(expected))
+                                << first + i;
+                    }
+                }
+            }
+}
+
 TEST(MathVM, AnAssignmentToAChoiceOfVariablesStoresEachLaneInItsOwn)
 {
     auto source = makeSource({ { "a", 1000, ramp(200) } });
