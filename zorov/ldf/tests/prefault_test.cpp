@@ -100,8 +100,9 @@ TEST(Prefault, LeavesTheBytesAsTheyWere)
         ASSERT_EQ(mapping.start()[i], static_cast<char>(i * 7 + 3)) << i;
     for (std::size_t i = 2 * kPage; i < 4 * kPage; ++i)
         ASSERT_EQ(mapping.start()[i], 0) << i;
-    if (systemPrefaults())
+    if (systemPrefaults()) {
         EXPECT_EQ(mapping.resident(), std::vector<bool>(4, true));
+    }
 }
 
 TEST(Prefault, NoMemoryAndRangesPastTheEndOfTheAddressSpaceDoNothing)
