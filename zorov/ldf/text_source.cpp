@@ -1,6 +1,7 @@
 #include "zorov/ldf/text_source.h"
 
 #include "zorov/core/dbc_reader.h"
+#include "zorov/ldf/internal/prefault.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,8 +31,13 @@ bool TextSource::loadFile(const std::string& path)
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::size_t used = 0;
-    if (info.st_size > 0)
-        mText.resize(static_cast<std::size_t>(info.st_size));
+    if (info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        // The whole text is written at once: its pages are made present in one request.
+        mText.reserve(size);
+        prefaultForWrite(mText.data(), size);
+        mText.resize(size);
+    }
     // Straight into the text while it has room; what a growing file adds goes through a block.
     char block[65536];
     for (;;) {

@@ -843,9 +843,9 @@ template <class Rename> void LINdbDatabase::RenameAll(bool withMaster, Rename re
         const char* name = object->GetName();
         if (!name)
             return;
-        const std::string current = name;
-        const std::string renamed = rename(current.c_str());
-        if (renamed != current)
+        // The name stays the object's, unchanged, until SetName replaces it.
+        const std::string renamed = rename(name);
+        if (renamed != name)
             object->SetName(renamed.c_str());
     };
     for (symblk* record = mNodeList; record; record = record->next) {
@@ -878,7 +878,13 @@ void LINdbDatabase::AddChannelPostfix()
     if (!linGlobal || !linGlobal->GetChannelName(&channel))
         return;
     const std::string postfix = std::string("_") + channel;
-    RenameAll(false, [&postfix](const char* name) { return std::string(name) + postfix; });
+    RenameAll(false, [&postfix](const char* name) {
+        const std::size_t length = std::strlen(name);
+        std::string renamed;
+        renamed.reserve(length + postfix.size());
+        renamed.append(name, length).append(postfix);
+        return renamed;
+    });
 }
 
 void LINdbDatabase::RemoveChannelPostfix()

@@ -704,13 +704,24 @@ void VLDFParserInterface::insertSlot(I_lin_db_schedt_slot* slot)
     mCurScheduleTable->InsertSlot(slot, 0);
 }
 
+I_lin_db_uncond_frame_t* VLDFParserInterface::slotFrame(const char* name, std::string_view text)
+{
+    SlotFrame& known = mSlotFrames[(reinterpret_cast<std::uintptr_t>(name) >> 3) % mSlotFrames.size()];
+    if (known.name == name && std::string_view(known.frame->GetName()) == text)
+        return known.frame;
+    I_lin_db_uncond_frame_t* found = find(mLindb.mUniqData->uncondFrameNames, text);
+    if (found && found->GetName())
+        known = { name, found };
+    return found;
+}
+
 void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
 {
     if (!mCurScheduleTable || !frame)
         return;
     const LINdbUniqData& index = *mLindb.mUniqData;
     const std::string_view name(frame);
-    if (I_lin_db_uncond_frame_t* found = find(index.uncondFrameNames, name)) {
+    if (I_lin_db_uncond_frame_t* found = slotFrame(frame, name)) {
         if (name == kMasterRequest || name == kSlaveResponse)
             insertSlot(new I_lin_db_slot_diagnostic(new V_lin_db_slot_diagnostic(delay, found, &mLindb)));
         else

@@ -1,5 +1,7 @@
 #include "zorov/ldf/internal/node_pool.h"
 
+#include "zorov/ldf/internal/prefault.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -109,6 +111,8 @@ void* allocateNode(std::size_t size)
         void* memory = std::aligned_alloc(kChunk, kChunk);
         if (!memory)
             throw std::bad_alloc();
+        // A new chunk is filled block by block: its pages are made present at once.
+        prefaultForWrite(memory, kChunk);
         auto* chunk = static_cast<ChunkHeader*>(memory);
         *chunk = ChunkHeader { nullptr, gChunks, 0, 0 };
         if (gChunks)

@@ -4,6 +4,7 @@
 
 #include "zorov/ldf/internal/declarations.h"
 #include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/prefault.h"
 #include "zorov/ldf/message_log.h"
 #include "zorov/ldf/text_source.h"
 
@@ -83,8 +84,8 @@ public:
     {
         const std::size_t block = mUsed / kBlock;
         if (block == mBlocks.size())
-            mBlocks.push_back(std::make_unique<T[]>(kBlock));
-        return mBlocks[block][mUsed++ % kBlock];
+            mBlocks.push_back(std::make_unique<Block>());
+        return mBlocks[block]->records[mUsed++ % kBlock];
     }
     /// Forgets every record; the storage stays.
     void clear() { mUsed = 0; }
@@ -98,7 +99,19 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 1024;
-    std::vector<std::unique_ptr<T[]>> mBlocks;
+    struct Block
+    {
+        // Every record of a new block is written as it is made: its pages are made present at once.
+        static void* operator new(std::size_t size)
+        {
+            void* memory = ::operator new(size);
+            prefaultForWrite(memory, size);
+            return memory;
+        }
+        static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+        T records[kBlock] {};
+    };
+    std::vector<std::unique_ptr<Block>> mBlocks;
     std::size_t mUsed = 0;
 };
 

@@ -5,6 +5,9 @@
 #include "zorov/ldf/parser_interface.h"
 #include "zorov/lin/database.h"
 
+#include <array>
+#include <string_view>
+
 class VLDFParserInterface final : public ILDFParserInterface
 {
 public:
@@ -98,6 +101,18 @@ public:
 private:
     /// Appends the slot to the current table.
     void insertSlot(I_lin_db_schedt_slot* slot);
+    /// The frame of the name, or null: the index's entry, remembered by the name's address.
+    I_lin_db_uncond_frame_t* slotFrame(const char* name, std::string_view text);
+
+    /// Frames the schedule entries named, by the address of the name: the converter passes each
+    /// name from one place, and a schedule names the same few frames again and again. A read
+    /// deletes no frame, and an entry counts only while its frame still has that name.
+    struct SlotFrame
+    {
+        const char* name = nullptr;
+        I_lin_db_uncond_frame_t* frame = nullptr;
+    };
+    std::array<SlotFrame, 128> mSlotFrames {};
 
     I_lin_db_sym_t* mNxtNode = nullptr;
     I_lin_db_sym_t* mCurNode = nullptr;

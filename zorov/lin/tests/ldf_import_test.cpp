@@ -595,6 +595,41 @@ TEST_F(LdfImportInterface, SlotsNeedWhatTheyName)
     EXPECT_EQ(requests, 1);
 }
 
+// The converter passes a name from one place each time; a place that holds another name later, or
+// a name from another place, still finds the frame of that name.
+TEST_F(LdfImportInterface, SlotsFindTheFrameOfTheNameWhereverItLies)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateUnconditionalFrame("Frame_Number_One", 1, "S", 1);
+    target.CreateUnconditionalFrame("F2", 2, "M", 1);
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    char place[32] = {};
+    const std::vector<const char*> names
+        = { "Frame_Number_One", "F2", "Nothing", "Frame_Number_One", "F2", "Frame_Number_Two", "F2", "F" };
+    std::vector<std::string> expected;
+    for (const char* name : names) {
+        std::strcpy(place, name);
+        target.AddFrameSlot(place, 10);
+        if (findFrame(db, name))
+            expected.push_back(name);
+    }
+    // The same names again from places of their own.
+    const std::string one = "Frame_Number_One", two = "F2";
+    target.AddFrameSlot(one.c_str(), 10);
+    target.AddFrameSlot(two.c_str(), 10);
+    target.AddFrameSlot(one.c_str(), 10);
+    expected.insert(expected.end(), { one, two, one });
+    std::vector<std::string> slotted;
+    for (I_lin_db_schedt_slot* slot = DatabaseAccess::scheduleTables(db)->GetSlots(); slot; slot = slot->GetNext()) {
+        ASSERT_EQ(slot->GetType(), 0);
+        const I_lin_db_uncond_frame_t* frame = static_cast<I_lin_db_slot_uncframe*>(slot)->GetUncFrame();
+        slotted.push_back(frame ? frame->GetName() : "(none)");
+    }
+    EXPECT_EQ(slotted, expected);
+    EXPECT_EQ(slotted.size(), 8u);
+}
+
 TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
 {
     const std::pair<int, unsigned> cases[]

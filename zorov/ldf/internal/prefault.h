@@ -1,0 +1,13 @@
+// Backing fresh memory with pages in one request instead of one page fault per page as it is first
+// written: what a large read fills anyway costs less this way.
+#pragma once
+
+#include <cstddef>
+
+namespace zorov_ldf {
+
+/// Makes the whole pages inside [start, start + size) present and writable now. The bytes are left
+/// as they are; where the system cannot do it, nothing happens and the pages come on first use.
+void prefaultForWrite(void* start, std::size_t size) noexcept;
+
+} // namespace zorov_ldf

@@ -1,0 +1,122 @@
+// Pages made present ahead of use: the ones inside the range are resident afterwards, the bytes of
+// memory in use stay as they were, and ranges without a whole page do nothing.
+#include "zorov/ldf/internal/prefault.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+
+// A fresh private mapping of pages; none of them is resident yet.
+class Mapping
+{
+public:
+    explicit Mapping(std::size_t pages)
+        : mSize(pages * kPage)
+        , mStart(static_cast<char*>(
+              ::mmap(nullptr, mSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+    {
+    }
+    ~Mapping()
+    {
+        if (mStart != MAP_FAILED)
+            ::munmap(mStart, mSize);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    bool ok() const { return mStart != MAP_FAILED; }
+    char* start() const { return mStart; }
+    /// Whether each page is resident.
+    std::vector<bool> resident() const
+    {
+        std::vector<unsigned char> flags(mSize / kPage);
+        std::vector<bool> present(flags.size());
+        if (::mincore(mStart, mSize, flags.data()) != 0)
+            return present;
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            present[i] = flags[i] & 1;
+        return present;
+    }
+
+private:
+    std::size_t mSize;
+    char* mStart;
+};
+
+// Whether this system makes pages present on request at all (older kernels refuse the request).
+bool systemPrefaults()
+{
+    Mapping probe(1);
+    return probe.ok() && ::madvise(probe.start(), kPage, MADV_POPULATE_WRITE) == 0;
+}
+
+TEST(Prefault, MakesTheWholePagesInsideTheRangePresent)
+{
+    if (!systemPrefaults())
+        GTEST_SKIP() << "the system does not make pages present on request";
+    struct Case
+    {
+        const char* what;
+        std::size_t offset; ///< bytes from the mapping's start
+        std::size_t size;
+        std::vector<bool> expected; ///< of the mapping's six pages
+    };
+    const std::vector<Case> cases = {
+        { "aligned, three pages", kPage, 3 * kPage, { false, true, true, true, false, false } },
+        { "from inside a page: that page is left", kPage + 1, 3 * kPage, { false, false, true, true, false, false } },
+        { "to inside a page: that page is left", 0, 2 * kPage + 100, { true, true, false, false, false, false } },
+        { "the whole mapping", 0, 6 * kPage, { true, true, true, true, true, true } },
+        { "less than a page", 10, kPage - 20, { false, false, false, false, false, false } },
+        { "a page's width across a page boundary", kPage / 2, kPage, { false, false, false, false, false, false } },
+        { "nothing", kPage, 0, { false, false, false, false, false, false } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mapping mapping(6);
+        ASSERT_TRUE(mapping.ok());
+        ASSERT_EQ(mapping.resident(), std::vector<bool>(6, false));
+        zorov_ldf::prefaultForWrite(mapping.start() + c.offset, c.size);
+        EXPECT_EQ(mapping.resident(), c.expected);
+    }
+}
+
+TEST(Prefault, LeavesTheBytesAsTheyWere)
+{
+    Mapping mapping(4);
+    ASSERT_TRUE(mapping.ok());
+    // The first two pages in use, the others fresh.
+    for (std::size_t i = 0; i < 2 * kPage; ++i)
+        mapping.start()[i] = static_cast<char>(i * 7 + 3);
+    zorov_ldf::prefaultForWrite(mapping.start(), 4 * kPage);
+    for (std::size_t i = 0; i < 2 * kPage; ++i)
+        ASSERT_EQ(mapping.start()[i], static_cast<char>(i * 7 + 3)) << i;
+    for (std::size_t i = 2 * kPage; i < 4 * kPage; ++i)
+        ASSERT_EQ(mapping.start()[i], 0) << i;
+    if (systemPrefaults()) {
+        EXPECT_EQ(mapping.resident(), std::vector<bool>(4, true));
+    }
+}
+
+TEST(Prefault, NoMemoryAndRangesPastTheEndOfTheAddressSpaceDoNothing)
+{
+    if (!systemPrefaults())
+        GTEST_SKIP() << "the system does not make pages present on request";
+    zorov_ldf::prefaultForWrite(nullptr, 4 * kPage);
+    Mapping mapping(1);
+    ASSERT_TRUE(mapping.ok());
+    zorov_ldf::prefaultForWrite(mapping.start(), SIZE_MAX);
+    EXPECT_EQ(mapping.resident(), std::vector<bool>(1, false));
+    // Still working afterwards.
+    zorov_ldf::prefaultForWrite(mapping.start(), kPage);
+    EXPECT_EQ(mapping.resident(), std::vector<bool>(1, true));
+}
+
+} // namespace
