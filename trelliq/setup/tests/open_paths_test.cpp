@@ -9,6 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "testing/testsupport.h"
 #include "trelliq/setup/shift_light_setup.h"
@@ -149,23 +151,26 @@ struct Case
 {
     const char* name;
     std::function<void(Document&)> make;
+    std::vector<std::string> lines; // facts the opened setup must show, whichever way
 };
 
 const Case kCases[] = {
-    { "new setup", [](Document&) {} },
+    { "new setup", [](Document&) {}, { "gauge binding 9 -", "gauge binding 10 -", "led 0 -", "led 1 -" } },
     { "outputs", [](Document& d) { addOutputs(d, 40); } },
     { "left LED with a trigger",
         [](Document& d) {
             addOutputs(d, 3);
             trigger(d, 0, "Out 2");
-        } },
+        },
+        { "gauge binding 9 Alarm LED Left", "led 0 Alarm LED Left", "led 1 -" } },
     { "both LEDs with triggers",
         [](Document& d) {
             addOutputs(d, 3);
             trigger(d, 0, "Out 1");
             trigger(d, 1, "Out 3");
             trigger(d, 1, "Out 2");
-        } },
+        },
+        { "led 0 Alarm LED Left", "led 1 Alarm LED Right", "gauge binding 10 Alarm LED Right" } },
     { "a user's channel with the LED's name",
         [](Document& d) { ASSERT_TRUE(d.setup->addChannelUndoable(6, vork::String("Alarm LED Left"))); } },
     { "an old binding on the gauge",
@@ -174,7 +179,8 @@ const Case kCases[] = {
             ASSERT_TRUE(alarm);
             SetupUndoScope scope(*d.setup, vork::String("bind"));
             d.setup->shiftLightSetup().shiftLightGauge()->setReference(10, alarm.get());
-        } },
+        },
+        { "led 0 -", "led 1 Alarm LED Right" } },
     { "a binding to a removed channel",
         [](Document& d) {
             SetupItemPtr alarm = d.setup->addChannelUndoable(8, vork::String("Gone"));
@@ -231,6 +237,8 @@ TEST_F(OpenPaths, QuickAndLongOpeningsGiveTheSameDocument)
         ShiftLightSetup::setMakeUnusedLeds(false);
         const Opened quick = openAndSave(file, dir / "quick.qorvx7");
         EXPECT_EQ(firstDifference(quick.facts, slow.facts), "");
+        for (const std::string& line : c.lines)
+            EXPECT_NE(quick.facts.find(line + '\n'), std::string::npos) << line;
         EXPECT_FALSE(quick.saved.empty());
         EXPECT_TRUE(quick.saved == slow.saved) << "saved bytes differ";
     }
