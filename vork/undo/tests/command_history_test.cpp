@@ -118,6 +118,12 @@ TEST_F(HistoryTest, SetPositionUndoesAndRedoesInOrder)
     history.setPosition(3);
     EXPECT_EQ(doc.log, (Log { "redo b=2", "redo c=3" }));
     EXPECT_EQ(history.position(), 3);
+    // a redo stops at the target short of the end
+    history.setPosition(0);
+    doc.log.clear();
+    history.setPosition(2);
+    EXPECT_EQ(doc.log, (Log { "redo a=1", "redo b=2" }));
+    EXPECT_EQ(history.position(), 2);
 }
 
 TEST_F(HistoryTest, PositionTargetsAreClamped)
