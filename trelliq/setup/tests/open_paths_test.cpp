@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testing/testsupport.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel.h"
@@ -71,6 +72,9 @@ std::string describe(SetupModel& setup)
         SetupItemPtr led = lights.rememberedAlarmLed(side);
         out << "led " << side << ' ' << (led ? U(led->name()) : "-") << '\n';
     }
+    SetupCheckModel& checks = setup.setupCheckModel();
+    for (int r = 0; r < checks.size(); ++r)
+        out << "check " << U(checks.at(r)->message) << '\n';
     // last, so that a difference above names itself first
     out << "tree " << CBX_getTreeHash(setup.storeRoot()) << " modified " << setup.isModified() << '\n';
     return out.str();
