@@ -2,8 +2,10 @@
 // and opening the saved setup for editing. The time per channel should stay flat as the count grows.
 // Usage: setup_channels_bench [--benchmark_...]   repeated runs in one process (Google Benchmark)
 //        setup_channels_bench --compare [N]        each phase in a fresh process, N rounds (default 5):
-//                                                  processor time, time per channel, peak memory
-//        setup_channels_bench --phase add|open COUNT [FILE]   one run in this process (for --compare)
+//                                                  processor time, time per channel, peak memory; fresh
+//                                                  (the first run in a new process) and warm (the second)
+//        setup_channels_bench --phase add|open COUNT [FILE] [warm]   one run in this process (for
+//                                                  --compare); warm: once untimed, then timed again
 //        setup_channels_bench --phase add-full COUNT   the same adds with every channel's links refreshed
 //                                                  at each step (what the incremental refresh saves)
 #include "bench/fresh_process.h"
@@ -14,12 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -121,10 +125,15 @@ void BM_OpenForEditing(benchmark::State& state)
 BENCHMARK(BM_OpenForEditing)->Apply(channelCounts);
 
 // One phase in this process; prints the processor seconds of the measured part.
-int phase(const std::string& what, int count, const std::string& file)
+int phase(const std::string& what, int count, const std::string& file, bool warm)
 {
     if (what == "add" || what == "add-full") {
         MasterChannelModel::setIncrementalRefresh(what == "add");
+        if (warm) {
+            Document first;
+            if (!addChannels(*first.setup, count))
+                return 1;
+        }
         Document doc;
         const double t0 = bench::processCpuSeconds();
         if (!addChannels(*doc.setup, count))
@@ -139,6 +148,8 @@ int phase(const std::string& what, int count, const std::string& file)
             : 1;
     }
     if (what == "open") {
+        if (warm && SetupModel::openForEditing(vork::String(fs::path(file).wstring()))->channelModel().size() < count)
+            return 1;
         const double t0 = bench::processCpuSeconds();
         std::shared_ptr<SetupModel> setup
             = SetupModel::openForEditing(vork::String(fs::path(file).wstring()));
@@ -151,42 +162,53 @@ int phase(const std::string& what, int count, const std::string& file)
     return 2;
 }
 
+/// Medians and peaks of one phase over the rounds.
+struct Series
+{
+    std::vector<double> seconds;
+    long peakKiB = 0;
+    void add(const bench::FreshRun& run)
+    {
+        seconds.push_back(std::atof(run.output.c_str()));
+        peakKiB = std::max(peakKiB, run.peakKiB);
+    }
+    double ms() const { return bench::median(seconds) * 1e3; }
+    double usPer(int count) const { return bench::median(seconds) / count * 1e6; }
+};
+
 int compare(const char* self, int rounds)
 {
-    std::printf("processor time, median of %d fresh processes each; peak = largest peak RSS of the process\n",
+    std::printf("processor time, median of %d fresh processes each; peak = largest peak RSS of the process;\n"
+                "fresh: the first run in a new process, warm: the second run in one\n",
         rounds);
-    std::printf("%8s %10s %10s %9s %10s %10s %9s %12s\n", "channels", "add ms", "add us/ch", "peak MiB",
-        "open ms", "open us/ch", "peak MiB", "add-full ms");
-    double firstAdd = 0, firstOpen = 0;
-    double worstAdd = 0, worstOpen = 0;
+    std::printf("%8s %9s %9s %8s %9s %9s %8s | %9s %9s %8s %9s %9s %8s | %11s\n", "channels", "add ms", "add us/ch",
+        "peak MiB", "open ms", "open us/ch", "peak MiB", "add ms", "add us/ch", "peak MiB", "open ms", "open us/ch",
+        "peak MiB", "add-full ms");
+    double first[4] = {}, worst[4] = {};
     for (int count : kCounts) {
         const std::string file = setupFile(count);
-        bench::runFresh(self, { "--phase", "save", std::to_string(count), file });
-        std::vector<double> add, open, full;
-        long addPeak = 0, openPeak = 0;
+        const std::string n = std::to_string(count);
+        bench::runFresh(self, { "--phase", "save", n, file });
+        Series add, open, warmAdd, warmOpen, full;
         for (int r = 0; r < rounds; ++r) {
-            bench::FreshRun a = bench::runFresh(self, { "--phase", "add", std::to_string(count) });
-            bench::FreshRun o = bench::runFresh(self, { "--phase", "open", std::to_string(count), file });
-            bench::FreshRun f = bench::runFresh(self, { "--phase", "add-full", std::to_string(count) });
-            add.push_back(std::atof(a.output.c_str()));
-            open.push_back(std::atof(o.output.c_str()));
-            full.push_back(std::atof(f.output.c_str()));
-            addPeak = std::max(addPeak, a.peakKiB);
-            openPeak = std::max(openPeak, o.peakKiB);
+            add.add(bench::runFresh(self, { "--phase", "add", n }));
+            open.add(bench::runFresh(self, { "--phase", "open", n, file }));
+            warmAdd.add(bench::runFresh(self, { "--phase", "add", n, "", "warm" }));
+            warmOpen.add(bench::runFresh(self, { "--phase", "open", n, file, "warm" }));
+            full.add(bench::runFresh(self, { "--phase", "add-full", n }));
         }
-        const double addPer = bench::median(add) / count * 1e6;
-        const double openPer = bench::median(open) / count * 1e6;
-        if (firstAdd == 0) {
-            firstAdd = addPer;
-            firstOpen = openPer;
+        const double per[4] = { add.usPer(count), open.usPer(count), warmAdd.usPer(count), warmOpen.usPer(count) };
+        for (int k = 0; k < 4; ++k) {
+            if (first[k] == 0)
+                first[k] = per[k];
+            worst[k] = std::max(worst[k], per[k] / first[k]);
         }
-        worstAdd = std::max(worstAdd, addPer / firstAdd);
-        worstOpen = std::max(worstOpen, openPer / firstOpen);
-        std::printf("%8d %10.1f %10.1f %9.1f %10.1f %10.1f %9.1f %12.1f\n", count, bench::median(add) * 1e3,
-            addPer, addPeak / 1024.0, bench::median(open) * 1e3, openPer, openPeak / 1024.0,
-            bench::median(full) * 1e3);
+        std::printf("%8d %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f | %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f | %11.1f\n", count,
+            add.ms(), per[0], add.peakKiB / 1024.0, open.ms(), per[1], open.peakKiB / 1024.0, warmAdd.ms(), per[2],
+            warmAdd.peakKiB / 1024.0, warmOpen.ms(), per[3], warmOpen.peakKiB / 1024.0, full.ms());
     }
-    std::printf("time per channel, largest vs 500 channels: add %.2fx, open %.2fx\n", worstAdd, worstOpen);
+    std::printf("time per channel, largest vs 500 channels: fresh add %.2fx, open %.2fx; warm add %.2fx, open %.2fx\n",
+        worst[0], worst[1], worst[2], worst[3]);
     return 0;
 }
 
@@ -195,7 +217,8 @@ int compare(const char* self, int rounds)
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
-        return phase(argv[2], std::atoi(argv[3]), argc >= 5 ? argv[4] : std::string());
+        return phase(argv[2], std::atoi(argv[3]), argc >= 5 ? argv[4] : std::string(),
+            argc >= 6 && std::strcmp(argv[5], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);

@@ -20,6 +20,8 @@ namespace {
 constexpr std::uint16_t sensorKey = 65;
 constexpr std::uint16_t lastInputKey = 64;
 
+bool makeUnusedLeds = false;
+
 std::vector<SetupItemPtr> conditionsOf(SetupItem* sensor)
 {
     std::vector<SetupItemPtr> out;
@@ -486,11 +488,65 @@ void ShiftLightSetup::refreshAlarmLed(int side)
     }
 }
 
+void ShiftLightSetup::setMakeUnusedLeds(bool on)
+{
+    makeUnusedLeds = on;
+}
+
+// Making an LED channel that gets no inputs and deleting it again leaves the gauge's binding to its
+// name behind. Without a channel of that name and an old binding to take over, that binding is all
+// it changes: a binding that would find the new channel stays, one to another name is replaced.
+ShiftLightSetup::UnusedLed ShiftLightSetup::unusedLed(int side)
+{
+    if (makeUnusedLeds || outputChannelNamed(alarmLedName(side)))
+        return UnusedLed::Make;
+    SetupItemPtr gauge = shiftLightGauge();
+    if (!gauge)
+        return UnusedLed::Make;
+    const auto key = static_cast<std::uint16_t>(9 + side);
+    SetupItemPtr entry = gauge->findReferenceEntry(key);
+    if (!entry)
+        return UnusedLed::Bind;
+    StoreItem* store = entry->storeItem();
+    // only the plain form: key, type and name
+    if (gauge->getReference(key) || !store || CBX_getValueList(store, nullptr, 0) != 3
+        || CBX_getTypeList(store, nullptr, 0) != 0)
+        return UnusedLed::Make;
+    vork::String name;
+    if (!entry->getString(VID_NAME, name))
+        return UnusedLed::Make;
+    if (name != alarmLedName(side))
+        return UnusedLed::Bind;
+    // the LED's own name: it finds the channel, or another item made with it (which it then takes over)
+    return entry->getValueT<std::uint16_t>(VID_REF, 0) == TID_OUTPUT ? UnusedLed::Keep : UnusedLed::Make;
+}
+
+void ShiftLightSetup::bindMissingLed(int side)
+{
+    SetupItemPtr gauge = shiftLightGauge();
+    const auto key = static_cast<std::uint16_t>(9 + side);
+    gauge->removeReference(key);
+    SetupItemPtr entry = gauge->appendChild(TID_REFERENCE);
+    entry->insertValueT<std::uint16_t>(VID_RID, key);
+    entry->insertValueT<std::uint16_t>(VID_REF, TID_OUTPUT);
+    entry->insertUtf16(VID_NAME, alarmLedName(side));
+}
+
 void ShiftLightSetup::initAlarmLed(int side)
 {
     if (!hasShiftLights() || (side != 0 && side != 1))
         return;
-    SetupItemPtr led = alarmLed(side);
+    SetupItemPtr led;
+    switch (unusedLed(side)) {
+    case UnusedLed::Make:
+        led = alarmLed(side);
+        break;
+    case UnusedLed::Bind:
+        bindMissingLed(side);
+        break;
+    case UnusedLed::Keep:
+        break;
+    }
     removeIfNoConditions(led);
     alarmLeds_[static_cast<std::size_t>(side)] = led;
     followLeds();

@@ -88,10 +88,18 @@ public:
     /// Whether the LED channel exists and has the channel among its inputs.
     bool isLedTrigger(int side, const vork::GuardedPtr<Channel>& channel);
     void initAlarmLed(int side);
+    /// Tests only: whether initAlarmLed makes (and deletes again) an LED channel that would have no
+    /// inputs, as it once did, instead of leaving it out.
+    static void setMakeUnusedLeds(bool on);
     SetupItemPtr rememberedAlarmLed(int side) const { return alarmLeds_[static_cast<std::size_t>(side & 1)]; }
 
 private:
     SetupItemPtr outputChannelNamed(const vork::String& name);
+    /// Make: the LED channel is made and checked; Bind or Keep: it would get no inputs and be deleted
+    /// again, and only the gauge's binding to it is written (Bind) or left as it is (Keep).
+    enum class UnusedLed { Make, Bind, Keep };
+    UnusedLed unusedLed(int side);
+    void bindMissingLed(int side);
     /// Listens to the remembered LED items (and only to them).
     void followLeds();
     void stopListening();

@@ -197,6 +197,7 @@ bool CommandHistory::clear()
         }
     }
     commands_.clear();
+    held_.clear();
     notifyPosition();
     scope.end();
     return true;
@@ -256,14 +257,13 @@ void CommandHistory::addCommand(Command* command)
         return;
     }
     // a command the history holds already is not taken twice
-    for (const auto& c : commands_) {
-        if (c.get() == command) {
-            owned.release();
-            return;
-        }
+    if (held_.count(command)) {
+        owned.release();
+        return;
     }
     NotifyScope scope(*this);
     dropRedo();
+    held_.insert(command);
     commands_.push_back(std::move(owned));
     ++position_;
     notifyPosition();
@@ -389,6 +389,8 @@ void CommandHistory::setPosition(int target)
 
 void CommandHistory::dropRedo()
 {
+    for (std::size_t i = static_cast<std::size_t>(position_); i < commands_.size(); ++i)
+        held_.erase(commands_[i].get());
     commands_.resize(static_cast<std::size_t>(position_));
 }
 
@@ -413,9 +415,12 @@ void CommandHistory::combineUndo(unsigned start, const String& description)
         NotifyScope scope(*this);
         dropRedo();
         auto macro = std::make_unique<MacroCommand>(description);
-        for (std::size_t i = start; i < static_cast<std::size_t>(position_); ++i)
+        for (std::size_t i = start; i < static_cast<std::size_t>(position_); ++i) {
+            held_.erase(commands_[i].get());
             macro->addChild(commands_[i].release());
+        }
         commands_.resize(start);
+        held_.insert(macro.get());
         commands_.push_back(std::move(macro));
         position_ = static_cast<int>(start) + 1;
         static_cast<MacroCommand*>(commands_.back().get())->compact();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "vork/model/model.h"
@@ -101,6 +102,7 @@ private:
     String openMacroDescription() const;
 
     std::vector<std::unique_ptr<Command>> commands_;
+    std::unordered_set<const Command*> held_; // what commands_ holds, for the duplicate check
     std::vector<OpenMacro> macros_;
     int position_ = 0;
     bool executing_ = false;

@@ -40,7 +40,14 @@ TEST_F(ShiftLights, PopulateGivesEightThresholds)
         EXPECT_EQ(channel->name(), ShiftLightSetup::autoShiftLightName(i));
         EXPECT_EQ(lights.shiftLightLimit(i), 6000 + 250 * i);
         EXPECT_EQ(lights.lightSource(i), rpm.item());
+        // one condition: the source at or above the limit
+        SetupItemPtr condition = lights.lightSensor(i)->childAt(TID_GROUP, 0);
+        EXPECT_EQ(lights.lightSensor(i)->childCount(TID_GROUP), 1);
+        EXPECT_EQ(condition->getValueT<std::uint8_t>(VID_COMPARATOR, 0), 2);
+        EXPECT_EQ(condition->getValueT<std::uint8_t>(VID_LOGIC, 9), 0);
     }
+    for (const int bad : { -1, ShiftLightSetup::shiftLightCount })
+        EXPECT_THROW(lights.setShiftLight(bad, 1, rpm.item().get()), vork::InternalException) << bad;
     EXPECT_EQ(text(lights.lightAlarmChannel(7)->name()), "Auto_Shift_Light_Flash");
     EXPECT_EQ(text(lights.lightAlarmChannel(0)->name()), "Auto_Shift_Light_1");
     EXPECT_EQ(lights.shiftLightSource(), rpm.item());
@@ -58,6 +65,12 @@ TEST_F(ShiftLights, PopulateGivesEightThresholds)
     EXPECT_FALSE(lights.lightAlarmChannel(3));
     EXPECT_TRUE(std::isnan(lights.shiftLightLimit(3)));
     EXPECT_FALSE(d.named(TID_OUTPUT, "Auto_Shift_Light_4"));
+    // only that light's binding went
+    EXPECT_FALSE(lights.shiftLightGauge()->hasReference(4));
+    for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i)
+        if (i != 3)
+            EXPECT_EQ(lights.lightAlarmChannel(i), d.named(TID_OUTPUT, text(ShiftLightSetup::autoShiftLightName(i)).c_str()))
+                << i;
 }
 
 // The shift light source is the source of the first light that has one, the last light included;

@@ -118,6 +118,12 @@ TEST_F(HistoryTest, SetPositionUndoesAndRedoesInOrder)
     history.setPosition(3);
     EXPECT_EQ(doc.log, (Log { "redo b=2", "redo c=3" }));
     EXPECT_EQ(history.position(), 3);
+    // a redo stops at the target short of the end
+    history.setPosition(0);
+    doc.log.clear();
+    history.setPosition(2);
+    EXPECT_EQ(doc.log, (Log { "redo a=1", "redo b=2" }));
+    EXPECT_EQ(history.position(), 2);
 }
 
 TEST_F(HistoryTest, PositionTargetsAreClamped)
@@ -153,6 +159,59 @@ TEST_F(HistoryTest, AddingAfterUndoDiscardsTheRedoPart)
     // recording the last applied command again changes nothing
     history.addCommand(history.command(1));
     EXPECT_EQ(history.commandCount(), 2);
+}
+
+// Whichever held command is recorded again, as done or undone, top level or combined, nothing changes.
+TEST_F(HistoryTest, ACommandHeldAlreadyIsNotTakenAgain)
+{
+    struct Row
+    {
+        const char* name;
+        int undos; // before recording again
+        int combineFrom; // -1: no combining
+        int again; // index of the command recorded again
+        int count; // commands held afterwards
+    };
+    const Row cases[] = {
+        { "first", 0, -1, 0, 3 },
+        { "middle", 0, -1, 1, 3 },
+        { "last", 0, -1, 2, 3 },
+        { "undone", 2, -1, 2, 3 },
+        { "the combined step", 0, 1, 1, 2 },
+    };
+    for (const Row& row : cases) {
+        SCOPED_TRACE(row.name);
+        Doc d;
+        CommandHistory h;
+        for (int i = 0; i < 3; ++i)
+            h.addCommand(SetValue::apply(d, "k" + std::to_string(i), i + 1));
+        for (int i = 0; i < row.undos; ++i)
+            h.undo();
+        if (row.combineFrom >= 0)
+            h.combineUndo(static_cast<unsigned>(row.combineFrom), "Both");
+        const int position = h.position();
+        h.addCommand(h.command(row.again));
+        EXPECT_EQ(h.commandCount(), row.count);
+        EXPECT_EQ(h.position(), position);
+        EXPECT_EQ(d.deleted, 0);
+    }
+}
+
+// Dropped and combined commands leave the held set: a new command in the same place is taken.
+TEST_F(HistoryTest, CommandsAfterDroppingAndCombiningAreTaken)
+{
+    edit("a", 1);
+    edit("b", 2);
+    history.undo();
+    edit("c", 3); // drops b
+    history.combineUndo(0, "Both");
+    edit("d", 4);
+    EXPECT_EQ(rows(history), (std::vector<std::string> { "Original State", "Both", "d=4" }));
+    history.clear();
+    edit("e", 5);
+    EXPECT_EQ(history.commandCount(), 1);
+    history.addCommand(history.command(0));
+    EXPECT_EQ(history.commandCount(), 1);
 }
 
 TEST_F(HistoryTest, DiscardRedoDropsTheUndoneCommands)
