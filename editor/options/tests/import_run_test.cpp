@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -173,6 +175,48 @@ TEST_F(ImportRunTest, EverythingArrivesInOneUndoStepThatTakesItAllBack)
     EXPECT_TRUE(SignalNames(into).empty());
     EXPECT_EQ(into.FindAttrDef("SigLevel"), nullptr);
     EXPECT_EQ(into.FindNode("N2"), nullptr);
+}
+
+// Whole files of the corpus imported into an empty database: the saved file matches the one recorded
+// in tests/data byte for byte (QOR_UPDATE_GOLDEN writes it again), and one Undo leaves the bytes the
+// empty database saves.
+TEST_F(ImportRunTest, CorpusFilesImportedIntoAnEmptyDatabaseSaveTheRecordedBytesAndUndoLeavesItEmpty)
+{
+    const char* const files[] = { "cantools/abs.dbc", "cantools/multiplex_2_dumped.dbc",
+        "cantools/long_names_multiple_relations_dumped.dbc", "cantools/issue_184_extended_mux_cascaded.dbc",
+        "cantools/j1939.dbc", "opendbc/volvo_v60_2015_pt.dbc", "opendbc/cadillac_ct6_powertrain.dbc" };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        source = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(source->OpenReadOnly(std::string(QOR_SHARED_TESTDATA) + "/dbc/" + file, true));
+        // The empty database as a save writes it.
+        const std::string empty = "VERSION \"\"\n\nBS_:\n\nBU_:\n";
+        destination = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(destination->OnOpenDocument(testing::WriteDbc(empty, "empty.dbc")));
+        const std::size_t stepsBefore = TheCommandManager().Size();
+        log = VSgbImportLog();
+
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        EXPECT_EQ(TheCommandManager().Size(), stepsBefore + 1);
+        EXPECT_EQ(destination->GetDatabase().GetMessageList().size(), source->GetDatabase().GetMessageList().size());
+        const std::string imported = (qor::testing::scratchFolder() / "imported.dbc").string();
+        ASSERT_TRUE(destination->WriteCopyTo(imported));
+        std::string name = file;
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string golden = std::string(QOR_TEST_DATA) + "/import/" + name;
+        if (std::getenv("QOR_UPDATE_GOLDEN"))
+            qor::testing::writeFile(golden, qor::testing::readFile(imported));
+        EXPECT_TRUE(qor::testing::readFile(imported) == qor::testing::readFile(golden)) << imported << " against " << golden;
+
+        EXPECT_LT(destination->OnEditUndo().Type(), 120);
+        EXPECT_TRUE(destination->GetDatabase().GetMessageList().empty());
+        EXPECT_TRUE(destination->GetDatabase().GetSignalList().empty());
+        const std::string undone = (qor::testing::scratchFolder() / "undone.dbc").string();
+        ASSERT_TRUE(destination->WriteCopyTo(undone));
+        EXPECT_EQ(qor::testing::readFile(undone), empty);
+        destination.reset();
+        source.reset();
+    }
 }
 
 TEST_F(ImportRunTest, MappingsKeepTheSourcesBitsThroughOverlapsAndASecondImportAddsNone)
