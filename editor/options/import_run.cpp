@@ -131,6 +131,12 @@ bool VSgbImportRun::Run()
         // The source's values are found through an index: it is only read.
         const VAttributeValueIndexScope sourceValues(source);
         destination.BuildCounterpartMaps(source);
+        const std::size_t objects = source.GetVehicleList().size() + source.GetNetworkList().size()
+            + source.GetControlUnitList().size() + source.GetEnvVarList().size() + source.GetNodeList().size()
+            + source.GetNodeGroupList().size() + source.GetSignalList().size() + source.GetMessageList().size()
+            + source.GetValueTableList().size();
+        mTaken.reserve(objects);
+        mCounterparts.reserve(objects);
         ImportAttrDefs();
         if (!mDbcDestination) {
             ImportObjectsOf(ImportKind::Vehicle, 0, std::vector<VVehicleAd*>(source.GetVehicleList().begin(), source.GetVehicleList().end()));
@@ -380,7 +386,7 @@ void VSgbImportRun::ImportRelations(const std::vector<editor::ImportKind>& kinds
         return;
     // With all object boxes on only the relations of ends taken in this run come along; else only
     // the values of relations the destination has between the ends' counterparts.
-    const std::map<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
+    const std::unordered_map<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
     std::vector<Rel*> present = existing;
     for (Rel* relation : relations) {
         if (!relation)
@@ -558,7 +564,15 @@ void VSgbImportRun::ImportNodeLinks()
     const auto keyOf = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
         return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
     };
-    std::map<ReceptionKey, VNodeRxSignalAd*> present;
+    struct ReceptionHash
+    {
+        std::size_t operator()(const ReceptionKey& key) const
+        {
+            return std::hash<std::uintptr_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
+        }
+    };
+    std::unordered_map<ReceptionKey, VNodeRxSignalAd*, ReceptionHash> present;
+    present.reserve(into.GetNodeRxSignalList().size() + from.GetNodeRxSignalList().size());
     const auto addPresent = [&](VNodeRxSignalAd* own) {
         if (own && own->IsBaseObj())
             present[keyOf(own->GetNodeAd(), own->GetMessageSignalAd())] = own;
@@ -753,7 +767,15 @@ void VSgbImportRun::ImportMessageSignals()
         return;
     }
     // A message created in this run holds only the mappings made here: those need no search.
-    std::map<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*> made;
+    struct PairHash
+    {
+        std::size_t operator()(const std::pair<const VMessageAd*, const VSignalAd*>& key) const
+        {
+            return std::hash<const void*>()(key.first) * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*, PairHash> made;
+    made.reserve(mSource.GetDatabase().GetMessageSignalList().size());
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
         const auto message = mTaken.find(&mapping->GetMessageAd());
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());

@@ -96,9 +96,9 @@ private:
     bool mDbcDestination;
     std::unique_ptr<VSgbDoneCommands> mDone;
     /// Per kind: source object -> destination object, for the objects taken in this run.
-    std::map<const VDataAdRoot*, VDataAdRoot*> mTaken;
+    std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mTaken;
     /// Source object -> existing destination counterpart (taken or not).
-    std::map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
+    std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
     VImportMultiplexData mMultiplex;
     /// Messages this run created: their only mappings are the ones it made.
     std::unordered_set<const VDataAdRoot*> mCreatedMessages;
