@@ -22,6 +22,7 @@ class VMessageAd;
 class VMessageSignalAd;
 class VMessageSignalGroupAd;
 class VSignalGroupAd;
+class VValueTableAd;
 class VSgbDatabaseDocument;
 class VSgbDoneCommands;
 class VSgbImportLog;
@@ -82,6 +83,9 @@ private:
     VMessageAd* DestinationMessageById(std::int32_t id);
     void IndexDestinationMessages();
     void NoteDestinationMessage(VMessageAd& message);
+    /// The destination's first value table of the name, through an index kept up like the messages'.
+    VValueTableAd* DestinationValueTable(const std::string& name);
+    void NoteDestinationValueTable(VValueTableAd& table);
     /// Relations between objects of the kinds: created when their ends were taken in this run, their
     /// attribute values taken for the counterpart (withValues) when the kinds' attribute boxes are on.
     template <typename Rel, typename First, typename Second, typename Create>
@@ -105,6 +109,8 @@ private:
     bool mMessagesIndexed = false;
     std::unordered_map<std::string, VMessageAd*> mMessagesByName;
     std::unordered_map<std::int32_t, VMessageAd*> mMessagesById;
+    bool mValueTablesIndexed = false;
+    std::unordered_map<std::string, VValueTableAd*> mValueTablesByName;
 };
 
 } // namespace editor
