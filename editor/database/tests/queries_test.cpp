@@ -796,6 +796,45 @@ TEST_F(QueriesTest, ValueTablesAndTheirDescriptions)
     RunCases(database, cases);
 }
 
+// The description queries answer the same through the index of a scope as by the walk, for a table
+// with descriptions and one without; a description made under the scope is found at once.
+TEST_F(QueriesTest, DescriptionQueriesAnswerTheSameThroughTheIndexAndSeeAChangeUnderIt)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kTopology, "indexed.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VValueTableAd* table1 = database.FindValueTableOfObject(*database.FindSignal("S1"));
+    VValueTableAd* shared = database.FindValueTableByName("Shared");
+    ASSERT_TRUE(table1 && shared);
+    auto values = [](const std::vector<VValueDescriptionAd*>& l) {
+        std::string out;
+        for (auto* d : l)
+            out += std::to_string(d->GetValue()) + d->GetDescription() + ";";
+        return out;
+    };
+    auto answers = [&](VValueTableAd& table) {
+        std::vector<VValueDescriptionAd*> sorted;
+        std::vector<VValueDescriptionAd*> matching;
+        const VValueDescriptionAd* five = database.FindValueDescription(table, 5);
+        const VValueDescriptionAd* seven = database.FindValueDescription(table, 7);
+        return values(database.CollectValueDescriptionsSorted(table, sorted)) + "|"
+            + values(database.CollectMatching(table, matching)) + "|" + (five ? five->GetDescription() : "-") + "|"
+            + (seven ? seven->GetDescription() : "-");
+    };
+    const std::string walked1 = answers(*table1);
+    const std::string walkedShared = answers(*shared);
+    EXPECT_EQ(walked1, "-1Minus;0Nil;5Five;5Again;|5Five;-1Minus;5Again;0Nil;|Five|-");
+    {
+        const VValueDescriptionIndexScope scope(database);
+        EXPECT_EQ(answers(*table1), walked1);
+        EXPECT_EQ(answers(*shared), walkedShared);
+        VValueDescriptionAd* made = nullptr;
+        ASSERT_LT(database.CreateDataAdImp(*table1, 7, "Seven", made).Type(), 120);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(answers(*table1), "-1Minus;0Nil;5Five;5Again;7Seven;|5Five;-1Minus;5Again;0Nil;7Seven;|Five|Seven");
+    }
+    EXPECT_EQ(answers(*table1), "-1Minus;0Nil;5Five;5Again;7Seven;|5Five;-1Minus;5Again;0Nil;7Seven;|Five|Seven");
+}
+
 // A value table link whose object or table is gone stops the query with the one-key warning naming
 // the link table, the table it points into and the key.
 TEST_F(QueriesTest, AValueTableLinkToAMissingRowStopsTheQueryWithTheForeignKeyWarning)

@@ -481,6 +481,53 @@ VAL_ 100 Gear 0 "Park" 1 "Drive" ;
     }
 }
 
+// A signal's value table whose name the destination holds already links the signal to that table,
+// whether or not the table is replaced; a table of another name is made beside it.
+TEST_F(ImportRunTest, AValueTableOfANameTheDestinationHoldsIsTakenByName)
+{
+    constexpr char kWithValues[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Gear : 8|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Gear 0 "Park" 1 "Drive" ;
+VAL_ 100 Speed 0 "Stop" ;
+)";
+    struct Case
+    {
+        const char* name;
+        bool replace;
+        const char* gearTexts;
+    };
+    const Case cases[] = { { "kept", false, "0Old;" }, { "replaced", true, "0Park;1Drive;" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = OpenDbcDocument(kWithValues, "named_values.dbc");
+        VSgbDatabase& from = source->GetDatabase();
+        const std::string gearTable = from.FindValueTableOfObject(*from.FindSignal("Gear"))->GetName();
+        const std::string speedTable = from.FindValueTableOfObject(*from.FindSignal("Speed"))->GetName();
+        ASSERT_NE(gearTable, speedTable);
+        destination = OpenDbcDocument("BU_: N1 N2\nVAL_TABLE_ Other 3 \"Three\" ;\nVAL_TABLE_ " + gearTable + " 0 \"Old\" ;\n",
+            std::string("named_into") + std::to_string(&c - cases) + ".dbc");
+        VSgbDatabase& into = destination->GetDatabase();
+        const std::size_t tablesBefore = into.GetValueTableList().size();
+        VValueTableAd* held = into.FindValueTableByName(gearTable);
+        ASSERT_NE(held, nullptr);
+        VImportChoices choices;
+        choices.replaceObjects = c.replace;
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(into.FindValueTableOfObject(*into.FindSignal("Gear")), held) << log.Text();
+        VValueTableAd* speed = into.FindValueTableOfObject(*into.FindSignal("Speed"));
+        ASSERT_NE(speed, nullptr);
+        EXPECT_EQ(speed->GetName(), speedTable);
+        EXPECT_EQ(into.GetValueTableList().size(), tablesBefore + 1);
+        std::vector<VValueDescriptionAd*> descriptions;
+        std::string texts;
+        for (VValueDescriptionAd* d : into.CollectValueDescriptionsSorted(*held, descriptions))
+            texts += std::to_string(d->GetValue()) + d->GetDescription() + ";";
+        EXPECT_EQ(texts, c.gearTexts);
+    }
+}
+
 TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotReported)
 {
     VSgbImportLog own;
