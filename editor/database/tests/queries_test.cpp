@@ -1030,6 +1030,7 @@ TEST_F(QueriesTest, FreeMessageIdentifiers)
         { "default counts up from zero", "BO_ 0 M0: 8 N1\nBO_ 1 M1: 8 N1\nBO_ 3 M3: 8 N1\n", 0, 2 },
         { "default passes a number used twice", "BO_ 1 A: 8 N1\nBO_ 0 B: 8 N1\nBO_ 0 C: 8 N1\nBO_ 5 D: 8 N1\n", 0, 2 },
         { "default with the lowest free number last", "BO_ 2 A: 8 N1\nBO_ 1 B: 8 N1\nBO_ 0 C: 8 N1\n", 0, 3 },
+        { "default past numbers above the count", "BO_ 4000 A: 8 N1\nBO_ 0 B: 8 N1\nBO_ 2 C: 8 N1\nBO_ 2147483649 D: 8 N1\n", 0, 3 },
         { "arinc skips the labels in use", "BO_ 2 L2: 8 N1\nBO_ 1 L1: 8 N1\nBO_ 4 L4: 8 N1\n", 16, 3 },
         { "j1939 skips a group used twice", "BO_ 2348875518 P1: 8 N1\nBO_ 2348875518 P2: 8 N1\n", 9, 0x0C01FEFE },
     };

@@ -528,6 +528,39 @@ VAL_ 100 Speed 0 "Stop" ;
     }
 }
 
+// A value table made by the import takes its descriptions in value order; of two with one value the
+// second's text overwrites the first's, as into a table that has the value already.
+TEST_F(ImportRunTest, AValueTableMadeByTheImportKeepsOneDescriptionPerValue)
+{
+    struct Case
+    {
+        const char* name;
+        const char* values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "distinct", "5 \"Five\" -1 \"Minus\" 0 \"Nil\"", "-1Minus;0Nil;5Five;" },
+        { "one value twice", "5 \"Five\" -1 \"Minus\" 5 \"Again\" 0 \"Nil\"", "-1Minus;0Nil;5Again;" },
+        { "one value three times", "2 \"A\" 2 \"B\" 2 \"C\"", "2C;" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = OpenDbcDocument(std::string("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Gear : 8|8@1+ (1,0) [0|255] \"\" N2\nVAL_ 100 Gear ")
+                + c.values + " ;\n",
+            "repeated_values.dbc");
+        destination = OpenDbcDocument("BU_: N1 N2\n", std::string("repeated_into") + std::to_string(&c - cases) + ".dbc");
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        VSgbDatabase& into = destination->GetDatabase();
+        VValueTableAd* table = into.FindValueTableOfObject(*into.FindSignal("Gear"));
+        ASSERT_NE(table, nullptr) << log.Text();
+        std::vector<VValueDescriptionAd*> descriptions;
+        std::string texts;
+        for (VValueDescriptionAd* d : into.CollectValueDescriptionsSorted(*table, descriptions))
+            texts += std::to_string(d->GetValue()) + d->GetDescription() + ";";
+        EXPECT_EQ(texts, c.expected);
+    }
+}
+
 TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotReported)
 {
     VSgbImportLog own;
