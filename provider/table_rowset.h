@@ -4,6 +4,7 @@
 // positions + 1.
 #pragma once
 
+#include "provider/internal/packed_rows.h"
 #include "provider/manager_support.h"
 #include "provider/simple_array.h"
 #include "provider/table_rows.h"
@@ -97,8 +98,7 @@ public:
     /// error (DB_E_ERRORSOCCURRED for a cut text). Else the row's status summary.
     HRESULT InsertRow(HCHAPTER reserved, HACCESSOR accessor, void* data, HROW* row) override;
 
-    /// The rowset's own rows once it has deleted any; while it shares the session's rows (as they
-    /// were at Execute), the rows it inserted after them.
+    /// The rowset's own rows once it has deleted any; empty while it shares the session's rows.
     VSgbSimpleArray<Row> m_rgRowData;
 
 protected:
@@ -106,7 +106,7 @@ protected:
     DBCOUNTITEM GetRowCount() const override
     {
         if (mShared)
-            return SharedCount() + m_rgRowData.GetCount();
+            return SharedCount() + mAdded.size();
         return m_rgRowData.GetCount();
     }
     /// A packed row is unpacked into one of three scratch rows (by position): a row asked for stays
@@ -116,7 +116,14 @@ protected:
         if (mShared) {
             if (position >= SharedCount()) {
                 const DBCOUNTITEM added = position - SharedCount();
-                return added < m_rgRowData.GetCount() ? &m_rgRowData[static_cast<std::uint32_t>(added)] : nullptr;
+                if (added >= mAdded.size())
+                    return nullptr;
+                const std::size_t slot = position % kScratchRows;
+                if (mScratchAt[slot] != position) {
+                    mAdded.unpack(added, mScratch[slot]);
+                    mScratchAt[slot] = position;
+                }
+                return &mScratch[slot];
             }
             if (!mChanged.empty())
                 if (const auto changed = mChanged.find(static_cast<std::uint32_t>(position)); changed != mChanged.end())
@@ -155,6 +162,8 @@ private:
     std::vector<const Row*> mSharedRows;
     /// Shared rows the rowset changed, by position: only those are unpacked into rows of its own.
     std::unordered_map<std::uint32_t, std::unique_ptr<Row>> mChanged;
+    /// While the rows are shared: the rows inserted after them, packed like the session's.
+    VSigbasePackedRows<Row> mAdded;
     static constexpr std::size_t kScratchRows = 3;
     mutable Row mScratch[kScratchRows];
     mutable DBCOUNTITEM mScratchAt[kScratchRows] = { ~DBCOUNTITEM(0), ~DBCOUNTITEM(0), ~DBCOUNTITEM(0) };

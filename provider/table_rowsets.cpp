@@ -118,6 +118,7 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::Execute(DBPARAMS*, DB
     mShared.reset();
     mSharedRows.clear();
     mChanged.clear();
+    mAdded.clear();
     std::fill(std::begin(mScratchAt), std::end(mScratchAt), ~DBCOUNTITEM(0));
     auto shared = table->Share();
     const std::size_t numElems = shared->size();
@@ -153,16 +154,15 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::ownRows()
     if (!mShared)
         return S_OK;
     const auto shared = static_cast<std::uint32_t>(SharedCount());
-    const auto added = m_rgRowData.GetCount();
     const auto count = static_cast<std::uint32_t>(GetRowCount());
     if (!m_rgRowData.Reserve(count)) {
         TraceCallError(__FILE__, __LINE__, "m_rgRowData.SetCount( numElems )", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
-    // The inserted rows move behind the shared ones (from the last), which then fill the front.
+    // The shared rows fill the front, the inserted ones follow.
     m_rgRowData.SetCount(count);
-    for (std::uint32_t i = added; i-- > 0;)
-        m_rgRowData[shared + i] = m_rgRowData[i];
+    for (std::uint32_t i = shared; i < count; ++i)
+        mAdded.unpack(i - shared, m_rgRowData[i]);
     for (std::uint32_t i = 0; i < shared; ++i) {
         if (const auto changed = mChanged.find(i); changed != mChanged.end())
             m_rgRowData[i] = *changed->second;
@@ -174,6 +174,8 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::ownRows()
     mShared.reset();
     std::vector<const Row*>().swap(mSharedRows);
     mChanged.clear();
+    mAdded.clear();
+    std::fill(std::begin(mScratchAt), std::end(mScratchAt), ~DBCOUNTITEM(0));
     SetLookAhead(true);
     return S_OK;
 }
@@ -237,9 +239,14 @@ HRESULT VSigbaseRowsetBaseTable<Row>::InsertRow(HCHAPTER, HACCESSOR accessor, vo
         static_cast<VSigbasePpEmulation&>(*session).GetTableRef(table);
         table->Add(fresh);
         try {
-            m_rgRowData.Add(fresh);
+            if (mShared)
+                mAdded.push_back(fresh);
+            else
+                m_rgRowData.Add(fresh);
         } catch (const VSigbaseHresultException& e) {
             return e.GetErrNum();
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
         }
         if (row)
             *row = GetRowCount();
@@ -276,8 +283,13 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HAC
                 own = std::make_unique<Row>(changed);
             else
                 *own = changed;
+        } else if (mShared) {
+            mAdded.replace(position - SharedCount(), changed);
+            // The scratch row of the position holds the old values.
+            if (mScratchAt[position % kScratchRows] == position)
+                mScratchAt[position % kScratchRows] = ~DBCOUNTITEM(0);
         } else {
-            m_rgRowData[mShared ? static_cast<std::uint32_t>(position - SharedCount()) : position] = changed;
+            m_rgRowData[position] = changed;
         }
         session->SetModified(true);
         VSigbaseEmulationTable<Row>* table = nullptr;

@@ -86,9 +86,8 @@ std::vector<VValueDescriptionAd*> DescriptionsOfTable(const VValueTableAd& table
     std::vector<VValueDescriptionAd*> out;
     if (tActiveDescriptionIndex && tActiveDescriptionIndex->database == &database
         && tActiveDescriptionIndex->version == database.GetValueDescriptionList().Version()) {
-        const auto found = tActiveDescriptionIndex->byTableId.find(table.GetDbID()->id);
-        if (found != tActiveDescriptionIndex->byTableId.end())
-            for (VValueDescriptionAd* description : found->second)
+        if (const auto* indexed = IndexedValueDescriptions(database, table.GetDbID()->id))
+            for (VValueDescriptionAd* description : *indexed)
                 if (description->BelongsTo(table))
                     out.push_back(description);
         return out;
@@ -100,6 +99,17 @@ std::vector<VValueDescriptionAd*> DescriptionsOfTable(const VValueTableAd& table
 }
 
 } // namespace
+
+const std::vector<VValueDescriptionAd*>* IndexedValueDescriptions(const VSgbDatabase& database, DB_ID tableId)
+{
+    static const std::vector<VValueDescriptionAd*> none;
+    const VValueDescriptionIndexScope::Index* index = tActiveDescriptionIndex;
+    if (!index || index->database != &database
+        || index->version != const_cast<VSgbDatabase&>(database).GetValueDescriptionList().Version())
+        return nullptr;
+    const auto found = index->byTableId.find(tableId);
+    return found == index->byTableId.end() ? &none : &found->second;
+}
 
 VValueDescriptionIndexScope::VValueDescriptionIndexScope(VSgbDatabase& database)
     : mIndex(new Index)

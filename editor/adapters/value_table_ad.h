@@ -93,6 +93,11 @@ private:
     Index* mOuter;
 };
 
+/// The database's value descriptions whose table key number is tableId, in list order, from the index
+/// of the innermost scope when it is of that database and its descriptions are unchanged; else null.
+/// The caller still checks each one's table key.
+const std::vector<VValueDescriptionAd*>* IndexedValueDescriptions(const VSgbDatabase& database, DB_ID tableId);
+
 /// CheckText, then 192 for a backslash.
 int CheckValueDescriptionText(const std::string& text);
 

@@ -41,10 +41,16 @@ public:
     VValidationResultSet Do(bool registerCommand) override
     {
         VSgbDocumentCommand::Do(registerCommand);
+        return Assign(GetDatabase(), *mLhs, *mRhs, mSetPrimaryKeys);
+    }
+
+    /// The write of Do alone, without a command: for an object whose creation's undo deletes it anyway.
+    static VValidationResultSet Assign(VSgbDatabase& database, Ad& lhs, const Ad& rhs, bool setPrimaryKeys)
+    {
         if constexpr (std::is_same_v<Ad, VAttrDefAd>) {
-            return GetDatabase().AssignAttrDefImp(*mLhs, *mRhs, mSetPrimaryKeys);
+            return database.AssignAttrDefImp(lhs, rhs, setPrimaryKeys);
         } else {
-            const VValidationResult entry = GetDatabase().AssignDataAdImp(*mLhs, *mRhs, mSetPrimaryKeys);
+            const VValidationResult entry = database.AssignDataAdImp(lhs, rhs, setPrimaryKeys);
             if (entry.Code() < 120)
                 return VValidationResultSet();
             TraceCommandResult(33159, entry.Code(),

@@ -881,6 +881,12 @@ std::vector<VSignalAd*>& VSgbDatabase::CollectSignalsOfValueTable(
 VValueDescriptionAd* VSgbDatabase::FindValueDescription(
     const VDataAdRoot& valueTable, std::int32_t value) const
 {
+    if (const auto* indexed = IndexedValueDescriptions(*this, valueTable.GetDbID()->id)) {
+        for (VValueDescriptionAd* d : *indexed)
+            if (d->BelongsTo(valueTable) && d->GetValue() == value)
+                return d;
+        return nullptr;
+    }
     return FirstOf(*mValueDescriptions,
         [&](const VValueDescriptionAd& d) { return d.BelongsTo(valueTable) && d.GetValue() == value; });
 }
@@ -896,6 +902,12 @@ VValueDescriptionAd* VSgbDatabase::FindValueDescriptionByText(
 std::vector<VValueDescriptionAd*>& VSgbDatabase::CollectMatching(
     const VDataAdRoot& valueTable, std::vector<VValueDescriptionAd*>& list) const
 {
+    if (const auto* indexed = IndexedValueDescriptions(*this, valueTable.GetDbID()->id)) {
+        for (VValueDescriptionAd* d : *indexed)
+            if (d->BelongsTo(valueTable))
+                list.push_back(d);
+        return list;
+    }
     for (VValueDescriptionAd* d : *mValueDescriptions)
         if (d->BelongsTo(valueTable))
             list.push_back(d);

@@ -1069,7 +1069,20 @@ std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfNetworkNode
 
 std::int32_t VSgbDatabase::GetFreeMessageId() const
 {
-    // A sorted vector: this runs once per created message, so an import of many messages pays it often.
+    const bool j1939 = ProviderCanSave() && GetGlobalProtocolKind() == 9;
+    const bool labels = ProviderCanSave() && GetGlobalProtocolKind() == 16;
+    if (!j1939 && !labels) {
+        // The smallest identifier not in use lies at or below the number of messages: one pass marks
+        // those in use (this runs once per created message, so an import of many pays it often).
+        std::vector<bool> taken(mMessages->size() + 1, false);
+        for (VMessageAd* message : *mMessages) {
+            const auto id = static_cast<std::uint32_t>(message->GetCanId());
+            if (id < taken.size())
+                taken[id] = true;
+        }
+        return static_cast<std::int32_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    }
+    // A sorted vector for the protocols' own ranges.
     std::vector<std::uint32_t> used;
     used.reserve(mMessages->size());
     for (VMessageAd* message : *mMessages)
@@ -1079,7 +1092,7 @@ std::int32_t VSgbDatabase::GetFreeMessageId() const
     const auto isUsed = [](const std::vector<std::uint32_t>& sorted, std::uint32_t value) {
         return std::binary_search(sorted.begin(), sorted.end(), value);
     };
-    if (ProviderCanSave() && GetGlobalProtocolKind() == 9) {
+    if (j1939) {
         std::vector<std::uint32_t> groups;
         groups.reserve(used.size());
         for (std::uint32_t id : used)
@@ -1097,7 +1110,7 @@ std::int32_t VSgbDatabase::GetFreeMessageId() const
                 return static_cast<std::int32_t>((group << 8) | 0x0C0000FE);
             }
         }
-    } else if (ProviderCanSave() && GetGlobalProtocolKind() == 16) {
+    } else {
         for (std::uint32_t label = 1; label <= 255; ++label)
             if (!isUsed(used, label))
                 return static_cast<std::int32_t>(label);

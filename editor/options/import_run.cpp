@@ -128,9 +128,16 @@ bool VSgbImportRun::Run()
         VSgbDeferredUpdates deferred(mDestination);
         // The views are brought up to date once at the end, without a hint of every object made.
         mDestination.UpdateAllViews(nullptr);
-        // The source's values are found through an index: it is only read.
+        // The source's values and value descriptions are found through indexes: it is only read.
         const VAttributeValueIndexScope sourceValues(source);
+        const VValueDescriptionIndexScope sourceDescriptions(source);
         destination.BuildCounterpartMaps(source);
+        const std::size_t objects = source.GetVehicleList().size() + source.GetNetworkList().size()
+            + source.GetControlUnitList().size() + source.GetEnvVarList().size() + source.GetNodeList().size()
+            + source.GetNodeGroupList().size() + source.GetSignalList().size() + source.GetMessageList().size()
+            + source.GetValueTableList().size();
+        mTaken.reserve(objects);
+        mCounterparts.reserve(objects);
         ImportAttrDefs();
         if (!mDbcDestination) {
             ImportObjectsOf(ImportKind::Vehicle, 0, std::vector<VVehicleAd*>(source.GetVehicleList().begin(), source.GetVehicleList().end()));
@@ -380,8 +387,21 @@ void VSgbImportRun::ImportRelations(const std::vector<editor::ImportKind>& kinds
         return;
     // With all object boxes on only the relations of ends taken in this run come along; else only
     // the values of relations the destination has between the ends' counterparts.
-    const std::map<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
-    std::vector<Rel*> present = existing;
+    const std::unordered_map<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
+    // The destination's relations by their ends, the last of equal ones winning as a scan finds it.
+    using Ends = std::pair<const void*, const void*>;
+    struct EndsHash
+    {
+        std::size_t operator()(const Ends& key) const
+        {
+            return std::hash<const void*>()(key.first) * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<Ends, Rel*, EndsHash> present;
+    present.reserve(existing.size() + relations.size());
+    for (Rel* own : existing)
+        if (own)
+            present[Ends(&first(*own), &second(*own))] = own;
     for (Rel* relation : relations) {
         if (!relation)
             continue;
@@ -393,14 +413,12 @@ void VSgbImportRun::ImportRelations(const std::vector<editor::ImportKind>& kinds
         using SecondAd = std::remove_reference_t<decltype(second(*relation))>;
         auto& into = static_cast<FirstAd&>(*firstEnd->second);
         auto& other = static_cast<SecondAd&>(*secondEnd->second);
-        Rel* counterpart = nullptr;
-        for (Rel* own : present)
-            if (own && &first(*own) == &into && &second(*own) == &other)
-                counterpart = own;
+        const auto own = present.find(Ends(&into, &other));
+        Rel* counterpart = own == present.end() ? nullptr : own->second;
         if (!counterpart && objects) {
             const VValidationResultSet result = create(into, other, counterpart);
             if (counterpart)
-                present.push_back(counterpart);
+                present[Ends(&first(*counterpart), &second(*counterpart))] = counterpart;
             else if (result.Type() >= 120)
                 LogFailure(relation->GetObjectType(), relation->GetQualifiedName(), result);
         }
@@ -510,6 +528,33 @@ VMessageAd* VSgbImportRun::DestinationMessageById(std::int32_t id)
     return mDestination.GetDatabase().FindMessageById(id);
 }
 
+VValueTableAd* VSgbImportRun::DestinationValueTable(const std::string& name)
+{
+    // Tables are made and renamed here only: a name the index lacks is not there.
+    if (!mValueTablesIndexed) {
+        mValueTablesIndexed = true;
+        for (VValueTableAd* table : mDestination.GetDatabase().GetValueTableList())
+            if (table)
+                NoteDestinationValueTable(*table);
+    }
+    const auto found = mValueTablesByName.find(name);
+    if (found == mValueTablesByName.end())
+        return nullptr;
+    if (found->second && found->second->GetName() == name)
+        return found->second;
+    return mDestination.GetDatabase().FindValueTableByName(name);
+}
+
+void VSgbImportRun::NoteDestinationValueTable(VValueTableAd& table)
+{
+    if (!mValueTablesIndexed)
+        return;
+    // A name held by two tables is left to the database's search (null).
+    const auto [entry, added] = mValueTablesByName.emplace(table.GetName(), &table);
+    if (!added && entry->second != &table)
+        entry->second = nullptr;
+}
+
 VMessageSignalAd* VSgbImportRun::TakenMappingOf(const VMessageSignalAd& source) const
 {
     const auto found = mMultiplex.takenBySource.find(&source);
@@ -558,7 +603,15 @@ void VSgbImportRun::ImportNodeLinks()
     const auto keyOf = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
         return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
     };
-    std::map<ReceptionKey, VNodeRxSignalAd*> present;
+    struct ReceptionHash
+    {
+        std::size_t operator()(const ReceptionKey& key) const
+        {
+            return std::hash<std::uintptr_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
+        }
+    };
+    std::unordered_map<ReceptionKey, VNodeRxSignalAd*, ReceptionHash> present;
+    present.reserve(into.GetNodeRxSignalList().size() + from.GetNodeRxSignalList().size());
     const auto addPresent = [&](VNodeRxSignalAd* own) {
         if (own && own->IsBaseObj())
             present[keyOf(own->GetNodeAd(), own->GetMessageSignalAd())] = own;
@@ -714,11 +767,12 @@ void VSgbImportRun::ImportValueTableLinks()
                 continue;
             VValueTableAd* found = into.FindInValueTableCounterparts(table->GetDbID()->id);
             if (!found)
-                found = into.FindValueTableByName(table->GetName());
+                found = DestinationValueTable(table->GetName());
             bool tableTaken = false;
             VValueTableAd* counterpart = ImportObject(*table, found, 22, tableTaken);
             if (!counterpart)
                 continue;
+            NoteDestinationValueTable(*counterpart);
             VDataAdRoot& target = *taken->second;
             VValueTableAd* current = into.FindValueTableOfObject(target);
             if (current == counterpart)
@@ -753,7 +807,15 @@ void VSgbImportRun::ImportMessageSignals()
         return;
     }
     // A message created in this run holds only the mappings made here: those need no search.
-    std::map<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*> made;
+    struct PairHash
+    {
+        std::size_t operator()(const std::pair<const VMessageAd*, const VSignalAd*>& key) const
+        {
+            return std::hash<const void*>()(key.first) * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*, PairHash> made;
+    made.reserve(mSource.GetDatabase().GetMessageSignalList().size());
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
         const auto message = mTaken.find(&mapping->GetMessageAd());
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());

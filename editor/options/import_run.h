@@ -22,6 +22,7 @@ class VMessageAd;
 class VMessageSignalAd;
 class VMessageSignalGroupAd;
 class VSignalGroupAd;
+class VValueTableAd;
 class VSgbDatabaseDocument;
 class VSgbDoneCommands;
 class VSgbImportLog;
@@ -82,6 +83,9 @@ private:
     VMessageAd* DestinationMessageById(std::int32_t id);
     void IndexDestinationMessages();
     void NoteDestinationMessage(VMessageAd& message);
+    /// The destination's first value table of the name, through an index kept up like the messages'.
+    VValueTableAd* DestinationValueTable(const std::string& name);
+    void NoteDestinationValueTable(VValueTableAd& table);
     /// Relations between objects of the kinds: created when their ends were taken in this run, their
     /// attribute values taken for the counterpart (withValues) when the kinds' attribute boxes are on.
     template <typename Rel, typename First, typename Second, typename Create>
@@ -96,15 +100,17 @@ private:
     bool mDbcDestination;
     std::unique_ptr<VSgbDoneCommands> mDone;
     /// Per kind: source object -> destination object, for the objects taken in this run.
-    std::map<const VDataAdRoot*, VDataAdRoot*> mTaken;
+    std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mTaken;
     /// Source object -> existing destination counterpart (taken or not).
-    std::map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
+    std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
     VImportMultiplexData mMultiplex;
     /// Messages this run created: their only mappings are the ones it made.
     std::unordered_set<const VDataAdRoot*> mCreatedMessages;
     bool mMessagesIndexed = false;
     std::unordered_map<std::string, VMessageAd*> mMessagesByName;
     std::unordered_map<std::int32_t, VMessageAd*> mMessagesById;
+    bool mValueTablesIndexed = false;
+    std::unordered_map<std::string, VValueTableAd*> mValueTablesByName;
 };
 
 } // namespace editor

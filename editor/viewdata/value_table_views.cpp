@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace editor {
 
@@ -41,16 +43,19 @@ int ValueTableWidthAt(const std::vector<int>& widths, std::size_t position, int 
     return position < widths.size() ? widths[position] : fallback;
 }
 
-/// Creates the description in the table, or overwrites the one of its value there; one command each.
-VValidationResultSet CopyDescriptionInto(VSgbDatabaseDocument& target, VValueTableAd& table,
-    VValueDescriptionAd& source, VSgbComposedCommand& command)
+/// Creates the description in the table when counterpart (the table's first of its value) is null,
+/// else overwrites counterpart's text; one command each. created receives a new description.
+VValidationResultSet CopyDescriptionOnto(VSgbDatabaseDocument& target, VValueTableAd& table,
+    VValueDescriptionAd& source, VValueDescriptionAd* counterpart, VSgbComposedCommand& command,
+    VValueDescriptionAd*& created)
 {
     VValidationResultSet result;
-    VValueDescriptionAd* counterpart = target.GetDatabase().FindValueDescription(table, source.GetValue());
+    created = nullptr;
     if (!counterpart) {
         auto* create = new VSgbCreateValueDescriptionCommand(target, table, source.GetValue(), source.GetDescription());
         result.Append(create->Do(false));
         command.AddCommand(*create);
+        created = create->GetNewObject();
         return result;
     }
     // The copy keeps the target's table key: only the text moves over.
@@ -62,6 +67,15 @@ VValidationResultSet CopyDescriptionInto(VSgbDatabaseDocument& target, VValueTab
     result.Append(assign->Do(false));
     command.AddCommand(*assign);
     return result;
+}
+
+/// Creates the description in the table, or overwrites the one of its value there; one command each.
+VValidationResultSet CopyDescriptionInto(VSgbDatabaseDocument& target, VValueTableAd& table,
+    VValueDescriptionAd& source, VSgbComposedCommand& command)
+{
+    VValueDescriptionAd* created = nullptr;
+    return CopyDescriptionOnto(
+        target, table, source, target.GetDatabase().FindValueDescription(table, source.GetValue()), command, created);
 }
 
 std::vector<VValueDescriptionAd*> DescriptionsOf(VSgbDatabase& database, const VValueTableAd& table)
@@ -340,8 +354,20 @@ VValidationResultSet VSgbViewValueTable::CreateInDatabase(VSgbDatabaseDocument& 
     auto* table = dynamic_cast<VValueTableAd*>(created);
     if (!table)
         return result;
-    for (VValueDescriptionAd* description : DescriptionsOf(GetDatabase(), mData))
-        result.Append(CopyDescriptionInto(target, *table, *description, command));
+    // Only this loop changes the new table's descriptions: the first of each value is kept at hand
+    // instead of being searched among all of the database's.
+    std::vector<VValueDescriptionAd*> present;
+    std::unordered_map<std::int32_t, VValueDescriptionAd*> firstOfValue;
+    for (VValueDescriptionAd* own : target.GetDatabase().CollectMatching(*table, present))
+        firstOfValue.emplace(own->GetValue(), own);
+    for (VValueDescriptionAd* description : DescriptionsOf(GetDatabase(), mData)) {
+        const auto found = firstOfValue.find(description->GetValue());
+        VValueDescriptionAd* made = nullptr;
+        result.Append(CopyDescriptionOnto(
+            target, *table, *description, found == firstOfValue.end() ? nullptr : found->second, command, made));
+        if (made)
+            firstOfValue.emplace(made->GetValue(), made);
+    }
     return result;
 }
 

@@ -187,11 +187,9 @@ public:
         command.AddCommand(*create);
         Ad* object = create->GetNewObject();
         created = object;
-        if (object) {
-            auto* assign = new VSgbAssignmentCommand<Ad>(*object, this->mData, target, false);
-            result.Append(assign->Do(false));
-            command.AddCommand(*assign);
-        }
+        // The new object takes the values without a command of its own: undoing the creation deletes it.
+        if (object)
+            result.Append(VSgbAssignmentCommand<Ad>::Assign(target.GetDatabase(), *object, this->mData, false));
         return result;
     }
     VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override

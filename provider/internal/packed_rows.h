@@ -157,7 +157,7 @@ public:
         }
     }
 
-private:
+    /// Removes every row and frees the chunks.
     void clear()
     {
         for (std::size_t i = 0; i < mChunks.size(); ++i)
@@ -168,6 +168,7 @@ private:
         mRowsWithErrors = 0;
     }
 
+private:
     // Chunks grow from 16 KB by four times, then take the large blocks of AllocateRowBlock, so that
     // small tables stay small and large ones take huge pages.
     static constexpr unsigned kOffsetBits = 21;

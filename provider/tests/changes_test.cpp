@@ -564,3 +564,66 @@ TEST_F(Changes, ChangedAndInsertedRowsLeaveTheSharedRowsPacked)
     EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), (std::vector<std::string> { "Bee", "Cee", "Dee", "Gates" }));
     EXPECT_EQ(names(readAgain(earlier.get())), (std::vector<std::string> { "A", "B", "C", "D" }));
 }
+
+// Rows inserted while the rowset shares the session's rows are read back as they were last written,
+// one at a time or all together, whichever row was read before; a deletion then keeps every one of
+// them in order behind the shared rows.
+TEST_F(Changes, InsertedRowsReadBackAsLastWrittenAndSurviveADeletion)
+{
+    auto change = openChange(u"Sgb_Node");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(change->QueryInterface(IRowset::iid, rowset.putVoid()), S_OK);
+    RowBuffer reader = nodeBuffer(0, "");
+    const HACCESSOR readAccessor = accessorFor(change.get(), reader);
+    // The row at the handle's position, fetched alone.
+    const auto nameAt = [&](HROW row) {
+        EXPECT_EQ(rowset->RestartPosition(0), S_OK);
+        DBCOUNTITEM obtained = 0;
+        HROW fetched[1];
+        HROW* out = fetched;
+        EXPECT_EQ(rowset->GetNextRows(0, static_cast<DBROWOFFSET>(row - 1), 1, &obtained, &out), S_OK) << row;
+        if (obtained != 1)
+            return std::string("<none>");
+        EXPECT_EQ(rowset->GetData(fetched[0], readAccessor, reader.data.data()), S_OK) << row;
+        rowset->ReleaseRows(1, fetched, nullptr, nullptr, nullptr);
+        return reader.text(1);
+    };
+    std::vector<std::string> expected { "A", "B", "C", "D" };
+    // Names of every length up to the column's, so that the packed rows span several chunks.
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "N" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 200), 'x');
+        RowBuffer row = nodeBuffer(100 + i, name);
+        HROW inserted = 0;
+        ASSERT_EQ(change->InsertRow(0, accessorFor(change.get(), row), row.data.data(), &inserted), S_OK);
+        ASSERT_EQ(inserted, expected.size() + 1);
+        expected.push_back(name);
+        EXPECT_EQ(nameAt(inserted), name);
+    }
+    struct Write
+    {
+        HROW row;
+        HROW readBefore; ///< a row read just before the write (0: none)
+        const char* name;
+    };
+    const Write writes[] = { { 5, 5, "First" }, { 6, 9, "Second" }, { 404, 404, "Last" }, { 5, 0, "FirstAgain" },
+        { 7, 6, "Third" }, { 2, 2, "SharedB" } };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        if (w.readBefore)
+            nameAt(w.readBefore);
+        RowBuffer row = nodeBuffer(w.row >= 5 ? static_cast<std::int32_t>(100 + w.row - 5) : static_cast<std::int32_t>(w.row), w.name);
+        ASSERT_EQ(change->SetData(w.row, accessorFor(change.get(), row), row.data.data()), S_OK);
+        expected[w.row - 1] = w.name;
+        EXPECT_EQ(nameAt(w.row), w.name);
+    }
+    EXPECT_EQ(names(readAgain(change.get())), expected);
+    EXPECT_EQ(names(read(u"Sgb_Node")), expected);
+
+    const HROW third = 3;
+    EXPECT_EQ(change->DeleteRows(0, 1, &third, nullptr), S_OK);
+    expected.erase(expected.begin() + 2);
+    EXPECT_EQ(names(readAgain(change.get())), expected);
+    EXPECT_EQ(nameAt(4), "FirstAgain");
+    EXPECT_EQ(nameAt(403), "Last");
+    EXPECT_EQ(names(sessionRows<VSigbaseTableRowNode>()), expected);
+}

@@ -796,6 +796,45 @@ TEST_F(QueriesTest, ValueTablesAndTheirDescriptions)
     RunCases(database, cases);
 }
 
+// The description queries answer the same through the index of a scope as by the walk, for a table
+// with descriptions and one without; a description made under the scope is found at once.
+TEST_F(QueriesTest, DescriptionQueriesAnswerTheSameThroughTheIndexAndSeeAChangeUnderIt)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kTopology, "indexed.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VValueTableAd* table1 = database.FindValueTableOfObject(*database.FindSignal("S1"));
+    VValueTableAd* shared = database.FindValueTableByName("Shared");
+    ASSERT_TRUE(table1 && shared);
+    auto values = [](const std::vector<VValueDescriptionAd*>& l) {
+        std::string out;
+        for (auto* d : l)
+            out += std::to_string(d->GetValue()) + d->GetDescription() + ";";
+        return out;
+    };
+    auto answers = [&](VValueTableAd& table) {
+        std::vector<VValueDescriptionAd*> sorted;
+        std::vector<VValueDescriptionAd*> matching;
+        const VValueDescriptionAd* five = database.FindValueDescription(table, 5);
+        const VValueDescriptionAd* seven = database.FindValueDescription(table, 7);
+        return values(database.CollectValueDescriptionsSorted(table, sorted)) + "|"
+            + values(database.CollectMatching(table, matching)) + "|" + (five ? five->GetDescription() : "-") + "|"
+            + (seven ? seven->GetDescription() : "-");
+    };
+    const std::string walked1 = answers(*table1);
+    const std::string walkedShared = answers(*shared);
+    EXPECT_EQ(walked1, "-1Minus;0Nil;5Five;5Again;|5Five;-1Minus;5Again;0Nil;|Five|-");
+    {
+        const VValueDescriptionIndexScope scope(database);
+        EXPECT_EQ(answers(*table1), walked1);
+        EXPECT_EQ(answers(*shared), walkedShared);
+        VValueDescriptionAd* made = nullptr;
+        ASSERT_LT(database.CreateDataAdImp(*table1, 7, "Seven", made).Type(), 120);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(answers(*table1), "-1Minus;0Nil;5Five;5Again;7Seven;|5Five;-1Minus;5Again;0Nil;7Seven;|Five|Seven");
+    }
+    EXPECT_EQ(answers(*table1), "-1Minus;0Nil;5Five;5Again;7Seven;|5Five;-1Minus;5Again;0Nil;7Seven;|Five|Seven");
+}
+
 // A value table link whose object or table is gone stops the query with the one-key warning naming
 // the link table, the table it points into and the key.
 TEST_F(QueriesTest, AValueTableLinkToAMissingRowStopsTheQueryWithTheForeignKeyWarning)
@@ -991,6 +1030,7 @@ TEST_F(QueriesTest, FreeMessageIdentifiers)
         { "default counts up from zero", "BO_ 0 M0: 8 N1\nBO_ 1 M1: 8 N1\nBO_ 3 M3: 8 N1\n", 0, 2 },
         { "default passes a number used twice", "BO_ 1 A: 8 N1\nBO_ 0 B: 8 N1\nBO_ 0 C: 8 N1\nBO_ 5 D: 8 N1\n", 0, 2 },
         { "default with the lowest free number last", "BO_ 2 A: 8 N1\nBO_ 1 B: 8 N1\nBO_ 0 C: 8 N1\n", 0, 3 },
+        { "default past numbers above the count", "BO_ 4000 A: 8 N1\nBO_ 0 B: 8 N1\nBO_ 2 C: 8 N1\nBO_ 2147483649 D: 8 N1\n", 0, 3 },
         { "arinc skips the labels in use", "BO_ 2 L2: 8 N1\nBO_ 1 L1: 8 N1\nBO_ 4 L4: 8 N1\n", 16, 3 },
         { "j1939 skips a group used twice", "BO_ 2348875518 P1: 8 N1\nBO_ 2348875518 P2: 8 N1\n", 9, 0x0C01FEFE },
     };

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -173,6 +175,48 @@ TEST_F(ImportRunTest, EverythingArrivesInOneUndoStepThatTakesItAllBack)
     EXPECT_TRUE(SignalNames(into).empty());
     EXPECT_EQ(into.FindAttrDef("SigLevel"), nullptr);
     EXPECT_EQ(into.FindNode("N2"), nullptr);
+}
+
+// Whole files of the corpus imported into an empty database: the saved file matches the one recorded
+// in tests/data byte for byte (QOR_UPDATE_GOLDEN writes it again), and one Undo leaves the bytes the
+// empty database saves.
+TEST_F(ImportRunTest, CorpusFilesImportedIntoAnEmptyDatabaseSaveTheRecordedBytesAndUndoLeavesItEmpty)
+{
+    const char* const files[] = { "cantools/abs.dbc", "cantools/multiplex_2_dumped.dbc",
+        "cantools/long_names_multiple_relations_dumped.dbc", "cantools/issue_184_extended_mux_cascaded.dbc",
+        "cantools/j1939.dbc", "opendbc/volvo_v60_2015_pt.dbc", "opendbc/cadillac_ct6_powertrain.dbc" };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        source = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(source->OpenReadOnly(std::string(QOR_SHARED_TESTDATA) + "/dbc/" + file, true));
+        // The empty database as a save writes it.
+        const std::string empty = "VERSION \"\"\n\nBS_:\n\nBU_:\n";
+        destination = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(destination->OnOpenDocument(testing::WriteDbc(empty, "empty.dbc")));
+        const std::size_t stepsBefore = TheCommandManager().Size();
+        log = VSgbImportLog();
+
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        EXPECT_EQ(TheCommandManager().Size(), stepsBefore + 1);
+        EXPECT_EQ(destination->GetDatabase().GetMessageList().size(), source->GetDatabase().GetMessageList().size());
+        const std::string imported = (qor::testing::scratchFolder() / "imported.dbc").string();
+        ASSERT_TRUE(destination->WriteCopyTo(imported));
+        std::string name = file;
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string golden = std::string(QOR_TEST_DATA) + "/import/" + name;
+        if (std::getenv("QOR_UPDATE_GOLDEN"))
+            qor::testing::writeFile(golden, qor::testing::readFile(imported));
+        EXPECT_TRUE(qor::testing::readFile(imported) == qor::testing::readFile(golden)) << imported << " against " << golden;
+
+        EXPECT_LT(destination->OnEditUndo().Type(), 120);
+        EXPECT_TRUE(destination->GetDatabase().GetMessageList().empty());
+        EXPECT_TRUE(destination->GetDatabase().GetSignalList().empty());
+        const std::string undone = (qor::testing::scratchFolder() / "undone.dbc").string();
+        ASSERT_TRUE(destination->WriteCopyTo(undone));
+        EXPECT_EQ(qor::testing::readFile(undone), empty);
+        destination.reset();
+        source.reset();
+    }
 }
 
 TEST_F(ImportRunTest, MappingsKeepTheSourcesBitsThroughOverlapsAndASecondImportAddsNone)
@@ -434,6 +478,86 @@ VAL_ 100 Gear 0 "Park" 1 "Drive" ;
         VValueTableAd* table = into.FindValueTableOfObject(*gear);
         ASSERT_NE(table, nullptr) << log.Text();
         EXPECT_EQ(into.FindValueTableOfObject(*into.FindSignal("Speed")), nullptr);
+    }
+}
+
+// A signal's value table whose name the destination holds already links the signal to that table,
+// whether or not the table is replaced; a table of another name is made beside it.
+TEST_F(ImportRunTest, AValueTableOfANameTheDestinationHoldsIsTakenByName)
+{
+    constexpr char kWithValues[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Gear : 8|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Gear 0 "Park" 1 "Drive" ;
+VAL_ 100 Speed 0 "Stop" ;
+)";
+    struct Case
+    {
+        const char* name;
+        bool replace;
+        const char* gearTexts;
+    };
+    const Case cases[] = { { "kept", false, "0Old;" }, { "replaced", true, "0Park;1Drive;" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = OpenDbcDocument(kWithValues, "named_values.dbc");
+        VSgbDatabase& from = source->GetDatabase();
+        const std::string gearTable = from.FindValueTableOfObject(*from.FindSignal("Gear"))->GetName();
+        const std::string speedTable = from.FindValueTableOfObject(*from.FindSignal("Speed"))->GetName();
+        ASSERT_NE(gearTable, speedTable);
+        destination = OpenDbcDocument("BU_: N1 N2\nVAL_TABLE_ Other 3 \"Three\" ;\nVAL_TABLE_ " + gearTable + " 0 \"Old\" ;\n",
+            std::string("named_into") + std::to_string(&c - cases) + ".dbc");
+        VSgbDatabase& into = destination->GetDatabase();
+        const std::size_t tablesBefore = into.GetValueTableList().size();
+        VValueTableAd* held = into.FindValueTableByName(gearTable);
+        ASSERT_NE(held, nullptr);
+        VImportChoices choices;
+        choices.replaceObjects = c.replace;
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(into.FindValueTableOfObject(*into.FindSignal("Gear")), held) << log.Text();
+        VValueTableAd* speed = into.FindValueTableOfObject(*into.FindSignal("Speed"));
+        ASSERT_NE(speed, nullptr);
+        EXPECT_EQ(speed->GetName(), speedTable);
+        EXPECT_EQ(into.GetValueTableList().size(), tablesBefore + 1);
+        std::vector<VValueDescriptionAd*> descriptions;
+        std::string texts;
+        for (VValueDescriptionAd* d : into.CollectValueDescriptionsSorted(*held, descriptions))
+            texts += std::to_string(d->GetValue()) + d->GetDescription() + ";";
+        EXPECT_EQ(texts, c.gearTexts);
+    }
+}
+
+// A value table made by the import takes its descriptions in value order; of two with one value the
+// second's text overwrites the first's, as into a table that has the value already.
+TEST_F(ImportRunTest, AValueTableMadeByTheImportKeepsOneDescriptionPerValue)
+{
+    struct Case
+    {
+        const char* name;
+        const char* values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "distinct", "5 \"Five\" -1 \"Minus\" 0 \"Nil\"", "-1Minus;0Nil;5Five;" },
+        { "one value twice", "5 \"Five\" -1 \"Minus\" 5 \"Again\" 0 \"Nil\"", "-1Minus;0Nil;5Again;" },
+        { "one value three times", "2 \"A\" 2 \"B\" 2 \"C\"", "2C;" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = OpenDbcDocument(std::string("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Gear : 8|8@1+ (1,0) [0|255] \"\" N2\nVAL_ 100 Gear ")
+                + c.values + " ;\n",
+            "repeated_values.dbc");
+        destination = OpenDbcDocument("BU_: N1 N2\n", std::string("repeated_into") + std::to_string(&c - cases) + ".dbc");
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        VSgbDatabase& into = destination->GetDatabase();
+        VValueTableAd* table = into.FindValueTableOfObject(*into.FindSignal("Gear"));
+        ASSERT_NE(table, nullptr) << log.Text();
+        std::vector<VValueDescriptionAd*> descriptions;
+        std::string texts;
+        for (VValueDescriptionAd* d : into.CollectValueDescriptionsSorted(*table, descriptions))
+            texts += std::to_string(d->GetValue()) + d->GetDescription() + ";";
+        EXPECT_EQ(texts, c.expected);
     }
 }
 
