@@ -151,6 +151,22 @@ TEST(StoreLegacy, SetupWithoutChannels)
     EXPECT_EQ(count, 8);
 }
 
+// A setup's channels are named by their code's band: the first and last of each band.
+TEST(StoreLegacy, EveryChannelBandNamesItsFirstAndLastChannel)
+{
+    LegacyFile f("QZ97 V1.00 STUP FIL", 4700);
+    Session s;
+    ASSERT_EQ(openMemory(s, f.bytes()), 0);
+    StoreItem* doc = CBX_getItem(s.root(), 2, 0);
+    const std::pair<uint32_t, const char*> cases[] = { { 0, "Analogue 1" }, { 23, "Analogue 24" },
+        { 24, "Temperature 1" }, { 31, "Temperature 8" }, { 32, "Speed 1" }, { 37, "Speed 6" }, { 38, "Distance" },
+        { 39, "CAN 1" }, { 78, "CAN 40" }, { 79, "Serial 1" }, { 98, "Serial 20" }, { 99, "Internal 1" },
+        { 108, "Internal 10" }, { 109, "Maths 1" }, { 117, "Maths 9" }, { 118, "Maths 10 " }, { 119, "Maths 11 " },
+        { 120, "Logger Status Raw" }, { 121, "ECU String 1" }, { 123, "ECU String 3" } };
+    for (const auto& [index, name] : cases)
+        EXPECT_EQ(text(CBX_getItem(doc, 100, index), 1002), name) << index;
+}
+
 TEST(StoreLegacy, DataFileWithChannelsTablesAndLapMarks)
 {
     LegacyFile f = dataFile("qz97 v1.00 data fil", 5376 + 1000);

@@ -21,6 +21,10 @@ TEST(PlatformUi, DefaultAnswerFollowsButtonSetAndDefaultButton)
         { "yes/no second", MB_YESNO | MB_DEFBUTTON2 | MB_TOPMOST, IDNO },
         { "yes/no/cancel third", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL },
         { "retry/cancel out of range", MB_RETRYCANCEL | MB_DEFBUTTON4, IDRETRY },
+        // a default button just past the last one is the first
+        { "ok second", MB_OK | MB_DEFBUTTON2, IDOK },
+        { "yes/no third", MB_YESNO | MB_DEFBUTTON3, IDYES },
+        { "yes/no/cancel fourth", MB_YESNOCANCEL | MB_DEFBUTTON4, IDYES },
         { "abort/retry/ignore", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY },
         { "cancel/try/continue", MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE },
     };
