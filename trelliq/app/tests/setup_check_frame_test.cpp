@@ -164,6 +164,53 @@ TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
     qor::testing::pumpFor(20);
 }
 
+// The layout stored by an earlier panel survives a panel that shows no setup until it closes, and
+// applies when a setup comes after none.
+TEST_F(ChecksFixture, APanelWithoutASetupKeepsTheStoredGridLayout)
+{
+    const auto stored = [] {
+        return UserSettings::instance().getValue(SetupCheckFrame::kGridKey, vork::String()).toString().utf8_string();
+    };
+    SetupCheckFrame* first = SetupCheckFrame::instance(frame);
+    first->setSetup(frame->setup());
+    first->SetSize(480, 300);
+    qor::testing::pumpFor(20);
+    first->view()->grid()->columnAxis()->resize(0, 150);
+    const std::string widths = first->view()->grid()->saveColumnWidths().utf8_string();
+    const std::string layout = first->view()->editor().saveLayout().utf8_string();
+    first->Destroy();
+    qor::testing::pumpFor(20);
+    ASSERT_FALSE(layout.empty());
+    ASSERT_EQ(stored(), layout);
+
+    const struct
+    {
+        const char* name;
+        int emptySetups; ///< how often the panel is told that there is no setup
+        bool thenASetup; ///< whether the frame's setup comes after that
+    } cases[] = {
+        { "never given a setup", 0, false },
+        { "told once that there is none", 1, false },
+        { "told twice", 2, false },
+        { "a setup after none", 1, true },
+        { "a setup at once", 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+        for (int i = 0; i < c.emptySetups; ++i)
+            panel->setSetup(nullptr);
+        EXPECT_EQ(panel->view()->model(), nullptr);
+        if (c.thenASetup) {
+            panel->setSetup(frame->setup());
+            EXPECT_EQ(panel->view()->grid()->saveColumnWidths().utf8_string(), widths);
+        }
+        panel->Destroy();
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(stored(), layout);
+    }
+}
+
 TEST_F(ChecksFixture, SeverityCellsShowTheirLevelsIcon)
 {
     frame->showSetupCheck();
