@@ -226,7 +226,6 @@ TEST(ChannelListPanel, TheHighlightFollowsARenamedChannelWhileItLives)
         }
         ASSERT_NE(second, nullptr);
         f.panel->setSetup(f.doc.setup);
-        const std::vector<String> names = f.shown();
         const auto rowOf = [&](const wchar_t* name) {
             const std::vector<String> now = f.shown();
             return static_cast<int>(std::find(now.begin(), now.end(), String(name)) - now.begin());
