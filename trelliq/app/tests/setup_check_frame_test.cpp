@@ -164,6 +164,36 @@ TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
     qor::testing::pumpFor(20);
 }
 
+// A column of the message grid is never narrower than 48 pixels at 96 DPI.
+TEST_F(ChecksFixture, ColumnsKeepTheirMinimumWidth)
+{
+    SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+    panel->setSetup(frame->setup());
+    panel->SetSize(480, 300);
+    qor::testing::pumpFor(20);
+    vork::gui::wx::AbstractModelGrid* grid = panel->view()->grid();
+    const int least = panel->FromDIP(48);
+    const struct
+    {
+        const char* name;
+        float asked;
+        int width;
+    } cases[] = {
+        { "far below the minimum", 10.0f, least },
+        { "one pixel below", float(least - 1), least },
+        { "the minimum", float(least), least },
+        { "one pixel above", float(least + 1), least + 1 },
+        { "wide", 150.0f, 150 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setColumnSize(0, c.asked);
+        EXPECT_EQ(int(grid->columnAxis()->size(0)), c.width);
+    }
+    panel->Destroy();
+    qor::testing::pumpFor(20);
+}
+
 // The layout stored by an earlier panel survives a panel that shows no setup until it closes, and
 // applies when a setup comes after none.
 TEST_F(ChecksFixture, APanelWithoutASetupKeepsTheStoredGridLayout)
