@@ -522,6 +522,27 @@ void AppMainFrame::saveSettings()
 #define TRELLIQ_MAKER_URL ""
 #endif
 
+wxGenericHyperlinkCtrl* createToolbarLink(wxWindow* parent, const vork::String& url, bool dark)
+{
+    const wxURI uri(url);
+    const vork::String host = uri.HasServer() ? vork::String(uri.GetServer()) : url;
+    auto* link = new wxGenericHyperlinkCtrl(
+        parent, wxID_ANY, host, url, wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE, "hyperlink");
+    const wxColour colour = dark ? wxColour(255, 255, 255) : wxColour(44, 59, 62);
+    link->SetNormalColour(colour);
+    link->SetVisitedColour(colour);
+    link->SetHoverColour(colour);
+    wxFont font = link->GetFont();
+    font.SetPointSize(10);
+    font.SetUnderlined(false);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    link->SetFont(font);
+    wxScreenDC dc;
+    dc.SetFont(font);
+    link->SetMinSize(wxSize(dc.GetTextExtent(host).x + 8, -1));
+    return link;
+}
+
 namespace {
 
 /// The main tool bar: its buttons are for the mouse (the menus carry every command and key), so Tab
@@ -563,22 +584,7 @@ void AppMainFrame::fillToolBar()
         }
         const vork::String url(TRELLIQ_MAKER_URL);
         if (!hyperlink_ && !url.empty()) {
-            const wxURI uri(url);
-            const vork::String host = uri.HasServer() ? vork::String(uri.GetServer()) : url;
-            hyperlink_ = new wxGenericHyperlinkCtrl(toolBar_, wxID_ANY, host, url, wxDefaultPosition, wxDefaultSize,
-                wxHL_DEFAULT_STYLE, "hyperlink");
-            const wxColour colour = isDarkTheme() ? wxColour(255, 255, 255) : wxColour(44, 59, 62);
-            hyperlink_->SetNormalColour(colour);
-            hyperlink_->SetVisitedColour(colour);
-            hyperlink_->SetHoverColour(colour);
-            wxFont font = hyperlink_->GetFont();
-            font.SetPointSize(10);
-            font.SetUnderlined(false);
-            font.SetWeight(wxFONTWEIGHT_BOLD);
-            hyperlink_->SetFont(font);
-            wxScreenDC dc;
-            dc.SetFont(font);
-            hyperlink_->SetMinSize(wxSize(dc.GetTextExtent(host).x + 8, -1));
+            hyperlink_ = createToolbarLink(toolBar_, url, isDarkTheme());
         }
         toolBar_->AddStretchSpacer(1);
         if (hyperlink_)

@@ -198,6 +198,46 @@ TEST(AddChannelDialog, CtrlZAndCtrlYAreItsUndoAndRedo)
     EXPECT_EQ(added->getSensor()->childCount(TID_GROUP), 2);
 }
 
+// Over a setup without an undo handler the dialog's Undo and Redo, by call or by key, do nothing.
+TEST(AddChannelDialog, UndoAndRedoWithoutAnUndoHandlerDoNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool byKey;
+        bool redo;
+    } cases[] = {
+        { "undo", false, false },
+        { "redo", false, true },
+        { "Ctrl+Z", true, false },
+        { "Ctrl+Y", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        f.doc.setup().setUndoHandler(nullptr);
+        DialogAnswerer answer("add_channel_dialog_no_undo", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<AddChannelDialog*>(d);
+            ASSERT_TRUE(dialog);
+            dialog->editor()->alarmPage()->onAddCondition();
+            if (c.byKey) {
+                wxCommandEvent menu(wxEVT_MENU, c.redo ? wxID_REDO : wxID_UNDO);
+                d->GetEventHandler()->ProcessEvent(menu);
+            } else if (c.redo) {
+                dialog->redo();
+            } else {
+                dialog->undo();
+            }
+            EXPECT_TRUE(dialog->channel().get());
+            clickButton(d, wxID_OK);
+        });
+        vork::GuardedPtr<Channel> added = AddChannelDialog::run(f.frame, f.doc.shared(), 8);
+        EXPECT_EQ(answer.count(), 1);
+        ASSERT_TRUE(added.get());
+        EXPECT_EQ(added->getSensor()->childCount(TID_GROUP), 2) << "the added condition stays";
+    }
+}
+
 TEST(AddChannelDialog, OneUndoAfterOkRemovesTheChannelAndItsEdits)
 {
     DialogFixture f;

@@ -210,9 +210,9 @@ SetupCheckFrame::SetupCheckFrame(wxWindow* parent)
 
 SetupCheckFrame::~SetupCheckFrame()
 {
-    // a panel that never showed a model keeps the stored layout
-    UserSettings::instance().setValue(
-        kGridKey, view_->grid()->columnCount() > 0 ? view_->editor().saveLayout() : layout_);
+    // a panel that never showed a model keeps the stored layout (its grid has the columns anyway)
+    const bool applied = layout_.empty() && view_->grid()->columnCount() > 0;
+    UserSettings::instance().setValue(kGridKey, applied ? view_->editor().saveLayout() : layout_);
     if (g_instance == this)
         g_instance = nullptr;
 }

@@ -39,8 +39,10 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/hyperlink.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -200,6 +202,46 @@ wxImage drawnBackground(wxAuiToolBarArt& art)
 } // namespace
 
 // The main bar's gradient starts from the theme's button face, also in a copy of the art.
+// The toolbar's link shows the address's host in bold 10-point type without underline, in the
+// theme's colour in every state, and asks for room for its whole text.
+TEST(ToolbarLink, TheHostInBoldTenPointsInTheThemesColour)
+{
+    const struct
+    {
+        const char* name;
+        const char* url;
+        bool dark;
+        const char* label;
+        wxColour colour;
+    } cases[] = {
+        { "an address with a host", "https://example.org/downloads/", false, "example.org", wxColour(44, 59, 62) },
+        { "on a dark theme", "https://example.org/downloads/", true, "example.org", wxColour(255, 255, 255) },
+        { "an address without a host", "mailto:help", false, "mailto:help", wxColour(44, 59, 62) },
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "link", wxPoint(40, 40), wxSize(300, 100));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxGenericHyperlinkCtrl* link = createToolbarLink(frame, vork::String(c.url), c.dark);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->GetParent(), frame);
+        EXPECT_EQ(link->GetLabel().utf8_string(), c.label);
+        EXPECT_EQ(link->GetURL().utf8_string(), c.url);
+        const wxFont font = link->GetFont();
+        EXPECT_EQ(font.GetPointSize(), 10);
+        EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
+        EXPECT_FALSE(font.GetUnderlined());
+        EXPECT_EQ(link->GetNormalColour(), c.colour);
+        EXPECT_EQ(link->GetVisitedColour(), c.colour);
+        EXPECT_EQ(link->GetHoverColour(), c.colour);
+        wxScreenDC dc;
+        dc.SetFont(font);
+        EXPECT_EQ(link->GetMinSize().x, dc.GetTextExtent(c.label).x + 8);
+        link->Destroy();
+    }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
 TEST(ToolbarArt, TheBarsGradientStartsFromTheButtonFace)
 {
     CustomToolBarArt art;

@@ -164,6 +164,83 @@ TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
     qor::testing::pumpFor(20);
 }
 
+// A column of the message grid is never narrower than 48 pixels at 96 DPI.
+TEST_F(ChecksFixture, ColumnsKeepTheirMinimumWidth)
+{
+    SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+    panel->setSetup(frame->setup());
+    panel->SetSize(480, 300);
+    qor::testing::pumpFor(20);
+    vork::gui::wx::AbstractModelGrid* grid = panel->view()->grid();
+    const int least = panel->FromDIP(48);
+    const struct
+    {
+        const char* name;
+        float asked;
+        int width;
+    } cases[] = {
+        { "far below the minimum", 10.0f, least },
+        { "one pixel below", float(least - 1), least },
+        { "the minimum", float(least), least },
+        { "one pixel above", float(least + 1), least + 1 },
+        { "wide", 150.0f, 150 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setColumnSize(0, c.asked);
+        EXPECT_EQ(int(grid->columnAxis()->size(0)), c.width);
+    }
+    panel->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// The layout stored by an earlier panel survives a panel that shows no setup until it closes, and
+// applies when a setup comes after none.
+TEST_F(ChecksFixture, APanelWithoutASetupKeepsTheStoredGridLayout)
+{
+    const auto stored = [] {
+        return UserSettings::instance().getValue(SetupCheckFrame::kGridKey, vork::String()).toString().utf8_string();
+    };
+    SetupCheckFrame* first = SetupCheckFrame::instance(frame);
+    first->setSetup(frame->setup());
+    first->SetSize(480, 300);
+    qor::testing::pumpFor(20);
+    first->view()->grid()->columnAxis()->resize(0, 150);
+    const std::string widths = first->view()->grid()->saveColumnWidths().utf8_string();
+    const std::string layout = first->view()->editor().saveLayout().utf8_string();
+    first->Destroy();
+    qor::testing::pumpFor(20);
+    ASSERT_FALSE(layout.empty());
+    ASSERT_EQ(stored(), layout);
+
+    const struct
+    {
+        const char* name;
+        int emptySetups; ///< how often the panel is told that there is no setup
+        bool thenASetup; ///< whether the frame's setup comes after that
+    } cases[] = {
+        { "never given a setup", 0, false },
+        { "told once that there is none", 1, false },
+        { "told twice", 2, false },
+        { "a setup after none", 1, true },
+        { "a setup at once", 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupCheckFrame* panel = SetupCheckFrame::instance(frame);
+        for (int i = 0; i < c.emptySetups; ++i)
+            panel->setSetup(nullptr);
+        EXPECT_EQ(panel->view()->model(), nullptr);
+        if (c.thenASetup) {
+            panel->setSetup(frame->setup());
+            EXPECT_EQ(panel->view()->grid()->saveColumnWidths().utf8_string(), widths);
+        }
+        panel->Destroy();
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(stored(), layout);
+    }
+}
+
 TEST_F(ChecksFixture, SeverityCellsShowTheirLevelsIcon)
 {
     frame->showSetupCheck();

@@ -202,6 +202,49 @@ TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
     EXPECT_EQ(f.gridRows(), std::vector<int> { 0 });
 }
 
+// A rename sorts the rows again and the highlight goes with the channel; when the channel is gone
+// before it could follow, the selection that the removal made stays.
+TEST(ChannelListPanel, TheHighlightFollowsARenamedChannelWhileItLives)
+{
+    const struct
+    {
+        const char* name;
+        bool removedAtOnce; ///< the renamed channel is removed before the loop runs again
+        std::vector<String> selected;
+    } cases[] = {
+        { "renamed", false, { L"Z2" } },
+        { "renamed, then removed", true, { L"A4" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        UnifiedChannel* second = nullptr;
+        for (const wchar_t* name : { L"A1", L"A2", L"A3", L"A4" }) {
+            UnifiedChannel* channel = f.add(name);
+            if (String(name) == L"A2")
+                second = channel;
+        }
+        ASSERT_NE(second, nullptr);
+        f.panel->setSetup(f.doc.setup);
+        const auto rowOf = [&](const wchar_t* name) {
+            const std::vector<String> now = f.shown();
+            return static_cast<int>(std::find(now.begin(), now.end(), String(name)) - now.begin());
+        };
+        f.selectGridRows({ rowOf(L"A2") });
+        ASSERT_EQ(f.selectedNames(), std::vector<String> { L"A2" });
+        {
+            SetupUndoScope scope(*f.doc.setup, String("rename"));
+            second->setName(String(L"Z2"));
+        }
+        if (c.removedAtOnce) {
+            f.selectGridRows({ rowOf(L"Z2") });
+            f.panel->removeChannels();
+        }
+        qor::testing::pumpFor(50);
+        EXPECT_EQ(f.selectedNames(), c.selected);
+    }
+}
+
 // Shift with an arrow key widens the selection, so several channels are chosen from the keyboard.
 TEST(ChannelListPanel, ShiftAndAnArrowKeyWidenTheSelection)
 {

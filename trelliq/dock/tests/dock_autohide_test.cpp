@@ -10,6 +10,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/cursor.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -272,13 +273,16 @@ TEST(DockSash, ThicknessAcrossAndAMoveAlongOneAxis)
         wxSize limit; ///< the min and max size
         wxPoint delta; ///< the pointer's move from the press
         wxPoint landed; ///< in the parent's client coordinates
+        wxStockCursor cursor; ///< the pointer over the bar shows the way it moves
     };
     const Case cases[] = {
-        { "horizontal bar, free", 4, wxSize(-1, 6), wxPoint(30, 20), wxPoint(50, 60) },
-        { "horizontal bar, clamped", 4, wxSize(-1, 6), wxPoint(-20, 200), wxPoint(50, 120) },
-        { "vertical bar, free", 8, wxSize(6, -1), wxPoint(30, 20), wxPoint(80, 40) },
-        { "vertical bar, clamped", 8, wxSize(6, -1), wxPoint(200, -5), wxPoint(150, 40) },
+        { "horizontal bar, free", 4, wxSize(-1, 6), wxPoint(30, 20), wxPoint(50, 60), wxCURSOR_SIZENS },
+        { "horizontal bar, clamped", 4, wxSize(-1, 6), wxPoint(-20, 200), wxPoint(50, 120), wxCURSOR_SIZENS },
+        { "vertical bar, free", 8, wxSize(6, -1), wxPoint(30, 20), wxPoint(80, 40), wxCURSOR_SIZEWE },
+        { "vertical bar, clamped", 8, wxSize(6, -1), wxPoint(200, -5), wxPoint(150, 40), wxCURSOR_SIZEWE },
     };
+    // the toolkit hands out one native cursor per stock shape, so equal shapes share it
+    ASSERT_NE(wxCursor(wxCURSOR_SIZENS).GetCursor(), wxCursor(wxCURSOR_SIZEWE).GetCursor());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "sash", wxPoint(40, 40), wxSize(400, 300));
     auto* panel = new wxPanel(frame);
     frame->Show();
@@ -293,6 +297,8 @@ TEST(DockSash, ThicknessAcrossAndAMoveAlongOneAxis)
         EXPECT_EQ(sash->GetMaxSize(), c.limit);
         EXPECT_EQ(sash->thickness(), 6);
         EXPECT_EQ(sash->GetBackgroundColour(), wxColour(214, 219, 233)) << "without a preference";
+        ASSERT_TRUE(sash->GetCursor().IsOk());
+        EXPECT_EQ(sash->GetCursor().GetCursor(), wxCursor(c.cursor).GetCursor());
 
         vork::gui::wx::DragState drag;
         drag.startPosition = sash->GetScreenPosition() + wxPoint(2, 3);

@@ -352,6 +352,81 @@ TEST_F(Assign, ModifierChainsAreCopiedForTheGaugeInTheirOrder)
     other->setUndoHandler(nullptr);
 }
 
+// A modifier's sensor comes along as an item of the target of its own, named for the modifier's copy,
+// even where the target has an item of the sensor's name already (that one stays as it was).
+TEST_F(Assign, AModifiersSensorIsCopiedForItsCopy)
+{
+    const struct
+    {
+        const char* name;
+        bool targetHasTheName;
+    } cases[] = {
+        { "a name the target does not have", false },
+        { "a name the target has already", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto other = SetupModel::createNew(2);
+        vork::CommandHistory otherHistory;
+        other->setUndoHandler(&otherHistory);
+        {
+            SetupUndoScope macro(*other, vork::String("prepare"));
+            SetupItemPtr root = other->rootItem();
+            SetupItemPtr speed = root->appendChild(TID_OUTPUT);
+            speed->insertUtf16(VID_NAME, vork::String("Speed"));
+            SetupItemPtr gain = root->appendChild(TID_SCALAR);
+            gain->insertUtf16(VID_NAME, vork::String("Gain"));
+            gain->insertUtf16(VID_COMMENT, vork::String("the source's"));
+            SetupItemPtr modifier = root->appendChild(TID_OUTPUT);
+            modifier->insertUtf16(VID_NAME, vork::String("Dial:Modifier.1"));
+            modifier->insertValueT<std::uint8_t>(VID_AUTO, 1);
+            modifier->insertValueT<std::uint8_t>(VID_HX_MOD_TYPE, 3);
+            modifier->createReference(1, VID_NAME, speed.get());
+            modifier->createReference(65, VID_NAME, gain.get());
+            SetupItemPtr page = other->screen().page(1)->item();
+            page->clearChildren();
+            SetupItemPtr dial = page->insertChild(TID_GAUGE, -1);
+            dial->insertUtf16(VID_NAME, vork::String("Dial"));
+            dial->createReference(1, VID_NAME, modifier.get());
+        }
+        auto target = SetupModel::createNew(2);
+        vork::CommandHistory targetHistory;
+        target->setUndoHandler(&targetHistory);
+        {
+            SetupUndoScope macro(*target, vork::String("prepare"));
+            SetupItemPtr root = target->rootItem();
+            root->appendChild(TID_OUTPUT)->insertUtf16(VID_NAME, vork::String("Speed"));
+            if (c.targetHasTheName) {
+                SetupItemPtr own = root->appendChild(TID_SCALAR);
+                own->insertUtf16(VID_NAME, vork::String("Gain"));
+                own->insertUtf16(VID_COMMENT, vork::String("the target's"));
+            }
+        }
+        SetupItemPtr root = target->rootItem();
+        const int scalars = root->childCount(TID_SCALAR);
+        LibraryPageAssigner(*other->screen().page(1), *target->screen().page(2)).run();
+
+        EXPECT_EQ(root->childCount(TID_SCALAR), scalars + 1) << "one copy of the sensor";
+        SetupItemPtr dial = target->screen().page(2)->item()->findShallowUtf16(TID_GAUGE, VID_NAME, vork::String("Dial"));
+        ASSERT_TRUE(dial);
+        SetupItemPtr copy = dial->getReference(1);
+        ASSERT_TRUE(copy);
+        SetupItemPtr sensor = copy->getReference(65);
+        ASSERT_TRUE(sensor);
+        EXPECT_EQ(sensor->tid(), TID_SCALAR);
+        EXPECT_EQ(vork::toUtf8(sensor->name()), vork::toUtf8(copy->name())) << "named for the modifier's copy";
+        EXPECT_EQ(text(*sensor, VID_COMMENT), "the source's");
+        if (c.targetHasTheName) {
+            SetupItemPtr own = root->findShallowUtf16(TID_SCALAR, VID_NAME, vork::String("Gain"));
+            ASSERT_TRUE(own);
+            EXPECT_NE(own.get(), sensor.get());
+            EXPECT_EQ(text(*own, VID_COMMENT), "the target's");
+        }
+        target->setUndoHandler(nullptr);
+        other->setUndoHandler(nullptr);
+    }
+}
+
 TEST_F(Assign, APageOfTheSameSetupSharesItsBitmaps)
 {
     {

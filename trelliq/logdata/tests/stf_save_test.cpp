@@ -613,6 +613,55 @@ TEST_F(StfSave, AnOutputGivenAnotherInputReferencesItsItem)
     EXPECT_EQ(reloaded.outputs[0]->input()->info()->name, "Rpm");
 }
 
+/// The numbers of the item's references in stored order.
+std::vector<std::uint16_t> referenceNumbers(StoreItem* item)
+{
+    std::vector<std::uint16_t> numbers;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(item, TID_REFERENCE); ++i)
+        numbers.push_back(readFixedOr<std::uint16_t>(CBX_getItem(item, TID_REFERENCE, i), VID_RID, 0));
+    return numbers;
+}
+
+TEST_F(StfSave, ReferencesThatStillNameTheirItemsStayWhereTheyAre)
+{
+    // An output's references to its record table (70), data source (1) and sensor (65), stored in
+    // an order another writer chose; a write-back with nothing changed keeps that order.
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint16_t> order;
+    } cases[] = {
+        { "the record table first", { 70, 1, 65 } },
+        { "the record table between", { 1, 70, 65 } },
+        { "the record table last", { 1, 65, 70 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(false);
+        StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+        StoreItem* out = CBX_getItem(log, TID_OUTPUT, 0);
+        const std::int32_t period = 10000; // the source and its record table take the output's rate
+        CBX_setValue(out, VID_RATE_MICROSEC, &period, 4);
+        CBX_deleteItems(out, TID_REFERENCE);
+        for (const std::uint16_t number : c.order) {
+            StoreItem* target = number == 70 ? CBX_getItem(log, TID_QZ99RECTAB, 0)
+                : number == 1                ? CBX_getItem(log, TID_SOURCE, 0)
+                                             : CBX_getItem(log, TID_SCALAR, 0);
+            ASSERT_NE(CBX_createReference(out, number, VID_NAME, target), nullptr);
+        }
+        ASSERT_EQ(referenceNumbers(out), c.order);
+
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        file.writeBack();
+        EXPECT_EQ(referenceNumbers(out), c.order);
+        EXPECT_EQ(CBX_getReference(out, 70), CBX_getItem(file.logItem, TID_QZ99RECTAB, 0));
+        EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0));
+        EXPECT_EQ(CBX_getReference(out, 65), CBX_getItem(log, TID_SCALAR, 0));
+    }
+}
+
 TEST_F(StfSave, RunTimeAndRateUnitAreWrittenBackButNeverAZeroDivisor)
 {
     SessionRef written = writeLog(true);

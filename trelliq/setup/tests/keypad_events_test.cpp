@@ -89,6 +89,45 @@ TEST_F(Keypad, PhysicalKeysEndAtNinetyNine)
     EXPECT_EQ(events.physicalKeyEventsFor(EventClick, target.get()), physical);
 }
 
+// An event without a stored type is of no type: not a click (type 0), whichever way it is looked for.
+TEST_F(Keypad, AnEventWithoutATypeIsNoClick)
+{
+    auto s = scope();
+    while (page0().childCount(TID_KEYPAD_EVENT) > 0)
+        page0().childAt(TID_KEYPAD_EVENT, 0)->remove();
+    SetupItemPtr target = doc.setup->setupItem()->appendChild(TID_GROUP);
+    target->insertString(VID_NAME, "Target");
+    const auto untyped = [&](std::uint8_t key) {
+        SetupItemPtr e = events.getOrCreateEvent(0, EventLongHold, key, 7, target.get());
+        e->deleteValue(VID_EVENT_TYPE);
+        return e;
+    };
+    const SetupItemPtr virtualClick = events.getOrCreateEvent(0, EventClick, 103, 7, target.get());
+    const SetupItemPtr physicalClick = events.getOrCreateEvent(0, EventClick, 3, 7, target.get());
+    const SetupItemPtr virtualUntyped = untyped(104);
+    const SetupItemPtr physicalUntyped = untyped(4);
+    ASSERT_TRUE(virtualClick && physicalClick && virtualUntyped && physicalUntyped);
+    ASSERT_FALSE(virtualUntyped->hasValue(VID_EVENT_TYPE));
+    using Events = std::vector<SetupItemPtr>;
+    const struct
+    {
+        const char* name;
+        Events found;
+        Events expected;
+    } cases[] = {
+        { "every click of the page", events.eventsFor(EventClick, 0, target.get()), { virtualClick, physicalClick } },
+        { "clicks of virtual keys", events.virtualKeyEventsFor(EventClick, 0, target.get()), { virtualClick } },
+        { "clicks of physical keys", events.physicalKeyEventsFor(EventClick, target.get()), { physicalClick } },
+        { "clicks of the key of a click", events.eventsForKey(103, EventClick, 0, target.get()), { virtualClick } },
+        { "clicks of a key without a type", events.eventsForKey(104, EventClick, 0, target.get()), {} },
+        { "long holds", events.eventsFor(EventLongHold, 0, target.get()), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.found, c.expected);
+    }
+}
+
 TEST_F(Keypad, OutputEventOnAPageWithoutEvents)
 {
     auto s = scope();

@@ -7,6 +7,11 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace vork::gui::wx;
@@ -18,6 +23,33 @@ struct FixedDC
     wxMemoryDC dc { bitmap };
     FixedDC() { dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE))); }
     int width(const String& text) { return dc.GetTextExtent(text).x; }
+};
+
+/// Room for one object right after a page that nothing may read: a read before the object's start
+/// ends the process.
+class GuardedPage
+{
+public:
+    GuardedPage()
+        : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)))
+    {
+        void* base = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base != MAP_FAILED && mprotect(base, page_, PROT_NONE) == 0)
+            base_ = static_cast<char*>(base);
+    }
+    ~GuardedPage()
+    {
+        if (base_ != nullptr)
+            munmap(base_, 2 * page_);
+    }
+    GuardedPage(const GuardedPage&) = delete;
+    GuardedPage& operator=(const GuardedPage&) = delete;
+    /// The readable page; null when the mapping failed.
+    void* room() const { return base_ != nullptr ? base_ + page_ : nullptr; }
+
+private:
+    std::size_t page_;
+    char* base_ = nullptr;
 };
 
 TEST(TextFit, CutWithEllipsis)
@@ -78,6 +110,33 @@ TEST(TextFit, PathsKeepTheirEnds)
     PathShortener startKept(f.dc, f.width(L"C:\\Prog\u2026\\setup.exe"));
     startKept.setMode(1);
     EXPECT_EQ(startKept.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\Prog\u2026\\setup.exe"));
+}
+
+// A text short enough to live inside the shortener is searched for separators only within itself:
+// with the shortener right after an unreadable page, a search past the text's start would crash.
+TEST(TextFit, SeparatorsAreSoughtOnlyInsideTheText)
+{
+    FixedDC f;
+    struct Case
+    {
+        const char* name;
+        int mode;
+        String path;
+        String shortText;
+    } cases[] = {
+        { "the end kept", 0, L"abc", L"\u2026c" },
+        { "the start kept", 1, L"abc", L"a\u2026" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuardedPage guarded;
+        ASSERT_NE(guarded.room(), nullptr);
+        auto* shortener = new (guarded.room()) PathShortener(f.dc, f.width(c.shortText));
+        shortener->setMode(c.mode);
+        EXPECT_EQ(shortener->shorten(c.path), c.shortText);
+        EXPECT_TRUE(shortener->shortened());
+        shortener->~PathShortener();
+    }
 }
 
 } // namespace

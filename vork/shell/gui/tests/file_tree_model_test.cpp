@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -273,6 +275,36 @@ TEST(FileInfo, TypeNamesAndIconsOfFiles)
     EXPECT_TRUE(gui::wx::mimeIconNames("../../etc/passwd").empty());
     EXPECT_TRUE(gui::wx::mimeTypeComment("text/../../etc/passwd").empty());
     EXPECT_TRUE(gui::wx::mimeTypeComment("no/such-type").empty());
+}
+
+TEST(FileInfo, IconsAreSixteenPixelsSquare)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "notes.txt", "x");
+    qor::testing::writeFile(folder / "car.daq", "x");
+    fs::create_directories(folder / "sub");
+    auto shellIconOf = [](const fs::path& p) {
+        const platform::shell::IdListPtr l(platform::shell::idListOfPath(p.string()));
+        return gui::wx::shellIcon(l.get(), platform::shell::SHGFI_SMALLICON);
+    };
+    const struct
+    {
+        const char* name;
+        gui::wx::Icon icon;
+    } cases[] = {
+        { "a file of a known type", shellIconOf(folder / "notes.txt") },
+        { "a file of an unknown type", shellIconOf(folder / "car.daq") },
+        { "a folder", shellIconOf(folder / "sub") },
+        { "an icon by its theme name", gui::wx::themeIconNamed("text-x-generic") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.icon.isNull());
+        const wxBitmap bitmap = c.icon.bitmap(100);
+        ASSERT_TRUE(bitmap.IsOk());
+        EXPECT_EQ(bitmap.GetWidth(), 16);
+        EXPECT_EQ(bitmap.GetHeight(), 16);
+    }
 }
 
 } // namespace
