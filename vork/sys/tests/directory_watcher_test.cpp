@@ -97,6 +97,47 @@ TEST_F(DirectoryWatch, TwoListenersOfOneFolderShareOneWatch)
     EXPECT_EQ(first.paths.size(), second.paths.size()) << "each notification reaches both";
 }
 
+// Relative spellings of one folder, from the working folder, short names included.
+TEST_F(DirectoryWatch, SpellingsOfOneRelativeFolderShareOneWatch)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        { "d", "d/" },
+        { "d/", "d" },
+        { "d", "d/." },
+        { "d", "./d//" },
+        { "d/", "d//" },
+        { "deep", "deep/" },
+    };
+    fs::create_directories(root / "d");
+    fs::create_directories(root / "deep");
+    struct WorkingFolder
+    {
+        explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(old); }
+        fs::path old = fs::current_path();
+    } inRoot(root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " and " + c.second);
+        Listener first, second;
+        auto a = watch(c.first, first);
+        auto b = watch(c.second, second);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(holder.thread->watchCount(), 1u);
+        settle({ &first, &second });
+        const fs::path name = fs::path(c.first) / "f.txt";
+        ASSERT_EQ(runChild({ "append", (root / name).string(), "x" }), 0);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !first.paths.empty() && !second.paths.empty(); }));
+        a.release();
+        b.release();
+        DirectoryWatcher::stop(holder);
+    }
+}
+
 TEST_F(DirectoryWatch, AMissingFolderGivesAnEmptyConnection)
 {
     Listener listener;
