@@ -138,6 +138,41 @@ TEST_F(DirectoryWatch, SpellingsOfOneRelativeFolderShareOneWatch)
     }
 }
 
+// Only the watched folder's own end ends the watch: a folder below it that goes is one more change.
+TEST_F(DirectoryWatch, AFolderBelowThatIsRemovedKeepsTheWatch)
+{
+    struct Case
+    {
+        const char* name;
+        const char* removed;
+        bool madeAfterTheWatch;
+    };
+    const Case cases[] = {
+        { "one level below", "sub", false },
+        { "two levels below", "sub/inner", false },
+        { "made after the watch", "later", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = qor::testing::scratchFolder();
+        fs::create_directories(folder / "sub" / "inner");
+        Listener listener;
+        auto connection = watch(folder, listener);
+        ASSERT_TRUE(connection);
+        if (c.madeAfterTheWatch)
+            fs::create_directories(folder / c.removed);
+        settle({ &listener });
+        fs::remove_all(folder / c.removed);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return !listener.paths.empty(); }));
+        settle({ &listener });
+        EXPECT_EQ(holder.thread->watchCount(), 1u);
+        ASSERT_EQ(runChild({ "append", (folder / "after.txt").string(), "x" }), 0);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !listener.paths.empty(); }));
+        connection.release();
+        DirectoryWatcher::stop(holder);
+    }
+}
+
 TEST_F(DirectoryWatch, AMissingFolderGivesAnEmptyConnection)
 {
     Listener listener;
