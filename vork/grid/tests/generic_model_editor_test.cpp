@@ -316,3 +316,44 @@ TEST(TaggedColumnWidths, WidthsOfTagsPastTheLastColumnAreNotApplied)
         frame->Destroy();
     }
 }
+
+// Stored pieces whose tag or width does not read as a tag and a width of 0 or more are passed over;
+// the others give their columns the width.
+TEST(TaggedColumnWidths, UnreadablePiecesAreSkipped)
+{
+    struct Case
+    {
+        const char* stored;
+        float zero, three;
+    };
+    const Case cases[] = {
+        { "0:12", 12, 20 },
+        { "3:44", 20, 44 },
+        { "0:12,3:44", 12, 44 },
+        { "x:50", 20, 20 },
+        { ":50", 20, 20 },
+        { "3:abc", 20, 20 },
+        { "3:", 20, 20 },
+        { "3:-5", 20, 20 },
+        { "3:nan", 20, 20 },
+        { "3:inf", 20, 20 },
+        { "3 44", 20, 20 },
+        { "x:50,3:44,0:-1", 20, 44 },
+    };
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tags", wxPoint(40, 40), wxSize(400, 200));
+    auto* grid = new ModelGrid(frame, new vork::gui::GridAxisVariableResize, new vork::gui::GridAxisFixed, 0);
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    vork::RefCountedGuardedPtr<TaggedModel> model(new TaggedModel({ { 0, "Zero" }, { 3, "Three" } }));
+    grid->setModel(model.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        grid->setColumnSize(0, 20);
+        grid->setColumnSize(1, 20);
+        TaggedColumnWidths widths;
+        widths.loadFromXml(grid, vork::String("<tagged_cols total=\"200\" w=\"") + c.stored + "\"/>");
+        EXPECT_FLOAT_EQ(grid->columnAxis()->size(0), c.zero);
+        EXPECT_FLOAT_EQ(grid->columnAxis()->size(1), c.three);
+    }
+    frame->Destroy();
+}
