@@ -199,8 +199,11 @@ TEST_F(FirmwareTest, SwitchInputsByIdWithTheirLevels)
         if (row.activeLow) {
             EXPECT_EQ(set.value, 0u) << "an active-low set answers the bit level";
         }
-        ask(plugin, simrunner::PinSet, row.id, 0);
+        const PinRequest cleared = ask(plugin, simrunner::PinSet, row.id, 0);
         EXPECT_EQ(ask(plugin, simrunner::PinGet, row.id).value, 0u);
+        if (row.activeLow) {
+            EXPECT_EQ(cleared.value, 1u) << "an active-low clear answers the bit level";
+        }
         EXPECT_FALSE(ask(plugin, 9, row.id, 0, 0, &answered).value);
         EXPECT_FALSE(answered);
     }

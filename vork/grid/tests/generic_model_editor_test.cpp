@@ -72,6 +72,22 @@ public:
     }
 };
 
+// Tags by column number, for any column asked about (as the alarm pages' grids answer).
+class NumberedColumnsModel : public TaggedModel
+{
+public:
+    NumberedColumnsModel()
+        : TaggedModel({ { 0, "Zero" }, { 1, "One" } })
+    {
+    }
+    vork::Variant headerData(const vork::ModelIndex& index, int role) const override
+    {
+        if (role == vork::RoleFieldNumber)
+            return vork::Variant(std::int32_t(index.column()));
+        return TaggedModel::headerData(index, role);
+    }
+};
+
 struct EditorFrame
 {
     explicit EditorFrame(std::int32_t flags)
@@ -261,3 +277,83 @@ TEST(TaggedColumnWidths, WidthsFollowTheirTagsAcrossColumnOrders)
 }
 
 } // namespace
+// A layout saved while the grid had a third column, read into a grid of two columns whose model also
+// answers a tag past its last column: only the grid's own columns take widths. Columns of a uniform
+// axis share one width, the one of the last column.
+TEST(TaggedColumnWidths, WidthsOfTagsPastTheLastColumnAreNotApplied)
+{
+    struct Case
+    {
+        const char* name;
+        bool uniform;
+        const char* stored;
+        float first, second;
+    };
+    const Case cases[] = {
+        { "uniform, all three stored", true, "0:30,1:50,2:90", 50, 50 },
+        { "uniform, only the third stored", true, "2:90", 20, 20 },
+        { "variable, all three stored", false, "0:30,1:50,2:90", 30, 50 },
+        { "variable, only the third stored", false, "2:90", 20, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tags", wxPoint(40, 40), wxSize(400, 200));
+        vork::gui::GridAxis* columns = c.uniform
+            ? static_cast<vork::gui::GridAxis*>(new vork::gui::GridAxisFixed)
+            : new vork::gui::GridAxisVariableResize;
+        auto* grid = new ModelGrid(frame, columns, new vork::gui::GridAxisFixed, 0);
+        grid->SetSize(frame->GetClientSize());
+        frame->Show();
+        vork::RefCountedGuardedPtr<NumberedColumnsModel> model(new NumberedColumnsModel);
+        grid->setModel(model.get());
+        ASSERT_EQ(grid->columnAxis()->count(), 2);
+        grid->setColumnSize(0, 20);
+        grid->setColumnSize(1, 20);
+        TaggedColumnWidths widths;
+        widths.loadFromXml(grid, vork::String("<tagged_cols total=\"200\" w=\"") + c.stored + "\"/>");
+        EXPECT_FLOAT_EQ(grid->columnAxis()->size(0), c.first);
+        EXPECT_FLOAT_EQ(grid->columnAxis()->size(1), c.second);
+        frame->Destroy();
+    }
+}
+
+// Stored pieces whose tag or width does not read as a tag and a width of 0 or more are passed over;
+// the others give their columns the width.
+TEST(TaggedColumnWidths, UnreadablePiecesAreSkipped)
+{
+    struct Case
+    {
+        const char* stored;
+        float zero, three;
+    };
+    const Case cases[] = {
+        { "0:12", 12, 20 },
+        { "3:44", 20, 44 },
+        { "0:12,3:44", 12, 44 },
+        { "x:50", 20, 20 },
+        { ":50", 20, 20 },
+        { "3:abc", 20, 20 },
+        { "3:", 20, 20 },
+        { "3:-5", 20, 20 },
+        { "3:nan", 20, 20 },
+        { "3:inf", 20, 20 },
+        { "3 44", 20, 20 },
+        { "x:50,3:44,0:-1", 20, 44 },
+    };
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tags", wxPoint(40, 40), wxSize(400, 200));
+    auto* grid = new ModelGrid(frame, new vork::gui::GridAxisVariableResize, new vork::gui::GridAxisFixed, 0);
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    vork::RefCountedGuardedPtr<TaggedModel> model(new TaggedModel({ { 0, "Zero" }, { 3, "Three" } }));
+    grid->setModel(model.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        grid->setColumnSize(0, 20);
+        grid->setColumnSize(1, 20);
+        TaggedColumnWidths widths;
+        widths.loadFromXml(grid, vork::String("<tagged_cols total=\"200\" w=\"") + c.stored + "\"/>");
+        EXPECT_FLOAT_EQ(grid->columnAxis()->size(0), c.zero);
+        EXPECT_FLOAT_EQ(grid->columnAxis()->size(1), c.three);
+    }
+    frame->Destroy();
+}

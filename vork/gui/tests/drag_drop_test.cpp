@@ -356,6 +356,41 @@ TEST(DragEventHandler, WindowDestroyedWhileTheButtonIsDownEndsTheDrag)
     }
 }
 
+// The top window let go of the pointer without a capture-lost event (its own code released it): the
+// next motion ends the drag where it was, as a release there would, instead of moving it on.
+TEST(DragEventHandler, MotionAfterThePointerWasLetGoEndsTheDrag)
+{
+    struct Case
+    {
+        const char* name;
+        bool started;
+        Log log;
+    };
+    const Case cases[] = {
+        { "pressed only", false, { "click", "end nothing" } },
+        { "dragging", true, { "enter A", "start", "drop", "leave A", "end dropped" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        f.recorder.atOnce = c.started;
+        f.begin(f.screen(f.a));
+        if (c.started)
+            f.motion(f.screen(f.a, 52, 50));
+        ASSERT_EQ(DragEventHandler::instance().started(), c.started);
+        ASSERT_TRUE(f.frame->HasCapture());
+        f.frame->ReleaseMouse();
+        f.motion(f.screen(f.b));
+        EXPECT_FALSE(f.dragging());
+        EXPECT_EQ(f.log, c.log);
+        EXPECT_EQ(DragEventHandler::instance().hoverWindow(), nullptr);
+        // the frame's own handlers see the next motion again
+        f.log.clear();
+        f.motion(f.screen(f.b, 40, 40));
+        EXPECT_TRUE(f.log.empty());
+    }
+}
+
 TEST(DragEventHandler, QueryAndDropCarryTheText)
 {
     DragFixture f;

@@ -100,6 +100,40 @@ TEST(MenuPopup, Title)
     EXPECT_EQ(menu.titleItem()->GetHelp(), wxString("Top"));
 }
 
+// Removing a title takes the separator under it along, and nothing else, when the caller changed the
+// items around the title since.
+TEST(MenuPopup, RemovedTitleLeavesTheItemsThatAreNoSeparator)
+{
+    struct Case
+    {
+        const char* name;
+        bool insertUnderTitle;
+        bool removeSeparator;
+        bool keepAdd;
+        std::vector<String> left;
+    };
+    const Case cases[] = {
+        { "title and separator", false, false, true, { "Add" } },
+        { "an item put under the title", true, false, true, { "Under", "-", "Add" } },
+        { "the separator removed", false, true, true, { "Add" } },
+        { "the separator removed, the title alone", false, true, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuPopup menu;
+        if (c.keepAdd)
+            menu.append("Add", [] {});
+        menu.setTitle("Title");
+        if (c.removeSeparator)
+            menu.Destroy(menu.FindItemByPosition(1));
+        if (c.insertUnderTitle)
+            menu.Insert(1, 5600, "Under");
+        menu.setTitle(String());
+        EXPECT_EQ(labels(menu), c.left);
+        EXPECT_EQ(menu.titleItem(), nullptr);
+    }
+}
+
 class NoBitmapSource : public IconSource
 {
 public:

@@ -130,6 +130,10 @@ TEST(SvgReader, ErrorTexts)
         { "unbalanced group end", "<svg></g></svg>", "pop_attr : Attribute stack is empty" },
         { "text before the first tag", "x<svg/>", "xml_scanner: Unexpected byte 0x78 before the first tag" },
         { "UTF-16 byte-order mark", "\xFF\xFE<svg/>", "xml_scanner: Unexpected byte 0xFF before the first tag" },
+        { "UTF-8 byte-order mark with a wrong first byte", "\xEE\xBB\xBF<svg/>",
+          "xml_scanner: Unexpected byte 0xEE before the first tag" },
+        { "text before the last two bytes of a byte-order mark", "x\xBB\xBF<svg/>",
+          "xml_scanner: Unexpected byte 0x78 before the first tag" },
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);

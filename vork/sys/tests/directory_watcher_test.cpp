@@ -97,6 +97,82 @@ TEST_F(DirectoryWatch, TwoListenersOfOneFolderShareOneWatch)
     EXPECT_EQ(first.paths.size(), second.paths.size()) << "each notification reaches both";
 }
 
+// Relative spellings of one folder, from the working folder, short names included.
+TEST_F(DirectoryWatch, SpellingsOfOneRelativeFolderShareOneWatch)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        { "d", "d/" },
+        { "d/", "d" },
+        { "d", "d/." },
+        { "d", "./d//" },
+        { "d/", "d//" },
+        { "deep", "deep/" },
+    };
+    fs::create_directories(root / "d");
+    fs::create_directories(root / "deep");
+    struct WorkingFolder
+    {
+        explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(old); }
+        fs::path old = fs::current_path();
+    } inRoot(root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " and " + c.second);
+        Listener first, second;
+        auto a = watch(c.first, first);
+        auto b = watch(c.second, second);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(holder.thread->watchCount(), 1u);
+        settle({ &first, &second });
+        const fs::path name = fs::path(c.first) / "f.txt";
+        ASSERT_EQ(runChild({ "append", (root / name).string(), "x" }), 0);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !first.paths.empty() && !second.paths.empty(); }));
+        a.release();
+        b.release();
+        DirectoryWatcher::stop(holder);
+    }
+}
+
+// Only the watched folder's own end ends the watch: a folder below it that goes is one more change.
+TEST_F(DirectoryWatch, AFolderBelowThatIsRemovedKeepsTheWatch)
+{
+    struct Case
+    {
+        const char* name;
+        const char* removed;
+        bool madeAfterTheWatch;
+    };
+    const Case cases[] = {
+        { "one level below", "sub", false },
+        { "two levels below", "sub/inner", false },
+        { "made after the watch", "later", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = qor::testing::scratchFolder();
+        fs::create_directories(folder / "sub" / "inner");
+        Listener listener;
+        auto connection = watch(folder, listener);
+        ASSERT_TRUE(connection);
+        if (c.madeAfterTheWatch)
+            fs::create_directories(folder / c.removed);
+        settle({ &listener });
+        fs::remove_all(folder / c.removed);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return !listener.paths.empty(); }));
+        settle({ &listener });
+        EXPECT_EQ(holder.thread->watchCount(), 1u);
+        ASSERT_EQ(runChild({ "append", (folder / "after.txt").string(), "x" }), 0);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return !listener.paths.empty(); }));
+        connection.release();
+        DirectoryWatcher::stop(holder);
+    }
+}
+
 TEST_F(DirectoryWatch, AMissingFolderGivesAnEmptyConnection)
 {
     Listener listener;

@@ -102,6 +102,25 @@ TEST(BitmapToggleButton, SelectValueIsSilentAndIgnoresUnknownValues)
     EXPECT_EQ(signals, 1);
 }
 
+// An unknown value, asked for with any number of items, keeps the shown item: the last one looked
+// at is the last item.
+TEST(BitmapToggleButton, UnknownValueKeepsTheShownItemForAnyItemCount)
+{
+    Scene s;
+    for (int count = 1; count <= 6; ++count) {
+        SCOPED_TRACE(count);
+        auto* button = new BitmapToggleButton(s.frame);
+        for (int i = 0; i < count; ++i)
+            button->addItem(100 + i, square(*wxBLUE));
+        button->selectValue(100 + count - 1);
+        for (int unknown : { -1, 0, 99, 100 + count })
+            button->selectValue(unknown);
+        EXPECT_EQ(button->selectedValue(), 100 + count - 1);
+        EXPECT_EQ(button->current(), count - 1);
+        button->Destroy();
+    }
+}
+
 TEST(BitmapButton, ClickGoesToTheReceiverOrElseToTheParent)
 {
     Scene s;

@@ -308,4 +308,33 @@ TEST(VariantIcon, HoldsASharedSourceAndNeverCompares)
     EXPECT_TRUE(text.toIcon().isNull());
 }
 
+// The blend runs from the button face (0) to the button text (1), each channel on its own, whichever
+// of the two is the larger.
+TEST(FaceTextBlend, RunsFromTheButtonFaceToTheButtonText)
+{
+    struct Case
+    {
+        double fraction;
+        int red, green, blue;
+    };
+    const Case cases[] = {
+        { 0.0, 200, 100, 40 },
+        { 0.25, 155, 90, 90 },
+        { 0.5, 110, 80, 140 },
+        { 1.0, 20, 60, 240 },
+    };
+    ColourGroupSystem::setOverride(15, Rgba { 200, 100, 40, 255 });
+    ColourGroupSystem::setOverride(18, Rgba { 20, 60, 240, 255 });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        const wxColour blend = faceTextBlend(c.fraction);
+        EXPECT_EQ(int(blend.Red()), c.red);
+        EXPECT_EQ(int(blend.Green()), c.green);
+        EXPECT_EQ(int(blend.Blue()), c.blue);
+        EXPECT_EQ(int(blend.Alpha()), 255);
+    }
+    ColourGroupSystem::setOverride(15, Rgba {});
+    ColourGroupSystem::setOverride(18, Rgba {});
+}
+
 } // namespace

@@ -89,6 +89,26 @@ void typeAndEnter(TextEdit* edit, const char* text)
     sim.Char(WXK_RETURN);
 }
 
+// The arrows take the focus with policy 0 and with -1, which counts as 0; other policies refuse it.
+TEST(SpinButton, FocusPolicyOfTheArrows)
+{
+    struct Case
+    {
+        int policy;
+        bool accepts;
+    };
+    const Case cases[] = { { -1, true }, { 0, true }, { 1, false }, { -2, false }, { 2, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.policy);
+        Window w;
+        auto* spin = w.add(new SpinButton(w.frame, 0));
+        spin->setFocusPolicy(c.policy);
+        EXPECT_EQ(spin->upButton()->AcceptsFocus(), c.accepts);
+        EXPECT_EQ(spin->downButton()->AcceptsFocus(), c.accepts);
+        EXPECT_EQ(spin->AcceptsFocus(), c.accepts);
+    }
+}
+
 TEST(SpinBox, UpStepsAndEmitsValueThenStep)
 {
     Window w;

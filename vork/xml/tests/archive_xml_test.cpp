@@ -492,6 +492,38 @@ TEST(ArchiveXml, StreamsAndPrettyOutput)
     EXPECT_EQ(y, 2);
 }
 
+// Over an input stream only a loading archive reads, and only a stream it was given.
+TEST(ArchiveXml, OnlyALoadingArchiveReadsItsInputStream)
+{
+    struct Case
+    {
+        const char* name;
+        ArchiveMode mode;
+        bool withStream;
+        bool readsGroup;
+    };
+    const Case cases[] = {
+        { "loading", ArchiveLoad, true, true },
+        { "loading without a stream", ArchiveLoad, false, false },
+        { "saving", ArchiveSaveFile, true, false },
+        { "plain mode", ArchiveMode(0), true, false },
+    };
+    const std::string document = declaration + "<r><x>7</x></r>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(document);
+        ArchiveXml a(c.withStream ? &in : nullptr, c.mode);
+        if (!c.readsGroup)
+            EXPECT_EQ(in.tellg(), std::streampos(0)) << "bytes taken from the stream";
+        if (c.mode & ArchiveLoad) {
+            EXPECT_EQ(a.beginGroup(L"r"), c.readsGroup);
+            a.endGroup();
+        } else {
+            EXPECT_EQ(bodyOf(a), String()) << "nothing read into the document";
+        }
+    }
+}
+
 TEST(ArchiveXml, DisabledTextDecodingKeepsRawText)
 {
     ArchiveXml a(ArchiveLoad);
