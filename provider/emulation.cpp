@@ -794,23 +794,31 @@ private:
     RecordMap<std::int32_t> dbIdMapEnvVar;
     RecordMap<std::int32_t> dbIdMapMsg;
     // Signals by record: the DB_ID of each, and the place (message, signal) of those in a message.
-    // Most loads never look a signal up (no multiplexing, groups or receiver values): the entries are
-    // only noted in order until the first lookup indexes them.
+    // Most loads never look a signal up (no multiplexing, groups or receiver values): until the first
+    // lookup only their number is kept, and that lookup finds the signals added so far again by
+    // walking the messages in load order, which numbers them as loadMessages did.
     class SignalMap
     {
     public:
-        /// The first DB_ID and the first place given for a record stay.
+        SignalMap(SigbaseWriteManager& manager, const char* dbName, std::int32_t firstSignal,
+            std::int32_t firstMessage)
+            : mMgr(manager)
+            , mDbName(dbName)
+            , mFirstSignal(firstSignal)
+            , mFirstMessage(firstMessage)
+        {
+        }
+        /// The first DB_ID and the first place given for a record stay. Signals come with the DB_IDs
+        /// that follow the first, with places in message order.
         void insert(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
         {
             if (mIndexed) {
                 add(record, dbId, place);
                 return;
             }
-            if (mNoted.empty() || mNoted.back().size() == kNotesPerBlock) {
-                mNoted.emplace_back();
-                mNoted.back().reserve(kNotesPerBlock);
-            }
-            mNoted.back().push_back({ record, dbId, place ? *place : VRelDbIdPair(), place != nullptr });
+            check(dbId == mFirstSignal + static_cast<std::int64_t>(mNoted), "dbId == next signal DB_ID",
+                __LINE__);
+            ++mNoted;
         }
         bool find(const void* record, std::int32_t& dbId)
         {
@@ -836,14 +844,6 @@ private:
             VRelDbIdPair place;
             bool hasPlace;
         };
-        struct Note
-        {
-            const void* record;
-            std::int32_t dbId;
-            VRelDbIdPair place;
-            bool hasPlace;
-        };
-        static constexpr std::size_t kNotesPerBlock = 4096;
 
         void add(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
         {
@@ -853,28 +853,37 @@ private:
                 entry->second.hasPlace = true;
             }
         }
-        // The entries noted so far, added in their order.
+        // The signals added so far, found again in their order.
         VRecordAddressMap<Entry>& index()
         {
             if (!mIndexed) {
-                std::size_t count = 0;
-                for (const auto& block : mNoted)
-                    count += block.size();
-                mMap.reserve(count);
-                for (const auto& block : mNoted)
-                    for (const Note& n : block)
-                        add(n.record, n.dbId, n.hasPlace ? &n.place : nullptr);
-                std::vector<std::vector<Note>>().swap(mNoted);
+                mMap.reserve(mNoted);
+                std::size_t walked = 0;
+                std::int32_t message = mFirstMessage;
+                for (auto it = mMgr.GetMessageIterator(mDbName); *it && walked < mNoted; ++it) {
+                    const bool independent = isIndependentSignalsMessage(**it);
+                    const std::int32_t msgDbId = independent ? 0 : message++;
+                    for (auto sig = mMgr.GetSignalIterator(**it, mDbName); *sig && walked < mNoted; ++sig) {
+                        const std::int32_t dbId = mFirstSignal + static_cast<std::int32_t>(walked++);
+                        const VRelDbIdPair place(msgDbId, dbId);
+                        add(*sig, dbId, independent ? nullptr : &place);
+                    }
+                }
+                check(walked == mNoted, "walked == noted", __LINE__);
                 mIndexed = true;
             }
             return mMap;
         }
 
-        std::vector<std::vector<Note>> mNoted;
+        SigbaseWriteManager& mMgr;
+        const char* mDbName;
+        std::int32_t mFirstSignal;
+        std::int32_t mFirstMessage;
+        std::size_t mNoted = 0;
         bool mIndexed = false;
         VRecordAddressMap<Entry> mMap;
     };
-    SignalMap signalMap;
+    SignalMap signalMap { mgr, dbName, e.mNextDbIdSignal, e.mNextDbIdMessage };
     std::vector<const sigblk*> multiplexed; ///< of the message being loaded
     struct PendingReceiver
     {

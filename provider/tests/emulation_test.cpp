@@ -294,6 +294,69 @@ TEST(Load, FirstByDbIdFindsTheOldestOfEqualIds)
     EXPECT_EQ(records[0].params, (std::vector<std::string> { "9", "Sgb_Signal" }));
 }
 
+// Multiplexing, group members and receiver values name signals by DB_ID and place: right whether the
+// first of them comes before the message of unmapped signals, after it, or only at the end, and
+// whatever the unmapped signals in between take.
+TEST(Load, SignalsFoundByRecordKeepTheirNumbersAroundUnmappedSignals)
+{
+    struct Case
+    {
+        const char* name;
+        const char* first; ///< the first message's signals after its plain one
+        const char* unmapped; ///< the unmapped signals
+        const char* later; ///< lines after the messages
+        std::vector<std::tuple<int, int, int, std::string>> multiplexing;
+        std::vector<I5> groupObjects;
+        std::vector<I3> relationValues; ///< node, message, signal
+    };
+    const Case cases[] = {
+        { "before and after", " SG_ SelA M : 8|8@1+ (1,0) [0|0] \"\" N1\n SG_ MuxA m1 : 16|8@1+ (1,0) [0|0] \"\" N1\n",
+            " SG_ L1 : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ L2 : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+            "SG_MUL_VAL_ 1 MuxA SelA 1-1;\nSG_MUL_VAL_ 2 MuxB SelB 2-2, 4-5;\n",
+            { { 1, 3, 2, "1-1" }, { 2, 7, 6, "2-2;4-5" } }, {}, {} },
+        { "after only", "", " SG_ L1 : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ L2 : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+            "SIG_GROUP_ 2 GrpB 1 : Other MuxB;\nSG_MUL_VAL_ 2 MuxB SelB 3-3;\n",
+            { { 2, 5, 4, "3-3" } }, { { 8, 2, 17, 1, 0 }, { 17, 1, 9, 2, 6 }, { 17, 1, 9, 2, 5 } }, {} },
+        { "receiver values only", "", " SG_ L1 : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+            "BA_DEF_REL_ BU_SG_REL_ \"RxV\" INT 0 9;\nBA_REL_ \"RxV\" BU_SG_REL_ N2 SG_ 2 Other 3;\n"
+            "BA_REL_ \"RxV\" BU_SG_REL_ N2 SG_ 1 PlainA 4;\n",
+            { { 2, 4, 3, "2-2" } }, {}, { { 2, 1, 1 }, { 2, 2, 5 } } },
+        { "no unmapped signals", " SG_ SelA M : 8|8@1+ (1,0) [0|0] \"\" N1\n SG_ MuxA m7 : 16|8@1+ (1,0) [0|0] \"\" N1\n",
+            nullptr, "SG_MUL_VAL_ 1 MuxA SelA 7-9;\n", { { 1, 3, 2, "7-9" }, { 2, 5, 4, "2-2" } }, {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2\n\n"
+                          "BO_ 1 A: 8 N1\n SG_ PlainA : 0|8@1+ (1,0) [0|0] \"\" N2\n";
+        dbc += c.first;
+        if (c.unmapped)
+            dbc += std::string("\nBO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n") + c.unmapped;
+        dbc += "\nBO_ 2 B: 8 N1\n SG_ SelB M : 0|8@1+ (1,0) [0|0] \"\" N2\n"
+               " SG_ MuxB m2 : 8|8@1+ (1,0) [0|0] \"\" N2\n SG_ Other : 16|8@1+ (1,0) [0|0] \"\" N2\n\n";
+        dbc += c.later;
+        OpenedDbc db(dbc, "lookups.dbc");
+        ASSERT_EQ(db.openResult(), 0);
+        VSigbasePpEmulation e;
+        TakeErrorRecords();
+        ASSERT_EQ(db.load(e), S_OK);
+        EXPECT_TRUE(TakeErrorRecords().empty());
+        EXPECT_EQ(project<VSigbaseTableRowMultiplexExt>(e,
+                      [](auto& r) {
+                          return std::tuple(r.mMessage, r.mSignal, r.mMultiplexorSignal,
+                              std::string(r.mMultiplexorValues));
+                      }),
+            c.multiplexing);
+        EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e,
+                      [](auto& r) {
+                          return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
+                      }),
+            c.groupObjects);
+        EXPECT_EQ(project<VSigbaseTableRowAttrRelValue>(
+                      e, [](auto& r) { return I3(r.mObjectId, r.mOptObjectId1, r.mOptObjectId2); }),
+            c.relationValues);
+    }
+}
+
 TEST(Load, FormatsMultiplexorValueRanges)
 {
     muxor_val_range third { 9, 12, nullptr };
