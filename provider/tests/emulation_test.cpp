@@ -471,6 +471,23 @@ template <class Row> void expectPackedRowsKeepTheirValues()
     rows[4].mStatus[Row::kStatusCount - 1] = 0xFF;
     rows[2].mStatus[0] = 0x100;
     rows[1].mStatus[0] = DBSTATUS_S_TRUNCATED;
+    // Rows that are the first one except in runs of 1 to 9 bytes here and there (words equal to the
+    // first row's are left out, so every mix of kept and left-out words must come back).
+    for (std::size_t r = 0; r < 6; ++r) {
+        Row mixed = rows[0];
+        auto* bytes = reinterpret_cast<unsigned char*>(&mixed);
+        const auto* other = reinterpret_cast<const unsigned char*>(&rows[r + 1 < 6 ? r + 1 : 1]);
+        for (std::size_t b = r; b < sizeof(Row);) {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t run = 1 + (seed >> 16) % 9;
+            for (std::size_t i = b; i < std::min(b + run, sizeof(Row)); ++i)
+                if (!inText(i))
+                    bytes[i] = other[i];
+            b += run + (seed >> 8) % 23;
+        }
+        rows.push_back(mixed);
+    }
+    rows.push_back(rows[0]);
     VSigbasePackedRows<Row> packed;
     for (const Row& row : rows)
         packed.push_back(row);
@@ -481,7 +498,7 @@ template <class Row> void expectPackedRowsKeepTheirValues()
     EXPECT_EQ(packed.RowsWithErrors(), withErrors);
     // Unpacked in an order other than the adding one, over a row that held another one before.
     Row out = rows[0];
-    for (std::size_t r : { 3, 0, 5, 1, 4, 2 }) {
+    for (std::size_t r : { 3, 0, 5, 1, 4, 2, 9, 12, 6, 11, 7, 10, 8 }) {
         SCOPED_TRACE(r);
         packed.unpack(r, out);
         const auto* want = reinterpret_cast<const unsigned char*>(&rows[r]);
