@@ -546,7 +546,12 @@ private:
     {
         check(e.mNextDbIdSignal >= 1, "mNextDbIdSignal >= 1", __LINE__);
         dbId = e.mNextDbIdSignal++;
-        VSigbaseTableRowSignal row;
+        // One row serves every signal. The fill sets every column but the initial value, and the value
+        // type only for a code it knows: those two start as in a new row.
+        static const VSigbaseTableRowSignal kNewRow;
+        VSigbaseTableRowSignal& row = signalRow;
+        row.mInitialvalue = kNewRow.mInitialvalue;
+        row.mValuetype = kNewRow.mValuetype;
         SetValue(row, dbId, signal);
         const DBSTATUS rowStatus = row.GetColStatusSummary();
         e.Table<VSigbaseTableRowSignal>().Add(row);
@@ -885,6 +890,7 @@ private:
     };
     SignalMap signalMap { mgr, dbName, e.mNextDbIdSignal, e.mNextDbIdMessage };
     std::vector<const sigblk*> multiplexed; ///< of the message being loaded
+    VSigbaseTableRowSignal signalRow; ///< filled for each signal in turn
     struct PendingReceiver
     {
         const rxblk* receiver;

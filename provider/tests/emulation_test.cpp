@@ -243,6 +243,42 @@ TEST(Load, CutTextsReportErrorsAndTheLoadGoesOn)
     EXPECT_EQ(records[2].params, (std::vector<std::string> { "3", "254", "45" }));
 }
 
+// A signal whose value type the table does not know keeps a new row's value type and initial value,
+// whatever the signal before it had; the load reports it and goes on.
+TEST(Load, UnknownValueTypeOfASignalAfterOthers)
+{
+    OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n"
+                 " SG_ First : 0|8@1- (1,0) [0|0] \"\" A\n SG_ Odd : 8|8@1+ (1,0) [0|0] \"\" A\n"
+                 " SG_ Last : 16|32@1+ (1,0) [0|0] \"\" A\n\nSIG_VALTYPE_ 1 Last : 1;\n",
+        "odd_type.dbc");
+    sigblk* odd = nullptr;
+    for (auto it = db.manager().GetMessageIterator(db.name()); *it; ++it)
+        for (auto sig = db.manager().GetSignalIterator(**it, db.name()); *sig; ++sig)
+            if (std::strcmp((*sig)->name, "Odd") == 0)
+                odd = const_cast<sigblk*>(*sig);
+    ASSERT_NE(odd, nullptr);
+    odd->value_type = 9;
+    TakeErrorRecords();
+    VSigbasePpEmulation e;
+    EXPECT_EQ(db.load(e), DB_S_ERRORSOCCURRED);
+    const auto records = TakeErrorRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].minor, 21u);
+    EXPECT_EQ(records[0].params, (std::vector<std::string> { "9", "aSignal.val_type" }));
+    const VSigbaseTableRowSignal fresh;
+    const auto rows = RowsOf<VSigbaseTableRowSignal>(e);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(std::vector<int>({ rows[0].mValuetype, rows[1].mValuetype, rows[2].mValuetype }),
+        std::vector<int>({ 0, fresh.mValuetype, 2 }));
+    EXPECT_EQ(rows[1].GetColStatus(5), DBSTATUS_E_CANTCONVERTVALUE);
+    EXPECT_EQ(rows[2].GetColStatus(5), DBSTATUS_S_OK);
+    for (const auto& row : rows) {
+        EXPECT_EQ(std::memcmp(&row.mInitialvalue, &fresh.mInitialvalue, sizeof row.mInitialvalue), 0);
+        EXPECT_EQ(row.GetColStatus(6), DBSTATUS_S_ISNULL);
+    }
+    EXPECT_EQ(provider::testing::CellsOf(rows[1])[1].value, "Odd");
+}
+
 TEST(Load, BrokenInvariantFailsTheLoadOnly)
 {
     OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n", "broken.dbc");
