@@ -44,13 +44,15 @@ public:
         const auto* in = reinterpret_cast<const unsigned char*>(&row);
         unsigned char* out = mNext;
         // Statuses are small numbers: one byte each when they all are.
-        bool small = true;
+        DBSTATUS high = 0;
         for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-            small = small && row.mStatus[i] < 0x100;
+            high |= row.mStatus[i];
+        const bool small = high < 0x100;
         *out++ = small ? 1 : 0;
         if (small) {
             for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-                *out++ = static_cast<unsigned char>(row.mStatus[i]);
+                out[i] = static_cast<unsigned char>(row.mStatus[i]);
+            out += Row::kStatusCount;
         } else {
             std::memcpy(out, in, kStatusBytes);
             out += kStatusBytes;
@@ -88,7 +90,8 @@ public:
         auto* out = reinterpret_cast<unsigned char*>(&row);
         if (*in++) {
             for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-                row.mStatus[i] = *in++;
+                row.mStatus[i] = in[i];
+            in += Row::kStatusCount;
         } else {
             std::memcpy(out, in, kStatusBytes);
             in += kStatusBytes;
