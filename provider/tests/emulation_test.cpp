@@ -587,6 +587,59 @@ TEST(Load, PackedRowsOfEveryTableKeepTheirValues)
     expectPackedRowsKeepTheirValues<VSigbaseTableRowMultiplexExt>();
 }
 
+// Every text length up to past the short ones, and long ones, over bytes of every value but zero,
+// comes back whole, with the bytes around it.
+TEST(Load, PackedTextsOfEveryLengthComeBack)
+{
+    std::vector<VSigbaseTableRowSignal> rows;
+    std::uint32_t seed = 99;
+    auto text = [&](char* field, std::size_t size, std::size_t length) {
+        for (std::size_t i = 0; i < size; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            field[i] = static_cast<char>((seed >> 16) | 1);
+        }
+        if (length < size)
+            field[length] = '\0';
+    };
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 80; ++n)
+        lengths.push_back(n);
+    for (std::size_t n : { 127, 128, 129, 200, 254, 255, 256, 257 })
+        lengths.push_back(n);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        VSigbaseTableRowSignal row;
+        row.mDbId = static_cast<std::int32_t>(i);
+        row.mFormulaFactor = 0.5 * static_cast<double>(i);
+        text(row.mName, sizeof row.mName, lengths[i]);
+        text(row.mUnit, sizeof row.mUnit, lengths[lengths.size() - 1 - i]);
+        text(row.mComment, sizeof row.mComment, lengths[i] * 4 + 1);
+        rows.push_back(row);
+    }
+    VSigbasePackedRows<VSigbaseTableRowSignal> packed;
+    for (const auto& row : rows)
+        packed.push_back(row);
+    auto length = [](const char* field, std::size_t size) {
+        const void* end = std::memchr(field, 0, size);
+        return end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : size;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(lengths[i]);
+        VSigbaseTableRowSignal out;
+        packed.unpack(i, out);
+        EXPECT_EQ(out.mDbId, rows[i].mDbId);
+        EXPECT_EQ(out.mFormulaFactor, rows[i].mFormulaFactor);
+        EXPECT_EQ(out.mMaximum, rows[i].mMaximum);
+        for (auto field : { &VSigbaseTableRowSignal::mName, &VSigbaseTableRowSignal::mUnit }) {
+            const std::size_t n = length(rows[i].*field, 257);
+            ASSERT_EQ(length(out.*field, 257), n);
+            EXPECT_EQ(std::memcmp(out.*field, rows[i].*field, n), 0);
+        }
+        const std::size_t n = length(rows[i].mComment, sizeof rows[i].mComment);
+        ASSERT_EQ(length(out.mComment, sizeof out.mComment), n);
+        EXPECT_EQ(std::memcmp(out.mComment, rows[i].mComment, n), 0);
+    }
+}
+
 TEST(Load, PackedTableUnpacksOnFirstChangeAndKeepsWhatARowsetShares)
 {
     VSigbaseEmulationTable<VSigbaseTableRowSignal> table;
