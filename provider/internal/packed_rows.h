@@ -5,6 +5,7 @@
 #pragma once
 
 #include "provider/internal/row_memory.h"
+#include "provider/internal/short_bytes.h"
 #include "provider/table_rows.h"
 
 #include <algorithm>
@@ -60,16 +61,16 @@ public:
         std::size_t pos = kStatusBytes;
         for (std::size_t t = 0; t < layout.textCount; ++t) {
             const Text& text = layout.texts[t];
-            copyBytes(out, in + pos, text.offset - pos);
+            CopyShortBytes(out, in + pos, text.offset - pos);
             out += text.offset - pos;
-            const auto length = static_cast<std::uint16_t>(textLength(in + text.offset, text.size));
+            const auto length = static_cast<std::uint16_t>(ShortTextLength(in + text.offset, text.size));
             std::memcpy(out, &length, sizeof length);
             out += sizeof length;
-            copyBytes(out, in + text.offset, length);
+            CopyShortBytes(out, in + text.offset, length);
             out += length;
             pos = text.offset + text.size;
         }
-        copyBytes(out, in + pos, sizeof(Row) - pos);
+        CopyShortBytes(out, in + pos, sizeof(Row) - pos);
         out += sizeof(Row) - pos;
         mStarts.push_back(static_cast<std::uint32_t>((mChunks.size() - 1) << kOffsetBits)
             | static_cast<std::uint32_t>(mNext - mChunks.back()));
@@ -97,18 +98,18 @@ public:
         std::size_t pos = kStatusBytes;
         for (std::size_t t = 0; t < layout.textCount; ++t) {
             const Text& text = layout.texts[t];
-            copyBytes(out + pos, in, text.offset - pos);
+            CopyShortBytes(out + pos, in, text.offset - pos);
             in += text.offset - pos;
             std::uint16_t length;
             std::memcpy(&length, in, sizeof length);
             in += sizeof length;
-            copyBytes(out + text.offset, in, length);
+            CopyShortBytes(out + text.offset, in, length);
             if (length < text.size)
                 out[text.offset + length] = '\0';
             in += length;
             pos = text.offset + text.size;
         }
-        copyBytes(out + pos, in, sizeof(Row) - pos);
+        CopyShortBytes(out + pos, in, sizeof(Row) - pos);
     }
 
     /// Packs row behind the others as the row at position (below size()); the bytes it had stay unused
@@ -159,43 +160,6 @@ public:
     }
 
 private:
-    // Rows hold short texts and short runs between them: these copy and measure them without a
-    // library call, up to 64 bytes and 16 bytes at a time.
-    static void copyBytes(unsigned char* to, const unsigned char* from, std::size_t n)
-    {
-        if (n > 64) {
-            std::memcpy(to, from, n);
-        } else if (n >= 16) {
-            // Blocks of 16 from the front, the last one ending at the end (they may overlap).
-            for (std::size_t at = 0; at + 16 < n; at += 16)
-                std::memcpy(to + at, from + at, 16);
-            std::memcpy(to + n - 16, from + n - 16, 16);
-        } else if (n >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
-        } else if (n > 0) {
-            to[0] = from[0];
-            to[n / 2] = from[n / 2];
-            to[n - 1] = from[n - 1];
-        }
-    }
-    /// The bytes before the first zero of a field of size bytes, or size.
-    static std::size_t textLength(const unsigned char* text, std::size_t size)
-    {
-        std::size_t n = 0;
-        for (; n + 8 <= size && n < 64; n += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text + n, 8);
-            if (const std::uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)
-                return n + static_cast<std::size_t>(__builtin_ctzll(zero) >> 3);
-        }
-        const void* end = std::memchr(text + n, 0, size - n);
-        return end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - text) : size;
-    }
-
     void clear()
     {
         for (std::size_t i = 0; i < mChunks.size(); ++i)
