@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 using namespace provider;
@@ -196,6 +197,43 @@ TEST_F(FeatureLoad, CountersContinueAboveTheLoadedRows)
     EXPECT_TRUE(e.MultiplexExtRequested());
 }
 
+// Emptied tables load again as the first time: every DB_ID counts from 1 again (only the network's
+// process-wide DB_ID moves on, and the rows that name it).
+TEST_F(FeatureLoad, ClearedTablesLoadAgainAsTheFirstTime)
+{
+    auto cells = [&](auto* row) {
+        using Row = std::remove_pointer_t<decltype(row)>;
+        std::vector<std::vector<provider::testing::Cell>> out;
+        for (const Row& r : e.Table<Row>().Rows())
+            out.push_back(provider::testing::CellsOf(r));
+        return out;
+    };
+    auto all = [&] {
+        return std::tuple(cells(static_cast<VSigbaseTableRowControlUnit*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowEnvVar*>(nullptr)), cells(static_cast<VSigbaseTableRowNode*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowMessage*>(nullptr)), cells(static_cast<VSigbaseTableRowSignal*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowMessageSignal*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowControlUnitNode*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowControlUnitEnvVar*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowNodeRxSignal*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowAttrDef*>(nullptr)), cells(static_cast<VSigbaseTableRowGroup*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowGroupObject*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowObjectValueTable*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowValueDescription*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowValueTable*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowNodeTxMessage*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowAttrRelValue*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowMultiplexExt*>(nullptr)));
+    };
+    const auto first = all();
+    const std::size_t values = e.Table<VSigbaseTableRowAttrValue>().Count();
+    e.ClearTables();
+    ASSERT_EQ(db->load(e), S_OK);
+    EXPECT_EQ(all(), first);
+    EXPECT_EQ(e.Table<VSigbaseTableRowAttrValue>().Count(), values);
+    EXPECT_EQ(e.Table<VSigbaseTableRowNetwork>().Rows().front().mDbId, net + 1);
+}
+
 TEST(Load, EmptyDatabaseGivesOnlyTheNetworkRow)
 {
     OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_:\n", "empty.dbc");
@@ -304,6 +342,62 @@ TEST(Load, BrokenInvariantFailsTheLoadOnly)
     EXPECT_EQ(records[0].params[1], "SigbasePpEmulation");
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("dbIdMapControlUnit.find"), std::string::npos);
+}
+
+// A group member that is no signal of a message (a signal without place, or no signal the load
+// met) breaks an invariant: the load fails with the lookup that found nothing.
+TEST(Load, GroupMemberWithoutPlaceFailsTheLoad)
+{
+    OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n"
+                 " SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n\n"
+                 "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n"
+                 " SG_ L : 0|8@1+ (1,0) [0|0] \"\" A\n\nSIG_GROUP_ 1 G 1 : S;\n",
+        "member.dbc");
+    msgblk* message = db.manager().GetMessageA("M", db.name());
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->groups, nullptr);
+    siglistblk* member = message->groups->signals;
+    ASSERT_NE(member, nullptr);
+    sigblk* unmapped = nullptr;
+    for (auto it = db.manager().GetMessageIterator(db.name()); *it; ++it)
+        if ((*it)->signals && std::strcmp((*it)->signals->name, "L") == 0)
+            unmapped = (*it)->signals;
+    ASSERT_NE(unmapped, nullptr);
+    sigblk stranger {};
+    struct Case
+    {
+        const char* name;
+        sigblk* signal;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        { "its own signal", member->signal, S_OK },
+        { "an unmapped signal", unmapped, platform::com::E_UNEXPECTED },
+        { "a signal of no message", &stranger, platform::com::E_UNEXPECTED },
+    };
+    sigblk* own = member->signal;
+    auto previous = SetDiagnosticSink([](const std::string&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        member->signal = c.signal;
+        TakeErrorRecords();
+        VSigbasePpEmulation e;
+        EXPECT_EQ(db.load(e), c.result);
+        const auto records = TakeErrorRecords();
+        if (c.result == S_OK) {
+            EXPECT_TRUE(records.empty());
+            EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e,
+                          [](auto& r) {
+                              return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
+                          }),
+                (std::vector<I5> { { 8, 1, 17, 1, 0 }, { 17, 1, 9, 1, 1 } }));
+        } else {
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].params[0], "nLResult = dbIdMapMessageSignal.find(subSignal, messageSignalDbId)");
+        }
+    }
+    SetDiagnosticSink(previous);
+    member->signal = own;
 }
 
 TEST(Load, FirstByDbIdFindsTheOldestOfEqualIds)
