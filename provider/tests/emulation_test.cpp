@@ -317,6 +317,41 @@ TEST(Load, UnknownValueTypeOfASignalAfterOthers)
     EXPECT_EQ(provider::testing::CellsOf(rows[1])[1].value, "Odd");
 }
 
+// One cut text anywhere is enough to make the load's result DB_S_ERRORSOCCURRED, with its one record.
+TEST(Load, ASingleCutTextMakesTheResult)
+{
+    const std::string longText(300, 'v');
+    const std::string longComment(1100, 'c');
+    struct Case
+    {
+        const char* name;
+        std::string lines; ///< after the messages
+        std::vector<std::string> params; ///< of the record: column, limit, characters left out
+    };
+    const Case cases[] = {
+        { "value of a variable", "VAL_ E1 1 \"" + longText + "\" ;\n", { "3", "254", "45" } },
+        { "value of a signal", "VAL_ 1 S 1 \"" + longText + "\" ;\n", { "3", "254", "45" } },
+        { "comment of a message", "CM_ BO_ 1 \"" + longComment + "\";\n", { "9", "1024", "77" } },
+        { "comment of a signal", "CM_ SG_ 1 S \"" + longComment + "\";\n", { "12", "1024", "77" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\n"
+                                "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n\n"
+                                "EV_ E1: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n\n"
+            + c.lines;
+        OpenedDbc db(dbc, "one_cut.dbc");
+        ASSERT_EQ(db.openResult(), 0);
+        VSigbasePpEmulation e;
+        TakeErrorRecords();
+        EXPECT_EQ(db.load(e), DB_S_ERRORSOCCURRED);
+        const auto records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].minor, 14u);
+        EXPECT_EQ(records[0].params, c.params);
+    }
+}
+
 TEST(Load, BrokenInvariantFailsTheLoadOnly)
 {
     OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n", "broken.dbc");
