@@ -6,8 +6,9 @@
 #include "zorov/db/write_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -185,23 +186,117 @@ private:
 };
 
 /// The places of the signals in their messages and the signals' receivers as a load found them: the
-/// columns of their rows only, in blocks that are never moved. Most readers never ask for these two
-/// largest tables.
-struct VSigbasePpEmulation::HeldLinks
+/// columns of their rows only, as a stream of variable-length numbers (a place takes about eight
+/// bytes). Most readers never ask for these two largest tables.
+///
+/// A place is its message's DB_ID less the previous place's, its signal's DB_ID less the previous
+/// place's plus one (both zigzag-coded), its offset (zigzag), the multiplexor value shifted by two
+/// over the multiplexor and multiplexed flags, then each receiver's node DB_ID (zigzag, plus one)
+/// and a zero.
+class VSigbasePpEmulation::HeldLinks
 {
-    /// A place and the number of the signal's receivers, whose nodes follow in receiverNodes.
-    struct Place
+public:
+    HeldLinks() = default;
+    HeldLinks(const HeldLinks&) = delete;
+    HeldLinks& operator=(const HeldLinks&) = delete;
+    ~HeldLinks() { std::free(mData); }
+
+    /// Throws std::bad_alloc (the place not added) when memory runs out; so do the two below.
+    void AddPlace(std::int32_t message, std::int32_t signal, std::int32_t offset, bool multiplexor,
+        bool multiplexed, std::uint32_t multiplexorValue)
     {
-        std::int32_t message;
-        std::int32_t signal;
-        std::int32_t offset;
-        std::uint32_t multiplexorValue;
-        std::int16_t multiplexorSignal;
-        std::int16_t multiplexDependent;
-        std::uint32_t receivers;
-    };
-    std::deque<Place> places;
-    std::deque<std::int32_t> receiverNodes;
+        if (mCapacity - mSize < 4 * kMaxNumberBytes)
+            grow();
+        put(zigzag(std::int64_t(message) - mLastMessage));
+        put(zigzag(std::int64_t(signal) - mLastSignal - 1));
+        put(zigzag(offset));
+        put((std::uint64_t(multiplexorValue) << 2) | (multiplexed ? 2u : 0u) | (multiplexor ? 1u : 0u));
+        mLastMessage = message;
+        mLastSignal = signal;
+    }
+    /// A receiver of the place added last.
+    void AddReceiver(std::int32_t node)
+    {
+        if (mCapacity - mSize < kMaxNumberBytes)
+            grow();
+        put(zigzag(node) + 1);
+    }
+    /// Ends the receivers of the place added last.
+    void EndPlace()
+    {
+        if (mCapacity - mSize < kMaxNumberBytes)
+            grow();
+        put(0);
+    }
+
+    /// Calls place(message, signal, offset, multiplexor, multiplexed, multiplexorValue) for each place
+    /// and receiver(node, message, signal) for each of its receivers after it, in the order added.
+    template <class Place, class Receiver> void ForEach(Place&& place, Receiver&& receiver) const
+    {
+        const unsigned char* in = mData;
+        const unsigned char* const end = mData + mSize;
+        std::int64_t message = 0;
+        std::int64_t signal = 0;
+        while (in != end) {
+            message += unzigzag(get(in));
+            signal += unzigzag(get(in)) + 1;
+            const auto offset = static_cast<std::int32_t>(unzigzag(get(in)));
+            const std::uint64_t mux = get(in);
+            place(static_cast<std::int32_t>(message), static_cast<std::int32_t>(signal), offset, (mux & 1) != 0,
+                (mux & 2) != 0, static_cast<std::uint32_t>(mux >> 2));
+            for (std::uint64_t node; (node = get(in)) != 0;)
+                receiver(static_cast<std::int32_t>(unzigzag(node - 1)), static_cast<std::int32_t>(message),
+                    static_cast<std::int32_t>(signal));
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxNumberBytes = 10;
+
+    static std::uint64_t zigzag(std::int64_t v)
+    {
+        return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+    }
+    static std::int64_t unzigzag(std::uint64_t u)
+    {
+        return static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1));
+    }
+    static std::uint64_t get(const unsigned char*& in)
+    {
+        std::uint64_t value = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const unsigned char byte = *in++;
+            value |= std::uint64_t(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return value;
+        }
+    }
+    // Room for the number was made by the caller.
+    void put(std::uint64_t value)
+    {
+        unsigned char* out = mData + mSize;
+        while (value >= 0x80) {
+            *out++ = static_cast<unsigned char>(value | 0x80);
+            value >>= 7;
+        }
+        *out++ = static_cast<unsigned char>(value);
+        mSize = static_cast<std::size_t>(out - mData);
+    }
+    void grow()
+    {
+        const std::size_t capacity = std::max<std::size_t>(std::size_t(16) << 10, mCapacity * 2);
+        void* grown = std::realloc(mData, capacity);
+        if (!grown)
+            throw std::bad_alloc();
+        mData = static_cast<unsigned char*>(grown);
+        mCapacity = capacity;
+    }
+
+    unsigned char* mData = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
+    std::int64_t mLastMessage = 0;
+    std::int64_t mLastSignal = 0;
 };
 
 void VSigbasePpEmulation::FillHeldLinks()
@@ -209,26 +304,27 @@ void VSigbasePpEmulation::FillHeldLinks()
     auto& places = std::get<VSigbaseEmulationTable<VSigbaseTableRowMessageSignal>>(mTables);
     auto& receivers = std::get<VSigbaseEmulationTable<VSigbaseTableRowNodeRxSignal>>(mTables);
     try {
-        auto heldNode = mHeldLinks->receiverNodes.cbegin();
-        for (const HeldLinks::Place& held : mHeldLinks->places) {
-            VSigbaseTableRowMessageSignal place;
-            place.SetAllColStatus(DBSTATUS_S_OK);
-            place.mMessage = held.message;
-            place.mSignal = held.signal;
-            place.mOffset = held.offset;
-            place.mMultiplexorSignal = held.multiplexorSignal;
-            place.mMultiplexDependent = held.multiplexDependent;
-            place.mMultiplexorValue = held.multiplexorValue;
-            places.Add(place);
-            for (std::uint32_t i = 0; i < held.receivers; ++i) {
-                VSigbaseTableRowNodeRxSignal rx;
-                rx.SetAllColStatus(DBSTATUS_S_OK);
-                rx.mNode = *heldNode++;
-                rx.mMessage = held.message;
-                rx.mSignal = held.signal;
+        VSigbaseTableRowMessageSignal place;
+        place.SetAllColStatus(DBSTATUS_S_OK);
+        VSigbaseTableRowNodeRxSignal rx;
+        rx.SetAllColStatus(DBSTATUS_S_OK);
+        mHeldLinks->ForEach(
+            [&](std::int32_t message, std::int32_t signal, std::int32_t offset, bool multiplexor, bool multiplexed,
+                std::uint32_t multiplexorValue) {
+                place.mMessage = message;
+                place.mSignal = signal;
+                place.mOffset = offset;
+                place.mMultiplexorSignal = multiplexor ? 1 : 0;
+                place.mMultiplexDependent = multiplexed ? 1 : 0;
+                place.mMultiplexorValue = multiplexorValue;
+                places.Add(place);
+            },
+            [&](std::int32_t node, std::int32_t message, std::int32_t signal) {
+                rx.mNode = node;
+                rx.mMessage = message;
+                rx.mSignal = signal;
                 receivers.Add(rx);
-            }
-        }
+            });
     } catch (...) {
         places.Clear();
         receivers.Clear();
@@ -450,7 +546,12 @@ private:
     {
         check(e.mNextDbIdSignal >= 1, "mNextDbIdSignal >= 1", __LINE__);
         dbId = e.mNextDbIdSignal++;
-        VSigbaseTableRowSignal row;
+        // One row serves every signal. The fill sets every column but the initial value, and the value
+        // type only for a code it knows: those two start as in a new row.
+        static const VSigbaseTableRowSignal kNewRow;
+        VSigbaseTableRowSignal& row = signalRow;
+        row.mInitialvalue = kNewRow.mInitialvalue;
+        row.mValuetype = kNewRow.mValuetype;
         SetValue(row, dbId, signal);
         const DBSTATUS rowStatus = row.GetColStatusSummary();
         e.Table<VSigbaseTableRowSignal>().Add(row);
@@ -541,32 +642,26 @@ private:
             std::int32_t signalDbId = 0;
             const DBSTATUS signalStatus = addSignalRow(signal, signalDbId);
             // Place and receiver rows hold only ids and numbers: their statuses are all S_OK.
-            VSigbasePpEmulation::HeldLinks::Place place;
-            place.message = msgDbId;
-            place.signal = signalDbId;
-            place.offset = signal.start_bit;
-            place.multiplexorSignal = SigbaseManager::SignalIsMultiplexor(&signal) ? 1 : 0;
-            place.multiplexDependent = SigbaseManager::SignalIsMultiplexed(&signal) ? 1 : 0;
+            const bool dependent = SigbaseManager::SignalIsMultiplexed(&signal);
             const muxor_val_range* ranges = SigbaseManager::GetMultiplexorValueRanges(&signal);
-            place.multiplexorValue = ranges ? ranges->first : 0;
-            place.receivers = 0;
-            if (place.multiplexDependent && ranges && SigbaseManager::GetMultiplexorSignal(&signal))
+            if (dependent && ranges && SigbaseManager::GetMultiplexorSignal(&signal))
                 multiplexed.push_back(&signal);
             status |= signalStatus;
-            links->places.push_back(place);
+            links->AddPlace(msgDbId, signalDbId, static_cast<std::int32_t>(signal.start_bit),
+                SigbaseManager::SignalIsMultiplexor(&signal), dependent, ranges ? ranges->first : 0);
             const VRelDbIdPair placeIds(msgDbId, signalDbId);
             signalMap.insert(key(&signal), signalDbId, &placeIds);
             for (auto receiver = mgr.GetReceiverIterator(signal, dbName); *receiver; ++receiver) {
                 std::int32_t nodeDbId = 0;
                 check(dbIdMapControlUnit.find(key(receiver.GetNode()), nodeDbId),
                     "nLResult = dbIdMapControlUnit.find(receiverIter.GetNode(), nodeDbId)", __LINE__);
-                links->receiverNodes.push_back(nodeDbId);
-                ++links->places.back().receivers;
+                links->AddReceiver(nodeDbId);
                 // Most receivers carry no value; the few that do get their rows after the
                 // transmitters' values. (A receiver's value list starts at its record's list.)
                 if ((*receiver)->attrs)
                     receiversWithValues.push_back({ *receiver, &signal, receiver.GetNode(), msgDbId });
             }
+            links->EndPlace();
         }
 
         // The multiplexed signals that have a multiplexor and value ranges, in signal order.
@@ -704,23 +799,31 @@ private:
     RecordMap<std::int32_t> dbIdMapEnvVar;
     RecordMap<std::int32_t> dbIdMapMsg;
     // Signals by record: the DB_ID of each, and the place (message, signal) of those in a message.
-    // Most loads never look a signal up (no multiplexing, groups or receiver values): the entries are
-    // only noted in order until the first lookup indexes them.
+    // Most loads never look a signal up (no multiplexing, groups or receiver values): until the first
+    // lookup only their number is kept, and that lookup finds the signals added so far again by
+    // walking the messages in load order, which numbers them as loadMessages did.
     class SignalMap
     {
     public:
-        /// The first DB_ID and the first place given for a record stay.
+        SignalMap(SigbaseWriteManager& manager, const char* dbName, std::int32_t firstSignal,
+            std::int32_t firstMessage)
+            : mMgr(manager)
+            , mDbName(dbName)
+            , mFirstSignal(firstSignal)
+            , mFirstMessage(firstMessage)
+        {
+        }
+        /// The first DB_ID and the first place given for a record stay. Signals come with the DB_IDs
+        /// that follow the first, with places in message order.
         void insert(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
         {
             if (mIndexed) {
                 add(record, dbId, place);
                 return;
             }
-            if (mNoted.empty() || mNoted.back().size() == kNotesPerBlock) {
-                mNoted.emplace_back();
-                mNoted.back().reserve(kNotesPerBlock);
-            }
-            mNoted.back().push_back({ record, dbId, place ? *place : VRelDbIdPair(), place != nullptr });
+            check(dbId == mFirstSignal + static_cast<std::int64_t>(mNoted), "dbId == next signal DB_ID",
+                __LINE__);
+            ++mNoted;
         }
         bool find(const void* record, std::int32_t& dbId)
         {
@@ -746,14 +849,6 @@ private:
             VRelDbIdPair place;
             bool hasPlace;
         };
-        struct Note
-        {
-            const void* record;
-            std::int32_t dbId;
-            VRelDbIdPair place;
-            bool hasPlace;
-        };
-        static constexpr std::size_t kNotesPerBlock = 4096;
 
         void add(const void* record, std::int32_t dbId, const VRelDbIdPair* place)
         {
@@ -763,29 +858,39 @@ private:
                 entry->second.hasPlace = true;
             }
         }
-        // The entries noted so far, added in their order.
+        // The signals added so far, found again in their order.
         VRecordAddressMap<Entry>& index()
         {
             if (!mIndexed) {
-                std::size_t count = 0;
-                for (const auto& block : mNoted)
-                    count += block.size();
-                mMap.reserve(count);
-                for (const auto& block : mNoted)
-                    for (const Note& n : block)
-                        add(n.record, n.dbId, n.hasPlace ? &n.place : nullptr);
-                std::vector<std::vector<Note>>().swap(mNoted);
+                mMap.reserve(mNoted);
+                std::size_t walked = 0;
+                std::int32_t message = mFirstMessage;
+                for (auto it = mMgr.GetMessageIterator(mDbName); *it && walked < mNoted; ++it) {
+                    const bool independent = isIndependentSignalsMessage(**it);
+                    const std::int32_t msgDbId = independent ? 0 : message++;
+                    for (auto sig = mMgr.GetSignalIterator(**it, mDbName); *sig && walked < mNoted; ++sig) {
+                        const std::int32_t dbId = mFirstSignal + static_cast<std::int32_t>(walked++);
+                        const VRelDbIdPair place(msgDbId, dbId);
+                        add(*sig, dbId, independent ? nullptr : &place);
+                    }
+                }
+                check(walked == mNoted, "walked == noted", __LINE__);
                 mIndexed = true;
             }
             return mMap;
         }
 
-        std::vector<std::vector<Note>> mNoted;
+        SigbaseWriteManager& mMgr;
+        const char* mDbName;
+        std::int32_t mFirstSignal;
+        std::int32_t mFirstMessage;
+        std::size_t mNoted = 0;
         bool mIndexed = false;
         VRecordAddressMap<Entry> mMap;
     };
-    SignalMap signalMap;
+    SignalMap signalMap { mgr, dbName, e.mNextDbIdSignal, e.mNextDbIdMessage };
     std::vector<const sigblk*> multiplexed; ///< of the message being loaded
+    VSigbaseTableRowSignal signalRow; ///< filled for each signal in turn
     struct PendingReceiver
     {
         const rxblk* receiver;

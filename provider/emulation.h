@@ -403,7 +403,7 @@ public:
 private:
     friend class VSigbaseTableLoader;
     friend class VSigbaseTableSaver;
-    struct HeldLinks;
+    class HeldLinks;
 
     template <class Row>
     static constexpr bool kHeldLink = std::is_same_v<Row, VSigbaseTableRowMessageSignal>

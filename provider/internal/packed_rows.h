@@ -5,6 +5,7 @@
 #pragma once
 
 #include "provider/internal/row_memory.h"
+#include "provider/internal/short_bytes.h"
 #include "provider/table_rows.h"
 
 #include <algorithm>
@@ -44,13 +45,15 @@ public:
         const auto* in = reinterpret_cast<const unsigned char*>(&row);
         unsigned char* out = mNext;
         // Statuses are small numbers: one byte each when they all are.
-        bool small = true;
+        DBSTATUS high = 0;
         for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-            small = small && row.mStatus[i] < 0x100;
+            high |= row.mStatus[i];
+        const bool small = high < 0x100;
         *out++ = small ? 1 : 0;
         if (small) {
             for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-                *out++ = static_cast<unsigned char>(row.mStatus[i]);
+                out[i] = static_cast<unsigned char>(row.mStatus[i]);
+            out += Row::kStatusCount;
         } else {
             std::memcpy(out, in, kStatusBytes);
             out += kStatusBytes;
@@ -58,18 +61,16 @@ public:
         std::size_t pos = kStatusBytes;
         for (std::size_t t = 0; t < layout.textCount; ++t) {
             const Text& text = layout.texts[t];
-            std::memcpy(out, in + pos, text.offset - pos);
+            CopyShortBytes(out, in + pos, text.offset - pos);
             out += text.offset - pos;
-            const void* end = std::memchr(in + text.offset, 0, text.size);
-            const auto length = static_cast<std::uint16_t>(
-                end ? static_cast<const unsigned char*>(end) - (in + text.offset) : text.size);
+            const auto length = static_cast<std::uint16_t>(ShortTextLength(in + text.offset, text.size));
             std::memcpy(out, &length, sizeof length);
             out += sizeof length;
-            std::memcpy(out, in + text.offset, length);
+            CopyShortBytes(out, in + text.offset, length);
             out += length;
             pos = text.offset + text.size;
         }
-        std::memcpy(out, in + pos, sizeof(Row) - pos);
+        CopyShortBytes(out, in + pos, sizeof(Row) - pos);
         out += sizeof(Row) - pos;
         mStarts.push_back(static_cast<std::uint32_t>((mChunks.size() - 1) << kOffsetBits)
             | static_cast<std::uint32_t>(mNext - mChunks.back()));
@@ -88,7 +89,8 @@ public:
         auto* out = reinterpret_cast<unsigned char*>(&row);
         if (*in++) {
             for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-                row.mStatus[i] = *in++;
+                row.mStatus[i] = in[i];
+            in += Row::kStatusCount;
         } else {
             std::memcpy(out, in, kStatusBytes);
             in += kStatusBytes;
@@ -96,18 +98,18 @@ public:
         std::size_t pos = kStatusBytes;
         for (std::size_t t = 0; t < layout.textCount; ++t) {
             const Text& text = layout.texts[t];
-            std::memcpy(out + pos, in, text.offset - pos);
+            CopyShortBytes(out + pos, in, text.offset - pos);
             in += text.offset - pos;
             std::uint16_t length;
             std::memcpy(&length, in, sizeof length);
             in += sizeof length;
-            std::memcpy(out + text.offset, in, length);
+            CopyShortBytes(out + text.offset, in, length);
             if (length < text.size)
                 out[text.offset + length] = '\0';
             in += length;
             pos = text.offset + text.size;
         }
-        std::memcpy(out + pos, in, sizeof(Row) - pos);
+        CopyShortBytes(out + pos, in, sizeof(Row) - pos);
     }
 
     /// Packs row behind the others as the row at position (below size()); the bytes it had stay unused

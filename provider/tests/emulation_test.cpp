@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 using namespace provider;
@@ -196,6 +197,43 @@ TEST_F(FeatureLoad, CountersContinueAboveTheLoadedRows)
     EXPECT_TRUE(e.MultiplexExtRequested());
 }
 
+// Emptied tables load again as the first time: every DB_ID counts from 1 again (only the network's
+// process-wide DB_ID moves on, and the rows that name it).
+TEST_F(FeatureLoad, ClearedTablesLoadAgainAsTheFirstTime)
+{
+    auto cells = [&](auto* row) {
+        using Row = std::remove_pointer_t<decltype(row)>;
+        std::vector<std::vector<provider::testing::Cell>> out;
+        for (const Row& r : e.Table<Row>().Rows())
+            out.push_back(provider::testing::CellsOf(r));
+        return out;
+    };
+    auto all = [&] {
+        return std::tuple(cells(static_cast<VSigbaseTableRowControlUnit*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowEnvVar*>(nullptr)), cells(static_cast<VSigbaseTableRowNode*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowMessage*>(nullptr)), cells(static_cast<VSigbaseTableRowSignal*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowMessageSignal*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowControlUnitNode*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowControlUnitEnvVar*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowNodeRxSignal*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowAttrDef*>(nullptr)), cells(static_cast<VSigbaseTableRowGroup*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowGroupObject*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowObjectValueTable*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowValueDescription*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowValueTable*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowNodeTxMessage*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowAttrRelValue*>(nullptr)),
+            cells(static_cast<VSigbaseTableRowMultiplexExt*>(nullptr)));
+    };
+    const auto first = all();
+    const std::size_t values = e.Table<VSigbaseTableRowAttrValue>().Count();
+    e.ClearTables();
+    ASSERT_EQ(db->load(e), S_OK);
+    EXPECT_EQ(all(), first);
+    EXPECT_EQ(e.Table<VSigbaseTableRowAttrValue>().Count(), values);
+    EXPECT_EQ(e.Table<VSigbaseTableRowNetwork>().Rows().front().mDbId, net + 1);
+}
+
 TEST(Load, EmptyDatabaseGivesOnlyTheNetworkRow)
 {
     OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_:\n", "empty.dbc");
@@ -243,6 +281,77 @@ TEST(Load, CutTextsReportErrorsAndTheLoadGoesOn)
     EXPECT_EQ(records[2].params, (std::vector<std::string> { "3", "254", "45" }));
 }
 
+// A signal whose value type the table does not know keeps a new row's value type and initial value,
+// whatever the signal before it had; the load reports it and goes on.
+TEST(Load, UnknownValueTypeOfASignalAfterOthers)
+{
+    OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n"
+                 " SG_ First : 0|8@1- (1,0) [0|0] \"\" A\n SG_ Odd : 8|8@1+ (1,0) [0|0] \"\" A\n"
+                 " SG_ Last : 16|32@1+ (1,0) [0|0] \"\" A\n\nSIG_VALTYPE_ 1 Last : 1;\n",
+        "odd_type.dbc");
+    sigblk* odd = nullptr;
+    for (auto it = db.manager().GetMessageIterator(db.name()); *it; ++it)
+        for (auto sig = db.manager().GetSignalIterator(**it, db.name()); *sig; ++sig)
+            if (std::strcmp((*sig)->name, "Odd") == 0)
+                odd = const_cast<sigblk*>(*sig);
+    ASSERT_NE(odd, nullptr);
+    odd->value_type = 9;
+    TakeErrorRecords();
+    VSigbasePpEmulation e;
+    EXPECT_EQ(db.load(e), DB_S_ERRORSOCCURRED);
+    const auto records = TakeErrorRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].minor, 21u);
+    EXPECT_EQ(records[0].params, (std::vector<std::string> { "9", "aSignal.val_type" }));
+    const VSigbaseTableRowSignal fresh;
+    const auto rows = RowsOf<VSigbaseTableRowSignal>(e);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(std::vector<int>({ rows[0].mValuetype, rows[1].mValuetype, rows[2].mValuetype }),
+        std::vector<int>({ 0, fresh.mValuetype, 2 }));
+    EXPECT_EQ(rows[1].GetColStatus(5), DBSTATUS_E_CANTCONVERTVALUE);
+    EXPECT_EQ(rows[2].GetColStatus(5), DBSTATUS_S_OK);
+    for (const auto& row : rows) {
+        EXPECT_EQ(std::memcmp(&row.mInitialvalue, &fresh.mInitialvalue, sizeof row.mInitialvalue), 0);
+        EXPECT_EQ(row.GetColStatus(6), DBSTATUS_S_ISNULL);
+    }
+    EXPECT_EQ(provider::testing::CellsOf(rows[1])[1].value, "Odd");
+}
+
+// One cut text anywhere is enough to make the load's result DB_S_ERRORSOCCURRED, with its one record.
+TEST(Load, ASingleCutTextMakesTheResult)
+{
+    const std::string longText(300, 'v');
+    const std::string longComment(1100, 'c');
+    struct Case
+    {
+        const char* name;
+        std::string lines; ///< after the messages
+        std::vector<std::string> params; ///< of the record: column, limit, characters left out
+    };
+    const Case cases[] = {
+        { "value of a variable", "VAL_ E1 1 \"" + longText + "\" ;\n", { "3", "254", "45" } },
+        { "value of a signal", "VAL_ 1 S 1 \"" + longText + "\" ;\n", { "3", "254", "45" } },
+        { "comment of a message", "CM_ BO_ 1 \"" + longComment + "\";\n", { "9", "1024", "77" } },
+        { "comment of a signal", "CM_ SG_ 1 S \"" + longComment + "\";\n", { "12", "1024", "77" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\n"
+                                "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n\n"
+                                "EV_ E1: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n\n"
+            + c.lines;
+        OpenedDbc db(dbc, "one_cut.dbc");
+        ASSERT_EQ(db.openResult(), 0);
+        VSigbasePpEmulation e;
+        TakeErrorRecords();
+        EXPECT_EQ(db.load(e), DB_S_ERRORSOCCURRED);
+        const auto records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].minor, 14u);
+        EXPECT_EQ(records[0].params, c.params);
+    }
+}
+
 TEST(Load, BrokenInvariantFailsTheLoadOnly)
 {
     OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n", "broken.dbc");
@@ -270,6 +379,62 @@ TEST(Load, BrokenInvariantFailsTheLoadOnly)
     EXPECT_NE(log.back().find("dbIdMapControlUnit.find"), std::string::npos);
 }
 
+// A group member that is no signal of a message (a signal without place, or no signal the load
+// met) breaks an invariant: the load fails with the lookup that found nothing.
+TEST(Load, GroupMemberWithoutPlaceFailsTheLoad)
+{
+    OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n"
+                 " SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n\n"
+                 "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n"
+                 " SG_ L : 0|8@1+ (1,0) [0|0] \"\" A\n\nSIG_GROUP_ 1 G 1 : S;\n",
+        "member.dbc");
+    msgblk* message = db.manager().GetMessageA("M", db.name());
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->groups, nullptr);
+    siglistblk* member = message->groups->signals;
+    ASSERT_NE(member, nullptr);
+    sigblk* unmapped = nullptr;
+    for (auto it = db.manager().GetMessageIterator(db.name()); *it; ++it)
+        if ((*it)->signals && std::strcmp((*it)->signals->name, "L") == 0)
+            unmapped = (*it)->signals;
+    ASSERT_NE(unmapped, nullptr);
+    sigblk stranger {};
+    struct Case
+    {
+        const char* name;
+        sigblk* signal;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        { "its own signal", member->signal, S_OK },
+        { "an unmapped signal", unmapped, platform::com::E_UNEXPECTED },
+        { "a signal of no message", &stranger, platform::com::E_UNEXPECTED },
+    };
+    sigblk* own = member->signal;
+    auto previous = SetDiagnosticSink([](const std::string&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        member->signal = c.signal;
+        TakeErrorRecords();
+        VSigbasePpEmulation e;
+        EXPECT_EQ(db.load(e), c.result);
+        const auto records = TakeErrorRecords();
+        if (c.result == S_OK) {
+            EXPECT_TRUE(records.empty());
+            EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e,
+                          [](auto& r) {
+                              return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
+                          }),
+                (std::vector<I5> { { 8, 1, 17, 1, 0 }, { 17, 1, 9, 1, 1 } }));
+        } else {
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].params[0], "nLResult = dbIdMapMessageSignal.find(subSignal, messageSignalDbId)");
+        }
+    }
+    SetDiagnosticSink(previous);
+    member->signal = own;
+}
+
 TEST(Load, FirstByDbIdFindsTheOldestOfEqualIds)
 {
     VSigbaseEmulationTable<VSigbaseTableRowSignal> table;
@@ -292,6 +457,69 @@ TEST(Load, FirstByDbIdFindsTheOldestOfEqualIds)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].minor, 23u);
     EXPECT_EQ(records[0].params, (std::vector<std::string> { "9", "Sgb_Signal" }));
+}
+
+// Multiplexing, group members and receiver values name signals by DB_ID and place: right whether the
+// first of them comes before the message of unmapped signals, after it, or only at the end, and
+// whatever the unmapped signals in between take.
+TEST(Load, SignalsFoundByRecordKeepTheirNumbersAroundUnmappedSignals)
+{
+    struct Case
+    {
+        const char* name;
+        const char* first; ///< the first message's signals after its plain one
+        const char* unmapped; ///< the unmapped signals
+        const char* later; ///< lines after the messages
+        std::vector<std::tuple<int, int, int, std::string>> multiplexing;
+        std::vector<I5> groupObjects;
+        std::vector<I3> relationValues; ///< node, message, signal
+    };
+    const Case cases[] = {
+        { "before and after", " SG_ SelA M : 8|8@1+ (1,0) [0|0] \"\" N1\n SG_ MuxA m1 : 16|8@1+ (1,0) [0|0] \"\" N1\n",
+            " SG_ L1 : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ L2 : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+            "SG_MUL_VAL_ 1 MuxA SelA 1-1;\nSG_MUL_VAL_ 2 MuxB SelB 2-2, 4-5;\n",
+            { { 1, 3, 2, "1-1" }, { 2, 7, 6, "2-2;4-5" } }, {}, {} },
+        { "after only", "", " SG_ L1 : 0|8@1+ (1,0) [0|0] \"\" N1\n SG_ L2 : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+            "SIG_GROUP_ 2 GrpB 1 : Other MuxB;\nSG_MUL_VAL_ 2 MuxB SelB 3-3;\n",
+            { { 2, 5, 4, "3-3" } }, { { 8, 2, 17, 1, 0 }, { 17, 1, 9, 2, 6 }, { 17, 1, 9, 2, 5 } }, {} },
+        { "receiver values only", "", " SG_ L1 : 0|8@1+ (1,0) [0|0] \"\" N1\n",
+            "BA_DEF_REL_ BU_SG_REL_ \"RxV\" INT 0 9;\nBA_REL_ \"RxV\" BU_SG_REL_ N2 SG_ 2 Other 3;\n"
+            "BA_REL_ \"RxV\" BU_SG_REL_ N2 SG_ 1 PlainA 4;\n",
+            { { 2, 4, 3, "2-2" } }, {}, { { 2, 1, 1 }, { 2, 2, 5 } } },
+        { "no unmapped signals", " SG_ SelA M : 8|8@1+ (1,0) [0|0] \"\" N1\n SG_ MuxA m7 : 16|8@1+ (1,0) [0|0] \"\" N1\n",
+            nullptr, "SG_MUL_VAL_ 1 MuxA SelA 7-9;\n", { { 1, 3, 2, "7-9" }, { 2, 5, 4, "2-2" } }, {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1 N2\n\n"
+                          "BO_ 1 A: 8 N1\n SG_ PlainA : 0|8@1+ (1,0) [0|0] \"\" N2\n";
+        dbc += c.first;
+        if (c.unmapped)
+            dbc += std::string("\nBO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n") + c.unmapped;
+        dbc += "\nBO_ 2 B: 8 N1\n SG_ SelB M : 0|8@1+ (1,0) [0|0] \"\" N2\n"
+               " SG_ MuxB m2 : 8|8@1+ (1,0) [0|0] \"\" N2\n SG_ Other : 16|8@1+ (1,0) [0|0] \"\" N2\n\n";
+        dbc += c.later;
+        OpenedDbc db(dbc, "lookups.dbc");
+        ASSERT_EQ(db.openResult(), 0);
+        VSigbasePpEmulation e;
+        TakeErrorRecords();
+        ASSERT_EQ(db.load(e), S_OK);
+        EXPECT_TRUE(TakeErrorRecords().empty());
+        EXPECT_EQ(project<VSigbaseTableRowMultiplexExt>(e,
+                      [](auto& r) {
+                          return std::tuple(r.mMessage, r.mSignal, r.mMultiplexorSignal,
+                              std::string(r.mMultiplexorValues));
+                      }),
+            c.multiplexing);
+        EXPECT_EQ(project<VSigbaseTableRowGroupObject>(e,
+                      [](auto& r) {
+                          return I5(r.mParentType, r.mParentDbId, r.mObjectType, r.mObjectDbId, r.mObjectDbId2);
+                      }),
+            c.groupObjects);
+        EXPECT_EQ(project<VSigbaseTableRowAttrRelValue>(
+                      e, [](auto& r) { return I3(r.mObjectId, r.mOptObjectId1, r.mOptObjectId2); }),
+            c.relationValues);
+    }
 }
 
 TEST(Load, FormatsMultiplexorValueRanges)
@@ -408,6 +636,23 @@ template <class Row> void expectPackedRowsKeepTheirValues()
     rows[4].mStatus[Row::kStatusCount - 1] = 0xFF;
     rows[2].mStatus[0] = 0x100;
     rows[1].mStatus[0] = DBSTATUS_S_TRUNCATED;
+    // Rows that are the first one except in runs of 1 to 9 bytes here and there (words equal to the
+    // first row's are left out, so every mix of kept and left-out words must come back).
+    for (std::size_t r = 0; r < 6; ++r) {
+        Row mixed = rows[0];
+        auto* bytes = reinterpret_cast<unsigned char*>(&mixed);
+        const auto* other = reinterpret_cast<const unsigned char*>(&rows[r + 1 < 6 ? r + 1 : 1]);
+        for (std::size_t b = r; b < sizeof(Row);) {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t run = 1 + (seed >> 16) % 9;
+            for (std::size_t i = b; i < std::min(b + run, sizeof(Row)); ++i)
+                if (!inText(i))
+                    bytes[i] = other[i];
+            b += run + (seed >> 8) % 23;
+        }
+        rows.push_back(mixed);
+    }
+    rows.push_back(rows[0]);
     VSigbasePackedRows<Row> packed;
     for (const Row& row : rows)
         packed.push_back(row);
@@ -418,7 +663,7 @@ template <class Row> void expectPackedRowsKeepTheirValues()
     EXPECT_EQ(packed.RowsWithErrors(), withErrors);
     // Unpacked in an order other than the adding one, over a row that held another one before.
     Row out = rows[0];
-    for (std::size_t r : { 3, 0, 5, 1, 4, 2 }) {
+    for (std::size_t r : { 3, 0, 5, 1, 4, 2, 9, 12, 6, 11, 7, 10, 8 }) {
         SCOPED_TRACE(r);
         packed.unpack(r, out);
         const auto* want = reinterpret_cast<const unsigned char*>(&rows[r]);
@@ -469,6 +714,59 @@ TEST(Load, PackedRowsOfEveryTableKeepTheirValues)
     expectPackedRowsKeepTheirValues<VSigbaseTableRowAttrRelValue>();
     expectPackedRowsKeepTheirValues<VSigbaseTableRowGatewaySignal>();
     expectPackedRowsKeepTheirValues<VSigbaseTableRowMultiplexExt>();
+}
+
+// Every text length up to past the short ones, and long ones, over bytes of every value but zero,
+// comes back whole, with the bytes around it.
+TEST(Load, PackedTextsOfEveryLengthComeBack)
+{
+    std::vector<VSigbaseTableRowSignal> rows;
+    std::uint32_t seed = 99;
+    auto text = [&](char* field, std::size_t size, std::size_t length) {
+        for (std::size_t i = 0; i < size; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            field[i] = static_cast<char>((seed >> 16) | 1);
+        }
+        if (length < size)
+            field[length] = '\0';
+    };
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 80; ++n)
+        lengths.push_back(n);
+    for (std::size_t n : { 127, 128, 129, 200, 254, 255, 256, 257 })
+        lengths.push_back(n);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        VSigbaseTableRowSignal row;
+        row.mDbId = static_cast<std::int32_t>(i);
+        row.mFormulaFactor = 0.5 * static_cast<double>(i);
+        text(row.mName, sizeof row.mName, lengths[i]);
+        text(row.mUnit, sizeof row.mUnit, lengths[lengths.size() - 1 - i]);
+        text(row.mComment, sizeof row.mComment, lengths[i] * 4 + 1);
+        rows.push_back(row);
+    }
+    VSigbasePackedRows<VSigbaseTableRowSignal> packed;
+    for (const auto& row : rows)
+        packed.push_back(row);
+    auto length = [](const char* field, std::size_t size) {
+        const void* end = std::memchr(field, 0, size);
+        return end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : size;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(lengths[i]);
+        VSigbaseTableRowSignal out;
+        packed.unpack(i, out);
+        EXPECT_EQ(out.mDbId, rows[i].mDbId);
+        EXPECT_EQ(out.mFormulaFactor, rows[i].mFormulaFactor);
+        EXPECT_EQ(out.mMaximum, rows[i].mMaximum);
+        for (auto field : { &VSigbaseTableRowSignal::mName, &VSigbaseTableRowSignal::mUnit }) {
+            const std::size_t n = length(rows[i].*field, 257);
+            ASSERT_EQ(length(out.*field, 257), n);
+            EXPECT_EQ(std::memcmp(out.*field, rows[i].*field, n), 0);
+        }
+        const std::size_t n = length(rows[i].mComment, sizeof rows[i].mComment);
+        ASSERT_EQ(length(out.mComment, sizeof out.mComment), n);
+        EXPECT_EQ(std::memcmp(out.mComment, rows[i].mComment, n), 0);
+    }
 }
 
 TEST(Load, PackedTableUnpacksOnFirstChangeAndKeepsWhatARowsetShares)

@@ -202,3 +202,43 @@ TEST(HeldLinks, RowsetsAndSavesDoNotDependOnWhatWasOpenedBefore)
     EXPECT_EQ(saved[0], saved[1]);
     EXPECT_EQ(saved[0], qor::testing::readFile(file));
 }
+
+// Numbers at the edges of the list's coding come back as the records hold them: multiplexor values
+// up to the largest, far start bits, receivers among hundreds of nodes (late ones first), places on
+// both sides of unmapped signals.
+TEST(HeldLinks, NumbersAtTheEdgesComeBackAsTheyWere)
+{
+    std::string nodes;
+    for (int i = 1; i <= 300; ++i)
+        nodes += " N" + std::to_string(i);
+    const std::string dbc = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_:" + nodes
+        + "\n\n"
+          "BO_ 1 First: 64 N1\n"
+          " SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" N300,N1,N128,N127\n"
+          " SG_ Big m0 : 2040|8@1+ (1,0) [0|0] \"\" N129\n"
+          " SG_ Mid m1 : 500|8@0- (1,0) [0|0] \"\" Vector__XXX\n"
+          " SG_ None : 8|8@1+ (1,0) [0|0] \"\" Vector__XXX\n\n"
+          "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n"
+          " SG_ Loose1 : 0|8@1+ (1,0) [0|0] \"\" N2\n"
+          " SG_ Loose2 : 0|8@1+ (1,0) [0|0] \"\" N2\n\n"
+          "BO_ 2 Second: 8 N2\n"
+          " SG_ After : 63|1@1+ (1,0) [0|0] \"\" N64,N65,N200\n\n"
+          "SG_MUL_VAL_ 1 Big Sel 4294967295-4294967295;\n"
+          "SG_MUL_VAL_ 1 Mid Sel 16383-16384, 2-3;\n";
+    OpenedDbc db(dbc, "edges.dbc");
+    ASSERT_EQ(db.openResult(), 0);
+    PlaceCells places, receivers;
+    expectedRows(db.manager(), db.name(), places, receivers);
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_GE(receivers.size(), 8u);
+    bool largest = false;
+    for (const auto& place : places)
+        largest = largest || place[5].value == "4294967295";
+    EXPECT_TRUE(largest);
+
+    VSigbasePpEmulation e;
+    ASSERT_EQ(db.load(e), S_OK);
+    db.manager().ClearDatabase(nullptr);
+    EXPECT_EQ(cellsOfTable<VSigbaseTableRowMessageSignal>(e), places);
+    EXPECT_EQ(cellsOfTable<VSigbaseTableRowNodeRxSignal>(e), receivers);
+}

@@ -258,6 +258,64 @@ TEST(Reading, GetDataConvertsAndReportsEachColumn)
     EXPECT_EQ(lengthOnly.status(0), DBSTATUS_S_OK);
 }
 
+// Accessors read in turn, and one made after another was released, each give their own parts: own
+// numbers, texts cut or whole, nulls, converted values, values without status or length, and a
+// binding whose column does not exist.
+TEST(Reading, AccessorsReadInTurnEachGiveTheirOwnParts)
+{
+    ProviderSession s(provider::testing::WriteDbc(kDbc));
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(s.openTable(u"Sgb_Message", rowset), S_OK);
+    auto accessor = as<IAccessor>(rowset.get());
+    const HROW m1 = fetchOne(rowset.get());
+    const HROW m2 = fetchOne(rowset.get());
+
+    RowBuffer own({ { DBTYPE_I4, 4 }, { DBTYPE_STR, 257 }, { DBTYPE_I4, 4 } });
+    own.bindings[2].iOrdinal = 8; // Sender
+    const HACCESSOR ownHandle = own.accessorOn(accessor.get());
+    RowBuffer other({ { DBTYPE_STR, 2 }, { DBTYPE_WSTR, 16 }, { DBTYPE_I4, 4, DBPART_VALUE } });
+    other.bindings[0].iOrdinal = 2; // Name, cut
+    other.bindings[1].iOrdinal = 5; // DLC as text
+    other.bindings[2].iOrdinal = 1;
+    const HACCESSOR otherHandle = other.accessorOn(accessor.get());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(rowset->GetData(m1, ownHandle, own.data.data()), S_OK);
+        EXPECT_EQ(std::vector<std::string>({ own.text(0), own.text(1), own.text(2) }),
+            std::vector<std::string>({ "1", "M1", "1" }));
+        EXPECT_EQ(std::vector<DBLENGTH>({ own.length(0), own.length(1), own.length(2) }),
+            std::vector<DBLENGTH>({ 4, 2, 4 }));
+        ASSERT_EQ(rowset->GetData(m2, ownHandle, own.data.data()), S_OK);
+        EXPECT_EQ(own.text(1), "M2");
+        EXPECT_EQ(own.status(2), DBSTATUS_S_ISNULL);
+        EXPECT_EQ(own.length(2), 0u);
+
+        other.setStatus(2, 77);
+        ASSERT_EQ(rowset->GetData(m2, otherHandle, other.data.data()), S_OK);
+        EXPECT_EQ(other.text(0), "M");
+        EXPECT_EQ(other.status(0), DBSTATUS_S_TRUNCATED);
+        EXPECT_EQ(other.length(0), 2u);
+        EXPECT_EQ(other.text(1), "8");
+        EXPECT_EQ(other.status(1), DBSTATUS_S_OK);
+        EXPECT_EQ(other.get<std::int32_t>(2), 2);
+        EXPECT_EQ(other.status(2), 77u); // no status part: left as it was
+    }
+
+    // A new accessor made right after a release (its record may take the released one's place),
+    // with other bindings, is read by its own.
+    RowBuffer next({ { DBTYPE_I4, 4 }, { DBTYPE_STR, 257 } });
+    next.bindings[0].iOrdinal = 5; // DLC
+    next.bindings[1].iOrdinal = 9; // Comment
+    accessor->ReleaseAccessor(ownHandle, nullptr);
+    const HACCESSOR nextHandle = next.accessorOn(accessor.get());
+    ASSERT_EQ(rowset->GetData(m1, nextHandle, next.data.data()), S_OK);
+    EXPECT_EQ(next.text(0), "8");
+    EXPECT_EQ(next.text(1), "");
+    EXPECT_EQ(next.length(1), 0u);
+    EXPECT_EQ(rowset->GetData(m1, ownHandle, own.data.data()), DB_E_BADACCESSORHANDLE);
+}
+
 TEST(Reading, GetDataRefusesBadHandles)
 {
     ProviderSession s(provider::testing::WriteDbc(kDbc));

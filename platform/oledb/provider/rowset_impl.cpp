@@ -329,62 +329,52 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
     }
     auto* buffer = static_cast<unsigned char*>(data);
     DBCOUNTITEM failed = 0;
-    for (const DBBINDING& b : a->bindings) {
-        DBSTATUS status = DBSTATUS_E_BADACCESSOR;
-        DBLENGTH length = 0;
-        if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size()) {
-            const ProviderColumn& column = columns[b.iOrdinal - 1];
-            DBSTATUS stored;
-            if (mStatusArray)
-                std::memcpy(&stored,
-                    static_cast<const unsigned char*>(record) + mStatusOffset
-                        + (column.ordinal - 1) * sizeof(DBSTATUS),
-                    sizeof stored);
-            else
-                stored = GetDBStatus(record, column);
-            if (stored == DBSTATUS_S_ISNULL) {
-                status = DBSTATUS_S_ISNULL;
-            } else if (!mConvert) {
-                status = DBSTATUS_E_CANTCONVERTVALUE;
+    if (mStatusArray && mConvert) {
+        // Records with their statuses in place: what each binding asks for is worked out once per
+        // accessor, and numbers of their column's own type and texts as bytes are copied here.
+        if (a != mPlanFor || accessor != mPlanAccessor)
+            makePlan(*a, accessor, columns);
+        const auto* fields = static_cast<const unsigned char*>(record);
+        for (const BindingStep& step : mPlan) {
+            DBSTATUS status;
+            DBLENGTH length = 0;
+            if (step.kind == BindingStep::kOther) {
+                status = getBinding(*step.binding, columns, record, buffer, length);
             } else {
-                const void* field = static_cast<const unsigned char*>(record) + column.offset;
-                // Only texts need their length measured.
-                const DBLENGTH srcLength = column.type == DBTYPE_STR || column.type == DBTYPE_WSTR
-                    ? ColumnValueLength(column, field)
-                    : column.size;
-                if (b.wType == column.type && isFixedNumber(column.type)) {
-                    // A number of its own type is copied as it is.
-                    if (b.dwPart & DBPART_VALUE)
-                        copyNumber(buffer + b.obValue, field, column.size);
-                    length = column.size;
+                DBSTATUS stored;
+                std::memcpy(&stored, fields + step.statusAt, sizeof stored);
+                const unsigned char* field = fields + step.fieldAt;
+                if (stored == DBSTATUS_S_ISNULL) {
+                    status = DBSTATUS_S_ISNULL;
+                } else if (step.kind == BindingStep::kOwnNumber) {
+                    if (step.parts & DBPART_VALUE)
+                        copyNumber(buffer + step.valueAt, field, step.size);
+                    length = step.size;
                     status = stored;
-                } else if (b.wType == DBTYPE_STR && column.type == DBTYPE_STR && b.cbMaxLen > 0) {
-                    // Bytes into bytes, cut to the buffer.
-                    const DBLENGTH n = std::min<DBLENGTH>(srcLength, b.cbMaxLen - 1);
-                    if (b.dwPart & DBPART_VALUE) {
-                        std::memcpy(buffer + b.obValue, field, n);
-                        buffer[b.obValue + n] = '\0';
+                } else {
+                    const void* end = std::memchr(field, 0, step.size);
+                    const DBLENGTH srcLength = end ? static_cast<const unsigned char*>(end) - field : step.size;
+                    const DBLENGTH n = std::min<DBLENGTH>(srcLength, step.room - 1);
+                    if (step.parts & DBPART_VALUE) {
+                        std::memcpy(buffer + step.valueAt, field, n);
+                        buffer[step.valueAt + n] = '\0';
                     }
                     length = srcLength;
                     status = n < srcLength ? DBSTATUS_S_TRUNCATED : stored;
-                } else if (b.dwPart & DBPART_VALUE) {
-                    mConvert->DataConvert(column.type, b.wType, srcLength, &length, field, buffer + b.obValue,
-                        b.cbMaxLen, stored, &status, b.bPrecision, b.bScale, DBCONVERTFLAGS_COLUMN);
-                } else {
-                    // Length and status only: convert into scratch space.
-                    DBLENGTH size = 0;
-                    mConvert->GetConversionSize(column.type, b.wType, &srcLength, &size, field);
-                    std::vector<unsigned char> scratch(std::max<DBLENGTH>(size, 16));
-                    mConvert->DataConvert(column.type, b.wType, srcLength, &length, field, scratch.data(),
-                        scratch.size(), stored, &status, b.bPrecision, b.bScale, DBCONVERTFLAGS_COLUMN);
-                    if (b.wType == DBTYPE_BSTR && !isErrorStatus(status) && status != DBSTATUS_S_ISNULL) {
-                        com::BSTR text;
-                        std::memcpy(&text, scratch.data(), sizeof text);
-                        com::SysFreeString(text);
-                    }
                 }
             }
+            if (isErrorStatus(status))
+                ++failed;
+            if (step.parts & DBPART_LENGTH)
+                std::memcpy(buffer + step.lengthAt, &length, sizeof length);
+            if (step.parts & DBPART_STATUS)
+                std::memcpy(buffer + step.statusOut, &status, sizeof status);
         }
+        return rowResult(a->bindings.size(), failed);
+    }
+    for (const DBBINDING& b : a->bindings) {
+        DBLENGTH length = 0;
+        const DBSTATUS status = getBinding(b, columns, record, buffer, length);
         if (isErrorStatus(status))
             ++failed;
         if (b.dwPart & DBPART_LENGTH)
@@ -393,6 +383,94 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
             std::memcpy(buffer + b.obStatus, &status, sizeof status);
     }
     return rowResult(a->bindings.size(), failed);
+}
+
+DBSTATUS RowsetImpl::getBinding(const DBBINDING& b, std::span<const ProviderColumn> columns, const void* record,
+    unsigned char* buffer, DBLENGTH& length) const
+{
+    DBSTATUS status = DBSTATUS_E_BADACCESSOR;
+    if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size()) {
+        const ProviderColumn& column = columns[b.iOrdinal - 1];
+        DBSTATUS stored;
+        if (mStatusArray)
+            std::memcpy(&stored,
+                static_cast<const unsigned char*>(record) + mStatusOffset
+                    + (column.ordinal - 1) * sizeof(DBSTATUS),
+                sizeof stored);
+        else
+            stored = GetDBStatus(record, column);
+        if (stored == DBSTATUS_S_ISNULL) {
+            status = DBSTATUS_S_ISNULL;
+        } else if (!mConvert) {
+            status = DBSTATUS_E_CANTCONVERTVALUE;
+        } else {
+            const void* field = static_cast<const unsigned char*>(record) + column.offset;
+            // Only texts need their length measured.
+            const DBLENGTH srcLength = column.type == DBTYPE_STR || column.type == DBTYPE_WSTR
+                ? ColumnValueLength(column, field)
+                : column.size;
+            if (b.wType == column.type && isFixedNumber(column.type)) {
+                // A number of its own type is copied as it is.
+                if (b.dwPart & DBPART_VALUE)
+                    copyNumber(buffer + b.obValue, field, column.size);
+                length = column.size;
+                status = stored;
+            } else if (b.wType == DBTYPE_STR && column.type == DBTYPE_STR && b.cbMaxLen > 0) {
+                // Bytes into bytes, cut to the buffer.
+                const DBLENGTH n = std::min<DBLENGTH>(srcLength, b.cbMaxLen - 1);
+                if (b.dwPart & DBPART_VALUE) {
+                    std::memcpy(buffer + b.obValue, field, n);
+                    buffer[b.obValue + n] = '\0';
+                }
+                length = srcLength;
+                status = n < srcLength ? DBSTATUS_S_TRUNCATED : stored;
+            } else if (b.dwPart & DBPART_VALUE) {
+                mConvert->DataConvert(column.type, b.wType, srcLength, &length, field, buffer + b.obValue,
+                    b.cbMaxLen, stored, &status, b.bPrecision, b.bScale, DBCONVERTFLAGS_COLUMN);
+            } else {
+                // Length and status only: convert into scratch space.
+                DBLENGTH size = 0;
+                mConvert->GetConversionSize(column.type, b.wType, &srcLength, &size, field);
+                std::vector<unsigned char> scratch(std::max<DBLENGTH>(size, 16));
+                mConvert->DataConvert(column.type, b.wType, srcLength, &length, field, scratch.data(),
+                    scratch.size(), stored, &status, b.bPrecision, b.bScale, DBCONVERTFLAGS_COLUMN);
+                if (b.wType == DBTYPE_BSTR && !isErrorStatus(status) && status != DBSTATUS_S_ISNULL) {
+                    com::BSTR text;
+                    std::memcpy(&text, scratch.data(), sizeof text);
+                    com::SysFreeString(text);
+                }
+            }
+        }
+    }
+    return status;
+}
+
+void RowsetImpl::makePlan(const Accessor& a, HACCESSOR accessor, std::span<const ProviderColumn> columns)
+{
+    mPlan.clear();
+    for (const DBBINDING& b : a.bindings) {
+        BindingStep step {};
+        step.binding = &b;
+        step.kind = BindingStep::kOther;
+        if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size()) {
+            const ProviderColumn& column = columns[b.iOrdinal - 1];
+            if (b.wType == column.type && isFixedNumber(column.type))
+                step.kind = BindingStep::kOwnNumber;
+            else if (b.wType == DBTYPE_STR && column.type == DBTYPE_STR && b.cbMaxLen > 0)
+                step.kind = BindingStep::kText;
+            step.statusAt = mStatusOffset + (column.ordinal - 1) * sizeof(DBSTATUS);
+            step.fieldAt = column.offset;
+            step.size = column.size;
+        }
+        step.parts = b.dwPart;
+        step.valueAt = b.obValue;
+        step.lengthAt = b.obLength;
+        step.statusOut = b.obStatus;
+        step.room = b.cbMaxLen;
+        mPlan.push_back(step);
+    }
+    mPlanFor = &a;
+    mPlanAccessor = accessor;
 }
 
 } // namespace platform::oledb

@@ -123,6 +123,24 @@ protected:
     void SetLookAhead(bool on) { mLookAhead = on; }
 
 private:
+    /// One binding's value, length and status from a record (the binding's length and status parts
+    /// are the caller's to write).
+    DBSTATUS getBinding(const DBBINDING& b, std::span<const ProviderColumn> columns, const void* record,
+        unsigned char* buffer, DBLENGTH& length) const;
+    /// A binding of the last accessor GetData read through: the way its value goes, where its
+    /// column's status and field lie in a record, and where its parts go in the buffer.
+    struct BindingStep
+    {
+        enum Kind : unsigned char { kOther, kOwnNumber, kText };
+        const DBBINDING* binding;
+        Kind kind;
+        DBPART parts;
+        std::size_t statusAt, fieldAt, size;
+        DBBYTEOFFSET valueAt, lengthAt, statusOut;
+        DBLENGTH room;
+    };
+    void makePlan(const Accessor& a, HACCESSOR accessor, std::span<const ProviderColumn> columns);
+
     bool isHeld(HROW row) const
     {
         return row != DB_NULL_HROW && row <= mRowRefs.size() && mRowRefs[row - 1] > 0;
@@ -140,6 +158,9 @@ private:
     bool mStatusArray = false;
     bool mLookAhead = true;
     std::size_t mStatusOffset = 0;
+    const Accessor* mPlanFor = nullptr;
+    HACCESSOR mPlanAccessor = 0;
+    std::vector<BindingStep> mPlan;
     /// The distinct cache lines (by field offset) that the bindings of the last accessor read.
     const Accessor* mPrefetchFor = nullptr;
     HACCESSOR mPrefetchAccessor = 0;
