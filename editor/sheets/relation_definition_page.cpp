@@ -21,8 +21,8 @@ VSgbRelationDefinitionDialog::VSgbRelationDefinitionDialog(const std::string& la
 
 void VSgbRelationDefinitionDialog::CreateControls()
 {
-    static constexpr std::array<int, 3> kRowY = { 12, 32, 53 };
-    static constexpr std::array<const char*, 3> kPlaceholders = { "Lab1", "Lab2", "Lab3" };
+    static constexpr std::array kRowY { 12, 32, 53 };
+    static constexpr std::array kPlaceholders { "Lab1", "Lab2", "Lab3" };
     // Checked indexing: a row past the three is an error, never a read past the arrays.
     for (std::size_t row = 0; row < 3; ++row) {
         new wxStaticText(GetSafeWnd(), kLabelIds.at(row), kPlaceholders.at(row),
