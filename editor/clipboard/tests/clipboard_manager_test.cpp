@@ -298,7 +298,8 @@ TEST_F(ClipboardManagerTest, FailedPastesAndDropsWriteOneTraceLine)
         if (c.copyM1)
             (c.how == How::drop ? manager.DragList() : manager.CopyList()).AddObject(&m1);
         std::vector<std::string> lines;
-        const DebugOutputSink previous = SetDebugOutputSink([&lines](const std::string& text) { lines.push_back(text); });
+        const DebugOutputSink previous
+            = SetDebugOutputSink([&lines](const std::string& text) { lines.push_back(text); });
         const VValidationResultSet result = c.how == How::insert ? manager.PasteInsert(c.target)
             : c.how == How::link                                 ? manager.Paste(c.target)
                                                                  : manager.PasteDragData(c.target);

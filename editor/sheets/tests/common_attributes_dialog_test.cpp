@@ -332,7 +332,8 @@ TEST(RelationDefinitionPage, EachRowShowsItsLabelAndValueOrIsHidden)
         SCOPED_TRACE(c.name);
         struct Sheet : public VSgbObjectSheet
         {
-            Sheet(const std::array<std::string, 3>& l, const std::array<std::string, 3>& v, const std::array<bool, 3>& s)
+            Sheet(const std::array<std::string, 3>& l, const std::array<std::string, 3>& v,
+                const std::array<bool, 3>& s)
                 : VSgbObjectSheet("Relation", nullptr, 0)
                 , page(l[0], l[1], l[2], v[0], v[1], v[2], s[0], s[1], s[2])
             {
