@@ -21,12 +21,13 @@ VSgbRelationDefinitionDialog::VSgbRelationDefinitionDialog(const std::string& la
 
 void VSgbRelationDefinitionDialog::CreateControls()
 {
-    static constexpr int kRowY[] = { 12, 32, 53 };
-    static constexpr const char* kPlaceholders[] = { "Lab1", "Lab2", "Lab3" };
+    static constexpr std::array kRowY { 12, 32, 53 };
+    static constexpr std::array kPlaceholders { "Lab1", "Lab2", "Lab3" };
+    // Checked indexing: a row past the three is an error, never a read past the arrays.
     for (std::size_t row = 0; row < 3; ++row) {
-        new wxStaticText(GetSafeWnd(), kLabelIds[row], kPlaceholders[row], sheet_layout::Position(7, kRowY[row] + 3),
-            sheet_layout::Size(62, 8));
-        new wxTextCtrl(GetSafeWnd(), kValueIds[row], wxEmptyString, sheet_layout::Position(72, kRowY[row]),
+        new wxStaticText(GetSafeWnd(), kLabelIds.at(row), kPlaceholders.at(row),
+            sheet_layout::Position(7, kRowY.at(row) + 3), sheet_layout::Size(62, 8));
+        new wxTextCtrl(GetSafeWnd(), kValueIds.at(row), wxEmptyString, sheet_layout::Position(72, kRowY.at(row)),
             sheet_layout::Size(136, 14));
     }
 }
@@ -35,11 +36,11 @@ bool VSgbRelationDefinitionDialog::OnInitDialog()
 {
     VSgbPropertyPage::OnInitDialog();
     for (std::size_t row = 0; row < 3; ++row) {
-        wxWindow* value = GetSafeWnd()->FindWindow(kValueIds[row]);
+        wxWindow* value = GetSafeWnd()->FindWindow(kValueIds.at(row));
         value->Disable();
-        if (!mShown[row]) {
+        if (!mShown.at(row)) {
             value->Hide();
-            GetSafeWnd()->FindWindow(kLabelIds[row])->Hide();
+            GetSafeWnd()->FindWindow(kLabelIds.at(row))->Hide();
         }
     }
     UpdateData(false);
@@ -52,8 +53,8 @@ void VSgbRelationDefinitionDialog::DoDataExchange(CDataExchange* pDX, bool /*ful
     if (pDX->m_bSaveAndValidate)
         return;
     for (std::size_t row = 0; row < 3; ++row) {
-        DDX_Text(pDX, kLabelIds[row], mLabels[row]);
-        DDX_Text(pDX, kValueIds[row], mValues[row]);
+        DDX_Text(pDX, kLabelIds.at(row), mLabels.at(row));
+        DDX_Text(pDX, kValueIds.at(row), mValues.at(row));
     }
 }
 

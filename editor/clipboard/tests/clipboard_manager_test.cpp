@@ -263,6 +263,55 @@ TEST_F(ClipboardManagerTest, PastesAndDropsBeepOnlyWhenTheyFail)
     }
 }
 
+// A failed paste or drop writes one debugger trace line naming its result, the call and its place; a
+// clean one writes none.
+TEST_F(ClipboardManagerTest, FailedPastesAndDropsWriteOneTraceLine)
+{
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m1 = Message("M1");
+    enum class How { insert, link, drop };
+    struct Case
+    {
+        const char* name;
+        How how;
+        bool copyM1; ///< M1 on the list the call takes, else that list empty
+        VSgbViewDataRoot* target;
+        std::string trace; ///< empty: no line
+    };
+    const std::string unexpected = "ERROR: Validation result 280 received from "
+                                   "'VValidationResult::RuntimeError_UnexpectedCase' in file 'Main\\ClipMgr', line ";
+    const std::string failed = "ERROR: Validation result 280 received from 'lValResSet' in file 'Main\\ClipMgr', line ";
+    const Case cases[] = {
+        { "insert of an empty list", How::insert, false, &messages, unexpected + "290!\n" },
+        { "link of an empty list", How::link, false, &messages, unexpected + "330!\n" },
+        { "insert without a target", How::insert, true, nullptr, unexpected + "290!\n" },
+        { "link without a target", How::link, true, nullptr, unexpected + "330!\n" },
+        { "drop without a target", How::drop, true, nullptr, unexpected + "222!\n" },
+        { "drop onto the dragged object", How::drop, true, &m1, failed + "262!\n" },
+        { "clean insert", How::insert, true, &messages, "" },
+        { "clean drop", How::drop, true, &messages, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.ClearCopyList();
+        manager.ClearDragList();
+        if (c.copyM1)
+            (c.how == How::drop ? manager.DragList() : manager.CopyList()).AddObject(&m1);
+        std::vector<std::string> lines;
+        const DebugOutputSink previous
+            = SetDebugOutputSink([&lines](const std::string& text) { lines.push_back(text); });
+        const VValidationResultSet result = c.how == How::insert ? manager.PasteInsert(c.target)
+            : c.how == How::link                                 ? manager.Paste(c.target)
+                                                                 : manager.PasteDragData(c.target);
+        SetDebugOutputSink(previous);
+        EXPECT_EQ(result.Type() == 0, c.trace.empty()) << result.Type();
+        ASSERT_EQ(lines.size(), c.trace.empty() ? 0u : 1u);
+        if (!c.trace.empty()) {
+            EXPECT_EQ(lines.front(), c.trace);
+        }
+    }
+}
+
 TEST_F(ClipboardManagerTest, DropThatEveryObjectRefusesBeepsOnceAndLeavesNoUndoStep)
 {
     VSgbViewSignal speed(*db().FindSignal("Speed"), *document, 30);

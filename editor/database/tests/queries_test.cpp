@@ -2009,6 +2009,39 @@ TEST_F(QueriesTest, CheckMessagesReportsAMessageWithTwoMultiplexorGroups)
     EXPECT_EQ(reported, std::vector<std::string> { "A" });
 }
 
+// A file whose signals keep no initial value of their own: the value can be written through the
+// file's start-value attribute, or through one a saving provider makes when a value needs it.
+TEST_F(QueriesTest, TheInitialValueIsWritableThroughTheStartValueAttribute)
+{
+    const struct
+    {
+        const char* name;
+        bool definition; ///< the file defines the start-value attribute
+        bool saves; ///< the provider saves
+        bool writable;
+    } cases[] = {
+        { "definition, no saving provider", true, false, true },
+        { "no definition, no saving provider", false, false, false },
+        { "definition, saving provider", true, true, true },
+        { "no definition, saving provider", false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string definition
+            = c.definition ? "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 255;\nBA_DEF_DEF_ \"GenSigStartValue\" 0;\n" : "";
+        const std::string body
+            = std::string(kHeader) + "BU_: N1\nBO_ 100 A: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N1\n" + definition;
+        const std::string name = std::string("initial_") + (c.definition ? "d" : "n") + (c.saves ? "s" : "r") + ".dbc";
+        const std::string path = WriteDbc(body, name);
+        testing::TestTableContent content;
+        content.savesThroughFile = c.saves;
+        VSgbDatabase database;
+        ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(database.ProviderCanSave(), c.saves);
+        EXPECT_EQ(database.CanWriteSignalInitialValue(), c.writable);
+    }
+}
+
 TEST_F(QueriesTest, AssignmentMemoryAndTheListOfAClass)
 {
     VSgbDatabase database;

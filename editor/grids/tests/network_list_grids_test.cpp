@@ -318,5 +318,54 @@ TEST_F(NetworkListGridTest, TransmittedMessagesOfANode)
     EXPECT_THROW(plain->GetPropertyText(7), VSgbAssertException);
 }
 
+// A row's texts, as a list copies them: one per own column, in the columns' order. (The Tx method
+// and cycle time cells, marked nullptr, are held by the tests of those columns.)
+TEST_F(NetworkListGridTest, RowTextsAreTheOwnColumnsInOrder)
+{
+    VMessageAd& message = *db().FindMessage("M1");
+    VNetworkNodeAd& n2 = NetworkNode(db(), "N2");
+    const std::string network = n2.GetNetworkAd().GetName();
+    struct Row
+    {
+        VSgbTextList texts;
+        int columns;
+    };
+    const auto rowOf = [](const auto& grid) {
+        Row row { {}, grid->GetPropertyColumnCount() };
+        grid->GetPropertyTexts(row.texts, 30);
+        return row;
+    };
+    const struct
+    {
+        const char* name;
+        Row row;
+        std::vector<const char*> texts;
+    } cases[] = {
+        { "sender row of a network", rowOf(CreateGridNodeTxMsgForNetworkTxMessages(*document, NodeTxMsg(db(), "N3"))),
+            { "M1", "N3", "419", "CAN Standard", "8", nullptr, nullptr, "N3", "" } },
+        { "message row of a network", rowOf(CreateGridMessageForNetworkTxMessages(*document, message)),
+            { "M1", "419", "CAN Standard", "8", nullptr, nullptr, "-- Multiple Transmitters --", "" } },
+        { "sender row of a node", rowOf(CreateGridNodeTxMsgForNodeTxMessages(*document, NodeTxMsg(db(), "N1"))),
+            { "M1", "N1", "419", "CAN Standard", "8", nullptr, nullptr, "" } },
+        { "message row of a node", rowOf(CreateGridMessageForNodeTxMessages(*document, message)),
+            { "M1", "419", "CAN Standard", "8", nullptr, nullptr, "" } },
+        { "node row of a network", rowOf(CreateGridNetworkNodeForNetwork(*document, n2)),
+            { "N2", network.c_str(), "0", "body" } },
+        { "grouped node row of a network", rowOf(CreateGridNodeForNetwork(*document, n2.GetNodeAd())),
+            { "N2", "-", "0", "body" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.row.texts.size(), static_cast<std::size_t>(c.row.columns));
+        ASSERT_EQ(c.row.texts.size(), c.texts.size());
+        for (std::size_t column = 0; column < c.texts.size(); ++column) {
+            SCOPED_TRACE(column);
+            if (c.texts[column]) {
+                EXPECT_EQ(c.row.texts[column], c.texts[column]);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

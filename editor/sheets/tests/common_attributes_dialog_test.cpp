@@ -17,6 +17,10 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <array>
+#include <string>
 
 namespace editor {
 namespace {
@@ -306,6 +310,58 @@ TEST(RelationDefinitionPage, TwoEndsShownDisabledTheThirdRowHidden)
         clickButton(shown, wxID_OK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+// Each row shows its own label and value, read-only; a row not asked for is hidden with its label.
+TEST(RelationDefinitionPage, EachRowShowsItsLabelAndValueOrIsHidden)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<bool, 3> shown;
+    };
+    const Case cases[] = {
+        { "all three", { true, true, true } },
+        { "first only", { true, false, false } },
+        { "last two", { false, true, true } },
+        { "middle hidden", { true, false, true } },
+    };
+    const std::array<std::string, 3> labels = { "Signal:", "Message:", "Network:" };
+    const std::array<std::string, 3> values = { "Speed", "M1", "Body" };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Sheet : public VSgbObjectSheet
+        {
+            Sheet(const std::array<std::string, 3>& l, const std::array<std::string, 3>& v,
+                const std::array<bool, 3>& s)
+                : VSgbObjectSheet("Relation", nullptr, 0)
+                , page(l[0], l[1], l[2], v[0], v[1], v[2], s[0], s[1], s[2])
+            {
+                AddPage(&page);
+            }
+            VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+            VSgbRelationDefinitionDialog page;
+        } sheet(labels, values, c.shown);
+        sheet.SetSavePlacement(false);
+        DialogAnswerer answerer("relation-definition-rows", [&](wxDialog* shown) {
+            wxWindow* page = sheet.page.GetSafeWnd();
+            for (std::size_t row = 0; row < 3; ++row) {
+                SCOPED_TRACE(row);
+                wxWindow* label = page->FindWindow(VSgbRelationDefinitionDialog::kLabelIds[row]);
+                wxTextCtrl* value = testing::TextBox(sheet.page, VSgbRelationDefinitionDialog::kValueIds[row]);
+                ASSERT_NE(label, nullptr);
+                ASSERT_NE(value, nullptr);
+                EXPECT_EQ(label->GetLabel(), labels[row]);
+                EXPECT_EQ(value->GetValue(), values[row]);
+                EXPECT_EQ(label->IsShown(), c.shown[row]);
+                EXPECT_EQ(value->IsShown(), c.shown[row]);
+                EXPECT_FALSE(value->IsEnabled());
+            }
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(answerer.count(), 1);
+    }
 }
 
 // the page of a relation between three ends: every row shown, each label by its value

@@ -6,6 +6,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
@@ -134,6 +135,44 @@ TEST_F(NetworkXmlTest, TheNodesOfTheNetworksNodeGroupsComeFirst)
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_LT(first, text.find("<Name>Engine</Name>"));
     EXPECT_NE(text.find(member, first + member.size()), std::string::npos) << "and again as a node of the network";
+}
+
+// A node of the network writes the attributes of its network link, then its own, each block one
+// step in from the node.
+TEST_F(NetworkXmlTest, ANodesLinkAttributesAndItsOwnSitInsideTheNode)
+{
+    VSgbDatabase& database = document->GetDatabase();
+    const struct
+    {
+        const char* name;
+        int objectType;
+        double value;
+    } definitions[] = { { "LinkDelay", 3, 7 }, { "NodeLevel", 6, 3 } };
+    DB_ID key = 9100;
+    for (const auto& d : definitions) {
+        VAttrDef row;
+        row.dbId = testing::Key(++key);
+        row.name.Set(d.name, DBSTATUS_S_OK);
+        row.objectType = { d.objectType, DBSTATUS_S_OK };
+        row.valueType = { 0, DBSTATUS_S_OK };
+        row.minimum = { 0, DBSTATUS_S_OK };
+        row.maximum = { 100, DBSTATUS_S_OK };
+        row.defaultNumber = { d.value, DBSTATUS_S_OK };
+        database.GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, database));
+    }
+    const std::string text = Xml();
+    for (const char* node : { "Engine", "Brake", "Dash" }) {
+        SCOPED_TRACE(node);
+        VNodeAd* found = database.FindNode(node);
+        ASSERT_NE(found, nullptr);
+        const std::string expected = "  <Node DB_ID=\"" + std::to_string(found->GetDbID()->id) + "\">\r\n"
+            + "    <Name>" + node + "</Name>\r\n"
+            + "    <Attribute>\r\n      <Name>LinkDelay</Name>\r\n      <Value>7</Value>\r\n"
+              "      <DefaultUsed>Yes</DefaultUsed>\r\n    </Attribute>\r\n"
+            + "    <Attribute>\r\n      <Name>NodeLevel</Name>\r\n      <Value>3</Value>\r\n"
+              "      <DefaultUsed>Yes</DefaultUsed>\r\n    </Attribute>\r\n";
+        EXPECT_NE(text.find(expected), std::string::npos) << text;
+    }
 }
 
 TEST_F(NetworkXmlTest, ExportWritesTheChosenFileAndReportsWhatFails)

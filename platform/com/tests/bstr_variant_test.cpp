@@ -1,7 +1,9 @@
-// BSTR allocation and code-page conversions; VARIANT clear and copy.
+// BSTR allocation and code-page conversions; VARIANT clear and copy; the integer ranges of a change of type.
 #include "platform/com/variant.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace platform::com;
 
@@ -56,6 +58,47 @@ TEST(Variant, CopyDuplicatesTextAndClearFreesIt)
     EXPECT_EQ(other.v.lVal, 42);
     EXPECT_EQ(Variant::boolean(true).v.boolVal, VARIANT_TRUE);
     EXPECT_EQ(Variant::i2(-3).v.iVal, -3);
+}
+
+// A number changed to a 16- or 32-bit integer is rounded, then kept only within that type's range.
+TEST(Variant, ChangeToAnIntegerKeepsItsTypesRange)
+{
+    struct Case
+    {
+        const char* name;
+        double from;
+        VARTYPE to;
+        HRESULT hr;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        { "i2 largest", 32767, VT_I2, S_OK, 32767 },
+        { "i2 rounds down to its largest", 32767.4, VT_I2, S_OK, 32767 },
+        { "i2 one above", 32768, VT_I2, DISP_E_OVERFLOW, 0 },
+        { "i2 far above", 40000, VT_I2, DISP_E_OVERFLOW, 0 },
+        { "i2 smallest", -32768, VT_I2, S_OK, -32768 },
+        { "i2 one below", -32769, VT_I2, DISP_E_OVERFLOW, 0 },
+        { "i4 above the i2 range", 40000, VT_I4, S_OK, 40000 },
+        { "i4 below the i2 range", -40000, VT_I4, S_OK, -40000 },
+        { "i4 largest", 2147483647.0, VT_I4, S_OK, 2147483647 },
+        { "i4 one above", 2147483648.0, VT_I4, DISP_E_OVERFLOW, 0 },
+        { "i4 smallest", -2147483648.0, VT_I4, S_OK, INT32_MIN },
+        { "i4 one below", -2147483649.0, VT_I4, DISP_E_OVERFLOW, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VARIANT source {};
+        source.vt = VT_R8;
+        source.dblVal = c.from;
+        Variant out;
+        EXPECT_EQ(VariantChangeType(out.get(), &source, 0, c.to), c.hr);
+        if (FAILED(c.hr)) {
+            EXPECT_EQ(out.v.vt, VT_EMPTY);
+            continue;
+        }
+        ASSERT_EQ(out.v.vt, c.to);
+        EXPECT_EQ(c.to == VT_I2 ? out.v.iVal : out.v.lVal, c.value);
+    }
 }
 
 } // namespace

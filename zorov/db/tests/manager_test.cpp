@@ -5,6 +5,7 @@
 #include "test_access.h"
 
 #include "zorov/core/dbc_reader.h"
+#include "zorov/fibex/api.h"
 
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
@@ -123,6 +124,44 @@ TEST_F(ManagerTest, OpenErrors)
             EXPECT_NE(last->GetErrorCode(), 0u);
             EXPECT_STREQ(last->GetErrorName(), first.GetInfoStringLastDBError());
         }
+    }
+}
+
+// An open database of a file with several clusters is found by its file and cluster together: another
+// cluster of the same file is another database.
+TEST_F(ManagerTest, AClusterOfAFileIsFoundOnlyByItsOwnName)
+{
+    platform::ui::ScriptedUi ui;
+    const fs::path file = folder / "two_clusters.xml";
+    fs::copy_file(fs::path(FIBEX_TEST_DATA) / "two_clusters.xml", file);
+    const std::string path = file.string();
+    const auto open = [&path](SigbaseManager& manager, const char* cluster) -> SigbaseDatabase* {
+        VFibexDBIdentifier identifier;
+        identifier.clusterName = new char[std::strlen(cluster) + 1];
+        std::strcpy(identifier.clusterName, cluster);
+        const char* name = nullptr;
+        EXPECT_EQ(manager.OpenDatabase(path.c_str(), &name, nullptr, &identifier, 0), kSigbaseOk) << cluster;
+        return name ? &dbtest::db(manager, name) : nullptr;
+    };
+    SigbaseDatabase* chassis = open(first, "Chassis");
+    SigbaseDatabase* powertrain = open(second, "Powertrain");
+    ASSERT_NE(chassis, nullptr);
+    ASSERT_NE(powertrain, nullptr);
+    EXPECT_NE(chassis, powertrain);
+    const struct
+    {
+        const char* key;
+        SigbaseDatabase* found;
+    } cases[] = {
+        { "@Chassis", chassis },
+        { "@Powertrain", powertrain },
+        { "@Body", nullptr },
+        { "@", nullptr },
+        { "", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Access::find((path + c.key).c_str()), c.found);
     }
 }
 

@@ -253,6 +253,25 @@ TEST_F(LdfWriter, WriteResults)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A path that ends in .dbc, in any case, gets the cluster as DBC text: its nodes, frames and signals.
+TEST_F(LdfWriter, ADbcPathGetsTheClusterAsDbcText)
+{
+    for (const char* name : { "cluster.dbc", "CLUSTER.DBC" }) {
+        SCOPED_TRACE(name);
+        const auto path = folder / name;
+        std::filesystem::remove(path);
+        ASSERT_EQ(Access::write(db, path.c_str()), kSigbaseOk) << db.GetInfoStringLastDBError();
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const std::string dbc = readText(path);
+        EXPECT_EQ(dbc.find("LIN_description_file"), std::string::npos) << dbc;
+        const char* const parts[] = { "BU_: M S1 s2", "BO_ 16 Motor: 1 S1\n SG_ Speed : 0|8@1+ (1,0) [0|0] \"\"  M" };
+        for (const char* part : parts) {
+            SCOPED_TRACE(part);
+            EXPECT_NE(dbc.find(part), std::string::npos) << dbc;
+        }
+    }
+}
+
 TEST_F(LdfWriter, NoGlobalData)
 {
     Access::removeGlobal(db);

@@ -4,6 +4,7 @@
 #include "editor/explorer/gui/explorer_window.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/clipboard/clipboard_manager.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
@@ -17,6 +18,7 @@
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +270,59 @@ TEST(ExplorerTreeInsert, AnItemGoesFirstLastOrAfterItsSibling)
         below.push_back(tree->GetText(child));
     EXPECT_EQ(below, (std::vector<std::string> { "b0", "b1" }));
     frame->Destroy();
+}
+
+// A drop on the tree goes only where the drag went over first and onto an object: a drop without
+// the drag-over, or on no object, does nothing and says nothing.
+TEST_F(ExplorerWindowTest, ADropOnTheTreeNeedsTheDragOverAndAnObject)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbExplTreeView& tree = window.TreeView();
+    const wxTreeItemId messages(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    wxRect bounds;
+    ASSERT_TRUE(tree.GetBoundingRect(messages, bounds, true));
+    const wxPoint onMessages = tree.ClientToScreen(wxPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+    const wxPoint onNothing = tree.ClientToScreen(wxPoint(tree.GetClientSize().x - 3, tree.GetClientSize().y - 3));
+    ASSERT_NE(tree.HitTestViewData(tree.ScreenToClient(onMessages)), nullptr);
+    ASSERT_EQ(tree.HitTestViewData(tree.ScreenToClient(onNothing)), nullptr);
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    const struct
+    {
+        const char* name;
+        bool dragOver;
+        bool onObject;
+        bool dropped;
+    } cases[] = {
+        { "drag-over, then onto the message list", true, true, true },
+        { "no drag-over, onto the message list", false, true, false },
+        { "drag-over, then onto no object", true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewMessage m1(*db().FindMessage("M1"), *document, 30);
+        clipboard.ClearDragList();
+        clipboard.DragList().AddObject(&m1);
+        vork::gui::wx::DragState state;
+        state.position = c.onObject ? onMessages : onNothing;
+        if (c.dragOver) {
+            vork::gui::wx::DragDropEvent query(vork::gui::wx::EVT_DRAG_QUERY, &state);
+            tree.GetEventHandler()->ProcessEvent(query);
+            ASSERT_TRUE(clipboard.IsDragOverSeen());
+        }
+        const std::size_t messagesBefore = db().GetMessageList().size();
+        const std::size_t stepsBefore = UndoSteps();
+        const std::size_t textsBefore = ui.texts().size();
+        vork::gui::wx::DragDropEvent drop(vork::gui::wx::EVT_DRAG_DROP, &state);
+        tree.GetEventHandler()->ProcessEvent(drop);
+        if (!c.dropped) {
+            EXPECT_EQ(drop.getResult(), wxDragNone);
+        }
+        EXPECT_EQ(db().GetMessageList().size(), messagesBefore + (c.dropped ? 1 : 0));
+        EXPECT_EQ(UndoSteps(), stepsBefore + (c.dropped ? 1 : 0));
+        EXPECT_EQ(ui.texts().size(), textsBefore) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(clipboard.DragList().IsEmpty(), c.dropped);
+        clipboard.ClearDragList();
+    }
 }
 
 TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
