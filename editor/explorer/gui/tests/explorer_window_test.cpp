@@ -523,8 +523,9 @@ TEST_F(ExplorerWindowTest, TheFirstRefreshGivesTheToolkitOnlyTheSelectedPictureI
         SCOPED_TRACE(tree.GetText(all[i]));
         if (shownSelected(all[i]) != before[i])
             ++changed;
-        if (all[i] == node || all[i] == receivedMessage)
+        if (all[i] == node || all[i] == receivedMessage) {
             EXPECT_EQ(tree.GetImage(all[i], true), tree.GetImage(all[i], false) + 1) << "refreshed";
+        }
     }
     EXPECT_EQ(changed, 1) << "only the selected item's picture, of " << all.size() << " items";
     EXPECT_EQ(tree.PictureChanges() - changesBefore, 1);
