@@ -765,7 +765,9 @@ BA_ "ProtocolType" "ARINC825";
 // protocol: "ARINC825" gives the second version's rows, "ARINC825V3" the third's.
 TEST_F(MessageSheetTest, TheInfoRowsFollowTheArinc825VersionOfTheProtocol)
 {
-    for (const auto& [protocol, version] : { std::pair<const char*, int> { "ARINC825", 2 }, { "ARINC825V3", 3 } }) {
+    for (const auto& protocolCase : { std::pair<const char*, int> { "ARINC825", 2 }, { "ARINC825V3", 3 } }) {
+        const char* protocol = protocolCase.first;
+        const int version = protocolCase.second;
         SCOPED_TRACE(protocol);
         OpenBody(std::string(R"(BU_: A B
 BO_ 2147484672 MX: 8 A
