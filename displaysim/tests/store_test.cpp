@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -231,6 +232,16 @@ TEST_F(StoreTest, NandWithoutTheMarkHasNoBadBlock)
     EXPECT_EQ(host.regionSize(1), 0x10000000u);
     EXPECT_EQ(host.nandInfoCalls, 1);
     EXPECT_FALSE(nand.isBad(0));
+}
+
+TEST_F(StoreTest, TheHostFillsBytesOneToThreeOfTheNandInformationWord)
+{
+    host.nandInfoBytes = std::array<std::uint8_t, 3> { 0xB1, 0xB2, 0xB3 };
+    auto nand = std::make_unique<NandMgr>(); // on the heap: a stray byte lands in slack, not the stack
+    std::uint32_t expected = 0;
+    const std::uint8_t bytes[4] { 0x00, 0xB1, 0xB2, 0xB3 };
+    std::memcpy(&expected, bytes, 4);
+    EXPECT_EQ(nand->info(), expected);
 }
 
 TEST_F(StoreTest, NandBadBlocksAndTheirWalks)

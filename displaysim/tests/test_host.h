@@ -58,7 +58,16 @@ public:
         std::uint32_t region, std::uint32_t offset, std::uint8_t* destination, std::uint32_t length) override;
     void memorySet(std::uint32_t region, std::uint32_t offset, std::uint32_t value, std::uint32_t length) override;
     std::uint8_t* memoryPointer(std::uint32_t region) override;
-    void nandInfo(std::uint32_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*) override { ++nandInfoCalls; }
+    /// Counts the call and, when nandInfoBytes is set, writes those through the three byte pointers.
+    void nandInfo(std::uint32_t*, std::uint8_t* b1, std::uint8_t* b2, std::uint8_t* b3) override
+    {
+        ++nandInfoCalls;
+        if (nandInfoBytes) {
+            *b1 = (*nandInfoBytes)[0];
+            *b2 = (*nandInfoBytes)[1];
+            *b3 = (*nandInfoBytes)[2];
+        }
+    }
 
     /// Writes a setup image into flash at the setup partition, bytes 10-13 set to its length.
     void placeSetupImage(std::string image);
@@ -104,6 +113,7 @@ public:
     int displaySetupBegins = 0;
     int displaySetupEnds = 0;
     int nandInfoCalls = 0;
+    std::optional<std::array<std::uint8_t, 3>> nandInfoBytes;
     std::vector<double> ledLevels;
     std::vector<std::uint32_t> ledColours;
     std::vector<double> brightness;

@@ -12,6 +12,7 @@
 #include "editor/commands/document.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/document/export_prompts.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/explorer/explorer_commands.h"
 #include "editor/explorer/tests/explorer_fixture.h"
@@ -20,6 +21,7 @@
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/grids/vehicle_list_grids.h"
 #include "editor/tests/test_provider.h"
+#include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/gateway_signal_views.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/viewdata/network_views.h"
@@ -345,6 +347,47 @@ TEST_F(VehicleListsTest, AVehiclesExportCommandsAskForTheirTargets)
     EXPECT_TRUE(RunExportCommand(32825, vehicle));
     SetFileDialogHandler({});
     EXPECT_EQ(titles, std::vector<std::string> { "Export Vehicle Under" });
+}
+
+// An ECU's exports take only an ECU: to a ZOD file under its own title, and its nodes' networks into
+// DBC files, offered in one request.
+TEST_F(VehicleListsTest, AnEcusExportsAskForTheirTargets)
+{
+    const struct {
+        unsigned command;
+        const char* unit;
+        std::vector<std::string> titles;
+        std::vector<std::string> networks;
+    } cases[] = {
+        { 32837, "N1", { "Export ECU Under" }, {} },
+        { 33398, "N1", {}, { "Powertrain" } },
+        { 33398, "N3", {}, { "Body" } },
+    };
+    VSgbViewNetwork network(**db().GetNetworkList().begin(), *document, 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.command << " " << c.unit);
+        VControlUnitAd* unit = db().FindControlUnit(c.unit);
+        ASSERT_NE(unit, nullptr);
+        VSgbViewControlUnit view(*unit, *document, 30);
+        EXPECT_TRUE(IsExportOf(c.command, view));
+        EXPECT_FALSE(IsExportOf(c.command, network));
+        std::vector<std::string> titles;
+        std::vector<std::string> networks;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            titles.push_back(dialog.title);
+            return false;
+        });
+        SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+            for (const VSgbDbcExportEntry& entry : request.networks)
+                networks.push_back(entry.network ? entry.network->GetName() : "<none>");
+            return false;
+        });
+        EXPECT_TRUE(RunExportCommand(c.command, view));
+        SetFileDialogHandler({});
+        SetDbcExportPrompt({});
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(networks, c.networks);
+    }
 }
 
 // The ZOD exports of a vehicle's network and ECU links ask for their file under their own title.

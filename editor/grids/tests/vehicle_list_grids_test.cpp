@@ -451,6 +451,31 @@ TEST_F(VehicleListGridTest, GatewaysOfAVehicle)
     ExpectRowCells(*row, 3);
 }
 
+// A message signal's sender on a vehicle network: one node of the network by its name, several as
+// many; a sender off the network does not count.
+TEST_F(VehicleListGridTest, TheSendersOfAVehicleNetworksSignal)
+{
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    VMessageSignalAd* speed = nullptr;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList())
+        if (relation->GetSignalAd().GetName() == "Speed")
+            speed = relation;
+    ASSERT_NE(speed, nullptr);
+    std::unique_ptr<VSgbGridMSTxForVNSignals> sent = CreateGridMSTxForVNSignals(*document, *speed, carBody, speed);
+    const struct {
+        const char* addedSender; ///< null: none added
+        const char* transmitter;
+    } cases[] = { { nullptr, "- - N1" }, { "N3", "- - N1" }, { "N2", "<<multiple>>" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addedSender ? c.addedSender : "none");
+        if (c.addedSender) {
+            VNodeTxMsgAd* added = nullptr;
+            ASSERT_LT(document->CreateDataAd(Node(c.addedSender), *db().FindMessage("M1"), false, added, nullptr).Type(), 120);
+        }
+        EXPECT_EQ(sent->GetColumnText(4), c.transmitter);
+    }
+}
+
 TEST_F(VehicleListGridTest, MessagesTransmittedOnAVehicleNetwork)
 {
     ASSERT_TRUE(db().HasNodeTxMsgTable());

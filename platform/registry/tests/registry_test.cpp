@@ -306,6 +306,27 @@ TEST_F(RegistryTest, ValuesSurviveAReloadFromTheFile)
     EXPECT_EQ(data, binary);
 }
 
+TEST_F(RegistryTest, AnEditInPlaceOfTheSameSizeIsSeen)
+{
+    // Another program rewrites the file in place: same file, same size, new content.
+    ASSERT_EQ(setString(root.key, L"word", L"before"), ERROR_SUCCESS);
+    EXPECT_EQ(getString(root.key, L"word"), L"before");
+    const fs::path file = storeFile(HKEY_CURRENT_USER);
+    std::string text = qor::testing::readFile(file);
+    const std::size_t at = text.find("before");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 6, "after!");
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t was = inode();
+    qor::testing::writeFile(file, text);
+    touchStore(); // the clock may not have moved since the save
+    ASSERT_EQ(inode(), was);
+    EXPECT_EQ(getString(root.key, L"word"), L"after!");
+}
+
 TEST_F(RegistryTest, ValuesSurviveAProcessRestart)
 {
     ASSERT_EQ(setString(root.key, L"greeting", L"hello"), ERROR_SUCCESS);

@@ -32,7 +32,79 @@ struct Fixture
     }
 };
 
+// Frees a block of four slots holding stray, so that the list growing next likely gets it back with
+// stray still in the slots it has not filled: an index one past the end then finds junk, not null.
+template <class T, class Add> void growOverStaleSlots(T* stray, Add add)
+{
+    {
+        std::vector<T*> junk(4, stray);
+    }
+    add();
+}
+
 } // namespace
+
+TEST(SignalDatabase, IndexOnePastTheEndGivesNull)
+{
+    Fixture x;
+    {
+        SCOPED_TRACE("signals of a message");
+        SDBFrame* f = x.frame(1, "F", { "a", "b" });
+        vork::RCPtr<SDBSignal> stray(new SDBSignal);
+        vork::RCPtr<SDBSignal> third(new SDBSignal);
+        growOverStaleSlots(stray.get(), [&] { third->setFrame(f); });
+        ASSERT_EQ(f->signalCount(), 3);
+        EXPECT_EQ(f->signalAt(2), third);
+        EXPECT_EQ(f->signalAt(3), nullptr);
+    }
+    SDBFrame* frames[3] {};
+    {
+        SCOPED_TRACE("messages of a network");
+        Fixture y;
+        frames[0] = y.frame(1, "A", {});
+        frames[1] = y.frame(2, "B", {});
+        vork::RCPtr<SDBFrame> stray(new SDBFrame);
+        vork::RCPtr<SDBFrame> third(new SDBFrame);
+        growOverStaleSlots(stray.get(), [&] { third->setNetwork(y.net.get()); });
+        frames[2] = third.get();
+        ASSERT_EQ(y.net->frameCount(), 3);
+        EXPECT_EQ(y.net->frameAt(2), third);
+        EXPECT_EQ(y.net->frameAt(3), nullptr);
+
+        SCOPED_TRACE("messages of a node");
+        y.net->setTransmitter(frames[0], "N");
+        y.net->setTransmitter(frames[1], "N");
+        vork::RCPtr<SDBFrame> strayFrame(new SDBFrame);
+        growOverStaleSlots(strayFrame.get(), [&] { y.net->setTransmitter(frames[2], "N"); });
+        SDBNode* node = y.net->findNode("N");
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(node->frameCount(), 3);
+        EXPECT_EQ(node->frameAt(2).get(), frames[2]);
+        EXPECT_EQ(node->frameAt(3), nullptr);
+
+        SCOPED_TRACE("nodes of a network");
+        y.net->nodeFor("M");
+        vork::RCPtr<SDBNode> strayNode(new SDBNode("stray"));
+        SDBNode* last = nullptr;
+        growOverStaleSlots(strayNode.get(), [&] { last = y.net->nodeFor("L"); });
+        ASSERT_EQ(y.net->nodeCount(), 3);
+        EXPECT_EQ(y.net->nodeAt(2).get(), last);
+        EXPECT_EQ(y.net->nodeAt(3), nullptr);
+    }
+    {
+        SCOPED_TRACE("networks of a database");
+        vork::RCPtr<SDBNetwork> b(new SDBNetwork("B"));
+        vork::RCPtr<SDBNetwork> c(new SDBNetwork("C"));
+        vork::RCPtr<SDBNetwork> stray(new SDBNetwork("stray"));
+        b->setDatabase(x.db.get());
+        growOverStaleSlots(stray.get(), [&] { c->setDatabase(x.db.get()); });
+        ASSERT_EQ(x.db->networkCount(), 3);
+        EXPECT_EQ(x.db->networkAt(2), c);
+        EXPECT_EQ(x.db->networkAt(3), nullptr);
+        b->setDatabase(nullptr);
+        c->setDatabase(nullptr);
+    }
+}
 
 TEST(SignalDatabase, IndexesKeepDuplicatesAndCaseRules)
 {
