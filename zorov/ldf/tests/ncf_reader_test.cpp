@@ -330,6 +330,37 @@ TEST(NcfReader, EventTriggeredReferenceChecks)
     }
 }
 
+TEST(NcfReader, EncodingFormFollowsTheProtocol)
+{
+    // 2.0 writes an encoding inside its signal; 2.1 names one from the encoding section.
+    struct Row
+    {
+        const char* name;
+        const char* protocol;
+        const char* signal;
+        const char* section;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { "2.0 inline", "\"2.0\"", "encoding E { bcd_value; };", "", "(none)" },
+        { "2.1 by name", "\"2.1\"", "E;", "encoding { E { bcd_value; } }", "(none)" },
+        { "2.1 inline", "\"2.1\"", "encoding E { bcd_value; };", "", "error 8 line 7 [;]" },
+        { "2.0 by name", "\"2.0\"", "E;", "encoding { E { bcd_value; } }", "error 9 line 7 [;]" },
+        { "2.0 section", "\"2.0\"", "", "encoding { E { bcd_value; } }", "error 9 line 8 [encoding]" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string frames
+            = std::string("publish F { message_ID = 0x10; length = 1; signals { S { init_value = 0;"
+                          " size = 8; offset = 0; ")
+            + row.signal + " } } }";
+        const Read outcome = read(file("\"2.1\"", row.protocol, "1;", "NAD = 1;", frames,
+            std::string(row.section) + " status_management { error_response = S; }"));
+        EXPECT_EQ(find(outcome, "error"), row.expected) << outcome.calls.all();
+        EXPECT_EQ(outcome.result, std::string(row.expected) == "(none)" ? 0 : 1);
+    }
+}
+
 TEST(NcfReader, LongFreeTextOverflowsTheStack)
 {
     // The stacks are limited as the file is large; the limit is lowered so that the test stays small.

@@ -62,6 +62,36 @@ TEST_F(LinFrameTest, NewFrame)
     EXPECT_EQ(frame->dlc, 1);
 }
 
+TEST_F(LinFrameTest, OptionalValuesAnswerOneWhenStored)
+{
+    using Set = unsigned (I_lin_db_uncond_frame_t::*)(int);
+    using Get = int (I_lin_db_uncond_frame_t::*)(int*) const;
+    struct Row
+    {
+        const char* name;
+        Set set;
+        Get get;
+    };
+    const Row rows[] = {
+        { "first", &I_lin_db_uncond_frame_t::SetOptionalValue1, &I_lin_db_uncond_frame_t::GetOptionalValue1 },
+        { "second", &I_lin_db_uncond_frame_t::SetOptionalValue2,
+            &I_lin_db_uncond_frame_t::GetOptionalValue2 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        I_lin_db_uncond_frame_t* frame = Access::frame(db, row.name, 6);
+        int value = -1;
+        EXPECT_EQ((frame->*row.get)(&value), 0);
+        EXPECT_EQ(value, 0);
+        for (int stored : { 0, 1, 7, -3 }) {
+            EXPECT_EQ((frame->*row.set)(stored), 0u);
+            EXPECT_EQ((frame->*row.get)(&value), 1);
+            EXPECT_EQ(value, stored);
+            EXPECT_EQ((frame->*row.get)(nullptr), 1);
+        }
+    }
+}
+
 TEST_F(LinFrameTest, FrameSize)
 {
     I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);

@@ -185,6 +185,37 @@ TEST_F(LdfWriter, NoScheduleTables)
     EXPECT_EQ(section(&VLDFWriter::WriteScheduleTables), "Schedule_tables {\r\n}\r\n\r\n");
 }
 
+TEST_F(LdfWriter, ProductIdentifierOnlyForNodesPastLin1)
+{
+    s1->SetConfiguredNAD(2);
+    s1->SetSupplierID(0x1E);
+    s1->SetFunctionID(7);
+    struct Row
+    {
+        const char* protocol;
+        bool productId;
+    };
+    const Row rows[] = {
+        { "1.0", false },
+        { "1.1", false },
+        { "1.2", false },
+        { "1.3", false },
+        { "2.0", true },
+        { "2.1", true },
+        { "2.2", true },
+        { "ISO17987:2015", true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.protocol);
+        s1->SetProtocolVersion(row.protocol);
+        const std::string text = section(&VLDFWriter::WriteNodeAttributes);
+        EXPECT_NE(
+            text.find(std::string("    LIN_protocol = \"") + row.protocol + "\" ;\r\n"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("    product_id = 0x1e, 0x7 ;\r\n") != std::string::npos, row.productId) << text;
+    }
+}
+
 TEST_F(LdfWriter, ConfigurableFramesByNameOrWithIdentifiers)
 {
     I_lin_db_uncond_frame_t* other = Access::frame(db, "Other", 3);
