@@ -1034,6 +1034,35 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditMatrix, ::testing::ValuesIn(kCases),
 
 class EditMatrixUnchanged : public EditMatrix
 {
+protected:
+    /// Opens the sheet of the list's row, runs look on it, then presses OK; false without a sheet.
+    /// Any other dialog (a question, a second sheet) is cancelled and its title kept in boxes.
+    bool OkOnTheSheetOf(const MatrixCase& row, const std::function<void(wxDialog*)>& look,
+        std::vector<std::string>& boxes)
+    {
+        const int at = RowOf(row);
+        VSgbViewDataRoot* data = at >= 0 ? mList->GetViewData(at) : nullptr;
+        if (!data)
+            return false;
+        bool shown = false;
+        DialogAnswerer answerer("program_matrix_unchanged", [&](wxDialog* dialog) {
+            if (shown || !dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+                boxes.push_back(dialog->GetTitle().utf8_string());
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            shown = true;
+            look(dialog);
+            clickButton(dialog, wxID_OK);
+            if (dialog->IsModal()) {
+                boxes.push_back("the sheet kept open");
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        data->EditProperties();
+        wxTheApp->ProcessPendingEvents();
+        return shown;
+    }
 };
 
 // OK on a message's sheet that nothing changed leaves the document unmodified: the cycle time the
@@ -1059,19 +1088,8 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
     for (const Case& c : { Case { "M1", nullptr, "0" }, Case { "M2", nullptr, "0" } }) {
         SCOPED_TRACE(std::string(c.row) + (c.typed ? " typed" : ""));
         const MatrixCase row = Sheet("unchanged", "Messages", "", c.row, "Definition", "Cycle Time", "", {}, {}, {});
-        const int at = RowOf(row);
-        ASSERT_GE(at, 0);
-        VSgbViewDataRoot* data = mList->GetViewData(at);
-        ASSERT_NE(data, nullptr);
         std::vector<std::string> boxes;
-        bool shown = false;
-        DialogAnswerer answerer("program_matrix_unchanged", [&](wxDialog* dialog) {
-            if (shown || !dynamic_cast<wxPropertySheetDialog*>(dialog)) {
-                boxes.push_back(dialog->GetTitle().utf8_string());
-                dialog->EndModal(wxID_CANCEL);
-                return;
-            }
-            shown = true;
+        const bool shown = OkOnTheSheetOf(row, [&](wxDialog* dialog) {
             auto* field = dynamic_cast<wxTextCtrl*>(FieldLabelled(dialog, "Cycle Time"));
             EXPECT_NE(field, nullptr);
             if (field) {
@@ -1079,14 +1097,7 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
                 if (c.typed)
                     TypeInto(field, c.typed);
             }
-            clickButton(dialog, wxID_OK);
-            if (dialog->IsModal()) {
-                boxes.push_back("the sheet kept open");
-                dialog->EndModal(wxID_CANCEL);
-            }
-        });
-        data->EditProperties();
-        wxTheApp->ProcessPendingEvents();
+        }, boxes);
         EXPECT_TRUE(shown) << "no sheet";
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         EXPECT_FALSE(document->IsModified());
@@ -1129,28 +1140,8 @@ TEST_F(EditMatrixUnchanged, OkOnEveryUnchangedSheetLeavesTheDocumentUnmodified)
         SCOPED_TRACE(std::string(c.branch) + " " + c.row);
         ASSERT_TRUE(Open(c.branch, c.below));
         const MatrixCase row = Sheet("unchanged", c.branch, c.below, c.row, "", "", "", {}, {}, {});
-        const int at = RowOf(row);
-        ASSERT_GE(at, 0);
-        VSgbViewDataRoot* data = mList->GetViewData(at);
-        ASSERT_NE(data, nullptr);
         std::vector<std::string> boxes;
-        bool shown = false;
-        DialogAnswerer answerer("program_matrix_unchanged_sheet", [&](wxDialog* dialog) {
-            if (shown || !dynamic_cast<wxPropertySheetDialog*>(dialog)) {
-                boxes.push_back(dialog->GetTitle().utf8_string());
-                dialog->EndModal(wxID_CANCEL);
-                return;
-            }
-            shown = true;
-            clickButton(dialog, wxID_OK);
-            if (dialog->IsModal()) {
-                boxes.push_back("the sheet kept open");
-                dialog->EndModal(wxID_CANCEL);
-            }
-        });
-        data->EditProperties();
-        wxTheApp->ProcessPendingEvents();
-        EXPECT_TRUE(shown) << "no sheet";
+        EXPECT_TRUE(OkOnTheSheetOf(row, [](wxDialog*) {}, boxes)) << "no sheet";
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         EXPECT_FALSE(document->IsModified());
         document->SetModifiedFlag(false);
