@@ -459,7 +459,7 @@ protected:
 
     // The test's X server ends when its last client leaves: this connection holds it while the
     // programs come and go.
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
 
     fs::path trelliq; ///< the command started
     fs::path trelliqFolder; ///< the program's own folder

@@ -86,7 +86,7 @@ protected:
         return false;
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path database;
 };

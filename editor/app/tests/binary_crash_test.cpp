@@ -280,14 +280,7 @@ protected:
         return program.waitForExit(60s);
     }
 
-    // One connection for the whole run: the test's X server ends when its last client leaves.
-    static XSession& Connection()
-    {
-        static XSession* session = new XSession;
-        return *session;
-    }
-
-    XSession& screen = Connection();
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
 };
 

@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path original;
     std::string source;

@@ -84,7 +84,7 @@ protected:
         return true;
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path original;
 };

@@ -297,7 +297,7 @@ protected:
             pending.join();
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path socket;
     std::thread pending;
 };
@@ -455,7 +455,7 @@ std::size_t CrashReportCount()
 // status once its crash report is written, so whoever started it sees the crash.
 TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
-    XSession screen; // the test's X server stays up while the program starts
+    XSession& screen = qor::testing::sharedXSession(); // the test's X server stays up while the program starts
     const std::size_t before = CrashReportCount();
     ProgramRun program(TRELLIQ_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
     const std::optional<int> status = program.waitForExit(std::chrono::seconds(120));

@@ -223,7 +223,7 @@ protected:
     }
     void TearDown() override { finishAsync(); }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path socket;
     std::thread pending;
 };
