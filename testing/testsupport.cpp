@@ -84,6 +84,14 @@ void isolateEnvironment()
     std::atexit(removeRunFolder);
 }
 
+void freshUserFolders()
+{
+    if (g_runFolder.empty())
+        throw std::logic_error("freshUserFolders before isolateEnvironment");
+    fs::remove_all(g_runFolder / "home");
+    makeFolders();
+}
+
 const fs::path& runFolder()
 {
     return g_runFolder;

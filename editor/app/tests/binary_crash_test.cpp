@@ -40,6 +40,8 @@ class SigbaseCrashes : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // the program keeps its settings in the per-user folders: each test starts it as on a first run
+        qor::testing::freshUserFolders();
         folder = qor::testing::scratchFolder();
         ProgramRun registering(REGISTER_PROGRAM, {});
         ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
