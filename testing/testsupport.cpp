@@ -89,6 +89,7 @@ void freshUserFolders()
     if (g_runFolder.empty())
         throw std::logic_error("freshUserFolders before isolateEnvironment");
     fs::remove_all(g_runFolder / "home");
+    fs::remove_all(g_runFolder / "runtime");
     makeFolders();
 }
 

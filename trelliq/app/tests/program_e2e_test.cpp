@@ -243,6 +243,8 @@ class ProgramEndToEnd : public ::testing::TestWithParam<Theme>
 protected:
     void SetUp() override
     {
+        // each test starts the program as on a first run, whatever an earlier one's run left
+        qor::testing::freshUserFolders();
         // the theme is a setting the program reads at its start
         fs::create_directories(dataFolder());
         std::ofstream(dataFolder() / "theme.xml")
