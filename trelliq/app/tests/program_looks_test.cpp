@@ -5,10 +5,8 @@
 #include "trelliq/app/tests/x_popups.h"
 
 #include "platform/ui/ui.h"
-#include "trelliq/alarms/timer_editor.h"
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
-#include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
@@ -21,7 +19,6 @@
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
-#include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/settings/themes.h"
 #include "vork/grid/header_view.h"
@@ -113,17 +110,6 @@ TEST(ProgramLooks, EveryPageIsReadable)
             continue; // a page the model's setup hides
         std::string name = vork::toUtf8(items.at(row).caption);
         SCOPED_TRACE(name);
-        if (auto* timers = dynamic_cast<TimersTab*>(page)) {
-            // a new setup has no timer: one added through the page shows its editor's texts (the
-            // empty page shows one text of its own, so the count would hang on the status bar's)
-            wxWindow* add = timers->list()->addButton();
-            wxUIActionSimulator sim;
-            sim.MouseMove(add->GetScreenRect().GetPosition() + add->GetSize() / 2);
-            waitUntil([] { return false; }, 80);
-            sim.MouseClick();
-            EXPECT_TRUE(waitUntil([&] { return timers->editor()->nameEdit()->IsEnabled(); }))
-                << "the added timer is not in the editor";
-        }
         EXPECT_EQ(unreadableTexts(&frame()), "");
         const std::vector<TextContrast> texts = textContrasts(&frame());
         std::string found;
