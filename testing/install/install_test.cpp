@@ -36,6 +36,18 @@ using qor::testing::Picture;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 
+// The display's server ends when its last client leaves: held from the start, before the first
+// test's program comes and goes, so the window tests after it still find it.
+class HoldTheDisplay : public ::testing::Environment
+{
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY"))
+            qor::testing::sharedXSession();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kHoldTheDisplay = ::testing::AddGlobalTestEnvironment(new HoldTheDisplay);
+
 const fs::path kBin = INSTALL_BINDIR;
 const fs::path kLib = fs::path(INSTALL_LIBDIR) / "qor";
 const fs::path kData = INSTALL_DATADIR;
