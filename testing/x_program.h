@@ -140,5 +140,4 @@ private:
 /// its X server ends when the first test's last client leaves and the later tests find no display.
 XSession& sharedXSession();
 
-
 } // namespace qor::testing

@@ -46,7 +46,8 @@ class HoldTheDisplay : public ::testing::Environment
             qor::testing::sharedXSession();
     }
 };
-[[maybe_unused]] ::testing::Environment* const kHoldTheDisplay = ::testing::AddGlobalTestEnvironment(new HoldTheDisplay);
+[[maybe_unused]] ::testing::Environment* const kHoldTheDisplay
+    = ::testing::AddGlobalTestEnvironment(new HoldTheDisplay);
 
 const fs::path kBin = INSTALL_BINDIR;
 const fs::path kLib = fs::path(INSTALL_LIBDIR) / "qor";

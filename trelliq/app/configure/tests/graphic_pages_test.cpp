@@ -84,7 +84,8 @@ protected:
     {
         addImageHandlers();
         // each test starts at the first-run sash, whatever an earlier one left remembered
-        graphicSettings().setValue(vork::String("GraphicBitmapPanel/splitter"), vork::Variant(vork::String()));
+        graphicSettings().setValue(
+            vork::String("GraphicBitmapPanel/splitter"), vork::Variant(vork::String()));
         frame = new wxFrame(nullptr, wxID_ANY, "images");
         frame->SetClientSize(800, 500);
         page = new GraphicBitmapPanel(frame);
@@ -464,7 +465,8 @@ protected:
     SelectorsPage()
     {
         // each test starts at the first-run sashes, whatever an earlier one left remembered
-        for (const char* key : { "GraphicSelectorPanel/splitter/main", "GraphicSelectorPanel/splitter/editor" })
+        for (const char* key :
+            { "GraphicSelectorPanel/splitter/main", "GraphicSelectorPanel/splitter/editor" })
             graphicSettings().setValue(vork::String(key), vork::Variant(vork::String()));
         frame = new wxFrame(nullptr, wxID_ANY, "image selectors");
         frame->SetClientSize(900, 500);
