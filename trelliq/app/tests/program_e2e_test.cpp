@@ -457,8 +457,8 @@ std::size_t CrashReportCount()
 // status once its crash report is written, so whoever started it sees the crash.
 TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
-    XSession& screen
-        = qor::testing::sharedXSession(); // the test's X server stays up while the program starts
+    // the test's X server stays up while the program starts
+    XSession& screen = qor::testing::sharedXSession();
     const std::size_t before = CrashReportCount();
     ProgramRun program(TRELLIQ_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
     const std::optional<int> status = program.waitForExit(std::chrono::seconds(120));
