@@ -84,6 +84,15 @@ void isolateEnvironment()
     std::atexit(removeRunFolder);
 }
 
+void freshUserFolders()
+{
+    if (g_runFolder.empty())
+        throw std::logic_error("freshUserFolders before isolateEnvironment");
+    fs::remove_all(g_runFolder / "home");
+    fs::remove_all(g_runFolder / "runtime");
+    makeFolders();
+}
+
 const fs::path& runFolder()
 {
     return g_runFolder;

@@ -16,6 +16,12 @@ namespace qor::testing {
 /// at a fresh folder. Called by every test main before any test runs.
 void isolateEnvironment();
 
+/// Empties the per-user folders below HOME (the XDG configuration, data and cache folders among
+/// them) and the runtime folder, as a new test process finds them: for a test that starts a program
+/// keeping its settings, crash reports and sockets there, so that the program starts as on a first
+/// run whatever an earlier test's run left (a crashed one's report and socket included).
+void freshUserFolders();
+
 /// The folder isolateEnvironment made (removed at exit unless QOR_KEEP_TEST_DIR is set).
 const std::filesystem::path& runFolder();
 

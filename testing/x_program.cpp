@@ -288,6 +288,12 @@ XSession::~XSession()
     XCloseDisplay(impl_->display);
 }
 
+XSession& sharedXSession()
+{
+    static XSession* session = new XSession; // lives to the end of the process
+    return *session;
+}
+
 std::vector<XWindow> XSession::windowsOf(pid_t pid)
 {
     std::vector<XWindow> windows;

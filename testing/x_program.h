@@ -135,4 +135,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// One connection for the rest of the test process, made at the first call (throws as XSession()
+/// does). A test program without a toolkit holds no connection of its own: with one session per test,
+/// its X server ends when the first test's last client leaves and the later tests find no display.
+XSession& sharedXSession();
+
 } // namespace qor::testing

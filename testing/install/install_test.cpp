@@ -36,6 +36,19 @@ using qor::testing::Picture;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 
+// The display's server ends when its last client leaves: held from the start, before the first
+// test's program comes and goes, so the window tests after it still find it.
+class HoldTheDisplay : public ::testing::Environment
+{
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY"))
+            qor::testing::sharedXSession();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kHoldTheDisplay
+    = ::testing::AddGlobalTestEnvironment(new HoldTheDisplay);
+
 const fs::path kBin = INSTALL_BINDIR;
 const fs::path kLib = fs::path(INSTALL_LIBDIR) / "qor";
 const fs::path kData = INSTALL_DATADIR;
@@ -459,7 +472,7 @@ protected:
 
     // The test's X server ends when its last client leaves: this connection holds it while the
     // programs come and go.
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
 
     fs::path trelliq; ///< the command started
     fs::path trelliqFolder; ///< the program's own folder

@@ -18,7 +18,7 @@ using qor::testing::XWindow;
 class XProgramTest : public ::testing::Test
 {
 protected:
-    XSession x;
+    XSession& x = qor::testing::sharedXSession();
 };
 
 TEST_F(XProgramTest, AWindowIsFoundByItsProcessAndTitle)

@@ -67,7 +67,7 @@ protected:
         return true;
     }
 
-    XSession x;
+    XSession& x = qor::testing::sharedXSession();
     fs::path folder;
     fs::path programs;
 };

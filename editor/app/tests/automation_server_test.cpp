@@ -64,6 +64,8 @@ class SigbaseServer : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // the program keeps its settings in the per-user folders: each test starts it as on a first run
+        qor::testing::freshUserFolders();
         folder = qor::testing::scratchFolder();
         database = folder / "socialledge.dbc";
         fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", database);
@@ -86,7 +88,7 @@ protected:
         return false;
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path database;
 };

@@ -40,6 +40,8 @@ class SigbaseCrashes : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // the program keeps its settings in the per-user folders: each test starts it as on a first run
+        qor::testing::freshUserFolders();
         folder = qor::testing::scratchFolder();
         ProgramRun registering(REGISTER_PROGRAM, {});
         ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
@@ -280,14 +282,7 @@ protected:
         return program.waitForExit(60s);
     }
 
-    // One connection for the whole run: the test's X server ends when its last client leaves.
-    static XSession& Connection()
-    {
-        static XSession* session = new XSession;
-        return *session;
-    }
-
-    XSession& screen = Connection();
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
 };
 

@@ -27,6 +27,8 @@ class SigbaseEdits : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // the program keeps its settings in the per-user folders: each test starts it as on a first run
+        qor::testing::freshUserFolders();
         folder = qor::testing::scratchFolder();
         original = folder / "socialledge.dbc";
         fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
@@ -74,7 +76,7 @@ protected:
         EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path original;
     std::string source;

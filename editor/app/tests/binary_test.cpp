@@ -36,6 +36,8 @@ class SigbaseProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // the program keeps its settings in the per-user folders: each test starts it as on a first run
+        qor::testing::freshUserFolders();
         folder = qor::testing::scratchFolder();
         original = folder / "socialledge.dbc";
         fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
@@ -84,7 +86,7 @@ protected:
         return true;
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path original;
 };

@@ -21,6 +21,8 @@
 #include "trelliq/setup/unified_channel.h"
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/radio_button.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -348,8 +350,17 @@ TEST(TimerQuickSetupDialogs, SpeedDialogDefaults)
     EXPECT_EQ(dialog.toSpeed(), 60);
 }
 
+/// Empties the geometry the quick-setup dialogs keep in the settings, so that a dialog opens in its
+/// own size whatever an earlier test in the process left there.
+void forgetQuickSetupGeometry()
+{
+    for (const char* key : { "DistanceTimerDialog/geometry", "SpeedTimerDialog/geometry" })
+        vork::gui::wx::theApp->settings().setValue(vork::String(key), vork::Variant(vork::String()));
+}
+
 TEST(TimerQuickSetupDialogs, LayoutTable)
 {
+    forgetQuickSetupGeometry();
     for (bool distance : { true, false }) {
         SCOPED_TRACE(distance ? "distance" : "speed");
         TimerFrame f;

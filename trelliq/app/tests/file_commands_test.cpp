@@ -76,6 +76,8 @@ struct Commands : ::testing::Test
         UserSettings::instance().setLastSetupFolder(folder);
         // the setup browser starts at the last opened file: not one an earlier test opened
         UserSettings::instance().recentFiles().setLastFile(vork::String());
+        // no layout lock chosen yet, as on a first run: an opened setup starts locked
+        UserSettings::instance().setValue("app/layout_locked", vork::Variant());
         frame = shelltest::makeFrame();
         // the frame loads the stored settings, which an earlier test's frame saved with its folder
         UserSettings::instance().setLastSetupFolder(folder);

@@ -18,6 +18,7 @@
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/settings/themes.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -158,6 +159,10 @@ wxWindow* dialogParent()
 TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
 {
     KeepMainWindowPlace keep;
+    // the setup browsers come back where they were last: first opened here, whatever an earlier test
+    // left remembered
+    for (const char* key : { "SaveSetupDialog/geometry", "OpenSetupDialog/geometry" })
+        UserSettings::instance().setValue(key, vork::String());
     newSetup();
     ::Setup& setup = *frame().setup();
     struct Row

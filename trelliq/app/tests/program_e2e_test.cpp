@@ -243,6 +243,8 @@ class ProgramEndToEnd : public ::testing::TestWithParam<Theme>
 protected:
     void SetUp() override
     {
+        // each test starts the program as on a first run, whatever an earlier one's run left
+        qor::testing::freshUserFolders();
         // the theme is a setting the program reads at its start
         fs::create_directories(dataFolder());
         std::ofstream(dataFolder() / "theme.xml")
@@ -297,7 +299,7 @@ protected:
             pending.join();
     }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path socket;
     std::thread pending;
 };
@@ -455,7 +457,8 @@ std::size_t CrashReportCount()
 // status once its crash report is written, so whoever started it sees the crash.
 TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
-    XSession screen; // the test's X server stays up while the program starts
+    // the test's X server stays up while the program starts
+    XSession& screen = qor::testing::sharedXSession();
     const std::size_t before = CrashReportCount();
     ProgramRun program(TRELLIQ_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
     const std::optional<int> status = program.waitForExit(std::chrono::seconds(120));

@@ -147,6 +147,8 @@ class ProgramEditEndToEnd : public ::testing::TestWithParam<Theme>
 protected:
     void SetUp() override
     {
+        // each test starts the program as on a first run, whatever an earlier one's run left
+        qor::testing::freshUserFolders();
         fs::create_directories(dataFolder());
         std::ofstream(dataFolder() / "theme.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" "
@@ -223,7 +225,7 @@ protected:
     }
     void TearDown() override { finishAsync(); }
 
-    XSession screen;
+    XSession& screen = qor::testing::sharedXSession();
     fs::path socket;
     std::thread pending;
 };

@@ -111,7 +111,11 @@ TEST(ProgramLooks, EveryPageIsReadable)
         std::string name = vork::toUtf8(items.at(row).caption);
         SCOPED_TRACE(name);
         EXPECT_EQ(unreadableTexts(&frame()), "");
-        EXPECT_GT(textContrasts(&frame()).size(), 3u) << "too few texts found to measure";
+        const std::vector<TextContrast> texts = textContrasts(&frame());
+        std::string found;
+        for (const TextContrast& t : texts)
+            found += t.what + "\n";
+        EXPECT_GT(texts.size(), 3u) << "too few texts found to measure:\n" << found;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '-';

@@ -126,6 +126,9 @@ TEST(Resources, HelpBesideTheProgramChangesLabels)
     EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->status, vork::String("Open a setup file"));
     vork::setAppFolder(saved);
     std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "help.xml")));
+    // the built-in texts again, for the tests after this one
+    loadHelpTexts();
+    EXPECT_EQ(vork::gui::wx::helpRegistry().find("actions/fileOpen")->title, vork::String("&Open Setup..."));
 }
 
 TEST(Resources, HelpBesideTheProgramMustBeARegularFile)

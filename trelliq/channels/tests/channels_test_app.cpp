@@ -6,6 +6,8 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/common/help_ids.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ChannelsTestApp);
 
@@ -15,6 +17,12 @@ bool ChannelsTestApp::OnInit()
     trelliq_help::helpIds(); // the program registers its help ids at start
     settings_ = std::make_unique<vork::Settings>();
     settings_->setPath(vork::String((qor::testing::scratchFolder() / "user_settings.xml").string().c_str()));
+    // The program's theme loads once per process, at the first read of its user settings, and is dark
+    // unless "theme.xml" says otherwise. Light here, so that the test that reads them first turns
+    // neither the later windows dark nor the one half built.
+    vork::Settings theme;
+    theme.setValue(vork::String("theme/dark"), vork::Variant(false));
+    theme.save(vork::joinPath(vork::userDataFolder(), "theme.xml"));
     return true;
 }
 

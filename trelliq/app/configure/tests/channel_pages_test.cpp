@@ -210,6 +210,9 @@ TEST(AlarmPages, OneSelectedRowEditsItTwoEditNothing)
 // two alarms listed, the first selected in the editor beside them
 TEST(AlarmPages, LayoutTable)
 {
+    // at the first-run sashes, whatever an earlier test left remembered
+    for (const char* key : { "AlarmsTab/splitter/main", "AlarmsTab/splitter/right" })
+        UserSettings::instance().setValue(key, vork::String());
     PageFrame<AlarmsTab> f;
     UnifiedChannel& oil = f.doc.alarm("Oil");
     f.doc.alarm("Water");

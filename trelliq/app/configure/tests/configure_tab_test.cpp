@@ -94,7 +94,13 @@ std::pair<std::int16_t, std::int16_t> loggerCodes()
 class ConfigureTabTest : public ::testing::Test
 {
 protected:
-    ConfigureTabTest() { clearSidebarSettings(); }
+    ConfigureTabTest()
+    {
+        clearSidebarSettings();
+        // the property editors the program's start-up installs (the tags row's among them), so that
+        // a page looks the same whether or not an earlier test installed them
+        installConfigureTab();
+    }
     wxLogNull quiet;
 };
 

@@ -83,6 +83,9 @@ protected:
     ImagesPage()
     {
         addImageHandlers();
+        // each test starts at the first-run sash, whatever an earlier one left remembered
+        graphicSettings().setValue(
+            vork::String("GraphicBitmapPanel/splitter"), vork::Variant(vork::String()));
         frame = new wxFrame(nullptr, wxID_ANY, "images");
         frame->SetClientSize(800, 500);
         page = new GraphicBitmapPanel(frame);
@@ -461,6 +464,10 @@ class SelectorsPage : public ::testing::Test
 protected:
     SelectorsPage()
     {
+        // each test starts at the first-run sashes, whatever an earlier one left remembered
+        for (const char* key :
+            { "GraphicSelectorPanel/splitter/main", "GraphicSelectorPanel/splitter/editor" })
+            graphicSettings().setValue(vork::String(key), vork::Variant(vork::String()));
         frame = new wxFrame(nullptr, wxID_ANY, "image selectors");
         frame->SetClientSize(900, 500);
         page = new GraphicSelectorPanel(frame);

@@ -149,6 +149,9 @@ TEST(LoggerPage, TheTriggerRowsStandInTwoColumnsUnderTheBoxes)
 // the page over a display with a logger, at its first-run sash
 TEST(LoggerPage, LayoutTable)
 {
+    // at the first-run sash and columns, whatever an earlier test left remembered
+    for (const char* key : { "LoggerTab/splitter/main", "LoggerTab/channels" })
+        UserSettings::instance().setValue(key, vork::String());
     LoggerFrame f;
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/logger_tab.txt"));
 }

@@ -457,6 +457,7 @@ TEST(SimulatorPage, TheFirmwareChoiceAndTheZoomControlsStandCentredUnderTheChann
 // the page at its first-run sash over a new setup without firmware
 TEST(SimulatorPage, LayoutTable)
 {
+    UserSettings::instance().setValue("SimulatorTab/splitter", vork::String());
     SimulatorFrame f;
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*f.frame, QOR_TEST_DATA "/layouts/simulator_tab.txt"));
 }

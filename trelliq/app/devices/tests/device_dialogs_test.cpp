@@ -338,6 +338,10 @@ TEST_F(Dialogs, OptionsSurviveReopening)
 // the options pages of the setup and firmware uploads with one display plugged in
 TEST_F(Dialogs, LayoutTable)
 {
+    // no size or option remembered from an earlier test
+    for (const char* key : { "UploadSetupDialog/geometry", "UploadFirmwareDialog/geometry",
+             "UploadSetupOptions/upload_original_setup", "UploadFirmwareOptions/filename" })
+        UserSettings::instance().setValue(key, vork::Variant());
     plug(kVx7L);
     auto* upload = open<Display::UploadSetupDialog>("actions/uploadToDisplay");
     ASSERT_TRUE(upload);
