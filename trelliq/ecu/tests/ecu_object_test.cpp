@@ -117,6 +117,36 @@ TEST(EcuObject, RawSteps)
     }
 }
 
+TEST(EcuObject, EnumerationStepsKeepTheWholeElement)
+{
+    // Odd values and one that fills the byte: a step lands on the entry itself, cut to the element.
+    struct Case
+    {
+        const char* name;
+        Number value;
+        int steps;
+        std::string expected;
+    } cases[] = {
+        { "up to an odd entry", u8(1), 1, "1:3" },
+        { "down to an odd entry", u8(5), -1, "1:3" },
+        { "up to the top of the byte", u8(5), 1, "1:255" },
+        { "two up from the first", u8(1), 2, "1:5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        auto e = std::make_unique<Enumeration>(nullptr, "Modes");
+        e->entries = { { "One", s32(1), Number() }, { "Three", s32(3), Number() }, { "Five", s32(5), Number() },
+            { "All", s32(-1), Number() } };
+        qin.addEnumeration(std::move(e));
+        auto o = located<Option>("Mode", 0x10, 1);
+        o->setEnumerationIndex(0);
+        Option& option = qin.addOption(std::move(o));
+        option.prepareCodec(nullptr);
+        EXPECT_EQ(show(option.EcuObject::stepRaw(c.value, c.steps, {}, nullptr)), c.expected);
+    }
+}
+
 TEST(EcuObject, Overlaps)
 {
     auto low = located<Option>("low", 0x100, 1);

@@ -285,6 +285,36 @@ TEST(UserScalar, FunctionTableAndFormats)
     EXPECT_EQ(u.rawType(nullptr), 72u);
 }
 
+TEST(UserScalar, OnlyATableInUseConvertsBothWays)
+{
+    // 2x + 1 when linear; the table maps 0..10 onto 0..100.
+    struct Case
+    {
+        const char* name;
+        bool withTable, use;
+        double x, y; ///< apply(x) gives y, unapply(y) gives x back
+    } cases[] = {
+        { "a table in use", true, true, 5, 50 },
+        { "a table kept but not in use", true, false, 5, 11 },
+        { "in use without a table", false, true, 5, 11 },
+        { "neither", false, false, 4, 9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        UserScalar& u = addScalar(qin, "curve", d(2), d(1));
+        vork::RCPtr<FunctionTable> table;
+        if (c.withTable) {
+            table = vork::RCPtr<FunctionTable>(new FunctionTable);
+            table->points = { { d(0), d(0) }, { d(10), d(100) } };
+            table->computeExtremes();
+        }
+        u.setFunctionTable(table, c.use);
+        EXPECT_EQ(show(u.apply(d(c.x), nullptr)), show(d(c.y)));
+        EXPECT_EQ(show(u.unapply(d(c.y), nullptr)), show(d(c.x)));
+    }
+}
+
 TEST(UserScalar, DecimalsComeFromTheFirstFormatAlongTheChain)
 {
     struct Case

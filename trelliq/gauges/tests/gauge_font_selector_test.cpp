@@ -313,6 +313,12 @@ TEST_F(FontEditors, TheDialogsOptionsAndPreviewSizes)
     EXPECT_EQ(bold.GetLeft(), dialog.sizeBox()->GetRect().GetRight() + 1 + dialog.FromDIP(6));
     EXPECT_EQ(bold.GetSize(), dialog.FromDIP(wxSize(26, 26)));
     EXPECT_EQ(dialog.facesGrid()->GetPosition().x, dialog.FromDIP(12)) << "the column's margin";
+
+    // fitted to its contents, the dialog still shows the whole sample line
+    dialog.Fit();
+    dialog.Layout();
+    EXPECT_GE(dialog.preview()->GetSize().x, dialog.preview()->GetBestSize().x);
+    EXPECT_EQ(dialog.preview()->GetSize().y, dialog.FromDIP(128));
 }
 
 // every control's place, size and words as the user sees them: the row in its frame and the dialog

@@ -1220,6 +1220,8 @@ TEST_F(ChannelModels, SourceUnitsPassOnlyThroughModifiersThatKeepThem)
     } cases[] = {
         { "Plain Copy", 0, true },
         { "Rate Copy", 12, false }, // a rate filter changes the values and their units
+        { "Scaled Copy", 6, true }, // a new scalar is one to one
+        { "Looked Up Copy", 7, true }, // so is a new function table
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

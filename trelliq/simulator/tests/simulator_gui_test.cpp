@@ -289,6 +289,33 @@ TEST_F(ScreenButtonsTest, NamesFollowTheLayout)
     EXPECT_TRUE(window.screen().buttons().empty());
 }
 
+// The screen keeps repainting while it shows a run, also a run whose frame memory is not mapped yet;
+// only taking the run away stops it.
+TEST(SimulatorScreenTest, RepaintsGoOnUntilTheRunIsTakenAway)
+{
+    ScreenWindow window;
+    SimulatorScreen& screen = window.screen();
+    int paints = 0;
+    screen.setClock([&paints] { return std::uint64_t(++paints); });
+    const auto paintsGoOn = [&] {
+        const int before = paints;
+        return pumpUntil([&] { return paints >= before + 5; });
+    };
+    MappedRun mapped({ { 0, 0, 20, 20 } });
+    screen.setSimulator(&mapped.sim);
+    EXPECT_TRUE(paintsGoOn()) << "a mapped run";
+    std::shared_ptr<ChannelDocument> setup = std::make_shared<ChannelDocument>();
+    Simulator waiting(setup->doc.setup);
+    ASSERT_FALSE(waiting.frameMemory());
+    screen.setSimulator(&waiting);
+    EXPECT_TRUE(paintsGoOn()) << "another run, not mapped yet";
+    screen.setSimulator(nullptr);
+    pumpFor(30);
+    const int stopped = paints;
+    pumpFor(200);
+    EXPECT_LE(paints, stopped + 1) << "no run";
+}
+
 // "Simulator is not running" (in its own orange) shows over a run that is not running, centred
 // across the display and just below its middle, but not over the run's errors, which show in white
 // in its place.

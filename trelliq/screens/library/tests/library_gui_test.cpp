@@ -437,6 +437,41 @@ TEST_F(Panel, EnterActivatesOnlyASelectedTile)
     EXPECT_EQ(doubled, 0);
 }
 
+TEST_F(Panel, OnlyTheEnterKeysActivateTheSelectedTile)
+{
+    ScreenLibraryPanel* panel = make(0);
+    source->items = { item("a"), item("b") };
+    panel->setSource(source);
+    panel->selectItem(source->items[0].get());
+    ASSERT_EQ(panel->selectedItems().size(), 1u);
+    struct Case
+    {
+        const char* name;
+        int key;
+        bool activates;
+    } cases[] = {
+        { "Return", WXK_RETURN, true },
+        { "keypad Enter", WXK_NUMPAD_ENTER, true },
+        { "a letter", 'A', false },
+        { "Space", WXK_SPACE, false },
+        { "Escape", WXK_ESCAPE, false },
+        { "an arrow", WXK_DOWN, false },
+    };
+    std::vector<ScreenLibraryItemPtr> activated;
+    panel->itemActivated.connect(nullptr, [&activated](ScreenLibraryItemPtr i) { activated.push_back(i); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activated.clear();
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = c.key;
+        panel->onCharHook(key);
+        EXPECT_EQ(key.GetSkipped(), !c.activates) << "a key that does not activate goes on";
+        ASSERT_EQ(activated.size(), c.activates ? 1u : 0u);
+        if (c.activates)
+            EXPECT_EQ(activated[0].get(), source->items[0].get());
+    }
+}
+
 TEST_F(Panel, ADoubleClickWithoutASourceOrPastTheItemsDoesNothing)
 {
     ScreenLibraryPanel* panel = make(0);
