@@ -11,9 +11,11 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <functional>
 #include <future>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -329,6 +331,54 @@ TEST(StoreFile, ASaveThroughAHandleLeavesNothingOfALongerOldFile)
     EXPECT_EQ(readFile(path), readFile(kGolden));
     Session t;
     EXPECT_EQ(openPath(t, path), 0);
+}
+
+// A handle whose file ends where the save ends needs no cut, and is not asked for one: a file that may
+// only grow (append-only, as root can mark it) takes a save through a handle opened for appending.
+TEST(StoreFile, ASaveThroughAHandleToAnAppendOnlyFileSucceeds)
+{
+    fs::path path = scratchFolder() / "append-only.cbs";
+    writeFile(path, "");
+    struct AppendOnly
+    {
+        int fd;
+        bool set = false;
+        explicit AppendOnly(const fs::path& p)
+            : fd(::open(p.c_str(), O_RDONLY))
+        {
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_APPEND_FL;
+                set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+        }
+        ~AppendOnly()
+        {
+            int flags = 0;
+            if (set && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_APPEND_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } mark(path);
+    if (!mark.set)
+        GTEST_SKIP() << "the file system or the user cannot mark a file append-only";
+    ASSERT_EQ(::open(path.c_str(), O_WRONLY | O_TRUNC), -1) << "the mark does not hold";
+    Session s;
+    buildGoldenTree(s.root());
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    StoreOpenParams h {};
+    h.flags = 4;
+    h.target = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+    EXPECT_EQ(CBX_save(s, &h), 0);
+    ::close(fd);
+    EXPECT_EQ(readFile(path), readFile(kGolden));
+    Session t;
+    EXPECT_EQ(openPath(t, path), 0);
+    EXPECT_EQ(CBX_getRootHash(t), CBX_getRootHash(s));
 }
 
 TEST(StoreFile, MissingFileAndBadParameters)

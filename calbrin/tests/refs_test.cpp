@@ -266,7 +266,14 @@ const ReferenceKeyCase kReferenceKeyCases[] = {
     { "text key, quick-find type", 120, 1002 },
     { "number key", 106, 10000 },
     { "number key, quick-find type", 120, 10000 },
+    { "long text key, searched from the holder up", 106, 1135 },
+    { "long text key, quick-find type", 120, 1135 },
 };
+
+bool isTextKey(uint32_t vid)
+{
+    return vid == 1002 || vid == 1135;
+}
 
 } // namespace
 
@@ -279,8 +286,8 @@ TEST(StoreReferences, ResolutionInLargeGroupsFollowsEveryChange)
         Session s;
         StoreItem* folder = child(s.root(), 110, "folder");
         auto key = [&](StoreItem* item, int n) {
-            if (c.vid == 1002)
-                CBX_setUtf8(item, 1002, ("t" + std::to_string(n)).c_str());
+            if (isTextKey(c.vid))
+                CBX_setUtf8(item, c.vid, ("t" + std::to_string(n)).c_str());
             else
                 setU32(item, 10000, static_cast<uint32_t>(n));
         };
@@ -332,8 +339,8 @@ TEST(StoreReferences, AKeyWrittenToAnIndexedChildIsFoundUnderItsNewValue)
                 Session s;
                 StoreItem* folder = child(s.root(), 110, "folder");
                 auto key = [&](StoreItem* item, int n) {
-                    if (c.vid == 1002)
-                        CBX_setUtf8(item, 1002, ("t" + std::to_string(n)).c_str());
+                    if (isTextKey(c.vid))
+                        CBX_setUtf8(item, c.vid, ("t" + std::to_string(n)).c_str());
                     else
                         setU32(item, 10000, static_cast<uint32_t>(n));
                 };
@@ -368,7 +375,7 @@ StoreItem* scanFor(StoreItem* folder, uint32_t tid, uint32_t vid, const std::str
         uint32_t n = CBX_getValue(item, vid, buf, sizeof buf);
         if (CBX_lastError(CBX_getItemSession(item)) != 0)
             continue;
-        std::string stored = vid == 1002 ? std::string(buf) : std::string(buf, n);
+        std::string stored = isTextKey(vid) ? std::string(buf) : std::string(buf, n);
         if (stored == key)
             return item;
     }
@@ -390,15 +397,15 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
         auto pick = [&rng](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); };
         StoreItem* folder = child(s.root(), 110, "folder");
         auto keyText = [&](uint32_t k) {
-            if (c.vid == 1002)
+            if (isTextKey(c.vid))
                 return "t" + std::to_string(k);
             return std::string(reinterpret_cast<const char*>(&k), 4);
         };
         std::vector<StoreItem*> touched; // children whose key this step wrote
         auto setKey = [&](StoreItem* item, uint32_t k) {
             touched.push_back(item);
-            if (c.vid == 1002)
-                CBX_setUtf8(item, 1002, keyText(k).c_str());
+            if (isTextKey(c.vid))
+                CBX_setUtf8(item, c.vid, keyText(k).c_str());
             else
                 setU32(item, 10000, k);
         };
@@ -502,7 +509,7 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
                     if (q >= 4 && !touched.empty())
                         holderOfKey = touched[pick(static_cast<uint32_t>(touched.size()))];
                     uint32_t got = CBX_getValue(holderOfKey, c.vid, buf, sizeof buf);
-                    if (CBX_lastError(s) == 0 && c.vid == 1002)
+                    if (CBX_lastError(s) == 0 && isTextKey(c.vid))
                         k = static_cast<uint32_t>(std::stoul(std::string(buf).substr(1)));
                     else if (CBX_lastError(s) == 0 && got == 4)
                         std::memcpy(&k, buf, 4);

@@ -307,6 +307,46 @@ TEST(Commands, ColumnsAreKnownForBareNamesOnly)
     platform::com::CoTaskMemFree(text);
 }
 
+// The text handed back is a copy of the whole text that was set, with its terminating zero, in memory
+// the caller frees; without a text there is nothing to hand back.
+TEST(Commands, CommandTextComesBackWholeAndTerminated)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ICommandText> command;
+    ASSERT_EQ(
+        s.session().CreateCommand(nullptr, ICommandText::iid, reinterpret_cast<IUnknown**>(command.put())),
+        S_OK);
+    platform::com::OLECHAR* text = reinterpret_cast<platform::com::OLECHAR*>(1);
+    EXPECT_EQ(command->GetCommandText(nullptr, &text), DB_E_NOCOMMAND);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(command->GetCommandText(nullptr, nullptr), E_INVALIDARG);
+    const std::u16string cases[] = {
+        u"",
+        u"x",
+        u"Sgb_Node",
+        u"SELECT * FROM Sgb_Node",
+        u"\u00e4\u4e2d\U0001F600",
+        std::u16string(1000, u'q'),
+    };
+    for (const std::u16string& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.c_str()));
+        ASSERT_EQ(command->SetCommandText(DBGUID_DBSQL, c.c_str()), S_OK);
+        for (const bool askDialect : { false, true }) {
+            platform::com::GUID dialect = platform::com::GUID_NULL;
+            text = nullptr;
+            ASSERT_EQ(command->GetCommandText(askDialect ? &dialect : nullptr, &text), S_OK);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::u16string(text, c.size() + 1), c + u'\0');
+            EXPECT_EQ(dialect, askDialect ? DBGUID_DBSQL : platform::com::GUID_NULL);
+            platform::com::CoTaskMemFree(text);
+        }
+    }
+    text = reinterpret_cast<platform::com::OLECHAR*>(1);
+    ASSERT_EQ(command->SetCommandText(DBGUID_DBSQL, nullptr), S_OK);
+    EXPECT_EQ(command->GetCommandText(nullptr, &text), DB_E_NOCOMMAND);
+    EXPECT_EQ(text, nullptr);
+}
+
 TEST(TableNames, CommandTextsMatchWholeStrings)
 {
     struct Case
