@@ -9,9 +9,11 @@
 
 #include <boost/asio/write.hpp>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 
 using namespace simrunner;
@@ -239,4 +241,28 @@ TEST(Channel, WithoutAPipeTheFirstWriteFailsOnceAndTheRestIsDropped)
         channel.sendStreamData(0, 0, nullptr);
     EXPECT_TRUE(channel.pending().empty());
     EXPECT_EQ(log.lines(), std::vector<std::string> { "<Error> :Host IO write error:Bad file descriptor" });
+}
+
+TEST(Channel, ClosingDuringAWriteFinishesItAndWritesNothingMore)
+{
+    Connected c;
+    c.channel.sendText("first");
+    c.channel.sendPinValue(9, 10, 11);
+    ASSERT_EQ(c.channel.pending().size(), 1u);
+    c.channel.setClosing();
+    while (c.channel.busy())
+        c.io.run_one();
+    c.io.poll();
+    EXPECT_FALSE(c.channel.busy());
+
+    const std::string first = simtest::framed(2, std::string("first\0", 6));
+    EXPECT_EQ(c.receive(first.size()), first);
+    c.channel.sendPinValue(1, 2, 3);
+    EXPECT_FALSE(c.channel.busy()) << "nothing is sent once closing";
+    c.io.poll();
+    // Nothing after the batch that was already going out.
+    ASSERT_EQ(fcntl(c.peer, F_SETFL, fcntl(c.peer, F_GETFL) | O_NONBLOCK), 0);
+    char extra = 0;
+    EXPECT_EQ(read(c.peer, &extra, 1), -1);
+    EXPECT_EQ(errno, EAGAIN);
 }

@@ -1,5 +1,6 @@
 // Tests of the shared frame block, read through a second mapping as the front end reads it.
 #include "simrunner/frame_memory.h"
+#include "simrunner/frame_layout.h"
 
 #include "platform/shm/shm.h"
 #include "sim_test_support.h"
@@ -327,4 +328,30 @@ TEST(FrameMemory, PngOfAFrame)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, (std::vector<std::uint32_t> { 0xFF102030, 0xFF405060 }));
     EXPECT_TRUE(encodePng(0, 0, {}).empty());
+}
+
+TEST(FrameLayout, FieldsReadLittleEndian)
+{
+    const struct
+    {
+        const char* name;
+        std::uint8_t bytes[8];
+        std::uint16_t u16;
+        std::uint32_t u32;
+        std::int64_t i64;
+    } cases[] = {
+        { "zero", { 0, 0, 0, 0, 0, 0, 0, 0 }, 0, 0, 0 },
+        { "each byte distinct", { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08 }, 0x0201, 0x04030201u,
+            0x0807060504030201 },
+        { "only the third byte", { 0, 0, 0xAB, 0, 0, 0, 0, 0 }, 0, 0x00AB0000u, 0x0000000000AB0000 },
+        { "only the fourth byte", { 0, 0, 0, 0xCD, 0, 0, 0, 0 }, 0, 0xCD000000u, 0x00000000CD000000 },
+        { "all ones", { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }, 0xFFFF, 0xFFFFFFFFu, -1 },
+        { "negative", { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }, 0xFFFE, 0xFFFFFFFEu, -2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(simrunner::frameU16(c.bytes), c.u16);
+        EXPECT_EQ(simrunner::frameU32(c.bytes), c.u32);
+        EXPECT_EQ(simrunner::frameI64(c.bytes), c.i64);
+    }
 }

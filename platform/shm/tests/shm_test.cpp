@@ -140,3 +140,30 @@ TEST(SharedMemory, ResetAndMoveKeepOneOwner)
     EXPECT_FALSE(ps::SharedMemory::remove(name));
     EXPECT_EQ(qor::testing::openDescriptorCount(), descriptors);
 }
+
+TEST(SharedMemory, MoveAssignmentReleasesTheOldMappingAndTakesTheNew)
+{
+    const std::string oldName = freshName();
+    const std::string newName = freshName();
+    auto target = ps::SharedMemory::create(oldName, 16);
+    auto source = ps::SharedMemory::create(newName, 32);
+    unsigned char* const mapped = source.data();
+    mapped[0] = 0x5A;
+
+    target = std::move(source);
+    EXPECT_FALSE(ps::SharedMemory::exists(oldName)) << "the old object is released and its name removed";
+    EXPECT_EQ(target.name(), newName);
+    EXPECT_EQ(target.size(), 32u);
+    EXPECT_EQ(target.data(), mapped);
+    EXPECT_EQ(target.data()[0], 0x5A);
+    EXPECT_FALSE(source.isMapped());
+
+    // Assigning to itself keeps the mapping.
+    ps::SharedMemory& alias = target;
+    target = std::move(alias);
+    EXPECT_TRUE(target.isMapped());
+    EXPECT_EQ(target.name(), newName);
+
+    target.reset();
+    EXPECT_FALSE(ps::SharedMemory::exists(newName)) << "the creator's role moved with the mapping";
+}

@@ -195,6 +195,38 @@ TEST(GenericModelEditor, SortedListCannotBeReorderedAndItsSortIsSaved)
     EXPECT_EQ(restored.editor.header()->GetSortArrow(1), VorkWxHeaderSortUp);
 }
 
+TEST(GenericModelEditor, UpAndDownMoveTheRowOnePlaceAndTheCursorWithIt)
+{
+    struct Case
+    {
+        const char* name;
+        int row;
+        GenericModelEditor::ButtonIndex button;
+        const char* order;
+        int currentAfter;
+    } cases[] = {
+        { "first down", 0, GenericModelEditor::Down, "a c b", 1 },
+        { "middle down", 1, GenericModelEditor::Down, "c b a", 2 },
+        { "last down is refused", 2, GenericModelEditor::Down, "c a b", 2 },
+        { "middle up", 1, GenericModelEditor::Up, "a c b", 0 },
+        { "last up", 2, GenericModelEditor::Up, "c b a", 1 },
+        { "first up is refused", 0, GenericModelEditor::Up, "c a b", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFrame f(GenericModelEditor::UpButton | GenericModelEditor::DownButton);
+        f.editor.grid()->moveToCell(c.row, 0);
+        f.editor.button(c.button)->SendClick();
+        std::string order;
+        for (int r = 0; r < f.rows(); ++r)
+            order += (r ? " " : "") + vork::toUtf8(f.editor.grid()->model()->text(vork::ModelIndex(r, 0), vork::RoleDisplay));
+        EXPECT_EQ(order, c.order);
+        const vork::ModelSelection& selected = f.editor.grid()->currentSelection();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.at(0).row(), c.currentAfter) << "the selection follows the moved row";
+    }
+}
+
 TEST(GenericModelEditor, TypingFindsARowOrEditsTheCell)
 {
     struct Case

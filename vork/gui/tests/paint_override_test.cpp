@@ -60,4 +60,29 @@ TEST(PaintOverride, TheWindowMayDieFirst)
     qor::testing::pumpFor(20);
 }
 
+TEST(PaintOverride, AnOlderOverrideLeavingKeepsTheNewerOne)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "paint", wxPoint(30, 30), wxSize(200, 150));
+    auto* panel = new wxPanel(frame);
+    auto* other = new wxPanel(frame);
+    frame->Show();
+    int newerPainted = 0;
+    auto older = std::make_unique<PaintOverride>(panel, [](wxDC&) { });
+    PaintOverride elsewhere(other, [](wxDC&) { });
+    PaintOverride newer(panel, [&](wxDC&) { ++newerPainted; });
+    EXPECT_EQ(PaintOverride::find(panel), &newer);
+    older.reset();
+    EXPECT_EQ(PaintOverride::find(panel), &newer) << "the newer override is still the panel's";
+    EXPECT_EQ(PaintOverride::find(other), &elsewhere);
+    EXPECT_EQ(panel->GetEventHandler(), &newer);
+    panel->Refresh();
+    panel->Update();
+    qor::testing::pumpUntil([&] { return newerPainted > 0; });
+    EXPECT_GT(newerPainted, 0);
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(PaintOverride::find(panel), nullptr);
+    EXPECT_EQ(PaintOverride::find(other), nullptr);
+}
+
 } // namespace

@@ -295,3 +295,26 @@ TEST(ListProxy, AValueNoColumnTakesGoesToTheBaseModel)
     EXPECT_FALSE(proxy->setData(ModelIndex(1, 1), RoleDisplay, Variant(3)));
     EXPECT_EQ(list->at(1).key, 1);
 }
+
+TEST(StandardItemModel, ColumnSpansOfColumnRecordsAndOutsideThem)
+{
+    StandardModelItem item;
+    for (int span : { 2, 0, 3 }) {
+        RCPtr<StandardModelItem> column(new StandardModelItem(String("c")));
+        column->setColumnSpan(span);
+        item.addColumnItem(column);
+    }
+    item.setColumnSpan(7); // the item's own span counts only without column records
+    const struct
+    {
+        int column;
+        int span;
+    } cases[] = { { 0, 2 }, { 1, 0 }, { 2, 3 }, { 3, 1 }, { 4, 1 }, { -1, 1 }, { 1000, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(item.columnSpanAt(c.column), c.span);
+    }
+    StandardModelItem bare;
+    bare.setColumnSpan(7);
+    EXPECT_EQ(bare.columnSpanAt(3), 7);
+}

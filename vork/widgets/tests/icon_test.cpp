@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/rawbmp.h>
@@ -204,6 +206,35 @@ TEST(IconSources, RepeatedScaleCostsNoNewWork)
     source->bitmap(125);
     source->bitmap(150);
     EXPECT_EQ(source->madeCount(), 3); // one cache slot
+}
+
+// Remembers the scales it was asked for.
+class ScaleRecorder : public IconSource
+{
+public:
+    wxBitmap bitmap(int scalePercent) override
+    {
+        scales.push_back(scalePercent);
+        return wxBitmap(2, 2);
+    }
+    std::vector<int> scales;
+};
+
+TEST(IconSources, BitmapForAWindowTakesItsScaleAndWithoutAnAppTheScreens)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "scale");
+    frame->Show();
+    ScaleRecorder source;
+    EXPECT_TRUE(IconSource::bitmapForWindow(source, frame).IsOk());
+    EXPECT_TRUE(IconSource::bitmapForWindow(source, nullptr).IsOk());
+    wxAppConsole* const app = wxApp::GetInstance();
+    wxApp::SetInstance(nullptr);
+    const wxBitmap withoutApp = IconSource::bitmapForWindow(source, nullptr);
+    wxApp::SetInstance(app);
+    EXPECT_TRUE(withoutApp.IsOk());
+    const int screen = int(dpiScalePercent(nullptr));
+    EXPECT_EQ(source.scales, (std::vector<int> { int(dpiScalePercent(frame)), screen, screen }));
+    frame->Destroy();
 }
 
 TEST(IconSources, InlinePathIconSizes)

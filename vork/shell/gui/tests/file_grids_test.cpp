@@ -276,6 +276,44 @@ TEST_F(ListGridTest, TheShellMenuOffersRenamingOfOneItem)
     setShellMenuTracker(old);
 }
 
+TEST_F(ListGridTest, TheShellMenuSkipsSelectedRowsWithoutAnItem)
+{
+    qor::testing::writeFile(folder / "a.txt", "a");
+    show(folder);
+    std::vector<std::string> menus;
+    const ShellMenuTracker old = setShellMenuTracker([&](wxWindow*, wxMenu& menu, const wxPoint&) {
+        std::string labels;
+        for (wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator())
+                labels += item->GetItemLabelText().utf8_string() + ";";
+        menus.push_back(labels);
+        return 0;
+    });
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        bool itemMenu;
+    } cases[] = {
+        { "the item and a row past the end", { modelRow("a.txt"), 7 }, true },
+        { "only rows past the end", { 5, 9 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelSelection selection;
+        for (int row : c.rows)
+            selection.add(ModelIndex(row, -1));
+        grid->selectSource(selection);
+        menus.clear();
+        grid->showContextMenu(wxPoint(100, 100), grid);
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(menus.back().find("Rename;") != std::string::npos, c.itemMenu)
+            << "one item's menu offers renaming; the folder's menu does not";
+        EXPECT_EQ(menus.back().find("Paste") != std::string::npos, !c.itemMenu) << menus.back();
+    }
+    setShellMenuTracker(old);
+}
+
 TEST_F(ListGridTest, DraggingOutCarriesTheSelectedPaths)
 {
     fs::create_directories(folder / "sub");
