@@ -458,7 +458,7 @@ std::size_t CrashReportCount()
 TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
     // the test's X server stays up while the program starts
-    XSession& screen = qor::testing::sharedXSession();
+    qor::testing::sharedXSession();
     const std::size_t before = CrashReportCount();
     ProgramRun program(TRELLIQ_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
     const std::optional<int> status = program.waitForExit(std::chrono::seconds(120));

@@ -14,7 +14,7 @@ std::string completedVersion(std::string version)
     return version;
 }
 
-const char* textOrNull(const std::optional<std::string>& text)
+const char* optionalTextOrNull(const std::optional<std::string>& text)
 {
     return text ? text->c_str() : nullptr;
 }
@@ -56,7 +56,7 @@ void VNCFgeneral::Emit(INCFParserInterface& target)
     const std::optional<double> maxTemperature
         = temperature ? std::optional(temperature->maximum.value) : std::nullopt;
     target.SetGeneral(protocolVersion.c_str(), supplier, function, pointer(variant), pointer(minVoltage),
-        pointer(maxVoltage), pointer(minTemperature), pointer(maxTemperature), textOrNull(conformance),
+        pointer(maxVoltage), pointer(minTemperature), pointer(maxTemperature), optionalTextOrNull(conformance),
         pointer(responseTolerance), pointer(sendsWakeUpSignal));
     if (bitrate)
         bitrate->Emit(target);
@@ -97,12 +97,12 @@ void VNCFencodings::Emit(INCFParserInterface& target)
 
 void VNCFlogical::Emit(INCFParserInterface& target)
 {
-    target.AddLogicalValue(kind.c_str(), value, textOrNull(text));
+    target.AddLogicalValue(kind.c_str(), value, optionalTextOrNull(text));
 }
 
 void VNCFphysical::Emit(INCFParserInterface& target)
 {
-    target.AddPhysicalValue(kind.c_str(), minimum, maximum, scale.value, offset.value, textOrNull(text));
+    target.AddPhysicalValue(kind.c_str(), minimum, maximum, scale.value, offset.value, optionalTextOrNull(text));
 }
 
 void VNCFsignal::Emit(INCFParserInterface& target)
@@ -119,7 +119,7 @@ void VNCFsignal::Emit(INCFParserInterface& target)
 void VNCFframe::Emit(INCFParserInterface& target)
 {
     target.BeginFrame(name.c_str(), published, pointer(messageID), length, pointer(minPeriod),
-        pointer(maxPeriod), pointer(etfID), textOrNull(etfName));
+        pointer(maxPeriod), pointer(etfID), optionalTextOrNull(etfName));
     if (signals) {
         for (const auto& signal : *signals)
             signal->Emit(target);
@@ -176,7 +176,7 @@ void VNCFfile::SetLanguageVersion(std::string version)
 
 void VNCFfile::Emit(INCFParserInterface& target)
 {
-    target.SetLanguageVersion(textOrNull(languageVersion));
+    target.SetLanguageVersion(optionalTextOrNull(languageVersion));
     for (const auto& node : nodes)
         node->Emit(target);
 }
