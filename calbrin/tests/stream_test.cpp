@@ -125,6 +125,52 @@ TEST(StoreStreams, TextPrefixCannotBeBrokenByPartialWrites)
     EXPECT_EQ(text(s.root(), 1002), "Jello");
 }
 
+TEST(StoreStreams, PartialWritesMayTouchATwoBytePrefixOnlyWithItsOwnBytes)
+{
+    // Writes of a long text's two-byte length prefix; bytes of the caller's buffer past count are
+    // never looked at (here always a wrong prefix byte).
+    struct Case
+    {
+        const char* name;
+        uint32_t offset;
+        // Bytes of the buffer: 'p' and 'q' stand for the first and second prefix bytes.
+        const char* data;
+        uint32_t count;
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        { "first byte kept", 0, "p!", 1, 0, "hello" },
+        { "second byte kept", 1, "q!", 1, 0, "hello" },
+        { "whole prefix kept", 0, "pq!", 2, 0, "hello" },
+        { "prefix and first letter", 0, "pqJ!", 3, 0, "Jello" },
+        { "second byte and first letter", 1, "qJ!", 2, 0, "Jello" },
+        { "first byte changed", 0, "!", 1, 23, "hello" },
+        { "second byte changed", 1, "!", 1, 23, "hello" },
+        { "second byte changed after a kept first", 0, "p!J", 3, 23, "hello" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        CBX_setUtf8(s.root(), 4000, "hello");
+        StoreValue* v = CBX_valueHandle(s.root(), 4000);
+        unsigned char prefix[2] = {};
+        ASSERT_EQ(CBX_readValue(s, v, 0, prefix, 2), 0);
+        std::string data;
+        for (const char* d = c.data; *d; ++d) {
+            if (*d == 'p')
+                data += static_cast<char>(prefix[0]);
+            else if (*d == 'q')
+                data += static_cast<char>(prefix[1]);
+            else if (*d == '!')
+                data += static_cast<char>(prefix[c.offset + data.size() < 2 ? c.offset + data.size() : 0] ^ 0x5A);
+            else
+                data += *d;
+        }
+        EXPECT_EQ(CBX_writeValue(s, v, c.offset, data.data(), c.count), c.code);
+        EXPECT_EQ(text(s.root(), 4000), c.text);
+    }
+}
+
 TEST(StoreStreams, SavingOntoOwnFileStaysStreamed)
 {
     fs::path p = makeFile(5, 300);

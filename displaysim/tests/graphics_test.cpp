@@ -90,6 +90,7 @@ TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
 {
     const Point triangle[] = { { 10, 200 }, { 40, 200 }, { 20, 230 } };
     const std::vector<std::uint16_t> picture(30 * 20, 0x1234);
+    const std::vector<std::uint8_t> mono(2 * 8, 0xA5);
     const struct
     {
         const char* name;
@@ -104,6 +105,9 @@ TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
         { "polygon", [&triangle] { gfxPolygon(3, triangle, 0xFFFFFF, 1, 0x00FF00, false); }, { 10, 200, 41, 231 } },
         { "moved rectangle", [] { gfxMoveRect(0, 0, 50, 60, 30, 20); }, { 50, 60, 80, 80 } },
         { "image", [&picture] { gfxDrawImage(500, 300, 30, 20, picture.data(), false, 0); }, { 500, 300, 530, 320 } },
+        { "mono bitmap", [&mono] { gfxDrawMono(600, 50, 16, 8, 0, 0, mono.data(), 2, 0xFFFFFF); }, { 600, 50, 616, 58 } },
+        { "restored mono bitmap", [&mono] { gfxRestoreMono(620, 70, 16, 8, 0, 0, mono.data(), 2); },
+            { 620, 70, 636, 78 } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

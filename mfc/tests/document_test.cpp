@@ -60,6 +60,34 @@ TEST(DocumentBase, ViewsAndDocumentsLetGoOfEachOther)
     EXPECT_EQ(view->GetDocument(), nullptr);
 }
 
+TEST(DocumentBase, RemovingAViewDetachesItOnlyFromThatDocument)
+{
+    std::vector<std::string> log;
+    CDocument owner;
+    CDocument other;
+    LogView view(log, "v");
+    LogView kept(log, "k");
+    owner.AddView(view);
+    owner.AddView(kept);
+
+    // A document that does not hold the view leaves it where it is.
+    other.RemoveView(view);
+    EXPECT_EQ(view.GetDocument(), &owner);
+    EXPECT_EQ(owner.GetViews().size(), 2u);
+
+    owner.RemoveView(view);
+    EXPECT_EQ(view.GetDocument(), nullptr);
+    EXPECT_EQ(owner.GetViews(), (std::vector<CView*> { &kept }));
+    EXPECT_EQ(kept.GetDocument(), &owner);
+    owner.UpdateAllViews(nullptr, 3);
+    EXPECT_EQ(log, (std::vector<std::string> { "k3" }));
+
+    // Removed twice: still detached, nothing else changes.
+    owner.RemoveView(view);
+    EXPECT_EQ(view.GetDocument(), nullptr);
+    EXPECT_EQ(owner.GetViews().size(), 1u);
+}
+
 TEST(DocumentBase, PathTitleAndModifiedFlag)
 {
     CDocument document;

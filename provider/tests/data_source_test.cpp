@@ -48,6 +48,8 @@ protected:
                 result = Utf8FromUtf16(bstrView(v.bstrVal));
             else if (v.vt == VT_I4)
                 result = std::to_string(v.lVal);
+            else if (v.vt == VT_I2)
+                result = "i2 " + std::to_string(v.iVal);
             else if (v.vt == VT_BOOL)
                 result = v.boolVal ? "true" : "false";
             else if (v.vt == VT_EMPTY)
@@ -108,6 +110,31 @@ TEST_F(DataSourceTest, ReportsOnlyInitialisationPropertiesBeforeInitialize)
     // The rowset set is chained: described, never reported.
     EXPECT_EQ(read(DBPROPSET_ROWSET, DBPROP_IRowset), "<not supported>");
     EXPECT_TRUE(provider::testing::TakeErrorRecords().empty());
+}
+
+TEST_F(DataSourceTest, InitialisationPropertiesStartAtTheirDefaults)
+{
+    struct Case
+    {
+        DBPROPID id;
+        const char* expected;
+    } cases[] = {
+        { DBPROP_AUTH_PASSWORD, "<empty>" },
+        { DBPROP_AUTH_PERSIST_SENSITIVE_AUTHINFO, "false" },
+        { DBPROP_AUTH_USERID, "<empty>" },
+        { DBPROP_INIT_HWND, "0" },
+        { DBPROP_INIT_LCID, "0" },
+        { DBPROP_INIT_LOCATION, "<empty>" },
+        { DBPROP_INIT_MODE, "1" },
+        // Never prompts.
+        { DBPROP_INIT_PROMPT, "i2 4" },
+        { DBPROP_INIT_PROVIDERSTRING, "<empty>" },
+        { DBPROP_INIT_TIMEOUT, "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(read(DBPROPSET_DBINIT, c.id), c.expected);
+    }
 }
 
 TEST_F(DataSourceTest, DescribesTheChainedRowsetSetOnceInitialised)

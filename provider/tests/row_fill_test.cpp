@@ -324,6 +324,45 @@ TEST(ValueRows, FillTextsAndNumbers)
     EXPECT_EQ(description.GetColStatus(3), DBSTATUS_S_TRUNCATED);
     TakeErrorRecords();
 
+    // A value table's long name and long comment are each cut and marked in their own column.
+    struct Case {
+        const char* name;
+        std::size_t nameLength;
+        std::size_t commentLength;
+        DBSTATUS nameStatus;
+        DBSTATUS commentStatus;
+        const char* recordColumn;
+    } tables[] = {
+        { "both fit", 10, 10, DBSTATUS_S_OK, DBSTATUS_S_OK, nullptr },
+        { "long comment", 10, 3000, DBSTATUS_S_OK, DBSTATUS_S_TRUNCATED, "3" },
+        { "long name", 400, 10, DBSTATUS_S_TRUNCATED, DBSTATUS_S_OK, "2" },
+    };
+    for (const Case& c : tables) {
+        SCOPED_TRACE(c.name);
+        const std::string tableName(c.nameLength, 'v');
+        const std::string tableComment(c.commentLength, 'c');
+        VSigbaseTableRowValueTable table;
+        TakeErrorRecords();
+        SetValue(table, 8, tableName.c_str(), tableComment.c_str());
+        EXPECT_EQ(table.mDbId, 8);
+        EXPECT_EQ(table.GetColStatus(2), c.nameStatus);
+        EXPECT_EQ(table.GetColStatus(3), c.commentStatus);
+        const std::string stored(table.mComment);
+        EXPECT_LT(stored.size(), sizeof table.mComment);
+        EXPECT_EQ(stored, tableComment.substr(0, stored.size()));
+        if (c.commentStatus == DBSTATUS_S_OK) {
+            EXPECT_EQ(stored, tableComment);
+        }
+        const auto records = TakeErrorRecords();
+        if (c.recordColumn) {
+            ASSERT_EQ(records.size(), 1u);
+            ASSERT_FALSE(records[0].params.empty());
+            EXPECT_EQ(records[0].params[0], c.recordColumn);
+        } else {
+            EXPECT_TRUE(records.empty());
+        }
+    }
+
     siggroupblk group {};
     std::strcpy(group.name, "Grp");
     VSigbaseTableRowGroup groupRow;

@@ -219,6 +219,58 @@ TEST_F(RowsToRecords, SignalLayoutAndSimpleMultiplexing)
     EXPECT_EQ(row.GetColStatus(2), DBSTATUS_S_TRUNCATED);
 }
 
+TEST_F(RowsToRecords, ValueTableAndGroupNamesCutTo32CharactersInTheNameColumn)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t length;
+        bool cut;
+    } cases[] = {
+        { "short", 5, false },
+        { "exactly 32", 32, false },
+        { "33", 33, true },
+        { "100", 100, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name(c.length, 'w');
+        const std::string expected = name.substr(0, 32);
+        const DBSTATUS nameStatus = c.cut ? DBSTATUS_S_TRUNCATED : DBSTATUS_S_OK;
+
+        VSigbaseTableRowValueTable table;
+        table.SetAllColStatus(DBSTATUS_S_OK);
+        std::strcpy(table.mName, name.c_str());
+        valtable record {};
+        TakeErrorRecords();
+        GetValue(table, record);
+        EXPECT_EQ(std::string(record.name), expected);
+        EXPECT_EQ(table.GetColStatus(2), nameStatus);
+        EXPECT_EQ(table.GetColStatus(3), DBSTATUS_S_OK);
+        auto records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), c.cut ? 1u : 0u);
+        if (c.cut) {
+            ASSERT_FALSE(records[0].params.empty());
+            EXPECT_EQ(records[0].params[0], "2");
+        }
+
+        VSigbaseTableRowGroup group;
+        group.SetAllColStatus(DBSTATUS_S_OK);
+        std::strcpy(group.mName, name.c_str());
+        char field[kSigDbNameSize];
+        GetValue(group, field);
+        EXPECT_EQ(std::string(field), expected);
+        EXPECT_EQ(group.GetColStatus(2), nameStatus);
+        EXPECT_EQ(group.GetColStatus(3), DBSTATUS_S_OK);
+        records = TakeErrorRecords();
+        ASSERT_EQ(records.size(), c.cut ? 1u : 0u);
+        if (c.cut) {
+            ASSERT_FALSE(records[0].params.empty());
+            EXPECT_EQ(records[0].params[0], "2");
+        }
+    }
+}
+
 TEST_F(RowsToRecords, AttributeDefinitionKinds)
 {
     struct Case

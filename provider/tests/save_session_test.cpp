@@ -563,6 +563,36 @@ TEST_F(Save, GetThisGivesEachInterfacesAddressWithoutAReference)
         S_OK);
     EXPECT_EQ(address, reinterpret_cast<std::intptr_t>(ex.get()));
     EXPECT_EQ(references(), before);
+
+    // Any other out argument is refused and nothing is written through it.
+    struct Case {
+        const char* name;
+        platform::com::VARTYPE vt;
+        bool withTarget;
+    };
+    const Case refused[] = {
+        { "32-bit out argument", platform::com::VARTYPE(platform::com::VT_BYREF | platform::com::VT_I4), true },
+        { "64-bit value, not a reference", platform::com::VT_I8, true },
+        { "64-bit out argument without a target", platform::com::VARTYPE(platform::com::VT_BYREF | platform::com::VT_I8),
+            false },
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::int64_t untouched = 77;
+        platform::com::VARIANT wrong;
+        wrong.vt = c.vt;
+        wrong.byref = c.withTarget ? &untouched : nullptr;
+        DISPPARAMS wrongParams;
+        wrongParams.rgvarg = &wrong;
+        wrongParams.cArgs = 1;
+        platform::com::UINT argumentError = 9;
+        EXPECT_EQ(ex->Invoke(0x60020002, platform::com::IID_NULL, 0, platform::com::DISPATCH_METHOD, &wrongParams,
+                      nullptr, nullptr, &argumentError),
+            platform::com::DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(argumentError, 0u);
+        EXPECT_EQ(untouched, 77);
+    }
+    EXPECT_EQ(references(), before);
 }
 
 TEST_F(Save, SaveFailingHalfWayLeavesTheOldFile)

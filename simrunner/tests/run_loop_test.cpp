@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <time.h>
+
 using namespace simrunner;
 using simtest::pluginCounter;
 
@@ -104,6 +108,28 @@ TEST(SimulationClock, PassesTickOncePerElapsedMillisecondUpTo20)
         clock.advance();
     }
     EXPECT_EQ(clock.now(), 5ull << 32);
+}
+
+// The millisecond counter is the system's monotonic clock in whole milliseconds: each reading lies
+// between the clock read just before and just after it, and readings never go back.
+TEST(SimulationClock, TheMillisecondCounterFollowsTheMonotonicClock)
+{
+    auto systemMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::uint32_t(std::uint64_t(now.tv_sec) * 1000 + std::uint64_t(now.tv_nsec / 1000000));
+    };
+    std::uint32_t previous = monotonicMilliseconds();
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const std::uint32_t before = systemMs();
+        const std::uint32_t reading = monotonicMilliseconds();
+        const std::uint32_t after = systemMs();
+        EXPECT_LE(reading - before, after - before);
+        EXPECT_LT(reading - previous, 0x80000000u) << "went back";
+        previous = reading;
+        std::this_thread::sleep_for(std::chrono::microseconds(700));
+    }
 }
 
 TEST(RunLoop, StartRunsOneTickAndOneStepThenPassesFollowTheClock)

@@ -50,6 +50,7 @@
 #include "editor/netsheets/network_selection_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "editor/app/tests/window_state_hint.h"
 
 #include "platform/registry/registry.h"
 #include <gtest/gtest.h>
@@ -1887,6 +1888,39 @@ TEST_F(EditorAppTest, NextStartRestoresTheMainWindow)
     Main()->SetSize(10, 10, 300, 300);
     Stop();
     EXPECT_EQ(GetAppProfileInt("Frame", "Right", -1) - GetAppProfileInt("Frame", "Left", -1), placed.GetWidth());
+}
+
+// A stored show state comes back at the next start: normal, minimised or maximised.
+TEST_F(EditorAppTest, NextStartShowsTheMainWindowInItsStoredState)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    Main()->SetSize(40, 50, 700, 500);
+    wxTheApp->ProcessIdle();
+    Stop();
+    const struct
+    {
+        const char* name;
+        int showCmd;
+        bool iconized;
+        bool maximized;
+    } rows[] = {
+        { "normal", 1, false, false },
+        { "minimised", 2, true, false },
+        { "maximised", 3, false, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteAppProfileInt("Frame", "ShowCmd", row.showCmd);
+        ASSERT_TRUE(Start({ file }));
+        EXPECT_EQ(app->m_nCmdShow, row.showCmd);
+        // Without a window manager the test's display never minimises a window: the request is the
+        // state hint of its first appearance.
+        EXPECT_EQ(editor::testing::AsksToAppearMinimised(*Main()), row.iconized ? 1 : 0);
+        EXPECT_EQ(Main()->IsMaximized(), row.maximized);
+        Stop();
+    }
+    WriteAppProfileInt("Frame", "ShowCmd", 1);
 }
 
 // A window's help page is that of the first of it and its parents that has one: a dialog's, the

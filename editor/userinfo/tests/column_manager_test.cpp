@@ -117,6 +117,8 @@ TEST_F(ColumnManager, SetupKeepsOrRepairsTheStoredLayout)
             { 50, 51, 52, 13 } },
         { "two new definitions with a hidden column", { { 1 }, { 1, 0 }, {}, widthsOf(3, 50) }, 3, { 8, 9 }, { 1 },
             { 1, 0, 2, 3 }, { 50, 51, 52, 13, 14 } },
+        { "only definition columns", {}, 0, { 5, 6 }, {}, range(2), widthsOf(2, 10) },
+        { "no columns at all", {}, 0, {}, {}, {}, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
