@@ -49,6 +49,15 @@ template <typename Grid> void ExpectRowCells(Grid& grid, unsigned count)
 class VehicleListGridTest : public testing::ViewFixture
 {
 protected:
+    /// The last message signal of the signal of that name, or null.
+    VMessageSignalAd* MessageSignalOf(const std::string& signal)
+    {
+        VMessageSignalAd* found = nullptr;
+        for (VMessageSignalAd* relation : db().GetMessageSignalList())
+            if (relation->GetSignalAd().GetName() == signal)
+                found = relation;
+        return found;
+    }
     void SetUp() override
     {
         ViewFixture::SetUp();
@@ -328,10 +337,7 @@ TEST_F(VehicleListGridTest, TheNetworkNodeColumnsOfAVehicleNetworkRowComeFromThe
 
 TEST_F(VehicleListGridTest, SignalsOfAVehicleNetwork)
 {
-    VMessageSignalAd* speed = nullptr;
-    for (VMessageSignalAd* relation : db().GetMessageSignalList())
-        if (relation->GetSignalAd().GetName() == "Speed")
-            speed = relation;
+    VMessageSignalAd* speed = MessageSignalOf("Speed");
     ASSERT_NE(speed, nullptr);
     std::unique_ptr<VSgbGridMSTxForVNSignals> sent = CreateGridMSTxForVNSignals(*document, *speed, carBody, speed);
     std::unique_ptr<VSgbGridMSRxForVNSignals> received = CreateGridMSRxForVNSignals(*document, *speed, carBody, speed);
@@ -456,10 +462,7 @@ TEST_F(VehicleListGridTest, GatewaysOfAVehicle)
 TEST_F(VehicleListGridTest, TheSendersOfAVehicleNetworksSignal)
 {
     ASSERT_TRUE(db().HasNodeTxMsgTable());
-    VMessageSignalAd* speed = nullptr;
-    for (VMessageSignalAd* relation : db().GetMessageSignalList())
-        if (relation->GetSignalAd().GetName() == "Speed")
-            speed = relation;
+    VMessageSignalAd* speed = MessageSignalOf("Speed");
     ASSERT_NE(speed, nullptr);
     std::unique_ptr<VSgbGridMSTxForVNSignals> sent = CreateGridMSTxForVNSignals(*document, *speed, carBody, speed);
     const struct {
