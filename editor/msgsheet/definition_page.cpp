@@ -85,8 +85,7 @@ VSgbMessageDialog::VSgbMessageDialog(
     , mModifiable(modifiable && !view.GetDocument().IsReadOnly())
 {
     SetCaption("Definition");
-    for (int id : { kName, kType, kTransmitter, kTxMethod, kCycleTime, kId })
-        AddControl(static_cast<unsigned>(id), kSizeX);
+    AddResizedControls();
     LoadFromMessage(view.GetData());
 }
 
@@ -101,12 +100,19 @@ VSgbMessageDialog::VSgbMessageDialog(VMessageAd& message, VSgbDatabaseDocument& 
 {
     if (captionId == 0)
         SetCaption("Definition");
-    for (int id : { kName, kType, kTransmitter, kTxMethod, kCycleTime, kId })
-        AddControl(static_cast<unsigned>(id), kSizeX);
+    AddResizedControls();
     LoadFromMessage(message);
 }
 
 VSgbMessageDialog::~VSgbMessageDialog() = default;
+
+// The fields right of the labels follow the page's width; the identifier keeps its width so that
+// its "..." button stays beside it.
+void VSgbMessageDialog::AddResizedControls()
+{
+    for (int id : { kName, kType, kTransmitter, kTxMethod, kCycleTime })
+        AddControl(static_cast<unsigned>(id), kSizeX);
+}
 
 void VSgbMessageDialog::LoadFromMessage(const VMessageAd& message)
 {
@@ -180,7 +186,15 @@ void VSgbMessageDialog::CreateControls()
     mTypeCombo = new wxChoice(page, kType, Position(60, 25), wxSize(Size(148, 12).x, -1));
     new wxStaticText(page, wxID_ANY, "ID:", Position(7, 49), Size(45, 8));
     mIdEdit = new wxTextCtrl(page, kId, wxEmptyString, Position(60, 47), Size(128, 12));
-    mIdEditorButton = new wxButton(page, kIdEditor, "...", Position(192, 47), Size(16, 12));
+    mIdEditorButton = new wxButton(page, kIdEditor, "...", Position(192, 47), Size(16, 12), wxBU_EXACTFIT);
+    {
+        // the toolkit draws no label in a button smaller than it asks for: it gets that room,
+        // centred on the field's line
+        const wxRect placed = mIdEditorButton->GetRect();
+        const wxSize best = mIdEditorButton->GetBestSize();
+        const wxSize size(std::max(placed.width, best.x), std::max(placed.height, best.y));
+        mIdEditorButton->SetSize(placed.x, placed.y + (placed.height - size.y) / 2, size.x, size.y);
+    }
     new wxStaticText(page, kDlcLabel, "DLC:", Position(7, 69), Size(45, 8));
     mDlcEdit = new wxTextCtrl(page, kDlcEdit, wxEmptyString, Position(60, 67), Size(40, 12));
     // the toolkit draws its up-down pair side by side: it gets the room it asks for, beside the field

@@ -98,6 +98,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void AddResizedControls();
     void LoadFromMessage(const VMessageAd& message);
     void UpdateControls();
     void UpdateDlcControls(int frameFormat);

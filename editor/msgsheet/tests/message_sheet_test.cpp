@@ -792,6 +792,40 @@ BA_ "ProtocolType" ")") + protocol + "\";\n",
     }
 }
 
+// Where the "..." button shows, it stands beside the identifier field on the page, clear of it and
+// of the page's edge, at the sheet's first size and after the sheet is made wider.
+TEST_F(MessageSheetTest, TheIdentifierButtonStandsBesideTheField)
+{
+    OpenWithoutSavingProvider();
+    for (const char* format : { "J1939 PG", "Qb extended CAN" }) {
+        SCOPED_TRACE(format);
+        Run("M1", "message-sheet-id-button", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            VSgbMessageDialog& page = sheet.DefinitionPage();
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection(format));
+            page.OnFrameFormatOrIdCommitted();
+            for (int widen : { 0, 160 }) {
+                SCOPED_TRACE(widen);
+                if (widen != 0) {
+                    shown->SetSize(shown->GetSize() + wxSize(widen, 0));
+                    wxYield();
+                }
+                const wxRect field = page.IdEdit()->GetRect();
+                const wxRect button = page.IdEditorButton()->GetRect();
+                const wxRect name = page.NameEdit()->GetRect();
+                ASSERT_TRUE(page.IdEditorButton()->IsShown());
+                EXPECT_FALSE(field.Intersects(button));
+                EXPECT_GT(button.x, field.GetRight());
+                EXPECT_LE(button.GetRight(), name.GetRight()) << "within the fields' right edge";
+                EXPECT_EQ(button.y + button.height / 2, field.y + field.height / 2);
+                const wxSize asked = page.IdEditorButton()->GetBestSize();
+                EXPECT_GE(button.width, asked.x) << "room for its label";
+                EXPECT_GE(button.height, asked.y) << "room for its label";
+            }
+            clickButton(shown, wxID_CANCEL);
+        });
+    }
+}
+
 // The "..." button opens the J1939 identifier editor in PG mode for the PG format only: there a PGN
 // of PDU format 0 offers neither address, with the extended identifier both.
 TEST_F(MessageSheetTest, TheJ1939IdentifierEditorIsInPgModeForThePgFormatOnly)
