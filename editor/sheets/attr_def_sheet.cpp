@@ -330,8 +330,9 @@ void VSgbAttrDefDialog::WriteToAdapter(VAttrDefAd& attrDef) const
     // them as 0 and "", which are written only when the type or the value changed.
     if (!sameType || mMinimum != attrDef.GetMinimum() || mMaximum != attrDef.GetMaximum())
         assertSet(attrDef.SetMinMax(mMinimum, mMaximum), "!(attrDef.SetMinMax( mMinimum, mMaximum ) ).IsError()", 616);
-    if (!sameType || mEnumValues != attrDef.GetEnumValuesText())
-        assertSet(attrDef.SetEnumValues(mEnumValues), "!(attrDef.SetEnumValues( LPCTSTR( mEnumValues ))).IsError()", 618);
+    const std::string enumValues = ValueRangeForRow(mEnumValues);
+    if (!sameType || enumValues != attrDef.GetEnumValuesText())
+        assertSet(attrDef.SetEnumValues(enumValues), "!(attrDef.SetEnumValues( LPCTSTR( mEnumValues ))).IsError()", 618);
     switch (valueType) {
     case AttrValueType_Integer:
         assertSet(attrDef.SetNumberValue(mDefaultInt), "!(attrDef.SetNumberValue(mDefaultInt)).IsError()", 622);

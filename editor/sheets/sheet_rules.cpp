@@ -112,6 +112,18 @@ std::vector<std::string> SplitValueRange(const std::string& text)
     return values;
 }
 
+std::string ValueRangeForRow(const std::string& text)
+{
+    std::string row;
+    row.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            row += '\r';
+        row += text[i];
+    }
+    return row;
+}
+
 std::string TrimToWidth(const std::string& text, int available, int margin,
     const std::function<int(const std::string&)>& width)
 {

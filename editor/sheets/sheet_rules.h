@@ -39,6 +39,9 @@ VValidationResult CheckValueDescriptionCell(int row, int column, const std::stri
 /// losing the carriage return before its line feed (the toolkit's edit may end lines without one);
 /// the rest after the last line feed whole.
 std::vector<std::string> SplitValueRange(const std::string& text);
+/// The value range as a definition's row keeps it: every line ended with CR LF, as the edit gives it
+/// where the toolkit ends lines with a line feed alone.
+std::string ValueRangeForRow(const std::string& text);
 
 /// A text cut to the width available with "..." appended: unchanged when margin and text fit, else
 /// shortened by whole characters from its end until it, "..." and the margin are narrower than the

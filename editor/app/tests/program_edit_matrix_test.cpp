@@ -115,6 +115,19 @@ std::string WithStartValue()
     return text;
 }
 
+// The same with the nodes' "Role" an enumeration.
+std::string WithEnumRole()
+{
+    std::string text = kPlain;
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("BA_DEF_ BU_ \"Role\" STRING ;", "BA_DEF_ BU_ \"Role\" ENUM \"master\",\"slave\";");
+    replace("BA_DEF_DEF_ \"Role\" \"\";", "BA_DEF_DEF_ \"Role\" \"master\";");
+    replace("BA_ \"Role\" BU_ N1 \"master\";", "BA_ \"Role\" BU_ N1 1;");
+    return text;
+}
+
 /// A line with its runs of blanks made one, and without blanks at its ends.
 std::string Normal(const std::string& line)
 {
@@ -269,7 +282,10 @@ std::vector<std::string> Dump(VSgbDatabase& database)
         put(key + " minimum", Number(d->GetMinimum()));
         put(key + " maximum", Number(d->GetMaximum()));
         put(key + " default", d->GetDefaultValueText(false));
-        put(key + " enums", d->GetEnumValuesText());
+        std::string enums;
+        for (const std::string& value : d->GetEnumValueList())
+            enums += (enums.empty() ? "" : ",") + value;
+        put(key + " enums", enums);
         put(key + " comment", d->GetComment());
     }
     std::sort(lines.begin(), lines.end());
@@ -373,6 +389,7 @@ struct MatrixCase
     // The values of the fresh read that are new ("key=value"); every other value stays as it was.
     std::vector<std::string> changed;
     bool startValueDefined = false;
+    bool enumRole = false; ///< the nodes' "Role" an enumeration (WithEnumRole)
     /// An edit of the sheet other than typing into a field.
     std::function<void(wxDialog*)> edit = {};
     // A rename: the fresh read's values of the object under its old name are compared under the new.
@@ -453,7 +470,17 @@ void TypeInto(wxTextCtrl* box, const std::string& text)
     if (text.empty()) {
         sim.Char(WXK_DELETE);
     } else {
-        sim.Text(text.c_str());
+        // a line break is the Return key, as a user types it in a box of several lines
+        std::size_t from = 0;
+        for (std::size_t at = text.find('\n'); ; at = text.find('\n', from)) {
+            const std::string line = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            if (!line.empty())
+                sim.Text(line.c_str());
+            if (at == std::string::npos)
+                break;
+            sim.Char(WXK_RETURN);
+            from = at + 1;
+        }
     }
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue().utf8_string() == text; }, 5000))
         << box->GetValue() << " instead of " << text;
@@ -710,7 +737,7 @@ protected:
 TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
 {
     const MatrixCase& c = GetParam();
-    const std::string original = c.startValueDefined ? WithStartValue() : std::string(kPlain);
+    const std::string original = c.enumRole ? WithEnumRole() : c.startValueDefined ? WithStartValue() : std::string(kPlain);
     const fs::path dbc = qor::testing::scratchFolder() / (std::string(c.name) + ".dbc");
     const fs::path untouched = qor::testing::scratchFolder() / (std::string(c.name) + "-original.dbc");
     qor::testing::writeFile(dbc, original);
@@ -836,6 +863,12 @@ std::function<void(wxDialog*)> AddValueDescription(const std::string& descriptio
 MatrixCase Refused(MatrixCase c)
 {
     c.refused = true;
+    return c;
+}
+
+MatrixCase EnumRole(MatrixCase c)
+{
+    c.enumRole = true;
     return c;
 }
 
@@ -1027,6 +1060,8 @@ const MatrixCase kCases[] = {
     Cell("definition_maximum_cell", "@32826", "", "Message", "Maximum", "60000", { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 60000;" }, { "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;" }, { "definition GenMsgCycleTime maximum=60000" }),
     Sheet("definition_default_sheet", "@32826", "", "Message", "Definition", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100" }),
     Cell("definition_default_cell", "@32826", "", "Message", "Default", "100", { "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;" }, { "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;" }, { "definition GenMsgCycleTime default=100", "message M2 attribute GenMsgCycleTime=100", "message M3 attribute GenMsgCycleTime=100" }),
+    EnumRole(Sheet("definition_values_sheet", "@32826", "", "Node", "Definition", "Value Range", "master\nslave\nspare", { "BA_DEF_ BU_ \"Role\" ENUM \"master\",\"slave\",\"spare\";" }, { "BA_DEF_ BU_ \"Role\" ENUM \"master\",\"slave\";" }, { "definition Role enums=master,slave,spare" })),
+    EnumRole(Sheet("definition_enum_default_sheet", "@32826", "", "Node", "Definition", "Default", "slave", { "BA_DEF_DEF_ \"Role\" \"slave\";" }, { "BA_DEF_DEF_ \"Role\" \"master\";" }, { "definition Role default=slave", "node N2 attribute Role=slave" })),
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditMatrix, ::testing::ValuesIn(kCases),

@@ -125,6 +125,32 @@ TEST(ValueRange, SplitsLinesDroppingTheirCarriageReturns)
     }
 }
 
+// The row's form of a typed value range: each line ends with CR LF, whatever the edit gave, and it
+// splits into the typed values.
+TEST(ValueRange, TheRowFormEndsEveryLineWithCrLf)
+{
+    const struct
+    {
+        const char* name;
+        std::string typed;
+        std::string row;
+    } cases[] = {
+        { "empty", "", "" },
+        { "one value", "Off", "Off" },
+        { "line feeds alone, as typed", "Off\nOn\nAuto", "Off\r\nOn\r\nAuto" },
+        { "already CR LF", "Off\r\nOn", "Off\r\nOn" },
+        { "mixed", "Off\r\nOn\nAuto\n", "Off\r\nOn\r\nAuto\r\n" },
+        { "an empty line first", "\nOn", "\r\nOn" },
+        { "empty lines", "a\n\nb", "a\r\n\r\nb" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string row = ValueRangeForRow(c.typed);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(SplitValueRange(row), SplitValueRange(c.typed));
+    }
+}
+
 TEST(TrimToWidth, AFittingTextStaysALongOneLosesCharactersForDots)
 {
     // one unit per byte, so the cases read as character counts
