@@ -326,6 +326,54 @@ TEST(ChannelEditorPageMath, AnOlderSensorReadAsItIsNotesNothing)
     EXPECT_EQ(f.doc.setup->setupCheckModel().size(), 0);
 }
 
+TEST(ChannelEditorPageMath, LegacyTokensReadFromTheChildren)
+{
+    // Children: an operator code, a number, or neither (a separator). Codes below 1 are inputs,
+    // numbered by occurrence as 0, -1, -2, ...
+    using zdm::CalbrinMath::DisplayScriptToken;
+    using zdm::CalbrinMath::TokenNumber;
+    using zdm::CalbrinMath::TokenSeparator;
+    struct Child
+    {
+        int code; ///< -1: a number; -2: neither
+        double value;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Child> children;
+        bool found;
+        std::vector<DisplayScriptToken> tokens;
+    } cases[] = {
+        { "no child", {}, false, {} },
+        { "a separator", { { -2, 0 } }, true, { { TokenSeparator, 0.0 } } },
+        { "one input", { { 0, 0 } }, true, { { 0, 0.0 } } },
+        { "inputs by occurrence", { { 0, 0 }, { 1, 0 }, { 0, 0 }, { 4, 0 }, { -1, 2.5 }, { 0, 0 } }, true,
+            { { 0, 0.0 }, { 1, 0.0 }, { -1, 0.0 }, { 4, 0.0 }, { TokenNumber, 2.5 }, { -2, 0.0 } } },
+        { "a number of 0", { { -1, 0 } }, true, { { TokenNumber, 0.0 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MathFixture f;
+        SetupItemPtr sensor;
+        {
+            SetupUndoScope scope(*f.doc.setup, L"older");
+            sensor = f.channel->setSensorType(TID_MATHS);
+            ASSERT_EQ(sensor->childCount(TID_GROUP), 0);
+            for (const Child& child : c.children) {
+                SetupItemPtr item = sensor->insertChild(TID_GROUP, -1);
+                if (child.code >= 0)
+                    item->insertValueT<std::uint16_t>(VID_OPERATOR, static_cast<std::uint16_t>(child.code));
+                else if (child.code == -1)
+                    item->insertValueT<double>(VID_DOUBLE, child.value);
+            }
+        }
+        std::vector<DisplayScriptToken> tokens { { 7, 7.0 } }; // replaced, never appended to
+        EXPECT_EQ(readLegacyDisplayTokens(*sensor, tokens), c.found);
+        EXPECT_EQ(tokens, c.tokens);
+    }
+}
+
 TEST(ChannelEditorPageMath, ALostChannelLeavesNoInputs)
 {
     MathFixture f;

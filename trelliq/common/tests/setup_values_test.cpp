@@ -150,6 +150,11 @@ TEST_F(StoreItemTest, IdentifiersFromTheirTexts)
         { "lower case from a", "a0b1c2d3e4a0b1c2d3e4a0b1c2d3e4a0",
             { 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xA0 } },
         { "non-digit is zero", "G1000000000000000000000000000000", { 0x01 } },
+        // Just outside each digit range, and far outside them, in the low place and the high one.
+        { "non-digits beside the digits", "0/0:0@0G0`0g0~0 9FF9a00af99f0000",
+            { 0, 0, 0, 0, 0, 0, 0, 0, 0x9F, 0xF9, 0xA0, 0x0A, 0xF9, 0x9F, 0, 0 } },
+        { "non-digits high", "/0:0@0G0`0g0~0 0AaAfAFA9A0A0A0A0",
+            { 0, 0, 0, 0, 0, 0, 0, 0, 0xAA, 0xAF, 0xAF, 0xA9, 0xA0, 0xA0, 0xA0, 0xA0 } },
         // The platform's parser gives the first three groups in the machine's byte order.
         { "grouped form", "00112233-4455-6677-8899-aabbccddeeff",
             { 0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF } },

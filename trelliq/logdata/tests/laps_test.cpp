@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/memory_source.h"
 
@@ -283,6 +285,34 @@ TEST(Laps, MarkersAlikeButForTheirTextsGoByTheFirstTextThenTheSecond)
         EXPECT_EQ(markers[i].text1, vork::String(expected[i].text1));
         EXPECT_EQ(markers[i].text2, vork::String(expected[i].text2));
     }
+}
+
+TEST(Laps, MarkersAlikeInEveryKeyAreAllKept)
+{
+    // Many markers the order cannot tell apart, among others at earlier and later times: sorting
+    // keeps each of them once (value1 numbers them and is no key).
+    std::vector<LogDataMarker> markers;
+    for (int i = 0; i < 300; ++i) {
+        LogDataMarker m = marker(i % 3 == 0 ? 50 : i % 3 == 1 ? 10 : 90);
+        m.label = "same";
+        m.text1 = "t";
+        m.text2 = "u";
+        m.value1 = i;
+        markers.push_back(m);
+    }
+    zdm::sortMarkers(markers);
+    ASSERT_EQ(markers.size(), 300u);
+    std::vector<std::int64_t> numbers;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(markers[i].time, i < 100 ? 10 : i < 200 ? 50 : 90);
+        EXPECT_EQ(markers[i].label, vork::String("same"));
+        EXPECT_EQ(markers[i].value1 % 3, i < 100 ? 1 : i < 200 ? 0 : 2);
+        numbers.push_back(markers[i].value1);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], std::int64_t(i));
 }
 
 TEST(Laps, LapTimesWithoutLapMarkers)

@@ -140,6 +140,113 @@ TEST(StfLoggingConfig, EachStoredOptionBitIsItsOwnFlag)
     }
 }
 
+TEST(StfLoggingConfig, CanPortFlagsWrittenOneByOneAndReadBack)
+{
+    // Each flag on alone (any non-zero value stores 1), then every flag off: only its own value
+    // changes, and reading gives back 0 or 1.
+    struct Flag
+    {
+        const char* name;
+        std::uint8_t LoggingConfiguration::*field;
+        std::uint32_t vid;
+    };
+    const Flag flags[] = {
+        { "option A", &LoggingConfiguration::optionA, VID_BOOL },
+        { "bus 1 little-endian", &LoggingConfiguration::bus1LittleEndian, VID_CAN_LITTLEEND },
+        { "bus 2 little-endian", &LoggingConfiguration::bus2LittleEndian, VID_CAN2_LITTLEEND },
+        { "send internals", &LoggingConfiguration::sendInternals, VID_CAN_OUTPUT_INTERNALS },
+        { "external beacon", &LoggingConfiguration::useExternalBeacon, VID_USE_AIM_BEACON },
+        { "GPS beacon", &LoggingConfiguration::useGpsCanBeacon, VID_USE_GPS_CAN_BEACON },
+    };
+    for (const int model : { 25, 28, 30, 31 }) {
+        for (const Flag& on : flags) {
+            for (const std::uint8_t value : { std::uint8_t(1), std::uint8_t(7) }) {
+                SCOPED_TRACE(::testing::Message() << "model " << model << ", " << on.name << " = " << int(value));
+                File file;
+                makeLog(file, model);
+                file.loggingConfig.*on.field = value;
+                file.writeLoggingConfiguration();
+                for (const Flag& f : flags)
+                    EXPECT_EQ(valueOf<std::uint8_t>(file.logItem, f.vid), &f == &on ? 1 : 0) << f.name;
+                file.readLoggingConfiguration();
+                for (const Flag& f : flags)
+                    EXPECT_EQ(file.loggingConfig.*f.field, &f == &on ? 1 : 0) << f.name;
+                file.loggingConfig.*on.field = 0;
+                file.writeLoggingConfiguration();
+                for (const Flag& f : flags) {
+                    EXPECT_EQ(CBX_getValueSize(file.logItem, f.vid), 1u) << f.name;
+                    EXPECT_EQ(valueOf<std::uint8_t>(file.logItem, f.vid), 0) << f.name;
+                }
+            }
+        }
+    }
+}
+
+TEST(StfLoggingConfig, CanPortNumbersWrittenAtTheirWidthAndReadBack)
+{
+    struct Field
+    {
+        const char* name;
+        std::uint32_t vid;
+        std::uint32_t size; ///< bytes stored
+        std::uint32_t value;
+    };
+    // Distinct values, so that two fields written to each other's place show.
+    const Field fields[] = {
+        { "serial type", VID_SERIAL_TYPE, 1, 3 },
+        { "telemetry baud", VID_TELE_BAUD, 4, 115200 },
+        { "telemetry size", VID_TELE_SIZE, 1, 17 },
+        { "bus 1 timing 0", VID_CAN_TIM_0, 1, 0x41 },
+        { "bus 1 timing 1", VID_CAN_TIM_1, 1, 0x1C },
+        { "bus 2 timing 0", VID_CAN2_TIM_0, 1, 0x83 },
+        { "bus 2 timing 1", VID_CAN2_TIM_1, 1, 0x2F },
+        { "beacon mask", VID_BEACON_MASK, 2, 40000 },
+        { "listen only", VID_CAN_LISTEN_ONLY, 1, 2 },
+    };
+    const auto stored = [](StoreItem* item, const Field& f) -> std::uint32_t {
+        switch (f.size) {
+        case 1:
+            return valueOf<std::uint8_t>(item, f.vid);
+        case 2:
+            return valueOf<std::uint16_t>(item, f.vid);
+        default:
+            return valueOf<std::uint32_t>(item, f.vid);
+        }
+    };
+    for (const int model : { 25, 31 }) {
+        SCOPED_TRACE(model);
+        File file;
+        makeLog(file, model);
+        LoggingConfiguration& c = file.loggingConfig;
+        c.serialType = 3;
+        c.telemetryBaud = 115200;
+        c.telemetrySize = 17;
+        c.bus1Timing0 = 0x41;
+        c.bus1Timing1 = 0x1C;
+        c.bus2Timing0 = 0x83;
+        c.bus2Timing1 = 0x2F;
+        c.beaconMask = 40000;
+        c.listenOnly = 2;
+        file.writeLoggingConfiguration();
+        for (const Field& f : fields) {
+            SCOPED_TRACE(f.name);
+            EXPECT_EQ(CBX_getValueSize(file.logItem, f.vid), f.size);
+            EXPECT_EQ(stored(file.logItem, f), f.value);
+        }
+        file.loggingConfig = LoggingConfiguration();
+        file.readLoggingConfiguration();
+        EXPECT_EQ(c.serialType, 3);
+        EXPECT_EQ(c.telemetryBaud, 115200u);
+        EXPECT_EQ(c.telemetrySize, 17);
+        EXPECT_EQ(c.bus1Timing0, 0x41);
+        EXPECT_EQ(c.bus1Timing1, 0x1C);
+        EXPECT_EQ(c.bus2Timing0, 0x83);
+        EXPECT_EQ(c.bus2Timing1, 0x2F);
+        EXPECT_EQ(c.beaconMask, 40000);
+        EXPECT_EQ(c.listenOnly, 2);
+    }
+}
+
 TEST(StfLoggingConfig, ReceiveIdentifiersLiveInTheSources)
 {
     File file;

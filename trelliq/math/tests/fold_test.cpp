@@ -115,6 +115,26 @@ TEST(MathFolding, AUnitsInstructionLeftIsRefused)
     EXPECT_EQ(mathError([&] { p->optimize(); }), "Unresolved Units.");
 }
 
+TEST(MathFolding, InstructionsTheFolderDoesNotKnowAreRefused)
+{
+    // "1 + 2" with its operator swapped for a type the folder has no rule for, between two constants
+    // it would otherwise fold.
+    const std::int32_t types[] = { 0, 1, 2, 52, -3 };
+    for (const std::int32_t type : types) {
+        SCOPED_TRACE(type);
+        auto p = build(L"1 + 2", makeInfo());
+        std::vector<zdm::MathInstruction>& code = p->instructions();
+        ASSERT_EQ(code.size(), 4u);
+        ASSERT_EQ(code[2].type(), zdm::MathInstructionType::Add);
+        code[2].cell.type = std::uint32_t(type);
+        EXPECT_EQ(mathError([&] { p->optimize(); }), "Unhandled Instruction.");
+    }
+    // The operator itself folds.
+    auto p = build(L"1 + 2", makeInfo());
+    p->optimize();
+    EXPECT_EQ(listing(*p), "ConstReal 3; End");
+}
+
 TEST(MathFolding, FoldedValuesEqualWhatTheMachineComputes)
 {
     // Each expression folded, and the same expression over variables, which the folder leaves alone.

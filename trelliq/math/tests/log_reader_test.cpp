@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "testing/testsupport.h"
 #include "trelliq/logdata/access_prompt.h"
@@ -378,6 +379,10 @@ public:
         : LogChannel(makeInfo(name, extraFlags), source)
     {
     }
+    ProbeChannel(LogDataSource* source, const LogChannelInfoConstPtr& info)
+        : LogChannel(info, source)
+    {
+    }
     static LogChannelInfoConstPtr makeInfo(const char* name, std::uint32_t extraFlags)
     {
         LogChannelInfoPtr info = LogChannelInfo::create();
@@ -478,6 +483,68 @@ TEST_F(LogReader, FlagBit6RepeatsTheFirstRowsCell)
         EXPECT_EQ(rows[i].cells[0].value.toDouble(), 100.0); // the first row's value
         EXPECT_EQ(rows[i].cells[0].flagBit6, 1);
         EXPECT_EQ(rows[i].cells[1].value.toDouble(), 100.0 * double(i + 1));
+    }
+}
+
+TEST_F(LogReader, ReadoutCellsCarryTheDescriptorsFlagBitsScaleAndWidth)
+{
+    Reader r(plainLog("cells.stf"));
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(r.result.ok);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t flags;
+        double scale;
+        double offset; ///< NaN: none
+        std::uint32_t size;
+        std::uint8_t bit1;
+        std::uint8_t bit6;
+        double scaled; ///< at 200 ms, where the value is 200
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        { "Plain", 0, 1.0, none, 8, 0, 0, 200.0 },
+        { "Bit0", 1u << 0, 1.0, none, 8, 0, 0, 200.0 },
+        { "Bit1", 1u << 1, 1.0, none, 8, 1, 0, 200.0 },
+        { "Bit2", 1u << 2, 1.0, none, 8, 0, 0, 200.0 },
+        { "Bit1And6", (1u << 1) | (1u << 6), 1.0, none, 8, 1, 1, 200.0 },
+        { "Bit7", 1u << 7, 1.0, none, 8, 0, 0, 200.0 },
+        { "Scaled", 0, 2.5, 3.0, 4, 0, 0, 503.0 },
+        { "Negative", 0, -0.5, -1.0, 2, 0, 0, -101.0 },
+    };
+    std::vector<vork::String> names;
+    for (const Case& c : cases) {
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = c.name;
+        info->format.typeCode = 72;
+        info->format.size = c.size;
+        info->ownTimeBase = { 10000, -2 };
+        info->sampleCount = 100;
+        info->flags |= c.flags;
+        info->scale1 = c.scale;
+        if (!std::isnan(c.offset))
+            info->offset = vork::Number::fromDouble(c.offset);
+        r.reader->source()->addChannel(vork::RCPtr<ProbeChannel>(new ProbeChannel(r.reader->source().get(), info)));
+        names.push_back(c.name);
+    }
+    r.reader->setReadoutChannels(names);
+    r.reader->setReadoutMode({ true, 0, 0.0, 0 });
+    const int before = r.readouts;
+    r.reader->setReadoutPoints({ { 1, 200000, 0, 0, 0.0 } });
+    ASSERT_TRUE(pumpUntil([&] { return r.readouts > before && r.reader->readouts().size() == 1; }));
+    const ReadoutRow& row = r.reader->readouts()[0];
+    ASSERT_EQ(row.cells.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const ReadoutCell& cell = row.cells[i];
+        EXPECT_EQ(cell.name, vork::String(c.name));
+        EXPECT_EQ(cell.value.toDouble(), 200.0);
+        EXPECT_EQ(cell.scaled, c.scaled);
+        EXPECT_EQ(cell.widthClass, std::int64_t(c.size));
+        EXPECT_EQ(int(cell.flagBit1), int(c.bit1));
+        EXPECT_EQ(int(cell.flagBit6), int(c.bit6));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "trelliq/math/math_rotation.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "trelliq/logdata/distance_channel.h"
@@ -388,6 +389,51 @@ TEST(TimeFunctions, WithoutLaps)
     expectLanes(evaluateAll(L"'x' * 0 + lap()", source.get()), { -1, -1, -1 });
     expectLanes(evaluateAll(L"'x' * 0 + lap_duration_seconds()", source.get()), { kNaN, kNaN, kNaN });
     expectLanes(evaluateAll(L"'x' * 0 + lap_start_seconds()", source.get()), { 0, 0, 0 });
+}
+
+TEST(TimeFunctions, LapsOverWholeBlocks)
+{
+    // 130 samples of 10 ms: two full blocks of 64 lanes and a short one. Laps from 0, 0.4 and 0.9 s.
+    auto source = makeSource({ { "x", 10000, ramp(130) } });
+    std::vector<zdm::LogDataLap> laps(3);
+    const std::int64_t bounds[] = { 0, 400000, 900000, 1300000 };
+    for (int i = 0; i < 3; ++i) {
+        laps[i].start = bounds[i];
+        laps[i].end = bounds[i + 1];
+        laps[i].duration = bounds[i + 1] - bounds[i];
+    }
+    source->setLaps(laps);
+    const auto lapOf = [&](int i) { return i < 40 ? 0 : i < 90 ? 1 : 2; };
+    const auto perSample = [&](const std::function<double(int)>& f) {
+        std::vector<double> v;
+        for (int i = 0; i < 130; ++i)
+            v.push_back(f(i));
+        return v;
+    };
+    const auto seconds = [](std::int64_t us) { return double(us) / 1000000.0; };
+    const struct
+    {
+        const wchar_t* text;
+        std::vector<double> expected;
+    } cases[] = {
+        { L"'x' * 0 + lap()", perSample([&](int i) { return double(lapOf(i)); }) },
+        { L"'x' * 0 + lap_seconds()", perSample([&](int i) { return seconds(i * 10000 - bounds[lapOf(i)]); }) },
+        { L"'x' * 0 + lap_start_seconds()", perSample([&](int i) { return seconds(bounds[lapOf(i)]); }) },
+        { L"'x' * 0 + lap_end_seconds()", perSample([&](int i) { return seconds(bounds[lapOf(i) + 1]); }) },
+        { L"'x' * 0 + lap_duration_seconds()",
+            perSample([&](int i) { return seconds(laps[std::size_t(lapOf(i))].duration); }) },
+        // The lap number given per sample: the sample's own lap, and the one after it (none after the last).
+        { L"lap_duration_seconds(lap() + 'x' * 0)",
+            perSample([&](int i) { return seconds(laps[std::size_t(lapOf(i))].duration); }) },
+        { L"lap_duration_seconds(lap() + 1 + 'x' * 0)", perSample([&](int i) {
+             return lapOf(i) < 2 ? seconds(laps[std::size_t(lapOf(i) + 1)].duration) : kNaN;
+         }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        expectLanes(evaluateAll(c.text, source.get()), c.expected);
+        expectLanes(evaluateAll(c.text, source.get(), 7), c.expected);
+    }
 }
 
 } // namespace
