@@ -239,6 +239,31 @@ TEST_F(FileLister, StoppingWhileIdleEndsAtOnce)
     ASSERT_TRUE(pumpUntil([&] { return !done.ids.empty(); }, 30000)); // restartable
 }
 
+// A stop keeps the finished listing: its results can still be taken, and nothing more is announced.
+TEST_F(FileLister, StoppingKeepsTheLastResults)
+{
+    FileListThread thread;
+    Completions done(thread);
+    thread.start();
+    FileListRequest request;
+    request.folder = listOf(folder);
+    request.filter = L"*.daq";
+    const std::int32_t id = thread.postRequest(request);
+    ASSERT_TRUE(pumpUntil([&] { return !done.ids.empty(); }, 30000));
+    thread.stop();
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(done.ids, (std::vector<std::int32_t> { id }));
+    std::vector<std::unique_ptr<FileListItem>> items;
+    ASSERT_TRUE(thread.takeResults(id, items));
+    EXPECT_EQ(namesOf(items), (std::set<std::string> { "run.daq", "RUN2.DAQ" }));
+    // started again, it lists nothing until asked
+    thread.start();
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(done.ids, (std::vector<std::int32_t> { id }));
+    ASSERT_TRUE(thread.takeResults(id, items));
+    EXPECT_EQ(items.size(), 2u);
+}
+
 TEST_F(FileLister, IdsCountUp)
 {
     FileListThread thread; // not started: ids are still issued
