@@ -140,6 +140,22 @@ TEST(Validators, Verdicts)
                 return v;
             },
             "5", S::Intermediate },
+        { "range zero short of a positive range",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = 10;
+                v->maximum = 99;
+                return v;
+            },
+            "0", S::Intermediate },
+        { "range zero above a negative range",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = -20;
+                v->maximum = -5;
+                return v;
+            },
+            "0", S::Invalid },
         { "range negative when the minimum is 0",
             [] {
                 auto* v = doubleRange();
