@@ -264,6 +264,51 @@ TEST_F(FileLister, StoppingKeepsTheLastResults)
     EXPECT_EQ(items.size(), 2u);
 }
 
+// Copies of a request carry every field and a list of their own; assigning over a request replaces
+// what it held (a null folder too), and assigning a request to itself keeps it.
+TEST_F(FileLister, RequestCopiesAndAssignmentsCarryEveryField)
+{
+    int window = 0;
+    FileListRequest withFolder;
+    withFolder.owner = &window;
+    withFolder.folder = listOf(folder);
+    withFolder.filter = L"*.daq";
+    withFolder.includeFolders = true;
+    FileListRequest desktop;
+    desktop.filter = L"*.txt";
+    desktop.foldersOnly = true;
+    const auto expectCopy = [](const FileListRequest& copy, const FileListRequest& from) {
+        EXPECT_EQ(copy.owner, from.owner);
+        EXPECT_EQ(copy.filter, from.filter);
+        EXPECT_EQ(copy.includeFolders, from.includeFolders);
+        EXPECT_EQ(copy.foldersOnly, from.foldersOnly);
+        if (from.folder) {
+            ASSERT_TRUE(copy.folder);
+            EXPECT_NE(copy.folder.get(), from.folder.get());
+            std::wstring a, b;
+            ASSERT_TRUE(platform::shell::SHGetPathFromIDListW(copy.folder.get(), a));
+            ASSERT_TRUE(platform::shell::SHGetPathFromIDListW(from.folder.get(), b));
+            EXPECT_EQ(a, b);
+        } else {
+            EXPECT_FALSE(copy.folder);
+        }
+    };
+    for (const FileListRequest* from : { &withFolder, &desktop }) {
+        SCOPED_TRACE(toUtf8(from->filter));
+        const FileListRequest constructed(*from);
+        expectCopy(constructed, *from);
+        for (const FileListRequest* before : { &withFolder, &desktop }) {
+            FileListRequest assigned(*before);
+            assigned = *from;
+            expectCopy(assigned, *from);
+        }
+        FileListRequest self(*from);
+        const FileListRequest& alias = self;
+        self = alias;
+        expectCopy(self, *from);
+    }
+}
+
 TEST_F(FileLister, IdsCountUp)
 {
     FileListThread thread; // not started: ids are still issued
