@@ -133,5 +133,36 @@ TEST(ModelGridDragDrop, UpperHalfMarksBeforeAndEscapeCancels)
     EXPECT_FALSE(f.grid->dropMarkerIndex().isValid());
 }
 
+// A release over the upper half of a row that takes no children drops before it, over the lower half
+// after it.
+TEST(ModelGridDragDrop, HalvesOfARowDropBeforeAndAfterIt)
+{
+    const struct
+    {
+        const char* name;
+        int row;
+        double fraction;
+        int flag;
+        const char* drop;
+    } cases[] = {
+        { "upper half", 3, 0.2, 1, "0@3 of 1" },
+        { "lower half", 3, 0.8, 0, "1@3 of 1" },
+        { "lower half of the last row", 4, 0.8, 0, "1@4 of 1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        ASSERT_TRUE(f.dragFromFirstRowTo(f.rowPoint(c.row, c.fraction)));
+        ASSERT_TRUE(pumpUntil([&] { return f.grid->dropMarkerIndex().isValid(); }));
+        EXPECT_EQ(f.grid->dropMarkerIndex().row(), c.row);
+        EXPECT_EQ(f.grid->dropMarkerFlag(), c.flag);
+        wxUIActionSimulator sim;
+        sim.MouseUp();
+        ASSERT_TRUE(pumpUntil([&] { return !f.model->drops.empty(); }));
+        EXPECT_EQ(f.model->drops, (std::vector<std::string> { c.drop }));
+        EXPECT_FALSE(f.grid->dropMarkerIndex().isValid());
+    }
+}
+
 } // namespace
 } // namespace vork::gui::wx::testing

@@ -99,6 +99,34 @@ TEST(GridAxisFixed, ResizeAppliesMinimumToEveryIndex)
     EXPECT_EQ(axis.maximumTotal(), 2147483647);
 }
 
+// Stored sizes set the one size from their first value, at least the minimum; an empty list keeps it.
+TEST(GridAxisFixed, SetSizesTakesTheFirstValueAndNoneKeepsTheSize)
+{
+    const int values[] = { 25, 40 };
+    const int small[] = { 3 };
+    const struct
+    {
+        const char* name;
+        const int* values;
+        std::size_t n;
+        float expected;
+    } cases[] = {
+        { "two values", values, 2, 25.0f },
+        { "one value", values + 1, 1, 40.0f },
+        { "below the minimum", small, 1, 10.0f },
+        { "none", nullptr, 0, 18.0f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridAxisFixed axis;
+        axis.setCount(4);
+        axis.setUniformSize(18.0f);
+        EXPECT_TRUE(axis.setSizes(c.values, c.n));
+        EXPECT_EQ(axis.uniformSize(), c.expected);
+        EXPECT_EQ(axis.totalSize(), static_cast<int>(4 * c.expected));
+    }
+}
+
 TEST(GridAxisFixed, NearestBoundaryIsTheNearerEdge)
 {
     GridAxisFixed axis;

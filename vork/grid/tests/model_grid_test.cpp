@@ -207,6 +207,43 @@ TEST(ModelGrid, ShiftPressSelectsARangeFromTheAnchor)
     saveScreenshot(f.frame, "model-grid-range");
 }
 
+// Dragging from a selection selects what lies under the pointer, and makes it the current index: the
+// cell, its whole row or its whole column, as the selection behaviour says.
+TEST(ModelGrid, DragSelectsTheCellRowOrColumnUnderThePointer)
+{
+    const struct
+    {
+        const char* name;
+        int behavior;
+        ModelIndex start;
+        ModelIndex expected;
+    } cases[] = {
+        { "cells", 0, ModelIndex(1, 0), ModelIndex(3, 2) },
+        { "rows", 1, ModelIndex(1, -1), ModelIndex(3, -1) },
+        { "columns", 2, ModelIndex(-1, 0), ModelIndex(-1, 2) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(6, { "A", "B", "C" }));
+        f.grid->setModel(model.get());
+        f.grid->setSelectionBehavior(c.behavior);
+        ModelSelection start;
+        start.select(c.start);
+        f.grid->setSelection(start);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetLeftDown(true);
+        GridCellEvent e;
+        e.row = 3;
+        e.column = 2;
+        e.event = &motion;
+        f.grid->onCellDrag(e);
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().entries().front(), c.expected);
+        EXPECT_EQ(f.grid->currentIndex(), c.expected);
+    }
+}
+
 TEST(ModelGrid, RightPressSelectsUnlessTurnedOff)
 {
     ModelGridFrame f;
@@ -825,6 +862,34 @@ void pressAt(VorkWxHeaderCtrl* header, wxEventType type, const wxPoint& at)
     e.SetEventObject(header);
     header->GetEventHandler()->ProcessEvent(e);
 }
+
+// A press holds the pointer only for a column drag, which needs a column under it; the release lets
+// it go.
+TEST(HeaderCtrl, APressCapturesThePointerOnlyForAColumnDrag)
+{
+    const struct
+    {
+        const char* name;
+        bool drag;
+        int x;
+        bool captured;
+    } cases[] = {
+        { "no column drag, on a column", false, 40, false },
+        { "no column drag, past the columns", false, 270, false },
+        { "column drag, on a column", true, 120, true },
+        { "column drag, past the columns", true, 270, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderFrame f;
+        f.header->enableColumnDrag(c.drag);
+        pressAt(f.header, wxEVT_LEFT_DOWN, wxPoint(c.x, 12));
+        EXPECT_EQ(f.header->HasCapture(), c.captured);
+        pressAt(f.header, wxEVT_LEFT_UP, wxPoint(c.x, 12));
+        EXPECT_FALSE(f.header->HasCapture());
+    }
+}
+
 
 TEST(HeaderCtrl, PressedItemsImageIsDrawnAtHalfStrength)
 {

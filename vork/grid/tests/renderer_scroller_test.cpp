@@ -2,6 +2,7 @@
 #include "vork/grid/auto_scroller.h"
 #include "vork/grid/cell_renderer.h"
 #include "vork/grid/tests/test_grid.h"
+#include "vork/widgets/dpi.h"
 
 #include "testing/testsupport.h"
 
@@ -45,6 +46,62 @@ TEST(CellRenderers, PreferredSizes)
         width = k.bitmapWidth;
         icons.bitmapOf = [](void*, GridCellPaintContext&, wxBitmap& b) { b = wxBitmap(width, 8); };
         EXPECT_EQ(icons.preferredWidth(c), textWidth + k.extra);
+    }
+}
+
+// The icon sits just inside the left margin, or right of the text area when asked, after a check
+// box when there is one; the text area is what the icon leaves.
+TEST(CellRenderers, IconPlacementBesideTheText)
+{
+    GridFrame f;
+    const int s = static_cast<int>(dpiScale(f.grid, 5));
+    const int box = checkBoxSize(f.grid).x + 2 * s;
+    struct Case
+    {
+        const char* name;
+        bool onRight;
+        int state;
+        int iconX; // first column of the icon
+        int textX;
+        int textWidth;
+    };
+    // a 100 x 20 cell, margins of 2, an 8 x 8 icon
+    const Case cases[] = {
+        { "left", false, 0, 2, 12, 86 },
+        { "right", true, 0, 87, 2, 86 },
+        { "left after a check box", false, CellCheckable, 2 + box, 12 + box, 86 - box },
+        { "right with a check box", true, CellCheckable, 87, 2 + box, 86 - box },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxBitmap target(100, 20, 24);
+        wxMemoryDC dc(target);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        TemplateGridCellRenderer<BitmapGridCellRenderPolicy> r;
+        wxBitmap icon(8, 8, 24);
+        {
+            wxMemoryDC idc(icon);
+            idc.SetBackground(*wxRED_BRUSH);
+            idc.Clear();
+        }
+        r.policy.bitmap = icon;
+        r.policy.iconOnRight = c.onRight;
+        GridCellPaintContext paint(f.grid, dc, wxRect(0, 0, 100, 20), 0, 0, c.state);
+        paint.background = *wxWHITE;
+        paint.foreground = *wxBLACK;
+        r.paintParts(paint, 1 | 2);
+        EXPECT_EQ(paint.contentRect.x, c.textX);
+        EXPECT_EQ(paint.contentRect.width, c.textWidth);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = target.ConvertToImage();
+        std::vector<int> red;
+        for (int x = 0; x < 100; ++x)
+            if (image.GetRed(x, 10) == 255 && image.GetGreen(x, 10) == 0 && image.GetBlue(x, 10) == 0)
+                red.push_back(x);
+        ASSERT_EQ(red.size(), 8u);
+        EXPECT_EQ(red.front(), c.iconX);
+        EXPECT_EQ(red.back(), c.iconX + 7);
     }
 }
 

@@ -89,6 +89,56 @@ TEST(StandardItemGrid, ItemsPointsAndSorting)
     frame->Destroy();
 }
 
+// With column items each cell's point finds that column's item; a row without them answers only in
+// its first column, and a column past a row's column items finds nothing.
+TEST(StandardItemGrid, ThePointFindsTheColumnItemOfItsCell)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "columns", wxPoint(40, 40));
+    auto* grid = new StandardItemGrid(frame);
+    grid->itemModel()->setColumnTitles({ String("Name"), String("Size"), String("Kind") });
+    frame->SetClientSize(wxSize(400, 200));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    auto withColumns = [](std::initializer_list<const char*> texts) {
+        RCPtr<StandardModelItem> row(new StandardModelItem(String(*texts.begin())));
+        for (const char* text : texts)
+            row->addColumnItem(RCPtr<StandardModelItem>(new StandardModelItem(String(text))));
+        return row;
+    };
+    const RCPtr<StandardModelItem> full = withColumns({ "pear", "3 kg", "fruit" });
+    const RCPtr<StandardModelItem> two = withColumns({ "leek", "1 kg" });
+    const RCPtr<StandardModelItem> plain(new StandardModelItem(String("fig")));
+    grid->addItem(full);
+    grid->addItem(two);
+    grid->addItem(plain);
+    ASSERT_EQ(grid->columnCount(), 3);
+
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        StandardModelItem* expected;
+    } cases[] = {
+        { "first column of a row with column items", 0, 0, full->columnItems()[0].get() },
+        { "second column", 0, 1, full->columnItems()[1].get() },
+        { "last column", 0, 2, full->columnItems()[2].get() },
+        { "first column of a shorter row", 1, 0, two->columnItems()[0].get() },
+        { "its last column item", 1, 1, two->columnItems()[1].get() },
+        { "a column past its column items", 1, 2, nullptr },
+        { "first column of a row without column items", 2, 0, plain.get() },
+        { "its second column", 2, 1, nullptr },
+        { "its third column", 2, 2, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxRect cell = grid->cellRect(c.row, c.column);
+        ASSERT_FALSE(cell.IsEmpty());
+        EXPECT_EQ(grid->itemAt(wxPoint(cell.x + 2, cell.y + 2)), c.expected);
+    }
+    frame->Destroy();
+}
+
 wxBitmap solidBitmap(const wxColour& colour, int size)
 {
     wxBitmap b(size, size, 24);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 namespace vork::gui::wx::testing {
@@ -65,6 +66,53 @@ TEST(TreeGrid, IndentationGlyphAndText)
     EXPECT_EQ(top.text.x - f.grid->cellRect(4, 0).x, 3 + 16 + 3 - 1);
     f.grid->Update();
     saveScreenshot(f.frame, "tree-grid");
+}
+
+// An editor in the first column starts where the text does, after the indentation and the glyph; in
+// the other columns it takes the whole cell.
+TEST(TreeGrid, EditorsSitOverTheTextOfTheFirstColumnAndTheWholeOtherCells)
+{
+    struct TwoColumns : modeltest::TreeModel
+    {
+        int columnCount(const ModelIndex& = ModelIndex()) const override { return 2; }
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(40, 40));
+    auto* grid = new TreeGrid(frame, wxHSCROLL | wxVSCROLL);
+    frame->SetClientSize(wxSize(320, 240));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    RefCountedGuardedPtr<TwoColumns> model(new TwoColumns);
+    const ModelIndex a = model->add(ModelIndex(), { "a" });
+    const ModelIndex b = model->add(a, { "b" });
+    model->add(b, { "c" });
+    model->add(ModelIndex(), { "e" });
+    grid->setModel(model.get());
+    grid->setGlyphSize(wxSize(16, 16));
+    grid->expandAll(true);
+    grid->relayout();
+    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->columnCount(), 2);
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        int offset; // from the cell's left edge
+    } cases[] = {
+        { "first column, depth 2", 2, 0, 2 * 10 + 3 + 16 + 3 - 1 },
+        { "first column, top level", 3, 0, 3 + 16 + 3 - 1 },
+        { "second column, depth 2", 2, 1, 0 },
+        { "second column, top level", 3, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxRect cell = grid->cellRect(c.row, c.column);
+        ASSERT_GT(cell.width, c.offset);
+        wxMemoryDC dc;
+        GridCellPaintContext context(grid, dc, cell, c.row, c.column, 0);
+        EXPECT_EQ(grid->editorRect(context), wxRect(cell.x + c.offset, cell.y, cell.width - c.offset, cell.height));
+    }
+    frame->Destroy();
 }
 
 TEST(TreeGrid, PressNearTheGlyphToggles)

@@ -86,6 +86,33 @@ TEST_F(HideProxyTest, MappingsWhileActive)
     EXPECT_EQ(modeltest::selectionText(proxy->mapSelectionFromSource(base)), "1,0;-1,1");
 }
 
+// Selected rows map to their source rows one by one; rows at or past the end of the visible rows are
+// dropped, and whole-column entries pass.
+TEST_F(HideProxyTest, SelectionEntriesPastTheVisibleRowsAreDropped)
+{
+    proxy->setFilter(evenKey);
+    proxy->refilter();
+    ASSERT_EQ(proxy->rowCount(), 3);
+    const struct
+    {
+        ModelIndex entry;
+        const char* expected;
+    } cases[] = {
+        { ModelIndex(0, 0), "0,0" },
+        { ModelIndex(2, 1), "4,1" },
+        { ModelIndex(3, 0), "none" },
+        { ModelIndex(4, 0), "none" },
+        { ModelIndex(-1, 1), "-1,1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.row());
+        ModelSelection one;
+        one.add(c.entry);
+        const ModelSelection mapped = proxy->mapSelectionToBase(one);
+        EXPECT_EQ(mapped.isEmpty() ? std::string("none") : modeltest::selectionText(mapped), c.expected);
+    }
+}
+
 TEST_F(HideProxyTest, HidingEverything)
 {
     proxy->setFilter([](const Model*, int) { return true; });

@@ -106,6 +106,35 @@ TEST(AddressBarItem, AnItemWithoutAListHasNoIconAndEmptyTexts)
     }
 }
 
+// Only an empty list is the Desktop: an item without a list has no path at all.
+TEST(AddressBarItem, PathsOfAFolderTheDesktopAndNoList)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const IdListPtr folderList = listOf(folder);
+    const IdListPtr desktop = specialList(platform::shell::CSIDL_DESKTOP);
+    ASSERT_EQ(platform::shell::ILGetCount(desktop.get()), 0u);
+    const struct
+    {
+        const char* name;
+        const platform::shell::ITEMIDLIST* list;
+        bool valid;
+        bool isDesktop;
+        String fileSystemPath;
+    } cases[] = {
+        { "a folder", folderList.get(), true, false, String(folder.wstring()) },
+        { "the Desktop", desktop.get(), true, true, String() },
+        { "no list", nullptr, false, false, String() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileAddressBarItem item(c.list);
+        EXPECT_EQ(item.path().isValid(), c.valid);
+        EXPECT_EQ(item.path().isValid() && item.path().isDesktop(), c.isDesktop);
+        EXPECT_EQ(item.path().fileSystemPath(), c.fileSystemPath);
+        EXPECT_EQ(item.path() == ShellPath::desktop(), c.isDesktop);
+    }
+}
+
 TEST(AddressBarItem, TextsOfTheTwoModels)
 {
     const fs::path folder = qor::testing::scratchFolder() / "Setups";

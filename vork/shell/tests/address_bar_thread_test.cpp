@@ -84,6 +84,53 @@ FileAddressBarItems listed(
     return items;
 }
 
+} // namespace
+
+// Copies of a request carry every field and a list of their own; assigning over a request replaces
+// what it held (a null folder too), and assigning a request to itself keeps it.
+TEST(AddressBarRequest, CopiesAndAssignmentsCarryEveryField)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const IdListPtr folderList = listOf(folder);
+    FileAddressBarRequest withFolder;
+    withFolder.id = 7;
+    withFolder.folder.reset(platform::shell::ILClone(folderList.get()));
+    withFolder.text = L"doc";
+    withFolder.kind = FileAddressBarRequest::DropDown;
+    FileAddressBarRequest desktop;
+    desktop.id = 3;
+    desktop.text = L"x";
+    desktop.kind = FileAddressBarRequest::PathItems;
+    const auto expectCopy = [](const FileAddressBarRequest& copy, const FileAddressBarRequest& from) {
+        EXPECT_EQ(copy.id, from.id);
+        EXPECT_EQ(copy.text, from.text);
+        EXPECT_EQ(copy.kind, from.kind);
+        if (from.folder) {
+            ASSERT_TRUE(copy.folder);
+            EXPECT_NE(copy.folder.get(), from.folder.get());
+            EXPECT_TRUE(same(copy.folder.get(), from.folder.get()));
+        } else {
+            EXPECT_FALSE(copy.folder);
+        }
+    };
+    for (const FileAddressBarRequest* from : { &withFolder, &desktop }) {
+        SCOPED_TRACE(from->id);
+        const FileAddressBarRequest constructed(*from);
+        expectCopy(constructed, *from);
+        for (const FileAddressBarRequest* before : { &withFolder, &desktop }) {
+            FileAddressBarRequest assigned(*before);
+            assigned = *from;
+            expectCopy(assigned, *from);
+        }
+        FileAddressBarRequest self(*from);
+        const FileAddressBarRequest& alias = self;
+        self = alias;
+        expectCopy(self, *from);
+    }
+}
+
+namespace {
+
 // Documents points at a folder the test fills: alpha, Beta, gamma and a file.
 class AddressBarListing : public ::testing::Test
 {

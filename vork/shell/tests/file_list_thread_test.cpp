@@ -239,6 +239,76 @@ TEST_F(FileLister, StoppingWhileIdleEndsAtOnce)
     ASSERT_TRUE(pumpUntil([&] { return !done.ids.empty(); }, 30000)); // restartable
 }
 
+// A stop keeps the finished listing: its results can still be taken, and nothing more is announced.
+TEST_F(FileLister, StoppingKeepsTheLastResults)
+{
+    FileListThread thread;
+    Completions done(thread);
+    thread.start();
+    FileListRequest request;
+    request.folder = listOf(folder);
+    request.filter = L"*.daq";
+    const std::int32_t id = thread.postRequest(request);
+    ASSERT_TRUE(pumpUntil([&] { return !done.ids.empty(); }, 30000));
+    thread.stop();
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(done.ids, (std::vector<std::int32_t> { id }));
+    std::vector<std::unique_ptr<FileListItem>> items;
+    ASSERT_TRUE(thread.takeResults(id, items));
+    EXPECT_EQ(namesOf(items), (std::set<std::string> { "run.daq", "RUN2.DAQ" }));
+    // started again, it lists nothing until asked
+    thread.start();
+    qor::testing::pumpFor(100);
+    EXPECT_EQ(done.ids, (std::vector<std::int32_t> { id }));
+    ASSERT_TRUE(thread.takeResults(id, items));
+    EXPECT_EQ(items.size(), 2u);
+}
+
+// Copies of a request carry every field and a list of their own; assigning over a request replaces
+// what it held (a null folder too), and assigning a request to itself keeps it.
+TEST_F(FileLister, RequestCopiesAndAssignmentsCarryEveryField)
+{
+    int window = 0;
+    FileListRequest withFolder;
+    withFolder.owner = &window;
+    withFolder.folder = listOf(folder);
+    withFolder.filter = L"*.daq";
+    withFolder.includeFolders = true;
+    FileListRequest desktop;
+    desktop.filter = L"*.txt";
+    desktop.foldersOnly = true;
+    const auto expectCopy = [](const FileListRequest& copy, const FileListRequest& from) {
+        EXPECT_EQ(copy.owner, from.owner);
+        EXPECT_EQ(copy.filter, from.filter);
+        EXPECT_EQ(copy.includeFolders, from.includeFolders);
+        EXPECT_EQ(copy.foldersOnly, from.foldersOnly);
+        if (from.folder) {
+            ASSERT_TRUE(copy.folder);
+            EXPECT_NE(copy.folder.get(), from.folder.get());
+            std::wstring a, b;
+            ASSERT_TRUE(platform::shell::SHGetPathFromIDListW(copy.folder.get(), a));
+            ASSERT_TRUE(platform::shell::SHGetPathFromIDListW(from.folder.get(), b));
+            EXPECT_EQ(a, b);
+        } else {
+            EXPECT_FALSE(copy.folder);
+        }
+    };
+    for (const FileListRequest* from : { &withFolder, &desktop }) {
+        SCOPED_TRACE(toUtf8(from->filter));
+        const FileListRequest constructed(*from);
+        expectCopy(constructed, *from);
+        for (const FileListRequest* before : { &withFolder, &desktop }) {
+            FileListRequest assigned(*before);
+            assigned = *from;
+            expectCopy(assigned, *from);
+        }
+        FileListRequest self(*from);
+        const FileListRequest& alias = self;
+        self = alias;
+        expectCopy(self, *from);
+    }
+}
+
 TEST_F(FileLister, IdsCountUp)
 {
     FileListThread thread; // not started: ids are still issued

@@ -218,3 +218,81 @@ TEST_F(ShellPaths, LinkSavedAndLoaded)
     link.setTarget(ShellPath::desktop());
     EXPECT_FALSE(link.save(str(folder / "desktop.desktop")));
 }
+
+namespace {
+
+using namespace platform::shell;
+using platform::com::REFIID;
+
+/// A folder that only answers as a folder: it cannot tell its own absolute list.
+class FolderWithoutItsList : public platform::com::ObjectRoot, public IShellFolder
+{
+public:
+    explicit FolderWithoutItsList(ShellFolderPtr inner)
+        : inner_(std::move(inner))
+    {
+    }
+    platform::com::IUnknown* GetInterface(REFIID iid) { return platform::com::interfaceOf<IShellFolder>(this, iid); }
+    HRESULT ParseDisplayName(void* owner, void* bind, const wchar_t* name, ULONG* eaten, ITEMIDLIST** list,
+        ULONG* attributes) override
+    {
+        return inner_->ParseDisplayName(owner, bind, name, eaten, list, attributes);
+    }
+    HRESULT EnumObjects(void* owner, DWORD flags, IEnumIDList** items) override
+    {
+        return inner_->EnumObjects(owner, flags, items);
+    }
+    HRESULT BindToObject(const ITEMIDLIST* list, void* bind, REFIID iid, void** object) override
+    {
+        return inner_->BindToObject(list, bind, iid, object);
+    }
+    HRESULT CompareIDs(std::intptr_t flags, const ITEMIDLIST* a, const ITEMIDLIST* b) override
+    {
+        return inner_->CompareIDs(flags, a, b);
+    }
+    HRESULT GetAttributesOf(platform::com::UINT count, const ITEMIDLIST** items, ULONG* inOut) override
+    {
+        return inner_->GetAttributesOf(count, items, inOut);
+    }
+    HRESULT GetDisplayNameOf(const ITEMIDLIST* list, DWORD flags, STRRET* name) override
+    {
+        return inner_->GetDisplayNameOf(list, flags, name);
+    }
+    HRESULT SetNameOf(void* owner, const ITEMIDLIST* list, const wchar_t* name, DWORD flags,
+        ITEMIDLIST** newList) override
+    {
+        return inner_->SetNameOf(owner, list, name, flags, newList);
+    }
+
+private:
+    ShellFolderPtr inner_;
+};
+
+} // namespace
+
+// A node in a folder that cannot tell its own list gets its absolute list by parsing its name.
+TEST_F(ShellPaths, AbsoluteListOfANodeInAFolderWithoutItsList)
+{
+    for (const fs::path& item : { documents / "setups", documents / "setups" / "car.daq" }) {
+        SCOPED_TRACE(item.string());
+        const IdListPtr full(idListOfPath(item.string()));
+        ASSERT_TRUE(full);
+        ShellFolderPtr parent;
+        const ITEMIDLIST* last = nullptr;
+        ASSERT_EQ(SHBindToParent(full.get(), IShellFolder::iid, parent.putVoid(), &last), platform::com::S_OK);
+        IShellFolder* plain = nullptr;
+        ASSERT_EQ(platform::com::Object<FolderWithoutItsList>::CreateInstance(
+                      nullptr, IShellFolder::iid, reinterpret_cast<void**>(&plain), parent),
+            platform::com::S_OK);
+        ShellNode node;
+        node.folder = ShellFolderPtr::attach(plain);
+        node.child.reset(ILClone(last));
+        const ITEMIDLIST* absolute = node.absoluteList();
+        ASSERT_NE(absolute, nullptr);
+        std::wstring path;
+        ASSERT_TRUE(SHGetPathFromIDListW(absolute, path));
+        EXPECT_EQ(path, item.wstring());
+        EXPECT_EQ(node.fileSystemPath(), str(item));
+        EXPECT_EQ(node.absoluteList(), absolute); // kept
+    }
+}

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -196,6 +200,55 @@ TEST(AggBitmapRenderer, FarCoordinates)
         EXPECT_EQ(b.at(4, 4)[1], c.green);
         EXPECT_EQ(b.at(4, 4)[3], 255);
     }
+}
+
+// Pictures drawn through a matrix: the inside of an opaque picture takes its colour, target pixels
+// it does not reach keep theirs, and only the picture's own width x height x 4 bytes are read (the
+// picture here ends right before a page that must not be touched).
+TEST(AggRenderer, DrawImagePlacesThePictureAndReadsOnlyItsPixels)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void* mapped = mmap(nullptr, std::size_t(page) * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* base = static_cast<std::uint8_t*>(mapped);
+    ASSERT_EQ(mprotect(base + page, std::size_t(page), PROT_NONE), 0);
+    const int pw = 6, ph = 6;
+    std::uint8_t* picture = base + page - pw * ph * 4;
+    for (int i = 0; i < pw * ph; ++i) {
+        const std::uint8_t red[4] = { 255, 0, 0, 255 };
+        std::memcpy(picture + 4 * i, red, 4);
+    }
+    struct Case
+    {
+        const char* name;
+        agg::trans_affine matrix;
+        int insideX, insideY; // well inside the picture
+        int outsideX, outsideY; // beyond its edge
+    };
+    const Case cases[] = {
+        { "where it is", agg::trans_affine(), 3, 3, 7, 7 },
+        { "moved right", agg::trans_affine_translation(4, 0), 7, 2, 1, 2 },
+        { "moved down", agg::trans_affine_translation(0, 5), 2, 8, 2, 1 },
+        { "twice the size", agg::trans_affine_scaling(2), 8, 8, 13, 13 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer b(14, 14);
+        vork::AggRenderer r(b.px.data(), b.w, b.h);
+        r.clear(agg::rgba8(0, 0, 255, 255));
+        for (int y = 0; y < b.h; ++y)
+            for (int x = 0; x < b.w; ++x)
+                ASSERT_EQ(std::vector<int>(b.at(x, y), b.at(x, y) + 4), (std::vector<int> { 0, 0, 255, 255 }));
+        r.drawImage(picture, pw, ph, c.matrix);
+        const std::uint8_t* in = b.at(c.insideX, c.insideY);
+        EXPECT_NEAR(in[0], 255, 1);
+        EXPECT_NEAR(in[1], 0, 1);
+        EXPECT_NEAR(in[2], 0, 1);
+        EXPECT_EQ(in[3], 255);
+        EXPECT_EQ(std::vector<int>(b.at(c.outsideX, c.outsideY), b.at(c.outsideX, c.outsideY) + 4),
+            (std::vector<int> { 0, 0, 255, 255 }));
+    }
+    munmap(mapped, std::size_t(page) * 2);
 }
 
 } // namespace

@@ -328,6 +328,38 @@ TEST(SvgReader, CircleSpansItsBox)
     EXPECT_NEAR(y2, 12, 0.01);
 }
 
+// An ellipse takes both radii, in any order, the later of r and rx/ry winning; a circle is round
+// whatever ry it is given.
+TEST(SvgReader, RoundShapesSpanTheirRadii)
+{
+    struct Case
+    {
+        const char* name;
+        const char* element;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        { "circle", "<circle cx=\"8\" cy=\"8\" r=\"4\"/>", 4, 4, 12, 12 },
+        { "ellipse", "<ellipse cx=\"10\" cy=\"20\" rx=\"6\" ry=\"3\"/>", 4, 17, 16, 23 },
+        { "ellipse, ry first", "<ellipse ry=\"5\" rx=\"2\" cx=\"10\" cy=\"20\"/>", 8, 15, 12, 25 },
+        { "ellipse by r", "<ellipse cx=\"0\" cy=\"0\" r=\"5\"/>", -5, -5, 5, 5 },
+        { "ellipse, ry after r", "<ellipse cx=\"0\" cy=\"0\" r=\"5\" ry=\"2\"/>", -5, -2, 5, 2 },
+        { "ellipse, r after ry", "<ellipse cx=\"0\" cy=\"0\" ry=\"2\" r=\"5\"/>", -5, -5, 5, 5 },
+        { "circle ignores ry", "<circle cx=\"0\" cy=\"0\" r=\"4\" ry=\"9\"/>", -4, -4, 4, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path_renderer r;
+        ASSERT_EQ(readDoc(r, std::string("<svg>") + c.element + "</svg>"), "");
+        double x1, y1, x2, y2;
+        r.bounding_rect(x1, y1, x2, y2);
+        EXPECT_NEAR(x1, c.x1, 0.01);
+        EXPECT_NEAR(y1, c.y1, 0.01);
+        EXPECT_NEAR(x2, c.x2, 0.01);
+        EXPECT_NEAR(y2, c.y2, 0.01);
+    }
+}
+
 TEST(SvgReader, ViewBox)
 {
     struct Case

@@ -280,6 +280,46 @@ TEST(SmartColour, Equality)
     EXPECT_FALSE(a == e);
 }
 
+// Named colours are found by their exact names, the first and the last of the list too, and by the
+// old aliases; anything else finds nothing.
+TEST(ColourGroups, NamedColoursFoundByName)
+{
+    const struct
+    {
+        const char* name;
+        bool found;
+        std::uint32_t rgb;
+        const char* entryName;
+    } cases[] = {
+        { "AliceBlue", true, 0xF0F8FF, "AliceBlue" },
+        { "AntiqueWhite", true, 0xFAEBD7, "AntiqueWhite" },
+        { "Red", true, 0xFF0000, "Red" },
+        { "YellowGreen", true, 0x9ACD32, "YellowGreen" },
+        { "VorkCharcoalLight", true, 0, "CharcoalLight" },
+        { "aliceblue", false, 0, "" },
+        { "", false, 0, "" },
+        { "Nocolour", false, 0, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IColourSource* source = ColourGroupStatic::find(c.name);
+        ASSERT_EQ(source != nullptr, c.found);
+        if (!source)
+            continue;
+        String name;
+        source->getName(name);
+        EXPECT_EQ(name, String(c.entryName));
+        if (c.rgb) {
+            Rgba colour {};
+            source->getColour(colour);
+            EXPECT_EQ(colour.red, std::uint8_t(c.rgb >> 16));
+            EXPECT_EQ(colour.green, std::uint8_t(c.rgb >> 8));
+            EXPECT_EQ(colour.blue, std::uint8_t(c.rgb));
+            EXPECT_EQ(colour.alpha, 255);
+        }
+    }
+}
+
 TEST(ColourGroups, LookupsAndRegistry)
 {
     auto& named = ColourGroupStatic::namedInstance();

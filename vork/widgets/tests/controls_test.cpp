@@ -6,6 +6,7 @@
 #include "vork/widgets/panel.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
+#include "vork/widgets/toolkit_theme.h"
 
 #include "testing/testsupport.h"
 
@@ -250,6 +251,46 @@ TEST(Button, ReceiverKeepsTheDialogOpen)
         dialog->Destroy();
         qor::testing::pumpFor(10);
     }
+}
+
+// In the program's own themes a disabled button takes the grey text colour and an enabled one the
+// button text colour; in the toolkit's theme the button keeps the toolkit's colours throughout.
+TEST(Button, EnablingSetsTheTextColourOnlyInTheProgramsThemes)
+{
+    for (const int mode : { 0, 1, 2 }) {
+        SCOPED_TRACE(mode);
+        vork::gui::wx::testing::ThemeScope theme(mode);
+        Window w;
+        auto* button = w.add(new Button(w.frame, "Apply"));
+        const auto expectColour = [&](int systemIndex) {
+            if (mode == 0) {
+                EXPECT_FALSE(button->UseForegroundColour());
+            } else {
+                EXPECT_TRUE(button->UseForegroundColour());
+                EXPECT_EQ(button->GetForegroundColour(), SmartColour(systemIndex).colour());
+            }
+        };
+        expectColour(18);
+        EXPECT_TRUE(button->Enable(false));
+        expectColour(17);
+        EXPECT_FALSE(button->Enable(false));
+        expectColour(17);
+        EXPECT_TRUE(button->Enable(true));
+        expectColour(18);
+    }
+}
+
+// The toolkit's dark variant is set and read back both ways.
+TEST(ToolkitTheme, DarkVariantSetAndReadBack)
+{
+    const bool before = toolkitDarkTheme();
+    for (const bool dark : { true, false, true }) {
+        SCOPED_TRACE(dark);
+        EXPECT_TRUE(setToolkitDarkTheme(dark));
+        EXPECT_EQ(toolkitDarkTheme(), dark);
+    }
+    setToolkitDarkTheme(before);
+    EXPECT_EQ(toolkitDarkTheme(), before);
 }
 
 TEST(Button, CancelWithoutIconIsTextOnly)

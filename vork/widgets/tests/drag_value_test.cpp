@@ -33,7 +33,8 @@ public:
         value = x;
         sets.push_back(x);
     }
-    BuddyRange buddyRange() const override { return { 0, 100, 1 }; }
+    BuddyRange buddyRange() const override { return range; }
+    BuddyRange range { 0, 100, 1 };
     double value = 50;
     std::vector<double> sets;
 };
@@ -108,6 +109,41 @@ TEST(DragValueController, StepsFollowTheModifiers)
         EXPECT_NEAR(s.edit->value, c.expected, 1e-9);
         EXPECT_EQ(s.started, 1);
         EXPECT_EQ(s.finished, 1);
+    }
+}
+
+// Each pixel moves the value by the range's step, ten steps with Shift, a hundred with Shift and
+// Ctrl, a tenth of a step with Ctrl, within a range wide enough for none to be clamped.
+TEST(DragValueController, StepsPerPixelInAWideRange)
+{
+    struct Case
+    {
+        const char* name;
+        double step;
+        int dy;
+        bool shift;
+        bool ctrl;
+        double expected;
+    };
+    const Case cases[] = {
+        { "plain", 1, -3, false, false, 503 },
+        { "shift", 1, -3, true, false, 530 },
+        { "shift, down", 1, 2, true, false, 480 },
+        { "shift and ctrl", 1, -2, true, true, 700 },
+        { "ctrl", 1, -3, false, true, 500.3 },
+        { "step of a half", 0.5, -4, false, false, 502 },
+        { "step of a half with shift", 0.5, -4, true, false, 520 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        ASSERT_NE(s.controller, nullptr);
+        s.edit->range = { 0, 1000, c.step };
+        s.edit->value = 500;
+        s.mouse(wxEVT_LEFT_DOWN, 20, 30);
+        s.mouse(wxEVT_MOTION, 20, 30 + c.dy, c.shift, c.ctrl);
+        s.mouse(wxEVT_LEFT_UP, 20, 30 + c.dy);
+        EXPECT_NEAR(s.edit->value, c.expected, 1e-9);
     }
 }
 

@@ -128,6 +128,41 @@ TEST(Validators, Verdicts)
         { "range above", doubleRange, "11", S::Invalid },
         { "range below", doubleRange, "-6", S::Invalid },
         { "range negative inside", doubleRange, "-4", S::Acceptable },
+        { "range at its minimum", doubleRange, "-5", S::Acceptable },
+        { "range at its maximum", doubleRange, "10", S::Acceptable },
+        { "range just above its maximum", doubleRange, "10.001", S::Invalid },
+        { "range just below its minimum", doubleRange, "-5.001", S::Invalid },
+        { "range positive short of a positive range",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = 10;
+                v->maximum = 99;
+                return v;
+            },
+            "5", S::Intermediate },
+        { "range zero short of a positive range",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = 10;
+                v->maximum = 99;
+                return v;
+            },
+            "0", S::Intermediate },
+        { "range zero above a negative range",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = -20;
+                v->maximum = -5;
+                return v;
+            },
+            "0", S::Invalid },
+        { "range negative when the minimum is 0",
+            [] {
+                auto* v = doubleRange();
+                v->minimum = 0;
+                return v;
+            },
+            "-1", S::Invalid },
         { "range negative short of a negative range",
             [] {
                 auto* v = doubleRange();

@@ -459,6 +459,44 @@ TEST(FileAddressBar, LooksAsDrawn)
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "file_address_bar.png", 4), "");
 }
 
+// A highlight's side borders are its border colour blended from the background by the pressed amount
+// (else the hover amount); the dark theme has one grey of its own; no amount draws nothing.
+TEST(FileAddressBar, HighlightBordersBlendFromTheBackground)
+{
+    const struct
+    {
+        const char* name;
+        int theme;
+        double hover;
+        double active;
+        wxColour border;
+    } cases[] = {
+        { "pressed", 0, 0.0, 1.0, wxColour(60, 127, 177) },
+        { "hovered halfway", 0, 0.5, 0.0, wxColour(157, 191, 216) },
+        { "pressed halfway wins over hovered", 0, 1.0, 0.5, wxColour(157, 191, 216) },
+        { "dark, pressed", 1, 0.0, 1.0, wxColour(105, 105, 114) },
+        { "neither", 0, 0.0, 0.0, *wxWHITE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::testing::ThemeScope theme(c.theme);
+        wxBitmap bitmap(40, 20, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            FileAddressBarCrumbs::paintHighlight(dc, wxRect(5, 0, 20, 18), c.hover, c.active);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        for (const int x : { 5, 24 }) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(wxColour(image.GetRed(x, 9), image.GetGreen(x, 9), image.GetBlue(x, 9)), c.border);
+        }
+        EXPECT_EQ(wxColour(image.GetRed(4, 9), image.GetGreen(4, 9), image.GetBlue(4, 9)), *wxWHITE);
+        EXPECT_EQ(wxColour(image.GetRed(25, 9), image.GetGreen(25, 9), image.GetBlue(25, 9)), *wxWHITE);
+    }
+}
+
 TEST(FileAddressBar, TheDropDownListFollowsThePointerAndAClickChooses)
 {
     Scene s;
