@@ -19,6 +19,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "trelliq/screens/gui/library_tile_renderer.h"
 #include "trelliq/screens/gui/source_picker.h"
 #include "trelliq/screens/gui/tags_filter_selector.h"
+#include "trelliq/screens/library/dir_source.h"
 #include "trelliq/screens/library/file_source.h"
 #include "trelliq/screens/library/library_model.h"
 #include "trelliq/screens/library/setup_source.h"
@@ -1038,6 +1040,39 @@ TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
     ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 1; }, 10000));
     EXPECT_EQ(picker->fileList().itemAt(0)->value(vork::RoleAltText).toString(), S(few / "only.qorvx7"));
     EXPECT_EQ(picker->fileCombo()->GetCount(), 1u);
+}
+
+// The subfolders box decides for the file list and for the folder source alike whether the files
+// of subfolders belong.
+TEST_F(Picker, TheSubfoldersBoxDecidesWhetherFilesOfSubfoldersBelong)
+{
+    writeSetup(dir / "deeper" / "d.qorvx7", {});
+    picker->setFolder(S(dir));
+    using V = std::vector<std::string>;
+    for (const bool ticked : { true, false, true }) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        picker->subfoldersBox()->SetValue(ticked);
+        picker->onSubfoldersToggled(ticked);
+        const V expected = ticked ? V { "a.qorvx7", "b.qorvx7", "c.qorvx7", "d.qorvx7" }
+                                  : V { "a.qorvx7", "b.qorvx7", "c.qorvx7" };
+        const auto rows = static_cast<int>(expected.size());
+        ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == rows; }, 10000));
+        EXPECT_FALSE(picker->fileBox()->GetValue());
+        auto source = std::dynamic_pointer_cast<ScreenLibrarySourceDir>(picker->createSource());
+        ASSERT_NE(source, nullptr) << "a folder source";
+        EXPECT_EQ(source->folder(), S(dir));
+        source->refresh();
+        const auto names = [&] {
+            V out;
+            for (const ScreenLibraryDirEntry& entry : source->entries())
+                out.push_back(fs::path(vork::toUtf8(entry.path)).filename().string());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return names().size() == expected.size(); }, 30000));
+        pumpFor(200);
+        EXPECT_EQ(names(), expected);
+    }
 }
 
 TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
