@@ -205,6 +205,59 @@ TEST(Axis, AWiderTableScaledByItsAxisChannelHoldsTheChannelsBytesHigh)
         }
 }
 
+// A floating value is no byte pattern: a floating table's raw value reaches a narrower or wider
+// axis channel unshifted, and so does a floating channel's raw value on its way to a table.
+TEST(Axis, AFloatingValueBetweenATableAndItsAxisChannelOfAnotherWidthIsNotShifted)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t tableBytes, channelBytes;
+        bool floatingTable, floatingChannel;
+        Number raw; // read from the table
+        double engineering;
+        double value; // typed in
+        double stored;
+    } cases[] = {
+        { "a floating table of four over two bytes", 4, 2, true, false, Number::fromFloat(1234.0f), 1234, 0, 0 },
+        { "a floating table of eight over one byte", 8, 1, true, false, d(18.0), 18, 0, 0 },
+        { "two bytes over a floating channel of four", 2, 4, false, true, {}, 0, 1234.5, 1235 },
+        { "one byte over a floating channel of eight", 1, 8, false, true, {}, 0, 18.25, 18 },
+        { "floating over floating of another width", 4, 8, true, true, Number::fromFloat(-7.0f), -7, 1234.5,
+            1234.5 },
+    };
+    for (const bool own : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (own ? ", own calibration" : ", another calibration"));
+            Qin qin;
+            MemoryCalibration calibration(&qin);
+            auto channel = located<Parameter>("RPM", 0x10, c.channelBytes);
+            channel->setFloating(c.floatingChannel);
+            qin.addChannel(std::move(channel));
+            auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
+            selector->entries = { { String("RPM"), d(0), {} } };
+            qin.addEnumeration(std::move(selector));
+            auto option = located<Option>("which", 0x40, 1);
+            option->setEnumerationIndex(0);
+            qin.addOption(std::move(option));
+            calibration.set(0x40, { 0 });
+            auto item = located<Table>("t", 0x100, c.tableBytes);
+            item->setFloating(c.floatingTable);
+            item->axis().count = 4;
+            Table& table = qin.addTable(std::move(item));
+            table.attributes()[String("invert_lookup")] = String("yes");
+            table.axis().channelSelector = 0;
+            if (own)
+                qin.setCalibration(&calibration);
+            ASSERT_TRUE(table.usesAxisChannelScaling(&calibration));
+            if (c.floatingTable)
+                EXPECT_EQ(table.toEngineering(c.raw, {}, &calibration).toDouble(), c.engineering);
+            if (c.floatingChannel)
+                EXPECT_EQ(table.toRaw(d(c.value), {}, &calibration).toDouble(), c.stored);
+            qin.setCalibration(nullptr);
+        }
+}
+
 TEST(ParameterTable, DependenciesAreTheNameOptionTheAxisChannelThenTheListedChannels)
 {
     Qin qin;

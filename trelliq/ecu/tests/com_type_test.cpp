@@ -402,6 +402,39 @@ TEST_F(ComTypeQin, UserScalarsAndAddressValues)
     EXPECT_EQ(pointer.referencedItem(nullptr), nullptr);
 }
 
+// Pointed somewhere else, an address value names the channel there; pointed elsewhere inside the
+// channel it named last, it keeps naming that one.
+TEST_F(ComTypeQin, ARepointedAddressValueNamesTheChannelItNowPointsAt)
+{
+    Parameter& rpm = qin.addChannel(located<Parameter>("Rpm", 0x200, 2));
+    Parameter& pointer = qin.addChannel(located<Parameter>("Pointer", 0x80, 2));
+    pointer.setAddressValue(true);
+    pointer.clearRawType();
+    pointer.prepareCodec(nullptr);
+    struct Step
+    {
+        const char* name;
+        std::uint8_t low, high;
+        MetaObject* named;
+    } steps[] = {
+        { "two bytes at 0x200", 0x00, 0x22, &rpm },
+        { "two bytes at 0x80", 0x80, 0x20, &pointer },
+        { "back to 0x200", 0x00, 0x22, &rpm },
+        { "one byte inside the channel named last", 0x01, 0x02, &rpm },
+        { "one byte past it", 0x02, 0x02, nullptr },
+        { "one byte inside a channel not named last", 0x81, 0x00, nullptr },
+        { "the whole channel again", 0x80, 0x20, &pointer },
+        { "a special code", 0x12, 0x7F, nullptr },
+        { "one byte inside the channel named before", 0x81, 0x00, nullptr },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        calibration.set(0x80, { s.low, s.high });
+        EXPECT_EQ(pointer.referencedItem(nullptr), s.named);
+        EXPECT_EQ(pointer.referencedItem(nullptr), s.named) << "asked again";
+    }
+}
+
 TEST_F(ComTypeQin, AddressValuesOfEveryWidthNameTheChannelTheyWerePointedAt)
 {
     qin.addChannel(located<Parameter>("Rpm", 0x200, 2));

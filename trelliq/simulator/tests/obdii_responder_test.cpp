@@ -106,6 +106,33 @@ TEST_F(Obdii, SupportedPidAnswers)
     EXPECT_EQ(bytes(answers[2]), (Data { 0x06, 0x41, 0xE0, 0x00, 0x00, 0x00, 0x00, 0x55 }));
 }
 
+// Each supported-PID answer covers the next 31 PIDs of its identifier; the last bit, "more
+// ranges follow", stops from 0xC0 on.
+TEST_F(Obdii, TheLastSupportedRangesTellNoMoreFollow)
+{
+    for (std::uint8_t pid : { 0xA1, 0xBF, 0xC1, 0xDF, 0xE1, 0xFF })
+        responder.addChannel(pidChannel("At", pid, 0x7E0, 1));
+    responder.addChannel(pidChannel("Elsewhere", 0xD0, 0x7E1, 1));
+    struct Case
+    {
+        std::uint8_t pid;
+        Data answer;
+    } cases[] = {
+        { 0x80, { 0x06, 0x41, 0x80, 0x00, 0x00, 0x00, 0x01, 0x55 } },
+        { 0xA0, { 0x06, 0x41, 0xA0, 0x80, 0x00, 0x00, 0x03, 0x55 } },
+        { 0xC0, { 0x06, 0x41, 0xC0, 0x80, 0x00, 0x00, 0x02, 0x55 } },
+        { 0xE0, { 0x06, 0x41, 0xE0, 0x80, 0x00, 0x00, 0x02, 0x55 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.pid));
+        responder.handleRequest(request(0x7E0, { 0x02, 0x01, c.pid }));
+        const std::vector<CanFrameRecord> answers = drain();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].id, 0x7E8u);
+        EXPECT_EQ(bytes(answers[0]), c.answer);
+    }
+}
+
 TEST_F(Obdii, MalformedRequestsAndUnanswerablePids)
 {
     responder.addChannel(pidChannel("RPM", 0x0C, 0x7E0, 1));

@@ -13,11 +13,13 @@
 #include <wx/dcscreen.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "trelliq/screens/gui/library_tile_renderer.h"
 #include "trelliq/screens/gui/source_picker.h"
 #include "trelliq/screens/gui/tags_filter_selector.h"
+#include "trelliq/screens/library/dir_source.h"
 #include "trelliq/screens/library/file_source.h"
 #include "trelliq/screens/library/library_model.h"
 #include "trelliq/screens/library/setup_source.h"
@@ -346,6 +349,86 @@ TEST_F(Panel, AHundredPixelGridHasOneColumnOfTiles)
     panel->relayoutTiles();
     EXPECT_EQ(panel->reflowProxy().columnCount(), 2) << "1100 / 505";
     EXPECT_EQ(panel->rowHeight(), 160);
+}
+
+// The selected tile of a grid with the keyboard wears a two-pixel ring in the window text colour in
+// the margin just outside it; a tile only selected or only under the keyboard wears none.
+TEST_F(Panel, OnlyTheSelectedTileUnderTheKeyboardWearsATwoPixelRing)
+{
+    ScreenLibraryPanel* panel = make(ScreenLibraryPanel::NoHeader);
+    auto shot = item("a");
+    shot->picture = solid(80, 60, 40, 120, 200);
+    source->items = { shot };
+    panel->setSource(source);
+    auto* other = new wxTextCtrl(frame, wxID_ANY);
+    frame->GetSizer()->Add(other);
+    frame->Layout();
+    vork::gui::wx::ModelGrid* grid = panel->grid();
+    const wxRect cell(0, 0, 300, 110);
+    const wxColour bg = grid->GetBackgroundColour();
+    const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    struct Ring
+    {
+        std::vector<int> left, right, top; // the ring's pixels across each side, in cell coordinates
+        bool inked = true;
+    };
+    auto draw = [&](int state) {
+        wxBitmap bitmap(cell.width, cell.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetFont(frame->GetFont());
+            vork::gui::wx::GridCellPaintContext context(grid, dc, cell, 0, 0, state);
+            panel->renderer().drawTile(context, 0);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const wxRect tile = panel->renderer().layout().tileRect;
+        Ring ring;
+        auto look = [&](int x, int y, std::vector<int>& into, int at) {
+            const wxColour c(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+            if (c == bg)
+                return;
+            into.push_back(at);
+            ring.inked = ring.inked && c == ink;
+        };
+        const int midY = tile.y + tile.height / 2;
+        const int midX = tile.x + tile.width / 2;
+        for (int x = 0; x < tile.x; ++x)
+            look(x, midY, ring.left, x);
+        for (int x = tile.GetRight() + 1; x < cell.width; ++x)
+            look(x, midY, ring.right, x);
+        for (int y = 0; y < tile.y; ++y)
+            look(midX, y, ring.top, y);
+        return ring;
+    };
+    using V = std::vector<int>;
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+    ASSERT_TRUE(grid->HasFocus());
+    {
+        SCOPED_TRACE("selected, with the keyboard");
+        const Ring ring = draw(vork::gui::wx::CellSelected);
+        const wxRect tile = panel->renderer().layout().tileRect;
+        EXPECT_EQ(tile, wxRect(10, 10, 280, 90));
+        EXPECT_EQ(ring.left, (V { 6, 7 }));
+        EXPECT_EQ(ring.right, (V { 291, 292 }));
+        EXPECT_EQ(ring.top, (V { 6, 7 }));
+        EXPECT_TRUE(ring.inked);
+    }
+    {
+        SCOPED_TRACE("not selected, with the keyboard");
+        const Ring ring = draw(0);
+        EXPECT_EQ(ring.left, V {});
+        EXPECT_EQ(ring.right, V {});
+        EXPECT_EQ(ring.top, V {});
+    }
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(other));
+    ASSERT_FALSE(grid->HasFocus());
+    {
+        SCOPED_TRACE("selected, the keyboard elsewhere");
+        const Ring ring = draw(vork::gui::wx::CellSelected);
+        EXPECT_EQ(ring.left, V {});
+        EXPECT_EQ(ring.right, V {});
+        EXPECT_EQ(ring.top, V {});
+    }
 }
 
 // A grid with no room beside its margins (at most 7 pixels across) keeps the tiles it had.
@@ -957,6 +1040,39 @@ TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
     ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 1; }, 10000));
     EXPECT_EQ(picker->fileList().itemAt(0)->value(vork::RoleAltText).toString(), S(few / "only.qorvx7"));
     EXPECT_EQ(picker->fileCombo()->GetCount(), 1u);
+}
+
+// The subfolders box decides for the file list and for the folder source alike whether the files
+// of subfolders belong.
+TEST_F(Picker, TheSubfoldersBoxDecidesWhetherFilesOfSubfoldersBelong)
+{
+    writeSetup(dir / "deeper" / "d.qorvx7", {});
+    picker->setFolder(S(dir));
+    using V = std::vector<std::string>;
+    for (const bool ticked : { true, false, true }) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        picker->subfoldersBox()->SetValue(ticked);
+        picker->onSubfoldersToggled(ticked);
+        const V expected = ticked ? V { "a.qorvx7", "b.qorvx7", "c.qorvx7", "d.qorvx7" }
+                                  : V { "a.qorvx7", "b.qorvx7", "c.qorvx7" };
+        const auto rows = static_cast<int>(expected.size());
+        ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == rows; }, 10000));
+        EXPECT_FALSE(picker->fileBox()->GetValue());
+        auto source = std::dynamic_pointer_cast<ScreenLibrarySourceDir>(picker->createSource());
+        ASSERT_NE(source, nullptr) << "a folder source";
+        EXPECT_EQ(source->folder(), S(dir));
+        source->refresh();
+        const auto names = [&] {
+            V out;
+            for (const ScreenLibraryDirEntry& entry : source->entries())
+                out.push_back(fs::path(vork::toUtf8(entry.path)).filename().string());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return names().size() == expected.size(); }, 30000));
+        pumpFor(200);
+        EXPECT_EQ(names(), expected);
+    }
 }
 
 TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
