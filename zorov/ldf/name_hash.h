@@ -47,4 +47,20 @@ inline std::size_t nameHash(std::string_view text)
     return static_cast<std::size_t>(hash);
 }
 
+/// Equal texts; names of eight to sixteen bytes compare as two words.
+inline bool sameName(std::string_view a, std::string_view b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    if (size < 8 || size > 16)
+        return a == b;
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + size - 8, 8);
+    std::memcpy(&b1, b.data() + size - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 } // namespace zorov_ldf

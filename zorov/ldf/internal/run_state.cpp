@@ -4,9 +4,7 @@
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/name_hash.h"
 
-#include <cstdint>
 #include <cstring>
-#include <string_view>
 
 namespace zorov_ldf {
 
@@ -22,26 +20,6 @@ MessageLog& messageLog()
         run.log = std::make_unique<MessageLog>();
     return *run.log;
 }
-
-namespace {
-
-// Equal texts; names of eight to sixteen bytes compare as two words.
-bool sameName(std::string_view a, std::string_view b)
-{
-    const std::size_t size = a.size();
-    if (size != b.size())
-        return false;
-    if (size < 8 || size > 16)
-        return a == b;
-    std::uint64_t a0, a1, b0, b1;
-    std::memcpy(&a0, a.data(), 8);
-    std::memcpy(&b0, b.data(), 8);
-    std::memcpy(&a1, a.data() + size - 8, 8);
-    std::memcpy(&b1, b.data() + size - 8, 8);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
-} // namespace
 
 void NameTable::grow()
 {
