@@ -47,20 +47,25 @@ inline std::size_t nameHash(std::string_view text)
     return static_cast<std::size_t>(hash);
 }
 
-/// Equal texts; names of eight to sixteen bytes compare as two words.
+/// Equal texts; names of eight to thirty-two bytes compare a word at a time.
 inline bool sameName(std::string_view a, std::string_view b)
 {
     const std::size_t size = a.size();
     if (size != b.size())
         return false;
-    if (size < 8 || size > 16)
+    if (size < 8 || size > 32)
         return a == b;
-    std::uint64_t a0, a1, b0, b1;
-    std::memcpy(&a0, a.data(), 8);
-    std::memcpy(&b0, b.data(), 8);
-    std::memcpy(&a1, a.data() + size - 8, 8);
-    std::memcpy(&b1, b.data() + size - 8, 8);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    const auto differs = [&a, &b](std::size_t at) {
+        std::uint64_t left, right;
+        std::memcpy(&left, a.data() + at, 8);
+        std::memcpy(&right, b.data() + at, 8);
+        return left ^ right;
+    };
+    // The first and the last eight bytes cover up to sixteen; the two words inside them the rest.
+    std::uint64_t difference = differs(0) | differs(size - 8);
+    if (size > 16)
+        difference |= differs(8) | differs(size - 16);
+    return difference == 0;
 }
 
 } // namespace zorov_ldf

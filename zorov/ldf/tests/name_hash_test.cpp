@@ -70,7 +70,7 @@ TEST(NameHash, SameNameIsEqualityAtEveryLengthAndPlace)
     std::string bytes;
     for (int i = 0; i < 64; ++i)
         bytes.push_back(static_cast<char>((i * 53 + 7) & 0xFF));
-    for (std::size_t length = 0; length <= 24; ++length) {
+    for (std::size_t length = 0; length <= 40; ++length) {
         const std::string text = bytes.substr(3, length);
         // The same bytes elsewhere in memory.
         const std::string copy = "--" + text;
