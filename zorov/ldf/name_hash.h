@@ -2,12 +2,15 @@
 // time.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace zorov_ldf {
+
+static_assert(std::endian::native == std::endian::little, "words are read low byte first");
 
 inline std::size_t nameHash(std::string_view text)
 {
@@ -22,13 +25,47 @@ inline std::size_t nameHash(std::string_view text)
         hash ^= hash >> 32;
     }
     if (left) {
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < left; ++i)
-            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+        // The last bytes as one word, the first of them lowest, read without a byte loop.
+        std::uint64_t word;
+        if (text.size() >= 8) {
+            std::memcpy(&word, at + left - 8, 8);
+            word >>= 8 * (8 - left);
+        } else if (left >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + left - 4, 4);
+            word = low | static_cast<std::uint64_t>(high) << (8 * (left - 4));
+        } else {
+            const auto byte = [at](std::size_t i) {
+                return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i]));
+            };
+            word = byte(0) | byte(left / 2) << (8 * (left / 2)) | byte(left - 1) << (8 * (left - 1));
+        }
         hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 32;
     }
     return static_cast<std::size_t>(hash);
+}
+
+/// Equal texts; names of eight to thirty-two bytes compare a word at a time.
+inline bool sameName(std::string_view a, std::string_view b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    if (size < 8 || size > 32)
+        return a == b;
+    const auto differs = [&a, &b](std::size_t at) {
+        std::uint64_t left, right;
+        std::memcpy(&left, a.data() + at, 8);
+        std::memcpy(&right, b.data() + at, 8);
+        return left ^ right;
+    };
+    // The first and the last eight bytes cover up to sixteen; the two words inside them the rest.
+    std::uint64_t difference = differs(0) | differs(size - 8);
+    if (size > 16)
+        difference |= differs(8) | differs(size - 16);
+    return difference == 0;
 }
 
 } // namespace zorov_ldf

@@ -356,7 +356,7 @@ void VLDFParserInterface::AddFunctionalNode(const char* name)
 
 void VLDFParserInterface::CreateSignal(const char* name, int size, int initValue, const char* publisher)
 {
-    I_lin_db_sym_t* node = find(mLindb.mUniqData->nodeNames, publisher);
+    I_lin_db_sym_t* node = namedNode(publisher);
     I_lin_db_sig_t_ext* signal = appendToList(mLindb.signals, mNxtSignal, mCurSignal,
         mLindb.mUniqData->signalNames, GetLINConsistencyChecker().IsSignalNameFree(name, mLindb),
         [&] { return new V_lin_db_sig_t_ext(name, size, initValue, &mLindb); });
@@ -376,7 +376,7 @@ void VLDFParserInterface::AddSignalSubscriber(const char* node)
 {
     if (!mCurSignal)
         return;
-    I_lin_db_sym_t* found = find(mLindb.mUniqData->nodeNames, node);
+    I_lin_db_sym_t* found = namedNode(node);
     if (!found)
         return;
     auto* subscriber = new V_lin_db_sig_subscriber;
@@ -530,7 +530,7 @@ unsigned VLDFParserInterface::CreateUnconditionalFrame(
     const char* name, int id, const char* publisher, int size)
 {
     LINdbUniqData& index = *mLindb.mUniqData;
-    I_lin_db_sym_t* node = find(index.nodeNames, publisher);
+    I_lin_db_sym_t* node = namedNode(publisher);
     const bool first = mLindb.unconditionalFrames == nullptr;
     I_lin_db_uncond_frame_t* frame = appendToList(mLindb.unconditionalFrames, mNxtUncFrame, mCurUncFrame,
         index.uncondFrameNames, GetLINConsistencyChecker().IsFrameNameFree(name, mLindb),
@@ -710,6 +710,23 @@ I_lin_db_uncond_frame_t* VLDFParserInterface::slotFrame(const char* name, std::s
     if (known.name == name && std::string_view(known.frame->GetName()) == text)
         return known.frame;
     I_lin_db_uncond_frame_t* found = find(mLindb.mUniqData->uncondFrameNames, text);
+    if (found && found->GetName())
+        known = { name, found };
+    return found;
+}
+
+I_lin_db_sym_t* VLDFParserInterface::namedNode(const char* name)
+{
+    if (!name)
+        return nullptr;
+    NamedNode& known = mNamedNodes[(reinterpret_cast<std::uintptr_t>(name) >> 3) % mNamedNodes.size()];
+    if (known.name == name) {
+        // A read deletes no node; the entry counts only while its node still has that name.
+        const char* current = known.node->GetName();
+        if (current && std::strcmp(current, name) == 0)
+            return known.node;
+    }
+    I_lin_db_sym_t* found = find(mLindb.mUniqData->nodeNames, name);
     if (found && found->GetName())
         known = { name, found };
     return found;

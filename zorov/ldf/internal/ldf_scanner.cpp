@@ -114,7 +114,15 @@ struct KeywordsByLength
 {
     std::array<unsigned char, kLongestKeyword + 2> first {}; ///< index of the first of each length
     std::array<unsigned char, kKeywordCount> order {};
+    /// Per length, a bit for each letter that starts a keyword of that length.
+    std::array<std::uint64_t, kLongestKeyword + 1> initials {};
 };
+
+// The bit of a letter in an initials mask: capitals 0 to 25, small letters 26 to 51.
+constexpr int letterBit(unsigned char c)
+{
+    return c <= 'Z' ? c - 'A' : c - 'a' + 26;
+}
 
 constexpr KeywordsByLength kByLength = [] {
     KeywordsByLength table;
@@ -122,19 +130,34 @@ constexpr KeywordsByLength kByLength = [] {
     for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
         table.first[length] = static_cast<unsigned char>(next);
         for (std::size_t k = 0; k < kKeywordCount; ++k) {
-            if (kKeywords[k].text.size() == length)
+            if (kKeywords[k].text.size() == length) {
                 table.order[next++] = static_cast<unsigned char>(k);
+                table.initials[length] |= std::uint64_t { 1 } << letterBit(kKeywords[k].text[0]);
+            }
         }
     }
     table.first[kLongestKeyword + 1] = static_cast<unsigned char>(next);
     return table;
 }();
 static_assert(kByLength.first[kLongestKeyword + 1] == kKeywordCount, "every keyword has a length");
+static_assert(
+    [] {
+        for (const Keyword& keyword : kKeywords) {
+            if (!isLetter(static_cast<unsigned char>(keyword.text[0])))
+                return false;
+        }
+        return true;
+    }(),
+    "every keyword starts with a letter");
 
 const Keyword* findKeyword(std::string_view word)
 {
     const std::size_t length = word.size();
     if (length > kLongestKeyword || length == 0)
+        return nullptr;
+    // Most words are names: no keyword of their length starts with their letter.
+    const auto initial = static_cast<unsigned char>(word[0]);
+    if (!isLetter(initial) || !(kByLength.initials[length] >> letterBit(initial) & 1))
         return nullptr;
     for (std::size_t i = kByLength.first[length]; i < kByLength.first[length + 1]; ++i) {
         const Keyword& keyword = kKeywords[kByLength.order[i]];

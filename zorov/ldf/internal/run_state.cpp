@@ -45,7 +45,7 @@ NameEntry& NameTable::enter(std::string_view text)
     const std::size_t mask = mSlots.size() - 1;
     std::size_t at = hash & mask;
     while (NameEntry* entry = mSlots[at]) {
-        if (entry->hash == hash && entry->text == text)
+        if (entry->hash == hash && sameName(entry->text, text))
             return *entry;
         at = (at + 1) & mask;
     }

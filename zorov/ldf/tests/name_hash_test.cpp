@@ -65,4 +65,29 @@ TEST(NameHash, KnownNamesKeepTheirValues)
     EXPECT_NE(zorov_ldf::nameHash("Tignal_00000_State"), zorov_ldf::nameHash("Signal_00000_State"));
 }
 
+TEST(NameHash, SameNameIsEqualityAtEveryLengthAndPlace)
+{
+    std::string bytes;
+    for (int i = 0; i < 64; ++i)
+        bytes.push_back(static_cast<char>((i * 53 + 7) & 0xFF));
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string text = bytes.substr(3, length);
+        // The same bytes elsewhere in memory.
+        const std::string copy = "--" + text;
+        const std::string_view same(copy.data() + 2, length);
+        EXPECT_TRUE(zorov_ldf::sameName(text, same)) << "length " << length;
+        // One byte different, at each place.
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(changed[at] ^ 0x20);
+            EXPECT_FALSE(zorov_ldf::sameName(text, changed)) << "length " << length << " at " << at;
+            EXPECT_FALSE(zorov_ldf::sameName(changed, text)) << "length " << length << " at " << at;
+        }
+        // A text that starts the same but is longer or shorter.
+        EXPECT_FALSE(zorov_ldf::sameName(text, bytes.substr(3, length + 1))) << "length " << length;
+        if (length > 0)
+            EXPECT_FALSE(zorov_ldf::sameName(text, bytes.substr(3, length - 1))) << "length " << length;
+    }
+}
+
 } // namespace

@@ -119,6 +119,105 @@ TEST(LdfScanner, TokenForms)
     }
 }
 
+// Every keyword reads as its token; a word that differs from one in its first byte, its last byte, its
+// case or its length is a name.
+TEST(LdfScanner, EveryKeywordAndItsNearMisses)
+{
+    struct KeywordCase
+    {
+        const char* text;
+        const char* token;
+        bool command; // the token carries the word as a name
+    };
+    const KeywordCase keywords[] = {
+        { "LIN_description_file", "TOKEN_LIN_description_file", false },
+        { "LIN_protocol_version", "TOKEN_LIN_protocol_version", false },
+        { "LIN_language_version", "TOKEN_LIN_language_version", false },
+        { "LIN_speed", "TOKEN_LIN_speed", false },
+        { "Channel_name", "TOKEN_Channel_name", false },
+        { "LDF_file_revision", "TOKEN_LDF_file_revision", false },
+        { "LIN_sig_byte_order_big_endian", "TOKEN_LIN_sig_byte_order_big_endian", false },
+        { "LIN_sig_byte_order_little_endian", "TOKEN_LIN_sig_byte_order_little_endian", false },
+        { "Nodes", "TOKEN_Nodes", false },
+        { "Master", "TOKEN_Master", false },
+        { "Slaves", "TOKEN_Slaves", false },
+        { "composite", "TOKEN_composite", false },
+        { "configuration", "TOKEN_configuration", false },
+        { "Diagnostic_addresses", "TOKEN_Diagnostic_addresses", false },
+        { "Signals", "TOKEN_Signals", false },
+        { "Diagnostic_signals", "TOKEN_Diagnostic_Signals", false },
+        { "dynamic_frames", "TOKEN_dynamic_frames", false },
+        { "Frames", "TOKEN_Frames", false },
+        { "Sporadic_frames", "TOKEN_sporadic", false },
+        { "Event_triggered_frames", "TOKEN_Event_triggered_frames", false },
+        { "Diagnostic_frames", "TOKEN_Diagnostic_frames", false },
+        { "Node_attributes", "TOKEN_Node_attributes", false },
+        { "Schedule_tables", "TOKEN_Schedule_tables", false },
+        { "Signal_groups", "TOKEN_Signal_groups", false },
+        { "Signal_encoding_types", "TOKEN_Signal_encoding_types", false },
+        { "Signal_representation", "TOKEN_Signal_representations", false },
+        { "Signal_representations", "TOKEN_Signal_representations", false },
+        { "logical_value", "TOKEN_logical_value", false },
+        { "physical_value", "TOKEN_physical_value", false },
+        { "bcd_value", "TOKEN_bcd_value", false },
+        { "ascii_value", "TOKEN_ascii_value", false },
+        { "kbps", "TOKEN_kbps", false },
+        { "configured_NAD", "TOKEN_configured_NAD", false },
+        { "product_id", "TOKEN_product_id", false },
+        { "response_error", "TOKEN_response_error", false },
+        { "diagnostic_class", "TOKEN_diagnostic_class", false },
+        { "LIN_protocol", "TOKEN_LIN_protocol", false },
+        { "P2_min", "TOKEN_P2_min", false },
+        { "ST_min", "TOKEN_ST_min", false },
+        { "N_As_timeout", "TOKEN_N_As_timeout", false },
+        { "N_Cr_timeout", "TOKEN_N_Cr_timeout", false },
+        { "initial_NAD", "TOKEN_initial_NAD", false },
+        { "fault_state_signals", "TOKEN_fault_state_signals", false },
+        { "configurable_frames", "TOKEN_configurable_frames", false },
+        { "response_tolerance", "TOKEN_response_tolerance", false },
+        { "wakeup_time", "TOKEN_wakeup_time", false },
+        { "poweron_time", "TOKEN_poweron_time", false },
+        { "delay", "TOKEN_delay", false },
+        { "MasterReq", "TOKEN_MasterReq", true },
+        { "SlaveResp", "TOKEN_SlaveResp", true },
+        { "AssignFrameId", "TOKEN_AssignFrameId", true },
+        { "UnassignFrameId", "TOKEN_UnassignFrameId", true },
+        { "AssignNAD", "TOKEN_AssignNAD", true },
+        { "FreeFormat", "TOKEN_FreeFormat", true },
+        { "AssignFrameIdRange", "TOKEN_AssignFrameIdRange", true },
+        { "ConditionalChangeNAD", "TOKEN_ConditionalChangeNAD", true },
+        { "DataDump", "TOKEN_DataDump", true },
+        { "SaveConfiguration", "TOKEN_SaveConfiguration", true },
+        { "ms", "TOKEN_ms", false },
+        { "bits", "TOKEN_bits", false },
+    };
+    const auto name = [](const std::string& text) { return "TOKEN_identifier " + text; };
+    const auto otherCase
+        = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c - 'A' + 'a'); };
+    for (const KeywordCase& k : keywords) {
+        const std::string text = k.text;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(
+            scan(text), std::vector<std::string> { k.command ? std::string(k.token) + " " + text : k.token });
+        std::string initialCase = text;
+        initialCase[0] = otherCase(initialCase[0]);
+        std::string otherInitial = text;
+        otherInitial[0] = otherInitial[0] == 'Q' ? 'R' : 'Q';
+        std::string otherLast = text;
+        otherLast.back() = otherLast.back() == '9' ? '8' : '9';
+        const std::string shorter = text.substr(0, text.size() - 1);
+        for (const std::string& miss : { initialCase, otherInitial, otherLast, text + "x", shorter }) {
+            // A shorter word can be another keyword ("Signal_representation").
+            bool keyword = false;
+            for (const KeywordCase& other : keywords)
+                keyword = keyword || miss == other.text;
+            if (!keyword) {
+                EXPECT_EQ(scan(miss), std::vector<std::string> { name(miss) }) << miss;
+            }
+        }
+    }
+}
+
 // Integers beyond 32 bits: the range and the real as written, whatever else the scanner made in
 // between, and none of it for a later small integer.
 TEST(LdfScanner, WideIntegersKeepTheirRangeAndReal)

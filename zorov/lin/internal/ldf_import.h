@@ -114,6 +114,16 @@ private:
     };
     std::array<SlotFrame, 128> mSlotFrames {};
 
+    /// The node of the name, or null: the index's entry, remembered by the name's address as the
+    /// frames of schedule entries are. Signals and frames name their few nodes again and again.
+    I_lin_db_sym_t* namedNode(const char* name);
+    struct NamedNode
+    {
+        const char* name = nullptr;
+        I_lin_db_sym_t* node = nullptr;
+    };
+    std::array<NamedNode, 64> mNamedNodes {};
+
     I_lin_db_sym_t* mNxtNode = nullptr;
     I_lin_db_sym_t* mCurNode = nullptr;
     I_lin_db_configuration_t* mCurConfiguration = nullptr;

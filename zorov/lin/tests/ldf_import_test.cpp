@@ -630,6 +630,95 @@ TEST_F(LdfImportInterface, SlotsFindTheFrameOfTheNameWhereverItLies)
     EXPECT_EQ(slotted.size(), 8u);
 }
 
+// Nodes too: a publisher or subscriber name from a place that held another name before, or from a
+// place of its own, finds the node of that name; an unknown name finds none.
+TEST_F(LdfImportInterface, SignalsAndFramesFindTheNodeOfTheNameWhereverItLies)
+{
+    target.CreateMasterNode("Master_Node", 5, 0.1f, 1);
+    target.CreateSlaveNode("Slave_Node_Number_1");
+    target.CreateSlaveNode("S2");
+    char place[32] = {};
+    struct Case
+    {
+        const char* signal;
+        const char* publisher;
+        std::vector<const char*> subscribers;
+        const char* expectedPublisher; // null: none
+        std::vector<std::string> expectedSubscribers;
+    };
+    const std::vector<Case> cases = {
+        { "A", "Slave_Node_Number_1", { "S2", "Master_Node" }, "Slave_Node_Number_1",
+            { "S2", "Master_Node" } },
+        { "B", "S2", { "Slave_Node_Number_1" }, "S2", { "Slave_Node_Number_1" } },
+        { "C", "Slave_Node_Number_2", { "Nobody", "S2" }, nullptr, { "S2" } },
+        { "D", "Master_Node", { "S2", "S3", "Slave_Node_Number_1" }, "Master_Node",
+            { "S2", "Slave_Node_Number_1" } },
+        { "E", "S2", { "S2" }, "S2", { "S2" } },
+    };
+    for (const Case& c : cases) {
+        std::strcpy(place, c.publisher);
+        target.CreateSignal(c.signal, 8, 0, place);
+        for (const char* subscriber : c.subscribers) {
+            std::strcpy(place, subscriber);
+            target.AddSignalSubscriber(place);
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        I_lin_db_sig_t_ext* signal = findSignal(db, c.signal);
+        ASSERT_NE(signal, nullptr);
+        const I_lin_db_sym_t* publisher = signal->GetPublisher();
+        EXPECT_EQ(publisher ? std::string(publisher->GetName()) : "(none)",
+            c.expectedPublisher ? c.expectedPublisher : "(none)");
+        std::vector<std::string> subscribers;
+        for (const I_lin_db_sig_subscriber* s = signal->GetSubscribers(); s; s = s->GetNext())
+            subscribers.push_back(s->GetNode() ? s->GetNode()->GetName() : "(none)");
+        std::sort(subscribers.begin(), subscribers.end());
+        std::vector<std::string> expected = c.expectedSubscribers;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(subscribers, expected);
+    }
+    // Frames, from the same place and from places of their own.
+    std::strcpy(place, "S2");
+    target.CreateUnconditionalFrame("F1", 1, place, 1);
+    std::strcpy(place, "Slave_Node_Number_1");
+    target.CreateUnconditionalFrame("F2", 2, place, 1);
+    const std::string master = "Master_Node";
+    target.CreateUnconditionalFrame("F3", 3, master.c_str(), 1);
+    std::strcpy(place, "Slave_Node_Number_9");
+    target.CreateUnconditionalFrame("F4", 4, place, 1);
+    const std::vector<std::pair<const char*, const char*>> frames
+        = { { "F1", "S2" }, { "F2", "Slave_Node_Number_1" }, { "F3", "Master_Node" }, { "F4", "(none)" } };
+    for (const auto& [name, expected] : frames) {
+        I_lin_db_uncond_frame_t* frame = findFrame(db, name);
+        ASSERT_NE(frame, nullptr) << name;
+        const I_lin_db_sym_t* publisher = frame->GetPublisher();
+        EXPECT_EQ(publisher ? std::string(publisher->GetName()) : "(none)", expected) << name;
+    }
+}
+
+// Slots of every kind before any table are dropped: nothing is made, and the first table starts
+// empty.
+TEST_F(LdfImportInterface, SlotsBeforeAnyTableAreDropped)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    target.CreateUnconditionalFrame("F", 1, "S", 1);
+    const int pids[] = { 1, 2 };
+    target.AddFrameSlot("F", 10);
+    target.AddFrameIdSlot("AssignFrameId", 10, "F", "S");
+    target.AddFrameIdSlot("UnassignFrameId", 10, "F", "S");
+    target.AddAssignNADSlot("AssignNAD", 10, 1, 2, 3, 4);
+    target.AddAssignNADSlotForNode("S", 10);
+    target.AddFreeFormatSlot("FreeFormat", 10, 1, 2, 3, 4, 5, 6, 7, 8);
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 2, pids);
+    EXPECT_EQ(DatabaseAccess::scheduleTables(db), nullptr);
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    EXPECT_EQ(slotKinds(), std::vector<int> {});
+    target.AddFrameIdSlot("AssignFrameId", 10, "F", "S");
+    EXPECT_EQ(slotKinds(), std::vector<int> { 4 });
+}
+
 TEST_F(LdfImportInterface, ErrorKindsMapToTheDatabaseCodes)
 {
     const std::pair<int, unsigned> cases[]
