@@ -206,6 +206,41 @@ TEST(ScrolledMenu, PressAndReleaseOnTheSameRowRunsIt)
     EXPECT_GE(s.dismissals, 1);
 }
 
+TEST(ScrolledMenu, PressedRowIsDroppedOnceThePointerLeavesIt)
+{
+    Scene s;
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    wxUIActionSimulator sim;
+    EXPECT_EQ(panel->pressed(), -1);
+    s.moveTo(s.rowPoint(2));
+    sim.MouseDown();
+    pumpFor(50);
+    EXPECT_EQ(panel->pressed(), 2);
+    s.moveTo(s.rowPoint(2) + wxPoint(20, 3)); // still on the row
+    EXPECT_EQ(panel->pressed(), 2);
+    s.moveTo(s.rowPoint(3));
+    EXPECT_EQ(panel->pressed(), -1);
+    s.moveTo(s.rowPoint(2)); // back again: the press stays dropped
+    EXPECT_EQ(panel->pressed(), -1);
+    EXPECT_EQ(panel->hovered(), 2);
+    sim.MouseUp();
+    pumpFor(80);
+    EXPECT_TRUE(s.ran.empty());
+    EXPECT_TRUE(s.menu->IsShown());
+
+    s.moveTo(s.rowPoint(5));
+    sim.MouseDown();
+    pumpFor(50);
+    EXPECT_EQ(panel->pressed(), 5);
+    panel->clear();
+    EXPECT_EQ(panel->pressed(), -1);
+    EXPECT_EQ(panel->count(), 0);
+    sim.MouseUp();
+    pumpFor(80);
+    EXPECT_TRUE(s.ran.empty());
+}
+
 TEST(ScrolledMenu, RowWithoutActionKeepsTheMenuOpen)
 {
     Scene s(5, false);
