@@ -78,4 +78,30 @@ TEST(IconLabel, FontReachesTheText)
     frame->Destroy();
 }
 
+TEST(IconLabel, TextFollowsTheIconAfterAFivePixelGap)
+{
+    struct Row
+    {
+        const char* name;
+        int iconSide;
+    };
+    const Row rows[] = { { "small icon", 16 }, { "large icon", 48 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxImage image(row.iconSide, row.iconSide);
+        image.SetRGB(wxRect(0, 0, row.iconSide, row.iconSide), 200, 60, 40);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "icon label gap", wxPoint(40, 40), wxSize(400, 120));
+        auto* label = new IconLabel(frame, IconSourceScaled::create(wxBitmap(image)), "Gap");
+        const wxRect icon = label->image()->GetRect();
+        const wxRect text = label->label()->GetRect();
+        EXPECT_EQ(icon.x, 0);
+        EXPECT_EQ(text.x, icon.GetRight() + 1 + 5);
+        // fitted: nothing after the text
+        EXPECT_EQ(label->GetSize().x, text.GetRight() + 1);
+        EXPECT_EQ(label->GetSize().x, icon.width + 5 + label->label()->GetBestSize().x);
+        frame->Destroy();
+        pumpFor(20);
+    }
+}
+
 } // namespace

@@ -228,4 +228,32 @@ TEST(RichTextEdit, DarkThemeAndHeight)
     frame->Destroy();
 }
 
+TEST(RichTextEdit, MinimumIsSixLinesHighAndLeavesTheWidthToTheControl)
+{
+    struct Row
+    {
+        const char* name;
+        int parentPoints; // 0: the default font
+    };
+    const Row rows[] = { { "default font", 0 }, { "large font", 20 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "rich text minimum");
+        if (row.parentPoints > 0) {
+            wxFont font = frame->GetFont();
+            font.SetPointSize(row.parentPoints);
+            frame->SetFont(font);
+        }
+        auto* edit = new RichTextEdit(frame, "six lines", wxRE_MULTILINE);
+        wxScreenDC dc;
+        dc.SetFont(edit->GetFont());
+        EXPECT_EQ(edit->GetMinSize(), wxSize(wxDefaultCoord, 6 * dc.GetCharHeight()));
+        const wxSize effective = edit->GetEffectiveMinSize();
+        EXPECT_EQ(effective.x, edit->GetBestSize().x);
+        EXPECT_GT(effective.x, 0);
+        EXPECT_EQ(effective.y, 6 * dc.GetCharHeight());
+        frame->Destroy();
+    }
+}
+
 } // namespace

@@ -206,6 +206,41 @@ TEST(ScrolledMenu, PressAndReleaseOnTheSameRowRunsIt)
     EXPECT_GE(s.dismissals, 1);
 }
 
+TEST(ScrolledMenu, PressedRowIsDroppedOnceThePointerLeavesIt)
+{
+    Scene s;
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    wxUIActionSimulator sim;
+    EXPECT_EQ(panel->pressed(), -1);
+    s.moveTo(s.rowPoint(2));
+    sim.MouseDown();
+    pumpFor(50);
+    EXPECT_EQ(panel->pressed(), 2);
+    s.moveTo(s.rowPoint(2) + wxPoint(20, 3)); // still on the row
+    EXPECT_EQ(panel->pressed(), 2);
+    s.moveTo(s.rowPoint(3));
+    EXPECT_EQ(panel->pressed(), -1);
+    s.moveTo(s.rowPoint(2)); // back again: the press stays dropped
+    EXPECT_EQ(panel->pressed(), -1);
+    EXPECT_EQ(panel->hovered(), 2);
+    sim.MouseUp();
+    pumpFor(80);
+    EXPECT_TRUE(s.ran.empty());
+    EXPECT_TRUE(s.menu->IsShown());
+
+    s.moveTo(s.rowPoint(5));
+    sim.MouseDown();
+    pumpFor(50);
+    EXPECT_EQ(panel->pressed(), 5);
+    panel->clear();
+    EXPECT_EQ(panel->pressed(), -1);
+    EXPECT_EQ(panel->count(), 0);
+    sim.MouseUp();
+    pumpFor(80);
+    EXPECT_TRUE(s.ran.empty());
+}
+
 TEST(ScrolledMenu, RowWithoutActionKeepsTheMenuOpen)
 {
     Scene s(5, false);
@@ -298,6 +333,56 @@ TEST(ScrolledMenu, HighlightImageGrowsAndNeverShrinks)
         panel->paintTo(dc);
     }
     EXPECT_EQ(panel->selectionBitmap().GetWidth(), grown);
+}
+
+TEST(ScrolledMenu, GutterIsOneShadowColumnThenOneLightColumn)
+{
+    Scene s(5);
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    ASSERT_EQ(panel->highlighted(), -1);
+    const wxSize client = panel->GetClientSize();
+    wxBitmap bitmap(client, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        panel->paintTo(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    auto at = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    const int h = panel->itemHeight();
+    struct Row
+    {
+        const char* name;
+        int y;
+        bool lines;
+    };
+    const Row rows[] = {
+        { "top of the first row", 0, true },
+        { "middle of a row", 2 * h + h / 2, true },
+        { "bottom of the last row", 5 * h - 1, true },
+        { "below the rows", 5 * h + 4, false },
+    };
+    // the columns left of the row texts: background but for the two gutter lines
+    const wxColour background = at(1, 5 * h + 4);
+    std::vector<int> marked;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_LT(row.y, client.y);
+        std::vector<int> columns;
+        for (int x = 0; x < 36; ++x)
+            if (at(x, row.y) != background)
+                columns.push_back(x);
+        if (!row.lines) {
+            EXPECT_TRUE(columns.empty());
+            continue;
+        }
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_EQ(columns[1], columns[0] + 1);
+        EXPECT_NE(at(columns[0], row.y), at(columns[1], row.y));
+        if (marked.empty())
+            marked = columns;
+        EXPECT_EQ(columns, marked); // straight down
+    }
 }
 
 } // namespace

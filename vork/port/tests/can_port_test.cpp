@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -161,6 +163,48 @@ TEST_F(PCanTest, OpenReadAndWrite)
     EXPECT_EQ(port.read(&frame, nullptr, 5), 0x1400u) << "a failure comes back as the library's status";
     port.close();
     EXPECT_FALSE(port.isOpen());
+}
+
+bool descriptorOpen(int fd)
+{
+    return ::fcntl(fd, F_GETFD) != -1;
+}
+
+// A port holds a wake-up descriptor of its own; a process started without standard input gives it
+// descriptor 0, which must come back like any other.
+TEST(CanAdapterPortTest, DestroyedPortGivesBackItsDescriptorEvenTheLowest)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void()> makeAndDrop;
+    };
+    const Row rows[] = {
+        { "PCAN", [] { vork::PCanPort port(0x51); } },
+        { "Kvaser", [] { vork::KvaserCanPort port(0); } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int saved = descriptorOpen(0) ? ::dup(0) : -1;
+        ::close(0);
+        ASSERT_FALSE(descriptorOpen(0));
+        row.makeAndDrop();
+        const bool leaked = descriptorOpen(0);
+        if (leaked)
+            ::close(0);
+        if (saved >= 0) {
+            ASSERT_EQ(::dup2(saved, 0), 0);
+            ::close(saved);
+        }
+        EXPECT_FALSE(leaked);
+
+        // the next free descriptor comes back too
+        const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(next, 0);
+        ::close(next);
+        row.makeAndDrop();
+        EXPECT_FALSE(descriptorOpen(next));
+    }
 }
 
 class KvaserTest : public ::testing::Test
