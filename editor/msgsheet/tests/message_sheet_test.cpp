@@ -37,6 +37,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace editor {
