@@ -1,6 +1,7 @@
 #include "editor/options/color_static.h"
 
 #include <wx/dcclient.h>
+#include <wx/fontutil.h>
 #include <wx/settings.h>
 
 namespace editor {
@@ -46,8 +47,13 @@ void VColorStatic::SetBold(bool bold, bool redraw)
 
 void VColorStatic::SetFontFace(const wxString& face, int points, bool redraw)
 {
-    if (!face.empty())
-        mFont.SetFaceName(face.Left(31));
+    if (!face.empty()) {
+        // Through the description: the font's own setter drops a face that is not installed, and
+        // the size with it; drawing falls back to an installed face.
+        wxNativeFontInfo description = *mFont.GetNativeFontInfo();
+        description.SetFaceName(face.Left(31));
+        mFont.SetNativeFontInfo(description);
+    }
     if (points > 0)
         mFont.SetPointSize(points);
     mFont.SetWeight(mBold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);

@@ -280,6 +280,50 @@ TEST_F(CollectorsTest, OnlyMessagesForgetOldFindings)
     EXPECT_EQ(CodeTable(std::vector<VMessageAd*> { &b }), "B:10");
 }
 
+class FrameTypeTest : public testing::DatabaseFixture
+{
+};
+
+// A message sent on a network whose protocol does not take its frame type is marked with 32 naming
+// the network; the messages of a network that takes them are not.
+TEST_F(FrameTypeTest, MessagesANetworksProtocolRefusesNameTheNetwork)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
+)", "frame_types.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    const struct
+    {
+        int protocol; ///< of Powertrain, where N1 sends M1; Body (N2, M2) stays CAN
+        const char* m1; ///< the network named by M1's 32, "" for none
+    } cases[] = { { 0, "" }, { 1, "" }, { 2, "Powertrain" }, { 3, "Powertrain" }, { 10, "" }, { 11, "Powertrain" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        testing::TestTableContent content;
+        content.networks = testing::PowertrainAndBodyNetworks();
+        content.networks->front().protocol.Set(c.protocol, DBSTATUS_S_OK);
+        content.networkNodes = testing::NetworkNodeRows({ { 1, ids.at("N1") }, { 2, ids.at("N2") } });
+        VSgbDatabase opened;
+        ASSERT_EQ(OpenOverDbc(opened, path, content), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_FALSE(opened.ProviderCanSave());
+        const VSgbFilterAll all(opened);
+        std::vector<VMessageAd*> out;
+        ValidateMessages(opened, out, all);
+        const auto named = [&](const char* message) {
+            std::string networks;
+            for (const VValidationResult& entry : opened.FindMessage(message)->GetValidationResult().GetEntries())
+                if (entry.Code() == 32)
+                    networks += entry.Params().empty() ? std::string("?") : entry.Params().front();
+            return networks;
+        };
+        EXPECT_EQ(named("M1"), c.m1);
+        EXPECT_EQ(named("M2"), "");
+    }
+}
+
 class ScopedIndexTest : public testing::DatabaseFixture
 {
 protected:

@@ -4,6 +4,7 @@
 
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/group_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/tests/test_provider.h"
@@ -519,6 +520,47 @@ SIG_GROUP_ 100 G1 1 : S1;
     EXPECT_EQ(group->GetObjectType(), 19);
     EXPECT_TRUE(group->GetLineCompareStatus(LineOf(*group, "S1", "Message Signal")).IsEqualLine());
     EXPECT_EQ(group->GetLineCompareStatus(LineOf(*group, "S2", "Message Signal")).StatusText(), "Missing");
+}
+
+// A group nested in a message's group is a line of its own kind, and opens as a signal group.
+TEST_F(CompareTest, AGroupNestedInAMessagesGroupOpensAsASignalGroup)
+{
+    const char* body = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+SIG_GROUP_ 100 G1 1 : S1;
+)";
+    Open(body, body);
+    VSignalGroupAd* g1 = database->GetDatabase().FindSignalGroup("G1");
+    ASSERT_NE(g1, nullptr);
+    VSgbDoneCommands list(TheCommandManager());
+    VSignalGroupSignalGroupAd* link = nullptr;
+    ASSERT_LT(database->CreateSignalGroupSignalGroupAd(*g1, 1, link, &list).Type(), 120);
+    ASSERT_NE(link, nullptr);
+    const std::string nested = link->GetChildGroupAd().GetName();
+    ASSERT_FALSE(nested.empty());
+
+    auto message = MessageRecord("M1");
+    auto group = Drill(*message, "G1", "Signal Group");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetObjectType(), 19);
+    const struct
+    {
+        std::string name, group;
+        int type;
+        const char* status;
+    } lines[] = { { "S1", "Message Signal", 9, "" }, { nested, "Signal Group", 17, "Missing" } };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.name);
+        const std::size_t line = LineOf(*group, l.name, l.group);
+        EXPECT_EQ(group->GetLineObjectType(line), l.type);
+        EXPECT_EQ(group->GetLineCompareStatus(line).StatusText(), l.status);
+    }
+    auto child = Drill(*group, nested, "Signal Group");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetObjectType(), 17);
+    EXPECT_EQ(child->GetDataCount(), 1u);
+    EXPECT_EQ(child->GetDataTitle(0), "Database: " + nested);
 }
 
 } // namespace

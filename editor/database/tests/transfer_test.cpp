@@ -617,6 +617,56 @@ TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
     EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
 }
 
+// A node's direct transmissions come over with none of the values of its sent messages, even where a
+// message and the signal share a key.
+TEST_F(TransferTest, DirectTransmissionsComeOverWithoutTheValuesOfSentMessages)
+{
+    constexpr char kLinks[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_REL_ BU_BO_REL_ "TxMode" STRING ;
+BA_DEF_DEF_REL_ "TxMode" "none";
+)";
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kLinks
+            + "BA_REL_ \"TxMode\" BU_BO_REL_ N1 100 \"cyclic\";\nBA_REL_ \"TxMode\" BU_BO_REL_ N1 200 \"event\";\n",
+        "direct_tx.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    ASSERT_EQ(ids.at("S1"), ids.at("M1")) << "the case needs a signal under its message's key";
+    ASSERT_EQ(ids.at("S2"), ids.at("M2"));
+    testing::TestTableContent with;
+    with.writable = true;
+    for (const char* signal : { "S1", "S2" }) {
+        VNodeSig tx;
+        tx.first = testing::Key(ids.at("N1"));
+        tx.second = testing::Key(ids.at(signal));
+        with.nodeTxSignals.push_back(tx);
+    }
+    VSgbDatabase from;
+    ASSERT_EQ(OpenOverDbc(from, path, with), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetNodeTxSigList().size(), 2u);
+    ASSERT_EQ(from.GetAttrValList().size(), 2u);
+    const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + kLinks, "direct_tx_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetNodeTxSigList().empty());
+    ASSERT_NE(into.FindAttrDefByKey(*from.GetAttrDefList().front()->GetDbID()), nullptr);
+    const std::size_t values = into.GetAttrValList().size();
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = into.TransferNodeTxSigs(from, all, all);
+    EXPECT_EQ(result.Type(), 0) << result.GetAllHints();
+    EXPECT_EQ(into.GetNodeTxSigList().size(), 2u);
+    EXPECT_EQ(into.GetAttrValList().size(), values);
+    for (VNodeTxSigAd* link : into.GetNodeTxSigList()) {
+        SCOPED_TRACE(link->GetOptID1()->id);
+        for (const VSgbAttribute& attribute : link->GetAttributeList())
+            EXPECT_EQ(attribute.GetAttrValAd(), nullptr) << attribute.GetAttrDefAd()->GetName();
+    }
+}
+
 // An ECU's place in a vehicle that did not come over first stops the transfer with the one-key
 // warning naming both tables and the vehicle's key.
 TEST_F(TransferTest, AVehicleEcuWithoutItsVehicleStopsWithTheForeignKeyWarning)

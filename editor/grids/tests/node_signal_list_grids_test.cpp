@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -462,6 +463,42 @@ TEST_F(NodeSignalListGridTest, DirectLinkListsShowTheNodeAndWriteTheSignal)
     Undo();
     EXPECT_EQ(Signal("Speed").GetUnit(), "km/h");
     EXPECT_EQ(tx->GetColumnText(3), "Intel");
+}
+
+// A direct link's own columns end with the comment: a column past them is a programming error, read
+// or edited.
+TEST_F(NodeSignalListGridTest, DirectLinkPropertiesEndWithTheComment)
+{
+    std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> rx = CreateGridNodeRxSigForNodeRxSigs(*document, *rxLink);
+    std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> tx = CreateGridNodeTxSigForNodeTxSigs(*document, *txLink);
+    const struct
+    {
+        const char* name;
+        std::function<std::string(unsigned)> text;
+        std::function<bool(unsigned)> editable;
+        const char* node;
+    } rows[] = {
+        { "rx", [&](unsigned c) { return rx->GetPropertyText(c); }, [&](unsigned c) { return rx->CanEditProperty(c); }, "GW" },
+        { "tx", [&](unsigned c) { return tx->GetPropertyText(c); }, [&](unsigned c) { return tx->CanEditProperty(c); }, "N1" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const struct
+        {
+            unsigned column;
+            const char* text; ///< nullptr: the read asserts
+            bool editable;
+        } cells[] = { { 0, "Speed", false }, { 1, r.node, false }, { 2, "12", true }, { 10, "km/h", true },
+            { 12, "vehicle speed", true }, { 13, nullptr, false }, { 14, nullptr, false } };
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.column);
+            if (c.text)
+                EXPECT_EQ(r.text(c.column), c.text);
+            else
+                EXPECT_THROW(r.text(c.column), VSgbAssertException);
+            EXPECT_EQ(r.editable(c.column), c.editable);
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace editor {
@@ -430,6 +431,57 @@ TEST_F(MessageSheetTest, TheTransmitterTakenOffThePageIsNoLongerASender)
         if (&relation->GetMessageAd() == Message("M2"))
             senders.push_back(relation->GetNodeAd().GetName());
     EXPECT_EQ(senders, std::vector<std::string> { "C" });
+}
+
+// A message that no node sends by name but two nodes transmit takes the first sender as its
+// transmitter. Taking that sender off the Transmitters page leaves the message without one: no other
+// sender is made its transmitter in its place; taking the other off, or none, keeps the first.
+TEST_F(MessageSheetTest, TheSendersLeftOnThePageDecideTheTransmitterOfAMessageWithoutOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* removed; ///< taken off the page, nullptr for none
+        std::vector<std::string> senders;
+        const char* transmitter; ///< after OK
+    } cases[] = {
+        { "the second taken off", "C", { "B" }, "B" },
+        { "the first taken off", "B", { "C" }, "<none>" },
+        { "both kept", nullptr, { "B", "C" }, "B" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.reset();
+        OpenBody(R"(BU_: A B C
+BO_ 300 M3: 8 Korvid__XXX
+ SG_ S3 : 0|8@1+ (1,0) [0|255] "" A
+BO_TX_BU_ 300 : B,C;
+)", "no_sender.dbc");
+        ASSERT_TRUE(db().HasNodeTxMsgTable());
+        ASSERT_EQ(Message("M3")->GetTransmitterAd(db()), nullptr);
+        Run("M3", "message-sheet-no-transmitter", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            sheet.SetActivePage(2);
+            VSgbTxNodeListDialog& page = sheet.TransmittersPage();
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            if (c.removed) {
+                for (int row = 0; row < page.List()->GetItemCount(); ++row)
+                    if (page.List()->GetItemText(row, 0) == c.removed)
+                        page.List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                page.RemoveNodes();
+                ASSERT_EQ(page.List()->GetItemCount(), 1);
+            }
+            page.SetModified(1);
+            clickButton(shown, wxID_OK);
+        });
+        std::vector<std::string> senders;
+        for (VNodeTxMsgAd* relation : db().GetNodeTxMsgList())
+            if (&relation->GetMessageAd() == Message("M3"))
+                senders.push_back(relation->GetNodeAd().GetName());
+        std::sort(senders.begin(), senders.end());
+        EXPECT_EQ(senders, c.senders);
+        VDataAdRoot* transmitter = Message("M3")->GetTransmitterAd(db());
+        EXPECT_EQ(transmitter ? transmitter->GetName() : std::string("<none>"), c.transmitter);
+    }
 }
 
 TEST_F(MessageSheetTest, IdentifierTextsInBothForms)

@@ -21,6 +21,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -748,6 +749,39 @@ TEST(ColorStaticTest, OnlyAPositiveSizeChangesTheFontSize)
         SCOPED_TRACE(c.points);
         field->SetFontFace("Sans", c.points, false);
         EXPECT_EQ(field->GetOwnFont().GetPointSize(), c.size);
+    }
+    frame->Destroy();
+}
+
+// The font takes a face name cut to its first 31 characters, installed or not (drawing falls back
+// to an installed face); a face change without a size keeps the size the font had.
+TEST(ColorStaticTest, TheFontKeepsTheFaceNameCutToThirtyOneCharacters)
+{
+    const wxString letters = "Abcdefghijklmnopqrstuvwxyz0123456789";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Coloured text");
+    auto* field = new VColorStatic(frame, wxID_ANY, "Hg", wxPoint(0, 0), wxSize(200, 80), 0);
+    const struct
+    {
+        wxString face;
+        int points;
+        wxString kept;
+        int size;
+    } cases[] = {
+        { "DejaVu Serif", 12, "DejaVu Serif", 12 },
+        { letters.Left(30), 13, letters.Left(30), 13 },
+        { letters.Left(31), 14, letters.Left(31), 14 },
+        { letters.Left(32), 15, letters.Left(31), 15 },
+        { letters, 0, letters.Left(31), 15 },
+        { "No Such Face", 0, "No Such Face", 15 },
+        { "DejaVu Sans", 0, "DejaVu Sans", 15 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face.utf8_string());
+        field->SetFontFace(c.face, c.points, false);
+        const wxFont& font = field->GetOwnFont();
+        ASSERT_TRUE(font.IsOk());
+        EXPECT_EQ(font.GetFaceName().utf8_string(), c.kept.utf8_string());
+        EXPECT_EQ(font.GetPointSize(), c.size);
     }
     frame->Destroy();
 }

@@ -21,8 +21,11 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
+
+#include <algorithm>
 
 namespace editor {
 namespace {
@@ -494,6 +497,61 @@ TEST_F(AttributePageTest, GoldenImageOfNamesCutToANarrowColumn)
             EXPECT_EQ(compareGolden(image, "attribute_page_narrow.png", 8), "");
         },
         false, "attribute-page-narrow");
+}
+
+// The current tree cell frames its name whole while the name and a margin of two pixels fit right of
+// the picture; one pixel less and the name ends in dots.
+TEST_F(AttributePageTest, TheCurrentTreeCellShowsItsNameWholeWhileItFitsWithItsMargin)
+{
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", 240);
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", 60);
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 0);
+    WriteAppProfileInt(kAttributeGridSection, "No category assigned", 1);
+    run({ { "Generic", { "Gen*" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            CGridListCtrlEx* grid = page.Grid();
+            const int row = page.RowOf("Delay");
+            ASSERT_GE(row, 0);
+            page.Select(row);
+            grid->SetCurColumn(0);
+            int textWidth = 0;
+            {
+                wxClientDC dc(grid);
+                dc.SetFont(grid->GetFont());
+                textWidth = dc.GetTextExtent("Delay").x;
+            }
+            ASSERT_GT(textWidth, 10);
+            // The frame starts right of the row's picture: a category's row is one level deep, its
+            // attribute's two, each level an image width, and the picture another.
+            const wxRect cell = grid->CellClientRect(row, 0);
+            const int textLeft = cell.x + 3 * 16 + 2;
+            // The name's pixels inside the frame at a column width.
+            const auto name = [&](int width) {
+                grid->SetColumnWidth(0, width);
+                grid->Refresh();
+                grid->Update();
+                qor::testing::pumpFor(50);
+                const wxImage image = grid->bufferImage().ConvertToImage();
+                return image.GetSubImage(wxRect(textLeft + 2, cell.y + 1, textWidth - 1, cell.height - 2));
+            };
+            const auto same = [](const wxImage& a, const wxImage& b) {
+                return a.GetSize() == b.GetSize()
+                    && std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+            };
+            const wxImage whole = name(240);
+            ASSERT_TRUE(whole.IsOk());
+            const int fits = textLeft - cell.x + 2 + textWidth; // the frame is exactly name and margin wide
+            const struct
+            {
+                int width;
+                bool whole;
+            } cases[] = { { fits + 10, true }, { fits + 1, true }, { fits, true }, { fits - 1, false }, { fits - 4, false } };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.width - fits);
+                EXPECT_EQ(same(name(c.width), whole), c.whole);
+            }
+        },
+        false, "attribute-page-current-name");
 }
 
 TEST_F(AttributePageTest, TheBoxADoubleClickAndTheNumberPadOpenAndCloseACategory)
