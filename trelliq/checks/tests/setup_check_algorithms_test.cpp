@@ -606,7 +606,8 @@ TEST_F(CheckedSetup, AlarmRowOperatorsAreFixedOnlyWhereWrong)
         breakSetup([&] {
             sensor->clearChildren();
             for (int logic : c.before)
-                sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(VID_LOGIC, static_cast<std::uint8_t>(logic));
+                sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(
+                    VID_LOGIC, static_cast<std::uint8_t>(logic));
         });
         checks().clear();
         runReferenceChecks(checks());
@@ -614,8 +615,8 @@ TEST_F(CheckedSetup, AlarmRowOperatorsAreFixedOnlyWhereWrong)
         for (int r = 0; r < sensor->childCount(TID_GROUP); ++r)
             after.push_back(sensor->childAt(TID_GROUP, r)->getValueT<std::uint8_t>(VID_LOGIC, 9));
         EXPECT_EQ(after, c.after);
-        EXPECT_EQ(countContaining(checks(), std::string("Fixed invalid logic operators on alarm channel \"") + c.name
-                                      + "\"."),
+        EXPECT_EQ(countContaining(checks(),
+                      std::string("Fixed invalid logic operators on alarm channel \"") + c.name + "\"."),
             c.fixed ? 1 : 0);
     }
 }
@@ -1151,12 +1152,16 @@ TEST_F(CheckedSetup, EqualTimesNameTheAlarmPageOnlyForTheTriggersOwnInputs)
     runAlarmChecks(checks());
     for (const auto& a : alarms) {
         SCOPED_TRACE(a.name);
-        const std::string times = "'Retrigger After' time (0.25 [s]) is equal to the 'Delay Before Trigger' time (0.25 [s]).";
-        EXPECT_EQ(countContaining(checks(),
-                      std::string("Alarm '") + a.name + "' will trigger the alarm page but it will not trigger warning messages: " + times),
+        const std::string times
+            = "'Retrigger After' time (0.25 [s]) is equal to the 'Delay Before Trigger' time (0.25 [s]).";
+        EXPECT_EQ(
+            countContaining(checks(),
+                std::string("Alarm '") + a.name
+                    + "' will trigger the alarm page but it will not trigger warning messages: " + times),
             a.paged ? 1 : 0);
-        EXPECT_EQ(countContaining(checks(),
-                      std::string("Alarm '") + a.name + "' may not display warning messages correctly: " + times),
+        EXPECT_EQ(
+            countContaining(checks(),
+                std::string("Alarm '") + a.name + "' may not display warning messages correctly: " + times),
             a.paged ? 0 : 1);
     }
 }
