@@ -578,6 +578,49 @@ TEST_F(CheckedSetup, AnOperatorOnTheLastAlarmRowIsClearedAndReported)
     EXPECT_EQ(countContaining(checks(), "Fixed invalid logic operators on alarm channel \"Last alarm\"."), 1);
 }
 
+// Every alarm row but the last joins the next with an operator and the last joins nothing; rows
+// that already do so keep their operators and nothing is reported for them.
+TEST_F(CheckedSetup, AlarmRowOperatorsAreFixedOnlyWhereWrong)
+{
+    open(false);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> before;
+        std::vector<int> after;
+        bool fixed;
+    };
+    const Case cases[] = {
+        { "One plain row", { 0 }, { 0 }, false },
+        { "Two joined rows", { 2, 0 }, { 2, 0 }, false },
+        { "Three joined rows", { 1, 2, 0 }, { 1, 2, 0 }, false },
+        { "No joins", { 0, 0, 0 }, { 1, 1, 0 }, true },
+        { "Last row joins", { 2, 1, 1 }, { 2, 1, 0 }, true },
+        { "Middle join missing", { 2, 0, 0 }, { 2, 1, 0 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr alarm = channel(8, c.name);
+        SetupItemPtr sensor = alarm->getReference(65);
+        ASSERT_TRUE(sensor);
+        breakSetup([&] {
+            sensor->clearChildren();
+            for (int logic : c.before)
+                sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(
+                    VID_LOGIC, static_cast<std::uint8_t>(logic));
+        });
+        checks().clear();
+        runReferenceChecks(checks());
+        std::vector<int> after;
+        for (int r = 0; r < sensor->childCount(TID_GROUP); ++r)
+            after.push_back(sensor->childAt(TID_GROUP, r)->getValueT<std::uint8_t>(VID_LOGIC, 9));
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(countContaining(checks(),
+                      std::string("Fixed invalid logic operators on alarm channel \"") + c.name + "\"."),
+            c.fixed ? 1 : 0);
+    }
+}
+
 TEST_F(CheckedSetup, AnUnusedAutomaticSensorGoesAManualOneStays)
 {
     open(false);
@@ -1070,6 +1113,57 @@ TEST_F(CheckedSetup, EqualTimesOfAnAlarmThatTriggersTheAlarmPage)
             1);
     }
     EXPECT_EQ(countContaining(checks(), "may not display warning messages correctly"), 0);
+}
+
+// Only an input of the page's trigger from 1 to 64 that names the alarm itself pages it: an alarm
+// under key 65, or one the trigger leaves out while it names others, gets the plain message.
+TEST_F(CheckedSetup, EqualTimesNameTheAlarmPageOnlyForTheTriggersOwnInputs)
+{
+    open(false);
+    SetupItemPtr trigger = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Alarm Page Trigger"));
+    const struct
+    {
+        const char* name;
+        std::uint16_t key; ///< 0: not an input of the trigger
+        bool paged;
+    } alarms[] = {
+        { "Paged", 1, true },
+        { "Also paged", 2, true },
+        { "Past the inputs", 65, false },
+        { "Left out", 0, false },
+    };
+    for (const auto& a : alarms) {
+        SetupItemPtr alarm = channel(8, a.name);
+        SetupItemPtr sensor = alarm->getReference(65);
+        ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
+        breakSetup([&] {
+            if (!trigger) {
+                trigger = top().appendChild(TID_OUTPUT);
+                trigger->insertUtf16(VID_NAME, vork::String("Alarm Page Trigger"));
+            }
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, 250);
+            row->insertValueT<std::uint32_t>(VID_LONG, 250);
+            if (a.key != 0)
+                trigger->setReference(a.key, alarm.get());
+        });
+    }
+    checks().clear();
+    runAlarmChecks(checks());
+    for (const auto& a : alarms) {
+        SCOPED_TRACE(a.name);
+        const std::string times
+            = "'Retrigger After' time (0.25 [s]) is equal to the 'Delay Before Trigger' time (0.25 [s]).";
+        EXPECT_EQ(
+            countContaining(checks(),
+                std::string("Alarm '") + a.name
+                    + "' will trigger the alarm page but it will not trigger warning messages: " + times),
+            a.paged ? 1 : 0);
+        EXPECT_EQ(
+            countContaining(checks(),
+                std::string("Alarm '") + a.name + "' may not display warning messages correctly: " + times),
+            a.paged ? 0 : 1);
+    }
 }
 
 TEST_F(CheckedSetup, RetriggerTimeAgainstDelay)

@@ -182,6 +182,57 @@ TEST_F(RecordTableTest, WithoutDeviceModeOnlyCounting)
     EXPECT_EQ(logGauges(), 1);
 }
 
+// CAN outputs are numbered in setup order over both buses, standard and extended frames alike: each
+// takes the next code from 0x0300 and the same number as its log index; received signals between
+// them take no output number.
+TEST_F(RecordTableTest, CanOutputsTakeConsecutiveCodes)
+{
+    const struct
+    {
+        StoreItem* bus;
+        const char* name;
+        bool extended;
+        std::uint8_t rate;
+    } outputs[] = {
+        { bus0, "First", false, 1 },
+        { bus0, "Second", true, 4 },
+        { bus1, "Third", false, 6 },
+        { bus1, "Fourth", true, 2 },
+    };
+    std::vector<StoreItem*> items;
+    for (const auto& o : outputs) {
+        if (o.bus == bus1 && items.size() == 2)
+            receive(bus1, "Between", 0x100, 0, 8, 5);
+        StoreItem* source = setuptest::add(o.bus, TID_SOURCE, o.name);
+        if (o.extended)
+            set<std::uint32_t>(source, VID_EXT_CAN_OUTPUT, 0x12345u);
+        else
+            set<std::uint16_t>(source, VID_CAN_OUTPUT, 0x40);
+        set<std::uint8_t>(source, VID_ABS_RATE, o.rate);
+        set<std::uint8_t>(source, VID_LOG_INDEX, 9);
+        items.push_back(source);
+    }
+
+    for (bool deviceMode : { false, true }) {
+        SCOPED_TRACE(deviceMode ? "device mode" : "counting");
+        RecordTable t = table();
+        t.deviceMode = deviceMode;
+        t.build();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(outputs[i].name);
+            const auto code = static_cast<std::uint16_t>(0x0300 + i);
+            ASSERT_TRUE(t.names.count(code)) << std::hex << code;
+            EXPECT_EQ(t.names[code], outputs[i].name);
+            EXPECT_EQ(t.rates[code], outputs[i].rate);
+            const auto& bucket = t.buckets[outputs[i].rate];
+            EXPECT_EQ(std::count(bucket.begin(), bucket.end(), code), 1);
+            EXPECT_EQ(get<std::uint8_t>(items[i], VID_LOG_INDEX, 99), i);
+        }
+        EXPECT_EQ(t.names.size(), items.size() + 1); // and the received message
+        EXPECT_EQ(t.names[0x1900], "Between");
+    }
+}
+
 TEST_F(RecordTableTest, DeviceModeAddsLogGaugesForEnabledOutputs)
 {
     StoreItem* rpm = receive(bus0, "Rpm", 0x100, 0, 16, 5);
