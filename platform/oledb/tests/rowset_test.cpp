@@ -49,7 +49,10 @@ Record record(std::int32_t id, std::int64_t big, double real, const char* name, 
 PropertySetDefinition rowsetProperties()
 {
     return { DBPROPSET_ROWSET, DBPROPFLAGS_ROWSET,
-        { { DBPROP_IRowset, VT_BOOL, false, Variant::boolean(true), u"IRowset" } } };
+        { { DBPROP_IRowset, VT_BOOL, false, Variant::boolean(true), u"IRowset" },
+            { DBPROP_CANFETCHBACKWARDS, VT_BOOL, true, Variant::boolean(false), u"Fetch Backwards" },
+            { DBPROP_CANSCROLLBACKWARDS, VT_BOOL, true, Variant::boolean(false), u"Scroll Backwards" },
+            { DBPROP_UPDATABILITY, VT_I4, true, Variant(std::int32_t(0)), u"Updatability" } } };
 }
 
 // Statuses either kept in the record (read by the base) or answered by GetDBStatus from the same place.
@@ -350,4 +353,109 @@ TEST(ProviderRowset, FetchingHandsOutHandlesAndGetDataChecksThem)
     ASSERT_EQ(rowset->GetNextRows(0, 0, 1, &obtained, &rows), S_OK);
     EXPECT_EQ(handles[0], 1u);
     EXPECT_EQ(idOf(handles[0]), 1);
+}
+
+// Texts that fill their columns: a text of the column's size has no terminator in its field and is
+// read whole, or cut to a smaller buffer; the same for a wide text of the column's size.
+TEST(ProviderRowset, TextsThatFillTheirColumns)
+{
+    struct Case
+    {
+        const char* name;
+        DBORDINAL ordinal;
+        DBTYPE type;
+        DBLENGTH maxLength;
+        DBSTATUS status;
+        DBLENGTH length;
+        std::vector<unsigned char> value;
+    } cases[] = {
+        { "text whole", 4, DBTYPE_STR, 9, DBSTATUS_S_OK, 8, textOf("Pressure") },
+        { "text cut by one", 4, DBTYPE_STR, 8, DBSTATUS_S_TRUNCATED, 8, textOf("Pressur") },
+        { "text widened", 4, DBTYPE_WSTR, 18, DBSTATUS_S_OK, 16, wideOf(u"Pressure") },
+        { "wide text whole", 5, DBTYPE_WSTR, 12, DBSTATUS_S_OK, 10, wideOf(u"Gears") },
+        { "wide text cut", 5, DBTYPE_WSTR, 10, DBSTATUS_S_TRUNCATED, 10, wideOf(u"Gear") },
+        { "wide text narrowed", 5, DBTYPE_STR, 6, DBSTATUS_S_OK, 5, textOf("Gears") },
+    };
+    for (const bool statusInRecord : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (statusInRecord ? ", statuses in the record" : ""));
+            Record full = record(1, 2, 3, "Pressur", u"Gears");
+            full.name[7] = 'e'; // all 8 bytes, no terminator
+            Held rowset({ full }, statusInRecord);
+            ASSERT_TRUE(rowset.object);
+            const DBBINDING b = binding(c.ordinal, c.type, c.maxLength, kAll);
+            HACCESSOR accessor = 0;
+            ASSERT_EQ(rowset->CreateAccessor(DBACCESSOR_ROWDATA, 1, &b, 0, &accessor, nullptr), S_OK);
+            DBCOUNTITEM obtained = 0;
+            HROW row = 0;
+            HROW* rows = &row;
+            ASSERT_EQ(rowset->GetNextRows(0, 0, 1, &obtained, &rows), S_OK);
+            std::vector<unsigned char> buffer(64, 0xCC);
+            EXPECT_EQ(rowset->GetData(row, accessor, buffer.data()), S_OK);
+            DBSTATUS status;
+            DBLENGTH length;
+            std::memcpy(&status, buffer.data(), sizeof status);
+            std::memcpy(&length, buffer.data() + 8, sizeof length);
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(length, c.length);
+            EXPECT_EQ(std::vector<unsigned char>(buffer.begin() + 16, buffer.begin() + 16 + c.value.size()),
+                c.value);
+        }
+    }
+}
+
+// Fetching and scrolling backwards need their rowset properties: refused while they are false (the
+// default), allowed once they are set; a property that is no boolean is no flag.
+TEST(ProviderRowset, BackwardsNeedsItsProperties)
+{
+    const std::vector<Record> three { record(1, 0, 0, "A", u"a"), record(2, 0, 0, "B", u"b"),
+        record(3, 0, 0, "C", u"c") };
+    struct Case
+    {
+        const char* name;
+        bool fetch, scroll;
+        DBROWOFFSET offset;
+        DBROWCOUNT count;
+        HRESULT hr;
+        std::vector<HROW> handles;
+    } cases[] = {
+        { "forward, nothing set", false, false, 0, 1, DB_S_ENDOFROWSET, {} },
+        { "fetch backwards, not set", false, true, 0, -2, DB_E_CANTFETCHBACKWARDS, {} },
+        { "fetch backwards", true, false, 0, -2, S_OK, { 3, 2 } },
+        { "fetch backwards past the first", true, false, 0, -4, DB_S_ENDOFROWSET, { 3, 2, 1 } },
+        { "scroll backwards, not set", true, false, -2, 1, DB_E_CANTSCROLLBACKWARDS, {} },
+        { "scroll backwards", false, true, -2, 1, S_OK, { 2 } },
+        { "scroll and fetch backwards", true, true, -1, -1, S_OK, { 2 } },
+        { "scroll before the first", true, true, -4, 1, DB_S_ENDOFROWSET, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held rowset(three, true);
+        ASSERT_TRUE(rowset.object);
+        EXPECT_FALSE(rowset->RowsetFlag(DBPROP_CANFETCHBACKWARDS));
+        EXPECT_FALSE(rowset->RowsetFlag(DBPROP_CANSCROLLBACKWARDS));
+        DBPROP props[2];
+        props[0].dwPropertyID = DBPROP_CANFETCHBACKWARDS;
+        props[0].vValue.vt = VT_BOOL;
+        props[0].vValue.boolVal = c.fetch ? VARIANT_TRUE : VARIANT_FALSE;
+        props[1].dwPropertyID = DBPROP_CANSCROLLBACKWARDS;
+        props[1].vValue.vt = VT_BOOL;
+        props[1].vValue.boolVal = c.scroll ? VARIANT_TRUE : VARIANT_FALSE;
+        DBPROPSET set { props, 2, DBPROPSET_ROWSET };
+        ASSERT_EQ(rowset->SetRowsetProperties(1, &set), S_OK);
+        EXPECT_EQ(rowset->RowsetFlag(DBPROP_CANFETCHBACKWARDS), c.fetch);
+        EXPECT_EQ(rowset->RowsetFlag(DBPROP_CANSCROLLBACKWARDS), c.scroll);
+        EXPECT_FALSE(rowset->RowsetFlag(DBPROP_UPDATABILITY)) << "a number";
+
+        // All three first, given back, so that the next fetch starts after the last row.
+        DBCOUNTITEM obtained = 0;
+        HROW first[3] = {};
+        HROW* rows = first;
+        ASSERT_EQ(rowset->GetNextRows(0, 0, 3, &obtained, &rows), S_OK);
+        ASSERT_EQ(rowset->ReleaseRows(3, first, nullptr, nullptr, nullptr), S_OK);
+        HROW got[4] = {};
+        rows = got;
+        EXPECT_EQ(rowset->GetNextRows(0, c.offset, c.count, &obtained, &rows), c.hr);
+        EXPECT_EQ(std::vector<HROW>(got, got + obtained), c.handles);
+    }
 }
