@@ -285,3 +285,29 @@ TEST(StoreLegacy, BadFilesFailCleanly)
         EXPECT_EQ(text(s.root(), 1002), "previous");
     }
 }
+
+// An output's source is named by its channel's code, the status and string codes past the maths
+// channels included; a code past the last named one, or 0, names no source.
+TEST(StoreLegacy, AnOutputsSourceIsNamedByItsChannelCode)
+{
+    const std::pair<uint8_t, const char*> cases[] = { { 0, "" }, { 1, "Analogue 1" }, { 39, "Distance" },
+        { 118, "Maths 9" }, { 119, "Maths 10 " }, { 121, "Logger Status Raw" }, { 122, "Logger Status" },
+        { 127, "Setup Failure" }, { 128, "ECU String 1" }, { 130, "ECU String 3" }, { 131, "8 byte string" },
+        { 132, "" }, { 255, "" } };
+    for (const auto& [code, name] : cases) {
+        SCOPED_TRACE(static_cast<int>(code));
+        LegacyFile f("QZ97 V1.00 STUP FIL", 12000);
+        f.u8(3324, 1);
+        f.u8(3325, code);
+        f.sensor(60, "Gauge", 1, 2.0f, 1.0f, 0.0f, 100.0f);
+        f.u8(20 + 13 * code, 60); // a scalar sensor, written after it: the channel records overlap
+
+        Session s;
+        ASSERT_EQ(openMemory(s, f.bytes()), 0);
+        StoreItem* doc = CBX_getItem(s.root(), 2, 0);
+        StoreItem* out = CBX_getItem(doc, 107, 0);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(text(CBX_getItem(out, 112, 0), 1002), "Gauge");
+        EXPECT_EQ(text(CBX_getItem(out, 112, 1), 1002), name);
+    }
+}

@@ -384,6 +384,32 @@ TEST_F(NeedleTest, APictureNeedleWithoutAWidthIsAFifteenthOfItsLength)
     EXPECT_FALSE(unset.pixels == four.pixels);
 }
 
+// A picture needle up to one pixel wide is a thin line (0 and 1 draw the same); from two pixels on
+// it is a shape of its width, each width its own. No hub: its size follows the width.
+TEST_F(NeedleTest, APictureNeedleIsALineUpToOnePixelAndAShapeFromTwo)
+{
+    const auto frameWith = [this](int width) {
+        bootGauges(
+            [width](std::uint32_t) {
+                return std::vector { gauge(
+                    28, pictureNeedle(45, 315, 0, 100, width).u16(1044, 75).u8(6086, 0), { { 0 } }) };
+            },
+            1, 0x0000);
+        push(0, 30);
+        const auto frame = settle();
+        TearDown();
+        SetUp();
+        return frame;
+    };
+    const auto zero = frameWith(0);
+    const auto one = frameWith(1);
+    const auto two = frameWith(2);
+    const auto three = frameWith(3);
+    EXPECT_TRUE(zero.pixels == one.pixels) << "both thin lines";
+    EXPECT_FALSE(one.pixels == two.pixels) << "two pixels make a shape";
+    EXPECT_FALSE(two.pixels == three.pixels);
+}
+
 TEST_F(NeedleTest, APictureNeedleDrawsItsDialPictureAroundTheKeyColour)
 {
     bootGauges([](std::uint32_t) { return std::vector { gauge(28, pictureNeedle(45, 315, 0, 100, 1), { { 0 } }) }; }, 1, 0x0000);

@@ -428,6 +428,36 @@ TEST_F(RegistryTest, ARecordThatRefersToItselfGetsNoSuchInput)
     EXPECT_TRUE(recording(1)->inputs().empty());
 }
 
+// Output i reads output i + 1 down a chain: the first kMaxNesting outputs are built, the one that
+// would lie deeper is not, and the output above it is left without that input.
+TEST_F(RegistryTest, InputsNestedDeeperThanTheLimitAreNotResolved)
+{
+    constexpr std::size_t limit = OutputMgr::kMaxNesting;
+    for (const std::size_t length : { limit - 1, limit, limit + 1, limit + 2 }) {
+        SCOPED_TRACE(testing::Message() << "a chain of " << length);
+        std::vector<std::string> chain;
+        for (std::size_t i = 0; i < length; ++i)
+            chain.push_back(i + 1 < length
+                    ? testOutput(TagList().outputInput("Next", static_cast<std::uint16_t>(i + 1), 1))
+                    : testOutput());
+        boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) }, chain));
+        const std::size_t built = std::min(length, limit);
+        EXPECT_EQ(outputs().count(), built);
+        for (std::size_t i = 0; i + 1 < built; ++i) {
+            ASSERT_NE(recording(static_cast<std::uint16_t>(i)), nullptr) << i;
+            ASSERT_EQ(recording(static_cast<std::uint16_t>(i))->inputs().size(), 1u) << i;
+            EXPECT_EQ(recording(static_cast<std::uint16_t>(i))->inputs()[0].input,
+                recording(static_cast<std::uint16_t>(i + 1)))
+                << i;
+        }
+        ASSERT_NE(recording(static_cast<std::uint16_t>(built - 1)), nullptr);
+        EXPECT_TRUE(recording(static_cast<std::uint16_t>(built - 1))->inputs().empty());
+        EXPECT_EQ(recording(static_cast<std::uint16_t>(built)), nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(RegistryTest, MissingRecordsAndTypesGiveNothing)
 {
     boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 5), gaugeRecord(10, 0), gaugeRecord(10, 1) }) },

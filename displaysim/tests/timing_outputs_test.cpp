@@ -603,6 +603,32 @@ TEST_F(TimingTest, FuelFromAUsedCounterNeverRunsBackAndSurvivesARestart)
     EXPECT_DOUBLE_EQ(shown(afterReset, 81, 70), 1);
 }
 
+// A start level kept below -1000000 (the reset's mark among them) means a reset still waits for the
+// next value over a restart; from -1000000 up it is a start level like any other.
+TEST_F(TimingTest, OnlyAStartLevelBelowMinusAMillionMeansAWaitingReset)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    const struct
+    {
+        double startLevel;
+        bool reset;
+    } rows[] = { { FuelOutput::kResetMark, true }, { -1000000.5, true }, { -1000000.0, false },
+        { -999999.0, false }, { 0.0, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.startLevel);
+        framWriteDouble(slot, row.startLevel);
+        framWriteDouble(slot + 8, 5.0);
+        framSetValid(1);
+        Rig<FuelOutput> fuel;
+        fuel.u8(VID_SIGNED, 0).input(1);
+        fuel.out->setPersistent(true, slot);
+        ASSERT_TRUE(fuel.start());
+        ASSERT_TRUE(fuel.update());
+        EXPECT_EQ(fuel.reader.last(), row.reset ? 0.0 : 5.0) << "the amount used before any input";
+        EXPECT_EQ(framReadDouble(slot), row.startLevel) << "the start does not write the slot";
+    }
+}
+
 TEST_F(TimingTest, AFuelLevelKeepsItsStartLevelOverARestart)
 {
     const std::uint32_t slot = framLayout().persistentLimit - 64;

@@ -244,6 +244,43 @@ TEST_F(FramesTest, ClosingTheFrameClosesItsDocument)
     EXPECT_EQ(log.closes, 1);
 }
 
+// A view of the tests' own that counts its updates.
+class CountingView : public CWindowView
+{
+public:
+    void OnUpdate(wxView*, wxObject*) override { ++updates; }
+    int updates = 0;
+};
+
+// The initial update of a frame reaches the views of that frame only.
+TEST_F(FramesTest, TheInitialUpdateReachesTheViewsOfThatFrameOnly)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(document, nullptr);
+    CMDIChildWnd* first = main->MDIGetActive();
+    ASSERT_NE(first, nullptr);
+    CMDIChildWnd* second = docTemplate->CreateNewFrame(document);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    CountingView* views[3] = { new CountingView, new CountingView, new CountingView };
+    CMDIChildWnd* frameOf[3] = { first, second, second };
+    for (int i = 0; i < 3; ++i) {
+        views[i]->SetDocument(document);
+        views[i]->SetFrame(frameOf[i]);
+    }
+    docTemplate->InitialUpdateFrame(second, document, false);
+    EXPECT_EQ(views[0]->updates, 0);
+    EXPECT_EQ(views[1]->updates, 1);
+    EXPECT_EQ(views[2]->updates, 1);
+    docTemplate->InitialUpdateFrame(first, document, false);
+    EXPECT_EQ(views[0]->updates, 1);
+    EXPECT_EQ(views[1]->updates, 1);
+    EXPECT_EQ(views[2]->updates, 1);
+    docTemplate->InitialUpdateFrame(second, nullptr, false);
+    EXPECT_EQ(views[1]->updates, 1) << "no document, no view to update";
+}
+
 TEST_F(FramesTest, FramesTakeTheTemplatesMenuAndAccelerators)
 {
     VMultiViewDocTemplate* withMenu = MakeTemplate(7);

@@ -702,6 +702,39 @@ TEST_F(Rebuild, CompatibleFormatFlattensTimeoutsPerNode)
         ui.texts()[0], ComposeSaveReport(kReportRelationValues | kReportTimeoutTime, db->name(), false));
 }
 
+// A per-node timeout definition is named by the prefix and the node's name, cut to 31 characters.
+TEST_F(Rebuild, PerNodeTimeoutDefinitionNamesAreCutTo31Characters)
+{
+    const struct
+    {
+        const char* node;
+        const char* definitionName;
+    } cases[] = {
+        { "ABCDEFGHIJKL", "GenSigTimeoutTime_ABCDEFGHIJKL" },
+        { "ABCDEFGHIJKLM", "GenSigTimeoutTime_ABCDEFGHIJKLM" },
+        { "ABCDEFGHIJKLMN", "GenSigTimeoutTime_ABCDEFGHIJKLM" },
+        { "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "GenSigTimeoutTime_ABCDEFGHIJKLM" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        vamrel("CreateBusspecificAttributes=0\r\n");
+        e.ClearTables();
+        const std::string node = c.node;
+        load("BU_: " + node + " Other\n\nBO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" " + node
+            + "\n\nBA_DEF_REL_ BU_SG_REL_ \"GenSigTimeoutTime\" INT 0 65535;\n"
+              "BA_DEF_DEF_REL_ \"GenSigTimeoutTime\" 0;\n"
+              "BA_REL_ \"GenSigTimeoutTime\" BU_SG_REL_ "
+            + node + " SG_ 1 S 100;\n");
+        ASSERT_EQ(rebuild(), S_OK);
+        const attr_def* perNode = definition(c.definitionName);
+        ASSERT_NE(perNode, nullptr);
+        EXPECT_EQ(std::strlen(perNode->name), std::strlen(c.definitionName));
+        const attr* v = value(signal(message("M"), "S")->attrs, c.definitionName);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->value.number, 100);
+    }
+}
+
 TEST(SaveHelpers, AmbiguousNodeNamesAndTimeoutDefinitionNames)
 {
     // With a prefix of 18 characters, 13 of a node name count.

@@ -524,3 +524,81 @@ TEST(SessionObject, KeepsItsProperty)
     EXPECT_EQ(properties->SetProperties(1, &set), S_OK);
     EXPECT_EQ(read(), 4096);
 }
+
+namespace {
+
+// An outer object that answers IUnknown itself and hands every other request to the inner object.
+struct Outer final : IUnknown
+{
+    long count = 1;
+    IUnknown* inner = nullptr;
+    HRESULT QueryInterface(const platform::com::IID& iid, void** object) override
+    {
+        if (iid == platform::com::IID_IUnknown) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        return inner->QueryInterface(iid, object);
+    }
+    ULONG AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG Release() override { return static_cast<ULONG>(--count); }
+};
+
+} // namespace
+
+// What a session makes (a command, a table rowset, a schema rowset) may be aggregated when the
+// inner unknown is asked for, and for nothing else; the made object then answers as the outer one.
+TEST(SessionObject, WhatItMakesAggregatesOnlyThroughIUnknown)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    std::u16string table = u"Sgb_Node";
+    DBID tableId = nameId(table);
+    using Make = HRESULT (*)(VSigbaseSession&, IUnknown*, const platform::com::IID&, IUnknown**, DBID*);
+    const struct
+    {
+        const char* name;
+        platform::com::IID wanted;
+        Make make;
+    } rows[] = {
+        { "command", ICommandText::iid,
+            [](VSigbaseSession& session, IUnknown* outer, const platform::com::IID& iid, IUnknown** out,
+                DBID*) { return session.CreateCommand(outer, iid, out); } },
+        { "table rowset", IRowset::iid,
+            [](VSigbaseSession& session, IUnknown* outer, const platform::com::IID& iid, IUnknown** out,
+                DBID* id) { return session.OpenRowset(outer, id, nullptr, iid, 0, nullptr, out); } },
+        { "schema rowset", IRowset::iid,
+            [](VSigbaseSession& session, IUnknown* outer, const platform::com::IID& iid, IUnknown** out,
+                DBID*) {
+                return session.GetRowset(outer, DBSCHEMA_TABLES, 0, nullptr, iid, 0, nullptr, out);
+            } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Outer outer;
+        IUnknown* made = reinterpret_cast<IUnknown*>(1);
+        EXPECT_EQ(row.make(s.session(), &outer, row.wanted, &made, &tableId), DB_E_NOAGGREGATION);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(outer.count, 1);
+
+        ASSERT_EQ(row.make(s.session(), &outer, platform::com::IID_IUnknown, &outer.inner, &tableId), S_OK);
+        ASSERT_NE(outer.inner, nullptr);
+        EXPECT_NE(outer.inner, static_cast<IUnknown*>(&outer));
+        IUnknown* itf = nullptr;
+        ASSERT_EQ(outer.QueryInterface(row.wanted, reinterpret_cast<void**>(&itf)), S_OK);
+        EXPECT_EQ(outer.count, 2) << "the interface counts on the outer object";
+        IUnknown* identity = nullptr;
+        ASSERT_EQ(
+            itf->QueryInterface(platform::com::IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+        EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+        identity->Release();
+        itf->Release();
+        EXPECT_EQ(outer.count, 1);
+        EXPECT_EQ(outer.inner->Release(), 0u);
+
+        // Not aggregated, any interface may be asked for.
+        ComPtr<IUnknown> plain;
+        EXPECT_EQ(row.make(s.session(), nullptr, row.wanted, plain.put(), &tableId), S_OK);
+        EXPECT_TRUE(plain);
+    }
+}

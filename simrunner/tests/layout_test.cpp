@@ -216,6 +216,30 @@ TEST(Layout, PicturesAreStoredInTheFramesByteOrder)
     EXPECT_FALSE(decodeShellImage(""));
 }
 
+// A picture's row (4 bytes a pixel) must fit the frame block's 16-bit stride and its height 16 bits:
+// up to 16383 pixels wide and 65535 high it is taken, one more either way is refused.
+TEST(Layout, PicturesUpToTheFramesLimitsAreTaken)
+{
+    const struct
+    {
+        std::uint32_t width, height;
+        bool taken;
+    } rows[] = { { 16383, 1, true }, { 16384, 1, false }, { 1, 65535, true }, { 1, 65536, false },
+        { 1, 1, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        std::vector<std::uint32_t> pixels(std::size_t(row.width) * row.height, 0xFF000000);
+        pixels.back() = 0x80112233;
+        const auto image = decodeShellImage(simtest::pngOf(row.width, row.height, pixels));
+        ASSERT_EQ(image.has_value(), row.taken);
+        if (!row.taken)
+            continue;
+        EXPECT_EQ(image->width, row.width);
+        EXPECT_EQ(image->height, row.height);
+        EXPECT_EQ(image->pixels, pixels);
+    }
+}
+
 TEST(Layout, ClippingKeepsWhatLiesInside)
 {
     struct Case

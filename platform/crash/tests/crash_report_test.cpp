@@ -61,6 +61,96 @@ TEST_F(CrashReport, InstallsOnceAndNeedsAFolder)
     EXPECT_EQ(platform::crash::uninstall(), -1);
 }
 
+// A path of exactly size bytes below base, made of nested folders.
+fs::path pathOfSize(const fs::path& base, std::size_t size)
+{
+    std::string path = base.string();
+    while (path.size() + 1 < size)
+        path += "/" + std::string(std::min<std::size_t>(200, size - path.size() - 1), 'd');
+    return fs::path(path);
+}
+
+// The report folder leaves room for a report's own folder and file names below it: up to 4031 bytes
+// it is taken and a report is written into it, from 4032 bytes on it is refused.
+TEST_F(CrashReport, TheReportFolderMustLeaveRoomForTheReport)
+{
+    const struct
+    {
+        std::size_t size;
+        bool taken;
+    } rows[] = { { 4000, true }, { 4031, true }, { 4032, false }, { 4095, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        platform::crash::InstallInfo info;
+        info.reportFolder = pathOfSize(folder, row.size);
+        ASSERT_EQ(info.reportFolder.native().size(), row.size);
+        if (!row.taken) {
+            EXPECT_EQ(platform::crash::install(info), -1);
+            EXPECT_EQ(platform::crash::lastErrorMessage(), "No usable folder for crash reports was given.");
+            EXPECT_FALSE(fs::exists(info.reportFolder));
+            continue;
+        }
+        ASSERT_EQ(platform::crash::install(info), 0);
+        const fs::path report = platform::crash::writeReport(SIGABRT);
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(report.parent_path(), info.reportFolder);
+        EXPECT_NE(readAll(report / "crash.txt").find("Signal: 6"), std::string::npos);
+        EXPECT_EQ(platform::crash::uninstall(), 0);
+    }
+}
+
+// An added file's path is kept whole: up to 4095 bytes it is taken, from 4096 bytes on refused.
+TEST_F(CrashReport, AnAddedFilesPathMustFitItsRecord)
+{
+    platform::crash::InstallInfo info;
+    info.reportFolder = folder / "reports";
+    ASSERT_EQ(platform::crash::install(info), 0);
+    const struct
+    {
+        std::size_t size;
+        int result;
+    } rows[] = { { 4095, 0 }, { 4096, -1 }, { 5000, -1 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        const std::string path = "/" + std::string(row.size - 1, 'f');
+        EXPECT_EQ(platform::crash::addFile(path, "Long", 0), row.result);
+    }
+    const fs::path report = platform::crash::writeReport(SIGSEGV);
+    ASSERT_FALSE(report.empty());
+    const std::string summary = readAll(report / "crash.txt");
+    EXPECT_NE(summary.find("File: /" + std::string(4094, 'f') + " (Long)\n"), std::string::npos);
+    EXPECT_EQ(summary.find("File: ", summary.find("(Long)")), std::string::npos) << "one file listed";
+}
+
+// Sixteen files may be added; the seventeenth is refused and no report lists it. A new installation
+// starts with none.
+TEST_F(CrashReport, SixteenFilesAreListedAndNoMore)
+{
+    platform::crash::InstallInfo info;
+    info.reportFolder = folder / "reports";
+    for (int installation = 0; installation < 2; ++installation) {
+        SCOPED_TRACE(installation);
+        ASSERT_EQ(platform::crash::install(info), 0);
+        for (int i = 1; i <= 17; ++i)
+            EXPECT_EQ(platform::crash::addFile(folder / ("f" + std::to_string(i) + ".log"), "Log", 0),
+                i <= 16 ? 0 : -1)
+                << i;
+        EXPECT_FALSE(platform::crash::lastErrorMessage().empty());
+        const fs::path report = platform::crash::writeReport(SIGSEGV);
+        ASSERT_FALSE(report.empty());
+        const std::string summary = readAll(report / "crash.txt");
+        std::size_t listed = 0;
+        for (std::size_t at = summary.find("File: "); at != std::string::npos;
+             at = summary.find("File: ", at + 1))
+            ++listed;
+        EXPECT_EQ(listed, 16u);
+        EXPECT_NE(summary.find("f16.log (Log)"), std::string::npos);
+        EXPECT_EQ(summary.find("f17.log"), std::string::npos);
+        EXPECT_EQ(platform::crash::uninstall(), 0);
+        fs::remove_all(report);
+    }
+}
+
 TEST_F(CrashReport, AReportCopiesTheAddedFiles)
 {
     platform::crash::InstallInfo info;

@@ -1,6 +1,8 @@
 // Property sets: reading, setting and describing properties, with hidden and read-only sets.
 #include "platform/oledb/properties.h"
 
+#include "platform/com/activation.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform::oledb;
@@ -203,3 +205,85 @@ TEST(PropertyStore, DescribesPropertiesWithFlagsAndTexts)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the references its holders give back.
+struct CountedObject final : IUnknown
+{
+    long count = 1;
+    HRESULT QueryInterface(const IID&, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG Release() override { return static_cast<ULONG>(--count); }
+};
+
+template <class T> T* taskArray(std::size_t n)
+{
+    auto* p = static_cast<T*>(CoTaskMemAlloc(n * sizeof(T)));
+    for (std::size_t i = 0; i < n; ++i)
+        new (&p[i]) T();
+    return p;
+}
+
+} // namespace
+
+// Freeing clears the values of exactly the properties each set counts, in exactly the sets counted:
+// every array here has one more entry than its count, holding an object nobody may release.
+TEST(PropertyStore, FreeingClearsExactlyTheCountedValues)
+{
+    CountedObject counted[3];
+    CountedObject spare[3];
+    const auto hold = [](VARIANT& v, CountedObject& o) {
+        v.vt = VT_UNKNOWN;
+        v.punkVal = &o;
+        o.AddRef();
+    };
+    {
+        auto* sets = taskArray<DBPROPSET>(3);
+        sets[0].cProperties = 2;
+        sets[0].rgProperties = taskArray<DBPROP>(3);
+        hold(sets[0].rgProperties[0].vValue, counted[0]);
+        hold(sets[0].rgProperties[1].vValue, counted[1]);
+        hold(sets[0].rgProperties[2].vValue, spare[0]);
+        sets[1].cProperties = 1;
+        sets[1].rgProperties = taskArray<DBPROP>(2);
+        hold(sets[1].rgProperties[0].vValue, counted[2]);
+        hold(sets[1].rgProperties[1].vValue, spare[1]);
+        DBPROP* uncounted = taskArray<DBPROP>(1);
+        sets[2].cProperties = 1;
+        sets[2].rgProperties = uncounted;
+        hold(uncounted[0].vValue, spare[2]);
+        FreePropertySets(2, sets);
+        for (const CountedObject& o : counted)
+            EXPECT_EQ(o.count, 1);
+        for (const CountedObject& o : spare)
+            EXPECT_EQ(o.count, 2);
+        CoTaskMemFree(uncounted);
+    }
+    {
+        for (CountedObject* o : { &counted[0], &counted[1], &counted[2], &spare[0], &spare[1], &spare[2] })
+            o->count = 1;
+        auto* sets = taskArray<DBPROPINFOSET>(3);
+        sets[0].cPropertyInfos = 2;
+        sets[0].rgPropertyInfos = taskArray<DBPROPINFO>(3);
+        hold(sets[0].rgPropertyInfos[0].vValues, counted[0]);
+        hold(sets[0].rgPropertyInfos[1].vValues, counted[1]);
+        hold(sets[0].rgPropertyInfos[2].vValues, spare[0]);
+        sets[1].cPropertyInfos = 1;
+        sets[1].rgPropertyInfos = taskArray<DBPROPINFO>(2);
+        hold(sets[1].rgPropertyInfos[0].vValues, counted[2]);
+        hold(sets[1].rgPropertyInfos[1].vValues, spare[1]);
+        DBPROPINFO* uncounted = taskArray<DBPROPINFO>(1);
+        sets[2].cPropertyInfos = 1;
+        sets[2].rgPropertyInfos = uncounted;
+        hold(uncounted[0].vValues, spare[2]);
+        FreePropertyInfoSets(2, sets, nullptr);
+        for (const CountedObject& o : counted)
+            EXPECT_EQ(o.count, 1);
+        for (const CountedObject& o : spare)
+            EXPECT_EQ(o.count, 2);
+        CoTaskMemFree(uncounted);
+    }
+    FreePropertySets(0, nullptr);
+    FreePropertyInfoSets(3, nullptr, nullptr);
+}

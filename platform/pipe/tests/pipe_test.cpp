@@ -95,6 +95,34 @@ TEST(PipeNames, PrivateFolderWithoutRuntimeDirectory)
     EXPECT_THROW(pl::runtimeFolder(), std::system_error);
 }
 
+// Only absolute folders count: a relative runtime folder is passed over for the temporary folder, and
+// a temporary folder that is unset, empty or relative gives /tmp.
+TEST(PipeNames, OnlyAbsoluteFoldersAreTaken)
+{
+    const fs::path scratch = qor::testing::scratchFolder();
+    const std::string own = "vork-" + std::to_string(geteuid());
+    const struct
+    {
+        const char* name;
+        const char* runtime;
+        const char* tmp;
+        fs::path folder;
+    } rows[] = {
+        { "absolute runtime folder", scratch.c_str(), "/nowhere", scratch },
+        { "relative runtime folder", "run/here", scratch.c_str(), scratch / own },
+        { "empty runtime folder", "", scratch.c_str(), scratch / own },
+        { "no temporary folder", nullptr, nullptr, fs::path("/tmp") / own },
+        { "empty temporary folder", nullptr, "", fs::path("/tmp") / own },
+        { "relative temporary folder", nullptr, "relative-tmp", fs::path("/tmp") / own },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", row.runtime);
+        ScopedEnv tmpDir("TMPDIR", row.tmp);
+        EXPECT_EQ(pl::runtimeFolder(), row.folder);
+    }
+}
+
 TEST(ChildPipes, NameIsHeldUntilDestruction)
 {
     const int before = openDescriptorCount();

@@ -107,4 +107,24 @@ TEST(SigbaseLibrary, PlaceholdersAreNamedNone)
     EXPECT_EQ(&SigbaseNoneFilterNode(), &SigbaseNoneFilterNode());
 }
 
+// After the last detach no placeholder is made: the fixed records stand in (both share one name
+// text); attached again, the library makes its own once more.
+TEST(SigbaseLibrary, WhileUnloadingTheFixedPlaceholdersStandIn)
+{
+    SigbaseLibraryAttach();
+    SigbaseLibraryDetach();
+    ASSERT_TRUE(SigbaseLibraryUnloading());
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_STREQ(SigbaseNoneFilterNode().name, "None");
+        EXPECT_EQ(SigbaseNoneFilterNode().name, SigbaseNoneSubsignal().name);
+        EXPECT_EQ(SigbaseNoneSubsignal().length, 1);
+    }
+    SigbaseLibraryAttach();
+    EXPECT_FALSE(SigbaseLibraryUnloading());
+    EXPECT_STREQ(SigbaseNoneFilterNode().name, "None");
+    EXPECT_STREQ(SigbaseNoneSubsignal().name, "None");
+    EXPECT_NE(SigbaseNoneFilterNode().name, SigbaseNoneSubsignal().name) << "each its own copy";
+}
+
 } // namespace

@@ -1,0 +1,75 @@
+// The tree control in a real window: its column titles and the grid's columns that follow them.
+#include "mfc/tree_ctrl.h"
+
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TreeFrame : public testing::Test
+{
+protected:
+    TreeFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(40, 40), wxSize(360, 220));
+        tree = new editor::CTreeCtrl(frame, 1148);
+        tree->SetSize(frame->GetClientSize());
+        frame->Show();
+    }
+    ~TreeFrame() override { frame->Destroy(); }
+    wxFrame* frame;
+    editor::CTreeCtrl* tree;
+};
+
+// Growing and shrinking the titles: the grid has one column per title, the columns kept keep their
+// widths, and the items stay on their rows.
+TEST_F(TreeFrame, TheGridHasAColumnPerTitleAndKeptColumnsKeepTheirWidths)
+{
+    editor::HTREEITEM first = tree->InsertItem("First");
+    editor::HTREEITEM second = tree->InsertItem("Second");
+    tree->SetColumnTitles({ "Tree", "Value" });
+    tree->SetColumnWidth(0, 120);
+    tree->SetColumnWidth(1, 70);
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> titles;
+        std::vector<int> keptWidths;
+    } steps[] = {
+        { "two more", { "Tree", "Value", "Unit", "Note" }, { 120, 70 } },
+        { "one fewer", { "Tree", "Value", "Unit" }, { 120, 70 } },
+        { "the tree's own only", { "Tree" }, { 120 } },
+        { "one more", { "Tree", "Min" }, { 120 } },
+        { "three more", { "Tree", "Min", "Max", "Step", "Unit" }, { 120 } },
+        { "the same again", { "Name", "Min", "Max", "Step", "Unit" }, { 120 } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<int> widthsBefore = [&] {
+            std::vector<int> w;
+            for (int c = 0; c < tree->GetColumnCount(); ++c)
+                w.push_back(tree->GetColumnWidth(c));
+            return w;
+        }();
+        tree->SetColumnTitles(step.titles);
+        const int n = static_cast<int>(step.titles.size());
+        EXPECT_EQ(tree->GetColumnCount(), n);
+        EXPECT_EQ(tree->columnCount(), n) << "the grid's columns";
+        for (int c = 0; c < n; ++c)
+            EXPECT_EQ(tree->GetColumnTitle(c), step.titles[static_cast<std::size_t>(c)]) << c;
+        for (std::size_t c = 0; c < step.keptWidths.size(); ++c)
+            EXPECT_EQ(tree->GetColumnWidth(static_cast<int>(c)), step.keptWidths[c]) << c;
+        for (int c = 0; c < std::min<int>(n, static_cast<int>(widthsBefore.size())); ++c)
+            EXPECT_EQ(tree->GetColumnWidth(c), widthsBefore[static_cast<std::size_t>(c)]) << c;
+        EXPECT_EQ(tree->RowOfItem(first), 0);
+        EXPECT_EQ(tree->RowOfItem(second), 1);
+        EXPECT_EQ(tree->ItemAtRow(1), second);
+    }
+}
+
+} // namespace

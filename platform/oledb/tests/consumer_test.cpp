@@ -1,0 +1,434 @@
+// The consumer helpers over a session of the tests' own: listing the tables through the TABLES schema
+// rowset, and a table opened by name, read row by row, one at a time or in batches.
+#include "platform/oledb/consumer.h"
+
+#include "platform/com/activation.h"
+#include "platform/oledb/provider/rowset_impl.h"
+#include "platform/oledb/provider/schema_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace platform::com;
+using namespace platform::oledb;
+namespace consumer = platform::oledb::consumer;
+
+namespace {
+
+struct NodeRow
+{
+    std::int32_t id = 0;
+    char name[12] = {};
+};
+
+const ProviderColumn kNodeColumns[] = {
+    { u"Node_ID", 1, 0, 4, DBTYPE_I4, 10, 0, offsetof(NodeRow, id) },
+    { u"Name", 2, 0, 12, DBTYPE_STR, 0, 0, offsetof(NodeRow, name) },
+};
+
+PropertySetDefinition plainRowset()
+{
+    return { DBPROPSET_ROWSET, DBPROPFLAGS_ROWSET,
+        { { DBPROP_IRowset, VT_BOOL, false, Variant::boolean(true), u"IRowset" } } };
+}
+
+template <class Row> class ListRowset : public RowsetImpl
+{
+public:
+    ListRowset(std::span<const ProviderColumn> columns, std::vector<Row> rows)
+        : RowsetImpl(plainRowset())
+        , mColumns(columns)
+        , mRows(std::move(rows))
+    {
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        return interfaceOf<IAccessor, IRowsetInfo, IColumnsInfo, IRowset>(this, iid);
+    }
+    HRESULT FinalConstruct() { return CreateConverter(); }
+
+protected:
+    std::span<const ProviderColumn> GetColumns() const override { return mColumns; }
+    DBCOUNTITEM GetRowCount() const override { return mRows.size(); }
+    const void* GetRowData(DBCOUNTITEM position) const override
+    {
+        return position < mRows.size() ? &mRows[position] : nullptr;
+    }
+
+private:
+    std::span<const ProviderColumn> mColumns;
+    std::vector<Row> mRows;
+};
+
+template <class Row>
+HRESULT makeRowset(std::span<const ProviderColumn> columns, std::vector<Row> rows, REFIID iid, IUnknown** out)
+{
+    Object<ListRowset<Row>>* created = nullptr;
+    HRESULT hr = Object<ListRowset<Row>>::CreateHeld(nullptr, &created, columns, std::move(rows));
+    if (FAILED(hr))
+        return hr;
+    hr = created->InnerQueryInterface(iid, reinterpret_cast<void**>(out));
+    created->InnerRelease();
+    return hr;
+}
+
+struct TableEntry
+{
+    std::u16string name;
+    std::u16string type;
+};
+
+// One table "Nodes" to open; the TABLES schema lists the tables, keeping to a table type restriction.
+class ListSession : public ObjectRoot, public IOpenRowset, public IDBSchemaRowset
+{
+public:
+    ListSession(std::vector<TableEntry> tables, std::vector<NodeRow> nodes)
+        : mTables(std::move(tables))
+        , mNodes(std::move(nodes))
+    {
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        if (iid == IDBSchemaRowset::iid)
+            return withSchemas ? static_cast<IDBSchemaRowset*>(this) : nullptr;
+        return interfaceOf<IOpenRowset>(this, iid);
+    }
+    HRESULT FinalConstruct() { return S_OK; }
+
+    HRESULT OpenRowset(IUnknown*, DBID* tableId, DBID*, REFIID iid, ULONG setCount, DBPROPSET sets[],
+        IUnknown** rowset) override
+    {
+        *rowset = nullptr;
+        opens.push_back({});
+        Open& open = opens.back();
+        open.setCount = setCount;
+        for (ULONG i = 0; i < setCount; ++i) {
+            open.setGuids.push_back(sets[i].guidPropertySet);
+            for (ULONG p = 0; p < sets[i].cProperties; ++p)
+                open.props.push_back({ sets[i].rgProperties[p].dwPropertyID,
+                    sets[i].rgProperties[p].dwOptions, Variant(sets[i].rgProperties[p].vValue) });
+        }
+        if (tableId->eKind != DBKIND_NAME || std::u16string_view(tableId->uName.pwszName) != u"Nodes")
+            return DB_E_NOTABLE;
+        return makeRowset(std::span<const ProviderColumn>(kNodeColumns), mNodes, iid, rowset);
+    }
+    HRESULT GetRowset(IUnknown*, REFGUID schema, ULONG restrictionCount, const VARIANT restrictions[],
+        REFIID iid, ULONG, DBPROPSET[], IUnknown** rowset) override
+    {
+        *rowset = nullptr;
+        if (schema != DBSCHEMA_TABLES)
+            return E_INVALIDARG;
+        seenRestrictions.clear();
+        for (ULONG i = 0; i < restrictionCount; ++i)
+            seenRestrictions.emplace_back(restrictions[i]);
+        const VARIANT* type
+            = restrictionCount >= 4 && restrictions[3].vt == VT_BSTR ? &restrictions[3] : nullptr;
+        std::vector<TablesRow> rows;
+        for (const TableEntry& t : mTables) {
+            if (type && t.type != std::u16string_view(type->bstrVal))
+                continue;
+            TablesRow row;
+            SetSchemaText(row.tableName, t.name);
+            SetSchemaText(row.tableType, t.type);
+            SetSchemaText(row.description, u"described");
+            rows.push_back(row);
+        }
+        return makeRowset(TablesColumns(), std::move(rows), iid, rowset);
+    }
+    HRESULT GetSchemas(ULONG* count, GUID** schemas, ULONG** support) override
+    {
+        *count = 0;
+        *schemas = nullptr;
+        *support = nullptr;
+        return E_NOTIMPL;
+    }
+
+    struct Prop
+    {
+        DBPROPID id;
+        DBPROPOPTIONS options;
+        Variant value;
+    };
+    struct Open
+    {
+        ULONG setCount = 0;
+        std::vector<GUID> setGuids;
+        std::vector<Prop> props;
+    };
+    bool withSchemas = true;
+    std::vector<Open> opens;
+    std::vector<Variant> seenRestrictions;
+
+private:
+    std::vector<TableEntry> mTables;
+    std::vector<NodeRow> mNodes;
+};
+
+struct HeldSession
+{
+    explicit HeldSession(std::vector<TableEntry> tables = {}, std::vector<NodeRow> nodes = {})
+    {
+        EXPECT_EQ(
+            Object<ListSession>::CreateHeld(nullptr, &object, std::move(tables), std::move(nodes)), S_OK);
+    }
+    ~HeldSession() { object->InnerRelease(); }
+    HeldSession(const HeldSession&) = delete;
+    HeldSession& operator=(const HeldSession&) = delete;
+    Object<ListSession>* object = nullptr;
+    IOpenRowset* session() const { return object; }
+};
+
+NodeRow node(std::int32_t id, const char* name)
+{
+    NodeRow r;
+    r.id = id;
+    std::memcpy(r.name, name, std::strlen(name));
+    return r;
+}
+
+std::vector<NodeRow> fiveNodes()
+{
+    return { node(10, "Engine"), node(11, "Gearbox"), node(12, "Brakes"), node(13, "Dash"),
+        node(14, "Logger") };
+}
+
+// The consumer's buffer: the id and name with their statuses.
+struct Buffer
+{
+    DBSTATUS idStatus;
+    std::int32_t id;
+    DBSTATUS nameStatus;
+    char name[16];
+};
+
+std::vector<DBBINDING> bufferBindings()
+{
+    DBBINDING id;
+    id.iOrdinal = 1;
+    id.obStatus = offsetof(Buffer, idStatus);
+    id.obValue = offsetof(Buffer, id);
+    id.dwPart = DBPART_VALUE | DBPART_STATUS;
+    id.wType = DBTYPE_I4;
+    DBBINDING name;
+    name.iOrdinal = 2;
+    name.obStatus = offsetof(Buffer, nameStatus);
+    name.obValue = offsetof(Buffer, name);
+    name.dwPart = DBPART_VALUE | DBPART_STATUS;
+    name.cbMaxLen = sizeof(Buffer::name);
+    name.wType = DBTYPE_STR;
+    return { id, name };
+}
+
+// Whether the rowset still holds a handle (an AddRef on a handle not held fails).
+bool held(IRowset* rowset, HROW row)
+{
+    if (rowset->AddRefRows(1, &row, nullptr, nullptr) != S_OK)
+        return false;
+    rowset->ReleaseRows(1, &row, nullptr, nullptr, nullptr);
+    return true;
+}
+
+} // namespace
+
+TEST(ConsumerTables, ListsTheTablesOfTypeTableInTheSessionsOrder)
+{
+    const std::u16string longest(128, u'L');
+    HeldSession s({ { u"Nodes", u"TABLE" }, { u"Overview", u"VIEW" }, { u"Signals", u"TABLE" },
+        { longest, u"TABLE" }, { u"Catalog", u"SYSTEM TABLE" } });
+    std::vector<std::u16string> names;
+    ASSERT_EQ(consumer::ListTables(s.session(), names), S_OK);
+    EXPECT_EQ(names, (std::vector<std::u16string> { u"Nodes", u"Signals", longest }));
+    ASSERT_EQ(s.object->seenRestrictions.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(s.object->seenRestrictions[i].v.vt, VT_EMPTY) << i;
+    ASSERT_EQ(s.object->seenRestrictions[3].v.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string_view(s.object->seenRestrictions[3].v.bstrVal), u"TABLE");
+}
+
+TEST(ConsumerTables, ListingFailsWithoutSessionSchemasOrTables)
+{
+    std::vector<std::u16string> names;
+    EXPECT_EQ(consumer::ListTables(nullptr, names), E_POINTER);
+    {
+        HeldSession s(std::vector<TableEntry> { { u"Nodes", u"TABLE" } });
+        s.object->withSchemas = false;
+        EXPECT_EQ(consumer::ListTables(s.session(), names), E_NOINTERFACE);
+    }
+    {
+        HeldSession s(std::vector<TableEntry> { { u"Overview", u"VIEW" } });
+        EXPECT_EQ(consumer::ListTables(s.session(), names), S_OK);
+    }
+    EXPECT_TRUE(names.empty());
+}
+
+// A table opened by name: its columns, and the rowset properties asked for.
+TEST(ConsumerTable, OpensByNameWithOrWithoutChanges)
+{
+    for (const bool changeable : { false, true }) {
+        SCOPED_TRACE(changeable ? "changeable" : "read only");
+        HeldSession s({}, fiveNodes());
+        consumer::Table table;
+        EXPECT_EQ(table.Open(s.session(), u"Nodes", changeable), S_OK);
+        EXPECT_TRUE(table.IsOpen());
+        ASSERT_EQ(table.Columns().size(), 2u);
+        EXPECT_EQ(table.Columns()[0].name, u"Node_ID");
+        EXPECT_EQ(table.Columns()[0].type, DBTYPE_I4);
+        EXPECT_EQ(table.Columns()[1].name, u"Name");
+        EXPECT_EQ(table.Columns()[1].ordinal, 2u);
+        EXPECT_EQ(table.Columns()[1].size, 12u);
+        EXPECT_EQ(table.Change(), nullptr) << "the rowset has no IRowsetChange";
+        ASSERT_EQ(s.object->opens.size(), 1u);
+        const ListSession::Open& open = s.object->opens[0];
+        EXPECT_EQ(open.setCount, 1u);
+        ASSERT_EQ(open.setGuids.size(), 1u);
+        EXPECT_EQ(open.setGuids[0], DBPROPSET_ROWSET);
+        if (!changeable) {
+            EXPECT_TRUE(open.props.empty());
+            continue;
+        }
+        ASSERT_EQ(open.props.size(), 2u);
+        EXPECT_EQ(open.props[0].id, DBPROP_IRowsetChange);
+        EXPECT_EQ(open.props[0].options, DBPROPOPTIONS_REQUIRED);
+        EXPECT_EQ(open.props[0].value.v.vt, VT_BOOL);
+        EXPECT_EQ(open.props[0].value.v.boolVal, VARIANT_TRUE);
+        EXPECT_EQ(open.props[1].id, DBPROP_UPDATABILITY);
+        EXPECT_EQ(open.props[1].options, DBPROPOPTIONS_REQUIRED);
+        EXPECT_EQ(open.props[1].value.v.vt, VT_I4);
+        EXPECT_EQ(open.props[1].value.v.lVal, 7);
+    }
+    HeldSession s({}, fiveNodes());
+    consumer::Table table;
+    EXPECT_EQ(table.Open(s.session(), u"Signals", false), DB_E_NOTABLE);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.Open(nullptr, u"Nodes", false), E_POINTER);
+}
+
+TEST(ConsumerTable, NothingMovesBeforeItIsOpen)
+{
+    consumer::Table table;
+    Buffer b {};
+    EXPECT_EQ(table.Bind(bufferBindings()), E_UNEXPECTED);
+    EXPECT_EQ(table.MoveFirst(&b), E_UNEXPECTED);
+    EXPECT_EQ(table.MoveNext(&b), E_UNEXPECTED);
+    EXPECT_EQ(table.MoveTo(1, &b), E_UNEXPECTED);
+    EXPECT_EQ(table.ReadCurrent(&b), E_UNEXPECTED);
+    EXPECT_EQ(table.DeleteCurrent(), E_NOINTERFACE);
+    EXPECT_EQ(table.SetCurrent(&b), E_NOINTERFACE);
+    EXPECT_EQ(table.Insert(&b), E_NOINTERFACE);
+}
+
+// Moving through the rows one at a time and in batches reads the same rows; a row left behind is
+// released (one at a time) and the current one stays held until it is released.
+TEST(ConsumerTable, MovesThroughTheRowsOneAtATimeOrInBatches)
+{
+    for (const std::size_t batch : { 0, 1, 2, 3, 5, 8 }) {
+        SCOPED_TRACE(testing::Message() << "batch " << batch);
+        HeldSession s({}, fiveNodes());
+        consumer::Table table;
+        ASSERT_EQ(table.Open(s.session(), u"Nodes", false), S_OK);
+        ASSERT_EQ(table.Bind(bufferBindings()), S_OK);
+        table.SetFetchBatch(batch);
+        EXPECT_EQ(table.FetchBatch(), batch == 0 ? 1u : batch);
+
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> names;
+        Buffer b {};
+        HRESULT hr = table.MoveFirst(&b);
+        for (std::size_t index = 0; hr == S_OK; ++index) {
+            EXPECT_EQ(table.CurrentIndex(), index);
+            EXPECT_EQ(b.idStatus, DBSTATUS_S_OK);
+            ids.push_back(b.id);
+            names.emplace_back(b.name);
+            ASSERT_NE(table.CurrentRow(), DB_NULL_HROW);
+            EXPECT_TRUE(held(table.Rowset(), table.CurrentRow()));
+            const HROW before = table.CurrentRow();
+            b = Buffer {};
+            hr = table.MoveNext(&b);
+            if (table.FetchBatch() == 1)
+                EXPECT_FALSE(held(table.Rowset(), before)) << "the row left behind is released";
+        }
+        EXPECT_EQ(hr, DB_S_ENDOFROWSET);
+        EXPECT_EQ(ids, (std::vector<std::int32_t> { 10, 11, 12, 13, 14 }));
+        EXPECT_EQ(names, (std::vector<std::string> { "Engine", "Gearbox", "Brakes", "Dash", "Logger" }));
+        EXPECT_EQ(table.MoveNext(&b), DB_S_ENDOFROWSET) << "and stays at the end";
+
+        // Back to the first, read again, then given up.
+        b = Buffer {};
+        ASSERT_EQ(table.MoveFirst(&b), S_OK);
+        EXPECT_EQ(b.id, 10);
+        EXPECT_EQ(table.CurrentIndex(), 0u);
+        ASSERT_EQ(table.MoveNext(&b), S_OK);
+        b = Buffer {};
+        ASSERT_EQ(table.ReadCurrent(&b), S_OK);
+        EXPECT_EQ(b.id, 11);
+        EXPECT_EQ(std::string(b.name), "Gearbox");
+        const HROW current = table.CurrentRow();
+        table.ReleaseCurrent();
+        EXPECT_EQ(table.CurrentRow(), DB_NULL_HROW);
+        EXPECT_FALSE(held(table.Rowset(), current));
+        EXPECT_EQ(table.ReadCurrent(&b), DB_E_BADROWHANDLE);
+        EXPECT_EQ(table.DeleteCurrent(), E_NOINTERFACE);
+    }
+}
+
+// MoveTo skips to a row by its index without reading the rows before it (one row at a time only).
+TEST(ConsumerTable, MovesToARowByItsIndex)
+{
+    const struct
+    {
+        std::size_t index;
+        HRESULT hr;
+        std::int32_t id;
+    } rows[] = { { 0, S_OK, 10 }, { 1, S_OK, 11 }, { 4, S_OK, 14 }, { 5, DB_S_ENDOFROWSET, 0 },
+        { 9, DB_S_ENDOFROWSET, 0 }, { 2, S_OK, 12 } };
+    HeldSession s({}, fiveNodes());
+    consumer::Table table;
+    ASSERT_EQ(table.Open(s.session(), u"Nodes", false), S_OK);
+    ASSERT_EQ(table.Bind(bufferBindings()), S_OK);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        Buffer b {};
+        EXPECT_EQ(table.MoveTo(row.index, &b), row.hr);
+        EXPECT_EQ(b.id, row.id);
+        EXPECT_EQ(table.CurrentIndex(), row.index);
+        if (row.hr != S_OK)
+            continue;
+        // The next row follows it.
+        b = Buffer {};
+        const HRESULT next = table.MoveNext(&b);
+        EXPECT_EQ(next, row.index + 1 < 5 ? S_OK : DB_S_ENDOFROWSET);
+        if (next == S_OK)
+            EXPECT_EQ(b.id, row.id + 1);
+    }
+    table.SetFetchBatch(2);
+    Buffer b {};
+    EXPECT_EQ(table.MoveTo(0, &b), S_OK);
+    EXPECT_EQ(b.id, 10);
+    EXPECT_EQ(table.MoveTo(3, &b), E_UNEXPECTED) << "not with batches";
+}
+
+// Binding again replaces the accessor: the new bindings are the ones read.
+TEST(ConsumerTable, BindingAgainReplacesTheAccessor)
+{
+    HeldSession s({}, fiveNodes());
+    consumer::Table table;
+    ASSERT_EQ(table.Open(s.session(), u"Nodes", false), S_OK);
+    ASSERT_EQ(table.Bind(bufferBindings()), S_OK);
+    std::vector<DBBINDING> idOnly { bufferBindings()[0] };
+    ASSERT_EQ(table.Bind(idOnly), S_OK);
+    Buffer b {};
+    std::memcpy(b.name, "untouched", 10);
+    ASSERT_EQ(table.MoveFirst(&b), S_OK);
+    EXPECT_EQ(b.id, 10);
+    EXPECT_EQ(std::string(b.name), "untouched");
+    std::vector<DBBINDING> bad { bufferBindings()[0] };
+    bad[0].iOrdinal = 7;
+    EXPECT_EQ(table.Bind(bad), DB_E_ERRORSOCCURRED);
+    table.Close();
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.MoveFirst(&b), E_UNEXPECTED);
+}
