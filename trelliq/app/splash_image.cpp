@@ -9,6 +9,7 @@
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/font.h>
+#include <wx/fontenum.h>
 
 #include <algorithm>
 
@@ -16,15 +17,16 @@ namespace {
 
 constexpr const char* kTitle = "Qor Trelliq Studio";
 
+} // namespace
+
 wxFont splashFont(const char* face, int points, wxFontWeight fallbackWeight)
 {
+    // the toolkit takes any face name and reports it back, installed or not: the font list decides
     wxFont font(wxFontInfo(points).FaceName(face));
-    if (font.IsOk() && font.GetFaceName() == face)
+    if (font.IsOk() && wxFontEnumerator::IsValidFacename(face))
         return font;
     return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS).Style(wxFONTSTYLE_NORMAL).Weight(fallbackWeight));
 }
-
-} // namespace
 
 wxSize splashImageSize(int titleWidth, int logoWidth, int minimum)
 {

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 
 namespace vork::gui::wx {
 class SplashFrame;
 }
 
+/// The face in points when it is installed, else the plain sans-serif font of that size in the
+/// fallback weight.
+wxFont splashFont(const char* face, int points, wxFontWeight fallbackWeight);
 /// The splash picture.
 wxBitmap buildSplashImage();
 /// The picture's size for a title of that width and a logo of that width: the largest of the title,

@@ -256,6 +256,26 @@ TEST(AddChannelDialog, OneUndoAfterOkRemovesTheChannelAndItsEdits)
     EXPECT_EQ(f.doc.steps(), before);
 }
 
+// When the channel is gone from the setup before OK (its creation undone behind the dialog), OK
+// gives no channel and folds no step.
+TEST(AddChannelDialog, OkAfterTheChannelIsGoneGivesNone)
+{
+    DialogFixture f;
+    const int before = f.doc.steps();
+    DialogAnswerer answer("add_channel_dialog_gone", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<AddChannelDialog*>(d);
+        ASSERT_TRUE(dialog);
+        f.doc.history().undo();
+        EXPECT_FALSE(dialog->channel().get());
+        clickButton(d, wxID_OK);
+    });
+    vork::GuardedPtr<Channel> added = AddChannelDialog::run(f.frame, f.doc.shared(), 8);
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_FALSE(added.get());
+    EXPECT_FALSE(channelItemNamed(f.doc.setup(), "Alarm 1"));
+    EXPECT_EQ(f.doc.steps(), before);
+}
+
 TEST(AddChannelDialog, OtherKindsAreRefusedBeforeAnythingIsMade)
 {
     DialogFixture f;

@@ -333,6 +333,26 @@ TEST(AlarmPageLayout, ColumnsShareTheWidthUntilOneIsSized)
     EXPECT_FLOAT_EQ(widths()[1], 90.0f) << "a sized column keeps its width";
 }
 
+// A column asked to be narrower than 48 pixels keeps 48; at or above that it takes what it is asked.
+TEST(AlarmPageLayout, NoColumnNarrowsBelowFortyEightPixels)
+{
+    alarmtest::forgetGridLayouts();
+    AlarmPage f(2);
+    vork::gui::wx::AbstractModelGrid* table = f.page().grid();
+    const struct
+    {
+        float asked;
+        float kept;
+    } cases[] = { { 1.0f, 48.0f }, { 30.0f, 48.0f }, { 47.0f, 48.0f }, { 48.0f, 48.0f }, { 49.0f, 49.0f },
+        { 90.0f, 90.0f } };
+    for (int c = 0; c < AlarmConditionModel::ColumnCount; ++c)
+        for (const auto& row : cases) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", asked " + std::to_string(static_cast<int>(row.asked)));
+            table->setColumnSize(c, row.asked);
+            EXPECT_FLOAT_EQ(table->columnAxis()->size(c), row.kept);
+        }
+}
+
 // The shares divide what the five one-pixel lines leave of the grid: the columns end inside it at
 // every width and fill it but for rounding.
 TEST(AlarmPageLayout, SharesLeaveRoomForTheLinesBetweenColumns)

@@ -339,6 +339,43 @@ TEST(TimerQuickSetupDialogs, DistanceDialogDefaultsAndFeet)
     EXPECT_EQ(unit, "speed:mi/s");
 }
 
+// Each distance unit of the list gives the speed unit per second of that unit.
+TEST(TimerQuickSetupDialogs, EachDistanceUnitGivesItsSpeedUnit)
+{
+    TimerFrame f;
+    const struct
+    {
+        int position;
+        const char* name;
+        const char* unit;
+    } cases[] = {
+        { 0, "Metres", "speed:m/s" },
+        { 1, "Kilometers", "speed:km/s" },
+        { 2, "Miles", "speed:mi/s" },
+        { 3, "Feet", "speed:ft/s" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        DialogAnswerer answer("distance_timer_units", [&](wxDialog* d) {
+            auto* dialog = dynamic_cast<DistanceTimerDialog*>(d);
+            if (!dialog) {
+                ADD_FAILURE() << "not the distance dialog";
+                d->EndModal(wxID_CANCEL);
+                return;
+            }
+            dialog->unitChoice()->selectValue(c.position);
+            shown = alarmtest::u8(dialog->unitChoice()->GetStringSelection());
+            vork::gui::wx::testing::clickButton(d, wxID_OK);
+        });
+        DistanceTimerDialog dialog(f.frame);
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_EQ(shown, c.name);
+        EXPECT_EQ(alarmtest::u8(dialog.speedUnit().text()), c.unit);
+    }
+}
+
 TEST(TimerQuickSetupDialogs, SpeedDialogDefaults)
 {
     TimerFrame f;

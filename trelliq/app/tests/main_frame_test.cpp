@@ -660,6 +660,63 @@ TEST_F(FrameFixture, AfterACrashStartUpAsksBeforeOpeningTheLastSetup)
     std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
 }
 
+// Start-up opens the file named by the first argument after the program name in place of the last
+// setup; without an argument it opens the last setup.
+TEST_F(FrameFixture, StartUpOpensTheFileTheFirstArgumentNames)
+{
+    App* app = App::current();
+    ASSERT_NE(app, nullptr);
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String last = vork::joinPath(folder, "last.qorvx7");
+    const vork::String named = vork::joinPath(folder, "named.qorvx7");
+    const vork::String other = vork::joinPath(folder, "other.qorvx7");
+    for (const vork::String& file : { last, named, other })
+        ASSERT_TRUE(SetupModel::createNew(8)->saveAs(file));
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        vork::String opened;
+    } cases[] = {
+        { "no argument", {}, last },
+        { "one file", { vork::toUtf8(named) }, named },
+        { "two files", { vork::toUtf8(named), vork::toUtf8(other) }, named },
+    };
+    const int savedArgc = app->argc;
+    std::vector<std::string> savedWords;
+    for (int i = 0; i < savedArgc; ++i)
+        savedWords.push_back(app->argv[i].utf8_string());
+    auto setWords = [&](std::vector<std::string> words) {
+        std::vector<char*> pointers;
+        for (std::string& w : words)
+            pointers.push_back(w.data());
+        pointers.push_back(nullptr);
+        app->argc = static_cast<int>(words.size());
+        app->argv.Init(app->argc, pointers.data());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+        frame = shelltest::makeFrame();
+        // the list start-up reads: the making of the frame saved the settings
+        RecentFileList recent(recentFilesFilePath());
+        recent.add(last);
+        recent.save();
+        // a question after an earlier test's crash is answered yes, so the last setup stays the choice
+        DialogAnswerer answerer("startup-arguments", [](wxDialog* d) { d->EndModal(wxID_YES); });
+        std::vector<std::string> words { "Trelliq" };
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        setWords(words);
+        frame->startup();
+        setWords(savedWords);
+        EXPECT_TRUE(frame->startupFinished());
+        ASSERT_NE(frame->setup(), nullptr);
+        EXPECT_EQ(vork::toUtf8(frame->setup()->path()), vork::toUtf8(c.opened));
+    }
+    std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
+}
+
 TEST(CommandLine, SwitchesByTable)
 {
     struct Row

@@ -12,6 +12,7 @@
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/font.h>
+#include <wx/fontenum.h>
 
 TEST(Splash, DisplayIndexOutOfRangeGoesToDisplayZero)
 {
@@ -59,6 +60,45 @@ TEST(Splash, PictureAndArea)
     vork::gui::wx::testing::saveImage(image, "splash");
 }
 
+// An installed face is taken as it is; a face the machine lacks gives the plain sans-serif font
+// of that size in the fallback weight.
+TEST(Splash, AMissingFaceFallsBackToPlainSansSerifInItsWeight)
+{
+    const wxArrayString installed = wxFontEnumerator::GetFacenames();
+    ASSERT_FALSE(installed.empty());
+    const wxString face = installed[0];
+    const std::string faceText = face.utf8_string();
+    const struct
+    {
+        const char* name;
+        const char* face;
+        int points;
+        wxFontWeight fallback;
+        bool fallsBack;
+    } cases[] = {
+        { "installed, light asked", faceText.c_str(), 20, wxFONTWEIGHT_LIGHT, false },
+        { "installed, normal asked", faceText.c_str(), 9, wxFONTWEIGHT_NORMAL, false },
+        { "missing, light", "No Such Face Qx", 20, wxFONTWEIGHT_LIGHT, true },
+        { "missing, normal", "No Such Face Qx", 9, wxFONTWEIGHT_NORMAL, true },
+        { "missing, bold", "No Such Face Qx", 12, wxFONTWEIGHT_BOLD, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxFont font = splashFont(c.face, c.points, c.fallback);
+        ASSERT_TRUE(font.IsOk());
+        EXPECT_EQ(font.GetPointSize(), c.points);
+        EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL);
+        if (c.fallsBack) {
+            EXPECT_NE(font.GetFaceName().utf8_string(), c.face);
+            EXPECT_EQ(font.GetFamily(), wxFONTFAMILY_SWISS);
+            EXPECT_EQ(font.GetWeight(), c.fallback);
+        } else {
+            EXPECT_EQ(font.GetFaceName().utf8_string(), c.face);
+            EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL) << "the face's own weight";
+        }
+    }
+}
+
 TEST(Splash, TheVersionStandsOnTheLineAboveTheBottomLine)
 {
     const wxBitmap picture = buildSplashImage();
@@ -66,7 +106,7 @@ TEST(Splash, TheVersionStandsOnTheLineAboveTheBottomLine)
     const wxImage image = picture.ConvertToImage();
     // the line height: the version font's, the face the picture asks for or its plain fallback
     wxFont font(wxFontInfo(9).FaceName("Segoe UI SemiLight"));
-    if (!font.IsOk() || font.GetFaceName() != "Segoe UI SemiLight")
+    if (!font.IsOk() || !wxFontEnumerator::IsValidFacename("Segoe UI SemiLight"))
         font = wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
     wxScreenDC screen;
     screen.SetFont(font);
@@ -93,7 +133,7 @@ TEST(Splash, TheTitleIsDrawnInItsTwentyPointFont)
     ASSERT_TRUE(picture.IsOk());
     const wxImage image = picture.ConvertToImage();
     wxFont font(wxFontInfo(20).FaceName("Segoe UI Light"));
-    if (!font.IsOk() || font.GetFaceName() != "Segoe UI Light")
+    if (!font.IsOk() || !wxFontEnumerator::IsValidFacename("Segoe UI Light"))
         font = wxFont(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Weight(wxFONTWEIGHT_LIGHT));
     wxScreenDC screen;
     screen.SetFont(font);

@@ -153,6 +153,8 @@ TEST(Workspace, FaultyFilesGiveTheDefault)
         frame->Destroy();
         qor::testing::pumpFor(10);
     }
+    // the next frame of this process starts without a damaged file
+    std::filesystem::remove_all(workspaceFile());
 }
 
 TEST(Workspace, AFailedSaveKeepsTheOldFile)

@@ -32,6 +32,8 @@
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
+#include <wx/filedlg.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -333,6 +335,66 @@ TEST_F(Dialogs, OptionsSurviveReopening)
     ASSERT_TRUE(firmwareDialog);
     EXPECT_EQ(firmwareDialog->page()->firmwarePath(), firmware);
     shot(firmwareDialog, "upload-firmware-dialog-filled");
+}
+
+TEST_F(Dialogs, TheFirmwareBrowserOpensInTheFirmwareFolderAndTakesOnlyAnOkChoice)
+{
+    plug(kVx7L);
+    const vork::String app = Display::firmwareFolder();
+    std::filesystem::create_directories(vork::nativePath(app));
+    const std::filesystem::path chosenFile = vork::nativePath(app) / "Vx7-1X300.bin";
+    qor::testing::writeFile(chosenFile, std::string(300, 'c'));
+    const vork::String kept = vork::fromNativePath(folder / "Vx7-1X200.bin");
+    const vork::String chosen = vork::fromNativePath(chosenFile);
+    auto* dialog = open<Display::UploadFirmwareDialog>("actions/uploadFirmware");
+    ASSERT_TRUE(dialog);
+    vork::gui::wx::FileBrowseEdit* edit = dialog->page()->filenameEdit();
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool taken;
+    } cases[] = {
+        { "cancel after picking a file", wxID_CANCEL, false },
+        { "ok", wxID_OK, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->setPath(kept);
+        int announced = 0;
+        vork::Connection watch = edit->pathChanged.connect(nullptr, [&](const vork::String&) { ++announced; });
+        std::string title;
+        std::string wildcard;
+        std::string directory;
+        DialogAnswerer answer("firmware-browse", [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            if (!files) {
+                ADD_FAILURE() << "not the file dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            title = files->GetMessage().utf8_string();
+            wildcard = files->GetWildcard().utf8_string();
+            qor::testing::pumpUntil([&] { return vork::String(files->GetDirectory()) == app; }, 5000);
+            directory = files->GetDirectory().utf8_string();
+            // the user picks the file either way; only OK takes it
+            files->SetPath(wxString(chosen));
+            qor::testing::pumpUntil([&] { return vork::String(files->GetPath()) == chosen; }, 5000);
+            shown->EndModal(c.answer);
+        });
+        EXPECT_EQ(edit->browse(), c.taken);
+        watch.disconnect();
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_EQ(title, "Select Firmware Binary");
+        EXPECT_EQ(wildcard, "Firmware Files (*.bin)|*.bin|All Files (*.*)|*");
+        EXPECT_EQ(directory, vork::toUtf8(app));
+        EXPECT_EQ(vork::toUtf8(dialog->page()->firmwarePath()), vork::toUtf8(c.taken ? chosen : kept));
+        EXPECT_EQ(announced, c.taken ? 1 : 0);
+    }
+    dialog->Close();
+    EXPECT_TRUE(closed("actions/uploadFirmware"));
+    EXPECT_EQ(vork::toUtf8(UserSettings::instance().getValue("UploadFirmwareOptions/filename").toString()), vork::toUtf8(chosen));
+    std::filesystem::remove(chosenFile);
 }
 
 // the options pages of the setup and firmware uploads with one display plugged in
