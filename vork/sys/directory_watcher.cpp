@@ -4,6 +4,7 @@
 
 #include "vork/files/paths.h"
 #include "vork/signals/message_delegate.h"
+#include "vork/sys/internal/inotify_events.h"
 #include "vork/thread/delegate_server.h"
 
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -35,6 +37,26 @@ std::string folderKey(const String& path)
 }
 
 } // namespace
+
+namespace sysdetail {
+
+bool forEachInotifyEvent(
+    const char* data, std::size_t size, const std::function<bool(const inotify_event&)>& visit)
+{
+    std::size_t offset = 0;
+    while (size - offset >= sizeof(inotify_event)) {
+        const auto* event = reinterpret_cast<const inotify_event*>(data + offset);
+        const std::size_t length = sizeof(inotify_event) + event->len;
+        if (length > size - offset)
+            break;
+        if (!visit(*event))
+            return false;
+        offset += length;
+    }
+    return true;
+}
+
+} // namespace sysdetail
 
 WatchConnection::WatchConnection(Connection connection, std::shared_ptr<FolderChangedSignal> signal,
     std::shared_ptr<std::atomic<int>> holds)
@@ -192,34 +214,34 @@ bool DirectoryWatcherThread::readEvents(Entry& entry, bool& changed)
             return errno == EAGAIN || errno == EINTR;
         if (n == 0)
             return false;
-        for (char* p = buffer; p < buffer + n;) {
-            auto* event = reinterpret_cast<inotify_event*>(p);
-            p += sizeof(inotify_event) + event->len;
-            if (event->mask & IN_Q_OVERFLOW) {
-                changed = true;
-                continue;
-            }
-            if (event->mask & IN_IGNORED) {
-                if (event->wd == entry.rootWatch)
-                    return false; // the folder itself is gone
-                entry.folders.erase(event->wd);
-                continue;
-            }
-            changed = true;
-            if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len) {
-                auto folder = entry.folders.find(event->wd);
-                if (folder != entry.folders.end()) {
-                    std::string sub = folder->second + "/" + event->name;
-                    int wd = ::inotify_add_watch(
-                        entry.fd, sub.c_str(), changeMask | IN_ONLYDIR | IN_DONT_FOLLOW);
-                    if (wd >= 0)
-                        entry.folders[wd] = sub;
-                    addTree(entry, sub);
+        const bool alive = sysdetail::forEachInotifyEvent(buffer, static_cast<std::size_t>(n),
+            [&](const inotify_event& event) {
+                if (event.mask & IN_Q_OVERFLOW) {
+                    changed = true;
+                    return true;
                 }
-            }
-            if (event->wd == entry.rootWatch && (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
-                return false;
-        }
+                if (event.mask & IN_IGNORED) {
+                    if (event.wd == entry.rootWatch)
+                        return false; // the folder itself is gone
+                    entry.folders.erase(event.wd);
+                    return true;
+                }
+                changed = true;
+                if ((event.mask & IN_ISDIR) && (event.mask & (IN_CREATE | IN_MOVED_TO)) && event.len) {
+                    auto folder = entry.folders.find(event.wd);
+                    if (folder != entry.folders.end()) {
+                        std::string sub = folder->second + "/" + event.name;
+                        int wd = ::inotify_add_watch(
+                            entry.fd, sub.c_str(), changeMask | IN_ONLYDIR | IN_DONT_FOLLOW);
+                        if (wd >= 0)
+                            entry.folders[wd] = sub;
+                        addTree(entry, sub);
+                    }
+                }
+                return !(event.wd == entry.rootWatch && (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)));
+            });
+        if (!alive)
+            return false;
     }
 }
 

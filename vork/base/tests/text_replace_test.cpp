@@ -43,6 +43,14 @@ TEST(TextReplace, RemovingWithoutRegardToCase)
         { "an empty pattern", L"abc", L"", L"abc" },
         { "only a to z fold", L"\u00e9\u00c9x", L"\u00e9", L"\u00c9x" },
         { "a pattern longer than the text", L"ab", L"abc", L"ab" },
+        { "z folds", L"xZzy", L"z", L"xy" },
+        { "Z folds", L"zoo ZOO", L"Z", L"oo OO" },
+        { "a folds", L"Anna", L"a", L"nn" },
+        { "the whole alphabet", L"<ABCDEFGHIJKLMNOPQRSTUVWXYZ>", L"abcdefghijklmnopqrstuvwxyz", L"<>" },
+        { "backquote is not a letter", L"`@`", L"`", L"@" },
+        { "brace is not a letter", L"{[{", L"{", L"[" },
+        { "at sign is not a letter", L"@`@", L"@", L"`" },
+        { "bracket is not a letter", L"[{[", L"[", L"{" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,17 +47,55 @@ TEST(CanBitRateTest, NearestRateOfEveryAdapter)
         { "pcan nearer lower", &pcan, 600000, 500000 },
         { "pcan tie goes lower", &pcan, 650000, 500000 },
         { "pcan above the table", &pcan, 2000000, 1000000 },
+        { "pcan top exact", &pcan, 1000000, 1000000 },
+        { "pcan between the top two nearer upper", &pcan, 950000, 1000000 },
+        { "pcan between the top two tie goes lower", &pcan, 900000, 800000 },
+        { "pcan between the top two nearer lower", &pcan, 850000, 800000 },
+        { "pcan second exact", &pcan, 800000, 800000 },
         { "pcan below the table", &pcan, 1, 5000 },
         { "pcan exact", &pcan, 95238, 95238 },
         { "kvaser nearer lower", &kvaser, 72000, 62000 },
         { "kvaser nearer upper", &kvaser, 80000, 83000 },
+        { "kvaser just under the top", &kvaser, 990000, 1000000 },
+        { "kvaser nearer the second", &kvaser, 700000, 500000 },
+        { "kvaser lowest exact", &kvaser, 10000, 10000 },
         { "kantrel", &kantrel, 300000, 250000 },
         { "kantrel below", &kantrel, 10000, 125000 },
+        { "kantrel just under the top", &kantrel, 800000, 1000000 },
+        { "kantrel nearer the second", &kantrel, 700000, 500000 },
         { "udp keeps the request", &udp, 123456, 123456 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.port->nearestBitRate(c.requested), c.expected);
+    }
+}
+
+TEST(CanBitRateTest, NearestEntryOfShortTables)
+{
+    const vork::CanBitRate two[] = { { 1000, 1 }, { 500, 2 } };
+    const vork::CanBitRate one[] = { { 250, 7 } };
+    const struct
+    {
+        const char* name;
+        const vork::CanBitRate* table;
+        std::size_t count;
+        std::uint64_t requested;
+        std::int64_t code;
+    } cases[] = {
+        { "two above", two, 2, 5000, 1 },
+        { "two top", two, 2, 1000, 1 },
+        { "two nearer upper", two, 2, 800, 1 },
+        { "two tie goes lower", two, 2, 750, 2 },
+        { "two nearer lower", two, 2, 600, 2 },
+        { "two bottom", two, 2, 500, 2 },
+        { "two below", two, 2, 1, 2 },
+        { "one above", one, 1, 1000, 7 },
+        { "one below", one, 1, 0, 7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vork::nearestCanBitRate(c.table, c.count, c.requested).code, c.code);
     }
 }
 
@@ -393,6 +431,62 @@ TEST_F(KantrelTest, ReadsFramesStatusAndResynchronises)
     ASSERT_EQ(port.read(&frame, nullptr, 0), 0u) << "the next record is read whole";
     EXPECT_EQ(frame.id, 0x7FFu);
     EXPECT_EQ(frame.data[0], 0x5A);
+}
+
+class RecordingSink final : public vork::PortMonitorSink
+{
+public:
+    std::vector<std::uint16_t> kinds;
+    std::vector<Bytes> bytes;
+    void transfer(const vork::PortTransferRecord& record,
+        const std::vector<std::pair<const std::uint8_t*, std::size_t>>& ranges) override
+    {
+        kinds.push_back(record.kind);
+        bytes.emplace_back(ranges.at(0).first, ranges.at(0).first + ranges.at(0).second);
+    }
+};
+
+TEST_F(KantrelTest, MonitorSeesAtMostTheEightDataBytesOfAFrame)
+{
+    const struct
+    {
+        std::uint8_t length;
+        std::size_t shown;
+    } cases[] = { { 0, 0 }, { 3, 3 }, { 7, 7 }, { 8, 8 }, { 9, 8 }, { 12, 8 }, { 15, 8 } };
+    vork::KantrelCanPort port(0);
+    ASSERT_EQ(port.open(500000), 0u);
+    auto sink = std::make_shared<RecordingSink>();
+    port.setSink(sink);
+    Bytes data(64);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(0x10 + i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.length));
+        const Bytes shown(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(c.shown));
+
+        vork::CanPortFrame out;
+        out.id = 0x321;
+        out.length = c.length;
+        std::copy(data.begin(), data.end(), out.data);
+        sink->kinds.clear();
+        sink->bytes.clear();
+        ASSERT_EQ(port.write(out), 0u);
+        ASSERT_EQ(sink->kinds.size(), 1u);
+        EXPECT_EQ(sink->kinds[0], 1);
+        EXPECT_EQ(sink->bytes[0], shown) << "written";
+
+        Bytes body { static_cast<std::uint8_t>(0x10 | c.length), 0x21, 0x03, 0, 0 };
+        body.insert(body.end(), data.begin(), data.begin() + 8);
+        feed(record(0xC1, body));
+        sink->kinds.clear();
+        sink->bytes.clear();
+        vork::CanPortFrame in;
+        ASSERT_EQ(port.read(&in, nullptr, 0), 0u);
+        EXPECT_EQ(in.length, c.length);
+        ASSERT_EQ(sink->kinds.size(), 1u);
+        EXPECT_EQ(sink->kinds[0], 2);
+        EXPECT_EQ(sink->bytes[0], shown) << "read";
+    }
 }
 
 TEST_F(KantrelTest, ClosedPortRefuses)

@@ -52,6 +52,35 @@ TEST(Wildcard, Matches)
     }
 }
 
+TEST(Wildcard, OnlyAsciiLettersMatchInEitherCase)
+{
+    const struct
+    {
+        const wchar_t* pattern;
+        const wchar_t* name;
+        bool match;
+    } cases[] = {
+        { L"a", L"A", true },
+        { L"A", L"a", true },
+        { L"z", L"Z", true },
+        { L"Z", L"z", true },
+        { L"*.zip", L"ARCHIVE.ZIP", true },
+        { L"*.ZIP", L"archive.zip", true },
+        { L"m?n", L"MAN", true },
+        { L"abcdefghijklmnopqrstuvwxyz", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", true },
+        { L"`", L"@", false },
+        { L"@", L"`", false },
+        { L"{", L"[", false },
+        { L"[", L"{", false },
+        { L"ÿ", L"Ÿ", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.pattern) + " ~ " + String(c.name));
+        EXPECT_EQ(Wildcard(c.pattern).match(c.name), c.match);
+        EXPECT_EQ(vork::wildcardMatch(c.name, c.pattern), c.match);
+    }
+}
+
 TEST(Wildcard, PatternListKeepsOrderAndBlanks)
 {
     Wildcard w(L"*.a;; *.b;");
