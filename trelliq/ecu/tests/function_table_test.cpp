@@ -101,6 +101,38 @@ TEST(FunctionTable, InverseLookup)
     EXPECT_EQ(show(rising.maximumOutput()), show(d(100)));
 }
 
+TEST(FunctionTable, ExtremesAreTheSmallestAndLargestOfThePoints)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        std::string minInput, maxInput, minOutput, maxOutput;
+    } cases[] = {
+        { "all above zero", { { 2, 30 }, { 4, 10 }, { 9, 20 } }, show(d(2)), show(d(9)), show(d(10)), show(d(30)) },
+        { "all below zero", { { -9, -1 }, { -5, -7 }, { -3, -4 } }, show(d(-9)), show(d(-3)), show(d(-7)), show(d(-1)) },
+        { "across zero", { { -2, 5 }, { 0, -6 }, { 3, 8 } }, show(d(-2)), show(d(3)), show(d(-6)), show(d(8)) },
+        { "one point", { { 7, 70 } }, show(d(7)), show(d(7)), show(d(70)), show(d(70)) },
+        { "inputs out of order", { { 5, 1 }, { 1, 2 }, { 8, 3 }, { 3, 4 } }, show(d(1)), show(d(8)), show(d(1)),
+            show(d(4)) },
+        { "the extremes in the middle", { { 1, 50 }, { 2, 90 }, { 3, 10 }, { 4, 50 } }, show(d(1)), show(d(4)),
+            show(d(10)), show(d(90)) },
+        { "no points", {}, "none", "none", "none", "none" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionTable t;
+        t.minInput = t.maxInput = t.minOutput = t.maxOutput = d(1000); // left from before
+        for (const auto& [x, y] : c.points)
+            t.points.push_back({ d(x), d(y) });
+        t.computeExtremes();
+        EXPECT_EQ(show(t.minInput), c.minInput);
+        EXPECT_EQ(show(t.maxInput), c.maxInput);
+        EXPECT_EQ(show(t.minOutput), c.minOutput);
+        EXPECT_EQ(show(t.maxOutput), c.maxOutput);
+    }
+}
+
 TEST(FunctionTable, ExtremesEqualInValueGiveOneLimit)
 {
     // Extremes as an archive may hold them: the same value, of different types (and -0 beside 0).
