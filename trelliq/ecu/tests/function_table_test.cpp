@@ -162,6 +162,41 @@ TEST(FunctionTable, ExtremesEqualInValueGiveOneLimit)
     }
 }
 
+TEST(FunctionTable, APointEqualToAStoredLimitLeavesItAndOnePastItTakesOver)
+{
+    // the stored limits are a byte and a double; the points' outputs are 32-bit integers
+    const Number storedLow = Number::fromUnsigned(2, Number::U8);
+    const Number storedHigh = d(9);
+    auto s32 = [](std::int64_t v) { return Number::fromSigned(v, Number::S32); };
+    const struct
+    {
+        const char* name;
+        std::vector<Number> outputs;
+        std::string lowest, highest;
+    } cases[] = {
+        { "inside the limits", { s32(3), s32(8) }, show(storedLow), show(storedHigh) },
+        { "on both limits", { s32(2), s32(9) }, show(storedLow), show(storedHigh) },
+        { "on the limits in the other order", { s32(9), s32(2) }, show(storedLow), show(storedHigh) },
+        { "below the lower limit", { s32(1), s32(9) }, show(s32(1)), show(storedHigh) },
+        { "above the upper limit", { s32(2), s32(10) }, show(storedLow), show(s32(10)) },
+        { "two points past each limit", { s32(0), s32(-1), s32(11), s32(12) }, show(s32(-1)), show(s32(12)) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionTable t;
+        for (std::size_t i = 0; i < c.outputs.size(); ++i)
+            t.points.push_back({ d(static_cast<double>(i)), c.outputs[i] });
+        t.minOutput = storedLow;
+        t.maxOutput = storedHigh;
+        EXPECT_EQ(show(t.minimumOutput()), c.lowest);
+        EXPECT_EQ(show(t.maximumOutput()), c.highest);
+        // the limits stored the other way round give the same answers
+        std::swap(t.minOutput, t.maxOutput);
+        EXPECT_EQ(show(t.minimumOutput()), c.lowest);
+        EXPECT_EQ(show(t.maximumOutput()), c.highest);
+    }
+}
+
 class StoreFixture : public ::testing::Test
 {
 protected:
