@@ -109,9 +109,12 @@ TEST(FunctionTable, ExtremesAreTheSmallestAndLargestOfThePoints)
         std::vector<std::pair<double, double>> points;
         std::string minInput, maxInput, minOutput, maxOutput;
     } cases[] = {
-        { "all above zero", { { 2, 30 }, { 4, 10 }, { 9, 20 } }, show(d(2)), show(d(9)), show(d(10)), show(d(30)) },
-        { "all below zero", { { -9, -1 }, { -5, -7 }, { -3, -4 } }, show(d(-9)), show(d(-3)), show(d(-7)), show(d(-1)) },
-        { "across zero", { { -2, 5 }, { 0, -6 }, { 3, 8 } }, show(d(-2)), show(d(3)), show(d(-6)), show(d(8)) },
+        { "all above zero", { { 2, 30 }, { 4, 10 }, { 9, 20 } }, show(d(2)), show(d(9)), show(d(10)),
+            show(d(30)) },
+        { "all below zero", { { -9, -1 }, { -5, -7 }, { -3, -4 } }, show(d(-9)), show(d(-3)), show(d(-7)),
+            show(d(-1)) },
+        { "across zero", { { -2, 5 }, { 0, -6 }, { 3, 8 } }, show(d(-2)), show(d(3)), show(d(-6)),
+            show(d(8)) },
         { "one point", { { 7, 70 } }, show(d(7)), show(d(7)), show(d(70)), show(d(70)) },
         { "inputs out of order", { { 5, 1 }, { 1, 2 }, { 8, 3 }, { 3, 4 } }, show(d(1)), show(d(8)), show(d(1)),
             show(d(4)) },
