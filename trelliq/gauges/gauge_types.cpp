@@ -886,7 +886,7 @@ public:
         const double length = number(VID_SIZE, std::min(width.value, height.value) / 2 - 2);
         const double offset = number(VID_RT_CENTRE_OFFSET, 0);
         const double start = number(VID_RT_START_ANGLE, 225);
-        const double end = number(VID_RT_END_ANGLE, 315);
+        const double end = number(VID_RT_END_ANGLE, 135);
         // the editor shows the needle half way between its angles
         const double angle = (start + (end - start + (end < start ? 360 : 0)) / 2) * std::numbers::pi / 180.0;
         const auto at = [&](double radius) {

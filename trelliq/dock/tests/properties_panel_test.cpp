@@ -141,6 +141,57 @@ TEST(PropertiesPanelTitle, EditingTheTitleRenamesThePanel)
     EXPECT_TRUE(title->isDetached());
 }
 
+// The title property tells its listeners only of a title that really changed, and once its panel
+// is gone it takes no more text.
+TEST(PropertiesPanelTitle, OnlyARealChangeIsToldAndAGonePanelTakesNothing)
+{
+    struct Counter : vork::PropertyListener
+    {
+        void propertyChanged(vork::Property*) override { ++told; }
+        int told = 0;
+    } counter;
+    auto* host = new wxFrame(nullptr, wxID_ANY, "title");
+    auto* panel = new PlainTestPanel(host);
+    panel->setTitle("Before");
+    vork::RefCountedGuardedPtr<vork::PropertyModel> model(new vork::PropertyModel);
+    panel->addProperties(*model);
+    const vork::ModelIndex appearance = model->index(0, 0);
+    ASSERT_EQ(model->rowCount(appearance), 1);
+    vork::RefCountedGuardedPtr<vork::Property> title(model->propertyAt(model->index(0, 0, appearance)));
+    ASSERT_TRUE(title.get());
+    title->addListener(&counter);
+    struct Step
+    {
+        const char* typed;
+        const char* shown;
+        int told;
+    } steps[] = {
+        { "Before", "Before", 0 },
+        { "After", "After", 1 },
+        { "After", "After", 0 },
+        { "after", "after", 1 },
+        { "", "", 1 },
+        { "", "", 0 },
+        { "Last", "Last", 1 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        counter.told = 0;
+        title->setValueText(step.typed);
+        EXPECT_EQ(vork::toUtf8(panel->title()), step.shown);
+        EXPECT_EQ(vork::toUtf8(title->valueText()), step.shown);
+        EXPECT_EQ(counter.told, step.told);
+    }
+    host->Destroy();
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(title->isDetached());
+    counter.told = 0;
+    title->setValueText("Later");
+    EXPECT_EQ(counter.told, 0);
+    EXPECT_EQ(vork::toUtf8(title->valueText()), "");
+    title->removeListener(&counter);
+}
+
 // Docked beside a centre window, the properties panel sits on the side asked for, and both panels
 // fill their own frames without overlapping.
 TEST(PropertiesBeside, EachSideOfACentreWindow)

@@ -101,6 +101,41 @@ TEST(FunctionTable, InverseLookup)
     EXPECT_EQ(show(rising.maximumOutput()), show(d(100)));
 }
 
+TEST(FunctionTable, ExtremesAreTheSmallestAndLargestOfThePoints)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        std::string minInput, maxInput, minOutput, maxOutput;
+    } cases[] = {
+        { "all above zero", { { 2, 30 }, { 4, 10 }, { 9, 20 } }, show(d(2)), show(d(9)), show(d(10)),
+            show(d(30)) },
+        { "all below zero", { { -9, -1 }, { -5, -7 }, { -3, -4 } }, show(d(-9)), show(d(-3)), show(d(-7)),
+            show(d(-1)) },
+        { "across zero", { { -2, 5 }, { 0, -6 }, { 3, 8 } }, show(d(-2)), show(d(3)), show(d(-6)),
+            show(d(8)) },
+        { "one point", { { 7, 70 } }, show(d(7)), show(d(7)), show(d(70)), show(d(70)) },
+        { "inputs out of order", { { 5, 1 }, { 1, 2 }, { 8, 3 }, { 3, 4 } }, show(d(1)), show(d(8)), show(d(1)),
+            show(d(4)) },
+        { "the extremes in the middle", { { 1, 50 }, { 2, 90 }, { 3, 10 }, { 4, 50 } }, show(d(1)), show(d(4)),
+            show(d(10)), show(d(90)) },
+        { "no points", {}, "none", "none", "none", "none" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionTable t;
+        t.minInput = t.maxInput = t.minOutput = t.maxOutput = d(1000); // left from before
+        for (const auto& [x, y] : c.points)
+            t.points.push_back({ d(x), d(y) });
+        t.computeExtremes();
+        EXPECT_EQ(show(t.minInput), c.minInput);
+        EXPECT_EQ(show(t.maxInput), c.maxInput);
+        EXPECT_EQ(show(t.minOutput), c.minOutput);
+        EXPECT_EQ(show(t.maxOutput), c.maxOutput);
+    }
+}
+
 TEST(FunctionTable, ExtremesEqualInValueGiveOneLimit)
 {
     // Extremes as an archive may hold them: the same value, of different types (and -0 beside 0).
@@ -127,6 +162,41 @@ TEST(FunctionTable, ExtremesEqualInValueGiveOneLimit)
         EXPECT_EQ(low.payload(), c.high.payload());
         EXPECT_EQ(high.type(), c.high.type());
         EXPECT_EQ(high.payload(), c.high.payload());
+    }
+}
+
+TEST(FunctionTable, APointEqualToAStoredLimitLeavesItAndOnePastItTakesOver)
+{
+    // the stored limits are a byte and a double; the points' outputs are 32-bit integers
+    const Number storedLow = Number::fromUnsigned(2, Number::U8);
+    const Number storedHigh = d(9);
+    auto s32 = [](std::int64_t v) { return Number::fromSigned(v, Number::S32); };
+    const struct
+    {
+        const char* name;
+        std::vector<Number> outputs;
+        std::string lowest, highest;
+    } cases[] = {
+        { "inside the limits", { s32(3), s32(8) }, show(storedLow), show(storedHigh) },
+        { "on both limits", { s32(2), s32(9) }, show(storedLow), show(storedHigh) },
+        { "on the limits in the other order", { s32(9), s32(2) }, show(storedLow), show(storedHigh) },
+        { "below the lower limit", { s32(1), s32(9) }, show(s32(1)), show(storedHigh) },
+        { "above the upper limit", { s32(2), s32(10) }, show(storedLow), show(s32(10)) },
+        { "two points past each limit", { s32(0), s32(-1), s32(11), s32(12) }, show(s32(-1)), show(s32(12)) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionTable t;
+        for (std::size_t i = 0; i < c.outputs.size(); ++i)
+            t.points.push_back({ d(static_cast<double>(i)), c.outputs[i] });
+        t.minOutput = storedLow;
+        t.maxOutput = storedHigh;
+        EXPECT_EQ(show(t.minimumOutput()), c.lowest);
+        EXPECT_EQ(show(t.maximumOutput()), c.highest);
+        // the limits stored the other way round give the same answers
+        std::swap(t.minOutput, t.maxOutput);
+        EXPECT_EQ(show(t.minimumOutput()), c.lowest);
+        EXPECT_EQ(show(t.maximumOutput()), c.highest);
     }
 }
 

@@ -130,6 +130,41 @@ TEST(Qin, AddressQueries)
     }
 }
 
+// An item overlaps a range when they share a byte: one that ends just before the range or starts
+// just after it does not.
+TEST(Qin, OverlapNeedsACommonByteOnEachSide)
+{
+    Qin qin;
+    qin.addOption(located<Option>("word", 0x100, 4));
+    qin.addChannel(located<Parameter>("byte", 0x0FE, 1));
+    qin.addChannel(located<Parameter>("pair", 0x106, 2));
+    struct Case
+    {
+        const char* name;
+        std::uint32_t address, size;
+        std::vector<std::string> found;
+    } cases[] = {
+        { "the gap between byte and word", 0x0FF, 1, {} },
+        { "from the gap into the word", 0x0FF, 2, { "word" } },
+        { "the word's first byte", 0x100, 1, { "word" } },
+        { "the word's last byte", 0x103, 1, { "word" } },
+        { "the gap after the word", 0x104, 2, {} },
+        { "up to the pair's first byte", 0x104, 3, { "pair" } },
+        { "the pair's last byte", 0x107, 1, { "pair" } },
+        { "just past the pair", 0x108, 4, {} },
+        { "just before the byte", 0x0FA, 4, {} },
+        { "ending on the byte", 0x0FB, 4, { "byte" } },
+        { "across all three", 0x0FE, 10, { "word", "byte", "pair" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (EcuObject* item : qin.itemsOverlapping({ c.address, c.size, 0 }))
+            names.push_back(vork::toUtf8(item->QinItem::storedName()));
+        EXPECT_EQ(names, c.found);
+    }
+}
+
 TEST(Qin, WalkOrder)
 {
     Qin qin;

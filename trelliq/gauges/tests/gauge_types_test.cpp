@@ -864,4 +864,37 @@ TEST(GaugeTypeDrawing, EachTypeDrawsItsPreviewAsReviewed)
     }
 }
 
+// A needle read from an item that holds none of its numbers draws as one just added at its size:
+// each number the drawing falls back to is the default a new needle stores and its form shows.
+TEST(GaugeTypeDrawing, ABareNeedleDrawsAsANewOne)
+{
+    const GaugeSize sizes[] = { { 70, 44 }, { 240, 240 }, { 300, 200 }, { 100, 236 } };
+    for (const GaugeSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        GaugePage p;
+        std::shared_ptr<Gauge> added;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            added = p.model().addGauge(28, { 0, 0, size.width, size.height });
+        }
+        ASSERT_NE(added, nullptr);
+        ASSERT_EQ(added->size().width, size.width);
+        ASSERT_EQ(added->size().height, size.height);
+        std::shared_ptr<Gauge> bare = Gauge::createFromItem(p.model(), p.looseItem(28, "bare"));
+        ASSERT_NE(bare, nullptr);
+        {
+            SetupUndoScope macro(p.setup(), vork::String("size"));
+            bare->setWidth(size.width);
+            bare->setHeight(size.height);
+        }
+        ASSERT_EQ(bare->size().width, size.width);
+        ASSERT_EQ(bare->size().height, size.height);
+        CallTranscript fromDefaults(p.page());
+        added->draw(fromDefaults);
+        CallTranscript fromNothing(p.page());
+        bare->draw(fromNothing);
+        EXPECT_EQ(fromNothing.out.str(), fromDefaults.out.str());
+    }
+}
+
 } // namespace

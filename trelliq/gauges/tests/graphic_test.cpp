@@ -239,6 +239,97 @@ TEST(ImageDecoding, PicturesWithASideOverTheLimitAreRefusedBeforeDecoding)
     }
 }
 
+// A whole one-pixel GIF whose header gives the picture's sides as w x h.
+std::vector<std::uint8_t> onePixelGif(std::int32_t w, std::int32_t h)
+{
+    std::vector<std::uint8_t> b { 'G', 'I', 'F', '8', '9', 'a' };
+    for (std::int32_t v : { w, h }) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    // a table of two colours, red and white, then a 1 x 1 frame of colour 0
+    b.insert(b.end(), { 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF });
+    b.insert(b.end(), { 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00 });
+    b.insert(b.end(), { 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B });
+    return b;
+}
+
+/// A whole 24-bit BMP of w x h red pixels (a negative height is drawn top down), with room for four rows.
+std::vector<std::uint8_t> redBmp(std::int32_t w, std::int32_t h)
+{
+    const std::size_t row = (3 * static_cast<std::size_t>(std::max(w, 1)) + 3) / 4 * 4;
+    std::vector<std::uint8_t> b(54 + 4 * row, 0);
+    auto le32 = [&b](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(2, static_cast<std::uint32_t>(b.size()));
+    le32(10, 54);
+    le32(14, 40);
+    le32(18, static_cast<std::uint32_t>(w));
+    le32(22, static_cast<std::uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::int32_t x = 0; x < w && 3 * static_cast<std::size_t>(x) + 2 < row; ++x)
+            b[54 + r * row + 3 * x + 2] = 0xFF; // stored blue, green, red
+    return b;
+}
+
+/// Counts the toolkit's failed assertions while it lives.
+struct AssertCounter
+{
+    AssertCounter() { previous = wxSetAssertHandler(&count); }
+    ~AssertCounter() { wxSetAssertHandler(previous); }
+    static void count(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++failed; }
+    wxAssertHandler_t previous = nullptr;
+    static inline int failed = 0;
+};
+
+// A header that gives a side of 0 is refused before the toolkit sees the bytes: its own readers
+// would complain about an empty picture.
+TEST(ImageDecoding, PicturesWithASideOfNoneAreRefusedBeforeDecoding)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decoded;
+        int width, height;
+    };
+    const Case cases[] = {
+        { "bmp one by one", redBmp(1, 1), true, 1, 1 },
+        { "bmp three by two", redBmp(3, 2), true, 3, 2 },
+        { "bmp one high, top down", redBmp(2, -1), true, 2, 1 },
+        { "bmp of no height", redBmp(1, 0), false, 0, 0 },
+        { "bmp of no height, however wide", redBmp(9, 0), false, 0, 0 },
+        { "bmp of no width", redBmp(0, 1), false, 0, 0 },
+        { "bmp of no width, however high", redBmp(0, 4), false, 0, 0 },
+        { "bmp of neither", redBmp(0, 0), false, 0, 0 },
+        { "gif one by one", onePixelGif(1, 1), true, 1, 1 },
+        { "gif of no height", onePixelGif(1, 0), false, 0, 0 },
+        { "gif of no width", onePixelGif(0, 1), false, 0, 0 },
+    };
+    const AssertCounter asserts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const wxBitmapType asked : { wxBITMAP_TYPE_ANY, c.bytes[0] == 'B' ? wxBITMAP_TYPE_BMP : wxBITMAP_TYPE_GIF }) {
+            AssertCounter::failed = 0;
+            const wxImage image = decodeImage(c.bytes.data(), c.bytes.size(), asked);
+            EXPECT_EQ(AssertCounter::failed, 0) << "as " << int(asked);
+            ASSERT_EQ(image.IsOk(), c.decoded) << "as " << int(asked);
+            if (c.decoded) {
+                EXPECT_EQ(image.GetSize(), wxSize(c.width, c.height));
+                EXPECT_EQ(image.GetRed(0, 0), 0xFF);
+                EXPECT_EQ(image.GetGreen(0, 0), 0x00);
+                EXPECT_EQ(image.GetBlue(0, 0), 0x00);
+            }
+        }
+    }
+}
+
 class Elements : public ::testing::Test
 {
 protected:
