@@ -448,6 +448,36 @@ TEST_F(Signals, SettersRefuseWhatTheChecksRefuseAndKeepTheOldValue)
     EXPECT_TRUE(copy == signal);
 }
 
+// With a provider that saves and a network of the last protocol kind, the two extended value types
+// are stored as the signed and unsigned long columns and read back as themselves; every other type,
+// and every type on a CAN network, is stored as given.
+TEST_F(Signals, ExtendedValueTypesAreStoredAsTheLongColumns)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|100] \"\" Dash\n");
+    ASSERT_TRUE(db().ProviderCanSave());
+    VNetworkAd& network = **db().networks.begin();
+    VSignalAd& signal = *db().FindSignal("S");
+    const struct
+    {
+        int protocol;
+        int set;
+        int stored;
+        int read;
+    } cases[] = {
+        { 11, 9, 2, 9 }, { 11, 10, 3, 10 }, { 11, 0, 0, 0 }, { 11, 1, 1, 1 }, { 11, 6, 6, 6 }, { 11, 8, 8, 8 },
+        { 11, 11, 11, 11 },
+        { 0, 9, 9, 9 }, { 0, 10, 10, 10 }, { 0, 2, 2, 2 }, { 0, 3, 3, 3 }, { 0, 1, 1, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("protocol " + std::to_string(c.protocol) + " type " + std::to_string(c.set));
+        network.GetRow().protocol.Set(c.protocol, DBSTATUS_S_OK);
+        ASSERT_EQ(UsesExtendedValueTypes(db()), c.protocol == 11);
+        EXPECT_EQ(signal.SetValuetype(c.set).Code(), 0);
+        EXPECT_EQ(signal.GetRow().valuetype.value, c.stored);
+        EXPECT_EQ(signal.GetValueType(), c.read);
+    }
+}
+
 // In attribute mode a signal's initial value is the start value attribute scaled by the signal, when
 // the definition is an integer, a float or a hex one; any other kind leaves the stored value.
 TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)

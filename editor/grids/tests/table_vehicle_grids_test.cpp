@@ -6,6 +6,7 @@
 #include "editor/grids/node_grids.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
+#include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ TEST_F(TableGridTest, ValueTablesRefuseUsedNames)
 {
     std::unique_ptr<VSgbGridValueTable> grid = CreateGridValueTable(*document, Table(db(), "Levels"));
     ASSERT_EQ(grid->GetPropertyColumnCount(), 3);
+    EXPECT_EQ(grid->GetListKind(), 30);
     EXPECT_EQ(grid->GetColumnText(0), "Levels");
     EXPECT_TRUE(grid->CanEditColumn(0));
     EXPECT_TRUE(grid->CanEditColumn(1));
@@ -100,6 +102,7 @@ TEST_F(TableGridTest, ValueDescriptionsAreUndoable)
     std::unique_ptr<VSgbGridValueDescription> grid = CreateGridValueDescription(*document, description);
     // Two own columns, so a list reaches both.
     ASSERT_EQ(grid->GetPropertyColumnCount(), 2);
+    EXPECT_EQ(grid->GetListKind(), 30);
     VSgbTextList texts;
     grid->GetPropertyTexts(texts, 30);
     EXPECT_EQ(texts, (VSgbTextList { "1", "high" }));
@@ -168,6 +171,13 @@ TEST_F(VehicleGroupGridTest, VehiclesAndTheirRelationRows)
     NewVehicle("Truck");
     std::unique_ptr<VSgbGridVehicle> grid = CreateGridVehicle(*document, car);
     ASSERT_EQ(grid->GetPropertyColumnCount(), 2);
+    EXPECT_EQ(grid->GetListKind(), 30);
+    EXPECT_EQ(VSgbGridVehicle(car, *document).GetListKind(), 30);
+    // A copy of the row is a list row too.
+    std::unique_ptr<VSgbViewDataRoot> clone = grid->Clone();
+    auto* cloned = dynamic_cast<VSgbViewVehicle*>(clone.get());
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->GetListKind(), 30);
     EXPECT_EQ(grid->GetColumnText(0), "Car");
     const std::size_t before = UndoSteps();
     EXPECT_EQ(grid->SetColumnText(0, "Truck", nullptr).Type(), 193);
@@ -191,6 +201,8 @@ TEST_F(VehicleGroupGridTest, VehiclesAndTheirRelationRows)
     EXPECT_EQ(networkRow->GetColumnText(1), "Car");
     EXPECT_EQ(unitRow->GetColumnText(0), unit.GetName());
     EXPECT_EQ(unitRow->GetColumnText(1), "Car");
+    EXPECT_EQ(networkRow->GetListKind(), 30);
+    EXPECT_EQ(unitRow->GetListKind(), 30);
     for (unsigned column : { 0u, 1u }) {
         SCOPED_TRACE(column);
         for (VSgbViewDataRoot* row : { static_cast<VSgbViewDataRoot*>(networkRow.get()), static_cast<VSgbViewDataRoot*>(unitRow.get()) }) {
@@ -209,6 +221,7 @@ TEST_F(VehicleGroupGridTest, NodeGroupsTheirMembersAndNetworks)
     NewGroup("Rear");
     std::unique_ptr<VSgbGridNodeGroup> grid = CreateGridNodeGroup(*document, front);
     ASSERT_EQ(grid->GetPropertyColumnCount(), 2);
+    EXPECT_EQ(grid->GetListKind(), 30);
     const std::size_t before = UndoSteps();
     EXPECT_EQ(grid->SetColumnText(0, "Rear", nullptr).Type(), 193);
     EXPECT_EQ(front.GetName(), "Front");
@@ -223,6 +236,7 @@ TEST_F(VehicleGroupGridTest, NodeGroupsTheirMembersAndNetworks)
     ASSERT_NE(member, nullptr);
     std::unique_ptr<VSgbGridNodeGroupNode> row = CreateGridNodeGroupNode(*document, *member);
     ASSERT_EQ(row->GetPropertyColumnCount(), 4);
+    EXPECT_EQ(row->GetListKind(), 30);
     const struct
     {
         unsigned column;
@@ -255,6 +269,7 @@ TEST_F(VehicleGroupGridTest, NodeGroupsTheirMembersAndNetworks)
     ASSERT_NE(linked, nullptr);
     std::unique_ptr<VSgbGridNetworkNodeGroup> networkRow = CreateGridNetworkNodeGroup(*document, *linked);
     ASSERT_EQ(networkRow->GetPropertyColumnCount(), 2);
+    EXPECT_EQ(networkRow->GetListKind(), 30);
     EXPECT_EQ(networkRow->GetColumnText(1), "Front");
     for (unsigned column : { 0u, 1u }) {
         SCOPED_TRACE(column);
