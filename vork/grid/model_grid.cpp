@@ -648,7 +648,8 @@ void AbstractModelGrid::onCellMouseDown(GridCellEvent& e)
             if (!selected)
                 pressedOnSelection_ = false;
         }
-        if (row == -1 || e.column == -1) {
+        // no cell under the press (an empty grid); a whole-column press has row -1 on purpose
+        if (e.row == -1 || e.column == -1) {
             clearSelection();
             return;
         }

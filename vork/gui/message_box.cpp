@@ -9,6 +9,7 @@
 #include "vork/gui/rich_text_edit.h"
 #include "vork/thread/app.h"
 
+#include <wx/button.h>
 #include <wx/msgdlg.h>
 
 #include <wx/generic/msgdlgg.h> // needs the base class of wx/msgdlg.h first
@@ -62,6 +63,16 @@ int AppMessageBox(const String& message, int style, wxWindow* parent, const Stri
     // Escape and the close box answer No when there is no Cancel: the toolkit would answer Yes
     if ((style & wxYES_NO) && !(style & wxCANCEL))
         dialog->SetEscapeId(wxID_NO);
+    // the generic box makes No the default when asked, but not Cancel: done here once its buttons exist
+    if ((style & wxCANCEL) && (style & wxCANCEL_DEFAULT)) {
+        dialog->Bind(wxEVT_INIT_DIALOG, [dialog](wxInitDialogEvent& event) {
+            event.Skip();
+            if (auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL))) {
+                cancel->SetDefault();
+                cancel->SetFocus();
+            }
+        });
+    }
     wxWindowDisabler disabler(parent);
     return runAndDestroy(dialog);
 }

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
 
 namespace vork::gui::wx::testing {
@@ -162,6 +163,37 @@ TEST(ModelGridDragDrop, HalvesOfARowDropBeforeAndAfterIt)
         EXPECT_EQ(f.model->drops, (std::vector<std::string> { c.drop }));
         EXPECT_FALSE(f.grid->dropMarkerIndex().isValid());
     }
+}
+
+// A window beside the grid is no drop target: no marker while the pointer is over it, and a release
+// there drops nothing, though the grid's rows lie at that height.
+TEST(ModelGridDragDrop, AWindowBesideTheGridTakesNoDrop)
+{
+    DragFixture f;
+    f.grid->SetSize(wxSize(180, 240));
+    auto* beside = new wxPanel(f.frame, wxID_ANY, wxPoint(180, 0), wxSize(140, 240));
+    pumpFor(30);
+    const wxPoint overFolder = f.rowPoint(1, 0.5);
+    const wxPoint overBeside(beside->GetScreenPosition().x + 60, overFolder.y);
+    ASSERT_TRUE(f.dragFromFirstRowTo(overBeside));
+    pumpFor(100);
+    EXPECT_FALSE(f.grid->dropTargetIndex().isValid());
+    EXPECT_FALSE(f.grid->dropMarkerIndex().isValid());
+    // over the grid the row takes it, and beside it again it does not
+    moveTo(overFolder);
+    moveTo(overFolder + wxPoint(1, 0));
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->dropTargetIndex().isValid(); }));
+    EXPECT_EQ(f.grid->dropTargetIndex().row(), 1);
+    moveTo(overBeside);
+    moveTo(overBeside + wxPoint(1, 0));
+    ASSERT_TRUE(pumpUntil([&] { return !f.grid->dropTargetIndex().isValid(); }));
+    EXPECT_FALSE(f.grid->dropMarkerIndex().isValid());
+    wxUIActionSimulator sim;
+    sim.MouseUp();
+    ASSERT_TRUE(pumpUntil([&] { return !DragEventHandler::isDragging(f.dnd.get()); }));
+    pumpFor(50);
+    EXPECT_TRUE(f.model->drops.empty());
+    EXPECT_EQ(f.model->names(), (std::vector<std::string> { "a", "folder", "c", "d", "e" }));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -241,6 +242,121 @@ TEST(ModelGrid, DragSelectsTheCellRowOrColumnUnderThePointer)
         ASSERT_EQ(f.grid->selection().size(), 1);
         EXPECT_EQ(f.grid->selection().entries().front(), c.expected);
         EXPECT_EQ(f.grid->currentIndex(), c.expected);
+    }
+}
+
+// A press selects what the selection behaviour says lies under it: the cell, its whole row or its
+// whole column; shift extends from the anchor and ctrl toggles, in the same unit.
+TEST(ModelGrid, PressSelectsTheCellRowOrColumnUnderThePointer)
+{
+    enum Key { None, Shift, Ctrl };
+    struct Press
+    {
+        int row;
+        int column;
+        Key key;
+    };
+    const struct
+    {
+        const char* name;
+        int behavior;
+        int mode;
+        std::vector<Press> presses;
+        std::vector<ModelIndex> expected;
+    } cases[] = {
+        { "cell", 0, 1, { { 2, 1, None } }, { ModelIndex(2, 1) } },
+        { "row", 1, 1, { { 2, 1, None } }, { ModelIndex(2, -1) } },
+        { "column", 2, 1, { { 2, 1, None } }, { ModelIndex(-1, 1) } },
+        { "another column", 2, 1, { { 0, 0, None }, { 3, 2, None } }, { ModelIndex(-1, 2) } },
+        { "columns by shift", 2, 4, { { 0, 0, None }, { 3, 2, Shift } },
+            { ModelIndex(-1, 0), ModelIndex(-1, 1), ModelIndex(-1, 2) } },
+        { "columns by ctrl", 2, 4, { { 0, 0, None }, { 3, 2, Ctrl } }, { ModelIndex(-1, 0), ModelIndex(-1, 2) } },
+        { "columns toggled on", 2, 2, { { 1, 1, None }, { 4, 2, None } }, { ModelIndex(-1, 1), ModelIndex(-1, 2) } },
+        { "column toggled off", 2, 2, { { 1, 1, None }, { 4, 1, None } }, {} },
+        { "columns in one run", 2, 3, { { 1, 2, None }, { 0, 0, Shift } },
+            { ModelIndex(-1, 0), ModelIndex(-1, 1), ModelIndex(-1, 2) } },
+        { "rows by shift", 1, 4, { { 1, 0, None }, { 3, 2, Shift } },
+            { ModelIndex(1, -1), ModelIndex(2, -1), ModelIndex(3, -1) } },
+        { "cells by ctrl", 0, 4, { { 1, 0, None }, { 3, 2, Ctrl } }, { ModelIndex(1, 0), ModelIndex(3, 2) } },
+    };
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A", "B", "C" }));
+        f.grid->setModel(model.get());
+        f.grid->setSelectionBehavior(c.behavior);
+        f.grid->setSelectionMode(c.mode);
+        f.settle();
+        int changes = 0;
+        f.grid->selectionChanged.connect(nullptr, [&](const ModelSelection&) { ++changes; });
+        for (const Press& p : c.presses) {
+            const int before = changes;
+            moveTo(f.cellCentre(p.row, p.column));
+            const int key = p.key == Shift ? WXK_SHIFT : WXK_CONTROL;
+            if (p.key != None)
+                sim.KeyDown(key);
+            sim.MouseClick();
+            if (p.key != None)
+                sim.KeyUp(key);
+            ASSERT_TRUE(pumpUntil([&] { return changes > before; }));
+            pumpFor(20);
+        }
+        std::vector<ModelIndex> got(f.grid->selection().entries().begin(), f.grid->selection().entries().end());
+        std::sort(got.begin(), got.end(), [](const ModelIndex& a, const ModelIndex& b) {
+            return std::make_pair(a.row(), a.column()) < std::make_pair(b.row(), b.column());
+        });
+        EXPECT_EQ(got, c.expected);
+        const Press& last = c.presses.back();
+        EXPECT_EQ(f.grid->isCellSelected(last.row, last.column), !c.expected.empty());
+        pumpFor(600); // no double click with the next case's press
+    }
+}
+
+// The pointer right of the last column or below the last row hovers over no cell there, and a press
+// there takes the last column or row.
+TEST(ModelGrid, PressBeyondTheLastColumnOrRowTakesTheLastOne)
+{
+    enum Where { Right, Below, Corner };
+    const struct
+    {
+        const char* name;
+        int behavior;
+        Where where;
+        int hoverRow;
+        int hoverColumn;
+        ModelIndex selected;
+    } cases[] = {
+        { "right of the last column", 0, Right, 2, -1, ModelIndex(2, 1) },
+        { "below the last row", 0, Below, -1, 0, ModelIndex(3, 0) },
+        { "beyond both", 0, Corner, -1, -1, ModelIndex(3, 1) },
+        { "column right of the last", 2, Right, 2, -1, ModelIndex(-1, 1) },
+        { "column below the last row", 2, Below, -1, 0, ModelIndex(-1, 0) },
+        { "row right of the last column", 1, Right, 2, -1, ModelIndex(2, -1) },
+        { "row below the last", 1, Below, -1, 0, ModelIndex(3, -1) },
+    };
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGridFrame f(wxSize(420, 240));
+        RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B" }));
+        f.grid->setModel(model.get());
+        f.grid->setSelectionBehavior(c.behavior);
+        f.settle();
+        const wxSize client = f.grid->viewport()->GetClientSize();
+        const wxRect last = f.grid->clientCellRect(3, 1);
+        ASSERT_LT(last.GetRight() + 20, client.x);
+        ASSERT_LT(last.GetBottom() + 20, client.y);
+        const wxRect row2 = f.grid->clientCellRect(2, 0);
+        const int x = c.where == Below ? row2.x + row2.width / 2 : client.x - 8;
+        const int y = c.where == Right ? row2.y + row2.height / 2 : client.y - 8;
+        moveTo(f.grid->viewport()->ClientToScreen(wxPoint(x, y)));
+        ASSERT_TRUE(pumpUntil([&] { return f.grid->hoverRow() == c.hoverRow && f.grid->hoverColumn() == c.hoverColumn; }))
+            << f.grid->hoverRow() << "," << f.grid->hoverColumn();
+        sim.MouseClick();
+        ASSERT_TRUE(pumpUntil([&] { return f.grid->selection().size() == 1; }));
+        EXPECT_EQ(f.grid->selection().entries().front(), c.selected);
+        pumpFor(600);
     }
 }
 

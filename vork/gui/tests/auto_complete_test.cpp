@@ -365,4 +365,43 @@ TEST(AutoComplete, NewModelClosesTheList)
     EXPECT_EQ(other->text(f.handler->matches()[0], vork::RoleDisplay), "apex");
 }
 
+// The pointer on the list's last pixels, below its last row, hovers over no row and highlights none;
+// over a row again it hovers over that one.
+TEST(AutoComplete, PointerBelowTheLastRowHoversOverNoRow)
+{
+    Field f({ "apple", "apricot", "banana", "grape" });
+    ASSERT_TRUE(f.focus());
+    wxUIActionSimulator sim;
+    sim.Text("ap");
+    ASSERT_TRUE(pumpUntil([&] { return f.handler->isPopupShown() && f.listed().size() == 3; }));
+    pumpFor(100);
+    ModelGrid* grid = f.handler->grid();
+    const wxRect row = grid->rowRect(1);
+    const wxPoint overRow = grid->viewport()->ClientToScreen(wxPoint(row.x + 20, row.y + row.height / 2));
+    const wxRect popup = f.handler->popup()->GetScreenRect();
+    const wxPoint below(overRow.x, popup.GetBottom());
+    ASSERT_GT(below.y, grid->viewport()->ClientToScreen(grid->rowRect(2).GetBottomLeft()).y);
+    const struct
+    {
+        const char* name;
+        wxPoint at;
+        int row;
+    } steps[] = {
+        { "a row", overRow, 1 },
+        { "below the last row", below, -1 },
+        { "the row again", overRow, 1 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        sim.MouseMove(s.at);
+        ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == s.at; }));
+        ASSERT_TRUE(pumpUntil([&] { return f.selectedRow() == s.row; })) << f.selectedRow();
+        pumpFor(30);
+        EXPECT_EQ(f.handler->hoverRow(), s.row);
+        EXPECT_EQ(f.selectedRow(), s.row);
+        EXPECT_TRUE(f.handler->isPopupShown());
+    }
+    EXPECT_TRUE(f.chosen.empty());
+}
+
 } // namespace

@@ -181,4 +181,37 @@ TEST_F(ColourModels, SwatchesAreGreysFirstDarkestFirst)
     }
 }
 
+// A group applies the colour at each of its indexes, the first and the last too; a negative index
+// applies nothing and leaves the target as it was.
+TEST_F(ColourModels, AGroupAppliesTheColourAtEachIndex)
+{
+    ColourModelGroupGeneric group(&ColourGroupStatic::namedInstance());
+    const int count = group.count();
+    ASSERT_GT(count, 2);
+    const SmartColour start(wxColour(1, 2, 3));
+    const struct
+    {
+        const char* name;
+        int index;
+        bool applied;
+    } cases[] = {
+        { "before the first", -1, false },
+        { "far before", -7, false },
+        { "the first", 0, true },
+        { "the second", 1, true },
+        { "the last", count - 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartColour target = start;
+        EXPECT_EQ(group.apply(nullptr, c.index, target), c.applied);
+        if (c.applied) {
+            EXPECT_EQ(target, group.colour(c.index));
+            EXPECT_EQ(target, named(group.text(c.index).utf8_string().c_str()));
+        } else {
+            EXPECT_EQ(target, start);
+        }
+    }
+}
+
 } // namespace

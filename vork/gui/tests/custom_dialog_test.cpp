@@ -181,4 +181,47 @@ TEST(DragSource, HasFormat)
     EXPECT_FALSE(source.hasFormat("application/x-other"));
 }
 
+// Bits 8-11 of a button's style pick its group: 0 at the left, 2 at the right, any other in the
+// middle; the other bits do not count.
+TEST(CustomDialog, StyleBitsPickTheButtonGroup)
+{
+    enum Place { Left, Centre, Right };
+    const struct
+    {
+        int style;
+        Place place;
+    } cases[] = {
+        { 0x000, Left },
+        { 0x0FF, Left },
+        { 0x1000, Left },
+        { 0x100, Centre },
+        { 0x300, Centre },
+        { 0x400, Centre },
+        { 0xF00, Centre },
+        { 0x200, Right },
+        { 0x12FF, Right },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto* dialog = new CustomDialog(nullptr, "Where?");
+        Button* button = dialog->addButton(wxID_OK, "OK", 0, c.style);
+        dialog->SetSize(600, 200);
+        dialog->Layout();
+        dialog->buttonPanel()->Layout();
+        const int width = dialog->buttonPanel()->GetClientSize().x;
+        const wxRect r = button->GetRect();
+        ASSERT_GT(width, 3 * r.width);
+        const int middle = r.x + r.width / 2;
+        const Place place = middle < width / 3 ? Left : middle > 2 * width / 3 ? Right : Centre;
+        EXPECT_EQ(place, c.place) << "at " << r.x << " of " << width;
+        if (c.place == Left)
+            EXPECT_LE(r.x, 20);
+        if (c.place == Right)
+            EXPECT_GE(r.GetRight(), width - 20);
+        if (c.place == Centre)
+            EXPECT_NEAR(middle, width / 2, 10);
+        dialog->Destroy();
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/validate.h>
@@ -386,6 +387,55 @@ TEST(SizerSteps, DefaultSpacingIsFiveScaledPixels)
 {
     // 96 dpi here: five pixels
     EXPECT_EQ(vork::gui::wx::defaultSpacing(), 5);
+}
+
+// Return presses the dialog's enter button from a one-line field, inside a panel too; a multi-line
+// field, a button and a cell editor on a grid's viewport keep their own Return.
+TEST(DialogKeys, ReturnPressesTheEnterButtonUnlessTheFocusTakesIt)
+{
+    auto* dialog = new Dialog(nullptr, "keys");
+    auto* line = new wxTextCtrl(dialog, wxID_ANY, "one line");
+    auto* lines = new wxTextCtrl(dialog, wxID_ANY, "two\nlines", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    auto* other = new wxButton(dialog, wxID_ANY, "Other");
+    auto* panel = new wxPanel(dialog, wxID_ANY);
+    auto* inPanel = new wxTextCtrl(panel, wxID_ANY, "in a panel");
+    auto* viewport = new wxPanel(dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "viewport");
+    auto* cellEditor = new wxTextCtrl(viewport, wxID_ANY, "cell");
+    auto* go = new wxButton(dialog, wxID_OK, "Go");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (wxWindow* w : std::initializer_list<wxWindow*> { line, lines, other, panel, viewport, go })
+        sizer->Add(w, 0, wxEXPAND | wxALL, 2);
+    dialog->SetSizer(sizer);
+    dialog->setEnterButton(go);
+    int presses = 0;
+    go->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++presses; });
+    dialog->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return go->IsShownOnScreen(); }));
+    const struct
+    {
+        const char* name;
+        wxWindow* focus;
+        bool pressed;
+    } cases[] = {
+        { "one-line field", line, true },
+        { "field in a panel", inPanel, true },
+        { "multi-line field", lines, false },
+        { "another button", other, false },
+        { "cell editor", cellEditor, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->SetFocus();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == c.focus; }));
+        const int before = presses;
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = WXK_RETURN;
+        hook.SetEventObject(c.focus);
+        dialog->GetEventHandler()->ProcessEvent(hook);
+        EXPECT_EQ(presses - before, c.pressed ? 1 : 0);
+    }
+    dialog->Destroy();
+    processIdle();
 }
 
 } // namespace

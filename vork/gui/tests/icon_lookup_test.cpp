@@ -155,4 +155,48 @@ TEST_F(IconLookup, ResourceForAScale)
     EXPECT_EQ(findResource({ "png", "none", 100 }), nullptr);
 }
 
+// A ".png" name with no PNG of its own is drawn from the SVG of the same stem; a PNG wins over the
+// drawing, other names are not drawn, and a drawing that does not parse gives no icon.
+TEST_F(IconLookup, PngNamesWithoutAPngAreDrawnFromTheirSvg)
+{
+    const std::string square = "<svg viewBox=\"0 0 16 16\"><rect x=\"4\" y=\"4\" width=\"8\" height=\"8\"/></svg>";
+    addResource("svg", "pencil.svg", 100, square);
+    addResource("svg", "ruler.svg", 100, square);
+    addResource("png", "ruler.png", 100, pngOf(5, 6, 7));
+    addResource("svg", "smudge.svg", 100, "garbage <svg");
+    addResource("svg", "eraser", 100, square);
+    const struct
+    {
+        const char* name;
+        bool found;
+    } cases[] = {
+        { "pencil.png", true },
+        { "ruler.png", true },
+        { "pencil", false },
+        { "pencil.svg", false },
+        { "eraser.png", false },
+        { ".png", false },
+        { "png", false },
+        { "smudge.png", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        Icon icon = FindPng(c.name);
+        EXPECT_EQ(!icon.isNull(), c.found);
+        if (c.found) {
+            EXPECT_EQ(icon.name(), vork::String(c.name));
+            EXPECT_TRUE(icon.bitmap(100).IsOk());
+            EXPECT_TRUE(capture.matching("Resource not found").empty());
+        } else {
+            EXPECT_EQ(capture.matching("Resource not found").size(), 1u);
+        }
+    }
+    // the PNG, not the drawing
+    EXPECT_EQ(pixel(FindPng("ruler.png")), wxColour(5, 6, 7));
+    LogCapture capture;
+    EXPECT_TRUE(FindPng("smudge.png").isNull());
+    EXPECT_EQ(capture.matching("FindPng(smudge.svg): ").size(), 1u);
+}
+
 } // namespace

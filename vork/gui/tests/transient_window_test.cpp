@@ -210,4 +210,57 @@ TEST(EventProxy, OneProcessWideHandler)
     EXPECT_EQ(seen, 1);
 }
 
+// The focus or the pointer capture going to a window outside the popup closes it; to the popup or a
+// window in it keeps it. A top-level window's new size closes it, the popup's own does not.
+TEST(TransientWindow, FocusCaptureAndSizesOutsideClose)
+{
+    Scene s;
+    enum Kind { Focus, Capture, Size };
+    const struct
+    {
+        const char* name;
+        Kind kind;
+        bool inside;
+        bool closes;
+    } cases[] = {
+        { "focus inside", Focus, true, false },
+        { "focus on the popup", Focus, false, false },
+        { "focus outside", Focus, true, true },
+        { "capture inside", Capture, true, false },
+        { "capture outside", Capture, true, true },
+        { "the popup's size", Size, false, false },
+        { "the frame's size", Size, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.show();
+        ASSERT_TRUE(s.popup->IsShown());
+        const int before = s.dismissed;
+        wxWindow* target = s.popup;
+        if (c.kind == Size)
+            target = c.inside ? static_cast<wxWindow*>(s.frame) : s.popup;
+        else if (c.closes)
+            target = s.other;
+        else if (c.inside)
+            target = s.inside;
+        if (c.kind == Focus) {
+            wxFocusEvent event(wxEVT_SET_FOCUS);
+            event.SetEventObject(target);
+            EXPECT_EQ(TransientWindow::filterEvent(s.popup, event), -1);
+        } else if (c.kind == Capture) {
+            wxMouseCaptureChangedEvent event;
+            event.SetEventObject(target);
+            EXPECT_EQ(TransientWindow::filterEvent(s.popup, event), -1);
+        } else {
+            wxSizeEvent event(wxSize(300, 200));
+            event.SetEventObject(target);
+            EXPECT_EQ(TransientWindow::filterEvent(s.popup, event), -1);
+        }
+        EXPECT_EQ(!s.popup->IsShown(), c.closes);
+        EXPECT_EQ(s.dismissed - before, c.closes ? 1 : 0);
+        if (s.popup->IsShown())
+            s.popup->dismiss();
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 
 #include <cctype>
 #include <set>
@@ -254,6 +255,75 @@ TEST_F(UiBoxes, InstalledHandlersShowWhatLibraryCodeAsks)
     ui::setTaskDialogHandler({});
     EXPECT_EQ(ui::messageBox("Create it?", {}, ui::MB_YESNO), ui::IDYES); // headless: the default button
     EXPECT_EQ(shown, 1);
+}
+
+// The default-button bits pick the box's default button, which has the focus, among its own; a bit
+// past the box's buttons leaves the first one the default.
+TEST_F(UiBoxes, DefaultButtonBitsPickTheDefaultButton)
+{
+    const struct
+    {
+        const char* name;
+        unsigned style;
+        int button;
+    } cases[] = {
+        { "ok cancel, first", ui::MB_OKCANCEL, wxID_OK },
+        { "ok cancel, second", ui::MB_OKCANCEL | ui::MB_DEFBUTTON2, wxID_CANCEL },
+        { "ok cancel, third", ui::MB_OKCANCEL | ui::MB_DEFBUTTON3, wxID_OK },
+        { "yes no, first", ui::MB_YESNO | ui::MB_DEFBUTTON1, wxID_YES },
+        { "yes no, second", ui::MB_YESNO | ui::MB_DEFBUTTON2, wxID_NO },
+        { "yes no, third", ui::MB_YESNO | ui::MB_DEFBUTTON3, wxID_YES },
+        { "yes no cancel, first", ui::MB_YESNOCANCEL, wxID_YES },
+        { "yes no cancel, second", ui::MB_YESNOCANCEL | ui::MB_DEFBUTTON2, wxID_NO },
+        { "yes no cancel, third", ui::MB_YESNOCANCEL | ui::MB_DEFBUTTON3, wxID_CANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int defaultId = wxID_NONE;
+        int focusId = wxID_NONE;
+        DialogAnswerer answerer("ui-box-default-" + slug(c.name), [&](wxDialog* d) {
+            if (wxWindow* item = d->GetDefaultItem())
+                defaultId = item->GetId();
+            if (wxWindow* focus = wxWindow::FindFocus())
+                focusId = focus->GetId();
+            d->EndModal(wxID_CANCEL);
+        });
+        ui::MessageBoxRequest request;
+        request.text = "Which one?";
+        request.style = c.style;
+        vork::gui::wx::showUiMessageBox(request);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(defaultId, c.button);
+        EXPECT_EQ(focusId, c.button);
+    }
+}
+
+// Return answers with the default button.
+TEST_F(UiBoxes, ReturnAnswersWithTheDefaultButton)
+{
+    const struct
+    {
+        const char* name;
+        unsigned style;
+        int answer;
+    } cases[] = {
+        { "ok cancel, first", ui::MB_OKCANCEL, ui::IDOK },
+        { "ok cancel, second", ui::MB_OKCANCEL | ui::MB_DEFBUTTON2, ui::IDCANCEL },
+        { "yes no cancel, second", ui::MB_YESNOCANCEL | ui::MB_DEFBUTTON2, ui::IDNO },
+        { "yes no cancel, third", ui::MB_YESNOCANCEL | ui::MB_DEFBUTTON3, ui::IDCANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer answerer("ui-box-return-" + slug(c.name), [](wxDialog* d) {
+            d->Raise();
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
+        ui::MessageBoxRequest request;
+        request.text = "Go on?";
+        request.style = c.style;
+        EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), c.answer);
+        EXPECT_EQ(answerer.count(), 1);
+    }
 }
 
 } // namespace

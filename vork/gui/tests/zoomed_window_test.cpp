@@ -228,4 +228,23 @@ TEST(ShadowFrame, ShadowFollowsItsFrame)
     pumpUntil([] { return wxTopLevelWindows.empty(); }, 3000);
 }
 
+// A target window showing the content takes the zoomed window's client size whenever that changes.
+TEST(ZoomedWindow, ATargetWindowTakesTheClientSize)
+{
+    Scene s;
+    auto* view = new wxWindow(s.zoom, wxID_ANY);
+    s.zoom->setTargetWindow(view);
+    s.zoom->setContentSize(wxSize(100, 50));
+    const wxSize sizes[] = { wxSize(300, 250), wxSize(520, 180), wxSize(400, 400), wxSize(200, 300) };
+    for (const wxSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        s.frame->SetClientSize(size);
+        s.frame->Layout();
+        ASSERT_TRUE(pumpUntil([&] { return s.zoom->GetSize() == size; }));
+        ASSERT_TRUE(pumpUntil([&] { return view->GetSize() == s.zoom->GetClientSize(); }, 1000))
+            << view->GetSize().x << "x" << view->GetSize().y;
+        EXPECT_EQ(s.zoom->GetSize(), size) << "the zoomed window keeps the size its sizer gives";
+    }
+}
+
 } // namespace

@@ -48,6 +48,38 @@ TEST_F(ComboBoxes, SelectionSignalsCarryIndexTextAndValue)
     EXPECT_EQ(box->clientObject(-1), 0);
 }
 
+// Only an index of an item announces its text and value: the first and the last do, one past the
+// last and below the first announce the index alone.
+TEST_F(ComboBoxes, OnlyAnItemsIndexAnnouncesItsText)
+{
+    const struct
+    {
+        int index;
+        std::vector<std::string> heard;
+    } cases[] = {
+        { 0, { "index 0", "text one", "item one 11" } },
+        { 2, { "index 2", "text three", "item three 33" } },
+        { 3, { "index 3" } },
+        { -1, { "index -1" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto* box = new ComboBox(frame);
+        box->appendItem("one", 11);
+        box->appendItem("two", 22);
+        box->appendItem("three", 33);
+        std::vector<std::string> heard;
+        box->selectionChanged.connect(kNoGuard, [&](int i) { heard.push_back("index " + std::to_string(i)); });
+        box->textChosen.connect(kNoGuard, [&](vork::String t) { heard.push_back("text " + t.utf8_string()); });
+        box->itemChosen.connect(kNoGuard, [&](vork::String t, std::intptr_t v) {
+            heard.push_back("item " + t.utf8_string() + " " + std::to_string(v));
+        });
+        box->notifySelection(c.index);
+        EXPECT_EQ(heard, c.heard);
+        box->Destroy();
+    }
+}
+
 TEST_F(ComboBoxes, BoundValueKeepsTheLowOrderBytes)
 {
     auto* bytes = new DataBoundComboBoxBase<unsigned char>(frame);

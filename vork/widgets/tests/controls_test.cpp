@@ -293,6 +293,33 @@ TEST(ToolkitTheme, DarkVariantSetAndReadBack)
     EXPECT_EQ(toolkitDarkTheme(), before);
 }
 
+// Style rules are taken, replaced, and taken away again by empty or missing text; rules that do not
+// parse are refused.
+TEST(ToolkitTheme, StyleSheetsAreTakenReplacedAndRemoved)
+{
+    const struct
+    {
+        const char* name;
+        const char* css;
+        bool taken;
+    } steps[] = {
+        { "rules", "button { color: rgb(200, 0, 0); }", true },
+        { "other rules in their place", "entry { color: rgb(0, 0, 200); }", true },
+        { "empty text", "", true },
+        { "empty text again", "", true },
+        { "rules after none", "label { color: rgb(0, 120, 0); }", true },
+        { "no text", nullptr, true },
+        { "no text again", nullptr, true },
+        { "rules that do not parse", "button { color: ; ", false },
+        { "rules after refused ones", "button { color: rgb(1, 2, 3); }", true },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(setToolkitStyleSheet(s.css), s.taken);
+    }
+    EXPECT_TRUE(setToolkitStyleSheet(nullptr));
+}
+
 TEST(Button, CancelWithoutIconIsTextOnly)
 {
     Window w;

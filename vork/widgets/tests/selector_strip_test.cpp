@@ -173,4 +173,49 @@ TEST(ItemSelectorStrip, Look)
     EXPECT_EQ(wxColour(image.GetRed(0, 5), image.GetGreen(0, 5), image.GetBlue(0, 5)), outline);
 }
 
+// Item outlines are one pixel wide: the pixels either side of a boundary keep their items' fills, and
+// the row below the top edge is fill too.
+TEST(ItemSelectorStrip, OutlinesAreOnePixelWide)
+{
+    StripScene s;
+    s.strip->setSelectedIndex(1);
+    const wxSize size = s.strip->GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        s.strip->paint(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour selected = SmartColour(13).colour();
+    const wxColour outline = SmartColour(16).colour();
+    const wxColour background = s.strip->GetBackgroundColour();
+    ASSERT_NE(outline, background);
+    ASSERT_NE(outline, selected);
+    const int w = s.strip->itemWidth();
+    const int y = 3;
+    const struct
+    {
+        const char* name;
+        wxPoint at;
+        wxColour colour;
+    } cases[] = {
+        { "left edge", wxPoint(0, y), outline },
+        { "inside the left edge", wxPoint(1, y), background },
+        { "before the first boundary", wxPoint(w - 1, y), background },
+        { "the first boundary", wxPoint(w, y), outline },
+        { "after the first boundary", wxPoint(w + 1, y), selected },
+        { "before the second boundary", wxPoint(2 * w - 1, y), selected },
+        { "the second boundary", wxPoint(2 * w, y), outline },
+        { "after the second boundary", wxPoint(2 * w + 1, y), background },
+        { "top edge", wxPoint(w + w / 2, 0), outline },
+        { "below the top edge", wxPoint(w + w / 2, 1), selected },
+        { "above the bottom edge", wxPoint(w + w / 2, size.y - 2), selected },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wxColour(image.GetRed(c.at.x, c.at.y), image.GetGreen(c.at.x, c.at.y), image.GetBlue(c.at.x, c.at.y)),
+            c.colour);
+    }
+}
+
 } // namespace

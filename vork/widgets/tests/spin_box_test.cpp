@@ -396,4 +396,33 @@ TEST(SpinBoxGeneric, TextGoesThroughTheDelegate)
     EXPECT_EQ(log.events, (std::vector<std::string> { "valueChanged:3" }));
 }
 
+// A spin box not stretched by its sizer is 80 pixels wide, however short its numbers; a wider box
+// from the sizer keeps its width.
+TEST(SpinBox, UnstretchedBoxesAreEightyPixelsWide)
+{
+    const struct
+    {
+        int minimum;
+        int maximum;
+        int value;
+    } cases[] = { { 0, 9, 1 }, { 2, 999, 14 }, { -50, 50, -5 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        Window w;
+        auto* box = w.add(new SpinBox(w.frame, c.minimum, c.maximum, c.value));
+        w.frame->Show();
+        w.frame->Layout();
+        pumpFor(20);
+        EXPECT_EQ(box->GetSize().x, 80);
+        EXPECT_EQ(box->GetMinSize().x, 80);
+    }
+    Window w;
+    auto* wide = new SpinBox(w.frame, 0, 9, 1);
+    w.sizer->Add(wide, 0, wxEXPAND | wxALL, 6);
+    w.frame->Show();
+    w.frame->Layout();
+    pumpFor(20);
+    EXPECT_EQ(wide->GetSize().x, w.frame->GetClientSize().x - 12);
+}
+
 } // namespace
