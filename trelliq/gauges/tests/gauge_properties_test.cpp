@@ -7,9 +7,11 @@
 
 #include "trelliq/gauges/gauge_model.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/ui/scripted_ui.h"
 #include "trelliq/document/setup_model.h"
@@ -228,6 +230,97 @@ TEST_F(PropertyEdits, ARefusedEditIsReportedOnceAndTheRealValueShown)
     }
     // the programmatic path still passes the refusal to its caller
     EXPECT_THROW(single->setValueText(vork::String("bad")), std::runtime_error);
+}
+
+TEST_F(PropertyEdits, AnEmptyOptionalNumberDiffersFromEveryNumber)
+{
+    auto a = object("Oil");
+    auto b = object("Fuel");
+    double valueA = std::nan("");
+    double valueB = 2.5;
+    int writesA = 0;
+    int writesB = 0;
+    GaugePropertyPolicy<double> optional;
+    optional.optional = true;
+    auto info = std::make_shared<PropInfo>();
+    info->key = vork::String("test/number");
+    auto number = [&](Named& named, double& value, int& writes) {
+        return std::make_shared<GaugePropertyT<double>>(info, GaugePropertyKind::Real, nullptr, &named,
+            [&value] { return value; },
+            [&value, &writes](const double& v) {
+                value = v;
+                ++writes;
+            },
+            optional);
+    };
+    auto propertyA = number(*a, valueA, writesA);
+    auto propertyB = number(*b, valueB, writesB);
+
+    struct Case
+    {
+        const char* typed;
+        int writes;
+        const char* shown;
+    } cases[] = {
+        { "", 0, "" }, // still empty
+        { "2.5", 1, "2.5" },
+        { "2.5", 0, "2.5" },
+        { "", 1, "" }, // emptied again
+        { " ", 0, "" },
+        { "0", 1, "0" },
+        { "-1", 1, "-1" },
+        { "", 1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+        writesA = 0;
+        propertyA->commitText(vork::String(c.typed));
+        EXPECT_EQ(writesA, c.writes);
+        EXPECT_EQ(U(propertyA->valueText()), c.shown);
+    }
+
+    struct Pair
+    {
+        double a;
+        double b;
+        bool same;
+    } pairs[] = {
+        { std::nan(""), std::nan(""), true },
+        { std::nan(""), 1.0, false },
+        { 1.0, std::nan(""), false },
+        { 1.0, 1.0, true },
+        { 1.0, 2.0, false },
+        { 0.0, -0.0, true },
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::to_string(p.a) + " vs " + std::to_string(p.b));
+        valueA = p.a;
+        valueB = p.b;
+        EXPECT_EQ(propertyA->sameValue(*propertyB), p.same);
+        EXPECT_EQ(propertyB->sameValue(*propertyA), p.same);
+    }
+
+    // an empty object and one with a number: only the empty one takes the number
+    valueA = std::nan("");
+    valueB = 2.5;
+    std::shared_ptr<GaugeProperty> pair = propertyA->combine({ propertyA, propertyB });
+    ASSERT_TRUE(pair);
+    EXPECT_FALSE(pair->isUniform());
+    writesA = writesB = 0;
+    pair->commitText(vork::String("2.5"));
+    EXPECT_EQ(writesA, 1);
+    EXPECT_EQ(writesB, 0);
+    EXPECT_EQ(valueA, 2.5);
+    EXPECT_TRUE(pair->isUniform());
+    writesA = writesB = 0;
+    pair->commitText(vork::String(""));
+    EXPECT_EQ(writesA, 1);
+    EXPECT_EQ(writesB, 1);
+    EXPECT_TRUE(std::isnan(valueA) && std::isnan(valueB));
+    EXPECT_TRUE(pair->isUniform());
+    writesA = writesB = 0;
+    pair->commitText(vork::String(""));
+    EXPECT_EQ(writesA + writesB, 0) << "both already empty";
 }
 
 TEST_F(PropertyEdits, ListsKeepTheOrderAndFileCategoriesByExactKey)
