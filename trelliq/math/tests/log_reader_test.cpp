@@ -266,6 +266,17 @@ TEST_F(LogReader, ReadoutsWithoutDistanceChannel)
     EXPECT_EQ(r.reader->channelListRebuilds(), rebuilds);
 }
 
+// Opening a log builds its channel list once, and a settled reader builds it no more.
+TEST_F(LogReader, OpeningALogBuildsTheChannelListOnce)
+{
+    Reader r(plainLog("once.stf"));
+    EXPECT_EQ(r.reader->channelListRebuilds(), 0);
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(pumpUntil([&] { return r.hasName("A out"); }));
+    pumpFor(200);
+    EXPECT_EQ(r.reader->channelListRebuilds(), 1);
+}
+
 TEST_F(LogReader, MathSetChangedWhileSleepingIsInstalledOnWake)
 {
     Reader r(plainLog("maths.stf"));

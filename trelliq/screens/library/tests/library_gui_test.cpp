@@ -1029,6 +1029,31 @@ TEST_F(Picker, TheFileBoxTakesTheFirstFileOnlyWhenNoneIsChosen)
     EXPECT_TRUE(picker->fileBox()->GetValue());
 }
 
+// Any file chosen in the list ticks the file box, the first one as well; choosing none unticks it.
+TEST_F(Picker, ChoosingAnyFileInTheListTicksTheFileBox)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    const char* names[] = { "a.qorvx7", "b.qorvx7", "c.qorvx7" };
+    for (const int index : { 0, 2, 1, 0 }) {
+        SCOPED_TRACE(index);
+        picker->fileCombo()->notifySelection(-1);
+        ASSERT_FALSE(picker->fileBox()->GetValue());
+        ASSERT_TRUE(picker->currentFile().empty());
+        const int before = changes;
+        picker->fileCombo()->notifySelection(index);
+        EXPECT_TRUE(picker->fileBox()->GetValue());
+        EXPECT_EQ(picker->currentFile(), S(dir / names[index]));
+        EXPECT_NE(dynamic_cast<ScreenLibrarySourceFile*>(picker->createSource().get()), nullptr);
+        EXPECT_EQ(changes, before + 1);
+    }
+    // from none, a step selects the first file and ticks the box too
+    picker->fileCombo()->notifySelection(-1);
+    picker->step(1);
+    EXPECT_EQ(picker->fileCombo()->GetSelection(), 0);
+    EXPECT_TRUE(picker->fileBox()->GetValue());
+}
+
 TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
 {
     picker->setFolder(S(dir));
