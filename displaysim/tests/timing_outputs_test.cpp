@@ -510,6 +510,27 @@ TEST_F(TimingTest, APersistentTripKeepsItsDistanceOverARestart)
     EXPECT_EQ(shown(restarted, 3, 40), 15);
 }
 
+TEST_F(TimingTest, AFreshPersistentTripClearsItsOwnSlotOnly)
+{
+    // The store is not valid yet and holds stale bytes in and around the trip's slot.
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    framWriteDouble(slot - 8, 11.0);
+    framWriteDouble(slot, 22.0);
+    framWriteDouble(slot + 8, 777.0);
+    framWriteDouble(slot + 16, 33.0);
+    {
+        Rig<DistanceOutput> trip;
+        trip.input(1);
+        trip.out->setPersistent(true, slot);
+        ASSERT_TRUE(trip.start());
+        EXPECT_EQ(framReadDouble(slot + 8), 0.0) << "the distance starts at 0";
+        EXPECT_EQ(framReadDouble(slot - 8), 11.0) << "the slot before is left alone";
+        EXPECT_EQ(framReadDouble(slot + 16), 33.0) << "the slot after is left alone";
+    }
+    EXPECT_EQ(framReadByte(FramValidMark), 0) << "nothing saved yet";
+}
+
 TEST_F(TimingTest, TheOdometerIntegratesSpeedAndKeepsItsTotal)
 {
     {

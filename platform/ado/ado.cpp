@@ -107,6 +107,11 @@ std::optional<std::string> ConnectionStringValue(std::string_view text, std::str
     return std::nullopt;
 }
 
+bool FieldNameMatches(std::u16string_view column, std::u16string_view name)
+{
+    return equalsNoCase(column, name);
+}
+
 // Connection
 
 struct Connection::State
@@ -457,7 +462,7 @@ const Variant& Recordset::Field(std::u16string_view name) const
     if (mState) {
         const auto& columns = mState->table.Columns();
         for (std::size_t i = 0; i < columns.size(); ++i)
-            if (equalsNoCase(columns[i].name, name))
+            if (FieldNameMatches(columns[i].name, name))
                 return Field(i);
     }
     throw Error(kItemNotFound,

@@ -46,6 +46,10 @@ private:
 /// case, blanks around keys and values are dropped. Nothing when the key is absent.
 std::optional<std::string> ConnectionStringValue(std::string_view text, std::string_view key);
 
+/// Whether a name asked of Recordset::Field names the column: ASCII letters match in either case,
+/// everything else exactly.
+bool FieldNameMatches(std::u16string_view column, std::u16string_view name);
+
 class Connection
 {
 public:

@@ -34,6 +34,39 @@ TEST(ConnectionString, FindsKeysWithoutCase)
     }
 }
 
+TEST(Recordset, FieldNamesMatchWithoutLetterCase)
+{
+    const struct
+    {
+        std::u16string_view column;
+        std::u16string_view name;
+        bool matches;
+    } cases[] = {
+        { u"Name", u"Name", true },
+        { u"Name", u"NAME", true },
+        { u"Name", u"name", true },
+        { u"NODE_ID", u"node_id", true },
+        { u"node_id", u"NODE_ID", true },
+        { u"AZ", u"az", true },
+        { u"az", u"AZ", true },
+        { u"Name", u"Nam", false },
+        { u"Name", u"Names", false },
+        { u"Name", u"Nbme", false },
+        { u"", u"", true },
+        // Only ASCII letters fold: these differ by 32 as a letter and its capital do.
+        { u"@", u"`", false },
+        { u"[", u"{", false },
+        { u"\u00C4", u"\u00E4", false },
+        { u"Node_ID", u"Node\u007FID", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column.begin(), c.column.end()) + " / "
+            + std::string(c.name.begin(), c.name.end()));
+        EXPECT_EQ(ado::FieldNameMatches(c.column, c.name), c.matches);
+        EXPECT_EQ(ado::FieldNameMatches(c.name, c.column), c.matches) << "either way round";
+    }
+}
+
 TEST(Connection, UnknownProviderFailsToOpen)
 {
     for (const char* text : { "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/tmp/x.zod", "Data Source=/tmp/x",

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +124,36 @@ TEST(SharedMemory, ErrorsCarryTheSystemCode)
     }
     // The failed creation did not take the name from its owner.
     EXPECT_TRUE(ps::SharedMemory::exists(name));
+}
+
+TEST(SharedMemory, ErrorsWithoutALibraryNameKeepTheirSystemCode)
+{
+    // Codes the wrapper has no name of its own for still reach the caller as they were.
+    // The system refuses both a name past its length limit and one with a slash inside.
+    const std::string tooLong = freshName() + std::string(300, 'x');
+    const std::string slashed = freshName() + "/inner";
+    const struct
+    {
+        const char* what;
+        std::function<void()> action;
+    } rows[] = {
+        { "create a too long name", [&] { ps::SharedMemory::create(tooLong, 16); } },
+        { "open a too long name", [&] { ps::SharedMemory::open(tooLong); } },
+        { "open a too long name to read", [&] { ps::SharedMemory::open(tooLong, false); } },
+        { "create a name with a slash", [&] { ps::SharedMemory::create(slashed, 16); } },
+        { "open a name with a slash", [&] { ps::SharedMemory::open(slashed); } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            row.action();
+            ADD_FAILURE() << "succeeded";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::errc::invalid_argument) << e.code().message();
+        }
+    }
+    EXPECT_FALSE(ps::SharedMemory::exists(tooLong));
+    EXPECT_FALSE(ps::SharedMemory::exists(slashed));
 }
 
 TEST(SharedMemory, ResetAndMoveKeepOneOwner)
