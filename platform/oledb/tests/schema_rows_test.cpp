@@ -17,7 +17,7 @@ struct Expected
     DBTYPE type; // DBTYPE_WSTR for the texts
 };
 
-std::size_t bytesOf(DBTYPE type)
+std::size_t sizeOfType(DBTYPE type)
 {
     switch (type) {
     case DBTYPE_BOOL:
@@ -52,7 +52,7 @@ void checkMap(std::span<const ProviderColumn> map, const std::vector<Expected>& 
             EXPECT_FALSE(c.flags & DBCOLUMNFLAGS_ISFIXEDLENGTH);
             bytes = kSchemaTextSize * sizeof(char16_t);
         } else {
-            EXPECT_EQ(c.size, bytesOf(c.type));
+            EXPECT_EQ(c.size, sizeOfType(c.type));
             EXPECT_TRUE(c.flags & DBCOLUMNFLAGS_ISFIXEDLENGTH);
             bytes = c.size;
         }
