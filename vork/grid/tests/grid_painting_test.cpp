@@ -429,6 +429,16 @@ TEST(GridPainting, ColourSwatchComesBeforeTheText)
         = inkBox(swatched, background, wxRect(m + 21, 0, cell.width - m - 21, cell.height));
     ASSERT_GE(text[2], 0);
     EXPECT_EQ(text[2] - plainText[2], m + 20);
+    // The swatch is exactly 20 pixels wide, framed in black, and the gap before the text stays clear.
+    const int my = renderer.policy.marginY;
+    const std::array<int, 4> swatch = inkBox(swatched, background, wxRect(0, 0, 2 * m + 20, cell.height));
+    EXPECT_EQ(swatch, (std::array<int, 4> { my, cell.height - my - 1, m, m + 19 }));
+    for (const int x : { m, m + 19 }) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(swatched.GetRed(x, cell.height / 2), 0);
+        EXPECT_EQ(swatched.GetBlue(x, cell.height / 2), 0);
+    }
+    EXPECT_EQ(swatched.GetRed(m + 18, cell.height / 2), 0x99);
 }
 
 TEST(GridPainting, EllipsizeToWidth)

@@ -224,4 +224,47 @@ TEST(CustomDialog, StyleBitsPickTheButtonGroup)
     }
 }
 
+// A shown dialog that keeps its position is still centred once by its own run: on its parent when it
+// has one, else on the application's top window.
+TEST(CustomDialog, ModalRunCentresOnTheParentElseTheTopWindow)
+{
+    auto* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(100, 100), wxSize(400, 300));
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(560, 380), wxSize(360, 280));
+    top->Show();
+    other->Show();
+    wxGetApp().SetTopWindow(top);
+    struct Case
+    {
+        const char* name;
+        wxFrame* parent;
+        wxRect expectedOver;
+    };
+    const Case cases[] = {
+        { "parent", other, wxRect(560, 380, 360, 280) },
+        { "no parent", nullptr, wxRect(100, 100, 400, 300) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new CustomDialog(c.parent, "Centre me");
+        dialog->setKeepsPosition(true);
+        dialog->addButton(wxID_OK, "OK", 1, 0x200);
+        wxPoint at;
+        wxSize size;
+        DialogAnswerer answerer("custom-dialog-centred", [&](wxDialog* d) {
+            at = d->GetPosition();
+            size = d->GetSize();
+            clickButton(d, wxID_OK);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(at.x, c.expectedOver.x + (c.expectedOver.width - size.x) / 2);
+        EXPECT_EQ(at.y, c.expectedOver.y + (c.expectedOver.height - size.y) / 2);
+        dialog->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    wxGetApp().SetTopWindow(nullptr);
+    other->Destroy();
+    top->Destroy();
+}
+
 } // namespace

@@ -129,4 +129,18 @@ TEST(NativeClip, DrawingStaysInsideTheRectangleUntilTheClipEnds)
     EXPECT_EQ(rgb(image, 31, 21), "0,0,0") << "after the clip, drawing goes anywhere";
 }
 
+// A DC answers whether it has a native surface exactly when a picture can be drawn on it directly.
+TEST(NativeImage, NativeContextIsReportedWhereAPictureDraws)
+{
+    NativeImage picture;
+    ASSERT_TRUE(picture.create(4, 4, false));
+    paintAll(picture, 0xFF102030u);
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC withBitmap(bitmap);
+    EXPECT_TRUE(hasNativeContext(withBitmap));
+    EXPECT_TRUE(picture.draw(withBitmap, 0, 0));
+    wxMemoryDC empty;
+    EXPECT_EQ(hasNativeContext(empty), picture.draw(empty, 0, 0));
+}
+
 } // namespace

@@ -129,6 +129,8 @@ TEST(SplitterLayout, DraggingClampsAndFollowsTheResizeRule)
         { "neither set: both set", -1, -1, 100, 100, 100, 300 },
         { "second set: stays second", -1, 50, 100, 100, -1, 300 },
         { "first set: stays first", 80, -1, 100, 100, 100, -1 },
+        { "first set to nothing: stays first", 0, -1, 100, 100, 100, -1 },
+        { "second set to nothing: stays second", -1, 0, 100, 100, -1, 300 },
         { "both set: both", 80, 80, 150, 150, 150, 250 },
     };
     for (const Case& c : cases) {

@@ -99,6 +99,38 @@ TEST(TextEdit, TypingThenLeavingCommitsOnce)
     EXPECT_EQ(edit->committedText(), "abcde");
 }
 
+// Return commits a changed text once; a second Return over the same text finishes the edit again
+// without committing it again.
+TEST(TextEdit, ReturnCommitsOnlyAChangedText)
+{
+    Window w;
+    auto* edit = w.add(new TextEdit(w.frame, "abc"));
+    w.add(new TextEdit(w.frame, "other"));
+    w.show("text_edit_return");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    Log log;
+    log.attach(edit);
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Text("de");
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->GetValue() == "abcde"; }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return log.count("enterPressed") == 1; }));
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(log.count("editingFinished:abcde"), 1);
+    EXPECT_EQ(log.count("textCommitted"), 1);
+    EXPECT_EQ(log.count("textCommitted:abcde"), 1);
+    EXPECT_EQ(edit->committedText(), "abcde");
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return log.count("enterPressed") == 2; }));
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(log.count("editingFinished:abcde"), 2);
+    EXPECT_EQ(log.count("textCommitted"), 1) << "nothing changed since the last commit";
+    EXPECT_EQ(edit->GetValue(), "abcde");
+}
+
 TEST(TextEdit, EscapeRestoresTheCommittedText)
 {
     Window w;

@@ -4,6 +4,7 @@
 
 #include "testing/testsupport.h"
 #include "vork/files/paths.h"
+#include "vork/widgets/double_click.h"
 #include "vork/widgets/font_helpers.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -203,6 +205,37 @@ TEST(FontHelpers, FontChoiceResolves)
         EXPECT_EQ(result.GetWeight(), c.weight);
         EXPECT_EQ(result.GetStyle(), c.style);
     }
+}
+
+// A set time wins, zero included; a negative one returns to the toolkit's time (or the fallback).
+TEST(CoreUtils, DoubleClickTimeOverride)
+{
+    using vork::gui::wx::doubleClickTime;
+    using vork::gui::wx::setDoubleClickTime;
+    setDoubleClickTime(-1);
+    const int system = doubleClickTime();
+    EXPECT_GT(system, 0);
+    const int sys = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    EXPECT_EQ(system, sys > 0 ? sys : 500);
+    struct Case
+    {
+        const char* name;
+        int set;
+        int expected;
+    };
+    const Case cases[] = {
+        { "zero", 0, 0 },
+        { "one", 1, 1 },
+        { "a set time", 250, 250 },
+        { "minus one", -1, system },
+        { "below minus one", -7, system },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDoubleClickTime(c.set);
+        EXPECT_EQ(doubleClickTime(), c.expected);
+    }
+    setDoubleClickTime(-1);
 }
 
 } // namespace
