@@ -650,6 +650,41 @@ TEST_F(MemberOfPacketsTest, ThePacketLengthFollowsTheChosenByteOrder)
         false);
 }
 
+// The same members read in their own byte order end at bit 19 (20 bits); read mirrored, Volts ends
+// within the fourth byte (24 bits), whichever order the members themselves have.
+TEST_F(MemberOfPacketsTest, ThePacketLengthComparesTheMembersOrderWithThePackets)
+{
+    const struct
+    {
+        const char* name;
+        int memberOrder;
+        const char* intelLength;
+        const char* motorolaLength;
+    } cases[] = {
+        { "Intel members", 0, "20", "24" },
+        { "Motorola members", 1, "24", "20" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : { "Temp", "Volts" }) {
+            VSignal row = signal(name).GetRow();
+            row.byteorder.Set(c.memberOrder, DBSTATUS_S_OK);
+            signal(name).SetRow(row);
+        }
+        run(
+            "Ratio",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                EXPECT_EQ(text(page, VSgbSignalDialog::kLength), c.intelLength);
+                choose(page, VSgbSignalDialog::kByteOrder, "Motorola");
+                EXPECT_EQ(text(page, VSgbSignalDialog::kLength), c.motorolaLength);
+                choose(page, VSgbSignalDialog::kByteOrder, "Intel");
+                EXPECT_EQ(text(page, VSgbSignalDialog::kLength), c.intelLength);
+            },
+            false);
+    }
+}
+
 // A sheet opened read-only offers no member to add or take out of a packet; an editable one does.
 TEST_F(MemberOfPacketsTest, AReadOnlySheetLeavesThePacketsMembersAlone)
 {

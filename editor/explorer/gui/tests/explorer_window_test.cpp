@@ -28,6 +28,8 @@
 #include <wx/settings.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <climits>
@@ -273,7 +275,7 @@ TEST(ExplorerTreeInsert, AnItemGoesFirstLastOrAfterItsSibling)
 }
 
 // A drop on the tree goes only where the drag went over first and onto an object: a drop without
-// the drag-over, or on no object, does nothing and says nothing.
+// the drag-over, or on no object, does nothing, says nothing and reports no effect.
 TEST_F(ExplorerWindowTest, ADropOnTheTreeNeedsTheDragOverAndAnObject)
 {
     VSgbExplorerWindow& window = OpenExplorer();
@@ -297,6 +299,10 @@ TEST_F(ExplorerWindowTest, ADropOnTheTreeNeedsTheDragOverAndAnObject)
         { "no drag-over, onto the message list", false, true, false },
         { "drag-over, then onto no object", true, false, false },
     };
+    // Ctrl held: a message dropped on its own branch is copied
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([] { return wxGetKeyState(WXK_CONTROL); }));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         VSgbViewMessage m1(*db().FindMessage("M1"), *document, 30);
@@ -304,17 +310,23 @@ TEST_F(ExplorerWindowTest, ADropOnTheTreeNeedsTheDragOverAndAnObject)
         clipboard.DragList().AddObject(&m1);
         vork::gui::wx::DragState state;
         state.position = c.onObject ? onMessages : onNothing;
+        wxDragResult queried = wxDragNone;
         if (c.dragOver) {
             vork::gui::wx::DragDropEvent query(vork::gui::wx::EVT_DRAG_QUERY, &state);
             tree.GetEventHandler()->ProcessEvent(query);
             ASSERT_TRUE(clipboard.IsDragOverSeen());
+            queried = query.getResult();
         }
         const std::size_t messagesBefore = db().GetMessageList().size();
         const std::size_t stepsBefore = UndoSteps();
         const std::size_t textsBefore = ui.texts().size();
         vork::gui::wx::DragDropEvent drop(vork::gui::wx::EVT_DRAG_DROP, &state);
         tree.GetEventHandler()->ProcessEvent(drop);
-        if (!c.dropped) {
+        if (c.dropped) {
+            // a paste that went through tells the source what the drag-over promised
+            EXPECT_EQ(drop.getResult(), wxDragCopy);
+            EXPECT_EQ(drop.getResult(), queried);
+        } else {
             EXPECT_EQ(drop.getResult(), wxDragNone);
         }
         EXPECT_EQ(db().GetMessageList().size(), messagesBefore + (c.dropped ? 1 : 0));
@@ -323,6 +335,8 @@ TEST_F(ExplorerWindowTest, ADropOnTheTreeNeedsTheDragOverAndAnObject)
         EXPECT_EQ(clipboard.DragList().IsEmpty(), c.dropped);
         clipboard.ClearDragList();
     }
+    keys.KeyUp(WXK_CONTROL);
+    qor::testing::pumpUntil([] { return !wxGetKeyState(WXK_CONTROL); });
 }
 
 TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
