@@ -175,6 +175,38 @@ TEST_F(FibexDatabaseTest, Failures)
     delete &nullPath;
 }
 
+// A file that does not import still answers as a FlexRay database, with its reason.
+TEST_F(FibexDatabaseTest, FailedImportsKeepTheirKind)
+{
+    auto folder = qor::testing::scratchFolder();
+    const std::string broken = (folder / "broken.xml").string();
+    qor::testing::writeFile(broken, "<fx:FIBEX xmlns:fx=\"http://www.asam.net/xml/fbx\"><a>");
+    const std::string canOnly = copy("can_only.xml");
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        const char* cluster;
+        const char* text;
+    } cases[] = {
+        { "no path", nullptr, nullptr, "Invalid database path." },
+        { "no path, cluster named", nullptr, "Chassis", "Invalid database path." },
+        { "not loaded", broken.c_str(), nullptr, "No FlexRay clusters found." },
+        { "not loaded, cluster named", broken.c_str(), "Chassis", "Failed loading XML file." },
+        { "CAN clusters only", canOnly.c_str(), nullptr, "No FlexRay clusters found." },
+        { "unknown cluster", file.c_str(), "Lowercase", "No FlexRay clusters found." },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto id = row.cluster ? identifier(row.cluster) : nullptr;
+        SigbaseDatabase& db = Fibex::VFlexRayFibexDatabase::AssignFibexDatabase(row.path, id.get());
+        EXPECT_EQ(db.GetDBType(), kSigbaseDbFlexRay);
+        EXPECT_EQ(db.GetDbStatus(), kSigbaseDbReadFailed);
+        EXPECT_STREQ(db.GetInfoStringLastDBError(), row.text);
+        delete &db;
+    }
+}
+
 TEST_F(FibexDatabaseTest, BadInputFailsInBoundedTime)
 {
     auto folder = qor::testing::scratchFolder();

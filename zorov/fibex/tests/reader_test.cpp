@@ -187,6 +187,47 @@ TEST_F(FibexReaderTest, FramesFromTriggerings)
         types, (std::vector<std::string> { "F1:0:5", "F8:1:8", "FD:-1:5", "FG:-1:4", "FM:-1:4", "FS:-1:2" }));
 }
 
+// The timings of a frame by index: every index below the count answers, the first beyond it is null.
+TEST_F(FibexReaderTest, TimingsByIndexEndAtTheCount)
+{
+    open(readData("frames_v2.xml"));
+    struct Case
+    {
+        const char* frame;
+        std::vector<std::string> repeating; // first repeating time range of each cyclic timing
+        unsigned scheduled;
+    } cases[] = {
+        { "SubFramed_Ch_A", { "PT0.005S", "PT0.010S" }, 1u },
+        { "Eight_Ch_A", {}, 1u },
+        { "F1_Ch_A", {}, 1u },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.frame);
+        IFibexFlexRayFrame* found = frame(row.frame);
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(found->GetCyclicTimingCount(), row.repeating.size());
+        std::vector<std::string> repeating;
+        for (unsigned k = 0; k < found->GetCyclicTimingCount(); ++k) {
+            IFibexCyclicTiming* timing = found->GetCyclicTiming(k);
+            ASSERT_NE(timing, nullptr);
+            IFibexTimeRange* range = timing->GetFirstRepeatingTimeRange();
+            ASSERT_NE(range, nullptr);
+            const char* text = nullptr;
+            EXPECT_EQ(range->GetValue(&text), 0);
+            repeating.push_back(text ? text : "");
+        }
+        EXPECT_EQ(repeating, row.repeating);
+        const unsigned cyclic = found->GetCyclicTimingCount();
+        EXPECT_EQ(found->GetCyclicTiming(cyclic), nullptr);
+        EXPECT_EQ(found->GetCyclicTiming(cyclic + 1), nullptr);
+        ASSERT_EQ(found->GetAbsolutelyScheduledTimingCount(), row.scheduled);
+        for (unsigned k = 0; k < row.scheduled; ++k)
+            EXPECT_NE(found->GetAbsolutelyScheduledTiming(k), nullptr) << k;
+        EXPECT_EQ(found->GetAbsolutelyScheduledTiming(row.scheduled), nullptr);
+        EXPECT_EQ(found->GetAbsolutelyScheduledTiming(row.scheduled + 1), nullptr);
+    }
+}
+
 TEST_F(FibexReaderTest, OneChannelNamesHaveNoSuffix)
 {
     open(readData("frames_v2.xml"), "Single");
