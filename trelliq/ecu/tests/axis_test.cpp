@@ -139,12 +139,9 @@ TEST(Axis, IndirectChannelFollowsTheOption)
     EXPECT_EQ(table.axis().axisChannelIndex(&calibration), 1);
 }
 
-TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
+/// An option "which" at 0x40 whose enumeration names the channel "RPM", set to it in the calibration.
+void selectTheRpmChannel(Qin& qin, MemoryCalibration& calibration)
 {
-    // A one-byte table scaled like a two-byte channel holds the channel's high byte.
-    Qin qin;
-    MemoryCalibration calibration(&qin);
-    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
     auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
     selector->entries = { { String("RPM"), d(0), {} } };
     qin.addEnumeration(std::move(selector));
@@ -152,6 +149,15 @@ TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
     option->setEnumerationIndex(0);
     qin.addOption(std::move(option));
     calibration.set(0x40, { 0 });
+}
+
+TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
+{
+    // A one-byte table scaled like a two-byte channel holds the channel's high byte.
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    selectTheRpmChannel(qin, calibration);
     Table& table = qin.addTable(constantTable("t", 4, 0, 1));
     table.attributes()[String("invert_lookup")] = String("yes");
     table.axis().channelSelector = 0;
@@ -183,13 +189,7 @@ TEST(Axis, AWiderTableScaledByItsAxisChannelHoldsTheChannelsBytesHigh)
             Qin qin;
             MemoryCalibration calibration(&qin);
             qin.addChannel(located<Parameter>("RPM", 0x10, c.channelBytes));
-            auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
-            selector->entries = { { String("RPM"), d(0), {} } };
-            qin.addEnumeration(std::move(selector));
-            auto option = located<Option>("which", 0x40, 1);
-            option->setEnumerationIndex(0);
-            qin.addOption(std::move(option));
-            calibration.set(0x40, { 0 });
+            selectTheRpmChannel(qin, calibration);
             auto item = located<Table>("t", 0x100, c.tableBytes);
             item->axis().count = 4;
             Table& table = qin.addTable(std::move(item));
@@ -234,13 +234,7 @@ TEST(Axis, AFloatingValueBetweenATableAndItsAxisChannelOfAnotherWidthIsNotShifte
             auto channel = located<Parameter>("RPM", 0x10, c.channelBytes);
             channel->setFloating(c.floatingChannel);
             qin.addChannel(std::move(channel));
-            auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
-            selector->entries = { { String("RPM"), d(0), {} } };
-            qin.addEnumeration(std::move(selector));
-            auto option = located<Option>("which", 0x40, 1);
-            option->setEnumerationIndex(0);
-            qin.addOption(std::move(option));
-            calibration.set(0x40, { 0 });
+            selectTheRpmChannel(qin, calibration);
             auto item = located<Table>("t", 0x100, c.tableBytes);
             item->setFloating(c.floatingTable);
             item->axis().count = 4;
