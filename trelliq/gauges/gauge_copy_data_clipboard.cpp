@@ -64,6 +64,13 @@ bool GaugeCopyData::readFromClipboard()
 
 bool GaugeCopyData::hasClipboardData()
 {
+    // The toolkit answers a clipboard question while running events, and a menu's update may ask
+    // again from one of them: that one gets the last answer, and the clipboard stays open for the
+    // outer question (a second lock would fail to open it and then close it under the first).
+    static bool last = false;
+    if (wxTheClipboard->IsOpened())
+        return last;
     wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(copyDataFormat());
+    last = !!lock && wxTheClipboard->IsSupported(copyDataFormat());
+    return last;
 }

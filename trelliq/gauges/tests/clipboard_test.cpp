@@ -43,6 +43,34 @@ TEST(GaugeClipboard, CopyAndPasteThroughTheClipboard)
     EXPECT_FALSE(none.readFromClipboard());
 }
 
+// Asked while the clipboard is open (the toolkit runs events during a clipboard question), the check
+// answers as the last one did and leaves the clipboard open for whoever opened it: no second open, no
+// close under the first.
+TEST(GaugeClipboard, AskedWhileTheClipboardIsOpenTheCheckKeepsItOpen)
+{
+    GaugePage p;
+    auto a = p.add<TestGauge>({ 10, 10, 10, 10 });
+    {
+        GaugeCopyData data(p.model());
+        p.model().copySelection(vork::ModelSelection(p.model().indexOf(a.get())), data);
+        data.copyToClipboard();
+    }
+    for (const bool offered : { true, false }) {
+        SCOPED_TRACE(offered ? "gauges on the clipboard" : "a text on the clipboard");
+        if (!offered) {
+            wxClipboardLocker lock;
+            ASSERT_TRUE(!!lock);
+            wxTheClipboard->SetData(new wxTextDataObject("not gauges"));
+        }
+        ASSERT_EQ(GaugeCopyData::hasClipboardData(), offered);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        EXPECT_EQ(GaugeCopyData::hasClipboardData(), offered) << "the last answer";
+        EXPECT_TRUE(wxTheClipboard->IsOpened()) << "still open for its opener";
+        wxTheClipboard->Close();
+        EXPECT_FALSE(wxTheClipboard->IsOpened());
+    }
+}
+
 TEST(GaugeClipboard, DataObjects)
 {
     GaugePage p;
