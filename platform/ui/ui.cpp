@@ -1,14 +1,13 @@
 #include "platform/ui/ui.h"
 
+#include "platform/ui/internal/handler_slots.h"
+
 #include <mutex>
 #include <utility>
 
 namespace platform::ui {
 
 namespace {
-std::mutex gMutex;
-MessageBoxHandler gBoxHandler;
-TaskDialogHandler gDialogHandler;
 
 TaskDialogResult defaultDialogResult(const TaskDialogRequest& request)
 {
@@ -52,16 +51,18 @@ int defaultAnswer(unsigned style)
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
 {
-    std::lock_guard lock(gMutex);
-    return std::exchange(gBoxHandler, std::move(handler));
+    QorUiHandlerSlots& slots = *qor_ui_handler_slots();
+    std::lock_guard lock(slots.mutex);
+    return std::exchange(slots.box, std::move(handler));
 }
 
 int messageBox(std::string_view text, std::string_view caption, unsigned style, void* owner)
 {
     MessageBoxHandler handler;
     {
-        std::lock_guard lock(gMutex);
-        handler = gBoxHandler;
+        QorUiHandlerSlots& slots = *qor_ui_handler_slots();
+        std::lock_guard lock(slots.mutex);
+        handler = slots.box;
     }
     if (!handler)
         return defaultAnswer(style);
@@ -74,16 +75,18 @@ int messageBox(std::string_view text, std::string_view caption, unsigned style, 
 
 TaskDialogHandler setTaskDialogHandler(TaskDialogHandler handler)
 {
-    std::lock_guard lock(gMutex);
-    return std::exchange(gDialogHandler, std::move(handler));
+    QorUiHandlerSlots& slots = *qor_ui_handler_slots();
+    std::lock_guard lock(slots.mutex);
+    return std::exchange(slots.dialog, std::move(handler));
 }
 
 TaskDialogResult taskDialog(const TaskDialogRequest& request)
 {
     TaskDialogHandler handler;
     {
-        std::lock_guard lock(gMutex);
-        handler = gDialogHandler;
+        QorUiHandlerSlots& slots = *qor_ui_handler_slots();
+        std::lock_guard lock(slots.mutex);
+        handler = slots.dialog;
     }
     if (!handler)
         return defaultDialogResult(request);

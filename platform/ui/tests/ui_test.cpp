@@ -5,6 +5,14 @@
 
 #include <stdexcept>
 
+#if defined(QOR_UI_LIBRARY)
+#include "platform/ui/internal/handler_slots.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#endif
+
 using namespace platform::ui;
 
 TEST(PlatformUi, DefaultAnswerFollowsButtonSetAndDefaultButton)
@@ -90,3 +98,29 @@ TEST(PlatformUi, TaskDialogDefaultAndScript)
     ASSERT_EQ(ui.dialogs().size(), 2u);
     EXPECT_EQ(ui.dialogs()[0].text, "Replace the file?");
 }
+
+#if defined(QOR_UI_LIBRARY)
+// The shared library holds only the handler slots: the box functions a module calls are its own
+// static copy, and a handler installed through them is the one every module's boxes reach.
+TEST(PlatformUi, TheSharedLibraryHoldsOnlyTheHandlerSlots)
+{
+    const auto libraryOf = [](const void* address) {
+        Dl_info info {};
+        EXPECT_NE(dladdr(address, &info), 0);
+        return info.dli_fname ? std::filesystem::weakly_canonical(info.dli_fname) : std::filesystem::path();
+    };
+    const std::filesystem::path library = std::filesystem::weakly_canonical(QOR_UI_LIBRARY);
+    EXPECT_EQ(libraryOf(reinterpret_cast<const void*>(&qor_ui_handler_slots)), library);
+    EXPECT_NE(libraryOf(reinterpret_cast<const void*>(&platform::ui::messageBox)), library);
+    EXPECT_NE(libraryOf(reinterpret_cast<const void*>(&platform::ui::setTaskDialogHandler)), library);
+
+    void* handle = dlopen(QOR_UI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr) << "the library is loaded with the program";
+    EXPECT_EQ(dlsym(handle, "qor_ui_handler_slots"), reinterpret_cast<void*>(&qor_ui_handler_slots));
+    dlclose(handle);
+
+    platform::ui::ScriptedUi ui;
+    EXPECT_TRUE(static_cast<bool>(qor_ui_handler_slots()->box)) << "installed in the shared slots";
+    EXPECT_TRUE(static_cast<bool>(qor_ui_handler_slots()->dialog));
+}
+#endif
