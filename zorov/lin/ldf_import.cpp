@@ -706,30 +706,14 @@ void VLDFParserInterface::insertSlot(I_lin_db_schedt_slot* slot)
 
 I_lin_db_uncond_frame_t* VLDFParserInterface::slotFrame(const char* name, std::string_view text)
 {
-    SlotFrame& known = mSlotFrames[(reinterpret_cast<std::uintptr_t>(name) >> 3) % mSlotFrames.size()];
-    if (known.name == name && std::string_view(known.frame->GetName()) == text)
-        return known.frame;
-    I_lin_db_uncond_frame_t* found = find(mLindb.mUniqData->uncondFrameNames, text);
-    if (found && found->GetName())
-        known = { name, found };
-    return found;
+    return mSlotFrames.get(name, text, [&] { return find(mLindb.mUniqData->uncondFrameNames, text); });
 }
 
 I_lin_db_sym_t* VLDFParserInterface::namedNode(const char* name)
 {
     if (!name)
         return nullptr;
-    NamedNode& known = mNamedNodes[(reinterpret_cast<std::uintptr_t>(name) >> 3) % mNamedNodes.size()];
-    if (known.name == name) {
-        // A read deletes no node; the entry counts only while its node still has that name.
-        const char* current = known.node->GetName();
-        if (current && std::strcmp(current, name) == 0)
-            return known.node;
-    }
-    I_lin_db_sym_t* found = find(mLindb.mUniqData->nodeNames, name);
-    if (found && found->GetName())
-        known = { name, found };
-    return found;
+    return mNamedNodes.get(name, name, [&] { return find(mLindb.mUniqData->nodeNames, name); });
 }
 
 void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)

@@ -6,6 +6,7 @@
 #include "zorov/lin/database.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 class VLDFParserInterface final : public ILDFParserInterface
@@ -104,25 +105,38 @@ private:
     /// The frame of the name, or null: the index's entry, remembered by the name's address.
     I_lin_db_uncond_frame_t* slotFrame(const char* name, std::string_view text);
 
-    /// Frames the schedule entries named, by the address of the name: the converter passes each
-    /// name from one place, and a schedule names the same few frames again and again. A read
-    /// deletes no frame, and an entry counts only while its frame still has that name.
-    struct SlotFrame
+    /// Index entries remembered by the address of the name they were asked for: the converter
+    /// passes each name from one place, and a file names the same few objects again and again. A
+    /// read deletes no object, and an entry counts only while its object still has that name.
+    template <class T, std::size_t N> class NameAddressCache
     {
-        const char* name = nullptr;
-        I_lin_db_uncond_frame_t* frame = nullptr;
+    public:
+        template <class Lookup> T* get(const char* key, std::string_view text, Lookup lookup)
+        {
+            Entry& known = mEntries[(reinterpret_cast<std::uintptr_t>(key) >> 3) % N];
+            if (known.key == key && known.object->GetName() && std::string_view(known.object->GetName()) == text)
+                return known.object;
+            T* found = lookup();
+            if (found && found->GetName())
+                known = { key, found };
+            return found;
+        }
+
+    private:
+        struct Entry
+        {
+            const char* key = nullptr;
+            T* object = nullptr;
+        };
+        std::array<Entry, N> mEntries {};
     };
-    std::array<SlotFrame, 128> mSlotFrames {};
+    /// Frames the schedule entries named.
+    NameAddressCache<I_lin_db_uncond_frame_t, 128> mSlotFrames;
 
     /// The node of the name, or null: the index's entry, remembered by the name's address as the
     /// frames of schedule entries are. Signals and frames name their few nodes again and again.
     I_lin_db_sym_t* namedNode(const char* name);
-    struct NamedNode
-    {
-        const char* name = nullptr;
-        I_lin_db_sym_t* node = nullptr;
-    };
-    std::array<NamedNode, 64> mNamedNodes {};
+    NameAddressCache<I_lin_db_sym_t, 64> mNamedNodes;
 
     I_lin_db_sym_t* mNxtNode = nullptr;
     I_lin_db_sym_t* mCurNode = nullptr;
