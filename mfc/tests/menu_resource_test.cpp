@@ -91,6 +91,44 @@ TEST(MenuResource, MalformedMenusNameTheirLine)
     }
 }
 
+TEST(MenuResource, CommandIdsRunFromZeroToFFFF)
+{
+    const struct
+    {
+        const char* id;
+        bool valid;
+        unsigned value;
+    } cases[] = {
+        { "0", true, 0 },
+        { "1", true, 1 },
+        { "65534", true, 65534 },
+        { "65535", true, 65535 },
+        { "065535", true, 65535 },
+        { "65536", false, 0 },
+        { "65540", false, 0 },
+        { "99999999999", false, 0 },
+        { "-1", false, 0 },
+        { "+1", false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string item = std::string("POPUP \"a\"\nMENUITEM ") + c.id + " \"b\"\nEND\n";
+        const std::string key = std::string("KEY F2 ") + c.id + "\n";
+        if (c.valid) {
+            const CMenuTemplate menu = ParseMenuTemplate(item);
+            ASSERT_EQ(menu.items.size(), 1u);
+            ASSERT_EQ(menu.items[0].items.size(), 1u);
+            EXPECT_EQ(menu.items[0].items[0].id, c.value);
+            const auto table = ParseAcceleratorTable(key);
+            ASSERT_EQ(table.size(), 1u);
+            EXPECT_EQ(table[0].id, c.value);
+        } else {
+            EXPECT_THROW(ParseMenuTemplate(item), ResourceSyntaxError);
+            EXPECT_THROW(ParseAcceleratorTable(key), ResourceSyntaxError);
+        }
+    }
+}
+
 TEST(MenuResource, AcceleratorKeysAndModifiers)
 {
     const auto table = ParseAcceleratorTable("KEY Ctrl+N 57600\nKEY F1 57670\nKEY Ctrl+Alt+Shift+C 32809\n"

@@ -381,5 +381,28 @@ TEST_F(ColumnManager, LongValueIsCut)
     EXPECT_EQ(ReadLayoutValue("View_Test", "ORDER", {}, false).size(), 4999u);
 }
 
+TEST_F(ColumnManager, ValuesAreKeptUpToTheLayoutBufferLessItsTerminator)
+{
+    const std::filesystem::path ini = std::filesystem::path(::testing::TempDir()) / "column_layout_cut.ini";
+    const struct
+    {
+        std::size_t written;
+        std::size_t read;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 4998, 4998 }, { 4999, 4999 }, { 5000, 4999 }, { 5001, 4999 } };
+    for (bool separately : { false, true }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(separately ? "INI file, " : "registry, ") + std::to_string(c.written));
+            std::string text(c.written, '5');
+            if (!text.empty())
+                text.back() = ','; // the cut must drop the end, not the start
+            ASSERT_TRUE(WriteLayoutValue("View_Cut", "ORDER", text, ini.string(), separately));
+            const std::string back = ReadLayoutValue("View_Cut", "ORDER", ini.string(), separately);
+            EXPECT_EQ(back.size(), c.read);
+            EXPECT_TRUE(back == text.substr(0, c.read)) << "not the start of the written text";
+        }
+    }
+    std::filesystem::remove(ini);
+}
+
 } // namespace
 } // namespace editor
