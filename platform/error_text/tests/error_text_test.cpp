@@ -21,6 +21,22 @@ TEST(ErrorText, KnownCodesGiveSystemTextWithLineBreak)
         { 231, L"All pipe instances are busy.\r\n" },
         { 12153, L"The server answered with an error status or an invalid header.\r\n" },
         { 12017, L"The request was cancelled.\r\n" },
+        // the HTTP client's codes, each beside numbers that have no text
+        { 1790, L"The file's trust verification failed.\r\n" },
+        { 12002, L"The request timed out.\r\n" },
+        { 12004, L"An internal error occurred in the HTTP client.\r\n" },
+        { 12005, L"The address is not a valid URL.\r\n" },
+        { 12006, L"The address uses a scheme other than http or https.\r\n" },
+        { 12007, L"The server name could not be resolved.\r\n" },
+        { 12029, L"No connection could be made to the server.\r\n" },
+        { 12030, L"The connection to the server was broken off.\r\n" },
+        { 12037, L"The server's certificate has expired or is not valid yet.\r\n" },
+        { 12038, L"The server's certificate does not name this server.\r\n" },
+        { 12045, L"The server's certificate was issued by an unknown authority.\r\n" },
+        { 12150, L"The response has no such header.\r\n" },
+        { 12152, L"The server's response could not be understood.\r\n" },
+        { 12156, L"The redirection could not be followed.\r\n" },
+        { 12175, L"No secure connection could be made to the server.\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -30,7 +46,8 @@ TEST(ErrorText, KnownCodesGiveSystemTextWithLineBreak)
 
 TEST(ErrorText, UnknownCodesHaveNoText)
 {
-    for (std::uint32_t code : { 12999u, 99999u, 574u })
+    for (std::uint32_t code : { 12999u, 99999u, 574u, 1789u, 1791u, 12001u, 12003u, 12008u, 12036u, 12039u, 12044u,
+             12046u, 12151u, 12174u, 12176u })
         EXPECT_TRUE(et::systemText(code).empty()) << code;
 }
 
