@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -693,6 +694,24 @@ TEST(Program, StandaloneRefusesASetupThatIsNoFile)
         EXPECT_EQ(host.output(), text + "\n");
         EXPECT_TRUE(host.logged("<Error> :" + text));
     }
+}
+
+// A regular file that cannot be opened for reading (a write-only kernel attribute, refused even to
+// root): the message names the file and gives the system's reason in one line.
+TEST(Program, StandaloneNamesASetupThatCannotBeOpened)
+{
+    const fs::path setup = "/sys/bus/cpu/uevent";
+    const int fd = ::open(setup.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    if (fd >= 0 || errno != EACCES || !fs::is_regular_file(setup))
+        GTEST_SKIP() << setup << " is no regular file that refuses reading here";
+    const qor::testing::Deadline deadline(30000, "a setup that cannot be opened");
+    Host host({ "--setup-name=" + setup.string(), "--plugin-name=" TEST_PLUGIN });
+    EXPECT_EQ(host.wait(), 255);
+    const std::string text = "Cannot open the setup file " + setup.string() + ": Access is denied.";
+    EXPECT_EQ(host.output(), text + "\n");
+    EXPECT_TRUE(host.logged("<Error> :" + text));
 }
 
 // A frame request while the start waits is no reason to end: the run goes on after the delay.
