@@ -281,6 +281,36 @@ TEST_F(FramesTest, TheInitialUpdateReachesTheViewsOfThatFrameOnly)
     EXPECT_EQ(views[1]->updates, 1) << "no document, no view to update";
 }
 
+// A view that closes while the document has other views leaves the document open, with no save
+// question, however many others there are.
+TEST_F(FramesTest, ClosingOneOfSeveralViewsKeepsTheDocument)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetViewsVector().size(), 1u) << "the frame's own view";
+    document->Modify(true);
+    ui.answer(platform::ui::IDNO); // were a question asked, the document would close
+    for (std::size_t others : { 1u, 2u, 3u }) {
+        SCOPED_TRACE(std::to_string(others + 1) + " views");
+        std::vector<CountingView*> extra;
+        for (std::size_t i = 0; i < others; ++i) {
+            extra.push_back(new CountingView);
+            extra.back()->SetDocument(document);
+        }
+        ASSERT_EQ(document->GetViewsVector().size(), others + 1);
+        const std::size_t shown = ui.boxes().size();
+        EXPECT_TRUE(extra.front()->OnClose(false));
+        EXPECT_EQ(ui.boxes().size(), shown) << "no save question";
+        EXPECT_EQ(log.closes, 0);
+        EXPECT_EQ(docTemplate->GetOnlyDocument(), document);
+        EXPECT_TRUE(document->IsModified());
+        for (CountingView* view : extra)
+            delete view;
+        EXPECT_EQ(document->GetViewsVector().size(), 1u);
+    }
+}
+
 TEST_F(FramesTest, FramesTakeTheTemplatesMenuAndAccelerators)
 {
     VMultiViewDocTemplate* withMenu = MakeTemplate(7);
