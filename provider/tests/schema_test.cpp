@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 using namespace provider;
 using namespace platform::oledb;
 using platform::com::Bstr;
@@ -282,4 +289,44 @@ TEST_F(Schemas, GetSchemasNamesThreeWithTheirRestrictions)
     platform::com::CoTaskMemFree(masks);
     EXPECT_EQ(schema->GetSchemas(nullptr, &guids, nullptr), E_INVALIDARG);
     EXPECT_EQ(schema->GetSchemas(&count, nullptr, nullptr), E_INVALIDARG);
+}
+
+// The lists GetSchemas hands out hold exactly count entries: the test runs again in a child whose
+// allocator checks every block's end when it is freed, and aborts on a byte written past it.
+TEST_F(Schemas, GetSchemasWritesNothingPastItsLists)
+{
+    constexpr const char* kChild = "QOR_SCHEMAS_HEAP_CHILD";
+    if (std::getenv(kChild)) {
+        std::ifstream maps("/proc/self/maps");
+        const std::string loaded((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        if (loaded.find("libc_malloc_debug") == std::string::npos)
+            std::_Exit(77);
+        for (bool withMasks : { true, false }) {
+            ULONG count = 0;
+            GUID* guids = nullptr;
+            ULONG* masks = nullptr;
+            ASSERT_EQ(schema->GetSchemas(&count, &guids, withMasks ? &masks : nullptr), S_OK);
+            EXPECT_EQ(count, 3u);
+            EXPECT_EQ(masks == nullptr, !withMasks);
+            platform::com::CoTaskMemFree(guids);
+            platform::com::CoTaskMemFree(masks);
+        }
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv(kChild, "1", 1);
+        ::setenv("LD_PRELOAD", "libc_malloc_debug.so.0", 1);
+        ::setenv("MALLOC_CHECK_", "3", 1);
+        ::execl("/proc/self/exe", "schema_heap_child", "--gtest_filter=Schemas.GetSchemasWritesNothingPastItsLists",
+            static_cast<char*>(nullptr));
+        std::_Exit(126);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no checking allocator here";
+    EXPECT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
