@@ -449,6 +449,46 @@ TEST(Records, ListCopiesResolveReferencesInTheTarget)
     EXPECT_EQ(copy.messages->groups->signals->signal, copy.messages->signals->next);
 }
 
+// A message copies with whichever of its optional parts it has, each alone and all together.
+TEST(Records, MessageCopiesKeepEachOptionalPart)
+{
+    const std::string defs = "BA_DEF_ BO_ \"Cycle\" INT 0 1000;\nBA_DEF_DEF_ \"Cycle\" 0;\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool attrs;
+    } cases[] = {
+        { "bare", "BO_ 1 M: 8 A\n", false },
+        { "a signal", "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\n", false },
+        { "an attribute value", "BO_ 1 M: 8 A\n" + defs + "BA_ \"Cycle\" BO_ 1 100;\n", true },
+        { "transmitters", "BO_ 1 M: 8 A\nBO_TX_BU_ 1 : A,B;\n", false },
+        { "a signal group", "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\nSIG_GROUP_ 1 G 1 : S;\n", false },
+        { "all of them",
+            "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\nBO_TX_BU_ 1 : A,B;\n" + defs
+                + "BA_ \"Cycle\" BO_ 1 100;\nSIG_GROUP_ 1 G 1 : S;\n",
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zorov_test::Db source;
+        ASSERT_EQ(source.readText("BS_:\nBU_: A B\n" + c.text), 0);
+        ASSERT_NE(source.messages, nullptr);
+        ASSERT_EQ(source.messages->attrs != nullptr, c.attrs);
+        zorov_test::Db copy;
+        copy.defs = copy_attr_def_list(source.defs, &copy.predefined);
+        copy.nodes = copy_symbol_list(source.nodes, copy.categories, copy.defs);
+        copy.messages = copy_msg_list(source.messages, copy.nodes, copy.categories, copy.defs, copy.types);
+        copy.userData = sig_db_strdup(source.userData);
+        ASSERT_NE(copy.messages, nullptr);
+        EXPECT_EQ(zorov_test::dump(copy), zorov_test::dump(source));
+        if (c.attrs) {
+            ASSERT_NE(copy.messages->attrs, nullptr);
+            EXPECT_EQ(copy.messages->attrs->def, copy.defs);
+        }
+    }
+}
+
 TEST(Records, CopyWithUnresolvableReferenceGivesNoneAndLeaksNothing)
 {
     platform::ui::ScriptedUi ui;
