@@ -343,6 +343,59 @@ TEST_F(FibexReaderTest, SignalGroupOfInstances)
     EXPECT_EQ(members, (std::vector<std::string> { "X", "Y" }));
 }
 
+// The controller's wake-up channel is the last connector whose WAKE-UP-CHANNEL says true; a false
+// or missing one names none.
+TEST_F(FibexReaderTest, WakeUpChannelIsTheLastConnectorThatSaysTrue)
+{
+    const std::string original = readData("frames_v2.xml");
+    const std::string onA = "<flexray:WAKE-UP-CHANNEL>false</flexray:WAKE-UP-CHANNEL>";
+    const std::string onB = "<flexray:WAKE-UP-CHANNEL>true</flexray:WAKE-UP-CHANNEL>";
+    const std::size_t atA = original.find(onA);
+    const std::size_t atB = original.find(onB);
+    ASSERT_NE(atA, std::string::npos);
+    ASSERT_NE(atB, std::string::npos);
+    ASSERT_LT(atA, atB);
+    const auto element = [](const char* text) {
+        return text ? std::string("<flexray:WAKE-UP-CHANNEL>") + text + "</flexray:WAKE-UP-CHANNEL>" : std::string();
+    };
+    const struct
+    {
+        const char* a;
+        const char* b;
+        int channel;
+    } cases[] = {
+        { "false", "true", 2 },
+        { "true", "false", 1 },
+        { "false", "false", 0 },
+        { "true", "true", 2 },
+        { "1", nullptr, 1 },
+        { nullptr, "0", 0 },
+        { nullptr, nullptr, 0 },
+        { "yes", "TRUE", 2 },
+        { "TRUE", "yes", 1 },
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.a ? c.a : "none") + " / " + (c.b ? c.b : "none");
+        SCOPED_TRACE(label);
+        std::string text = original;
+        text.replace(atB, onB.size(), element(c.b));
+        text.replace(atA, onA.size(), element(c.a));
+        const auto path = qor::testing::scratchFolder() / ("wake_up_" + std::to_string(index++) + ".xml");
+        qor::testing::writeFile(path, text);
+        const char* opened = nullptr;
+        ASSERT_EQ(manager.OpenDatabase(path.c_str(), &opened, 0u), kSigbaseOk);
+        IFibexExportedECU* gateway = manager.GetFibexExportedECU(opened);
+        while (gateway && std::string(gateway->GetID()) != "ECU_GW")
+            gateway = gateway->GetNext();
+        ASSERT_NE(gateway, nullptr);
+        IFibexController* controller = gateway->GetFirstController();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->GetWakeUpChannel(), c.channel);
+        manager.CloseDatabase(nullptr, false);
+    }
+}
+
 TEST_F(FibexReaderTest, EcusAndTheirControllers)
 {
     open(readData("frames_v2.xml"));
