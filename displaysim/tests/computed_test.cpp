@@ -213,6 +213,58 @@ TEST(MathPrograms, DeepBracketsAreAnErrorNotACrash)
     EXPECT_EQ(MathOutput::evaluate(items, {}, complete), 2147483647.0);
 }
 
+// Brackets and function calls nest up to the limit; one level more is a syntax error.
+TEST(MathPrograms, NestingStopsAtItsLimit)
+{
+    const auto token = [](std::uint16_t t) {
+        MathItem item;
+        item.token = t;
+        return item;
+    };
+    const auto constant = [](double v) {
+        MathItem item;
+        item.kind = 1;
+        item.value = v;
+        return item;
+    };
+    // `brackets` open brackets around sqrt(4), or around 4 alone.
+    const auto nested = [&](int brackets, bool function) {
+        std::vector<MathItem> items(static_cast<std::size_t>(brackets), token(MathOpen));
+        if (function) {
+            items.push_back(token(MathSqrt));
+            items.push_back(token(MathOpen));
+        }
+        items.push_back(constant(4));
+        if (function)
+            items.push_back(token(MathClose));
+        items.insert(items.end(), static_cast<std::size_t>(brackets), token(MathClose));
+        return items;
+    };
+    constexpr int limit = MathOutput::kMaxDepth;
+    struct Row
+    {
+        const char* name;
+        int brackets;
+        bool function;
+        double expected;
+        bool complete;
+    };
+    const Row rows[] = {
+        { "brackets one below the limit", limit - 1, false, 4, true },
+        { "brackets at the limit", limit, false, 4, true },
+        { "brackets one above the limit", limit + 1, false, 2147483647, false },
+        { "a function one below the limit", limit - 2, true, 2, true },
+        { "a function whose bracket reaches the limit", limit - 1, true, 2, true },
+        { "a function whose bracket passes the limit", limit, true, 2147483647, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool complete = true;
+        EXPECT_DOUBLE_EQ(MathOutput::evaluate(nested(row.brackets, row.function), {}, complete), row.expected);
+        EXPECT_EQ(complete, row.complete);
+    }
+}
+
 TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
 {
     Rig<MathOutput> r;

@@ -344,6 +344,33 @@ TEST_F(IndicatorTest, BitBoxesShowTheMaskedBits)
     }
 }
 
+// Every new value repaints the boxes, also one after the first and a repeat in between.
+TEST_F(IndicatorTest, BitBoxesFollowEachNewValue)
+{
+    bootGauges([](std::uint32_t) { return std::vector { gauge(39, bits(100, 100, 0, { 1, 2, 4 }), { { 0 } }) }; }, 1,
+        kScreen);
+    const auto shown = [this] {
+        std::string s;
+        for (int i = 0; i < 3; ++i) {
+            const std::uint16_t p = pixel(100 + i * 24 + 10, 106);
+            s += p == kOn ? '#' : p == kOff ? '.' : '?';
+        }
+        return s;
+    };
+    const struct
+    {
+        double value;
+        const char* shown;
+    } steps[] = {
+        { 6, ".##" }, { 1, "#.." }, { 1, "#.." }, { 7, "###" }, { 0, "..." }, { 4, "..#" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value);
+        push(0, step.value);
+        EXPECT_EQ(shown(), step.shown);
+    }
+}
+
 // A gauge record's first value gives its type, one byte or two wide; a type of two bytes is taken
 // whole, so one above 255 is no gauge even when its low byte would be one.
 TEST_F(IndicatorTest, TheFirstValueOfAGaugeRecordGivesItsType)

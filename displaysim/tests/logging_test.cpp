@@ -1587,6 +1587,31 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
     }
 }
 
+// Two fixes a few centimetres apart are too close to measure on the sphere: a crossing between
+// them is still timed by where the path meets the line, like one between fixes metres apart.
+TEST_F(LapTimerTest, ACrossingBetweenVeryCloseFixesIsTimedAlongThePath)
+{
+    const struct
+    {
+        const char* name;
+        double from, to;
+        std::int32_t lapMs;
+    } rows[] = {
+        { "metres apart, half-way", 10.0002, 9.9998, 16000 - 5000 },
+        { "centimetres apart, half-way", 10.0000002, 9.9999998, 16000 - 5000 },
+        { "centimetres apart, a quarter of the way", 10.0000001, 9.9999997, 14000 - 5000 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        layEastboundLine();
+        ASSERT_TRUE(laps().lineValid);
+        laps().positionSample(row.from, 50.0, 90.0, 12000);
+        laps().positionSample(row.to, 50.0, 90.0, 20000);
+        ASSERT_EQ(laps().lapCount, 1);
+        EXPECT_NEAR(laps().lastLapMs, row.lapMs, 2);
+    }
+}
+
 // A line set from a trigger in the first three seconds starts no lap; one later starts the first lap
 // at the trigger's time.
 TEST_F(LapTimerTest, ALineSetFromATriggerAfterThreeSecondsStartsTheFirstLap)

@@ -19,6 +19,7 @@
 #include "trelliq/setup/setup_channel.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/spin_box.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
@@ -386,6 +387,24 @@ TEST_F(SelectorEditing, EntryRowsStandOnePixelApart)
         const wxRect above = grid.cellRect(row, 0);
         const wxRect below = grid.cellRect(row + 1, 0);
         EXPECT_EQ(below.y - above.GetBottom() - 1, 1);
+    }
+}
+
+// No entry column gets narrower than 48 pixels (scaled); a wider request is kept as asked.
+TEST_F(SelectorEditing, ColumnsKeepTheirMinimumWidth)
+{
+    editor->setSelector(channel);
+    editor->refreshControls();
+    editor->Layout();
+    vork::gui::wx::ModelGrid& grid = *editor->grid();
+    const int least = static_cast<int>(vork::gui::wx::dpiScale(editor, 48));
+    for (int column : { 0, static_cast<int>(Column::OnTime) }) {
+        for (int asked : { 1, least - 1, least, least + 1, least + 30 }) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", asked " << asked);
+            grid.setColumnSize(column, static_cast<float>(asked));
+            // a column's width runs from its left edge to the next column's, grid line included
+            EXPECT_EQ(grid.cellRect(0, column + 1).x - grid.cellRect(0, column).x, std::max(asked, least));
+        }
     }
 }
 

@@ -601,6 +601,34 @@ TEST_F(ChannelsPanelTest, AnEditShowsTheNewValuesOfEveryRow)
     editor->Destroy();
 }
 
+// A channel without a value shows "-" where a value stands, an on/off one too; one with a value
+// shows it.
+TEST_F(ChannelsPanelTest, AChannelWithoutAValueShowsADash)
+{
+    SetupChannel& unlinked = d.output("Unlinked"); // no source
+    SetupChannel& alarm = d.add(8, "Overheat"); // no inputs to compare
+    SetupChannel& pot = analogue(3, "Pot");
+    panel->model().replaceRows({ std::make_shared<SimChannel>(unlinked), std::make_shared<SimChannel>(alarm),
+        std::make_shared<SimChannel>(pot) });
+    const struct
+    {
+        const char* name;
+        bool hasValue;
+        const char* shown;
+    } rows[] = {
+        { "a number without a source", false, "-" },
+        { "an on/off alarm without inputs", false, "-" },
+        { "a knob at zero", true, "0" },
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(rows[row].name);
+        const SimChannelPtr& channel = panel->model().at(row);
+        EXPECT_EQ(channel->value().isValid(), rows[row].hasValue);
+        EXPECT_EQ(text(channel->valueText()), rows[row].shown);
+    }
+    EXPECT_TRUE(panel->model().at(1)->isOnOff());
+}
+
 TEST_F(ChannelsPanelTest, LogicalChannelsShowOnOffAndCannotBeEdited)
 {
     SetupChannel& alarm = d.add(8, "Overheat");
