@@ -438,4 +438,75 @@ TEST(DistanceChannel, AReplacedCalculatedDistanceIsMarkedDeleted)
     source->close();
 }
 
+// Which source each choice of settings takes, in the order logged distance, speed, GPS: each one only
+// when switched on, found, and nothing before it was taken.
+TEST(DistanceChannel, EachSourceIsTakenOnlyWhenSwitchedOnAndNothingBeforeItWas)
+{
+    const vork::String speedScript = speedDistanceExpression("Speed", vork::String());
+    const vork::String gpsScript = gpsDistanceExpression(
+        coordinateTerm("Lon", vork::String()), coordinateTerm("Lat", vork::String()), vork::String());
+    struct Case
+    {
+        const char* name;
+        bool useDistance;
+        const char* distanceName;
+        bool useSpeed;
+        const char* speedName;
+        bool useGps;
+        const char* latitudeName;
+        const char* chosen; // a logged channel's name, "speed", "gps" or "" for none
+    };
+    const Case cases[] = {
+        { "nothing switched on", false, "Odometer", false, "Speed", false, "Lat", "" },
+        { "logged distance alone", true, "Odometer", false, "Speed", false, "Lat", "Odometer" },
+        { "logged distance before speed", true, "Odometer", true, "Speed", false, "Lat", "Odometer" },
+        { "logged distance before speed and GPS", true, "Odometer", true, "Speed", true, "Lat", "Odometer" },
+        { "logged distance not found: speed", true, "Trip", true, "Speed", false, "Lat", "speed" },
+        { "logged distance off: speed", false, "Odometer", true, "Speed", false, "Lat", "speed" },
+        { "speed before GPS", false, "Odometer", true, "Speed", true, "Lat", "speed" },
+        { "speed off: GPS", false, "Odometer", false, "Speed", true, "Lat", "gps" },
+        { "speed not found: GPS", false, "Odometer", true, "Wheel", true, "Lat", "gps" },
+        { "speed not found, GPS off", false, "Odometer", true, "Wheel", false, "Lat", "" },
+        { "GPS without a latitude", false, "Odometer", false, "Speed", true, "Latitude", "" },
+        { "everything off though all are found", false, "Odometer", false, "Speed", false, "Lat", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+        source->addDoubles("Odometer", 1000, rising(100, 10.0));
+        source->addDoubles("Speed", 1000, rising(100));
+        source->addDoubles("Lat", 1000, std::vector<double>(100, 45.0));
+        source->addDoubles("Lon", 1000, std::vector<double>(100, 7.0));
+        ASSERT_TRUE(source->open("memory", nullptr));
+        AdjustmentFactory factory;
+        setComputedChannelFactory(&factory);
+        DistanceSettings settings;
+        settings.useDistanceChannel = c.useDistance;
+        settings.distanceNames = { c.distanceName };
+        settings.useSpeed = c.useSpeed;
+        settings.speedNames = { c.speedName };
+        settings.useGps = c.useGps;
+        settings.latitudeNames = { c.latitudeName };
+        settings.longitudeNames = { "Lon" };
+        const LogChannelPtr distance = source->setDistanceSource(settings);
+        EXPECT_EQ(source->distanceChannel(), distance);
+        const std::string chosen = c.chosen;
+        if (chosen.empty()) {
+            EXPECT_EQ(distance, nullptr);
+            EXPECT_TRUE(factory.requested.empty());
+        } else if (chosen == "speed" || chosen == "gps") {
+            ASSERT_NE(distance, nullptr);
+            EXPECT_EQ(distance, factory.made);
+            ASSERT_EQ(factory.requested.size(), 1u) << "one calculation asked for";
+            EXPECT_EQ(distance->info()->script, chosen == "speed" ? speedScript : gpsScript);
+        } else {
+            ASSERT_NE(distance, nullptr);
+            EXPECT_EQ(distance->name(), vork::String(c.chosen));
+            EXPECT_TRUE(factory.requested.empty()) << "no calculation asked for";
+        }
+        setComputedChannelFactory(nullptr);
+        source->close();
+    }
+}
+
 } // namespace

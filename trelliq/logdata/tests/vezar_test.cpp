@@ -249,6 +249,53 @@ TEST(VEZarFile, TimeIndexSteps)
     EXPECT_EQ(cursor.index(), 700u);
 }
 
+TEST(VEZarFile, ClosingOrAFailedOpenLeavesNothingOfTheLastFile)
+{
+    VEZarFile big = standardFile(20000);
+    big.bigEndian = true;
+    const vork::String good = writeFile(big, "big-20000.vezar");
+    VEZarFile noData = standardFile(0);
+    noData.tail = std::string(15, '\0');
+    const vork::String bad = writeFile(noData, "no-data.vezar");
+    const auto expectEmpty = [](const zdm::VEZarRecordFile& file) {
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_TRUE(file.path().empty());
+        EXPECT_TRUE(file.channels().empty());
+        EXPECT_EQ(file.header(), nullptr);
+        EXPECT_FALSE(file.bigEndian());
+        EXPECT_EQ(file.dataStart(), 0u);
+        EXPECT_EQ(file.dataEnd(), 0u);
+        EXPECT_EQ(file.recordCount(), 0u);
+        EXPECT_EQ(file.recordSize(), 0u);
+        EXPECT_EQ(file.lastTime(), 0);
+        EXPECT_TRUE(file.timeIndex().empty());
+        EXPECT_EQ(file.indexStep(), 1u);
+    };
+    const struct
+    {
+        const char* name;
+        bool reopenBad; // else close
+    } cases[] = { { "closed", false }, { "a file without data opened next", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zdm::VEZarRecordFile file;
+        expectEmpty(file);
+        ASSERT_TRUE(file.open(good));
+        ASSERT_TRUE(file.bigEndian());
+        ASSERT_EQ(file.indexStep(), 2u) << "20 000 records: every second one indexed";
+        ASSERT_EQ(file.recordCount(), 20000u);
+        if (c.reopenBad)
+            EXPECT_ANY_THROW(file.open(bad));
+        else
+            file.close();
+        expectEmpty(file);
+        ASSERT_TRUE(file.open(good)) << "and it opens again as the first time";
+        EXPECT_EQ(file.indexStep(), 2u);
+        EXPECT_EQ(file.timeIndex().size(), 8192u);
+        EXPECT_EQ(file.lastTime(), 19999 * 100);
+    }
+}
+
 TEST(VEZarFile, TimeWordsAfterADataChannelGiveTheSameTimes)
 {
     // The time words need not come first: here a data channel leads each record.

@@ -427,6 +427,60 @@ TEST_F(LoadRepairs, NamesakesOfTheWrongKindsAreNoRawPartners)
     }
 }
 
+// The raw repair is for text channels named with the text suffix and not yet linked: a text channel
+// without the suffix beside a namesake raw partner is left alone, and a second pass over a pair the
+// first one linked changes nothing (no rename, no link, no step).
+TEST_F(LoadRepairs, OnlyAnUnlinkedSuffixedTextChannelIsRepaired)
+{
+    const auto wire = [&](const char* base, const char* textName, const char* rawName) {
+        const std::string input = std::string(base) + " In";
+        add(1, input.c_str());
+        add(5, textName);
+        add(6, rawName);
+        SetupUndoScope scope(setup(), vork::String("wire"));
+        SetupItemPtr source = top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String(input.c_str()));
+        output(textName)->setReference(1, source.get());
+        output(rawName)->setReference(1, source.get());
+    };
+    wire("Fuel", "Fuel", "Fuel Raw");
+    {
+        // a namesake, as stored setups may hold one
+        SetupUndoScope scope(setup(), vork::String("rename"));
+        output("Fuel Raw")->insertUtf16(VID_NAME, vork::String("Fuel"));
+    }
+    wire("Oil", "Oil_string", "Oil");
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& channel : model().master().channels())
+            if (channel)
+                out.push_back(text(channel->getName()));
+        return out;
+    };
+    const auto fuelLeftAlone = [&] {
+        EXPECT_FALSE(output("Fuel:Value"));
+        for (const auto& channel : model().master().channels())
+            if (channel && text(channel->getName()).rfind("Fuel", 0) == 0) {
+                SCOPED_TRACE(text(channel->getName()));
+                EXPECT_FALSE(channel->item()->xrefTarget(RID_RAW_OUTPUT));
+                EXPECT_FALSE(channel->item()->xrefTarget(RID_SENSOR_OUTPUT));
+            }
+    };
+
+    const int start = steps();
+    model().master().runLoadRepairs();
+    EXPECT_EQ(steps(), start + 2) << "the Oil pair only";
+    ASSERT_TRUE(output("Oil:Value"));
+    EXPECT_TRUE(output("Oil")->xrefTarget(RID_RAW_OUTPUT));
+    fuelLeftAlone();
+
+    const int linked = steps();
+    const std::vector<std::string> before = names();
+    model().master().runLoadRepairs();
+    EXPECT_EQ(steps(), linked);
+    EXPECT_EQ(names(), before);
+    fuelLeftAlone();
+}
+
 TEST_F(LoadRepairs, AReopenedSetupIsRepairedAndGrouped)
 {
     textAndRaw("Fuel_string", "Fuel");

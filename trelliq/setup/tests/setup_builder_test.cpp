@@ -604,6 +604,54 @@ TEST(SetupBuilder, MissingPiecesComeBackButNotAllOfThem)
     EXPECT_EQ(s.hash(), once);
 }
 
+// A predefined output deleted from a completed setup comes back as it was: its type, number, CAN
+// code, flags and references; the event manager gauge refers to the new one.
+TEST(SetupBuilder, ADeletedPredefinedOutputComesBackAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t type;
+    } cases[] = {
+        { "EVENT MGR", 1 },
+        { "Count Up Timer", 1 },
+        { "Count Down Timer", 1 },
+        { "Time", 1 },
+        { "Reset Button Hold", 1 },
+        { "GPSi_Status", 2 },
+        { "GPSi_Speed", 1 },
+        { "GPSi_Latitude", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSetup s(8);
+        s.buildNew();
+        s.complete();
+        ASSERT_NE(s.output(c.name), nullptr);
+        EXPECT_EQ(get<std::uint16_t>(s.output(c.name), VID_OUTPUT_TYPE), c.type);
+        const std::string before = setuptest::dump(s.output(c.name));
+        CBX_deleteItem(s.output(c.name));
+        ASSERT_EQ(s.output(c.name), nullptr);
+        s.complete();
+        ASSERT_NE(s.output(c.name), nullptr);
+        EXPECT_EQ(get<std::uint16_t>(s.output(c.name), VID_OUTPUT_TYPE), c.type);
+        EXPECT_EQ(setuptest::dump(s.output(c.name)), before);
+        const std::uint64_t once = s.hash();
+        s.complete();
+        EXPECT_EQ(s.hash(), once) << "and stays";
+    }
+    // The event manager gauge refers to the new event manager output.
+    TestSetup s(8);
+    s.buildNew();
+    s.complete();
+    CBX_deleteItem(s.output("EVENT MGR"));
+    s.complete();
+    StoreItem* gauge = setuptest::child(s.page(0), TID_GAUGE, "EVENTMGR");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(CBX_getReference(gauge, 1), s.output("EVENT MGR"));
+    EXPECT_EQ(s.target(s.output("EVENT MGR"), 65), "EVENT MGR");
+}
+
 TEST(SetupBuilder, NameMigrations)
 {
     struct Case

@@ -259,6 +259,52 @@ INSTANTIATE_TEST_SUITE_P(Usage, DefinitionsInUse,
     ::testing::Values(UsageCase { "five_items", 5, true }, UsageCase { "six_items", 6, false }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
+// Add puts the selection and the cursor on the insert row wherever it is: alone in an empty list, after
+// one definition or after several; defining a name through it moves them on to the new insert row.
+TEST(TagsDefinitionsDialog, AddSelectsTheInsertRowWhereverItIs)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> defined;
+        int insertRow;
+    } cases[] = {
+        { "no definitions", {}, 0 },
+        { "one definition", { "Dlg9 One" }, 1 },
+        { "two definitions", { "Dlg9 One", "Dlg9 Two" }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DefinitionsFrame f;
+        // the user's definitions of earlier tests are kept in the user file
+        for (int n = f.definitions().rowCount(); n > 0; --n)
+            f.definitions().removeTag(f.definitions().nameAt(0));
+        ASSERT_EQ(f.definitions().rowCount(), 0);
+        for (const char* name : c.defined)
+            f.define(name);
+        qor::testing::pumpFor(20);
+        vork::gui::wx::AbstractModelGrid* grid = f.dialog->grid();
+        ASSERT_EQ(f.dialog->insertRow(), c.insertRow);
+        ASSERT_EQ(grid->model()->rowCount(), c.insertRow + 1);
+        grid->clearSelection();
+        ASSERT_TRUE(grid->selection().sortedRows().empty());
+
+        f.dialog->addButton()->SendClick();
+        EXPECT_EQ(grid->selection().sortedRows(), std::vector<int> { c.insertRow });
+        EXPECT_EQ(grid->currentRow(), c.insertRow);
+
+        // Enter on a new name defines it; the insert row moves one down and stays chosen.
+        vork::gui::wx::TextEdit* edit = f.typeInto(c.insertRow, "Dlg9 Zed");
+        ASSERT_TRUE(edit);
+        f.dialog->onNameEntered(edit->getValue(), c.insertRow);
+        qor::testing::pumpFor(20);
+        EXPECT_TRUE(f.definitions().contains(vork::String("Dlg9 Zed")));
+        EXPECT_EQ(f.dialog->insertRow(), c.insertRow + 1);
+        EXPECT_EQ(grid->selection().sortedRows(), std::vector<int> { c.insertRow + 1 });
+        EXPECT_EQ(grid->currentRow(), c.insertRow + 1);
+    }
+}
+
 TEST(TagsDefinitionsDialog, TheSelectionHandsOnDefinitionRowsOnly)
 {
     DefinitionsFrame f;
