@@ -8,6 +8,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/data/attribute_ad.h"
 
 #include "platform/ui/ui.h"
 
@@ -410,6 +411,41 @@ TEST_F(DeleteObjectsTest, ANetworkWithItsNodesAndAttributeValueComesBackOnUndo)
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_EQ(db().GetNetworkList().size(), 1u);
     ExpectRows(before);
+}
+
+// A deleted control unit takes its own attribute values along (no other unit's, no node's); Undo
+// brings them back.
+TEST_F(DeleteObjectsTest, AControlUnitGoesWithItsAttributeValuesAndUndoBringsThemBack)
+{
+    OpenDocument(R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ BU_ "Weight" INT 0 100;
+BA_DEF_ BU_ "Rank" INT 0 9;
+BA_DEF_DEF_ "Weight" 1;
+BA_DEF_DEF_ "Rank" 0;
+BA_ "Weight" BU_ N2 8;
+)",
+        "unit_values.dbc");
+    VAttrDefAd* rank = db().FindAttrDef("Rank");
+    ASSERT_NE(rank, nullptr);
+    // DBC files keep no definitions of control units: the row is set as a fixture would.
+    rank->GetRow().objectType.Set(4, DBSTATUS_S_OK);
+    for (const char* name : { "N1", "N2" }) {
+        VAttrValAd* created = nullptr;
+        ASSERT_LT(document->CreateDataAd(*db().FindControlUnit(name)->GetDbID(), *rank->GetDbID(), name[1] - '0', "",
+                      created, nullptr)
+                      .Type(),
+            120);
+    }
+    app.Settings().noConfirmForObjectsDeletion = false;
+    const std::vector<std::string> live = LiveRows();
+    ASSERT_LT(document->DeleteDataAd(*db().FindControlUnit("N2")).Type(), 120);
+    EXPECT_EQ(testing::RowDifferences(live, LiveRows()),
+        (std::vector<std::string> { "- attribute value: [4:N2] [11:Rank] 2/0 /0 [no key] [no key]",
+            "- ecu node: [4:N2] [6:N2]", "- ecu: [4:N2] N2/0 /0" }));
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(testing::RowDifferences(live, LiveRows()), std::vector<std::string> {});
 }
 
 } // namespace

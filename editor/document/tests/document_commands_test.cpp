@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -414,6 +415,41 @@ TEST_F(DocumentCommandsTest, WithoutAVersionControlServerVersionsFailWithTwo)
     // A read-only document refuses first.
     Open(true);
     EXPECT_EQ(document->CreateNetworkVersion(**document->GetDatabase().GetNetworkList().begin()).Type(), 204);
+}
+
+// Without a usable temporary folder a version cannot be written: the user is told so, no comment is
+// asked for and nothing is archived.
+TEST_F(DocumentCommandsTest, WithoutATemporaryFolderVersionsSayWhyAndStop)
+{
+    auto linked = std::make_unique<LinkedDocument>();
+    ASSERT_TRUE(linked->OpenReadOnly(path, false));
+    VSgbDatabase& database = linked->GetDatabase();
+    std::vector<VControlUnitAd*> units;
+    database.CollectControlUnitsOfNode(*database.FindNode("N1"), units);
+    ASSERT_FALSE(units.empty());
+    bool asked = false;
+    SetVersionCommentPrompt([&](std::string&) { return asked = true; });
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    const std::string missing = (qor::testing::scratchFolder() / "no-such-folder").string();
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    const std::vector<std::pair<const char*, std::function<VValidationResultSet()>>> operations = {
+        { "network", [&] { return linked->CreateNetworkVersion(**database.GetNetworkList().begin()); } },
+        { "control unit", [&] { return linked->CreateControlUnitVersion(*units.front()); } },
+    };
+    for (const auto& [what, operation] : operations) {
+        SCOPED_TRACE(what);
+        ui.clear();
+        EXPECT_EQ(operation().Type(), 3);
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { "Temporary directory cannot be identified." });
+    }
+    if (saved)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    linked.reset();
 }
 
 TEST_F(DocumentCommandsTest, DifferenceOpensTheOtherFileReadOnlyForTheComparison)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace editor {
@@ -264,6 +265,70 @@ TEST_F(ComMatrixViewTest, SortChoicesOverTheNameColumnOnlySetTheMode)
     view->OnSortByMessageId();
     EXPECT_EQ(view->Model().SortMode(), 2);
     EXPECT_EQ(view->GetItemText(0, 0), "S1");
+}
+
+// A matrix view over a document of its own per case: the header has the name column and a column per
+// node, and there is exactly one row per signal sent or received (none at all is a valid matrix).
+class ComMatrixViewBodyTest : public testing::ViewFixture
+{
+protected:
+    void TearDown() override
+    {
+        closeFrame();
+        ViewFixture::TearDown();
+    }
+    void closeFrame()
+    {
+        if (frame)
+            frame->Destroy();
+        frame = nullptr;
+        wxTheApp->ProcessIdle();
+    }
+
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(ComMatrixViewBodyTest, RowsAndColumnsFollowTheDatabaseDownToNone)
+{
+    struct Case
+    {
+        const char* what;
+        const char* body;
+        std::vector<std::string> titles;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { "no nodes and no messages", "BU_:\n", { "Signals/Node" }, {} },
+        { "nodes without messages", "BU_: A B\n", { "Signals/Node", "A", "B" }, {} },
+        { "one signal", "BU_: A B\nBO_ 300 M1: 8 A\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B\n",
+            { "Signals/Node", "A", "B" }, { "S1" } },
+        { "two signals", kViewBody, { "Signals/Node", "A", "B" }, { "S1", "S2" } },
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeFrame();
+        OpenBody(c.body, "body" + std::to_string(++index) + ".dbc");
+        frame = new wxFrame(nullptr, wxID_ANY, "matrix", wxPoint(40, 40), wxSize(420, 160));
+        auto* view = new VSgbComMatrixView(frame, *document, db().CopyNetworkList());
+        frame->Show();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+        EXPECT_EQ(frame->GetLabel(), "Communication Matrix: All networks");
+        std::vector<std::string> titles;
+        for (int column = 0; column < view->GetColumnCount(); ++column)
+            titles.push_back(view->GetColumnTitle(column));
+        EXPECT_EQ(titles, c.titles);
+        std::vector<std::string> names;
+        for (int row = 0; row < view->GetItemCount(); ++row)
+            names.push_back(view->GetItemText(row, 0));
+        EXPECT_EQ(names, c.names);
+        // Nothing past the last row or column.
+        EXPECT_EQ(view->GetItemText(view->GetItemCount(), 0), "");
+        EXPECT_EQ(view->GetItemText(0, view->GetColumnCount()), "");
+        // An update rebuilds the same rows.
+        view->OnUpdate(nullptr, 0, nullptr);
+        EXPECT_EQ(view->GetItemCount(), static_cast<int>(c.names.size()));
+    }
 }
 
 } // namespace

@@ -253,6 +253,49 @@ TEST_F(PacketPagesTest, InvertedChangesOnlyTheLabels)
     EXPECT_EQ(GetUseInvertedLayoutIndexing(), before);
 }
 
+// The grid sits in a sunken frame (grey top and left, white bottom and right, black inside it); each
+// header cell is raised: white on its top and left, grey on its bottom and right.
+TEST_F(PacketPagesTest, TheFrameAndTheHeaderCellsShowTheirEdgeColours)
+{
+    run([&](VSgbPacketSignalLayoutDialog& page) {
+        const wxImage image = page.Render();
+        ASSERT_EQ(image.GetWidth(), 306);
+        ASSERT_EQ(image.GetHeight(), 153);
+        const wxColour grey(132, 132, 132), white(255, 255, 255), black(0, 0, 0);
+        const int rowTop = page.CellCentre(3, 0).y - page.RowHeight() / 2; // row 3's first pixel line
+        const int columnLeft = page.CellCentre(0, 5).x - page.ColumnWidth() / 2; // column 5's first pixel
+        const int headerRight = page.CellCentre(0, 0).x - page.ColumnWidth() / 2 - 1;
+        const int headerBottom = page.CellCentre(0, 0).y - page.RowHeight() / 2 - 1;
+        const struct
+        {
+            const char* what;
+            wxPoint at;
+            wxColour colour;
+        } cases[] = {
+            { "outer top", { 150, 0 }, grey },
+            { "outer left", { 0, 70 }, grey },
+            { "outer bottom", { 150, 152 }, white },
+            { "outer right", { 305, 70 }, white },
+            { "inner top", { 150, 1 }, black },
+            { "inner left", { 1, 70 }, black },
+            { "row header's top", { 10, rowTop + 1 }, white },
+            { "row header's left", { 3, rowTop + 8 }, white },
+            { "row header's bottom", { 10, rowTop + page.RowHeight() - 1 }, grey },
+            { "row header's right", { headerRight, rowTop + 8 }, grey },
+            { "column header's top", { columnLeft + 3, 3 }, white },
+            { "column header's left", { columnLeft + 1, 10 }, white },
+            { "column header's bottom", { columnLeft + 3, headerBottom }, grey },
+            { "column header's right", { columnLeft + page.ColumnWidth() - 1, 10 }, grey },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(pixel(image, c.at).GetAsString(wxC2S_HTML_SYNTAX).utf8_string(),
+                c.colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string())
+                << c.at.x << "," << c.at.y;
+        }
+    });
+}
+
 TEST_F(PacketPagesTest, AddAsksBeforeTakingALinkedSignal)
 {
     struct Case
