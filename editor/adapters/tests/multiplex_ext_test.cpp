@@ -34,6 +34,43 @@ TEST_F(MultiplexExt, RangeTextsAreShownInTheNumberFormat)
     }
 }
 
+// The hexadecimal prefix reads alike in either case; radix 2 reads hexadecimal without it.
+TEST_F(MultiplexExt, SingleValuesReadInTheirRadix)
+{
+    struct Case
+    {
+        const char* text;
+        int radix;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        { "0x1f", 1, 31 },
+        { "0X1F", 1, 31 },
+        { "0x 1F", 1, 31 },
+        { "0X 1F", 1, 31 },
+        { "0x+1F", 1, 31 },
+        { "0X+1F", 1, 31 },
+        { "0x1f", 2, 31 },
+        { "0X1F", 2, 31 },
+        { "0X 1F", 2, 31 },
+        { "1F", 2, 31 },
+        { "31", 1, 31 },
+        { "031", 1, 31 },
+        { "1F", 1, 1 }, // decimal digits up to the first other character
+        { "0xG", 1, 0 },
+        { "0XG", 1, 0 },
+        { "G", 2, 0 },
+        { "", 1, 0 },
+        { "", 2, 0 },
+        { "0xFFFFFFFF", 1, 0xFFFFFFFFu },
+        { "0XFFFFFFFF", 1, 0xFFFFFFFFu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.radix));
+        EXPECT_EQ(ParseMultiplexorValue(c.text, c.radix), c.value);
+    }
+}
+
 TEST_F(MultiplexExt, ValidationOfTypedTexts)
 {
     Open("");
