@@ -92,6 +92,9 @@ TEST_F(MultiplexExt, ValidationOfTypedTexts)
         { "1-2;;3-4", 0, {} },
         { "0x10-0x20; 40 - 50;", 0, {} },
         { "1-2;", 0, {} },
+        // One trailing separator ends the text; it is no piece of its own.
+        { "0-5;", 0, {} },
+        { "0-0;", 0, {} },
         // Touching at one value overlaps in either order; neighbours do not.
         { "5-9;1-5", 232, { "1-5", "5-9" } },
         { "1-4;5-9", 0, {} },
