@@ -81,6 +81,42 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     EXPECT_EQ(before.ValidationResult().Params(), (std::vector<std::string> { "16" }));
 }
 
+// A message of no bytes holds no signal anywhere (59, naming the message); in a frame of two bytes a
+// signal ending past bit 15 is 60 and one starting past it 61 as well, each naming the frame's bits.
+TEST_F(Layout, TheFrameLengthBoundsTheSignal)
+{
+    Open("BO_ 100 Empty: 0 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 101 Two: 2 Engine\n SG_ B : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    struct Case
+    {
+        const char* message;
+        const char* signal;
+        int start;
+        std::vector<int> codes;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        { "Empty", "A", 0, { 59 }, { "Empty" } },
+        { "Empty", "A", 8, { 59 }, { "Empty" } },
+        { "Two", "B", 0, {}, {} },
+        { "Two", "B", 8, {}, {} },
+        { "Two", "B", 9, { 60 }, { "Two", "16" } },
+        { "Two", "B", 15, { 60 }, { "Two", "16" } },
+        { "Two", "B", 16, { 61, 60 }, { "Two", "16" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " at " + std::to_string(c.start));
+        VMessageSignalAd& ms = *db().FindMessageSignal(c.message, c.signal);
+        const VValidationResultSet result = ms.SetOffset(c.start, db());
+        std::vector<int> codes;
+        for (const VValidationResult& e : result.GetEntries())
+            codes.push_back(e.Code());
+        EXPECT_EQ(codes, c.codes);
+        if (!result.GetEntries().empty())
+            EXPECT_EQ(result.GetEntries().front().Params(), c.params);
+    }
+}
+
 // A Motorola start bit below bit 0, as shown in any start bit form or as stored, is refused with 63,
 // also where reflecting it would land back in the frame; the same signal in the frame is taken.
 TEST_F(Layout, AMotorolaStartBeforeTheFirstBitIsRefused)

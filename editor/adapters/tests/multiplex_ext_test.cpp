@@ -34,6 +34,43 @@ TEST_F(MultiplexExt, RangeTextsAreShownInTheNumberFormat)
     }
 }
 
+// The hexadecimal prefix reads alike in either case; radix 2 reads hexadecimal without it.
+TEST_F(MultiplexExt, SingleValuesReadInTheirRadix)
+{
+    struct Case
+    {
+        const char* text;
+        int radix;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        { "0x1f", 1, 31 },
+        { "0X1F", 1, 31 },
+        { "0x 1F", 1, 31 },
+        { "0X 1F", 1, 31 },
+        { "0x+1F", 1, 31 },
+        { "0X+1F", 1, 31 },
+        { "0x1f", 2, 31 },
+        { "0X1F", 2, 31 },
+        { "0X 1F", 2, 31 },
+        { "1F", 2, 31 },
+        { "31", 1, 31 },
+        { "031", 1, 31 },
+        { "1F", 1, 1 }, // decimal digits up to the first other character
+        { "0xG", 1, 0 },
+        { "0XG", 1, 0 },
+        { "G", 2, 0 },
+        { "", 1, 0 },
+        { "", 2, 0 },
+        { "0xFFFFFFFF", 1, 0xFFFFFFFFu },
+        { "0XFFFFFFFF", 1, 0xFFFFFFFFu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.radix));
+        EXPECT_EQ(ParseMultiplexorValue(c.text, c.radix), c.value);
+    }
+}
+
 TEST_F(MultiplexExt, ValidationOfTypedTexts)
 {
     Open("");
@@ -55,6 +92,9 @@ TEST_F(MultiplexExt, ValidationOfTypedTexts)
         { "1-2;;3-4", 0, {} },
         { "0x10-0x20; 40 - 50;", 0, {} },
         { "1-2;", 0, {} },
+        // One trailing separator ends the text; it is no piece of its own.
+        { "0-5;", 0, {} },
+        { "0-0;", 0, {} },
         // Touching at one value overlaps in either order; neighbours do not.
         { "5-9;1-5", 232, { "1-5", "5-9" } },
         { "1-4;5-9", 0, {} },

@@ -294,6 +294,71 @@ TEST_F(Signals, NewSignalsAndValidation)
     EXPECT_EQ(db().FindSignal("Level")->Validate(db()).Type(), 0);
 }
 
+// A signal that a node receives directly (42) must also be received in some message that maps it;
+// one receiving mapping among several is enough.
+TEST_F(Signals, ADirectReceptionNeedsAReceivingMapping)
+{
+    Open("BO_ 101 M1: 8 Engine\n SG_ Heard : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 102 M2: 8 Engine\n SG_ Unheard : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+         "BO_ 103 M3: 8 Engine\n SG_ Late : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+         "BO_ 104 M4: 8 Engine\n SG_ Other : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VNodeAd& dash = *db().FindNode("Dash");
+    // Each signal gets a second mapping; only Late's is received.
+    const auto mapAgain = [&](const char* signal, const char* message) {
+        auto* ms = new VMessageSignalAd(*db().FindMessage(message), *db().FindSignal(signal), nullptr, db());
+        db().messageSignals.Append(*ms);
+        db().FindMessage(message)->AddMessageSignal(ms);
+        db().FindSignal(signal)->AddMessageSignal(ms);
+    };
+    mapAgain("Heard", "M2");
+    mapAgain("Unheard", "M3");
+    mapAgain("Late", "M4");
+    VNodeRxSignal reception;
+    reception.node = *dash.GetDbID();
+    reception.message = *db().FindMessage("M4")->GetDbID();
+    reception.signal = *db().FindSignal("Late")->GetDbID();
+    db().nodeRxSignalRows.push_back(reception);
+
+    const auto receiveDirectly = [&](const char* signal) {
+        VNodeSig row;
+        row.first = *dash.GetDbID();
+        row.second = *db().FindSignal(signal)->GetDbID();
+        db().GetNodeRxSigList().AddDataAd(*new VNodeRxSigAd(row, dash, *db().FindSignal(signal), nullptr, db()));
+    };
+    const auto codes = [&](const char* signal, const std::set<int>& skipped) {
+        VValidationResultSet result;
+        db().FindSignal(signal)->ValidateChecked(result, db(), skipped);
+        std::vector<int> out;
+        for (const VValidationResult& e : result.GetEntries())
+            out.push_back(e.Code());
+        return out;
+    };
+    struct Case
+    {
+        const char* signal;
+        bool direct;
+        std::set<int> skipped;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        { "Unheard", false, {}, {} }, // nobody receives it at all
+        { "Heard", false, {}, {} },
+        { "Late", false, {}, {} },
+        { "Heard", true, {}, {} }, // received in its first mapping only
+        { "Late", true, {}, {} }, // received in its second mapping only
+        { "Unheard", true, {}, { 42 } }, // received in neither mapping
+        { "Unheard", true, { 42 }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal) + (c.direct ? ", direct" : ""));
+        ASSERT_EQ(db().FindSignal(c.signal)->GetMessageSignals().size(), 2u);
+        if (c.direct && !db().IsSignalReceivedDirectly(*db().FindSignal(c.signal)))
+            receiveDirectly(c.signal);
+        EXPECT_EQ(db().IsSignalReceivedDirectly(*db().FindSignal(c.signal)), c.direct);
+        EXPECT_EQ(codes(c.signal, c.skipped), c.codes);
+    }
+}
+
 // A signal read from its row moves the signal table's counter up to its key, never down, and no
 // other table's: the next new signal takes the key after the highest one read.
 TEST_F(Signals, ARowReadMovesOnlyTheSignalCounter)

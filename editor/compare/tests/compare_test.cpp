@@ -667,6 +667,35 @@ TEST_F(CompareTest, AnUnusedValueDescriptionComparesItsNodesSignalAndDescription
     }
 }
 
+// An unused value description is listed under the node that receives it and the node that sends it,
+// and under no other node.
+TEST_F(CompareTest, AnUnusedValueDescriptionIsListedUnderItsTwoNodesOnly)
+{
+    const auto open = [this](const std::string& folder) {
+        const std::string body = std::string(kUnusedDescription).replace(0, 10, "BU_: N1 N2 N3");
+        char text[512];
+        std::snprintf(text, sizeof text, body.c_str(), "drive");
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + text, folder + "/bus.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.vtEntries = { LeverEntry(ids) };
+        return OpenDocumentOverDbc(path, content);
+    };
+    database = open("vtnodes_db");
+    reference = open("vtnodes_ref");
+    whole = CompareWhole();
+    const auto nodes = Drill(*whole, "Nodes");
+    for (const auto& [name, listed] : { std::pair { "N1", true }, std::pair { "N2", true }, std::pair { "N3", false } }) {
+        SCOPED_TRACE(name);
+        auto node = Drill(*nodes, name);
+        ASSERT_NE(node, nullptr);
+        std::size_t entries = 0;
+        for (std::size_t line = 0; line < node->GetLineCount(); ++line)
+            entries += node->GetLineGroup(line) == "Unused value-description";
+        EXPECT_EQ(entries, listed ? 1u : 0u);
+    }
+}
+
 // Each fixed column of a signal taken over alone reaches the signal; the others keep their values.
 TEST_F(CompareTest, EachSignalColumnTakenOverAloneReachesTheSignal)
 {

@@ -177,6 +177,45 @@ TEST_F(GatewaysTest, ARowJoinsTheDifferingNamesOfItsCandidates)
     EXPECT_EQ(rows.front().texts, expected);
 }
 
+// Each row names only the candidates of its own signal and sending network: S goes both ways through
+// the gateway, and X comes from Body to a third node of the gateway.
+TEST_F(GatewaysTest, ARowTakesOnlyTheCandidatesOfItsSignalAndSendingNetwork)
+{
+    AddBody();
+    VControlUnitNode third;
+    third.first = *Unit("GwA").GetDbID();
+    third.second = Key(ids["Other"]);
+    database.GetControlUnitNodeList().AddDataAd(
+        *new VControlUnitNodeAd(third, Unit("GwA"), Node("Other"), nullptr, database));
+    const auto link = [&](const char* node, const char* signal) {
+        VNodeSig row;
+        row.first = Key(ids[node]);
+        row.second = Key(ids[signal]);
+        return row;
+    };
+    database.GetNodeRxSigList().AddDataAd(
+        *new VNodeRxSigAd(link("GwB", "S"), Node("GwB"), *database.FindSignal("S"), nullptr, database));
+    database.GetNodeTxSigList().AddDataAd(
+        *new VNodeTxSigAd(link("GwA", "S"), Node("GwA"), *database.FindSignal("S"), nullptr, database));
+    database.GetNodeTxSigList().AddDataAd(
+        *new VNodeTxSigAd(link("GwB", "X"), Node("GwB"), *database.FindSignal("X"), nullptr, database));
+    const VSgbGatewaySignalCandidates candidates(*car_, database);
+    EXPECT_EQ(candidates.GetCandidates().size(), 3u);
+    std::vector<VSgbGatewaySignalRow> rows;
+    candidates.BuildRows(rows);
+    std::map<std::string, std::array<std::string, 6>> byRow;
+    for (const VSgbGatewaySignalRow& row : rows)
+        byRow[row.signal->GetName() + " from " + row.sendingNetwork->GetName()] = row.texts;
+    const std::string netName = net->GetName();
+    const std::map<std::string, std::array<std::string, 6>> expected {
+        { "S from Body", { netName, "GwA", "M1", "GwA", "GwB", "M1" } },
+        { "S from " + netName, { "Body", "GwB", "", "GwA", "GwA", "" } },
+        { "X from Body", { netName, "Other", "", "GwA", "GwB", "" } },
+    };
+    EXPECT_EQ(byRow, expected);
+    EXPECT_EQ(rows.size(), 3u);
+}
+
 TEST_F(GatewaysTest, NetworkSignalsBySenderAndReceiver)
 {
     std::vector<VMessageSignalAd*> both, sentOnly;

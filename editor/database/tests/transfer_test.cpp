@@ -617,6 +617,69 @@ TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
     EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
 }
 
+// The values of a direct reception (33) or transmission (34) land on the target's message signal of
+// that signal, each only from the definitions of its own link kind.
+TEST_F(TransferTest, DirectSignalLinksBringTheValuesOfTheirOwnKind)
+{
+    std::string body = kTransferSourceBody;
+    for (const char* definition : { "OnRx", "OnTx" }) {
+        body.insert(body.find("BA_DEF_DEF_"), std::string("BA_DEF_REL_ BU_SG_REL_ \"") + definition + "\" INT 0 50;\n");
+        body.insert(body.find("BA_ "), std::string("BA_DEF_DEF_REL_ \"") + definition + "\" 0;\n");
+    }
+    const auto open = [&](VSgbDatabase& database, const char* name, bool links) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, name);
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.overDbc = true;
+        if (links) {
+            VNodeSig link;
+            link.first = testing::Key(ids.at("Dash"));
+            link.second = testing::Key(ids.at("Level"));
+            content.nodeRxSignals = { link };
+            content.nodeTxSignals = { link };
+        }
+        ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        database.FindAttrDef("OnRx")->GetRow().objectType.value = 33;
+        database.FindAttrDef("OnTx")->GetRow().objectType.value = 34;
+    };
+    VSgbDatabase from;
+    VSgbDatabase into;
+    open(from, "direct_values.dbc", true);
+    open(into, "direct_values_target.dbc", false);
+    ASSERT_EQ(from.GetNodeRxSigList().size(), 1u);
+    ASSERT_EQ(from.GetNodeTxSigList().size(), 1u);
+    VDataAdRoot* rx = from.GetNodeRxSigList().front();
+    VDataAdRoot* tx = from.GetNodeTxSigList().front();
+    const struct
+    {
+        const char* definition;
+        VDataAdRoot* link;
+        int number;
+    } values[] = { { "OnRx", rx, 11 }, { "OnTx", tx, 22 } };
+    for (const auto& v : values) {
+        VAttrValAd* made = nullptr;
+        ASSERT_EQ(from.CreateDataAdImp(*v.link->GetDbID(), *from.FindAttrDef(v.definition)->GetDbID(), v.number, "",
+                      made, *v.link->GetOptID1(), *v.link->GetOptID2())
+                      .Type(),
+            0);
+    }
+    VMessageSignalAd* level = into.FindItem(*from.FindMessage("Speed")->GetDbID(), *from.FindSignal("Level")->GetDbID());
+    ASSERT_NE(level, nullptr);
+    const std::size_t before = into.GetAttrValList().size();
+    EXPECT_EQ(into.CopyAttrValuesOfNodeRxSig(from, *from.GetNodeRxSigList().front(), *level).Type(), 0);
+    EXPECT_EQ(into.GetAttrValList().size(), before + 1);
+    EXPECT_EQ(into.CopyAttrValuesOfNodeTxSig(from, *from.GetNodeTxSigList().front(), *level).Type(), 0);
+    EXPECT_EQ(into.GetAttrValList().size(), before + 2);
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.definition);
+        const VAttrValAd* value = into.FindAttributeValue(*v.link->GetDbID(),
+            *into.FindAttrDef(v.definition)->GetDbID(), *v.link->GetOptID1(), *v.link->GetOptID2());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetNumberValue(), v.number);
+    }
+}
+
 // A node's direct transmissions come over with none of the values of its sent messages, even where a
 // message and the signal share a key.
 TEST_F(TransferTest, DirectTransmissionsComeOverWithoutTheValuesOfSentMessages)

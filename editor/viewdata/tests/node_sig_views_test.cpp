@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        path = testing::WriteDbc(std::string(testing::kHeader) + kLinkBody, "links.dbc");
+        path = testing::WriteDbc(std::string(testing::kHeader) + body, "links.dbc");
         const std::map<std::string, DB_ID> ids = IdsOf(path);
         testing::TestTableContent content;
         content.writable = true;
@@ -88,6 +88,8 @@ protected:
         return widths;
     }
 
+    /// The file's text after the common header.
+    std::string body = kLinkBody;
     VNodeRxSigAd* rxLink = nullptr;
     VNodeTxSigAd* txLink = nullptr;
 };
@@ -186,6 +188,38 @@ TEST_F(NodeSigViewTest, RowsReadAsTheSignalAndAttributesAsItsOwn)
     testing::RecordingList list;
     rx.FillListView(list, nullptr);
     EXPECT_EQ(list.caption, rx.GetDescription());
+}
+
+// The signal's first definition an enumeration: a link row without definitions of its own offers the
+// signal's choices from its first attribute column on, as the signal's own row does.
+class NodeSigEnumTest : public NodeSigViewTest
+{
+protected:
+    NodeSigEnumTest()
+    {
+        body.insert(body.find("BA_DEF_ SG_"), "BA_DEF_ SG_ \"SigMode\" ENUM \"off\",\"on\",\"auto\";\n");
+        body.insert(body.find("BA_DEF_DEF_"), "BA_DEF_DEF_ \"SigMode\" \"off\";\n");
+    }
+};
+
+TEST_F(NodeSigEnumTest, AttributeChoicesAreTheSignals)
+{
+    VSgbViewSignal signal(Signal("Speed"), *document, 30);
+    VSgbTextList first;
+    ASSERT_TRUE(signal.GetAttributeEnumTexts(0, first));
+    ASSERT_EQ(first, (VSgbTextList { "off", "on", "auto" }));
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    ASSERT_EQ(rx.GetOwnAttributeCount(), 0u);
+    for (VSgbViewDataRoot* row : { static_cast<VSgbViewDataRoot*>(&rx), static_cast<VSgbViewDataRoot*>(&tx) })
+        for (unsigned index = 0; index < 2; ++index) {
+            SCOPED_TRACE(index);
+            VSgbTextList expected;
+            const bool isEnum = signal.GetAttributeEnumTexts(index, expected);
+            VSgbTextList texts;
+            EXPECT_EQ(row->GetAttributeEnumTexts(index, texts), isEnum);
+            EXPECT_EQ(texts, expected);
+        }
 }
 
 TEST_F(NodeSigViewTest, TheNameCannotChangeAndTheOtherColumnsAnswerAsTheSignal)

@@ -240,6 +240,31 @@ TEST_F(SignalViewTest, EditsAreSaved)
     EXPECT_EQ(saved->GetUnit(), "mph");
 }
 
+// A typed initial value where the file keeps it in an attribute makes the definition at the first
+// edit only; each value is saved and read back.
+TEST_F(SignalViewTest, TypedInitialValuesMakeTheirDefinitionOnceAndAreSaved)
+{
+    const bool attribute = db().KeepsInitialValueInAttribute();
+    const std::size_t definitions = db().GetAttrDefList().size();
+    const struct
+    {
+        const char* text;
+        double stored;
+    } cases[] = { { "7", 7 }, { "9", 9 }, { "9", 9 }, { "0", 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_LT(View("Speed")->SetInitialValueText(c.text, nullptr).Type(), 120);
+        EXPECT_EQ(Signal("Speed").GetInitialValue(), c.stored);
+        EXPECT_EQ(db().GetAttrDefList().size(), definitions + (attribute ? 1 : 0));
+        EXPECT_EQ(db().InitialValueAttrDef() != nullptr, attribute);
+    }
+    ASSERT_LT(View("Speed")->SetInitialValueText("12", nullptr).Type(), 120);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    for (VSignalAd* signal : reopened->GetSignalList())
+        if (signal->GetName() == "Speed" || signal->GetName() == "Mapped")
+            EXPECT_EQ(signal->GetInitialValue(), signal->GetName() == "Speed" ? 12 : 0) << signal->GetName();
+}
+
 TEST_F(SignalViewTest, BcdRangesAreTypedInHexadecimalDigits)
 {
     Prepare("Speed", [](VSignal& r) {

@@ -348,6 +348,28 @@ TEST_F(VehicleListColumnsTest, ListsUseTheirStoredWidths)
     ASSERT_EQ(link.size(), 2u);
     EXPECT_EQ(link[0].title, "ECU");
     EXPECT_EQ(link[1].title, "Vehicle");
+    // Both link rows show their two ends at the same width, at every list kind.
+    using Columns = void (*)(VSgbDatabaseDocument&, VSgbColumnTitles&, int);
+    const struct
+    {
+        const char* name;
+        Columns columns;
+        std::vector<std::string> titles;
+    } links[] = {
+        { "vehicle ECU", &GetVehicleControlUnitColumns, { "ECU", "Vehicle" } },
+        { "vehicle network", &GetVehicleNetworkColumns, { "Network", "Vehicle" } },
+    };
+    for (const auto& l : links)
+        for (const int kind : { 10, 30 }) {
+            SCOPED_TRACE(std::string(l.name) + " at " + std::to_string(kind));
+            VSgbColumnTitles titles;
+            l.columns(*document, titles, kind);
+            std::vector<std::string> names;
+            for (const VSgbColumnTitle& title : titles)
+                names.push_back(title.title);
+            EXPECT_EQ(names, l.titles);
+            EXPECT_EQ(WidthsOf(titles), (std::vector<int> { 250, 250 }));
+        }
 }
 
 } // namespace
