@@ -72,6 +72,24 @@ std::string readAll(const std::filesystem::path& path)
     return s.str();
 }
 
+/// Whether the first processor's flags in /proc/cpuinfo name the feature.
+bool cpuHasFlag(const std::string& flag)
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("flags", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(line.find(':') + 1));
+        std::string word;
+        while (words >> word)
+            if (word == flag)
+                return true;
+        return false;
+    }
+    return false;
+}
+
 TEST(AppServices, VersionIsTrackedInTheRegistry)
 {
     Identity identity;
@@ -297,6 +315,27 @@ TEST(AppServicesDeathTest, AbortAnswerEndsTheProcess)
             }
         },
         "");
+}
+
+// The feature lines answer as the kernel's view of the processor does.
+TEST(AppServices, ProcessorFeatureLinesFollowTheProcessor)
+{
+    LogCapture capture;
+    vork::gui::wx::logSystemInfo();
+    const struct
+    {
+        const char* line;
+        const char* flag;
+    } cases[] = { { "SSE Supported: ", "sse" }, { "SSE2 Supported: ", "sse2" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string expected = std::string("Info: ") + c.line + (cpuHasFlag(c.flag) ? "Yes" : "No");
+        EXPECT_EQ(capture.matching(c.line), std::vector<std::string> { expected });
+    }
+#if defined(__x86_64__)
+    EXPECT_EQ(capture.matching("SSE2 Supported: "), std::vector<std::string> { "Info: SSE2 Supported: Yes" })
+        << "part of every 64-bit processor";
+#endif
 }
 
 } // namespace

@@ -404,4 +404,42 @@ TEST(AutoComplete, PointerBelowTheLastRowHoversOverNoRow)
     EXPECT_TRUE(f.chosen.empty());
 }
 
+// With every item listed, the best match for an empty or unmatched text: the highlight stays on the
+// first row for an empty text unless an item matches it exactly (an empty item) or is nearest.
+TEST(AutoComplete, BestMatchForAnEmptyOrUnmatchedText)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        const char* typed;
+        std::vector<const char*> items;
+        int row;
+    };
+    const std::vector<Case> cases = {
+        { "prefix: empty text keeps the first row", 0, "", { "cab", "car", "cat" }, 0 },
+        { "prefix: one item, empty text", 0, "", { "cab" }, 0 },
+        { "prefix: empty text matches the empty item", 0, "", { "cab", "", "cat" }, 1 },
+        { "prefix: empty item last", 0, "", { "cab", "car", "" }, 2 },
+        { "prefix: nothing in common, the last of the equal prefixes", 0, "zzz", { "cab", "car" }, 1 },
+        { "prefix: the last row's prefix", 0, "do", { "cab", "car", "dog" }, 2 },
+        { "distance: empty text takes the shortest", 1, "", { "cart", "cab", "ca" }, 2 },
+        { "distance: empty text, equal lengths take the first", 1, "", { "cab", "car" }, 0 },
+        { "no matching: the first row stays", 2, "car", { "cab", "car" }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f(c.items);
+        f.frame->Show();
+        f.handler->setMatchMode(c.mode);
+        f.handler->setFilterMode(2);
+        showText(f, c.typed);
+        ASSERT_TRUE(f.handler->isPopupShown());
+        EXPECT_EQ(f.selectedRow(), c.row);
+        ASSERT_TRUE(f.handler->currentIndex().isValid());
+        EXPECT_EQ(f.handler->currentIndex().row(), c.row);
+        EXPECT_EQ(f.currentText(), c.items[std::size_t(c.row)]);
+    }
+}
+
 } // namespace

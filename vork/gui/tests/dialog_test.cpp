@@ -438,4 +438,66 @@ TEST(DialogKeys, ReturnPressesTheEnterButtonUnlessTheFocusTakesIt)
     processIdle();
 }
 
+// Only a plain Return or Enter presses the enter button, and only while it is shown and enabled;
+// other keys and Return with a modifier go on to the focused field.
+TEST(DialogKeys, OnlyAPlainReturnPressesAShownEnabledEnterButton)
+{
+    auto* dialog = new Dialog(nullptr, "keys");
+    auto* line = new wxTextCtrl(dialog, wxID_ANY, "one line");
+    auto* go = new wxButton(dialog, wxID_OK, "Go");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(line, 0, wxEXPAND | wxALL, 2);
+    sizer->Add(go, 0, wxALL, 2);
+    dialog->SetSizer(sizer);
+    dialog->setEnterButton(go);
+    int presses = 0;
+    go->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++presses; });
+    dialog->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return go->IsShownOnScreen(); }));
+    line->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == line; }));
+    enum Button { Usable, Disabled, Hidden };
+    const struct
+    {
+        const char* name;
+        int key;
+        bool shift;
+        bool control;
+        bool alt;
+        Button button;
+        bool pressed;
+    } cases[] = {
+        { "Return", WXK_RETURN, false, false, false, Usable, true },
+        { "keypad Enter", WXK_NUMPAD_ENTER, false, false, false, Usable, true },
+        { "Shift+Return", WXK_RETURN, true, false, false, Usable, false },
+        { "Ctrl+Return", WXK_RETURN, false, true, false, Usable, false },
+        { "Alt+Enter", WXK_NUMPAD_ENTER, false, false, true, Usable, false },
+        { "a letter", 'A', false, false, false, Usable, false },
+        { "Space", WXK_SPACE, false, false, false, Usable, false },
+        { "Tab", WXK_TAB, false, false, false, Usable, false },
+        { "Return, button disabled", WXK_RETURN, false, false, false, Disabled, false },
+        { "Return, button hidden", WXK_RETURN, false, false, false, Hidden, false },
+        { "Return, button back", WXK_RETURN, false, false, false, Usable, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        go->Enable(c.button != Disabled);
+        go->Show(c.button != Hidden);
+        dialog->Layout();
+        const int before = presses;
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = c.key;
+        hook.SetShiftDown(c.shift);
+        hook.SetControlDown(c.control);
+        hook.SetAltDown(c.alt);
+        hook.SetEventObject(line);
+        hook.Skip(false);
+        dialog->GetEventHandler()->ProcessEvent(hook);
+        EXPECT_EQ(presses - before, c.pressed ? 1 : 0);
+        EXPECT_EQ(hook.GetSkipped(), !c.pressed) << "what is not pressed goes on to the field";
+    }
+    dialog->Destroy();
+    processIdle();
+}
+
 } // namespace

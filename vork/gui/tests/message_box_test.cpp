@@ -10,6 +10,7 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/tests/gui_test_app.h"
 #include "vork/gui/tests/log_capture.h"
+#include "vork/widgets/panel.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -375,6 +377,75 @@ TEST_F(MessageBoxes, AutomationOverwrite)
         EXPECT_EQ(otherDepth, 0);
     }
     EXPECT_EQ(automationCallDepth(), 0);
+}
+
+/// The task dialog's label showing a text with "end" in it, with the text as its heading or as its
+/// body text.
+struct TaskTexts
+{
+    std::unique_ptr<TaskDialog> dialog;
+    Label* label = nullptr;
+    TaskTexts(const std::string& text, bool heading)
+    {
+        TaskDialogConfig config;
+        (heading ? config.heading : config.text) = String(text.c_str());
+        dialog = std::make_unique<TaskDialog>(nullptr, config);
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* l = dynamic_cast<Label*>(child); l && l->GetLabel().utf8_string().find("end") != std::string::npos)
+                label = l;
+    }
+};
+
+/// Two words whose one-line width in the window's font is exactly `width`, or empty when none of
+/// the tried spellings measures that.
+std::string twoWordsOfWidth(wxWindow* window, int width)
+{
+    for (char other : std::string("eartsfl"))
+        for (int wide = 0; wide < 40; ++wide)
+            for (int middle = 0; middle < 6; ++middle)
+                for (int narrow = 0; narrow < 40; ++narrow) {
+                    const std::string text = std::string(std::size_t(wide), 'm')
+                        + std::string(std::size_t(middle), other) + std::string(std::size_t(narrow), 'i') + " end";
+                    const int w = window->GetTextExtent(wxString::FromUTF8(text)).x;
+                    if (w == width)
+                        return text;
+                    if (w > width)
+                        break;
+                }
+    return std::string();
+}
+
+// The heading and the text of a task dialog wrap at 400 pixels: a line one pixel narrower stays
+// whole, a line that wide breaks before its last word.
+TEST_F(MessageBoxes, TaskDialogTextsWrapAt400Pixels)
+{
+    for (bool heading : { false, true }) {
+        SCOPED_TRACE(heading ? "heading" : "text");
+        std::string narrower, exact;
+        {
+            TaskTexts probe("probe end", heading);
+            ASSERT_NE(probe.label, nullptr);
+            narrower = twoWordsOfWidth(probe.label, 399);
+            exact = twoWordsOfWidth(probe.label, 400);
+        }
+        ASSERT_FALSE(narrower.empty());
+        ASSERT_FALSE(exact.empty());
+        const struct
+        {
+            const char* name;
+            std::string text;
+            bool wraps;
+        } cases[] = { { "399 wide", narrower, false }, { "400 wide", exact, true } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            TaskTexts shown(c.text, heading);
+            ASSERT_NE(shown.label, nullptr);
+            std::string expected = c.text;
+            if (c.wraps)
+                expected.replace(expected.find(' '), 1, "\n");
+            EXPECT_EQ(shown.label->GetLabel().utf8_string(), expected);
+        }
+    }
 }
 
 } // namespace

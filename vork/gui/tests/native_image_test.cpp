@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <functional>
@@ -141,6 +142,29 @@ TEST(NativeImage, NativeContextIsReportedWhereAPictureDraws)
     EXPECT_TRUE(picture.draw(withBitmap, 0, 0));
     wxMemoryDC empty;
     EXPECT_EQ(hasNativeContext(empty), picture.draw(empty, 0, 0));
+}
+
+// On a DC that replaces instead of blending, drawing still changes the picture's own pixels only:
+// every pixel around it keeps the white below.
+TEST(NativeImage, DrawingReplacesOnlyThePicturesPixels)
+{
+    NativeImage picture;
+    ASSERT_TRUE(picture.create(8, 6, false));
+    paintAll(picture, 0xFFC81E32u);
+    const wxImage image = drawnOnWhite([&](wxDC& dc) {
+        ASSERT_NE(dc.GetGraphicsContext(), nullptr);
+        dc.GetGraphicsContext()->SetCompositionMode(wxCOMPOSITION_SOURCE);
+        EXPECT_TRUE(picture.draw(dc, 10, 5));
+    });
+    int outside = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const bool inside = x >= 10 && x < 18 && y >= 5 && y < 11;
+            const std::string expected = inside ? "200,30,50" : "255,255,255";
+            if (rgb(image, x, y) != expected && ++outside <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << rgb(image, x, y);
+        }
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace

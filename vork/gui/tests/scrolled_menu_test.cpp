@@ -385,4 +385,47 @@ TEST(ScrolledMenu, GutterIsOneShadowColumnThenOneLightColumn)
     }
 }
 
+// Whichever row the keys highlight, the first and the last too, that row and no other shows the
+// highlight when the menu is first painted.
+TEST(ScrolledMenu, TheHighlightedRowAloneShowsTheHighlight)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> keys;
+        int row;
+    } cases[] = {
+        { "first row", { WXK_HOME }, 0 },
+        { "second row", { WXK_HOME, WXK_DOWN }, 1 },
+        { "last row", { WXK_END }, 4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(5);
+        s.show();
+        for (int code : c.keys)
+            s.key(code);
+        ScrolledMenuPanel* panel = s.menu->panel();
+        ASSERT_EQ(panel->highlighted(), c.row);
+        const wxSize client = panel->GetClientSize();
+        wxBitmap bitmap(client, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            panel->paintTo(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        auto at = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+        const int h = panel->itemHeight();
+        const int x = client.x - 30; // right of the row texts
+        const wxColour background = at(x, 5 * h + 4);
+        for (int row = 0; row < 5; ++row) {
+            SCOPED_TRACE(row);
+            const wxColour middle = at(x, row * h + h / 2);
+            EXPECT_EQ(middle != background, row == c.row);
+            if (row == c.row)
+                EXPECT_GT(middle.Blue(), middle.Red());
+        }
+    }
+}
+
 } // namespace

@@ -166,4 +166,35 @@ TEST(Throbber, RunningInAWindowRepaintsOnTheClock)
     throbber->setRunning(false);
 }
 
+// Blue counts towards the brightness too, and the turn from white to black lies between brightness
+// 127 and 128; the alpha goes midway to opaque.
+TEST(Throbber, ContrastTurnsAtMidBrightness)
+{
+    struct Case
+    {
+        const char* name;
+        wxColour background;
+        wxColour expected;
+    };
+    const Case cases[] = {
+        { "lum 127 with much blue: towards white", wxColour(0, 168, 253), wxColour(127, 211, 254, 255) },
+        { "lum 128 with much blue: towards black", wxColour(0, 169, 254), wxColour(0, 84, 127, 255) },
+        { "light blue, lum 142", wxColour(128, 128, 255), wxColour(64, 64, 127, 255) },
+        { "grey 126", wxColour(126, 126, 126), wxColour(190, 190, 190, 255) },
+        { "grey 129", wxColour(129, 129, 129), wxColour(64, 64, 64, 255) },
+        { "red, lum 76", wxColour(255, 0, 0), wxColour(255, 127, 127, 255) },
+        { "green, lum 149", wxColour(0, 255, 0), wxColour(0, 127, 0, 255) },
+        { "transparent black", wxColour(0, 0, 0, 0), wxColour(127, 127, 127, 127) },
+        { "half transparent light grey", wxColour(200, 200, 200, 100), wxColour(100, 100, 100, 177) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour got = throbberColour(c.background);
+        EXPECT_EQ(got.Red(), c.expected.Red());
+        EXPECT_EQ(got.Green(), c.expected.Green());
+        EXPECT_EQ(got.Blue(), c.expected.Blue());
+        EXPECT_EQ(got.Alpha(), c.expected.Alpha());
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -144,6 +145,24 @@ TEST(WindowSnapshot, HiddenWindowDrawsNothing)
     wxMemoryDC dc(bitmap);
     EXPECT_FALSE(renderWindowTo(t.middle, dc));
     EXPECT_FALSE(renderWindowTo(nullptr, dc));
+}
+
+// A target that draws without the platform's surface (a vector file) takes nothing, for a shown
+// window too, and the next real target still gets the whole window.
+TEST(WindowSnapshot, ATargetWithoutAPlatformSurfaceTakesNothing)
+{
+    Tree t;
+    const std::string file = (qor::testing::scratchFolder() / "snapshot.svg").string();
+    {
+        wxSVGFileDC vector(file, 240, 160);
+        ASSERT_TRUE(vector.IsOk());
+        EXPECT_EQ(vector.GetGraphicsContext(), nullptr);
+        EXPECT_FALSE(renderWindowTo(t.root, vector));
+        EXPECT_FALSE(renderWindowTo(t.middle, vector));
+    }
+    const wxImage image = t.snapshot();
+    EXPECT_TRUE(near(image, 25, 25, blue));
+    EXPECT_TRUE(near(image, 45, 45, green));
 }
 
 TEST(WindowSnapshot, ThemedBorderForPrint)

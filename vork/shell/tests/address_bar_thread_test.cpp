@@ -409,3 +409,37 @@ TEST_F(AddressBarListing, StoppingDuringABuildPostsNothing)
     EXPECT_TRUE(thread.takeResult(0, out));
     EXPECT_TRUE(out.empty()); // nothing of the stopped build
 }
+
+// A sub-folder that is gone, or no longer a folder, by the time its attributes are read is left
+// out of a folder's listing; the others stay.
+TEST_F(AddressBarListing, ASubFolderChangedDuringTheListingIsLeftOut)
+{
+    const struct
+    {
+        const char* name;
+        bool becomesFile;
+    } cases[] = { { "removed", false }, { "replaced by a file", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = base / (std::string("changing ") + c.name);
+        for (const char* name : { "keep", "gone", "stay" })
+            fs::create_directories(folder / name);
+        FileAddressBarRequest request;
+        request.kind = FileAddressBarRequest::Folder;
+        request.folder = listOf(folder);
+        int calls = 0;
+        // first asked once the first child is read: the folder's entries are read by then
+        const FileAddressBarCancel change = [&] {
+            if (++calls == 1) {
+                fs::remove(folder / "gone");
+                if (c.becomesFile)
+                    qor::testing::writeFile(folder / "gone", "x");
+            }
+            return false;
+        };
+        FileAddressBarItems items;
+        ASSERT_TRUE(listFor(request, items, change));
+        EXPECT_GE(calls, 3);
+        EXPECT_EQ(sortedNoCase(namesOf(items)), (std::vector<std::string> { "keep", "stay" }));
+    }
+}

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -49,6 +50,40 @@ TEST(AggBitmapRenderer, OutlineTouchesExactlyTheEdge)
             EXPECT_EQ(b.at(x, y)[0], edge ? 10 : 0) << x << "," << y;
             EXPECT_EQ(b.at(x, y)[3], edge ? 40 : 0) << x << "," << y;
         }
+}
+
+// Inside a larger picture the frame covers its inclusive rectangle's edge pixels and nothing past
+// any corner, whichever corners are given and for one-pixel-wide rectangles too.
+TEST(AggBitmapRenderer, OutlineInsideAPictureStopsAtItsCorners)
+{
+    const struct
+    {
+        const char* name;
+        int x1, y1, x2, y2;
+    } cases[] = {
+        { "square", 2, 1, 5, 4 },
+        { "corners swapped", 5, 4, 2, 1 },
+        { "wide", 1, 3, 6, 4 },
+        { "one row", 1, 2, 6, 2 },
+        { "one column", 3, 1, 3, 5 },
+        { "one pixel", 4, 4, 4, 4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer b(8, 7);
+        AggBitmapRenderer r;
+        ASSERT_TRUE(r.attach(b.px.data(), b.w, b.h, b.w * 4, PixelLayout::Rgba));
+        r.outlineRect(c.x1, c.y1, c.x2, c.y2, { 10, 20, 30, 40 });
+        const int left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
+        const int top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
+        for (int y = 0; y < b.h; ++y)
+            for (int x = 0; x < b.w; ++x) {
+                const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+                const bool edge = inside && (x == left || x == right || y == top || y == bottom);
+                EXPECT_EQ(b.at(x, y)[0], edge ? 10 : 0) << x << "," << y;
+                EXPECT_EQ(b.at(x, y)[3], edge ? 40 : 0) << x << "," << y;
+            }
+    }
 }
 
 TEST(AggBitmapRenderer, FillRectClipsAndWritesInLayoutOrder)

@@ -523,3 +523,50 @@ TEST(FileAddressBar, TheDropDownListFollowsThePointerAndAClickChooses)
     ASSERT_EQ(s.selected.size(), 1u);
     EXPECT_EQ(s.bar->path().displayName(), String(L"Documents"));
 }
+
+// Hit testing along a bar 200 x 24 with the icon 19 wide: two shown segments (text 30 and 40
+// wide) after a hidden one; each part's first and last pixel and the pixels around them.
+TEST(FileAddressBar, HitTestFindsEachPartToItsEdges)
+{
+    FileAddressBarCrumbs crumbs;
+    ASSERT_EQ(crumbs.iconWidth, 19);
+    crumbs.segments.resize(3);
+    crumbs.segments[0].visible = false;
+    crumbs.segments[0].x = -1;
+    crumbs.segments[1] = { {}, String("one"), 31, 30, 50, true };
+    crumbs.segments[2] = { {}, String("two"), 81, 40, 60, true };
+    const wxSize size(200, 24);
+    const struct
+    {
+        int x, y;
+        FileAddressBarPart part;
+    } cases[] = {
+        { 0, 0, { Kind::Icon, -1 } },
+        { 17, 23, { Kind::Icon, -1 } },
+        { 18, 5, { Kind::None, -1 } }, // the pixel between the icon and the root chevron
+        { 19, 5, { Kind::RootChevron, -1 } },
+        { 30, 5, { Kind::RootChevron, -1 } },
+        { 31, 5, { Kind::Label, 1 } },
+        { 68, 5, { Kind::Label, 1 } }, // text + 8
+        { 69, 5, { Kind::Chevron, 1 } },
+        { 80, 5, { Kind::Chevron, 1 } },
+        { 81, 5, { Kind::Label, 2 } },
+        { 128, 5, { Kind::Label, 2 } },
+        { 129, 5, { Kind::Chevron, 2 } },
+        { 140, 5, { Kind::Chevron, 2 } },
+        { 141, 5, { Kind::None, -1 } },
+        { 184, 5, { Kind::None, -1 } },
+        { 185, 5, { Kind::DropArrow, -1 } },
+        { 199, 23, { Kind::DropArrow, -1 } },
+        { 200, 5, { Kind::None, -1 } },
+        { 5, 24, { Kind::None, -1 } },
+        { 5, -1, { Kind::None, -1 } },
+        { -1, 5, { Kind::None, -1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        const FileAddressBarPart got = crumbs.hitTest(wxPoint(c.x, c.y), size);
+        EXPECT_EQ(int(got.kind), int(c.part.kind));
+        EXPECT_EQ(got.index, c.part.index);
+    }
+}
