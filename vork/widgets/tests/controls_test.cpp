@@ -513,6 +513,38 @@ TEST(BitmapBuffer, StorageOnlyGrows)
     EXPECT_FALSE(b.bitmap().IsOk());
 }
 
+// A change of either side alone is a change; the storage keeps the largest of each side so far.
+TEST(BitmapBuffer, EitherSideChangingIsReported)
+{
+    BitmapBuffer b;
+    const struct
+    {
+        const char* name;
+        int width;
+        int height;
+        bool changed;
+        wxSize storage;
+    } steps[] = {
+        { "first size", 100, 50, true, wxSize(100, 50) },
+        { "same size", 100, 50, false, wxSize(100, 50) },
+        { "wider only", 120, 50, true, wxSize(120, 50) },
+        { "taller only", 120, 70, true, wxSize(120, 70) },
+        { "narrower only", 90, 70, true, wxSize(120, 70) },
+        { "lower only", 90, 40, true, wxSize(120, 70) },
+        { "same again", 90, 40, false, wxSize(120, 70) },
+        { "both grow past the storage", 130, 80, true, wxSize(130, 80) },
+        { "one side past the storage", 60, 90, true, wxSize(130, 90) },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(b.ensureSize(s.width, s.height), s.changed);
+        EXPECT_EQ(b.width(), s.width);
+        EXPECT_EQ(b.height(), s.height);
+        ASSERT_TRUE(b.bitmap().IsOk());
+        EXPECT_EQ(b.bitmap().GetSize(), s.storage);
+    }
+}
+
 TEST(Slider, FractionAndTruncation)
 {
     Window w;
