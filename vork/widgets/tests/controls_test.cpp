@@ -481,6 +481,39 @@ TEST(Panel, ColoursAndFocusPolicy)
     EXPECT_TRUE(panel->AcceptsFocus());
 }
 
+// Colours set on a panel are the ones it shows, fixed ones and system ones alike, and a system one
+// is followed when it changes.
+TEST(Panel, SetColoursAreShownAndFollowed)
+{
+    Window w;
+    auto* panel = w.add(new Panel(w.frame, 0));
+    const struct
+    {
+        const char* name;
+        bool background;
+    } cases[] = { { "background", true }, { "foreground", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = [&](const SmartColour& colour) {
+            c.background ? panel->setBackgroundSmartColour(colour) : panel->setForegroundSmartColour(colour);
+        };
+        auto shown = [&] { return c.background ? panel->GetBackgroundColour() : panel->GetForegroundColour(); };
+        set(SmartColour(Rgba { 12, 34, 56, 255 }));
+        EXPECT_EQ(shown(), wxColour(12, 34, 56));
+        set(SmartColour(Rgba { 200, 10, 90, 255 }));
+        EXPECT_EQ(shown(), wxColour(200, 10, 90));
+        if (c.background)
+            EXPECT_EQ(panel->getPaintBackgroundColour(), wxColour(200, 10, 90));
+        set(SmartColour(13));
+        EXPECT_EQ(shown(), SmartColour(13).colour());
+        ColourGroupSystem::setOverride(13, Rgba { 7, 77, 177, 255 });
+        ColourGroupSystem::notifyAll();
+        EXPECT_EQ(shown(), wxColour(7, 77, 177));
+        ColourGroupSystem::setOverride(13, Rgba {});
+        ColourGroupSystem::notifyAll();
+    }
+}
+
 TEST(Label, EmptyDividerRunsAcrossAtHalfHeight)
 {
     Window w;

@@ -256,6 +256,19 @@ TEST(ProgressBar, SendsOnlyChangedStates)
     EXPECT_EQ(bar->state(), ProgressBar::Normal);
 }
 
+// The label takes the window text colour of the moment, whatever it is.
+TEST(RadioButton, TextTakesTheWindowTextColour)
+{
+    vork::gui::wx::ColourGroupSystem::setOverride(18, vork::gui::wx::Rgba { 3, 140, 66, 255 });
+    vork::gui::wx::ColourGroupSystem::notifyAll();
+    Frame f;
+    auto* radio = new RadioButton(f.frame, "&Slow", 0);
+    f.add(radio);
+    EXPECT_EQ(radio->GetForegroundColour(), wxColour(3, 140, 66));
+    vork::gui::wx::ColourGroupSystem::setOverride(18, vork::gui::wx::Rgba {});
+    vork::gui::wx::ColourGroupSystem::notifyAll();
+}
+
 TEST(RadioButton, TextColourAndEnableRefresh)
 {
     Frame f;
