@@ -20,6 +20,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using namespace vork::gui::wx;
@@ -125,6 +128,64 @@ TEST(GenericModelEditor, TextButtonsBesideTheGrid)
     EXPECT_GT(add->GetPosition().x, f.editor.grid()->GetPosition().x + f.editor.grid()->GetSize().x - 1);
     EXPECT_GT(remove->GetPosition().y, add->GetPosition().y);
     EXPECT_EQ(f.editor.button(GenericModelEditor::Help), nullptr);
+}
+
+// With icons every button is a picture button, and each button's enabled state follows its own
+// permission: the editor's switch for all, add, remove and help, and the move buttons with the switch.
+TEST(GenericModelEditor, IconButtonsFollowTheirPermissions)
+{
+    struct DefaultIcons
+    {
+        DefaultIcons()
+        {
+            wxBitmap bitmap(16, 16, 24);
+            auto icon = [&] { return vork::gui::wx::Icon(std::make_shared<vork::gui::wx::IconSourceFixed>(bitmap)); };
+            GenericModelEditor::setDefaultAddRemoveIcons(icon(), icon());
+            GenericModelEditor::setDefaultMoveIcons(icon(), icon());
+        }
+        ~DefaultIcons()
+        {
+            GenericModelEditor::setDefaultAddRemoveIcons(vork::gui::wx::Icon(), vork::gui::wx::Icon());
+            GenericModelEditor::setDefaultMoveIcons(vork::gui::wx::Icon(), vork::gui::wx::Icon());
+        }
+    } icons;
+    EditorFrame f(GenericModelEditor::AddButton | GenericModelEditor::RemoveButton | GenericModelEditor::UpButton
+        | GenericModelEditor::DownButton | GenericModelEditor::HelpButton);
+    const GenericModelEditor::ButtonIndex order[]
+        = { GenericModelEditor::Add, GenericModelEditor::Remove, GenericModelEditor::Up, GenericModelEditor::Down,
+              GenericModelEditor::Help };
+    for (GenericModelEditor::ButtonIndex b : order)
+        ASSERT_NE(f.editor.button(b), nullptr) << b;
+    EXPECT_EQ(f.editor.button(GenericModelEditor::Add)->GetLabel(), "");
+    EXPECT_EQ(f.editor.button(GenericModelEditor::Help)->GetLabel(), "?");
+    const struct
+    {
+        const char* name;
+        bool enabled;
+        bool add;
+        bool remove;
+        bool help;
+        std::vector<bool> expected; // add, remove, up, down, help
+    } cases[] = {
+        { "all allowed", true, true, true, true, { true, true, true, true, true } },
+        { "no add", true, false, true, true, { false, true, true, true, true } },
+        { "no remove", true, true, false, true, { true, false, true, true, true } },
+        { "no help", true, true, true, false, { true, true, true, true, false } },
+        { "switched off", false, true, true, true, { false, false, false, false, false } },
+        { "all allowed again", true, true, true, true, { true, true, true, true, true } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.editor.enabled = c.enabled;
+        f.editor.addAllowed = c.add;
+        f.editor.removeAllowed = c.remove;
+        f.editor.helpAllowed = c.help;
+        f.editor.updateButtons();
+        std::vector<bool> got;
+        for (GenericModelEditor::ButtonIndex b : order)
+            got.push_back(f.editor.button(b)->IsEnabled());
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 TEST(GenericModelEditor, AddOnlyEndsTheEditWithoutTheModelFlag)

@@ -177,6 +177,41 @@ TEST(GridKeys, TabInAnEditorMovesToTheNextCellAndWraps)
     EXPECT_EQ(f.grid->currentColumn(), 2);
 }
 
+// Shift+Tab in an editor goes back one cell, to the end of the row above from a row's first cell.
+TEST(GridKeys, ShiftTabInAnEditorMovesToThePreviousCell)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.settle();
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        int rowAfter;
+        int columnAfter;
+    } cases[] = {
+        { "within a row", 1, 2, 1, 1 },
+        { "to the row above", 1, 0, 0, 2 },
+        { "last cell", 2, 2, 2, 1 },
+    };
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* editor = f.grid->editCell(c.row, c.column, true);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+        sim.Char(WXK_TAB, wxMOD_SHIFT);
+        ASSERT_TRUE(pumpUntil([&] {
+            return f.grid->currentRow() == c.rowAfter && f.grid->currentColumn() == c.columnAfter && f.grid->editor();
+        }));
+        EXPECT_EQ(f.grid->currentRow(), c.rowAfter);
+        EXPECT_EQ(f.grid->currentColumn(), c.columnAfter);
+        pumpFor(20);
+    }
+}
+
 // Without an editor Tab leaves the grid for the next control, and Shift+Tab comes back: the grid
 // once sent a navigation event that the toolkit's own traversal ignored, and the focus stayed.
 TEST(GridKeys, TabWithoutAnEditorMovesTheFocusOn)

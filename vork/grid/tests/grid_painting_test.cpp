@@ -658,5 +658,36 @@ TEST(GridScrollBars, DefaultThemeKeepsTheToolkitsBars)
     EXPECT_EQ(f.grid->viewport()->GetSize(), f.grid->GetClientSize());
 }
 
+// Scroll bits given are kept as given, none gives both; in the dark theme a default or themed border
+// becomes a simple one and an explicit border stays; other style bits pass.
+TEST(GridScrollBars, CreationStyle)
+{
+    const long both = wxHSCROLL | wxVSCROLL;
+    const struct
+    {
+        const char* name;
+        long style;
+        bool dark;
+        long expected;
+    } cases[] = {
+        { "nothing", 0, false, both },
+        { "horizontal only", wxHSCROLL, false, wxHSCROLL },
+        { "vertical only", wxVSCROLL, false, wxVSCROLL },
+        { "both", both, false, both },
+        { "other bits pass", wxWANTS_CHARS, false, wxWANTS_CHARS | both },
+        { "sunken border", wxBORDER_SUNKEN | wxVSCROLL, false, wxBORDER_SUNKEN | wxVSCROLL },
+        { "themed border, default theme", wxBORDER_THEME | wxHSCROLL, false, wxBORDER_THEME | wxHSCROLL },
+        { "dark, nothing", 0, true, wxBORDER_SIMPLE | both },
+        { "dark, themed border", wxBORDER_THEME | wxHSCROLL, true, wxBORDER_SIMPLE | wxHSCROLL },
+        { "dark, no border", wxBORDER_NONE | wxVSCROLL, true, wxBORDER_NONE | wxVSCROLL },
+        { "dark, sunken border", wxBORDER_SUNKEN | both, true, wxBORDER_SUNKEN | both },
+        { "dark, raised border", wxBORDER_RAISED, true, wxBORDER_RAISED | both },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScrolledWindow::adjustStyle(c.style, c.dark), c.expected);
+    }
+}
+
 } // namespace
 } // namespace vork::gui::wx::testing

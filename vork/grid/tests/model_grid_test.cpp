@@ -245,6 +245,60 @@ TEST(ModelGrid, DragSelectsTheCellRowOrColumnUnderThePointer)
     }
 }
 
+// A press on the selection starts a drag only once the pointer has gone past the drag threshold, in
+// any direction; within it nothing starts.
+TEST(ModelGrid, DragFromTheSelectionStartsPastTheThreshold)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(8, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.settle();
+    const int tx = std::max(0, wxSystemSettings::GetMetric(wxSYS_DRAG_X, f.grid));
+    const int ty = std::max(0, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, f.grid));
+    ASSERT_GE(tx + ty, 2);
+    const int far = 2 * (tx + ty) + 2;
+    const struct
+    {
+        const char* name;
+        wxPoint move;
+        bool starts;
+    } cases[] = {
+        { "no move", wxPoint(0, 0), false },
+        { "one pixel down", wxPoint(0, 1), false },
+        { "one pixel up", wxPoint(0, -1), false },
+        { "one pixel right", wxPoint(1, 0), false },
+        { "one pixel left", wxPoint(-1, 0), false },
+        { "far down", wxPoint(0, far), true },
+        { "far up", wxPoint(0, -far), true },
+        { "far right", wxPoint(far, 0), true },
+        { "far left", wxPoint(-far, 0), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int started = 0;
+        const Connection counting = f.grid->cellDragStarted.connect(nullptr, [&](GridCellEvent&) { ++started; });
+        ModelSelection one;
+        one.select(ModelIndex(4, 1));
+        f.grid->setSelection(one);
+        const wxRect cell = f.grid->cellRect(4, 1);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        GridCellEvent press;
+        press.row = 4;
+        press.column = 1;
+        press.position = wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        press.event = &down;
+        f.grid->onCellMouseDown(press);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetLeftDown(true);
+        GridCellEvent drag = press;
+        drag.position += c.move;
+        drag.event = &motion;
+        f.grid->onCellDrag(drag);
+        EXPECT_EQ(started, c.starts ? 1 : 0);
+        f.grid->cellDragStarted.disconnect(counting);
+    }
+}
+
 // A press selects what the selection behaviour says lies under it: the cell, its whole row or its
 // whole column; shift extends from the anchor and ctrl toggles, in the same unit.
 TEST(ModelGrid, PressSelectsTheCellRowOrColumnUnderThePointer)
@@ -782,6 +836,44 @@ TEST(GridHeaderAdapter, HeaderGridFollowsTheMainGrid)
     RefCountedGuardedPtr<TableModel> other(new TableModel(2, { "P", "Q" }));
     f.grid->setModel(other.get());
     EXPECT_EQ(header->cellText(0, 0), String("P"));
+}
+
+// The header grid follows the main grid's scroll offset in its own scroll units; a header grid that
+// does not scroll across (a zero unit) stays where it is.
+TEST(GridHeaderAdapter, ScrollOffsetIsTakenInTheHeadersUnits)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(
+        new TableModel(20, { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L" }));
+    f.grid->setModel(model.get());
+    GridAxisGridAdapter* adapter = createGridHeader(f.grid);
+    AbstractGrid* header = adapter->headerGrid();
+    f.settle();
+    int ux = 0;
+    int uy = 0;
+    header->GetScrollPixelsPerUnit(&ux, &uy);
+    ASSERT_EQ(ux, 16);
+    ASSERT_GT(header->columnAxis()->totalSize(), 400);
+    const struct
+    {
+        const char* name;
+        int unit;
+        int offset;
+        int start; // the header's view start, in units
+    } cases[] = {
+        { "no offset", 16, 0, 0 },
+        { "part of a unit", 16, 15, 0 },
+        { "one unit", 16, 16, 1 },
+        { "some units", 16, 50, 3 },
+        { "back to the start", 16, 0, 0 },
+        { "no unit across", 0, 50, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        header->SetScrollRate(c.unit, uy);
+        adapter->setScrollOffset(c.offset);
+        EXPECT_EQ(header->GetViewStart().x, c.start);
+    }
 }
 
 /// A shown header control of three 80-pixel columns "A", "B", "C" in a frame.

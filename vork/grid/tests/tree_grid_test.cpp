@@ -68,6 +68,29 @@ TEST(TreeGrid, IndentationGlyphAndText)
     saveScreenshot(f.frame, "tree-grid");
 }
 
+// The glyph sits after the gap, centred in the row's height (at the top when the row is lower than
+// the glyph); the text follows the glyph and takes the rest of the cell.
+TEST(TreeGrid, GlyphIsCentredInTheRowAndTheTextFollows)
+{
+    TreeFixture f;
+    const struct
+    {
+        int height;
+        int glyphY; // from the cell's top
+    } cases[] = { { 16, 0 }, { 17, 0 }, { 18, 1 }, { 20, 2 }, { 21, 2 }, { 30, 7 }, { 40, 12 }, { 10, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const wxRect cell(5, 100, 200, c.height);
+        const auto top = f.grid->cellLayout(4, 0, cell); // depth 0
+        EXPECT_EQ(top.indented, cell);
+        EXPECT_EQ(top.glyph, wxRect(5 + 3, 100 + c.glyphY, 16, 16));
+        EXPECT_EQ(top.text, wxRect(5 + 3 + 16 + 3 - 1, 100, 200 - (3 + 16 + 3 - 1), c.height));
+        const auto deep = f.grid->cellLayout(3, 0, cell); // depth 3
+        EXPECT_EQ(deep.indented, wxRect(5 + 30, 100, 200 - 30, c.height));
+        EXPECT_EQ(deep.glyph, wxRect(5 + 30 + 3, 100 + c.glyphY, 16, 16));
+    }
+}
+
 // An editor in the first column starts where the text does, after the indentation and the glyph; in
 // the other columns it takes the whole cell.
 TEST(TreeGrid, EditorsSitOverTheTextOfTheFirstColumnAndTheWholeOtherCells)

@@ -59,6 +59,35 @@ TEST_F(ProxyChainTest, MapsThroughEveryLevel)
     EXPECT_EQ(sort->mapSelectionToBase(sort->mapSelectionFromBase(base)), base);
 }
 
+// A selection goes from any level of the chain to the top and back: the top itself keeps it, a
+// hidden row leaves it.
+TEST_F(ProxyChainTest, SelectionsMapFromAndToEveryLevel)
+{
+    ASSERT_EQ(rowNames(*sort), (Lines { "C", "B", "A1", "A" }));
+    const struct
+    {
+        const char* name;
+        const Model* level;
+        int levelRow;
+        const char* top; // at the sort proxy; "all" for an empty selection
+    } cases[] = {
+        { "the top itself", sort.get(), 2, "2,0" },
+        { "hide C", hide.get(), 3, "0,0" },
+        { "hide A", hide.get(), 0, "3,0" },
+        { "flat B", flat.get(), 3, "1,0" },
+        { "flat A1", flat.get(), 1, "2,0" },
+        { "flat A2, hidden", flat.get(), 2, "all" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModelSelection at(ModelIndex(c.levelRow, 0));
+        const ModelSelection mapped = sort->mapSelectionFromModel(c.level, at);
+        EXPECT_EQ(modeltest::selectionText(mapped), c.top);
+        if (!mapped.isEmpty())
+            EXPECT_EQ(sort->mapSelectionToModel(mapped, c.level), at);
+    }
+}
+
 TEST_F(ProxyChainTest, FollowsInsertsRenamesAndRemovals)
 {
     SignalRecorder rec(*sort);

@@ -113,6 +113,35 @@ TEST_F(HideProxyTest, SelectionEntriesPastTheVisibleRowsAreDropped)
     }
 }
 
+// Each visible source row maps to its proxy row, the first one included; hidden rows leave the
+// selection, whole-column entries pass.
+TEST_F(HideProxyTest, SelectionFromTheSourceKeepsEveryVisibleRow)
+{
+    proxy->setFilter(evenKey);
+    proxy->refilter();
+    ASSERT_EQ(rowNames(*proxy), (Lines { "a", "c", "e" }));
+    const struct
+    {
+        ModelIndex entry;
+        const char* expected;
+    } cases[] = {
+        { ModelIndex(0, 0), "0,0" },
+        { ModelIndex(0, 1), "0,1" },
+        { ModelIndex(1, 0), "none" },
+        { ModelIndex(2, 0), "1,0" },
+        { ModelIndex(3, 1), "none" },
+        { ModelIndex(4, 1), "2,1" },
+        { ModelIndex(-1, 1), "-1,1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entry.row()) + "," + std::to_string(c.entry.column()));
+        ModelSelection one;
+        one.add(c.entry);
+        for (const ModelSelection& mapped : { proxy->mapSelectionFromSource(one), proxy->mapSelectionFromBase(one) })
+            EXPECT_EQ(mapped.isEmpty() ? std::string("none") : modeltest::selectionText(mapped), c.expected);
+    }
+}
+
 TEST_F(HideProxyTest, HidingEverything)
 {
     proxy->setFilter([](const Model*, int) { return true; });

@@ -40,6 +40,38 @@ TEST(Selection, WholeRowOrColumnMatchesCells)
     EXPECT_FALSE(s.contains(ModelIndex(2, 0)));
 }
 
+// -1 on either side stands for every row or every column; the other coordinate must still agree.
+TEST(Selection, ContainsTreatsMinusOneOnEitherSideAsAWildcard)
+{
+    const struct
+    {
+        const char* name;
+        ModelIndex entry;
+        ModelIndex query;
+        bool expected;
+    } cases[] = {
+        { "same cell", ModelIndex(3, 2), ModelIndex(3, 2), true },
+        { "other column", ModelIndex(3, 2), ModelIndex(3, 1), false },
+        { "other row", ModelIndex(3, 2), ModelIndex(2, 2), false },
+        { "whole row entry, cell of it", ModelIndex(3, -1), ModelIndex(3, 0), true },
+        { "whole row entry, next row", ModelIndex(3, -1), ModelIndex(4, 0), false },
+        { "whole column entry, cell of it", ModelIndex(-1, 2), ModelIndex(5, 2), true },
+        { "whole column entry, top cell", ModelIndex(-1, 2), ModelIndex(0, 2), true },
+        { "whole column entry, next column", ModelIndex(-1, 2), ModelIndex(5, 1), false },
+        { "whole column entry, same column", ModelIndex(-1, 2), ModelIndex(-1, 2), true },
+        { "cell entry, whole column query", ModelIndex(3, 2), ModelIndex(-1, 2), true },
+        { "cell entry, whole row query", ModelIndex(3, 2), ModelIndex(3, -1), true },
+        { "cell entry, other whole column", ModelIndex(3, 2), ModelIndex(-1, 1), false },
+        { "cell entry, other whole row", ModelIndex(3, 2), ModelIndex(4, -1), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelSelection s;
+        ASSERT_TRUE(s.add(c.entry));
+        EXPECT_EQ(s.contains(c.query), c.expected);
+    }
+}
+
 TEST(Selection, ToggleOfCoveredCellChangesNothing)
 {
     ModelSelection s;

@@ -71,6 +71,18 @@ public:
     ModelIndex mapFromSource(const ModelIndex& index) const override { return index; }
 };
 
+/// An identity proxy that records the source indexes it is asked to map.
+class RecordingProxy : public BareProxy
+{
+public:
+    mutable std::vector<ModelIndex> asked;
+    ModelIndex mapFromSource(const ModelIndex& index) const override
+    {
+        asked.push_back(index);
+        return index;
+    }
+};
+
 } // namespace
 
 TEST_F(SortProxyTest, UnsortedIsTransparent)
@@ -349,6 +361,22 @@ TEST_F(SortProxyTest, SelectionsToAndFromBase)
     const ModelSelection back = proxy->mapSelectionFromBase(base);
     EXPECT_EQ(modeltest::selectionText(back), "2,1;0,0");
     EXPECT_EQ(back.current(), ModelIndex(0, 0));
+}
+
+// An inserted row is mapped as a whole-row index (column -1) of its source row.
+TEST(ModelProxyBase, MapsAnInsertedRowAsAWholeRow)
+{
+    RefCountedGuardedPtr<ListModel> list(new ListModel);
+    list->fill({ { "a", 0 }, { "b", 0 } });
+    RefCountedGuardedPtr<RecordingProxy> proxy(new RecordingProxy);
+    proxy->setSource(list.get());
+    for (int row : { 0, 3, 1 }) {
+        SCOPED_TRACE(row);
+        proxy->asked.clear();
+        list->insertRows(row, { { "x", 0 } });
+        ASSERT_FALSE(proxy->asked.empty());
+        EXPECT_EQ(proxy->asked.front(), ModelIndex(row, -1));
+    }
 }
 
 TEST(ModelProxyBase, ForwardsOnlySingleRowInserts)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using vork::BitStringItem;
 using vork::BitStringTable;
 using vork::String;
@@ -54,6 +57,28 @@ TEST(BitStringTable, TextFor)
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(*text, String(c.text));
         }
+    }
+}
+
+// Items of one code keep the order they were added in, so the first added of them is tried first.
+TEST(BitStringTable, EqualCodesKeepTheirOrder)
+{
+    const BitStringTable t = table(false, 0,
+        { { 2, 1, L"B1" }, { 1, 4, L"A1" }, { 2, 2, L"B2" }, { 1, 4, L"A2" }, { 2, 1, L"B3" }, { 0, 8, L"Z" } });
+    std::vector<std::wstring> order;
+    for (const BitStringItem& item : t.sorted)
+        order.push_back(item.text.ToStdWstring());
+    EXPECT_EQ(order, (std::vector<std::wstring> { L"Z", L"A1", L"A2", L"B1", L"B2", L"B3" }));
+    const struct
+    {
+        std::uint64_t value;
+        const wchar_t* text;
+    } cases[] = { { 4, L"A1" }, { 1, L"B1" }, { 3, L"B1" }, { 2, L"B2" }, { 12, L"Z" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const String* text = t.textFor(c.value);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(*text, String(c.text));
     }
 }
 

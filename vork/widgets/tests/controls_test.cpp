@@ -481,6 +481,39 @@ TEST(Panel, ColoursAndFocusPolicy)
     EXPECT_TRUE(panel->AcceptsFocus());
 }
 
+// Colours set on a panel are the ones it shows, fixed ones and system ones alike, and a system one
+// is followed when it changes.
+TEST(Panel, SetColoursAreShownAndFollowed)
+{
+    Window w;
+    auto* panel = w.add(new Panel(w.frame, 0));
+    const struct
+    {
+        const char* name;
+        bool background;
+    } cases[] = { { "background", true }, { "foreground", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = [&](const SmartColour& colour) {
+            c.background ? panel->setBackgroundSmartColour(colour) : panel->setForegroundSmartColour(colour);
+        };
+        auto shown = [&] { return c.background ? panel->GetBackgroundColour() : panel->GetForegroundColour(); };
+        set(SmartColour(Rgba { 12, 34, 56, 255 }));
+        EXPECT_EQ(shown(), wxColour(12, 34, 56));
+        set(SmartColour(Rgba { 200, 10, 90, 255 }));
+        EXPECT_EQ(shown(), wxColour(200, 10, 90));
+        if (c.background)
+            EXPECT_EQ(panel->getPaintBackgroundColour(), wxColour(200, 10, 90));
+        set(SmartColour(13));
+        EXPECT_EQ(shown(), SmartColour(13).colour());
+        ColourGroupSystem::setOverride(13, Rgba { 7, 77, 177, 255 });
+        ColourGroupSystem::notifyAll();
+        EXPECT_EQ(shown(), wxColour(7, 77, 177));
+        ColourGroupSystem::setOverride(13, Rgba {});
+        ColourGroupSystem::notifyAll();
+    }
+}
+
 TEST(Label, EmptyDividerRunsAcrossAtHalfHeight)
 {
     Window w;
@@ -511,6 +544,38 @@ TEST(BitmapBuffer, StorageOnlyGrows)
     EXPECT_FALSE(b.ensureSize(150, 120));
     b.reset();
     EXPECT_FALSE(b.bitmap().IsOk());
+}
+
+// A change of either side alone is a change; the storage keeps the largest of each side so far.
+TEST(BitmapBuffer, EitherSideChangingIsReported)
+{
+    BitmapBuffer b;
+    const struct
+    {
+        const char* name;
+        int width;
+        int height;
+        bool changed;
+        wxSize storage;
+    } steps[] = {
+        { "first size", 100, 50, true, wxSize(100, 50) },
+        { "same size", 100, 50, false, wxSize(100, 50) },
+        { "wider only", 120, 50, true, wxSize(120, 50) },
+        { "taller only", 120, 70, true, wxSize(120, 70) },
+        { "narrower only", 90, 70, true, wxSize(120, 70) },
+        { "lower only", 90, 40, true, wxSize(120, 70) },
+        { "same again", 90, 40, false, wxSize(120, 70) },
+        { "both grow past the storage", 130, 80, true, wxSize(130, 80) },
+        { "one side past the storage", 60, 90, true, wxSize(130, 90) },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(b.ensureSize(s.width, s.height), s.changed);
+        EXPECT_EQ(b.width(), s.width);
+        EXPECT_EQ(b.height(), s.height);
+        ASSERT_TRUE(b.bitmap().IsOk());
+        EXPECT_EQ(b.bitmap().GetSize(), s.storage);
+    }
 }
 
 TEST(Slider, FractionAndTruncation)

@@ -173,6 +173,55 @@ TEST(ItemSelectorStrip, Look)
     EXPECT_EQ(wxColour(image.GetRed(0, 5), image.GetGreen(0, 5), image.GetBlue(0, 5)), outline);
 }
 
+// The item under the pointer is filled with the hover colour, a selected one with the mean of the
+// hover and selection colours; leaving the strip takes the hover away.
+TEST(ItemSelectorStrip, HoveredItemFills)
+{
+    ColourGroupSystem::setOverride(20, vork::gui::wx::Rgba { 250, 200, 0, 255 });
+    ColourGroupSystem::notifyAll();
+    StripScene s;
+    s.strip->setSelectedIndex(1);
+    const int w = s.strip->itemWidth();
+    const wxColour hovered(250, 200, 0);
+    const wxColour selected = SmartColour(13).colour();
+    const wxColour both((selected.Red() + 250) / 2, (selected.Green() + 200) / 2, selected.Blue() / 2);
+    const wxColour background = s.strip->GetBackgroundColour();
+    const struct
+    {
+        const char* name;
+        wxEventType type;
+        int x;
+        int hover;
+        wxColour first;
+        wxColour second;
+    } cases[] = {
+        { "over the first item", wxEVT_MOTION, w / 2, 0, hovered, selected },
+        { "over the selected item", wxEVT_MOTION, w + w / 2, 1, background, both },
+        { "over the third item", wxEVT_MOTION, 2 * w + w / 2, 2, background, selected },
+        { "left the strip", wxEVT_LEAVE_WINDOW, 2 * w + w / 2, -1, background, selected },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxMouseEvent move(c.type);
+        move.SetPosition(wxPoint(c.x, 5));
+        move.SetEventObject(s.strip);
+        s.strip->GetEventHandler()->ProcessEvent(move);
+        EXPECT_EQ(s.strip->hoverIndex(), c.hover);
+        const wxSize size = s.strip->GetClientSize();
+        wxBitmap bitmap(size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            s.strip->paint(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        auto at = [&](int x) { return wxColour(image.GetRed(x, 3), image.GetGreen(x, 3), image.GetBlue(x, 3)); };
+        EXPECT_EQ(at(w / 2), c.first);
+        EXPECT_EQ(at(w + w / 2), c.second);
+    }
+    ColourGroupSystem::setOverride(20, vork::gui::wx::Rgba {});
+    ColourGroupSystem::notifyAll();
+}
+
 // Item outlines are one pixel wide: the pixels either side of a boundary keep their items' fills, and
 // the row below the top edge is fill too.
 TEST(ItemSelectorStrip, OutlinesAreOnePixelWide)

@@ -166,6 +166,58 @@ TEST(HtmlView, ThemedViewDrawsItsOwnScrollBars)
     EXPECT_EQ(view->painter()->scrollPos(wxVERTICAL), view->GetScrollPos(wxVERTICAL));
 }
 
+// Whatever part of the painted bar differs from the window's scroll state (its end, its page or its
+// position), the next painting takes the window's state over.
+TEST(HtmlView, PaintingTakesOverAScrollStateThatDiffersInAnyPart)
+{
+    Frame f;
+    HtmlView* view = nullptr;
+    {
+        vork::gui::wx::testing::ThemeScope dark(1);
+        view = new HtmlView;
+        view->create(f.frame);
+    }
+    ASSERT_NE(view->painter(), nullptr);
+    f.add(view, 1);
+    view->SetPage(longPage());
+    f.frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return view->IsShownOnScreen(); }));
+    const ScrollBarPainter::Bar& bar = view->painter()->bar(wxVERTICAL);
+    ASSERT_TRUE(pumpUntil([&] { return bar.shown(); }));
+    const int range = view->GetScrollRange(wxVERTICAL);
+    const int thumb = view->GetScrollThumb(wxVERTICAL);
+    const int position = view->GetScrollPos(wxVERTICAL);
+    ASSERT_GT(range - thumb, 10);
+    auto inSync = [&] {
+        return bar.maximum == view->GetScrollRange(wxVERTICAL) - 1 && bar.page == view->GetScrollThumb(wxVERTICAL)
+            && bar.position == view->GetScrollPos(wxVERTICAL);
+    };
+    ASSERT_TRUE(pumpUntil(inSync));
+    const struct
+    {
+        const char* name;
+        int position;
+        int thumb;
+        int range;
+    } cases[] = {
+        { "end differs", position, thumb, range + 40 },
+        { "page differs", position, thumb + 7, range },
+        { "position differs", position + 3, thumb, range },
+        { "all differ", position + 2, thumb + 5, range + 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->painter()->setScrollbar(wxVERTICAL, c.position, c.thumb, c.range);
+        ASSERT_FALSE(inSync());
+        view->Refresh();
+        view->Update();
+        EXPECT_TRUE(pumpUntil(inSync, 2000));
+        EXPECT_EQ(bar.maximum, range - 1);
+        EXPECT_EQ(bar.page, thumb);
+        EXPECT_EQ(bar.position, position);
+    }
+}
+
 TEST(HtmlView, DefaultThemeKeepsTheToolkitsBarsForLife)
 {
     Frame f;
@@ -202,6 +254,19 @@ TEST(ProgressBar, SendsOnlyChangedStates)
     bar->setState(ProgressBar::Normal);
     EXPECT_EQ(bar->sent, (std::vector<int> { 1, 2, 3, 1 }));
     EXPECT_EQ(bar->state(), ProgressBar::Normal);
+}
+
+// The label takes the window text colour of the moment, whatever it is.
+TEST(RadioButton, TextTakesTheWindowTextColour)
+{
+    vork::gui::wx::ColourGroupSystem::setOverride(18, vork::gui::wx::Rgba { 3, 140, 66, 255 });
+    vork::gui::wx::ColourGroupSystem::notifyAll();
+    Frame f;
+    auto* radio = new RadioButton(f.frame, "&Slow", 0);
+    f.add(radio);
+    EXPECT_EQ(radio->GetForegroundColour(), wxColour(3, 140, 66));
+    vork::gui::wx::ColourGroupSystem::setOverride(18, vork::gui::wx::Rgba {});
+    vork::gui::wx::ColourGroupSystem::notifyAll();
 }
 
 TEST(RadioButton, TextColourAndEnableRefresh)
@@ -266,6 +331,50 @@ TEST(RadioButton, DarkThemeDrawsADisabledLabelInGrayText)
         EXPECT_GT(pixelsNear(disabled, text, grey), 5);
     }
     vork::gui::wx::testing::saveImage(disabled, "radio-dark-disabled");
+}
+
+// With the focus the label gets a dotted frame two pixels outside its text, in a colour 40% of the
+// way from the background to the text colour.
+TEST(RadioButton, FocusFrameMixesTheTextIntoTheBackground)
+{
+    vork::gui::wx::testing::ThemeScope dark(1);
+    Frame f;
+    auto* radio = new RadioButton(f.frame, "WWWWWW", 0);
+    f.add(radio);
+    auto* other = new RadioButton(f.frame, "other", 0);
+    f.add(other);
+    radio->SetForegroundColour(wxColour(250, 10, 130));
+    const wxColour bg = radio->GetBackgroundColour();
+    const wxColour text = radio->GetForegroundColour();
+    auto mix = [](int b, int t) { return b + (t - b) * 2 / 5; };
+    const wxColour frameColour(mix(bg.Red(), text.Red()), mix(bg.Green(), text.Green()), mix(bg.Blue(), text.Blue()));
+    const wxSize size = radio->GetClientSize();
+    auto paint = [&] {
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        radio->paintTo(dc);
+        wxRect t = radio->textRect(dc);
+        dc.SelectObject(wxNullBitmap);
+        return std::make_pair(bitmap.ConvertToImage(), t);
+    };
+    // the frame's left edge: pixels there within 16 per channel of a colour (the line may be softened)
+    auto onLeftEdge = [&](const wxImage& image, const wxRect& label, const wxColour& colour) {
+        const int x = label.x - 2;
+        int n = 0;
+        for (int y = std::max(0, label.y - 1); y <= std::min(size.y - 1, label.GetBottom() + 1); ++y)
+            if (std::abs(image.GetRed(x, y) - colour.Red()) <= 16 && std::abs(image.GetGreen(x, y) - colour.Green()) <= 16
+                && std::abs(image.GetBlue(x, y) - colour.Blue()) <= 16)
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(other));
+    const auto [unfocused, text1] = paint();
+    ASSERT_GT(text1.x, 2);
+    EXPECT_EQ(onLeftEdge(unfocused, text1, frameColour), 0);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(radio));
+    const auto [focused, text2] = paint();
+    EXPECT_GE(onLeftEdge(focused, text2, frameColour), 3);
+    vork::gui::wx::testing::saveImage(focused, "radio-dark-focused");
 }
 
 } // namespace
