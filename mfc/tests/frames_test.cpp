@@ -376,6 +376,61 @@ TEST_F(FramesTest, SplitterIsOneRowOfTwoPanes)
     frame->Destroy();
 }
 
+// Indicator 0 is the stretching message pane; every other pane starts 80 pixels wide and only those
+// take a new width.
+TEST_F(FramesTest, StatusBarPanesStretchOnlyForIndicatorZero)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(600, 200));
+    auto* bar = new CStatusBar;
+    ASSERT_TRUE(bar->Create(frame));
+    frame->SetStatusBar(bar);
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned> ids;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        { "message pane first", { 0, 34363, 34364 }, { -1, 80, 80 } },
+        { "message pane last", { 34363, 34364, 0 }, { 80, 80, -1 } },
+        { "no message pane", { 34363 }, { 80 } },
+        { "only the message pane", { 0 }, { -1 } },
+        { "two message panes", { 0, 1, 0 }, { -1, 80, -1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bar->SetIndicators(c.ids));
+        ASSERT_EQ(bar->GetFieldsCount(), static_cast<int>(c.widths.size()));
+        EXPECT_EQ(bar->GetCount(), c.ids.size());
+        for (std::size_t i = 0; i < c.widths.size(); ++i)
+            EXPECT_EQ(bar->GetStatusWidth(static_cast<int>(i)), c.widths[i]) << "pane " << i;
+    }
+
+    ASSERT_TRUE(bar->SetIndicators({ 0, 34363, 34364 }));
+    bar->SetPaneWidth(1, 120);
+    bar->SetPaneWidth(0, 50);
+    bar->SetPaneWidth(3, 70);
+    bar->SetPaneWidth(-1, 70);
+    EXPECT_EQ(bar->GetStatusWidth(0), -1);
+    EXPECT_EQ(bar->GetStatusWidth(1), 120);
+    EXPECT_EQ(bar->GetStatusWidth(2), 80);
+
+    // Laid out, the message pane takes what the fixed panes leave.
+    frame->Show();
+    frame->SendSizeEvent();
+    wxTheApp->ProcessIdle();
+    wxRect message, wide, narrow;
+    ASSERT_TRUE(bar->GetFieldRect(0, message));
+    ASSERT_TRUE(bar->GetFieldRect(1, wide));
+    ASSERT_TRUE(bar->GetFieldRect(2, narrow));
+    EXPECT_GT(message.width, 200);
+    EXPECT_NEAR(wide.width, 120, 8);
+    EXPECT_NEAR(narrow.width, 80, 8);
+    EXPECT_LT(message.x, wide.x);
+    EXPECT_LT(wide.x, narrow.x);
+    frame->Destroy();
+}
+
 TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
 {
     struct Case
