@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -98,6 +100,52 @@ TEST_F(LinNodeTest, ProtocolNumberAndText)
     EXPECT_EQ(slave->SetProtocolVersion("2.1"), 0u);
     EXPECT_EQ(slave->GetProtocolNumber(), 2.1f);
     EXPECT_EQ(slave->SetProtocolVersion(nullptr), VGeneralConflicts::kInvalidParameter);
+}
+
+// A version text reads as the C library's atof reads it: leading blanks and a plus sign skipped, the
+// number up to the first byte that cannot continue it, 0 when there is none. The text stays as given.
+TEST_F(LinNodeTest, ProtocolVersionTextGivesItsLeadingNumber)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* text;
+        float number;
+    };
+    const Case cases[] = {
+        { "2.1", 2.1f },
+        { "  2.0", 2.0f },
+        { "\t1.3", 1.3f },
+        { "+1.3", 1.3f },
+        { "-2", -2.0f },
+        { "2.2 kbps", 2.2f },
+        { "1,5", 1.0f },
+        { "1e1", 10.0f },
+        { "1.5e", 1.5f },
+        { ".5", 0.5f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+        { "+", 0.0f },
+        { "inf", inf },
+        { "-inf", -inf },
+        { "INFINITY", inf },
+        { " +Inf", inf },
+    };
+    I_lin_db_sym_t* slave = node("S1");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.text);
+        ASSERT_EQ(slave->SetProtocolNumber(7.0f), VNodeConflicts::kWrongLinProtocolVersion);
+        EXPECT_EQ(slave->SetProtocolVersion(row.text), 0u);
+        EXPECT_EQ(slave->GetProtocolNumber(), row.number);
+        const char* text = nullptr;
+        slave->GetProtocolVersion(&text);
+        EXPECT_STREQ(text, row.text);
+    }
+    for (const char* text : { "nan", "NAN", "-nan" }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(slave->SetProtocolVersion(text), 0u);
+        EXPECT_TRUE(std::isnan(slave->GetProtocolNumber()));
+    }
 }
 
 TEST_F(LinNodeTest, SettersStoreAndReport)
