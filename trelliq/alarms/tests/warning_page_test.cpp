@@ -262,6 +262,45 @@ TEST(WarningPageMessages, AReloadLeavesNoRowSelected)
     EXPECT_FALSE(remove->IsEnabled());
 }
 
+// Giving the page the channel it already shows, or editing a time, keeps the selected rows; only
+// another channel (or none) clears them.
+TEST(WarningPageMessages, TheSameChannelAgainKeepsTheSelection)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        bool otherChannel;
+        bool noChannel;
+        bool editTime;
+        std::vector<int> left;
+    } cases[] = {
+        { "one row, the same channel", { 1 }, false, false, false, { 1 } },
+        { "two rows, the same channel", { 0, 2 }, false, false, false, { 0, 2 } },
+        { "a time edited", { 2 }, false, false, true, { 2 } },
+        { "another channel", { 1 }, true, false, false, {} },
+        { "no channel", { 1 }, false, true, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningPage f(3, { 0, 1, 2 });
+        UnifiedChannel* other = &f.doc.add(9, "Other");
+        f.select(f.warn);
+        vork::ModelSelection selection;
+        for (int r : c.rows)
+            selection.add(f.model().index(r, 0));
+        f.page().grid()->setSelection(selection);
+        ASSERT_EQ(f.page().grid()->selection().sortedRows(), c.rows);
+        if (c.editTime)
+            f.page().onOnTimeChanged(2.5);
+        else if (c.noChannel)
+            f.page().setChannel(vork::GuardedPtr<Channel>());
+        else
+            f.page().setChannel(vork::GuardedPtr<Channel>(c.otherChannel ? other : f.warn));
+        EXPECT_EQ(f.page().grid()->selection().sortedRows(), c.left);
+    }
+}
+
 TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
 {
     WarningPage f(2, { 0, 1 });
