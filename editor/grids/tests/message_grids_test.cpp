@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace editor {
@@ -572,6 +574,62 @@ TEST_F(VirtMessageSignalGridTest, TheSubstituteRefusesOnlyTheSignalsValueColumns
     EXPECT_EQ(grid->GetAttribute(0)->GetAttrDefAd()->GetName(), "MsgSigDelay");
     ASSERT_NE(grid->GetAttribute(1), nullptr);
     EXPECT_EQ(grid->GetAttribute(1)->GetAttrDefAd()->GetName(), "SigScale");
+}
+
+// The substitute offers the choices of its own relation values only: the signal's values after them
+// are refused here, so neither their choices nor their editing are offered, whatever their kind.
+TEST_F(VirtMessageSignalGridTest, TheSubstituteOffersChoicesAndEditingOnlyForItsRelationValues)
+{
+    const auto define = [this](int key, const char* name, int objectType, int valueType, const char* values) {
+        VAttrDef row;
+        row.dbId = testing::Key(key);
+        row.name.Set(name, DBSTATUS_S_OK);
+        row.objectType = { objectType, DBSTATUS_S_OK };
+        row.valueType = { valueType, DBSTATUS_S_OK };
+        row.enumValues.Set(values, DBSTATUS_S_OK);
+        db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, db()));
+    };
+    define(9010, "MsgSigMode", 9, 3, "Slow\r\nFast");
+    define(9011, "MsgSigDelay", 9, 0, "");
+    define(9012, "SigKind", 10, 3, "Raw\r\nScaled");
+    auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(db().GetMessageSignalProxy(*virt));
+    ASSERT_NE(substitute, nullptr);
+    std::unique_ptr<VSgbGridMessageSignalForMessage> grid = CreateGridMessageSignalForMessage(*document, *substitute);
+    ASSERT_NE(dynamic_cast<VSgbGridMessageSignalSubstForMessage*>(grid.get()), nullptr);
+    const unsigned first = static_cast<unsigned>(grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount());
+
+    struct Expected
+    {
+        const char* name;
+        bool editable;
+        bool choices;
+        VSgbTextList list;
+    };
+    const Expected cases[] = {
+        { "MsgSigMode", false, true, { "Slow", "Fast" } },
+        { "MsgSigDelay", true, false, {} },
+        { "SigKind", false, false, {} },
+        { "SigScale", false, false, {} },
+    };
+    const std::size_t count = db().CollectAttrDefsOfObjectType(9).size() + db().CollectAttrDefsOfObjectType(10).size();
+    ASSERT_EQ(count, std::size(cases));
+    std::set<std::string> seen;
+    for (unsigned i = 0; i < count; ++i) {
+        ASSERT_NE(grid->GetAttribute(i), nullptr) << i;
+        const std::string name = grid->GetAttribute(i)->GetAttrDefAd()->GetName();
+        SCOPED_TRACE(name);
+        seen.insert(name);
+        const auto expected = std::find_if(std::begin(cases), std::end(cases),
+            [&name](const Expected& c) { return name == c.name; });
+        ASSERT_NE(expected, std::end(cases));
+        // The relation's values come first.
+        EXPECT_EQ(i < 2, name.rfind("MsgSig", 0) == 0);
+        EXPECT_EQ(grid->CanEditColumn(first + i), expected->editable);
+        VSgbTextList list;
+        EXPECT_EQ(grid->GetColumnValueList(first + i, list, true), expected->choices);
+        EXPECT_EQ(list, expected->list);
+    }
+    EXPECT_EQ(seen.size(), std::size(cases));
 }
 
 TEST_F(VirtMessageSignalGridTest, TheSubstituteOfAVirtualMappingGetsItsOwnRow)
