@@ -219,6 +219,36 @@ TEST_F(BrowserNameField, ResultPathAddsTheExtensionOnlyWhereNeeded)
     }
 }
 
+TEST_F(BrowserNameField, ResultPathIsTheTypedNameWhateverIsSelected)
+{
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    ASSERT_TRUE(waitListed(browser));
+    const std::string absolute = vork::toUtf8(path("D/new"));
+    const struct Case
+    {
+        const char* name;
+        const char* typed;
+        vork::String expected;
+    } cases[] = {
+        { "the selected file", "race.vxscreen", path("A/race.vxscreen") },
+        { "its bare name", "race", path("A/race.vxscreen") },
+        { "the file next to it", "lap.vxscreen", path("A/lap.vxscreen") },
+        { "a new name", "new", path("A/new.vxscreen") },
+        { "another existing file", "notes.txt", path("A/notes.txt") },
+        { "a folder", "sub", path("A/sub") },
+        { "absolute", absolute.c_str(), path("D/new.vxscreen") },
+        { "nothing typed", "", vork::String() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(browser->select(vork::String("race.vxscreen")));
+        ASSERT_EQ(browser->selectedName(), vork::String("race.vxscreen"));
+        browser->setFileName(vork::String::fromUtf8(c.typed, std::strlen(c.typed)));
+        EXPECT_EQ(browser->resultPath(".vxscreen"), c.expected);
+        EXPECT_EQ(browser->selectedName(), vork::String("race.vxscreen"));
+    }
+}
+
 TEST_F(Browser, NewFoldersAreNumberedWhenTheNameIsTaken)
 {
     ASSERT_TRUE(browser->navigateTo(path("B")));

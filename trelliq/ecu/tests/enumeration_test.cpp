@@ -137,6 +137,38 @@ TEST(Enumeration, LimitsAndWidestText)
     EXPECT_EQ(text, String("-"));
 }
 
+TEST(Enumeration, TheWidestTextIsTheLastEntryStrictlyLongerThanTheOneGiven)
+{
+    auto named = [](std::initializer_list<const char*> texts) {
+        Enumeration e;
+        std::int32_t value = 0;
+        for (const char* text : texts)
+            e.entries.push_back({ text, s32(value++), Number() });
+        return e;
+    };
+    const struct Case
+    {
+        const char* name;
+        Enumeration e;
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        { "nothing given", gears(), "", "Reverse" },
+        { "one shorter than the longest", gears(), "Second", "Reverse" },
+        { "as long as the longest", gears(), "Seventh", "-" },
+        { "an earlier longer entry", named({ "Longest", "Mid", "Four" }), "Four", "Longest" },
+        { "the last one is as long", named({ "Longest", "Mid", "Four" }), "Fiv", "Four" },
+        { "an empty entry is never longer", named({ "" }), "", "-" },
+        { "the last of two equal", named({ "Ab", "Cd" }), "X", "Cd" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        String text = c.given;
+        c.e.widestEntryText(text);
+        EXPECT_EQ(text, String(c.expected));
+    }
+}
+
 TEST(Enumeration, Empty)
 {
     Enumeration e;

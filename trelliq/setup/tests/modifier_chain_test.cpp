@@ -244,6 +244,39 @@ TEST_F(Chains, SwappingNeighbours)
     EXPECT_EQ(what([&] { chain().swapItems(-1, 0); }), "InputModifierChain::swapItems invalid indices");
 }
 
+TEST_F(Chains, SwapsTakeTheTwoNeighboursInEitherOrderUpToTheLast)
+{
+    add(12); // .1
+    add(12); // .2
+    add(12); // .3
+    const struct Case
+    {
+        int a, b;
+        Names order; // from the source to the head
+    } cases[] = {
+        { 1, 0, { "Owner:Modifier.2", "Owner:Modifier.1", "Owner:Modifier.3" } },
+        { 1, 2, { "Owner:Modifier.2", "Owner:Modifier.3", "Owner:Modifier.1" } },
+        { 2, 1, { "Owner:Modifier.2", "Owner:Modifier.1", "Owner:Modifier.3" } },
+        { 0, 1, { "Owner:Modifier.1", "Owner:Modifier.2", "Owner:Modifier.3" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " with " << c.b);
+        {
+            SetupUndoScope scope(d.setup(), vork::String("swap"));
+            EXPECT_EQ(what([&] { chain().swapItems(c.a, c.b); }), "no exception");
+        }
+        EXPECT_EQ(itemNames(chain().modifiersFromSource()), c.order);
+        EXPECT_EQ(modifier(c.order.front().c_str())->getReference(1), src.item());
+        EXPECT_EQ(owner.item()->getReference(1), modifier(c.order.back().c_str()));
+    }
+    for (const auto& [a, b] : std::vector<std::pair<int, int>> { { 2, 3 }, { 3, 2 }, { 0, -1 }, { -1, 0 } }) {
+        SCOPED_TRACE(testing::Message() << a << " with " << b);
+        EXPECT_EQ(what([&] { chain().swapItems(a, b); }), "InputModifierChain::swapItems invalid indices");
+    }
+    EXPECT_EQ(itemNames(chain().modifiersFromSource()),
+        (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner:Modifier.3" }));
+}
+
 TEST_F(Chains, RemovingTheOnlyModifierOfAChainWithoutSource)
 {
     {
