@@ -256,6 +256,71 @@ TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
     EXPECT_EQ(f.frame->GetChildren().size(), 0u);
 }
 
+// With auto-scrolling on, a drag past an edge of the window holds what lies past that edge: past the
+// right edge the column stays the last one dragged over while the row follows the pointer, below the
+// bottom the row stays, past both both stay; inside both follow.
+TEST(GridMouse, AutoScrollDragHoldsTheSideOutsideTheWindow)
+{
+    const struct
+    {
+        const char* name;
+        bool right;
+        bool below;
+        bool holdRow;
+        bool holdColumn;
+    } cases[] = {
+        { "inside", false, false, false, false },
+        { "past the right edge", true, false, false, true },
+        { "below the bottom", false, true, true, false },
+        { "past the corner", true, true, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f;
+        // small cells keep the cells dragged over clear of the auto-scroll margins
+        f.grid->columnAxis()->setDefaultSize(40);
+        f.grid->rowAxis()->setDefaultSize(20);
+        f.grid->setTable(60, 30);
+        f.grid->setAutoScroll(true);
+        f.settle();
+        ASSERT_LT(f.grid->clientCellRect(2, 2).GetRight(), 150);
+        wxWindow* viewport = f.grid->viewport();
+        auto send = [&](wxEventType type, const wxPoint& at) {
+            wxMouseEvent e(type);
+            e.SetPosition(at);
+            e.SetEventObject(viewport);
+            e.SetLeftDown(type != wxEVT_LEFT_UP);
+            f.grid->onViewportMouse(e);
+        };
+        auto centre = [&](int row, int column) {
+            const wxRect r = f.grid->clientCellRect(row, column);
+            return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+        };
+        send(wxEVT_LEFT_DOWN, centre(1, 1));
+        send(wxEVT_MOTION, centre(2, 2));
+        ASSERT_FALSE(f.grid->drags.empty());
+        EXPECT_EQ(f.grid->drags.back(), std::make_pair(2, 2));
+
+        const wxSize client = viewport->GetClientSize();
+        wxPoint at = centre(4, 4);
+        if (c.right)
+            at.x = client.x + 40;
+        if (c.below)
+            at.y = client.y + 40;
+        const wxPoint logical = f.grid->viewStartPixels() + at;
+        int row = -1;
+        int column = -1;
+        f.grid->cellAt(logical.x, logical.y, &row, &column);
+        ASSERT_GT(row, 2);
+        ASSERT_GT(column, 2);
+        f.grid->drags.clear();
+        send(wxEVT_MOTION, at);
+        ASSERT_FALSE(f.grid->drags.empty());
+        EXPECT_EQ(f.grid->drags.back(), std::make_pair(c.holdRow ? 2 : row, c.holdColumn ? 2 : column));
+        send(wxEVT_LEFT_UP, at);
+    }
+}
+
 TEST(GridMouse, DraggingABoundaryResizesTheColumn)
 {
     GridFrame f;

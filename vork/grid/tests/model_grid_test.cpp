@@ -482,6 +482,47 @@ TEST(ModelGrid, EnterTogglesTheSelectedCheckAndGoesOn)
     ASSERT_TRUE(pumpUntil([&] { return model->checks[std::make_pair(1, 0)] == 1; }));
 }
 
+// Arrow keys, on the main keys and the number pad, move the current cell by one and stop at the edges.
+TEST(ModelGrid, ArrowKeysMoveTheCurrentCellByOne)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B", "C", "D" }));
+    f.grid->setModel(model.get());
+    f.grid->setSelectionBehavior(0);
+    f.settle();
+    const struct
+    {
+        const char* name;
+        int key;
+        ModelIndex from;
+        ModelIndex to;
+    } cases[] = {
+        { "right", WXK_RIGHT, ModelIndex(1, 1), ModelIndex(1, 2) },
+        { "right to the last column", WXK_RIGHT, ModelIndex(1, 2), ModelIndex(1, 3) },
+        { "right at the last column", WXK_RIGHT, ModelIndex(1, 3), ModelIndex(1, 3) },
+        { "pad right", WXK_NUMPAD_RIGHT, ModelIndex(2, 0), ModelIndex(2, 1) },
+        { "left", WXK_LEFT, ModelIndex(1, 2), ModelIndex(1, 1) },
+        { "left at the first column", WXK_LEFT, ModelIndex(1, 0), ModelIndex(1, 0) },
+        { "pad left", WXK_NUMPAD_LEFT, ModelIndex(2, 3), ModelIndex(2, 2) },
+        { "down", WXK_DOWN, ModelIndex(1, 1), ModelIndex(2, 1) },
+        { "down to the last row", WXK_DOWN, ModelIndex(2, 1), ModelIndex(3, 1) },
+        { "down at the last row", WXK_DOWN, ModelIndex(3, 1), ModelIndex(3, 1) },
+        { "pad down", WXK_NUMPAD_DOWN, ModelIndex(0, 3), ModelIndex(1, 3) },
+        { "up", WXK_UP, ModelIndex(2, 2), ModelIndex(1, 2) },
+        { "up at the first row", WXK_UP, ModelIndex(0, 2), ModelIndex(0, 2) },
+        { "pad up", WXK_NUMPAD_UP, ModelIndex(3, 0), ModelIndex(2, 0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.grid->setSelection(ModelSelection(c.from));
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        f.grid->onViewportKeyDown(key);
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().at(0), c.to);
+    }
+}
+
 TEST(ModelGrid, EditorsFromTheFactory)
 {
     ModelGridFrame f;

@@ -158,6 +158,69 @@ TEST(PropertyGrid, AModelDestroyedUnderAnOpenEditorIsNotCalled)
     EXPECT_EQ(grid->editor(), nullptr);
 }
 
+// Page Down and Page Up typed in an open value editor move the editor a row down or up (staying at the
+// last row); every other key is typed into the editor. Without an editor the page keys open one.
+TEST(PropertyGrid, PageKeysMoveTheEditorAndOtherKeysAreTyped)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    wxUIActionSimulator sim;
+    const wxPoint p = f.cellCentre(0, 0);
+    sim.MouseMove(p);
+    pumpUntil([p] { return wxGetMousePosition() == p; });
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([&] { return grid->editor() != nullptr; }));
+    ASSERT_EQ(grid->currentRow(), 0);
+    auto editorText = [&] {
+        auto* edit = dynamic_cast<wxTextCtrl*>(grid->editor());
+        return edit ? edit->GetValue() : wxString("(none)");
+    };
+    auto editorHasFocus = [&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w && grid->editor(); w = w->GetParent())
+            if (w == grid->editor())
+                return true;
+        return false;
+    };
+    grid->editor()->SetFocus();
+    ASSERT_TRUE(pumpUntil(editorHasFocus));
+
+    sim.Char('x');
+    ASSERT_TRUE(pumpUntil([&] { return editorText().Contains("x"); }));
+    pumpFor(30);
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    const struct
+    {
+        const char* name;
+        int key;
+        int row;
+        const char* text;
+    } steps[] = {
+        { "down", WXK_PAGEDOWN, 1, "34" },
+        { "down at the last row", WXK_PAGEDOWN, 1, "34" },
+        { "up", WXK_PAGEUP, 0, nullptr },
+        { "up at the first row", WXK_PAGEUP, 0, nullptr },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(pumpUntil(editorHasFocus));
+        sim.Char(s.key);
+        pumpFor(30);
+        ASSERT_TRUE(pumpUntil([&] { return grid->currentRow() == s.row && editorHasFocus(); }));
+        EXPECT_EQ(grid->currentRow(), s.row);
+        if (s.text)
+            EXPECT_EQ(editorText(), s.text);
+    }
+
+    grid->endEdit(CloseEditorAction::Cancel);
+    ASSERT_EQ(grid->editor(), nullptr);
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    sim.Char(WXK_PAGEDOWN);
+    ASSERT_TRUE(pumpUntil([&] { return grid->currentRow() == 1 && editorHasFocus(); }));
+    EXPECT_EQ(editorText(), "34");
+}
+
 TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
 {
     PanelFixture f;

@@ -94,6 +94,11 @@ public:
         editCell(std::max(currentRow_, 0), std::max(currentColumn_, 0), focus);
     }
     bool handlesTab(wxKeyEvent&, bool) override { return editor() != nullptr; }
+    void onCellDrag(GridCellEvent& e) override
+    {
+        drags.push_back({ e.row, e.column });
+        AbstractGrid::onCellDrag(e);
+    }
 
     void resetRecords()
     {
@@ -109,6 +114,7 @@ public:
     std::vector<wxRect> paintedRects;
     std::vector<std::pair<int, int>> paintedCells;
     std::vector<wxRect> paintedCellRects;
+    std::vector<std::pair<int, int>> drags;
     int editorsCreated = 0;
     int beginEdits = 0;
 };

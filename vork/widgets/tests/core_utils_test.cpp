@@ -146,6 +146,10 @@ TEST(FontHelpers, FitPointSizeTriesDownwardsFromTheEstimate)
         { "height 0 ends at 4 points", 0, 96, 4, { 4 } },
         { "never fits", 2, 96, 8, { 4 } },
         { "nothing measured", 16, 96, 0, { 13, 12, 11, 10, 9, 8, 7, 6, 5, 4 } },
+        { "high dpi", 16, 144, 4, { 9 } },
+        { "97 dpi", 96, 97, 4, { 72 } },
+        { "unknown dpi taken as 96", 96, 0, 4, { 73 } },
+        { "negative dpi taken as 96", 96, -1, 4, { 73 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
