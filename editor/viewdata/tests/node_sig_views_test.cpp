@@ -673,6 +673,92 @@ TEST_F(NodeSigTakeOverTest, ATargetWithoutTheTableTakesNoLink)
     EXPECT_FALSE(rx.FindInDatabase(*plain, found));
 }
 
+// A link whose node or signal the target lacks is missing there; it is looked up only where both ends
+// exist. Signals are found by key, nodes by name; each target links its nodes to a signal F1 too, so a
+// lookup with a lacking end would meet rows.
+TEST_F(NodeSigTakeOverTest, ALinkIsMissingWhereTheTargetLacksAnEnd)
+{
+    VNodeRxSigAd* rxSub = nullptr;
+    VNodeTxSigAd* txSub = nullptr;
+    ASSERT_LT(document->CreateDataAd(Node("GW"), Signal("Sub"), rxSub, nullptr).Type(), 120);
+    ASSERT_LT(document->CreateDataAd(Node("N1"), Signal("Sub"), txSub, nullptr).Type(), 120);
+    ASSERT_TRUE(rxSub && txSub);
+    const VSgbKey subKey = *Signal("Sub").GetDbID();
+    struct Case
+    {
+        const char* nodes;
+        bool sub;
+        bool rxMissing;
+        bool txMissing;
+    };
+    const Case cases[] = {
+        { "N1 GW", false, true, true },
+        { "", true, true, true },
+        { "GW", true, false, true },
+        { "N1", true, true, false },
+        { "N1 GW", true, false, false },
+        { "", false, true, true },
+    };
+    VSgbViewNodeRxSig rx(*rxSub, *document, 30);
+    VSgbViewNodeTxSig tx(*txSub, *document, 30);
+    VSgbViewNode node(Node("GW"), *document, 30);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nodes) + (c.sub ? " Sub" : ""));
+        // Sub comes fifth, as in the source, so that it takes the same key.
+        std::string body = std::string("BU_: ") + c.nodes + " X\nBO_ 500 M5: 8 X\n";
+        for (int i = 1; i <= 4; ++i)
+            body += " SG_ F" + std::to_string(i) + " : " + std::to_string(8 * (i - 1)) + "|8@1+ (1,0) [0|255] \"\" X\n";
+        if (c.sub)
+            body += " SG_ Sub : 32|8@1+ (1,0) [0|255] \"\" X\n";
+        const std::string file
+            = testing::WriteDbc(std::string(testing::kHeader) + body, "ends" + std::to_string(index++) + ".dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(file);
+        testing::TestTableContent content;
+        content.writable = true;
+        std::vector<VNodeSig> rxRows;
+        std::vector<VNodeSig> txRows;
+        auto link = [&ids](std::vector<VNodeSig>& rows, const char* from, const char* to) {
+            if (!ids.count(from) || !ids.count(to))
+                return;
+            VNodeSig row;
+            row.first = testing::Key(ids.at(from));
+            row.second = testing::Key(ids.at(to));
+            rows.push_back(row);
+        };
+        for (const char* from : { "X", "GW", "N1" }) {
+            link(rxRows, from, "F1");
+            link(txRows, from, "F1");
+        }
+        link(rxRows, "GW", "Sub");
+        link(txRows, "N1", "Sub");
+        content.nodeRxSignals = rxRows;
+        content.nodeTxSignals = txRows;
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, file, content), 0);
+        VSgbDatabaseDocument other(std::move(database));
+        VSignalAd* counterpart = other.GetDatabase().FindSignalByKey(subKey);
+        ASSERT_EQ(counterpart != nullptr, c.sub);
+        if (counterpart)
+            ASSERT_EQ(counterpart->GetName(), "Sub");
+        ASSERT_EQ(other.GetDatabase().GetNodeRxSigList().size(), rxRows.size());
+        ASSERT_EQ(other.GetDatabase().GetNodeTxSigList().size(), txRows.size());
+        VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(&node);
+        EXPECT_EQ(rx.CanCopyLinkTo(other, node, existing), c.rxMissing);
+        EXPECT_EQ(existing != nullptr, !c.rxMissing);
+        existing = reinterpret_cast<VDataAdRoot*>(&node);
+        EXPECT_EQ(tx.CanCopyLinkTo(other, node, existing), c.txMissing);
+        EXPECT_EQ(existing != nullptr, !c.txMissing);
+        // Finding the counterpart follows the same ends.
+        VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(&node);
+        EXPECT_EQ(rx.FindInDatabase(other, found), !c.rxMissing);
+        EXPECT_EQ(found != nullptr, !c.rxMissing);
+        found = reinterpret_cast<VDataAdRoot*>(&node);
+        EXPECT_EQ(tx.FindInDatabase(other, found), !c.txMissing);
+        EXPECT_EQ(found != nullptr, !c.txMissing);
+    }
+}
+
 // A link made anew takes the source's attributes over even after "No to all": the definitions the
 // target lacks are offered once.
 TEST_F(NodeSigTakeOverTest, ANewLinkOffersTheMissingDefinitionsAfterNoToAll)
