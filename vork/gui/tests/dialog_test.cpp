@@ -20,6 +20,8 @@
 #include <wx/validate.h>
 #include <wx/weakref.h>
 
+#include <vector>
+
 namespace {
 
 using vork::gui::wx::Dialog;
@@ -498,6 +500,56 @@ TEST(DialogKeys, OnlyAPlainReturnPressesAShownEnabledEnterButton)
     }
     dialog->Destroy();
     processIdle();
+}
+
+// Closing from the title bar presses the negative answer once, even when its handler closes the
+// dialog again; a hidden dialog, or one without a negative answer, just ends with Cancel.
+TEST(DialogClose, PressesTheNegativeAnswerOnceOrEndsWithCancel)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> buttons;
+        bool shown;
+        bool handlerClosesAgain;
+        int pressed; // wxID_NONE: no button runs
+        bool shownAfter;
+        int code;
+    } cases[] = {
+        { "Cancel, kept open by its handler", { wxID_OK, wxID_CANCEL }, true, false, wxID_CANCEL, true, wxID_HELP },
+        { "Cancel, whose handler closes", { wxID_OK, wxID_CANCEL }, true, true, wxID_CANCEL, false, wxID_CANCEL },
+        { "No before Close", { wxID_YES, wxID_CLOSE, wxID_NO }, true, true, wxID_NO, false, wxID_CANCEL },
+        { "Close alone", { wxID_YES, wxID_CLOSE }, true, false, wxID_CLOSE, true, wxID_HELP },
+        { "OK as the only answer", { wxID_OK }, true, true, wxID_OK, false, wxID_CANCEL },
+        { "no negative answer", { wxID_OK, wxID_APPLY }, true, false, wxID_NONE, false, wxID_CANCEL },
+        { "hidden dialog", { wxID_OK, wxID_CANCEL }, false, true, wxID_NONE, false, wxID_CANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new Dialog(nullptr, "close");
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        std::vector<int> presses;
+        for (int id : c.buttons) {
+            auto* button = new wxButton(dialog, id);
+            sizer->Add(button);
+            button->Bind(wxEVT_BUTTON, [&, id](wxCommandEvent&) {
+                presses.push_back(id);
+                if (c.handlerClosesAgain && presses.size() < 3)
+                    dialog->Close();
+            });
+        }
+        dialog->SetSizer(sizer);
+        dialog->SetReturnCode(wxID_HELP);
+        if (c.shown)
+            dialog->Show();
+        dialog->Close();
+        const std::vector<int> expected = c.pressed == wxID_NONE ? std::vector<int> {} : std::vector<int> { c.pressed };
+        EXPECT_EQ(presses, expected);
+        EXPECT_EQ(dialog->IsShown(), c.shownAfter);
+        EXPECT_EQ(dialog->GetReturnCode(), c.code);
+        dialog->Destroy();
+        processIdle();
+    }
 }
 
 } // namespace

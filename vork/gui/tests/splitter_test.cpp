@@ -300,4 +300,47 @@ TEST(Splitter, MouseDragMovesTheSashAndKeepsTheSecondPane)
     frame->Destroy();
 }
 
+// A pane made of a sizer follows every new size of the layout, also when only its height or width
+// changes and its corner stays where it was.
+TEST(SplitterLayout, SizerPanesFollowEveryResize)
+{
+    const struct
+    {
+        const char* name;
+        bool sizerFirst;
+        bool horizontal;
+        wxSize from;
+        wxSize to;
+        wxRect inSizer; // the window held by the sizer, after the second size
+    } cases[] = {
+        { "first, taller", true, true, wxSize(405, 100), wxSize(405, 160), wxRect(0, 0, 100, 160) },
+        { "first, shorter", true, true, wxSize(405, 100), wxSize(405, 60), wxRect(0, 0, 100, 60) },
+        { "second, taller", false, true, wxSize(405, 100), wxSize(405, 160), wxRect(105, 0, 300, 160) },
+        { "second, wider", false, true, wxSize(405, 100), wxSize(505, 100), wxRect(105, 0, 400, 100) },
+        { "first, wider, stacked", true, false, wxSize(100, 405), wxSize(180, 405), wxRect(0, 0, 180, 100) },
+        { "second, wider, stacked", false, false, wxSize(100, 405), wxSize(180, 405), wxRect(0, 105, 180, 300) },
+        { "same size again", false, true, wxSize(405, 100), wxSize(405, 100), wxRect(105, 0, 300, 100) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        auto* box = new wxBoxSizer(wxVERTICAL);
+        wxWindow* held = c.sizerFirst ? f.first : f.second;
+        box->Add(held, 1, wxEXPAND);
+        if (c.sizerFirst && c.horizontal) {
+            f.layout->setPanes(box, f.second);
+        } else if (c.sizerFirst) {
+            auto* other = new wxBoxSizer(wxVERTICAL);
+            other->Add(f.second, 1, wxEXPAND);
+            f.layout->setPanes(box, other, false);
+        } else {
+            f.layout->setPanes(f.first, box, c.horizontal);
+        }
+        f.layout->setSizes(100, -1);
+        f.size(c.from.x, c.from.y);
+        f.size(c.to.x, c.to.y);
+        EXPECT_EQ(held->GetRect(), c.inSizer);
+    }
+}
+
 } // namespace

@@ -267,4 +267,30 @@ TEST(TabControl, FlatStyleFramesThePagesWithOnePixel)
     }
 }
 
+// Without a page the page area shows the face colour, inside the one-pixel frame of the flat style.
+TEST(TabControl, AnEmptyPageAreaShowsTheFaceColour)
+{
+    const wxColour face = SmartColour(15).colour();
+    const wxColour shadow = SmartColour(16).colour();
+    ASSERT_NE(face, shadow);
+    for (bool flat : { true, false }) {
+        SCOPED_TRACE(flat ? "flat" : "classic");
+        Control c(flat ? TabControl::Flat : 0);
+        c.frame->SetClientSize(200, 120);
+        c.show(flat ? "tab_control_empty_flat" : "tab_control_empty_classic");
+        const wxImage image = pageAreaImage(c.control);
+        const int w = image.GetWidth();
+        const int h = image.GetHeight();
+        ASSERT_GT(w, 4);
+        ASSERT_GT(h, 4);
+        auto colourAt = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+        for (const wxPoint& p : { wxPoint(1, 1), wxPoint(w / 2, h / 2), wxPoint(w - 2, h - 2), wxPoint(w - 2, 1) }) {
+            SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+            EXPECT_EQ(colourAt(p.x, p.y), face);
+        }
+        EXPECT_EQ(colourAt(0, h / 2), flat ? shadow : face);
+        EXPECT_EQ(colourAt(w / 2, h - 1), flat ? shadow : face);
+    }
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -468,6 +469,33 @@ TEST(WindowHelp, WindowsAndActions)
     EXPECT_THROW(applyHelp("tool.unknown", action), vork::HelpIdNotFoundException);
     frame->Destroy();
     settle();
+}
+
+// An action's menu item keeps its place in the menu when a refresh puts it back.
+TEST(UiAction, ARefreshedItemKeepsItsPlaceInTheMenu)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "order");
+    for (int changed = 0; changed < 3; ++changed) {
+        SCOPED_TRACE(changed);
+        UiAction actions[3];
+        MenuPopup menu;
+        for (int i = 0; i < 3; ++i) {
+            actions[i].setup(frame, String::Format("Item %d", i));
+            actions[i].addToPopup(menu);
+        }
+        settle();
+        actions[changed].setLabel("Renamed");
+        actions[changed].setEnabled(false);
+        settle();
+        std::vector<int> ids;
+        for (auto node = menu.GetMenuItems().GetFirst(); node; node = node->GetNext())
+            ids.push_back(node->GetData()->GetId());
+        EXPECT_EQ(ids, (std::vector<int> { actions[0].id(), actions[1].id(), actions[2].id() }));
+        EXPECT_EQ(menu.FindItemByPosition(std::size_t(changed))->GetItemLabel(), wxString("Renamed"));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(menu.IsEnabled(actions[i].id()), i != changed);
+    }
+    frame->Destroy();
 }
 
 } // namespace

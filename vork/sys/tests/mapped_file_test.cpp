@@ -143,6 +143,29 @@ TEST_F(MappedFile, ReadingPastATruncatedFileFailsInsteadOfCrashing)
     EXPECT_TRUE(vork::guardMappedRead(view, 100, &Sum::run, &head)) << "the guard works again afterwards";
 }
 
+// A bus error outside the guarded range is not the guard's to turn into a failure: it still ends
+// the process; the guard over the right range works on afterwards.
+TEST_F(MappedFile, ABusErrorOutsideTheGuardStillEndsTheProcess)
+{
+    const std::size_t size = 4 * MemoryMappedFile::allocationGranularity();
+    vork::String path = makeFile("cut.bin", size);
+    MemoryMappedFile file(path);
+    auto* view = static_cast<const std::uint8_t*>(file.map(0, size));
+    ASSERT_NE(view, nullptr);
+    Sum whole { view, size };
+    EXPECT_TRUE(vork::guardMappedRead(view, size, &Sum::run, &whole));
+    ASSERT_EQ(::truncate(vork::nativePath(path).c_str(), 100), 0);
+    const auto readPastTheGuard = [view, size] {
+        Sum past { view, size };
+        vork::guardMappedRead(view, 100, &Sum::run, &past);
+    };
+    EXPECT_DEATH(readPastTheGuard(), "");
+    Sum head { view, 100 };
+    EXPECT_TRUE(vork::guardMappedRead(view, 100, &Sum::run, &head));
+    Sum past { view, size };
+    EXPECT_FALSE(vork::guardMappedRead(view, size, &Sum::run, &past));
+}
+
 TEST(InPageErrorFilter, OnlyInPageErrorsInsideTheRange)
 {
     char buffer[16];

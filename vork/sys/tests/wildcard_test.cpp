@@ -109,3 +109,30 @@ TEST(Wildcard, FailureReportNamesSuiteTestAndValues)
         EXPECT_EQ(e.message(), String("Suite::case failed:\nfile (12) :  expected: <1> but was: <0>"));
     }
 }
+
+// The report shows each value as 1 or 0, whichever way round they differ; equal values pass.
+TEST(Wildcard, FailureReportShowsBothValuesAsOneOrZero)
+{
+    const struct
+    {
+        bool expected;
+        bool actual;
+        const char* report; // empty: no failure
+    } cases[] = {
+        { true, false, "S::t failed:\nat expected: <1> but was: <0>" },
+        { false, true, "S::t failed:\nat expected: <0> but was: <1>" },
+        { true, true, "" },
+        { false, false, "" },
+    };
+    const vork::TestCase test { "S", "t" };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.expected) + " " + std::to_string(c.actual));
+        String report;
+        try {
+            test.assertEqual("at", c.expected, c.actual);
+        } catch (const vork::TestFailed& e) {
+            report = e.message();
+        }
+        EXPECT_EQ(report, String(c.report));
+    }
+}

@@ -307,5 +307,49 @@ TEST(FileInfo, IconsAreSixteenPixelsSquare)
     }
 }
 
+// Letters, digits and - + . _ make a type name; anything else, or a misplaced slash, does not.
+TEST(FileInfo, TypeNamesAreCheckedCharacterByCharacter)
+{
+    const struct
+    {
+        const char* type;
+        bool valid;
+    } cases[] = {
+        { "x0/y9", true },
+        { "az/AZ", true },
+        { "a-b/c+d.e_f", true },
+        { "x/0", true },
+        { "x/9", true },
+        { "x/a", true },
+        { "x/z", true },
+        { "x/A", true },
+        { "x/Z", true },
+        { "x/y:", false }, // just after the digits
+        { "x/y@", false }, // just before the capitals
+        { "x/y[", false }, // just after them
+        { "x/y`", false }, // just before the small letters
+        { "x/y{", false }, // just after them
+        { "x/y z", false },
+        { "x/y,", false },
+        { "/y", false },
+        { "x/", false },
+        { "xy", false },
+        { "x/y/z", false },
+        { "x/y..z", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const String type(c.type);
+        const std::vector<String> names = gui::wx::mimeIconNames(type);
+        if (!c.valid) {
+            EXPECT_TRUE(names.empty());
+            continue;
+        }
+        String own = type;
+        own.Replace(L"/", L"-");
+        EXPECT_EQ(names, (std::vector<String> { own, type.BeforeFirst(L'/') + L"-x-generic" }));
+    }
+}
+
 } // namespace
 } // namespace vork
