@@ -86,11 +86,17 @@ protected:
         inCar.second = Key(9001);
         database.GetVehicleNetworkList().AddDataAd(
             *new VVehicleNetworkAd(inCar, *car_, *body, nullptr, database));
-        VControlUnitNode second;
-        second.first = *Unit("GwA").GetDbID();
-        second.second = Key(ids["GwB"]);
+        AddGatewayNode("GwB");
+    }
+
+    /// The node as a node of the control unit GwA.
+    void AddGatewayNode(const char* node)
+    {
+        VControlUnitNode row;
+        row.first = *Unit("GwA").GetDbID();
+        row.second = Key(ids[node]);
         database.GetControlUnitNodeList().AddDataAd(
-            *new VControlUnitNodeAd(second, Unit("GwA"), Node("GwB"), nullptr, database));
+            *new VControlUnitNodeAd(row, Unit("GwA"), Node(node), nullptr, database));
     }
 
     VNodeAd& Node(const char* name) { return *database.FindNode(name); }
@@ -158,11 +164,7 @@ TEST_F(GatewaysTest, ARowJoinsTheDifferingNamesOfItsCandidates)
 {
     AddBody();
     // Other, on the first network too, becomes a node of the gateway and receives S as well.
-    VControlUnitNode third;
-    third.first = *Unit("GwA").GetDbID();
-    third.second = Key(ids["Other"]);
-    database.GetControlUnitNodeList().AddDataAd(
-        *new VControlUnitNodeAd(third, Unit("GwA"), Node("Other"), nullptr, database));
+    AddGatewayNode("Other");
     VNodeSig reception;
     reception.first = Key(ids["Other"]);
     reception.second = Key(ids["S"]);
@@ -182,11 +184,7 @@ TEST_F(GatewaysTest, ARowJoinsTheDifferingNamesOfItsCandidates)
 TEST_F(GatewaysTest, ARowTakesOnlyTheCandidatesOfItsSignalAndSendingNetwork)
 {
     AddBody();
-    VControlUnitNode third;
-    third.first = *Unit("GwA").GetDbID();
-    third.second = Key(ids["Other"]);
-    database.GetControlUnitNodeList().AddDataAd(
-        *new VControlUnitNodeAd(third, Unit("GwA"), Node("Other"), nullptr, database));
+    AddGatewayNode("Other");
     const auto link = [&](const char* node, const char* signal) {
         VNodeSig row;
         row.first = Key(ids[node]);
