@@ -269,9 +269,10 @@ TEST_F(Chains, SwapsTakeTheTwoNeighboursInEitherOrderUpToTheLast)
         EXPECT_EQ(modifier(c.order.front().c_str())->getReference(1), src.item());
         EXPECT_EQ(owner.item()->getReference(1), modifier(c.order.back().c_str()));
     }
-    for (const auto& [a, b] : std::vector<std::pair<int, int>> { { 2, 3 }, { 3, 2 }, { 0, -1 }, { -1, 0 } }) {
-        SCOPED_TRACE(testing::Message() << a << " with " << b);
-        EXPECT_EQ(what([&] { chain().swapItems(a, b); }), "InputModifierChain::swapItems invalid indices");
+    for (const std::pair<int, int>& pair : std::vector<std::pair<int, int>> { { 2, 3 }, { 3, 2 }, { 0, -1 }, { -1, 0 } }) {
+        SCOPED_TRACE(testing::Message() << pair.first << " with " << pair.second);
+        EXPECT_EQ(what([&] { chain().swapItems(pair.first, pair.second); }),
+            "InputModifierChain::swapItems invalid indices");
     }
     EXPECT_EQ(itemNames(chain().modifiersFromSource()),
         (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner:Modifier.3" }));
