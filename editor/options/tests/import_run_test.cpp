@@ -660,6 +660,63 @@ BA_DEF_DEF_ "Same" 1;
     }
 }
 
+// A value the destination's definition of that name refuses is left out, and the log names it as an
+// attribute value, whether it would have replaced the object's own value or been made anew.
+TEST_F(ImportRunTest, AValueTheDestinationsDefinitionRefusesIsLoggedAndLeftOut)
+{
+    struct Case
+    {
+        const char* name;
+        const char* range; // of the destination's definition; the source's value is 7
+        double maximum;
+        const char* own;   // the destination signal's own value, nullptr: none
+        const char* after; // the own value after the import, nullptr: none
+        bool logged;
+    };
+    const Case cases[] = {
+        { "refused over an own value", "0 5", 5, "3", "3", true },
+        { "refused without an own value", "0 5", 5, nullptr, nullptr, true },
+        { "taken over an own value", "0 7", 7, "3", "7", false },
+        { "taken without an own value", "0 100", 100, nullptr, "7", false },
+    };
+    const std::string line = "Attribute Value SigLevel wasn't imported ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kSourceBody, "refused_from.dbc");
+        std::string body = std::string("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Speed : 0|8@1+ (2,0) [0|510] \"mph\" N2\n")
+            + "BA_DEF_ SG_ \"SigLevel\" INT " + c.range + ";\nBA_DEF_DEF_ \"SigLevel\" 5;\n";
+        if (c.own)
+            body += std::string("BA_ \"SigLevel\" SG_ 100 Speed ") + c.own + ";\n";
+        destination = OpenDbcDocument(body, std::string("refused_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = false; // values reach the signal present
+        choices.replaceObjects = false; // the destination keeps its definition
+        choices.replaceAttributeValues = true;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        VSignalAd* speed = into.FindSignal("Speed");
+        VAttrDefAd* definition = into.FindAttrDef("SigLevel");
+        ASSERT_NE(speed, nullptr);
+        ASSERT_NE(definition, nullptr);
+        EXPECT_EQ(definition->GetMaximum(), c.maximum);
+        const VSgbAttribute* value = speed->FindAttribute(*definition);
+        const bool hasOwn = value && value->GetAttrValAd();
+        ASSERT_EQ(hasOwn, c.after != nullptr) << log.Text();
+        if (c.after)
+            EXPECT_EQ(value->GetValueText(false), c.after);
+        const std::string text = log.Text();
+        const std::size_t at = text.find(line);
+        ASSERT_EQ(at != std::string::npos, c.logged) << text;
+        EXPECT_EQ(text.find("SigLevel wasn't imported") != std::string::npos, c.logged) << text;
+        if (c.logged) {
+            const std::size_t end = text.find("\r\n", at);
+            EXPECT_EQ(text.substr(at, end - at), line + "Maximum value of SigLevel attribute exceeded");
+            EXPECT_TRUE(at == 0 || text.compare(at - 2, 2, "\r\n") == 0) << text;
+        }
+    }
+}
+
 constexpr char kExtMuxBody[] = R"(BU_: N1 N2
 BO_ 300 Mx: 8 N1
  SG_ S M : 0|8@1+ (1,0) [0|255] "" N2
