@@ -286,6 +286,57 @@ TEST_F(ScenarioEditor, RenameAndDeleteAStoredScenario)
     EXPECT_TRUE(Stored("Autumn").empty());
 }
 
+// Name... on a stored scenario: its own name again changes nothing and asks nothing, a free name
+// renames it, the name of the other scenario is refused and leaves both as they were.
+TEST_F(ScenarioEditor, RenamingToTheNameOfAnotherScenarioIsRefused)
+{
+    const std::string taken = "A scenario of that name already exists!\nPlease enter another name.";
+    struct Case
+    {
+        const char* typed;
+        const char* refusal; // nullptr: nothing shown
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { "Winter", taken.c_str(), { "Summer", "Winter" } },
+        { "Summer", nullptr, { "Summer", "Winter" } },
+        { "Autumn", nullptr, { "Autumn", "Winter" } },
+    };
+    for (const auto& [name, cycle] : { std::pair<const char*, int> { "Summer", 20 }, { "Winter", 30 } }) {
+        VSgbScenarioManager stored(database);
+        stored.SetName(name);
+        stored.SetCycleTime(*messages["Fast"], cycle);
+        stored.Save(store);
+    }
+    // The cases that change nothing come first: each opens the editor over what the last one stored.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto dialog = Open();
+        dialog->OnScenarioChosen("Summer");
+        ASSERT_EQ(dialog->Current()->GetName(), "Summer");
+        std::vector<std::string> typed { c.typed };
+        auto answers = NameAnswers(typed);
+        const std::size_t before = ui.texts().size();
+        ASSERT_TRUE(wxt::clickButton(dialog.get(), VSgbScenarioEditDialog::kName));
+        EXPECT_EQ(answers.count(), 1);
+        if (c.refusal) {
+            ASSERT_EQ(ui.texts().size(), before + 1);
+            EXPECT_EQ(ui.texts().back(), c.refusal);
+        } else {
+            EXPECT_EQ(ui.texts().size(), before);
+        }
+        EXPECT_EQ(dialog->ScenarioNames(), c.names);
+        EXPECT_EQ(dialog->Current()->GetName(), c.names.front());
+        dialog->OnOK();
+        dialog.reset();
+        const std::string renamed = c.names.front();
+        EXPECT_EQ(Stored(renamed), (std::map<std::string, int> { { "Fast", 20 } }));
+        EXPECT_EQ(Stored("Winter"), (std::map<std::string, int> { { "Fast", 30 } }));
+        if (renamed != "Summer")
+            EXPECT_TRUE(Stored("Summer").empty());
+    }
+}
+
 // Choosing a stored scenario offers Delete unless the database is read-only.
 TEST_F(ScenarioEditor, DeleteIsOfferedForEachStoredScenarioChosen)
 {
