@@ -182,6 +182,63 @@ TEST(Registrar, ReportsTheFirstFailingRegistryCall)
     }
 }
 
+TEST(Registrar, ReplacesEveryPlaceholder)
+{
+    struct Case
+    {
+        std::wstring text;
+        RegistryReplacements replacements;
+        std::wstring expected;
+    };
+    const std::vector<Case> cases {
+        { L"%M%", { { L"%M%", L"/lib/a.so" } }, L"/lib/a.so" },
+        { L"%M%;%M%", { { L"%M%", L"/lib/a.so" } }, L"/lib/a.so;/lib/a.so" },
+        { L"-%M%-%M%-", { { L"%M%", L"" } }, L"---" },
+        // A replacement holding its own placeholder is not replaced again.
+        { L"%M% and %M%", { { L"%M%", L"[%M%]" } }, L"[%M%] and [%M%]" },
+        { L"a long prefix %M%", { { L"%M%", L"<%M%>" } }, L"a long prefix <%M%>" },
+        { L"%A%/%B%/%A%", { { L"%A%", L"x" }, { L"%B%", L"yy" } }, L"x/yy/x" },
+        { L"%M%", { { L"", L"never" }, { L"%N%", L"no" } }, L"%M%" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expected.begin(), c.expected.end()));
+        const std::vector<RegistryScriptKey> script { { L"Qor.Replace", RegistryScriptKey::normal, c.text, {},
+            {} } };
+        ASSERT_EQ(UpdateRegistryFromScript(script, true, c.replacements), S_OK);
+        // Stops at the first wrong text: a later case could loop on a search that restarts too early.
+        ASSERT_EQ(stringValue(L"Qor.Replace"), c.expected);
+        ASSERT_EQ(UpdateRegistryFromScript(script, false, c.replacements), S_OK);
+    }
+}
+
+TEST(Registrar, OnlyForceRemovedKeysLoseWhatWasThere)
+{
+    struct Case
+    {
+        RegistryScriptKey::Flag flag;
+        bool othersKept;
+    };
+    const std::vector<Case> cases {
+        { RegistryScriptKey::normal, true },
+        { RegistryScriptKey::noRemove, true },
+        { RegistryScriptKey::forceRemove, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.flag));
+        reg::HKEY other {};
+        ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"Qor.Shared\\Other", reg::KEY_ALL_ACCESS, &other),
+            reg::ERROR_SUCCESS);
+        reg::closeKey(other);
+        ASSERT_EQ(
+            UpdateRegistryFromScript({ plainKey(L"Qor.Shared", { plainKey(L"Mine") }, c.flag) }, true, {}),
+            S_OK);
+        EXPECT_TRUE(keyExists(L"Qor.Shared\\Mine"));
+        EXPECT_EQ(stringValue(L"Qor.Shared"), L"text");
+        EXPECT_EQ(keyExists(L"Qor.Shared\\Other"), c.othersKept);
+        reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"Qor.Shared");
+    }
+}
+
 TEST(Registrar, AnUnreadableStoreFailsBothWays)
 {
     // The classes root's store is a folder: every call on it answers ERROR_CANTREAD.
