@@ -215,6 +215,53 @@ TEST_F(DataSourceTest, OpenSessionsKeepItInitialised)
     EXPECT_EQ(init->Initialize(), S_OK);
 }
 
+TEST_F(DataSourceTest, CountsSessionsWhateverTheOrderOfReleases)
+{
+    // 'a' adds a connection, 'r' releases one; a release with none open changes nothing.
+    const std::vector<std::string> orders { "r", "rr", "ar", "arr", "ra", "rar", "aar", "aarr", "aarrr",
+        "arar", "arrara", "rrraa", "aaarrrr" };
+    for (const std::string& order : orders) {
+        SCOPED_TRACE(order);
+        ComPtr<IDBInitialize> source;
+        ASSERT_EQ(
+            Object<VSigbaseSource>::CreateInstance(nullptr, IDBInitialize::iid, source.putVoid()), S_OK);
+        ComPtr<IDBProperties> sourceProperties;
+        ASSERT_EQ(source.as(sourceProperties), S_OK);
+        DBPROP prop;
+        prop.dwPropertyID = DBPROP_INIT_DATASOURCE;
+        Variant path(u"a.dbc");
+        prop.vValue = path.v;
+        DBPROPSET set { &prop, 1, DBPROPSET_DBINIT };
+        ASSERT_EQ(sourceProperties->SetProperties(1, &set), S_OK);
+        ASSERT_EQ(source->Initialize(), S_OK);
+        ComPtr<IInternalConnection> connection;
+        ASSERT_EQ(source.as(connection), S_OK);
+        const auto* object = static_cast<const VSigbaseSource*>(source.get());
+
+        ULONG open = 0;
+        for (std::size_t step = 0; step < order.size(); ++step) {
+            SCOPED_TRACE("after step " + std::to_string(step + 1));
+            if (order[step] == 'a') {
+                EXPECT_EQ(connection->AddConnection(), S_OK);
+                ++open;
+            } else {
+                EXPECT_EQ(connection->ReleaseConnection(), S_OK);
+                if (open > 0)
+                    --open;
+            }
+            EXPECT_EQ(object->SessionCount(), open);
+            if (open > 0) {
+                EXPECT_EQ(source->Uninitialize(), DB_E_OBJECTOPEN);
+                EXPECT_TRUE(object->IsInitialized());
+            } else {
+                EXPECT_EQ(source->Uninitialize(), S_OK);
+                EXPECT_FALSE(object->IsInitialized());
+                ASSERT_EQ(source->Initialize(), S_OK);
+            }
+        }
+    }
+}
+
 TEST_F(DataSourceTest, NamesItsClassAndErrorInterfaces)
 {
     ComPtr<IPersist> persist;

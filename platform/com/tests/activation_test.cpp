@@ -7,8 +7,12 @@
 
 #include "platform/registry/registry.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 using namespace platform::com;
@@ -115,6 +119,147 @@ TEST(Registrar, WritesOnceAndRemovesAllButKeptKeys)
     EXPECT_TRUE(keyExists(L"CLSID"));
     // Removing what is already gone succeeds.
     EXPECT_EQ(UpdateRegistryFromScript(sampleScript(), false, module), S_OK);
+}
+
+// A key name the registry refuses: longer than one path element may be.
+const std::wstring badName(reg::maxKeyNameLength + 1, L'x');
+
+RegistryScriptKey plainKey(std::wstring name, std::vector<RegistryScriptKey> subkeys = {},
+    RegistryScriptKey::Flag flag = RegistryScriptKey::normal)
+{
+    return { std::move(name), flag, L"text", {}, std::move(subkeys) };
+}
+
+TEST(Registrar, ReportsTheFirstFailingRegistryCall)
+{
+    const HRESULT invalid = HRESULT_FROM_WIN32(reg::ERROR_INVALID_PARAMETER);
+    const RegistryScriptValue badValue { std::wstring(L"a\0b", 3), false, L"v", 0 };
+    struct Case
+    {
+        const char* what;
+        std::vector<RegistryScriptKey> script;
+        bool doRegister;
+        HRESULT expected;
+        std::vector<std::wstring> presentAfter;
+        std::vector<std::wstring> absentAfter;
+    };
+    const std::vector<Case> cases {
+        { "a written key", { plainKey(L"Qor.Fail.A", { plainKey(L"Sub") }) }, true, S_OK,
+            { L"Qor.Fail.A\\Sub" }, {} },
+        { "a top key the registry refuses", { plainKey(badName) }, true, invalid, {}, {} },
+        { "an empty element in a path", { plainKey(L"Qor.Fail.A\\\\B") }, true, invalid, {}, {} },
+        { "a refused sub-key keeps its parent", { plainKey(L"Qor.Fail.A", { plainKey(badName) }) }, true,
+            invalid, { L"Qor.Fail.A" }, {} },
+        { "a refused value name", { { L"Qor.Fail.A", RegistryScriptKey::normal, L"text", { badValue }, {} } },
+            true, invalid, { L"Qor.Fail.A" }, {} },
+        { "a refused force-removed key", { plainKey(badName, {}, RegistryScriptKey::forceRemove) }, true,
+            invalid, {}, {} },
+        { "a later key fails, the earlier stays",
+            { plainKey(L"Qor.Fail.A"), plainKey(badName), plainKey(L"Qor.Fail.B") }, true, invalid,
+            { L"Qor.Fail.A" }, { L"Qor.Fail.B" } },
+        { "removing keys that are not there",
+            { plainKey(L"Qor.Fail.None"),
+                plainKey(L"Qor.Fail.Kept", { plainKey(L"None") }, RegistryScriptKey::noRemove) },
+            false, S_OK, {}, { L"Qor.Fail.None", L"Qor.Fail.Kept" } },
+        { "removing a refused key", { plainKey(badName) }, false, invalid, {}, {} },
+        { "opening a refused kept key", { plainKey(badName, {}, RegistryScriptKey::noRemove) }, false,
+            invalid, {}, {} },
+        { "removing a refused key below a kept one",
+            { plainKey(L"Qor.Fail.A", { plainKey(badName) }, RegistryScriptKey::noRemove) }, false, invalid,
+            { L"Qor.Fail.A" }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.doRegister) // removals start from a written key
+            ASSERT_EQ(UpdateRegistryFromScript({ plainKey(L"Qor.Fail.A") }, true, {}), S_OK);
+        EXPECT_EQ(UpdateRegistryFromScript(c.script, c.doRegister, {}), c.expected);
+        for (const std::wstring& key : c.presentAfter)
+            EXPECT_TRUE(keyExists(key));
+        for (const std::wstring& key : c.absentAfter)
+            EXPECT_FALSE(keyExists(key));
+        reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"Qor.Fail.A");
+        reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"Qor.Fail.B");
+    }
+}
+
+TEST(Registrar, ReplacesEveryPlaceholder)
+{
+    struct Case
+    {
+        std::wstring text;
+        RegistryReplacements replacements;
+        std::wstring expected;
+    };
+    const std::vector<Case> cases {
+        { L"%M%", { { L"%M%", L"/lib/a.so" } }, L"/lib/a.so" },
+        { L"%M%;%M%", { { L"%M%", L"/lib/a.so" } }, L"/lib/a.so;/lib/a.so" },
+        { L"-%M%-%M%-", { { L"%M%", L"" } }, L"---" },
+        // A replacement holding its own placeholder is not replaced again.
+        { L"%M% and %M%", { { L"%M%", L"[%M%]" } }, L"[%M%] and [%M%]" },
+        { L"a long prefix %M%", { { L"%M%", L"<%M%>" } }, L"a long prefix <%M%>" },
+        { L"%A%/%B%/%A%", { { L"%A%", L"x" }, { L"%B%", L"yy" } }, L"x/yy/x" },
+        { L"%M%", { { L"", L"never" }, { L"%N%", L"no" } }, L"%M%" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expected.begin(), c.expected.end()));
+        const std::vector<RegistryScriptKey> script { { L"Qor.Replace", RegistryScriptKey::normal, c.text, {},
+            {} } };
+        ASSERT_EQ(UpdateRegistryFromScript(script, true, c.replacements), S_OK);
+        // Stops at the first wrong text: a later case could loop on a search that restarts too early.
+        ASSERT_EQ(stringValue(L"Qor.Replace"), c.expected);
+        ASSERT_EQ(UpdateRegistryFromScript(script, false, c.replacements), S_OK);
+    }
+}
+
+TEST(Registrar, OnlyForceRemovedKeysLoseWhatWasThere)
+{
+    struct Case
+    {
+        RegistryScriptKey::Flag flag;
+        bool othersKept;
+    };
+    const std::vector<Case> cases {
+        { RegistryScriptKey::normal, true },
+        { RegistryScriptKey::noRemove, true },
+        { RegistryScriptKey::forceRemove, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.flag));
+        reg::HKEY other {};
+        ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"Qor.Shared\\Other", reg::KEY_ALL_ACCESS, &other),
+            reg::ERROR_SUCCESS);
+        reg::closeKey(other);
+        ASSERT_EQ(
+            UpdateRegistryFromScript({ plainKey(L"Qor.Shared", { plainKey(L"Mine") }, c.flag) }, true, {}),
+            S_OK);
+        EXPECT_TRUE(keyExists(L"Qor.Shared\\Mine"));
+        EXPECT_EQ(stringValue(L"Qor.Shared"), L"text");
+        EXPECT_EQ(keyExists(L"Qor.Shared\\Other"), c.othersKept);
+        reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"Qor.Shared");
+    }
+}
+
+TEST(Registrar, AnUnreadableStoreFailsBothWays)
+{
+    // The classes root's store is a folder: every call on it answers ERROR_CANTREAD.
+    const std::string saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = (qor::testing::scratchFolder() / "config").string();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::filesystem::create_directories(reg::storeFile(reg::HKEY_CLASSES_ROOT));
+    const HRESULT registered = UpdateRegistryFromScript(sampleScript(), true, {});
+    const HRESULT removed = UpdateRegistryFromScript(sampleScript(), false, {});
+    const HRESULT removedKept
+        = UpdateRegistryFromScript({ plainKey(L"CLSID", {}, RegistryScriptKey::noRemove) }, false, {});
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    const HRESULT cantRead = HRESULT_FROM_WIN32(reg::ERROR_CANTREAD);
+    EXPECT_EQ(registered, cantRead);
+    EXPECT_EQ(removed, cantRead);
+    EXPECT_EQ(removedKept, cantRead);
+    // The usual store is untouched and works.
+    EXPECT_FALSE(keyExists(L"Qor.Sample"));
+    EXPECT_EQ(UpdateRegistryFromScript(sampleScript(), true, {}), S_OK);
+    EXPECT_TRUE(keyExists(L"Qor.Sample"));
+    EXPECT_EQ(UpdateRegistryFromScript(sampleScript(), false, {}), S_OK);
 }
 
 TEST(Activation, LooksProgIdsAndClassesUp)
