@@ -445,6 +445,47 @@ TEST_F(ObdImport, AFloatBusSpeedIsTruncatedAndOneOutOfRangeFallsBackTo500)
     }
 }
 
+TEST_F(ObdImport, ABusSpeedAtTheEdgesOfA32BitNumberIsTakenOrRefusedAsAWhole)
+{
+    // The speed keeps the low 16 bits of the 32-bit number; a FLOAT that truncates outside it gives 500.
+    struct Case
+    {
+        const char* type;
+        const char* value;
+        int speed;
+    };
+    const Case cases[] = {
+        { "FLOAT", "-2147483649.5", 500 },
+        { "FLOAT", "-2147483649", 500 },
+        { "FLOAT", "-2147483648.5", 0 },
+        { "FLOAT", "-2147483648", 0 },
+        { "FLOAT", "-2147483647", 1 },
+        { "FLOAT", "2147483647", 65535 },
+        { "FLOAT", "2147483647.5", 65535 },
+        { "FLOAT", "2147483648", 500 },
+        { "FLOAT", "2147483648.5", 500 },
+        { "FLOAT", "65786.7", 250 },
+        { "FLOAT", "1e999", 500 },
+        { "INT", "-2147483648", 0 },
+        { "INT", "2147483647", 65535 },
+        { "INT", "65786", 250 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        const std::string db = writeFile("edges.obdbc",
+            std::string("BU_: Engine\n"
+                        "BO_ 12 Engine_Speed: 8 Engine\n"
+                        " SG_ Rpm : 31|16@0+ (0.25,0) [0|16383] \"rpm\" X\n"
+                        "BA_DEF_ \"BUS_SPEED_KHZ\" ")
+                + c.type + (std::string(c.type) == "INT" ? " -2147483648 2147483647" : " -1e999 1e999")
+                + ";\nBA_ \"BUS_SPEED_KHZ\" " + c.value + ";\n");
+        vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+        model->loadDatabase(vork::String(db.c_str()));
+        ASSERT_EQ(model->root()->children.size(), 1u);
+        EXPECT_EQ(model->root()->children[0]->value.port->busSpeedKhz, c.speed);
+    }
+}
+
 TEST_F(ObdImport, OnlyOnePortInObdMode)
 {
     EXPECT_FALSE(checkSingleObdiiPort(1, setup()));

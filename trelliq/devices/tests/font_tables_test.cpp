@@ -315,3 +315,57 @@ TEST(FontTables, AFullTextThroughTheCodePageIsCutToFitWithAWarning)
     EXPECT_NE(std::search(image.begin(), image.end(), entry.begin(), entry.end()), image.end());
     EXPECT_EQ(warnings, std::vector<std::string> { "Text cut to 255 bytes: " + std::string(254, 'x') });
 }
+
+TEST(FontTables, ALongTextGoesOutAsStoredOrThroughTheCodePageCutTo0xFFFFBytesWithItsZero)
+{
+    // A long text on an output's input, stored as `stored` bytes of 'x' (the last
+    // one a zero when `zero`). Without a code page the bytes go out as they are, even without a zero;
+    // through the code page the text gains a zero and one that no longer fits loses its last character.
+    struct Case
+    {
+        bool codePage;
+        std::size_t stored;
+        bool zero;
+        std::size_t written; // 'x' bytes, then a zero when `writtenZero`
+        bool writtenZero;
+    };
+    const Case cases[] = {
+        { false, 0xFFFE, true, 0xFFFD, true },
+        { false, 0xFFFE, false, 0xFFFE, false },
+        { false, 0xFFFF, true, 0xFFFE, true },
+        { false, 0xFFFF, false, 0xFFFF, false },
+        { true, 0xFFFE, true, 0xFFFD, true },
+        { true, 0xFFFE, false, 0xFFFE, true },
+        { true, 0xFFFF, true, 0xFFFE, true },
+        { true, 0xFFFF, false, 0xFFFE, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.codePage ? "code page, " : "as stored, ") << c.stored
+                                        << (c.zero ? " bytes ending with zero" : " bytes"));
+        FontSetup s;
+        StoreItem* g = s.gauge(s.page(1), "Face", 10);
+        StoreItem* input = add(add(s.session.root(), EQUIP_EXTERNAL, "Serial"), TID_SOURCE, "In");
+        std::string stored(c.stored, 'x');
+        if (c.zero)
+            stored.back() = 0;
+        const auto length = static_cast<std::uint32_t>(stored.size());
+        ASSERT_EQ(CBX_setValue(input, VID_LONG_VARSTR, stored.data(), length), 0);
+        StoreItem* output = add(s.display, TID_OUTPUT, "Pic");
+        CBX_createReference(output, 65, VID_NAME, input);
+        CBX_createReference(g, 1, VID_NAME, output);
+        if (c.codePage)
+            ASSERT_TRUE(s.build().ok());
+        ScratchFolder folder;
+        ASSERT_TRUE(SetupExporter::exportToFile(folder.path("i.bin"), s.session));
+        const Bytes image = readFile(folder.path("i.bin"));
+
+        const std::size_t count = c.written + (c.writtenZero ? 1 : 0);
+        Bytes entry { std::uint8_t(VID_LONG_VARSTR & 0xFF), std::uint8_t(VID_LONG_VARSTR >> 8),
+            std::uint8_t(count & 0xFF), std::uint8_t(count >> 8) };
+        entry.insert(entry.end(), c.written, 'x');
+        if (c.writtenZero)
+            entry.push_back(0);
+        const auto at = std::search(image.begin(), image.end(), entry.begin(), entry.end());
+        EXPECT_NE(at, image.end()) << "the long text with its count";
+    }
+}
