@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 
 #include <cmath>
 
@@ -161,6 +162,85 @@ TEST(AutoScroller, LowWindowsSplitAtTheMiddle)
     scroller.update(w, wxPoint(origin.x + 50, middle + 1));
     EXPECT_EQ(scroller.directionY(), 1);
     scroller.stop();
+}
+
+// The bands a margin inside each edge scroll, the rest between them does not; a window too low
+// for two margins has no still band and splits at its middle. Offsets from the window's top.
+TEST(AutoScroller, StillBandAgainstTheWindowExtent)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
+    auto* window = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
+    frame->Show();
+    qor::testing::pumpUntil([&] { return window->IsShownOnScreen(); });
+    AutoScroller scroller;
+    ASSERT_EQ(scroller.margin(), 20);
+    struct Case
+    {
+        int extent;
+        int offset;
+        int direction;
+        int distance; // from the threshold the step interval is measured from
+    };
+    const Case cases[] = {
+        // lower than two margins: halves meeting at (extent - 1) / 2
+        { 39, 0, -1, 19 },
+        { 39, 19, -1, 0 },
+        { 39, 20, 1, 1 },
+        { 39, 38, 1, 19 },
+        // two margins: the bands touch and overlap by one pixel
+        { 40, 0, -1, 20 },
+        { 40, 19, -1, 1 },
+        { 40, 20, -1, 0 },
+        { 40, 21, 1, 2 },
+        { 40, 39, 1, 20 },
+        // between two and three margins: a still band from margin + 1 to extent - 2 - margin
+        { 50, 20, -1, 0 },
+        { 50, 21, 0, 0 },
+        { 50, 24, 0, 0 },
+        { 50, 25, 0, 0 },
+        { 50, 28, 0, 0 },
+        { 50, 29, 1, 0 },
+        { 59, 21, 0, 0 },
+        { 59, 29, 0, 0 },
+        { 59, 30, 0, 0 },
+        { 59, 37, 0, 0 },
+        { 59, 38, 1, 0 },
+        // three margins and more
+        { 60, 20, -1, 0 },
+        { 60, 21, 0, 0 },
+        { 60, 29, 0, 0 },
+        { 60, 38, 0, 0 },
+        { 60, 39, 1, 0 },
+        { 80, 21, 0, 0 },
+        { 80, 40, 0, 0 },
+        { 80, 58, 0, 0 },
+        { 80, 59, 1, 0 },
+        // outside the window
+        { 50, -5, -1, 25 },
+        { 50, 55, 1, 26 },
+        { 80, -1, -1, 21 },
+        { 80, 85, 1, 26 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "extent " << c.extent << ", offset " << c.offset);
+        window->SetSize(200, c.extent);
+        ASSERT_EQ(window->GetClientSize(), wxSize(200, c.extent));
+        const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+        int vertical = 0;
+        scroller.setCallback([&](const wxPoint&, int orientation, int direction) {
+            if (orientation == wxVERTICAL)
+                vertical = direction;
+        });
+        scroller.update(window, wxPoint(origin.x + 100, origin.y + c.offset));
+        EXPECT_EQ(scroller.directionY(), c.direction);
+        EXPECT_EQ(scroller.directionX(), 0);
+        EXPECT_EQ(vertical, c.direction); // the first step comes at once, or none
+        EXPECT_NEAR(scroller.intervalY(), std::exp(-c.distance * 0.5) * 0.45 + 0.05, 1e-12);
+        EXPECT_DOUBLE_EQ(scroller.intervalX(), 0.5);
+        scroller.stop();
+    }
+    frame->Destroy();
+    qor::testing::pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "vork/gui/colour_picker.h"
 
 #include "testing/testsupport.h"
+#include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/colour_models.h"
@@ -185,6 +186,59 @@ TEST(ColourPicker, SwatchIsFilledOnlyForAColour)
     std::tie(inside, edge) = centre();
     EXPECT_EQ(inside, wxColour(255, 0, 0));
     EXPECT_EQ(edge, *wxBLACK);
+}
+
+// Shown in a window, the picker is one row of text tall; the swatch and the button are squares
+// that leave room for the frame, the text field holds a line of text, and the swatch on screen
+// shows the colour.
+TEST(ColourPicker, ShownSizesFollowTheTextHeight)
+{
+    Scene s;
+    const int row = rowHeight();
+    ASSERT_EQ(row, textHeight() + 6);
+    EXPECT_EQ(s.picker->GetSize().y, row);
+    EXPECT_EQ(s.picker->GetMinSize().y, row);
+    EXPECT_EQ(s.picker->GetSize().x, 400 - 16); // stretched across the frame
+    struct Case
+    {
+        const char* name;
+        wxWindow* window;
+        int width; // -1: any
+        int height;
+    };
+    const Case cases[] = {
+        { "swatch", s.picker->swatch(), row - 4, row - 4 },
+        { "button", s.picker->button(), row - 4, row - 4 },
+        { "text", s.picker->edit(), -1, row - 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.window->IsShownOnScreen());
+        const wxSize size = c.window->GetSize();
+        if (c.width >= 0) {
+            EXPECT_EQ(size.x, c.width);
+        }
+        EXPECT_EQ(size.y, c.height);
+        EXPECT_GE(size.y, textHeight());
+        EXPECT_EQ(c.window->GetMinSize().y, row - 4);
+    }
+    EXPECT_GE(s.picker->edit()->GetSize().x, s.picker->GetSize().x - 2 * row); // the rest of the row
+
+    s.picker->setColour(named("Red"));
+    const wxRect area = s.picker->swatch()->GetScreenRect();
+    wxColour shown;
+    pumpUntil([&] {
+        s.picker->swatch()->Refresh();
+        s.picker->swatch()->Update();
+        const wxImage image = vork::gui::wx::testing::grabScreen(area);
+        if (!image.IsOk())
+            return false;
+        const int x = area.width / 2;
+        const int y = area.height / 2;
+        shown = wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        return shown == wxColour(255, 0, 0);
+    });
+    EXPECT_EQ(shown, wxColour(255, 0, 0));
 }
 
 TEST(ColourPickerDialog, PagesStripAndTheSelectedColour)
