@@ -445,6 +445,102 @@ TEST(SignalCoding, RangedSignalsConvertThroughTheirRanges)
     EXPECT_EQ(raw, 0u);
 }
 
+// Physical writes of integer signals around the 32-bit boundary: up to 32 bits an unsigned ranged signal
+// takes the raw value of the one range that holds the value; longer signals use the signal's own
+// factor and offset. Each write is read back with the get function of the same width.
+TEST(SignalCoding, PhysicalWritesAroundThirtyTwoBits)
+{
+    msgblk message = makeMessage();
+    sigtype low {};
+    low.min = 0;
+    low.max = 99;
+    low.factor = 1;
+    sigtype high {};
+    high.min = 100;
+    high.max = 199;
+    high.factor = 0.5;
+    high.offset = 10;
+    low.next = &high;
+
+    constexpr auto Ok = kSigvalueOk;
+    constexpr auto Out = kSigvalueOutOfRange;
+    struct Case
+    {
+        unsigned length;
+        bool isSigned;
+        bool ranged;
+        double physical;
+        std::uint64_t raw; // the bits written, cut to the length
+        SigbaseSigvalueResult written;
+        double readBack;
+    } cases[] = {
+        // unsigned, plain: the signal's factor everywhere
+        { 31, false, false, 104, 52, Ok, 104 },
+        { 32, false, false, 104, 52, Ok, 104 },
+        { 33, false, false, 104, 52, Ok, 104 },
+        { 64, false, false, 104, 52, Ok, 104 },
+        { 32, false, false, 8589934590.0, 0xFFFFFFFF, Ok, 8589934590.0 },
+        { 33, false, false, 8589934590.0, 0xFFFFFFFF, Ok, 8589934590.0 },
+        { 32, false, false, -2, 0xFFFFFFFF, Ok, 8589934590.0 },
+        { 33, false, false, -2, 0x1FFFFFFFF, Ok, 17179869182.0 },
+        // unsigned, ranged: the second range up to 32 bits, the signal's factor beyond
+        { 31, false, true, 104, 188, Ok, 104 },
+        { 32, false, true, 104, 188, Ok, 104 },
+        { 33, false, true, 104, 52, Ok, 104 },
+        { 64, false, true, 104, 52, Ok, 104 },
+        { 32, false, true, 50, 50, Ok, 50 },
+        { 33, false, true, 50, 25, Ok, 50 },
+        // two ranges hold 85, none holds 1000
+        { 31, false, true, 85, 85, Out, 85 },
+        { 32, false, true, 85, 85, Out, 85 },
+        { 33, false, true, 85, 43, Ok, 86 },
+        { 32, false, true, 1000, 500, Out, 1000 },
+        { 33, false, true, 1000, 500, Ok, 1000 },
+        // signed: ranges play no part in the write
+        { 31, true, false, -4, 0x7FFFFFFE, Ok, -4 },
+        { 32, true, false, -4, 0xFFFFFFFE, Ok, -4 },
+        { 33, true, false, -4, 0x1FFFFFFFE, Ok, -4 },
+        { 64, true, false, -4, 0xFFFFFFFFFFFFFFFE, Ok, -4 },
+        { 32, true, false, 4294967294.0, 0x7FFFFFFF, Ok, 4294967294.0 },
+        { 32, true, true, -4, 0xFFFFFFFE, Ok, -4 },
+        { 33, true, true, -4, 0x1FFFFFFFE, Ok, -4 },
+        // the 32-bit read searches the ranges by the unsigned raw bits, signed or not
+        { 32, true, true, 104, 52, Ok, 52 },
+        { 33, true, true, 104, 52, Ok, 104 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.isSigned ? " signed" : " unsigned")
+                                        << (c.ranged ? " ranged " : " plain ") << c.physical);
+        const Spec spec { 4, c.length, false, c.isSigned, kSigValueInteger, 2 };
+        sigblk signal = makeSignal(spec, message);
+        if (c.ranged) {
+            signal.flags |= kSigFlagRanged;
+            signal.sig_type = &low;
+        }
+        Data data;
+        data.fill(0xA5);
+        Data expected = data;
+        modelWrite(expected, spec, c.raw);
+
+        EXPECT_EQ(SigbaseManager::SetSignalPhysicalValue(data[0], signal, message, c.physical), c.written);
+        EXPECT_EQ(data, expected);
+
+        double physical = 0;
+        if (c.length <= 32) {
+            std::uint32_t raw = 0;
+            EXPECT_EQ(SigbaseManager::GetSignalValue(data[0], signal, message, raw, physical), Ok);
+            const std::uint64_t want
+                = c.isSigned ? static_cast<std::uint32_t>(signExtend(c.raw, c.length)) : c.raw;
+            EXPECT_EQ(raw, want);
+        } else {
+            std::int64_t raw = 0;
+            EXPECT_EQ(SigbaseManager::GetSignalValueInt64(data[0], signal, message, raw, physical), Ok);
+            EXPECT_EQ(raw, c.isSigned ? signExtend(c.raw, c.length) : static_cast<std::int64_t>(c.raw));
+        }
+        EXPECT_EQ(physical, c.readBack);
+    }
+}
+
 TEST(SignalCoding, FloatAndDoubleSignals)
 {
     msgblk message = makeMessage();
