@@ -633,6 +633,37 @@ TEST(SignalCoding, ASignalNotSelectedByItsMultiplexor)
     EXPECT_EQ(SigbaseManager::GetSignalRawValue(data[0], signal, message, raw32), kSigvalueNotSelected);
 }
 
+// The words form fills 4, 8 or 12 bytes and a terminator, and nothing after them.
+TEST(SignalCoding, ExtractStringWritesOnlyItsWords)
+{
+    const Data ones = bytes({ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF });
+    struct Case
+    {
+        unsigned length;
+        unsigned words;
+    } cases[] = { { 1, 1 }, { 32, 1 }, { 33, 2 }, { 64, 2 }, { 65, 3 }, { 89, 3 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::array<unsigned char, 20> buffer;
+        buffer.fill(0xEE);
+        const unsigned used = 4 * c.words + 1;
+        ASSERT_EQ(
+            SigbaseManager::ExtractString(ones[0], 0, c.length, false, buffer.data(), used), buffer.data());
+        for (unsigned i = 0; i < 4 * c.words; ++i)
+            EXPECT_EQ(
+                buffer[i], i < c.length / 8 ? 0xFF : (0xFFu >> (8 - c.length % 8)) * (i == c.length / 8))
+                << i;
+        EXPECT_EQ(buffer[4 * c.words], 0);
+        for (unsigned i = used; i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0xEE) << i;
+        // One byte short of the words and the terminator: nothing is written.
+        buffer.fill(0xEE);
+        EXPECT_EQ(
+            SigbaseManager::ExtractString(ones[0], 0, c.length, false, buffer.data(), used - 1), nullptr);
+        EXPECT_EQ(buffer[0], 0xEE);
+    }
+}
+
 TEST(SignalCoding, TextFormats)
 {
     platform::ui::ScriptedUi boxes;
@@ -645,6 +676,7 @@ TEST(SignalCoding, TextFormats)
     const sigblk signed8 = makeSignal({ 0, 8, false, true }, message);
     const sigblk wide = makeSignal({ 0, 40 }, message);
     const sigblk full32 = makeSignal({ 0, 32 }, message);
+    const sigblk bits33 = makeSignal({ 0, 33 }, message);
     const sigblk motorola = makeSignal({ 7, 16, true }, message);
     const sigblk ieee = makeSignal({ 0, 32, false, false, kSigValueFloat, 2, 0 }, message);
     const sigblk tooLong = makeSignal({ 0, 97 }, message);
@@ -688,6 +720,15 @@ TEST(SignalCoding, TextFormats)
         { "signed physical", signed8, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueOk, "-1" },
         { "unsigned 32 bits decimal", full32, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueOk,
             "4294967295" },
+        { "unsigned 32 bits hex", full32, ones, kSigvalueFormatHex, nullptr, 32, kSigvalueOk, "ffffffff" },
+        { "unsigned 32 bits physical", full32, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueOk,
+            "4.29497e+09" },
+        { "33 bits decimal: low 32 bits", bits33, ones, kSigvalueFormatDecimal, nullptr, 32,
+            kSigvalueBadLength, "4294967295" },
+        { "33 bits hex: low 32 bits", bits33, ones, kSigvalueFormatHex, nullptr, 32, kSigvalueBadLength,
+            "ffffffff" },
+        { "33 bits physical", bits33, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueBadLength,
+            "4.29497e+09" },
         { "40 bits decimal: low 32 bits", wide, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueBadLength,
             "4294967295" },
         { "40 bits physical", wide, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueBadLength,
