@@ -445,6 +445,102 @@ TEST(SignalCoding, RangedSignalsConvertThroughTheirRanges)
     EXPECT_EQ(raw, 0u);
 }
 
+// Physical writes of integer signals around the 32-bit boundary: up to 32 bits an unsigned ranged signal
+// takes the raw value of the one range that holds the value; longer signals use the signal's own
+// factor and offset. Each write is read back with the get function of the same width.
+TEST(SignalCoding, PhysicalWritesAroundThirtyTwoBits)
+{
+    msgblk message = makeMessage();
+    sigtype low {};
+    low.min = 0;
+    low.max = 99;
+    low.factor = 1;
+    sigtype high {};
+    high.min = 100;
+    high.max = 199;
+    high.factor = 0.5;
+    high.offset = 10;
+    low.next = &high;
+
+    constexpr auto Ok = kSigvalueOk;
+    constexpr auto Out = kSigvalueOutOfRange;
+    struct Case
+    {
+        unsigned length;
+        bool isSigned;
+        bool ranged;
+        double physical;
+        std::uint64_t raw; // the bits written, cut to the length
+        SigbaseSigvalueResult written;
+        double readBack;
+    } cases[] = {
+        // unsigned, plain: the signal's factor everywhere
+        { 31, false, false, 104, 52, Ok, 104 },
+        { 32, false, false, 104, 52, Ok, 104 },
+        { 33, false, false, 104, 52, Ok, 104 },
+        { 64, false, false, 104, 52, Ok, 104 },
+        { 32, false, false, 8589934590.0, 0xFFFFFFFF, Ok, 8589934590.0 },
+        { 33, false, false, 8589934590.0, 0xFFFFFFFF, Ok, 8589934590.0 },
+        { 32, false, false, -2, 0xFFFFFFFF, Ok, 8589934590.0 },
+        { 33, false, false, -2, 0x1FFFFFFFF, Ok, 17179869182.0 },
+        // unsigned, ranged: the second range up to 32 bits, the signal's factor beyond
+        { 31, false, true, 104, 188, Ok, 104 },
+        { 32, false, true, 104, 188, Ok, 104 },
+        { 33, false, true, 104, 52, Ok, 104 },
+        { 64, false, true, 104, 52, Ok, 104 },
+        { 32, false, true, 50, 50, Ok, 50 },
+        { 33, false, true, 50, 25, Ok, 50 },
+        // two ranges hold 85, none holds 1000
+        { 31, false, true, 85, 85, Out, 85 },
+        { 32, false, true, 85, 85, Out, 85 },
+        { 33, false, true, 85, 43, Ok, 86 },
+        { 32, false, true, 1000, 500, Out, 1000 },
+        { 33, false, true, 1000, 500, Ok, 1000 },
+        // signed: ranges play no part in the write
+        { 31, true, false, -4, 0x7FFFFFFE, Ok, -4 },
+        { 32, true, false, -4, 0xFFFFFFFE, Ok, -4 },
+        { 33, true, false, -4, 0x1FFFFFFFE, Ok, -4 },
+        { 64, true, false, -4, 0xFFFFFFFFFFFFFFFE, Ok, -4 },
+        { 32, true, false, 4294967294.0, 0x7FFFFFFF, Ok, 4294967294.0 },
+        { 32, true, true, -4, 0xFFFFFFFE, Ok, -4 },
+        { 33, true, true, -4, 0x1FFFFFFFE, Ok, -4 },
+        // the 32-bit read searches the ranges by the unsigned raw bits, signed or not
+        { 32, true, true, 104, 52, Ok, 52 },
+        { 33, true, true, 104, 52, Ok, 104 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.isSigned ? " signed" : " unsigned")
+                                        << (c.ranged ? " ranged " : " plain ") << c.physical);
+        const Spec spec { 4, c.length, false, c.isSigned, kSigValueInteger, 2 };
+        sigblk signal = makeSignal(spec, message);
+        if (c.ranged) {
+            signal.flags |= kSigFlagRanged;
+            signal.sig_type = &low;
+        }
+        Data data;
+        data.fill(0xA5);
+        Data expected = data;
+        modelWrite(expected, spec, c.raw);
+
+        EXPECT_EQ(SigbaseManager::SetSignalPhysicalValue(data[0], signal, message, c.physical), c.written);
+        EXPECT_EQ(data, expected);
+
+        double physical = 0;
+        if (c.length <= 32) {
+            std::uint32_t raw = 0;
+            EXPECT_EQ(SigbaseManager::GetSignalValue(data[0], signal, message, raw, physical), Ok);
+            const std::uint64_t want
+                = c.isSigned ? static_cast<std::uint32_t>(signExtend(c.raw, c.length)) : c.raw;
+            EXPECT_EQ(raw, want);
+        } else {
+            std::int64_t raw = 0;
+            EXPECT_EQ(SigbaseManager::GetSignalValueInt64(data[0], signal, message, raw, physical), Ok);
+            EXPECT_EQ(raw, c.isSigned ? signExtend(c.raw, c.length) : static_cast<std::int64_t>(c.raw));
+        }
+        EXPECT_EQ(physical, c.readBack);
+    }
+}
+
 TEST(SignalCoding, FloatAndDoubleSignals)
 {
     msgblk message = makeMessage();
@@ -537,6 +633,37 @@ TEST(SignalCoding, ASignalNotSelectedByItsMultiplexor)
     EXPECT_EQ(SigbaseManager::GetSignalRawValue(data[0], signal, message, raw32), kSigvalueNotSelected);
 }
 
+// The words form fills 4, 8 or 12 bytes and a terminator, and nothing after them.
+TEST(SignalCoding, ExtractStringWritesOnlyItsWords)
+{
+    const Data ones = bytes({ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF });
+    struct Case
+    {
+        unsigned length;
+        unsigned words;
+    } cases[] = { { 1, 1 }, { 32, 1 }, { 33, 2 }, { 64, 2 }, { 65, 3 }, { 89, 3 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::array<unsigned char, 20> buffer;
+        buffer.fill(0xEE);
+        const unsigned used = 4 * c.words + 1;
+        ASSERT_EQ(
+            SigbaseManager::ExtractString(ones[0], 0, c.length, false, buffer.data(), used), buffer.data());
+        for (unsigned i = 0; i < 4 * c.words; ++i)
+            EXPECT_EQ(
+                buffer[i], i < c.length / 8 ? 0xFF : (0xFFu >> (8 - c.length % 8)) * (i == c.length / 8))
+                << i;
+        EXPECT_EQ(buffer[4 * c.words], 0);
+        for (unsigned i = used; i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0xEE) << i;
+        // One byte short of the words and the terminator: nothing is written.
+        buffer.fill(0xEE);
+        EXPECT_EQ(
+            SigbaseManager::ExtractString(ones[0], 0, c.length, false, buffer.data(), used - 1), nullptr);
+        EXPECT_EQ(buffer[0], 0xEE);
+    }
+}
+
 TEST(SignalCoding, TextFormats)
 {
     platform::ui::ScriptedUi boxes;
@@ -549,6 +676,7 @@ TEST(SignalCoding, TextFormats)
     const sigblk signed8 = makeSignal({ 0, 8, false, true }, message);
     const sigblk wide = makeSignal({ 0, 40 }, message);
     const sigblk full32 = makeSignal({ 0, 32 }, message);
+    const sigblk bits33 = makeSignal({ 0, 33 }, message);
     const sigblk motorola = makeSignal({ 7, 16, true }, message);
     const sigblk ieee = makeSignal({ 0, 32, false, false, kSigValueFloat, 2, 0 }, message);
     const sigblk tooLong = makeSignal({ 0, 97 }, message);
@@ -592,6 +720,15 @@ TEST(SignalCoding, TextFormats)
         { "signed physical", signed8, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueOk, "-1" },
         { "unsigned 32 bits decimal", full32, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueOk,
             "4294967295" },
+        { "unsigned 32 bits hex", full32, ones, kSigvalueFormatHex, nullptr, 32, kSigvalueOk, "ffffffff" },
+        { "unsigned 32 bits physical", full32, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueOk,
+            "4.29497e+09" },
+        { "33 bits decimal: low 32 bits", bits33, ones, kSigvalueFormatDecimal, nullptr, 32,
+            kSigvalueBadLength, "4294967295" },
+        { "33 bits hex: low 32 bits", bits33, ones, kSigvalueFormatHex, nullptr, 32, kSigvalueBadLength,
+            "ffffffff" },
+        { "33 bits physical", bits33, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueBadLength,
+            "4.29497e+09" },
         { "40 bits decimal: low 32 bits", wide, ones, kSigvalueFormatDecimal, nullptr, 32, kSigvalueBadLength,
             "4294967295" },
         { "40 bits physical", wide, ones, kSigvalueFormatPhysical, nullptr, 32, kSigvalueBadLength,
