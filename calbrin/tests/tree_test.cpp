@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace storetest;
@@ -321,4 +323,93 @@ TEST(StoreTree, SaveSizeFollowsEveryChange)
     check("copy");
     CBX_deleteItems(s.root(), 120);
     check("delete type");
+}
+
+// Child arrays of exactly 512 pointers and group arrays of exactly 256 groups fill the arena's largest
+// size class to the byte: growing them, deleting their group or deleting their item gives that block
+// back, and the store goes on working and saves what it holds.
+TEST(StoreTree, BlocksOfTheLargestSizeClassAreGivenBack)
+{
+    auto numbered = [](StoreItem* parent, uint32_t tid, uint32_t count) {
+        const uint32_t first = CBX_getItemCount(parent, tid);
+        ASSERT_EQ(CBX_appendItems(parent, tid, count), 0);
+        for (uint32_t i = first; i < first + count; ++i)
+            setU32(CBX_getItem(parent, tid, i), 10000, i);
+    };
+    auto manyGroups = [](StoreItem* parent) {
+        for (uint32_t tid = 200; tid < 456; ++tid)
+            ASSERT_EQ(CBX_appendItems(parent, tid, 1), 0);
+    };
+    struct Case
+    {
+        const char* name;
+        bool reload; // the tree is saved and read back before the change
+        std::function<void(StoreItem*)> build;
+        std::function<void(StoreItem*)> change;
+        uint32_t children; // in group 120 of the root afterwards, numbered from 0
+        uint32_t types; // of the root afterwards, with the type added after the change
+        uint32_t firstNumber = 0; // of the first child left in group 120
+    };
+    const Case cases[] = {
+        { "400 children grow by 200", false, [&](StoreItem* r) { numbered(r, 120, 400); },
+            [&](StoreItem* r) { numbered(r, 120, 200); }, 600, 2 },
+        { "512 children grow by one", false, [&](StoreItem* r) { numbered(r, 120, 512); },
+            [&](StoreItem* r) { numbered(r, 120, 1); }, 513, 2 },
+        { "512 children deleted", false, [&](StoreItem* r) { numbered(r, 120, 512); },
+            [](StoreItem* r) { ASSERT_EQ(CBX_deleteItems(r, 120), 0); }, 0, 1 },
+        { "item with 450 children deleted", false,
+            [&](StoreItem* r) {
+                numbered(r, 120, 2);
+                numbered(CBX_getItem(r, 120, 1), 130, 450);
+            },
+            [](StoreItem* r) { ASSERT_EQ(CBX_deleteItem(CBX_getItem(r, 120, 1)), 0); }, 1, 2 },
+        { "512 children read back grow by one", true, [&](StoreItem* r) { numbered(r, 120, 512); },
+            [&](StoreItem* r) { numbered(r, 120, 1); }, 513, 2 },
+        { "512 children read back deleted", true, [&](StoreItem* r) { numbered(r, 120, 512); },
+            [](StoreItem* r) { ASSERT_EQ(CBX_deleteItems(r, 120), 0); }, 0, 1 },
+        { "256 groups read back grow by one", true,
+            [&](StoreItem* r) {
+                numbered(r, 120, 3);
+                manyGroups(r);
+            },
+            [&](StoreItem* r) { ASSERT_EQ(CBX_appendItems(r, 500, 1), 0); }, 3, 259 },
+        { "item with 256 groups read back deleted", true,
+            [&](StoreItem* r) {
+                numbered(r, 120, 2);
+                manyGroups(CBX_getItem(r, 120, 0));
+            },
+            [](StoreItem* r) { ASSERT_EQ(CBX_deleteItem(CBX_getItem(r, 120, 0)), 0); }, 1, 2, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session built;
+        c.build(built.root());
+        Session reloaded;
+        StoreSession* s = built;
+        if (c.reload) {
+            ASSERT_EQ(openMemory(reloaded, saveMemory(built)), 0);
+            s = reloaded;
+        }
+        c.change(CBX_getRoot(s));
+        // The store keeps working after the blocks went back to the arena.
+        StoreItem* root = CBX_getRoot(s);
+        ASSERT_EQ(CBX_appendItems(root, 900, 2), 0);
+        for (uint32_t round = 0; round < 3; ++round)
+            numbered(CBX_getItem(root, 900, 1), 140, 300);
+        Session back;
+        ASSERT_EQ(openMemory(back, saveMemory(s)), 0);
+        for (StoreItem* r : { root, back.root() }) {
+            EXPECT_EQ(types(r).size(), c.types);
+            ASSERT_EQ(CBX_getItemCount(r, 120), c.children);
+            for (uint32_t i = 0; i < c.children; ++i) {
+                const std::string number = bytes(CBX_getItem(r, 120, i), 10000);
+                uint32_t value = 0;
+                ASSERT_EQ(number.size(), 4u) << i;
+                std::memcpy(&value, number.data(), 4);
+                EXPECT_EQ(value, c.firstNumber + i);
+            }
+            EXPECT_EQ(CBX_getItemCount(CBX_getItem(r, 900, 1), 140), 900u);
+        }
+        EXPECT_EQ(CBX_getRootHash(back), CBX_getRootHash(s));
+    }
 }
