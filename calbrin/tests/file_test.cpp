@@ -965,3 +965,69 @@ TEST(StoreFile, MappedFilesKeepTheirBytes)
         },
         ::testing::KilledBySignal(SIGBUS), "");
 }
+
+// An enciphered file is deciphered a piece at a time as it is read into memory: raw data blocks that
+// run across the pieces, or lie wholly past the first, read back byte for byte, from a file and from
+// memory.
+TEST(StoreFile, LargeEncipheredFilesReadBackWhole)
+{
+    // Bytes that do not pack smaller, so that the file is as large as its values.
+    auto pattern = [](uint32_t size, uint32_t k) {
+        std::mt19937 random(1000 + k);
+        std::string v(size, '\0');
+        for (char& b : v)
+            b = static_cast<char>(random() >> 24);
+        return v;
+    };
+    struct Case
+    {
+        const char* name;
+        uint32_t values;
+        uint32_t size;
+    };
+    const Case cases[] = {
+        { "just under a piece", 1, 512 * 1024 - 200 },
+        { "just over a piece", 1, 512 * 1024 + 1 },
+        { "over two pieces", 1, 1300 * 1024 },
+        { "several across the pieces", 5, 300 * 1024 + 13 },
+    };
+    const fs::path file = scratchFolder() / "large-secret.cbs";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session source;
+        ASSERT_EQ(CBX_appendItems(source.root(), 120, c.values), 0);
+        for (uint32_t k = 0; k < c.values; ++k) {
+            const std::string v = pattern(c.size, k);
+            StoreDataDescriptor d {};
+            d.flags = 8;
+            d.size = c.size;
+            d.data = v.data();
+            ASSERT_EQ(CBX_insertData(CBX_getItem(source.root(), 120, k), &d, 0), 0);
+        }
+        StoreOpenParams sp = pathParams(file);
+        sp.options = passOptions("secret", true);
+        ASSERT_EQ(CBX_save(source, &sp), 0);
+        const std::string bytes = readFile(file);
+        ASSERT_GT(bytes.size(), uint64_t(c.values) * c.size);
+        for (bool fromMemory : { false, true }) {
+            SCOPED_TRACE(fromMemory ? "from memory" : "from the file");
+            Session s;
+            if (fromMemory) {
+                ASSERT_EQ(openWithPass(s, bytes, "secret"), 0);
+            } else {
+                StoreOpenParams op = pathParams(file);
+                op.options = passOptions("secret", false);
+                ASSERT_EQ(CBX_open(s, &op), 0);
+            }
+            EXPECT_FALSE(CBX_isStreamed(s));
+            ASSERT_EQ(CBX_getItemCount(s.root(), 120), c.values);
+            std::string value(c.size, '\0');
+            for (uint32_t k = 0; k < c.values; ++k) {
+                StoreItem* item = CBX_getItem(s.root(), 120, k);
+                ASSERT_EQ(CBX_getValue(item, 1063, value.data(), c.size), c.size) << k;
+                EXPECT_TRUE(value == pattern(c.size, k)) << "value " << k << " differs";
+            }
+            EXPECT_EQ(CBX_getRootHash(s), CBX_getRootHash(source));
+        }
+    }
+}
