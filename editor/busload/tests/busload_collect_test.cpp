@@ -304,6 +304,50 @@ TEST_F(BusloadCollect, ANetworkManagementMessageGoesToEveryOtherNode)
     InstallSgbProfile(nullptr);
 }
 
+// A spontaneous message's delay comes from a definition on the sender's sending of it when the
+// database has one (its value for that sender, else the definition's default), otherwise from the
+// message's own; a definition of that name on any other kind of object gives none.
+TEST_F(BusloadCollect, ASpontaneousMessagesDelayComesFromItsSendersRelationFirst)
+{
+    const std::string nodes = "BU_: Engine Dash\nBO_ 1024 Event: 2 Dash\n SG_ Press : 0|8@1+ (1,0) [0|255] \"\" Engine\n"
+                              "BO_ 1280 Other: 2 Engine\n SG_ Knock : 0|8@1+ (1,0) [0|255] \"\" Dash\n";
+    const std::string onRelation = "BA_DEF_REL_ BU_BO_REL_ \"GenMsgDelayTime\" INT 0 10000;\n";
+    const std::string onMessage = "BA_DEF_ BO_ \"GenMsgDelayTime\" INT 0 10000;\n";
+    struct Case
+    {
+        const char* name;
+        std::string definitions;
+        std::string values;
+        std::uint32_t event;
+        std::uint32_t other;
+    };
+    const Case cases[] = {
+        { "the relation's value", onRelation + "BA_DEF_DEF_REL_ \"GenMsgDelayTime\" 0;\n",
+            "BA_REL_ \"GenMsgDelayTime\" BU_BO_REL_ Dash 1024 25;\n", 25, 0 },
+        { "the relation's default", onRelation + "BA_DEF_DEF_REL_ \"GenMsgDelayTime\" 15;\n",
+            "BA_REL_ \"GenMsgDelayTime\" BU_BO_REL_ Engine 1280 7;\n", 15, 7 },
+        { "the message's own", onMessage + "BA_DEF_DEF_ \"GenMsgDelayTime\" 3;\n",
+            "BA_ \"GenMsgDelayTime\" BO_ 1024 40;\n", 40, 3 },
+        { "only on the nodes", "BA_DEF_ BU_ \"GenMsgDelayTime\" INT 0 10000;\nBA_DEF_DEF_ \"GenMsgDelayTime\" 9;\n",
+            "BA_ \"GenMsgDelayTime\" BU_ Dash 30;\n", 0, 0 },
+        { "none at all", "", "", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VNetworkAd& network = Open(nodes + c.definitions + c.values, 0, false);
+        // A message without a delay is sent back to back, so the load check may refuse the run: the
+        // collected delays stand either way.
+        Prepare(network, nullptr);
+        ASSERT_EQ(results.size(), 2u) << status;
+        const std::pair<const char*, std::uint32_t> expected[] = { { "Event", c.event }, { "Other", c.other } };
+        for (const auto& [name, delay] : expected) {
+            ASSERT_NE(Result(name), nullptr) << name;
+            EXPECT_EQ(Result(name)->mType, kBusloadSpontaneous) << name;
+            EXPECT_EQ(Result(name)->mCycleTime, delay) << name;
+        }
+    }
+}
+
 TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)
 {
     VNetworkAd& network = Open(kNetworkDbc, 0, false);
