@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <wx/dialog.h>
 
@@ -619,6 +620,58 @@ TEST_F(TransmitFixture, ClearPortOnAnEmptyPortChangesNothing)
     tab->clearPort();
     pass();
     EXPECT_EQ(tab->messageModel().rowCount(), 0);
+}
+
+TEST_F(TransmitFixture, ReplaceRowsReplacesOnlyWhenTheItemsDiffer)
+{
+    const std::vector<CanTransmitMsg> made = {message(), message(), message()};
+    ASSERT_TRUE(made[0].channel && made[1].channel && made[2].channel);
+    ASSERT_NE(made[0].channel.get(), made[1].channel.get());
+    ASSERT_NE(made[1].channel.get(), made[2].channel.get());
+    struct Case
+    {
+        const char* what;
+        std::vector<int> before, after;
+        bool replaced;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"empty stays empty", {}, {}, false, {}},
+        {"the same rows", {0, 1}, {0, 1}, false, {}},
+        {"empty to some", {}, {0, 1}, true, {"inserted 0..1", "reset"}},
+        {"some to empty", {0, 1}, {}, true, {"removed 0..1", "reset"}},
+        {"one more row", {0, 1}, {0, 1, 2}, true, {"removed 0..1", "inserted 0..2", "reset"}},
+        {"one fewer row", {0, 1, 2}, {0, 1}, true, {"removed 0..2", "inserted 0..1", "reset"}},
+        {"one item changed", {0, 1}, {0, 2}, true, {"removed 0..1", "inserted 0..1", "reset"}},
+        {"the order changed", {0, 1}, {1, 0}, true, {"removed 0..1", "inserted 0..1", "reset"}},
+    };
+    auto rowsOf = [&made](const std::vector<int>& picks) {
+        std::vector<CanTransmitMsg> rows;
+        for (int i : picks)
+            rows.push_back(made[static_cast<std::size_t>(i)]);
+        return rows;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CanTransmitModel model;
+        for (const CanTransmitMsg& m : rowsOf(c.before))
+            model.append(m);
+        std::vector<std::string> events;
+        model.rowsInserted.connect(nullptr, [&events](const vork::ModelIndex&, int first, int last) {
+            events.push_back("inserted " + std::to_string(first) + ".." + std::to_string(last));
+        });
+        model.rowsRemoved.connect(nullptr, [&events](const vork::ModelIndex&, int first, int last) {
+            events.push_back("removed " + std::to_string(first) + ".." + std::to_string(last));
+        });
+        model.modelReset.connect(nullptr, [&events] { events.push_back("reset"); });
+
+        EXPECT_EQ(model.replaceRows(rowsOf(c.after)), c.replaced);
+        const std::vector<CanTransmitMsg> expected = rowsOf(c.replaced ? c.after : c.before);
+        ASSERT_EQ(model.size(), static_cast<int>(expected.size()));
+        for (int i = 0; i < model.size(); ++i)
+            EXPECT_EQ(model.at(i).channel.get(), expected[static_cast<std::size_t>(i)].channel.get()) << "row " << i;
+        EXPECT_EQ(events, c.events);
+    }
 }
 
 TEST(CanTransmitTab, WithoutTheCapabilityThereIsNoGpsiButton)
