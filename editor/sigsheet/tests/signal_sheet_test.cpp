@@ -275,6 +275,47 @@ TEST_F(SignalSheetTest, AMinimumAboveTheMaximumIsRefused)
     }
 }
 
+// The length must be a whole integer: an empty field or trailing text is refused with one box and
+// the stored length stays; blanks around the number are dropped.
+TEST_F(SignalSheetTest, TheLengthMustBeAnInteger)
+{
+    struct Case
+    {
+        const char* typed;
+        bool taken;
+        int length; ///< the length taken
+        bool integerBox; ///< the refusal names the missing integer
+    };
+    const Case cases[] = {
+        { "", false, 0, true },
+        { "12x", false, 0, true },
+        { "1 4", false, 0, true },
+        { "-3", false, 0, false },
+        { " 14 ", true, 14, false },
+        { "13", true, 13, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        const int before = signal("Volts").GetBitsize();
+        std::vector<std::string> boxes;
+        bool applied = false;
+        run("Volts",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                type(page, VSgbSignalDialog::kLength, c.typed);
+                ui.clear();
+                applied = sheet.OnApplyNow();
+                boxes = ui.texts();
+            },
+            false);
+        EXPECT_EQ(applied, c.taken);
+        EXPECT_EQ(signal("Volts").GetBitsize(), c.taken ? c.length : before);
+        EXPECT_EQ(boxes.size(), c.taken ? 0u : 1u) << ::testing::PrintToString(boxes);
+        for (const std::string& box : boxes)
+            EXPECT_EQ(box.find("Please enter an integer.") != std::string::npos, c.integerBox) << box;
+    }
+}
+
 // A typed initial value the signal cannot take is refused: its box offers OK alone, and OK leaves
 // the value unwritten with the field focused. The stored value, unchanged, is warned about with OK
 // and Cancel, and OK goes on.
