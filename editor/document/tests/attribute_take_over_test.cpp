@@ -303,15 +303,27 @@ TEST_F(AttributeTakeOverTest, CompatibilityNeedsTheSameTypesAndValueTexts)
         { "same enumeration texts", "Choice", "Choice", true },
         { "other enumeration texts", "OtherChoice", "OtherChoice", false },
         { "same value type, other object type", "New", "Choice", false },
+        { "same enumeration texts, other object type", "Choice", "Choice", false },
     };
     // An integer definition of another object type: the network's counterpart of "New".
     VAttrDefAd* network = nullptr;
     ASSERT_LT(target->CreateDataAd(network).Type(), 120);
     network->GetRow().objectType.value = 2;
+    // The network's counterpart of "Choice", with the same texts.
+    VAttrDefAd* networkChoice = nullptr;
+    ASSERT_LT(target->CreateDataAd(networkChoice).Type(), 120);
+    networkChoice->GetRow().objectType.value = 2;
+    networkChoice->GetRow().valueType = to.FindAttrDef("Choice")->GetRow().valueType;
+    networkChoice->GetRow().enumValues = to.FindAttrDef("Choice")->GetRow().enumValues;
+    networkChoice->RefreshEnumValueList();
+    ASSERT_EQ(networkChoice->GetEnumValueList(), to.FindAttrDef("Choice")->GetEnumValueList());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VValidationResultSet result;
-        VAttrDefAd* own = std::string(c.name) == "same value type, other object type" ? network : to.FindAttrDef(c.targetDefinition);
+        const std::string name = c.name;
+        VAttrDefAd* own = name == "same value type, other object type" ? network
+            : name == "same enumeration texts, other object type"   ? networkChoice
+                                                                     : to.FindAttrDef(c.targetDefinition);
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(target->IsAttrDefCompatible(*from.FindAttrDef(c.sourceDefinition), *own, result), c.compatible);
         EXPECT_EQ(CodesOf(result), c.compatible ? std::vector<int> {} : std::vector<int> { 86 });
