@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -110,6 +111,42 @@ TEST_F(SimulatorTest, SetupImageGoesOutInChunksBeforeColourAndStart)
     EXPECT_EQ(chunks[1].body[12], static_cast<std::uint8_t>(32768 * 7));
     EXPECT_EQ(simtest::le32(peer.ofType(4)[0].body.data()), 0x00ABCDEFu);
     EXPECT_TRUE(sim->hostReady());
+}
+
+// The total length goes into bytes 10-13 of the first chunk only as far as the chunk reaches;
+// every other byte is sent as read.
+TEST_F(SimulatorTest, TheTotalLengthPatchStopsAtTheEndOfAShortFirstChunk)
+{
+    constexpr std::uint8_t kFill = 0xEE;
+    for (const std::uint64_t size : { 0u, 1u, 10u, 11u, 12u, 13u, 14u, 15u, 300u, 32768u, 32769u }) {
+        SCOPED_TRACE(size);
+        const auto path = qor::testing::scratchFolder() / ("short" + std::to_string(size) + ".bin");
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (std::uint64_t i = 0; i < size; ++i)
+                out.put(static_cast<char>(kFill));
+        }
+        Peer other;
+        Simulator run(d.doc.setup);
+        run.setSetupImagePath(vork::String(path.c_str()));
+        run.completeAccept(other.takeFrontEnd());
+        ASSERT_TRUE(simtest::pumpUntil([&] { run.poll(); }, [&] { return !other.ofType(5).empty(); }));
+        std::vector<std::uint8_t> sent;
+        for (const PeerMessage& m : other.ofType(6)) {
+            ASSERT_GE(m.body.size(), 12u);
+            EXPECT_EQ(simtest::le64(m.body.data() + 2), sent.size());
+            sent.insert(sent.end(), m.body.begin() + 12, m.body.end());
+        }
+        ASSERT_EQ(sent.size(), size);
+        std::vector<std::uint8_t> expected(size, kFill);
+        for (std::uint64_t i = 10; i < 14 && i < size; ++i)
+            expected[i] = static_cast<std::uint8_t>(size >> (8 * (i - 10)));
+        const std::size_t head = std::min<std::size_t>(size, 16);
+        EXPECT_EQ(std::vector<std::uint8_t>(sent.begin(), sent.begin() + head),
+                  std::vector<std::uint8_t>(expected.begin(), expected.begin() + head));
+        EXPECT_TRUE(std::equal(sent.begin() + head, sent.end(), expected.begin() + head)) << "bytes after the 16th";
+        EXPECT_TRUE(run.hostReady());
+    }
 }
 
 TEST_F(SimulatorTest, WithoutAnImageColourAndStartGoOutAtOnce)
