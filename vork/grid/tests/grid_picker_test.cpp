@@ -119,6 +119,75 @@ TEST(GridPicker, TheBarePickerAnnouncesTheIndex)
     frame->Destroy();
 }
 
+/// The bare picker whose popup keys come from a window the test picks.
+class KeyWindowPicker : public GridPicker
+{
+public:
+    enum class Keys { ByDefault, FromTheGrid, FromTheViewport };
+    KeyWindowPicker(wxWindow* parent, Model* model, Keys keys)
+        : GridPicker(parent)
+    {
+        modelGrid = new ModelGrid(this, wxBORDER_NONE);
+        modelGrid->setModel(model);
+        attachGrid(modelGrid, keys == Keys::FromTheGrid ? static_cast<wxWindow*>(modelGrid)
+                       : keys == Keys::FromTheViewport                      ? modelGrid->viewport()
+                                                                            : nullptr);
+    }
+    ModelGrid* modelGrid = nullptr;
+};
+
+// Each key reaches the popup once, whether it comes from the grid or from the key window.
+TEST(GridPicker, PopupKeysFromTheGridAndItsKeyWindowAreHandledOnce)
+{
+    using Keys = KeyWindowPicker::Keys;
+    const struct
+    {
+        const char* name;
+        Keys keys;
+    } cases[] = {
+        { "the viewport by default", Keys::ByDefault },
+        { "the grid itself", Keys::FromTheGrid },
+        { "the viewport named", Keys::FromTheViewport },
+    };
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    model->fill({ { "a", 1 }, { "b", 2 }, { "c", 3 }, { "d", 4 }, { "e", 5 }, { "f", 6 } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "key window picker", wxPoint(40, 40));
+        auto* picker = new KeyWindowPicker(frame, model.get(), c.keys);
+        frame->Show();
+        pumpFor(10);
+        auto send = [](wxWindow* window, int code) {
+            wxKeyEvent event(wxEVT_KEY_DOWN);
+            event.m_keyCode = code;
+            window->GetEventHandler()->ProcessEvent(event);
+        };
+        auto row = [picker] {
+            const ModelSelection& s = picker->grid()->selection();
+            return s.isEmpty() ? -1 : s.at(0).row();
+        };
+        picker->setCurrent(model->index(1, 0));
+        picker->openPopup();
+        ASSERT_TRUE(picker->isPopupShown());
+        wxWindow* keyWindow = c.keys == Keys::FromTheGrid ? static_cast<wxWindow*>(picker->modelGrid)
+                                                          : picker->modelGrid->viewport();
+        const int start = row();
+        send(keyWindow, WXK_DOWN);
+        EXPECT_EQ(row(), start + 1) << "Down in the key window";
+        send(picker->modelGrid, WXK_DOWN);
+        EXPECT_EQ(row(), start + 2) << "Down in the grid";
+        send(keyWindow, WXK_RETURN);
+        EXPECT_FALSE(picker->isPopupShown()) << "Return in the key window accepts";
+        EXPECT_EQ(picker->current().row(), start + 2);
+        picker->openPopup();
+        send(picker->modelGrid, WXK_ESCAPE);
+        EXPECT_FALSE(picker->isPopupShown()) << "Escape in the grid closes";
+        EXPECT_EQ(picker->current().row(), start + 2);
+        frame->Destroy();
+        pumpFor(10);
+    }
+}
+
 TEST(GridPicker, ARefusedIndexKeepsThePopupAndTheCurrentIndex)
 {
     PickerFixture f;
