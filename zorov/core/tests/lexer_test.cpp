@@ -1,6 +1,8 @@
 // DBC tokens: numbers by size, strings with escaped quotes, comments and keywords.
 #include "zorov/core/internal/dbc_lexer.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,4 +113,63 @@ TEST(DbcLexer, LinesCountLineFeedsAndBytesAbove127AreBlanks)
     EXPECT_EQ(lexer.line(), 4);
     lexer.next(t);
     EXPECT_EQ(t.text, "C");
+}
+
+// Names and numbers of up to 1023 characters are tokens; one more ends the read, also when the token
+// runs across two blocks of a file.
+TEST(DbcLexer, TheLongestNameAndNumber)
+{
+    struct Case
+    {
+        const char* name;
+        std::string token;
+        Tok kind;
+    };
+    const Case cases[] = {
+        { "name of 1023", std::string(1023, 'n'), Tok::Name },
+        { "name of 1024", std::string(1024, 'n'), Tok::Error },
+        { "name of 1022 after a letter", "X" + std::string(1022, '7'), Tok::Name },
+        { "integer of 1023 digits", std::string(1023, '1'), Tok::Real },
+        { "integer of 1024 digits", std::string(1024, '1'), Tok::Error },
+        { "fraction of 1023", "0." + std::string(1021, '5'), Tok::Real },
+        { "fraction of 1024", "0." + std::string(1022, '5'), Tok::Error },
+        { "exponent form of 1023", std::string(1019, '2') + "e-99", Tok::Real },
+        { "exponent form of 1024", std::string(1020, '2') + "e-99", Tok::Error },
+    };
+    const auto path = qor::testing::scratchFolder() / "long.dbc";
+    for (const Case& c : cases) {
+        for (const bool acrossBlocks : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (acrossBlocks ? ", across blocks" : ", in memory"));
+            const std::string text = (acrossBlocks ? std::string(65536 - 300, ' ') : std::string(" ")) + c.token + " ;";
+            Lexer lexer;
+            if (acrossBlocks) {
+                qor::testing::writeFile(path, text);
+                ASSERT_TRUE(lexer.openFile(path.c_str()));
+            } else {
+                lexer.openMemory(text);
+            }
+            Token t;
+            if (c.kind == Tok::Error) {
+                EXPECT_THROW(lexer.next(t), zorov_core::ReadFailure);
+                EXPECT_TRUE(lexer.errorRecorded());
+                continue;
+            }
+            ASSERT_NO_THROW(lexer.next(t));
+            EXPECT_EQ(t.kind, c.kind);
+            if (c.kind == Tok::Name || t.digits) {
+                EXPECT_EQ(t.text, c.token);
+            }
+            Token semicolon;
+            lexer.next(semicolon);
+            EXPECT_EQ(semicolon.kind, Tok::Char);
+            EXPECT_EQ(semicolon.ch, ';');
+        }
+    }
+    // The number scanner declines numbers longer than a token.
+    for (const std::size_t length : { 1022u, 1023u, 1024u, 1025u }) {
+        SCOPED_TRACE(length);
+        const std::string text = std::string(length, '9') + " ";
+        zorov_core::NumberToken number;
+        EXPECT_EQ(zorov_core::scanNumber(text.data(), text.data() + text.size(), number), length <= 1023 ? length : 0u);
+    }
 }
