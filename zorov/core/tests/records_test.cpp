@@ -408,6 +408,70 @@ TEST(Records, J1939Search)
     }
 }
 
+// With flag 1 the messages hold identifiers in the database form: bit 31, the source in bits 21-28,
+// data page and PF in bits 8-17, and the destination (below PF 240) or the PS in bits 0-7.
+TEST(Records, J1939SearchOfDatabaseIdentifiers)
+{
+    auto stored = [](std::uint32_t source, std::uint32_t group, std::uint32_t dest) {
+        return 0x80000000u | source << 21 | group << 8 | dest;
+    };
+    // Requests: priority 6, PF EF with destination 10 or 254 from source 20, PF FF with PS 10.
+    constexpr std::uint32_t kTo10 = 0x18EF1020, kTo254 = 0x18EFFE20, kBroadcast = 0x18FF1020;
+    struct Message
+    {
+        const char* name;
+        std::uint32_t id;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Message> messages;
+        std::uint32_t id;
+        const char* expected;
+    };
+    const Message exact { "Exact", stored(0x20, 0xEF, 0x10) };
+    const Message fromSourceToAll { "FromSourceToAll", stored(0x20, 0xEF, 254) };
+    const Message anyoneToDest { "AnyoneToDest", stored(254, 0xEF, 0x10) };
+    const Message anyoneToOther { "AnyoneToOther", stored(254, 0xEF, 0x30) };
+    const Message anyoneToAll { "AnyoneToAll", stored(254, 0xEF, 254) };
+    const Case cases[] = {
+        { "same source and destination first", { anyoneToOther, anyoneToDest, fromSourceToAll, exact }, kTo10, "Exact" },
+        { "then the source's message to all", { anyoneToOther, anyoneToDest, fromSourceToAll }, kTo10, "FromSourceToAll" },
+        { "then a message of any source to the destination", { anyoneToOther, anyoneToDest }, kTo10, "AnyoneToDest" },
+        { "any source to another destination is no match", { anyoneToOther }, kTo10, nullptr },
+        { "another source to the destination is no match", { { "Other", stored(0x21, 0xEF, 0x10) } }, kTo10, nullptr },
+        { "another group is no match", { { "Other", stored(0x20, 0xEE, 0x10) } }, kTo10, nullptr },
+        { "another data page is no match", { { "Other", stored(0x20, 0x1EF, 0x10) } }, kTo10, nullptr },
+        { "a plain identifier is skipped", { { "Plain", 0x18EF1020 } }, kTo10, nullptr },
+        { "a request to all takes any source to another destination", { anyoneToOther }, kTo254, "AnyoneToOther" },
+        { "a request to all takes any source to all", { anyoneToAll }, kTo254, "AnyoneToAll" },
+        { "a request to all takes the source's message to all", { anyoneToOther, fromSourceToAll }, kTo254, "FromSourceToAll" },
+        { "a request to all and the source to one destination", { exact }, kTo254, nullptr },
+        { "PS of a broadcast group is part of it", { { "Group10", stored(0x20, 0xFF, 0x10) } }, kBroadcast, "Group10" },
+        { "a broadcast group from any source", { { "Group10", stored(254, 0xFF, 0x10) } }, kBroadcast, "Group10" },
+        { "a broadcast group of another PS", { { "Group11", stored(0x20, 0xFF, 0x11) } }, kBroadcast, nullptr },
+        { "other groups match the group's identifier", { { "Group", 0x80EA0000 } }, 0x18EA1020, "Group" },
+        { "other broadcast groups with PS", { { "Group", 0x80FEF100 } }, 0x18FEF120, "Group" },
+        { "other groups with the source are no match", { { "Group", 0x80EA1020 } }, 0x18EA1020, nullptr },
+        { "a plain identifier matches itself", { { "Plain", 0x18EA1020 } }, 0x18EA1020, "Plain" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "BS_:\nBU_:\n";
+        for (const Message& m : c.messages)
+            text += "BO_ " + std::to_string(m.id) + " " + m.name + ": 8 Korvid__XXX\n";
+        zorov_test::Db db;
+        ASSERT_EQ(db.readText(text), 0);
+        const msgblk* found = sig_db_get_j1939_message(db.messages, db.defs, c.id, 1);
+        if (!c.expected) {
+            EXPECT_EQ(found, nullptr) << found->name;
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_STREQ(found->name, c.expected);
+        }
+    }
+}
+
 TEST(Records, ListCopiesResolveReferencesInTheTarget)
 {
     zorov_test::Db source;
