@@ -9,6 +9,7 @@
 #include "zorov/db/write_manager.h"
 #include "zorov/lin/codes.h"
 #include "zorov/lin/internal/text_out.h"
+#include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/ncf_node.h"
 #include "zorov/lin/node.h"
 #include "zorov/lin/schedule.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -490,6 +492,62 @@ TEST_F(NcfWriter, WholeNode)
     // A minimum other than 1000 bit/s, in kbit/s for a 2.1 node.
     node->SetMinBitrate(2400);
     EXPECT_NE(written().find("  bitrate = automatic min 2.4 kbps ;\r\n"), std::string::npos);
+}
+
+// A signal's encoding starts two columns past its name: the type's name for a 2.1 node, the whole
+// encoding with its values one under the other for an older one.
+TEST_F(NcfWriter, SignalEncodingsLineUpUnderTheSignalName)
+{
+    struct Case
+    {
+        const char* name;
+        const char* protocol;
+        const char* signal;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "2.1, short name", "2.1", "S",
+            "    S {init_value = 0; size = 8; offset = 0;\r\n"
+            "       Angle;\r\n"
+            "    } \r\n" },
+        { "2.1, longer name", "2.1", "Mirror_Angle",
+            "    Mirror_Angle {init_value = 0; size = 8; offset = 0;\r\n"
+            "                  Angle;\r\n"
+            "    } \r\n" },
+        { "2.0, short name", "2.0", "S",
+            "    S {init_value = 0; size = 8; offset = 0;\r\n"
+            "       encoding Angle {physical_value, 0, 250, 0.25, -30, \"deg\";\r\n"
+            "                       logical_value, 255, \"invalid\";}; \r\n"
+            "    } \r\n" },
+        { "2.0, longer name", "2.0", "Mirror_Angle",
+            "    Mirror_Angle {init_value = 0; size = 8; offset = 0;\r\n"
+            "                  encoding Angle {physical_value, 0, 250, 0.25, -30, \"deg\";\r\n"
+            "                                  logical_value, 255, \"invalid\";}; \r\n"
+            "    } \r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NCFdbDatabase fresh { nullptr };
+        NcfAccess::global(fresh, "2.1");
+        I_lin_db_ncf_node* node = NcfAccess::node(fresh, "Slave");
+        node->SetProtocolVersion(c.protocol);
+        I_lin_db_signal_encoding_type* type = node->CreateEncodingType("Angle", 0);
+        ASSERT_NE(type, nullptr);
+        type->InsertValue(new V_lin_db_ncf_encoding_type_comdval(0, "deg", 0, 250, 0.25, -30), 0);
+        type->InsertValue(new V_lin_db_ncf_encoding_type_comdval(1, "invalid", 255), 1);
+        I_lin_db_ncf_frame* frame = node->CreateFrame("Status");
+        frame->SetFrameSize(1);
+        I_lin_db_sig_t_ext* signal = frame->CreateSignal(c.signal);
+        signal->SetSize(8);
+        ASSERT_EQ(signal->SetEncodingType(type), 0u);
+        TextOut out;
+        VNCFWriter(fresh).WriteNCF(out);
+        const std::string text = out.text();
+        const std::size_t start = text.find("   signals {\r\n");
+        ASSERT_NE(start, std::string::npos) << text;
+        const std::size_t begin = start + std::strlen("   signals {\r\n");
+        EXPECT_EQ(text.substr(begin, c.expected.size()), c.expected) << text;
+    }
 }
 
 } // namespace
