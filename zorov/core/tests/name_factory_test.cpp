@@ -74,6 +74,42 @@ TEST_F(NameFactoryTest, EqualShortNamesAreKeptAndRecordsCached)
     EXPECT_EQ(f.GetSignalShortName(longOne), once);
 }
 
+// A name of up to 32 characters is kept even when another record has it already; a longer one is cut
+// and indexed when the cut name is taken.
+TEST_F(NameFactoryTest, TakenNamesUpToTheLimitAreKept)
+{
+    struct Case
+    {
+        const char* label;
+        std::size_t length;
+        const char* taken; ///< "name", "cut" or ""
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "1 character, taken", 1, "name", k40.substr(0, 1) },
+        { "31 characters, taken", 31, "name", k40.substr(0, 31) },
+        { "32 characters, taken", 32, "name", k40.substr(0, 32) },
+        { "32 characters, free", 32, "", k40.substr(0, 32) },
+        { "33 characters, cut name taken", 33, "cut", k40.substr(0, 27) + "_0000" },
+        { "33 characters, cut name free", 33, "", k40.substr(0, 32) },
+        { "40 characters, cut name taken", 40, "cut", k40.substr(0, 27) + "_0000" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        const std::string name = k40.substr(0, row.length);
+        std::set<std::string> used;
+        if (std::string(row.taken) == "name")
+            used.insert(name);
+        else if (std::string(row.taken) == "cut")
+            used.insert(name.substr(0, 32));
+        EXPECT_EQ(VNameFactory::MakeShortName(name, used), row.expected);
+        // Through the factory: the first record takes the name, the second meets it taken.
+        NameFactory().Clear();
+        NameFactory().GetSignalShortName(signal(std::string(row.taken).empty() ? "other" : name));
+        EXPECT_EQ(NameFactory().GetSignalShortName(signal(name)), row.expected);
+    }
+}
+
 TEST_F(NameFactoryTest, EmptyNamesGetTheReplacement)
 {
     VNameFactory& f = NameFactory();
