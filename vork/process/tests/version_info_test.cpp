@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace vork;
 
@@ -71,4 +74,46 @@ TEST(VersionInfo, OtherFilesAndFilesWithoutARecord)
     // Loading a file without a record forgets the record loaded before.
     EXPECT_FALSE(helper->load(String(CHILD_HELPER)));
     EXPECT_EQ(helper->fileVersion(), (Numbers {0, 0, 0, 0}));
+}
+
+// Copies of the helper with its record's text changed in place: a record must start with its
+// header and carry a translation table, and strings come from the table of the selected translation.
+TEST(VersionInfo, ChangedRecordsOfACopy)
+{
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const struct
+    {
+        const char* name;
+        Edits edits;
+        bool valid;
+        const char* description;
+    } cases[] = {
+        { "unchanged", {}, true, "Versioned helper" },
+        { "no header line", { { "VORKVERSION 1", "XORKVERSION 1" } }, false, "" },
+        { "no translation table", { { "\nTRANSLATION ", "\nXRANSLATION " } }, false, "" },
+        { "another translation than the table's", { { "TRANSLATION 0409 04B0", "TRANSLATION 0407 04E4" } }, true, "" },
+        { "translation and table changed alike",
+            { { "TRANSLATION 0409 04B0", "TRANSLATION 0407 04E4" }, { "BLOCK 040904B0", "BLOCK 040704E4" } }, true,
+            "Versioned helper" },
+    };
+    const std::string original = qor::testing::readFile(VERSIONED_HELPER);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = original;
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_EQ(from.size(), to.size());
+            const std::size_t at = bytes.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            ASSERT_EQ(bytes.find(from, at + 1), std::string::npos) << from << " is not unique";
+            bytes.replace(at, from.size(), to);
+        }
+        const auto path = qor::testing::scratchFolder() / "changed_helper";
+        qor::testing::writeFile(path, bytes);
+        VersionInfo info;
+        EXPECT_EQ(info.load(String::fromUtf8(path.c_str(), std::strlen(path.c_str()))), c.valid);
+        EXPECT_EQ(info.isValid(), c.valid);
+        EXPECT_EQ(info.fileVersion(), c.valid ? (Numbers {2, 5, 7, 3}) : (Numbers {0, 0, 0, 0}));
+        EXPECT_EQ(info.translationCount(), c.valid ? 1u : 0u);
+        EXPECT_EQ(info.string(String("FileDescription")), String(c.description));
+    }
 }
