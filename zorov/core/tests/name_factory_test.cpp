@@ -110,6 +110,35 @@ TEST_F(NameFactoryTest, TakenNamesUpToTheLimitAreKept)
     }
 }
 
+// An indexed name is the prefix, an underscore and four digits, as long as it fits the 512-byte buffer
+// with its terminator; a prefix length that cannot fit gives no name, however short the name is.
+TEST_F(NameFactoryTest, IndexedNamesFitTheBuffer)
+{
+    const std::string a600(600, 'a');
+    struct Case
+    {
+        const char* label;
+        std::string name;
+        std::size_t prefixLen;
+        int index;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "prefix of 27", a600, 27, 7, std::string(27, 'a') + "_0007" },
+        { "prefix of 506 fills the buffer", a600, 506, 1, std::string(506, 'a') + "_0001" },
+        { "prefix of 507 does not fit", a600, 507, 1, "" },
+        { "prefix of 511 does not fit", a600, 511, 1, "" },
+        { "prefix of 520 does not fit", a600, 520, 1, "" },
+        { "a short name with a prefix length that cannot fit", "abc", 507, 1, "" },
+        { "a short name with a prefix length that fits", "abc", 506, 999, "abc_0999" },
+        { "prefix length 0", a600, 0, 1, "" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(VNameFactory::MakeIndexedName(row.name, row.prefixLen, row.index), row.expected);
+    }
+}
+
 TEST_F(NameFactoryTest, EmptyNamesGetTheReplacement)
 {
     VNameFactory& f = NameFactory();
