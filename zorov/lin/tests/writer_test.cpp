@@ -494,6 +494,45 @@ TEST_F(NcfWriter, WholeNode)
     EXPECT_NE(written().find("  bitrate = automatic min 2.4 kbps ;\r\n"), std::string::npos);
 }
 
+// The free text block is written only for a text with at least one character.
+TEST_F(NcfWriter, FreeTextBlockOnlyForAText)
+{
+    const struct
+    {
+        const char* name;
+        bool hasObject;
+        const char* text;
+        const char* expected; ///< the block, or nullptr for none
+    } cases[] = {
+        { "no free text", false, nullptr, nullptr },
+        { "an empty text", true, "", nullptr },
+        { "a text never set", true, nullptr, nullptr },
+        { "one character", true, "x", " free_text {\r\n  x\r\n } \r\n" },
+        { "a sentence", true, "A node, its text", " free_text {\r\n  A node, its text\r\n } \r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NCFdbDatabase fresh { nullptr };
+        NcfAccess::global(fresh, "2.1");
+        I_lin_db_ncf_node* node = NcfAccess::node(fresh, "Slave");
+        node->SetProtocolVersion("2.1");
+        if (c.hasObject)
+            node->SetFreeText(new V_lin_db_ncf_freetext(c.text));
+        TextOut out;
+        VNCFWriter(fresh).WriteNCF(out);
+        const std::string text = out.text();
+        const std::size_t at = text.find("free_text");
+        if (!c.expected) {
+            EXPECT_EQ(at, std::string::npos) << text;
+        } else {
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_EQ(text.substr(at - 1, std::strlen(c.expected)), c.expected);
+            EXPECT_EQ(text.substr(at - 1 + std::strlen(c.expected)), "} \r\n\r\n") << "the node's end follows";
+        }
+        EXPECT_NE(text.find("node Slave {\r\n"), std::string::npos);
+    }
+}
+
 // A signal's encoding starts two columns past its name: the type's name for a 2.1 node, the whole
 // encoding with its values one under the other for an older one.
 TEST_F(NcfWriter, SignalEncodingsLineUpUnderTheSignalName)
