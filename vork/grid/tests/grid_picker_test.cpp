@@ -296,6 +296,68 @@ TEST(GridPicker, KeysOfTheClosedAndOpenPopup)
     EXPECT_EQ(f.picker->current().row(), 1);
 }
 
+// Page Up and Page Down move ten rows, kept within the rows.
+TEST(GridPicker, PageKeysMoveTenRows)
+{
+    RefCountedGuardedPtr<modeltest::ListModel> many(new modeltest::ListModel);
+    std::vector<modeltest::Row> rows;
+    for (int i = 0; i < 25; ++i)
+        rows.push_back({ String(("Row " + std::to_string(i)).c_str()), i });
+    many->fill(rows);
+    PickerFixture f;
+    f.picker->setModel(many.get());
+    f.picker->setCurrent(many->index(0, 0));
+    f.picker->openPopup();
+    ASSERT_TRUE(f.picker->isPopupShown());
+    ASSERT_EQ(f.gridRow(), 0);
+    const struct
+    {
+        int key;
+        int row;
+    } steps[] = {
+        { WXK_PAGEDOWN, 10 }, { WXK_NUMPAD_PAGEDOWN, 20 }, { WXK_PAGEDOWN, 24 }, { WXK_PAGEUP, 14 },
+        { WXK_NUMPAD_PAGEUP, 4 }, { WXK_PAGEUP, 0 }, { WXK_DOWN, 1 }, { WXK_PAGEDOWN, 11 }, { WXK_UP, 10 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key);
+        f.key(s.key, true);
+        EXPECT_EQ(f.gridRow(), s.row);
+    }
+    EXPECT_EQ(f.picker->current().row(), 0) << "paging in the popup does not change the current index";
+}
+
+// Keys typed into the field while the popup is shown: only Enter announces the field's text.
+TEST(GridPicker, EnterInTheFieldAnnouncesTheText)
+{
+    PickerFixture f;
+    std::vector<std::string> entered;
+    f.picker->textEntered.connect(nullptr, [&](const String& t) { entered.push_back(t.utf8_string()); });
+    auto type = [&](int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        f.picker->textField()->GetEventHandler()->ProcessEvent(event);
+    };
+    f.picker->setCurrent(f.model->index(0, 0));
+    f.picker->openPopup();
+    type(WXK_DOWN);
+    type(WXK_HOME);
+    type(WXK_DOWN);
+    type('x');
+    EXPECT_TRUE(entered.empty());
+    type(WXK_RETURN);
+    EXPECT_FALSE(f.picker->isPopupShown());
+    EXPECT_EQ(entered, (std::vector<std::string> { "Beta" }));
+    f.picker->openPopup();
+    type(WXK_DOWN);
+    type(WXK_ESCAPE);
+    EXPECT_FALSE(f.picker->isPopupShown());
+    EXPECT_EQ(entered.size(), 1u) << "Escape closes without announcing";
+    f.picker->openPopup();
+    type(WXK_DOWN);
+    type(WXK_NUMPAD_ENTER);
+    EXPECT_EQ(entered, (std::vector<std::string> { "Beta", "Gamma" }));
+}
+
 TEST(GridPicker, WheelNotchesAccumulate)
 {
     PickerFixture f;
@@ -363,11 +425,57 @@ TEST(ModelGridComboPopup, AdjustedSize)
     const wxRect row2 = popup->grid()->cellRect(2, 0);
     popup->onHover(wxPoint(row2.x + 3, row2.y + row2.height / 2));
     EXPECT_EQ(popup->GetStringValue(), wxString("three"));
+    EXPECT_TRUE(popup->grid()->selection().contains(model->index(2, 0))) << "the hovered row's cells are selected";
+    EXPECT_FALSE(popup->grid()->selection().contains(model->index(1, 0)));
     gui::wx::testing::saveScreenshot(popup->GetControl(), "model-combo-popup");
     popup->onRelease();
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(popup->chosen().row(), 2);
+    EXPECT_TRUE(popup->grid()->selection().contains(model->index(2, 0)));
     EXPECT_FALSE(combo->IsPopupShown());
+    frame->Destroy();
+}
+
+// The popup's wheel scrolls whole rows; an event without a delta counts 120 to the notch.
+TEST(ModelGridComboPopup, WheelScrollsWholeRows)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "combo wheel", wxPoint(40, 40));
+    auto* combo = new ModelComboBox(frame);
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    std::vector<modeltest::Row> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({ String(("Row " + std::to_string(i)).c_str()), i });
+    model->fill(rows);
+    combo->setModel(model.get());
+    frame->Show();
+    ModelGridComboPopup* popup = combo->gridPopup();
+    combo->Popup();
+    pumpFor(50);
+    ModelGrid* grid = popup->grid();
+    const int rowHeight = grid->rowRect(0).height;
+    ASSERT_GT(rowHeight, 0);
+    grid->scrollTo(wxPoint(0, 10 * rowHeight));
+    ASSERT_EQ(grid->viewStartPixels().y, 10 * rowHeight);
+    const struct
+    {
+        const char* name;
+        int rotation;
+        int delta;
+        int row;
+    } steps[] = {
+        { "a notch up without a delta", 120, 0, 9 },
+        { "two notches down", -240, 120, 11 },
+        { "half a notch waits", 60, 120, 11 },
+        { "the other half", 60, 120, 10 },
+        { "a notch of 40", 40, 40, 9 },
+        { "a negative delta counts 120", -120, -5, 10 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        popup->onWheel(s.rotation, s.delta);
+        EXPECT_EQ(grid->viewStartPixels().y, s.row * rowHeight);
+    }
+    combo->Dismiss();
     frame->Destroy();
 }
 
