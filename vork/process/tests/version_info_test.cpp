@@ -76,6 +76,43 @@ TEST(VersionInfo, OtherFilesAndFilesWithoutARecord)
     EXPECT_EQ(helper->fileVersion(), (Numbers {0, 0, 0, 0}));
 }
 
+// A query names the table and the key; one longer than 260 characters finds nothing, even a key the
+// record holds.
+TEST(VersionInfo, KeysUpToTheLongestQuery)
+{
+    std::unique_ptr<VersionInfo> helper = VersionInfo::forFile(String(VERSIONED_HELPER));
+    ASSERT_TRUE(helper->isValid());
+    const struct
+    {
+        const char* name;
+        std::string key;
+        const char* value;
+    } cases[] = {
+        { "a key of 235 characters", std::string(235, 'A'), "fits" },
+        { "the same in other case", std::string(235, 'a'), "fits" },
+        { "a key of 236 characters", std::string(236, 'B'), "" },
+        { "a key of 234 characters the record lacks", std::string(234, 'A'), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(helper->string(String(c.key.c_str())), String(c.value));
+    }
+}
+
+// Indexes past the table give 0, however large.
+TEST(VersionInfo, TranslationsPastTheTableAreZero)
+{
+    std::unique_ptr<VersionInfo> info = VersionInfo::forProgram();
+    ASSERT_TRUE(info->isValid());
+    ASSERT_EQ(info->translationCount(), 1u);
+    for (const std::uint32_t index : { 0x40000000u, 1u, 2u, 3u, 100u, 0x40000001u, 0x3FFFFFFFu, 0x80000000u }) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(info->translation(index), 0u);
+        EXPECT_EQ(info->languageId(index), 0u);
+        EXPECT_EQ(info->codePage(index), 0u);
+    }
+}
+
 // Copies of the helper with its record's text changed in place: a record must start with its
 // header and carry a translation table, and strings come from the table of the selected translation.
 TEST(VersionInfo, ChangedRecordsOfACopy)
