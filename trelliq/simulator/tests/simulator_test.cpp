@@ -480,6 +480,39 @@ TEST_F(SimulatorTest, ButtonOnAnAnalogueInputSetsItsChannel)
     }
 }
 
+// Between updates the timer's ticks send what changed: a button press goes out with only the
+// connection being polled.
+TEST_F(SimulatorTest, TimerTicksSendChangedInputsWithoutAnUpdate)
+{
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("a2d"));
+        item = d.top().appendChild(TID_A2D);
+    }
+    SetupChannel& channel = d.bind(item);
+    connectAndStart();
+    {
+        SetupUndoScope scope(d.setup(), vork::String("a2d"));
+        item->insertValueT<std::uint16_t>(VID_IDNUM, 1002);
+    }
+    channel.setValue(vork::Variant(std::int32_t(0)));
+    sim->inputs().analog.rebuild({ vork::GuardedPtr<Channel>(&channel) });
+    peer.send(3, Body().text(R"({"layout":{}})").data);
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::vector<SimPin>& buttons = sim->layout().buttonPins();
+        return !buttons.empty() && buttons[0].pin == 5;
+    }));
+    using P = std::array<std::uint64_t, 3>;
+    for (const std::uint64_t value : { 1u, 0u, 1u }) {
+        SCOPED_TRACE(value);
+        const std::size_t before = pinValues().size();
+        sim->pressButton(0, static_cast<int>(value));
+        ASSERT_TRUE(pumpUntil([&] { return pinValues().size() > before && pinValues().back() == P { 5, value, 0 }; }))
+            << "sent by a tick";
+    }
+    EXPECT_TRUE(sim->errorText().empty());
+}
+
 struct IntCase
 {
     const char* json;
