@@ -258,6 +258,40 @@ TEST_F(EcuContextGridTest, AllVariables)
     EXPECT_THROW(grid->GetAttributeValueText(1), VSgbAssertException);
 }
 
+// The drop-down columns offer exactly the four types, the four accesses and "<none>" plus the tables,
+// and each offered text written back reads back as itself.
+TEST_F(EcuContextGridTest, ChoiceColumnsOfferExactlyTheirValues)
+{
+    std::unique_ptr<VSgbGridEcuEnvVarForEcuEnvVars> ecu = CreateGridEcuEnvVarForEcuEnvVars(*document, ControlUnitVariable("EnvInt"));
+    std::unique_ptr<VSgbGridEnvVarForEnvVars> all = CreateGridEnvVarForEnvVars(*document, Variable("EnvText"));
+    const VSgbTextList types { "Integer", "Float", "String", "Data" };
+    const VSgbTextList accesses { "unrestricted", "Read", "Write", "ReadWrite" };
+    const VSgbTextList tables { "<none>", "Levels", "Modes" };
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* grid;
+        unsigned column;
+        const VSgbTextList* choices;
+    } cases[] = { { "control unit type", ecu.get(), 2, &types }, { "control unit access", ecu.get(), 8, &accesses },
+        { "control unit table", ecu.get(), 9, &tables }, { "all type", all.get(), 1, &types },
+        { "all access", all.get(), 7, &accesses }, { "all table", all.get(), 8, &tables } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbTextList list;
+        ASSERT_TRUE(c.grid->GetColumnValueList(c.column, list, true));
+        EXPECT_EQ(list, *c.choices);
+        const std::string before = c.grid->GetColumnText(c.column);
+        for (const std::string& choice : *c.choices) {
+            SCOPED_TRACE(choice);
+            ASSERT_LT(c.grid->SetColumnText(c.column, choice, nullptr).Type(), 120);
+            EXPECT_EQ(c.grid->GetColumnText(c.column), choice);
+        }
+        ASSERT_LT(c.grid->SetColumnText(c.column, before, nullptr).Type(), 120);
+        EXPECT_EQ(c.grid->GetColumnText(c.column), before);
+    }
+}
+
 TEST_F(EcuContextGridTest, ReadOnlyDocumentsAnswer204ButTheNamesStay205)
 {
     auto readOnly = std::make_unique<VSgbDatabaseDocument>();

@@ -466,6 +466,43 @@ TEST_F(LayoutPageTest, ADragFromInsideASignalMovesItByThePointersWay)
     });
 }
 
+// A sideways drag counts the cells in the selected signal's own numbering: a Motorola signal goes
+// up its bits to the right, an Intel one down; a move before bit 0 leaves the signal where it was.
+TEST_F(LayoutPageTest, ASidewaysDragCountsCellsInTheSignalsOwnOrder)
+{
+    const struct
+    {
+        const char* name;
+        const char* signal;
+        int from;
+        int to;
+        bool motorola;
+        int start; ///< the linear start bit after the drop
+    } cases[] = {
+        { "Motorola two to the right", "Mot", 3, 5, true, 2 },
+        { "Motorola one row down and one to the right", "Mot", 3, 12, true, 9 },
+        { "Motorola to the left of its first bit", "Mot", 3, 1, true, 0 },
+        { "Intel two to the left", "Intel", 22, 24, false, 22 },
+        { "Intel two to the right", "Intel", 22, 20, false, 18 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kTwoOrders);
+        Run("layout-drag-sideways", [&] {
+            VMessageSignalAd* signal = Signal(c.signal);
+            const int before = signal->GetLinearStartBit();
+            Page().OnButtonDown(Page().CellCentre(c.from, c.motorola));
+            ASSERT_EQ(Page().GetSelectedSignal(), signal);
+            Page().OnMouseMove(Page().CellCentre(c.to, c.motorola));
+            ASSERT_TRUE(Page().IsDragging());
+            Page().OnButtonUp(Page().CellCentre(c.to, c.motorola));
+            EXPECT_EQ(signal->GetLinearStartBit(), c.start) << "from " << before;
+            EXPECT_EQ(Page().IsModified(), c.start != before);
+        });
+        Close();
+    }
+}
+
 TEST_F(LayoutPageTest, ToFrontOnTheFirstSignalChangesNothing)
 {
     Open(kShortMessage);

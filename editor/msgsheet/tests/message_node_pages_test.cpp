@@ -22,6 +22,7 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
+#include <map>
 #include <set>
 
 namespace editor {
@@ -218,6 +219,48 @@ TEST_F(MessageNodePagesTest, ViewOpensTheFirstSelectedNodesSheet)
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     SetSheetOpener<VSgbViewNode>({});
     EXPECT_EQ(opened, (std::vector<std::string> { "B (view)", "C (view)" }));
+}
+
+// Every node list of the sheet shows the name and the address, neither the comment nor a column of
+// the nodes' attributes, and each row one text per column.
+TEST_F(MessageNodePagesTest, TheNodeListsShowNameAndAddressOnly)
+{
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    OpenBody(std::string(kReceived) + "CM_ BU_ C \"cabin\";\nBA_DEF_ BU_ \"NmStationAddress\" HEX 0 255;\nBA_DEF_ BU_ \"NodeLevel\" INT 0 9;\n"
+            + "BA_DEF_DEF_ \"NmStationAddress\" 0;\nBA_DEF_DEF_ \"NodeLevel\" 4;\n"
+            + "BA_ \"NmStationAddress\" BU_ B 17;\nBA_ \"NmStationAddress\" BU_ C 33;\n",
+        "nodes_columns.dbc");
+    view = std::make_unique<VSgbViewMessage>(**db().GetMessageList().begin(), *document, 30);
+    const int format = GetNumberFormat();
+    SetNumberFormat(0);
+    std::vector<VNodeAd*> nodes { Node("C"), Node("B") };
+    NodePagesSheet sheet(*view, nodes, true);
+    DialogAnswerer answerer("message-node-columns", [&](wxDialog* shown) {
+        const struct
+        {
+            const char* name;
+            int page;
+            VSgbListCtrlEx* (*list)(NodePagesSheet&);
+        } cases[] = { { "transmitters", 0, [](NodePagesSheet& s) { return s.transmitters.List(); } },
+            { "receivers", 1, [](NodePagesSheet& s) { return s.receivers.List(); } },
+            { "transmitters for received", 2, [](NodePagesSheet& s) { return s.forRxMsg.List(); } } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            sheet.SetActivePage(c.page);
+            VSgbListCtrlEx* list = c.list(sheet);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->GetColumnCount(), 2);
+            EXPECT_EQ(list->GetColumnTitle(0), "Name");
+            EXPECT_EQ(list->GetColumnTitle(1), "Address");
+            std::map<std::string, std::string> addresses;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                addresses[list->GetItemText(row, 0)] = list->GetItemText(row, 1);
+            EXPECT_EQ(addresses, (std::map<std::string, std::string> { { "B", "17" }, { "C", "33" } }));
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    SetNumberFormat(format);
 }
 
 TEST_F(MessageNodePagesTest, AReadOnlyDocumentKeepsAddAndRemoveDisabled)

@@ -18,6 +18,7 @@
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/sheet_openers.h"
 
@@ -195,6 +196,59 @@ TEST_F(SignalRelationPagesTest, ARefusedTransmitterStopsTheApplyBeforeTheMessage
         RunObjectSheet(sheet);
         EXPECT_NE(db().FindMessage("M1")->FindMessageSignal(signal("Speed")), nullptr);
         EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "A" }));
+    }
+}
+
+// Refuses every new node/received-signal relation with the code.
+class RefusingReceptions : public VSgbDatabase
+{
+public:
+    explicit RefusingReceptions(int code)
+        : mCode(code)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (mCode != 0 && request.objectType == ObjectTypeOf<VNodeRxSignalAd>()) {
+            newObject = nullptr;
+            return VValidationResult(mCode);
+        }
+        return VSgbDatabase::CreateDataAdImp(request, newObject);
+    }
+
+private:
+    int mCode;
+};
+
+// The receivers page of a placed signal adds first, then deletes what it no longer lists: an error
+// code (120 on) from an addition ends it with the old receivers kept.
+TEST_F(SignalRelationPagesTest, ARefusedReceiverOfAPlacedSignalEndsTheApplyFromCode120On)
+{
+    const struct
+    {
+        int code;
+        int result;
+        std::vector<std::string> receivers;
+    } cases[] = { { 0, 0, { "C" } }, { 120, 120, { "B" } }, { 131, 131, { "B" } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        OpenWithLinks(std::make_unique<RefusingReceptions>(c.code));
+        VMessageSignalAd* placed = db().FindMessage("M1")->FindMessageSignal(signal("Speed"));
+        ASSERT_NE(placed, nullptr);
+        ASSERT_EQ(names(db().CollectRxNodesOfMessageSignal(*placed)), (std::vector<std::string> { "B" }));
+        VSgbViewMessageSignal view(*placed, *document, 14, 30);
+        VSgbMessageSignalRxNodeListDialog page(view, 33426u);
+        ASSERT_EQ(names(page.GetNodes()), (std::vector<std::string> { "B" }));
+        VNodeAd* other = nullptr;
+        for (VNodeAd* node : db().GetNodeList())
+            if (node->GetName() == "C")
+                other = node;
+        ASSERT_NE(other, nullptr);
+        page.GetNodes() = { other };
+        auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        EXPECT_EQ(page.ApplyChanges(list.get()).Type(), c.result);
+        EXPECT_EQ(names(db().CollectRxNodesOfMessageSignal(*placed)), c.receivers);
     }
 }
 

@@ -206,6 +206,47 @@ TEST_F(MessageSignalViewTest, TheSignalsAttributeColumnsOfferItsChoicesAndBelong
     }
 }
 
+// The attribute columns follow the fixed ones from list kind 11 on: the relation's own definitions,
+// then the signal's; the message's and the node's definitions are not the row's.
+TEST_F(MessageSignalViewTest, TheAttributeColumnsAreTheRelationsThenTheSignals)
+{
+    OpenBody(std::string(kMappingBody) + "BA_DEF_ SG_ \"Scale\" INT 0 100;\nBA_DEF_ BO_ \"Cycle\" INT 0 1000;\n"
+            + "BA_DEF_ SG_ \"Mode\" ENUM \"off\",\"on\";\nBA_DEF_ BU_ \"Addr\" HEX 0 255;\n"
+            + "BA_DEF_DEF_ \"Scale\" 1;\nBA_DEF_DEF_ \"Cycle\" 10;\nBA_DEF_DEF_ \"Mode\" \"on\";\n"
+            + "BA_DEF_DEF_ \"Addr\" 0;\nBA_ \"Scale\" SG_ 100 Speed 7;\n",
+        "mapping_columns.dbc");
+    AddMappingDefinition();
+    auto view = View("M1", "Speed");
+    const std::vector<std::string> none;
+    const std::vector<std::string> all { "MappingDelay", "Scale", "Mode" };
+    const struct
+    {
+        int listKind;
+        std::size_t fixed;
+        const std::vector<std::string>* attributes;
+    } cases[] = { { 5, 5, &none }, { 10, 7, &none }, { 11, 7, &all }, { 20, 13, &all }, { 30, 14, &all } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listKind);
+        VSgbColumnTitles titles;
+        VSgbViewMessageSignal::GetMessageSignalColumns(*document, titles, c.listKind);
+        ASSERT_EQ(titles.size(), c.fixed + c.attributes->size());
+        EXPECT_EQ(titles[0].title, "Signal");
+        std::vector<std::string> tail;
+        for (std::size_t i = c.fixed; i < titles.size(); ++i)
+            tail.push_back(titles[i].title);
+        EXPECT_EQ(tail, *c.attributes);
+        VSgbColumnTitles fromRow;
+        view->GetColumnTitles(fromRow, c.listKind);
+        EXPECT_EQ(fromRow.size(), titles.size());
+    }
+    // One text per column in the row, the signal's values under the signal's titles.
+    VSgbTextList texts;
+    view->GetItemTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 17u);
+    EXPECT_EQ(texts[15], "7");
+    EXPECT_EQ(texts[16], "on");
+}
+
 TEST_F(MessageSignalViewTest, StartBitEditsTheRelationOnly)
 {
     auto view = View("M1", "Mapped");

@@ -697,6 +697,40 @@ TEST_F(NestedGroupCopyTest, ASecondRunFindsTheSubgroupByNameAndOnlyTakesItsValue
     EXPECT_EQ(TargetSubRows().front()->GetObjectValue(), 3);
 }
 
+// A later run over a target that has everything already, the subgroup's value too, adds no command;
+// a value changed since then is taken over as the one change.
+TEST_F(NestedGroupCopyTest, ALaterRunWithTheSameValueAddsNothing)
+{
+    VSgbViewMessageSignalGroup row(*mainRow, *document, 30);
+    VSgbComposedCommand first(TheCommandManager());
+    VSgbTakeOverState state;
+    ASSERT_LT(row.CopyHierarchyToDocument(*target, first, state).Type(), 120);
+    ASSERT_EQ(TargetSubRows().size(), 1u);
+    ASSERT_EQ(TargetSubRows().front()->GetObjectValue(), 3);
+    SetOverwriteQuestion([](const std::string&) { return 3; });
+    const struct
+    {
+        const char* name;
+        int value;
+        bool changes;
+    } cases[] = { { "same value", 3, false }, { "new value", 5, true }, { "same again", 5, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSignalGroupSignalGroupAd changed(*nested);
+        ASSERT_LT(changed.SetObjectValue(c.value).Code(), 120);
+        if (changed.GetObjectValue() != nested->GetObjectValue())
+            ASSERT_LT(document->AssignObject(*nested, changed).Type(), 120);
+        VSgbComposedCommand later(TheCommandManager());
+        VSgbTakeOverState again;
+        again.mode = 3;
+        EXPECT_LT(row.CopyHierarchyToDocument(*target, later, again).Type(), 120);
+        EXPECT_EQ(later.Size() != 0, c.changes) << later.Size();
+        EXPECT_EQ(TargetGroups(), 2u);
+        ASSERT_EQ(TargetSubRows().size(), 1u);
+        EXPECT_EQ(TargetSubRows().front()->GetObjectValue(), c.value);
+    }
+}
+
 TEST_F(NestedGroupCopyTest, ASubgroupTakesItselfOverOnlyUnderOneMainGroupOfOneMessage)
 {
     VSignalGroupAd& sub = nested->GetChildGroupAd();
