@@ -520,6 +520,44 @@ TEST_F(DocumentCommandsTest, MenuItemsAreEnabledByTheDatabase)
     EXPECT_FALSE(enabled);
 }
 
+// A database command runs when the menu item is chosen, never on the menu's update query, another
+// notification or a handler lookup; an unknown item is not taken.
+TEST_F(DocumentCommandsTest, TheMenuRunsADatabaseCommandOnlyWhenItIsChosen)
+{
+    Open();
+    int lookup = 0;
+    auto* handlerInfo = reinterpret_cast<AFX_CMDHANDLERINFO*>(&lookup);
+    const struct
+    {
+        const char* name;
+        unsigned id;
+        int code;
+        bool withHandlerInfo;
+        bool taken;
+        bool runs;
+    } cases[] = {
+        { "chosen", 32798, 0, false, true, true },
+        { "update query", 32798, -1, false, false, false },
+        { "other notification", 32798, 1, false, false, false },
+        { "handler lookup", 32798, 0, true, false, false },
+        { "unknown item chosen", 12345, 0, false, false, false },
+        { "unknown item queried", 12345, -1, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        CCmdUI query;
+        EXPECT_EQ(document->OnCmdMsg(c.id, c.code, c.code == -1 ? &query : nullptr,
+                      c.withHandlerInfo ? handlerInfo : nullptr),
+            c.taken);
+        ASSERT_EQ(ui.texts().size(), c.runs ? 1U : 0U) << ::testing::PrintToString(ui.texts());
+        if (c.runs) {
+            EXPECT_NE(ui.texts()[0].find("Database '" + document->GetTitle() + "'"), std::string::npos) << ui.texts()[0];
+        }
+    }
+    EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
 TEST_F(DocumentCommandsTest, NetworkIntoXmlNeedsExactlyOneNetwork)
 {
     Open();
