@@ -32,7 +32,7 @@ using platform::com::ULONG;
 
 namespace {
 
-/// One row of any test table: up to twelve integer columns, five numbers and three texts, one status
+/// One row of any test table: up to twelve integer columns, five numbers and four texts, one status
 /// per column in column order.
 struct TestRow
 {
@@ -41,6 +41,7 @@ struct TestRow
     char name[257] = {};
     char comment[1025] = {};
     char extra[1025] = {};
+    char more[1025] = {};
     DBSTATUS status[14] = {};
 };
 
@@ -153,6 +154,20 @@ constexpr ProviderColumn signalColumns[] = {
     { u"Unit", 11, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
     { u"Comment", 12, 0, sizeof TestRow::extra, DBTYPE_STR, 255, 255, offsetof(TestRow, extra) },
 };
+/// An attribute definition's texts: the name, the enumeration values, the default text, the comment.
+constexpr ProviderColumn attrDefColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    { u"Name", 2, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    intColumn(u"Objecttype", 3, 1),
+    intColumn(u"Valuetype", 4, 2),
+    realColumn(u"Minimum", 5, 0),
+    realColumn(u"Maximum", 6, 1),
+    { u"Enumvalues", 7, 0, sizeof TestRow::comment, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+    realColumn(u"Default_Number", 8, 2),
+    { u"Default_String", 9, 0, sizeof TestRow::extra, DBTYPE_STR, 255, 255, offsetof(TestRow, extra) },
+    intColumn(u"Column_Index", 10, 3),
+    { u"Comment", 11, 0, sizeof TestRow::more, DBTYPE_STR, 255, 255, offsetof(TestRow, more) },
+};
 constexpr ProviderColumn networkNodeColumns[] = { intColumn(u"Network", 1, 0), intColumn(u"Node", 2, 1) };
 constexpr DBCOLUMNFLAGS kWritableColumn = DBCOLUMNFLAGS_WRITE;
 constexpr ProviderColumn editableNetworkColumns[] = {
@@ -172,8 +187,8 @@ template <typename Record> TestRow ToTestRow(const Record& record)
     auto put = [&](const auto& c) {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, VTextColumn>) {
-            char* const targets[] = { row.name, row.comment, row.extra };
-            const std::size_t sizes[] = { sizeof row.name, sizeof row.comment, sizeof row.extra };
+            char* const targets[] = { row.name, row.comment, row.extra, row.more };
+            const std::size_t sizes[] = { sizeof row.name, sizeof row.comment, sizeof row.extra, sizeof row.more };
             const std::size_t n = std::min(c.value.size(), sizes[texts] - 1);
             std::memcpy(targets[texts], c.value.data(), n);
             targets[texts++][n] = '\0';
@@ -255,6 +270,9 @@ const TableInfo kTables[] = {
     { u"Sgb_Signal", signalColumns,
         [](const TestTableContent& c) { return ToTestRows(c.signals.value_or(std::vector<VSignal> {})); },
         [](const TestTableContent& c) { return c.signals.has_value(); } },
+    { u"Sgb_Attribute_Definition", attrDefColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.attrDefs.value_or(std::vector<VAttrDef> {})); },
+        [](const TestTableContent& c) { return c.attrDefs.has_value(); } },
     { u"Sgb_Gateway_Signal", gatewayColumns,
         [](const TestTableContent& c) { return ToTestRows(c.gatewaySignals.value_or(std::vector<VGatewaySignal> {})); },
         [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },

@@ -37,6 +37,9 @@ struct TestTableContent
     std::optional<std::vector<VVersioninfo>> versionInfos; ///< Sgb_Versioninfo: type, object, version, modified
     /// Sgb_Node_RxSignal with the transmitter column: Node, Message, Signal, TxNode.
     std::optional<std::vector<VNodeRxSignal>> nodeRxSignalsWithTxNode;
+    /// Sgb_Attribute_Definition: DB_ID, Name, Objecttype, Valuetype, Minimum, Maximum, Enumvalues,
+    /// Default_Number, Default_String, Column_Index, Comment (a DBC file's own definitions otherwise).
+    std::optional<std::vector<VAttrDef>> attrDefs;
     /// Sgb_Gateway_Signal: DB_ID, Vehicle, the destination's signal, network, message and transmitter,
     /// the gateway ECU, the source's signal, network, message and receiver, Comment, Reserved_ID.
     std::optional<std::vector<VGatewaySignal>> gatewaySignals;

@@ -190,6 +190,53 @@ TEST_F(Layout, ByteChecksByLengthAndPosition)
     }
 }
 
+// Without extended multiplexing a multiplexed signal's multiplexor is the one multiplexor of its
+// message (none in a message without one or with two), and only a database that saves through its provider
+// chains them that way.
+TEST_F(Layout, TheMultiplexorIsTheMessagesOneWhereTheDatabaseSaves)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ A m1 : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Plain : 16|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 Lost: 8 Engine\n SG_ X m1 : 16|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 250 Two: 8 Engine\n SG_ S1 M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ S2 M : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Y m1 : 16|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 300 None: 8 Engine\n SG_ Only : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    // As a database without the multiplexing extension table has it.
+    db().multiplexExts.Clear();
+    db().MarkMultiplexLinksStale();
+    db().LinkMultiplexExt();
+    ASSERT_FALSE(db().IsExtMultiplexingInUse());
+    const struct
+    {
+        const char* message;
+        const char* signal;
+        bool canSave;
+        const char* multiplexor; ///< null: none
+    } cases[] = {
+        { "M", "A", true, "Sel" },
+        { "M", "A", false, nullptr },
+        { "Lost", "X", true, nullptr },
+        { "Lost", "X", false, nullptr },
+        { "Two", "Y", true, nullptr },
+        { "Two", "Y", false, nullptr },
+        { "None", "Only", true, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + "::" + c.signal + (c.canSave ? " saving" : " not saving"));
+        db().canSave = c.canSave;
+        const VMessageSignalAd* signal = db().FindMessageSignal(c.message, c.signal);
+        ASSERT_NE(signal, nullptr);
+        const VMessageSignalAd* found = signal->GetMultiplexor();
+        if (!c.multiplexor) {
+            EXPECT_EQ(found, nullptr) << found->GetSignalAd().GetName();
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found, db().FindMessageSignal(c.message, c.multiplexor));
+        }
+    }
+    db().canSave = true;
+}
+
 TEST_F(Layout, MultiplexingOverlapsAndMissingMultiplexor)
 {
     Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"

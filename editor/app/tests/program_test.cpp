@@ -1100,14 +1100,21 @@ TEST_F(ProgramTest, CancelKeepsTheUnsavedDatabaseAndEndsThroughTheCrashReporter)
     ASSERT_TRUE(fs::exists(backup));
     const std::string kept = qor::testing::readFile(backup);
     EXPECT_NE(kept.find("MOTOR_CMD_steer : 0|4@1- (0.25,-5)"), std::string::npos) << kept;
-    // The crash reporter wrote its report, naming the backup.
+    // The crash reporter wrote its report, naming the backup, and copied the backup beside it.
     const fs::path reports = shared / "data" / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
     std::string report;
+    fs::path reportFolder;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(reports))
-        if (entry.path().filename() == "crash.txt")
+        if (entry.path().filename() == "crash.txt") {
             report = qor::testing::readFile(entry.path());
+            reportFolder = entry.path().parent_path();
+        }
     EXPECT_NE(report.find("Sigbase++"), std::string::npos) << report;
-    EXPECT_NE(report.find("Unsaved database"), std::string::npos) << report;
+    EXPECT_NE(report.find("File: " + backup.string() + " (Unsaved database)"), std::string::npos) << report;
+    ASSERT_FALSE(reportFolder.empty());
+    const fs::path copied = reportFolder / backup.filename();
+    ASSERT_TRUE(fs::exists(copied)) << copied;
+    EXPECT_EQ(qor::testing::readFile(copied), kept);
 }
 
 // The new database's file is asked in the toolkit's own dialog: the chosen file comes back on OK,

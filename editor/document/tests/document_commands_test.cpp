@@ -20,6 +20,8 @@
 #include "editor/versioncontrol/tests/fake_vss.h"
 #include "editor/versioncontrol/vss_automation.h"
 
+#include "platform/registry/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -248,6 +250,92 @@ TEST_F(DocumentCommandsTest, ImportGoesThroughTheKindsInItsOwnOrder)
         " OfNetwork was imported\r\n OfNode was imported\r\n OfMessage was imported\r\n"
         " OfSignal was imported\r\n OfVar was imported\r\n OnTx was imported\r\n OnVar was imported\r\n"
         " OnRx was imported\r\n");
+}
+
+// A source whose attribute definitions come from the suite's tables, as a database of another format
+// has them: each kind of object is imported, each kind of relation only when this database (a DBC
+// file: no vehicles, no node-signal tables) holds such relations; signal types never.
+TEST_F(DocumentCommandsTest, ImportTakesEachRelationKindThisDatabaseHolds)
+{
+    Open();
+    const std::string source = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "all_kinds.dbc");
+    const struct
+    {
+        const char* name;
+        int objectType;
+        bool imported;
+    } cases[] = {
+        { "OfVehicle", 0, true },
+        { "OnVehicleNetwork", 1, false },
+        { "OfNetwork", 2, true },
+        { "OnNetworkNode", 3, true },
+        { "OfControlUnit", 4, true },
+        { "OnControlUnitNode", 5, true },
+        { "OfNode", 6, true },
+        { "OnMappedRxSignal", 7, true },
+        { "OfMessage", 8, true },
+        { "OnMessageSignal", 9, true },
+        { "OfSignal", 10, true },
+        { "OnVehicleControlUnit", 13, false },
+        { "OfEnvVar", 20, true },
+        { "OnControlUnitEnvVar", 21, true },
+        { "OfSignalType", 32, false },
+        { "OnRxSignal", 33, false },
+        { "OnTxSignal", 34, false },
+        { "OnTxMessage", 35, true },
+    };
+    testing::TestTableContent content;
+    content.attrDefs.emplace();
+    for (const auto& c : cases) {
+        VAttrDef row;
+        row.dbId = testing::Key(static_cast<DB_ID>(100 + (&c - cases)));
+        row.name = { c.name, DBSTATUS_S_OK };
+        row.objectType = { c.objectType, DBSTATUS_S_OK };
+        row.valueType = { 0, DBSTATUS_S_OK };
+        row.minimum = { 0, DBSTATUS_S_OK };
+        row.maximum = { 9, DBSTATUS_S_OK };
+        row.enumValues = { "", DBSTATUS_S_ISNULL };
+        row.defaultNumber = { 1, DBSTATUS_S_OK };
+        row.defaultString = { "", DBSTATUS_S_ISNULL };
+        row.columnIndex = { 0, DBSTATUS_S_OK };
+        row.comment = { "", DBSTATUS_S_ISNULL };
+        content.attrDefs->push_back(row);
+    }
+    content.overDbc = true;
+    testing::SetTestTableContent(source, content);
+    // The source opens through the suite's provider, which the profile names for its file.
+    namespace reg = platform::registry;
+    reg::HKEY key {};
+    ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"QorTests.AllKinds\\CLSID", reg::KEY_ALL_ACCESS, &key),
+        reg::ERROR_SUCCESS);
+    const std::string clsid = platform::com::toString(testing::CLSID_TestTables);
+    const std::vector<std::uint8_t> data = reg::stringData(std::wstring(clsid.begin(), clsid.end()));
+    ASSERT_EQ(reg::setValue(key, L"", reg::REG_SZ, data.data(), data.size()), reg::ERROR_SUCCESS);
+    reg::closeKey(key);
+    const testing::TestProfile profile(
+        "[MRU_" + source + "]\nProvider_ProgID=QorTests.AllKinds\nDataSourceName=" + source + "\n");
+    SetFileDialogHandler([source](VSgbFileDialog& dialog) {
+        dialog.path = source;
+        return true;
+    });
+    VSgbDatabase& database = document->GetDatabase();
+    ASSERT_TRUE(database.HasNetworkNodeTable());
+    ASSERT_FALSE(database.HasVehicleNetworkTable());
+    ASSERT_FALSE(database.HasNodeTxSigTableFlag());
+    ui.clear();
+    document->OnImportAttrDefs();
+    ASSERT_FALSE(ui.texts().empty());
+    const std::string log = ui.texts().back();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(database.FindAttrDef(c.name) != nullptr, c.imported) << log;
+        const std::size_t at = log.find(std::string(" ") + c.name + " was imported");
+        EXPECT_EQ(at != std::string::npos, c.imported) << log;
+        if (c.imported && at != std::string::npos) {
+            EXPECT_EQ(log.find(std::string(" ") + c.name + " ", at + 1), std::string::npos) << "named once: " << log;
+        }
+    }
+    EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
 }
 
 TEST_F(DocumentCommandsTest, ImportDatabaseHandsTheOpenedSourceToTheInstalledDialog)
@@ -518,6 +606,44 @@ TEST_F(DocumentCommandsTest, MenuItemsAreEnabledByTheDatabase)
     bool enabled = true;
     ASSERT_TRUE(document->OnUpdateDatabaseCommand(32805, enabled));
     EXPECT_FALSE(enabled);
+}
+
+// A database command runs when the menu item is chosen, never on the menu's update query, another
+// notification or a handler lookup; an unknown item is not taken.
+TEST_F(DocumentCommandsTest, TheMenuRunsADatabaseCommandOnlyWhenItIsChosen)
+{
+    Open();
+    int lookup = 0;
+    auto* handlerInfo = reinterpret_cast<AFX_CMDHANDLERINFO*>(&lookup);
+    const struct
+    {
+        const char* name;
+        unsigned id;
+        int code;
+        bool withHandlerInfo;
+        bool taken;
+        bool runs;
+    } cases[] = {
+        { "chosen", 32798, 0, false, true, true },
+        { "update query", 32798, -1, false, false, false },
+        { "other notification", 32798, 1, false, false, false },
+        { "handler lookup", 32798, 0, true, false, false },
+        { "unknown item chosen", 12345, 0, false, false, false },
+        { "unknown item queried", 12345, -1, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        CCmdUI query;
+        EXPECT_EQ(document->OnCmdMsg(c.id, c.code, c.code == -1 ? &query : nullptr,
+                      c.withHandlerInfo ? handlerInfo : nullptr),
+            c.taken);
+        ASSERT_EQ(ui.texts().size(), c.runs ? 1U : 0U) << ::testing::PrintToString(ui.texts());
+        if (c.runs) {
+            EXPECT_NE(ui.texts()[0].find("Database '" + document->GetTitle() + "'"), std::string::npos) << ui.texts()[0];
+        }
+    }
+    EXPECT_EQ(qor::testing::readFile(path), original);
 }
 
 TEST_F(DocumentCommandsTest, NetworkIntoXmlNeedsExactlyOneNetwork)

@@ -576,5 +576,48 @@ TEST_F(ExportObjectsTest, NetworksToDbcWriteTheOfferedVariablesIntoADbcFile)
     EXPECT_EQ(names, std::vector<std::string> { "Heater" });
 }
 
+// Without the export dialog the network and then the variables are asked for, each under its own
+// title; the variables' file is written only when its question is answered.
+TEST_F(ExportObjectsTest, WithoutADialogTheVariablesAreAskedForUnderTheirOwnTitle)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\nBO_ 100 M1: 8 N1\n"
+            "EV_ Heater: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n",
+        "asked_variables.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, false));
+    network = *db().GetNetworkList().begin();
+    const VSgbFilterAll all(db());
+    const struct
+    {
+        const char* name;
+        bool variablesAnswered;
+    } cases[] = { { "both answered", true }, { "variables cancelled", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string suffix = std::to_string(&c - cases);
+        const std::string networkFile = Target("asked_net" + suffix + ".dbc");
+        const std::string variablesFile = Target("asked_vars" + suffix + ".dbc");
+        std::vector<std::string> titles;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            titles.push_back(dialog.title);
+            EXPECT_FALSE(dialog.open);
+            const bool variables = titles.size() == 2;
+            dialog.path = variables ? variablesFile : networkFile;
+            return !variables || c.variablesAnswered;
+        });
+        ui.clear();
+        EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all)) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(titles, (std::vector<std::string> { "Export Network Under", "Export Environmental Variables Under" }));
+        EXPECT_TRUE(std::filesystem::exists(networkFile));
+        EXPECT_EQ(std::filesystem::exists(variablesFile), c.variablesAnswered);
+        if (c.variablesAnswered) {
+            VSgbDatabase written;
+            ASSERT_EQ(written.Open(DescribeDataSource(variablesFile), true).Type(), 0);
+            ASSERT_EQ(written.GetEnvVarList().size(), 1U);
+            EXPECT_EQ((*written.GetEnvVarList().begin())->GetName(), "Heater");
+        }
+    }
+}
+
 } // namespace
 } // namespace editor
