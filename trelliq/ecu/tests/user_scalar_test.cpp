@@ -153,6 +153,46 @@ TEST_F(OptionScalarFixture, ComputedCoefficients)
     EXPECT_THROW(scalar->getDependency(5, nullptr), std::out_of_range);
 }
 
+// Each computed coefficient is its option's input times or into its factor, plus its addend: the
+// addends shift the line, a sum of zero makes the scale 1, and the direction follows the sum.
+TEST_F(OptionScalarFixture, ComputedCoefficientsAddTheirAddends)
+{
+    struct Case
+    {
+        const char* name;
+        double scaleFactor, scaleAddend;
+        bool scaleMultiplies;
+        double shiftFactor, shiftAddend;
+        bool shiftMultiplies;
+        double scale, shift; // with A = 4, B = 2
+        bool increasing;
+    };
+    const Case cases[] = {
+        { "A x 3 + 1, B x 5 + 0", 3, 1, true, 5, 0, true, 13, 10, true },
+        { "12 / A + 2, 6 / B - 1", 12, 2, false, 6, -1, false, 5, 2, true },
+        { "A x 1 - 7, B x 1 + 4", 1, -7, true, 1, 4, true, -3, 6, false },
+        { "8 / A - 2 is zero: scale 1", 8, -2, false, 0, 0.5, true, 1, 0.5, true },
+        { "A x 0 - 0.25, 10 / B + 10", 0, -0.25, true, 10, 10, false, -0.25, 15, false },
+    };
+    calibration.set(0x10, { 4 });
+    calibration.set(0x11, { 2 });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scalar->setScaleOption(0, d(c.scaleFactor), d(c.scaleAddend), c.scaleMultiplies);
+        scalar->setShiftOption(1, d(c.shiftFactor), d(c.shiftAddend), c.shiftMultiplies);
+        calibration.announceChange();
+        EXPECT_EQ(show(scalar->apply(d(0), nullptr)), show(d(c.shift)));
+        for (const double x : { 1.0, -2.0, 3.0 }) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(show(scalar->apply(d(x), nullptr)), show(d(x * c.scale + c.shift)));
+            EXPECT_EQ(show(scalar->unapply(d(x * c.scale + c.shift), nullptr)), show(d(x)));
+        }
+        EXPECT_EQ(scalar->isIncreasing(nullptr), c.increasing);
+        EXPECT_EQ(show(scalar->scaleAddend()), show(d(c.scaleAddend)));
+        EXPECT_EQ(show(scalar->shiftAddend()), show(d(c.shiftAddend)));
+    }
+}
+
 TEST_F(OptionScalarFixture, EitherCoefficientMayComeFromTheFirstOption)
 {
     scalar->setScaleOption(1, d(6), d(0), false); // scale = 6 / B

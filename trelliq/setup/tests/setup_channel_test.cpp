@@ -688,4 +688,70 @@ TEST_F(Channels, ItemValues)
     EXPECT_EQ(ch.outputType(), 1) << "an output without a stored type gives numbers";
 }
 
+// A modifier's user is the output that takes it through a source key (1 to 64), found through any
+// number of modifiers; an output pointing at it with a higher key or a non-output pointing at it with
+// a source key is no user.
+TEST(ModifierUsers, OnlyAnOutputsSourceKeyMakesAUser)
+{
+    enum Referrer { User, OutputWithKey65, GaugeWithSourceKey, SecondModifier };
+    struct Case
+    {
+        const char* name;
+        std::vector<Referrer> referrers; // in the order they are made
+        const char* found;               // the user channel's name, or null
+    };
+    const Case cases[] = {
+        { "the output taking it as its source", { User }, "User" },
+        { "an output with key 65, past the source keys", { OutputWithKey65 }, nullptr },
+        { "a gauge with a source key", { GaugeWithSourceKey }, nullptr },
+        { "both of those before the user", { OutputWithKey65, GaugeWithSourceKey, User }, "User" },
+        { "through a second modifier", { SecondModifier }, "User" },
+        { "no referrer", {}, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelDocument d;
+        const auto modifierOutput = [&d](const char* name) -> SetupChannel& {
+            SetupChannel& m = d.output(name);
+            SetupUndoScope s(d.setup(), vork::String("kind"));
+            m.item()->insertValueT<std::uint8_t>(VID_HX_MOD_TYPE, 1);
+            return m;
+        };
+        SetupChannel& modifier = modifierOutput("Mod");
+        for (const Referrer r : c.referrers)
+            switch (r) {
+            case User:
+                d.refer(*d.output("User").item(), 1, *modifier.item());
+                break;
+            case OutputWithKey65:
+                d.refer(*d.output("Other").item(), 65, *modifier.item());
+                break;
+            case GaugeWithSourceKey: {
+                SetupItemPtr gauge;
+                {
+                    SetupUndoScope s(d.setup(), vork::String("gauge"));
+                    gauge = d.setup().pageItem(1)->appendChild(TID_GAUGE);
+                }
+                d.refer(*gauge, 1, *modifier.item());
+                break;
+            }
+            case SecondModifier: {
+                SetupChannel& second = modifierOutput("Mod2");
+                d.refer(*second.item(), 64, *modifier.item());
+                d.refer(*d.output("User").item(), 2, *second.item());
+                break;
+            }
+            }
+        ASSERT_EQ(modifier.modifierKind(), 1);
+        SetupChannel* user = modifier.findUserChannel();
+        if (c.found) {
+            ASSERT_NE(user, nullptr);
+            EXPECT_EQ(text(user->getName()), c.found);
+            EXPECT_EQ(user->findUserChannel(), user) << "a user is its own";
+        } else {
+            EXPECT_EQ(user, nullptr);
+        }
+    }
+}
+
 } // namespace

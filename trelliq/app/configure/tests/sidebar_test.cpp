@@ -329,6 +329,58 @@ TEST_F(Sidebar, AWarningRowShowsTheOverlayOverItsIcon)
     EXPECT_EQ(showsGolden(s.overlay(), "sidebar_expanded.png"), "");
 }
 
+// With rows hidden the list shows the remaining items, each row with its own item's icon and
+// warning mark: a visible row's icon square looks as that item's square did before the filter.
+TEST_F(Sidebar, HiddenRowsShiftTheIconsAndWarningsOfTheRowsBelow)
+{
+    TabFrame f;
+    ConfigPageSidebar& s = bar(f);
+    s.toggleExpanded();
+    pointAt(overPageArea(f));
+    const int h = s.rowHeight();
+    ConfigureItemModel& items = f.tab->items();
+    ASSERT_GE(items.rowCount(), 4);
+    items.at(2).warning = true;
+    items.notifyAllChanged();
+    ASSERT_EQ(showsGolden(s.overlay(), "sidebar_warning.png"), "");
+    const wxImage plain = grab(s.overlay());
+    const auto sameSquare = [h](const wxImage& a, int rowA, const wxImage& b, int rowB) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < h; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const unsigned char* pa = a.GetData() + ((rowA * h + y) * a.GetWidth() + x) * 3;
+                    const unsigned char* pb = b.GetData() + ((rowB * h + y) * b.GetWidth() + x) * 3;
+                    if (pa[k] != pb[k])
+                        return false;
+                }
+        return true;
+    };
+    ASSERT_FALSE(sameSquare(plain, 1, plain, 2)) << "the warning marks the third row's icon";
+
+    struct Case
+    {
+        const char* name;
+        int hidden;
+    };
+    for (const Case c : { Case { "first row hidden", 0 }, Case { "second row hidden", 1 } }) {
+        SCOPED_TRACE(c.name);
+        s.rowFilter().setFilter([&c](const vork::Model*, int row) { return row == c.hidden; });
+        s.rowFilter().setFilterEnabled(true);
+        s.list()->Refresh();
+        qor::testing::pumpFor(20);
+        const wxImage filtered = grab(s.overlay());
+        for (int row = 0; row + 1 < items.rowCount() && (row + 2) * h <= plain.GetHeight(); ++row) {
+            SCOPED_TRACE(row);
+            const int item = row < c.hidden ? row : row + 1;
+            EXPECT_TRUE(sameSquare(filtered, row, plain, item)) << "shows item " << item;
+        }
+        EXPECT_FALSE(sameSquare(filtered, 2, plain, 2)) << "the warning moved up a row";
+        s.rowFilter().setFilterEnabled(false);
+    }
+    items.at(2).warning = false;
+    items.notifyAllChanged();
+}
+
 TEST_F(Sidebar, ChoosingAHiddenRowStillShowsItsPage)
 {
     TabFrame f;
