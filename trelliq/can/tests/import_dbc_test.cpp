@@ -217,6 +217,42 @@ TEST(ImportDbcTree, LinesSortAsUtf16TextDoes)
             std::string(u1F601) + "x", std::string(uFFFD) + "y" }));
 }
 
+TEST(ImportDbcTree, NamesEitherSideOfTheSurrogateRangeSortInUtf16Order)
+{
+    // Each row: the name that comes first, the one after it; both are tried in either file order.
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        { "U+D7FF before U+10000", "\xED\x9F\xBF", "\xF0\x90\x80\x80" },
+        { "U+D7FF U+E000 before U+10000", "\xED\x9F\xBF\xEE\x80\x80", "\xF0\x90\x80\x80" },
+        { "U+10000 before U+E000", "\xF0\x90\x80\x80", "\xEE\x80\x80" },
+        { "U+10000 before U+10001", "\xF0\x90\x80\x80", "\xF0\x90\x80\x81" },
+        { "U+103FF before U+10400", "\xF0\x90\x8F\xBF", "\xF0\x90\x90\x80" },
+        { "U+FFFF before a longer U+FFFF", "\xEF\xBF\xBF", "\xEF\xBF\xBF\xEF\xBF\xBF" },
+        { "U+10FFFF before U+E000", "\xF4\x8F\xBF\xBF", "\xEE\x80\x80" },
+        { "U+10FFFF before U+FFFF", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBF" },
+        { "after U+FFFF, U+10000 before U+E000", "\xEF\xBF\xBF\xF0\x90\x80\x80", "\xEF\xBF\xBF\xEE\x80\x80" },
+        { "plain ASCII before U+0100", "Z", "\xC4\x80" },
+    };
+    for (const Case& c : cases) {
+        for (bool reversed : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed in the file" : ""));
+            const std::string a = std::string("n") + c.first;
+            const std::string b = std::string("n") + c.second;
+            const std::string& inFileFirst = reversed ? b : a;
+            const std::string& inFileSecond = reversed ? a : b;
+            const std::string dbc = "BU_: " + inFileFirst + " " + inFileSecond + "\n" + "BO_ 1 M0: 8 " + inFileFirst
+                + "\n" + "BO_ 2 M1: 8 " + inFileSecond + "\n";
+            auto model = openText(dbc);
+            EXPECT_EQ(childNames(model->root()->children[0].get()), (std::vector<std::string> { a, b }));
+        }
+    }
+}
+
 TEST(ImportDbcTree, TicksSpreadAndSelectTheDatabase)
 {
     auto model = openText(kSmall);
