@@ -1017,6 +1017,39 @@ TEST_F(Lifecycle, DocumentHelpers)
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Something broke" }));
 }
 
+TEST_F(Lifecycle, UnitSymbolsComeFromTheQuantitysUnitsOnly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* unit;
+        const char* quantity;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        { "by key", "F", "temperature", "\u00B0F" },
+        { "by its symbol", "\u00B0F", "temperature", "\u00B0F" },
+        { "by key, other quantity", "kph", "speed", "km/h" },
+        { "the first quantity's second unit", "uG", "acceleration", "\u00B5G" },
+        { "by its symbol in the first quantity", "m/s\u00B2", "acceleration", "m/s\u00B2" },
+        { "the one unit of no quantity", "", "unitless", "" },
+        { "a degree", "deg", "angle", "\u00B0" },
+        { "a unit of another quantity", "F", "speed", "" },
+        { "an unknown quantity", "F", "no such quantity", "" },
+        { "no unit", "", "temperature", "" },
+        { "no quantity", "F", "", "" },
+        { "neither", "", "", "" },
+    };
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(U(setup.unitSymbol(vork::String::fromUtf8(c.unit, std::strlen(c.unit)),
+                      vork::String::fromUtf8(c.quantity, std::strlen(c.quantity)))),
+            c.symbol);
+    }
+}
+
 TEST_F(Lifecycle, NotesAreOneUndoStep)
 {
     Document doc;
