@@ -311,6 +311,18 @@ TEST(StoreErrors, TheUserReadsTheReasonNotTheStore)
         { "Disk full", "Disk full" },
         { "Calbrin Error x: text", "Calbrin Error x: text" },
         { "", "" },
+        // the number is read between " Error " and the first ": " after it
+        { "Store: main Error 9: The specified file does not exist", "The file does not exist." },
+        { " Error 25: busy", "The file is in use by another program." },
+        { "Calbrin Error 09: gone", "The file does not exist." },
+        { "Calbrin Error 5: first: second", "first: second." },
+        { "Calbrin Error 100000: the largest number", "the largest number." },
+        { "Calbrin Error 100001: too large", "Calbrin Error 100001: too large" },
+        { "Calbrin Error : no number", "Calbrin Error : no number" },
+        { "Calbrin Error 1/: below the digits", "Calbrin Error 1/: below the digits" },
+        { "Calbrin Error 1:: above the digits", "Calbrin Error 1:: above the digits" },
+        { "Calbrin Error 1:no space", "Calbrin Error 1:no space" },
+        { "Calbrin Error 3", "Calbrin Error 3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
