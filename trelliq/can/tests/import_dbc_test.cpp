@@ -15,6 +15,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/can/import_tree_models.h"
+#include "trelliq/can/sdb/dbc_reader.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/setup/setup_channel.h"
@@ -250,6 +251,27 @@ TEST(ImportDbcTree, NamesEitherSideOfTheSurrogateRangeSortInUtf16Order)
             auto model = openText(dbc);
             EXPECT_EQ(childNames(model->root()->children[0].get()), (std::vector<std::string> { a, b }));
         }
+    }
+}
+
+// Lines of the same text keep the order of the file: a protected database shows messages by name only.
+TEST(ImportDbcTree, LinesOfTheSameTextKeepTheFileOrder)
+{
+    for (bool reversed : { false, true }) {
+        SCOPED_TRACE(reversed ? "ids falling" : "ids rising");
+        const char* const first = reversed ? "300" : "200";
+        const char* const second = reversed ? "200" : "300";
+        const std::string dbc = std::string("BU_: Engine\n") + "BO_ " + first + " Same: 8 Engine\n" + "BO_ 100 Other: 8 Engine\n"
+            + "BO_ " + second + " Same: 8 Engine\n";
+        vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+        model->setDatabase(sdbapi::readDbc(dbc, false), true);
+        ImportDbcTreeNode* engine = child(model->root()->children[0].get(), "Engine");
+        ASSERT_TRUE(engine);
+        ASSERT_EQ(childNames(engine), (std::vector<std::string> { "Other", "Same", "Same" }));
+        std::vector<std::uint32_t> ids;
+        for (const auto& line : engine->children)
+            ids.push_back(static_cast<sdbapi::SDBFrame*>(line->value.object.get())->canId());
+        EXPECT_EQ(ids, (std::vector<std::uint32_t> { 100, std::uint32_t(std::stoul(first)), std::uint32_t(std::stoul(second)) }));
     }
 }
 
