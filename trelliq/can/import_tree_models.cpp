@@ -35,30 +35,26 @@ vork::Variant kindIcon(std::int32_t kind)
     return vork::Variant(it->second);
 }
 
-/// UTF-16 code units of a code point, for ordering as UTF-16 text does.
-int utf16Units(wchar_t c, char16_t out[2])
+/// Appends the UTF-16 code units of a code point, for ordering as UTF-16 text does.
+void appendUtf16(std::u16string& out, wchar_t c)
 {
     const auto cp = static_cast<std::uint32_t>(c);
     if (cp < 0x10000u) {
-        out[0] = static_cast<char16_t>(cp);
-        return 1;
+        out.push_back(static_cast<char16_t>(cp));
+        return;
     }
     const std::uint32_t v = cp - 0x10000u;
-    out[0] = static_cast<char16_t>(0xD800u + (v >> 10));
-    out[1] = static_cast<char16_t>(0xDC00u + (v & 0x3FFu));
-    return 2;
+    out.push_back(static_cast<char16_t>(0xD800u + (v >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00u + (v & 0x3FFu)));
 }
 
 bool utf16Less(const vork::String& a, const vork::String& b)
 {
-    const std::wstring wa = a.ToStdWstring();
-    const std::wstring wb = b.ToStdWstring();
     std::u16string ua, ub;
-    char16_t units[2];
-    for (wchar_t c : wa)
-        ua.append(units, static_cast<std::size_t>(utf16Units(c, units)));
-    for (wchar_t c : wb)
-        ub.append(units, static_cast<std::size_t>(utf16Units(c, units)));
+    for (wchar_t c : a.ToStdWstring())
+        appendUtf16(ua, c);
+    for (wchar_t c : b.ToStdWstring())
+        appendUtf16(ub, c);
     return ua < ub;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/can/import_tree_models.h"
+#include "trelliq/can/sdb/dbc_reader.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "setupvocab/vocabulary.h"
 #include "trelliq/setup/setup_channel.h"
@@ -215,6 +216,63 @@ TEST(ImportDbcTree, LinesSortAsUtf16TextDoes)
     EXPECT_EQ(childNames(network),
         (std::vector<std::string> { "Alpha", "Zeta", std::string(u10000) + "a", std::string(u1F600) + "x",
             std::string(u1F601) + "x", std::string(uFFFD) + "y" }));
+}
+
+TEST(ImportDbcTree, NamesEitherSideOfTheSurrogateRangeSortInUtf16Order)
+{
+    // Each row: the name that comes first, the one after it; both are tried in either file order.
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        { "U+D7FF before U+10000", "\xED\x9F\xBF", "\xF0\x90\x80\x80" },
+        { "U+D7FF U+E000 before U+10000", "\xED\x9F\xBF\xEE\x80\x80", "\xF0\x90\x80\x80" },
+        { "U+10000 before U+E000", "\xF0\x90\x80\x80", "\xEE\x80\x80" },
+        { "U+10000 before U+10001", "\xF0\x90\x80\x80", "\xF0\x90\x80\x81" },
+        { "U+103FF before U+10400", "\xF0\x90\x8F\xBF", "\xF0\x90\x90\x80" },
+        { "U+FFFF before a longer U+FFFF", "\xEF\xBF\xBF", "\xEF\xBF\xBF\xEF\xBF\xBF" },
+        { "U+10FFFF before U+E000", "\xF4\x8F\xBF\xBF", "\xEE\x80\x80" },
+        { "U+10FFFF before U+FFFF", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBF" },
+        { "after U+FFFF, U+10000 before U+E000", "\xEF\xBF\xBF\xF0\x90\x80\x80", "\xEF\xBF\xBF\xEE\x80\x80" },
+        { "plain ASCII before U+0100", "Z", "\xC4\x80" },
+    };
+    for (const Case& c : cases) {
+        for (bool reversed : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed in the file" : ""));
+            const std::string a = std::string("n") + c.first;
+            const std::string b = std::string("n") + c.second;
+            const std::string& inFileFirst = reversed ? b : a;
+            const std::string& inFileSecond = reversed ? a : b;
+            const std::string dbc = "BU_: " + inFileFirst + " " + inFileSecond + "\n" + "BO_ 1 M0: 8 " + inFileFirst
+                + "\n" + "BO_ 2 M1: 8 " + inFileSecond + "\n";
+            auto model = openText(dbc);
+            EXPECT_EQ(childNames(model->root()->children[0].get()), (std::vector<std::string> { a, b }));
+        }
+    }
+}
+
+// Lines of the same text keep the order of the file: a protected database shows messages by name only.
+TEST(ImportDbcTree, LinesOfTheSameTextKeepTheFileOrder)
+{
+    for (bool reversed : { false, true }) {
+        SCOPED_TRACE(reversed ? "ids falling" : "ids rising");
+        const char* const first = reversed ? "300" : "200";
+        const char* const second = reversed ? "200" : "300";
+        const std::string dbc = std::string("BU_: Engine\n") + "BO_ " + first + " Same: 8 Engine\n" + "BO_ 100 Other: 8 Engine\n"
+            + "BO_ " + second + " Same: 8 Engine\n";
+        vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+        model->setDatabase(sdbapi::readDbc(dbc, false), true);
+        ImportDbcTreeNode* engine = child(model->root()->children[0].get(), "Engine");
+        ASSERT_TRUE(engine);
+        ASSERT_EQ(childNames(engine), (std::vector<std::string> { "Other", "Same", "Same" }));
+        std::vector<std::uint32_t> ids;
+        for (const auto& line : engine->children)
+            ids.push_back(static_cast<sdbapi::SDBFrame*>(line->value.object.get())->canId());
+        EXPECT_EQ(ids, (std::vector<std::uint32_t> { 100, std::uint32_t(std::stoul(first)), std::uint32_t(std::stoul(second)) }));
+    }
 }
 
 TEST(ImportDbcTree, TicksSpreadAndSelectTheDatabase)

@@ -425,3 +425,53 @@ TEST(DockCaption, ActiveWhileTheFocusIsInItsWindow)
     vork::gui::wx::testing::saveScreenshot(frame, "docking_active_caption");
     frame->Destroy();
 }
+
+// Focus that goes to no window of the program (another program took it) leaves the active caption
+// as it was; focus that goes to a window outside both panels makes both inactive.
+TEST(DockCaption, TheActiveCaptionFollowsTheWindowThatGainsTheFocus)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* fieldA = new wxTextCtrl(a, wxID_ANY);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    auto* fieldB = new wxTextCtrl(b, wxID_ANY);
+    auto* outside = new wxTextCtrl(frame, wxID_ANY);
+    DockedWindow* first = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    DockedWindow* second = dockNewPanel(*frame->dock, b, "B", DockRight, first);
+    frame->settle();
+    // a focus change as the toolkit reports it: the window that loses it and the one that gains it
+    auto moveFocus = [](wxWindow* from, wxWindow* to) {
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, from->GetId());
+        lost.SetEventObject(from);
+        lost.SetWindow(to);
+        from->GetEventHandler()->ProcessEvent(lost);
+    };
+    struct Step
+    {
+        const char* name;
+        wxWindow* from;
+        wxWindow* to;
+        bool firstActive;
+        bool secondActive;
+    };
+    const Step steps[] = {
+        { "into A", nullptr, fieldA, true, false },
+        { "from A to no window", fieldA, nullptr, true, false },
+        { "into B", nullptr, fieldB, false, true },
+        { "from B to no window", fieldB, nullptr, false, true },
+        { "from B to the panel A", fieldB, a, true, false },
+        { "from A to a window outside the panels", a, outside, false, false },
+        { "from there to no window", outside, nullptr, false, false },
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.name);
+        if (!k.from)
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(k.to));
+        else
+            moveFocus(k.from, k.to);
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(first->caption()->active(), k.firstActive);
+        EXPECT_EQ(second->caption()->active(), k.secondActive);
+    }
+    frame->Destroy();
+}

@@ -311,6 +311,18 @@ TEST(StoreErrors, TheUserReadsTheReasonNotTheStore)
         { "Disk full", "Disk full" },
         { "Calbrin Error x: text", "Calbrin Error x: text" },
         { "", "" },
+        // the number is read between " Error " and the first ": " after it
+        { "Store: main Error 9: The specified file does not exist", "The file does not exist." },
+        { " Error 25: busy", "The file is in use by another program." },
+        { "Calbrin Error 09: gone", "The file does not exist." },
+        { "Calbrin Error 5: first: second", "first: second." },
+        { "Calbrin Error 100000: the largest number", "the largest number." },
+        { "Calbrin Error 100001: too large", "Calbrin Error 100001: too large" },
+        { "Calbrin Error : no number", "Calbrin Error : no number" },
+        { "Calbrin Error 1/: below the digits", "Calbrin Error 1/: below the digits" },
+        { "Calbrin Error 1:: above the digits", "Calbrin Error 1:: above the digits" },
+        { "Calbrin Error 1:no space", "Calbrin Error 1:no space" },
+        { "Calbrin Error 3", "Calbrin Error 3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
@@ -1015,6 +1027,39 @@ TEST_F(Lifecycle, DocumentHelpers)
     platform::ui::ScriptedUi ui;
     setup.reportError(vork::String("Something broke"));
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Something broke" }));
+}
+
+TEST_F(Lifecycle, UnitSymbolsComeFromTheQuantitysUnitsOnly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* unit;
+        const char* quantity;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        { "by key", "F", "temperature", "\u00B0F" },
+        { "by its symbol", "\u00B0F", "temperature", "\u00B0F" },
+        { "by key, other quantity", "kph", "speed", "km/h" },
+        { "the first quantity's second unit", "uG", "acceleration", "\u00B5G" },
+        { "by its symbol in the first quantity", "m/s\u00B2", "acceleration", "m/s\u00B2" },
+        { "the one unit of no quantity", "", "unitless", "" },
+        { "a degree", "deg", "angle", "\u00B0" },
+        { "a unit of another quantity", "F", "speed", "" },
+        { "an unknown quantity", "F", "no such quantity", "" },
+        { "no unit", "", "temperature", "" },
+        { "no quantity", "F", "", "" },
+        { "neither", "", "", "" },
+    };
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(U(setup.unitSymbol(vork::String::fromUtf8(c.unit, std::strlen(c.unit)),
+                      vork::String::fromUtf8(c.quantity, std::strlen(c.quantity)))),
+            c.symbol);
+    }
 }
 
 TEST_F(Lifecycle, NotesAreOneUndoStep)

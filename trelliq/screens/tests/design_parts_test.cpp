@@ -652,6 +652,49 @@ TEST_F(TreeCommands, ShiftAndAnArrowKeyTakeTheNextGaugeIntoTheSelection)
         << "two gauges chosen at once";
 }
 
+TEST_F(TreeCommands, TheTreeFollowsEachChangeOfTheModelsSelectionOnce)
+{
+    int changes = 0;
+    vork::Connection counted = p.model().selection().selectionChanged.connect(
+        nullptr, [&changes](const vork::ModelSelection&) { ++changes; });
+    auto names = [this] {
+        std::string out;
+        for (const std::shared_ptr<Gauge>& g : p.model().selection().gauges())
+            out += U(g->name());
+        return out;
+    };
+    struct Step
+    {
+        const char* name;
+        const char* gauge;
+        bool add;
+        const char* selected;
+    };
+    // The model keeps its own order (the order of choosing); the tree shows it in row order.
+    const Step steps[] = {
+        { "C first", "C", true, "C" },
+        { "then A", "A", true, "CA" },
+        { "then B", "B", true, "CAB" },
+        { "C leaves", "C", false, "AB" },
+        { "C again", "C", true, "ABC" },
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.name);
+        const int before = changes;
+        const int syncs = tree->syncCount();
+        if (k.add)
+            p.model().selection().add(byName(k.gauge));
+        else
+            p.model().selection().remove(byName(k.gauge));
+        EXPECT_EQ(names(), k.selected);
+        EXPECT_EQ(changes, before + 1) << "one change, not echoed back by the tree";
+        EXPECT_EQ(tree->syncCount(), syncs + 1);
+        EXPECT_EQ(tree->tree()->sourceSelection().size(), static_cast<int>(std::string(k.selected).size()));
+        EXPECT_EQ(p.model().selection().first()->name(), byName(std::string(1, k.selected[0]).c_str())->name());
+    }
+    counted.disconnect();
+}
+
 TEST_F(TreeCommands, DeleteSelectAllAndTheirQueries)
 {
     EXPECT_FALSE(tree->canDelete());
