@@ -184,6 +184,19 @@ Error Request::connect(const Url& url)
     }
 }
 
+namespace detail {
+
+HttpVersion httpVersionOf(std::wstring_view text)
+{
+    if (text == L"HTTP/1.0")
+        return HttpVersion::Http10;
+    if (text == L"HTTP/1.1")
+        return HttpVersion::Http11;
+    return HttpVersion::ClientDefault;
+}
+
+} // namespace detail
+
 Error Request::open(const Connection& connection, const Url& url, const RequestOptions& options)
 {
     try {
@@ -192,10 +205,7 @@ Error Request::open(const Connection& connection, const Url& url, const RequestO
         settings.url = utf8(url.scheme()) + "://" + utf8(connection.host()) + ":"
             + std::to_string(connection.port()) + utf8(url.path());
         settings.referrer = utf8(options.referrer);
-        if (options.httpVersion == L"HTTP/1.0")
-            settings.httpVersion = CURL_HTTP_VERSION_1_0;
-        else if (options.httpVersion == L"HTTP/1.1")
-            settings.httpVersion = CURL_HTTP_VERSION_1_1;
+        settings.httpVersion = detail::httpVersionOf(options.httpVersion);
         for (const std::wstring& type : options.acceptTypes) {
             if (!settings.accept.empty())
                 settings.accept += ", ";

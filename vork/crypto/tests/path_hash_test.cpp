@@ -33,6 +33,11 @@ TEST(PathHash, CacheNames)
         { "a character beyond 16 bits takes two units", L"/\U0001D11E", std::string("/\0\x34\xD8\x1E\xDD", 6),
             "\U0001D11E" },
         { "no folder", L"plain", std::string("p\0l\0a\0i\0n\0", 10), "plain" },
+        { "the last 16-bit character", L"/\uFFFD\U0000FFFF", std::string("/\0\xFD\xFF\xFF\xFF", 6),
+            "\uFFFD\U0000FFFF" },
+        { "the first character beyond 16 bits", L"/\U00010000", std::string("/\0\x00\xD8\x00\xDC", 6),
+            "\U00010000" },
+        { "the last character", L"/\U0010FFFF", std::string("/\0\xFF\xDB\xFF\xDF", 6), "\U0010FFFF" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,8 +10,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace vork;
 namespace fs = std::filesystem;
@@ -226,6 +228,69 @@ TEST(FileOps, RecycleBin)
     EXPECT_TRUE(deleteTree(str(dir / name), true));
     EXPECT_TRUE(fs::is_directory(trashFolder() / "files" / (name + ".2")));
     EXPECT_FALSE(deleteTree(str(dir / name), true));
+}
+
+// The trash lives under an absolute XDG_DATA_HOME, else under HOME; with neither there is none, and
+// the file stays where it was (nothing is made in the working folder).
+TEST(FileOps, TrashNeedsADataFolderOrAHome)
+{
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const std::optional<std::string> data = saved("XDG_DATA_HOME");
+    const std::optional<std::string> home = saved("HOME");
+    const fs::path cwd = fs::current_path();
+    const auto dir = qt::scratchFolder();
+    const fs::path work = dir / "work";
+    const fs::path user = dir / "user";
+    fs::create_directories(work);
+    fs::create_directories(user);
+    fs::current_path(work);
+    struct Case
+    {
+        const char* name;
+        const char* data; // null: unset
+        const char* home;
+        bool trashed;
+    };
+    const std::string userText = user.string();
+    const Case cases[] = {
+        { "neither", nullptr, nullptr, false },
+        { "empty home", nullptr, "", false },
+        { "relative data folder, empty home", "rel/data", "", false },
+        { "empty data folder, no home", "", nullptr, false },
+        { "relative data folder, a home", "rel/data", userText.c_str(), true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = [](const char* name, const char* value) {
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        };
+        set("XDG_DATA_HOME", c.data);
+        set("HOME", c.home);
+        const std::string name = "doomed" + std::to_string(++n);
+        qt::writeFile(dir / name, "x");
+        EXPECT_EQ(deleteTree(str(dir / name), true), c.trashed);
+        EXPECT_EQ(pathExists(str(dir / name)), !c.trashed);
+        if (c.trashed) {
+            EXPECT_EQ(qt::readFile(user / ".local/share/Trash/files" / name), "x");
+        }
+        EXPECT_TRUE(fs::is_empty(work)) << "nothing made in the working folder";
+    }
+    fs::current_path(cwd);
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", data);
+    restore("HOME", home);
 }
 
 TEST(FileOps, ManyFiles)

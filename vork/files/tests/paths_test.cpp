@@ -9,7 +9,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <vector>
 
 using namespace vork;
 namespace qt = qor::testing;
@@ -261,6 +265,32 @@ TEST(Paths, RemovableBlockDevices)
              Case { 8, 17, false }, Case { 253, 0, false }, Case { 9, 9, false } }) {
         SCOPED_TRACE(std::to_string(c.major) + ":" + std::to_string(c.minor));
         EXPECT_EQ(isRemovableBlockDevice(c.major, c.minor, root.string()), c.removable);
+    }
+}
+
+// Kernel file systems sit on no block device, so they are fixed drives, never removable ones; a
+// memory file system is a RAM disk. A missing path answers for its nearest existing folder.
+TEST(Paths, DriveTypesOfSystemFolders)
+{
+    struct Case
+    {
+        const char* path;
+        std::uint32_t type;
+    };
+    std::vector<Case> cases { { "/proc", DriveFixed }, { "/proc/no/such/file", DriveFixed },
+        { "/proc/self", DriveFixed } };
+    struct statfs fs
+    {
+    };
+    if (::statfs("/sys", &fs) == 0 && fs.f_type == 0x62656572) // sysfs
+        cases.push_back({ "/sys", DriveFixed });
+    if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == 0x01021994) { // tmpfs
+        cases.push_back({ "/dev/shm", DriveRamDisk });
+        cases.push_back({ "/dev/shm/no/such", DriveRamDisk });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(driveTypeOf(String::fromUtf8(c.path, std::strlen(c.path))), c.type);
     }
 }
 

@@ -210,6 +210,33 @@ TEST(StandardItemModel, ValuesByRowAndColumn)
     EXPECT_EQ(m->text(ModelIndex(1, 0), RoleAltText), String("tip"));
 }
 
+// Column titles: each column answers its own, a column outside the titles the empty text; no
+// titles leave one untitled column.
+TEST(StandardItemModel, ColumnTitlesByColumn)
+{
+    RefCountedGuardedPtr<StandardItemModel> m(new StandardItemModel);
+    const struct
+    {
+        std::vector<String> titles;
+        int count;
+        std::vector<const char*> answers; // columns -1, 0, 1, ...
+    } cases[] = {
+        { {}, 1, { "", "", "" } },
+        { { "A" }, 1, { "", "A", "" } },
+        { { "A", "B", "C" }, 3, { "", "A", "B", "C", "" } },
+        { {}, 1, { "", "", "" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles.size());
+        m->setColumnTitles(c.titles);
+        EXPECT_EQ(m->columnCount(), c.count);
+        for (int column = -1; column + 1 < static_cast<int>(c.answers.size()); ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(m->columnTitle(column), String(c.answers[static_cast<std::size_t>(column + 1)]));
+        }
+    }
+}
+
 TEST(StandardItemModel, FindInColumnZero)
 {
     RefCountedGuardedPtr<StandardItemModel> m(new StandardItemModel);

@@ -489,6 +489,66 @@ TEST_F(KantrelTest, MonitorSeesAtMostTheEightDataBytesOfAFrame)
     }
 }
 
+// The monitor sees each frame a PCAN port moves and each failure as an "ERROR" record; an empty
+// receive queue is no failure.
+TEST_F(PCanTest, MonitorSeesFramesAndFailures)
+{
+    const Bytes error { 'E', 'R', 'R', 'O', 'R' };
+    struct Case
+    {
+        const char* name;
+        bool write;
+        std::uint32_t library; // the library's answer; 0 with a frame waiting for a read
+        std::vector<std::uint16_t> kinds;
+        Bytes shown;
+    };
+    const Case cases[] = {
+        { "frame read", false, 0, { 2 }, { 1, 2, 3 } },
+        { "empty queue", false, vork::CanNoFrame, {}, {} },
+        { "receive overrun", false, vork::CanReceiveOverrun, { 8 }, error },
+        { "queue overrun", false, vork::CanQueueOverrun, { 8 }, error },
+        { "illegal handle", false, vork::CanIllegalHandle, { 8 }, error },
+        { "bus off", false, vork::CanBusOff, { 8 }, error },
+        { "bus warning", false, vork::CanBusWarning, { 8 }, error },
+        { "bus off, queue empty", false, vork::CanBusOff | vork::CanNoFrame, { 8 }, error },
+        { "frame written", true, 0, { 1 }, { 9, 8 } },
+        { "transmit queue full", true, vork::CanTransmitFull, { 7 }, error },
+        { "bus off on a write", true, vork::CanBusOff, { 7 }, error },
+        { "illegal handle on a write", true, vork::CanIllegalHandle, { 7 }, error },
+    };
+    vork::PCanPort port(0x51);
+    ASSERT_EQ(port.open(500000), 0u);
+    auto sink = std::make_shared<RecordingSink>();
+    port.setSink(sink);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink->kinds.clear();
+        sink->bytes.clear();
+        if (c.write) {
+            sim.call<void (*)(int)>("simWriteResult")(static_cast<int>(c.library));
+            vork::CanPortFrame frame;
+            frame.id = 0x100;
+            frame.length = 2;
+            frame.data[0] = 9;
+            frame.data[1] = 8;
+            EXPECT_EQ(port.write(frame), c.library);
+        } else {
+            sim.call<void (*)(std::uint32_t)>("simReadFailure")(c.library);
+            if (c.library == 0)
+                sim.push(0x7, 0, vork::CanFrameStandard, 3, { 1, 2, 3 });
+            vork::CanPortFrame frame;
+            EXPECT_EQ(port.read(&frame, nullptr, 0), c.library);
+        }
+        EXPECT_EQ(sink->kinds, c.kinds);
+        if (!c.kinds.empty()) {
+            ASSERT_EQ(sink->bytes.size(), 1u);
+            EXPECT_EQ(sink->bytes[0], c.shown);
+        }
+    }
+    sim.call<void (*)(std::uint32_t)>("simReadFailure")(0);
+    sim.call<void (*)(int)>("simWriteResult")(0);
+}
+
 TEST_F(KantrelTest, ClosedPortRefuses)
 {
     vork::KantrelCanPort port(0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <deque>
 
 namespace {
@@ -117,6 +118,43 @@ TEST(MonitoredPort, ReportsTransfersAndFailuresToTheSink)
     EXPECT_EQ(sink->bytes[1], "ERROR");
     EXPECT_EQ(sink->records[2].kind, 5);
     EXPECT_EQ(sink->bytes[2], "note");
+}
+
+// Local milliseconds since midnight, read here apart from the port's own clock.
+std::int64_t localMillisNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm tm {};
+    const std::time_t seconds = now.tv_sec;
+    localtime_r(&seconds, &tm);
+    return (tm.tm_hour * 3600LL + tm.tm_min * 60LL + tm.tm_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Each record carries the local time of day in milliseconds times 1000, read when it was made.
+TEST(MonitoredPort, RecordsAreStampedWithTheTimeOfDay)
+{
+    const std::int64_t before = localMillisNow();
+    vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+    auto sink = std::make_shared<RecordingSink>();
+    port->setSink(sink);
+    port->report(0, "a", 1, 0);
+    port->report(1, "b", 1, vork::PortIoError);
+    port->reportText("c", 0);
+    const std::int64_t after = localMillisNow();
+    if (after < before)
+        GTEST_SKIP() << "midnight passed during the test";
+    ASSERT_EQ(sink->records.size(), 3u);
+    const std::int64_t slack = 100; // the port's clock runs on the monotonic timer after its start
+    std::int64_t previous = 0;
+    for (const vork::PortTransferRecord& record : sink->records) {
+        SCOPED_TRACE(record.kind);
+        EXPECT_EQ(record.timeStamp % 1000, 0);
+        EXPECT_GE(record.timeStamp, (before - slack) * 1000);
+        EXPECT_LE(record.timeStamp, (after + slack) * 1000);
+        EXPECT_GE(record.timeStamp, previous);
+        previous = record.timeStamp;
+    }
 }
 
 } // namespace

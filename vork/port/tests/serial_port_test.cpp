@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +89,65 @@ TEST(SerialPort, TransfersOverAPseudoTerminal)
 
     port->close();
     EXPECT_EQ(port->read(buffer, 1, got, always), vork::PortNotOpen);
+}
+
+// The line settings reach the terminal: parity, stop bits and flow control, clearing what the
+// settings before set. (A pseudo terminal keeps these bits but forces eight data bits and no parity
+// enable, so those are not read back; it also refuses mark or space parity set twice, so each row
+// gets a terminal of its own.)
+TEST(SerialPort, LineSettingsReachTheTerminal)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t parity, stopBits, flowControl;
+        tcflag_t cflag; // of PARODD, CMSPAR, CSTOPB, CRTSCTS
+        tcflag_t iflag; // of INPCK, IXON, IXOFF
+    };
+    const Case cases[] = {
+        { "none", 0, 0, 0, 0, 0 },
+        { "one and a half stop bits", 0, 1, 0, CSTOPB, 0 },
+        { "two stop bits", 0, 2, 0, CSTOPB, 0 },
+        { "unknown stop bits are one", 0, 3, 0, 0, 0 },
+        { "odd", 1, 0, 0, PARODD, INPCK },
+        { "even", 2, 0, 0, 0, INPCK },
+        { "mark", 3, 0, 0, PARODD | CMSPAR, INPCK },
+        { "space", 4, 0, 0, CMSPAR, INPCK },
+        { "space ignoring errors", 5, 0, 0, CMSPAR, INPCK },
+        { "unknown parity checks input", 6, 0, 0, 0, INPCK },
+        { "CTS/RTS", 0, 0, 1, CRTSCTS, 0 },
+        { "XON/XOFF", 0, 0, 2, 0, IXON | IXOFF },
+        { "unknown flow control is none", 0, 0, 3, 0, 0 },
+        { "all at once", 2, 1, 2, CSTOPB, INPCK | IXON | IXOFF },
+    };
+    const Case before[] = {
+        { "after odd, two stop bits, CTS/RTS", 1, 2, 1, 0, 0 },
+        { "after even, XON/XOFF", 2, 0, 2, 0, 0 },
+    };
+    for (const Case& b : before) {
+        SCOPED_TRACE(b.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            PseudoTerminal pty;
+            ASSERT_GE(pty.slave, 0);
+            vork::SerialSettings s;
+            s.baudRate = 9600;
+            s.parity = b.parity;
+            s.stopBits = b.stopBits;
+            s.flowControl = b.flowControl;
+            vork::RefCountedGuardedPtr<vork::SerialPort> port(new vork::SerialPort(s));
+            ASSERT_EQ(port->attach(pty.slave), 0u);
+            s.parity = c.parity;
+            s.stopBits = c.stopBits;
+            s.flowControl = c.flowControl;
+            ASSERT_EQ(port->configure(s), 0u);
+            termios t {};
+            ASSERT_EQ(::tcgetattr(pty.slave, &t), 0);
+            EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR | CSTOPB | CRTSCTS), c.cflag);
+            EXPECT_EQ(t.c_iflag & (INPCK | IXON | IXOFF), c.iflag);
+            EXPECT_EQ(::cfgetospeed(&t), speed_t(B9600));
+        }
+    }
 }
 
 TEST(SerialPort, UnsupportedBaudRateIsRefused)

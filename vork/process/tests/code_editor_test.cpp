@@ -99,6 +99,12 @@ TEST(CodeEditor, ExpandingEnvironmentText)
         { "%QOR_B%QOR_A%", "%QOR_Bone" },
         { "50%", "50%" },
         { "%%", "%%" },
+        { "a%QOR_B%b", "a%QOR_B%b" },
+        { "ab%QOR_B%QOR_A%", "ab%QOR_Bone" },
+        { "x%QOR_B%%QOR_A%", "x%QOR_B%one" },
+        { "a%%b", "a%%b" },
+        { "a%QOR_A%b%QOR_B%c", "aoneb%QOR_B%c" },
+        { "tail%QOR_B", "tail%QOR_B" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -116,6 +116,31 @@ TEST(WindowGeometry, MaximizedFrameKeepsItsNormalRectangle)
     other->Destroy();
 }
 
+// Tracking a second time, even while maximized, keeps the normal rectangle seen so far; a null
+// window is ignored.
+TEST(WindowGeometry, TrackingAgainKeepsTheNormalRectangle)
+{
+    auto* frame = new StateFrame;
+    frame->SetSize(wxRect(40, 50, 320, 240));
+    vork::trackNormalGeometry(frame);
+    frame->SetSize(wxRect(60, 70, 330, 250));
+    qor::testing::pumpFor(20);
+    vork::trackNormalGeometry(frame);
+    EXPECT_EQ(vork::windowGeometryText(frame), String("60,70,330,250,0,0,0"));
+    frame->maximized = true;
+    frame->SetSize(wxRect(0, 0, 900, 700));
+    qor::testing::pumpFor(20);
+    vork::trackNormalGeometry(frame);
+    EXPECT_EQ(vork::windowGeometryText(frame), String("60,70,330,250,0,0,1"));
+    frame->maximized = false;
+    frame->SetSize(wxRect(61, 71, 331, 251));
+    qor::testing::pumpFor(20);
+    frame->maximized = true;
+    EXPECT_EQ(vork::windowGeometryText(frame), String("61,71,331,251,0,0,1"));
+    frame->Destroy();
+    vork::trackNormalGeometry(nullptr);
+}
+
 TEST(WindowGeometry, SettingsPropertyOverAFrame)
 {
     auto* frame = new StateFrame;

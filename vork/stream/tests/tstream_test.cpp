@@ -335,6 +335,67 @@ TEST(FileHandle, TruncateAndReopen)
     EXPECT_TRUE(h.isOpen());
 }
 
+// A closed handle answers the same whether it was never opened, closed once or twice, or lost its
+// file to a failed reopen: no descriptor (-1), and nothing done through it.
+TEST(FileHandle, ClosedHandleHoldsNoDescriptor)
+{
+    const auto folder = scratchFolder();
+    const auto path = folder / "h.bin";
+    const auto doomed = folder / "doomed.bin";
+    writeFile(path, "abcdef");
+    writeFile(doomed, "x");
+    auto expectClosed = [](const vork::FileHandle& h) {
+        EXPECT_FALSE(h.isOpen());
+        EXPECT_EQ(h.descriptor(), -1);
+        EXPECT_EQ(h.tell(), 0);
+    };
+    vork::FileHandle h;
+    {
+        SCOPED_TRACE("never opened");
+        expectClosed(h);
+        EXPECT_FALSE(h.flush());
+        EXPECT_FALSE(h.seek(0, vork::SeekBegin));
+    }
+    h.open(str(path), vork::FileOpenRead);
+    EXPECT_TRUE(h.isOpen());
+    EXPECT_GE(h.descriptor(), 0);
+    EXPECT_TRUE(h.seek(2, vork::SeekBegin));
+    EXPECT_EQ(h.tell(), 2);
+    h.close();
+    {
+        SCOPED_TRACE("closed");
+        expectClosed(h);
+        EXPECT_FALSE(h.seek(0, vork::SeekBegin));
+        EXPECT_FALSE(h.truncateAt(0));
+    }
+    // The freed number goes to the next open; closing again must leave that one alone.
+    const int other = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    h.close();
+    {
+        SCOPED_TRACE("closed twice");
+        expectClosed(h);
+        EXPECT_NE(::fcntl(other, F_GETFD), -1);
+    }
+    ::close(other);
+
+    h.open(str(doomed), vork::FileOpenRead | vork::FileOpenDeleteOnClose);
+    EXPECT_TRUE(std::filesystem::exists(doomed));
+    h.close();
+    {
+        SCOPED_TRACE("closed, deleting its file");
+        expectClosed(h);
+        EXPECT_FALSE(std::filesystem::exists(doomed));
+        EXPECT_EQ(readFile(path), "abcdef");
+    }
+    ASSERT_TRUE(h.reopenReadWrite(str(path)));
+    EXPECT_FALSE(h.reopenReadWrite(str(folder / "missing" / "x.bin")));
+    {
+        SCOPED_TRACE("failed reopen");
+        expectClosed(h);
+    }
+}
+
 TEST(TempFileStream, LeavesNoFileBehind)
 {
     const auto path = scratchFolder() / "scratch.tmp";

@@ -7,9 +7,11 @@
 #include "vork/files/paths.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -164,6 +166,65 @@ TEST_F(MappedFile, ABusErrorOutsideTheGuardStillEndsTheProcess)
     EXPECT_TRUE(vork::guardMappedRead(view, 100, &Sum::run, &head));
     Sum past { view, size };
     EXPECT_FALSE(vork::guardMappedRead(view, size, &Sum::run, &past));
+}
+
+namespace {
+
+volatile sig_atomic_t earlierHandlerRan = 0;
+
+void plainBusHandler(int)
+{
+    earlierHandlerRan = 1;
+}
+
+void infoBusHandler(int, siginfo_t*, void*)
+{
+    earlierHandlerRan = 2;
+}
+
+} // namespace
+
+// A bus error that is not the guard's goes to the handler installed before the guard's own, as that
+// handler would have had it; an ignored one stays ignored.
+TEST_F(MappedFile, ForeignBusErrorsGoToTheEarlierHandler)
+{
+    const vork::String path = makeFile("guarded.bin", MemoryMappedFile::allocationGranularity());
+    struct Case
+    {
+        const char* name;
+        void (*plain)(int); // with info null
+        void (*info)(int, siginfo_t*, void*);
+        int exitCode;
+    };
+    const Case cases[] = {
+        { "plain handler", plainBusHandler, nullptr, 11 },
+        { "handler taking the signal's information", nullptr, infoBusHandler, 12 },
+        { "ignored", SIG_IGN, nullptr, 10 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto child = [&] {
+            struct sigaction earlier
+            {
+            };
+            sigemptyset(&earlier.sa_mask);
+            if (c.info) {
+                earlier.sa_sigaction = c.info;
+                earlier.sa_flags = SA_SIGINFO;
+            } else {
+                earlier.sa_handler = c.plain;
+            }
+            sigaction(SIGBUS, &earlier, nullptr);
+            MemoryMappedFile file(path);
+            const void* view = file.map(0, 0);
+            Sum sum { static_cast<const std::uint8_t*>(view), 16 };
+            if (!view || !vork::guardMappedRead(view, 16, &Sum::run, &sum))
+                std::_Exit(1);
+            ::raise(SIGBUS);
+            std::_Exit(10 + earlierHandlerRan);
+        };
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(c.exitCode), "");
+    }
 }
 
 TEST(InPageErrorFilter, OnlyInPageErrorsInsideTheRange)

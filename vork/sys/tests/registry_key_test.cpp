@@ -168,3 +168,40 @@ TEST(RegistryKey, RootOfAMachine)
             << e.what();
     }
 }
+
+// A key built on a handle the caller opened never closes that handle: not when it opens or creates
+// a key below it, not when it goes. The keys it opened itself it closes when it replaces or drops them.
+TEST(RegistryKey, AnOpenRootHandleStaysWithItsOwner)
+{
+    reg::HKEY owner {};
+    ASSERT_EQ(reg::createKey(reg::HKEY_CURRENT_USER, L"Tests\\Owner", reg::KEY_ALL_ACCESS, &owner),
+        reg::ERROR_SUCCESS);
+    const std::vector<std::uint8_t> one = reg::dwordData(1);
+    auto ownerOpen = [&] {
+        return reg::setValue(owner, L"probe", reg::REG_DWORD, one.data(), one.size()) == reg::ERROR_SUCCESS;
+    };
+    reg::HKEY created {};
+    reg::HKEY opened {};
+    {
+        RegistryKey key(owner, String());
+        EXPECT_EQ(key.key(), owner);
+        key.create(L"Child", reg::KEY_ALL_ACCESS);
+        created = key.key();
+        EXPECT_NE(created, owner);
+        EXPECT_TRUE(ownerOpen()) << "after a create";
+        key.setValue(L"v", RegistryValue(String(L"child")));
+        key.open(L"Child", reg::KEY_READ);
+        opened = key.key();
+        EXPECT_NE(opened, created);
+        EXPECT_TRUE(ownerOpen()) << "after an open";
+        EXPECT_EQ(reg::closeKey(created), reg::ERROR_INVALID_HANDLE) << "the replaced key is closed";
+        EXPECT_EQ(key.queryValue(L"v").asString(), String(L"child"));
+    }
+    EXPECT_TRUE(ownerOpen()) << "after the key went";
+    EXPECT_EQ(reg::closeKey(opened), reg::ERROR_INVALID_HANDLE) << "the key's own handle is closed";
+    {
+        RegistryKey onlyTheRoot(owner, String());
+    }
+    EXPECT_TRUE(ownerOpen()) << "a key that stayed at the root";
+    EXPECT_EQ(reg::closeKey(owner), reg::ERROR_SUCCESS);
+}

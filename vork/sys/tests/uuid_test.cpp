@@ -59,6 +59,30 @@ TEST(Uuid, MalformedTextIsRejected)
     EXPECT_FALSE(Uuid::parse(wide, vork::String(L"00112233-4455-6677-8899-aabbccddee\u0130f")));
 }
 
+// Every digit in both places of a byte, and the round trip back.
+TEST(Uuid, HexFormsOfEveryDigit)
+{
+    const struct
+    {
+        std::uint8_t bytes[16];
+        const char* hex;
+    } cases[] = {
+        { { 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF },
+            "00112233445566778899AABBCCDDEEFF" },
+        { { 0xF0, 0x1F, 0x20, 0x7F, 0x80, 0xA5, 0x5A, 0xC3, 0x3C, 0x96, 0x69, 0xE1, 0x1E, 0xD2, 0x2D, 0xB4 },
+            "F01F207F80A55AC33C9669E11ED22DB4" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
+        char hex[33];
+        vork::uuidToHex(c.bytes, hex);
+        EXPECT_STREQ(hex, c.hex);
+        std::uint8_t back[16] = {};
+        ASSERT_TRUE(vork::uuidFromHex(back, c.hex));
+        EXPECT_EQ(std::memcmp(back, c.bytes, 16), 0);
+    }
+}
+
 TEST(Uuid, HexFormsAreTheBytesInMemoryOrder)
 {
     std::uint8_t bytes[16];

@@ -88,3 +88,39 @@ TEST(VersionNumber, Ordering)
         EXPECT_EQ(a > b, c.greater);
     }
 }
+
+// A version never parsed is a valid 0.0 with no separator and no text: after every invalid one,
+// before any parsed 0.x.
+TEST(VersionNumber, UnparsedOrdersAsZeroZero)
+{
+    const struct
+    {
+        const char* name;
+        const char* a; // null: never parsed
+        const char* b;
+        bool less;
+        bool equal;
+        bool greater;
+    } cases[] = {
+        { "invalid vs unparsed", "bad", nullptr, true, false, false },
+        { "unparsed vs invalid", nullptr, "bad", false, false, true },
+        { "unparsed vs unparsed", nullptr, nullptr, false, true, false },
+        { "unparsed vs 0.0", nullptr, "0.0", true, true, false }, // separator 0 before '.'
+        { "0.0 vs unparsed", "0.0", nullptr, false, true, false },
+        { "unparsed vs 0.1", nullptr, "0.1", true, false, false },
+        { "0.1 vs unparsed", "0.1", nullptr, false, false, true },
+        { "invalid vs 0.1", "bad", "0.1", true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VersionNumber a;
+        VersionNumber b;
+        if (c.a)
+            a.parse(c.a);
+        if (c.b)
+            b.parse(c.b);
+        EXPECT_EQ(a < b, c.less);
+        EXPECT_EQ(a == b, c.equal);
+        EXPECT_EQ(a > b, c.greater);
+    }
+}

@@ -15,6 +15,19 @@ constexpr long connectTimeoutSeconds = 60;
 constexpr long stallSeconds = 30;
 constexpr int maxRedirects = 10;
 
+long curlVersion(HttpVersion version)
+{
+    switch (version) {
+    case HttpVersion::Http10:
+        return CURL_HTTP_VERSION_1_0;
+    case HttpVersion::Http11:
+        return CURL_HTTP_VERSION_1_1;
+    case HttpVersion::ClientDefault:
+        break;
+    }
+    return CURL_HTTP_VERSION_NONE;
+}
+
 } // namespace
 
 Error errorFromCurl(CURLcode code, long verifyResult)
@@ -99,7 +112,7 @@ Transfer::Transfer(Request& request, const TransferSettings& settings)
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
     if (!settings.referrer.empty())
         curl_easy_setopt(easy_, CURLOPT_REFERER, settings.referrer.c_str());
-    curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, settings.httpVersion);
+    curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, curlVersion(settings.httpVersion));
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects));

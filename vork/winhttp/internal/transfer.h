@@ -1,6 +1,7 @@
 // One transfer of a Request over libcurl, run by its own worker thread; used by winhttp.cpp only.
 #pragma once
 
+#include "vork/winhttp/internal/http_version.h"
 #include "vork/winhttp/winhttp.h"
 
 #include <curl/curl.h>
@@ -17,7 +18,7 @@ struct TransferSettings
     std::string url; ///< scheme://host:port/path, without query
     bool secure = false;
     std::string referrer;
-    long httpVersion = CURL_HTTP_VERSION_NONE;
+    HttpVersion httpVersion = HttpVersion::ClientDefault;
     std::string accept; ///< joined accept types; empty: no header
     std::uint32_t bufferSize = 16384;
 };

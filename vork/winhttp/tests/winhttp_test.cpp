@@ -7,6 +7,7 @@
 #include "testing/http_server.h"
 #include "testing/testsupport.h"
 #include "vork/base/exception.h"
+#include "vork/winhttp/internal/http_version.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,38 @@ TEST_F(WinHttp, NoAcceptTypesSendsNoAcceptHeader)
     Outcome outcome;
     ASSERT_EQ(httptest::fetch(request, server.url("/"), outcome), 0u);
     EXPECT_EQ(server.requests().at(0).headers.count("accept"), 0u);
+}
+
+// Only the two exact version texts pick a protocol version; anything else is the client's choice,
+// and every choice fetches.
+TEST_F(WinHttp, VersionTextsChooseTheProtocol)
+{
+    using vork::winhttp::detail::HttpVersion;
+    const struct
+    {
+        const wchar_t* text;
+        HttpVersion version;
+    } cases[] = {
+        { L"", HttpVersion::ClientDefault },
+        { L"HTTP/1.0", HttpVersion::Http10 },
+        { L"HTTP/1.1", HttpVersion::Http11 },
+        { L"HTTP/2", HttpVersion::ClientDefault },
+        { L"HTTP/1.1 ", HttpVersion::ClientDefault },
+        { L"HTTP/1", HttpVersion::ClientDefault },
+        { L"1.1", HttpVersion::ClientDefault },
+    };
+    HttpServer server([](const HttpRequest&) { return ok("v"); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::toUtf8(vork::String(c.text)));
+        EXPECT_EQ(vork::winhttp::detail::httpVersionOf(c.text), c.version);
+        MemoryDownloadRequest request;
+        Outcome outcome;
+        RequestOptions options;
+        options.httpVersion = c.text;
+        ASSERT_EQ(httptest::fetch(request, server.url("/v"), outcome, options), 0u);
+        EXPECT_EQ(memoryText(request), "v");
+        EXPECT_EQ(request.counters().statusCode, 200);
+    }
 }
 
 TEST_F(WinHttp, BodyIntoFileIsCompleteAtTheSignal)

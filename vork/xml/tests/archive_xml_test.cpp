@@ -306,6 +306,64 @@ TEST(ArchiveXml, MissingAttributesAndEmptyElements)
     a.endGroup();
 }
 
+// An attribute is found only on an element that holds it: not on a text child, not inside a
+// group the document lacks, and the same through a memento.
+TEST(ArchiveXml, AttributesAreReadOnlyFromElementsThatHoldThem)
+{
+    struct Case
+    {
+        const char* place;
+        std::vector<const wchar_t*> steps; // after entering <p>: a group name, or null for the next child
+        const wchar_t* attribute;
+        const char* value; // null: not found
+    };
+    const std::vector<Case> cases {
+        { "p, its attribute", {}, L"x", "1" },
+        { "p, an attribute of its child", {}, L"y", nullptr },
+        { "p, an absent attribute", {}, L"w", nullptr },
+        { "first child element", { nullptr }, L"y", "2" },
+        { "first child element, its parent's attribute", { nullptr }, L"x", nullptr },
+        { "text child", { nullptr, nullptr }, L"y", nullptr },
+        { "last child element", { nullptr, nullptr, nullptr }, L"z", "3" },
+        { "missing group", { L"missing" }, L"x", nullptr },
+        { "group inside a missing group", { L"missing", L"inner" }, L"x", nullptr },
+    };
+    auto walk = [](Archive& a, const Case& c) {
+        bool first = true;
+        for (const wchar_t* step : c.steps) {
+            if (step) {
+                EXPECT_FALSE(a.beginGroup(step));
+            } else if (first) {
+                EXPECT_TRUE(a.enterFirstChild());
+                first = false;
+            } else {
+                a.endGroup(); // each child is left before the next (see ChildIteration)
+                EXPECT_TRUE(a.nextChild());
+            }
+        }
+    };
+    auto check = [](Archive& a, const Case& c) {
+        String value = "unread";
+        EXPECT_EQ(a.exchangeElement(c.attribute, value), c.value != nullptr);
+        EXPECT_EQ(value, String(c.value ? c.value : "unread"));
+        EXPECT_FALSE(a.inElement());
+        EXPECT_EQ(a.hasAttribute(c.attribute), c.value != nullptr);
+    };
+    const String document = "<p x=\"1\"><a y=\"2\"/>text<b z=\"3\"/></p>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        ArchiveXml a(ArchiveLoad);
+        a.fromString(document);
+        ASSERT_TRUE(a.beginGroup(L"p"));
+        RCPtr<ArchiveMemento> memento = a.createMemento();
+        walk(a, c);
+        check(a, c);
+        SCOPED_TRACE("memento");
+        walk(*memento, c);
+        check(*memento, c);
+    }
+}
+
 TEST(ArchiveXml, ChildIteration)
 {
     ArchiveXml a(ArchiveLoad);

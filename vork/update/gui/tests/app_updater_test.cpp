@@ -138,7 +138,19 @@ TEST_F(AppUpdaterTest, NewerFeedOnAnAutomaticCheckShowsUpdateAvailable)
     EXPECT_EQ(toaster->maxAlpha(), 239);
     EXPECT_TRUE(toaster->shown());
     EXPECT_EQ(toaster->frame()->GetParent(), frame);
+    // a gradual fade-in over 800 ms up to the translucent full opacity
+    EXPECT_TRUE(toaster->fadingIn());
+    const struct
+    {
+        long t;
+        int alpha;
+    } fade[] = { { 0, 0 }, { 400, 119 }, { 799, 238 }, { 800, 239 }, { 5000, 239 } };
+    for (const auto& f : fade) {
+        SCOPED_TRACE(f.t);
+        EXPECT_EQ(toaster->alphaAt(f.t), f.alpha);
+    }
     pumpUntil([&] { return !toaster->animating(); });
+    EXPECT_EQ(toaster->alpha(), 239);
     saveScreenshot(toaster->frame(), "update-toaster-available");
 }
 
