@@ -1,5 +1,6 @@
-// Value blocks of an in-memory source's channels of doubles: the values from the start index, the
-// count clipped at the end of the data, the rest of the block untouched, and the next index.
+// Value blocks and sample times of an in-memory source: the values from the start index, the
+// count clipped at the end of the data, the rest of the block untouched, and the next index; the
+// time of a sample, stored or at the fixed period, and 0 past the stored ones.
 #include "trelliq/logdata/memory_source.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,37 @@ TEST(MemorySourceBlocks, DoublesFromTheStartIndexUpToTheEnd)
     std::uint64_t next = 99;
     EXPECT_EQ(source->readSamples(handle + 1, block, next), 0u) << "no such channel";
     EXPECT_EQ(next, 0u);
+}
+
+TEST(MemorySourceBlocks, SampleTimesStoredOrAtTheFixedPeriod)
+{
+    vork::RCPtr<zdm::MemoryLogDataSource> source(new zdm::MemoryLogDataSource);
+    const std::uint64_t fixed = source->addDoubles("fixed", 250, { 1, 2, 3 });
+    // a stored time left in the vector's spare room after its end must never be read
+    std::vector<std::int64_t> times { 0, 5, 30, 777 };
+    times.pop_back();
+    const std::uint64_t stored = source->addDoubles("stored", -1, { 1, 2, 3 }, std::move(times));
+    struct Case
+    {
+        const char* name;
+        std::uint64_t channel, index;
+        std::int64_t time;
+    };
+    const Case cases[] = {
+        { "fixed, first", fixed, 0, 0 },
+        { "fixed, last", fixed, 2, 500 },
+        { "fixed, past the end keeps the period", fixed, 5, 1250 },
+        { "stored, first", stored, 0, 0 },
+        { "stored, middle", stored, 1, 5 },
+        { "stored, last", stored, 2, 30 },
+        { "stored, one past the last", stored, 3, 0 },
+        { "stored, far past the last", stored, 100, 0 },
+        { "no such channel", stored + 1, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(source->sampleTime(c.channel, c.index), c.time);
+    }
 }
 
 } // namespace
