@@ -35,10 +35,11 @@ std::vector<vork::String> splitTagList(const vork::String& list)
 
 std::optional<std::pair<std::size_t, std::size_t>> findTagInList(const vork::String& list, const vork::String& tag)
 {
-    if (tag.empty())
-        return std::nullopt;
     const std::wstring text(list.wc_str(), list.length());
     const std::wstring wanted(tag.wc_str(), tag.length());
+    // A tag holding the separator is never one whole element.
+    if (wanted.empty() || wanted.find(L';') != std::wstring::npos)
+        return std::nullopt;
     std::size_t from = 0;
     while (true) {
         const std::size_t at = text.find(wanted, from);
