@@ -59,6 +59,57 @@ TEST(ErrorText, ErrnoMapsToWin32Codes)
     EXPECT_EQ(et::fromErrno(ENOSPC), 112u);
 }
 
+TEST(ErrorText, EveryMappedErrnoGivesItsWin32Code)
+{
+    // The Win32 code a caller on the other platform would see for the same failure.
+    const struct
+    {
+        const char* name;
+        int errnoValue;
+        std::uint32_t code;
+    } cases[] = {
+        { "none", 0, 0 },
+        { "EPERM", EPERM, 5 },
+        { "ENOENT", ENOENT, 2 },
+        { "EIO", EIO, 1117 },
+        { "EBADF", EBADF, 6 },
+        { "ENOMEM", ENOMEM, 8 },
+        { "EACCES", EACCES, 5 },
+        { "EBUSY", EBUSY, 32 },
+        { "EEXIST", EEXIST, 183 },
+        { "EXDEV", EXDEV, 17 },
+        { "ENOTDIR", ENOTDIR, 3 },
+        { "EISDIR", EISDIR, 5 },
+        { "EINVAL", EINVAL, 87 },
+        { "ENFILE", ENFILE, 4 },
+        { "EMFILE", EMFILE, 4 },
+        { "ENOSPC", ENOSPC, 112 },
+        { "EROFS", EROFS, 19 },
+        { "EPIPE", EPIPE, 109 },
+        { "ENAMETOOLONG", ENAMETOOLONG, 206 },
+        { "ENOSYS", ENOSYS, 120 },
+        { "ENOTEMPTY", ENOTEMPTY, 145 },
+        { "EOPNOTSUPP", EOPNOTSUPP, 50 },
+        { "ETIMEDOUT", ETIMEDOUT, 1460 },
+        { "ECANCELED", ECANCELED, 1223 },
+        // neighbours without a mapping keep their own number
+        { "ESRCH", ESRCH, 0x20000000u | ESRCH },
+        { "EAGAIN", EAGAIN, 0x20000000u | EAGAIN },
+        { "ENOTTY", ENOTTY, 0x20000000u | ENOTTY },
+        { "ERANGE", ERANGE, 0x20000000u | ERANGE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(et::fromErrno(c.errnoValue), c.code);
+    }
+}
+
+TEST(ErrorText, UnmappedErrnoKeepsOnlyItsLowSixteenBits)
+{
+    EXPECT_EQ(et::fromErrno(0x12345), 0x20000000u | 0x2345u);
+    EXPECT_EQ(et::fromErrno(-1), 0x2000FFFFu);
+}
+
 TEST(ErrorText, UnmappedErrnoKeepsTheCLibraryText)
 {
     const std::uint32_t code = et::fromErrno(EDOM);
