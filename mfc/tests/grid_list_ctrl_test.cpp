@@ -11,6 +11,7 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -410,6 +411,24 @@ public:
         onCellMouseDown(event);
     }
 };
+
+TEST(InPlaceWindow, ClosingHidesAtOnceAndDeletesAfterTheEvent)
+{
+    editor::CloseInPlaceWindow(nullptr); // nothing to close
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "in-place window", wxPoint(40, 40), wxSize(300, 120));
+    wxWeakRef<wxWindow> box = new wxTextCtrl(frame, wxID_ANY, "12", wxPoint(10, 10), wxSize(100, 24));
+    wxWeakRef<wxWindow> kept = new wxTextCtrl(frame, wxID_ANY, "3", wxPoint(10, 40), wxSize(100, 24));
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&box] { return box->IsShownOnScreen(); }));
+    editor::CloseInPlaceWindow(box.get());
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->IsShown());
+    ASSERT_TRUE(pumpUntil([&box] { return !box; }));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->IsShown());
+    frame->Destroy();
+}
 
 TEST(GridViewPress, ASecondPressInTheFirstColumnCountsOnlyOnTheLabel)
 {
