@@ -564,6 +564,16 @@ TEST(NotificationCallbacks, RemovingOneLeavesTheOthersInOrder)
     }
 }
 
+TEST(NotificationCallbacks, TheMessageIdIsOneOfTheRegisteredRange)
+{
+    // Registered window messages lie in 0xC000..0xFFFF; the name gives the same id on every call.
+    const unsigned id = SigbaseRegisterNotificationMessage();
+    EXPECT_GE(id, 0xC000u);
+    EXPECT_LE(id, 0xFFFFu);
+    EXPECT_EQ(SigbaseRegisterNotificationMessage(), id);
+    EXPECT_STREQ(kSigbaseMessageNotification, "SigbaseMessageNotification");
+}
+
 TEST(NotificationCallbacks, ACallbackMayRemoveItselfWhileCalled)
 {
     std::string heard;
