@@ -72,6 +72,31 @@ TEST(StoreTree, IndexPastEndGivesLastChild)
     EXPECT_EQ(CBX_getItem(root, 121, 0), nullptr);
 }
 
+TEST(StoreTree, EveryIndexFromTheLastOnGivesTheLastChild)
+{
+    // Groups of one to five children, also after the last one was deleted.
+    for (int size = 1; size <= 5; ++size) {
+        for (bool shrunk : { false, true }) {
+            SCOPED_TRACE(std::to_string(size) + (shrunk ? " after a delete" : ""));
+            Session s;
+            StoreItem* root = s.root();
+            std::vector<StoreItem*> kids;
+            for (int i = 0; i < size + (shrunk ? 1 : 0); ++i)
+                kids.push_back(named(root, 120, std::string(1, char('a' + i)).c_str()));
+            if (shrunk) {
+                ASSERT_EQ(CBX_deleteItem(kids.back()), 0);
+                kids.pop_back();
+            }
+            const auto count = static_cast<uint32_t>(size);
+            ASSERT_EQ(CBX_getItemCount(root, 120), count);
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(CBX_getItem(root, 120, i), kids[i]) << i;
+            for (uint32_t past : { count, count + 1, count + 100, 0xFFFFFFFFu })
+                EXPECT_EQ(CBX_getItem(root, 120, past), kids.back()) << past;
+        }
+    }
+}
+
 TEST(StoreTree, EmptyGroupIsListedButHasNoChild)
 {
     Session s;

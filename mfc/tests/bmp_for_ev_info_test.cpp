@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 namespace {
@@ -43,6 +46,53 @@ TEST(BmpForEvInfo, ShowsTheChosenImageAtTheTopLeft)
         ASSERT_TRUE(shown.IsOk());
         saveImage(shown, c.golden);
         EXPECT_EQ(compareGolden(shown, c.golden, 8), "");
+    }
+    frame->Destroy();
+    pumpFor(20);
+}
+
+// Pixels of the image that differ from the colour by more than a little.
+int pixelsApartFrom(const wxImage& image, const wxColour& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (std::abs(image.GetRed(x, y) - colour.Red()) > 8 || std::abs(image.GetGreen(x, y) - colour.Green()) > 8
+                || std::abs(image.GetBlue(x, y) - colour.Blue()) > 8)
+                ++count;
+    return count;
+}
+
+TEST(BmpForEvInfo, AnIndexOutsideTheStripShowsOnlyTheBackground)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "images", wxPoint(60, 60), wxSize(200, 120));
+    auto* panel = new wxPanel(frame);
+    const wxColour background(240, 240, 240);
+    panel->SetBackgroundColour(background);
+    auto* control = new editor::VBmpForEvInfo();
+    ASSERT_TRUE(control->Create(panel, wxID_ANY, wxPoint(10, 10), wxSize(48, 40)));
+    ASSERT_EQ(control->GetImageCount(), 5);
+    frame->Show();
+    pumpUntil([control] { return control->IsShownOnScreen(); });
+    pumpFor(100);
+
+    const struct
+    {
+        int index;
+        bool drawn;
+    } cases[] = { { 0, true }, { 4, true }, { 5, false }, { 6, false }, { -1, false }, { 3, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        control->SetImageIndex(c.index);
+        EXPECT_EQ(control->GetImageIndex(), c.index);
+        control->Update();
+        pumpFor(100);
+        const wxImage shown = grabScreen(control->GetScreenRect());
+        ASSERT_TRUE(shown.IsOk());
+        if (c.drawn)
+            EXPECT_GT(pixelsApartFrom(shown, background), 20);
+        else
+            EXPECT_EQ(pixelsApartFrom(shown, background), 0);
     }
     frame->Destroy();
     pumpFor(20);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -393,6 +395,92 @@ TEST_F(GridViewFrame, ASlowSecondClickOnTheCurrentCellStartsTheEdit)
     EXPECT_TRUE(view->StopEditTimer());
     pumpFor(700);
     EXPECT_EQ(begins.size(), 1u);
+}
+
+// A view whose cell presses a test can place at an exact point.
+class PressableView : public editor::CGridListView
+{
+public:
+    using CGridListView::CGridListView;
+    void press(int row, int column, int x)
+    {
+        vork::gui::wx::GridCellEvent event;
+        event.row = row;
+        event.column = column;
+        event.position = wxPoint(x, cellRect(row, column).y + 2);
+        onCellMouseDown(event);
+    }
+};
+
+TEST(InPlaceWindow, ClosingHidesAtOnceAndDeletesAfterTheEvent)
+{
+    editor::CloseInPlaceWindow(nullptr); // nothing to close
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "in-place window", wxPoint(40, 40), wxSize(300, 120));
+    wxWeakRef<wxWindow> box = new wxTextCtrl(frame, wxID_ANY, "12", wxPoint(10, 10), wxSize(100, 24));
+    wxWeakRef<wxWindow> kept = new wxTextCtrl(frame, wxID_ANY, "3", wxPoint(10, 40), wxSize(100, 24));
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&box] { return box->IsShownOnScreen(); }));
+    editor::CloseInPlaceWindow(box.get());
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->IsShown());
+    ASSERT_TRUE(pumpUntil([&box] { return !box; }));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->IsShown());
+    frame->Destroy();
+}
+
+TEST(GridViewPress, ASecondPressInTheFirstColumnCountsOnlyOnTheLabel)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "grid view press", wxPoint(40, 40), wxSize(400, 200));
+    auto* view = new PressableView(frame, 1211);
+    view->SetSize(0, 0, 400, 160);
+    view->InsertColumn(0, "Name", 160);
+    view->InsertColumn(1, "Value", 120);
+    view->InsertItem(0, "Speed");
+    view->SetItemText(0, 1, "12");
+    view->InsertItem(1, "Gear");
+    view->SetItemText(1, 1, "3");
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([view] { return view->IsShownOnScreen(); }));
+
+    // The label ends where its text does; a margin of 8 pixels after it still counts.
+    wxClientDC dc(view);
+    dc.SetFont(view->GetFont());
+    const int labelEnd = view->cellRect(0, 0).x + dc.GetTextExtent("Speed").x;
+    const int gearEnd = view->cellRect(1, 0).x + dc.GetTextExtent("Gear").x;
+    const int valueX = view->cellRect(0, 1).x;
+    ASSERT_LT(labelEnd + 40, valueX);
+
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        int x;
+        bool timer;
+    } cases[] = {
+        { "start of the label", 0, 0, view->cellRect(0, 0).x + 1, true },
+        { "inside the label", 0, 0, labelEnd - 2, true },
+        { "last pixel of the margin", 0, 0, labelEnd + 7, true },
+        { "just past the margin", 0, 0, labelEnd + 8, false },
+        { "far past the label", 0, 0, labelEnd + 40, false },
+        { "second column past its text", 0, 1, valueX + 100, true },
+        { "row without the focus", 1, 0, gearEnd - 2, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->StopEditTimer();
+        view->SetItemState(1, 0, editor::LVIS_FOCUSED | editor::LVIS_SELECTED);
+        view->SetItemState(0, editor::LVIS_FOCUSED | editor::LVIS_SELECTED, editor::LVIS_FOCUSED | editor::LVIS_SELECTED);
+        view->HandleCellClick(c.row, c.column, false, false); // the first click makes the column current
+        ASSERT_EQ(view->GetCurColumn(), c.column);
+        ASSERT_FALSE(view->IsEditTimerRunning());
+        view->press(c.row, c.column, c.x);
+        EXPECT_EQ(view->IsEditTimerRunning(), c.timer);
+    }
+    view->StopEditTimer();
+    frame->Destroy();
 }
 
 TEST_F(GridViewFrame, ItsEditBoxCancelsWhenTheFocusGoesElsewhere)

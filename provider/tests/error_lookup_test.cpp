@@ -97,6 +97,34 @@ TEST(ErrorLookup, PutsParametersInTheirPlaces)
         "statement. ");
 }
 
+TEST(ErrorLookup, UsesOnlyTheCountedParameters)
+{
+    // The caller's array may hold more than it counts: entries past the count are not parameters.
+    Params numbers { Variant(7), Variant(32), Variant(-3) };
+    const struct
+    {
+        UINT count;
+        const char* expected;
+    } cases[] = {
+        { 0, "Not enough memory. Column <VarArg1> is limited to <VarArg2> characters and has been truncated for "
+             "<VarArg3> characters." },
+        { 1, "Not enough memory. Column 7 is limited to <VarArg2> characters and has been truncated for "
+             "<VarArg3> characters." },
+        { 2, "Not enough memory. Column 7 is limited to 32 characters and has been truncated for <VarArg3> "
+             "characters." },
+        { 3, "Not enough memory. Column 7 is limited to 32 characters and has been truncated for -3 "
+             "characters." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        numbers.dp.cArgs = c.count;
+        EXPECT_EQ(describe(14, &numbers.dp, 0x0409), c.expected);
+        const auto direct = DescribeLookupCode(14, &numbers.dp, 0x0409);
+        ASSERT_TRUE(direct.has_value());
+        EXPECT_EQ(*direct, c.expected);
+    }
+}
+
 TEST(ErrorLookup, SevenParametersGiveNoDescription)
 {
     Params seven { Variant(1), Variant(2), Variant(3), Variant(4), Variant(5), Variant(6), Variant(7) };

@@ -43,6 +43,13 @@ const DecodeCase decodeCases[] = {
         L"\uFFFDB" },
     { "utf16le_odd_byte", 1200, std::string("A\0B", 3), L"A\uFFFD" },
     { "utf16be", 1201, std::string("\0A\0B", 4), L"AB" },
+    // both bytes of every unit count, in the page's order
+    { "utf16le_high_bytes", 1200, std::string("\xAC\x20\xE9\x00\x01\x01\xFF\xFE", 8), L"\u20AC\u00E9\u0101\uFEFF" },
+    { "utf16be_high_bytes", 1201, std::string("\x20\xAC\x00\xE9\x01\x01\xFE\xFF", 8), L"\u20AC\u00E9\u0101\uFEFF" },
+    { "utf16be_top_bits", 1201, std::string("\x80\x00\x7F\xFF", 4), L"\u8000\u7FFF" },
+    { "utf16be_pair", 1201, std::string("\0A\xD8\x3D\xDE\x00", 6), L"A\U0001F600" },
+    { "utf16be_lone_surrogate", 1201, std::string("\xDC\x00\0B", 4), L"\uFFFDB" },
+    { "utf16be_odd_byte", 1201, std::string("\0A\0", 3), L"A\uFFFD" },
     { "cp1250_letters", 1250, "\x8A\xB9", L"\u0160\u0105" },
     { "shift_jis_double_byte", 932, "\x82\xA0", L"\u3042" },
     { "shift_jis_truncated", 932, "a\x82", L"a\uFFFD" },

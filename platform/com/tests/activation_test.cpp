@@ -289,6 +289,37 @@ TEST(Activation, LooksProgIdsAndClassesUp)
     UpdateRegistryFromScript(sampleScript(), false, {});
 }
 
+TEST(Activation, OnlyStringValuesNameAClass)
+{
+    // The same text under each value type: only the two string types count.
+    const std::vector<std::uint8_t> text = reg::stringData(L"{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1100}");
+    const struct
+    {
+        const char* name;
+        std::uint32_t type;
+        HRESULT result;
+    } cases[] = {
+        { "string", reg::REG_SZ, S_OK },
+        { "expandable string", reg::REG_EXPAND_SZ, S_OK },
+        { "no type", reg::REG_NONE, CO_E_CLASSSTRING },
+        { "binary", reg::REG_BINARY, CO_E_CLASSSTRING },
+        { "number", reg::REG_DWORD, CO_E_CLASSSTRING },
+        { "string list", 7, CO_E_CLASSSTRING },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg::HKEY key {};
+        ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, L"Qor.TypeProbe\\CLSID", reg::KEY_ALL_ACCESS, &key),
+            reg::ERROR_SUCCESS);
+        ASSERT_EQ(reg::setValue(key, L"", c.type, text.data(), text.size()), reg::ERROR_SUCCESS);
+        reg::closeKey(key);
+        CLSID clsid;
+        EXPECT_EQ(CLSIDFromProgID(u"Qor.TypeProbe", &clsid), c.result);
+        EXPECT_EQ(clsid, c.result == S_OK ? sampleClass : GUID_NULL);
+    }
+    reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"Qor.TypeProbe");
+}
+
 TEST(Activation, BuiltInClassesComeFirst)
 {
     CoRegisterBuiltinClass(sampleClass, &sampleClassObject);

@@ -126,6 +126,36 @@ TEST(NamedMutex, NamesAreCheckedAndAnyCharacterIsAllowed)
     EXPECT_EQ(b.open("x%2Fy"), ERROR_FILE_NOT_FOUND) << "encoded names do not collide";
 }
 
+TEST(NamedMutex, NamesThatDifferInOneEncodedByteStayApart)
+{
+    // Bytes that share a high or a low half, each held at once: every name opens only itself.
+    const std::vector<std::string> names = { "a b", "a!b", "a/b", "a?b", "a\\b", "a:b", "a\x7F" "b", "a\xC3\xBC" "b",
+        "a\x01" "b", "a\xFF" "b", "a%b", "a%25b" };
+    std::vector<NamedMutex> held(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        bool existed = true;
+        ASSERT_EQ(held[i].create(names[i], &existed), ERROR_SUCCESS) << i;
+        EXPECT_FALSE(existed) << i;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        held[i].close();
+        NamedMutex probe;
+        EXPECT_EQ(probe.open(names[i]), ERROR_FILE_NOT_FOUND);
+        for (size_t k = i + 1; k < names.size(); ++k) {
+            EXPECT_EQ(probe.open(names[k]), ERROR_SUCCESS) << k;
+            probe.close();
+        }
+    }
+}
+
+TEST(NamedMutex, ALockFileNamesItsMutexWithEscapedBytes)
+{
+    NamedMutex m;
+    ASSERT_EQ(m.create("Local\\a b/\xE9"), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(mutexFolder() / "Local%5Ca%20b%2F%E9.lock"));
+}
+
 TEST(NamedMutex, AHoldInAnotherProcessEndsWhenThatProcessIsKilled)
 {
     Holder holder("held-by-child");

@@ -3,6 +3,7 @@
 #include "platform/oledb/consumer.h"
 
 #include "platform/com/activation.h"
+#include "platform/com/server.h"
 #include "platform/oledb/provider/rowset_impl.h"
 #include "platform/oledb/provider/schema_rows.h"
 
@@ -432,3 +433,113 @@ TEST(ConsumerTable, BindingAgainReplacesTheAccessor)
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(table.MoveFirst(&b), E_UNEXPECTED);
 }
+
+namespace {
+
+// A data source that records the property sets it is given and the calls to Initialize.
+struct SourceLog
+{
+    struct Set
+    {
+        GUID guid;
+        ULONG count;
+        DBPROPID firstId;
+        VARTYPE firstType;
+        std::u16string firstText;
+    };
+    std::vector<std::vector<Set>> calls;
+    int initializes = 0;
+    HRESULT setResult = S_OK;
+    HRESULT initializeResult = S_OK;
+};
+SourceLog gSourceLog;
+
+class RecordingSource : public ObjectRoot, public IDBInitialize, public IDBProperties
+{
+public:
+    IUnknown* GetInterface(REFIID iid) { return interfaceOf<IDBInitialize, IDBProperties>(this, iid); }
+    HRESULT FinalConstruct() { return S_OK; }
+    HRESULT Initialize() override
+    {
+        ++gSourceLog.initializes;
+        return gSourceLog.initializeResult;
+    }
+    HRESULT Uninitialize() override { return S_OK; }
+    HRESULT GetProperties(ULONG, const DBPROPIDSET[], ULONG*, DBPROPSET**) override { return E_NOTIMPL; }
+    HRESULT GetPropertyInfo(ULONG, const DBPROPIDSET[], ULONG*, DBPROPINFOSET**, OLECHAR**) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT SetProperties(ULONG setCount, DBPROPSET sets[]) override
+    {
+        std::vector<SourceLog::Set> call;
+        for (ULONG i = 0; i < setCount; ++i) {
+            SourceLog::Set set { sets[i].guidPropertySet, sets[i].cProperties, 0, VT_EMPTY, {} };
+            if (sets[i].cProperties > 0 && sets[i].rgProperties) {
+                const DBPROP& first = sets[i].rgProperties[0];
+                set.firstId = first.dwPropertyID;
+                set.firstType = first.vValue.vt;
+                if (first.vValue.vt == VT_BSTR && first.vValue.bstrVal)
+                    set.firstText = first.vValue.bstrVal;
+            }
+            call.push_back(set);
+        }
+        gSourceLog.calls.push_back(call);
+        return gSourceLog.setResult;
+    }
+};
+
+constexpr CLSID kRecordingSource = guid("{6B1E0C53-4A77-4E0B-9C3D-51A2F0D4C801}");
+ClassTable& recordingTable()
+{
+    static ClassTable table { { kRecordingSource, &makeClassFactory<RecordingSource> } };
+    return table;
+}
+HRESULT recordingClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    return recordingTable().GetClassObject(clsid, iid, object);
+}
+
+TEST(ConsumerDataSource, SetsThePathAsItsOnlyPropertyThenInitialises)
+{
+    CoRegisterBuiltinClass(kRecordingSource, &recordingClassObject);
+    const struct
+    {
+        const char* name;
+        HRESULT setResult;
+        HRESULT initializeResult;
+        HRESULT result;
+        int initializes;
+    } cases[] = {
+        { "both succeed", S_OK, S_OK, S_OK, 1 },
+        { "initialising fails", S_OK, E_FAIL, E_FAIL, 1 },
+        { "setting fails: not initialised", DB_E_ERRORSOCCURRED, S_OK, DB_E_ERRORSOCCURRED, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSourceLog = {};
+        gSourceLog.setResult = c.setResult;
+        gSourceLog.initializeResult = c.initializeResult;
+        ComPtr<IDBInitialize> source;
+        EXPECT_EQ(consumer::CreateDataSource(kRecordingSource, u"/data/net.dbc", source), c.result);
+        EXPECT_TRUE(source) << "the created object is kept";
+        EXPECT_EQ(gSourceLog.initializes, c.initializes);
+        ASSERT_EQ(gSourceLog.calls.size(), 1u);
+        ASSERT_EQ(gSourceLog.calls[0].size(), 1u);
+        const SourceLog::Set& set = gSourceLog.calls[0][0];
+        EXPECT_EQ(set.guid, DBPROPSET_DBINIT);
+        EXPECT_EQ(set.count, 1u);
+        EXPECT_EQ(set.firstId, DBPROP_INIT_DATASOURCE);
+        EXPECT_EQ(set.firstType, VT_BSTR);
+        EXPECT_EQ(set.firstText, u"/data/net.dbc");
+    }
+    CoRevokeBuiltinClass(kRecordingSource);
+
+    gSourceLog = {};
+    ComPtr<IDBInitialize> none;
+    EXPECT_EQ(consumer::CreateDataSource(kRecordingSource, u"/data/net.dbc", none), REGDB_E_CLASSNOTREG);
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(gSourceLog.calls.empty());
+}
+
+} // namespace

@@ -213,6 +213,32 @@ TEST(VersionRecord, BlockTextRules)
     EXPECT_EQ(pr::queryVersionValue("VORKVERSION 1\n", "\\VarFileInfo\\Translation"), std::nullopt);
 }
 
+TEST(ProgramQuestions, TheAnswerIsWrittenToStandardOutputExactly)
+{
+    const struct
+    {
+        const char* name;
+        const char* argument;
+        const char* usage;
+        std::optional<int> status;
+        std::string printed;
+    } cases[] = {
+        { "help", "--help", "usage: tool [file]", 0, "usage: tool [file]\n" },
+        { "help ending its own line", "-h", "usage: tool\n  -h  this text\n", 0, "usage: tool\n  -h  this text\n" },
+        { "version", "--version", "usage: tool", 0, "tool 2.5.3.7\n" },
+        { "no question", "a.dbc", "usage: tool", std::nullopt, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* argv[] = { "/opt/tool", c.argument };
+        ::testing::internal::CaptureStdout();
+        const std::optional<int> status = pr::answerQuestion(2, argv, "tool", c.usage);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(printed, c.printed);
+    }
+}
+
 TEST(ProgramQuestions, HelpAndVersionAnsweredFromTheArguments)
 {
     const std::string version = "tool 2.5.3.7\n";

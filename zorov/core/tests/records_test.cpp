@@ -553,6 +553,58 @@ TEST(Records, MessageCopiesKeepEachOptionalPart)
     }
 }
 
+// An environment variable copies with whichever of its optional parts it has, each alone and all
+// together, among variables that have other parts.
+TEST(Records, EnvironmentVariableCopiesKeepEachOptionalPart)
+{
+    const std::string defs = "BA_DEF_ EV_ \"Level\" INT 0 9;\nBA_DEF_DEF_ \"Level\" 0;\n";
+    const std::string bare = "EV_ E: 0 [0|10] \"u\" 1 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n";
+    const std::string accessed = "EV_ E: 0 [0|10] \"u\" 1 1 DUMMY_NODE_KORVID0 A,B;\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool accessNodes;
+        bool attrs;
+    } cases[] = {
+        { "bare", bare, false, false },
+        { "access nodes", accessed, true, false },
+        { "a comment", bare + "CM_ EV_ E \"level\";\n", false, false },
+        { "an attribute value", bare + defs + "BA_ \"Level\" EV_ E 3;\n", false, true },
+        { "value descriptions", bare + "VAL_ E 0 \"off\" 1 \"on\" ;\n", false, false },
+        { "a category", bare + "CAT_DEF_ 2 Cat 7;\nCAT_ EV_ E 2;\n", false, false },
+        { "bare after one with access nodes",
+            "EV_ F: 0 [0|1] \"\" 0 2 DUMMY_NODE_KORVID0 A;\n" + bare, false, false },
+        { "all of them",
+            accessed + "CM_ EV_ E \"level\";\n" + defs + "BA_ \"Level\" EV_ E 3;\nVAL_ E 0 \"off\" 1 \"on\" ;\n",
+            true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zorov_test::Db source;
+        ASSERT_EQ(source.readText("BS_:\nBU_: A B\n" + c.text), 0);
+        ASSERT_NE(source.envVars, nullptr);
+        env_var_blk* last = source.envVars;
+        while (last->next)
+            last = last->next;
+        ASSERT_EQ(last->access_nodes != nullptr, c.accessNodes);
+        ASSERT_EQ(last->attrs != nullptr, c.attrs);
+        zorov_test::Db copy;
+        copy.defs = copy_attr_def_list(source.defs, &copy.predefined);
+        copy.dbValues = copy_attr_list(source.dbValues, copy.defs);
+        copy.categories = copy_cat_list(source.categories);
+        copy.nodes = copy_symbol_list(source.nodes, copy.categories, copy.defs);
+        copy.envVars = copy_evblk_list(source.envVars, copy.nodes, copy.categories, copy.defs);
+        copy.userData = sig_db_strdup(source.userData);
+        ASSERT_NE(copy.envVars, nullptr);
+        EXPECT_EQ(zorov_test::dump(copy), zorov_test::dump(source));
+        if (c.accessNodes) {
+            ASSERT_NE(copy.envVars->access_nodes, nullptr);
+            EXPECT_EQ(copy.envVars->access_nodes->symbol, copy.nodes);
+        }
+    }
+}
+
 TEST(Records, CopyWithUnresolvableReferenceGivesNoneAndLeaksNothing)
 {
     platform::ui::ScriptedUi ui;

@@ -525,3 +525,71 @@ TEST_F(WriteManagerTest, ClearDatabaseEmptiesEveryList)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NotificationCallbacks, RemovingOneLeavesTheOthersInOrder)
+{
+    std::string heard;
+    const auto listener = [&heard](char mark) {
+        return [&heard, mark](const SigbaseNotification&) { heard += mark; };
+    };
+    const int a = SigbaseAddNotificationCallback(listener('a'));
+    const int b = SigbaseAddNotificationCallback(listener('b'));
+    const int c = SigbaseAddNotificationCallback(listener('c'));
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    const SigbaseNotification broadcast;
+
+    const struct
+    {
+        const char* name;
+        int remove;
+        const char* expected;
+    } steps[] = {
+        { "nothing removed", 0, "abc" },
+        { "middle one", b, "ac" },
+        { "again: already gone", b, "ac" },
+        { "an id never given", c + 1000, "ac" },
+        { "last one", c, "a" },
+        { "first one", a, "" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.remove != 0)
+            SigbaseRemoveNotificationCallback(step.remove);
+        heard.clear();
+        SigbasePostNotification(broadcast);
+        EXPECT_EQ(heard, step.expected);
+    }
+}
+
+TEST(NotificationCallbacks, TheMessageIdIsOneOfTheRegisteredRange)
+{
+    // Registered window messages lie in 0xC000..0xFFFF; the name gives the same id on every call.
+    const unsigned id = SigbaseRegisterNotificationMessage();
+    EXPECT_GE(id, 0xC000u);
+    EXPECT_LE(id, 0xFFFFu);
+    EXPECT_EQ(SigbaseRegisterNotificationMessage(), id);
+    EXPECT_STREQ(kSigbaseMessageNotification, "SigbaseMessageNotification");
+}
+
+TEST(NotificationCallbacks, ACallbackMayRemoveItselfWhileCalled)
+{
+    std::string heard;
+    int self = 0;
+    self = SigbaseAddNotificationCallback([&](const SigbaseNotification&) {
+        heard += 's';
+        SigbaseRemoveNotificationCallback(self);
+    });
+    const int other = SigbaseAddNotificationCallback([&](const SigbaseNotification&) { heard += 'o'; });
+    SigbasePostNotification(SigbaseNotification {});
+    EXPECT_EQ(heard, "so");
+    SigbasePostNotification(SigbaseNotification {});
+    EXPECT_EQ(heard, "soo");
+    SigbaseRemoveNotificationCallback(other);
+    SigbasePostNotification(SigbaseNotification {});
+    EXPECT_EQ(heard, "soo");
+}
+
+} // namespace

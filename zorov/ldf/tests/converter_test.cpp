@@ -8,6 +8,7 @@
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/text_source.h"
 
 #include "testing/testsupport.h"
 
@@ -321,6 +322,30 @@ TEST(LdfNodePool, ARunLeavesNoChunkBehind)
     // A run that fails while parsing gives its chunks back too.
     EXPECT_GT(ParseFile(writeLdf(edited(baseLdf(), "Sig2: 4, 1, M, S1, S2;", "Sig2: 4 1")).string().c_str()), 0);
     EXPECT_EQ(nodeChunkCount(), 0u);
+}
+
+TEST(LdfTextSource, ReadsOnlyRegularFiles)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const auto file = folder / "net.ldf";
+    qor::testing::writeFile(file, "LIN_description_file;\n");
+    const auto empty = folder / "empty.ldf";
+    qor::testing::writeFile(empty, "");
+    zorov_ldf::TextSource source;
+    ASSERT_TRUE(source.loadFile(file.string()));
+    EXPECT_EQ(source.text(), "LIN_description_file;\n");
+    EXPECT_TRUE(source.loadFile(empty.string()));
+    EXPECT_EQ(source.text(), "");
+    EXPECT_FALSE(source.loadFile((folder / "missing.ldf").string()));
+
+    // Anything else is refused at once, and the text of the last read is gone.
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(source.loadFile(file.string()));
+        const qor::testing::Deadline deadline(10000, "reading " + name);
+        EXPECT_FALSE(source.loadFile(path.string()));
+        EXPECT_EQ(source.text(), "");
+    }
 }
 
 } // namespace

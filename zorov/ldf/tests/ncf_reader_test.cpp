@@ -382,6 +382,49 @@ TEST(NcfReader, LongFreeTextOverflowsTheStack)
     EXPECT_EQ(read(file("\"2.1\"", "\"2.1\"", "1;")).result, 0);
 }
 
+// Every token of the text as "raw@line", then the line and mode at the end.
+std::string scanAll(std::string_view text)
+{
+    NcfScanner scanner;
+    scanner.start(text);
+    std::string out;
+    for (int guard = 0; guard < 100; ++guard) {
+        const int token = scanner.NCFScan();
+        if (token == kEnd)
+            break;
+        out += std::string(scanner.rawText()) + "@" + std::to_string(scanner.line()) + " ";
+    }
+    const char* modes[] = { "normal", "freeText", "comment", "freeTextComment" };
+    return out + "| " + std::to_string(scanner.line()) + " " + modes[static_cast<int>(scanner.mode())];
+}
+
+TEST(NcfScannerComments, AreSkippedWithTheirLines)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        { "block comment", "a /* b */ c", "a@1 c@1 | 1 normal" },
+        { "empty block comment", "a /**/ b", "a@1 b@1 | 1 normal" },
+        { "two block comments", "a /* one */ b /* two */ c", "a@1 b@1 c@1 | 1 normal" },
+        { "comment over lines", "a /* x\ny\n */ c\nd", "a@1 c@3 d@4 | 4 normal" },
+        { "comment at the start", "/* x */a", "a@1 | 1 normal" },
+        { "comment at the end", "a /* x */", "a@1 | 1 normal" },
+        { "unclosed comment eats the rest", "a /* never\n closed b", "a@1 | 2 comment" },
+        { "line comment", "a // b c\nd", "a@1 d@2 | 2 normal" },
+        { "free text comment", "free_text { x /* y\n */ z } w",
+            "free_text@1 {@1 x@1 z@2 }@2 w@2 | 2 normal" },
+        { "free text two comments", "free_text { /* 1 */ x /* 2 */ y }", "free_text@1 {@1 x@1 y@1 }@1 | 1 normal" },
+        { "free text unclosed comment", "free_text { x /* y }", "free_text@1 {@1 x@1 | 1 freeTextComment" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scanAll(c.text), c.expected);
+    }
+}
+
 TEST(NcfReader, MissingFile)
 {
     EXPECT_EQ(zorov_ldf::NCFReadFile("/nonexistent/none.ncf"), -1);

@@ -4,6 +4,7 @@
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/parser_actions.h"
 #include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/lexical.h"
 #include "zorov/ldf/syntax_error.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,44 @@ TEST(LdfScanner, SyntaxErrorTexts)
     EXPECT_EQ(syntaxErrorText(std::span(names, 2)), "parse error, expecting `A' or `B'");
     EXPECT_EQ(syntaxErrorText(std::span(names, 4)), "parse error, expecting `A' or `B' or `C' or `D'");
     EXPECT_EQ(syntaxErrorText(std::span(names, 5)), "parse error");
+}
+
+// The number forms measured in a view that ends where its text does: what follows the view in
+// memory (more digits here) is never read.
+TEST(LexicalForms, LengthsStopAtTheEndOfTheView)
+{
+    const std::string memory = "1234567890.5e12345x0x1F9 0x2A;";
+    const struct
+    {
+        const char* name;
+        std::size_t from;
+        std::size_t size;
+        std::size_t pos;
+        std::size_t decimal;
+        std::size_t real;
+        std::size_t hex;
+    } cases[] = {
+        { "digits cut", 0, 3, 0, 3, 0, 0 },
+        { "digits from inside", 0, 5, 2, 3, 0, 0 },
+        { "whole integer", 0, 10, 0, 10, 0, 0 },
+        { "real cut after the point", 0, 11, 0, 10, 11, 0 },
+        { "real with fraction", 0, 12, 0, 10, 12, 0 },
+        { "exponent mark without digits", 0, 13, 0, 10, 12, 0 },
+        { "exponent cut", 0, 15, 0, 10, 15, 0 },
+        { "fraction alone", 10, 4, 0, 0, 4, 0 },
+        { "digits then exponent", 10, 7, 1, 1, 6, 0 },
+        { "nothing at the end", 0, 3, 3, 0, 0, 0 },
+        { "hex needs a byte after it", 19, 5, 0, 1, 0, 0 },
+        { "hex before a non-word byte", 25, 5, 0, 1, 0, 4 },
+        { "hex whose next byte lies past the view", 25, 4, 0, 1, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view view = std::string_view(memory).substr(c.from, c.size);
+        EXPECT_EQ(decimalLength(view, c.pos), c.decimal);
+        EXPECT_EQ(realLength(view, c.pos), c.real);
+        EXPECT_EQ(hexLength(view, c.pos), c.hex);
+    }
 }
 
 } // namespace
