@@ -227,6 +227,47 @@ TEST(GridPicker, KeysOfTheClosedAndOpenPopup)
     EXPECT_EQ(f.picker->current().row(), 1);
 }
 
+// Enter in the field announces its text, with the popup closed or open (then after the grid's row
+// was taken); other keys announce nothing.
+TEST(GridPicker, EnterInTheFieldAnnouncesItsText)
+{
+    struct Case
+    {
+        const char* name;
+        bool open;
+        int key;
+        const char* text; // the field's afterwards
+        std::vector<std::string> announced;
+    };
+    const Case cases[] = {
+        { "Return, closed", false, WXK_RETURN, "Beta", { "Beta" } },
+        { "keypad Enter, closed", false, WXK_NUMPAD_ENTER, "Beta", { "Beta" } },
+        { "Tab, closed", false, WXK_TAB, "Beta", {} },
+        { "F4, closed", false, WXK_F4, "Beta", {} },
+        { "Return, open", true, WXK_RETURN, "Gamma", { "Gamma" } },
+        { "keypad Enter, open", true, WXK_NUMPAD_ENTER, "Gamma", { "Gamma" } },
+        { "Escape, open", true, WXK_ESCAPE, "Beta", {} },
+        { "Down, open", true, WXK_DOWN, "Beta", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        f.picker->setCurrent(f.model->index(1, 0));
+        if (c.open) {
+            f.key(WXK_DOWN, false); // opens on the next row
+            ASSERT_TRUE(f.picker->isPopupShown());
+            ASSERT_EQ(f.gridRow(), 2);
+        }
+        std::vector<std::string> announced;
+        f.picker->textEntered.connect(nullptr, [&](const String& t) { announced.push_back(t.utf8_string()); });
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = c.key;
+        f.picker->textField()->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(f.picker->textField()->getValue().utf8_string(), c.text);
+    }
+}
+
 TEST(GridPicker, WheelNotchesAccumulate)
 {
     PickerFixture f;
