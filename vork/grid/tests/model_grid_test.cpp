@@ -828,6 +828,53 @@ TEST(HeaderView, WidthsReachTheGridWithoutRecursion)
     EXPECT_EQ(view->GetItemWidth(2), 55);
 }
 
+// The adapter's sizes reach exactly the header's columns: a uniform size resizes each once and no
+// column beyond them, an unchanged size announces nothing, a fractional size is cut to whole pixels;
+// a section the header lacks or a negative size changes and announces nothing.
+TEST(HeaderView, AdapterSizesResizeOnlyTheHeadersColumns)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(2, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    HeaderViewGridAdapter* adapter = createHeaderView(f.grid);
+    HeaderView* view = adapter->view();
+    ASSERT_EQ(adapter->sectionCount(), 3);
+    std::vector<std::string> resized;
+    view->columnResized.connect(
+        nullptr, [&](int column, int width) { resized.push_back(std::to_string(column) + ":" + std::to_string(width)); });
+    struct Step
+    {
+        const char* name;
+        int section; // -1: every section
+        float size;
+        std::vector<std::string> resized;
+        std::vector<int> widths;
+    };
+    const Step steps[] = {
+        { "uniform", -1, 40.0f, { "0:40", "1:40", "2:40" }, { 40, 40, 40 } },
+        { "uniform again", -1, 40.0f, {}, { 40, 40, 40 } },
+        { "one section, cut to whole pixels", 1, 63.9f, { "1:63" }, { 40, 63, 40 } },
+        { "uniform over a differing one", -1, 40.0f, { "1:40" }, { 40, 40, 40 } },
+        { "a section past the last", 3, 50.0f, {}, { 40, 40, 40 } },
+        { "a negative size", 0, -5.0f, {}, { 40, 40, 40 } },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        resized.clear();
+        if (s.section < 0)
+            adapter->setUniformSectionSize(s.size);
+        else
+            adapter->setSectionSize(s.section, s.size);
+        EXPECT_EQ(resized, s.resized);
+        ASSERT_EQ(view->GetItemCount(), 3);
+        EXPECT_EQ(f.grid->columnAxis()->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(view->GetItemWidth(i), s.widths[i]) << i;
+            EXPECT_EQ(f.grid->columnAxis()->size(i), float(s.widths[i])) << i;
+        }
+    }
+}
+
 TEST(ModelGridAuto, EqualColumnsShareTheWidth)
 {
     ModelGridFrame f(wxSize(400, 200), true);
