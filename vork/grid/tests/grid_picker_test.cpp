@@ -268,6 +268,48 @@ TEST(GridPicker, EnterInTheFieldAnnouncesItsText)
     }
 }
 
+// While the popup is shown, Tab and Shift+Tab inside the picker step its row by one, stopping at the
+// ends; a move to another window and a closed popup leave the rows alone.
+TEST(GridPicker, NavigationKeysStepTheOpenPopupByOneRow)
+{
+    PickerFixture f;
+    f.picker->setCurrent(f.model->index(2, 0));
+    f.key(WXK_F4, false);
+    ASSERT_TRUE(f.picker->isPopupShown());
+    auto navigate = [&](bool forward, bool windowChange) {
+        wxNavigationKeyEvent event;
+        event.SetDirection(forward);
+        event.SetWindowChange(windowChange);
+        event.SetEventObject(f.picker);
+        f.picker->GetEventHandler()->ProcessEvent(event);
+    };
+    f.key(WXK_DOWN, true);
+    ASSERT_EQ(f.gridRow(), 3);
+    const struct
+    {
+        const char* name;
+        bool forward;
+        bool windowChange;
+        int row;
+    } steps[] = {
+        { "back", false, false, 2 },
+        { "back again", false, false, 1 },
+        { "forward", true, false, 2 },
+        { "a window change moves no row", false, true, 2 },
+        { "back", false, false, 1 },
+        { "back", false, false, 0 },
+        { "back stops at the first", false, false, 0 },
+        { "forward", true, false, 1 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        navigate(s.forward, s.windowChange);
+        EXPECT_EQ(f.gridRow(), s.row);
+        EXPECT_TRUE(f.picker->isPopupShown());
+    }
+    EXPECT_EQ(f.picker->current().row(), 2) << "stepping in the popup does not change the current index";
+}
+
 TEST(GridPicker, WheelNotchesAccumulate)
 {
     PickerFixture f;

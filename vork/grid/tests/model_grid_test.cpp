@@ -245,6 +245,46 @@ TEST(ModelGrid, DragSelectsTheCellRowOrColumnUnderThePointer)
     }
 }
 
+// A press names the cell, its row or its column as the selection behaviour says, to both press
+// signals, and selects it and makes it current.
+TEST(ModelGrid, APressNamesTheCellRowOrColumnAsTheBehaviourSays)
+{
+    const struct
+    {
+        const char* name;
+        int behavior;
+        ModelIndex expected;
+    } cases[] = {
+        { "cells", 0, ModelIndex(3, 2) },
+        { "rows", 1, ModelIndex(3, -1) },
+        { "columns", 2, ModelIndex(-1, 2) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(6, { "A", "B", "C" }));
+        f.grid->setModel(model.get());
+        f.grid->setSelectionBehavior(c.behavior);
+        std::vector<ModelIndex> pressed, sourcePressed;
+        f.grid->indexPressed.connect(nullptr, [&](ModelIndex i) { pressed.push_back(i); });
+        f.grid->sourceIndexPressed.connect(nullptr, [&](ModelIndex i) { sourcePressed.push_back(i); });
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetLeftDown(true);
+        GridCellEvent e;
+        e.row = 3;
+        e.column = 2;
+        const wxRect cell = f.grid->cellRect(3, 2);
+        e.position = wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        e.event = &down;
+        f.grid->onCellMouseDown(e);
+        EXPECT_EQ(pressed, std::vector<ModelIndex> { c.expected });
+        EXPECT_EQ(sourcePressed, std::vector<ModelIndex> { c.expected });
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().entries().front(), c.expected);
+        EXPECT_EQ(f.grid->currentIndex(), c.expected);
+    }
+}
+
 // A press on the selection starts a drag only once the pointer has gone past the drag threshold, in
 // any direction; within it nothing starts.
 TEST(ModelGrid, DragFromTheSelectionStartsPastTheThreshold)

@@ -59,6 +59,39 @@ TEST(ZoomedWindow, FittingScalesAndCentres)
     EXPECT_EQ(s.fits, 1);
 }
 
+// Fitting needs a content of some width and height: an empty one keeps the user's zoom.
+TEST(ZoomedWindow, FittingAnEmptyContentKeepsTheUsersZoom)
+{
+    struct Case
+    {
+        const char* name;
+        wxSize content;
+        double scale;
+    };
+    const Case cases[] = {
+        { "content to fit", wxSize(100, 50), 4.0 },
+        { "one pixel each way", wxSize(1, 1), 400.0 },
+        { "no width", wxSize(0, 50), 2.0 },
+        { "no height", wxSize(50, 0), 2.0 },
+        { "nothing", wxSize(0, 0), 2.0 },
+        { "negative width", wxSize(-5, 50), 2.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        ASSERT_EQ(s.zoom->GetClientSize(), wxSize(400, 400));
+        s.zoom->setZoom(2.0);
+        s.zoom->setContentSize(c.content);
+        s.zoom->setFit(true);
+        EXPECT_TRUE(s.zoom->fit());
+        EXPECT_DOUBLE_EQ(s.zoom->scale(), c.scale);
+        if (c.scale == 2.0) {
+            EXPECT_DOUBLE_EQ(s.zoom->transform().x, s.zoom->userTransform().x);
+            EXPECT_DOUBLE_EQ(s.zoom->transform().y, s.zoom->userTransform().y);
+        }
+    }
+}
+
 TEST(ZoomedWindow, SmallContentIsCentredAndLargeContentScrolls)
 {
     Scene s;
