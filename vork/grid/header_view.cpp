@@ -661,7 +661,8 @@ void HeaderView::setColumnWidth(int column, int width)
         bool& flag;
         ~Reset() { flag = false; }
     } reset { settingWidth_ };
-    SetItemWidth(column, width);
+    if (!SetItemWidth(column, width))
+        return; // no such column, or a negative width: nothing was resized
     columnResized.emit(column, width);
 }
 

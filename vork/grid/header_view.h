@@ -193,6 +193,8 @@ public:
     void setModel(Model* model);
     void clearModel();
     Model* model() const { return model_.get(); }
+    /// Sets the column's width and emits columnResized; a column the header lacks, a negative width
+    /// or the width it has already change and announce nothing.
     void setColumnWidth(int column, int width);
     void setSortIndicator(int column, VorkWxHeaderSort sort);
     void setPreferredSort(int column, VorkWxHeaderSort sort) { preferredSort_[column] = sort; }

@@ -76,6 +76,8 @@ public:
     const wxRect& followedRect() const { return followedRect_; }
     const wxRect& innerRect() const { return innerRect_; }
     const wxBitmap& bitmap() const { return bitmap_; }
+    /// What the window paints: the shadow at the opacity last applied.
+    const wxBitmap& shownBitmap() const { return shown_; }
     /// How often the shadow was rendered.
     int renders() const { return renders_; }
     bool perPixelAlpha() const { return perPixelAlpha_; }

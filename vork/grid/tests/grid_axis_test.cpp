@@ -176,6 +176,35 @@ TEST(GridAxisVariable, SizesSurviveShrinkAndRegrowth)
     EXPECT_EQ(axis.position(4), 410);
 }
 
+// Positions past the last stored end stay at that end, whatever the axis went through before.
+TEST(GridAxisVariable, PositionsPastTheStoredEndsStayAtTheLastEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> counts; // set one after another
+        int lastEnd;
+    };
+    const Case cases[] = {
+        { "three", { 3 }, 360 },
+        { "grown one by one", { 1, 2, 3, 4 }, 480 },
+        { "grown then shrunk", { 5, 2 }, 600 }, // the ends of the dropped sections are kept
+        { "one", { 1 }, 120 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridAxisVariable axis;
+        for (int n : c.counts)
+            axis.setCount(n);
+        const int stored = static_cast<int>(axis.ends().size());
+        for (int index : { stored, stored + 1, stored + 2, stored + 50 })
+            EXPECT_EQ(axis.position(index), c.lastEnd) << index;
+    }
+    GridAxisVariable empty;
+    for (int index : { -1, 0, 1, 2 })
+        EXPECT_EQ(empty.position(index), 0) << index;
+}
+
 TEST(GridAxisVariable, ResizableFlags)
 {
     GridAxisVariable variable;

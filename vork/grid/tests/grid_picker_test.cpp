@@ -358,6 +358,89 @@ TEST(GridPicker, EnterInTheFieldAnnouncesTheText)
     EXPECT_EQ(entered, (std::vector<std::string> { "Beta", "Gamma" }));
 }
 
+// Enter in the field announces its text, with the popup closed or open (then after the grid's row
+// was taken); other keys announce nothing.
+TEST(GridPicker, EnterInTheFieldAnnouncesItsText)
+{
+    struct Case
+    {
+        const char* name;
+        bool open;
+        int key;
+        const char* text; // the field's afterwards
+        std::vector<std::string> announced;
+    };
+    const Case cases[] = {
+        { "Return, closed", false, WXK_RETURN, "Beta", { "Beta" } },
+        { "keypad Enter, closed", false, WXK_NUMPAD_ENTER, "Beta", { "Beta" } },
+        { "Tab, closed", false, WXK_TAB, "Beta", {} },
+        { "F4, closed", false, WXK_F4, "Beta", {} },
+        { "Return, open", true, WXK_RETURN, "Gamma", { "Gamma" } },
+        { "keypad Enter, open", true, WXK_NUMPAD_ENTER, "Gamma", { "Gamma" } },
+        { "Escape, open", true, WXK_ESCAPE, "Beta", {} },
+        { "Down, open", true, WXK_DOWN, "Beta", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        f.picker->setCurrent(f.model->index(1, 0));
+        if (c.open) {
+            f.key(WXK_DOWN, false); // opens on the next row
+            ASSERT_TRUE(f.picker->isPopupShown());
+            ASSERT_EQ(f.gridRow(), 2);
+        }
+        std::vector<std::string> announced;
+        f.picker->textEntered.connect(nullptr, [&](const String& t) { announced.push_back(t.utf8_string()); });
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = c.key;
+        f.picker->textField()->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(f.picker->textField()->getValue().utf8_string(), c.text);
+    }
+}
+
+// While the popup is shown, Tab and Shift+Tab inside the picker step its row by one, stopping at the
+// ends; a move to another window and a closed popup leave the rows alone.
+TEST(GridPicker, NavigationKeysStepTheOpenPopupByOneRow)
+{
+    PickerFixture f;
+    f.picker->setCurrent(f.model->index(2, 0));
+    f.key(WXK_F4, false);
+    ASSERT_TRUE(f.picker->isPopupShown());
+    auto navigate = [&](bool forward, bool windowChange) {
+        wxNavigationKeyEvent event;
+        event.SetDirection(forward);
+        event.SetWindowChange(windowChange);
+        event.SetEventObject(f.picker);
+        f.picker->GetEventHandler()->ProcessEvent(event);
+    };
+    f.key(WXK_DOWN, true);
+    ASSERT_EQ(f.gridRow(), 3);
+    const struct
+    {
+        const char* name;
+        bool forward;
+        bool windowChange;
+        int row;
+    } steps[] = {
+        { "back", false, false, 2 },
+        { "back again", false, false, 1 },
+        { "forward", true, false, 2 },
+        { "a window change moves no row", false, true, 2 },
+        { "back", false, false, 1 },
+        { "back", false, false, 0 },
+        { "back stops at the first", false, false, 0 },
+        { "forward", true, false, 1 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        navigate(s.forward, s.windowChange);
+        EXPECT_EQ(f.gridRow(), s.row);
+        EXPECT_TRUE(f.picker->isPopupShown());
+    }
+    EXPECT_EQ(f.picker->current().row(), 2) << "stepping in the popup does not change the current index";
+}
+
 TEST(GridPicker, WheelNotchesAccumulate)
 {
     PickerFixture f;

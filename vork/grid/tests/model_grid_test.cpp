@@ -245,6 +245,46 @@ TEST(ModelGrid, DragSelectsTheCellRowOrColumnUnderThePointer)
     }
 }
 
+// A press names the cell, its row or its column as the selection behaviour says, to both press
+// signals, and selects it and makes it current.
+TEST(ModelGrid, APressNamesTheCellRowOrColumnAsTheBehaviourSays)
+{
+    const struct
+    {
+        const char* name;
+        int behavior;
+        ModelIndex expected;
+    } cases[] = {
+        { "cells", 0, ModelIndex(3, 2) },
+        { "rows", 1, ModelIndex(3, -1) },
+        { "columns", 2, ModelIndex(-1, 2) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(6, { "A", "B", "C" }));
+        f.grid->setModel(model.get());
+        f.grid->setSelectionBehavior(c.behavior);
+        std::vector<ModelIndex> pressed, sourcePressed;
+        f.grid->indexPressed.connect(nullptr, [&](ModelIndex i) { pressed.push_back(i); });
+        f.grid->sourceIndexPressed.connect(nullptr, [&](ModelIndex i) { sourcePressed.push_back(i); });
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetLeftDown(true);
+        GridCellEvent e;
+        e.row = 3;
+        e.column = 2;
+        const wxRect cell = f.grid->cellRect(3, 2);
+        e.position = wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        e.event = &down;
+        f.grid->onCellMouseDown(e);
+        EXPECT_EQ(pressed, std::vector<ModelIndex> { c.expected });
+        EXPECT_EQ(sourcePressed, std::vector<ModelIndex> { c.expected });
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().entries().front(), c.expected);
+        EXPECT_EQ(f.grid->currentIndex(), c.expected);
+    }
+}
+
 // A press on the selection starts a drag only once the pointer has gone past the drag threshold, in
 // any direction; within it nothing starts.
 TEST(ModelGrid, DragFromTheSelectionStartsPastTheThreshold)
@@ -826,6 +866,53 @@ TEST(HeaderView, WidthsReachTheGridWithoutRecursion)
     f.grid->setColumnSize(2, 55);
     pumpFor(30);
     EXPECT_EQ(view->GetItemWidth(2), 55);
+}
+
+// The adapter's sizes reach exactly the header's columns: a uniform size resizes each once and no
+// column beyond them, an unchanged size announces nothing, a fractional size is cut to whole pixels;
+// a section the header lacks or a negative size changes and announces nothing.
+TEST(HeaderView, AdapterSizesResizeOnlyTheHeadersColumns)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(2, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    HeaderViewGridAdapter* adapter = createHeaderView(f.grid);
+    HeaderView* view = adapter->view();
+    ASSERT_EQ(adapter->sectionCount(), 3);
+    std::vector<std::string> resized;
+    view->columnResized.connect(
+        nullptr, [&](int column, int width) { resized.push_back(std::to_string(column) + ":" + std::to_string(width)); });
+    struct Step
+    {
+        const char* name;
+        int section; // -1: every section
+        float size;
+        std::vector<std::string> resized;
+        std::vector<int> widths;
+    };
+    const Step steps[] = {
+        { "uniform", -1, 40.0f, { "0:40", "1:40", "2:40" }, { 40, 40, 40 } },
+        { "uniform again", -1, 40.0f, {}, { 40, 40, 40 } },
+        { "one section, cut to whole pixels", 1, 63.9f, { "1:63" }, { 40, 63, 40 } },
+        { "uniform over a differing one", -1, 40.0f, { "1:40" }, { 40, 40, 40 } },
+        { "a section past the last", 3, 50.0f, {}, { 40, 40, 40 } },
+        { "a negative size", 0, -5.0f, {}, { 40, 40, 40 } },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        resized.clear();
+        if (s.section < 0)
+            adapter->setUniformSectionSize(s.size);
+        else
+            adapter->setSectionSize(s.section, s.size);
+        EXPECT_EQ(resized, s.resized);
+        ASSERT_EQ(view->GetItemCount(), 3);
+        EXPECT_EQ(f.grid->columnAxis()->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(view->GetItemWidth(i), s.widths[i]) << i;
+            EXPECT_EQ(f.grid->columnAxis()->size(i), float(s.widths[i])) << i;
+        }
+    }
 }
 
 TEST(ModelGridAuto, EqualColumnsShareTheWidth)

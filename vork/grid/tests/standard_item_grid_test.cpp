@@ -139,6 +139,42 @@ TEST(StandardItemGrid, ThePointFindsTheColumnItemOfItsCell)
     frame->Destroy();
 }
 
+// Rows with fewer column items than the grid has columns find nothing in every column past their
+// items, however many items they have.
+TEST(StandardItemGrid, ColumnsPastARowsItemsFindNothing)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "columns", wxPoint(40, 40));
+    auto* grid = new StandardItemGrid(frame);
+    std::vector<String> titles;
+    for (int i = 0; i < 9; ++i)
+        titles.push_back(String(wxString::Format("C%d", i)));
+    grid->itemModel()->setColumnTitles(titles);
+    frame->SetClientSize(wxSize(1200, 300));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    const int counts[] = { 1, 2, 3, 5, 6, 7, 8 };
+    std::vector<RCPtr<StandardModelItem>> rows;
+    for (int n : counts) {
+        RCPtr<StandardModelItem> row(new StandardModelItem(String(wxString::Format("row %d", n))));
+        for (int i = 0; i < n; ++i)
+            row->addColumnItem(RCPtr<StandardModelItem>(new StandardModelItem(String(wxString::Format("%d.%d", n, i)))));
+        grid->addItem(row);
+        rows.push_back(row);
+    }
+    ASSERT_EQ(grid->columnCount(), 9);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int column = 0; column < 9; ++column) {
+            SCOPED_TRACE(::testing::Message() << "row " << r << " column " << column);
+            const wxRect cell = grid->cellRect(r, column);
+            ASSERT_FALSE(cell.IsEmpty());
+            const auto& items = rows[std::size_t(r)]->columnItems();
+            StandardModelItem* expected = column < static_cast<int>(items.size()) ? items[std::size_t(column)].get() : nullptr;
+            EXPECT_EQ(grid->itemAt(wxPoint(cell.x + 2, cell.y + 2)), expected);
+        }
+    }
+    frame->Destroy();
+}
+
 wxBitmap solidBitmap(const wxColour& colour, int size)
 {
     wxBitmap b(size, size, 24);

@@ -381,6 +381,58 @@ TEST(TabBar, PressedButtonActsOnlyWhenReleasedOverIt)
     EXPECT_EQ(checks[0], (std::vector<bool> { false, false, false, true }));
 }
 
+// A button of the bar looks pressed only while the mouse button is held on it: once released it is
+// drawn as before the press, and no button stays marked pressed.
+TEST(TabBar, AButtonLooksPressedOnlyWhileHeld)
+{
+    Bar b;
+    b.add("Alpha");
+    b.bar->setMenuShower([](MenuPopup&, const wxPoint&) {});
+    b.show("tab_bar_pressed_button");
+    auto paint = [&] {
+        wxBitmap shot(b.bar->GetClientSize(), 24);
+        {
+            wxMemoryDC dc(shot);
+            b.bar->paintTo(dc);
+        }
+        return shot.ConvertToImage();
+    };
+    auto differing = [](const wxImage& one, const wxImage& other, const wxRect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.GetBottom() + 1; ++y)
+            for (int x = r.x; x < r.GetRight() + 1; ++x)
+                if (one.GetRed(x, y) != other.GetRed(x, y) || one.GetGreen(x, y) != other.GetGreen(x, y)
+                    || one.GetBlue(x, y) != other.GetBlue(x, y))
+                    ++n;
+        return n;
+    };
+    const int kinds[] = { TabBar::KindClose, TabBar::KindGroup, TabBar::KindClose };
+    wxUIActionSimulator sim;
+    for (const int kind : kinds) {
+        SCOPED_TRACE(kind);
+        const wxRect r = b.bar->elementRect(b.bar->button(kind)).Intersect(wxRect(b.bar->GetClientSize()));
+        ASSERT_FALSE(r.IsEmpty());
+        const wxPoint at = b.centreOf(b.bar->button(kind));
+        sim.MouseMove(at);
+        ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == at; }));
+        pumpFor(30);
+        b.settle();
+        const wxImage before = paint();
+        sim.MouseDown();
+        ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == kind; }));
+        EXPECT_TRUE(b.bar->button(kind).pressed);
+        b.settle();
+        EXPECT_GT(differing(before, paint(), r), 0) << "held: drawn pressed";
+        sim.MouseUp();
+        ASSERT_TRUE(pumpUntil([&] { return b.bar->pressedKind() == 0 && !DragEventHandler::isDragging(b.bar); }));
+        for (const int k : { TabBar::KindTabs, TabBar::KindClose, TabBar::KindGroup, TabBar::KindScrollLeft,
+                 TabBar::KindScrollRight })
+            EXPECT_FALSE(b.bar->button(k).pressed) << k;
+        b.settle();
+        EXPECT_EQ(differing(before, paint(), r), 0) << "released: drawn as before";
+    }
+}
+
 TEST(TabBar, GroupsAndTheirMenu)
 {
     Bar b;

@@ -66,6 +66,34 @@ TEST(Throbber, AnglesAtTimeZero)
     EXPECT_NEAR(a2, std::numbers::pi * (1 - std::cos(0.7 * std::numbers::pi)), 1e-12);
 }
 
+// The arc as a whole turns once per turn period; each end eases through a half turn per spin
+// period, the end 0.7 of a spin ahead of the start.
+TEST(Throbber, AnglesFollowTheTurnAndTheSpin)
+{
+    using std::numbers::pi;
+    auto ease = [](double f) { return pi * (1 - std::cos(pi * f)); };
+    struct Case
+    {
+        std::uint32_t t;
+        double a1, a2;
+    };
+    const Case cases[] = {
+        { 250, pi / 4 + ease(0.25), pi / 4 + ease(0.95) },
+        { 500, pi / 2 + pi, pi / 2 + ease(0.2) },
+        { 1000, pi, pi + ease(0.7) },
+        { 1500, 1.5 * pi + pi, 1.5 * pi + ease(0.2) },
+        { 2000, 0, ease(0.7) }, // one whole turn: back where it started
+        { 3000, pi, pi + ease(0.7) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        double a1 = -1, a2 = -1;
+        throbberAngles(c.t, 1000.0, 2000.0, a1, a2);
+        EXPECT_NEAR(a1, c.a1, 1e-9);
+        EXPECT_NEAR(a2, c.a2, 1e-9);
+    }
+}
+
 struct Host
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "throbber", wxPoint(60, 60), wxSize(200, 120));

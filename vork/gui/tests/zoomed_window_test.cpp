@@ -4,6 +4,7 @@
 
 #include "testing/testsupport.h"
 #include "vork/gui/shadow.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -56,6 +57,39 @@ TEST(ZoomedWindow, FittingScalesAndCentres)
     EXPECT_GE(s.transforms, 1);
     s.zoom->setFit(true); // no change, no signal
     EXPECT_EQ(s.fits, 1);
+}
+
+// Fitting needs a content of some width and height: an empty one keeps the user's zoom.
+TEST(ZoomedWindow, FittingAnEmptyContentKeepsTheUsersZoom)
+{
+    struct Case
+    {
+        const char* name;
+        wxSize content;
+        double scale;
+    };
+    const Case cases[] = {
+        { "content to fit", wxSize(100, 50), 4.0 },
+        { "one pixel each way", wxSize(1, 1), 400.0 },
+        { "no width", wxSize(0, 50), 2.0 },
+        { "no height", wxSize(50, 0), 2.0 },
+        { "nothing", wxSize(0, 0), 2.0 },
+        { "negative width", wxSize(-5, 50), 2.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        ASSERT_EQ(s.zoom->GetClientSize(), wxSize(400, 400));
+        s.zoom->setZoom(2.0);
+        s.zoom->setContentSize(c.content);
+        s.zoom->setFit(true);
+        EXPECT_TRUE(s.zoom->fit());
+        EXPECT_DOUBLE_EQ(s.zoom->scale(), c.scale);
+        if (c.scale == 2.0) {
+            EXPECT_DOUBLE_EQ(s.zoom->transform().x, s.zoom->userTransform().x);
+            EXPECT_DOUBLE_EQ(s.zoom->transform().y, s.zoom->userTransform().y);
+        }
+    }
 }
 
 TEST(ZoomedWindow, SmallContentIsCentredAndLargeContentScrolls)
@@ -245,6 +279,60 @@ TEST(ZoomedWindow, ATargetWindowTakesTheClientSize)
             << view->GetSize().x << "x" << view->GetSize().y;
         EXPECT_EQ(s.zoom->GetSize(), size) << "the zoomed window keeps the size its sizer gives";
     }
+}
+
+// The shadow is shown at the applied opacity: with a compositor as alpha, without one laid over
+// the window colour. At opacity 1 the drawn shadow shows as drawn, at 0 nothing shows.
+TEST(ShadowFrame, ShownShadowTakesTheAppliedOpacity)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(20, 20), wxSize(300, 300));
+    owner->Show();
+    auto* frame = new ShadowFrame;
+    ASSERT_TRUE(frame->create(owner, "popup"));
+    ShadowDecoratorFrame* shadow = frame->decorator();
+    frame->SetSize(100, 100, 120, 80);
+    frame->Show();
+    pumpUntil([&] { return shadow->bitmap().IsOk() && shadow->followedRect() == frame->GetScreenRect(); }, 3000);
+    ASSERT_TRUE(shadow->bitmap().IsOk());
+    const wxImage drawn = shadow->bitmap().ConvertToImage();
+    ASSERT_TRUE(drawn.HasAlpha());
+    const wxRect inner = shadow->innerRect();
+    const wxPoint middle(inner.x + inner.width / 2, inner.y + inner.height / 2);
+    ASSERT_GE(drawn.GetAlpha(middle.x, middle.y), 250); // nearly full inside the owner
+    ASSERT_EQ(drawn.GetAlpha(0, 0), 0);
+    const wxColour under = SmartColour(5).colour();
+    const wxPoint edge(inner.x - 1, middle.y); // just outside the owner: partly shaded
+    const int edgeAlpha = drawn.GetAlpha(edge.x, edge.y);
+    ASSERT_GT(edgeAlpha, 0);
+    ASSERT_LT(edgeAlpha, 255);
+    struct Case
+    {
+        double opacity;
+        int scale; // of 255
+    };
+    const Case cases[] = { { 1.0, 255 }, { 0.5, 127 }, { 0.25, 63 }, { 0.0, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opacity);
+        shadow->applyLayeredBitmap(c.opacity);
+        const wxImage shown = shadow->shownBitmap().ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+        for (const wxPoint& p : { middle, edge, wxPoint(0, 0) }) {
+            SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+            const int k = drawn.GetAlpha(p.x, p.y) * c.scale / 255;
+            if (shadow->perPixelAlpha()) {
+                ASSERT_TRUE(shown.HasAlpha());
+                EXPECT_EQ(shown.GetAlpha(p.x, p.y), k);
+            } else {
+                EXPECT_FALSE(shown.HasAlpha());
+                EXPECT_EQ(shown.GetRed(p.x, p.y), under.Red() - under.Red() * k / 255);
+                EXPECT_EQ(shown.GetGreen(p.x, p.y), under.Green() - under.Green() * k / 255);
+                EXPECT_EQ(shown.GetBlue(p.x, p.y), under.Blue() - under.Blue() * k / 255);
+            }
+        }
+    }
+    frame->Destroy();
+    owner->Destroy();
+    pumpUntil([] { return wxTopLevelWindows.empty(); }, 3000);
 }
 
 } // namespace

@@ -286,4 +286,43 @@ TEST(AggRenderer, DrawImagePlacesThePictureAndReadsOnlyItsPixels)
     munmap(mapped, std::size_t(page) * 2);
 }
 
+// Without a target, a picture or a size on either side nothing is drawn and no byte is touched.
+TEST(AggRenderer, DrawImageWithoutTargetOrPictureDrawsNothing)
+{
+    const std::uint8_t picture[4 * 4] = {
+        255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255 };
+    struct Case
+    {
+        const char* name;
+        bool target; // false: the renderer has no pixels
+        int tw, th; // the target's size as the renderer is told
+        bool source; // false: no picture
+        int pw, ph;
+    };
+    const Case cases[] = {
+        { "no target pixels", false, 4, 4, true, 2, 2 },
+        { "no target pixels and no size", false, 0, 0, true, 2, 2 },
+        { "target of no width", true, 0, 4, true, 2, 2 },
+        { "target of no height", true, 4, 0, true, 2, 2 },
+        { "no picture", true, 4, 4, false, 2, 2 },
+        { "picture of no width", true, 4, 4, true, 0, 2 },
+        { "picture of no height", true, 4, 4, true, 2, 0 },
+        { "picture of negative width", true, 4, 4, true, -2, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer b(4, 4);
+        std::fill(b.px.begin(), b.px.end(), std::uint8_t(7));
+        vork::AggRenderer r(c.target ? b.px.data() : nullptr, c.tw, c.th);
+        r.drawImage(c.source ? picture : nullptr, c.pw, c.ph, agg::trans_affine());
+        EXPECT_TRUE(std::all_of(b.px.begin(), b.px.end(), [](std::uint8_t v) { return v == 7; }));
+    }
+    // the same picture with both sides sized is drawn
+    Buffer b(4, 4);
+    vork::AggRenderer r(b.px.data(), b.w, b.h);
+    r.drawImage(picture, 2, 2, agg::trans_affine());
+    EXPECT_GT(b.at(0, 0)[0], 200);
+    EXPECT_GT(b.at(0, 0)[3], 200);
+}
+
 } // namespace

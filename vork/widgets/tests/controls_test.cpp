@@ -739,6 +739,41 @@ TEST(Panel, PaintHandlerAndThemedBorder)
     ColourGroupSystem::setOverride(13, Rgba {});
 }
 
+// Under the default theme styles keep their borders; under any other a themed border becomes a
+// simple one, and for the default-border variant so does a default border. Other bits stay.
+TEST(Panel, ThemedBordersFollowTheTheme)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        long style;
+        long themed; // themedBorder
+        long themedDefault; // themedDefaultBorder
+    };
+    const long tab = wxTAB_TRAVERSAL;
+    const Case cases[] = {
+        { "default theme, themed", 0, wxBORDER_THEME | tab, wxBORDER_THEME | tab, wxBORDER_THEME | tab },
+        { "default theme, default", 0, tab, tab, tab },
+        { "default theme, sunken", 0, wxBORDER_SUNKEN, wxBORDER_SUNKEN, wxBORDER_SUNKEN },
+        { "dark, themed", 1, wxBORDER_THEME | tab, wxBORDER_SIMPLE | tab, wxBORDER_SIMPLE | tab },
+        { "dark, default", 1, tab, tab, wxBORDER_SIMPLE | tab },
+        { "dark, sunken", 1, wxBORDER_SUNKEN | tab, wxBORDER_SUNKEN | tab, wxBORDER_SUNKEN | tab },
+        { "dark, none", 1, wxBORDER_NONE, wxBORDER_NONE, wxBORDER_NONE },
+        { "dark, static", 1, wxBORDER_STATIC, wxBORDER_STATIC, wxBORDER_STATIC },
+        { "dark, simple", 1, wxBORDER_SIMPLE, wxBORDER_SIMPLE, wxBORDER_SIMPLE },
+        { "theme 2, themed", 2, wxBORDER_THEME, wxBORDER_SIMPLE, wxBORDER_SIMPLE },
+        { "theme 2, default", 2, 0, 0, wxBORDER_SIMPLE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::testing::ThemeScope theme(c.mode);
+        ASSERT_EQ(themeMode(), c.mode);
+        EXPECT_EQ(themedBorder(c.style), c.themed);
+        EXPECT_EQ(themedDefaultBorder(c.style), c.themedDefault);
+    }
+}
+
 TEST(Label, AutoWrapFollowsTheWidth)
 {
     const String text = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";

@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -208,6 +210,48 @@ TEST(FontHelpers, FontChoiceResolves)
         EXPECT_EQ(result.GetPointSize(), c.size);
         EXPECT_EQ(result.GetWeight(), c.weight);
         EXPECT_EQ(result.GetStyle(), c.style);
+    }
+}
+
+// Without a set time the toolkit's double-click time counts; where it gives none, half a second.
+TEST(CoreUtils, DoubleClickTimeFallsBackToHalfASecond)
+{
+    using SettingsDefault = void* (*)();
+    using ObjectSet = void (*)(void*, const char*, ...);
+    using ObjectGet = void (*)(void*, const char*, ...);
+    const auto settingsDefault = reinterpret_cast<SettingsDefault>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    const auto objectSet = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    const auto objectGet = reinterpret_cast<ObjectGet>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    ASSERT_TRUE(settingsDefault && objectSet && objectGet);
+    void* settings = settingsDefault();
+    ASSERT_NE(settings, nullptr);
+    int old = -1;
+    objectGet(settings, "gtk-double-click-time", &old, nullptr);
+    ASSERT_GE(old, 0);
+    struct Restore
+    {
+        ObjectSet set;
+        void* settings;
+        int time;
+        ~Restore() { set(settings, "gtk-double-click-time", time, nullptr); }
+    } restore { objectSet, settings, old };
+    vork::gui::wx::setDoubleClickTime(-1);
+    struct Case
+    {
+        const char* name;
+        int toolkit;
+        int expected;
+    };
+    const Case cases[] = {
+        { "the toolkit's time", 321, 321 },
+        { "one millisecond", 1, 1 },
+        { "none from the toolkit", 0, 500 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        objectSet(settings, "gtk-double-click-time", c.toolkit, nullptr);
+        ASSERT_EQ(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), c.toolkit);
+        EXPECT_EQ(vork::gui::wx::doubleClickTime(), c.expected);
     }
 }
 

@@ -257,6 +257,47 @@ TEST(IconSources, InlinePathIconSizes)
     EXPECT_THROW(iconFromSvgPath("x"), agg::svg::exception);
 }
 
+// Only a variant that holds an icon gives one; any other, an icon tag over a foreign object or no
+// object included, refuses and leaves the out icon alone.
+TEST(IconSources, OnlyAnIconVariantGivesAnIcon)
+{
+    struct Foreign : vork::VariantObject
+    {
+        VariantObject* clone() const override { return new Foreign; }
+        bool equals(const VariantObject&) const override { return false; }
+    };
+    const Icon arrow = iconFromSvgPath("m 3,11 5,-5 5,5 z", *wxBLACK);
+    struct Case
+    {
+        const char* name;
+        vork::Variant value;
+        bool gives;
+    };
+    const Case cases[] = {
+        { "an icon", vork::Variant(arrow), true },
+        { "the null icon", vork::Variant(Icon()), true },
+        { "a number", vork::Variant(std::int32_t(7)), false },
+        { "a text", vork::Variant(vork::String("icon")), false },
+        { "nothing", vork::Variant(), false },
+        { "the icon tag without an object", vork::Variant::fromObject(vork::Variant::Type::Icon, nullptr), false },
+        { "the icon tag over another object", vork::Variant::fromObject(vork::Variant::Type::Icon, new Foreign), false },
+        { "the bitmap tag over another object", vork::Variant::fromObject(vork::Variant::Type::Bitmap, new Foreign), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Icon out = iconFromSvgPath("m 1,1 4,0 0,4 z", *wxBLACK);
+        const std::shared_ptr<IconSource> before = out.source();
+        EXPECT_EQ(c.value.getIcon(out), c.gives);
+        if (!c.gives) {
+            EXPECT_EQ(out.source(), before);
+            EXPECT_TRUE(c.value.toIcon().isNull());
+        }
+    }
+    Icon out;
+    ASSERT_TRUE(vork::Variant(arrow).getIcon(out));
+    EXPECT_EQ(out.source(), arrow.source());
+}
+
 TEST(IconSources, ColourizeAndInvert)
 {
     wxBitmap plain(4, 4, 24);

@@ -333,6 +333,67 @@ TEST(RadioButton, DarkThemeDrawsADisabledLabelInGrayText)
     vork::gui::wx::testing::saveImage(disabled, "radio-dark-disabled");
 }
 
+// The label is drawn in the window's text colour while enabled and in the grey-text colour while
+// disabled, whatever text colour the button was given (the two system colours set apart here).
+TEST(RadioButton, LabelColourFollowsTheEnabledState)
+{
+    const Rgba grey { 0, 170, 0, 255 }, windowText { 0, 0, 210, 255 };
+    struct Overrides
+    {
+        Overrides(const Rgba& g, const Rgba& t)
+        {
+            ColourGroupSystem::setOverride(17, g);
+            ColourGroupSystem::setOverride(18, t);
+            ColourGroupSystem::notifyAll();
+        }
+        ~Overrides()
+        {
+            ColourGroupSystem::setOverride(17, Rgba {});
+            ColourGroupSystem::setOverride(18, Rgba {});
+            ColourGroupSystem::notifyAll();
+        }
+    } overrides(grey, windowText);
+    const wxColour red(230, 0, 0);
+    struct Case
+    {
+        const char* name;
+        bool enabled;
+        bool ownColour; // given red as its text colour
+        wxColour shown;
+        std::vector<wxColour> absent;
+    };
+    const Case cases[] = {
+        { "enabled", true, false, toWxColour(windowText), { toWxColour(grey) } },
+        { "enabled in its own colour", true, true, red, { toWxColour(grey), toWxColour(windowText) } },
+        { "disabled", false, false, toWxColour(grey), { toWxColour(windowText) } },
+        { "disabled in its own colour", false, true, toWxColour(grey), { red, toWxColour(windowText) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame f;
+        f.frame->SetBackgroundColour(*wxWHITE);
+        auto* radio = new RadioButton(f.frame, "WWWWWW", 0);
+        f.add(radio);
+        radio->SetBackgroundColour(*wxWHITE);
+        if (c.ownColour)
+            radio->SetForegroundColour(red);
+        radio->Enable(c.enabled);
+        const wxSize size = radio->GetClientSize();
+        ASSERT_GT(size.x, 40);
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxRect text;
+        {
+            wxMemoryDC dc(bitmap);
+            radio->paintTo(dc);
+            text = radio->textRect(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        EXPECT_GT(pixelsNear(image, text, c.shown), 5);
+        for (const wxColour& colour : c.absent)
+            EXPECT_EQ(pixelsNear(image, text, colour), 0) << colour.GetAsString(wxC2S_HTML_SYNTAX);
+    }
+}
+
 // With the focus the label gets a dotted frame two pixels outside its text, in a colour 40% of the
 // way from the background to the text colour.
 TEST(RadioButton, FocusFrameMixesTheTextIntoTheBackground)

@@ -217,6 +217,29 @@ TEST(ShellContextMenu, NewFolderFromTheFolderMenu)
     EXPECT_TRUE(fs::is_directory(f.root / "b" / "New Folder (2)"));
 }
 
+// The New menu is made only for a node that is an existing folder.
+TEST(ShellContextMenu, NewMenuOnlyForAnExistingFolder)
+{
+    Folder f;
+    struct Case
+    {
+        const char* name;
+        ShellNode node;
+        bool made;
+    };
+    const Case cases[] = {
+        { "a folder", f.folder("b").node(), true },
+        { "a folder with files", f.folder("a").node(), true },
+        { "a file", f.item("one.daq").node(), false },
+        { "a missing path", f.folder("gone").node(), false },
+        { "no file-system path", ShellNode(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(createNewMenu(c.node) != nullptr, c.made);
+    }
+}
+
 TEST(ShellContextMenu, NodeWithoutFolderGivesNoPropertiesOrNew)
 {
     Folder f;

@@ -242,6 +242,56 @@ TEST_F(ListGridTest, RenamingInPlace)
     EXPECT_TRUE(fs::exists(folder / "third.txt"));
 }
 
+// A commit from the name field itself (Return, or its own commit) renames the file and then closes
+// the field on a later pass of the event loop; a refused name closes it too and leaves the file.
+TEST_F(ListGridTest, ACommitFromTheFieldRenamesAndClosesIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool viaReturn;
+        const char* newName;
+        bool renamed;
+    };
+    const Case cases[] = {
+        { "Return in the field", true, "by-return.txt", true },
+        { "a refused name by Return", true, "../escaped.txt", false },
+        { "the field's own commit", false, "by-commit.txt", true },
+        { "a refused name by its own commit", false, "a/b.txt", false },
+    };
+    qor::testing::writeFile(folder / "start.txt", "data");
+    show(folder);
+    std::string current = "start.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->rename(modelRow(current));
+        TextEdit* editor = grid->nameEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(grid->editor(), static_cast<wxWindow*>(editor));
+        editor->SelectAll();
+        editor->WriteText(c.newName);
+        if (c.viaReturn) {
+            wxCommandEvent enter(wxEVT_TEXT_ENTER, editor->GetId());
+            enter.SetEventObject(editor);
+            editor->GetEventHandler()->ProcessEvent(enter);
+        } else {
+            editor->commit();
+        }
+        EXPECT_TRUE(pumpUntil([&] { return grid->nameEditor() == nullptr; })) << "the field closes";
+        EXPECT_EQ(grid->editor(), nullptr);
+        settle();
+        if (c.renamed) {
+            EXPECT_FALSE(fs::exists(folder / current));
+            EXPECT_EQ(qor::testing::readFile(folder / c.newName), "data");
+            current = c.newName;
+        } else {
+            EXPECT_EQ(qor::testing::readFile(folder / current), "data");
+            EXPECT_FALSE(fs::exists(folder.parent_path() / "escaped.txt"));
+        }
+        ASSERT_GE(modelRow(current), 0);
+    }
+}
+
 TEST_F(ListGridTest, TheShellMenuOffersRenamingOfOneItem)
 {
     qor::testing::writeFile(folder / "a.txt", "a");
