@@ -272,3 +272,25 @@ TEST_F(LinFrameTest, ASignalInTwoFramesHasOneObjectPerFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LinFrameChain, FramesOutsideADatabaseLinkAndUnlink)
+{
+    V_lin_db_uncond_frame_t first("First", 1, nullptr);
+    V_lin_db_uncond_frame_t second("Second", 2, nullptr);
+    V_lin_db_uncond_frame_t third("Third", 3, nullptr);
+    EXPECT_EQ(first.GetNext(), nullptr);
+    EXPECT_EQ(first.SetNext(&second), 0u);
+    EXPECT_EQ(second.SetNext(&third), 0u);
+    EXPECT_EQ(first.GetNext(), &second);
+    EXPECT_EQ(second.GetNext(), &third);
+    EXPECT_EQ(third.GetNext(), nullptr);
+    EXPECT_EQ(first.SetNext(&third), 0u);
+    EXPECT_EQ(first.GetNext(), &third);
+    EXPECT_EQ(first.SetNext(nullptr), 0u);
+    EXPECT_EQ(first.GetNext(), nullptr);
+    second.SetNext(nullptr);
+}
+
+} // namespace
