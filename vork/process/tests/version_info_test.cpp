@@ -54,6 +54,9 @@ TEST(VersionInfo, OtherFilesAndFilesWithoutARecord)
     EXPECT_EQ(helper->fileVersion(), (Numbers {2, 5, 7, 3}));
     EXPECT_EQ(helper->buildDateTime(), String("helper build"));
     EXPECT_EQ(helper->string(String("FileDescription")), String("Versioned helper"));
+    // "\StringFileInfo\040904B0\" and the key: 260 characters are asked, 261 are not
+    EXPECT_EQ(helper->string(String(std::string(235, 'K').c_str())), String("at the limit"));
+    EXPECT_TRUE(helper->string(String(std::string(236, 'L').c_str())).empty());
 
     const auto text = qor::testing::scratchFolder() / "plain.txt";
     qor::testing::writeFile(text, "VORKVERSION 1\n");

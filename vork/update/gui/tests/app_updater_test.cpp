@@ -6,6 +6,7 @@
 #include "testing/http_server.h"
 #include "testing/testsupport.h"
 #include "vork/base/appinfo.h"
+#include "vork/gui/task_button.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/tests/log_capture.h"
@@ -212,6 +213,9 @@ TEST_F(AppUpdaterTest, OfferDialogStoresTheCheckBoxEvenOnCancel)
         seen.push_back(task->verificationBox()->GetLabel());
         task->verificationBox()->SetValue(false);
         ASSERT_EQ(task->commandButtons().size(), 1u);
+        // the running version's first three numbers under the offered one
+        EXPECT_EQ(task->commandButtons()[0]->content().title, String("Update to version 2.10.0.0"));
+        EXPECT_EQ(task->commandButtons()[0]->content().description, String("You are currently running version 2.9.9"));
         clickButton(d, wxID_CANCEL);
     });
     updater->checkInteractive(String(server.url("/feed.xml").c_str()));
