@@ -191,8 +191,8 @@ TEST_F(Layout, ByteChecksByLengthAndPosition)
 }
 
 // Without extended multiplexing a multiplexed signal's multiplexor is the one multiplexor of its
-// message (none in a message without one or with two), and only a database that saves through its provider
-// chains them that way.
+// message (none in a message without one or with two), and only a database that saves through its
+// provider chains them that way; the multiplexing column says which.
 TEST_F(Layout, TheMultiplexorIsTheMessagesOneWhereTheDatabaseSaves)
 {
     Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
@@ -212,15 +212,18 @@ TEST_F(Layout, TheMultiplexorIsTheMessagesOneWhereTheDatabaseSaves)
         const char* signal;
         bool canSave;
         const char* multiplexor; ///< null: none
+        const char* text; ///< the mapping's multiplexing column
     } cases[] = {
-        { "M", "A", true, "Sel" },
-        { "M", "A", false, nullptr },
-        { "Lost", "X", true, nullptr },
-        { "Lost", "X", false, nullptr },
-        { "Two", "Y", true, nullptr },
-        { "Two", "Y", false, nullptr },
-        { "None", "Only", true, nullptr },
+        { "M", "A", true, "Sel", "Sel = 1" },
+        { "M", "A", false, nullptr, "-- No Multiplexor --" },
+        { "Lost", "X", true, nullptr, "-- No Multiplexor --" },
+        { "Lost", "X", false, nullptr, "-- No Multiplexor --" },
+        { "Two", "Y", true, nullptr, "<<multiple>>" },
+        { "Two", "Y", false, nullptr, "<<multiple>>" },
+        { "None", "Only", true, nullptr, "-" },
+        { "None", "Only", false, nullptr, "-" },
     };
+    SetNumberFormat(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.message) + "::" + c.signal + (c.canSave ? " saving" : " not saving"));
         db().canSave = c.canSave;
@@ -233,6 +236,7 @@ TEST_F(Layout, TheMultiplexorIsTheMessagesOneWhereTheDatabaseSaves)
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(found, db().FindMessageSignal(c.message, c.multiplexor));
         }
+        EXPECT_EQ(signal->GetMultiplexingText(), c.text);
     }
     db().canSave = true;
 }
