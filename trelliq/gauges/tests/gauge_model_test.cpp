@@ -127,6 +127,60 @@ TEST_F(PageModel, LoadingAPageSkipsAFailingItemAndGoesOn)
     EXPECT_EQ(log.added().size(), 1u) << "no second error";
 }
 
+// A reload is one reset, done once the page's items are loaded again; a page without gauges
+// resets too and stays empty.
+TEST_F(PageModel, AReloadIsOneResetDoneWithThePageLoadedAgain)
+{
+    struct Listener : vork::GuardedObject
+    {
+        int about = 0;
+        int done = 0;
+        std::vector<std::string> namesAtDone;
+    } heard;
+    const auto listed = [this] {
+        std::vector<const Gauge*> out;
+        for (const std::shared_ptr<Gauge>& g : p.root().members())
+            out.push_back(g.get());
+        return out;
+    };
+    p.model().modelAboutToBeReset.connect(&heard, [&] { ++heard.about; });
+    p.model().modelReset.connect(&heard, [&] {
+        ++heard.done;
+        heard.namesAtDone = memberNames(p.root());
+    });
+    {
+        SetupUndoScope macro(p.setup(), vork::String("items"));
+        for (const char* name : { "first", "second" }) {
+            SetupItemPtr item = p.model().gaugeList()->insert(-1);
+            item->insertValueT<std::uint16_t>(VID_GAUGE, 21);
+            item->insertUtf16(VID_NAME, vork::String(name));
+        }
+    }
+    const std::vector<std::string> names { "first", "second" };
+    ASSERT_EQ(memberNames(p.root()), names);
+
+    heard = Listener();
+    p.model().reload();
+    EXPECT_EQ(heard.about, 1);
+    EXPECT_EQ(heard.done, 1);
+    EXPECT_EQ(heard.namesAtDone, names);
+    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_EQ(p.model().updateDepth(), 0);
+
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        p.model().gaugeList()->remove(1);
+        p.model().gaugeList()->remove(0);
+    }
+    ASSERT_TRUE(p.root().members().empty());
+    heard = Listener();
+    p.model().reload();
+    EXPECT_EQ(heard.about, 1);
+    EXPECT_EQ(heard.done, 1);
+    EXPECT_TRUE(heard.namesAtDone.empty());
+    EXPECT_TRUE(p.root().members().empty());
+}
+
 TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)
 {
     struct Case
