@@ -395,6 +395,48 @@ TEST_F(PageModel, TreeIndexes)
         "GaugeModelPrivate: Invalid cast");
 }
 
+// Two nodes are the same address when they guard the same gauge, whichever object each is; nodes
+// of different gauges are not, and a node whose gauge went is the same as another such node only.
+TEST_F(PageModel, NodesOfTheSameGaugeAreTheSameAddress)
+{
+    auto a = p.add<TestGauge>({ 0, 0, 10, 10 });
+    auto b = p.add<TestGauge>({ 20, 0, 10, 10 });
+    auto gone = p.add<TestGauge>({ 40, 0, 10, 10 });
+    const auto at = [](Gauge* g) { return vork::ModelIndex(0, 0, new GaugeModelPrivate(g)); };
+    const vork::ModelIndex a1 = at(a.get());
+    const vork::ModelIndex a2 = at(a.get());
+    const vork::ModelIndex b1 = at(b.get());
+    const vork::ModelIndex dead1 = at(gone.get());
+    const vork::ModelIndex dead2 = at(gone.get());
+    const vork::ModelIndex none = at(nullptr);
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        p.model().deleteGauge(*gone);
+    }
+    gone.reset();
+    struct Case
+    {
+        const char* name;
+        const vork::ModelIndex& left;
+        const vork::ModelIndex& right;
+        bool same;
+    };
+    const Case cases[] = {
+        { "one node", a1, a1, true },
+        { "two nodes of one gauge", a1, a2, true },
+        { "the other way round", a2, a1, true },
+        { "two gauges", a1, b1, false },
+        { "two gauges the other way", b1, a2, false },
+        { "a live and a dead gauge", a1, dead1, false },
+        { "two nodes of a dead gauge", dead1, dead2, true },
+        { "a dead gauge and none", dead1, none, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.left == c.right, c.same);
+    }
+}
+
 TEST_F(PageModel, HitTestFindsTheTopmost)
 {
     auto below = p.add<TestGauge>({ 10, 10, 30, 30 });
