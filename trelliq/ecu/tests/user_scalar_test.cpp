@@ -250,6 +250,46 @@ TEST_F(OptionScalarFixture, DirectionAndSelector)
     EXPECT_EQ(scalar->getDependency(4, nullptr), option);
 }
 
+// A flat scale counts as rising: the direction is that of the scale's sign with zero on the rising
+// side, turned over by a falling base; with the scale option reading 0, its factor plus addend decide.
+TEST_F(OptionScalarFixture, AFlatScaleCountsAsRising)
+{
+    addScalar(qin, "falling", d(-1), d(0)); // index 1
+    struct Case
+    {
+        const char* name;
+        double scale;
+        bool overFallingBase;
+        bool increasing;
+    };
+    const Case cases[] = {
+        { "scale 0.5", 0.5, false, true },
+        { "scale 0", 0, false, true },
+        { "scale -0.5", -0.5, false, false },
+        { "scale 0 over a falling base", 0, true, false },
+        { "scale -0.5 over a falling base", -0.5, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserScalar& u = addScalar(qin, c.name, d(c.scale), d(3));
+        if (c.overFallingBase)
+            u.setBase(1);
+        EXPECT_EQ(u.isIncreasing(nullptr), c.increasing);
+    }
+    struct Computed
+    {
+        double factor, addend;
+        bool increasing;
+    };
+    calibration.set(0x10, { 0 });
+    for (const Computed c : { Computed { 2, -2, true }, Computed { 2, -3, false }, Computed { -1, 1.5, true } }) {
+        SCOPED_TRACE(c.factor + c.addend);
+        scalar->setScaleOption(0, d(c.factor), d(c.addend), true);
+        calibration.announceChange();
+        EXPECT_EQ(scalar->isIncreasing(nullptr), c.increasing);
+    }
+}
+
 // The base found for a selector value is kept until the selector reads another value: an entry's text
 // edited meanwhile takes effect at the next change of value.
 TEST_F(OptionScalarFixture, TheBaseFoundIsKeptUntilTheSelectorReadsAnotherValue)

@@ -127,6 +127,60 @@ TEST_F(PageModel, LoadingAPageSkipsAFailingItemAndGoesOn)
     EXPECT_EQ(log.added().size(), 1u) << "no second error";
 }
 
+// A reload is one reset, done once the page's items are loaded again; a page without gauges
+// resets too and stays empty.
+TEST_F(PageModel, AReloadIsOneResetDoneWithThePageLoadedAgain)
+{
+    struct Listener : vork::GuardedObject
+    {
+        int about = 0;
+        int done = 0;
+        std::vector<std::string> namesAtDone;
+    } heard;
+    const auto listed = [this] {
+        std::vector<const Gauge*> out;
+        for (const std::shared_ptr<Gauge>& g : p.root().members())
+            out.push_back(g.get());
+        return out;
+    };
+    p.model().modelAboutToBeReset.connect(&heard, [&] { ++heard.about; });
+    p.model().modelReset.connect(&heard, [&] {
+        ++heard.done;
+        heard.namesAtDone = memberNames(p.root());
+    });
+    {
+        SetupUndoScope macro(p.setup(), vork::String("items"));
+        for (const char* name : { "first", "second" }) {
+            SetupItemPtr item = p.model().gaugeList()->insert(-1);
+            item->insertValueT<std::uint16_t>(VID_GAUGE, 21);
+            item->insertUtf16(VID_NAME, vork::String(name));
+        }
+    }
+    const std::vector<std::string> names { "first", "second" };
+    ASSERT_EQ(memberNames(p.root()), names);
+
+    heard = Listener();
+    p.model().reload();
+    EXPECT_EQ(heard.about, 1);
+    EXPECT_EQ(heard.done, 1);
+    EXPECT_EQ(heard.namesAtDone, names);
+    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_EQ(p.model().updateDepth(), 0);
+
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        p.model().gaugeList()->remove(1);
+        p.model().gaugeList()->remove(0);
+    }
+    ASSERT_TRUE(p.root().members().empty());
+    heard = Listener();
+    p.model().reload();
+    EXPECT_EQ(heard.about, 1);
+    EXPECT_EQ(heard.done, 1);
+    EXPECT_TRUE(heard.namesAtDone.empty());
+    EXPECT_TRUE(p.root().members().empty());
+}
+
 TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)
 {
     struct Case
@@ -339,6 +393,48 @@ TEST_F(PageModel, TreeIndexes)
     EXPECT_EQ(again, ic);
     EXPECT_EQ(messageOf<vork::Exception>([&] { (void)(ic == vork::ModelIndex(1, 0, new vork::ModelPrivate)); }),
         "GaugeModelPrivate: Invalid cast");
+}
+
+// Two nodes are the same address when they guard the same gauge, whichever object each is; nodes
+// of different gauges are not, and a node whose gauge went is the same as another such node only.
+TEST_F(PageModel, NodesOfTheSameGaugeAreTheSameAddress)
+{
+    auto a = p.add<TestGauge>({ 0, 0, 10, 10 });
+    auto b = p.add<TestGauge>({ 20, 0, 10, 10 });
+    auto gone = p.add<TestGauge>({ 40, 0, 10, 10 });
+    const auto at = [](Gauge* g) { return vork::ModelIndex(0, 0, new GaugeModelPrivate(g)); };
+    const vork::ModelIndex a1 = at(a.get());
+    const vork::ModelIndex a2 = at(a.get());
+    const vork::ModelIndex b1 = at(b.get());
+    const vork::ModelIndex dead1 = at(gone.get());
+    const vork::ModelIndex dead2 = at(gone.get());
+    const vork::ModelIndex none = at(nullptr);
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        p.model().deleteGauge(*gone);
+    }
+    gone.reset();
+    struct Case
+    {
+        const char* name;
+        const vork::ModelIndex& left;
+        const vork::ModelIndex& right;
+        bool same;
+    };
+    const Case cases[] = {
+        { "one node", a1, a1, true },
+        { "two nodes of one gauge", a1, a2, true },
+        { "the other way round", a2, a1, true },
+        { "two gauges", a1, b1, false },
+        { "two gauges the other way", b1, a2, false },
+        { "a live and a dead gauge", a1, dead1, false },
+        { "two nodes of a dead gauge", dead1, dead2, true },
+        { "a dead gauge and none", dead1, none, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.left == c.right, c.same);
+    }
 }
 
 TEST_F(PageModel, HitTestFindsTheTopmost)

@@ -424,6 +424,29 @@ TEST_F(Sidebar, WithItsItemListGoneNoPageHasARow)
     qor::testing::pumpFor(10);
 }
 
+// Collapsed or expanded, the strip keeps its width and takes the tab's height: its least height is
+// what its content needs, and a taller window makes it taller by as much.
+TEST_F(Sidebar, TheStripKeepsItsWidthAndFollowsTheTabsHeight)
+{
+    for (const bool expanded : { false, true }) {
+        SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+        TabFrame f;
+        ConfigPageSidebar& s = bar(f);
+        if (expanded)
+            s.toggleExpanded();
+        qor::testing::pumpFor(20);
+        const int w = (expanded ? s.expandedWidth() : s.rowHeight()) + 1;
+        EXPECT_EQ(s.GetEffectiveMinSize(), wxSize(w, s.GetBestSize().y));
+        EXPECT_GT(s.GetBestSize().y, 0);
+        const wxSize before = s.GetSize();
+        EXPECT_EQ(before.x, w);
+        f.frame->SetSize(f.frame->GetSize() + wxSize(60, 80));
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(s.GetSize(), wxSize(w, before.y + 80));
+        EXPECT_EQ(s.overlay()->GetRect(), s.GetRect());
+    }
+}
+
 TEST_F(Sidebar, ResizingKeepsTheOverlayOnTheStrip)
 {
     TabFrame f;
