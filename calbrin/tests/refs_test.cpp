@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <map>
 #include <random>
 #include <set>
@@ -145,6 +148,45 @@ TEST(StoreReferences, HoldersAreListedInDocumentOrder)
     EXPECT_EQ(CBX_checkRefdValue(y, 1002, &n, nullptr), 0);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(CBX_checkRefdValue(y, 1005, &n, nullptr), 7);
+}
+
+TEST(StoreReferences, OnlyReferencesWithTheSameValueAreHolders)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* gain = child(root, 101, "gain");
+    StoreItem* loss = child(root, 101, "loss");
+    StoreItem* longer = child(root, 101, "gain2");
+    StoreItem* a = child(root, 107, "a");
+    StoreItem* b = child(root, 107, "b");
+    StoreItem* c = child(root, 107, "c");
+    StoreItem* d = child(root, 107, "d");
+    ASSERT_NE(CBX_createReference(a, 1, 1002, gain), nullptr);
+    ASSERT_NE(CBX_createReference(b, 1, 1002, loss), nullptr);
+    ASSERT_NE(CBX_createReference(c, 1, 1002, gain), nullptr);
+    ASSERT_NE(CBX_createReference(d, 1, 1002, longer), nullptr);
+    const struct
+    {
+        StoreItem* target;
+        std::vector<StoreItem*> holders;
+    } cases[] = { { gain, { a, c } }, { loss, { b } }, { longer, { d } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(text(c.target, 1002));
+        StoreItem* found[4] = {};
+        int32_t count = 0;
+        EXPECT_EQ(CBX_getRefdValue(c.target, 1002, found, 4, &count), 0);
+        EXPECT_EQ(std::vector<StoreItem*>(found, found + std::max(count, 0)), c.holders);
+    }
+    // Renaming through the holders leaves the references of other values alone.
+    uint16_t n = 0;
+    EXPECT_EQ(CBX_checkRefdValueUtf8(gain, 1002, &n, "renamed"), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(text(CBX_getItem(a, 112, 0), 1002), "renamed");
+    EXPECT_EQ(text(CBX_getItem(b, 112, 0), 1002), "loss");
+    EXPECT_EQ(text(CBX_getItem(c, 112, 0), 1002), "renamed");
+    EXPECT_EQ(text(CBX_getItem(d, 112, 0), 1002), "gain2");
+    EXPECT_EQ(CBX_getReference(b, 1), loss);
+    EXPECT_EQ(CBX_getReference(d, 1), longer);
 }
 
 TEST(StoreReferences, MapCachesUntilSomethingChanges)

@@ -405,6 +405,48 @@ TEST(StoreValues, EveryValueReadsBackInEveryOpenForm)
     }
 }
 
+TEST(StoreValues, ValuesAroundTheInlineSizeReadBackAfterReopening)
+{
+    // Raw data and texts whose stored forms take 1 to 17 bytes, each ending in a byte other than its
+    // length, read back from a reopened store as read and after the item was changed.
+    Session built;
+    const uint32_t sizes[] = { 1, 7, 8, 9, 10, 16, 17 };
+    const auto count = static_cast<uint32_t>(std::size(sizes));
+    CBX_appendItems(built.root(), 120, count);
+    std::vector<std::string> blocks;
+    std::vector<std::string> texts;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string block;
+        for (uint32_t k = 0; k < sizes[i]; ++k)
+            block.push_back(static_cast<char>(0x41 + k * 3));
+        blocks.push_back(block);
+        texts.push_back(block.substr(0, sizes[i] - 1));
+        StoreItem* item = CBX_getItem(built.root(), 120, i);
+        StoreDataDescriptor d { 8, block.size(), blocks.back().data(), nullptr, nullptr };
+        ASSERT_EQ(CBX_insertData(item, &d, 0), 0);
+        ASSERT_EQ(CBX_setUtf8(item, 1002, texts.back().c_str()), 0);
+    }
+    const std::string saved = saveMemory(built);
+    for (bool change : { false, true }) {
+        SCOPED_TRACE(change ? "after a change" : "as read");
+        Session opened;
+        ASSERT_EQ(openMemory(opened, saved), 0);
+        for (uint32_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(sizes[i]);
+            StoreItem* item = CBX_getItem(opened.root(), 120, i);
+            StoreItem* original = CBX_getItem(built.root(), 120, i);
+            if (change)
+                ASSERT_EQ(CBX_setUtf8(item, 1151, "other"), 0);
+            EXPECT_EQ(CBX_getValueSize(item, 1063), sizes[i]);
+            EXPECT_EQ(bytes(item, 1063), blocks[i]);
+            EXPECT_EQ(text(item, 1002), texts[i]);
+            EXPECT_EQ(CBX_getValueSize(item, 1002), CBX_getValueSize(original, 1002));
+            EXPECT_TRUE(CBX_isValueEqual(1063, item, original));
+            EXPECT_TRUE(CBX_isValueEqual(1002, item, original));
+        }
+    }
+}
+
 TEST(StoreValues, RawDataWithoutSizeValue)
 {
     // A file may hold VID_DATA without VID_DATA_SIZE: its size is then unknown.

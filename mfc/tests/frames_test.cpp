@@ -97,6 +97,21 @@ protected:
     CMDIFrameWnd* main = nullptr;
 };
 
+TEST_F(FramesTest, EachTemplateIsAddedOnceInItsOrder)
+{
+    // A template joins its manager when it is made; adding it again changes nothing.
+    VMultiViewDocTemplate* first = MakeTemplate(7);
+    ASSERT_EQ(app->GetDocTemplates(), std::vector<CDocTemplate*> { first });
+    app->AddDocTemplate(first);
+    EXPECT_EQ(app->GetDocTemplates(), std::vector<CDocTemplate*> { first });
+
+    VMultiViewDocTemplate* second = MakeTemplate(7);
+    EXPECT_EQ(app->GetDocTemplates(), (std::vector<CDocTemplate*> { first, second }));
+    app->AddDocTemplate(second);
+    app->AddDocTemplate(first);
+    EXPECT_EQ(app->GetDocTemplates(), (std::vector<CDocTemplate*> { first, second }));
+}
+
 TEST_F(FramesTest, SecondOpenClosesTheFirstAfterItsSaveQuestion)
 {
     VMultiViewDocTemplate* docTemplate = MakeTemplate(7);

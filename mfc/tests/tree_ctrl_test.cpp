@@ -26,6 +26,21 @@ protected:
     editor::CTreeCtrl* tree;
 };
 
+// A position or a size given on creation is taken alone or together.
+TEST(TreeCtrlPlacement, APositionOrASizeGivenOnCreationIsTaken)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "trees", wxPoint(40, 40), wxSize(400, 300));
+    auto* placed = new editor::CTreeCtrl(frame, 1150, wxPoint(5, 7));
+    auto* sized = new editor::CTreeCtrl(frame, 1151, wxDefaultPosition, wxSize(100, 80));
+    auto* both = new editor::CTreeCtrl(frame, 1152, wxPoint(150, 20), wxSize(120, 90));
+    EXPECT_EQ(placed->GetPosition(), wxPoint(5, 7));
+    EXPECT_EQ(sized->GetSize(), wxSize(100, 80));
+    EXPECT_EQ(both->GetPosition(), wxPoint(150, 20));
+    EXPECT_EQ(both->GetSize(), wxSize(120, 90));
+    EXPECT_EQ(placed->GetId(), 1150);
+    frame->Destroy();
+}
+
 // Growing and shrinking the titles: the grid has one column per title, the columns kept keep their
 // widths, and the items stay on their rows.
 TEST_F(TreeFrame, TheGridHasAColumnPerTitleAndKeptColumnsKeepTheirWidths)

@@ -101,4 +101,31 @@ TEST(Variant, ChangeToAnIntegerKeepsItsTypesRange)
     }
 }
 
+// Changed to text: a boolean gives True or False, nothing gives the empty text, a number its digits.
+TEST(Variant, ChangeToTextNamesBooleansAndNumbers)
+{
+    const struct
+    {
+        const char* name;
+        Variant from;
+        const char16_t* text;
+    } cases[] = {
+        { "true", Variant::boolean(true), u"True" },
+        { "false", Variant::boolean(false), u"False" },
+        { "empty", Variant(), u"" },
+        { "i4", Variant(42), u"42" },
+        { "negative i4", Variant(-7), u"-7" },
+        { "zero", Variant(0), u"0" },
+        { "i2", Variant::i2(-3), u"-3" },
+        { "text stays", Variant(u"abc"), u"abc" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Variant out;
+        ASSERT_EQ(VariantChangeType(out.get(), &c.from.v, 0, VT_BSTR), S_OK);
+        ASSERT_EQ(out.v.vt, VT_BSTR);
+        EXPECT_EQ(std::u16string_view(out.v.bstrVal), c.text);
+    }
+}
+
 } // namespace

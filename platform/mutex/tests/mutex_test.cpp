@@ -151,9 +151,24 @@ TEST(NamedMutex, NamesThatDifferInOneEncodedByteStayApart)
 
 TEST(NamedMutex, ALockFileNamesItsMutexWithEscapedBytes)
 {
-    NamedMutex m;
-    ASSERT_EQ(m.create("Local\\a b/\xE9"), ERROR_SUCCESS);
-    EXPECT_TRUE(fs::exists(mutexFolder() / "Local%5Ca%20b%2F%E9.lock"));
+    const struct
+    {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        { "Local\\a b/\xE9", "Local%5Ca%20b%2F%E9.lock" },
+        { "plain-name_1.x", "plain-name_1.x.lock" },
+        { ".", "%2E.lock" },
+        { "..", "%2E..lock" },
+        { "...", "....lock" },
+        { "%", "%25.lock" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedMutex m;
+        ASSERT_EQ(m.create(c.name), ERROR_SUCCESS);
+        EXPECT_TRUE(fs::exists(mutexFolder() / c.file));
+    }
 }
 
 TEST(NamedMutex, AHoldInAnotherProcessEndsWhenThatProcessIsKilled)

@@ -228,6 +228,59 @@ TEST_F(WriteManagerTest, RenamingADefinitionToALongNameRenamesNodes)
     EXPECT_EQ(dbtest::db(manager, name).PredefinedAttributes().NodeLongNameAttr(), nullptr);
 }
 
+// A string definition renamed to each long-name name: only the name of its own object kind renames
+// the objects that carry a value of it.
+TEST_F(WriteManagerTest, OnlyTheLongNameOfItsOwnKindRenamesObjects)
+{
+    const char* longNames[] = { "SystemSignalLongSymbol", "SystemMessageLongSymbol", "SystemNodeLongSymbol",
+        "SystemEnvVarLongSymbol" };
+    const struct
+    {
+        const char* name;
+        sig_db_obj_t kind;
+        const char* own;
+    } kinds[] = {
+        { "signal", kObjSignal, "SystemSignalLongSymbol" },
+        { "message", kObjMessage, "SystemMessageLongSymbol" },
+        { "node", kObjNode, "SystemNodeLongSymbol" },
+    };
+    symblk* engine = node("Engine");
+    msgblk* message = manager.CreateMessage(name, 0);
+    SigbaseWriteManager::SetName(*message, "Data");
+    message->station = engine;
+    sigblk* speed = manager.CreateSignal(*message, 0);
+    SigbaseWriteManager::SetName(*speed, "Speed");
+    for (const auto& kind : kinds) {
+        for (const char* target : longNames) {
+            SCOPED_TRACE(std::string(kind.name) + " definition renamed to " + target);
+            const std::string label = std::string("Label_") + kind.name + "_" + std::string(target).substr(6, 3);
+            ASSERT_NE(manager.CreateAttrDefinition(name, label.c_str(), kind.kind, kDtypString, 0, "", 0, 0, nullptr, 1000),
+                nullptr);
+            char longText[] = "AVeryLongNameGivenByTheAttributeValue";
+            sig_db_attr_value_t text {};
+            text.text = longText;
+            if (kind.kind == kObjSignal)
+                manager.SetAttrValue(*speed, label.c_str(), text);
+            else if (kind.kind == kObjMessage)
+                manager.SetAttrValue(*message, label.c_str(), text);
+            else
+                manager.SetAttrValue(*engine, label.c_str(), text);
+            attr_def* def = manager.GetAttrDefinition(label.c_str(), name);
+            ASSERT_NE(def, nullptr);
+            manager.RenameAttrDefinition(*def, target, name);
+            const bool renames = std::string(target) == kind.own;
+            EXPECT_STREQ(speed->name, kind.kind == kObjSignal && renames ? longText : "Speed");
+            EXPECT_STREQ(message->name, kind.kind == kObjMessage && renames ? longText : "Data");
+            EXPECT_STREQ(engine->name, kind.kind == kObjNode && renames ? longText : "Engine");
+            // back to the short names for the next row
+            manager.RenameAttrDefinition(*def, ("Old" + label).c_str(), name);
+            SigbaseWriteManager::SetName(*speed, "Speed");
+            SigbaseWriteManager::SetName(*message, "Data");
+            SigbaseWriteManager::SetName(*engine, "Engine");
+        }
+    }
+}
+
 TEST_F(WriteManagerTest, FilterEntries)
 {
     symblk* engine = node("Engine");

@@ -439,3 +439,34 @@ TEST_F(LinNodeTest, Composition)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LinNodeName, AnEmptyOrMissingNameReadsAsNone)
+{
+    const struct
+    {
+        const char* label;
+        const char* made;
+        const char* renamed;
+        const char* expected;
+    } cases[] = {
+        { "named", "Master", nullptr, "Master" },
+        { "one letter", "M", nullptr, "M" },
+        { "made without a name", nullptr, nullptr, nullptr },
+        { "made with an empty name", "", nullptr, nullptr },
+        { "renamed to empty", "Master", "", nullptr },
+        { "renamed from empty", "", "Slave", "Slave" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        V_lin_db_sym_t node(c.made, nullptr);
+        if (c.renamed)
+            EXPECT_EQ(node.SetName(c.renamed), 0u);
+        EXPECT_STREQ(node.GetName(), c.expected);
+        const V_lin_db_sym_t& constant = node;
+        EXPECT_STREQ(constant.GetName(), c.expected);
+    }
+}
+
+} // namespace
