@@ -21,6 +21,7 @@
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/sheet_openers.h"
+#include "editor/tests/refusing_database.h"
 
 #include "mfc/tests/list_layout_words.h"
 #include "editor/tests/page_layout_tables.h"
@@ -249,6 +250,51 @@ TEST_F(SignalRelationPagesTest, ARefusedReceiverOfAPlacedSignalEndsTheApplyFromC
         auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
         EXPECT_EQ(page.ApplyChanges(list.get()).Type(), c.result);
         EXPECT_EQ(names(db().CollectRxNodesOfMessageSignal(*placed)), c.receivers);
+    }
+}
+
+// With two additions or two deletions to make, a refusal of the first (from code 120 on) ends the
+// apply: the second is not asked and the receivers stay as they were.
+TEST_F(SignalRelationPagesTest, TheFirstRefusedReceiverChangeOfAPlacedSignalIsTheLastAsked)
+{
+    const struct
+    {
+        const char* name;
+        bool deletions;
+        int code;
+    } cases[] = { { "additions, code 120", false, 120 }, { "additions, code 131", false, 131 },
+        { "deletions, code 120", true, 120 }, { "deletions, code 131", true, 131 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
+        OpenWithLinks(std::move(owned));
+        VMessageSignalAd* placed = db().FindMessage("M1")->FindMessageSignal(signal("Speed"));
+        ASSERT_NE(placed, nullptr);
+        std::map<std::string, VNodeAd*> nodes;
+        for (VNodeAd* node : db().GetNodeList())
+            nodes[node->GetName()] = node;
+        VSgbViewMessageSignal view(*placed, *document, 14, 30);
+        if (c.deletions) {
+            VSgbMessageSignalRxNodeListDialog adding(view, 33426u);
+            adding.GetNodes() = { nodes.at("B"), nodes.at("C") };
+            auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+            ASSERT_EQ(adding.ApplyChanges(list.get()).Type(), 0);
+        }
+        const std::vector<std::string> before = names(db().CollectRxNodesOfMessageSignal(*placed));
+        ASSERT_EQ(before.size(), c.deletions ? 2u : 1u);
+        VSgbMessageSignalRxNodeListDialog page(view, 33426u);
+        if (c.deletions)
+            page.GetNodes().clear();
+        else
+            page.GetNodes() = { nodes.at("B"), nodes.at("A"), nodes.at("C") };
+        refusing.refuseType = ObjectTypeOf<VNodeRxSignalAd>();
+        refusing.refuseWith = c.code;
+        auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        EXPECT_EQ(page.ApplyChanges(list.get()).Type(), c.code);
+        EXPECT_EQ(refusing.refused, 1);
+        refusing.refuseWith = 0;
+        EXPECT_EQ(names(db().CollectRxNodesOfMessageSignal(*placed)), before);
     }
 }
 
