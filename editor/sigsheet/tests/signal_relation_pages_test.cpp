@@ -52,9 +52,10 @@ BO_ 500 M5: 8 A
 class SignalRelationPagesTest : public testing::ViewFixture
 {
 protected:
-    void OpenWithLinks(std::unique_ptr<VSgbDatabase> database = std::make_unique<VSgbDatabase>())
+    void OpenWithLinks(std::unique_ptr<VSgbDatabase> database = std::make_unique<VSgbDatabase>(),
+        const std::string& moreBody = "")
     {
-        path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody, "relations.dbc");
+        path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody + moreBody, "relations.dbc");
         const std::map<std::string, DB_ID> ids = IdsOf(path);
         testing::TestTableContent content;
         content.writable = true;
@@ -509,6 +510,38 @@ TEST_F(SignalRelationPagesTest, TheMessagesPageOfACaptionId)
     VSgbSignalMessageListDialog page(*speed, 33426u);
     EXPECT_EQ(page.GetCaption(), "Receivers");
     EXPECT_FALSE(page.IsPageModifiable());
+}
+
+// The messages page lists its messages in the few columns of a short message list: no comment and
+// none of the messages' attributes, each row with the message's own texts.
+TEST_F(SignalRelationPagesTest, TheMessagesPageShowsTheShortMessageColumnsOnly)
+{
+    OpenWithLinks(std::make_unique<VSgbDatabase>(),
+        "CM_ BO_ 100 \"first\";\nBA_DEF_ BO_ \"Cycle\" INT 0 1000;\nBA_DEF_DEF_ \"Cycle\" 10;\n"
+        "BA_ \"Cycle\" BO_ 100 250;\n");
+    VSgbColumnTitles full;
+    VSgbViewMessage(*db().FindMessage("M1"), *document, 30).GetColumnTitles(full, 30);
+    ASSERT_EQ(full.back().title, "Cycle"); // the full list has the attribute
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("signal-messages-columns", [&](wxDialog* dialog) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        VSgbListCtrlEx& list = *sheet.MessagesPage().List();
+        ASSERT_EQ(list.GetColumnCount(), 4);
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(list.GetColumnTitle(column), full[static_cast<std::size_t>(column)].title);
+        }
+        ASSERT_EQ(rows(list), (std::vector<std::string> { "M1" }));
+        VSgbTextList texts;
+        VSgbViewMessage(*db().FindMessage("M1"), *document, 30).GetPropertyTexts(texts, 10);
+        ASSERT_EQ(texts.size(), 4u);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(list.GetItemText(0, column), texts[static_cast<std::size_t>(column)]) << column;
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 // The messages page and the transmitters page as the user sees them.
