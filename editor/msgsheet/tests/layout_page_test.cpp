@@ -544,6 +544,64 @@ BO_ 100 M1: 8 N1
     });
 }
 
+// Arrange marks the page changed whenever it placed the signals, also where one ends past the last
+// bit; a Cancel to "already arranged" leaves the page as it was.
+TEST_F(LayoutPageTest, ArrangeMarksThePageOnlyWhenItPlacedTheSignals)
+{
+    const char* const spread = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Low : 0|8@1+ (1,0) [0|0] "" N1
+ SG_ Far : 40|8@1+ (1,0) [0|0] "" N1
+)";
+    const char* const packed = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Low : 0|8@1+ (1,0) [0|0] "" N1
+ SG_ Far : 8|8@1+ (1,0) [0|0] "" N1
+)";
+    const char* const overfull = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Low : 0|8@1+ (1,0) [0|0] "" N1
+ SG_ B1 : 8|7@1+ (1,0) [0|0] "" N1
+ SG_ B2 : 15|7@1+ (1,0) [0|0] "" N1
+ SG_ B3 : 22|7@1+ (1,0) [0|0] "" N1
+ SG_ B4 : 29|7@1+ (1,0) [0|0] "" N1
+ SG_ B5 : 36|7@1+ (1,0) [0|0] "" N1
+ SG_ B6 : 43|7@1+ (1,0) [0|0] "" N1
+ SG_ B7 : 50|7@1+ (1,0) [0|0] "" N1
+ SG_ Far : 57|2@1+ (1,0) [0|0] "" N1
+)";
+    const struct
+    {
+        const char* name;
+        const char* body;
+        int answer; ///< to "already arranged"; 0: not asked
+        bool modified;
+        int far; ///< Far's start bit afterwards
+    } cases[] = {
+        { "spread signals", spread, 0, true, 8 },
+        { "already arranged, OK", packed, platform::ui::IDOK, true, 8 },
+        { "already arranged, Cancel", packed, platform::ui::IDCANCEL, false, 8 },
+        { "one ends past the last bit", overfull, 0, true, 63 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.body);
+        Run("layout-arrange-outcomes", [&] {
+            ASSERT_FALSE(Page().IsModified());
+            ui.clear();
+            if (c.answer != 0)
+                ui.answer(c.answer);
+            Page().OnArrange();
+            EXPECT_EQ(Page().IsModified(), c.modified);
+            EXPECT_EQ(Signal("Far")->GetLinearStartBit(), c.far);
+            EXPECT_EQ(Signal("Low")->GetLinearStartBit(), 0);
+            if (c.answer != 0)
+                EXPECT_EQ(ui.texts().size(), 1u);
+        });
+        Close();
+    }
+}
+
 TEST_F(LayoutPageTest, TheMultiplexChoiceDecidesWhatIsShown)
 {
     // the profile's folder, as the program has it

@@ -21,6 +21,7 @@
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/sheet_openers.h"
+#include "editor/tests/refusing_database.h"
 
 #include "mfc/tests/list_layout_words.h"
 #include "editor/tests/page_layout_tables.h"
@@ -51,9 +52,10 @@ BO_ 500 M5: 8 A
 class SignalRelationPagesTest : public testing::ViewFixture
 {
 protected:
-    void OpenWithLinks(std::unique_ptr<VSgbDatabase> database = std::make_unique<VSgbDatabase>())
+    void OpenWithLinks(std::unique_ptr<VSgbDatabase> database = std::make_unique<VSgbDatabase>(),
+        const std::string& moreBody = "")
     {
-        path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody, "relations.dbc");
+        path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody + moreBody, "relations.dbc");
         const std::map<std::string, DB_ID> ids = IdsOf(path);
         testing::TestTableContent content;
         content.writable = true;
@@ -249,6 +251,51 @@ TEST_F(SignalRelationPagesTest, ARefusedReceiverOfAPlacedSignalEndsTheApplyFromC
         auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
         EXPECT_EQ(page.ApplyChanges(list.get()).Type(), c.result);
         EXPECT_EQ(names(db().CollectRxNodesOfMessageSignal(*placed)), c.receivers);
+    }
+}
+
+// With two additions or two deletions to make, a refusal of the first (from code 120 on) ends the
+// apply: the second is not asked and the receivers stay as they were.
+TEST_F(SignalRelationPagesTest, TheFirstRefusedReceiverChangeOfAPlacedSignalIsTheLastAsked)
+{
+    const struct
+    {
+        const char* name;
+        bool deletions;
+        int code;
+    } cases[] = { { "additions, code 120", false, 120 }, { "additions, code 131", false, 131 },
+        { "deletions, code 120", true, 120 }, { "deletions, code 131", true, 131 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<testing::RefusingDatabase>();
+        testing::RefusingDatabase& refusing = *owned;
+        OpenWithLinks(std::move(owned));
+        VMessageSignalAd* placed = db().FindMessage("M1")->FindMessageSignal(signal("Speed"));
+        ASSERT_NE(placed, nullptr);
+        std::map<std::string, VNodeAd*> nodes;
+        for (VNodeAd* node : db().GetNodeList())
+            nodes[node->GetName()] = node;
+        VSgbViewMessageSignal view(*placed, *document, 14, 30);
+        if (c.deletions) {
+            VSgbMessageSignalRxNodeListDialog adding(view, 33426u);
+            adding.GetNodes() = { nodes.at("B"), nodes.at("C") };
+            auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+            ASSERT_EQ(adding.ApplyChanges(list.get()).Type(), 0);
+        }
+        const std::vector<std::string> before = names(db().CollectRxNodesOfMessageSignal(*placed));
+        ASSERT_EQ(before.size(), c.deletions ? 2u : 1u);
+        VSgbMessageSignalRxNodeListDialog page(view, 33426u);
+        if (c.deletions)
+            page.GetNodes().clear();
+        else
+            page.GetNodes() = { nodes.at("B"), nodes.at("A"), nodes.at("C") };
+        refusing.refuseType = ObjectTypeOf<VNodeRxSignalAd>();
+        refusing.refuseWith = c.code;
+        auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        EXPECT_EQ(page.ApplyChanges(list.get()).Type(), c.code);
+        EXPECT_EQ(refusing.refused, 1);
+        refusing.refuseWith = 0;
+        EXPECT_EQ(names(db().CollectRxNodesOfMessageSignal(*placed)), before);
     }
 }
 
@@ -463,6 +510,38 @@ TEST_F(SignalRelationPagesTest, TheMessagesPageOfACaptionId)
     VSgbSignalMessageListDialog page(*speed, 33426u);
     EXPECT_EQ(page.GetCaption(), "Receivers");
     EXPECT_FALSE(page.IsPageModifiable());
+}
+
+// The messages page lists its messages in the few columns of a short message list: no comment and
+// none of the messages' attributes, each row with the message's own texts.
+TEST_F(SignalRelationPagesTest, TheMessagesPageShowsTheShortMessageColumnsOnly)
+{
+    OpenWithLinks(std::make_unique<VSgbDatabase>(),
+        "CM_ BO_ 100 \"first\";\nBA_DEF_ BO_ \"Cycle\" INT 0 1000;\nBA_DEF_DEF_ \"Cycle\" 10;\n"
+        "BA_ \"Cycle\" BO_ 100 250;\n");
+    VSgbColumnTitles full;
+    VSgbViewMessage(*db().FindMessage("M1"), *document, 30).GetColumnTitles(full, 30);
+    ASSERT_EQ(full.back().title, "Cycle"); // the full list has the attribute
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("signal-messages-columns", [&](wxDialog* dialog) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        VSgbListCtrlEx& list = *sheet.MessagesPage().List();
+        ASSERT_EQ(list.GetColumnCount(), 4);
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(list.GetColumnTitle(column), full[static_cast<std::size_t>(column)].title);
+        }
+        ASSERT_EQ(rows(list), (std::vector<std::string> { "M1" }));
+        VSgbTextList texts;
+        VSgbViewMessage(*db().FindMessage("M1"), *document, 30).GetPropertyTexts(texts, 10);
+        ASSERT_EQ(texts.size(), 4u);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(list.GetItemText(0, column), texts[static_cast<std::size_t>(column)]) << column;
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 // The messages page and the transmitters page as the user sees them.
