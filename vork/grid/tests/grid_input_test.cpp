@@ -120,6 +120,39 @@ TEST(GridKeys, EnterAndF2BeginEditing)
     EXPECT_EQ(f.grid->beginEdits, 2);
 }
 
+// Closing the editor gives the focus back to the grid only when the editor had it; a focus elsewhere
+// stays where it is.
+TEST(GridKeys, ClosingTheEditorTakesBackOnlyTheEditorsFocus)
+{
+    struct Case
+    {
+        const char* name;
+        bool focusInEditor;
+        CloseEditorAction action;
+    };
+    const Case cases[] = {
+        { "editor focused, cancelled", true, CloseEditorAction::Cancel },
+        { "editor focused, committed", true, CloseEditorAction::Commit },
+        { "another field focused, cancelled", false, CloseEditorAction::Cancel },
+        { "another field focused, committed", false, CloseEditorAction::Commit },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f(wxSize(300, 240));
+        f.grid->SetSize(wxSize(300, 200));
+        auto* other = new wxTextCtrl(f.frame, wxID_ANY, "other", wxPoint(0, 205), wxSize(120, 30));
+        f.grid->setTable(5, 3);
+        f.settle();
+        wxWindow* editor = f.grid->editCell(1, 1, true);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(focusForTyping(c.focusInEditor ? editor : static_cast<wxWindow*>(other)));
+        f.grid->endEdit(c.action);
+        EXPECT_EQ(f.grid->editor(), nullptr);
+        pumpFor(30);
+        EXPECT_EQ(wxWindow::FindFocus(), c.focusInEditor ? f.grid->viewport() : static_cast<wxWindow*>(other));
+    }
+}
+
 TEST(GridKeys, EscapeCancelsTheEditorWithoutReachingTheDialog)
 {
     auto* dialog = new wxDialog(nullptr, wxID_ANY, "dialog", wxPoint(40, 40), wxSize(320, 220));

@@ -1284,6 +1284,80 @@ int firstInk(const wxImage& image)
     return -1;
 }
 
+// An inserted item keeps only the parts its flags name: without them no text, no image (-1) and left
+// alignment; every item starts 80 pixels wide.
+TEST(HeaderCtrl, InsertedItemsKeepThePartsTheirFlagsName)
+{
+    HeaderFrame f;
+    struct Case
+    {
+        const char* name;
+        int flags;
+        wxString text;
+        int image;
+        int alignment;
+    };
+    const Case cases[] = {
+        { "no flags", 0, "", -1, 0 },
+        { "text", 2, "T", -1, 0 },
+        { "image", 4, "", 3, 0 },
+        { "alignment", 0x40, "", -1, 2 },
+        { "all three", 2 | 4 | 0x40, "T", 3, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VorkWxHeaderItem item;
+        item.flags = c.flags;
+        item.text = "T";
+        item.image = 3;
+        item.alignment = 2;
+        item.width = 17;
+        const int at = f.header->GetItemCount();
+        ASSERT_EQ(f.header->InsertItem(at, item), at);
+        VorkWxHeaderItem back;
+        back.flags = 2 | 4 | 0x40;
+        ASSERT_TRUE(f.header->GetItem(at, back));
+        EXPECT_EQ(back.text, c.text);
+        EXPECT_EQ(back.image, c.image);
+        EXPECT_EQ(f.header->GetItemImage(at), c.image);
+        EXPECT_EQ(back.alignment, c.alignment);
+        EXPECT_EQ(back.width, 80);
+    }
+    EXPECT_EQ(f.header->InsertItem(-1, VorkWxHeaderItem()), -1);
+    EXPECT_EQ(f.header->InsertItem(f.header->GetItemCount() + 1, VorkWxHeaderItem()), -1);
+}
+
+// A column past the last, one just deleted included, has no width, arrow, image or item, and
+// refuses changes.
+TEST(HeaderCtrl, ColumnsPastTheLastHaveNothing)
+{
+    HeaderFrame f;
+    f.header->InsertTextItem(3, "D");
+    ASSERT_TRUE(f.header->SetItemWidth(3, 123));
+    ASSERT_TRUE(f.header->SetSortArrow(3, VorkWxHeaderSortUp));
+    f.header->SetItemImage(3, 5);
+    ASSERT_EQ(f.header->GetSortArrow(3), VorkWxHeaderSortUp);
+    ASSERT_TRUE(f.header->DeleteItem(3));
+    ASSERT_EQ(f.header->GetItemCount(), 3);
+    for (int column : { -1, 3, 4 }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(f.header->GetItemWidth(column), 0);
+        EXPECT_EQ(f.header->GetSortArrow(column), VorkWxHeaderSortNone);
+        EXPECT_EQ(f.header->GetItemImage(column), -1);
+        VorkWxHeaderItem item;
+        EXPECT_FALSE(f.header->GetItem(column, item));
+        EXPECT_FALSE(f.header->SetItemWidth(column, 50));
+        EXPECT_FALSE(f.header->SetSortArrow(column, VorkWxHeaderSortDown));
+        EXPECT_FALSE(f.header->SetItemText(column, "X"));
+        EXPECT_FALSE(f.header->DeleteItem(column));
+    }
+    EXPECT_EQ(f.header->GetItemCount(), 3);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(f.header->GetItemWidth(column), 80) << column;
+        EXPECT_EQ(f.header->GetSortArrow(column), VorkWxHeaderSortNone) << column;
+    }
+}
+
 TEST(HeaderCtrl, FirstColumnKeepsTheImagesRoomInTheLightTheme)
 {
     HeaderFrame f;

@@ -162,6 +162,16 @@ TEST(ListViewComboPopup, PressWithoutHighlightClearsTheChoice)
     EXPECT_EQ(s.popup->GetStringValue(), "");
 }
 
+// The popup's list is the window of id 1 named "listBox", the id its events carry.
+TEST(ListViewComboPopup, TheListIsWindowOneNamedListBox)
+{
+    Scene s;
+    ASSERT_NE(s.popup->GetParent(), nullptr);
+    EXPECT_EQ(s.popup->GetId(), 1);
+    EXPECT_EQ(s.popup->GetName(), wxString("listBox"));
+    EXPECT_EQ(s.popup->GetControl(), static_cast<wxWindow*>(s.popup));
+}
+
 TEST(ListViewComboPopup, AdjustedSize)
 {
     Scene s;

@@ -438,4 +438,38 @@ TEST(RadioButton, FocusFrameMixesTheTextIntoTheBackground)
     vork::gui::wx::testing::saveImage(focused, "radio-dark-focused");
 }
 
+// The focus frame's line is one pixel wide: the columns beside its left edge keep the background.
+TEST(RadioButton, FocusFrameLineIsOnePixelWide)
+{
+    vork::gui::wx::testing::ThemeScope dark(1);
+    Frame f;
+    auto* radio = new RadioButton(f.frame, "WWWWWW", 0);
+    f.add(radio);
+    radio->SetForegroundColour(wxColour(250, 10, 130));
+    const wxColour bg = radio->GetBackgroundColour();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(radio));
+    const wxSize size = radio->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxRect label;
+    {
+        wxMemoryDC dc(bitmap);
+        radio->paintTo(dc);
+        label = radio->textRect(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    ASSERT_GT(label.x, 3);
+    auto differing = [&](int x) {
+        int n = 0;
+        for (int y = std::max(0, label.y); y <= std::min(size.y - 1, label.GetBottom()); ++y)
+            if (std::abs(image.GetRed(x, y) - bg.Red()) > 8 || std::abs(image.GetGreen(x, y) - bg.Green()) > 8
+                || std::abs(image.GetBlue(x, y) - bg.Blue()) > 8)
+                ++n;
+        return n;
+    };
+    const int edge = label.x - 2;
+    EXPECT_GE(differing(edge), 3) << "the frame's left edge";
+    EXPECT_EQ(differing(edge - 1), 0) << "outside the edge";
+    EXPECT_EQ(differing(edge + 1), 0) << "inside the edge, before the text";
+}
+
 } // namespace
