@@ -146,6 +146,42 @@ TEST(ZururTest, MarkerBytesInsideTheDataEndNoSet)
     }
 }
 
+// From the start of a stream: a set gives one channel per whole word of its data and the time of its
+// frame; a set whose length counts more bytes than have arrived is no set, even with a right sum.
+TEST(ZururTest, AKindOneSetGivesItsWholeWordsAndNeedsAllItsBytes)
+{
+    Bytes missing = kind1Set({ 0x00, 0x00, 0x03 });
+    missing.erase(missing.begin(), missing.begin() + 2);
+    const struct
+    {
+        const char* name;
+        Bytes stream;
+        std::vector<std::uint16_t> values;
+        bool timed;
+    } rows[] = {
+        { "two words", kind1Set({ 0x12, 0x34, 0xAB, 0xCD }), { 0x1234, 0xABCD }, true },
+        { "four words", kind1Set({ 1, 2, 3, 4, 5, 6, 7, 8 }), { 0x0102, 0x0304, 0x0506, 0x0708 }, true },
+        { "an odd byte is left out", kind1Set({ 0x12, 0x34, 0x56 }), { 0x1234 }, true },
+        { "one byte: only the time", kind1Set({ 0x07 }), {}, true },
+        { "data short of its length", missing, {}, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZururDataMgr mgr(0, 0x100, 1);
+        feedFrames(mgr, row.stream, 700);
+        for (std::size_t v = 0; v <= row.values.size(); ++v) {
+            SCOPED_TRACE(v);
+            const ChannelRead c = channel(mgr, static_cast<int>(v));
+            ASSERT_EQ(c.valid, v < row.values.size());
+            if (c.valid) {
+                EXPECT_EQ(c.value, row.values[v]);
+                EXPECT_EQ(c.time, 700u);
+            }
+        }
+        EXPECT_EQ(mgr.setTime(), row.timed ? 700u : 0u);
+    }
+}
+
 // The stream runs through a ring of 526 bytes: a set is read wherever it falls, also across the
 // ring's end.
 TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)
