@@ -200,6 +200,48 @@ TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)
     }
 }
 
+// A kind 3 set counts on its last byte: not one byte before, not one after, and with the time of
+// the frame that brought that byte.
+TEST(ZururTest, AKindThreeSetIsTakenOnItsLastByte)
+{
+    const std::vector<std::vector<std::uint16_t>> sets = {
+        { 0x0102 },
+        { 0xABCD, 0x0003 },
+        { 1, 2, 3 },
+        { 0x1111, 0x2222, 0x3333, 0x4444 },
+        { 9, 8, 7, 6, 5, 4 },
+    };
+    for (const auto& words : sets) {
+        SCOPED_TRACE(words.size());
+        const Bytes set = kind3Set(words);
+
+        ZururDataMgr bytewise(1, 0x200, 3);
+        for (std::size_t i = 0; i + 1 < set.size(); ++i)
+            bytewise.feed(set[i]);
+        EXPECT_FALSE(channel(bytewise, 0).valid) << "one byte short";
+        bytewise.feed(set.back());
+        for (std::size_t v = 0; v < words.size(); ++v)
+            EXPECT_EQ(channel(bytewise, static_cast<int>(v)).value, words[v]);
+
+        // Leading zeros put the set's end on the end of a frame; each frame has its own stamp.
+        Bytes stream((8 - set.size() % 8) % 8, 0);
+        stream.insert(stream.end(), set.begin(), set.end());
+        ZururDataMgr framed(1, 0x200, 3);
+        for (std::size_t at = 0; at < stream.size(); at += 8)
+            framed.onInputBytes(stream.data() + at, 100 + static_cast<std::uint32_t>(at / 8), 0x40);
+        const auto lastFrame = 100 + static_cast<std::uint32_t>(stream.size() / 8 - 1);
+        for (std::size_t v = 0; v <= words.size(); ++v) {
+            SCOPED_TRACE(v);
+            const ChannelRead c = channel(framed, static_cast<int>(v));
+            ASSERT_EQ(c.valid, v < words.size());
+            if (c.valid) {
+                EXPECT_EQ(c.value, words[v]);
+                EXPECT_EQ(c.time, lastFrame);
+            }
+        }
+    }
+}
+
 TEST(ZururTest, KindThreeChecksTheCrcAndResynchronisesOnTheNextHeader)
 {
     struct Row
