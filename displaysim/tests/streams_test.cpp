@@ -204,13 +204,17 @@ TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)
 // the frame that brought that byte.
 TEST(ZururTest, AKindThreeSetIsTakenOnItsLastByte)
 {
-    const std::vector<std::vector<std::uint16_t>> sets = {
+    std::vector<std::vector<std::uint16_t>> sets = {
         { 0x0102 },
         { 0xABCD, 0x0003 },
         { 1, 2, 3 },
         { 0x1111, 0x2222, 0x3333, 0x4444 },
         { 9, 8, 7, 6, 5, 4 },
+        {}, // the longest set: 255 words, filled in below
     };
+    sets.back().resize(255);
+    for (std::size_t i = 0; i < 255; ++i)
+        sets.back()[i] = static_cast<std::uint16_t>(0x0101 * (i + 1));
     for (const auto& words : sets) {
         SCOPED_TRACE(words.size());
         const Bytes set = kind3Set(words);
