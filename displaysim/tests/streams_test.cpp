@@ -146,6 +146,42 @@ TEST(ZururTest, MarkerBytesInsideTheDataEndNoSet)
     }
 }
 
+// From the start of a stream: a set gives one channel per whole word of its data and the time of its
+// frame; a set whose length counts more bytes than have arrived is no set, even with a right sum.
+TEST(ZururTest, AKindOneSetGivesItsWholeWordsAndNeedsAllItsBytes)
+{
+    Bytes missing = kind1Set({ 0x00, 0x00, 0x03 });
+    missing.erase(missing.begin(), missing.begin() + 2);
+    const struct
+    {
+        const char* name;
+        Bytes stream;
+        std::vector<std::uint16_t> values;
+        bool timed;
+    } rows[] = {
+        { "two words", kind1Set({ 0x12, 0x34, 0xAB, 0xCD }), { 0x1234, 0xABCD }, true },
+        { "four words", kind1Set({ 1, 2, 3, 4, 5, 6, 7, 8 }), { 0x0102, 0x0304, 0x0506, 0x0708 }, true },
+        { "an odd byte is left out", kind1Set({ 0x12, 0x34, 0x56 }), { 0x1234 }, true },
+        { "one byte: only the time", kind1Set({ 0x07 }), {}, true },
+        { "data short of its length", missing, {}, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZururDataMgr mgr(0, 0x100, 1);
+        feedFrames(mgr, row.stream, 700);
+        for (std::size_t v = 0; v <= row.values.size(); ++v) {
+            SCOPED_TRACE(v);
+            const ChannelRead c = channel(mgr, static_cast<int>(v));
+            ASSERT_EQ(c.valid, v < row.values.size());
+            if (c.valid) {
+                EXPECT_EQ(c.value, row.values[v]);
+                EXPECT_EQ(c.time, 700u);
+            }
+        }
+        EXPECT_EQ(mgr.setTime(), row.timed ? 700u : 0u);
+    }
+}
+
 // The stream runs through a ring of 526 bytes: a set is read wherever it falls, also across the
 // ring's end.
 TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)
@@ -161,6 +197,52 @@ TEST(ZururTest, AKindOneSetAcrossTheEndOfTheRingIsRead)
         const ChannelRead c0 = channel(mgr, 0);
         EXPECT_TRUE(c0.valid);
         EXPECT_EQ(c0.value, 258);
+    }
+}
+
+// A kind 3 set counts on its last byte: not one byte before, not one after, and with the time of
+// the frame that brought that byte.
+TEST(ZururTest, AKindThreeSetIsTakenOnItsLastByte)
+{
+    std::vector<std::vector<std::uint16_t>> sets = {
+        { 0x0102 },
+        { 0xABCD, 0x0003 },
+        { 1, 2, 3 },
+        { 0x1111, 0x2222, 0x3333, 0x4444 },
+        { 9, 8, 7, 6, 5, 4 },
+        {}, // the longest set: 255 words, filled in below
+    };
+    sets.back().resize(255);
+    for (std::size_t i = 0; i < 255; ++i)
+        sets.back()[i] = static_cast<std::uint16_t>(0x0101 * (i + 1));
+    for (const auto& words : sets) {
+        SCOPED_TRACE(words.size());
+        const Bytes set = kind3Set(words);
+
+        ZururDataMgr bytewise(1, 0x200, 3);
+        for (std::size_t i = 0; i + 1 < set.size(); ++i)
+            bytewise.feed(set[i]);
+        EXPECT_FALSE(channel(bytewise, 0).valid) << "one byte short";
+        bytewise.feed(set.back());
+        for (std::size_t v = 0; v < words.size(); ++v)
+            EXPECT_EQ(channel(bytewise, static_cast<int>(v)).value, words[v]);
+
+        // Leading zeros put the set's end on the end of a frame; each frame has its own stamp.
+        Bytes stream((8 - set.size() % 8) % 8, 0);
+        stream.insert(stream.end(), set.begin(), set.end());
+        ZururDataMgr framed(1, 0x200, 3);
+        for (std::size_t at = 0; at < stream.size(); at += 8)
+            framed.onInputBytes(stream.data() + at, 100 + static_cast<std::uint32_t>(at / 8), 0x40);
+        const auto lastFrame = 100 + static_cast<std::uint32_t>(stream.size() / 8 - 1);
+        for (std::size_t v = 0; v <= words.size(); ++v) {
+            SCOPED_TRACE(v);
+            const ChannelRead c = channel(framed, static_cast<int>(v));
+            ASSERT_EQ(c.valid, v < words.size());
+            if (c.valid) {
+                EXPECT_EQ(c.value, words[v]);
+                EXPECT_EQ(c.time, lastFrame);
+            }
+        }
     }
 }
 
