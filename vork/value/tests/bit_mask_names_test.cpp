@@ -8,7 +8,7 @@ namespace {
 using vork::BitMaskNameTable;
 using vork::String;
 
-BitMaskNameTable table(bool exact, std::uint64_t mask)
+BitMaskNameTable namesTable(bool exact, std::uint64_t mask)
 {
     BitMaskNameTable t;
     t.exact = exact;
@@ -46,7 +46,7 @@ TEST(BitMaskNames, LookupByPriority)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BitMaskNameTable t = table(c.exact, c.mask);
+        const BitMaskNameTable t = namesTable(c.exact, c.mask);
         String name = "untouched";
         EXPECT_EQ(t.lookup(c.value, name), c.found != nullptr);
         EXPECT_EQ(name, String(c.found ? c.found : "untouched"));
