@@ -954,6 +954,67 @@ TEST_F(ListCommandsTest, PasteInsertsTheCopiedMessagesIntoTheListsFolder)
     EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
+// Ctrl+V pastes where Paste is enabled, else links where Insert Link is; with neither it does
+// nothing and says so.
+TEST_F(ListCommandsTest, KeyboardPasteTakesTheFirstEnabledOfPasteAndInsertLink)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const auto signalsOf = [this](const std::string& message) {
+        int count = 0;
+        for (VMessageSignalAd* relation : db().GetMessageSignalList())
+            if (relation->GetMessageAd().GetName() == message)
+                ++count;
+        return count;
+    };
+    std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
+    enum class Copied { Nothing, MessageM1, SignalSpeed };
+    const struct
+    {
+        const char* name;
+        Copied copied;
+        std::vector<int> selected;
+        bool pasteEnabled;
+        bool linkEnabled;
+        bool handled;
+        int newMessages;
+        int newLinksInM2;
+    } cases[] = {
+        { "nothing copied, a row", Copied::Nothing, { 1 }, false, false, false, 0, 0 },
+        { "nothing copied, no row", Copied::Nothing, {}, false, false, false, 0, 0 },
+        { "a message copied, a row", Copied::MessageM1, { 1 }, true, false, true, 1, 0 },
+        { "a message copied, no row", Copied::MessageM1, {}, true, false, true, 1, 0 },
+        { "a signal copied, M2 selected", Copied::SignalSpeed, { 1 }, false, true, true, 0, 1 },
+        { "a signal copied, no row", Copied::SignalSpeed, {}, false, false, false, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheClipboardManager().ClearCopyList();
+        if (c.copied == Copied::MessageM1) {
+            rows->selected = { 0 };
+            commands->Execute(57634);
+            ASSERT_EQ(TheClipboardManager().CopyList().Size(), 1u);
+        } else if (c.copied == Copied::SignalSpeed) {
+            TheClipboardManager().CopyList().AddObject(speed.get());
+        }
+        rows->selected = c.selected;
+        ASSERT_EQ(commands->IsEnabled(57637), std::optional<bool>(c.pasteEnabled));
+        ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(c.linkEnabled));
+        const std::size_t messages = db().GetMessageList().size();
+        const int links = signalsOf("M2");
+        const std::size_t steps = UndoSteps();
+        ui.clear();
+        ui.answer(platform::ui::IDYES);
+        EXPECT_EQ(commands->PasteByKeyboard(), c.handled);
+        EXPECT_EQ(db().GetMessageList().size(), messages + static_cast<std::size_t>(c.newMessages));
+        EXPECT_EQ(signalsOf("M2"), links + c.newLinksInM2);
+        EXPECT_EQ(signalsOf("M3"), 0);
+        EXPECT_EQ(UndoSteps(), steps + (c.handled ? 1u : 0u));
+        if (UndoSteps() > steps)
+            Undo();
+        EXPECT_EQ(db().GetMessageList().size(), messages);
+    }
+}
+
 // Customize Columns needs the program's dialog: without it the command is off; with it the dialog
 // gets the list's column manager and every column title of the owner, and OK shows the list again.
 TEST_F(ListCommandsTest, CustomizeColumnsHandsTheManagerAndTitlesToTheDialog)
