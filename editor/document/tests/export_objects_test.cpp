@@ -12,6 +12,7 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/dialogs/object_status.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "editor/exports/list_texts.h"
@@ -304,6 +305,92 @@ TEST_F(ExportObjectsTest, WithoutADialogEachNetworkIsAskedForItsFile)
         (std::filesystem::absolute(document->GetPathName()).parent_path() / (network->GetName() + "_export.dbc"))
             .string());
     EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// The problems an export collects are shown once, in one status dialog under the export's own
+// caption, a row for each problem; an export without problems shows none.
+TEST_F(ExportObjectsTest, EachExportShowsItsProblemsUnderItsOwnCaption)
+{
+    const std::string body = std::string(testing::kHeader) + "BU_: N1\nBO_ 100 M1: 8 N1\n"
+        + "EV_ Heater: 0 [0|1] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n";
+    const std::string cleanPath = testing::WriteDbc(body, "problems_clean.dbc");
+    VSgbDatabaseDocument clean;
+    ASSERT_TRUE(clean.OpenReadOnly(cleanPath, false));
+    // Definitions whose default text is one character longer than a file's column takes: the
+    // target refuses them.
+    testing::TestTableContent content;
+    VAttrDef definition;
+    definition.dbId = testing::Key(900);
+    definition.name = { "Level", DBSTATUS_S_OK };
+    definition.objectType = { 20, DBSTATUS_S_OK };
+    definition.valueType = { 0, DBSTATUS_S_OK };
+    definition.minimum = { 0, DBSTATUS_S_OK };
+    definition.maximum = { 9, DBSTATUS_S_OK };
+    definition.enumValues = { "", DBSTATUS_S_ISNULL };
+    definition.defaultNumber = { 1, DBSTATUS_S_OK };
+    definition.defaultString = { std::string(256, 'D'), DBSTATUS_S_OK };
+    definition.columnIndex = { 0, DBSTATUS_S_OK };
+    definition.comment = { "", DBSTATUS_S_ISNULL };
+    VAttrDef onNodes = definition;
+    onNodes.dbId = testing::Key(901);
+    onNodes.name = { "NodeLevel", DBSTATUS_S_OK };
+    onNodes.objectType = { 6, DBSTATUS_S_OK };
+    content.attrDefs = std::vector<VAttrDef> { definition, onNodes };
+    auto refused = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*refused, testing::WriteDbc(body, "problems_refused.dbc"), content), 0)
+        << ::testing::PrintToString(ui.texts());
+    VSgbDatabaseDocument problems(std::move(refused));
+    ASSERT_EQ(problems.GetDatabase().GetAttrDefList().size(), 2u);
+
+    std::vector<ObjectStatusInfo> shown;
+    const ObjectStatusDialogHandler previous
+        = SetObjectStatusDialogHandler([&shown](const ObjectStatusInfo& info) { shown.push_back(info); });
+    using Run = std::function<bool(VSgbDatabaseDocument&, const std::string&)>;
+    const auto all = [](VSgbDatabaseDocument& from) { return VSgbFilterAll(from.GetDatabase()); };
+    const struct
+    {
+        const char* name;
+        Run run;
+        std::string caption;
+    } cases[] = {
+        { "variables", [](VSgbDatabaseDocument& from, const std::string& target) { return from.ExportEnvVars(target, 1); },
+            "Export Environmental Variables Under" },
+        { "filtered variables",
+            [&all](VSgbDatabaseDocument& from, const std::string& target) {
+                return from.ExportEnvVarsFiltered(all(from), target, 1);
+            },
+            "Export Vehicle" },
+        { "database", [](VSgbDatabaseDocument& from, const std::string& target) { return from.ExportDatabase(target, 1); },
+            "Export Under" },
+        { "network",
+            [&all](VSgbDatabaseDocument& from, const std::string& target) {
+                return from.ExportNetwork(**from.GetDatabase().GetNetworkList().begin(), target, 1, all(from));
+            },
+            "Export Network 'problems_refused'" },
+        { "node",
+            [](VSgbDatabaseDocument& from, const std::string& target) {
+                return from.ExportNode(*from.GetDatabase().FindNode("N1"), target, 1);
+            },
+            "Export network node under the name" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string suffix = std::to_string(&c - cases);
+        shown.clear();
+        ui.clear();
+        const std::string cleanTarget = Target("clean" + suffix + ".dbc");
+        EXPECT_TRUE(c.run(clean, cleanTarget)) << ::testing::PrintToString(ui.texts());
+        EXPECT_TRUE(std::filesystem::exists(cleanTarget));
+        EXPECT_TRUE(shown.empty()) << "no problem, no dialog";
+        c.run(problems, Target("refused" + suffix + ".dbc"));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, c.caption);
+        EXPECT_EQ(shown[0].icon, platform::ui::MB_ICONWARNING);
+        ASSERT_EQ(shown[0].rows.size(), 1u);
+        EXPECT_EQ(shown[0].rows[0].type, "Database Error");
+        EXPECT_EQ(shown[0].rows[0].title, "Error when adding data");
+    }
+    SetObjectStatusDialogHandler(previous);
 }
 
 } // namespace
