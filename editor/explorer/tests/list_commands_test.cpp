@@ -1015,6 +1015,60 @@ TEST_F(ListCommandsTest, KeyboardPasteTakesTheFirstEnabledOfPasteAndInsertLink)
     }
 }
 
+// In a message's signal list, Ctrl+V with rows that take no link (here one without view data) links
+// the copied signal into the message itself; with nothing copied it does nothing.
+TEST_F(ListCommandsTest, KeyboardPasteLinksIntoTheOwnerWhenTheRowsTakeNoLink)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    rows->rows.clear();
+    rows->rows.push_back(CreateViewFor(*document, *db().FindSignal("Speed"), 30));
+    list->InvalidateCache();
+    list->SetListOwner(CreateViewFor(*document, *db().FindMessage("M2"), 30));
+    const auto signalsOf = [this](const std::string& message) {
+        int count = 0;
+        for (VMessageSignalAd* relation : db().GetMessageSignalList())
+            if (relation->GetMessageAd().GetName() == message)
+                ++count;
+        return count;
+    };
+    std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
+    const struct
+    {
+        const char* name;
+        bool copied;
+        std::vector<int> selected;
+        bool linkEnabled;
+        bool handled;
+    } cases[] = {
+        { "copied, a row without data", true, { 5 }, false, true },
+        { "copied, no row", true, {}, true, true },
+        { "nothing copied, a row without data", false, { 5 }, false, false },
+        { "nothing copied, no row", false, {}, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheClipboardManager().ClearCopyList();
+        if (c.copied)
+            TheClipboardManager().CopyList().AddObject(speed.get());
+        rows->selected = c.selected;
+        ASSERT_EQ(commands->IsEnabled(57637), std::optional<bool>(false));
+        ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(c.linkEnabled));
+        const std::size_t signals = db().GetSignalList().size();
+        const int links = signalsOf("M2");
+        const std::size_t steps = UndoSteps();
+        ui.clear();
+        ui.answer(platform::ui::IDYES);
+        EXPECT_EQ(commands->PasteByKeyboard(), c.handled);
+        EXPECT_EQ(signalsOf("M2"), links + (c.handled ? 1 : 0));
+        EXPECT_EQ(signalsOf("M1"), 1);
+        EXPECT_EQ(db().GetSignalList().size(), signals) << "a link, never a copy";
+        EXPECT_EQ(UndoSteps(), steps + (c.handled ? 1u : 0u));
+        if (UndoSteps() > steps)
+            Undo();
+        EXPECT_EQ(signalsOf("M2"), links);
+    }
+}
+
 // Customize Columns needs the program's dialog: without it the command is off; with it the dialog
 // gets the list's column manager and every column title of the owner, and OK shows the list again.
 TEST_F(ListCommandsTest, CustomizeColumnsHandsTheManagerAndTitlesToTheDialog)
