@@ -276,6 +276,38 @@ TEST_F(ListCommandsTest, OpenViewOpensEachSelectedRowAndStatusShowsTheOneRow)
     SetObjectStatusDialogHandler(previous);
 }
 
+// Open View run while disabled asks only the rows that can show a view; a row that refuses it or has
+// no view data beeps, and so does each probe, whose view opens no list.
+TEST_F(ListCommandsTest, OpenViewRunAnywayBeepsForEachRowThatCannotOpen)
+{
+    ProbeRows({ "M1", "M2", "M3" });
+    probes[1]->refuseView = true;
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&beeps] { ++beeps; });
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        ProbeLog opened;
+        int beeps;
+    } cases[] = {
+        { "a refusing row between two", { 0, 1, 2 }, { "view M1", "view M3" }, 3 },
+        { "the refusing row alone", { 1 }, {}, 1 },
+        { "a row without data", { 0, 7 }, { "view M1" }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        beeps = 0;
+        rows->selected = c.selected;
+        EXPECT_EQ(commands->IsEnabled(32815), std::optional<bool>(false));
+        commands->Execute(32815);
+        EXPECT_EQ(log, c.opened);
+        EXPECT_EQ(beeps, c.beeps);
+    }
+    SetBeepHandler(previous);
+}
+
 TEST_F(ListCommandsTest, DeleteOfThreeRowsWithOneFailureDeletesTwoInOneUndoStep)
 {
     ProbeRows({ "M1", "M2", "M3" });
