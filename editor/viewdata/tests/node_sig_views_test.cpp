@@ -756,6 +756,21 @@ TEST_F(NodeSigTakeOverTest, ALinkIsMissingWhereTheTargetLacksAnEnd)
         found = reinterpret_cast<VDataAdRoot*>(&node);
         EXPECT_EQ(tx.FindInDatabase(other, found), !c.txMissing);
         EXPECT_EQ(found != nullptr, !c.txMissing);
+        // Making the link there is refused where an end is lacking, with nothing queued.
+        VSgbComposedCommand command(TheCommandManager());
+        if (c.rxMissing) {
+            VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(&node);
+            EXPECT_EQ(rx.CreateInDatabase(other, command, created).Type(), VValidationResult::RuntimeError_Unspecified);
+            EXPECT_EQ(created, nullptr);
+        }
+        if (c.txMissing) {
+            VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(&node);
+            EXPECT_EQ(tx.CreateInDatabase(other, command, created).Type(), VValidationResult::RuntimeError_Unspecified);
+            EXPECT_EQ(created, nullptr);
+        }
+        EXPECT_EQ(command.Size(), 0u);
+        EXPECT_EQ(other.GetDatabase().GetNodeRxSigList().size(), rxRows.size());
+        EXPECT_EQ(other.GetDatabase().GetNodeTxSigList().size(), txRows.size());
     }
 }
 
