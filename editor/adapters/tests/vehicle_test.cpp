@@ -430,6 +430,37 @@ TEST_F(Vehicles, ReadVariablesAndEntriesMoveTheirKeyCounters)
     EXPECT_EQ(fresh.GetDbID()->id, 50);
 }
 
+// Read vehicles move the counter of new vehicle keys up to the largest key read, never down.
+TEST_F(Vehicles, ReadVehiclesMoveTheKeyCounterOnlyUp)
+{
+    OpenWithVehicle("");
+    const struct {
+        const char* name;
+        DB_ID counter;
+        std::vector<DB_ID> read;
+        DB_ID next;
+    } cases[] = {
+        { "one row", 0, { 40 }, 41 },
+        { "a smaller key later", 0, { 40, 12 }, 41 },
+        { "a larger key later", 0, { 12, 40 }, 41 },
+        { "an equal key again", 0, { 40, 40 }, 41 },
+        { "keys below the counter", 20, { 3, 2 }, 21 },
+        { "the counter's own key", 20, { 20 }, 21 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewKeyCounter(0) = Key(c.counter); // the counter outlives a test
+        VVehicle row = (**db().vehicles.begin()).GetRow();
+        for (DB_ID id : c.read) {
+            row.dbId = Key(id);
+            VVehicleAd read(row, nullptr, db());
+        }
+        VVehicleAd fresh(nullptr, db());
+        EXPECT_EQ(fresh.GetDbID()->id, c.next);
+        EXPECT_EQ(fresh.GetName(), "New_Vehicle_" + std::to_string(c.next));
+    }
+}
+
 // A gateway signal read with its key moves the counter of new keys up to it; an assignment takes
 // the other's row, its key included.
 TEST_F(Vehicles, ReadGatewaySignalsMoveTheKeyCounterAndAssignmentTakesTheRow)

@@ -36,6 +36,10 @@ TEST(StringTable, ParsesEntriesAndRejectsBadLines)
         { "number beyond 32 bits", "99999999999 \"a\"", 7, nullptr, 1 },
         { "first of two entries counts", "7 \"one\"\n7 \"two\"", 7, "one", 1 },
         { "largest number", "4294967295 \"top\"", 4294967295u, "top", 0 },
+        { "one past the largest number", "4294967296 \"a\"", 0, nullptr, 1 },
+        { "a number past 32 bits is not cut down", "4294967303 \"a\"", 7, nullptr, 1 },
+        { "leading zeros", "0007 \"z\"", 7, "z", 0 },
+        { "number zero", "0 \"nil\"", 0, "nil", 0 },
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +78,39 @@ TEST(StringTable, BytesCutFromALongerBufferEndAtTheCut)
         EXPECT_EQ(errors, c.errors);
         const std::string* text = table.Find(7);
         EXPECT_EQ(text ? *text : std::string("(none)"), c.expected ? c.expected : "(none)");
+    }
+}
+
+// Each refused line is named with its number and what is wrong with it; the good lines around it stay.
+TEST(StringTable, ErrorsNameTheLineAndTheFault)
+{
+    const struct {
+        const char* name;
+        const char* bytes;
+        std::string error;
+    } cases[] = {
+        { "a quote where the number belongs", "\"a\"", "line 2: no text number" },
+        { "a letter where the number belongs", "x7 \"a\"", "line 2: no text number" },
+        { "a sign before the number", "-7 \"a\"", "line 2: no text number" },
+        { "a number past 32 bits", "4294967296 \"a\"", "line 2: no text number" },
+        { "a long number past 32 bits", "99999999999 \"a\"", "line 2: no text number" },
+        { "nothing after the number", "8", "line 2: no quoted text after the number" },
+        { "a word after the number", "8 a", "line 2: no quoted text after the number" },
+        { "an unclosed text", "8 \"a", "line 2: bad quoted text" },
+        { "a word after the text", "8 \"a\" b", "line 2: characters after the text" },
+        { "the first line's number again", "1 \"b\"", "line 2: number given twice" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const StringTable table = StringTable::Parse(std::string("1 \"one\"\n") + c.bytes + "\n3 \"three\"\n", &errors);
+        EXPECT_EQ(errors, std::vector<std::string> { c.error });
+        const std::string* one = table.Find(1);
+        const std::string* three = table.Find(3);
+        EXPECT_EQ(one ? *one : "(none)", "one");
+        EXPECT_EQ(three ? *three : "(none)", "three");
+        EXPECT_EQ(table.Find(0), nullptr);
+        EXPECT_EQ(table.Find(8), nullptr);
     }
 }
 

@@ -756,7 +756,58 @@ TEST_F(NodeSigTakeOverTest, ALinkIsMissingWhereTheTargetLacksAnEnd)
         found = reinterpret_cast<VDataAdRoot*>(&node);
         EXPECT_EQ(tx.FindInDatabase(other, found), !c.txMissing);
         EXPECT_EQ(found != nullptr, !c.txMissing);
+        // Making the link there is refused where an end is lacking, with nothing queued.
+        VSgbComposedCommand command(TheCommandManager());
+        if (c.rxMissing) {
+            VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(&node);
+            EXPECT_EQ(rx.CreateInDatabase(other, command, created).Type(), VValidationResult::RuntimeError_Unspecified);
+            EXPECT_EQ(created, nullptr);
+        }
+        if (c.txMissing) {
+            VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(&node);
+            EXPECT_EQ(tx.CreateInDatabase(other, command, created).Type(), VValidationResult::RuntimeError_Unspecified);
+            EXPECT_EQ(created, nullptr);
+        }
+        EXPECT_EQ(command.Size(), 0u);
+        EXPECT_EQ(other.GetDatabase().GetNodeRxSigList().size(), rxRows.size());
+        EXPECT_EQ(other.GetDatabase().GetNodeTxSigList().size(), txRows.size());
     }
+}
+
+// Where the target has both ends and no link between them, the link is made there at once, found
+// afterwards, and taken back by the command.
+TEST_F(NodeSigTakeOverTest, ALinkIsMadeInATargetWithBothEnds)
+{
+    VSgbDatabase& other = target->GetDatabase();
+    VNodeAd& gateway = *other.FindNode("GW");
+    VNodeAd& n1 = *other.FindNode("N1");
+    VSignalAd& speed = *other.FindSignal("Speed");
+    ASSERT_EQ(other.FindNodeRxSig(gateway, speed), nullptr);
+    ASSERT_EQ(other.FindNodeTxSig(n1, speed), nullptr);
+    const std::size_t rxRows = other.GetNodeRxSigList().size();
+    const std::size_t txRows = other.GetNodeTxSigList().size();
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    VSgbComposedCommand command(TheCommandManager());
+    VDataAdRoot* madeRx = nullptr;
+    VDataAdRoot* madeTx = nullptr;
+    EXPECT_LT(rx.CreateInDatabase(*target, command, madeRx).Type(), 120);
+    EXPECT_LT(tx.CreateInDatabase(*target, command, madeTx).Type(), 120);
+    EXPECT_EQ(command.Size(), 2u);
+    ASSERT_NE(madeRx, nullptr);
+    ASSERT_NE(madeTx, nullptr);
+    EXPECT_EQ(madeRx, other.FindNodeRxSig(gateway, speed));
+    EXPECT_EQ(madeTx, other.FindNodeTxSig(n1, speed));
+    EXPECT_EQ(other.GetNodeRxSigList().size(), rxRows + 1);
+    EXPECT_EQ(other.GetNodeTxSigList().size(), txRows + 1);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(rx.FindInDatabase(*target, found));
+    EXPECT_EQ(found, madeRx);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindNodeRxSig(gateway, speed), nullptr);
+    EXPECT_EQ(other.FindNodeTxSig(n1, speed), nullptr);
+    EXPECT_EQ(other.GetNodeRxSigList().size(), rxRows);
+    EXPECT_EQ(other.GetNodeTxSigList().size(), txRows);
 }
 
 // A link made anew takes the source's attributes over even after "No to all": the definitions the
