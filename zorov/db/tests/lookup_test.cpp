@@ -389,3 +389,45 @@ TEST_F(LookupTest, J1939MessagesAndMutableForms)
 }
 
 } // namespace
+
+// Asked without a form, a lookup takes the J1939 form where the network's "J1939PGN" or "IsNMEA"
+// value, or else the definition's default, is above 0, and the plain form otherwise.
+TEST_F(LookupTest, J1939FormFollowsTheNetworksPgnAndNmeaAttributes)
+{
+    // Two messages of one parameter group from different sources: the forms pick them apart.
+    const std::string messages = "BO_ 2566844672 FromZero: 8 Engine\n"
+                                 " SG_ A : 0|8@1+ (1,0) [0|0] \"\" Engine\n"
+                                 "BO_ 2566844926 FromNull: 8 Engine\n"
+                                 " SG_ B : 0|8@1+ (1,0) [0|0] \"\" Engine\n";
+    struct Case
+    {
+        const char* name;
+        const char* attributes;
+        bool j1939;
+    };
+    const Case cases[] = {
+        { "no definitions", "", false },
+        { "PGN default 0", "BA_DEF_ BO_ \"J1939PGN\" INT 0 262143;\nBA_DEF_DEF_ \"J1939PGN\" 0;\n", false },
+        { "PGN default 1", "BA_DEF_ BO_ \"J1939PGN\" INT 0 262143;\nBA_DEF_DEF_ \"J1939PGN\" 1;\n", true },
+        { "NMEA default 0", "BA_DEF_ \"IsNMEA\" INT 0 1;\nBA_DEF_DEF_ \"IsNMEA\" 0;\n", false },
+        { "NMEA default 1", "BA_DEF_ \"IsNMEA\" INT 0 1;\nBA_DEF_DEF_ \"IsNMEA\" 1;\n", true },
+        { "NMEA set on the network", "BA_DEF_ \"IsNMEA\" INT 0 1;\nBA_DEF_DEF_ \"IsNMEA\" 0;\nBA_ \"IsNMEA\" 1;\n", true },
+        { "NMEA -1 by default", "BA_DEF_ \"IsNMEA\" INT -1 1;\nBA_DEF_DEF_ \"IsNMEA\" -1;\n", false },
+    };
+    const unsigned long ids[] = { 2566844672ul, 2566844926ul, 2566844671ul, 2566844927ul, 2566779136ul, 2364473086ul };
+    bool formsDiffer = false;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* name = open("form" + std::to_string(n++) + ".dbc", dbcText("Engine", messages + "\n" + c.attributes), 9);
+        ASSERT_NE(name, nullptr);
+        for (unsigned long id : ids) {
+            SCOPED_TRACE(id);
+            const msgblk* asJ1939 = manager.GetJ1939Message(id, 1ul, name);
+            const msgblk* asPlain = manager.GetJ1939Message(id, 2ul, name);
+            formsDiffer = formsDiffer || asJ1939 != asPlain;
+            EXPECT_EQ(manager.GetJ1939Message(id, 0ul, name), c.j1939 ? asJ1939 : asPlain);
+        }
+    }
+    EXPECT_TRUE(formsDiffer) << "the ids do not tell the two forms apart";
+}
