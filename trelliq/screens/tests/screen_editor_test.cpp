@@ -1882,3 +1882,58 @@ TEST(ScreenPreviews, APreviewIsNamedAsTheLibraryNamesItsPage)
 }
 
 } // namespace
+
+// Drawn line by line, the light broken line runs once round the whole rectangle from where it
+// starts, wherever the phase puts that start: no stretch of the edge is left dark.
+TEST(SelectionOutlinePixels, TheBrokenLineGoesRoundTheWholeEdge)
+{
+    struct Case
+    {
+        wxRect rect;
+        int phase;
+    };
+    const Case cases[] = {
+        { { 3, 3, 40, 20 }, 0 }, { { 3, 3, 40, 20 }, 5 }, { { 3, 3, 40, 20 }, 20 }, { { 3, 3, 40, 20 }, 45 },
+        { { 3, 3, 40, 20 }, 61 }, { { 3, 3, 40, 20 }, 100 }, { { 3, 3, 40, 20 }, 119 }, { { 3, 3, 40, 20 }, 120 },
+        { { 10, 30, 25, 25 }, 30 }, { { 10, 30, 25, 25 }, 87 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("phase " + std::to_string(c.phase) + ", width " + std::to_string(c.rect.width));
+        wxBitmap bitmap(60, 60, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            SelectionOutline outline;
+            outline.setPhase(c.phase);
+            outline.drawLines(dc, c.rect);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        // The edge's pixels clockwise from the top left corner.
+        std::vector<wxPoint> edge;
+        const int l = c.rect.x, t = c.rect.y, r = c.rect.GetRight(), b = c.rect.GetBottom();
+        for (int x = l; x < r; ++x)
+            edge.emplace_back(x, t);
+        for (int y = t; y < b; ++y)
+            edge.emplace_back(r, y);
+        for (int x = r; x > l; --x)
+            edge.emplace_back(x, b);
+        for (int y = b; y > t; --y)
+            edge.emplace_back(l, y);
+        int light = 0, longestDark = 0, run = 0;
+        for (std::size_t i = 0; i < 2 * edge.size(); ++i) { // twice round, for a run over the start
+            const wxPoint& p = edge[i % edge.size()];
+            const int red = image.GetRed(p.x, p.y);
+            ASSERT_GT(red, 80) << "the frame is drawn at " << p.x << "," << p.y;
+            if (red > 153) { // nearer the light line's 204 than the frame's 102
+                light += i < edge.size();
+                run = 0;
+            } else {
+                longestDark = std::max(longestDark, ++run);
+            }
+        }
+        EXPECT_LE(longestDark, 8);
+        EXPECT_GE(light, static_cast<int>(edge.size()) / 2 - 4);
+        EXPECT_EQ(image.GetRed(c.rect.x + 1, c.rect.y + 1), 0) << "inside stays as it was";
+    }
+}
