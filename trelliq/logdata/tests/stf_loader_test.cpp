@@ -332,6 +332,47 @@ TEST(StfLoader, LaterModelsMoveCanInputsAndReadMeasurementCommands)
     }
 }
 
+TEST(StfLoader, MeasurementCommandTakesTheCanMarkOffTheSource)
+{
+    // A source with its own CAN code is marked as a CAN input; a CCP or XCP command under it makes it
+    // a measurement instead.
+    struct Case
+    {
+        const char* name;
+        std::uint16_t command; // 0: none
+        bool can, ccp, xcp;
+    };
+    const Case cases[] = {
+        { "no command", 0, true, false, false },
+        { "ccp", TID_CCP_TX, false, true, false },
+        { "xcp", TID_XCP_TX, false, false, true },
+    };
+    for (std::uint32_t model : { 28u, 30u, 31u })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(model) + " " + c.name);
+            Log log(model);
+            StoreItem* source = log.source("Measured");
+            std::uint16_t one = 1;
+            CBX_setValue(source, VID_INPUT_TYPE, &one, 2);
+            std::uint16_t code = 0x1A0;
+            CBX_setValue(source, VID_CANCODE, &code, 2);
+            if (c.command != 0) {
+                StoreItem* command = child(source, c.command);
+                std::uint16_t narrow = 0x55 << 5;
+                CBX_setValue(command, VID_CANCODE, &narrow, 2);
+            }
+            File file;
+            log.load(file);
+            ASSERT_EQ(file.sources.size(), 1u);
+            const Source& s = *file.sources[0];
+            EXPECT_EQ(s.info()->canIdRegister, 0x1A0u);
+            EXPECT_EQ(s.info()->hasFlag(1u << 9), c.can);
+            EXPECT_EQ(s.info()->hasFlag(1u << 10), c.ccp);
+            EXPECT_EQ(s.info()->hasFlag(1u << 11), c.xcp);
+            EXPECT_EQ(s.input.commandId, c.command != 0 ? 0x55u : 0u);
+        }
+}
+
 TEST(StfLoader, DataTypeTables)
 {
     bool swapped = false;
