@@ -1,5 +1,7 @@
 #include "trelliq/logdata/stf_file.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
@@ -80,6 +82,37 @@ TEST(StfLoader, IndexedInputModelsMarkInputGroups)
         EXPECT_EQ(info.hasFlag(1u << 9), c.bit9);
         EXPECT_EQ(info.hasFlag(1u << 12), c.bit12);
         EXPECT_EQ(info.hasFlag(1u << 13), c.bit13);
+    }
+}
+
+TEST(StfLoader, PullUpMarksTheSourceUnlessTheModelMarksByIndex)
+{
+    const int withPullUp[] = { 0, 10, 20 };
+    for (std::uint32_t model : { 3u, 22u, 25u, 30u }) {
+        SCOPED_TRACE(model);
+        const bool byIndex = model == 3 || model == 22;
+        Log log(model);
+        for (int i = 0; i < 21; ++i) {
+            StoreItem* item = log.source(("In" + std::to_string(i)).c_str());
+            if (std::find(std::begin(withPullUp), std::end(withPullUp), i) != std::end(withPullUp)) {
+                std::uint8_t pullUp = static_cast<std::uint8_t>(i + 1);
+                CBX_setValue(item, VID_PULLUP, &pullUp, 1);
+            }
+        }
+        File file;
+        log.load(file);
+        ASSERT_EQ(file.sources.size(), 21u);
+        for (int i : { 0, 1, 9, 10, 19, 20 }) {
+            SCOPED_TRACE(i);
+            const Source& source = *file.sources[static_cast<std::size_t>(i)];
+            const bool pulled = std::find(std::begin(withPullUp), std::end(withPullUp), i) != std::end(withPullUp);
+            if (pulled)
+                EXPECT_EQ(source.input.pullUp, i + 1);
+            else
+                EXPECT_EQ(source.input.pullUp, Source::Input().pullUp);
+            EXPECT_EQ(source.info()->hasFlag(1u << 12), byIndex ? i >= 8 && i <= 15 : pulled);
+            EXPECT_EQ(source.info()->hasFlag(1u << 13), byIndex && i >= 16);
+        }
     }
 }
 
