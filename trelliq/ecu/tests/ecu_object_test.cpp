@@ -147,6 +147,41 @@ TEST(EcuObject, EnumerationStepsKeepTheWholeElement)
     }
 }
 
+TEST(EcuObject, EnumerationStepsCutEntriesWiderThanTheElement)
+{
+    // Entries outside an unsigned element's range keep only the element's own bytes.
+    struct Case
+    {
+        const char* name;
+        std::uint32_t bytes;
+        Number value;
+        int steps;
+        std::uint64_t expected;
+    } cases[] = {
+        { "one byte, down to minus two", 1, u8(1), -1, 0xFE },
+        { "one byte, up to the ninth bit", 1, u8(1), 1, 0x00 },
+        { "one byte, up past it to the top", 1, u8(1), 2, 0xFF },
+        { "two bytes, down to minus two", 2, u8(1), -1, 0xFFFE },
+        { "two bytes, the ninth bit kept", 2, u8(1), 1, 0x100 },
+        { "two bytes, up to the seventeenth bit", 2, u8(1), 2, 0x0000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        auto e = std::make_unique<Enumeration>(nullptr, "Wide");
+        const Number top = c.bytes == 1 ? s32(-1) : s32(0x10000);
+        e->entries = { { "Minus two", s32(-2), Number() }, { "One", s32(1), Number() },
+            { "Ninth bit", s32(0x100), Number() }, { "Top", top, Number() } };
+        qin.addEnumeration(std::move(e));
+        auto o = located<Option>("Mode", 0x10, c.bytes);
+        o->setEnumerationIndex(0);
+        Option& option = qin.addOption(std::move(o));
+        option.prepareCodec(nullptr);
+        const Number raw = option.EcuObject::stepRaw(c.value, c.steps, {}, nullptr);
+        EXPECT_EQ(raw.payload(), c.expected) << show(raw);
+    }
+}
+
 TEST(EcuObject, Overlaps)
 {
     auto low = located<Option>("low", 0x100, 1);
