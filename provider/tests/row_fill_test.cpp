@@ -227,6 +227,47 @@ TEST(NodeRow, CutsLongNamesAt128Characters)
     TakeErrorRecords();
 }
 
+TEST(ControlUnitRow, KeepsNamesUpTo128CharactersAndCutsLongerOnes)
+{
+    struct Case {
+        std::size_t length;
+        std::size_t kept;
+        bool truncated;
+    };
+    const Case cases[] = {
+        { 1, 1, false },
+        { 127, 127, false },
+        { 128, 128, false },
+        { 129, 128, true },
+        { 130, 128, true },
+        { 256, 128, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name(c.length, 'e');
+        symblk node {};
+        node.name = text(name.c_str());
+        node.comment = text("Engine");
+        TakeErrorRecords();
+        VSigbaseTableRowControlUnit row;
+        SetValue(row, 7, node);
+        EXPECT_EQ(row.mDbId, 7);
+        EXPECT_EQ(std::string(row.mName), std::string(c.kept, 'e'));
+        EXPECT_STREQ(row.mComment, "Engine");
+        EXPECT_EQ(row.GetColStatus(3), DBSTATUS_S_OK);
+        const auto records = TakeErrorRecords();
+        if (c.truncated) {
+            EXPECT_EQ(row.GetColStatus(2), DBSTATUS_S_TRUNCATED);
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].params,
+                (std::vector<std::string> { "2", "127", std::to_string(c.length - c.kept) }));
+        } else {
+            EXPECT_EQ(row.GetColStatus(2), DBSTATUS_S_OK);
+            EXPECT_TRUE(records.empty());
+        }
+    }
+}
+
 TEST(AttrDefRow, FillsTheColumnsOfItsValueType)
 {
     attr_def def {};

@@ -147,6 +147,41 @@ TEST(EcuObject, EnumerationStepsKeepTheWholeElement)
     }
 }
 
+TEST(EcuObject, EnumerationStepsCutEntriesWiderThanTheElement)
+{
+    // Entries outside an unsigned element's range keep only the element's own bytes.
+    struct Case
+    {
+        const char* name;
+        std::uint32_t bytes;
+        Number value;
+        int steps;
+        std::uint64_t expected;
+    } cases[] = {
+        { "one byte, down to minus two", 1, u8(1), -1, 0xFE },
+        { "one byte, up to the ninth bit", 1, u8(1), 1, 0x00 },
+        { "one byte, up past it to the top", 1, u8(1), 2, 0xFF },
+        { "two bytes, down to minus two", 2, u8(1), -1, 0xFFFE },
+        { "two bytes, the ninth bit kept", 2, u8(1), 1, 0x100 },
+        { "two bytes, up to the seventeenth bit", 2, u8(1), 2, 0x0000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        auto e = std::make_unique<Enumeration>(nullptr, "Wide");
+        const Number top = c.bytes == 1 ? s32(-1) : s32(0x10000);
+        e->entries = { { "Minus two", s32(-2), Number() }, { "One", s32(1), Number() },
+            { "Ninth bit", s32(0x100), Number() }, { "Top", top, Number() } };
+        qin.addEnumeration(std::move(e));
+        auto o = located<Option>("Mode", 0x10, c.bytes);
+        o->setEnumerationIndex(0);
+        Option& option = qin.addOption(std::move(o));
+        option.prepareCodec(nullptr);
+        const Number raw = option.EcuObject::stepRaw(c.value, c.steps, {}, nullptr);
+        EXPECT_EQ(raw.payload(), c.expected) << show(raw);
+    }
+}
+
 TEST(EcuObject, Overlaps)
 {
     auto low = located<Option>("low", 0x100, 1);
@@ -660,6 +695,61 @@ TEST(EcuObjectArchive, OldComCodeForm)
             String("Cannot write old style com code for data references that are larger than 2 bytes"));
     }
     EXPECT_TRUE(refused.str().empty());
+}
+
+TEST(EcuObjectArchive, OldComCodeFormReadBack)
+{
+    // words: address high, address low, two-byte flag, two ones; each as a little-endian 16-bit word
+    struct Case {
+        const char* name;
+        std::uint16_t words[3];
+        std::uint32_t address;
+        std::uint32_t byteCount;
+    };
+    const Case cases[] = {
+        { "one byte", { 0x12, 0x34, 0 }, 0xCDEF1234u, 1 },
+        { "two bytes", { 0x12, 0x34, 1 }, 0xCDEF1234u, 2 },
+        { "any non-zero flag is two bytes", { 0x00, 0xFF, 2 }, 0xCDEF00FFu, 2 },
+        { "all flag bits", { 0xFF, 0x00, 0xFFFF }, 0xCDEFFF00u, 2 },
+        { "high byte of each address word ignored", { 0x7F12, 0x8034, 0x0100 }, 0xCDEF1234u, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (std::uint16_t w : { c.words[0], c.words[1], c.words[2], std::uint16_t(1), std::uint16_t(1) }) {
+            bytes.push_back(static_cast<char>(w & 0xFF));
+            bytes.push_back(static_cast<char>(w >> 8));
+        }
+        EcuRegister read;
+        read.dataRef() = { 0xCDEF5555u, 4, 0 };
+        std::istringstream in(bytes);
+        vork::Archive a(&in, vork::ArchiveLoad);
+        a.setFormatNumber(formatOfVersion3(15));
+        read.serializeComCode(a);
+        EXPECT_EQ(read.dataRef().address, c.address);
+        EXPECT_EQ(read.dataRef().byteCount, c.byteCount);
+        EXPECT_EQ(read.dataRef().addressExtension, 0u);
+    }
+    // Both sizes the old form can hold come back as they were written.
+    for (std::uint32_t size : { 1u, 2u }) {
+        SCOPED_TRACE(size);
+        EcuRegister item;
+        item.dataRef() = { 0x9ABC, size, 0 };
+        std::ostringstream out;
+        {
+            vork::Archive a(&out, 0);
+            a.setFormatNumber(formatOfVersion3(15));
+            item.serializeComCode(a);
+        }
+        EcuRegister read;
+        read.dataRef() = { 0x00770000u, 4, 0 };
+        std::istringstream in(out.str());
+        vork::Archive a(&in, vork::ArchiveLoad);
+        a.setFormatNumber(formatOfVersion3(15));
+        read.serializeComCode(a);
+        EXPECT_EQ(read.dataRef().address, 0x00779ABCu);
+        EXPECT_EQ(read.dataRef().byteCount, size);
+    }
 }
 
 TEST(EcuObjectArchive, ShortDataEndsTheLoad)

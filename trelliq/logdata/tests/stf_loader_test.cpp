@@ -1,5 +1,7 @@
 #include "trelliq/logdata/stf_file.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
@@ -80,6 +82,37 @@ TEST(StfLoader, IndexedInputModelsMarkInputGroups)
         EXPECT_EQ(info.hasFlag(1u << 9), c.bit9);
         EXPECT_EQ(info.hasFlag(1u << 12), c.bit12);
         EXPECT_EQ(info.hasFlag(1u << 13), c.bit13);
+    }
+}
+
+TEST(StfLoader, PullUpMarksTheSourceUnlessTheModelMarksByIndex)
+{
+    const int withPullUp[] = { 0, 10, 20 };
+    for (std::uint32_t model : { 3u, 22u, 25u, 30u }) {
+        SCOPED_TRACE(model);
+        const bool byIndex = model == 3 || model == 22;
+        Log log(model);
+        for (int i = 0; i < 21; ++i) {
+            StoreItem* item = log.source(("In" + std::to_string(i)).c_str());
+            if (std::find(std::begin(withPullUp), std::end(withPullUp), i) != std::end(withPullUp)) {
+                std::uint8_t pullUp = static_cast<std::uint8_t>(i + 1);
+                CBX_setValue(item, VID_PULLUP, &pullUp, 1);
+            }
+        }
+        File file;
+        log.load(file);
+        ASSERT_EQ(file.sources.size(), 21u);
+        for (int i : { 0, 1, 9, 10, 19, 20 }) {
+            SCOPED_TRACE(i);
+            const Source& source = *file.sources[static_cast<std::size_t>(i)];
+            const bool pulled = std::find(std::begin(withPullUp), std::end(withPullUp), i) != std::end(withPullUp);
+            if (pulled)
+                EXPECT_EQ(source.input.pullUp, i + 1);
+            else
+                EXPECT_EQ(source.input.pullUp, Source::Input().pullUp);
+            EXPECT_EQ(source.info()->hasFlag(1u << 12), byIndex ? i >= 8 && i <= 15 : pulled);
+            EXPECT_EQ(source.info()->hasFlag(1u << 13), byIndex && i >= 16);
+        }
     }
 }
 
@@ -330,6 +363,47 @@ TEST(StfLoader, LaterModelsMoveCanInputsAndReadMeasurementCommands)
         EXPECT_EQ(x.input.canChannel, -1);
         EXPECT_EQ(x.input.commandNumber, 0);
     }
+}
+
+TEST(StfLoader, MeasurementCommandTakesTheCanMarkOffTheSource)
+{
+    // A source with its own CAN code is marked as a CAN input; a CCP or XCP command under it makes it
+    // a measurement instead.
+    struct Case
+    {
+        const char* name;
+        std::uint16_t command; // 0: none
+        bool can, ccp, xcp;
+    };
+    const Case cases[] = {
+        { "no command", 0, true, false, false },
+        { "ccp", TID_CCP_TX, false, true, false },
+        { "xcp", TID_XCP_TX, false, false, true },
+    };
+    for (std::uint32_t model : { 28u, 30u, 31u })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(model) + " " + c.name);
+            Log log(model);
+            StoreItem* source = log.source("Measured");
+            std::uint16_t one = 1;
+            CBX_setValue(source, VID_INPUT_TYPE, &one, 2);
+            std::uint16_t code = 0x1A0;
+            CBX_setValue(source, VID_CANCODE, &code, 2);
+            if (c.command != 0) {
+                StoreItem* command = child(source, c.command);
+                std::uint16_t narrow = 0x55 << 5;
+                CBX_setValue(command, VID_CANCODE, &narrow, 2);
+            }
+            File file;
+            log.load(file);
+            ASSERT_EQ(file.sources.size(), 1u);
+            const Source& s = *file.sources[0];
+            EXPECT_EQ(s.info()->canIdRegister, 0x1A0u);
+            EXPECT_EQ(s.info()->hasFlag(1u << 9), c.can);
+            EXPECT_EQ(s.info()->hasFlag(1u << 10), c.ccp);
+            EXPECT_EQ(s.info()->hasFlag(1u << 11), c.xcp);
+            EXPECT_EQ(s.input.commandId, c.command != 0 ? 0x55u : 0u);
+        }
 }
 
 TEST(StfLoader, DataTypeTables)
