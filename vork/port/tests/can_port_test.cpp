@@ -663,6 +663,81 @@ TEST(CanPortUdpTest, LoopbackRoundTrip)
     ::close(peer);
 }
 
+// A port whose socket is descriptor 0 (started with standard input closed) works like any other:
+// it sends, receives, flushes what waits and closes its socket.
+TEST(CanPortUdpTest, APortOnDescriptorZeroWorks)
+{
+    const int peer = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    ::getsockname(peer, reinterpret_cast<sockaddr*>(&address), &size);
+
+    const int saved = descriptorOpen(0) ? ::fcntl(0, F_DUPFD_CLOEXEC, 3) : -1;
+    ::close(0);
+    struct Results
+    {
+        bool open = false, zero = false, stillOpen = true;
+        std::uint16_t bound = 0;
+        unsigned written = 99, flushed = 99, afterFlush = 99, status = 99, read = 99, closedRead = 0;
+        std::uint32_t id = 0;
+    } r;
+    {
+        vork::CanPortUDP port("localhost", ntohs(address.sin_port));
+        const bool opened = port.open(500000) == 0u;
+        r.zero = opened && descriptorOpen(0);
+        r.open = port.isOpen();
+        r.bound = port.boundPort();
+        vork::CanPortFrame frame;
+        frame.id = 0x321;
+        frame.length = 1;
+        r.written = port.write(frame);
+        std::uint8_t buffer[64];
+        sockaddr_in from {};
+        socklen_t fromSize = sizeof from;
+        pollfd p { peer, POLLIN, 0 };
+        if (::poll(&p, 1, 5000) == 1
+            && ::recvfrom(peer, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize) > 0) {
+            const Bytes reply { 'v', 'C', 'A', 'N', 0, 2, 2, 5, 0, 0x55, 0, 0, 0, 9, 2, 4, 0, 0x66, 0, 0, 0 };
+            ::sendto(peer, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromSize);
+            ::usleep(100000); // let it arrive
+            r.flushed = port.flush();
+            r.afterFlush = port.read(&frame, nullptr, 0);
+            ::sendto(peer, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromSize);
+            pollfd q { 0, POLLIN, 0 };
+            ::poll(&q, 1, 5000);
+            r.status = port.status();
+            r.read = port.read(&frame, nullptr, 0);
+            r.id = frame.id;
+        }
+        port.close();
+        r.stillOpen = descriptorOpen(0);
+        r.closedRead = port.read(&frame, nullptr, 0);
+    }
+    if (descriptorOpen(0))
+        ::close(0);
+    if (saved >= 0) {
+        ASSERT_EQ(::dup2(saved, 0), 0);
+        ::close(saved);
+    }
+    ::close(peer);
+
+    ASSERT_TRUE(r.zero) << "the socket took descriptor 0";
+    EXPECT_TRUE(r.open);
+    EXPECT_NE(r.bound, 0u);
+    EXPECT_EQ(r.written, 0u);
+    EXPECT_EQ(r.flushed, 0u);
+    EXPECT_EQ(r.afterFlush, static_cast<unsigned>(vork::CanNoFrame)) << "the flush dropped what waited";
+    EXPECT_EQ(r.status, 0u) << "a frame waits";
+    EXPECT_EQ(r.read, 0u);
+    EXPECT_EQ(r.id, 0x55u);
+    EXPECT_FALSE(r.stillOpen) << "closing gives descriptor 0 back";
+    EXPECT_EQ(r.closedRead, static_cast<unsigned>(vork::CanNoDriver));
+}
+
 TEST(CanPortUdpTest, UnresolvableHostIsRefused)
 {
     vork::CanPortUDP port("no-such-host.invalid");
