@@ -306,4 +306,41 @@ TEST_F(StoreTest, WhenEveryBlockIsBadTheFreeBlockWalkStopsAfterOneSweep)
     EXPECT_EQ(nand.nextGoodBlock(10, 222), -1);
 }
 
+// Pages and blocks outside the device are refused by reads and writes alike; the first and last page
+// of a block are taken and land at their own place.
+TEST_F(StoreTest, NandPagesOutsideABlockAreRefused)
+{
+    NandMgr nand;
+    struct Case
+    {
+        std::int32_t block, page;
+        bool taken;
+    };
+    const Case cases[] = {
+        { 3, 0, true }, { 3, 63, true }, { 3, 64, false }, { 3, -1, false }, { 3, 1000, false },
+        { -1, 0, false }, { nand.blockCount(), 0, false }, { nand.blockCount() - 1, 63, true },
+        { -1, 64, false }, { nand.blockCount(), -1, false },
+    };
+    std::uint8_t fill = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("block " + std::to_string(c.block) + ", page " + std::to_string(c.page));
+        std::vector<std::uint8_t> page(2048, fill), back(2048, 0);
+        EXPECT_EQ(nand.writePage(c.block, c.page, page.data()), c.taken);
+        EXPECT_EQ(nand.readPage(c.block, c.page, back.data()), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(back, page);
+            EXPECT_EQ(host.read(1, std::uint32_t(c.block * 64 + c.page) * 2048, 1)[0], fill);
+        } else {
+            EXPECT_EQ(back, std::vector<std::uint8_t>(2048, 0)) << "nothing was read";
+        }
+        ++fill;
+    }
+    // the pages next to the refused ones were left as they were
+    std::vector<std::uint8_t> back(2048);
+    ASSERT_TRUE(nand.readPage(4, 0, back.data()));
+    EXPECT_NE(back[0], 3) << "page 64 of block 3 did not spill into block 4";
+    ASSERT_TRUE(nand.readPage(2, 63, back.data()));
+    EXPECT_NE(back[0], 4) << "page -1 of block 3 did not spill into block 2";
+}
+
 } // namespace
