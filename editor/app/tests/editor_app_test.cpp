@@ -644,6 +644,30 @@ TEST_F(EditorAppTest, MenuFollowsTheDatabasesTables)
     EXPECT_NE(own->FindItem(ToToolkitId(57664)), nullptr);
 }
 
+// The environment variable command stays in the menu only for a database that holds some.
+TEST_F(EditorAppTest, TheEnvironmentVariableCommandFollowsTheDatabasesVariables)
+{
+    ASSERT_TRUE(Start());
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "without variables", kCarDbc, false },
+        { "with a variable", std::string(kCarDbc) + "EV_ Level: 0 [0|100] \"\" 0 1 DUMMY_NODE_KORVID0 Engine;\n", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(app->OpenDatabaseFile(Dbc(std::string(c.name) + ".dbc", c.text), false, false), nullptr);
+        wxMenuBar* bar = Main()->GetCurrentMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->FindItem(ToToolkitId(33436)) != nullptr, c.shown);
+        EXPECT_EQ(bar->FindItem(ToToolkitId(33433)), nullptr) << "a DBC file has no vehicle table";
+    }
+}
+
 TEST_F(EditorAppTest, TitleAndExtMultiplexingPaneFollowTheActiveWindow)
 {
     ASSERT_TRUE(Start());
