@@ -137,6 +137,34 @@ TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)
     EXPECT_EQ(testing::NewestStep(), before); // unchanged: nothing recorded
 }
 
+// The group's kind decides the placement page: a multiplexor only for a multiplexor group (2),
+// the value and its label only for a value group (3).
+TEST_F(GroupSheetsTest, TheGroupsKindDecidesWhichFieldsThePlacementPageOffers)
+{
+    struct Case
+    {
+        int kind;
+        bool multiplexor, value;
+    };
+    const Case cases[] = { { 1, false, false }, { 2, true, false }, { 3, false, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        setKind(placement().GetSignalGroupAd(), c.kind);
+        VSgbViewMessageSignalGroup view(placement(), *document, 30);
+        VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+        DialogAnswerer answerer("group-sheet-kind", [&](wxDialog* shown) {
+            EXPECT_FALSE(shown->FindWindow(VSgbGroupPlacementPage::kKind)->IsEnabled());
+            EXPECT_EQ(shown->FindWindow(VSgbGroupPlacementPage::kMultiplexor)->IsEnabled(), c.multiplexor);
+            EXPECT_EQ(shown->FindWindow(VSgbGroupPlacementPage::kValue)->IsShown(), c.value);
+            EXPECT_EQ(shown->FindWindow(VSgbGroupPlacementPage::kValueLabel)->IsShown(), c.value);
+            EXPECT_EQ(shown->FindWindow(VSgbGroupPlacementPage::kValue)->IsEnabled(), c.value);
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 // The placement page's four fields stand in one column of one width, right of their labels.
 TEST_F(GroupSheetsTest, ThePlacementFieldsLineUp)
 {
