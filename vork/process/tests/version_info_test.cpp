@@ -55,8 +55,8 @@ TEST(VersionInfo, OtherFilesAndFilesWithoutARecord)
     EXPECT_EQ(helper->buildDateTime(), String("helper build"));
     EXPECT_EQ(helper->string(String("FileDescription")), String("Versioned helper"));
     // "\StringFileInfo\040904B0\" and the key: 260 characters are asked, 261 are not
-    EXPECT_EQ(helper->string(String(std::string(235, 'K').c_str())), String("at the limit"));
-    EXPECT_TRUE(helper->string(String(std::string(236, 'L').c_str())).empty());
+    EXPECT_EQ(helper->string(String(std::string(235, 'A').c_str())), String("fits"));
+    EXPECT_TRUE(helper->string(String(std::string(236, 'B').c_str())).empty());
 
     const auto text = qor::testing::scratchFolder() / "plain.txt";
     qor::testing::writeFile(text, "VORKVERSION 1\n");
