@@ -331,6 +331,71 @@ TEST(Records, EnumManagerCachesPerDefinitionAndDatabase)
     can_delete_attr_def(nullptr, b);
 }
 
+// The list keeps entries in order under their database names; removing entries (one of a
+// definition, every entry of a database, everything at the end) frees them without an assertion.
+TEST(Records, EnumContainerListRemovesEntries)
+{
+    platform::ui::ScriptedUi ui;
+    attr_def* a = defNamed("A", kDtypEnum);
+    a->enum_values = heap("a0\na1");
+    attr_def* b = defNamed("B", kDtypEnum);
+    b->enum_values = heap("b0");
+    attr_def* c = defNamed("C", kDtypEnum);
+    c->enum_values = heap("c0\nc1\nc2");
+    // Two database names that agree in their first 32 characters.
+    const std::string longName(32, 'n');
+    const std::string longFirst = longName + "_first";
+    const std::string longSecond = longName + "_second";
+    {
+        VSigbaseAttributeEnumContainerList list;
+        VSigbaseAttributeEnumContainer* a1 = list.Add(a, "db1", false);
+        ASSERT_NE(a1, nullptr);
+        EXPECT_EQ(list.Add(a, "db1", true), a1);
+        VSigbaseAttributeEnumContainer* a2 = list.Add(a, "db2", false);
+        ASSERT_NE(a2, nullptr);
+        EXPECT_NE(a2, a1);
+        VSigbaseAttributeEnumContainer* b2 = list.Add(b, "db2", false);
+        VSigbaseAttributeEnumContainer* c1 = list.Add(c, longFirst.c_str(), false);
+        ASSERT_NE(c1, nullptr);
+        EXPECT_EQ(c1->GetCount(), 3u);
+        EXPECT_STREQ(c1->GetEnumText(2), "c2");
+        EXPECT_EQ(list.Find(a), a1);
+        EXPECT_EQ(list.Find(b), b2);
+
+        // Only the first entry of the definition goes.
+        list.Remove(a);
+        EXPECT_EQ(list.Find(a), a2);
+        EXPECT_EQ(list.Find(b), b2);
+        EXPECT_EQ(list.Find(c), c1);
+
+        list.RemoveDatabase("db2");
+        EXPECT_EQ(list.Find(a), nullptr);
+        EXPECT_EQ(list.Find(b), nullptr);
+        EXPECT_EQ(list.Find(c), c1);
+
+        // The list goes on after its last entry was removed.
+        VSigbaseAttributeEnumContainer* b3 = list.Add(b, "db3", false);
+        ASSERT_NE(b3, nullptr);
+        list.Remove(b);
+        EXPECT_EQ(list.Find(b), nullptr);
+        VSigbaseAttributeEnumContainer* a3 = list.Add(a, "db3", false);
+        ASSERT_NE(a3, nullptr);
+        EXPECT_EQ(list.Find(a), a3);
+        EXPECT_STREQ(a3->GetEnumText(1), "a1");
+
+        // Names compare in their first 32 characters.
+        list.RemoveDatabase(longSecond.c_str());
+        EXPECT_EQ(list.Find(c), nullptr);
+        EXPECT_EQ(list.Find(a), a3);
+        list.Remove(b);
+        EXPECT_EQ(list.Find(a), a3);
+    }
+    EXPECT_EQ(ui.texts(), std::vector<std::string> {});
+    can_delete_attr_def(nullptr, a);
+    can_delete_attr_def(nullptr, b);
+    can_delete_attr_def(nullptr, c);
+}
+
 TEST(Records, AttributeAndValueDescriptionQueries)
 {
     zorov_test::Db db;
