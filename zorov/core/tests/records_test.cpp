@@ -475,6 +475,46 @@ TEST(Records, J1939Search)
 
 // With flag 1 the messages hold identifiers in the database form: bit 31, the source in bits 21-28,
 // data page and PF in bits 8-17, and the destination (below PF 240) or the PS in bits 0-7.
+// PF 239 is the last format with a destination address, PF 240 the first with a group extension.
+TEST(Records, J1939SearchAtTheFormatBoundary)
+{
+    zorov_test::Db db;
+    // 0x98F005FE: PF 240, group extension 05, source FE; 0x98EF05FE: PF 239 to 05 from FE;
+    // 0x98EFFE21: PF 239 to FE from 21.
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2565867006 Group5: 8 Korvid__XXX\n"
+                          "BO_ 2565801470 ToFive: 8 Korvid__XXX\n"
+                          "BO_ 2565864993 FromTwo: 8 Korvid__XXX\n"),
+        0);
+    msgblk* group5 = sig_db_get_message_name(db.messages, "Group5");
+    msgblk* toFive = sig_db_get_message_name(db.messages, "ToFive");
+    msgblk* fromTwo = sig_db_get_message_name(db.messages, "FromTwo");
+    ASSERT_NE(group5, nullptr);
+    ASSERT_NE(toFive, nullptr);
+    ASSERT_NE(fromTwo, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t id;
+        msgblk* expected;
+    };
+    const Case cases[] = {
+        { "PF 240 from another source", 0x98F00521, group5 },
+        { "PF 240 at another priority", 0x8CF00521, group5 },
+        { "PF 240 with another group extension", 0x98F00621, nullptr },
+        { "PF 241 is another group", 0x98F10521, nullptr },
+        { "PF 239 to 05 from 33: from any source", 0x98EF0533, toFive },
+        { "PF 239 to 05 from 21: the source's own to any destination first", 0x98EF0521, fromTwo },
+        { "PF 239 to 06 from 21", 0x98EF0621, fromTwo },
+        { "PF 239 to 06 from 33", 0x98EF0633, nullptr },
+        { "PF 238 is another group", 0x98EE0533, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 0), c.expected);
+    }
+}
+
 TEST(Records, J1939SearchOfDatabaseIdentifiers)
 {
     auto stored = [](std::uint32_t source, std::uint32_t group, std::uint32_t dest) {

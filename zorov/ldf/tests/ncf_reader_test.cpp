@@ -425,6 +425,45 @@ TEST(NcfScannerComments, AreSkippedWithTheirLines)
     }
 }
 
+// Every token of the text as "kind[text]": s for a string, f for free text, t for others.
+std::string scanTexts(std::string_view text)
+{
+    NcfScanner scanner;
+    scanner.start(text);
+    std::string out;
+    for (int guard = 0; guard < 100; ++guard) {
+        const int token = scanner.NCFScan();
+        if (token == kEnd)
+            break;
+        const char kind = token == TOKEN_char_string ? 's' : token == TOKEN_ftext ? 'f' : 't';
+        out += kind + ("[" + std::string(scanner.tokenText()) + "] ");
+    }
+    return out;
+}
+
+TEST(NcfScannerStrings, EndAtTheNextQuote)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        { "empty string", "\"\" x", "s[] t[x] " },
+        { "empty string then a string", "\"\" \"b\"", "s[] s[b] " },
+        { "two strings", "\"a\" \"b\"", "s[a] s[b] " },
+        { "one letter", "\"a\";", "s[a] t[;] " },
+        { "blank inside", "\"a b\" c", "s[a b] t[c] " },
+        { "empty string in free text", "free_text { \"\" a }", "t[free_text] t[{] f[\"\"] f[a] t[}] " },
+        { "strings in free text", "free_text { \"x\" \"y z\" }",
+            "t[free_text] t[{] f[\"x\"] f[\"y z\"] t[}] " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scanTexts(c.text), c.expected);
+    }
+}
+
 TEST(NcfReader, MissingFile)
 {
     EXPECT_EQ(zorov_ldf::NCFReadFile("/nonexistent/none.ncf"), -1);
