@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -345,6 +346,34 @@ TEST(LdfTextSource, ReadsOnlyRegularFiles)
         const qor::testing::Deadline deadline(10000, "reading " + name);
         EXPECT_FALSE(source.loadFile(path.string()));
         EXPECT_EQ(source.text(), "");
+    }
+}
+
+// A file is read whole, in and past the sizes of the read block, also when errno still holds an
+// interruption or a busy answer from before the read.
+TEST(LdfTextSource, ReadsWholeFilesWhateverErrnoHeld)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const std::size_t sizes[] = { 0, 1, 4095, 65535, 65536, 65537, 200001 };
+    const int leftovers[] = { 0, EINTR, EAGAIN };
+    for (const std::size_t size : sizes) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>(i % 64 == 63 ? '\n' : 'A' + i % 26);
+        const auto path = folder / ("text" + std::to_string(size) + ".ldf");
+        qor::testing::writeFile(path, text);
+        for (const int leftover : leftovers) {
+            SCOPED_TRACE(std::to_string(size) + " bytes, errno " + std::to_string(leftover));
+            zorov_ldf::TextSource source;
+            const qor::testing::Deadline deadline(10000, "reading " + path.string());
+            errno = leftover;
+            ASSERT_TRUE(source.loadFile(path.string()));
+            EXPECT_EQ(source.text().size(), size);
+            EXPECT_TRUE(source.text() == text);
+            EXPECT_FALSE(source.inMemory());
+            EXPECT_EQ(source.takeText(), text);
+            EXPECT_EQ(source.text(), "");
+        }
     }
 }
 
