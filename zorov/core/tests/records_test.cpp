@@ -376,11 +376,14 @@ TEST(Records, EnumContainerListRemovesEntries)
         // The list goes on after its last entry was removed.
         VSigbaseAttributeEnumContainer* b3 = list.Add(b, "db3", false);
         ASSERT_NE(b3, nullptr);
+        EXPECT_EQ(list.Find(b), b3);
+        EXPECT_EQ(list.Find(c), c1);
         list.Remove(b);
         EXPECT_EQ(list.Find(b), nullptr);
         VSigbaseAttributeEnumContainer* a3 = list.Add(a, "db3", false);
         ASSERT_NE(a3, nullptr);
         EXPECT_EQ(list.Find(a), a3);
+        EXPECT_EQ(list.Find(c), c1);
         EXPECT_STREQ(a3->GetEnumText(1), "a1");
 
         // Names compare in their first 32 characters.
@@ -389,6 +392,26 @@ TEST(Records, EnumContainerListRemovesEntries)
         EXPECT_EQ(list.Find(a), a3);
         list.Remove(b);
         EXPECT_EQ(list.Find(a), a3);
+
+        // A database's entries at the end of the list, then the whole list, go; the next entry is
+        // the only one.
+        VSigbaseAttributeEnumContainer* c4 = list.Add(c, "db4", false);
+        VSigbaseAttributeEnumContainer* b4 = list.Add(b, "db4", false);
+        list.RemoveDatabase("db4");
+        EXPECT_EQ(list.Find(c), nullptr);
+        EXPECT_EQ(list.Find(b), nullptr);
+        EXPECT_EQ(list.Find(a), a3);
+        VSigbaseAttributeEnumContainer* b5 = list.Add(b, "db5", false);
+        EXPECT_EQ(list.Find(b), b5);
+        EXPECT_EQ(list.Find(a), a3);
+        list.RemoveDatabase(nullptr);
+        EXPECT_EQ(list.Find(a), nullptr);
+        EXPECT_EQ(list.Find(b), nullptr);
+        VSigbaseAttributeEnumContainer* c6 = list.Add(c, "db6", false);
+        ASSERT_NE(c6, nullptr);
+        EXPECT_EQ(list.Find(c), c6);
+        EXPECT_NE(c4, nullptr);
+        EXPECT_NE(b4, nullptr);
     }
     EXPECT_EQ(ui.texts(), std::vector<std::string> {});
     can_delete_attr_def(nullptr, a);

@@ -263,6 +263,36 @@ TEST_F(FibexBufferTest, FramesWithPdusWithoutNormalisation)
     }
 }
 
+// Without normalised timings each complete timing of a frame makes a frame of its own; a timing
+// without base cycle or repetition makes none.
+TEST_F(FibexBufferTest, IncompleteFrameTimingsMakeNoFrame)
+{
+    ScopedSettings settings("FIBEXplusNormalizeTimings=0\n");
+    const std::string timing = "<fx:ABSOLUTELY-SCHEDULED-TIMING>\n"
+                               "                <fx:SLOT-ID>2</fx:SLOT-ID><fx:BASE-CYCLE>0</fx:BASE-CYCLE>"
+                               "<fx:CYCLE-REPETITION>1</fx:CYCLE-REPETITION>\n"
+                               "              </fx:ABSOLUTELY-SCHEDULED-TIMING>";
+    const std::string more = timing
+        + "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>3</fx:SLOT-ID>"
+          "<fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION></fx:ABSOLUTELY-SCHEDULED-TIMING>"
+          "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>4</fx:SLOT-ID>"
+          "<fx:BASE-CYCLE>1</fx:BASE-CYCLE></fx:ABSOLUTELY-SCHEDULED-TIMING>"
+          "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>5</fx:SLOT-ID></fx:ABSOLUTELY-SCHEDULED-TIMING>"
+          "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>6</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE>"
+          "<fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION></fx:ABSOLUTELY-SCHEDULED-TIMING>";
+    open(replaced(pdus(), timing, more));
+    ASSERT_NE(buffer(2, 0, 1), nullptr);
+    EXPECT_STREQ(buffer(2, 0, 1)->GetName(), "Carrier");
+    ASSERT_NE(buffer(6, 1, 2), nullptr);
+    EXPECT_STREQ(buffer(6, 1, 2)->GetName(), "Carrier");
+    for (const int slot : { 3, 4, 5 }) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(buffer(slot, 0, 2), nullptr);
+        EXPECT_EQ(buffer(slot, 1, 64), nullptr);
+        EXPECT_EQ(buffer(slot, 0, 64), nullptr);
+    }
+}
+
 TEST_F(FibexBufferTest, BufferDump)
 {
     open(plusFrames());
