@@ -322,6 +322,31 @@ TEST_F(FibexBufferTest, BufferDump)
     EXPECT_EQ(text.substr(text.size() - slots.size()), slots);
 }
 
+// Each PDU of a buffer is listed with its signals: names padded to 32 columns, then offsets and
+// lengths right-aligned in four.
+TEST_F(FibexBufferTest, BufferDumpListsSignalsOfEachPdu)
+{
+    open(pdus());
+    Fibex::VFibexDatabaseReader reader(db());
+    reader.Settings().bufferDump = 1;
+    auto dump = qor::testing::scratchFolder() / "buffers.txt";
+    reader.WriteBufferDump(dump.c_str());
+    const std::string text = readFile(dump);
+    const std::string pdus = "PDUs: \n"
+                             " Mirror                          (ChannelMask: 1, Offset: 0, UBit: 14)\n"
+                             "   - Fold                            (Offset:    0, Length(bit):    8)\n"
+                             " Window                          (ChannelMask: 1, Offset: 2, UBit: -1)\n"
+                             "   - Up                              (Offset:    0, Length(bit):    8)\n"
+                             "   - Down                            (Offset:    8, Length(bit):    8)\n\n";
+    EXPECT_NE(text.find("Buffer: FlexRay_Frame_[2|0|1] (static)\nCycle Map: | 0| 1| 2|"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("|62|63|\n" + pdus), std::string::npos) << text;
+    EXPECT_NE(text.find("# Slots count: 1\n"), std::string::npos) << text;
+    const std::string slots = "\n   2 / 1 / Door\n";
+    ASSERT_GE(text.size(), slots.size());
+    EXPECT_EQ(text.substr(text.size() - slots.size()), slots);
+}
+
 TEST_F(FibexBufferTest, BufferDumpReportsSlotConflicts)
 {
     // The same slot and cycles on channel A and on channel B.
