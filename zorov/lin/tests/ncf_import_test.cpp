@@ -21,9 +21,15 @@ namespace {
 
 using lintest::NcfAccess;
 
+// A copy of the data file (with its modification time) in a folder of its own: a save that goes
+// astray never reaches the project's files.
 std::string dataFile(const char* name)
 {
-    return std::string(QOR_TEST_DATA) + "/ncf/" + name;
+    const std::filesystem::path original = std::filesystem::path(QOR_TEST_DATA) / "ncf" / name;
+    const std::filesystem::path copy = qor::testing::scratchFolder() / name;
+    std::filesystem::copy_file(original, copy);
+    std::filesystem::last_write_time(copy, std::filesystem::last_write_time(original));
+    return copy.string();
 }
 
 std::string text(const char* value)
