@@ -4,10 +4,12 @@
 
 #include "zorov/core/dbc_reader.h"
 #include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/declarations.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/message_log.h"
 #include "zorov/ldf/text_source.h"
 
 #include "testing/testsupport.h"
@@ -17,10 +19,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -375,6 +379,58 @@ TEST(LdfTextSource, ReadsWholeFilesWhateverErrnoHeld)
             EXPECT_EQ(source.text(), "");
         }
     }
+}
+
+// Kinds 0 to 9 are declared once per name and found by name or by entry; other kinds are neither
+// declared nor found.
+TEST(LdfDeclarations, EveryKindFromZeroToNine)
+{
+    zorov_ldf::DeclarationList list;
+    for (int kind = -1; kind <= 10; ++kind) {
+        SCOPED_TRACE(kind);
+        const std::string name = "DeclaredKind" + std::to_string(kind + 1);
+        const bool valid = kind >= 0 && kind <= 9;
+        EXPECT_EQ(list.Declare({ name, kind, 0, 100 + kind }), 0);
+        EXPECT_EQ(list.IsDeclared(name, kind), valid);
+        EXPECT_EQ(list.IsDeclared(zorov_ldf::runState().names.enter(name), kind), valid);
+        if (valid)
+            EXPECT_EQ(list.rememberedLine(), 100 + kind);
+        EXPECT_EQ(list.Declare({ name, kind, 0, 200 }), valid ? 1 : 0);
+        // The kinds next to it stay free.
+        EXPECT_FALSE(list.IsDeclared(name, kind - 1));
+        EXPECT_FALSE(list.IsDeclared(name, kind + 1));
+    }
+    EXPECT_FALSE(list.IsDeclared("NeverDeclared", 9));
+    zorov_ldf::runState().names.clear();
+}
+
+// The error log is written also when the process runs without standard input, so that the log's
+// file takes the lowest descriptor.
+TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const int saved = ::dup(0);
+    ASSERT_GE(saved, 0);
+    ::close(0);
+    std::string path;
+    {
+        zorov_ldf::MessageLog log;
+        log.keepInFolder(folder.string() + "/");
+        log.message("first");
+        log.message("second");
+        log.flush();
+        path = log.filePath();
+    }
+    const int fd = ::open("/dev/null", O_RDONLY);
+    const bool zeroFree = fd == 0;
+    if (fd >= 0 && fd != 0)
+        ::close(fd);
+    ::dup2(saved, 0);
+    ::close(saved);
+    EXPECT_TRUE(zeroFree) << "the log's descriptor was left open";
+    ASSERT_NE(path, "");
+    EXPECT_EQ(fs::path(path).parent_path(), folder);
+    EXPECT_EQ(qor::testing::readFile(path), "first\nsecond\n");
 }
 
 } // namespace

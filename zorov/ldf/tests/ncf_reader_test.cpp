@@ -464,6 +464,38 @@ TEST(NcfScannerStrings, EndAtTheNextQuote)
     }
 }
 
+// A number ends where the text ends, also when the bytes after the text are digits.
+TEST(NcfScannerNumbers, EndWithTheText)
+{
+    const char bytes[] = "12345 7.25999";
+    const struct
+    {
+        const char* name;
+        std::size_t from;
+        std::size_t length;
+        int token;
+        std::int64_t integer;
+        double real;
+    } cases[] = {
+        { "decimal cut after 3 digits", 0, 3, TOKEN_integer, 123, 0 },
+        { "decimal cut after 1 digit", 0, 1, TOKEN_integer, 1, 0 },
+        { "whole decimal", 0, 5, TOKEN_integer, 12345, 0 },
+        { "real cut after 2 decimals", 6, 4, TOKEN_real, 0, 7.25 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcfScanner scanner;
+        scanner.start(std::string_view(bytes + c.from, c.length));
+        ASSERT_EQ(scanner.NCFScan(), c.token);
+        EXPECT_EQ(scanner.rawText(), std::string_view(bytes + c.from, c.length));
+        if (c.token == TOKEN_integer)
+            EXPECT_EQ(scanner.integerValue(), c.integer);
+        else
+            EXPECT_EQ(scanner.realValue(), c.real);
+        EXPECT_EQ(scanner.NCFScan(), kEnd);
+    }
+}
+
 TEST(NcfReader, MissingFile)
 {
     EXPECT_EQ(zorov_ldf::NCFReadFile("/nonexistent/none.ncf"), -1);
