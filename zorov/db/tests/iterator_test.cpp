@@ -369,6 +369,42 @@ TEST(SignalPredicates, ChainsOfMultiplexors)
     }
 }
 
+// A multiplexed signal needs both its multiplexor and its ranges: either alone selects nothing.
+TEST(SignalPredicates, MultiplexorAndRangesTogether)
+{
+    msgblk message {};
+    message.dlc = 2;
+    sigblk mux {};
+    mux.length = 8;
+    mux.flags = kSigFlagMultiplexor;
+    mux.message = &message;
+    muxor_val_range any { 0, 255, nullptr };
+    struct Case
+    {
+        const char* label;
+        bool withMultiplexor;
+        bool withRanges;
+        bool selected;
+    };
+    const Case cases[] = {
+        { "both", true, true, true },
+        { "multiplexor only", true, false, false },
+        { "ranges only", false, true, false },
+        { "neither", false, false, true },
+    };
+    const unsigned char data[2] = { 7, 0 };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        sigblk signal {};
+        signal.start_bit = 8;
+        signal.length = 8;
+        signal.message = &message;
+        signal.multiplexor = row.withMultiplexor ? &mux : nullptr;
+        signal.mux_ranges = row.withRanges ? &any : nullptr;
+        EXPECT_EQ(SigbaseManager::CheckSignalModeValue(data[0], signal, message), row.selected);
+    }
+}
+
 TEST(SignalPredicates, MotorolaMultiplexorValue)
 {
     // Motorola multiplexor with its most significant bit at 7, 4 bits long: bits 7..4 of byte 0.

@@ -311,6 +311,30 @@ TEST_F(NcfImport, NADForms)
     }
 }
 
+// NAD values reach the node being read; without a node or without values nothing happens.
+TEST(NcfImportCalls, NADValuesGoToTheCurrentNode)
+{
+    platform::ui::ScriptedUi ui;
+    NCFdbDatabase db { nullptr };
+    VNCFParserInterface import(&db);
+    const int values[] = { 3, 7, 9 };
+    import.SetNADValues(values, 2); // before any node
+    import.BeginNode("N");
+    import.SetNADValues(nullptr, 2);
+    const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetNADCount(), 0);
+    EXPECT_TRUE(node->IsSingleNAD());
+    import.SetNADValues(values, 2);
+    ASSERT_EQ(node->GetNADCount(), 2);
+    int nad = 0;
+    EXPECT_EQ(node->GetNADAt(&nad, 0), 1);
+    EXPECT_EQ(nad, 3);
+    EXPECT_EQ(node->GetNADAt(&nad, 1), 1);
+    EXPECT_EQ(nad, 7);
+    EXPECT_FALSE(node->IsSingleNAD());
+}
+
 TEST_F(NcfImport, FailedSavesLeaveTheOldFile)
 {
     NCFdbDatabase db(dataFile("lin21_all_blocks.ncf").c_str());
