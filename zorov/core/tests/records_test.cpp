@@ -652,6 +652,8 @@ TEST(Records, MessageCopiesKeepEachOptionalPart)
         bool attrs;
     } cases[] = {
         { "bare", "BO_ 1 M: 8 A\n", false },
+        { "no transmitter", "BO_ 1 M: 8 Korvid__XXX\n", false },
+        { "no transmitter, a signal", "BO_ 1 M: 8 Korvid__XXX\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\n", false },
         { "a signal", "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\n", false },
         { "an attribute value", "BO_ 1 M: 8 A\n" + defs + "BA_ \"Cycle\" BO_ 1 100;\n", true },
         { "transmitters", "BO_ 1 M: 8 A\nBO_TX_BU_ 1 : A,B;\n", false },
@@ -674,6 +676,9 @@ TEST(Records, MessageCopiesKeepEachOptionalPart)
         copy.userData = sig_db_strdup(source.userData);
         ASSERT_NE(copy.messages, nullptr);
         EXPECT_EQ(zorov_test::dump(copy), zorov_test::dump(source));
+        EXPECT_EQ(copy.messages->station == nullptr, source.messages->station == nullptr);
+        if (source.messages->station)
+            EXPECT_EQ(copy.messages->station, sig_db_get_symbol_name(copy.nodes, source.messages->station->name));
         if (c.attrs) {
             ASSERT_NE(copy.messages->attrs, nullptr);
             EXPECT_EQ(copy.messages->attrs->def, copy.defs);

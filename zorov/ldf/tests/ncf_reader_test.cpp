@@ -7,9 +7,12 @@
 #include "zorov/ldf/ncf_parser_interface.h"
 #include "zorov/ldf/syntax_error.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -493,6 +496,49 @@ TEST(NcfScannerNumbers, EndWithTheText)
         else
             EXPECT_EQ(scanner.realValue(), c.real);
         EXPECT_EQ(scanner.NCFScan(), kEnd);
+    }
+}
+
+// A file reads as its text does, with its carriage returns before line feeds dropped: the same
+// result, the same calls and the same report, also for an error in its last line.
+TEST(NcfReader, FileReadsAsItsText)
+{
+    const std::string whole = file("\"2.1\"", "\"2.1\"", "1;");
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "whole file", whole },
+        { "cut in the last line", whole.substr(0, whole.find("frames")) + "frames { publish F { length" },
+        { "last line without its line feed", whole.substr(0, whole.size() - 1) },
+        { "bad token at the end", whole + "%" },
+    };
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read fromText = read(c.text);
+        const std::string textReport = reader().lastReport;
+        for (const bool crlf : { false, true }) {
+            SCOPED_TRACE(crlf ? "CR LF" : "LF");
+            std::string bytes;
+            for (const char ch : c.text) {
+                if (crlf && ch == '\n')
+                    bytes += '\r';
+                bytes += ch;
+            }
+            const auto path = folder / ("f" + std::to_string(index++) + ".ncf");
+            qor::testing::writeFile(path, bytes);
+            Read fromFile;
+            zorov_ldf::NCFSetParserInterface(&fromFile.calls);
+            fromFile.result = zorov_ldf::NCFReadFile(path.c_str());
+            zorov_ldf::NCFSetParserInterface(nullptr);
+            EXPECT_EQ(fromFile.result, fromText.result);
+            EXPECT_EQ(fromFile.calls.all(), fromText.calls.all());
+            EXPECT_EQ(reader().lastReport, textReport);
+            EXPECT_EQ(reader().lastReport.find('\0'), std::string::npos);
+        }
     }
 }
 
