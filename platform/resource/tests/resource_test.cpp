@@ -44,6 +44,13 @@ TEST(ResourceTable, FindsEmbeddedFilesByNameAndType)
         EXPECT_EQ(r->data[r->size], 0); // a terminating zero follows the bytes
     }
     EXPECT_EQ(pr::findResource("hello.txt"), pr::findResource("hello.txt", pr::kRawDataType));
+
+    // A name or type cut out of a longer text is compared over its own length only.
+    const std::string text = "hello.txt;RCDATA;";
+    const pr::Resource* hello = pr::findResource("hello.txt", "RCDATA");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(pr::findResource(std::string_view(text).substr(0, 9), std::string_view(text).substr(10, 6)), hello);
+    EXPECT_EQ(pr::findResource(std::string_view(text).substr(0, 8), "RCDATA"), nullptr);
 }
 
 TEST(ResourceTable, TablesComeAndGoWithTheirRegistration)
