@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pr = platform::resource;
@@ -121,6 +123,23 @@ TEST(VersionRecord, ProgramRecordAnswersQueries)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(pr::queryVersionValue(*block, c.path), c.value);
     }
+}
+
+// A program started with standard input closed opens its files on descriptor 0.
+TEST(VersionRecord, AFileOnDescriptorZeroIsRead)
+{
+    const std::optional<std::string> expected = pr::readProgramVersionBlock();
+    ASSERT_TRUE(expected.has_value());
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    ::close(0);
+    const std::optional<std::string> block = pr::readProgramVersionBlock();
+    const bool zeroLeftOpen = ::fcntl(0, F_GETFD) != -1;
+    if (saved >= 0) {
+        ::dup2(saved, 0);
+        ::close(saved);
+    }
+    EXPECT_EQ(block, expected);
+    EXPECT_FALSE(zeroLeftOpen);
 }
 
 TEST(VersionRecord, FilesWithoutARecordGiveNothing)
