@@ -126,6 +126,7 @@ TEST(Variant, ChangeFromTextTakesOnlyWholeNumbers)
         { "true as a number", Variant::boolean(true), VT_I4, S_OK, -1 },
         { "words for booleans", Variant(u" TRUE "), VT_BOOL, S_OK, -1 },
         { "spelled false", Variant(u"#False#"), VT_BOOL, S_OK, 0 },
+        { "spelled true", Variant(u"#tRUE#"), VT_BOOL, S_OK, -1 },
         { "a number as a boolean", Variant(u"2"), VT_BOOL, S_OK, -1 },
         { "zero as a boolean", Variant(u"0"), VT_BOOL, S_OK, 0 },
         { "other words are no boolean", Variant(u"yes"), VT_BOOL, DISP_E_TYPEMISMATCH, 0 },
