@@ -134,6 +134,9 @@ TEST(StoreLegacy, SetupWithoutChannels)
     StoreItem* doc = CBX_getItem(s.root(), 2, 0);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(types(doc), (std::vector<uint16_t> { 104, 120, 125, 107, 100 }));
+    // one distance, one bit string and one text item, whatever else the file holds
+    for (uint16_t single : { 104, 120, 125 })
+        EXPECT_EQ(CBX_getItemCount(doc, single), 1u) << single;
     EXPECT_EQ(CBX_getItemCount(doc, 107), 4u);
     EXPECT_EQ(CBX_getItemCount(doc, 100), 124u);
     EXPECT_EQ(text(CBX_getItem(doc, 100, 0), 1002), "Analogue 1");

@@ -481,6 +481,39 @@ TEST(StoreValues, ExternalFileData)
     EXPECT_EQ(bytes(t.root(), 1063), "456789");
 }
 
+// A copied reference to outside data reads the same bytes, whether its path was given narrow or wide.
+TEST(StoreValues, CopiedExternalDataReadsTheSameBytes)
+{
+    auto path = qor::testing::scratchFolder() / "blob \u00e9.bin";
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        fputs("0123456789ABCDEF", f);
+        fclose(f);
+    }
+    const std::u16string wide = path.u16string();
+    for (bool widePath : { false, true }) {
+        SCOPED_TRACE(widePath ? "wide path" : "narrow path");
+        Session s;
+        StoreItem* root = s.root();
+        CBX_appendItems(root, 120, 3);
+        StoreItem* source = CBX_getItem(root, 120, 0);
+        StoreDataDescriptor d { widePath ? 2u : 1u, 5, widePath ? static_cast<const void*>(wide.c_str())
+                                                             : static_cast<const void*>(path.c_str()),
+            nullptr, nullptr };
+        ASSERT_EQ(CBX_insertData(source, &d, 10), 0);
+        // copied while still outside, before anything reads them
+        EXPECT_EQ(CBX_copyValue(1063, source, CBX_getItem(root, 120, 1)), 0);
+        EXPECT_EQ(CBX_copyValues(source, CBX_getItem(root, 120, 2)), 0);
+        EXPECT_EQ(bytes(CBX_getItem(root, 120, 1), 1063), "ABCDE");
+        EXPECT_EQ(bytes(CBX_getItem(root, 120, 2), 1063), "ABCDE");
+        EXPECT_EQ(bytes(source, 1063), "ABCDE");
+        Session t;
+        ASSERT_EQ(openMemory(t, saveMemory(s)), 0);
+        for (uint32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(bytes(CBX_getItem(t.root(), 120, i), 1063), "ABCDE") << i;
+    }
+}
+
 TEST(StoreValues, CopyAndCompare)
 {
     Session s;

@@ -14,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 
 #include <functional>
 #include <memory>
@@ -482,6 +483,38 @@ TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
     }
     // Without the application the headless default answers again.
     EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNO), platform::ui::IDYES);
+}
+
+TEST(ToolkitBoxes, TheTextAndTheButtonsKeepTheirMargins)
+{
+    auto app = std::make_unique<CWinApp>();
+    app->InstallMessageBoxes();
+    std::vector<wxRect> buttons;
+    wxRect text;
+    wxSize client;
+    vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
+        client = dialog->GetClientSize();
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (dynamic_cast<wxButton*>(child))
+                buttons.push_back(child->GetRect());
+            else if (dynamic_cast<wxStaticText*>(child))
+                text = child->GetRect();
+        }
+        vork::gui::wx::testing::clickButton(dialog, platform::ui::IDCANCEL);
+    });
+    EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNOCANCEL), platform::ui::IDCANCEL);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(text.x, 12);
+    EXPECT_EQ(text.y, 12);
+    // four pixels round each button, eight more below the row
+    EXPECT_EQ(buttons[0].y, text.y + text.height + 12 + 4);
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttons[i].x - (buttons[i - 1].x + buttons[i - 1].width), 8);
+        EXPECT_EQ(buttons[i].y, buttons[0].y);
+    }
+    EXPECT_EQ(client.y - (buttons[0].y + buttons[0].height), 4 + 8);
+    app.reset();
 }
 
 } // namespace

@@ -190,6 +190,35 @@ TEST_F(GridFrame, TheEditBoxGrowsWithItsTextUpToTheListsEdge)
     grid->EndListLabelEdit();
 }
 
+TEST_F(GridFrame, TheEditBoxTakesItsTextsSizePlusFive)
+{
+    grid->StartCellEdit(1, 1, "");
+    editor::CInPlaceEdit* edit = grid->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    const wxRect start = edit->GetRect();
+    wxClientDC dc(edit);
+    dc.SetFont(edit->GetFont());
+    // a text a little wider than the box, of two lines, far from the list's edges
+    std::string line = "W";
+    while (dc.GetTextExtent(line).x + 5 <= start.width + 10)
+        line += "W";
+    const std::string text = line + "\n" + line;
+    ASSERT_LT(start.x + dc.GetTextExtent(line).x + 5, grid->viewport()->GetClientSize().x - 2);
+    edit->ChangeValue(text);
+    edit->FitToText();
+    const wxSize extent = dc.GetMultiLineTextExtent(text);
+    EXPECT_EQ(edit->GetRect().x, start.x);
+    EXPECT_EQ(edit->GetRect().y, start.y);
+    EXPECT_EQ(edit->GetSize().x, extent.x + 5);
+    if (start.y + extent.y + 5 < grid->viewport()->GetClientSize().y - 2)
+        EXPECT_EQ(edit->GetSize().y, extent.y + 5);
+    // a shorter text leaves the box as it is
+    edit->ChangeValue("W");
+    edit->FitToText();
+    EXPECT_EQ(edit->GetSize().x, extent.x + 5);
+    grid->EndListLabelEdit();
+}
+
 TEST_F(GridFrame, MoreLinesThanTheListHoldsGiveTheEditBoxItsScrollBar)
 {
     const struct

@@ -88,3 +88,42 @@ TEST_F(TreeFrame, TheGridHasAColumnPerTitleAndKeptColumnsKeepTheirWidths)
 }
 
 } // namespace
+
+namespace {
+
+// Presses right of the tree go to cellMouse, which may keep them from the tree; presses on the
+// tree's own column never do.
+TEST_F(TreeFrame, PressesRightOfTheTreeGoToTheCellHandler)
+{
+    editor::HTREEITEM first = tree->InsertItem("First");
+    editor::HTREEITEM second = tree->InsertItem("Second");
+    tree->SetColumnTitles({ "Tree", "Value", "Unit" });
+    std::vector<std::pair<editor::HTREEITEM, int>> cells;
+    std::vector<editor::HTREEITEM> rows;
+    tree->cellMouse = [&](editor::HTREEITEM item, int column, const wxMouseEvent*) {
+        cells.emplace_back(item, column);
+        return true;
+    };
+    tree->rowPressed = [&](editor::HTREEITEM item) { rows.push_back(item); };
+    ASSERT_TRUE(tree->SelectItem(first));
+    for (int column : { 1, 2 }) {
+        SCOPED_TRACE(column);
+        cells.clear();
+        rows.clear();
+        vork::gui::wx::GridCellEvent press;
+        press.row = 1;
+        press.column = column;
+        tree->onCellMouseDown(press);
+        EXPECT_EQ(cells, (std::vector<std::pair<editor::HTREEITEM, int>> { { second, column } }));
+        EXPECT_EQ(rows, std::vector<editor::HTREEITEM> { second });
+        EXPECT_EQ(tree->GetSelectedItem(), first) << "the handler took the press";
+    }
+    cells.clear();
+    vork::gui::wx::GridCellEvent press;
+    press.row = 1;
+    press.column = 0;
+    tree->onCellMouseDown(press);
+    EXPECT_TRUE(cells.empty());
+}
+
+} // namespace

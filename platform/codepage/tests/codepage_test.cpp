@@ -53,6 +53,9 @@ const DecodeCase decodeCases[] = {
     { "cp1250_letters", 1250, "\x8A\xB9", L"\u0160\u0105" },
     { "shift_jis_double_byte", 932, "\x82\xA0", L"\u3042" },
     { "shift_jis_truncated", 932, "a\x82", L"a\uFFFD" },
+    // a bad byte inside the text is replaced and the rest still read
+    { "cp1250_unassigned_inside", 1250, "a\x81\x8Az", L"a\uFFFD\u0160z" },
+    { "shift_jis_bad_lead_inside", 932, "a\xFF\x82\xA0z", L"a\uFFFD\u3042z" },
     { "unsupported_code_page", 12345, "abc", L"" },
 };
 
@@ -98,6 +101,8 @@ const EncodeCase encodeCases[] = {
     { "utf16le_astral", 1200, L"A\U0001F600", std::string("A\0\x3D\xD8\x00\xDE", 6) },
     { "shift_jis", 932, L"\u3042", "\x82\xA0" },
     { "shift_jis_unmappable", 932, L"\u20AC", "?" },
+    { "shift_jis_unmappable_inside", 932, L"a\u20AC\u3042b\u20AC", "a?\x82\xA0" "b?" },
+    { "cp1250_unmappable_inside", 1250, L"\u0160\u4E2D\u0105", "\x8A?\xB9" },
     { "unsupported_code_page", 12345, L"abc", "" },
 };
 

@@ -101,6 +101,53 @@ TEST(Variant, ChangeToAnIntegerKeepsItsTypesRange)
     }
 }
 
+// Text becomes a number when all of it, blanks at the ends aside, is one; anything else is refused.
+TEST(Variant, ChangeFromTextTakesOnlyWholeNumbers)
+{
+    const struct
+    {
+        const char* name;
+        Variant from;
+        VARTYPE to;
+        HRESULT hr;
+        double value;
+    } cases[] = {
+        { "digits", Variant(u"42"), VT_I4, S_OK, 42 },
+        { "blanks and a plus", Variant(u"  +4.25 "), VT_R8, S_OK, 4.25 },
+        { "rounded to an integer", Variant(u"-7.6"), VT_I2, S_OK, -8 },
+        { "exponent", Variant(u"1E3"), VT_I2, S_OK, 1000 },
+        { "beyond i2", Variant(u"40000"), VT_I2, DISP_E_OVERFLOW, 0 },
+        { "a word", Variant(u"abc"), VT_I4, DISP_E_TYPEMISMATCH, 0 },
+        { "a number and more", Variant(u"4x"), VT_R8, DISP_E_TYPEMISMATCH, 0 },
+        { "nothing", Variant(u""), VT_I4, DISP_E_TYPEMISMATCH, 0 },
+        { "blanks only", Variant(u"   "), VT_I2, DISP_E_TYPEMISMATCH, 0 },
+        { "infinity", Variant(u"inf"), VT_R8, DISP_E_TYPEMISMATCH, 0 },
+        { "not ASCII", Variant(u"\u00B94"), VT_I4, DISP_E_TYPEMISMATCH, 0 },
+        { "true as a number", Variant::boolean(true), VT_I4, S_OK, -1 },
+        { "words for booleans", Variant(u" TRUE "), VT_BOOL, S_OK, -1 },
+        { "spelled false", Variant(u"#False#"), VT_BOOL, S_OK, 0 },
+        { "spelled true", Variant(u"#tRUE#"), VT_BOOL, S_OK, -1 },
+        { "a number as a boolean", Variant(u"2"), VT_BOOL, S_OK, -1 },
+        { "zero as a boolean", Variant(u"0"), VT_BOOL, S_OK, 0 },
+        { "other words are no boolean", Variant(u"yes"), VT_BOOL, DISP_E_TYPEMISMATCH, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Variant out;
+        EXPECT_EQ(VariantChangeType(out.get(), &c.from.v, 0, c.to), c.hr);
+        if (FAILED(c.hr)) {
+            EXPECT_EQ(out.v.vt, VT_EMPTY);
+            continue;
+        }
+        ASSERT_EQ(out.v.vt, c.to);
+        const double got = c.to == VT_I2 ? out.v.iVal
+            : c.to == VT_I4              ? out.v.lVal
+            : c.to == VT_BOOL            ? (out.v.boolVal ? -1 : 0)
+                                         : out.v.dblVal;
+        EXPECT_EQ(got, c.value);
+    }
+}
+
 // Changed to text: a boolean gives True or False, nothing gives the empty text, a number its digits.
 TEST(Variant, ChangeToTextNamesBooleansAndNumbers)
 {

@@ -78,6 +78,7 @@ TEST(DynLib, LoadsBothNameForms)
         EXPECT_TRUE(lib.isLoaded());
         EXPECT_EQ(answerOf(lib), c.answer);
         EXPECT_EQ(lib.symbol("noSuchExport"), nullptr);
+        EXPECT_EQ(lib.symbol(nullptr), nullptr);
     }
 }
 

@@ -119,3 +119,27 @@ TEST(IniFile, KeepsItsEncoding)
 }
 
 } // namespace
+
+TEST(IniFile, OnlyLettersFoldTheirCase)
+{
+    IniFile f = IniFile::fromBytes("[AZaz]\nZulu=1\nalpha=2\n@x=3\ny[=4\n");
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"azAZ", "zULU", "1"},
+        {"AZAZ", "ALPHA", "2"},
+        {"azaz", "@X", "3"},
+        {"azaz", "Y[", "4"},
+        // these differ from the letters' cases by the same bit, but are no letters
+        {"azaz", "`x", std::nullopt},
+        {"azaz", "y{", std::nullopt},
+        {"AZa{", "Zulu", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(f.value(c.section, c.key), c.expected);
+    }
+}

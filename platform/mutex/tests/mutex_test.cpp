@@ -162,6 +162,10 @@ TEST(NamedMutex, ALockFileNamesItsMutexWithEscapedBytes)
         { "..", "%2E..lock" },
         { "...", "....lock" },
         { "%", "%25.lock" },
+        // the ends of each plain range, and the bytes just outside them
+        { "AZaz09", "AZaz09.lock" },
+        { "@[`{/:", "%40%5B%60%7B%2F%3A.lock" },
+        { "\x7F\xFF,", "%7F%FF%2C.lock" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

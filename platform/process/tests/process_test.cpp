@@ -230,3 +230,17 @@ TEST(ProcessSpawn, WriteAllDeliversEverythingAndSurvivesAGoneReader)
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
 }
+
+TEST(ProcessSignals, OnlyAChildOfItsOwnNumberIsSignalled)
+{
+    // Signal 0 asks only whether the target exists: 0 and negative numbers would name whole
+    // process groups, which are never a child.
+    for (pid_t pid : { pid_t(0), pid_t(-1), pid_t(-getpgrp()) }) {
+        SCOPED_TRACE(pid);
+        EXPECT_FALSE(pp::sendSignal(pid, 0));
+    }
+    pid_t child = pp::spawn({CHILD_HELPER, "sleep"});
+    EXPECT_TRUE(pp::sendSignal(child, 0));
+    EXPECT_TRUE(pp::sendSignal(child, SIGKILL));
+    EXPECT_EQ(pp::exitCodeFromWaitStatus(pp::reap(child)), pp::crashCodeBase + SIGKILL);
+}

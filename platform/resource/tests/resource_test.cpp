@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pr = platform::resource;
@@ -44,6 +46,13 @@ TEST(ResourceTable, FindsEmbeddedFilesByNameAndType)
         EXPECT_EQ(r->data[r->size], 0); // a terminating zero follows the bytes
     }
     EXPECT_EQ(pr::findResource("hello.txt"), pr::findResource("hello.txt", pr::kRawDataType));
+
+    // A name or type cut out of a longer text is compared over its own length only.
+    const std::string text = "hello.txt;RCDATA;";
+    const pr::Resource* hello = pr::findResource("hello.txt", "RCDATA");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(pr::findResource(std::string_view(text).substr(0, 9), std::string_view(text).substr(10, 6)), hello);
+    EXPECT_EQ(pr::findResource(std::string_view(text).substr(0, 8), "RCDATA"), nullptr);
 }
 
 TEST(ResourceTable, TablesComeAndGoWithTheirRegistration)
@@ -114,6 +123,23 @@ TEST(VersionRecord, ProgramRecordAnswersQueries)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(pr::queryVersionValue(*block, c.path), c.value);
     }
+}
+
+// A program started with standard input closed opens its files on descriptor 0.
+TEST(VersionRecord, AFileOnDescriptorZeroIsRead)
+{
+    const std::optional<std::string> expected = pr::readProgramVersionBlock();
+    ASSERT_TRUE(expected.has_value());
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    ::close(0);
+    const std::optional<std::string> block = pr::readProgramVersionBlock();
+    const bool zeroLeftOpen = ::fcntl(0, F_GETFD) != -1;
+    if (saved >= 0) {
+        ::dup2(saved, 0);
+        ::close(saved);
+    }
+    EXPECT_EQ(block, expected);
+    EXPECT_FALSE(zeroLeftOpen);
 }
 
 TEST(VersionRecord, FilesWithoutARecordGiveNothing)

@@ -59,6 +59,21 @@ TEST(CustomDialog, MessageIconRowsAndButtonGroups)
     dialog->Destroy();
 }
 
+TEST(CustomDialog, ButtonsOfAGroupStandFivePixelsApart)
+{
+    auto* dialog = new CustomDialog(nullptr, "Save the changes?");
+    Button* yes = dialog->addButton(wxID_YES, "Yes", 1, 0x200);
+    Button* no = dialog->addButton(wxID_NO, "No", 0, 0x200);
+    Button* cancel = dialog->addButton(wxID_CANCEL, "Cancel", 0, 0x200);
+    dialog->SetSize(600, 200);
+    dialog->Layout();
+    dialog->buttonPanel()->Layout();
+    EXPECT_EQ(no->GetPosition().x - yes->GetRect().GetRight() - 1, 5);
+    EXPECT_EQ(cancel->GetPosition().x - no->GetRect().GetRight() - 1, 5);
+    EXPECT_EQ(no->GetPosition().y, yes->GetPosition().y);
+    dialog->Destroy();
+}
+
 TEST(CustomDialog, EmptyMessageMakesNoLabel)
 {
     auto* dialog = new CustomDialog(nullptr, String());

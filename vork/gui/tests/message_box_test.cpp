@@ -415,6 +415,23 @@ std::string twoWordsOfWidth(wxWindow* window, int width)
     return std::string();
 }
 
+// The common button named as the default is the dialog's default, whatever its own flags say; the
+// others keep theirs.
+TEST_F(MessageBoxes, TheNamedDefaultCommonButtonIsTheDefault)
+{
+    for (int chosen : { wxID_OK, wxID_CANCEL, wxID_HELP }) {
+        SCOPED_TRACE(chosen);
+        TaskDialogConfig config;
+        config.heading = "Apply the changes?";
+        config.defaultButton = chosen;
+        config.commonButtons = { { wxID_OK, String() }, { wxID_CANCEL, String() }, { wxID_HELP, String(), 2 } };
+        TaskDialog dialog(nullptr, config);
+        wxWindow* button = dialog.FindWindow(chosen);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(dialog.GetDefaultItem(), button);
+    }
+}
+
 // The heading and the text of a task dialog wrap at 400 pixels: a line one pixel narrower stays
 // whole, a line that wide breaks before its last word.
 TEST_F(MessageBoxes, TaskDialogTextsWrapAt400Pixels)

@@ -72,6 +72,14 @@ TEST(NativeImage, DrawsItsPixelsUnconvertedWholeOrInParts)
     EXPECT_EQ(rgb(some, 17, 9), "200,30,50") << "the right column";
     EXPECT_EQ(rgb(some, 13, 7), "255,255,255") << "not a part";
     EXPECT_EQ(rgb(some, 10, 6), "255,255,255");
+
+    // only as many parts as counted, whatever follows them
+    const wxRect three[] = { { 0, 0, 8, 1 }, { 7, 0, 1, 6 }, { 0, 5, 8, 1 } };
+    const wxImage counted = drawnOnWhite([&](wxDC& dc) { EXPECT_TRUE(picture.drawParts(dc, 10, 5, three, 2)); });
+    EXPECT_EQ(rgb(counted, 17, 9), "200,30,50");
+    EXPECT_EQ(rgb(counted, 12, 10), "255,255,255") << "the uncounted bottom row";
+    const wxImage none = drawnOnWhite([&](wxDC& dc) { EXPECT_TRUE(picture.drawParts(dc, 10, 5, three, 0)); });
+    EXPECT_EQ(rgb(none, 12, 5), "255,255,255");
 }
 
 TEST(NativeImage, TransparentPixelsLeaveWhatIsBelow)

@@ -151,6 +151,24 @@ TEST_F(HideProxyTest, HidingEverything)
         EXPECT_EQ(proxy->mapFromSource(ModelIndex(r, 0)).row(), -1);
 }
 
+// A source row at or past the end maps to no row, also after the source had more rows.
+TEST_F(HideProxyTest, SourceRowsPastTheEndMapToNone)
+{
+    proxy->setFilter(evenKey);
+    proxy->refilter();
+    list->insertRows(5, { { "f", 7 }, { "g", 9 } });
+    EXPECT_EQ(proxy->proxyRowOf(5), 3);
+    EXPECT_EQ(proxy->proxyRowOf(6), 4);
+    list->removeRows(5, 6);
+    EXPECT_EQ(rowNames(*proxy), (Lines { "a", "c", "e" }));
+    for (int row : { 5, 6, 7 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(proxy->proxyRowOf(row), -1);
+        EXPECT_EQ(proxy->mapFromSource(ModelIndex(row, 0)).row(), -1);
+    }
+    EXPECT_EQ(proxy->proxyRowOf(4), 2);
+}
+
 TEST_F(HideProxyTest, RowChangesResetWhileEnabledAndPassWhileDisabled)
 {
     proxy->setFilter(evenKey);
