@@ -144,12 +144,54 @@ TEST(RegistryTree, DamagedFilesAreRejectedWithAReason)
         { "text content", head + "hello</registry>" },
         { "trailing element", head + "</registry><registry/>" },
         { "unknown element", head + "<group/></registry>" },
+        { "end tag closed like an empty tag", head + "<key name=\"a\"></key/></registry>" },
+        { "document end tag closed like an empty tag", head + "</registry/>" },
+        { "slash not followed by >", head + "<key name=\"a\"/ ></registry>" },
+        { "stray character after a slash", head + "<key name=\"a\"/x<key name=\"b\"/></registry>" },
+        { "slash before an attribute", head + "<key /name=\"a\"></key></registry>" },
+        { "attributes in an end tag", head + "<key name=\"a\"></key name=\"a\"></registry>" },
+        { "missing element name", head + "<></registry>" },
+        { "end tag without a name", head + "<key name=\"a\"></></registry>" },
+        { "unterminated tag", head + "<key name=\"a\"" },
+        { "attribute without value", head + "<key name/></registry>" },
+        { "attribute value without quotes", head + "<key name=a/></registry>" },
+        { "unterminated attribute value", head + "<key name=\"a/></registry>" },
+        { "'<' in an attribute value", head + "<key name=\"a<b\"/></registry>" },
+        { "duplicate attribute", head + "<key name=\"a\" name=\"b\"/></registry>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_FALSE(readTree(c.text, &error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RegistryTree, TagSpellingsThatWellFormedFilesUseAreRead)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::size_t keys;
+    } cases[] = {
+        { "empty document element", "<registry root=\"R\"/>", 0 },
+        { "space before the empty-tag slash", "<registry root=\"R\"><key name=\"a\" /></registry>", 1 },
+        { "space inside end tags", "<registry root=\"R\"><key name=\"a\"></key ></registry >", 1 },
+        { "single quotes and spaces around =", "<registry root = 'R'><key name = 'a'/></registry>", 1 },
+        { "comments between elements", "<registry root=\"R\"><!-- x --><key name=\"a\"/><!----></registry>",
+            1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto tree = readTree(c.text, &error);
+        ASSERT_TRUE(tree) << error;
+        ASSERT_EQ(tree->subKeys.size(), c.keys);
+        if (c.keys == 1) {
+            EXPECT_EQ(tree->subKeys[0]->name, L"a");
+            EXPECT_TRUE(tree->subKeys[0]->subKeys.empty());
+        }
     }
 }
 
