@@ -3,6 +3,8 @@
 // statuses kept in the record or answered per column, and row handles as fetching hands them out.
 #include "platform/oledb/provider/rowset_impl.h"
 
+#include "platform/oledb/provider/internal/prefetch.h"
+
 #include "platform/com/unknown.h"
 
 #include <gtest/gtest.h>
@@ -457,5 +459,40 @@ TEST(ProviderRowset, BackwardsNeedsItsProperties)
         rows = got;
         EXPECT_EQ(rowset->GetNextRows(0, c.offset, c.count, &obtained, &rows), c.hr);
         EXPECT_EQ(std::vector<HROW>(got, got + obtained), c.handles);
+    }
+}
+
+// The look-ahead touches each 64-byte line of the fields an accessor reads, and nothing outside the
+// column map.
+TEST(ProviderRowset, LookAheadCoversTheLinesOfTheBoundFields)
+{
+    const ProviderColumn columns[] = {
+        { u"A", 1, 0, 4, DBTYPE_I4, 10, 0, 0 },
+        { u"B", 2, 0, 4, DBTYPE_I4, 10, 0, 8 },
+        { u"C", 3, 0, 4, DBTYPE_I4, 10, 0, 64 },
+        { u"D", 4, 0, 4, DBTYPE_I4, 10, 0, 100 },
+        { u"E", 5, 0, 4, DBTYPE_I4, 10, 0, 200 },
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<DBORDINAL> ordinals;
+        std::vector<std::size_t> offsets;
+    } cases[] = {
+        { "no bindings: the first line", {}, { 0 } },
+        { "the first column", { 1 }, { 0 } },
+        { "the last column", { 5 }, { 0, 200 } },
+        { "a middle column", { 3 }, { 0, 64 } },
+        { "two fields on one line", { 4, 3 }, { 0, 64 } },
+        { "every column in any order", { 5, 2, 4, 1, 3 }, { 0, 64, 200 } },
+        { "ordinals outside the map are skipped", { 0, 6, 1000 }, { 0 } },
+        { "the same column twice", { 5, 5 }, { 0, 200 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DBBINDING> bindings;
+        for (DBORDINAL ordinal : c.ordinals)
+            bindings.push_back(binding(ordinal, DBTYPE_I4, 0, DBPART_VALUE));
+        EXPECT_EQ(platform::oledb::detail::prefetchOffsets(bindings, columns), c.offsets);
     }
 }
