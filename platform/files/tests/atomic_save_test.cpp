@@ -1,10 +1,13 @@
 // Atomic saves: content, permissions, links, and the old file surviving every failed step.
 #include "platform/files/atomic_save.h"
 
+#include "platform/files/internal/temp_names.h"
+
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <set>
@@ -269,6 +272,7 @@ TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
         { "t.txt.~tmp-Live01", true, true }, // writer still at work
         { "u.txt.~tmp-a1B2c3", false, true }, // another target's
         { "t.txt.~tmp-a1B2c3d", false, true }, // not a temporary name
+        { "t.txt.~tmp-a1B2c", false, true },
         { "t.txt.~tmp", false, true },
     };
     std::vector<int> locks;
@@ -291,4 +295,33 @@ TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
         ::close(fd);
     saveFileAtomically(target, "again");
     EXPECT_FALSE(fs::exists(dir / "t.txt.~tmp-Live01")) << "removed once its writer is gone";
+}
+
+// A crash between naming the finished file and renaming it leaves that name behind: the next save of
+// the target must take it for debris.
+TEST_F(AtomicSaveTest, TheNameBeforeTheRenameIsDebrisToTheNextSave)
+{
+    const fs::path targets[] = { dir / "t.txt", dir / "no extension", dir / "sub" / "d.bin" };
+    fs::create_directory(dir / "sub");
+    for (const fs::path& target : targets) {
+        SCOPED_TRACE(target.string());
+        const std::string left = detail::randomTempName(target);
+        const std::string mark = target.string() + ".~tmp-";
+        ASSERT_EQ(left.substr(0, mark.size()), mark);
+        const std::string random = left.substr(mark.size());
+        EXPECT_EQ(random.size(), 6u);
+        for (char c : random)
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << left;
+        writeFile(left, "complete content of a save that never got renamed");
+        saveFileAtomically(target, "next");
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_EQ(readFile(target), "next");
+    }
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> { "t.txt", "no extension", "sub" }));
+    EXPECT_EQ(namesIn(dir / "sub"), std::set<std::string> { "d.bin" });
+
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i)
+        names.insert(detail::randomTempName(targets[0]));
+    EXPECT_GT(names.size(), 190u) << "the names are random";
 }
