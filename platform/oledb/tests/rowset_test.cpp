@@ -406,6 +406,77 @@ TEST(ProviderRowset, TextsThatFillTheirColumns)
     }
 }
 
+// Setting rowset properties: a failed required one fails the whole request, failed optional ones
+// only warn, whatever else succeeded beside them.
+TEST(ProviderRowset, SettingPropertiesFailsOnlyForARequiredOne)
+{
+    struct Prop
+    {
+        DBPROPID id;
+        DBPROPOPTIONS options;
+        VARTYPE type;
+        DBPROPSTATUS status;
+    };
+    constexpr DBPROPOPTIONS req = DBPROPOPTIONS_REQUIRED, opt = DBPROPOPTIONS_OPTIONAL;
+    constexpr DBPROPID unknown = 0x7777;
+    const struct
+    {
+        const char* name;
+        std::vector<Prop> props;
+        HRESULT hr;
+    } cases[] = {
+        { "all set", { { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                         { DBPROP_CANSCROLLBACKWARDS, opt, VT_BOOL, DBPROPSTATUS_OK } },
+            S_OK },
+        { "an optional one not settable beside a required one set",
+            { { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                { DBPROP_IRowset, opt, VT_BOOL, DBPROPSTATUS_NOTSETTABLE } },
+            DB_S_ERRORSOCCURRED },
+        { "an optional one unknown beside required ones set",
+            { { unknown, opt, VT_BOOL, DBPROPSTATUS_NOTSUPPORTED },
+                { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                { DBPROP_CANSCROLLBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK } },
+            DB_S_ERRORSOCCURRED },
+        { "only optional ones, all failing",
+            { { DBPROP_IRowset, opt, VT_BOOL, DBPROPSTATUS_NOTSETTABLE },
+                { DBPROP_CANFETCHBACKWARDS, opt, VT_I4, DBPROPSTATUS_BADVALUE } },
+            DB_S_ERRORSOCCURRED },
+        { "a required one not settable", { { DBPROP_IRowset, req, VT_BOOL, DBPROPSTATUS_NOTSETTABLE } },
+            DB_E_ERRORSOCCURRED },
+        { "a required one with a bad value beside an optional one set",
+            { { DBPROP_CANSCROLLBACKWARDS, opt, VT_BOOL, DBPROPSTATUS_OK },
+                { DBPROP_CANFETCHBACKWARDS, req, VT_I4, DBPROPSTATUS_BADVALUE } },
+            DB_E_ERRORSOCCURRED },
+        { "a required one unknown after a required one set",
+            { { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                { unknown, req, VT_BOOL, DBPROPSTATUS_NOTSUPPORTED } },
+            DB_E_ERRORSOCCURRED },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held rowset({}, true);
+        ASSERT_TRUE(rowset.object);
+        std::vector<DBPROP> props(c.props.size());
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            props[i].dwPropertyID = c.props[i].id;
+            props[i].dwOptions = c.props[i].options;
+            props[i].vValue.vt = c.props[i].type;
+            if (c.props[i].type == VT_BOOL)
+                props[i].vValue.boolVal = VARIANT_TRUE;
+            else
+                props[i].vValue.lVal = 1;
+        }
+        DBPROPSET set { props.data(), static_cast<ULONG>(props.size()), DBPROPSET_ROWSET };
+        EXPECT_EQ(rowset->SetRowsetProperties(1, &set), c.hr);
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(props[i].dwStatus, c.props[i].status);
+            if (c.hr != DB_E_ERRORSOCCURRED && c.props[i].status == DBPROPSTATUS_OK)
+                EXPECT_TRUE(rowset->RowsetFlag(c.props[i].id));
+        }
+    }
+}
+
 // Fetching and scrolling backwards need their rowset properties: refused while they are false (the
 // default), allowed once they are set; a property that is no boolean is no flag.
 TEST(ProviderRowset, BackwardsNeedsItsProperties)
