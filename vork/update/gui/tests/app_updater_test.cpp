@@ -82,6 +82,16 @@ protected:
         return updater->currentToaster();
     }
 
+    /// Every notice stands in the main window's bottom right corner, one pixel in from its last row
+    /// and column.
+    void expectInTheMainWindowsCorner(SimpleToaster* toaster)
+    {
+        const wxRect owner(frame->GetScreenPosition(), frame->GetSize());
+        const wxSize size = toaster->frame()->GetSize();
+        EXPECT_EQ(toaster->frame()->GetPosition(),
+            wxPoint(owner.GetRight() - 1 - size.x, owner.GetBottom() - 1 - size.y));
+    }
+
     wxFrame* frame = nullptr;
     std::unique_ptr<AppUpdater> updater = std::make_unique<AppUpdater>();
 };
@@ -112,6 +122,7 @@ TEST_F(AppUpdaterTest, AutomaticCheckWhileDisabledMakesNoRequest)
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(toaster->title(), String("No Updates Available"));
     EXPECT_EQ(toaster->message(), String("You are already up to date.\n\nTrelliq 3.0.0.0"));
+    expectInTheMainWindowsCorner(toaster);
 }
 
 TEST_F(AppUpdaterTest, AutomaticCheckWhenEnabledAsks)
@@ -153,6 +164,7 @@ TEST_F(AppUpdaterTest, NewerFeedOnAnAutomaticCheckShowsUpdateAvailable)
     pumpUntil([&] { return !toaster->animating(); });
     EXPECT_EQ(toaster->alpha(), 239);
     saveScreenshot(toaster->frame(), "update-toaster-available");
+    expectInTheMainWindowsCorner(toaster);
 }
 
 TEST_F(AppUpdaterTest, FailedInteractiveCheckShowsTheErrorAndAutomaticOneOnlyLogs)
@@ -173,6 +185,7 @@ TEST_F(AppUpdaterTest, FailedInteractiveCheckShowsTheErrorAndAutomaticOneOnlyLog
     SimpleToaster* toaster = waitForToaster();
     ASSERT_NE(toaster, nullptr);
     EXPECT_EQ(toaster->title(), String("Update Check Error"));
+    expectInTheMainWindowsCorner(toaster);
     EXPECT_TRUE(
         wxString(toaster->message()).StartsWith("An error occurred whilst checking for updates:\n\n"));
     EXPECT_TRUE(wxString(toaster->message()).Contains("12153")
