@@ -113,6 +113,10 @@ TEST(LdfScanner, TokenForms)
         { "diagnostic signal names are names", "MasterReqB0", { "TOKEN_identifier MasterReqB0" } },
         { "keywords no rule uses", "diagnostic_class", { "TOKEN_diagnostic_class" } },
         { "comments", "A // x y\n/* B\n */ C /* open", { "TOKEN_identifier A", "TOKEN_identifier C" } },
+        { "empty block comment", "A /**/ B", { "TOKEN_identifier A", "TOKEN_identifier B" } },
+        { "block comment of one star", "A /***/ B", { "TOKEN_identifier A", "TOKEN_identifier B" } },
+        { "a slash after the opening does not close", "A /*/ B */ C", { "TOKEN_identifier A", "TOKEN_identifier C" } },
+        { "block comment glued to a name", "A/*x*/B", { "TOKEN_identifier A", "TOKEN_identifier B" } },
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +286,9 @@ TEST(LdfScanner, LineEndsCountOutsideTexts)
     EXPECT_EQ(scan("A\n\"x\ny\"\nB /* \n\n */ C // z\nD", true),
         (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_char_string \"x\ny\" @2",
             "TOKEN_identifier B @3", "TOKEN_identifier C @5", "TOKEN_identifier D @6" }));
+    // A line end right after a comment's opening counts too.
+    EXPECT_EQ(scan("A /*\n*/ B /*\n\n*/\nC", true),
+        (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_identifier B @2", "TOKEN_identifier C @5" }));
 }
 
 TEST(LdfScanner, RestartLeavesCommentMode)
