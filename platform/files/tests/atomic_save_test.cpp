@@ -325,3 +325,38 @@ TEST_F(AtomicSaveTest, TheNameBeforeTheRenameIsDebrisToTheNextSave)
         names.insert(detail::randomTempName(targets[0]));
     EXPECT_GT(names.size(), 190u) << "the names are random";
 }
+
+// With standard input closed a save gets descriptor 0: giving that save up must still close it and
+// leave nothing but the old file.
+TEST_F(AtomicSaveTest, AnAbandonedSaveOnDescriptorZeroClosesIt)
+{
+    struct KeepInput
+    {
+        int copy = ::dup(0);
+        ~KeepInput()
+        {
+            ::dup2(copy, 0);
+            ::close(copy);
+        }
+    } input;
+    ASSERT_GE(input.copy, 0);
+    const fs::path target = dir / "f.txt";
+    writeFile(target, "old");
+    const struct
+    {
+        const char* name;
+        const char* suffix;
+    } cases[] = { { "temporary of its own", "" }, { "temporary by suffix", ".part" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::close(0);
+        {
+            AtomicSave save(target, c.suffix);
+            ASSERT_NE(::fcntl(0, F_GETFD), -1) << "the save holds descriptor 0";
+            save.write(std::string(1000, 'a'));
+        }
+        EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "descriptor 0 is still open";
+        EXPECT_EQ(namesIn(dir), std::set<std::string> { "f.txt" });
+        EXPECT_EQ(readFile(target), "old");
+    }
+}
