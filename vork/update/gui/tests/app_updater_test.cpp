@@ -240,6 +240,48 @@ TEST_F(AppUpdaterTest, OfferDialogStoresTheCheckBoxEvenOnCancel)
     EXPECT_EQ(updater->currentToaster(), nullptr);
 }
 
+// Only the offer's update button downloads the installer into the progress dialog; Cancel fetches
+// nothing and opens nothing.
+TEST_F(AppUpdaterTest, OnlyTheOffersUpdateButtonStartsTheDownload)
+{
+    const struct
+    {
+        const char* name;
+        int button;
+        bool downloads;
+    } cases[] = { { "cancel", wxID_CANCEL, false }, { "update", wxID_YES, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<HttpServer> server;
+        server = std::make_unique<HttpServer>([&](const HttpRequest& request) {
+            if (request.target == "/setup.exe")
+                return text("abc");
+            return text(feed("3.0.0.2", server->url("/setup.exe")));
+        });
+        bool clicked = false;
+        DialogAnswerer answerer("update-offer-answer", [&](wxDialog* d) { clicked = clickButton(d, c.button); });
+        updater->checkInteractive(String(server->url("/feed.xml").c_str()));
+        ASSERT_TRUE(pumpUntil([&] { return answerer.count() == 1 && !updater->checker().isChecking(); }, 10000));
+        EXPECT_TRUE(clicked);
+        AppUpdaterProgressDialog* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<AppUpdaterProgressDialog*>(w))
+                dialog = d;
+        EXPECT_EQ(dialog != nullptr, c.downloads);
+        if (dialog) {
+            GuardedPtr<AppUpdaterProgressDialog> watch(dialog);
+            EXPECT_TRUE(pumpUntil([&] { return watch && dialog->installButton()->IsShown(); }, 10000));
+            dialog->Close();
+            EXPECT_TRUE(pumpUntil([&] { return !watch; }));
+        } else {
+            qor::testing::pumpFor(200);
+            for (const HttpRequest& request : server->requests())
+                EXPECT_NE(request.target, "/setup.exe");
+        }
+        EXPECT_EQ(updater->currentToaster(), nullptr);
+    }
+}
+
 TEST_F(AppUpdaterTest, LinkOfAToasterWhoseUpdaterIsGoneDoesNothing)
 {
     HttpServer server([](const HttpRequest&) { return text(feed("3.0.0.0")); });
