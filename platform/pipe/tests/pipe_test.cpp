@@ -237,6 +237,53 @@ TEST(ChildPipes, CapacityFollowsTheRequestedBufferSize)
     }
 }
 
+// With standard input closed a child pipe's reading end gets descriptor 0; whichever end holds it is
+// still closed, by its own call or by the pipe's end.
+TEST(ChildPipes, AnEndOnDescriptorZeroIsClosed)
+{
+    struct KeepInput
+    {
+        int copy = ::dup(0);
+        ~KeepInput()
+        {
+            ::dup2(copy, 0);
+            ::close(copy);
+        }
+    } input;
+    ASSERT_GE(input.copy, 0);
+    struct Case
+    {
+        const char* name;
+        pl::Direction direction;
+        bool parentOnZero;
+        bool closeByCall;
+    };
+    const Case cases[] = {
+        {"parent end closed by its call", pl::Direction::FromChild, true, true},
+        {"parent end closed with the pipe", pl::Direction::FromChild, true, false},
+        {"child end closed by its call", pl::Direction::ToChild, false, true},
+        {"child end closed with the pipe", pl::Direction::ToChild, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::close(0);
+        {
+            pl::ChildPipe pipe;
+            ASSERT_FALSE(pl::ChildPipe::create("\\\\.\\pipe\\zero", c.direction, 0, pipe));
+            ASSERT_EQ(c.parentOnZero ? pipe.parentEnd() : pipe.childEnd(), 0);
+            if (c.closeByCall) {
+                if (c.parentOnZero)
+                    pipe.closeParentEnd();
+                else
+                    pipe.closeChildEnd();
+                EXPECT_EQ(c.parentOnZero ? pipe.parentEnd() : pipe.childEnd(), -1);
+                EXPECT_EQ(fcntl(0, F_GETFD), -1) << "descriptor 0 is still open";
+            }
+        }
+        EXPECT_EQ(fcntl(0, F_GETFD), -1) << "descriptor 0 is still open";
+    }
+}
+
 TEST(PipeServers, ClientAndServerTalkBothWays)
 {
     const int before = openDescriptorCount();
