@@ -406,6 +406,59 @@ TEST(ProviderRowset, TextsThatFillTheirColumns)
     }
 }
 
+// With no array of its own the caller gets task memory for the rows fetched, and none at all when no
+// row is left in that direction.
+TEST(ProviderRowset, FetchingWithoutAnArrayAllocatesOnlyForRows)
+{
+    const std::vector<Record> two { record(1, 0, 0, "A", u"a"), record(2, 0, 0, "B", u"b") };
+    const struct
+    {
+        const char* name;
+        std::vector<Record> rows;
+        DBROWCOUNT skipFirst; // rows fetched (and released) before
+        DBROWCOUNT count;
+        HRESULT hr;
+        std::vector<HROW> handles;
+    } cases[] = {
+        { "both rows", two, 0, 2, S_OK, { 1, 2 } },
+        { "more than there are", two, 0, 5, DB_S_ENDOFROWSET, { 1, 2 } },
+        { "at the end", two, 2, 1, DB_S_ENDOFROWSET, {} },
+        { "an empty rowset", {}, 0, 1, DB_S_ENDOFROWSET, {} },
+        { "backwards from the start", two, 0, -1, DB_S_ENDOFROWSET, {} },
+        { "backwards from the end", two, 2, -2, S_OK, { 2, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held rowset(c.rows, true);
+        ASSERT_TRUE(rowset.object);
+        DBPROP prop;
+        prop.dwPropertyID = DBPROP_CANFETCHBACKWARDS;
+        prop.vValue.vt = VT_BOOL;
+        prop.vValue.boolVal = VARIANT_TRUE;
+        DBPROPSET set { &prop, 1, DBPROPSET_ROWSET };
+        ASSERT_EQ(rowset->SetRowsetProperties(1, &set), S_OK);
+        DBCOUNTITEM obtained = 0;
+        if (c.skipFirst > 0) {
+            HROW first[2] = {};
+            HROW* rows = first;
+            ASSERT_EQ(rowset->GetNextRows(0, 0, c.skipFirst, &obtained, &rows), S_OK);
+            ASSERT_EQ(rowset->ReleaseRows(obtained, first, nullptr, nullptr, nullptr), S_OK);
+        }
+        HROW* rows = nullptr;
+        obtained = 99;
+        EXPECT_EQ(rowset->GetNextRows(0, 0, c.count, &obtained, &rows), c.hr);
+        ASSERT_EQ(obtained, c.handles.size());
+        if (c.handles.empty()) {
+            EXPECT_EQ(rows, nullptr);
+        } else {
+            ASSERT_NE(rows, nullptr);
+            EXPECT_EQ(std::vector<HROW>(rows, rows + obtained), c.handles);
+            EXPECT_EQ(rowset->ReleaseRows(obtained, rows, nullptr, nullptr, nullptr), S_OK);
+        }
+        CoTaskMemFree(rows);
+    }
+}
+
 // Setting rowset properties: a failed required one fails the whole request, failed optional ones
 // only warn, whatever else succeeded beside them.
 TEST(ProviderRowset, SettingPropertiesFailsOnlyForARequiredOne)
