@@ -360,3 +360,50 @@ TEST_F(AtomicSaveTest, AnAbandonedSaveOnDescriptorZeroClosesIt)
         EXPECT_EQ(readFile(target), "old");
     }
 }
+
+// A folder removed under an unfinished save: the commit fails with the system's error, at once, in
+// both ways of holding the temporary. Run in a child so that a commit that never returns fails here.
+TEST_F(AtomicSaveTest, ACommitIntoAFolderRemovedMeanwhileFailsAtOnce)
+{
+    const struct
+    {
+        const char* name;
+        const char* suffix;
+    } cases[] = { { "temporary of its own", "" }, { "temporary by suffix", ".part" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / "sub";
+        fs::create_directory(sub);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = 1;
+            try {
+                AtomicSave save(sub / "f.txt", c.suffix);
+                save.write("new");
+                std::error_code ec;
+                if (c.suffix[0] != '\0')
+                    fs::remove(save.tempPath(), ec);
+                fs::remove(sub, ec);
+                code = ec ? 4 : 2;
+                save.commit();
+            } catch (const std::system_error& e) {
+                code = e.code() == std::errc::no_such_file_or_directory ? 0 : 3;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 1000 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++waited)
+            ::usleep(10000);
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the commit did not return";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no save, 2: commit succeeded, 3: another error, 4: folder kept";
+        EXPECT_FALSE(fs::exists(sub));
+    }
+}
