@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,29 @@ TEST(LdfScanner, SyntaxErrorTexts)
 
 // The number forms measured in a view that ends where its text does: what follows the view in
 // memory (more digits here) is never read.
+// Decimal integers saturate at the ends of the signed 32-bit range, whichever sign they carry.
+TEST(LexicalForms, DecimalValuesStayInTheSigned32BitRange)
+{
+    constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    const struct
+    {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        { "0", 0 }, { "7", 7 }, { "+5", 5 }, { "-8", -8 }, { "010", 10 },
+        { "2147483646", high - 1 }, { "2147483647", high }, { "2147483648", high }, { "2147483649", high },
+        { "99999999999999999999", high },
+        { "-2147483647", low + 1 }, { "-2147483648", low }, { "-2147483649", low },
+        { "-99999999999999999999", low },
+        { "12ab", 12 }, { "", 0 }, { "-", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimalValue(c.text), c.value);
+    }
+}
+
 TEST(LexicalForms, LengthsStopAtTheEndOfTheView)
 {
     const std::string memory = "1234567890.5e12345x0x1F9 0x2A;";
