@@ -237,6 +237,36 @@ TEST(NcfReader, Table)
     }
 }
 
+// Each form of the bit rate reaches the import as exactly its own calls: a limit that is not given is
+// not passed on.
+TEST(NcfReader, BitrateFormsGiveOnlyTheirOwnCalls)
+{
+    const struct
+    {
+        const char* name;
+        const char* bitrate;
+        std::vector<std::string> calls;
+    } rows[] = {
+        { "fixed", "19.2 kbps;", { "fixed 19200" } },
+        { "automatic, no limits", "automatic;", { "min 1000" } },
+        { "automatic, maximum only", "automatic max 20 kbps;", { "max 20000" } },
+        { "automatic, minimum only", "automatic min 2400;", { "min 2400" } },
+        { "automatic, both limits", "automatic min 2400 max 19200;", { "max 19200", "min 2400" } },
+        { "select", "select { 9600, 19.2 kbps };", { "select 9600", "select 19200" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read outcome = read(file("\"2.1\"", "\"2.1\"", row.bitrate));
+        EXPECT_EQ(outcome.result, 0) << outcome.calls.all();
+        std::vector<std::string> calls;
+        for (const std::string& call : outcome.calls.calls)
+            for (const char* kind : { "fixed ", "min ", "max ", "select " })
+                if (call.rfind(kind, 0) == 0)
+                    calls.push_back(call);
+        EXPECT_EQ(calls, row.calls) << outcome.calls.all();
+    }
+}
+
 TEST(NcfReader, EmptyFileHandsOverAnEmptyTreeThenReportsTheKeyword)
 {
     const Read outcome = read("");
