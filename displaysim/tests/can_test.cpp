@@ -1311,7 +1311,7 @@ TEST_F(CanTest, FieldsWithoutTheirOwnEncodingOrPositionGoOutAsLittleEndianWordsA
         EXPECT_EQ(r.loaded, std::vector<bool>(r.loaded.size(), true));
         r.input(1).input(2);
         ASSERT_TRUE(r.start());
-        // Both fields at one place: the second, written later, is what goes out there.
+        // Where both fields share a place, the second, written later, is what goes out.
         r.value(0xAB, fw().clock->nowMs, 1);
         r.value(0x1234, fw().clock->nowMs, 2);
         run(60);

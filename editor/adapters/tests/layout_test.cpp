@@ -156,8 +156,9 @@ TEST_F(Layout, ASignalPastTheLargestPayloadOfItsFormat)
         for (const VValidationResult& e : result.GetEntries())
             codes.push_back(e.Code());
         EXPECT_EQ(codes, c.codes);
-        if (!result.GetEntries().empty())
+        if (!result.GetEntries().empty()) {
             EXPECT_EQ(result.GetEntries().front().Params(), c.params);
+        }
         ms.SetOffset(0, db());
     }
 }

@@ -157,7 +157,11 @@ TEST_F(FolderViewTest, ATopFolderOpensItsOwnFilledList)
         { "attribute definitions", definitions, "", nullptr },
     };
     testing::RecordingHost host;
-    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    struct HostGuard
+    {
+        VSgbExplorerHost* previous;
+        ~HostGuard() { SetExplorerHost(previous); }
+    } guard { SetExplorerHost(&host) };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.opens = true;
@@ -167,8 +171,9 @@ TEST_F(FolderViewTest, ATopFolderOpensItsOwnFilledList)
         ASSERT_EQ(host.lists.size(), lists + 1);
         EXPECT_EQ(opened, host.lists.back().get());
         EXPECT_EQ(host.lists.back()->title, c.title);
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(host.lists.back()->caption, c.caption);
+        }
         EXPECT_EQ(host.lists.back()->calls, (std::vector<std::string> { "owner", "clear", "redraw off", "prepare",
                                                 std::string("fill ") + c.name, "invalidate", "redraw on" }));
         ASSERT_NE(host.lists.back()->GetListOwner(), nullptr);
@@ -177,7 +182,6 @@ TEST_F(FolderViewTest, ATopFolderOpensItsOwnFilledList)
         EXPECT_EQ(c.folder.OpenView(), nullptr);
         EXPECT_EQ(host.lists.size(), lists + 1);
     }
-    SetExplorerHost(previous);
 }
 
 TEST_F(FolderViewTest, OnlyCtrlAloneCopiesOntoAFolder)

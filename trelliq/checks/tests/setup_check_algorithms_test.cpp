@@ -532,13 +532,15 @@ TEST_F(CheckedSetup, TheOdometerSensorIsRepairedAndReportedOnlyWhereItWasWrong)
         ASSERT_TRUE(now);
         EXPECT_EQ(now->tid(), TID_ODOMETER_SSR);
         EXPECT_EQ(vork::toUtf8(now->name()), "ODOMETERSSR");
-        if (sensor)
+        if (sensor) {
             EXPECT_EQ(now.get(), sensor.get()) << "the setup's own sensor, not another one";
+        }
         EXPECT_EQ(vork::toUtf8(now->getString(VID_INPUT_UNITS)), "speed:km/s");
         EXPECT_EQ(vork::toUtf8(now->getString(VID_UNITS)), "distance:km");
         EXPECT_EQ(countContaining(checks(), "Fixed an issue with the Odometer setup"), c.reported);
-        if (c.checked && !c.change)
+        if (c.checked && !c.change) {
             EXPECT_EQ(history.commandCount(), steps) << "nothing to repair";
+        }
         setup->setUndoHandler(nullptr);
         setup.reset();
     }

@@ -405,6 +405,15 @@ TEST(MathChannel, AKeptChannelTooLargeForMemoryIsKeptInATemporaryFile)
         { "plain", L"'x' * 2", false, 200000, 0 },
         { "kept but small", L"'x' * 2", true, 1000, 0 },
     };
+    // The hooks go back to the defaults however the test ends.
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            zdm::setTempFilePathMaker(nullptr);
+            zdm::setFreeSpaceQuery(nullptr);
+        }
+    } hooks;
     int files = 0;
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     zdm::setTempFilePathMaker([&files, folder](const vork::String& prefix) {
@@ -437,8 +446,6 @@ TEST(MathChannel, AKeptChannelTooLargeForMemoryIsKeptInATemporaryFile)
         EXPECT_EQ(s.values, expected);
         source->close();
     }
-    zdm::setTempFilePathMaker(nullptr);
-    zdm::setFreeSpaceQuery(nullptr);
 }
 
 TEST(MathChannel, AReadAcrossKeptRunsAndAGapGivesWhatWasAsked)
