@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -1275,6 +1276,51 @@ TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
     ASSERT_FALSE(sentTo(0x600).empty());
     EXPECT_EQ(sentTo(0x600).back().data, (Bytes { '1', '5', 'x', '1', '0', ' ', 1, 2 }))
         << "encoding 18 needs no input; later slots overwrite earlier ones";
+}
+
+// A field without an encoding of its own goes out as 16 bits, least significant byte first, and one
+// without a position at byte 0; a new field count forgets the encodings and positions loaded before.
+TEST_F(CanTest, FieldsWithoutTheirOwnEncodingOrPositionGoOutAsLittleEndianWordsAtByteZero)
+{
+    bootPorts();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Rig<CanTxOutput>&)> load;
+        Bytes sent;
+    };
+    const Case cases[] = {
+        { "two fields, nothing but their count", [](Rig<CanTxOutput>& r) { r.i16(VID_COUNT, 2); },
+            { 0x34, 0x12, 0, 0, 0, 0, 0, 0 } },
+        { "the second field with a position alone",
+            [](Rig<CanTxOutput>& r) { r.i16(VID_COUNT, 2).i16(VID_DATA_SPEC, 10).i16(VID_POS, 6).i16(VID_POS, 3); },
+            { 0, 0, 0, 0x34, 0x12, 0, 0xAB, 0 } },
+        { "a second count after encodings and positions",
+            [](Rig<CanTxOutput>& r) {
+                r.i16(VID_COUNT, 2).i16(VID_DATA_SPEC, 10).i16(VID_DATA_SPEC, 6).i16(VID_POS, 7).i16(VID_POS, 5);
+                r.i16(VID_COUNT, 2);
+            },
+            { 0x34, 0x12, 0, 0, 0, 0, 0, 0 } },
+    };
+    std::uint32_t id = 0x610;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig<CanTxOutput> r;
+        c.load(r);
+        r.u16(VID_CAN_OUTPUT, stdReg(id)).u8(VID_ABS_RATE, 5).u8(VID_CAN_DLC, 8);
+        EXPECT_EQ(r.loaded, std::vector<bool>(r.loaded.size(), true));
+        r.input(1).input(2);
+        ASSERT_TRUE(r.start());
+        // Where both fields share a place, the second, written later, is what goes out.
+        r.value(0xAB, fw().clock->nowMs, 1);
+        r.value(0x1234, fw().clock->nowMs, 2);
+        run(60);
+        r.update();
+        run(10);
+        ASSERT_FALSE(sentTo(id).empty());
+        EXPECT_EQ(sentTo(id).back().data, c.sent);
+        ++id;
+    }
 }
 
 // The transmit table starts with room for four identifiers and grows for more.

@@ -117,6 +117,52 @@ TEST_F(Layout, TheFrameLengthBoundsTheSignal)
     }
 }
 
+// A signal reaching past the largest payload of its message's format is 64, naming the format and
+// that payload's bits, and only while signal lengths are checked; the frame's own bounds come after.
+TEST_F(Layout, ASignalPastTheLargestPayloadOfItsFormat)
+{
+    Open("BO_ 100 Std: 8 Engine\n SG_ B : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 101 Fd: 64 Engine\n SG_ C : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    db().FindMessageSignal("Fd", "C")->GetMessageAd().SetIdFormat(14);
+    ASSERT_EQ(db().FindMessageSignal("Fd", "C")->GetMessageAd().GetIdFormat(), 14);
+    ASSERT_EQ(db().FindMessageSignal("Fd", "C")->GetMessageAd().GetDlc(), 64);
+    struct Case
+    {
+        const char* message;
+        const char* signal;
+        int start;
+        bool checked;
+        std::vector<int> codes;
+        std::vector<std::string> params; // of the first result
+    };
+    const std::string standard = "CAN Standard";
+    const std::string flexible = "CAN FD Standard";
+    const Case cases[] = {
+        { "Std", "B", 56, true, {}, {} },
+        { "Std", "B", 57, true, { 64, 60 }, { standard, "64" } },
+        { "Std", "B", 64, true, { 64, 61, 60 }, { standard, "64" } },
+        { "Std", "B", 57, false, { 60 }, { "Std", "64" } },
+        { "Std", "B", 64, false, { 61, 60 }, { "Std", "64" } },
+        { "Fd", "C", 504, true, {}, {} },
+        { "Fd", "C", 505, true, { 64, 60 }, { flexible, "512" } },
+        { "Fd", "C", 505, false, { 60 }, { "Fd", "512" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " at " + std::to_string(c.start) + (c.checked ? "" : " unchecked"));
+        app.Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::ValidateSignalLen] = c.checked;
+        VMessageSignalAd& ms = *db().FindMessageSignal(c.message, c.signal);
+        const VValidationResultSet result = ms.SetOffset(c.start, db());
+        std::vector<int> codes;
+        for (const VValidationResult& e : result.GetEntries())
+            codes.push_back(e.Code());
+        EXPECT_EQ(codes, c.codes);
+        if (!result.GetEntries().empty()) {
+            EXPECT_EQ(result.GetEntries().front().Params(), c.params);
+        }
+        ms.SetOffset(0, db());
+    }
+}
+
 // A Motorola start bit below bit 0, as shown in any start bit form or as stored, is refused with 63,
 // also where reflecting it would land back in the frame; the same signal in the frame is taken.
 TEST_F(Layout, AMotorolaStartBeforeTheFirstBitIsRefused)

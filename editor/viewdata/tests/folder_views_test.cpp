@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,53 @@ TEST_F(FolderViewTest, CaptionsMenusAndLists)
     nodes.GetAllColumnTitles(titles);
     ASSERT_GE(titles.size(), 3u);
     EXPECT_EQ(titles[1].title, "Address");
+}
+
+// A top folder opens one list window of its own, titled after the folder where it has a title, owned
+// by the folder and filled once with its caption; a host that opens no window gives no list.
+TEST_F(FolderViewTest, ATopFolderOpensItsOwnFilledList)
+{
+    VSgbViewNodes nodes(*db().GetNodesRoot(), *document);
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewAttrDefs definitions(*db().GetAttrDefsRoot(), *document);
+    struct Case
+    {
+        const char* name;
+        VSgbViewDataRoot& folder;
+        const char* title;
+        const char* caption; // not looked at where null
+    };
+    const Case cases[] = {
+        { "nodes", nodes, "Network nodes", "3 Node(s)" },
+        { "messages", messages, "Messages", "7 Message(s)" },
+        { "attribute definitions", definitions, "", nullptr },
+    };
+    testing::RecordingHost host;
+    struct HostGuard
+    {
+        VSgbExplorerHost* previous;
+        ~HostGuard() { SetExplorerHost(previous); }
+    } guard { SetExplorerHost(&host) };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.opens = true;
+        const std::size_t lists = host.lists.size();
+        VSgbExplorerList* opened = nullptr;
+        EXPECT_NO_THROW(opened = c.folder.OpenView());
+        ASSERT_EQ(host.lists.size(), lists + 1);
+        EXPECT_EQ(opened, host.lists.back().get());
+        EXPECT_EQ(host.lists.back()->title, c.title);
+        if (c.caption) {
+            EXPECT_EQ(host.lists.back()->caption, c.caption);
+        }
+        EXPECT_EQ(host.lists.back()->calls, (std::vector<std::string> { "owner", "clear", "redraw off", "prepare",
+                                                std::string("fill ") + c.name, "invalidate", "redraw on" }));
+        ASSERT_NE(host.lists.back()->GetListOwner(), nullptr);
+        EXPECT_EQ(typeid(*host.lists.back()->GetListOwner()), typeid(c.folder));
+        host.opens = false;
+        EXPECT_EQ(c.folder.OpenView(), nullptr);
+        EXPECT_EQ(host.lists.size(), lists + 1);
+    }
 }
 
 TEST_F(FolderViewTest, OnlyCtrlAloneCopiesOntoAFolder)

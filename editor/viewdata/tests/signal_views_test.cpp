@@ -448,6 +448,67 @@ TEST_F(SignalViewTest, APacketLinkElsewhereNeedsBothEnds)
     EXPECT_EQ(found, db().GetSignalSubsignalAds().front());
 }
 
+// A target that lacks one end of the link (or both) but holds a link of its own: the row is neither
+// found nor made there, a take-over leaves the target's link alone.
+TEST_F(SignalViewTest, ALinkMissingAnEndInTheTargetIsNeitherFoundNorMade)
+{
+    struct Case
+    {
+        const char* name;
+        const char* packet; // the target's packet
+        const char* member; // the target's member of it
+    };
+    const Case cases[] = {
+        { "the packet with another member", "Carrier", "Speed" },
+        { "the member in another packet", "Box", "Mapped" },
+        { "neither end", "Box", "Alpha" },
+    };
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Mapped"), *View("Carrier")).Type(), 120);
+    ASSERT_EQ(db().GetSignalSubsignalAds().size(), 1u);
+    VSgbViewSignalSubsignal row(*db().GetSignalSubsignalAds().front(), *document, 56, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = std::move(document);
+        const std::string packet = c.packet;
+        const std::string member = c.member;
+        OpenBody("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ " + member + " : 0|8@1+ (1,0) [0|255] \"\" N2\nBO_ 200 M2: 8 N1\n SG_ "
+                + packet + " : 0|16@1+ (1,0) [0|65535] \"\" N2\n",
+            std::string("one_end") + std::to_string(&c - cases) + ".dbc");
+        if (document) {
+            Prepare(packet, [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+            ui.answer(platform::ui::IDYES);
+            EXPECT_LT(DropOn(*View(member), *View(packet)).Type(), 120);
+        }
+        auto target = std::move(document);
+        document = std::move(source);
+        ASSERT_NE(target, nullptr);
+        VSgbDatabase& other = target->GetDatabase();
+        ASSERT_EQ(other.GetSignalSubsignalAds().size(), 1u);
+        VSignalSubsignalAd* theirs = other.GetSignalSubsignalAds().front();
+
+        VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_FALSE(row.FindInDatabase(*target, found));
+        EXPECT_EQ(found, nullptr);
+        VSgbViewSignal packetView(Signal("Carrier"), *document, 30);
+        VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_TRUE(row.CanCopyLinkTo(*target, packetView, existing));
+        EXPECT_EQ(existing, nullptr);
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(row.CreateInDatabase(*target, command, created).Type(), VValidationResult::RuntimeError_UnexpectedCase);
+        EXPECT_EQ(created, nullptr);
+        VSgbTakeOverState state;
+        EXPECT_LT(row.CopyLinkTo(*target, packetView, command, state, true).Type(), 120);
+        EXPECT_EQ(command.Size(), 0u);
+        ASSERT_EQ(other.GetSignalSubsignalAds().size(), 1u);
+        EXPECT_EQ(other.GetSignalSubsignalAds().front(), theirs);
+        EXPECT_EQ(theirs->GetPacketSignalAd().GetName(), packet);
+        EXPECT_EQ(theirs->GetSignalAd().GetName(), member);
+    }
+}
+
 TEST_F(SignalViewTest, LinkingIntoPacketSignals)
 {
     Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });

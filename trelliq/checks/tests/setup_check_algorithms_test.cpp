@@ -489,6 +489,63 @@ TEST_F(CheckedSetup, ARelinkedOdometerSensorIsReportedOnlyWhenItExisted)
     EXPECT_EQ(countContaining(checks(), "Fixed an issue with the Odometer setup"), 1);
 }
 
+// The odometer's sensor after the opening checks: the one sensor of the setup, linked again where the
+// link was lost or taken by another item (and only then reported); made with its units where the
+// setup had none; left alone, unreported, where it is right.
+TEST_F(CheckedSetup, TheOdometerSensorIsRepairedAndReportedOnlyWhereItWasWrong)
+{
+    struct Case
+    {
+        const char* name;
+        bool checked;
+        std::function<void(SetupItem& odometer)> change; // null: none
+        int reported;
+    };
+    const Case cases[] = {
+        { "already right", true, nullptr, 0 },
+        { "link lost", true, [](SetupItem& odometer) { odometer.setReference(65, nullptr); }, 1 },
+        { "another item linked", true,
+            [this](SetupItem& odometer) { odometer.setReference(65, add(TID_SCALAR, "odo scalar").get()); }, 1 },
+        { "first made", false, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.checked);
+        const auto odometerOf = [this] {
+            return behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer")));
+        };
+        SetupItemPtr sensor;
+        if (c.checked) {
+            SetupItemPtr odometer = odometerOf();
+            ASSERT_TRUE(odometer);
+            sensor = odometer->getReference(65);
+            ASSERT_TRUE(sensor);
+            if (c.change)
+                breakSetup([&] { c.change(*odometer); });
+        }
+        checks().clear();
+        const int steps = history.commandCount();
+        runStartupChecks(checks());
+        SetupItemPtr odometer = odometerOf();
+        ASSERT_TRUE(odometer);
+        SetupItemPtr now = odometer->getReference(65);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->tid(), TID_ODOMETER_SSR);
+        EXPECT_EQ(vork::toUtf8(now->name()), "ODOMETERSSR");
+        if (sensor) {
+            EXPECT_EQ(now.get(), sensor.get()) << "the setup's own sensor, not another one";
+        }
+        EXPECT_EQ(vork::toUtf8(now->getString(VID_INPUT_UNITS)), "speed:km/s");
+        EXPECT_EQ(vork::toUtf8(now->getString(VID_UNITS)), "distance:km");
+        EXPECT_EQ(countContaining(checks(), "Fixed an issue with the Odometer setup"), c.reported);
+        if (c.checked && !c.change) {
+            EXPECT_EQ(history.commandCount(), steps) << "nothing to repair";
+        }
+        setup->setUndoHandler(nullptr);
+        setup.reset();
+    }
+}
+
 // --- references
 
 TEST_F(CheckedSetup, TwoChannelsThatTakeEachOtherLoseOneReference)

@@ -729,6 +729,31 @@ TEST_F(LogReader, ADroppedRequestIsNotDelivered)
     EXPECT_EQ(delivered.size(), 3u);
 }
 
+// A request without a completion is served and leaves the finished queue quietly: the caller reads
+// it through its handle, and the requests behind it are delivered as usual.
+TEST_F(LogReader, ARequestWithoutACompletionIsServedAndNotDelivered)
+{
+    Reader r(distanceLog(folder));
+    useDistance(*r.reader);
+    std::vector<int> delivered;
+    std::vector<LogRequestHandle> handles;
+    for (int i = 0; i < 3; ++i) {
+        vork::RCPtr<LogReaderRequest> request = span(0, 100000 * (i + 1));
+        if (i != 1)
+            request->completion = [&delivered, i](LogReaderRequest&) { delivered.push_back(i); };
+        handles.push_back(r.reader->submitRequest(request));
+    }
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(r.result.ok);
+    ASSERT_TRUE(pumpUntil([&] { return delivered.size() >= 2; }));
+    EXPECT_EQ(delivered, (std::vector<int> { 0, 2 }));
+    EXPECT_TRUE(handles[1]->isDone());
+    EXPECT_NEAR(handles[1]->result.at(0), 20.0, 1.0);
+    EXPECT_EQ(r.reader->submittedRequests(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return r.reader->finishedRequests() == 0; }));
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
 TEST_F(LogReader, AClosedLogDropsItsRequests)
 {
     for (bool started : { false, true }) {

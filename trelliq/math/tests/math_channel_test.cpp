@@ -3,12 +3,16 @@
 // channels, the adjustment script, and reading from several threads at once.
 #include "builtin_test_support.h"
 
+#include <filesystem>
 #include <regex>
 #include <thread>
+
+#include <unistd.h>
 
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/math/math_channel.h"
 #include "trelliq/math/math_channel_evaluator.h"
+#include "trelliq/mathbase/sample_cache.h"
 #include "vork/thread/rw_mutex.h"
 
 namespace {
@@ -379,6 +383,67 @@ TEST(MathChannel, ACachedChannelReadAgainReadsNothingFromTheLog)
         const Samples again = read(*m, 0, 20000);
         EXPECT_EQ(again.values, first.values);
         EXPECT_EQ(source->reads.load(), 0);
+        source->close();
+    }
+}
+
+TEST(MathChannel, AKeptChannelTooLargeForMemoryIsKeptInATemporaryFile)
+{
+    // 200000 doubles are more than the 1 MiB kept in memory: a kept channel of that length gets a
+    // cache file when its program is installed; a small one and an unkept one get none.
+    const struct
+    {
+        const char* name;
+        const wchar_t* script;
+        bool alwaysCache;
+        std::size_t samples;
+        int files;
+    } cases[] = {
+        { "complex", L"integrate_sum('x')", false, 200000, 1 },
+        { "told to keep", L"'x' * 2", true, 200000, 1 },
+        { "complex and told to keep", L"integrate_sum('x')", true, 200000, 1 },
+        { "plain", L"'x' * 2", false, 200000, 0 },
+        { "kept but small", L"'x' * 2", true, 1000, 0 },
+    };
+    // The hooks go back to the defaults however the test ends.
+    struct Hooks
+    {
+        ~Hooks()
+        {
+            zdm::setTempFilePathMaker(nullptr);
+            zdm::setFreeSpaceQuery(nullptr);
+        }
+    } hooks;
+    int files = 0;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    zdm::setTempFilePathMaker([&files, folder](const vork::String& prefix) {
+        if (prefix == vork::String(L"SampleCache"))
+            ++files;
+        return vork::String(
+            (folder / ("kept-channel-" + std::to_string(::getpid()) + "-" + std::to_string(files) + ".tmp")).string());
+    });
+    zdm::setFreeSpaceQuery([](const vork::String&, std::uint64_t& bytes) {
+        bytes = std::uint64_t(1) << 40;
+        return true;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files = 0;
+        auto source = makeSource({ { "x", 1000, ramp(c.samples) } });
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = L"m";
+        info->script = c.script;
+        info->setFlag(LogChannelInfo::FlagAlwaysCache, c.alwaysCache);
+        vork::RCPtr<MathChannel> m(new MathChannel(info, source.get()));
+        source->addChannel(zdm::LogChannelPtr(m.get()));
+        m->setMathContext(builtInInfo());
+        ASSERT_TRUE(m->status().ok);
+        const Samples s = read(*m, 0, 3);
+        EXPECT_EQ(files, c.files);
+        ASSERT_EQ(s.values.size(), 3u);
+        const bool summed = std::wstring(c.script).find(L"integrate_sum") != std::wstring::npos;
+        const std::vector<double> expected = summed ? std::vector<double> { 0, 1, 3 } : std::vector<double> { 0, 2, 4 };
+        EXPECT_EQ(s.values, expected);
         source->close();
     }
 }
