@@ -445,6 +445,25 @@ TEST_F(ImagesPage, ImportingAFileOfTheSetupSelectsIt)
     EXPECT_EQ(U(s.history.text(vork::ModelIndex(s.history.commandCount(), 0), vork::RoleDisplay)), "Load graphic");
 }
 
+TEST_F(ImagesPage, ImportingAFileThatIsNoPictureReportsItAndChangesNothing)
+{
+    s.addPicture("/pictures/first.png", 20, 10);
+    select({ 0 });
+    const std::filesystem::path broken = folder / "broken.png";
+    qor::testing::writeFile(broken, "not a picture at all");
+    const int rows = s.graphics().rowCount();
+    const int steps = s.steps();
+    DialogAnswerer answer("import-broken", [](wxDialog* d) { clickButton(d, wxID_OK); });
+    {
+        DialogScope dialogs({ vork::fromNativePath(broken) });
+        page->importGraphic();
+    }
+    EXPECT_EQ(answer.count(), 1) << "the failure is shown";
+    EXPECT_EQ(s.graphics().rowCount(), rows);
+    EXPECT_EQ(s.steps(), steps);
+    EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { 0 }) << "the selection stays";
+}
+
 TEST_F(ImagesPage, MergeKeepsTheChosenGraphicAndOneUndoRestoresAll)
 {
     vork::GuardedPtr<GraphicSource> keep = s.addPicture("/pictures/keep.png", 20, 10);
