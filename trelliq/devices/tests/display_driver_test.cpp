@@ -113,6 +113,10 @@ TEST(DeviceInfo, FirmwareTextParts)
         { "ABCDEFGH", "ABCDEFGH", -1, 0, -1, false },
         { "AB", "AB", -1, 0, -1, false },
         { "  AB  ", "AB", -1, 0, -1, false },
+        { " A\tB \r\n", "A\tB", -1, 0, -1, false },
+        { "", "", -1, 0, -1, false },
+        { "        ", "", -1, 0, -1, false },
+        { "        1.23", "", 1, '.', 23, false },
         { "VX7 FIRMN1", "VX7 FIRM", -1, 0, -1, true },
         { "VX7 FIRMN", "VX7 FIRM", -1, 0, -1, false },
     };
@@ -127,6 +131,11 @@ TEST(DeviceInfo, FirmwareTextParts)
         EXPECT_EQ(v.second, c.second);
         EXPECT_EQ(info.hasUnknownFirmware(), c.unknown);
     }
+    // emptied after a long name: nothing to trim, and nothing read outside the text
+    Display::DeviceInfo emptied;
+    emptied.firmware.assign(40, 'X');
+    emptied.firmware.clear();
+    EXPECT_EQ(emptied.firmwareName(), "");
     Display::DeviceInfo none;
     EXPECT_EQ(none.displayType(), 0);
     none.driverInfo = Display::findDriverInfoByVidPid(Display::DisplayUsbVendorId, 0x0015);

@@ -92,7 +92,8 @@ void GraphicSelectorModel::bindEntryGroup()
 
 void GraphicSelectorModel::onNodeEvent(const SetupNodeEvent& event)
 {
-    if (event.item() && (event.item()->tid() == TID_REFERENCE || event.item() == selector_))
+    // a reference entry written, or its group changed (an undo puts entries back whole)
+    if (event.tid() == TID_REFERENCE || (event.item() && event.item() == selector_))
         bindEntryGroup();
     notifyAllChanged();
 }

@@ -259,6 +259,28 @@ TEST_F(Selectors, TheCellEditorsWriteDoubles)
     picker->Destroy();
 }
 
+// The table follows the selector's sensor when its reference is pointed elsewhere, and back on undo.
+TEST_F(Selectors, PointingTheSelectorAtAnotherSensorShowsItsEntries)
+{
+    SetupItemPtr other = addSelector("Other", { 5, 6 });
+    SetupItemPtr own = item->getReference(65);
+    SetupItemPtr theirs = other->getReference(65);
+    ASSERT_NE(own, theirs);
+    ASSERT_EQ(model->entryGroup(), own->childGroup(TID_GROUP));
+    EXPECT_EQ(cell(1, Column::ChannelValue), "1");
+    {
+        SetupUndoScope scope(*s.setup, vork::String("point"));
+        item->createReference(65, VID_NAME, theirs.get());
+    }
+    s.setup->flushNodeEvents();
+    EXPECT_EQ(model->entryGroup(), theirs->childGroup(TID_GROUP));
+    EXPECT_EQ(cell(1, Column::ChannelValue), "6");
+    s.history.undo();
+    s.setup->flushNodeEvents();
+    EXPECT_EQ(model->entryGroup(), item->getReference(65)->childGroup(TID_GROUP));
+    EXPECT_EQ(cell(1, Column::ChannelValue), "1");
+}
+
 TEST_F(Selectors, ASharedSensorIsUnsharedBeforeTheWrite)
 {
     SetupItemPtr other = s.setup->addChannelUndoable(10, vork::String("Other"));

@@ -18,6 +18,7 @@
 #include "trelliq/screens/gui/graphic_list_model.h"
 #include "vork/grid/abstract_grid.h"
 #include "vork/grid/grid_axis.h"
+#include "vork/model/model_proxy.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -25,6 +26,22 @@ namespace {
 
 using namespace graphictest;
 using vork::gui::wx::testing::compareGolden;
+
+/// Shows its source's rows last first.
+class ReversedRows : public vork::ForwardingModelProxy
+{
+public:
+    vork::ModelIndex mapToSource(const vork::ModelIndex& index) const override { return flip(index); }
+    vork::ModelIndex mapFromSource(const vork::ModelIndex& index) const override { return flip(index); }
+
+private:
+    vork::ModelIndex flip(const vork::ModelIndex& index) const
+    {
+        if (!index.isValid() || !sourceModel())
+            return vork::ModelIndex();
+        return vork::ModelIndex(sourceModel()->rowCount() - 1 - index.row(), index.column());
+    }
+};
 
 wxColour pixel(const wxImage& image, int x, int y)
 {
@@ -271,6 +288,14 @@ TEST_F(Views, GridRowsFollowTheWidth)
     EXPECT_EQ(grid->sourceRow(second), 1);
     EXPECT_EQ(grid->sourceRow(grid->model()->index(0, 0)), 0);
     EXPECT_EQ(grid->sourceRow(vork::ModelIndex()), -1);
+    // another proxy shown instead of the grid's own: its rows are mapped back to the model's
+    vork::RefCountedGuardedPtr<ReversedRows> reversed(new ReversedRows);
+    reversed->setSource(&s.graphics());
+    grid->setModel(reversed.get());
+    EXPECT_EQ(grid->sourceRow(reversed->index(0, 0)), 1);
+    EXPECT_EQ(grid->sourceRow(reversed->index(1, 0)), 0);
+    reversed->setSource(nullptr);
+    EXPECT_EQ(grid->sourceRow(reversed->index(0, 0)), -1) << "a proxy without a source maps nothing";
     grid->setGraphicModel(nullptr);
     EXPECT_EQ(grid->model(), nullptr);
     EXPECT_EQ(grid->sourceRow(second), -1) << "no model";

@@ -1787,6 +1787,46 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(model.size(), 0);
 }
 
+TEST(ScreenPreviews, FindingARowByItsLabel)
+{
+    wxLogNull quiet;
+    GaugePage page;
+    ScreenPreviewModel model;
+    model.setSetup(page.sharedSetup());
+    const int first = model.rowOfPage(1);
+    const int third = model.rowOfPage(3);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(third, 0);
+    const struct
+    {
+        const char* wanted;
+        bool exact;
+        int row; ///< -1: no row
+    } cases[] = {
+        { "Screen 3", true, third },
+        { "Screen 3", false, third },
+        { "sCREEN 3", false, third },
+        { "screen 3", true, -1 },
+        { "SCREEN 1", false, first },
+        { "Screen 1", true, first },
+        { "Screen", false, -1 },
+        { "Screen 3 ", false, -1 },
+        { "Screen 999", false, -1 },
+        { "", false, -1 },
+        { "", true, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.wanted + "'" + (c.exact ? " exact" : ""));
+        const vork::ModelIndex found = model.findRow(vork::String(c.wanted), vork::RoleDisplay, c.exact);
+        if (c.row >= 0)
+            EXPECT_EQ(found.row(), c.row);
+        else
+            EXPECT_FALSE(found.isValid()) << "found row " << found.row() << " of " << model.size();
+    }
+    model.setSetup(nullptr);
+    EXPECT_FALSE(model.findRow(vork::String(), vork::RoleDisplay, false).isValid()) << "no rows";
+}
+
 TEST(ScreenPreviews, ACellShowsThePictureCentredAboveItsLabelAndAFrameWhenSelected)
 {
     wxLogNull quiet;

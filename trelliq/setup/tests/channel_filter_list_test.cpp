@@ -306,6 +306,63 @@ TEST_F(FilterList, DraggedRowsMoveToWhereTheyAreDroppedInTheirOrder)
     }
 }
 
+// A gauge's chain has no channel row: every row is a filter and may move, up to the list's end.
+TEST_F(FilterList, AGaugesFiltersMoveWithoutAChannelRow)
+{
+    SetupItemPtr gauge;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gauge"));
+        gauge = d.setup().rootItem()->appendChild(TID_GAUGE);
+        gauge->insertUtf16(VID_NAME, vork::String("G"));
+    }
+    d.refer(*gauge, 1, *src.item());
+    for (int i = 0; i < 3; ++i) {
+        SetupUndoScope scope(d.setup(), vork::String("add"));
+        InputModifierChain(gauge, 1).addModifier(12);
+    }
+    const InputModifierChain chainOfGauge(gauge, 1);
+    const Names start = rowNames(ListModel(chainOfGauge));
+    ASSERT_EQ(start.size(), 3u);
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        int target;
+        std::vector<int> order; // rows of the start, in their new order
+        int first;
+    } cases[] = {
+        { "first to the end", { 0 }, 3, { 1, 2, 0 }, 2 },
+        { "last to the top", { 2 }, 0, { 2, 0, 1 }, 0 },
+        { "two to the end keep their order", { 0, 1 }, 3, { 2, 0, 1 }, 1 },
+        { "first and last between", { 0, 2 }, 1, { 0, 2, 1 }, 0 },
+        { "past the end", { 0 }, 9, { 1, 2, 0 }, 2 },
+        { "a row past the end does not count", { 3 }, 0, { 0, 1, 2 }, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = steps();
+        ListModel model(chainOfGauge);
+        ASSERT_EQ(rowNames(model), start);
+        vork::ModelSelection selection;
+        for (int r : c.selected)
+            selection.add(vork::ModelIndex(r, 0));
+        EXPECT_EQ(model.moveRowsTo(selection, c.target), c.first);
+        Names expected;
+        for (int r : c.order)
+            expected.push_back(start[static_cast<std::size_t>(r)]);
+        EXPECT_EQ(rowNames(model), expected);
+        EXPECT_EQ(setuptest::itemNames(InputModifierChain(gauge, 1).filtersFromSource()), expected)
+            << "the chain itself changed";
+        if (c.first < 0) {
+            EXPECT_EQ(steps(), before);
+            continue;
+        }
+        EXPECT_EQ(steps(), before + 1);
+        d.history().undo();
+        EXPECT_EQ(rowNames(ListModel(chainOfGauge)), start) << "one undo restores the order";
+    }
+}
+
 TEST_F(FilterList, ADropBeforeOrAfterARowMovesAndSelectsTheDraggedRows)
 {
     add();

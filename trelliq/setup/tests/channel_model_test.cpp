@@ -258,6 +258,47 @@ TEST_F(ChannelModels, MasterRowsAgreeWithAScanOfTheList)
     check("redone");
 }
 
+// Channel items made one update at a time, into groups listed before and after others that already
+// hold channels: the master rows keep the order a reopened setup lists, and each channel's row is
+// where a scan finds it.
+TEST_F(ChannelModels, NewChannelsTakeTheirGroupsPlaceAmongTheMasterRows)
+{
+    MasterChannelModel& master = model().master();
+    const auto names = [](const MasterChannelModel& m) {
+        std::vector<std::string> out;
+        for (const auto& c : m.channels())
+            out.push_back(c.get() ? text(c->getName()) : std::string("<none>"));
+        return out;
+    };
+    const auto rowsAgree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto& rows = master.channels();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(master.indexOf(rows[i]), static_cast<int>(i)) << text(rows[i]->getName());
+    };
+    const auto addItem = [&](std::uint16_t tid, const char* name) {
+        SetupUndoScope scope(setup(), vork::String("add"));
+        SetupItemPtr item = top().insertChild(tid, -1);
+        ASSERT_TRUE(item);
+        item->insertUtf16(VID_NAME, vork::String(name));
+    };
+    add(4, "Oil");
+    rowsAgree("an output");
+    addItem(TID_SOURCE, "Early Source");
+    rowsAgree("a source before the outputs");
+    add(6, "Water");
+    addItem(TID_A2D, "First Input");
+    rowsAgree("an input before everything");
+    addItem(TID_SOURCE, "Second Source");
+    add(4, "Fuel");
+    rowsAgree("more of each");
+    ASSERT_TRUE(master.findByName(vork::String("Early Source")));
+    ASSERT_TRUE(master.findByName(vork::String("First Input")));
+
+    std::shared_ptr<SetupModel> reopened = reopen();
+    EXPECT_EQ(names(master), names(reopened->channelModel().master()));
+}
+
 // An external equipment item brings the channels of its groups into the master list; removing the
 // item takes them out again, and undo brings them back.
 TEST_F(ChannelModels, ExternalEquipmentChannelsComeAndGoWithTheirItem)

@@ -117,11 +117,18 @@ protected:
         return item;
     }
     /// Something below the owner that refers to the graphic.
-    void useOn(SetupItem& owner, const vork::GuardedPtr<GraphicSource>& graphic, std::uint16_t key = 69)
+    SetupItemPtr useOn(SetupItem& owner, const vork::GuardedPtr<GraphicSource>& graphic, std::uint16_t key = 69,
+        std::uint16_t keyVid = VID_FILE_NAME)
     {
         SetupUndoScope scope(*s.setup, vork::String("use"));
         SetupItemPtr user = owner.insertChild(TID_GROUP, -1);
-        user->createReference(key, VID_FILE_NAME, graphic->setupItem().get());
+        user->createReference(key, keyVid, graphic->setupItem().get());
+        return user;
+    }
+    void nameGraphic(const vork::GuardedPtr<GraphicSource>& graphic, const char* name)
+    {
+        SetupUndoScope scope(*s.setup, vork::String("name"));
+        graphic->setupItem()->insertString(VID_NAME, name);
     }
     std::vector<std::string> buttonStates()
     {
@@ -336,6 +343,57 @@ TEST_F(ImagesPage, ReplaceKeepsEveryUser)
     EXPECT_EQ(valueOf(page->resolutionText()), "30 x 15");
 }
 
+// a user keeps the key it referred by, whichever of the graphic's keys that was
+TEST_F(ImagesPage, ReplaceAndMergeKeepEachUsersKey)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t keyVid;
+    } cases[] = { { "by file name", VID_FILE_NAME }, { "by name", VID_NAME } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vork::String first = writePicture(folder, "first.png", 20, 10);
+        vork::GuardedPtr<GraphicSource> source = s.graphics().addFromFile(first);
+        ASSERT_TRUE(source);
+        nameGraphic(source, "badge");
+        SetupItemPtr user = useOn(*screenItem(1), source, 69, c.keyVid);
+        SetupItemPtr item = source->setupItem();
+        select({ s.graphics().indexOfSource(source).row() });
+        const vork::String second = writePicture(folder, "second.png", 30, 15);
+        {
+            DialogScope dialogs({ second });
+            DialogAnswerer none("replace-keys", [](wxDialog* d) { clickButton(d, wxID_OK); });
+            page->replaceGraphic();
+            EXPECT_EQ(none.count(), 0) << "no error shown";
+        }
+        EXPECT_EQ(U(item->getString(VID_FILE_NAME)), U(second));
+        EXPECT_EQ(user->getReferenceVid(69), c.keyVid);
+        EXPECT_EQ(user->getReference(69), item);
+
+        // merging that graphic into another one with the same keys
+        const vork::String third = writePicture(folder, "third.png", 20, 10);
+        vork::GuardedPtr<GraphicSource> keep = s.graphics().addFromFile(third);
+        ASSERT_TRUE(keep);
+        nameGraphic(keep, "shield");
+        select({ s.graphics().indexOfSource(source).row(), s.graphics().indexOfSource(keep).row() });
+        DialogAnswerer answer("merge-keys", [&](wxDialog* d) {
+            if (auto* dialog = dynamic_cast<GraphicPickerDialog*>(d))
+                dialog->selectSource(keep);
+            clickButton(d, wxID_OK);
+        });
+        page->mergeGraphics();
+        ASSERT_TRUE(keep);
+        EXPECT_EQ(user->getReferenceVid(69), c.keyVid);
+        EXPECT_EQ(user->getReference(69), keep->setupItem());
+
+        // the next row starts from an empty list
+        select({ s.graphics().indexOfSource(keep).row() });
+        page->deleteGraphics();
+        ASSERT_EQ(s.graphics().rowCount(), 0);
+    }
+}
+
 TEST_F(ImagesPage, ConflictsAskOnceWhenKeepBothAppliesToAll)
 {
     s.addPicture("/a/logo.png", 20, 10);
@@ -385,6 +443,25 @@ TEST_F(ImagesPage, ImportingAFileOfTheSetupSelectsIt)
     EXPECT_EQ(s.graphics().rowCount(), rows + 1);
     EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { rows });
     EXPECT_EQ(U(s.history.text(vork::ModelIndex(s.history.commandCount(), 0), vork::RoleDisplay)), "Load graphic");
+}
+
+TEST_F(ImagesPage, ImportingAFileThatIsNoPictureReportsItAndChangesNothing)
+{
+    s.addPicture("/pictures/first.png", 20, 10);
+    select({ 0 });
+    const std::filesystem::path broken = folder / "broken.png";
+    qor::testing::writeFile(broken, "not a picture at all");
+    const int rows = s.graphics().rowCount();
+    const int steps = s.steps();
+    DialogAnswerer answer("import-broken", [](wxDialog* d) { clickButton(d, wxID_OK); });
+    {
+        DialogScope dialogs({ vork::fromNativePath(broken) });
+        page->importGraphic();
+    }
+    EXPECT_EQ(answer.count(), 1) << "the failure is shown";
+    EXPECT_EQ(s.graphics().rowCount(), rows);
+    EXPECT_EQ(s.steps(), steps);
+    EXPECT_EQ(page->list()->sourceSelection().sortedRows(), std::vector<int> { 0 }) << "the selection stays";
 }
 
 TEST_F(ImagesPage, MergeKeepsTheChosenGraphicAndOneUndoRestoresAll)

@@ -118,6 +118,40 @@ TEST_F(TransmitFixture, AnOutsideChangeReopensAnOpenEditorAndOpensNoneUnasked)
     grid.endEdit(vork::CloseEditorAction::Cancel);
 }
 
+// Every message column but the Tx box has an editor; the box, a column past the last and a row
+// past the last have none, and asking for one is harmless.
+TEST_F(TransmitFixture, EachMessageColumnButTheTxBoxHasAnEditor)
+{
+    message();
+    CanTransmitModel& model = tab->messageModel();
+    ASSERT_EQ(model.columnCount(), 5);
+    const struct
+    {
+        int row;
+        int column;
+        bool editor;
+    } cases[] = {
+        { 0, Tx, false },
+        { 0, Message, true },
+        { 0, Rate, true },
+        { 0, Id, true },
+        { 0, Length, true },
+        { 0, 5, false },
+        { 0, 40, false },
+        { 0, -1, false },
+        { 1, Message, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+        wxWindow* made = nullptr;
+        EXPECT_NO_THROW(made = model.createEditor(host.frame, &model, vork::ModelIndex(c.row, c.column),
+                            vork::EditorAlignment(), &recorder));
+        EXPECT_EQ(made != nullptr, c.editor);
+        if (made)
+            made->Destroy();
+    }
+}
+
 TEST_F(TransmitFixture, TheTxBoxIsOneStepPerToggle)
 {
     CanTransmitMsg m = message();
