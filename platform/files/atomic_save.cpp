@@ -5,6 +5,8 @@
 // exists, and each save removes the unlocked temporaries of its target: those whose writer is gone.
 #include "platform/files/atomic_save.h"
 
+#include "platform/files/internal/temp_names.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cerrno>
@@ -60,18 +62,6 @@ mode_t currentUmask()
     mode_t mask = umask(0);
     umask(mask);
     return mask;
-}
-
-// target + ".~tmp-" + six random letters and digits.
-std::string randomTempName(const fs::path& target)
-{
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 rng { std::random_device {}() };
-    std::string name = target.string();
-    name += kTempMark;
-    for (std::size_t i = 0; i < kTempRandom; ++i)
-        name += kAlphabet[rng() % (sizeof kAlphabet - 1)];
-    return name;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -135,6 +125,21 @@ int createLockedTemporary(const fs::path& target, fs::path& temp)
 }
 
 } // namespace
+
+namespace detail {
+
+std::string randomTempName(const fs::path& target)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 rng { std::random_device {}() };
+    std::string name = target.string();
+    name += kTempMark;
+    for (std::size_t i = 0; i < kTempRandom; ++i)
+        name += kAlphabet[rng() % (sizeof kAlphabet - 1)];
+    return name;
+}
+
+} // namespace detail
 
 AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
     : target_(resolveTarget(target))
@@ -255,7 +260,7 @@ void AtomicSave::finish(bool replace)
         if (anonymous_) {
             // Give the finished file a name of its own; the rename below puts it in the target's place.
             for (;;) {
-                named = randomTempName(target_);
+                named = detail::randomTempName(target_);
                 if (::linkat(AT_FDCWD, temp_.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
                     break;
                 if (errno == EEXIST)

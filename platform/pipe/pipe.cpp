@@ -226,8 +226,9 @@ std::error_code ChildPipe::create(std::string_view pipeName, Direction direction
         ::unlink(path.c_str());
         return ec;
     }
-    if (bufferSize > 0)
-        fcntl(writer, F_SETPIPE_SZ, static_cast<int>(bufferSize)); // a smaller pipe still works
+    // A size the kernel's int cannot carry is no request at all; a smaller pipe still works.
+    if (bufferSize > 0 && bufferSize <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        fcntl(writer, F_SETPIPE_SZ, static_cast<int>(bufferSize));
     setBlocking(writer, true);
     if (direction == Direction::ToChild) {
         setBlocking(reader, true);

@@ -64,15 +64,19 @@ I_lin_db_encoding_type_comdval* V_lin_db_signal_encoding_type::AddValue(int kind
 {
     if (kind == V_lin_db_encoding_type_comdval::kLogicalValue) {
         if (!mValueTable) {
-            mValueTable = mDatabase ? DatabaseAccess::createValueTable(*mDatabase) : nullptr;
-            if (!SIG_DB_CHECK(mValueTable != nullptr, "mCorrespondingDBCValTable", kSource))
-                return nullptr;
+            // The table is made only with its name and first entry, so a table never lacks them.
             if (!SIG_DB_CHECK(mName != nullptr, "mSignalEncodingTypeName", kSource))
                 return nullptr;
-            copy_symbol_limited(mValueTable->name, mName, kSigDbNameMax);
-            mLastValueDescription = static_cast<val*>(zero_alloc(sizeof(val)));
-            if (!SIG_DB_CHECK(mLastValueDescription != nullptr, "mLastValTableEntry", kSource))
+            auto* first = static_cast<val*>(zero_alloc(sizeof(val)));
+            if (!SIG_DB_CHECK(first != nullptr, "mLastValTableEntry", kSource))
                 return nullptr;
+            mValueTable = mDatabase ? DatabaseAccess::createValueTable(*mDatabase) : nullptr;
+            if (!SIG_DB_CHECK(mValueTable != nullptr, "mCorrespondingDBCValTable", kSource)) {
+                sig_db_mfree(first);
+                return nullptr;
+            }
+            copy_symbol_limited(mValueTable->name, mName, kSigDbNameMax);
+            mLastValueDescription = first;
             mValueTable->values = mLastValueDescription;
         } else {
             auto* entry = static_cast<val*>(zero_alloc(sizeof(val)));

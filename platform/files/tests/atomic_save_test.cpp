@@ -1,10 +1,13 @@
 // Atomic saves: content, permissions, links, and the old file surviving every failed step.
 #include "platform/files/atomic_save.h"
 
+#include "platform/files/internal/temp_names.h"
+
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <set>
@@ -269,6 +272,7 @@ TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
         { "t.txt.~tmp-Live01", true, true }, // writer still at work
         { "u.txt.~tmp-a1B2c3", false, true }, // another target's
         { "t.txt.~tmp-a1B2c3d", false, true }, // not a temporary name
+        { "t.txt.~tmp-a1B2c", false, true },
         { "t.txt.~tmp", false, true },
     };
     std::vector<int> locks;
@@ -291,4 +295,115 @@ TEST_F(AtomicSaveTest, OnlyTemporariesOfAGoneWriterAreRemoved)
         ::close(fd);
     saveFileAtomically(target, "again");
     EXPECT_FALSE(fs::exists(dir / "t.txt.~tmp-Live01")) << "removed once its writer is gone";
+}
+
+// A crash between naming the finished file and renaming it leaves that name behind: the next save of
+// the target must take it for debris.
+TEST_F(AtomicSaveTest, TheNameBeforeTheRenameIsDebrisToTheNextSave)
+{
+    const fs::path targets[] = { dir / "t.txt", dir / "no extension", dir / "sub" / "d.bin" };
+    fs::create_directory(dir / "sub");
+    for (const fs::path& target : targets) {
+        SCOPED_TRACE(target.string());
+        const std::string left = detail::randomTempName(target);
+        const std::string mark = target.string() + ".~tmp-";
+        ASSERT_EQ(left.substr(0, mark.size()), mark);
+        const std::string random = left.substr(mark.size());
+        EXPECT_EQ(random.size(), 6u);
+        for (char c : random)
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << left;
+        writeFile(left, "complete content of a save that never got renamed");
+        saveFileAtomically(target, "next");
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_EQ(readFile(target), "next");
+    }
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> { "t.txt", "no extension", "sub" }));
+    EXPECT_EQ(namesIn(dir / "sub"), std::set<std::string> { "d.bin" });
+
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i)
+        names.insert(detail::randomTempName(targets[0]));
+    EXPECT_GT(names.size(), 190u) << "the names are random";
+}
+
+// With standard input closed a save gets descriptor 0: giving that save up must still close it and
+// leave nothing but the old file.
+TEST_F(AtomicSaveTest, AnAbandonedSaveOnDescriptorZeroClosesIt)
+{
+    struct KeepInput
+    {
+        int copy = ::dup(0);
+        ~KeepInput()
+        {
+            ::dup2(copy, 0);
+            ::close(copy);
+        }
+    } input;
+    ASSERT_GE(input.copy, 0);
+    const fs::path target = dir / "f.txt";
+    writeFile(target, "old");
+    const struct
+    {
+        const char* name;
+        const char* suffix;
+    } cases[] = { { "temporary of its own", "" }, { "temporary by suffix", ".part" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::close(0);
+        {
+            AtomicSave save(target, c.suffix);
+            ASSERT_NE(::fcntl(0, F_GETFD), -1) << "the save holds descriptor 0";
+            save.write(std::string(1000, 'a'));
+        }
+        EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "descriptor 0 is still open";
+        EXPECT_EQ(namesIn(dir), std::set<std::string> { "f.txt" });
+        EXPECT_EQ(readFile(target), "old");
+    }
+}
+
+// A folder removed under an unfinished save: the commit fails with the system's error, at once, in
+// both ways of holding the temporary. Run in a child so that a commit that never returns fails here.
+TEST_F(AtomicSaveTest, ACommitIntoAFolderRemovedMeanwhileFailsAtOnce)
+{
+    const struct
+    {
+        const char* name;
+        const char* suffix;
+    } cases[] = { { "temporary of its own", "" }, { "temporary by suffix", ".part" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / "sub";
+        fs::create_directory(sub);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = 1;
+            try {
+                AtomicSave save(sub / "f.txt", c.suffix);
+                save.write("new");
+                std::error_code ec;
+                if (c.suffix[0] != '\0')
+                    fs::remove(save.tempPath(), ec);
+                fs::remove(sub, ec);
+                code = ec ? 4 : 2;
+                save.commit();
+            } catch (const std::system_error& e) {
+                code = e.code() == std::errc::no_such_file_or_directory ? 0 : 3;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 1000 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++waited)
+            ::usleep(10000);
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the commit did not return";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no save, 2: commit succeeded, 3: another error, 4: folder kept";
+        EXPECT_FALSE(fs::exists(sub));
+    }
 }

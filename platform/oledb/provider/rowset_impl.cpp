@@ -1,5 +1,7 @@
 #include "platform/oledb/provider/rowset_impl.h"
 
+#include "platform/oledb/provider/internal/prefetch.h"
+
 #include "platform/com/activation.h"
 
 #include <algorithm>
@@ -58,6 +60,25 @@ HRESULT rowResult(DBCOUNTITEM total, DBCOUNTITEM failed)
 }
 
 } // namespace
+
+namespace detail {
+
+std::vector<std::size_t> prefetchOffsets(
+    std::span<const DBBINDING> bindings, std::span<const ProviderColumn> columns)
+{
+    std::vector<std::size_t> offsets(1, 0);
+    for (const DBBINDING& b : bindings) {
+        if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size())
+            offsets.push_back(columns[b.iOrdinal - 1].offset);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end(),
+                      [](std::size_t x, std::size_t y) { return x / 64 == y / 64; }),
+        offsets.end());
+    return offsets;
+}
+
+} // namespace detail
 
 RowsetImpl::RowsetImpl(PropertySetDefinition rowsetProperties)
     : mProperties(std::vector<PropertySetDefinition> { std::move(rowsetProperties) })
@@ -309,15 +330,7 @@ HRESULT RowsetImpl::GetData(HROW row, HACCESSOR accessor, void* data)
         if (a != mPrefetchFor || accessor != mPrefetchAccessor) {
             mPrefetchFor = a;
             mPrefetchAccessor = accessor;
-            mPrefetchOffsets.assign(1, 0);
-            for (const DBBINDING& b : a->bindings) {
-                if (b.iOrdinal >= 1 && b.iOrdinal <= columns.size())
-                    mPrefetchOffsets.push_back(columns[b.iOrdinal - 1].offset);
-            }
-            std::sort(mPrefetchOffsets.begin(), mPrefetchOffsets.end());
-            mPrefetchOffsets.erase(std::unique(mPrefetchOffsets.begin(), mPrefetchOffsets.end(),
-                                       [](std::size_t x, std::size_t y) { return x / 64 == y / 64; }),
-                mPrefetchOffsets.end());
+            mPrefetchOffsets = detail::prefetchOffsets(a->bindings, columns);
         }
         for (DBCOUNTITEM ahead = row; ahead <= row + 1; ++ahead) {
             const auto* next = static_cast<const unsigned char*>(GetRowData(ahead));

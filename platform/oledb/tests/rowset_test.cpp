@@ -3,6 +3,8 @@
 // statuses kept in the record or answered per column, and row handles as fetching hands them out.
 #include "platform/oledb/provider/rowset_impl.h"
 
+#include "platform/oledb/provider/internal/prefetch.h"
+
 #include "platform/com/unknown.h"
 
 #include <gtest/gtest.h>
@@ -404,6 +406,130 @@ TEST(ProviderRowset, TextsThatFillTheirColumns)
     }
 }
 
+// With no array of its own the caller gets task memory for the rows fetched, and none at all when no
+// row is left in that direction.
+TEST(ProviderRowset, FetchingWithoutAnArrayAllocatesOnlyForRows)
+{
+    const std::vector<Record> two { record(1, 0, 0, "A", u"a"), record(2, 0, 0, "B", u"b") };
+    const struct
+    {
+        const char* name;
+        std::vector<Record> rows;
+        DBROWCOUNT skipFirst; // rows fetched (and released) before
+        DBROWCOUNT count;
+        HRESULT hr;
+        std::vector<HROW> handles;
+    } cases[] = {
+        { "both rows", two, 0, 2, S_OK, { 1, 2 } },
+        { "more than there are", two, 0, 5, DB_S_ENDOFROWSET, { 1, 2 } },
+        { "at the end", two, 2, 1, DB_S_ENDOFROWSET, {} },
+        { "an empty rowset", {}, 0, 1, DB_S_ENDOFROWSET, {} },
+        { "backwards from the start", two, 0, -1, DB_S_ENDOFROWSET, {} },
+        { "backwards from the end", two, 2, -2, S_OK, { 2, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held rowset(c.rows, true);
+        ASSERT_TRUE(rowset.object);
+        DBPROP prop;
+        prop.dwPropertyID = DBPROP_CANFETCHBACKWARDS;
+        prop.vValue.vt = VT_BOOL;
+        prop.vValue.boolVal = VARIANT_TRUE;
+        DBPROPSET set { &prop, 1, DBPROPSET_ROWSET };
+        ASSERT_EQ(rowset->SetRowsetProperties(1, &set), S_OK);
+        DBCOUNTITEM obtained = 0;
+        if (c.skipFirst > 0) {
+            HROW first[2] = {};
+            HROW* rows = first;
+            ASSERT_EQ(rowset->GetNextRows(0, 0, c.skipFirst, &obtained, &rows), S_OK);
+            ASSERT_EQ(rowset->ReleaseRows(obtained, first, nullptr, nullptr, nullptr), S_OK);
+        }
+        HROW* rows = nullptr;
+        obtained = 99;
+        EXPECT_EQ(rowset->GetNextRows(0, 0, c.count, &obtained, &rows), c.hr);
+        ASSERT_EQ(obtained, c.handles.size());
+        if (c.handles.empty()) {
+            EXPECT_EQ(rows, nullptr);
+        } else {
+            ASSERT_NE(rows, nullptr);
+            EXPECT_EQ(std::vector<HROW>(rows, rows + obtained), c.handles);
+            EXPECT_EQ(rowset->ReleaseRows(obtained, rows, nullptr, nullptr, nullptr), S_OK);
+        }
+        CoTaskMemFree(rows);
+    }
+}
+
+// Setting rowset properties: a failed required one fails the whole request, failed optional ones
+// only warn, whatever else succeeded beside them.
+TEST(ProviderRowset, SettingPropertiesFailsOnlyForARequiredOne)
+{
+    struct Prop
+    {
+        DBPROPID id;
+        DBPROPOPTIONS options;
+        VARTYPE type;
+        DBPROPSTATUS status;
+    };
+    constexpr DBPROPOPTIONS req = DBPROPOPTIONS_REQUIRED, opt = DBPROPOPTIONS_OPTIONAL;
+    constexpr DBPROPID unknown = 0x7777;
+    const struct
+    {
+        const char* name;
+        std::vector<Prop> props;
+        HRESULT hr;
+    } cases[] = {
+        { "all set", { { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                         { DBPROP_CANSCROLLBACKWARDS, opt, VT_BOOL, DBPROPSTATUS_OK } },
+            S_OK },
+        { "an optional one not settable beside a required one set",
+            { { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                { DBPROP_IRowset, opt, VT_BOOL, DBPROPSTATUS_NOTSETTABLE } },
+            DB_S_ERRORSOCCURRED },
+        { "an optional one unknown beside required ones set",
+            { { unknown, opt, VT_BOOL, DBPROPSTATUS_NOTSUPPORTED },
+                { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                { DBPROP_CANSCROLLBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK } },
+            DB_S_ERRORSOCCURRED },
+        { "only optional ones, all failing",
+            { { DBPROP_IRowset, opt, VT_BOOL, DBPROPSTATUS_NOTSETTABLE },
+                { DBPROP_CANFETCHBACKWARDS, opt, VT_I4, DBPROPSTATUS_BADVALUE } },
+            DB_S_ERRORSOCCURRED },
+        { "a required one not settable", { { DBPROP_IRowset, req, VT_BOOL, DBPROPSTATUS_NOTSETTABLE } },
+            DB_E_ERRORSOCCURRED },
+        { "a required one with a bad value beside an optional one set",
+            { { DBPROP_CANSCROLLBACKWARDS, opt, VT_BOOL, DBPROPSTATUS_OK },
+                { DBPROP_CANFETCHBACKWARDS, req, VT_I4, DBPROPSTATUS_BADVALUE } },
+            DB_E_ERRORSOCCURRED },
+        { "a required one unknown after a required one set",
+            { { DBPROP_CANFETCHBACKWARDS, req, VT_BOOL, DBPROPSTATUS_OK },
+                { unknown, req, VT_BOOL, DBPROPSTATUS_NOTSUPPORTED } },
+            DB_E_ERRORSOCCURRED },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held rowset({}, true);
+        ASSERT_TRUE(rowset.object);
+        std::vector<DBPROP> props(c.props.size());
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            props[i].dwPropertyID = c.props[i].id;
+            props[i].dwOptions = c.props[i].options;
+            props[i].vValue.vt = c.props[i].type;
+            if (c.props[i].type == VT_BOOL)
+                props[i].vValue.boolVal = VARIANT_TRUE;
+            else
+                props[i].vValue.lVal = 1;
+        }
+        DBPROPSET set { props.data(), static_cast<ULONG>(props.size()), DBPROPSET_ROWSET };
+        EXPECT_EQ(rowset->SetRowsetProperties(1, &set), c.hr);
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(props[i].dwStatus, c.props[i].status);
+            if (c.hr != DB_E_ERRORSOCCURRED && c.props[i].status == DBPROPSTATUS_OK)
+                EXPECT_TRUE(rowset->RowsetFlag(c.props[i].id));
+        }
+    }
+}
+
 // Fetching and scrolling backwards need their rowset properties: refused while they are false (the
 // default), allowed once they are set; a property that is no boolean is no flag.
 TEST(ProviderRowset, BackwardsNeedsItsProperties)
@@ -457,5 +583,40 @@ TEST(ProviderRowset, BackwardsNeedsItsProperties)
         rows = got;
         EXPECT_EQ(rowset->GetNextRows(0, c.offset, c.count, &obtained, &rows), c.hr);
         EXPECT_EQ(std::vector<HROW>(got, got + obtained), c.handles);
+    }
+}
+
+// The look-ahead touches each 64-byte line of the fields an accessor reads, and nothing outside the
+// column map.
+TEST(ProviderRowset, LookAheadCoversTheLinesOfTheBoundFields)
+{
+    const ProviderColumn columns[] = {
+        { u"A", 1, 0, 4, DBTYPE_I4, 10, 0, 0 },
+        { u"B", 2, 0, 4, DBTYPE_I4, 10, 0, 8 },
+        { u"C", 3, 0, 4, DBTYPE_I4, 10, 0, 64 },
+        { u"D", 4, 0, 4, DBTYPE_I4, 10, 0, 100 },
+        { u"E", 5, 0, 4, DBTYPE_I4, 10, 0, 200 },
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<DBORDINAL> ordinals;
+        std::vector<std::size_t> offsets;
+    } cases[] = {
+        { "no bindings: the first line", {}, { 0 } },
+        { "the first column", { 1 }, { 0 } },
+        { "the last column", { 5 }, { 0, 200 } },
+        { "a middle column", { 3 }, { 0, 64 } },
+        { "two fields on one line", { 4, 3 }, { 0, 64 } },
+        { "every column in any order", { 5, 2, 4, 1, 3 }, { 0, 64, 200 } },
+        { "ordinals outside the map are skipped", { 0, 6, 1000 }, { 0 } },
+        { "the same column twice", { 5, 5 }, { 0, 200 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DBBINDING> bindings;
+        for (DBORDINAL ordinal : c.ordinals)
+            bindings.push_back(binding(ordinal, DBTYPE_I4, 0, DBPART_VALUE));
+        EXPECT_EQ(platform::oledb::detail::prefetchOffsets(bindings, columns), c.offsets);
     }
 }

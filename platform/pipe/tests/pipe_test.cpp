@@ -182,6 +182,108 @@ TEST(ChildPipes, BytesFlowTheChosenWay)
     }
 }
 
+namespace {
+
+// Bytes a writer can put into the pipe before a write would block.
+std::size_t bytesUntilFull(int writer)
+{
+    const int flags = fcntl(writer, F_GETFL);
+    fcntl(writer, F_SETFL, flags | O_NONBLOCK);
+    std::vector<char> chunk(4096, 'x');
+    std::size_t total = 0;
+    for (;;) {
+        const ssize_t n = write(writer, chunk.data(), chunk.size());
+        if (n <= 0)
+            break;
+        total += std::size_t(n);
+    }
+    fcntl(writer, F_SETFL, flags);
+    return total;
+}
+
+} // namespace
+
+TEST(ChildPipes, CapacityFollowsTheRequestedBufferSize)
+{
+    int plain[2];
+    ASSERT_EQ(pipe(plain), 0);
+    const std::size_t systemDefault = bytesUntilFull(plain[1]);
+    close(plain[0]);
+    close(plain[1]);
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    ASSERT_GT(systemDefault, page);
+
+    struct Case
+    {
+        const char* name;
+        pl::Direction direction;
+        std::size_t bufferSize;
+        std::size_t capacity;
+    };
+    const Case cases[] = {
+        {"no size asked keeps the system's default", pl::Direction::FromChild, 0, systemDefault},
+        {"no size asked, other direction", pl::Direction::ToChild, 0, systemDefault},
+        {"one byte rounds up to a page", pl::Direction::FromChild, 1, page},
+        {"one page", pl::Direction::ToChild, page, page},
+        {"a larger size rounds up to a power of two pages", pl::Direction::FromChild, 5 * page, 8 * page},
+        {"a size beyond any pipe keeps the default", pl::Direction::ToChild, std::size_t(1) << 32, systemDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pl::ChildPipe pipe;
+        ASSERT_FALSE(pl::ChildPipe::create("\\\\.\\pipe\\size", c.direction, c.bufferSize, pipe));
+        const int writer = c.direction == pl::Direction::FromChild ? pipe.childEnd() : pipe.parentEnd();
+        EXPECT_EQ(bytesUntilFull(writer), c.capacity);
+    }
+}
+
+// With standard input closed a child pipe's reading end gets descriptor 0; whichever end holds it is
+// still closed, by its own call or by the pipe's end.
+TEST(ChildPipes, AnEndOnDescriptorZeroIsClosed)
+{
+    struct KeepInput
+    {
+        int copy = ::dup(0);
+        ~KeepInput()
+        {
+            ::dup2(copy, 0);
+            ::close(copy);
+        }
+    } input;
+    ASSERT_GE(input.copy, 0);
+    struct Case
+    {
+        const char* name;
+        pl::Direction direction;
+        bool parentOnZero;
+        bool closeByCall;
+    };
+    const Case cases[] = {
+        {"parent end closed by its call", pl::Direction::FromChild, true, true},
+        {"parent end closed with the pipe", pl::Direction::FromChild, true, false},
+        {"child end closed by its call", pl::Direction::ToChild, false, true},
+        {"child end closed with the pipe", pl::Direction::ToChild, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::close(0);
+        {
+            pl::ChildPipe pipe;
+            ASSERT_FALSE(pl::ChildPipe::create("\\\\.\\pipe\\zero", c.direction, 0, pipe));
+            ASSERT_EQ(c.parentOnZero ? pipe.parentEnd() : pipe.childEnd(), 0);
+            if (c.closeByCall) {
+                if (c.parentOnZero)
+                    pipe.closeParentEnd();
+                else
+                    pipe.closeChildEnd();
+                EXPECT_EQ(c.parentOnZero ? pipe.parentEnd() : pipe.childEnd(), -1);
+                EXPECT_EQ(fcntl(0, F_GETFD), -1) << "descriptor 0 is still open";
+            }
+        }
+        EXPECT_EQ(fcntl(0, F_GETFD), -1) << "descriptor 0 is still open";
+    }
+}
+
 TEST(PipeServers, ClientAndServerTalkBothWays)
 {
     const int before = openDescriptorCount();

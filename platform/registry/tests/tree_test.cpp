@@ -144,12 +144,101 @@ TEST(RegistryTree, DamagedFilesAreRejectedWithAReason)
         { "text content", head + "hello</registry>" },
         { "trailing element", head + "</registry><registry/>" },
         { "unknown element", head + "<group/></registry>" },
+        { "end tag closed like an empty tag", head + "<key name=\"a\"></key/></registry>" },
+        { "document end tag closed like an empty tag", head + "</registry/>" },
+        { "slash not followed by >", head + "<key name=\"a\"/ ></registry>" },
+        { "stray character after a slash", head + "<key name=\"a\"/x<key name=\"b\"/></registry>" },
+        { "slash before an attribute", head + "<key /name=\"a\"></key></registry>" },
+        { "attributes in an end tag", head + "<key name=\"a\"></key name=\"a\"></registry>" },
+        { "missing element name", head + "<></registry>" },
+        { "end tag without a name", head + "<key name=\"a\"></></registry>" },
+        { "unterminated tag", head + "<key name=\"a\"" },
+        { "attribute without value", head + "<key name/></registry>" },
+        { "attribute value without quotes", head + "<key name=a/></registry>" },
+        { "unterminated attribute value", head + "<key name=\"a/></registry>" },
+        { "'<' in an attribute value", head + "<key name=\"a<b\"/></registry>" },
+        { "duplicate attribute", head + "<key name=\"a\" name=\"b\"/></registry>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_FALSE(readTree(c.text, &error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RegistryTree, TagSpellingsThatWellFormedFilesUseAreRead)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::size_t keys;
+    } cases[] = {
+        { "empty document element", "<registry root=\"R\"/>", 0 },
+        { "space before the empty-tag slash", "<registry root=\"R\"><key name=\"a\" /></registry>", 1 },
+        { "space inside end tags", "<registry root=\"R\"><key name=\"a\"></key ></registry >", 1 },
+        { "single quotes and spaces around =", "<registry root = 'R'><key name = 'a'/></registry>", 1 },
+        { "comments between elements", "<registry root=\"R\"><!-- x --><key name=\"a\"/><!----></registry>",
+            1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto tree = readTree(c.text, &error);
+        ASSERT_TRUE(tree) << error;
+        ASSERT_EQ(tree->subKeys.size(), c.keys);
+        if (c.keys == 1) {
+            EXPECT_EQ(tree->subKeys[0]->name, L"a");
+            EXPECT_TRUE(tree->subKeys[0]->subKeys.empty());
+        }
+    }
+}
+
+// Strict UTF-8: each form at its bounds is read; a byte that starts no sequence, an overlong form, a
+// surrogate, a value past U+10FFFF, a missing or foreign continuation byte is refused.
+TEST(RegistryTree, Utf8IsReadStrictly)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::wstring text; // empty: refused
+    } cases[] = {
+        { "ASCII", "a\x7F", L"a\x7F" },
+        { "two bytes, lowest", "\xC2\x80", L"\x80" },
+        { "two bytes, highest", "\xDF\xBF", L"\x7FF" },
+        { "three bytes, lowest", "\xE0\xA0\x80", L"\x800" },
+        { "three bytes, below the surrogates", "\xED\x9F\xBF", L"\xD7FF" },
+        { "three bytes, highest", "\xEF\xBF\xBF", L"\xFFFF" },
+        { "four bytes, lowest", "\xF0\x90\x80\x80", std::wstring(1, wchar_t(0x10000)) },
+        { "four bytes, highest", "\xF4\x8F\xBF\xBF", std::wstring(1, wchar_t(0x10FFFF)) },
+        { "overlong two bytes", "\xC1\xBF", L"" },
+        { "overlong three bytes", "\xE0\x9F\xBF", L"" },
+        { "overlong four bytes", "\xF0\x8F\xBF\xBF", L"" },
+        { "surrogate", "\xED\xA0\x80", L"" },
+        { "past U+10FFFF", "\xF4\x90\x80\x80", L"" },
+        { "cut short", "\xE2\x82", L"" },
+        { "foreign continuation", "\xE2\x82\x41", L"" },
+        { "continuation without a lead", "a\x80", L"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring out;
+        EXPECT_EQ(fromUtf8(c.bytes, out), !c.text.empty());
+        if (!c.text.empty())
+            EXPECT_EQ(out, c.text);
+    }
+    // Every byte that can start no sequence, whatever continuation bytes follow it.
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        if (lead >= 0xC2 && lead <= 0xF4)
+            continue;
+        SCOPED_TRACE(lead);
+        for (std::size_t tail = 0; tail <= 3; ++tail) {
+            std::wstring out;
+            EXPECT_FALSE(fromUtf8(std::string(1, char(lead)) + std::string(tail, '\x80'), out));
+            EXPECT_FALSE(fromUtf8(std::string(1, char(lead)) + std::string(tail, '\xBF'), out));
+        }
     }
 }
 

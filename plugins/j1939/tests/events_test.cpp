@@ -741,6 +741,34 @@ TEST_F(J1939EventTest, RemovingAReceivedSignalWithTheNullDestinationAsksNothing)
     EXPECT_EQ(CanId("RQST"), 0x18EAFE00u);
 }
 
+TEST_F(J1939EventTest, RemovingAReceivedSignalOfAPduTwoOrStandardMessageAsksNothing)
+{
+    const struct
+    {
+        const char* node;
+        const char* message;
+        bool drag;
+        std::uint32_t canId;
+    } cases[] = {
+        {"Gauge", "EEC1", false, 0x18FEF100u}, // PDU2, received from the file on
+        {"Brake", "EEC1", true, 0x18FEF100u},  // PDU2, received by dragging
+        {"Spare", "Std", true, 100u},          // a standard frame
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " " + c.message);
+        Open(EventBody());
+        if (c.drag)
+            ASSERT_EQ(DragRx(c.node, c.message), (std::vector<com::LONG>{0}));
+        dialogs.asked.clear();
+        dialogs.answers = {{true}, {true}};
+        RemoveRx(c.node, c.message, 0);
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_EQ(RxSignalCount(c.node), 0u);
+        EXPECT_EQ(CanId(c.message), c.canId);
+        EXPECT_TRUE(ui.texts().empty());
+    }
+}
+
 TEST_F(J1939EventTest, InsertNodeCopiesWithTheDialogsNameAndAddress)
 {
     Open(EventBody());

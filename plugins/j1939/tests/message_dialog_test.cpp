@@ -256,6 +256,44 @@ TEST_F(J1939MessageDialogTest, TypedNullAndGlobalNumbersSelectTheirEntries)
     }
 }
 
+// A typed priority selects the entry of its number, in the dialog's base; other texts stay as typed.
+TEST_F(J1939MessageDialogTest, TypedPrioritiesSelectTheirEntries)
+{
+    struct Typing
+    {
+        const char* typed;
+        const char* shown;
+        int selected;
+    };
+    const struct
+    {
+        bool hex;
+        std::vector<Typing> typings;
+    } dialogs[] = {
+        {false, {{"7", "7", 7}, {"07", "7", 7}, {"0x3", "3", 3}, {"0", "0", 0}, {"8", "8", wxNOT_FOUND}, {"x", "x", wxNOT_FOUND}}},
+        {true, {{"5", "0x5", 5}, {"0x2", "0x2", 2}, {"9", "9", wxNOT_FOUND}}},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.hex ? "hex" : "decimal");
+        std::vector<std::pair<std::string, int>> seen;
+        Run("j1939-message-priorities", 0x18FEF100, d.hex, [&](MessageDialog* dialog) {
+            for (const Typing& typing : d.typings) {
+                dialog->Priority()->SetSelection(wxNOT_FOUND);
+                dialog->Priority()->ChangeValue(typing.typed);
+                dialog->Priority()->LeaveField();
+                seen.emplace_back(TextOf(dialog->Priority()), dialog->Priority()->GetSelection());
+            }
+            clickButton(dialog, wxID_CANCEL);
+        });
+        ASSERT_EQ(seen.size(), d.typings.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(d.typings[i].typed);
+            EXPECT_EQ(seen[i].first, d.typings[i].shown);
+            EXPECT_EQ(seen[i].second, d.typings[i].selected);
+        }
+    }
+}
+
 TEST_F(J1939MessageDialogTest, RefusesFieldsOutsideTheirRanges)
 {
     struct Case

@@ -1,6 +1,8 @@
 // Number texts of the number fields and the message dialog's field rules, without windows.
 #include "plugins/j1939/j1939_numbers.h"
 
+#include "plugins/j1939/j1939_id.h"
+
 #include <gtest/gtest.h>
 
 namespace j1939 {
@@ -186,6 +188,33 @@ TEST(J1939Numbers, DialogFieldsAreRefusedWithTheirRanges)
             EXPECT_EQ(error->low, 0u);
             EXPECT_EQ(error->high, c.high);
         }
+    }
+}
+
+// The PGN field's bits 16 and 17 are the data page; the identifier made from the fields carries both.
+TEST(J1939Numbers, DialogFieldsTakeTheDataPageFromThePgn)
+{
+    const struct
+    {
+        const char* pgn;
+        std::uint32_t value;
+        std::uint32_t dataPage;
+        std::uint32_t id; // priority 6, source 0x10, destination All
+    } cases[] = {
+        {"0xFEF1", 0xFEF1, 0, 0x18FEF110},
+        {"0x1FEF1", 0x1FEF1, 1, 0x19FEF110},
+        {"0x2FEF1", 0x2FEF1, 2, 0x1AFEF110},
+        {"0x3FEF1", 0x3FEF1, 3, 0x1BFEF110},
+        {"0x2EA00", 0x2EA00, 2, 0x1AEAFF10},
+        {"131072", 0x20000, 2, 0x1A00FF10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pgn);
+        MessageFields fields;
+        ASSERT_FALSE(ReadMessageFields("0x10", "All", "6", c.pgn, fields));
+        EXPECT_EQ(fields.pgn, c.value);
+        EXPECT_EQ(fields.dataPage, c.dataPage);
+        EXPECT_EQ(ComposeJ1939Id(fields.pgn, fields.source, fields.destination, fields.priority, fields.dataPage), c.id);
     }
 }
 

@@ -90,6 +90,38 @@ TEST_F(StartupTest, LanguageModuleTextsComeFirstUntilItIsFreed)
     EXPECT_EQ(Text(4000), "Update J1939 message addresses");
 }
 
+// Each number is looked up in the module as it is: 0 is a text like any other, a negative number is
+// none (not the module's highest), and an empty text in the module falls back to English.
+TEST_F(StartupTest, LanguageModuleTextsByNumber)
+{
+    const struct
+    {
+        int id;
+        const char* loaded;
+        const char* freed;
+    } cases[] = {
+        { 0, "Text null", "" },
+        { 1, "", "" },
+        { -1, "", "" },
+        { 1001, "Alle", "All" },
+        { 1002, "Message", "Message" },
+        { 1003, "PGN", "PGN" },
+        { 4000, "J1939-Adressen der Botschaften aktualisieren", "Update J1939 message addresses" },
+    };
+    {
+        LanguageModule language;
+        ASSERT_TRUE(language.Load(J1939_LANGUAGE_49));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            EXPECT_EQ(Text(c.id), c.loaded);
+        }
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Text(c.id), c.freed);
+    }
+}
+
 // Every text the module's code asks for by its number has an English text.
 TEST(Texts, EachNumberTheCodeAsksForHasAnEnglishText)
 {

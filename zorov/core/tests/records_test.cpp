@@ -331,6 +331,94 @@ TEST(Records, EnumManagerCachesPerDefinitionAndDatabase)
     can_delete_attr_def(nullptr, b);
 }
 
+// The list keeps entries in order under their database names; removing entries (one of a
+// definition, every entry of a database, everything at the end) frees them without an assertion.
+TEST(Records, EnumContainerListRemovesEntries)
+{
+    platform::ui::ScriptedUi ui;
+    attr_def* a = defNamed("A", kDtypEnum);
+    a->enum_values = heap("a0\na1");
+    attr_def* b = defNamed("B", kDtypEnum);
+    b->enum_values = heap("b0");
+    attr_def* c = defNamed("C", kDtypEnum);
+    c->enum_values = heap("c0\nc1\nc2");
+    // Two database names that agree in their first 32 characters.
+    const std::string longName(32, 'n');
+    const std::string longFirst = longName + "_first";
+    const std::string longSecond = longName + "_second";
+    {
+        VSigbaseAttributeEnumContainerList list;
+        VSigbaseAttributeEnumContainer* a1 = list.Add(a, "db1", false);
+        ASSERT_NE(a1, nullptr);
+        EXPECT_EQ(list.Add(a, "db1", true), a1);
+        VSigbaseAttributeEnumContainer* a2 = list.Add(a, "db2", false);
+        ASSERT_NE(a2, nullptr);
+        EXPECT_NE(a2, a1);
+        VSigbaseAttributeEnumContainer* b2 = list.Add(b, "db2", false);
+        VSigbaseAttributeEnumContainer* c1 = list.Add(c, longFirst.c_str(), false);
+        ASSERT_NE(c1, nullptr);
+        EXPECT_EQ(c1->GetCount(), 3u);
+        EXPECT_STREQ(c1->GetEnumText(2), "c2");
+        EXPECT_EQ(list.Find(a), a1);
+        EXPECT_EQ(list.Find(b), b2);
+
+        // Only the first entry of the definition goes.
+        list.Remove(a);
+        EXPECT_EQ(list.Find(a), a2);
+        EXPECT_EQ(list.Find(b), b2);
+        EXPECT_EQ(list.Find(c), c1);
+
+        list.RemoveDatabase("db2");
+        EXPECT_EQ(list.Find(a), nullptr);
+        EXPECT_EQ(list.Find(b), nullptr);
+        EXPECT_EQ(list.Find(c), c1);
+
+        // The list goes on after its last entry was removed.
+        VSigbaseAttributeEnumContainer* b3 = list.Add(b, "db3", false);
+        ASSERT_NE(b3, nullptr);
+        EXPECT_EQ(list.Find(b), b3);
+        EXPECT_EQ(list.Find(c), c1);
+        list.Remove(b);
+        EXPECT_EQ(list.Find(b), nullptr);
+        VSigbaseAttributeEnumContainer* a3 = list.Add(a, "db3", false);
+        ASSERT_NE(a3, nullptr);
+        EXPECT_EQ(list.Find(a), a3);
+        EXPECT_EQ(list.Find(c), c1);
+        EXPECT_STREQ(a3->GetEnumText(1), "a1");
+
+        // Names compare in their first 32 characters.
+        list.RemoveDatabase(longSecond.c_str());
+        EXPECT_EQ(list.Find(c), nullptr);
+        EXPECT_EQ(list.Find(a), a3);
+        list.Remove(b);
+        EXPECT_EQ(list.Find(a), a3);
+
+        // A database's entries at the end of the list, then the whole list, go; the next entry is
+        // the only one.
+        VSigbaseAttributeEnumContainer* c4 = list.Add(c, "db4", false);
+        VSigbaseAttributeEnumContainer* b4 = list.Add(b, "db4", false);
+        list.RemoveDatabase("db4");
+        EXPECT_EQ(list.Find(c), nullptr);
+        EXPECT_EQ(list.Find(b), nullptr);
+        EXPECT_EQ(list.Find(a), a3);
+        VSigbaseAttributeEnumContainer* b5 = list.Add(b, "db5", false);
+        EXPECT_EQ(list.Find(b), b5);
+        EXPECT_EQ(list.Find(a), a3);
+        list.RemoveDatabase(nullptr);
+        EXPECT_EQ(list.Find(a), nullptr);
+        EXPECT_EQ(list.Find(b), nullptr);
+        VSigbaseAttributeEnumContainer* c6 = list.Add(c, "db6", false);
+        ASSERT_NE(c6, nullptr);
+        EXPECT_EQ(list.Find(c), c6);
+        EXPECT_NE(c4, nullptr);
+        EXPECT_NE(b4, nullptr);
+    }
+    EXPECT_EQ(ui.texts(), std::vector<std::string> {});
+    can_delete_attr_def(nullptr, a);
+    can_delete_attr_def(nullptr, b);
+    can_delete_attr_def(nullptr, c);
+}
+
 TEST(Records, AttributeAndValueDescriptionQueries)
 {
     zorov_test::Db db;
@@ -410,6 +498,46 @@ TEST(Records, J1939Search)
 
 // With flag 1 the messages hold identifiers in the database form: bit 31, the source in bits 21-28,
 // data page and PF in bits 8-17, and the destination (below PF 240) or the PS in bits 0-7.
+// PF 239 is the last format with a destination address, PF 240 the first with a group extension.
+TEST(Records, J1939SearchAtTheFormatBoundary)
+{
+    zorov_test::Db db;
+    // 0x98F005FE: PF 240, group extension 05, source FE; 0x98EF05FE: PF 239 to 05 from FE;
+    // 0x98EFFE21: PF 239 to FE from 21.
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2565867006 Group5: 8 Korvid__XXX\n"
+                          "BO_ 2565801470 ToFive: 8 Korvid__XXX\n"
+                          "BO_ 2565864993 FromTwo: 8 Korvid__XXX\n"),
+        0);
+    msgblk* group5 = sig_db_get_message_name(db.messages, "Group5");
+    msgblk* toFive = sig_db_get_message_name(db.messages, "ToFive");
+    msgblk* fromTwo = sig_db_get_message_name(db.messages, "FromTwo");
+    ASSERT_NE(group5, nullptr);
+    ASSERT_NE(toFive, nullptr);
+    ASSERT_NE(fromTwo, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t id;
+        msgblk* expected;
+    };
+    const Case cases[] = {
+        { "PF 240 from another source", 0x98F00521, group5 },
+        { "PF 240 at another priority", 0x8CF00521, group5 },
+        { "PF 240 with another group extension", 0x98F00621, nullptr },
+        { "PF 241 is another group", 0x98F10521, nullptr },
+        { "PF 239 to 05 from 33: from any source", 0x98EF0533, toFive },
+        { "PF 239 to 05 from 21: the source's own to any destination first", 0x98EF0521, fromTwo },
+        { "PF 239 to 06 from 21", 0x98EF0621, fromTwo },
+        { "PF 239 to 06 from 33", 0x98EF0633, nullptr },
+        { "PF 238 is another group", 0x98EE0533, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 0), c.expected);
+    }
+}
+
 TEST(Records, J1939SearchOfDatabaseIdentifiers)
 {
     auto stored = [](std::uint32_t source, std::uint32_t group, std::uint32_t dest) {
@@ -524,6 +652,8 @@ TEST(Records, MessageCopiesKeepEachOptionalPart)
         bool attrs;
     } cases[] = {
         { "bare", "BO_ 1 M: 8 A\n", false },
+        { "no transmitter", "BO_ 1 M: 8 Korvid__XXX\n", false },
+        { "no transmitter, a signal", "BO_ 1 M: 8 Korvid__XXX\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\n", false },
         { "a signal", "BO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" B\n", false },
         { "an attribute value", "BO_ 1 M: 8 A\n" + defs + "BA_ \"Cycle\" BO_ 1 100;\n", true },
         { "transmitters", "BO_ 1 M: 8 A\nBO_TX_BU_ 1 : A,B;\n", false },
@@ -546,6 +676,9 @@ TEST(Records, MessageCopiesKeepEachOptionalPart)
         copy.userData = sig_db_strdup(source.userData);
         ASSERT_NE(copy.messages, nullptr);
         EXPECT_EQ(zorov_test::dump(copy), zorov_test::dump(source));
+        EXPECT_EQ(copy.messages->station == nullptr, source.messages->station == nullptr);
+        if (source.messages->station)
+            EXPECT_EQ(copy.messages->station, sig_db_get_symbol_name(copy.nodes, source.messages->station->name));
         if (c.attrs) {
             ASSERT_NE(copy.messages->attrs, nullptr);
             EXPECT_EQ(copy.messages->attrs->def, copy.defs);

@@ -321,6 +321,90 @@ TEST(SignalPredicates, MultiplexedSignalsFollowTheirMultiplexor)
     EXPECT_FALSE(valid(&a, manager, nullptr));
 }
 
+// A signal under a chain of up to 33 multiplexors is valid when each of them fits the data and
+// selects it; a longer chain never is.
+TEST(SignalPredicates, ChainsOfMultiplexors)
+{
+    struct Case
+    {
+        const char* label;
+        int multiplexors;
+        bool lastInByte8;
+        unsigned dataLength;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "one", 1, false, 8, true },
+        { "33", 33, false, 8, true },
+        { "34", 34, false, 8, false },
+        { "33, the last in byte 8 of 8", 33, true, 8, true },
+        { "33, the last in byte 8 of 7", 33, true, 7, false },
+        { "32, the last in byte 8 of 7", 32, true, 7, false },
+        { "2, the last in byte 8 of 7", 2, true, 7, false },
+        { "34, the last in byte 8 of 8", 34, true, 8, false },
+    };
+    SigbaseWriteManager manager(static_cast<void*>(nullptr));
+    msgblk message {};
+    message.dlc = 8;
+    unsigned char data[8] = {};
+    muxor_val_range zero { 0, 0, nullptr };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        // chain[0] is the signal, chain[i] its i-th multiplexor.
+        std::vector<sigblk> chain(static_cast<std::size_t>(row.multiplexors) + 1);
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            chain[i].length = 8;
+            chain[i].message = &message;
+            if (i > 0)
+                chain[i].flags = kSigFlagMultiplexor;
+            if (i + 1 < chain.size()) {
+                chain[i].multiplexor = &chain[i + 1];
+                chain[i].mux_ranges = &zero;
+            }
+        }
+        if (row.lastInByte8)
+            chain.back().start_bit = 56;
+        VValidSignalPredicate valid(data[0], row.dataLength);
+        EXPECT_EQ(valid(&chain[0], manager, nullptr), row.valid);
+    }
+}
+
+// A multiplexed signal needs both its multiplexor and its ranges: either alone selects nothing.
+TEST(SignalPredicates, MultiplexorAndRangesTogether)
+{
+    msgblk message {};
+    message.dlc = 2;
+    sigblk mux {};
+    mux.length = 8;
+    mux.flags = kSigFlagMultiplexor;
+    mux.message = &message;
+    muxor_val_range any { 0, 255, nullptr };
+    struct Case
+    {
+        const char* label;
+        bool withMultiplexor;
+        bool withRanges;
+        bool selected;
+    };
+    const Case cases[] = {
+        { "both", true, true, true },
+        { "multiplexor only", true, false, false },
+        { "ranges only", false, true, false },
+        { "neither", false, false, true },
+    };
+    const unsigned char data[2] = { 7, 0 };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        sigblk signal {};
+        signal.start_bit = 8;
+        signal.length = 8;
+        signal.message = &message;
+        signal.multiplexor = row.withMultiplexor ? &mux : nullptr;
+        signal.mux_ranges = row.withRanges ? &any : nullptr;
+        EXPECT_EQ(SigbaseManager::CheckSignalModeValue(data[0], signal, message), row.selected);
+    }
+}
+
 TEST(SignalPredicates, MotorolaMultiplexorValue)
 {
     // Motorola multiplexor with its most significant bit at 7, 4 bits long: bits 7..4 of byte 0.

@@ -317,6 +317,46 @@ TEST_F(WriteManagerTest, DeleteFindsTheHoldingDatabase)
     EXPECT_EQ(manager.GetNode("Engine", name), nullptr);
 }
 
+// A bit timing is deleted from the named database, or without a name from the one that holds it;
+// a record that no database holds is left alone.
+TEST_F(WriteManagerTest, DeleteBitTimingFindsTheHoldingDatabase)
+{
+    const char* other = nullptr;
+    ASSERT_EQ(manager.CreateDatabase("Other", &other, (folder / "other.dbc").string().c_str()), kSigbaseOk);
+    btlblk* fast = manager.CreateBitTiming(name, 0);
+    btlblk* slow = manager.CreateBitTiming(other, 0);
+    btlblk* slowest = manager.CreateBitTiming(other, 1000);
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(slow, nullptr);
+    ASSERT_NE(slowest, nullptr);
+    fast->baudrate = 500;
+    slow->baudrate = 250;
+    slowest->baudrate = 125;
+
+    btlblk stray {};
+    stray.baudrate = 500;
+    manager.DeleteBitTiming(stray, nullptr);
+    manager.DeleteBitTiming(*fast, "Missing");
+    EXPECT_EQ(manager.BitTimingCount(name), 1u);
+    EXPECT_EQ(manager.BitTimingCount(other), 2u);
+
+    // The last one of the second database, found without a name.
+    manager.DeleteBitTiming(*slowest, nullptr);
+    EXPECT_EQ(manager.BitTimingCount(other), 1u);
+    EXPECT_EQ(manager.GetBitTiming(125, other), nullptr);
+    EXPECT_EQ(manager.GetBitTiming(250, other), slow);
+    EXPECT_EQ(manager.GetBitTiming(500, name), fast);
+
+    manager.DeleteBitTiming(*fast, nullptr);
+    EXPECT_EQ(manager.BitTimingCount(name), 0u);
+    manager.DeleteBitTiming(*slow, other);
+    EXPECT_EQ(manager.BitTimingCount(other), 0u);
+
+    SigbaseWriteManager empty { static_cast<void*>(nullptr) };
+    empty.DeleteBitTiming(stray, nullptr);
+    EXPECT_EQ(stray.baudrate, 500);
+}
+
 TEST_F(WriteManagerTest, WriteMissingDatabaseAndDmpTarget)
 {
     std::string copy = "Net";

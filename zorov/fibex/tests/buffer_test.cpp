@@ -263,6 +263,36 @@ TEST_F(FibexBufferTest, FramesWithPdusWithoutNormalisation)
     }
 }
 
+// Without normalised timings each complete timing of a frame makes a frame of its own; a timing
+// without base cycle or repetition makes none.
+TEST_F(FibexBufferTest, IncompleteFrameTimingsMakeNoFrame)
+{
+    ScopedSettings settings("FIBEXplusNormalizeTimings=0\n");
+    const std::string timing = "<fx:ABSOLUTELY-SCHEDULED-TIMING>\n"
+                               "                <fx:SLOT-ID>2</fx:SLOT-ID><fx:BASE-CYCLE>0</fx:BASE-CYCLE>"
+                               "<fx:CYCLE-REPETITION>1</fx:CYCLE-REPETITION>\n"
+                               "              </fx:ABSOLUTELY-SCHEDULED-TIMING>";
+    const std::string more = timing
+        + "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>3</fx:SLOT-ID>"
+          "<fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION></fx:ABSOLUTELY-SCHEDULED-TIMING>"
+          "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>4</fx:SLOT-ID>"
+          "<fx:BASE-CYCLE>1</fx:BASE-CYCLE></fx:ABSOLUTELY-SCHEDULED-TIMING>"
+          "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>5</fx:SLOT-ID></fx:ABSOLUTELY-SCHEDULED-TIMING>"
+          "<fx:ABSOLUTELY-SCHEDULED-TIMING><fx:SLOT-ID>6</fx:SLOT-ID><fx:BASE-CYCLE>1</fx:BASE-CYCLE>"
+          "<fx:CYCLE-REPETITION>2</fx:CYCLE-REPETITION></fx:ABSOLUTELY-SCHEDULED-TIMING>";
+    open(replaced(pdus(), timing, more));
+    ASSERT_NE(buffer(2, 0, 1), nullptr);
+    EXPECT_STREQ(buffer(2, 0, 1)->GetName(), "Carrier");
+    ASSERT_NE(buffer(6, 1, 2), nullptr);
+    EXPECT_STREQ(buffer(6, 1, 2)->GetName(), "Carrier");
+    for (const int slot : { 3, 4, 5 }) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(buffer(slot, 0, 2), nullptr);
+        EXPECT_EQ(buffer(slot, 1, 64), nullptr);
+        EXPECT_EQ(buffer(slot, 0, 64), nullptr);
+    }
+}
+
 TEST_F(FibexBufferTest, BufferDump)
 {
     open(plusFrames());
@@ -288,6 +318,31 @@ TEST_F(FibexBufferTest, BufferDump)
     const std::string slots = "\n" + hashes
         + "\n# Slot usage ([Slot ID] / [Count] / [Tx Node])\n# Slots count: 3\n" + hashes
         + "\n\n   5 / 6 /\n   7 / 1 /\n  20 / 1 /\n";
+    ASSERT_GE(text.size(), slots.size());
+    EXPECT_EQ(text.substr(text.size() - slots.size()), slots);
+}
+
+// Each PDU of a buffer is listed with its signals: names padded to 32 columns, then offsets and
+// lengths right-aligned in four.
+TEST_F(FibexBufferTest, BufferDumpListsSignalsOfEachPdu)
+{
+    open(pdus());
+    Fibex::VFibexDatabaseReader reader(db());
+    reader.Settings().bufferDump = 1;
+    auto dump = qor::testing::scratchFolder() / "buffers.txt";
+    reader.WriteBufferDump(dump.c_str());
+    const std::string text = readFile(dump);
+    const std::string pdus = "PDUs: \n"
+                             " Mirror                          (ChannelMask: 1, Offset: 0, UBit: 14)\n"
+                             "   - Fold                            (Offset:    0, Length(bit):    8)\n"
+                             " Window                          (ChannelMask: 1, Offset: 2, UBit: -1)\n"
+                             "   - Up                              (Offset:    0, Length(bit):    8)\n"
+                             "   - Down                            (Offset:    8, Length(bit):    8)\n\n";
+    EXPECT_NE(text.find("Buffer: FlexRay_Frame_[2|0|1] (static)\nCycle Map: | 0| 1| 2|"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("|62|63|\n" + pdus), std::string::npos) << text;
+    EXPECT_NE(text.find("# Slots count: 1\n"), std::string::npos) << text;
+    const std::string slots = "\n   2 / 1 / Door\n";
     ASSERT_GE(text.size(), slots.size());
     EXPECT_EQ(text.substr(text.size() - slots.size()), slots);
 }

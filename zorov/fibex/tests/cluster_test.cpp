@@ -121,6 +121,75 @@ TEST(FibexCluster, ParameterChecks)
     EXPECT_EQ(VFibexCluster(chassis(*document)).GetSampleClockPeriod(&period), 3);
 }
 
+// Each checked parameter is valid at both ends of its range and invalid just outside them.
+TEST(FibexCluster, ParameterRangeEnds)
+{
+    struct Range
+    {
+        const char* element;
+        const char* below; // null: the range starts at 0
+        const char* low;
+        const char* high;
+        const char* above;
+    };
+    const Range ranges[] = {
+        { "flexray:COLD-START-ATTEMPTS", "1", "2", "31", "32" },
+        { "flexray:ACTION-POINT-OFFSET", "0", "1", "63", "64" },
+        { "flexray:MINISLOT", "1", "2", "63", "64" },
+        { "flexray:MINISLOT-ACTION-POINT-OFFSET", "0", "1", "31", "32" },
+        { "flexray:N-I-T", "1", "2", "767", "768" },
+        { "flexray:SAMPLE-CLOCK-PERIOD", "0.0124", "0.0125", "0.05", "0.0501" },
+        { "flexray:STATIC-SLOT", "3", "4", "659", "660" },
+        { "flexray:SYMBOL-WINDOW", nullptr, "0", "139", "140" },
+        { "flexray:T-S-S-TRANSMITTER", "2", "3", "15", "16" },
+        { "flexray:LISTEN-NOISE", "1", "2", "16", "17" },
+        { "flexray:MACRO-PER-CYCLE", "9", "10", "16000", "16001" },
+        { "flexray:MAX-INITIALIZATION-ERROR", "-0.1", "0.0", "11.7", "11.71" },
+        { "flexray:MAX-WITHOUT-CLOCK-CORRECTION-FATAL", "0", "1", "15", "16" },
+        { "flexray:MAX-WITHOUT-CLOCK-CORRECTION-PASSIVE", "0", "1", "15", "16" },
+        { "flexray:NETWORK-MANAGEMENT-VECTOR-LENGTH", nullptr, "0", "12", "13" },
+        { "flexray:NUMBER-OF-MINISLOTS", nullptr, "0", "7994", "7995" },
+        { "flexray:NUMBER-OF-STATIC-SLOTS", "1", "2", "1023", "1024" },
+        { "flexray:OFFSET-CORRECTION-START", "10", "11", "15999", "16000" },
+        { "flexray:PAYLOAD-LENGTH-STATIC", nullptr, "0", "127", "128" },
+        { "flexray:SYNC-NODE-MAX", "1", "2", "15", "16" },
+        { "flexray:MACRO-INITIAL-OFFSET", "0", "1", "37", "38" },
+        { "flexray:CAS-RX-LOW-MAX", "66", "67", "99", "100" },
+        { "flexray:CAS-RX-LOW-MIN", "28", "29", "44", "45" },
+        { "flexray:BIT", "0.09", "0.1", "0.4", "0.41" },
+        { "flexray:CYCLE", "9", "10", "16000", "16001" },
+        { "flexray:CLUSTER-DRIFT-DAMPING", nullptr, "0", "5", "6" },
+    };
+    const std::string file = validClusterFile();
+    // The test file has no CAS-RX-LOW-MIN: it goes in after CAS-RX-LOW-MAX.
+    const std::string anchor = "</flexray:CAS-RX-LOW-MAX>";
+    ASSERT_NE(file.find(anchor), std::string::npos);
+    for (const Range& range : ranges) {
+        const std::string element = range.element;
+        const std::pair<const char*, bool> values[]
+            = { { range.below, false }, { range.low, true }, { range.high, true }, { range.above, false } };
+        for (const auto& value : values) {
+            if (!value.first)
+                continue;
+            SCOPED_TRACE(element + " = " + value.first);
+            const std::string tagged = "<" + element + ">" + value.first + "</" + element + ">";
+            std::string text;
+            if (file.find("<" + element + ">") != std::string::npos) {
+                text = std::regex_replace(file, std::regex("<" + element + ">[^<]*</" + element + ">"), tagged);
+            } else {
+                text = file;
+                text.insert(text.find(anchor) + anchor.size(), tagged);
+            }
+            auto document = parse(text);
+            VFibexCluster cluster(chassis(*document));
+            EXPECT_EQ(cluster.IsValid(), value.second);
+        }
+    }
+    // The static payload length at its last valid value sets the buffer length it gives.
+    auto document = clusterWith("flexray:PAYLOAD-LENGTH-STATIC", "127");
+    EXPECT_EQ(VFibexCluster(chassis(*document)).GetPayloadLengthStatic(), 127);
+}
+
 TEST(FibexCluster, Codes)
 {
     struct Case

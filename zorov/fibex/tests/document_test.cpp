@@ -180,6 +180,42 @@ TEST(FibexDocument, QueriesMatchPrefixedAttributesByTheirWholeName)
     EXPECT_EQ(document.FindAttributes("/A", "xsi:type", attributes), XMLNodeReadOk);
 }
 
+// An element whose prefix no namespace declares is still found under the name after the prefix.
+TEST(FibexDocument, QueriesFindElementsOfUndeclaredPrefixesByTheirLocalName)
+{
+    VFibexDocument document;
+    ASSERT_TRUE(document.Load(write("u.xml",
+        fibextest::fibex("<fx:ELEMENTS><ab:ITEM ID=\"I1\">one</ab:ITEM><fx:ITEM ID=\"I2\">two</fx:ITEM>"
+                         "<ITEM ID=\"I3\">three</ITEM><fx:OTHER><xy:ITEM>four</xy:ITEM></fx:OTHER></fx:ELEMENTS>"))
+                                  .c_str()));
+    std::vector<VFibexElementRecord> records;
+    EXPECT_EQ(document.FindElements("/ELEMENTS/ITEM", records), XMLNodeReadOk);
+    std::vector<std::string> found;
+    for (const VFibexElementRecord& record : records)
+        found.push_back(record.path + "=" + record.elementName + ":" + record.elementText);
+    EXPECT_EQ(found,
+        (std::vector<std::string> { "/FIBEX/ELEMENTS/ITEM=ITEM:one", "/FIBEX/ELEMENTS/ITEM=ITEM:two",
+            "/FIBEX/ELEMENTS/ITEM=ITEM:three" }));
+    records.clear();
+    EXPECT_EQ(document.FindElements("/OTHER/ITEM", records), XMLNodeReadOk);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].path, "/FIBEX/ELEMENTS/OTHER/ITEM");
+    EXPECT_EQ(records[0].elementText, "four");
+    std::vector<VFibexAttributeRecord> attributes;
+    EXPECT_EQ(document.FindAttributes("/ITEM", "ID", attributes), XMLNodeReadOk);
+    EXPECT_EQ(attributes.size(), 3u);
+    records.clear();
+    EXPECT_EQ(document.FindElementsWithAttribute("/ELEMENTS/ITEM", "ID", "I1", records), XMLNodeReadOk);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].elementText, "one");
+    XmlNode* anchor = document.FindAnchorElement("ID", "I1");
+    ASSERT_NE(anchor, nullptr);
+    records.clear();
+    EXPECT_EQ(document.CollectChildElements(anchor, "ITEM", records), 1u);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].path, "/ITEM");
+}
+
 TEST(FibexDocument, IdentifierListing)
 {
     VFibexDocument document;

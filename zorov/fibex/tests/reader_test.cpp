@@ -396,6 +396,56 @@ TEST_F(FibexReaderTest, WakeUpChannelIsTheLastConnectorThatSaysTrue)
     }
 }
 
+// An ECU's channel mask has 1 for a connector on channel A and 2 for one on B; connectors to
+// channels outside the cluster count for nothing, and an ECU without any gets no node.
+TEST_F(FibexReaderTest, EcuChannelMaskFollowsItsConnectors)
+{
+    const std::string original = readData("frames_v2.xml");
+    const std::string begin = "<fx:ECU ID=\"ECU_BRAKE\">";
+    const std::size_t from = original.find(begin);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = original.find("</fx:ECU>", from);
+    ASSERT_NE(to, std::string::npos);
+    struct Case
+    {
+        const char* label;
+        std::vector<const char*> channels;
+        int mask; // 0: no node
+    };
+    const Case cases[] = {
+        { "A", { "CH_A" }, 1 },
+        { "B", { "CH_B" }, 2 },
+        { "B twice", { "CH_B", "CH_B" }, 2 },
+        { "B and A", { "CH_B", "CH_A" }, 3 },
+        { "another cluster's channel", { "CH_S" }, 0 },
+        { "B and another cluster's channel", { "CH_S", "CH_B" }, 2 },
+        { "a channel of no cluster", { "CH_OTHER" }, 0 },
+        { "no channel", {}, 0 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::string ecu = begin + "<ho:SHORT-NAME>Brake</ho:SHORT-NAME><fx:CONNECTORS>";
+        int number = 0;
+        for (const char* channel : row.channels)
+            ecu += "<fx:CONNECTOR ID=\"CON_BRAKE_" + std::to_string(++number) + "\"><fx:CHANNEL-REF ID-REF=\""
+                + channel + "\"/></fx:CONNECTOR>";
+        ecu += "</fx:CONNECTORS>";
+        std::string text = original;
+        text.replace(from, to - from, ecu);
+        manager.CloseDatabase(nullptr, false);
+        open(text);
+        IFibexExportedECU* brake = manager.GetFibexExportedECU(name);
+        while (brake && std::string(brake->GetShortName()) != "Brake")
+            brake = brake->GetNext();
+        if (row.mask == 0) {
+            EXPECT_EQ(brake, nullptr);
+        } else {
+            ASSERT_NE(brake, nullptr);
+            EXPECT_EQ(brake->GetChannels(), row.mask);
+        }
+    }
+}
+
 TEST_F(FibexReaderTest, EcusAndTheirControllers)
 {
     open(readData("frames_v2.xml"));

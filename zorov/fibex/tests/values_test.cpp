@@ -109,6 +109,50 @@ TEST(FibexValues, ReaderStatuses)
     EXPECT_EQ(unreadable.status, XMLNodeReadNoContext);
 }
 
+// Each reader answers a null or empty name with its own status before looking, leaves the text
+// alone unless it found the node, and says when it has no node to read from.
+TEST(FibexValues, ReaderStatusesByName)
+{
+    auto document = parse(fibex("<fx:X ID=\"i\" EMPTY=\"\"><fx:CONTROLLER-REF ID-REF=\"c\"/></fx:X>"));
+    XmlNode* x = node(*document, "/fx:FIBEX/fx:X");
+    VTextXMLNodeReader texts(x);
+    VTextXMLNodeReader noText(nullptr);
+    VAttributeXMLNodeReader attributes(x);
+    VAttributeXMLNodeReader noAttributes(nullptr);
+    VChildAttributeXMLNodeReader child(x, "fx:CONTROLLER-REF");
+    VChildAttributeXMLNodeReader noChild(x, "fx:FRAME-REF");
+    struct Case
+    {
+        const char* label;
+        IXMLNodeReader& reader;
+        const char* name;
+        XMLNodeReadStatus status;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "text, null name", texts, nullptr, XMLNodeReadNoName, "before" },
+        { "text, empty name", texts, "", XMLNodeReadNoName, "before" },
+        { "text, no node", noText, nullptr, XMLNodeReadNoContext, "before" },
+        { "attribute, null name", attributes, nullptr, XMLNodeReadNoName, "before" },
+        { "attribute, empty name", attributes, "", XMLNodeReadNoName, "before" },
+        { "attribute", attributes, "ID", XMLNodeReadOk, "i" },
+        { "empty attribute", attributes, "EMPTY", XMLNodeReadOk, "" },
+        { "missing attribute", attributes, "NAME", XMLNodeReadNotFound, "before" },
+        { "attribute, no node", noAttributes, "ID", XMLNodeReadNoContext, "before" },
+        { "attribute, no node and no name", noAttributes, nullptr, XMLNodeReadNoContext, "before" },
+        { "child attribute, null name", child, nullptr, XMLNodeReadNoName, "before" },
+        { "child attribute, empty name", child, "", XMLNodeReadNoName, "before" },
+        { "child attribute", child, "ID-REF", XMLNodeReadOk, "c" },
+        { "child attribute, no child", noChild, "", XMLNodeReadNoContext, "before" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::string text = "before";
+        EXPECT_EQ(row.reader.Read(row.name, text), row.status);
+        EXPECT_EQ(text, row.text);
+    }
+}
+
 TEST(FibexTimings, TimeRangesWithoutValueAreDropped)
 {
     auto document = parse(

@@ -4,10 +4,12 @@
 
 #include "zorov/core/dbc_reader.h"
 #include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/declarations.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
 #include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/run_state.h"
+#include "zorov/ldf/message_log.h"
 #include "zorov/ldf/text_source.h"
 
 #include "testing/testsupport.h"
@@ -15,11 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -346,6 +351,86 @@ TEST(LdfTextSource, ReadsOnlyRegularFiles)
         EXPECT_FALSE(source.loadFile(path.string()));
         EXPECT_EQ(source.text(), "");
     }
+}
+
+// A file is read whole, in and past the sizes of the read block, also when errno still holds an
+// interruption or a busy answer from before the read.
+TEST(LdfTextSource, ReadsWholeFilesWhateverErrnoHeld)
+{
+    const auto folder = qor::testing::scratchFolder();
+    const std::size_t sizes[] = { 0, 1, 4095, 65535, 65536, 65537, 200001 };
+    const int leftovers[] = { 0, EINTR, EAGAIN };
+    for (const std::size_t size : sizes) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>(i % 64 == 63 ? '\n' : 'A' + i % 26);
+        const auto path = folder / ("text" + std::to_string(size) + ".ldf");
+        qor::testing::writeFile(path, text);
+        for (const int leftover : leftovers) {
+            SCOPED_TRACE(std::to_string(size) + " bytes, errno " + std::to_string(leftover));
+            zorov_ldf::TextSource source;
+            const qor::testing::Deadline deadline(10000, "reading " + path.string());
+            errno = leftover;
+            ASSERT_TRUE(source.loadFile(path.string()));
+            EXPECT_EQ(source.text().size(), size);
+            EXPECT_TRUE(source.text() == text);
+            EXPECT_FALSE(source.inMemory());
+            EXPECT_EQ(source.takeText(), text);
+            EXPECT_EQ(source.text(), "");
+        }
+    }
+}
+
+// Kinds 0 to 9 are declared once per name and found by name or by entry; other kinds are neither
+// declared nor found.
+TEST(LdfDeclarations, EveryKindFromZeroToNine)
+{
+    zorov_ldf::DeclarationList list;
+    for (int kind = -1; kind <= 10; ++kind) {
+        SCOPED_TRACE(kind);
+        const std::string name = "DeclaredKind" + std::to_string(kind + 1);
+        const bool valid = kind >= 0 && kind <= 9;
+        EXPECT_EQ(list.Declare({ name, kind, 0, 100 + kind }), 0);
+        EXPECT_EQ(list.IsDeclared(name, kind), valid);
+        EXPECT_EQ(list.IsDeclared(zorov_ldf::runState().names.enter(name), kind), valid);
+        if (valid)
+            EXPECT_EQ(list.rememberedLine(), 100 + kind);
+        EXPECT_EQ(list.Declare({ name, kind, 0, 200 }), valid ? 1 : 0);
+        // The kinds next to it stay free.
+        EXPECT_FALSE(list.IsDeclared(name, kind - 1));
+        EXPECT_FALSE(list.IsDeclared(name, kind + 1));
+    }
+    EXPECT_FALSE(list.IsDeclared("NeverDeclared", 9));
+    zorov_ldf::runState().names.clear();
+}
+
+// The error log is written also when the process runs without standard input, so that the log's
+// file takes the lowest descriptor.
+TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const int saved = ::dup(0);
+    ASSERT_GE(saved, 0);
+    ::close(0);
+    std::string path;
+    {
+        zorov_ldf::MessageLog log;
+        log.keepInFolder(folder.string() + "/");
+        log.message("first");
+        log.message("second");
+        log.flush();
+        path = log.filePath();
+    }
+    const int fd = ::open("/dev/null", O_RDONLY);
+    const bool zeroFree = fd == 0;
+    if (fd >= 0 && fd != 0)
+        ::close(fd);
+    ::dup2(saved, 0);
+    ::close(saved);
+    EXPECT_TRUE(zeroFree) << "the log's descriptor was left open";
+    ASSERT_NE(path, "");
+    EXPECT_EQ(fs::path(path).parent_path(), folder);
+    EXPECT_EQ(qor::testing::readFile(path), "first\nsecond\n");
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "zorov/ldf/ncf_parser_interface.h"
 #include "zorov/ldf/syntax_error.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,36 @@ TEST(NcfReader, Table)
     }
 }
 
+// Each form of the bit rate reaches the import as exactly its own calls: a limit that is not given is
+// not passed on.
+TEST(NcfReader, BitrateFormsGiveOnlyTheirOwnCalls)
+{
+    const struct
+    {
+        const char* name;
+        const char* bitrate;
+        std::vector<std::string> calls;
+    } rows[] = {
+        { "fixed", "19.2 kbps;", { "fixed 19200" } },
+        { "automatic, no limits", "automatic;", { "min 1000" } },
+        { "automatic, maximum only", "automatic max 20 kbps;", { "max 20000" } },
+        { "automatic, minimum only", "automatic min 2400;", { "min 2400" } },
+        { "automatic, both limits", "automatic min 2400 max 19200;", { "max 19200", "min 2400" } },
+        { "select", "select { 9600, 19.2 kbps };", { "select 9600", "select 19200" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read outcome = read(file("\"2.1\"", "\"2.1\"", row.bitrate));
+        EXPECT_EQ(outcome.result, 0) << outcome.calls.all();
+        std::vector<std::string> calls;
+        for (const std::string& call : outcome.calls.calls)
+            for (const char* kind : { "fixed ", "min ", "max ", "select " })
+                if (call.rfind(kind, 0) == 0)
+                    calls.push_back(call);
+        EXPECT_EQ(calls, row.calls) << outcome.calls.all();
+    }
+}
+
 TEST(NcfReader, EmptyFileHandsOverAnEmptyTreeThenReportsTheKeyword)
 {
     const Read outcome = read("");
@@ -422,6 +455,120 @@ TEST(NcfScannerComments, AreSkippedWithTheirLines)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(scanAll(c.text), c.expected);
+    }
+}
+
+// Every token of the text as "kind[text]": s for a string, f for free text, t for others.
+std::string scanTexts(std::string_view text)
+{
+    NcfScanner scanner;
+    scanner.start(text);
+    std::string out;
+    for (int guard = 0; guard < 100; ++guard) {
+        const int token = scanner.NCFScan();
+        if (token == kEnd)
+            break;
+        const char kind = token == TOKEN_char_string ? 's' : token == TOKEN_ftext ? 'f' : 't';
+        out += kind + ("[" + std::string(scanner.tokenText()) + "] ");
+    }
+    return out;
+}
+
+TEST(NcfScannerStrings, EndAtTheNextQuote)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        { "empty string", "\"\" x", "s[] t[x] " },
+        { "empty string then a string", "\"\" \"b\"", "s[] s[b] " },
+        { "two strings", "\"a\" \"b\"", "s[a] s[b] " },
+        { "one letter", "\"a\";", "s[a] t[;] " },
+        { "blank inside", "\"a b\" c", "s[a b] t[c] " },
+        { "empty string in free text", "free_text { \"\" a }", "t[free_text] t[{] f[\"\"] f[a] t[}] " },
+        { "strings in free text", "free_text { \"x\" \"y z\" }",
+            "t[free_text] t[{] f[\"x\"] f[\"y z\"] t[}] " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scanTexts(c.text), c.expected);
+    }
+}
+
+// A number ends where the text ends, also when the bytes after the text are digits.
+TEST(NcfScannerNumbers, EndWithTheText)
+{
+    const char bytes[] = "12345 7.25999";
+    const struct
+    {
+        const char* name;
+        std::size_t from;
+        std::size_t length;
+        int token;
+        std::int64_t integer;
+        double real;
+    } cases[] = {
+        { "decimal cut after 3 digits", 0, 3, TOKEN_integer, 123, 0 },
+        { "decimal cut after 1 digit", 0, 1, TOKEN_integer, 1, 0 },
+        { "whole decimal", 0, 5, TOKEN_integer, 12345, 0 },
+        { "real cut after 2 decimals", 6, 4, TOKEN_real, 0, 7.25 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcfScanner scanner;
+        scanner.start(std::string_view(bytes + c.from, c.length));
+        ASSERT_EQ(scanner.NCFScan(), c.token);
+        EXPECT_EQ(scanner.rawText(), std::string_view(bytes + c.from, c.length));
+        if (c.token == TOKEN_integer)
+            EXPECT_EQ(scanner.integerValue(), c.integer);
+        else
+            EXPECT_EQ(scanner.realValue(), c.real);
+        EXPECT_EQ(scanner.NCFScan(), kEnd);
+    }
+}
+
+// A file reads as its text does, with its carriage returns before line feeds dropped: the same
+// result, the same calls and the same report, also for an error in its last line.
+TEST(NcfReader, FileReadsAsItsText)
+{
+    const std::string whole = file("\"2.1\"", "\"2.1\"", "1;");
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "whole file", whole },
+        { "cut in the last line", whole.substr(0, whole.find("frames")) + "frames { publish F { length" },
+        { "last line without its line feed", whole.substr(0, whole.size() - 1) },
+        { "bad token at the end", whole + "%" },
+    };
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read fromText = read(c.text);
+        const std::string textReport = reader().lastReport;
+        for (const bool crlf : { false, true }) {
+            SCOPED_TRACE(crlf ? "CR LF" : "LF");
+            std::string bytes;
+            for (const char ch : c.text) {
+                if (crlf && ch == '\n')
+                    bytes += '\r';
+                bytes += ch;
+            }
+            const auto path = folder / ("f" + std::to_string(index++) + ".ncf");
+            qor::testing::writeFile(path, bytes);
+            Read fromFile;
+            zorov_ldf::NCFSetParserInterface(&fromFile.calls);
+            fromFile.result = zorov_ldf::NCFReadFile(path.c_str());
+            zorov_ldf::NCFSetParserInterface(nullptr);
+            EXPECT_EQ(fromFile.result, fromText.result);
+            EXPECT_EQ(fromFile.calls.all(), fromText.calls.all());
+            EXPECT_EQ(reader().lastReport, textReport);
+            EXPECT_EQ(reader().lastReport.find('\0'), std::string::npos);
+        }
     }
 }
 

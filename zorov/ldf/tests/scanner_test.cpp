@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ TEST(LdfScanner, TokenForms)
         { "diagnostic signal names are names", "MasterReqB0", { "TOKEN_identifier MasterReqB0" } },
         { "keywords no rule uses", "diagnostic_class", { "TOKEN_diagnostic_class" } },
         { "comments", "A // x y\n/* B\n */ C /* open", { "TOKEN_identifier A", "TOKEN_identifier C" } },
+        { "empty block comment", "A /**/ B", { "TOKEN_identifier A", "TOKEN_identifier B" } },
+        { "block comment of one star", "A /***/ B", { "TOKEN_identifier A", "TOKEN_identifier B" } },
+        { "a slash after the opening does not close", "A /*/ B */ C", { "TOKEN_identifier A", "TOKEN_identifier C" } },
+        { "block comment glued to a name", "A/*x*/B", { "TOKEN_identifier A", "TOKEN_identifier B" } },
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +287,9 @@ TEST(LdfScanner, LineEndsCountOutsideTexts)
     EXPECT_EQ(scan("A\n\"x\ny\"\nB /* \n\n */ C // z\nD", true),
         (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_char_string \"x\ny\" @2",
             "TOKEN_identifier B @3", "TOKEN_identifier C @5", "TOKEN_identifier D @6" }));
+    // A line end right after a comment's opening counts too.
+    EXPECT_EQ(scan("A /*\n*/ B /*\n\n*/\nC", true),
+        (std::vector<std::string> { "TOKEN_identifier A @1", "TOKEN_identifier B @2", "TOKEN_identifier C @5" }));
 }
 
 TEST(LdfScanner, RestartLeavesCommentMode)
@@ -337,6 +345,29 @@ TEST(LdfScanner, SyntaxErrorTexts)
 
 // The number forms measured in a view that ends where its text does: what follows the view in
 // memory (more digits here) is never read.
+// Decimal integers saturate at the ends of the signed 32-bit range, whichever sign they carry.
+TEST(LexicalForms, DecimalValuesStayInTheSigned32BitRange)
+{
+    constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    const struct
+    {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        { "0", 0 }, { "7", 7 }, { "+5", 5 }, { "-8", -8 }, { "010", 10 },
+        { "2147483646", high - 1 }, { "2147483647", high }, { "2147483648", high }, { "2147483649", high },
+        { "99999999999999999999", high },
+        { "-2147483647", low + 1 }, { "-2147483648", low }, { "-2147483649", low },
+        { "-99999999999999999999", low },
+        { "12ab", 12 }, { "", 0 }, { "-", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimalValue(c.text), c.value);
+    }
+}
+
 TEST(LexicalForms, LengthsStopAtTheEndOfTheView)
 {
     const std::string memory = "1234567890.5e12345x0x1F9 0x2A;";

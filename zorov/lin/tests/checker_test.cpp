@@ -403,6 +403,49 @@ TEST(LinChecker, DiagnosticSlotsOfJ2602Clusters)
     EXPECT_TRUE(c.IsSlotDelayLongEnough(at16_8, *master, *global));
 }
 
+// A frame slot takes the tolerance of the slave that publishes the frame only in a J2602 cluster;
+// elsewhere, and for the master's own frames, the factor stays 1.4. An 8-byte frame of a slave of
+// 10 percent needs (10 x 1.1 x 9 + 48) / 10.417 = 14.11 ms under J2602; under 2.1 at 19.2 kbit/s
+// (10 x 1.4 x 9 + 47.6) / 19.2 = 9.04 ms; a master's frame under J2602 16.70 ms.
+TEST(LinChecker, FrameSlotsTakeTheSlavesToleranceOnlyUnderJ2602)
+{
+    platform::ui::ScriptedUi ui;
+    const VLINConsistencyChecker& c = checker();
+    struct Case
+    {
+        const char* label;
+        bool j2602;
+        bool byMaster;
+        float delay;
+        bool holds;
+    };
+    const Case cases[] = {
+        { "J2602 slave, 14.2 ms", true, false, 14.2f, true },
+        { "J2602 slave, 14.0 ms", true, false, 14.0f, false },
+        { "J2602 master, 16.6 ms", true, true, 16.6f, false },
+        { "J2602 master, 16.8 ms", true, true, 16.8f, true },
+        { "2.1 slave, 9.0 ms", false, false, 9.0f, false },
+        { "2.1 slave, 9.1 ms", false, false, 9.1f, true },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        LINdbDatabase db(nullptr);
+        I_lin_db_global_t* global = row.j2602 ? Access::global(db, "J2602_1_1.0", "J2602_3_1.0", 10.417)
+                                              : Access::global(db, "2.1", "2.1", 19.2);
+        I_lin_db_sym_t* master = Access::node(db, "M");
+        master->SetMaster(true);
+        if (!row.j2602)
+            master->SetProtocolVersion("2.1");
+        I_lin_db_sym_t* slave = Access::node(db, "S");
+        slave->SetResponseTolerance(10);
+        I_lin_db_uncond_frame_t* frame = Access::frame(db, "F", 1);
+        frame->SetFrameSize(8);
+        frame->SetPublisher(row.byMaster ? master : slave);
+        V_lin_db_slot_uncframe slot(row.delay, frame, &db);
+        EXPECT_EQ(c.IsSlotDelayLongEnough(slot, *master, *global), row.holds);
+    }
+}
+
 // Scheduling passes through the event-triggered and sporadic frames a frame is associated with.
 TEST(LinChecker, FramesAreScheduledThroughTheirOwners)
 {

@@ -193,7 +193,10 @@ TEST_F(LinDatabase, VersionAsInteger)
         const char* language;
         unsigned expected;
     };
-    const Case cases[] = { { "2.1", 21 }, { "2.0", 20 }, { "1.3", 13 }, { "J2602_3_1.0", 20 }, { "x", 0 } };
+    // Negative numbers and numbers from a hundred million on (ten times is a billion) give 0.
+    const Case cases[] = { { "2.1", 21 }, { "2.0", 20 }, { "1.3", 13 }, { "J2602_3_1.0", 20 }, { "x", 0 },
+        { "2.2", 22 }, { "", 0 }, { "-1.0", 0 }, { "99999999.9", 999999999 }, { "99999999.95", 0 },
+        { "1e9", 0 } };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.language);
         LINdbDatabase local(nullptr);

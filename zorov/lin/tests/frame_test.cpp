@@ -213,6 +213,92 @@ TEST_F(LinFrameTest, SignalsAndOffsets)
     EXPECT_EQ(signalNames(*frame), std::vector<std::string> { "Speed@0" });
 }
 
+// Moving a signal reports a signal of more than 9 bits over three bytes, except for a 2.1
+// publisher; the frame's conflicts say the same.
+TEST_F(LinFrameTest, MovedSignalCrossingBytes)
+{
+    struct Case
+    {
+        const char* label;
+        const char* protocol; // null: no publisher
+        int size;
+        int start;
+        bool crossing;
+    };
+    const Case cases[] = {
+        { "2.0, 10 bits at 7: bytes 1 to 3", "2.0", 10, 7, true },
+        { "2.0, 10 bits at 6: bytes 1 and 2", "2.0", 10, 6, false },
+        { "2.0, 10 bits at 8", "2.0", 10, 8, false },
+        { "2.0, 10 bits at 15", "2.0", 10, 15, true },
+        { "2.0, 9 bits at 7 do not count", "2.0", 9, 7, false },
+        { "2.0, 17 bits at 0", "2.0", 17, 0, true },
+        { "2.0, 16 bits at 0", "2.0", 16, 0, false },
+        { "1.3, 10 bits at 7", "1.3", 10, 7, true },
+        { "1.3, 10 bits at 14", "1.3", 10, 14, false },
+        { "no publisher, 10 bits at 7", nullptr, 10, 7, true },
+        { "2.1, 10 bits at 7", "2.1", 10, 7, false },
+        { "2.1, 17 bits at 0", "2.1", 17, 0, false },
+        { "2.1, 10 bits at 6", "2.1", 10, 6, false },
+    };
+    int id = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        ++id;
+        const std::string suffix = std::to_string(id);
+        I_lin_db_uncond_frame_t* frame = Access::frame(db, ("F" + suffix).c_str(), id);
+        frame->SetFrameSize(8);
+        if (row.protocol)
+            frame->SetPublisher(publisher(("N" + suffix).c_str(), row.protocol));
+        const std::string name = "S" + suffix;
+        I_lin_db_sig_t_ext* moved = signal(name.c_str(), row.size);
+        if (row.protocol)
+            moved->SetPublisher(frame->GetPublisher());
+        ASSERT_EQ(frame->AddSignal(moved, 0), 0u);
+        const unsigned expected = row.crossing ? VUnconditionalFrameConflicts::kLINWrongByteBoundryCrossing : 0u;
+        EXPECT_EQ(frame->SetSignalOffset(name.c_str(), row.start), expected);
+        EXPECT_EQ(frame->GetSignalOffset(name.c_str()), row.start);
+        EXPECT_EQ(frame->GetConflicts() & VUnconditionalFrameConflicts::kLINWrongByteBoundryCrossing, expected);
+        // Back to the first bit the signal fits two bytes again (for sizes up to 16).
+        if (row.size <= 16) {
+            EXPECT_EQ(frame->SetSignalOffset(name.c_str(), 0), 0u);
+        }
+    }
+}
+
+// Offsets from 0 to 65535 are taken; others leave the signal where it was.
+TEST_F(LinFrameTest, SignalOffsetBounds)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    frame->SetFrameSize(8);
+    frame->SetPublisher(publisher("A", "2.1"));
+    I_lin_db_sig_t_ext* temp = signal("Temp", 4);
+    temp->SetPublisher(frame->GetPublisher());
+    ASSERT_EQ(frame->AddSignal(temp, 0), 0u);
+    struct Case
+    {
+        int offset;
+        bool taken;
+    };
+    const Case cases[] = { { 3, true }, { -1, false }, { 0, true }, { 65536, false }, { 65535, true },
+        { 60, true }, { -65536, false } };
+    int where = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.offset);
+        const unsigned result = frame->SetSignalOffset("Temp", row.offset);
+        if (row.taken) {
+            EXPECT_EQ(result, 0u);
+            where = row.offset;
+        } else {
+            EXPECT_EQ(result, VGeneralConflicts::kInvalidParameter);
+        }
+        EXPECT_EQ(frame->GetSignalOffset("Temp"), where);
+        EXPECT_EQ(temp->GetStartBit(), where);
+    }
+    EXPECT_EQ(frame->SetSignalOffset(nullptr, 2), 0u);
+    EXPECT_EQ(frame->GetSignalOffset(nullptr), -1);
+    EXPECT_EQ(frame->GetSignalOffset("Temp"), 60);
+}
+
 TEST_F(LinFrameTest, SignalsWithAnotherPublisher)
 {
     I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);

@@ -31,9 +31,15 @@ namespace {
 namespace fs = std::filesystem;
 using lintest::Access;
 
-fs::path fixture(const char* name)
+// A copy of the fixture file (with its modification time) in a folder of its own: a save that goes
+// astray never reaches the project's files.
+fs::path fixture(const std::string& name)
 {
-    return fs::path(QOR_TEST_DATA) / "ldf" / name;
+    const fs::path original = fs::path(QOR_TEST_DATA) / "ldf" / name;
+    const fs::path copy = qor::testing::scratchFolder() / name;
+    fs::copy_file(original, copy);
+    fs::last_write_time(copy, fs::last_write_time(original));
+    return copy;
 }
 
 std::string textOf(const char* text)
@@ -163,7 +169,7 @@ TEST_F(LdfFiles, EveryFixtureReadsAndSavesWithoutLoss)
     ASSERT_GE(files.size(), 5u);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        EXPECT_NE(roundTrip(file), nullptr);
+        EXPECT_NE(roundTrip(fixture(file.filename().string())), nullptr);
     }
 }
 

@@ -21,9 +21,15 @@ namespace {
 
 using lintest::NcfAccess;
 
+// A copy of the data file (with its modification time) in a folder of its own: a save that goes
+// astray never reaches the project's files.
 std::string dataFile(const char* name)
 {
-    return std::string(QOR_TEST_DATA) + "/ncf/" + name;
+    const std::filesystem::path original = std::filesystem::path(QOR_TEST_DATA) / "ncf" / name;
+    const std::filesystem::path copy = qor::testing::scratchFolder() / name;
+    std::filesystem::copy_file(original, copy);
+    std::filesystem::last_write_time(copy, std::filesystem::last_write_time(original));
+    return copy.string();
 }
 
 std::string text(const char* value)
@@ -303,6 +309,30 @@ TEST_F(NcfImport, NADForms)
             nads.push_back(node->GetNAD(i));
         EXPECT_EQ(nads, row.nads);
     }
+}
+
+// NAD values reach the node being read; without a node or without values nothing happens.
+TEST(NcfImportCalls, NADValuesGoToTheCurrentNode)
+{
+    platform::ui::ScriptedUi ui;
+    NCFdbDatabase db { nullptr };
+    VNCFParserInterface import(&db);
+    const int values[] = { 3, 7, 9 };
+    import.SetNADValues(values, 2); // before any node
+    import.BeginNode("N");
+    import.SetNADValues(nullptr, 2);
+    const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetNADCount(), 0);
+    EXPECT_TRUE(node->IsSingleNAD());
+    import.SetNADValues(values, 2);
+    ASSERT_EQ(node->GetNADCount(), 2);
+    int nad = 0;
+    EXPECT_EQ(node->GetNADAt(&nad, 0), 1);
+    EXPECT_EQ(nad, 3);
+    EXPECT_EQ(node->GetNADAt(&nad, 1), 1);
+    EXPECT_EQ(nad, 7);
+    EXPECT_FALSE(node->IsSingleNAD());
 }
 
 TEST_F(NcfImport, FailedSavesLeaveTheOldFile)

@@ -267,6 +267,54 @@ TEST_F(LinSchedules, AssignNADValuesComeFromTheNode)
     EXPECT_EQ(nad, 3);
 }
 
+// A node without an initial NAD of its own takes the old NAD of the first AssignNAD slot whose
+// supplier, function and new NAD are its own; a slot differing in any one of them does not count.
+TEST_F(LinSchedules, InitialNADFromTheFirstMatchingAssignNADSlot)
+{
+    struct Slot
+    {
+        int oldNAD, newNAD, supplier, function;
+    };
+    struct Case
+    {
+        const char* label;
+        std::vector<Slot> slots;
+        int found;
+        int nad;
+    };
+    // Every node has NAD 5, function 0x107 and a supplier of its own (0x100 plus its row).
+    const Case cases[] = {
+        { "all three agree", { { 9, 5, 0x100, 0x107 } }, 1, 9 },
+        { "another new NAD", { { 9, 6, 0x101, 0x107 } }, 0, 127 },
+        { "another function", { { 9, 5, 0x102, 0x108 } }, 0, 127 },
+        { "another supplier", { { 9, 5, 0x303, 0x107 } }, 0, 127 },
+        { "another function and new NAD", { { 9, 6, 0x104, 0x108 } }, 0, 127 },
+        { "the first that agrees", { { 8, 6, 0x105, 0x107 }, { 11, 5, 0x105, 0x107 }, { 12, 5, 0x105, 0x107 } },
+            1, 11 },
+        { "no slot", {}, 0, 127 },
+    };
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    int row = 0;
+    std::vector<I_lin_db_sym_t*> nodes;
+    for (const Case& c : cases) {
+        I_lin_db_sym_t* node = Access::node(db, ("N" + std::to_string(row)).c_str());
+        node->SetConfiguredNAD(5);
+        node->SetSupplierID(0x100 + row);
+        node->SetFunctionID(0x107);
+        nodes.push_back(node);
+        for (const Slot& slot : c.slots)
+            table->AddAssignNADSlot(10, slot.oldNAD, slot.newNAD, slot.supplier, slot.function, 1000);
+        ++row;
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        int nad = 0;
+        EXPECT_EQ(nodes[i]->GetInitialNAD(&nad), cases[i].found);
+        EXPECT_EQ(nad, cases[i].nad);
+        EXPECT_EQ(nodes[i]->GetInitialNAD(nullptr), cases[i].found);
+    }
+}
+
 TEST_F(LinSchedules, SlotTimeReportsOnlyTheDelayCodes)
 {
     master(5);

@@ -266,6 +266,26 @@ TEST_F(LinSignalTest, RenamingFollowsTheIndex)
     EXPECT_NE(Access::signal(db, "Speed"), nullptr);
 }
 
+// An encoding type without a name takes no logical value: each try is an assertion, the database
+// gets no value table, and setting the last value description does nothing.
+TEST_F(LinSignalTest, UnnamedEncodingTypeTakesNoLogicalValue)
+{
+    V_lin_db_signal_encoding_type unnamed(nullptr, &db);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(unnamed.AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0), nullptr);
+        unnamed.SetLastValueDescription(1, "one");
+        EXPECT_EQ(unnamed.GetValueDescriptions(), nullptr);
+        EXPECT_EQ(Access::valueTables(db), nullptr);
+        EXPECT_EQ(unnamed.GetValues(), nullptr);
+    }
+    ASSERT_EQ(ui.texts().size(), 2u);
+    EXPECT_NE(ui.texts()[1].find("mSignalEncodingTypeName"), std::string::npos) << ui.texts()[1];
+    // A physical range needs no name.
+    EXPECT_NE(unnamed.AddValue(V_lin_db_encoding_type_comdval::kPhysicalRange, 0), nullptr);
+    EXPECT_EQ(Access::valueTables(db), nullptr);
+}
+
 TEST_F(LinSignalTest, EncodingTypeValues)
 {
     I_lin_db_signal_encoding_type* type = Access::encoding(db, "Gear");

@@ -82,6 +82,16 @@ protected:
         return updater->currentToaster();
     }
 
+    /// Every notice stands in the main window's bottom right corner, one pixel in from its last row
+    /// and column.
+    void expectInTheMainWindowsCorner(SimpleToaster* toaster)
+    {
+        const wxRect owner(frame->GetScreenPosition(), frame->GetSize());
+        const wxSize size = toaster->frame()->GetSize();
+        EXPECT_EQ(toaster->frame()->GetPosition(),
+            wxPoint(owner.GetRight() - 1 - size.x, owner.GetBottom() - 1 - size.y));
+    }
+
     wxFrame* frame = nullptr;
     std::unique_ptr<AppUpdater> updater = std::make_unique<AppUpdater>();
 };
@@ -112,6 +122,7 @@ TEST_F(AppUpdaterTest, AutomaticCheckWhileDisabledMakesNoRequest)
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(toaster->title(), String("No Updates Available"));
     EXPECT_EQ(toaster->message(), String("You are already up to date.\n\nTrelliq 3.0.0.0"));
+    expectInTheMainWindowsCorner(toaster);
 }
 
 TEST_F(AppUpdaterTest, AutomaticCheckWhenEnabledAsks)
@@ -153,6 +164,7 @@ TEST_F(AppUpdaterTest, NewerFeedOnAnAutomaticCheckShowsUpdateAvailable)
     pumpUntil([&] { return !toaster->animating(); });
     EXPECT_EQ(toaster->alpha(), 239);
     saveScreenshot(toaster->frame(), "update-toaster-available");
+    expectInTheMainWindowsCorner(toaster);
 }
 
 TEST_F(AppUpdaterTest, FailedInteractiveCheckShowsTheErrorAndAutomaticOneOnlyLogs)
@@ -173,6 +185,7 @@ TEST_F(AppUpdaterTest, FailedInteractiveCheckShowsTheErrorAndAutomaticOneOnlyLog
     SimpleToaster* toaster = waitForToaster();
     ASSERT_NE(toaster, nullptr);
     EXPECT_EQ(toaster->title(), String("Update Check Error"));
+    expectInTheMainWindowsCorner(toaster);
     EXPECT_TRUE(
         wxString(toaster->message()).StartsWith("An error occurred whilst checking for updates:\n\n"));
     EXPECT_TRUE(wxString(toaster->message()).Contains("12153")
@@ -225,6 +238,48 @@ TEST_F(AppUpdaterTest, OfferDialogStoresTheCheckBoxEvenOnCancel)
     EXPECT_FALSE(updater->updatesEnabled());
     EXPECT_EQ(answerer.titles(), std::vector<std::string> { "Trelliq" });
     EXPECT_EQ(updater->currentToaster(), nullptr);
+}
+
+// Only the offer's update button downloads the installer into the progress dialog; Cancel fetches
+// nothing and opens nothing.
+TEST_F(AppUpdaterTest, OnlyTheOffersUpdateButtonStartsTheDownload)
+{
+    const struct
+    {
+        const char* name;
+        int button;
+        bool downloads;
+    } cases[] = { { "cancel", wxID_CANCEL, false }, { "update", wxID_YES, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<HttpServer> server;
+        server = std::make_unique<HttpServer>([&](const HttpRequest& request) {
+            if (request.target == "/setup.exe")
+                return text("abc");
+            return text(feed("3.0.0.2", server->url("/setup.exe")));
+        });
+        bool clicked = false;
+        DialogAnswerer answerer("update-offer-answer", [&](wxDialog* d) { clicked = clickButton(d, c.button); });
+        updater->checkInteractive(String(server->url("/feed.xml").c_str()));
+        ASSERT_TRUE(pumpUntil([&] { return answerer.count() == 1 && !updater->checker().isChecking(); }, 10000));
+        EXPECT_TRUE(clicked);
+        AppUpdaterProgressDialog* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<AppUpdaterProgressDialog*>(w))
+                dialog = d;
+        EXPECT_EQ(dialog != nullptr, c.downloads);
+        if (dialog) {
+            GuardedPtr<AppUpdaterProgressDialog> watch(dialog);
+            EXPECT_TRUE(pumpUntil([&] { return watch && dialog->installButton()->IsShown(); }, 10000));
+            dialog->Close();
+            EXPECT_TRUE(pumpUntil([&] { return !watch; }));
+        } else {
+            qor::testing::pumpFor(200);
+            for (const HttpRequest& request : server->requests())
+                EXPECT_NE(request.target, "/setup.exe");
+        }
+        EXPECT_EQ(updater->currentToaster(), nullptr);
+    }
 }
 
 TEST_F(AppUpdaterTest, LinkOfAToasterWhoseUpdaterIsGoneDoesNothing)
