@@ -75,6 +75,7 @@ TEST(CanBitRateTest, NearestEntryOfShortTables)
 {
     const vork::CanBitRate two[] = { { 1000, 1 }, { 500, 2 } };
     const vork::CanBitRate one[] = { { 250, 7 } };
+    const vork::CanBitRate three[] = { { 1000, 1 }, { 500, 2 }, { 100, 3 } };
     const struct
     {
         const char* name;
@@ -92,6 +93,9 @@ TEST(CanBitRateTest, NearestEntryOfShortTables)
         { "two below", two, 2, 1, 2 },
         { "one above", one, 1, 1000, 7 },
         { "one below", one, 1, 0, 7 },
+        // only the counted entries: the third, lower one is not looked at
+        { "counted two of three, below both", three, 2, 200, 2 },
+        { "counted one of three, below it", three, 1, 600, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <wx/colour.h>
 #include <wx/settings.h>
@@ -200,6 +201,33 @@ TEST(SmartColour, SystemColourAndOverride)
     ColourGroupSystem::setOverride(15, Rgba {});
     ColourGroupSystem::notifyAll();
     EXPECT_EQ(face.value(), fromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+}
+
+// The dark theme puts its own value over each of its system colours and over no other, and takes
+// them all away again.
+TEST(SmartColour, TheDarkThemesSystemColours)
+{
+    const std::map<int, Rgba> dark = {
+        { 4, { 0x25, 0x25, 0x26, 255 } }, { 5, { 0x25, 0x25, 0x26, 255 } }, { 8, { 0xF1, 0xF1, 0xF1, 255 } },
+        { 9, { 0xFF, 0xFF, 0xFF, 255 } }, { 12, { 0x1E, 0x1E, 0x1E, 255 } }, { 15, { 0x2D, 0x2D, 0x30, 255 } },
+        { 16, { 0x3F, 0x3F, 0x46, 255 } }, { 18, { 0xF1, 0xF1, 0xF1, 255 } }, { 19, { 0xF1, 0xF1, 0xF1, 255 } },
+        { 20, { 0x69, 0x69, 0x72, 255 } },
+    };
+    const auto overrideOf = [](int index) {
+        return static_cast<ColourSourceSystem*>(ColourGroupSystem::instance().get(index))->overrideValue();
+    };
+    setDarkSystemColours(true);
+    for (int index = 0; index < ColourGroupSystem::instance().size(); ++index) {
+        SCOPED_TRACE(index);
+        const auto it = dark.find(index);
+        if (it != dark.end())
+            EXPECT_EQ(overrideOf(index), it->second);
+        else
+            EXPECT_EQ(overrideOf(index).alpha, 0) << "not the dark theme's";
+    }
+    setDarkSystemColours(false);
+    for (int index = 0; index < ColourGroupSystem::instance().size(); ++index)
+        EXPECT_EQ(overrideOf(index).alpha, 0) << index;
 }
 
 TEST(SmartColour, SystemColoursChangedSignalReachesFollowers)

@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,32 @@ TEST(NumberEdits, DoubleEditRoundsAndFormats)
     EXPECT_EQ(edit->getValue(), "1.5");
     edit->setValue(2.0);
     EXPECT_EQ(edit->getValue(), "2");
+}
+
+// A value set is kept within the range: both ends when a minimum is set, only the top without one.
+TEST(NumberEdits, DoubleEditKeepsValuesWithinItsRange)
+{
+    Window w;
+    auto* edit = w.add(new DoubleEdit(w.frame, 0.0));
+    const double lowest = std::numeric_limits<double>::lowest();
+    const struct
+    {
+        double minimum, maximum, in, value;
+    } cases[] = {
+        { -2, 10, -5, -2 },
+        { -2, 10, 12, 10 },
+        { -2, 10, 4.5, 4.5 },
+        { 1, 1, 0, 1 },
+        { lowest, 10, -1e300, -1e300 },
+        { lowest, 10, 11, 10 },
+        { lowest, std::numeric_limits<double>::max(), -7, -7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minimum) + ".." + std::to_string(c.maximum) + " " + std::to_string(c.in));
+        edit->setRange(c.minimum, c.maximum);
+        edit->setValue(c.in);
+        EXPECT_EQ(edit->value(), c.value);
+    }
 }
 
 TEST(NumberEdits, HexOptionRewritesTheValue)
