@@ -292,6 +292,13 @@ TEST(MultiplexorValues, Parse)
         { "4294967296", false, {} },
         { "1,2", false, {} },
         { "0x10", false, {} },
+        { "1 - 3 ;9 ; 12 ", true, { { 1, 3 }, { 9, 9 }, { 12, 12 } } },
+        { "5 6-7 8", true, { { 5, 7 } } },
+        { "-7;8-", true, { { 0, 7 }, { 8, 0 } } },
+        { "0012-0003", true, { { 12, 3 } } },
+        { "0-4294967295", true, { { 0, 4294967295u } } },
+        { "1-4294967296", false, {} },
+        { "1 x", false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -486,6 +493,11 @@ TEST(SaveSettings, ExportRulesFromThreeSections)
         { "texts are cut to 199 characters",
             "[Export_SuppressedAttrs]\r\nAttributeName1=" + std::string(250, 'x') + "\r\n",
             { { std::string(199, 'x'), "", 1 } } },
+        { "a text of 199 characters stays whole, one of 200 loses its last",
+            "[Export_RenamedAttrs]\r\nAttributeName1=" + std::string(199, 'a')
+                + "\r\nDuplicateName1=" + std::string(199, 'b')
+                + "c\r\nAttributeName2=" + std::string(198, 'd') + "\r\nDuplicateName2=e\r\n",
+            { { std::string(199, 'a'), std::string(199, 'b'), 3 }, { std::string(198, 'd'), "e", 3 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
