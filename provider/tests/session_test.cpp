@@ -182,6 +182,43 @@ TEST(Opening, IdentifiersWithoutTableName)
     EXPECT_EQ(rowset, nullptr);
 }
 
+// A table named together with a GUID opens as by its name alone, with or without an index name.
+TEST(Opening, TableNamedWithAGuidOpensByItsName)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    std::u16string node = u"Sgb_Node";
+    std::u16string indexName = u"PrimaryKey";
+    platform::com::GUID guid {};
+    DBID withGuid;
+    withGuid.eKind = DBKIND_GUID_NAME;
+    withGuid.uName.pwszName = node.data();
+    DBID withGuidPointer;
+    withGuidPointer.eKind = DBKIND_PGUID_NAME;
+    withGuidPointer.uGuid.pguid = &guid;
+    withGuidPointer.uName.pwszName = node.data();
+    DBID index = nameId(indexName);
+    struct Case
+    {
+        const char* name;
+        DBID* table;
+        DBID* index;
+    } cases[] = {
+        { "GUID and name", &withGuid, nullptr },
+        { "GUID pointer and name", &withGuidPointer, nullptr },
+        { "GUID and name with an index name", &withGuid, &index },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IRowset> rowset;
+        ASSERT_EQ(s.open->OpenRowset(nullptr, c.table, c.index, IRowset::iid, 0, nullptr,
+                      reinterpret_cast<IUnknown**>(rowset.put())),
+            S_OK);
+        ASSERT_TRUE(rowset);
+        EXPECT_EQ(columnNames(rowset.get()), "DB_ID,Name,Node_ID,Comment");
+        EXPECT_EQ(provider::testing::ReadRows(rowset.get()).size(), 3u);
+    }
+}
+
 TEST(Opening, TheFileIsReadOnce)
 {
     const std::string path = provider::testing::WriteDbc(kThreeNodes);

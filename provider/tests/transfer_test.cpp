@@ -209,6 +209,38 @@ TEST(Transfer, WideTextReadersFollowTheRuntime)
     EXPECT_DOUBLE_EQ(WideTextToDouble(u"x1"), 0.0);
 }
 
+// The readers at the ends of their ranges: the last value in range is read as it is, the first beyond
+// it gives the nearest end; a minus before an unsigned value wraps it.
+TEST(Transfer, WideTextReadersAtTheEndsOfTheirRanges)
+{
+    const struct
+    {
+        const char16_t* text;
+        std::int32_t asLong;
+        std::uint32_t asUnsigned;
+    } cases[] = {
+        { u"2147483647", 2147483647, 2147483647u },
+        { u"2147483648", 2147483647, 2147483648u },
+        { u"-2147483647", -2147483647, 2147483649u },
+        { u"-2147483648", -2147483647 - 1, 2147483648u },
+        { u"-2147483649", -2147483647 - 1, 2147483647u },
+        { u"4294967295", 2147483647, 4294967295u },
+        { u"-4294967295", -2147483647 - 1, 1u },
+        { u"-4294967296", -2147483647 - 1, 4294967295u },
+        { u"0", 0, 0u },
+        { u"-0", 0, 0u },
+        { u"+", 0, 0u },
+        { u"- 5", 0, 0u },
+        { u"\n\v\f\r 5x", 5, 5u },
+        { u"007", 7, 7u },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.text));
+        EXPECT_EQ(WideTextToLong(c.text), c.asLong);
+        EXPECT_EQ(WideTextToUnsignedLong(c.text), c.asUnsigned);
+    }
+}
+
 namespace {
 
 // A buffer with one binding per column of a table, each of the column's own type.
