@@ -752,6 +752,35 @@ TEST_F(Rebuild, PerNodeTimeoutDefinitionNamesAreCutTo31Characters)
     }
 }
 
+// Fewer than one significant character is a broken invariant: the call fails with its record.
+TEST(SaveHelpers, AmbiguityWarningNeedsOneSignificantCharacter)
+{
+    std::string log;
+    auto previous = SetDiagnosticSink([&log](const std::string& line) { log += line; });
+    TakeErrorRecords();
+    const struct
+    {
+        std::int32_t prefixLen;
+        bool fails;
+    } cases[] = { { 0, false }, { 29, false }, { 30, false }, { 31, true }, { 32, true }, { 40, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefixLen);
+        log.clear();
+        if (c.fails) {
+            EXPECT_THROW(ComposeAmbiguityWarning({ "X1", "Y1" }, c.prefixLen), VSigbaseInvariantError);
+            const auto records = TakeErrorRecords();
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].params.at(0), "prefixLen < 32 - 1");
+            EXPECT_NE(log.find("prefixLen < 32 - 1"), std::string::npos);
+        } else {
+            EXPECT_EQ(ComposeAmbiguityWarning({ "X1", "Y1" }, c.prefixLen), "");
+            EXPECT_TRUE(TakeErrorRecords().empty());
+            EXPECT_EQ(log, "");
+        }
+    }
+    SetDiagnosticSink(previous);
+}
+
 TEST(SaveHelpers, AmbiguousNodeNamesAndTimeoutDefinitionNames)
 {
     // With a prefix of 18 characters, 13 of a node name count.
