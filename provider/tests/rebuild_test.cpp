@@ -377,6 +377,65 @@ TEST_F(Rebuild, SignalGroupRowsPlaceTheirMembers)
     }
 }
 
+// A relation value given to a signal group goes to those members that have no value of their own.
+TEST_F(Rebuild, RelationValueOfASignalGroupFillsOnlyMembersWithoutAValue)
+{
+    load(kSmall + "BA_DEF_ SG_ \"X\" INT 0 100;\nBA_DEF_DEF_ \"X\" 1;\nBA_ \"X\" SG_ 1 A 5;\n");
+    auto dbIdOf = [](auto& list, const char* name) {
+        for (const auto& r : list) {
+            if (std::strcmp(r.mName, name) == 0)
+                return r.mDbId;
+        }
+        return -1;
+    };
+    const std::int32_t a = dbIdOf(rows<VSigbaseTableRowSignal>(), "A");
+    const std::int32_t b = dbIdOf(rows<VSigbaseTableRowSignal>(), "B");
+    const std::int32_t m1 = dbIdOf(rows<VSigbaseTableRowMessage>(), "M1");
+    const std::int32_t x = dbIdOf(rows<VSigbaseTableRowAttrDef>(), "X");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(x, 0);
+
+    VSigbaseTableRowSignal group = rows<VSigbaseTableRowSignal>().front();
+    group.mDbId = 100;
+    std::strcpy(group.mName, "Grp");
+    group.mValuetype = 8;
+    add(group);
+    for (const std::int32_t member : { a, b, 77 }) {
+        VSigbaseTableRowGroupObject link;
+        link.SetAllColStatus(DBSTATUS_S_OK);
+        link.mParentType = 10;
+        link.mParentDbId = 100;
+        link.mObjectType = 10;
+        link.mObjectDbId = member; // 77 is in no message
+        link.mObjectDbId2 = 0;
+        link.mOptObjectRef1 = 0;
+        link.mOptObjectRef2 = 0;
+        link.mOptObjectValue = 0;
+        add(link);
+    }
+    VSigbaseTableRowAttrRelValue relation;
+    relation.SetAllColStatus(DBSTATUS_S_OK);
+    relation.mObjectId = m1;
+    relation.mAttributeDefinition = x;
+    relation.mNumValue = 9;
+    relation.mStringValue[0] = 0;
+    relation.mOptObjectId1 = 100;
+    relation.mOptObjectId2 = 0;
+    add(relation);
+
+    ASSERT_EQ(rebuild(), S_OK);
+    msgblk* m = message("M1");
+    ASSERT_NE(signal(m, "A"), nullptr);
+    ASSERT_NE(signal(m, "B"), nullptr);
+    const attr* ofA = value(signal(m, "A")->attrs, "X");
+    const attr* ofB = value(signal(m, "B")->attrs, "X");
+    ASSERT_NE(ofA, nullptr);
+    ASSERT_NE(ofB, nullptr);
+    EXPECT_EQ(ofA->value.number, 5);
+    EXPECT_EQ(ofB->value.number, 9);
+}
+
 TEST_F(Rebuild, UnmappedSignalsGoIntoAMessageOfTheirOwn)
 {
     struct Case
