@@ -39,6 +39,8 @@ TEST(NetworkRow, TakesProtocolAndBaudrateFromTheBusAttributes)
         { "BEAN", "BA_DEF_ \"BusType\" STRING ;\nBA_ \"BusType\" \"Bean\";\n", 6, 10000, 7 },
         { "ARINC 429", "BA_DEF_ \"BusType\" STRING ;\nBA_ \"BusType\" \"ARINC429\";\n", 8, 100000, 16 },
         { "VAN", "BA_DEF_ \"BusType\" STRING ;\nBA_ \"BusType\" \"VAN\";\n", 2, 125000, 2 },
+        { "FlexRay, whose network keeps no values, from the default",
+            "BA_DEF_ \"BusType\" STRING ;\nBA_DEF_DEF_ \"BusType\" \"FlexRay\";\n", 5, 10000000, 6 },
         { "AFDX", "BA_DEF_ \"BusType\" STRING ;\nBA_ \"BusType\" \"afdx\";\n", 0, 250000, 13 },
         { "a longer name is not listed", "BA_DEF_ \"BusType\" STRING ;\nBA_ \"BusType\" \"LIN2\";\n", 0,
             500000, 0 },
