@@ -154,6 +154,25 @@ TEST(ErrorLookup, CutsTextsAt511Characters)
     EXPECT_EQ(text.substr(0, 17), "Specified table '");
     EXPECT_EQ(text.substr(17), std::string(494, 'x'));
 
+    // Around the limit: 34 characters of the text and the name.
+    const struct
+    {
+        std::size_t name;
+        std::size_t size;
+        bool whole;
+    } bounds[] = { { 0, 34, true }, { 476, 510, true }, { 477, 511, true }, { 478, 511, false },
+        { 479, 511, false } };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.name);
+        const std::u16string name(b.name, u'n');
+        Params one { Variant(std::u16string_view(name)) };
+        const std::string full = "Specified table '" + std::string(b.name, 'n') + "' does not exist.";
+        const std::string got = describe(15, &one.dp, 0x0409);
+        EXPECT_EQ(got.size(), b.size);
+        EXPECT_EQ(got, full.substr(0, 511));
+        EXPECT_EQ(got == full, b.whole);
+    }
+
     // Substitution alone: the placeholder's first occurrence only; null arguments change nothing.
     std::string twice = "<VarArg1> and <VarArg1>";
     Variant a(u"A");

@@ -233,6 +233,11 @@ TEST_F(Rebuild, MultiplexorValueTextsAndTheirReduction)
         { "compatible: the first value only", "1-3;5", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 1, 1 } },
             true },
         { "compatible, one value", "4", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 4, 4 } }, false },
+        { "compatible, one value as a range", "4-4", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 4, 4 } },
+            false },
+        { "compatible, two single values", "4;6", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 4, 4 } }, true },
+        { "compatible, three single values", "4;6;8", "[SigbasePrv]\r\nVamrelExport=1\r\n", { { 4, 4 } },
+            true },
         { "extended multiplexing removed", "7-9",
             "[SigbasePrv]\r\nVamrelExport=1\r\nCompatibleDbcFormat=0\r\nRemoveExtMultiplexingInfo=1\r\n",
             { { 7, 7 } }, true },
@@ -292,6 +297,13 @@ TEST(MultiplexorValues, Parse)
         { "4294967296", false, {} },
         { "1,2", false, {} },
         { "0x10", false, {} },
+        { "1 - 3 ;9 ; 12 ", true, { { 1, 3 }, { 9, 9 }, { 12, 12 } } },
+        { "5 6-7 8", true, { { 5, 7 } } },
+        { "-7;8-", true, { { 0, 7 }, { 8, 0 } } },
+        { "0012-0003", true, { { 12, 3 } } },
+        { "0-4294967295", true, { { 0, 4294967295u } } },
+        { "1-4294967296", false, {} },
+        { "1 x", false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -363,6 +375,65 @@ TEST_F(Rebuild, SignalGroupRowsPlaceTheirMembers)
         // The member is placed, so no message of unmapped signals is made; the group row never is.
         EXPECT_EQ(message("KORVID__INDEPENDENT_SIG_MSG"), nullptr);
     }
+}
+
+// A relation value given to a signal group goes to those members that have no value of their own.
+TEST_F(Rebuild, RelationValueOfASignalGroupFillsOnlyMembersWithoutAValue)
+{
+    load(kSmall + "BA_DEF_ SG_ \"X\" INT 0 100;\nBA_DEF_DEF_ \"X\" 1;\nBA_ \"X\" SG_ 1 A 5;\n");
+    auto dbIdOf = [](auto& list, const char* name) {
+        for (const auto& r : list) {
+            if (std::strcmp(r.mName, name) == 0)
+                return r.mDbId;
+        }
+        return -1;
+    };
+    const std::int32_t a = dbIdOf(rows<VSigbaseTableRowSignal>(), "A");
+    const std::int32_t b = dbIdOf(rows<VSigbaseTableRowSignal>(), "B");
+    const std::int32_t m1 = dbIdOf(rows<VSigbaseTableRowMessage>(), "M1");
+    const std::int32_t x = dbIdOf(rows<VSigbaseTableRowAttrDef>(), "X");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(x, 0);
+
+    VSigbaseTableRowSignal group = rows<VSigbaseTableRowSignal>().front();
+    group.mDbId = 100;
+    std::strcpy(group.mName, "Grp");
+    group.mValuetype = 8;
+    add(group);
+    for (const std::int32_t member : { a, b, 77 }) {
+        VSigbaseTableRowGroupObject link;
+        link.SetAllColStatus(DBSTATUS_S_OK);
+        link.mParentType = 10;
+        link.mParentDbId = 100;
+        link.mObjectType = 10;
+        link.mObjectDbId = member; // 77 is in no message
+        link.mObjectDbId2 = 0;
+        link.mOptObjectRef1 = 0;
+        link.mOptObjectRef2 = 0;
+        link.mOptObjectValue = 0;
+        add(link);
+    }
+    VSigbaseTableRowAttrRelValue relation;
+    relation.SetAllColStatus(DBSTATUS_S_OK);
+    relation.mObjectId = m1;
+    relation.mAttributeDefinition = x;
+    relation.mNumValue = 9;
+    relation.mStringValue[0] = 0;
+    relation.mOptObjectId1 = 100;
+    relation.mOptObjectId2 = 0;
+    add(relation);
+
+    ASSERT_EQ(rebuild(), S_OK);
+    msgblk* m = message("M1");
+    ASSERT_NE(signal(m, "A"), nullptr);
+    ASSERT_NE(signal(m, "B"), nullptr);
+    const attr* ofA = value(signal(m, "A")->attrs, "X");
+    const attr* ofB = value(signal(m, "B")->attrs, "X");
+    ASSERT_NE(ofA, nullptr);
+    ASSERT_NE(ofB, nullptr);
+    EXPECT_EQ(ofA->value.number, 5);
+    EXPECT_EQ(ofB->value.number, 9);
 }
 
 TEST_F(Rebuild, UnmappedSignalsGoIntoAMessageOfTheirOwn)
@@ -486,6 +557,11 @@ TEST(SaveSettings, ExportRulesFromThreeSections)
         { "texts are cut to 199 characters",
             "[Export_SuppressedAttrs]\r\nAttributeName1=" + std::string(250, 'x') + "\r\n",
             { { std::string(199, 'x'), "", 1 } } },
+        { "a text of 199 characters stays whole, one of 200 loses its last",
+            "[Export_RenamedAttrs]\r\nAttributeName1=" + std::string(199, 'a')
+                + "\r\nDuplicateName1=" + std::string(199, 'b')
+                + "c\r\nAttributeName2=" + std::string(198, 'd') + "\r\nDuplicateName2=e\r\n",
+            { { std::string(199, 'a'), std::string(199, 'b'), 3 }, { std::string(198, 'd'), "e", 3 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -733,6 +809,35 @@ TEST_F(Rebuild, PerNodeTimeoutDefinitionNamesAreCutTo31Characters)
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->value.number, 100);
     }
+}
+
+// Fewer than one significant character is a broken invariant: the call fails with its record.
+TEST(SaveHelpers, AmbiguityWarningNeedsOneSignificantCharacter)
+{
+    std::string log;
+    auto previous = SetDiagnosticSink([&log](const std::string& line) { log += line; });
+    TakeErrorRecords();
+    const struct
+    {
+        std::int32_t prefixLen;
+        bool fails;
+    } cases[] = { { 0, false }, { 29, false }, { 30, false }, { 31, true }, { 32, true }, { 40, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefixLen);
+        log.clear();
+        if (c.fails) {
+            EXPECT_THROW(ComposeAmbiguityWarning({ "X1", "Y1" }, c.prefixLen), VSigbaseInvariantError);
+            const auto records = TakeErrorRecords();
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].params.at(0), "prefixLen < 32 - 1");
+            EXPECT_NE(log.find("prefixLen < 32 - 1"), std::string::npos);
+        } else {
+            EXPECT_EQ(ComposeAmbiguityWarning({ "X1", "Y1" }, c.prefixLen), "");
+            EXPECT_TRUE(TakeErrorRecords().empty());
+            EXPECT_EQ(log, "");
+        }
+    }
+    SetDiagnosticSink(previous);
 }
 
 TEST(SaveHelpers, AmbiguousNodeNamesAndTimeoutDefinitionNames)

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <set>
 #include <utility>
+#include <vector>
 
 using namespace provider;
 
@@ -113,6 +116,107 @@ TEST(RowMemory, LargeBlocksComeBackForTheSameSize)
     void* small = AllocateRowBlock(64);
     ASSERT_NE(small, nullptr);
     FreeRowBlock(small, 64);
+}
+
+// Every block of a pool, across several chunks, is its own: filled with its number, each reads back
+// whole after all are taken; sizes round up to 16 bytes and at least a pointer.
+TEST(RowMemory, PoolBlocksAreDisjointAlignedAndRounded)
+{
+    struct Case
+    {
+        std::size_t asked;
+        std::size_t block;
+    } cases[] = { { 0, 16 }, { 1, 16 }, { 8, 16 }, { 16, 16 }, { 17, 32 }, { 100, 112 }, { 4096, 4096 },
+        { 40000, 40000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        VSigbaseRowPool pool(c.asked);
+        ASSERT_EQ(pool.BlockSize(), c.block);
+        // 64 blocks fill the first chunk; 500 take several more.
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 500; ++i) {
+            auto* b = static_cast<unsigned char*>(pool.Allocate());
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 16, 0u);
+            std::memset(b, i & 0xFF, c.block);
+            blocks.push_back(b);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            const unsigned char want = static_cast<unsigned char>(i & 0xFF);
+            ASSERT_EQ(blocks[i][0], want);
+            ASSERT_EQ(blocks[i][c.block - 1], want);
+        }
+        std::vector<unsigned char*> sorted = blocks;
+        std::sort(sorted.begin(), sorted.end());
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            ASSERT_GE(static_cast<std::size_t>(sorted[i] - sorted[i - 1]), c.block);
+    }
+}
+
+TEST(RowMemory, FreedPoolBlocksComeBackLastFreedFirstThenFreshOnes)
+{
+    VSigbaseRowPool pool(48);
+    void* a = pool.Allocate();
+    void* b = pool.Allocate();
+    void* c = pool.Allocate();
+    pool.Deallocate(a);
+    pool.Deallocate(c);
+    EXPECT_EQ(pool.Allocate(), c);
+    EXPECT_EQ(pool.Allocate(), a);
+    void* fresh = pool.Allocate();
+    EXPECT_NE(fresh, a);
+    EXPECT_NE(fresh, b);
+    EXPECT_NE(fresh, c);
+}
+
+// The first size asked for is the pool's; other sizes come from the heap and are counted while held.
+TEST(RowMemory, HolderPoolsItsFirstSizeAndCountsOthers)
+{
+    VSigbaseRowPoolHolder holder;
+    void* first = holder.Allocate(40);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    void* other = holder.Allocate(80);
+    void* small = holder.Allocate(8);
+    EXPECT_EQ(holder.HeapBlocks(), 2u);
+    std::memset(other, 1, 80);
+    std::memset(small, 2, 8);
+    holder.Deallocate(other, 80);
+    EXPECT_EQ(holder.HeapBlocks(), 1u);
+    holder.Deallocate(first, 40);
+    EXPECT_EQ(holder.HeapBlocks(), 1u);
+    EXPECT_EQ(holder.Allocate(40), first);
+    holder.Deallocate(small, 8);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+}
+
+// Growing keeps the old bytes, from a small block into a large one and from large to larger.
+TEST(RowMemory, ResizedBlocksKeepTheirBytes)
+{
+    struct Case
+    {
+        std::size_t from;
+        std::size_t to;
+    } cases[] = { { 100, 200 }, { 100, kLargeRowBlock }, { kLargeRowBlock - 1, kLargeRowBlock + 4096 },
+        { kLargeRowBlock, kLargeRowBlock * 2 + 100 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        auto* block = static_cast<unsigned char*>(AllocateRowBlock(c.from));
+        ASSERT_NE(block, nullptr);
+        for (std::size_t i = 0; i < c.from; ++i)
+            block[i] = static_cast<unsigned char>(i * 7 + 3);
+        auto* grown = static_cast<unsigned char*>(ResizeRowBlock(block, c.from, c.to));
+        ASSERT_NE(grown, nullptr);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < c.from; ++i)
+            wrong += grown[i] != static_cast<unsigned char>(i * 7 + 3);
+        EXPECT_EQ(wrong, 0u);
+        grown[c.to - 1] = 9;
+        FreeRowBlock(grown, c.to);
+    }
+    void* none = ResizeRowBlock(nullptr, 0, 64);
+    ASSERT_NE(none, nullptr);
+    FreeRowBlock(none, 64);
 }
 
 // The table's keyed calls (with their index of keys) must leave the rows exactly as the list

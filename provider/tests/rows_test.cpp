@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -448,6 +450,37 @@ TEST(RowHelpers, SplitEnumerationTexts)
     EXPECT_EQ(PositionInList({ "A", "B", "C" }, "C"), 2u);
     EXPECT_EQ(PositionInList({ "A", "B", "C" }, "D"), 3u);
     EXPECT_EQ(PositionInList({ "A", "B", "C" }, "c"), 3u);
+}
+
+TEST(RowHelpers, DoublesBeyondTheFiniteRangeGoToTheNearestEnd)
+{
+    using L = std::numeric_limits<double>;
+    const double top = L::max();
+    const double belowTop = std::nextafter(top, 0.0);
+    struct Case
+    {
+        const char* name;
+        double value;
+        double limited;
+    } cases[] = {
+        { "minus infinity", -L::infinity(), -top },
+        { "lowest", -top, -top },
+        { "next above the lowest", -belowTop, -belowTop },
+        { "minus one", -1.0, -1.0 },
+        { "zero", 0.0, 0.0 },
+        { "smallest subnormal", L::denorm_min(), L::denorm_min() },
+        { "two and a half", 2.5, 2.5 },
+        { "next below the top", belowTop, belowTop },
+        { "top", top, top },
+        { "plus infinity", L::infinity(), top },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double got = Limited(c.value);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(c.limited)) << got;
+    }
+    EXPECT_TRUE(std::signbit(Limited(-0.0)));
+    EXPECT_TRUE(std::isnan(Limited(L::quiet_NaN())));
 }
 
 } // namespace

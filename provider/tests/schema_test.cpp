@@ -274,6 +274,41 @@ TEST_F(Schemas, ArgumentsAreChecked)
     EXPECT_EQ(rowset.as(change), platform::com::E_NOINTERFACE);
 }
 
+// Property sets are checked before the schema: a set without properties needs no array, a set with
+// properties needs one.
+TEST_F(Schemas, PropertySetsNeedTheirArrayOnlyWhenTheyCountProperties)
+{
+    DBPROP hold;
+    hold.dwPropertyID = DBPROP_CANHOLDROWS;
+    hold.vValue.vt = platform::com::VT_BOOL;
+    hold.vValue.boolVal = platform::com::VARIANT_TRUE;
+    struct Case
+    {
+        const char* name;
+        std::vector<DBPROPSET> sets;
+        HRESULT hr;
+    } cases[] = {
+        { "no properties, no array", { { nullptr, 0, DBPROPSET_ROWSET } }, S_OK },
+        { "one property", { { &hold, 1, DBPROPSET_ROWSET } }, S_OK },
+        { "an empty set beside a full one",
+            { { &hold, 1, DBPROPSET_ROWSET }, { nullptr, 0, DBPROPSET_ROWSET } }, S_OK },
+        { "one property, no array", { { nullptr, 1, DBPROPSET_ROWSET } }, E_INVALIDARG },
+        { "the second set without its array",
+            { { &hold, 1, DBPROPSET_ROWSET }, { nullptr, 2, DBPROPSET_ROWSET } }, E_INVALIDARG },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IRowset> rowset;
+        EXPECT_EQ(
+            schema->GetRowset(nullptr, DBSCHEMA_TABLES, 0, nullptr, IRowset::iid,
+                static_cast<ULONG>(c.sets.size()), c.sets.data(), reinterpret_cast<IUnknown**>(rowset.put())),
+            c.hr);
+        EXPECT_EQ(static_cast<bool>(rowset), c.hr == S_OK);
+        if (rowset)
+            EXPECT_EQ(provider::testing::ReadRows(rowset.get()).size(), 22u);
+    }
+}
+
 TEST_F(Schemas, GetSchemasNamesThreeWithTheirRestrictions)
 {
     ULONG count = 0;

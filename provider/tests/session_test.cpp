@@ -4,6 +4,7 @@
 #include "provider/data_source.h"
 #include "provider/session.h"
 #include "provider/table_names.h"
+#include "provider/table_rowset.h"
 
 #include "provider_test_support.h"
 
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 using namespace provider;
 using namespace platform::oledb;
@@ -179,6 +182,43 @@ TEST(Opening, IdentifiersWithoutTableName)
     EXPECT_EQ(rowset, nullptr);
 }
 
+// A table named together with a GUID opens as by its name alone, with or without an index name.
+TEST(Opening, TableNamedWithAGuidOpensByItsName)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    std::u16string node = u"Sgb_Node";
+    std::u16string indexName = u"PrimaryKey";
+    platform::com::GUID guid {};
+    DBID withGuid;
+    withGuid.eKind = DBKIND_GUID_NAME;
+    withGuid.uName.pwszName = node.data();
+    DBID withGuidPointer;
+    withGuidPointer.eKind = DBKIND_PGUID_NAME;
+    withGuidPointer.uGuid.pguid = &guid;
+    withGuidPointer.uName.pwszName = node.data();
+    DBID index = nameId(indexName);
+    struct Case
+    {
+        const char* name;
+        DBID* table;
+        DBID* index;
+    } cases[] = {
+        { "GUID and name", &withGuid, nullptr },
+        { "GUID pointer and name", &withGuidPointer, nullptr },
+        { "GUID and name with an index name", &withGuid, &index },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IRowset> rowset;
+        ASSERT_EQ(s.open->OpenRowset(nullptr, c.table, c.index, IRowset::iid, 0, nullptr,
+                      reinterpret_cast<IUnknown**>(rowset.put())),
+            S_OK);
+        ASSERT_TRUE(rowset);
+        EXPECT_EQ(columnNames(rowset.get()), "DB_ID,Name,Node_ID,Comment");
+        EXPECT_EQ(provider::testing::ReadRows(rowset.get()).size(), 3u);
+    }
+}
+
 TEST(Opening, TheFileIsReadOnce)
 {
     const std::string path = provider::testing::WriteDbc(kThreeNodes);
@@ -284,6 +324,90 @@ TEST(Commands, RowsetOfACommandReachesTheSession)
     EXPECT_EQ(row, 4u);
     EXPECT_EQ(s.session().Emulation().Table<VSigbaseTableRowNode>().Count(), 4u);
     EXPECT_TRUE(s.session().IsModified());
+}
+
+// A command holds the rowset properties only: every one of them is reported, a value set comes back,
+// and properties of other sets are not supported, whether read or set.
+TEST(Commands, PropertiesAreTheRowsetSetOnly)
+{
+    ProviderSession s(provider::testing::WriteDbc(kThreeNodes));
+    ComPtr<ICommandProperties> properties;
+    ASSERT_EQ(s.session().CreateCommand(
+                  nullptr, ICommandProperties::iid, reinterpret_cast<IUnknown**>(properties.put())),
+        S_OK);
+    const std::size_t rowsetCount = TableRowsetPropertySet().properties.size();
+    {
+        ULONG count = 0;
+        DBPROPSET* sets = nullptr;
+        ASSERT_EQ(properties->GetProperties(0, nullptr, &count, &sets), S_OK);
+        ASSERT_EQ(count, 1u);
+        EXPECT_EQ(sets[0].guidPropertySet, DBPROPSET_ROWSET);
+        EXPECT_EQ(sets[0].cProperties, rowsetCount);
+        FreePropertySets(count, sets);
+    }
+    DBPROP change[2];
+    change[0].dwPropertyID = DBPROP_IRowsetChange;
+    change[0].vValue.vt = platform::com::VT_BOOL;
+    change[0].vValue.boolVal = platform::com::VARIANT_TRUE;
+    change[1].dwPropertyID = DBPROP_UPDATABILITY;
+    change[1].vValue.vt = platform::com::VT_I4;
+    change[1].vValue.lVal = 7;
+    DBPROPSET changeSet { change, 2, DBPROPSET_ROWSET };
+    ASSERT_EQ(properties->SetProperties(1, &changeSet), S_OK);
+
+    DBPROP other;
+    other.dwPropertyID = DBPROP_SESS_AUTOCOMMITISOLEVELS;
+    other.vValue.vt = platform::com::VT_I4;
+    other.vValue.lVal = 4096;
+    DBPROPSET otherSet { &other, 1, DBPROPSET_SESSION };
+    EXPECT_EQ(properties->SetProperties(1, &otherSet), DB_E_ERRORSOCCURRED);
+    EXPECT_EQ(other.dwStatus, DBPROPSTATUS_NOTSUPPORTED);
+
+    DBPROPID rowsetIds[] = { DBPROP_IRowsetChange, DBPROP_UPDATABILITY, DBPROP_IRowset };
+    DBPROPID initIds[] = { DBPROP_INIT_DATASOURCE };
+    DBPROPID sessionIds[] = { DBPROP_SESS_AUTOCOMMITISOLEVELS };
+    struct Case
+    {
+        const char* name;
+        std::vector<DBPROPIDSET> request;
+        HRESULT hr;
+        // Per property of each set: its status and, when supported, its value.
+        std::vector<std::pair<DBPROPSTATUS, int>> results;
+    } cases[] = {
+        { "rowset", { { rowsetIds, 3, DBPROPSET_ROWSET } }, S_OK,
+            { { DBPROPSTATUS_OK, -1 }, { DBPROPSTATUS_OK, 7 }, { DBPROPSTATUS_OK, -1 } } },
+        { "initialisation", { { initIds, 1, DBPROPSET_DBINIT } }, DB_E_ERRORSOCCURRED,
+            { { DBPROPSTATUS_NOTSUPPORTED, 0 } } },
+        { "session", { { sessionIds, 1, DBPROPSET_SESSION } }, DB_E_ERRORSOCCURRED,
+            { { DBPROPSTATUS_NOTSUPPORTED, 0 } } },
+        { "rowset and session", { { rowsetIds, 2, DBPROPSET_ROWSET }, { sessionIds, 1, DBPROPSET_SESSION } },
+            DB_S_ERRORSOCCURRED,
+            { { DBPROPSTATUS_OK, -1 }, { DBPROPSTATUS_OK, 7 }, { DBPROPSTATUS_NOTSUPPORTED, 0 } } },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ULONG count = 0;
+        DBPROPSET* sets = nullptr;
+        EXPECT_EQ(
+            properties->GetProperties(static_cast<ULONG>(c.request.size()), c.request.data(), &count, &sets),
+            c.hr);
+        ASSERT_EQ(count, c.request.size());
+        std::vector<std::pair<DBPROPSTATUS, int>> results;
+        for (ULONG i = 0; i < count; ++i) {
+            EXPECT_EQ(sets[i].guidPropertySet, c.request[i].guidPropertySet);
+            for (ULONG j = 0; j < sets[i].cProperties; ++j) {
+                const DBPROP& p = sets[i].rgProperties[j];
+                int value = 0;
+                if (p.vValue.vt == platform::com::VT_BOOL)
+                    value = p.vValue.boolVal ? -1 : 0;
+                else if (p.vValue.vt == platform::com::VT_I4)
+                    value = p.vValue.lVal;
+                results.emplace_back(p.dwStatus, value);
+            }
+        }
+        EXPECT_EQ(results, c.results);
+        FreePropertySets(count, sets);
+    }
 }
 
 TEST(Commands, ColumnsAreKnownForBareNamesOnly)

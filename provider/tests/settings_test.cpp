@@ -56,6 +56,46 @@ TEST(Profile, LiesBesideTheProgramUnlessTheSettingsFolderHoldsOne)
     }
 }
 
+// The settings folder's name counts its first 260 characters only.
+TEST(Profile, SettingsFolderNameIsCutAt260Characters)
+{
+    const fs::path root = qor::testing::scratchFolder();
+    const std::string program = (root / "bin" / "Sigbase").string();
+    fs::create_directories(root / "bin");
+    const std::size_t room = 260 - root.string().size() - 1;
+    ASSERT_GT(room, 10u);
+    ASSERT_LT(room, 250u);
+    const std::string at260 = (root / std::string(room, 'f')).string();
+    ASSERT_EQ(at260.size(), 260u);
+    const std::string at261 = at260 + "g";
+    fs::create_directories(at260);
+    fs::create_directories(at261);
+    const std::string beside = (root / "bin" / "Sigbase.ini").string();
+
+    struct Case
+    {
+        const char* name;
+        std::string folder; // SettingsFolder
+        std::string holder; // the folder that holds the profile
+        std::string expected;
+    } cases[] = {
+        { "260 characters", at260, at260, at260 + "/Sigbase.ini" },
+        { "a 261st character is dropped", at260 + "z", at260, at260 + "/Sigbase.ini" },
+        { "a 261st slash is dropped", at260 + "/", at260, at260 + "/Sigbase.ini" },
+        { "a folder of 261 characters is not reached", at261, at261, beside },
+        { "259 characters name another folder", at260.substr(0, 259), at260, beside },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(fs::path(at260) / "Sigbase.ini");
+        fs::remove(fs::path(at261) / "Sigbase.ini");
+        qor::testing::writeFile(fs::path(c.holder) / "Sigbase.ini", "[SigbasePrv]\r\n");
+        qor::testing::writeFile(
+            root / "vcustom.ini", "[UserSelection]\r\nSettingsFolder=" + c.folder + "\r\n");
+        EXPECT_EQ(GetProfilePath(program), c.expected);
+    }
+}
+
 TEST(Profile, AcceptsEitherSeparatorAndDropsTheExtension)
 {
     EXPECT_EQ(GetProfilePath("/opt/qor/bin/Tool.exe"), "/opt/qor/bin/Tool.ini");

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace provider;
 using namespace platform::oledb;
@@ -106,6 +107,27 @@ TEST(Transfer, ColumnTypesTakeTheirPairsAndValues)
             { "Node_ID", "Sgb_Node", "5", "19" } },
         { "R8 4294967295 into UI4 fits", at(Node {}, 3, DBTYPE_R8, bytes(4294967295.0)), S_OK, DBSTATUS_S_OK,
             "4294967295", 0, {} },
+        { "R8 0 into UI4 is 0, not a sign mismatch", at(Node {}, 3, DBTYPE_R8, bytes(0.0)), S_OK,
+            DBSTATUS_S_OK, "0", 0, {} },
+        { "R8 -0 into UI4 is 0", at(Node {}, 3, DBTYPE_R8, bytes(-0.0)), S_OK, DBSTATUS_S_OK, "0", 0, {} },
+        { "R4 0 into UI4 is 0", at(Node {}, 3, DBTYPE_R4, bytes(0.0f)), S_OK, DBSTATUS_S_OK, "0", 0, {} },
+        { "R8 0.75 into UI4 drops to 0", at(Node {}, 3, DBTYPE_R8, bytes(0.75)), S_OK, DBSTATUS_S_OK, "0", 0,
+            {} },
+        { "R8 1 into UI4", at(Node {}, 3, DBTYPE_R8, bytes(1.0)), S_OK, DBSTATUS_S_OK, "1", 0, {} },
+        { "R4 -1 into UI4 is a sign mismatch", at(Node {}, 3, DBTYPE_R4, bytes(-1.0f)),
+            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_SIGNMISMATCH, "0", 19,
+            { "Node_ID", "Sgb_Node", "4", "19" } },
+        { "R8 NaN into UI4 overflows",
+            at(Node {}, 3, DBTYPE_R8, bytes(std::numeric_limits<double>::quiet_NaN())),
+            DB_E_UNSUPPORTEDCONVERSION, DBSTATUS_E_DATAOVERFLOW, "0", 18,
+            { "Node_ID", "Sgb_Node", "5", "19" } },
+        { "I4 0 into UI4", at(Node {}, 3, DBTYPE_I4, bytes<std::int32_t>(0)), S_OK, DBSTATUS_S_OK, "0", 0,
+            {} },
+        { "I2 0 into UI4", at(Node {}, 3, DBTYPE_I2, bytes<std::int16_t>(0)), S_OK, DBSTATUS_S_OK, "0", 0,
+            {} },
+        { "UI4 top into UI4 is no sign mismatch",
+            at(Node {}, 3, DBTYPE_UI4, bytes<std::uint32_t>(4294967295u)), S_OK, DBSTATUS_S_OK, "4294967295",
+            0, {} },
         { "R4 2.75 into UI4 drops the fraction", at(Node {}, 3, DBTYPE_R4, bytes(2.75f)), S_OK, DBSTATUS_S_OK,
             "2", 0, {} },
         { "BOOL true into UI4", at(Node {}, 3, DBTYPE_BOOL, bytes<std::int16_t>(-1)), S_OK, DBSTATUS_S_OK,
@@ -185,6 +207,38 @@ TEST(Transfer, WideTextReadersFollowTheRuntime)
     EXPECT_EQ(WideTextToUnsignedLong(u"\t 12 "), 12u);
     EXPECT_DOUBLE_EQ(WideTextToDouble(u" -1.5e3z"), -1500.0);
     EXPECT_DOUBLE_EQ(WideTextToDouble(u"x1"), 0.0);
+}
+
+// The readers at the ends of their ranges: the last value in range is read as it is, the first beyond
+// it gives the nearest end; a minus before an unsigned value wraps it.
+TEST(Transfer, WideTextReadersAtTheEndsOfTheirRanges)
+{
+    const struct
+    {
+        const char16_t* text;
+        std::int32_t asLong;
+        std::uint32_t asUnsigned;
+    } cases[] = {
+        { u"2147483647", 2147483647, 2147483647u },
+        { u"2147483648", 2147483647, 2147483648u },
+        { u"-2147483647", -2147483647, 2147483649u },
+        { u"-2147483648", -2147483647 - 1, 2147483648u },
+        { u"-2147483649", -2147483647 - 1, 2147483647u },
+        { u"4294967295", 2147483647, 4294967295u },
+        { u"-4294967295", -2147483647 - 1, 1u },
+        { u"-4294967296", -2147483647 - 1, 4294967295u },
+        { u"0", 0, 0u },
+        { u"-0", 0, 0u },
+        { u"+", 0, 0u },
+        { u"- 5", 0, 0u },
+        { u"\n\v\f\r 5x", 5, 5u },
+        { u"007", 7, 7u },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.text));
+        EXPECT_EQ(WideTextToLong(c.text), c.asLong);
+        EXPECT_EQ(WideTextToUnsignedLong(c.text), c.asUnsigned);
+    }
 }
 
 namespace {
