@@ -24,6 +24,7 @@ namespace {
 
 std::atomic<int> g_failAt { 0 };
 std::atomic<int> g_steps { 0 };
+std::atomic<bool> g_withoutUnnamed { false };
 
 constexpr std::string_view kTempMark = ".~tmp-";
 constexpr std::size_t kTempRandom = 6;
@@ -163,7 +164,12 @@ AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
             }
         }
     } else {
-        fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (g_withoutUnnamed) {
+            fd_ = -1;
+            errno = EOPNOTSUPP;
+        } else {
+            fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        }
         if (fd_ >= 0) {
             anonymous_ = true;
             temp_ = "/proc/self/fd/" + std::to_string(fd_);
@@ -320,6 +326,11 @@ void reset()
 {
     g_failAt = 0;
     g_steps = 0;
+    g_withoutUnnamed = false;
+}
+void withoutUnnamedFiles(bool on)
+{
+    g_withoutUnnamed = on;
 }
 } // namespace fault
 

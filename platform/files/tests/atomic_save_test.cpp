@@ -83,6 +83,67 @@ TEST_F(AtomicSaveTest, AbandonedSaveRemovesTemporaryAndKeepsOld)
     EXPECT_EQ(filesIn(dir), 1);
 }
 
+// Where the file system has no unnamed files, a save writes a locked temporary with a random name
+// beside the target: while it runs it is the only other file, and afterwards only the target is
+// left, replaced, kept when the save is given up, kept when a step fails. On descriptor 0 too.
+TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
+{
+    const fs::path target = dir / "g.txt";
+    const std::string prefix = "g.txt.~tmp-";
+    const auto temporaries = [&] {
+        std::set<std::string> names = namesIn(dir);
+        names.erase("g.txt");
+        return names;
+    };
+    for (bool onZero : { false, true }) {
+        SCOPED_TRACE(onZero ? "on descriptor 0" : "on any descriptor");
+        const int input = onZero ? ::dup(0) : -1;
+        if (onZero)
+            ::close(0);
+        writeFile(target, "old");
+        fault::withoutUnnamedFiles(true);
+        {
+            AtomicSave save(target);
+            if (onZero)
+                EXPECT_NE(::fcntl(0, F_GETFD), -1) << "the save holds descriptor 0";
+            const std::set<std::string> during = temporaries();
+            ASSERT_EQ(during.size(), 1u);
+            const std::string name = *during.begin();
+            EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+            EXPECT_EQ(name.size(), prefix.size() + 6);
+            EXPECT_EQ(save.tempPath(), dir / name);
+            save.write("new ");
+            save.write("content");
+            save.commit();
+        }
+        EXPECT_EQ(readFile(target), "new content");
+        EXPECT_TRUE(temporaries().empty());
+        {
+            AtomicSave save(target);
+            save.write("given up");
+        }
+        EXPECT_EQ(readFile(target), "new content");
+        EXPECT_TRUE(temporaries().empty());
+        fault::failAt(fault::steps() + 2);
+        EXPECT_THROW(
+            {
+                AtomicSave save(target);
+                save.write("a");
+                save.write("b");
+                save.commit();
+            },
+            std::system_error);
+        EXPECT_EQ(readFile(target), "new content");
+        EXPECT_TRUE(temporaries().empty());
+        fault::reset();
+        if (onZero) {
+            EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "descriptor 0 is left open";
+            ::dup2(input, 0);
+            ::close(input);
+        }
+    }
+}
+
 TEST_F(AtomicSaveTest, EveryFailedStepKeepsOldFile)
 {
     fs::path target = dir / "d.txt";

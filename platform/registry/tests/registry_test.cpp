@@ -306,6 +306,29 @@ TEST_F(RegistryTest, ValuesSurviveAReloadFromTheFile)
     EXPECT_EQ(data, binary);
 }
 
+// A program started with standard input closed gets its lock files on descriptor 0: each is closed,
+// and its lock given up, when the call ends.
+TEST_F(RegistryTest, ALockOnDescriptorZeroEndsWithItsCall)
+{
+    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    ::close(0);
+    // a descriptor left open still holds its lock: closing it here keeps the next call from waiting
+    const auto leftOpen = [] { return ::fcntl(0, F_GETFD) != -1 && ::close(0) == 0; };
+    const std::uint32_t set = setString(root.key, L"word", L"kept");
+    const bool openAfterWrite = leftOpen();
+    touchStore();
+    const std::wstring read = getString(root.key, L"word");
+    const bool openAfterRead = leftOpen();
+    if (saved >= 0) {
+        ::dup2(saved, 0);
+        ::close(saved);
+    }
+    EXPECT_EQ(set, ERROR_SUCCESS);
+    EXPECT_EQ(read, L"kept");
+    EXPECT_FALSE(openAfterWrite);
+    EXPECT_FALSE(openAfterRead);
+}
+
 TEST_F(RegistryTest, AnEditInPlaceOfTheSameSizeIsSeen)
 {
     // Another program rewrites the file in place: same file, same size, new content.

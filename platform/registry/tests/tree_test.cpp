@@ -252,6 +252,25 @@ TEST(RegistryTree, DeepNestingIsRefusedWithoutExhaustingTheStack)
     EXPECT_NE(error.find("deeply"), std::string::npos) << error;
 }
 
+// Keys nest up to 512 deep below the root element; one more is refused.
+TEST(RegistryTree, KeysNestUpToTheirLimit)
+{
+    for (const int depth : { 511, 512, 513 }) {
+        SCOPED_TRACE(depth);
+        std::string text = "<registry root=\"R\">";
+        for (int i = 0; i < depth; ++i)
+            text += "<key name=\"k\">";
+        for (int i = 0; i < depth; ++i)
+            text += "</key>";
+        text += "</registry>";
+        std::string error;
+        const bool read = readTree(text, &error).has_value();
+        EXPECT_EQ(read, depth <= 512) << error;
+        if (!read)
+            EXPECT_NE(error.find("deeply"), std::string::npos) << error;
+    }
+}
+
 TEST(RegistryTree, NamesCompareWithoutCaseAndSortSubKeys)
 {
     EXPECT_EQ(compareNames(L"abc", L"ABC"), 0);
