@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <list>
 #include <set>
@@ -113,6 +117,32 @@ TEST(RowMemory, LargeBlocksComeBackForTheSameSize)
     void* small = AllocateRowBlock(64);
     ASSERT_NE(small, nullptr);
     FreeRowBlock(small, 64);
+}
+
+// Freed blocks are kept only up to a limit: a block of a whole gigabyte goes back to the system at once.
+TEST(RowMemory, BlocksBeyondTheKeptLimitAreUnmapped)
+{
+    const auto mapped = [](void* block) {
+        unsigned char resident = 0;
+        return mincore(block, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), &resident) == 0;
+    };
+    const std::size_t size = std::size_t(1) << 30;
+    void* block = AllocateRowBlock(size);
+    ASSERT_NE(block, nullptr);
+    static_cast<char*>(block)[0] = 1;
+    EXPECT_TRUE(mapped(block));
+    FreeRowBlock(block, size);
+    errno = 0;
+    EXPECT_FALSE(mapped(block));
+    EXPECT_EQ(errno, ENOMEM);
+
+    // A small large block is still kept, mapped, and handed out again.
+    void* kept = AllocateRowBlock(kLargeRowBlock);
+    ASSERT_NE(kept, nullptr);
+    FreeRowBlock(kept, kLargeRowBlock);
+    EXPECT_TRUE(mapped(kept));
+    EXPECT_EQ(AllocateRowBlock(kLargeRowBlock), kept);
+    FreeRowBlock(kept, kLargeRowBlock);
 }
 
 // The table's keyed calls (with their index of keys) must leave the rows exactly as the list
