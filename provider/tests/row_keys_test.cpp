@@ -136,13 +136,14 @@ TEST(RowMemory, BlocksBeyondTheKeptLimitAreUnmapped)
     EXPECT_FALSE(mapped(block));
     EXPECT_EQ(errno, ENOMEM);
 
-    // A small large block is still kept, mapped, and handed out again.
-    void* kept = AllocateRowBlock(kLargeRowBlock);
+    // A small large block (of a size no other test uses) is still kept, mapped, and handed out again.
+    const std::size_t small = kLargeRowBlock + 12345;
+    void* kept = AllocateRowBlock(small);
     ASSERT_NE(kept, nullptr);
-    FreeRowBlock(kept, kLargeRowBlock);
+    FreeRowBlock(kept, small);
     EXPECT_TRUE(mapped(kept));
-    EXPECT_EQ(AllocateRowBlock(kLargeRowBlock), kept);
-    FreeRowBlock(kept, kLargeRowBlock);
+    EXPECT_EQ(AllocateRowBlock(small), kept);
+    FreeRowBlock(kept, small);
 }
 
 // The table's keyed calls (with their index of keys) must leave the rows exactly as the list
