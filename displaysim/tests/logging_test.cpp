@@ -317,6 +317,46 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// At a restart the ring start and the wrap count are kept while the log holds a recording; a log
+// without one starts its ring at the log's start with no wrap, whatever the store held.
+TEST_F(LogRecorderTest, ARestartKeepsTheRingOfALogWithRecordingsAndResetsAnEmptyOne)
+{
+    struct Row
+    {
+        const char* name;
+        bool recorded;
+        std::uint16_t storedRingStart; ///< what an earlier run left in the store
+        std::uint8_t storedWrapCount;
+        std::uint16_t ringStart;
+        std::uint8_t wrapCount;
+    };
+    const Row rows[] = {
+        { "with a recording, wrapped twice", true, 460, 2, 460, 2 },
+        { "with a recording, never wrapped", true, 449, 0, 449, 0 },
+        { "empty, a stale wrap in the store", false, 460, 2, 449, 0 },
+        { "empty, nothing stale", false, 449, 0, 449, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootWithLogging();
+        framWriteU16(LogNvCurrent, 0); // formatted afresh at the next boot
+        bootWithLogging();
+        if (row.recorded) {
+            recordFirstPage({ 0x0700, 0x00FF, 0xFFFF }, 2);
+            recorder().stop();
+        }
+        framWriteU16(LogNvRingStart, row.storedRingStart);
+        framWriteByte(LogNvWrapCount, row.storedWrapCount);
+        LogRecorder restarted;
+        EXPECT_EQ(restarted.recordingNumber(), row.recorded ? 1 : 0);
+        EXPECT_EQ(restarted.ringStart(), row.ringStart);
+        EXPECT_EQ(restarted.wrapCount(), row.wrapCount);
+        EXPECT_EQ(framReadU16(LogNvRingStart), row.ringStart);
+        EXPECT_EQ(framReadByte(LogNvWrapCount), row.wrapCount);
+        EXPECT_EQ((restarted.status() & LogWrapped) != 0, row.wrapCount > 0);
+    }
+}
+
 // A definition without its group's end samples the same words: it ends where its words end.
 TEST_F(LogRecorderTest, ADefinitionWithoutItsGroupEndSamplesItsWordsEachPeriod)
 {
