@@ -156,6 +156,58 @@ TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
     EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
 }
 
+// A marker's event holds the shown date and time and its time since the recording's start: the time
+// it was set with, or else the sample that wrote it.
+TEST_F(LogRecorderTest, AMarkersEventHoldsTheShownTimeAndItsTimeSinceTheStart)
+{
+    bootWithLogging();
+    run(50);
+    TimeValue shown;
+    shown.year = 26;
+    shown.month = 6;
+    shown.day = 21;
+    shown.hours = 12;
+    shown.minutes = 34;
+    shown.hundredths = 56;
+    shown.seconds = 7;
+    fw().clock->shownTime = shown;
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 1);
+    ASSERT_TRUE(recorder().running());
+    const std::uint32_t t0 = fw().clock->nowMs;
+    for (std::uint32_t i = 0; i < 1100; ++i) {
+        if (i == 10)
+            recorder().setMarker(40, t0 + 70000);
+        if (i == 20)
+            recorder().setMarker(41, 0);
+        recorder().sample(t0 + i);
+        if (i % 5 == 4)
+            recorder().writePages();
+    }
+    ASSERT_EQ(recorder().pageWord(), 0x8001);
+    const auto bytes = page(449, 0);
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(
+            bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24));
+    };
+    const struct
+    {
+        std::uint8_t code;
+        std::uint32_t since;
+    } expected[] = { { 0, 0 }, { 40, 70000 }, { 41, 20 } };
+    std::size_t at = 2;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(static_cast<int>(e.code));
+        EXPECT_EQ(bytes[at], e.code);
+        EXPECT_EQ(std::vector<int>(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at) + 8),
+            (std::vector<int> { 26, 6, 21, 12, 34, 56, 7 }))
+            << "year, month, day, hours, minutes, hundredths, seconds";
+        EXPECT_EQ(u32(at + 8), e.since);
+        at += 12;
+    }
+    EXPECT_EQ(le16(&bytes[at]), 0xFFFF) << "end of the events";
+}
+
 // A marker goes into the page only while its event and the end of the events still fit beside the
 // samples; else it waits for the next page. No sample is lost either way.
 TEST_F(LogRecorderTest, AMarkerWithoutRoomInThePageWaitsForTheNextAndNoSampleIsLost)
