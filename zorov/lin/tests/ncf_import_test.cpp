@@ -273,6 +273,41 @@ TEST_F(NcfImport, ServiceIdentifiersOfTheFileStayAsWritten)
     }
 }
 
+// A node without a variant reads as variant -1 and is written without one; a given variant stays.
+TEST_F(NcfImport, AMissingVariantIsMinusOneAndStaysMissing)
+{
+    struct Row
+    {
+        const char* item;
+        int variant;
+        bool notGiven;
+        const char* written; ///< the variant item of the written file, "" for none
+    };
+    const Row rows[] = {
+        { "", -1, true, "" },
+        { "variant = 0;", 0, false, "variant = 0;" },
+        { "variant = 255;", 255, false, "variant = 255;" },
+    };
+    const std::string base = qor::testing::readFile(dataFile("lin21_all_blocks.ncf"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(*row.item ? row.item : "no variant item");
+        std::string content = base;
+        content.replace(content.find("variant = 3;"), 12, row.item);
+        NCFdbDatabase db(write("variant.ncf", content).c_str());
+        const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+        ASSERT_NE(node, nullptr) << db.GetInfoStringLastDBError();
+        EXPECT_EQ(node->GetVariant(), row.variant);
+        EXPECT_EQ(static_cast<const V_lin_db_ncf_node*>(node)->IsVariantNotGiven(), row.notGiven);
+        const auto out = folder / "variant_out.ncf";
+        ASSERT_EQ(NcfAccess::write(db, out.c_str()), kSigbaseOk);
+        const std::string written = qor::testing::readFile(out);
+        if (*row.written)
+            EXPECT_NE(written.find(row.written), std::string::npos) << written;
+        else
+            EXPECT_EQ(written.find("variant"), std::string::npos) << written;
+    }
+}
+
 TEST_F(NcfImport, NADForms)
 {
     struct Row
