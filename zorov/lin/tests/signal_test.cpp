@@ -266,6 +266,19 @@ TEST_F(LinSignalTest, RenamingFollowsTheIndex)
     EXPECT_NE(Access::signal(db, "Speed"), nullptr);
 }
 
+// Without a name an encoding type gets no value table (an assertion report says so); naming the
+// last value description then does nothing.
+TEST_F(LinSignalTest, AnUnnamedEncodingTypeHasNoValueTableToName)
+{
+    V_lin_db_signal_encoding_type unnamed(nullptr, &db);
+    EXPECT_EQ(unnamed.AddValue(V_lin_db_encoding_type_comdval::kLogicalValue, 0), nullptr);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("mSignalEncodingTypeName"), std::string::npos) << ui.texts()[0];
+    unnamed.SetLastValueDescription(1, "first");
+    EXPECT_EQ(unnamed.GetValues(), nullptr);
+    EXPECT_EQ(ui.texts().size(), 1u);
+}
+
 TEST_F(LinSignalTest, EncodingTypeValues)
 {
     I_lin_db_signal_encoding_type* type = Access::encoding(db, "Gear");
