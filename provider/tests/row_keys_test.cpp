@@ -103,6 +103,34 @@ TEST(RowMemory, PoolReusesFreedBlocks)
         std::memset(b, 0xAB, pool.BlockSize());
 }
 
+// The holder's pool takes the size of the first request; other sizes come from the heap and go back
+// to it, never into the pool's free blocks.
+TEST(RowMemory, HolderKeepsOtherSizesOutOfItsPool)
+{
+    VSigbaseRowPoolHolder holder;
+    void* node = holder.Allocate(48);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    void* small = holder.Allocate(16);
+    void* large = holder.Allocate(4096);
+    EXPECT_EQ(holder.HeapBlocks(), 2u);
+    std::memset(large, 0x5A, 4096);
+    holder.Deallocate(small, 16);
+    holder.Deallocate(large, 4096);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    // Freed pool blocks come back for the pool's size; the heap blocks are not among them.
+    holder.Deallocate(node, 48);
+    std::set<void*> again;
+    for (int i = 0; i < 3; ++i)
+        again.insert(holder.Allocate(48));
+    EXPECT_EQ(again.count(node), 1u);
+    EXPECT_EQ(again.count(small), 0u);
+    EXPECT_EQ(again.count(large), 0u);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    for (void* b : again)
+        holder.Deallocate(b, 48);
+}
+
 TEST(RowMemory, LargeBlocksComeBackForTheSameSize)
 {
     const std::size_t size = kLargeRowBlock * 3;
