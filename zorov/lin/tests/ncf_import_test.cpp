@@ -147,7 +147,9 @@ TEST_F(NcfImport, HandMadeFilesRoundTrip)
     for (const char* name : { "lin21_all_blocks.ncf", "lin20_all_blocks.ncf", "j2602_all_blocks.ncf" }) {
         SCOPED_TRACE(name);
         SigbaseDatabase::GetLastDbError()->Reset();
-        NCFdbDatabase first(dataFile(name).c_str());
+        // Read from a copy, so that a save gone to the wrong file cannot change the fixture.
+        const auto source = write(name, qor::testing::readFile(dataFile(name)));
+        NCFdbDatabase first(source.c_str());
         ASSERT_EQ(first.GetDbStatus(), 0) << text(first.GetInfoStringLastDBError());
         const std::string model = dump(first);
         ASSERT_NE(NcfAccess::firstNode(first), nullptr);
