@@ -200,6 +200,14 @@ TEST_F(NcfImport, EveryItemOfTheFileReachesTheObjects)
     EXPECT_NE(model.find("  frame Window_Event publish id -1 length 1 period 0..0 etf -1 Window_Trigger\n"),
         std::string::npos)
         << model;
+    // Encodings in file order: a physical range is kind 0, a logical value kind 1.
+    EXPECT_NE(model.find("    encoding Position_Encoding\n"
+                         "      kind 0 0..200 * 0.5 + 0 [%]\n"
+                         "      kind 1 255 [unknown]\n"),
+        std::string::npos)
+        << model;
+    // BCD is kind 3, ASCII kind 2.
+    EXPECT_NE(model.find("    encoding Unused_Encoding\n      kind 3\n      kind 2\n"), std::string::npos) << model;
     EXPECT_NE(model.find("  status Error_Bit fault Overheat fault Error_Bit\n"), std::string::npos) << model;
     EXPECT_NE(model.find("  free text [Window lifter , front left . Version 1.2 \"as delivered\" ]\n"),
         std::string::npos)
