@@ -508,6 +508,44 @@ TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)
     EXPECT_EQ(did.reader.last(), 0x77);
 }
 
+// A single frame's answer ends at its length: the bytes after it are no parameters, even when they
+// read as one.
+TEST_F(CanTest, ASingleFrameAnswerEndsAtItsLength)
+{
+    struct Row
+    {
+        const char* name;
+        Bytes frame;
+        double speed;   ///< the last value of parameter 0x0D, -1e300 for none
+        double coolant; ///< of parameter 0x05
+    };
+    const Row rows[] = {
+        { "one parameter, another after the length", { 3, 0x41, 0x0D, 0x40, 0x05, 0x7B, 0x05, 0x7C }, 0x40, -1e300 },
+        { "two parameters", { 5, 0x41, 0x0D, 0x41, 0x05, 0x7B, 0x05, 0x7C }, 0x41, 0x7B },
+        { "two parameters, a third after the length", { 5, 0x41, 0x05, 0x7A, 0x0D, 0x42, 0x05, 0x7C }, 0x42, 0x7A },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootPorts();
+        Rig<CanOutput> speed;
+        speed.u16(VID_CANCODE, stdReg(0x7E1)).u8(VID_OBDII_PID, 0x0D).u8(VID_REL_RATE, 0);
+        speed.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+        ASSERT_TRUE(speed.start());
+        Rig<CanOutput> coolant;
+        coolant.u16(VID_CANCODE, stdReg(0x7E1)).u8(VID_OBDII_PID, 0x05).u8(VID_REL_RATE, 0);
+        coolant.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+        ASSERT_TRUE(coolant.start());
+        for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+            run(1);
+        ASSERT_FALSE(sentTo(0x7E1).empty());
+        deliver(0, 0x7E9, row.frame);
+        speed.update();
+        coolant.update();
+        EXPECT_EQ(speed.reader.last(), row.speed);
+        EXPECT_EQ(coolant.reader.last(), row.coolant);
+    }
+}
+
 TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)
 {
     bootPorts();

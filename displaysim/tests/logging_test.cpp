@@ -156,6 +156,58 @@ TEST_F(LogRecorderTest, MarkersAreEventsAndThoseAboveTheLapCodesAreCounted)
     EXPECT_EQ(framReadU32(LogNvTable + 2) & 0xFF, 2u);
 }
 
+// A marker's event holds the shown date and time and its time since the recording's start: the time
+// it was set with, or else the sample that wrote it.
+TEST_F(LogRecorderTest, AMarkersEventHoldsTheShownTimeAndItsTimeSinceTheStart)
+{
+    bootWithLogging();
+    run(50);
+    TimeValue shown;
+    shown.year = 26;
+    shown.month = 6;
+    shown.day = 21;
+    shown.hours = 12;
+    shown.minutes = 34;
+    shown.hundredths = 56;
+    shown.seconds = 7;
+    fw().clock->shownTime = shown;
+    startRecording({ 0x0700, 0x00FF, 0xFFFF }, 1);
+    ASSERT_TRUE(recorder().running());
+    const std::uint32_t t0 = fw().clock->nowMs;
+    for (std::uint32_t i = 0; i < 1100; ++i) {
+        if (i == 10)
+            recorder().setMarker(40, t0 + 70000);
+        if (i == 20)
+            recorder().setMarker(41, 0);
+        recorder().sample(t0 + i);
+        if (i % 5 == 4)
+            recorder().writePages();
+    }
+    ASSERT_EQ(recorder().pageWord(), 0x8001);
+    const auto bytes = page(449, 0);
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(
+            bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24));
+    };
+    const struct
+    {
+        std::uint8_t code;
+        std::uint32_t since;
+    } expected[] = { { 0, 0 }, { 40, 70000 }, { 41, 20 } };
+    std::size_t at = 2;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(static_cast<int>(e.code));
+        EXPECT_EQ(bytes[at], e.code);
+        EXPECT_EQ(std::vector<int>(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at) + 8),
+            (std::vector<int> { 26, 6, 21, 12, 34, 56, 7 }))
+            << "year, month, day, hours, minutes, hundredths, seconds";
+        EXPECT_EQ(u32(at + 8), e.since);
+        at += 12;
+    }
+    EXPECT_EQ(le16(&bytes[at]), 0xFFFF) << "end of the events";
+}
+
 // A marker goes into the page only while its event and the end of the events still fit beside the
 // samples; else it waits for the next page. No sample is lost either way.
 TEST_F(LogRecorderTest, AMarkerWithoutRoomInThePageWaitsForTheNextAndNoSampleIsLost)
@@ -315,6 +367,46 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     restarted.start();
     EXPECT_EQ(restarted.recordingNumber(), 2);
     EXPECT_EQ(restarted.currentEntry(), 1);
+}
+
+// At a restart the ring start and the wrap count are kept while the log holds a recording; a log
+// without one starts its ring at the log's start with no wrap, whatever the store held.
+TEST_F(LogRecorderTest, ARestartKeepsTheRingOfALogWithRecordingsAndResetsAnEmptyOne)
+{
+    struct Row
+    {
+        const char* name;
+        bool recorded;
+        std::uint16_t storedRingStart; ///< what an earlier run left in the store
+        std::uint8_t storedWrapCount;
+        std::uint16_t ringStart;
+        std::uint8_t wrapCount;
+    };
+    const Row rows[] = {
+        { "with a recording, wrapped twice", true, 460, 2, 460, 2 },
+        { "with a recording, never wrapped", true, 449, 0, 449, 0 },
+        { "empty, a stale wrap in the store", false, 460, 2, 449, 0 },
+        { "empty, nothing stale", false, 449, 0, 449, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootWithLogging();
+        framWriteU16(LogNvCurrent, 0); // formatted afresh at the next boot
+        bootWithLogging();
+        if (row.recorded) {
+            recordFirstPage({ 0x0700, 0x00FF, 0xFFFF }, 2);
+            recorder().stop();
+        }
+        framWriteU16(LogNvRingStart, row.storedRingStart);
+        framWriteByte(LogNvWrapCount, row.storedWrapCount);
+        LogRecorder restarted;
+        EXPECT_EQ(restarted.recordingNumber(), row.recorded ? 1 : 0);
+        EXPECT_EQ(restarted.ringStart(), row.ringStart);
+        EXPECT_EQ(restarted.wrapCount(), row.wrapCount);
+        EXPECT_EQ(framReadU16(LogNvRingStart), row.ringStart);
+        EXPECT_EQ(framReadByte(LogNvWrapCount), row.wrapCount);
+        EXPECT_EQ((restarted.status() & LogWrapped) != 0, row.wrapCount > 0);
+    }
 }
 
 // A definition without its group's end samples the same words: it ends where its words end.

@@ -327,6 +327,39 @@ TEST_F(PictureChoiceTest, AValueDuringTheSelfTestIsShownAfterIt)
     EXPECT_EQ(shown(), 1);
 }
 
+// Any of the choices, the first one too, may be the self-test icon; one outside them is none.
+TEST_F(PictureChoiceTest, TheSelfTestIconIsAnyOfTheChoices)
+{
+    const struct
+    {
+        std::int32_t icon;
+        bool selfTest;
+        int shown;
+    } rows[] = { { -1, false, 1 }, { 0, true, 0 }, { 1, true, 1 }, { 2, true, 2 }, { 3, false, 1 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.icon);
+        Rig<BMSelectOutput> rig;
+        rig.u16(VID_COUNT, 3);
+        rig.i32(VID_SELF_TEST_ICON_INDEX, row.icon);
+        rig.f64(VID_SELF_TEST_DELAY, 5.0);
+        rig.f64(VID_INITIAL_VALUE_DOUBLE, 1);
+        rig.out->onInputBytes(pictures[0], 0, BMSelectOutput::kDefaultRole);
+        rig.out->onInputBytes(pictures[1], 0, BMSelectOutput::kFirstBitmapRole);
+        rig.out->onInputBytes(pictures[2], 0, BMSelectOutput::kFirstBitmapRole + 1);
+        rig.reader.dataIsText = false;
+        Rig<BMSelectOutput>::at(100);
+        ASSERT_TRUE(rig.start());
+        EXPECT_EQ(rig.out->selfTest(), row.selfTest);
+        ASSERT_FALSE(rig.reader.pointers.empty());
+        EXPECT_EQ(rig.reader.pointers.back(), pictures[row.shown]);
+        // After the delay the initial choice.
+        Rig<BMSelectOutput>::at(5101);
+        rig.update();
+        EXPECT_FALSE(rig.out->selfTest());
+        EXPECT_EQ(rig.reader.pointers.back(), pictures[1]);
+    }
+}
+
 TEST_F(PictureChoiceTest, ASelfTestIconOutsideTheChoicesIsNoSelfTest)
 {
     chooser.u16(VID_COUNT, 2);

@@ -5,8 +5,11 @@
 #include "provider/row_keys.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -100,6 +103,34 @@ TEST(RowMemory, PoolReusesFreedBlocks)
     // Blocks do not overlap.
     for (void* b : blocks)
         std::memset(b, 0xAB, pool.BlockSize());
+}
+
+// The holder's pool takes the size of the first request; other sizes come from the heap and go back
+// to it, never into the pool's free blocks.
+TEST(RowMemory, HolderKeepsOtherSizesOutOfItsPool)
+{
+    VSigbaseRowPoolHolder holder;
+    void* node = holder.Allocate(48);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    void* small = holder.Allocate(16);
+    void* large = holder.Allocate(4096);
+    EXPECT_EQ(holder.HeapBlocks(), 2u);
+    std::memset(large, 0x5A, 4096);
+    holder.Deallocate(small, 16);
+    holder.Deallocate(large, 4096);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    // Freed pool blocks come back for the pool's size; the heap blocks are not among them.
+    holder.Deallocate(node, 48);
+    std::set<void*> again;
+    for (int i = 0; i < 3; ++i)
+        again.insert(holder.Allocate(48));
+    EXPECT_EQ(again.count(node), 1u);
+    EXPECT_EQ(again.count(small), 0u);
+    EXPECT_EQ(again.count(large), 0u);
+    EXPECT_EQ(holder.HeapBlocks(), 0u);
+    for (void* b : again)
+        holder.Deallocate(b, 48);
 }
 
 TEST(RowMemory, LargeBlocksComeBackForTheSameSize)
@@ -217,6 +248,33 @@ TEST(RowMemory, ResizedBlocksKeepTheirBytes)
     void* none = ResizeRowBlock(nullptr, 0, 64);
     ASSERT_NE(none, nullptr);
     FreeRowBlock(none, 64);
+}
+
+// Freed blocks are kept only up to a limit: a block of a whole gigabyte goes back to the system at once.
+TEST(RowMemory, BlocksBeyondTheKeptLimitAreUnmapped)
+{
+    const auto mapped = [](void* block) {
+        unsigned char resident = 0;
+        return mincore(block, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), &resident) == 0;
+    };
+    const std::size_t size = std::size_t(1) << 30;
+    void* block = AllocateRowBlock(size);
+    ASSERT_NE(block, nullptr);
+    static_cast<char*>(block)[0] = 1;
+    EXPECT_TRUE(mapped(block));
+    FreeRowBlock(block, size);
+    errno = 0;
+    EXPECT_FALSE(mapped(block));
+    EXPECT_EQ(errno, ENOMEM);
+
+    // A small large block (of a size no other test uses) is still kept, mapped, and handed out again.
+    const std::size_t small = kLargeRowBlock + 12345;
+    void* kept = AllocateRowBlock(small);
+    ASSERT_NE(kept, nullptr);
+    FreeRowBlock(kept, small);
+    EXPECT_TRUE(mapped(kept));
+    EXPECT_EQ(AllocateRowBlock(small), kept);
+    FreeRowBlock(kept, small);
 }
 
 // The table's keyed calls (with their index of keys) must leave the rows exactly as the list

@@ -1,5 +1,6 @@
 // The schema rowsets: TABLES with its restrictions, COLUMNS from the tables' own column information,
 // the empty PROVIDER_TYPES, the restriction checks and GetSchemas.
+#include "provider/schema_rowsets.h"
 #include "provider/session.h"
 
 #include "provider_test_support.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 using namespace provider;
 using namespace platform::oledb;
@@ -88,7 +90,125 @@ protected:
     ComPtr<IDBSchemaRowset> schema;
 };
 
+// Column information handed out as the test gives it.
+class GivenColumns : public platform::com::ObjectRoot, public IColumnsInfo
+{
+public:
+    explicit GivenColumns(std::vector<DBCOLUMNINFO> columns)
+        : mColumns(std::move(columns))
+    {
+    }
+    IUnknown* GetInterface(platform::com::REFIID iid)
+    {
+        return platform::com::interfaceOf<IColumnsInfo>(this, iid);
+    }
+    HRESULT GetColumnInfo(DBORDINAL* count, DBCOLUMNINFO** info, OLECHAR** names) override
+    {
+        *info = static_cast<DBCOLUMNINFO*>(platform::com::CoTaskMemAlloc(mColumns.size() * sizeof(DBCOLUMNINFO)));
+        std::copy(mColumns.begin(), mColumns.end(), *info);
+        *names = nullptr;
+        *count = mColumns.size();
+        return S_OK;
+    }
+    HRESULT MapColumnIDs(DBORDINAL, const DBID[], DBORDINAL[]) override { return platform::com::E_NOTIMPL; }
+
+private:
+    std::vector<DBCOLUMNINFO> mColumns;
+};
+
+// A session that opens the tables of a map from table name to column information.
+class GivenTables : public platform::com::ObjectRoot, public IOpenRowset
+{
+public:
+    explicit GivenTables(std::map<std::u16string, std::vector<DBCOLUMNINFO>> tables)
+        : mTables(std::move(tables))
+    {
+    }
+    IUnknown* GetInterface(platform::com::REFIID iid)
+    {
+        return platform::com::interfaceOf<IOpenRowset>(this, iid);
+    }
+    HRESULT OpenRowset(IUnknown*, DBID* table, DBID*, platform::com::REFIID iid, ULONG, DBPROPSET[],
+        IUnknown** rowset) override
+    {
+        const auto found = mTables.find(table->uName.pwszName);
+        if (found == mTables.end())
+            return DB_E_NOTABLE;
+        return platform::com::Object<GivenColumns>::CreateInstance(
+            nullptr, iid, reinterpret_cast<void**>(rowset), found->second);
+    }
+
+private:
+    std::map<std::u16string, std::vector<DBCOLUMNINFO>> mTables;
+};
+
 } // namespace
+
+// COLUMN_GUID and COLUMN_PROPID come from the column identifiers of the kinds that carry them, and are
+// zero for the others, whatever the identifier's unused part holds.
+TEST(SchemaColumns, GuidAndPropertyIdByIdentifierKind)
+{
+    const GUID given[] = { platform::com::guid("{6D1E3A40-0000-4C5B-9A1F-000000000001}"),
+        platform::com::guid("{6D1E3A40-0000-4C5B-9A1F-000000000002}"),
+        platform::com::guid("{6D1E3A40-0000-4C5B-9A1F-000000000003}"),
+        platform::com::guid("{6D1E3A40-0000-4C5B-9A1F-000000000004}"),
+        platform::com::guid("{6D1E3A40-0000-4C5B-9A1F-000000000005}") };
+    const std::string zero = "{00000000-0000-0000-0000-000000000000}";
+    const auto text = [](const GUID& g) { return platform::com::toString(g); };
+    struct Case
+    {
+        const char16_t* name;
+        DBKIND kind;
+        const GUID* guid;  ///< the identifier's own GUID
+        const GUID* pguid; ///< the identifier's GUID pointer (sharing its storage)
+        ULONG propid;
+        std::string expectedGuid;
+        std::string expectedPropid;
+    } cases[] = {
+        { u"guid_name", DBKIND_GUID_NAME, &given[0], nullptr, 0, text(given[0]), "0" },
+        { u"guid_propid", DBKIND_GUID_PROPID, &given[1], nullptr, 7, text(given[1]), "7" },
+        { u"guid", DBKIND_GUID, &given[2], nullptr, 0, text(given[2]), "0" },
+        { u"pguid_name", DBKIND_PGUID_NAME, nullptr, &given[3], 0, text(given[3]), "0" },
+        { u"pguid_propid", DBKIND_PGUID_PROPID, nullptr, &given[4], 9, text(given[4]), "9" },
+        { u"name", DBKIND_NAME, nullptr, &given[0], 0, zero, "0" },
+        { u"propid", DBKIND_PROPID, nullptr, &given[1], 11, zero, "11" },
+        { u"pguid_name_null", DBKIND_PGUID_NAME, nullptr, nullptr, 0, zero, "0" },
+        { u"pguid_propid_null", DBKIND_PGUID_PROPID, nullptr, nullptr, 13, zero, "13" },
+    };
+    std::map<std::u16string, std::vector<DBCOLUMNINFO>> tables;
+    for (const Case& c : cases) {
+        DBCOLUMNINFO info;
+        info.pwszName = const_cast<OLECHAR*>(c.name);
+        info.iOrdinal = 1;
+        info.columnid.eKind = c.kind;
+        if (c.guid)
+            info.columnid.uGuid.guid = *c.guid;
+        else
+            info.columnid.uGuid.pguid = const_cast<GUID*>(c.pguid);
+        if (c.kind == DBKIND_NAME)
+            info.columnid.uName.pwszName = const_cast<OLECHAR*>(c.name);
+        else
+            info.columnid.uName.ulPropid = c.propid;
+        tables[c.name] = { info };
+    }
+    ComPtr<IUnknown> session;
+    ASSERT_EQ(platform::com::Object<GivenTables>::CreateInstance(
+                  nullptr, IUnknown::iid, reinterpret_cast<void**>(session.put()), std::move(tables)),
+        S_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::com::Utf8FromUtf16(c.name));
+        Restrictions r { nullptr, nullptr, c.name };
+        ComPtr<IRowset> rowset;
+        ASSERT_EQ(CreateSchemaRowset(session.get(), nullptr, DBSCHEMA_COLUMNS, r.count(), r.data(), IRowset::iid,
+                      0, nullptr, reinterpret_cast<IUnknown**>(rowset.put())),
+            S_OK);
+        const provider::testing::TableRows rows = provider::testing::ReadRows(rowset.get());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][3].value, platform::com::Utf8FromUtf16(c.name));
+        EXPECT_EQ(rows[0][4].value, c.expectedGuid);
+        EXPECT_EQ(rows[0][5].value, c.expectedPropid);
+    }
+}
 
 TEST_F(Schemas, TablesListsTheTwentyTwoInOrder)
 {

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -308,6 +310,42 @@ TEST(LdfNodePool, FreedNodesAreReusedWhileBuildingAndReturnedWhileShrinking)
         EXPECT_EQ(static_cast<VGReal*>(nodes[i].get())->value, static_cast<double>(i + 10000));
     nodes.clear();
     again.reset();
+    EXPECT_EQ(nodeChunkCount(), 0u);
+    startNodeReuse();
+}
+
+// Blocks of every size a pool serves are aligned for the nodes' pointers and numbers, do not overlap,
+// and come back for their size.
+TEST(LdfNodePool, BlocksOfEverySizeAreAlignedAndSeparate)
+{
+    cleanupRun();
+    ASSERT_EQ(nodeChunkCount(), 0u);
+    startNodeReuse();
+    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+    for (std::size_t size = 1; size <= 256; ++size) {
+        auto* block = static_cast<unsigned char*>(allocateNode(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(double), 0u) << "size " << size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(void*), 0u) << "size " << size;
+        std::memset(block, static_cast<int>(size), size);
+        blocks.emplace_back(block, size);
+    }
+    if (nodeChunkCount() == 0) {
+        for (const auto& [block, size] : blocks)
+            releaseNode(block, size);
+        GTEST_SKIP() << "nodes are plain allocations in this build";
+    }
+    for (const auto& [block, size] : blocks)
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(block[i], static_cast<unsigned char>(size)) << "size " << size << " byte " << i;
+    // Each freed block is taken again for a request of its size.
+    for (const auto& [block, size] : blocks) {
+        releaseNode(block, size);
+        EXPECT_EQ(allocateNode(size), block) << "size " << size;
+    }
+    startNodeRelease();
+    for (const auto& [block, size] : blocks)
+        releaseNode(block, size);
     EXPECT_EQ(nodeChunkCount(), 0u);
     startNodeReuse();
 }

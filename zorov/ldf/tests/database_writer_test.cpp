@@ -409,6 +409,41 @@ TEST(LdfDatabaseWriter, ArgumentsAreConvertedAsTheImportTakesThem)
     }
 }
 
+// The marker clauses of encoding types reach the import on their own encoding, in file order:
+// ascii_value as 2, bcd_value as 3.
+TEST(LdfDatabaseWriter, EncodingMarkersFollowTheirEncodingsValues)
+{
+    const ImportRun run = importText(ldf_test::baseLdf()
+        + "Signal_encoding_types {\n"
+          "  A {\n"
+          "    logical_value, 0, \"off\";\n"
+          "    ascii_value;\n"
+          "  }\n"
+          "  B {\n"
+          "    bcd_value;\n"
+          "  }\n"
+          "  C {\n"
+          "    physical_value, 1, 254, 0.5, -10, \"V\";\n"
+          "  }\n"
+          "}\n"
+          "Signal_representation {\n"
+          "  A: Sig1;\n"
+          "  B: Sig2;\n"
+          "}\n");
+    ASSERT_EQ(run.parseErrors, 0) << listed(run.calls);
+    EXPECT_EQ(run.printResult, 0);
+    Calls encodings;
+    for (const std::string& line : run.calls) {
+        if (line.rfind("CreateEncodingType", 0) == 0 || line.rfind("AddEncodingMarker", 0) == 0
+            || line.rfind("AddLogicalValue", 0) == 0 || line.rfind("AddPhysicalRange", 0) == 0)
+            encodings.push_back(line);
+    }
+    const Calls expected = { "CreateEncodingType 'A'", "AddLogicalValue 'off' 0", "AddEncodingMarker 2",
+        "CreateEncodingType 'B'", "AddEncodingMarker 3", "CreateEncodingType 'C'",
+        "AddPhysicalRange64 'V' 1 254 0.5 -10" };
+    EXPECT_EQ(listed(encodings), listed(expected));
+}
+
 TEST(LdfDatabaseWriter, AnErrorIsOneReportWithTheTokenKindAndLine)
 {
     const ImportRun run

@@ -107,6 +107,9 @@ std::vector<GrammarCase> grammarCases()
             withEarlyNodeAttributes("Sig1", "Sig9"), "Identifier Not Defined", 2, 14, "Sig9" },
         { "undefined frame in node attributes before the frames", withEarlyNodeAttributes("F1;", "F9;"),
             "Identifier Not Defined", 2, 16, "F9" },
+        // A quote without its end is one unexpected byte: a section right after it is still later.
+        { "a stray quote before the later signals", edited(withEarlyNodeAttributes(), "Signals {", "\"Signals {"),
+            "parse error, expecting `TOKEN_Signals' or `TOKEN_Frames' or `TOKEN_Schedule_tables'", 5, 20, "\"" },
         { "schedule tables before frames", scheduleTablesBeforeFrames("17"), nullptr },
         { "reserved identifier declared after the schedule tables", scheduleTablesBeforeFrames("61"),
             "Reserved ID used for non diagnostic frames but diagnostic frames in schedule tables found", 3,

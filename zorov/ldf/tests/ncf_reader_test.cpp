@@ -577,4 +577,58 @@ TEST(NcfReader, MissingFile)
     EXPECT_EQ(zorov_ldf::NCFReadFile("/nonexistent/none.ncf"), -1);
 }
 
+// A file reads as its text with each CR LF turned into LF: the same calls, lines and result, and
+// nothing added at its end (a hexadecimal number needs a byte after it: at the very end of the input
+// it is an identifier, so a file cut after one stops at it).
+TEST(NcfReader, FileReadsAsItsTextWithoutTheCarriageReturnsOfItsLineEnds)
+{
+    const std::string good = file("\"2.1\"", "\"2.1\"", "1;");
+    const auto withCrLf = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    const std::string cut = good.substr(0, good.find("0x10") + 4);
+    // Strings of the free text keep what stands between their quotes, line ends included.
+    const std::string freeText = file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1;",
+        "publish F { length = 1; signals { S { init_value = 0; size = 8; offset = 0; } } }",
+        "status_management { error_response = S; } free_text { \"a\nb\" \"c\rd\" \"e\r\" }");
+    const struct
+    {
+        const char* name;
+        std::string bytes; ///< the file
+        std::string text;  ///< what it reads as
+        int result;
+        std::string last; ///< the last call, "" for any
+    } cases[] = {
+        { "LF lines", good, good, 0, "" },
+        { "CR LF lines", withCrLf(good), good, 0, "" },
+        { "lone CR kept", "node_capability_file;\r\rLIN_language_version = bits;\r\n",
+            "node_capability_file;\r\rLIN_language_version = bits;\n", 1, "error 0 line 1 [bits]" },
+        { "CR at the end", good + "\r", good + "\r", 0, "" },
+        { "strings over CR LF", withCrLf(freeText), freeText, 0, "" },
+        { "CR CR LF", "node_capability_file;\r\r\nLIN_language_version = bits;",
+            "node_capability_file;\r\nLIN_language_version = bits;", 1, "error 0 line 2 [bits]" },
+        { "ends in a hexadecimal number", good + "0x1F", good + "0x1F", 1, "error 3 line 10 [0x1F]" },
+        { "ends in a hexadecimal number after CR LF", withCrLf(good) + "0x1F", good + "0x1F", 1, "" },
+        { "cut after a hexadecimal value", cut, cut, 1, "error 0 line 7 [0x10]" },
+    };
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder / "node.ncf";
+        qor::testing::writeFile(path, c.bytes);
+        const Read fromText = read(c.text);
+        Read fromFile;
+        zorov_ldf::NCFSetParserInterface(&fromFile.calls);
+        fromFile.result = zorov_ldf::NCFReadFile(path.c_str());
+        zorov_ldf::NCFSetParserInterface(nullptr);
+        EXPECT_EQ(fromFile.result, c.result);
+        EXPECT_EQ(fromFile.calls.calls, fromText.calls.calls) << fromFile.calls.all();
+        if (!c.last.empty())
+            EXPECT_EQ(lastError(fromFile), c.last);
+    }
+}
+
 } // namespace

@@ -299,6 +299,51 @@ TEST_F(LinFrameTest, SignalOffsetBounds)
     EXPECT_EQ(frame->GetSignalOffset("Temp"), 60);
 }
 
+// A signal longer than 9 bits may touch two bytes at most, unless the publisher speaks protocol 2.1;
+// both the offset setter and the whole check report it.
+TEST_F(LinFrameTest, ByteBoundariesOutsideProtocol21)
+{
+    const unsigned crossing = VUnconditionalFrameConflicts::kLINWrongByteBoundryCrossing;
+    const struct
+    {
+        const char* name;
+        const char* protocol; ///< null: no publisher
+        int size;
+        int start;
+        unsigned expected;
+    } cases[] = {
+        { "three bytes under 2.0", "2.0", 10, 7, crossing },
+        { "three bytes under 1.3", "1.3", 10, 7, crossing },
+        { "three bytes under 2.2", "2.2", 10, 7, crossing },
+        { "three bytes without a publisher", nullptr, 10, 7, crossing },
+        { "three bytes under 2.1", "2.1", 10, 7, 0 },
+        { "two bytes under 2.0", "2.0", 10, 8, 0 },
+        { "two whole bytes under 2.0", "2.0", 16, 8, 0 },
+        { "sixteen bits over three bytes under 2.0", "2.0", 16, 4, crossing },
+        { "nine bits over two bytes under 2.0", "2.0", 9, 7, 0 },
+        { "sixteen bits from the first bit under 2.0", "2.0", 16, 0, 0 },
+        { "eleven bits to the end of the third byte under 2.0", "2.0", 11, 13, 0 },
+        { "eleven bits from the last bit of the second byte under 2.0", "2.0", 11, 15, crossing },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LINdbDatabase base { nullptr };
+        I_lin_db_uncond_frame_t* frame = Access::frame(base, "Motor", 5);
+        ASSERT_EQ(frame->SetFrameSize(4), 0u);
+        I_lin_db_sig_t_ext* speed = Access::signal(base, "Speed");
+        speed->SetSize(c.size);
+        if (c.protocol) {
+            I_lin_db_sym_t* node = Access::node(base, "Master");
+            node->SetProtocolVersion(c.protocol);
+            frame->SetPublisher(node);
+            speed->SetPublisher(node);
+        }
+        frame->AddSignal(speed, 0);
+        EXPECT_EQ(frame->SetSignalOffset("Speed", c.start), c.expected);
+        EXPECT_EQ(frame->GetConflicts() & crossing, c.expected);
+    }
+}
+
 TEST_F(LinFrameTest, SignalsWithAnotherPublisher)
 {
     I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);

@@ -153,7 +153,9 @@ TEST_F(NcfImport, HandMadeFilesRoundTrip)
     for (const char* name : { "lin21_all_blocks.ncf", "lin20_all_blocks.ncf", "j2602_all_blocks.ncf" }) {
         SCOPED_TRACE(name);
         SigbaseDatabase::GetLastDbError()->Reset();
-        NCFdbDatabase first(dataFile(name).c_str());
+        // Read from a copy, so that a save gone to the wrong file cannot change the fixture.
+        const auto source = write(name, qor::testing::readFile(dataFile(name)));
+        NCFdbDatabase first(source.c_str());
         ASSERT_EQ(first.GetDbStatus(), 0) << text(first.GetInfoStringLastDBError());
         const std::string model = dump(first);
         ASSERT_NE(NcfAccess::firstNode(first), nullptr);
@@ -204,6 +206,14 @@ TEST_F(NcfImport, EveryItemOfTheFileReachesTheObjects)
     EXPECT_NE(model.find("  frame Window_Event publish id -1 length 1 period 0..0 etf -1 Window_Trigger\n"),
         std::string::npos)
         << model;
+    // Encodings in file order: a physical range is kind 0, a logical value kind 1.
+    EXPECT_NE(model.find("    encoding Position_Encoding\n"
+                         "      kind 0 0..200 * 0.5 + 0 [%]\n"
+                         "      kind 1 255 [unknown]\n"),
+        std::string::npos)
+        << model;
+    // BCD is kind 3, ASCII kind 2.
+    EXPECT_NE(model.find("    encoding Unused_Encoding\n      kind 3\n      kind 2\n"), std::string::npos) << model;
     EXPECT_NE(model.find("  status Error_Bit fault Overheat fault Error_Bit\n"), std::string::npos) << model;
     EXPECT_NE(model.find("  free text [Window lifter , front left . Version 1.2 \"as delivered\" ]\n"),
         std::string::npos)
@@ -276,6 +286,41 @@ TEST_F(NcfImport, ServiceIdentifiersOfTheFileStayAsWritten)
         for (const I_lin_db_ncf_support_sid* sid = node->GetSupportSids(); sid; sid = sid->GetNext())
             sids.push_back(sid->GetValue());
         EXPECT_EQ(sids, (std::vector<int> { 0xB0, 0xB2 }));
+    }
+}
+
+// A node without a variant reads as variant -1 and is written without one; a given variant stays.
+TEST_F(NcfImport, AMissingVariantIsMinusOneAndStaysMissing)
+{
+    struct Row
+    {
+        const char* item;
+        int variant;
+        bool notGiven;
+        const char* written; ///< the variant item of the written file, "" for none
+    };
+    const Row rows[] = {
+        { "", -1, true, "" },
+        { "variant = 0;", 0, false, "variant = 0;" },
+        { "variant = 255;", 255, false, "variant = 255;" },
+    };
+    const std::string base = qor::testing::readFile(dataFile("lin21_all_blocks.ncf"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(*row.item ? row.item : "no variant item");
+        std::string content = base;
+        content.replace(content.find("variant = 3;"), 12, row.item);
+        NCFdbDatabase db(write("variant.ncf", content).c_str());
+        const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+        ASSERT_NE(node, nullptr) << db.GetInfoStringLastDBError();
+        EXPECT_EQ(node->GetVariant(), row.variant);
+        EXPECT_EQ(static_cast<const V_lin_db_ncf_node*>(node)->IsVariantNotGiven(), row.notGiven);
+        const auto out = folder / "variant_out.ncf";
+        ASSERT_EQ(NcfAccess::write(db, out.c_str()), kSigbaseOk);
+        const std::string written = qor::testing::readFile(out);
+        if (*row.written)
+            EXPECT_NE(written.find(row.written), std::string::npos) << written;
+        else
+            EXPECT_EQ(written.find("variant"), std::string::npos) << written;
     }
 }
 

@@ -445,6 +445,26 @@ TEST_F(Ncf, FrameConflicts)
                 f.SetMaxPeriod(10);
             },
             Codes::kNCFMinPeriodBiggerMaxPeriod },
+        { "periods one apart the wrong way round", "2.1",
+            [](NCFdbDatabase&, Frame& f) {
+                f.SetMinPeriod(11);
+                f.SetMaxPeriod(10);
+            },
+            Codes::kNCFMinPeriodBiggerMaxPeriod },
+        { "equal periods", "2.1",
+            [](NCFdbDatabase&, Frame& f) {
+                f.SetMinPeriod(10);
+                f.SetMaxPeriod(10);
+            },
+            0 },
+        { "periods one apart", "2.1",
+            [](NCFdbDatabase&, Frame& f) {
+                f.SetMinPeriod(10);
+                f.SetMaxPeriod(11);
+            },
+            0 },
+        { "only a minimum period", "2.1", [](NCFdbDatabase&, Frame& f) { f.SetMinPeriod(50); }, 0 },
+        { "only a maximum period", "2.1", [](NCFdbDatabase&, Frame& f) { f.SetMaxPeriod(0); }, 0 },
         { "an event trigger with a signal in the first byte", "2.1",
             [](NCFdbDatabase&, Frame& f) {
                 f.SetEventTriggeredFrameName("E");
