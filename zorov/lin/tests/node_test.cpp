@@ -470,3 +470,42 @@ TEST(LinNodeName, AnEmptyOrMissingNameReadsAsNone)
 }
 
 } // namespace
+
+namespace {
+
+// A node that counts its deletions.
+struct CountedNode : V_lin_db_sym_t
+{
+    explicit CountedNode(int* deletions)
+        : V_lin_db_sym_t("Counted", nullptr)
+        , deletions(deletions)
+    {
+    }
+    ~CountedNode() override { ++*deletions; }
+    int* deletions;
+};
+
+} // namespace
+
+// A functional node owns the node it holds: a new one replaces and deletes the old, the same one
+// again changes nothing, and the holder deletes what it holds last.
+TEST(LinFunctionalNode, OwnsTheNodeItHoldsLast)
+{
+    int deletions = 0;
+    {
+        V_lin_db_functional_node holder;
+        auto* first = new CountedNode(&deletions);
+        auto* second = new CountedNode(&deletions);
+        EXPECT_EQ(holder.SetNode(nullptr), VGeneralConflicts::kInvalidParameter);
+        EXPECT_EQ(holder.GetNode(), nullptr);
+        EXPECT_EQ(holder.SetNode(first), 0u);
+        EXPECT_EQ(holder.SetNode(first), 0u);
+        EXPECT_EQ(deletions, 0) << "the same node again is kept";
+        EXPECT_EQ(holder.GetNode(), first);
+        EXPECT_STREQ(holder.GetNode()->name, "Counted");
+        EXPECT_EQ(holder.SetNode(second), 0u);
+        EXPECT_EQ(deletions, 1) << "the old node goes";
+        EXPECT_EQ(holder.GetNode(), second);
+    }
+    EXPECT_EQ(deletions, 2);
+}
