@@ -185,6 +185,29 @@ TEST(DragEventHandler, APressedWindowHoldingThePointerDoesNotKeepItAfterTheDrag)
     }
 }
 
+// A window that took the pointer while the drag ran keeps it when the drag's button comes up: the
+// drag gives back only a capture of its own.
+TEST(DragEventHandler, AReleaseLeavesAPointerTheDragDoesNotHold)
+{
+    for (const bool moved : { false, true }) {
+        SCOPED_TRACE(moved ? "drag" : "click");
+        DragFixture f;
+        f.begin(f.screen(f.a));
+        ASSERT_TRUE(f.dragging());
+        ASSERT_TRUE(f.frame->HasCapture());
+        if (moved)
+            f.motion(f.screen(f.b));
+        f.b->CaptureMouse();
+        ASSERT_TRUE(f.b->HasCapture());
+        f.release();
+        EXPECT_FALSE(f.dragging());
+        EXPECT_TRUE(f.b->HasCapture());
+        EXPECT_EQ(wxWindow::GetCapture(), f.b);
+        while (wxWindow* held = wxWindow::GetCapture())
+            held->ReleaseMouse();
+    }
+}
+
 TEST(DragEventHandler, EscapeBeforeReleaseCancels)
 {
     DragFixture f;
