@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -118,6 +119,56 @@ TEST_F(GridFrame, WithReorderedColumnsTheEditFollowsTheDisplayPosition)
     EXPECT_EQ(begins[0].text, "rear axle");
     // the cell's rectangle is where the column is shown
     EXPECT_EQ(grid->CellClientRect(1, 2).x, grid->CellClientRect(1, 0).x - 150);
+}
+
+// Scrolling a column into view in a list narrower than its columns: a column right of the view
+// brings in its whole cell (as much as fits), one left of it scrolls back, and numbers that name no column (below 0,
+// the column count and beyond) leave the view where it is; with reordered columns the column is
+// found where it is shown.
+TEST_F(GridFrame, ScrollColumnIntoViewBringsInTheWholeColumnAndIgnoresOthers)
+{
+    grid->SetSize(0, 0, 140, 160);
+    pumpUntil([this] { return grid->viewport()->GetClientSize().x <= 140; });
+    const int viewWidth = grid->viewport()->GetClientSize().x;
+    ASSERT_LT(viewWidth, 150);
+    ASSERT_EQ(grid->viewStartPixels().x, 0);
+    // as much of the cell as the view can hold is in it (the whole cell when it is narrower)
+    auto fullyShown = [&](int column) {
+        const wxRect cell = grid->CellClientRect(1, column);
+        const int visible = std::min(cell.x + cell.width, viewWidth) - std::max(cell.x, 0);
+        return visible == std::min(cell.width, viewWidth);
+    };
+    struct Step
+    {
+        const char* name;
+        std::vector<int> order; // empty: as inserted
+        int column;
+        bool stays; // the view does not move
+        int shown; // -1: none checked; else the column that must be fully shown
+    };
+    const Step steps[] = {
+        { "the column count from the left", {}, 3, true, -1 },
+        { "far beyond from the left", {}, 99, true, -1 },
+        { "the last column", {}, 2, false, 2 },
+        { "below 0", {}, -1, true, -1 },
+        { "the first column", {}, 0, false, 0 },
+        { "the column count again", {}, 3, true, -1 },
+        { "reordered: the column shown last", { 2, 0, 1 }, 1, false, 1 },
+        { "reordered: the column shown first", { 2, 0, 1 }, 2, false, 2 },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (!s.order.empty())
+            grid->SetColumnOrderArray(s.order);
+        const wxPoint before = grid->viewStartPixels();
+        grid->ScrollColumnIntoView(s.column);
+        if (s.stays)
+            EXPECT_EQ(grid->viewStartPixels(), before);
+        else
+            EXPECT_NE(grid->viewStartPixels(), before);
+        if (s.shown >= 0)
+            EXPECT_TRUE(fullyShown(s.shown));
+    }
 }
 
 TEST_F(GridFrame, ASecondClickInTheSameColumnAsksForAnEdit)

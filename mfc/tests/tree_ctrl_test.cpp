@@ -87,6 +87,53 @@ TEST_F(TreeFrame, TheGridHasAColumnPerTitleAndKeptColumnsKeepTheirWidths)
     }
 }
 
+// Only items with children carry an expander, whatever their depth: a leaf at the top, a leaf
+// under a parent and an item whose children were all deleted have none, and toggling a leaf opens
+// nothing.
+TEST_F(TreeFrame, OnlyItemsWithChildrenCanBeExpanded)
+{
+    editor::HTREEITEM parent = tree->InsertItem("Parent");
+    editor::HTREEITEM inner = tree->InsertItem("Inner", -1, -1, parent);
+    editor::HTREEITEM innerLeaf = tree->InsertItem("Inner leaf", -1, -1, inner);
+    editor::HTREEITEM sibling = tree->InsertItem("Sibling leaf", -1, -1, parent);
+    editor::HTREEITEM top = tree->InsertItem("Top leaf");
+    editor::HTREEITEM emptied = tree->InsertItem("Emptied");
+    tree->DeleteItem(tree->InsertItem("Gone", -1, -1, emptied));
+    tree->Expand(parent, true);
+    tree->Expand(inner, true);
+    const struct
+    {
+        const char* name;
+        editor::HTREEITEM item;
+        int row;
+        bool children;
+    } cases[] = {
+        { "parent at the top", parent, 0, true },
+        { "parent inside", inner, 1, true },
+        { "leaf two levels down", innerLeaf, 2, false },
+        { "leaf under the parent", sibling, 3, false },
+        { "leaf at the top", top, 4, false },
+        { "item whose children were deleted", emptied, 5, false },
+    };
+    ASSERT_EQ(tree->rowCount(), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tree->RowOfItem(c.item), c.row);
+        EXPECT_EQ(tree->ItemHasChildren(c.item), c.children);
+        EXPECT_EQ(tree->model()->hasChildren(tree->index(c.row, 0)), c.children) << "the expander";
+        if (c.children)
+            continue;
+        tree->toggle(tree->index(c.row, 0));
+        EXPECT_FALSE(tree->isExpanded(tree->index(c.row, 0)));
+        EXPECT_EQ(tree->rowCount(), 6);
+        EXPECT_EQ(tree->RowOfItem(c.item), c.row);
+    }
+    // the parents still fold away their rows
+    tree->toggle(tree->index(0, 0));
+    EXPECT_EQ(tree->rowCount(), 3);
+    EXPECT_EQ(tree->ItemAtRow(1), top);
+}
+
 } // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 // Type-ahead search and the reflow grid.
 #include "vork/grid/grid_find.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace vork::gui::wx {
@@ -73,6 +74,9 @@ ReflowGrid::~ReflowGrid() = default;
 void ReflowGrid::setTileWidth(int width)
 {
     tileWidth_ = width;
+    // The column count may stay the same: the tiles still take the new width.
+    columnAxis()->setDefaultSize(static_cast<float>(std::max(tileWidth_, 1)));
+    columnAxis()->setUniformSize(static_cast<float>(std::max(tileWidth_, 1)));
     reflow();
 }
 

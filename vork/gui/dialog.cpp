@@ -265,6 +265,10 @@ void Dialog::fitToContent()
     const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
     least.x = std::min(least.x, area.width);
     least.y = std::min(least.y, area.height);
+    // the toolkit keeps a window at its size hints: hints beyond the display come down to it
+    const wxSize hints = GetMinSize();
+    if (hints.x > area.width || hints.y > area.height)
+        SetMinSize(wxSize(std::min(hints.x, area.width), std::min(hints.y, area.height)));
     const wxSize now = GetSize();
     const wxSize size(std::max(now.x, least.x), std::max(now.y, least.y));
     if (size != now)

@@ -208,5 +208,56 @@ TEST(ReflowGrid, TilesFlowIntoTheWidthAndKeepTheSelection)
     frame->Destroy();
 }
 
+// Column count for each tile width over a fixed client width: as many whole tiles as fit, never
+// fewer than one, and one column with tiles one pixel wide when the width is not positive.
+TEST(ReflowGrid, ColumnCountForEachTileWidth)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "reflow widths", wxPoint(40, 40));
+    auto* grid = new ReflowGrid(frame);
+    frame->SetClientSize(wxSize(400, 200));
+    frame->Show();
+    RefCountedGuardedPtr<modeltest::ListModel> model(new modeltest::ListModel);
+    std::vector<modeltest::Row> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({ String::Format("t%d", i), i });
+    model->fill(rows);
+    grid->setListModel(model.get());
+    const int width = 60;
+    grid->SetSize(wxSize(width + (grid->GetSize().x - grid->GetClientSize().x), 200));
+    ASSERT_TRUE(pumpUntil([&] { return grid->GetClientSize().x == width; }));
+    struct Case
+    {
+        const char* name;
+        int tile;
+        int columns;
+        float columnWidth;
+    };
+    const Case cases[] = {
+        { "negative", -4, 1, 1.0f },
+        { "zero", 0, 1, 1.0f },
+        { "one pixel", 1, 60, 1.0f },
+        { "two pixels", 2, 30, 2.0f },
+        { "seven", 7, 8, 7.0f },
+        { "exact half", 30, 2, 30.0f },
+        { "just over half", 31, 1, 31.0f },
+        { "exact width", 60, 1, 60.0f },
+        { "wider than the grid", 61, 1, 61.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTileWidth(c.tile);
+        EXPECT_EQ(grid->tileWidth(), c.tile);
+        EXPECT_EQ(grid->columnCount(), c.columns);
+        EXPECT_EQ(grid->reflowProxy()->columnCount(), c.columns);
+        EXPECT_EQ(grid->columnAxis()->count(), c.columns);
+        EXPECT_FLOAT_EQ(grid->columnAxis()->uniformSize(), c.columnWidth);
+        const int expectRows = (5 + c.columns - 1) / c.columns;
+        EXPECT_EQ(grid->rowCount(), expectRows);
+        // Item i sits in row i / columns, column i % columns.
+        EXPECT_EQ(grid->cellText(4 / c.columns, 4 % c.columns), String("t4"));
+    }
+    frame->Destroy();
+}
+
 } // namespace
 } // namespace vork::gui::wx::testing

@@ -161,6 +161,47 @@ TEST(GridGeometry, StretchColumn)
     EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(2)), 5);
 }
 
+// The stretched column takes what the view leaves after the other columns and every gap between
+// and around them, whichever column stretches and however wide the gaps are.
+TEST(GridGeometry, StretchColumnLeavesRoomForTheSpacing)
+{
+    struct Case
+    {
+        const char* name;
+        int spacing;
+        int column; // -2: the last
+    };
+    const Case cases[] = {
+        { "no spacing, the last", 0, -2 },
+        { "one pixel, the last", 1, -2 },
+        { "three pixels, the last", 3, -2 },
+        { "three pixels, the middle", 3, 1 },
+        { "two pixels, the first", 2, 0 },
+    };
+    const int sizes[] = { 50, 60, 70 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f(wxSize(300, 200));
+        TestGrid* grid = f.grid;
+        grid->setStretchColumn(c.column);
+        grid->setTable(5, 3);
+        grid->setAxesSpacing(c.spacing);
+        grid->setColumnSizes(sizes, 3);
+        grid->relayout();
+        f.settle();
+        grid->restretch();
+        const int stretched = c.column == -2 ? 2 : c.column;
+        int expected = grid->viewport()->GetClientSize().x - c.spacing;
+        for (int i = 0; i < 3; ++i)
+            if (i != stretched)
+                expected -= sizes[i] + c.spacing;
+        EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(stretched)), expected);
+        for (int i = 0; i < 3; ++i)
+            if (i != stretched)
+                EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(i)), sizes[i]) << i;
+    }
+}
+
 TEST(GridPainting, ScrollingOneRowRepaintsOneStrip)
 {
     GridFrame f(wxSize(300, 200));

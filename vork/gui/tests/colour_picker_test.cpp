@@ -19,6 +19,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
@@ -289,6 +290,28 @@ TEST(ColourPickerDialog, ResetToDefaultReturnsThePickerToItsFirstColour)
     });
     s.picker->showDialog();
     EXPECT_EQ(s.picker->colour(), named("Navy"));
+}
+
+// The picker's field has the system's window colour, as a text field has, and follows it when the
+// system colours change (another window colour, the dark theme); the window frame colour is not it.
+TEST(ColourPicker, BackgroundFollowsTheSystemWindowColour)
+{
+    Scene s;
+    const int window = 5;
+    const int windowFrame = 6;
+    ColourGroupSystem::setOverride(window, Rgba { 12, 34, 56, 255 });
+    ColourGroupSystem::setOverride(windowFrame, Rgba { 200, 100, 50, 255 });
+    ColourGroupSystem::notifyAll();
+    EXPECT_EQ(s.picker->GetBackgroundColour(), wxColour(12, 34, 56));
+    EXPECT_EQ(s.picker->getPaintBackgroundColour(), wxColour(12, 34, 56));
+    ColourGroupSystem::setOverride(window, Rgba {});
+    ColourGroupSystem::setOverride(windowFrame, Rgba {});
+    ColourGroupSystem::notifyAll();
+    EXPECT_EQ(s.picker->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    setDarkSystemColours(true);
+    EXPECT_EQ(s.picker->GetBackgroundColour(), wxColour(0x25, 0x25, 0x26));
+    setDarkSystemColours(false);
+    EXPECT_EQ(s.picker->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -237,6 +238,37 @@ TEST(DialogPlacement, CentredOverAWindowInsideItsDisplay)
     dialog->centreOn(frame);
     EXPECT_EQ(dialog->GetPosition(), wxPoint(1280 - 300, 1024 - 200));
     frame->Destroy();
+}
+
+// Fitting grows a dialog to its least size, but never beyond the client area of its display; a
+// dialog that stands on no display is kept within the first one's.
+TEST(DialogPlacement, FittingGrowsToTheLeastSizeWithinTheDisplay)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_FALSE(area.IsEmpty());
+    struct Case
+    {
+        const char* name;
+        wxPoint position;
+        wxSize least;
+        wxSize expected;
+    };
+    const Case cases[] = {
+        { "on the display, small", wxPoint(100, 100), wxSize(260, 180), wxSize(260, 180) },
+        { "on the display, too large", wxPoint(100, 100), wxSize(9000, 8000), area.GetSize() },
+        { "on the display, too wide", wxPoint(100, 100), wxSize(9000, 180), wxSize(area.width, 180) },
+        { "on no display, small", wxPoint(-30000, -30000), wxSize(260, 180), wxSize(260, 180) },
+        { "on no display, too large", wxPoint(-30000, -30000), wxSize(9000, 8000), area.GetSize() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new Dialog(nullptr, vork::String(), wxCAPTION | wxRESIZE_BORDER);
+        dialog->SetSize(wxRect(c.position, wxSize(50, 40)));
+        dialog->SetMinSize(c.least);
+        dialog->fitToContent();
+        EXPECT_EQ(dialog->GetSize(), c.expected);
+        dialog->Destroy();
+    }
 }
 
 TEST(SizerSteps, ThreeWindowsGetTwoSpacers)

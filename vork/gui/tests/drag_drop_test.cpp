@@ -185,6 +185,29 @@ TEST(DragEventHandler, APressedWindowHoldingThePointerDoesNotKeepItAfterTheDrag)
     }
 }
 
+// A window that took the pointer while the drag ran keeps it when the drag's button comes up: the
+// drag gives back only a capture of its own.
+TEST(DragEventHandler, AReleaseLeavesAPointerTheDragDoesNotHold)
+{
+    for (const bool moved : { false, true }) {
+        SCOPED_TRACE(moved ? "drag" : "click");
+        DragFixture f;
+        f.begin(f.screen(f.a));
+        ASSERT_TRUE(f.dragging());
+        ASSERT_TRUE(f.frame->HasCapture());
+        if (moved)
+            f.motion(f.screen(f.b));
+        f.b->CaptureMouse();
+        ASSERT_TRUE(f.b->HasCapture());
+        f.release();
+        EXPECT_FALSE(f.dragging());
+        EXPECT_TRUE(f.b->HasCapture());
+        EXPECT_EQ(wxWindow::GetCapture(), f.b);
+        while (wxWindow* held = wxWindow::GetCapture())
+            held->ReleaseMouse();
+    }
+}
+
 TEST(DragEventHandler, EscapeBeforeReleaseCancels)
 {
     DragFixture f;
@@ -233,6 +256,50 @@ TEST(DragEventHandler, OtherButtonsAreIgnored)
     f.release(wxEVT_MIDDLE_UP);
     EXPECT_FALSE(f.dragging());
     EXPECT_EQ(f.log, (Log { "click", "end nothing" }));
+}
+
+// The button a drag is begun with comes from the press's button state, the first of left, middle
+// and right; the drag then ends on the release of that same button and on no other.
+TEST(DragEventHandler, ADragFromEachButtonEndsOnItsOwnRelease)
+{
+    struct Case
+    {
+        const char* name;
+        bool left, middle, right;
+        int button;
+        wxEventType release; // the matching release
+        wxEventType other; // a release that does not end it
+    };
+    const Case cases[] = {
+        { "left", true, false, false, 1, wxEVT_LEFT_UP, wxEVT_RIGHT_UP },
+        { "middle", false, true, false, 2, wxEVT_MIDDLE_UP, wxEVT_LEFT_UP },
+        { "right", false, false, true, 3, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP },
+        { "left and right", true, false, true, 1, wxEVT_LEFT_UP, wxEVT_RIGHT_UP },
+        { "middle and right", false, true, true, 2, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP },
+        { "none", false, false, false, 0, wxEVT_RIGHT_UP, wxEVT_NULL },
+    };
+    DragFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxMouseEvent press(wxEVT_MOTION);
+        press.m_leftDown = c.left;
+        press.m_middleDown = c.middle;
+        press.m_rightDown = c.right;
+        const int button = pressedButton(press);
+        EXPECT_EQ(button, c.button);
+        EXPECT_EQ(DragEventHandler::pressedButton(press), c.button);
+        if (c.button != 0)
+            EXPECT_EQ(wxMouseEvent(c.release).GetButton(), button);
+        f.begin(f.screen(f.a), nullptr, button);
+        ASSERT_TRUE(f.dragging());
+        if (c.other != wxEVT_NULL) {
+            f.release(c.other);
+            EXPECT_TRUE(f.dragging());
+        }
+        f.release(c.release);
+        EXPECT_FALSE(f.dragging());
+        DragEventHandler::endDragNow(true);
+    }
 }
 
 TEST(DragEventHandler, DistanceStartsTheDragAfterTheDelay)

@@ -212,5 +212,45 @@ TEST(ShortenPath, FitsTheWidth)
     EXPECT_TRUE(middle.EndsWith(L"/car.qorvx7"));
 }
 
+// Shortening tries its forms in order (the middle folders go one at a time, then all but the file
+// name, then the name loses its end) and gives the first that fits: tried at exactly each form's
+// width and at one pixel less.
+TEST(ShortenPath, EachFormAtItsExactWidthAndOnePixelLess)
+{
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const String path = "/home/user/projects/season/setups/car.qorvx7";
+    const std::vector<String> forms = {
+        L"/home/user/projects/season/setups/car.qorvx7",
+        L"/home/\u2026/projects/season/setups/car.qorvx7",
+        L"/home/\u2026/season/setups/car.qorvx7",
+        L"/home/\u2026/setups/car.qorvx7",
+        L"/home/\u2026/car.qorvx7",
+        L"\u2026/car.qorvx7",
+        L"\u2026/car.qorvx\u2026",
+        L"\u2026/car.qorv\u2026",
+    };
+    auto firstFitting = [&](int width) {
+        for (const String& form : forms)
+            if (dc.GetTextExtent(form).GetWidth() <= width)
+                return form;
+        return String();
+    };
+    for (const String& form : forms) {
+        const int width = dc.GetTextExtent(form).GetWidth();
+        SCOPED_TRACE(form.utf8_string());
+        for (const int w : { width, width - 1 }) {
+            const String expected = firstFitting(w);
+            if (expected.empty())
+                continue;
+            EXPECT_EQ(shortenPath(path, w, dc), expected) << "width " << w;
+        }
+    }
+    // the middle forms really are tried each at its own width
+    for (std::size_t i = 1; i + 1 < 5; ++i)
+        ASSERT_GT(dc.GetTextExtent(forms[i]).GetWidth(), dc.GetTextExtent(forms[i + 1]).GetWidth());
+}
+
 } // namespace
 } // namespace vork::gui::wx

@@ -59,6 +59,36 @@ TEST(ZoomedWindow, FittingScalesAndCentres)
     EXPECT_EQ(s.fits, 1);
 }
 
+// Fitting takes the scale of the tighter side and centres the content along the other one.
+TEST(ZoomedWindow, FittingCentresAlongTheSideWithRoom)
+{
+    Scene s;
+    ASSERT_EQ(s.zoom->GetClientSize(), wxSize(400, 400));
+    struct Case
+    {
+        const char* name;
+        wxSize content;
+        double scale, x, y;
+        wxSize scaled;
+    };
+    const Case cases[] = {
+        { "wide", wxSize(100, 50), 4.0, 0, 100, wxSize(400, 200) },
+        { "tall", wxSize(80, 200), 2.0, 120, 0, wxSize(160, 400) },
+        { "square", wxSize(100, 100), 4.0, 0, 0, wxSize(400, 400) },
+        { "larger than the window, tall", wxSize(400, 800), 0.5, 100, 0, wxSize(200, 400) },
+        { "larger than the window, wide", wxSize(1600, 400), 0.25, 0, 150, wxSize(400, 100) },
+    };
+    s.zoom->setFit(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.zoom->setContentSize(c.content);
+        EXPECT_DOUBLE_EQ(s.zoom->scale(), c.scale);
+        EXPECT_DOUBLE_EQ(s.zoom->transform().x, c.x);
+        EXPECT_DOUBLE_EQ(s.zoom->transform().y, c.y);
+        EXPECT_EQ(s.zoom->scaledContentSize(), c.scaled);
+    }
+}
+
 // Fitting needs a content of some width and height: an empty one keeps the user's zoom.
 TEST(ZoomedWindow, FittingAnEmptyContentKeepsTheUsersZoom)
 {

@@ -108,6 +108,34 @@ TEST(CoreUtils, FullPathNamesAndDrives)
     std::filesystem::current_path(old);
 }
 
+// A mount point is the root of its own drive, and so is everything below it; a name that merely
+// starts with the mount point's name lies beside it, on the drive of the folder above.
+TEST(CoreUtils, DriveRootOfMountPointsAndTheirNeighbours)
+{
+    const String devRoot = driveRoot("/dev/null"); // "/dev" where it is a mount of its own
+    struct Case
+    {
+        const char* name;
+        String text;
+        String root;
+    };
+    const Case cases[] = {
+        { "a mount point itself", "/proc", "/proc" },
+        { "below a mount point", "/proc/self", "/proc" },
+        { "a nested mount point itself", "/dev/shm", "/dev/shm" },
+        { "below a nested mount point", "/dev/shm/q", "/dev/shm" },
+        { "longer name beside a mount point", "/procx", "/" },
+        { "longer name with more below", "/procx/y", "/" },
+        { "longer name beside a nested mount point", "/dev/shmx", devRoot },
+        { "shorter name than a mount point", "/pro", "/" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(driveRoot(c.text), c.root);
+    }
+    EXPECT_NE(devRoot, String("/dev/shm"));
+}
+
 TEST(CoreUtils, SendEventToTreeDeliversDepthFirstWindowLast)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "tree");

@@ -122,4 +122,54 @@ TEST(AuiToolbarArt, DrawingKeepsTheHighlightAndMakesArrowsOncePerScale)
     frame->Destroy();
 }
 
+// The drop-down arrow takes the button text colour, and the disabled one the grey text colour;
+// both follow the system colours at the time they are made.
+TEST(AuiToolbarArt, ArrowsTakeTheButtonTextAndTheGreyTextColours)
+{
+    const int greyText = 17;
+    const int buttonText = 18;
+    ColourGroupSystem::setOverride(greyText, Rgba { 200, 10, 20, 255 });
+    ColourGroupSystem::setOverride(buttonText, Rgba { 10, 30, 220, 255 });
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "arrows", wxPoint(50, 50), wxSize(200, 100));
+    frame->Show();
+    AuiToolbarArt art;
+    art.updateArrows(frame);
+    // the colour of the arrow's most opaque pixel
+    auto ink = [](const wxBitmapBundle& bundle) {
+        const wxImage image = bundle.GetBitmap(bundle.GetDefaultSize()).ConvertToImage();
+        int best = -1;
+        wxColour colour;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const int alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+                if (alpha > best) {
+                    best = alpha;
+                    colour = wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+                }
+            }
+        EXPECT_GT(best, 200);
+        return colour;
+    };
+    const struct
+    {
+        const char* name;
+        const wxBitmapBundle& bundle;
+        wxColour colour;
+    } cases[] = {
+        { "enabled", art.dropDownBitmap(), wxColour(10, 30, 220) },
+        { "disabled", art.disabledDropDownBitmap(), wxColour(200, 10, 20) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.bundle.IsOk());
+        const wxColour shown = ink(c.bundle);
+        EXPECT_NEAR(shown.Red(), c.colour.Red(), 2);
+        EXPECT_NEAR(shown.Green(), c.colour.Green(), 2);
+        EXPECT_NEAR(shown.Blue(), c.colour.Blue(), 2);
+    }
+    ColourGroupSystem::setOverride(greyText, Rgba {});
+    ColourGroupSystem::setOverride(buttonText, Rgba {});
+    frame->Destroy();
+}
+
 } // namespace
