@@ -697,6 +697,38 @@ TEST_F(EditorAppTest, AcceleratorsOfTheMainWindowReachTheApplication)
     EXPECT_EQ(app->GetFirstDocumentHolder()->Document().GetPathName(), prompted);
 }
 
+// The main window's keys are the program's own table: F1 asks for the help of the active window
+// (the Help menu's item opens the book's contents), Ctrl+N and Ctrl+O create and open databases.
+TEST_F(EditorAppTest, TheMainWindowsKeysComeFromTheProgramsTable)
+{
+    ASSERT_TRUE(Start());
+    const wxAcceleratorTable* table = Main()->GetAcceleratorTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsOk());
+    struct Case
+    {
+        int key;
+        bool ctrl;
+        int command;
+    };
+    const Case cases[] = {
+        { WXK_F1, false, ToToolkitId(57670) },
+        { 'N', true, ToToolkitId(57600) },
+        { 'O', true, ToToolkitId(57601) },
+        { 'N', false, -1 },
+        { 'O', false, -1 },
+        { 'S', true, -1 },
+        { WXK_F2, false, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.SetControlDown(c.ctrl);
+        EXPECT_EQ(table->GetCommand(key), c.command);
+    }
+}
+
 // Every button of the main toolbar has a picture of its own.
 TEST_F(EditorAppTest, EachToolbarButtonHasAPictureOfItsOwn)
 {

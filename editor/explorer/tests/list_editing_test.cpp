@@ -26,7 +26,7 @@ BA_ "Level" BO_ 100 5;
 )";
 
 // A message row whose attribute cells store through commands, as editing rows do; a text "bad"
-// is refused.
+// is refused, and a text "code N" answers the result N.
 class StoringMessage : public VSgbViewMessage
 {
 public:
@@ -41,6 +41,8 @@ public:
         mStored.push_back(text);
         if (text == "bad")
             return VValidationResultSet(VValidationResult(VValidationResult::UserError_MinMaxRange));
+        if (text.rfind("code ", 0) == 0)
+            return VValidationResultSet(VValidationResult(std::stoi(text.substr(5))));
         const unsigned fixed = static_cast<unsigned>(GetPropertyColumnCount() + GetPlugInColumnCount());
         return SetAttributeValueText(*GetData().GetDbID(), column - fixed, text, doneCommands);
     }
@@ -185,6 +187,32 @@ TEST_F(ListEditingTest, ARefusedTextKeepsTheOldTextAndLeavesNoUndoStep)
     stored.clear();
     editing->EndLabelEdit(0, levelColumn, nullptr);
     EXPECT_TRUE(stored.empty());
+}
+
+// The refusal band starts at the first error code: below it the text is taken, from it on the edit is
+// refused with the old text shown again and nothing left to undo.
+TEST_F(ListEditingTest, ResultsFromTheFirstErrorCodeOnRefuseTheText)
+{
+    struct Case
+    {
+        int code;
+        bool accepted;
+    };
+    const Case cases[] = { { 0, true }, { 54, true }, { 119, true }, { 120, false }, { 121, false }, { 196, false }, { 245, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ui.clear();
+        const std::size_t steps = UndoSteps();
+        editing->BeginLabelEdit(0, levelColumn);
+        const std::string before = editing->GetEditStartText();
+        const std::string text = "code " + std::to_string(c.code);
+        const VSgbCellEditEnd end = editing->EndLabelEdit(0, levelColumn, &text);
+        EXPECT_EQ(end.accepted, c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(end.shownText, before);
+            EXPECT_EQ(UndoSteps(), steps);
+        }
+    }
 }
 
 TEST_F(ListEditingTest, ACellOutsideTheColumnSetOpensNoEditor)
