@@ -288,6 +288,47 @@ TEST_F(EditorAppTest, AFileArgumentOpensOneExplorer)
     saveScreenshot(frame, "sigbase_explorer");
 }
 
+// The explorer is built once, at the frame's first initial update: another update of the same frame
+// keeps the window it has, the program's own explorer as well as a plain window of another maker.
+TEST_F(EditorAppTest, AnotherInitialUpdateKeepsTheExplorerWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownExplorer;
+    };
+    const Case cases[] = {
+        { "the program's explorer", true },
+        { "a maker's plain window without children", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int made = 0;
+        if (!c.ownExplorer)
+            SetExplorerWindowMaker([&made](wxWindow* parent, VSgbDatabaseDocument&, std::function<void(const std::string&)>) {
+                ++made;
+                return new wxWindow(parent, wxID_ANY);
+            });
+        ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+        CDocumentHolder* holder = app->GetFirstDocumentHolder();
+        auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+        ASSERT_NE(holder, nullptr);
+        ASSERT_NE(frame, nullptr);
+        wxWindow* explorer = frame->GetExplorerWindow();
+        ASSERT_NE(explorer, nullptr);
+        EXPECT_EQ(explorer->GetChildren().empty(), !c.ownExplorer);
+        EXPECT_EQ(made, c.ownExplorer ? 0 : 1);
+        const std::size_t children = frame->GetChildren().size();
+        app->GetExplDocTemplate()->InitialUpdateFrame(frame, holder, true);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(frame->GetExplorerWindow(), explorer);
+        EXPECT_EQ(frame->GetChildren().size(), children);
+        EXPECT_EQ(made, c.ownExplorer ? 0 : 1);
+        Stop();
+        SetExplorerWindowMaker({});
+    }
+}
+
 TEST_F(EditorAppTest, ReadOnlyFilesOpenReadOnlyThroughOpen)
 {
     const std::string file = Dbc("locked.dbc");
