@@ -33,6 +33,7 @@
 #include "editor/tests/table_reader.h"
 #include "editor/tests/test_provider.h"
 #include "mfc/menu_resource.h"
+#include "platform/files/atomic_save.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
@@ -265,6 +266,42 @@ TEST_F(EditorAppTest, CommandLineDecidesWhatOpens)
         } else {
             EXPECT_EQ(Main(), nullptr); // no window was made
         }
+        Stop();
+    }
+}
+
+// A registration switch ends the start; its status (the program's exit code) is 0 when the registry
+// was written and 1 when it could not be; a start without a switch has none.
+TEST_F(EditorAppTest, RegistrationStatusTellsWhetherTheRegistryWasWritten)
+{
+    namespace fault = platform::files::fault;
+    struct Case
+    {
+        const char* name;
+        const char* argument;
+        bool failFirstWrite;
+        std::optional<int> status;
+    };
+    const Case cases[] = {
+        { "registered", "-RegServer", false, 0 },
+        { "registration not written", "-RegServer", true, 1 },
+        { "registered again", "/RegServer", false, 0 },
+        { "unregistration not written", "-UnregServer", true, 1 },
+        { "unregistered", "/UnregServer", false, 0 },
+        { "no switch", nullptr, false, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fault::reset();
+        if (c.failFirstWrite)
+            fault::failAt(1);
+        const bool started = Start(c.argument ? std::vector<std::string> { c.argument } : std::vector<std::string> {});
+        const int steps = fault::steps();
+        fault::reset();
+        EXPECT_EQ(started, !c.argument);
+        if (c.argument)
+            EXPECT_GE(steps, 1) << "the registry was written to";
+        EXPECT_EQ(app->RegistrationStatus(), c.status);
         Stop();
     }
 }
