@@ -719,6 +719,33 @@ TEST_F(BranchWidthsTest, TheOptimalWidthOfTheLastShownColumnFillsTheList)
     rows->contentWidths.clear();
 }
 
+// A list without a column set (a message's own list) asks the rows for the optimal width of the
+// column itself, the last one as any other: nothing stretches it to the list's width.
+TEST_F(BranchWidthsTest, WithoutAColumnSetTheOptimalWidthIsTheRowsOwn)
+{
+    Open(kCommandsBody, "unmanaged.dbc");
+    const std::vector<VSgbTreeItem> messages = items->Children(Branch(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    items->Select(messages.front());
+    ASSERT_EQ(list->GetColumnManager(), nullptr);
+    const int count = rows->ColumnCount();
+    ASSERT_GE(count, 3);
+    for (int column : { 0, count / 2, count - 1 }) {
+        SCOPED_TRACE(column);
+        rows->widths.assign(static_cast<std::size_t>(count), 40);
+        rows->contentWidths.assign(static_cast<std::size_t>(count), 30);
+        rows->titleWidths.assign(static_cast<std::size_t>(count), 0);
+        rows->clientWidth = 40 * count + 100;
+        rows->widthRequests.clear();
+        list->SetOptimalColumnWidth(column);
+        EXPECT_EQ(rows->widthRequests, (std::vector<std::pair<int, int>> { { column, -2 } }));
+        std::vector<int> expected(static_cast<std::size_t>(count), 40);
+        expected[static_cast<std::size_t>(column)] = 30 + 16;
+        EXPECT_EQ(rows->widths, expected);
+    }
+    rows->contentWidths.clear();
+}
+
 TEST_F(BranchWidthsTest, TheNetworksAndEcusListsKeepTheirWidthsWhenLeft)
 {
     Open(kCommandsBody, "widths.dbc");
