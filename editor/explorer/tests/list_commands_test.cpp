@@ -481,6 +481,33 @@ TEST_F(ListCommandsTest, ResetToDefaultOfTwoRowsDeletesTheOneExplicitValueInOneS
     EXPECT_TRUE(HasOwnLevel("M1"));
 }
 
+// Plug-in columns stand between the properties and the attributes: a right click on an attribute
+// cell past them still resets that attribute, and only for the rows that have a value of their own.
+TEST_F(ListCommandsTest, ResetToDefaultFindsTheAttributePastThePlugInColumns)
+{
+    for (const char* name : { "Extra", "More", "Third" })
+        document->GetUserInfos().GetColumnManager(8)->AddPlugInColumn(name, false);
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_EQ(RowNames(), (std::vector<std::string> { "M1", "M2", "M3" }));
+    VSgbViewDataRoot& first = *rows->rows[0];
+    ASSERT_EQ(first.GetPlugInColumnCount(), 3);
+    int levelColumn = -1;
+    for (int display = 0; display < rows->ColumnCount() && levelColumn < 0; ++display) {
+        const int index = list->ColumnIdOf(display) - first.GetPropertyColumnCount() - first.GetPlugInColumnCount();
+        VSgbAttribute* attribute = index >= 0 ? first.GetAttribute(static_cast<unsigned>(index)) : nullptr;
+        if (attribute && attribute->GetAttrDefAd()->GetName() == "Level")
+            levelColumn = display;
+    }
+    ASSERT_GE(levelColumn, 0);
+    commands->SetRightClickCell(0, levelColumn);
+    rows->selected = { 1 };
+    EXPECT_EQ(commands->IsEnabled(33661), std::optional<bool>(false)) << "M2 is at its default";
+    rows->selected = { 0 };
+    ASSERT_EQ(commands->IsEnabled(33661), std::optional<bool>(true));
+    commands->Execute(33661);
+    EXPECT_FALSE(HasOwnLevel("M1"));
+}
+
 TEST_F(ListCommandsTest, CommonAttributesNeedTwoRowsOfOneKind)
 {
     items->Select(Branch(VSgbExplBranch::Messages));
