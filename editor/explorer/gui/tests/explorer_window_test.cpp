@@ -467,6 +467,36 @@ TEST_F(ExplorerWindowTest, TheDeleteKeyDeletesOnlyWhereDeleteIsEnabled)
     }
 }
 
+// Ctrl+C copies the selected rows as the context menu's Copy does; where Copy is disabled (no row
+// selected) it leaves what was copied before.
+TEST_F(ExplorerWindowTest, CtrlCCopiesOnlyWhereCopyIsEnabled)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    qor::testing::pumpFor(20);
+    VSgbExplListView& list = window.ListView();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    const auto pressCtrlC = [&list] {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'C';
+        key.SetControlDown(true);
+        key.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(key);
+        qor::testing::pumpFor(20);
+    };
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    pressCtrlC();
+    ASSERT_EQ(clipboard.CopyList().Size(), 1u);
+    EXPECT_EQ(clipboard.CopyList().At(0).GetData().GetName(), list.GetItemText(1, 0));
+    list.SetItemState(1, 0, LVIS_SELECTED);
+    ASSERT_TRUE(list.SelectedRows().empty());
+    pressCtrlC();
+    ASSERT_EQ(clipboard.CopyList().Size(), 1u) << "a disabled Copy keeps the copied row";
+    EXPECT_EQ(clipboard.CopyList().At(0).GetData().GetName(), list.GetItemText(1, 0));
+    clipboard.ClearCopyList();
+}
+
 TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPlace)
 {
     VSgbExplorerWindow& window = OpenExplorer();
