@@ -15,6 +15,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/modalhook.h>
+#include <wx/renderer.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -637,6 +638,81 @@ TEST_F(Splash, AboutBoxButtonLabelsSitAtTheirOffsetsAndMoveWhenPressed)
         SCOPED_TRACE(shot.name);
         EXPECT_FALSE(shot.expected.IsEmpty());
         EXPECT_EQ(shot.ink, shot.expected);
+    }
+}
+
+/// Where a button's focus frame crosses its middle row and a column left of the labels, as the first
+/// pixels that are not the face's gray looking in from each side past the two frames: left, right,
+/// top, bottom; -1 where a side has none.
+std::vector<int> focusFrameEdges(const wxImage& image)
+{
+    const int w = image.GetWidth(), h = image.GetHeight(), column = 12, row = h / 2;
+    const auto gray = [&image](int x, int y) { return grayLetter(image, x, y) == 'G'; };
+    std::vector<int> edges(4, -1);
+    for (int x = 2; x < column && edges[0] < 0; ++x)
+        edges[0] = gray(x, row) ? -1 : x;
+    for (int x = w - 3; x > w - 1 - column && edges[1] < 0; --x)
+        edges[1] = gray(x, row) ? -1 : x;
+    for (int y = 2; y < row && edges[2] < 0; ++y)
+        edges[2] = gray(column, y) ? -1 : y;
+    for (int y = h - 3; y > row && edges[3] < 0; --y)
+        edges[3] = gray(column, y) ? -1 : y;
+    return edges;
+}
+
+// The focus frame is the toolkit's, drawn four pixels in from the button's edge while the button
+// has the focus look or is pressed, whatever the label; a raised button has none.
+TEST_F(Splash, AboutBoxFocusFrameStandsFourPixelsIn)
+{
+    splashbox::setInfoButton(true);
+    struct Shot
+    {
+        std::string name;
+        std::vector<int> edges;
+        bool framed;
+    };
+    std::vector<Shot> shots;
+    std::vector<int> expected;
+    runAbout("splashbox-about-focus-frame", [&](SplashboxWindow* box) {
+        wxWindow* ok = box->OkButton();
+        wxWindow* info = box->InfoButton();
+        const wxSize size = info->GetClientSize();
+        wxBitmap reference(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(reference);
+            dc.SetBackground(wxBrush(wxColour(192, 192, 192)));
+            dc.Clear();
+            wxRendererNative::Get().DrawFocusRect(ok, dc, wxRect(4, 4, size.x - 8, size.y - 8));
+        }
+        expected = focusFrameEdges(reference.ConvertToImage());
+        const auto shoot = [&](const char* name, wxWindow* button, const char* look, bool framed) {
+            std::string seen;
+            qor::testing::pumpUntil([&] { return (seen = frameLook(button)) == look; });
+            EXPECT_EQ(seen, look) << name;
+            shots.push_back({ name, focusFrameEdges(wxt::grabScreen(button->GetScreenRect())), framed });
+        };
+        shoot("OK with the focus", ok, "KKKK WWKK", true);
+        shoot("more info raised", info, "WWKK GGDD", false);
+        sendMouse(info, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
+        sendMouse(info, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2));
+        shoot("more info pressed", info, "KKKK DDDD", true);
+        sendMouse(info, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
+        shoot("more info held off it", info, "KKKK WWKK", true);
+        sendMouse(info, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        shoot("OK raised", ok, "WWKK GGDD", false);
+        sendMouse(ok, wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y / 2));
+        sendMouse(ok, wxEVT_MOTION, wxPoint(size.x / 2, size.y / 2));
+        shoot("OK pressed", ok, "KKKK DDDD", true);
+        sendMouse(ok, wxEVT_MOTION, wxPoint(size.x + 5, size.y / 2));
+        sendMouse(ok, wxEVT_LEFT_UP, wxPoint(size.x + 5, size.y / 2));
+        box->Close();
+    });
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), -1), 0) << "the toolkit draws no focus frame here";
+    ASSERT_EQ(shots.size(), 6u);
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        EXPECT_EQ(shot.edges, shot.framed ? expected : std::vector<int>(4, -1));
     }
 }
 

@@ -33,6 +33,7 @@
 #include "editor/tests/table_reader.h"
 #include "editor/tests/test_provider.h"
 #include "mfc/menu_resource.h"
+#include "platform/files/atomic_save.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
@@ -269,6 +270,42 @@ TEST_F(EditorAppTest, CommandLineDecidesWhatOpens)
     }
 }
 
+// A registration switch ends the start; its status (the program's exit code) is 0 when the registry
+// was written and 1 when it could not be; a start without a switch has none.
+TEST_F(EditorAppTest, RegistrationStatusTellsWhetherTheRegistryWasWritten)
+{
+    namespace fault = platform::files::fault;
+    struct Case
+    {
+        const char* name;
+        const char* argument;
+        bool failFirstWrite;
+        std::optional<int> status;
+    };
+    const Case cases[] = {
+        { "registered", "-RegServer", false, 0 },
+        { "registration not written", "-RegServer", true, 1 },
+        { "registered again", "/RegServer", false, 0 },
+        { "unregistration not written", "-UnregServer", true, 1 },
+        { "unregistered", "/UnregServer", false, 0 },
+        { "no switch", nullptr, false, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fault::reset();
+        if (c.failFirstWrite)
+            fault::failAt(1);
+        const bool started = Start(c.argument ? std::vector<std::string> { c.argument } : std::vector<std::string> {});
+        const int steps = fault::steps();
+        fault::reset();
+        EXPECT_EQ(started, !c.argument);
+        if (c.argument)
+            EXPECT_GE(steps, 1) << "the registry was written to";
+        EXPECT_EQ(app->RegistrationStatus(), c.status);
+        Stop();
+    }
+}
+
 TEST_F(EditorAppTest, AFileArgumentOpensOneExplorer)
 {
     const std::string file = Dbc("car.dbc");
@@ -286,6 +323,47 @@ TEST_F(EditorAppTest, AFileArgumentOpensOneExplorer)
     wxTheApp->ProcessIdle();
     saveScreenshot(Main(), "sigbase_main_window");
     saveScreenshot(frame, "sigbase_explorer");
+}
+
+// The explorer is built once, at the frame's first initial update: another update of the same frame
+// keeps the window it has, the program's own explorer as well as a plain window of another maker.
+TEST_F(EditorAppTest, AnotherInitialUpdateKeepsTheExplorerWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownExplorer;
+    };
+    const Case cases[] = {
+        { "the program's explorer", true },
+        { "a maker's plain window without children", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int made = 0;
+        if (!c.ownExplorer)
+            SetExplorerWindowMaker([&made](wxWindow* parent, VSgbDatabaseDocument&, std::function<void(const std::string&)>) {
+                ++made;
+                return new wxWindow(parent, wxID_ANY);
+            });
+        ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+        CDocumentHolder* holder = app->GetFirstDocumentHolder();
+        auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+        ASSERT_NE(holder, nullptr);
+        ASSERT_NE(frame, nullptr);
+        wxWindow* explorer = frame->GetExplorerWindow();
+        ASSERT_NE(explorer, nullptr);
+        EXPECT_EQ(explorer->GetChildren().empty(), !c.ownExplorer);
+        EXPECT_EQ(made, c.ownExplorer ? 0 : 1);
+        const std::size_t children = frame->GetChildren().size();
+        app->GetExplDocTemplate()->InitialUpdateFrame(frame, holder, true);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(frame->GetExplorerWindow(), explorer);
+        EXPECT_EQ(frame->GetChildren().size(), children);
+        EXPECT_EQ(made, c.ownExplorer ? 0 : 1);
+        Stop();
+        SetExplorerWindowMaker({});
+    }
 }
 
 TEST_F(EditorAppTest, ReadOnlyFilesOpenReadOnlyThroughOpen)

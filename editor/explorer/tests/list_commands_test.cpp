@@ -481,6 +481,33 @@ TEST_F(ListCommandsTest, ResetToDefaultOfTwoRowsDeletesTheOneExplicitValueInOneS
     EXPECT_TRUE(HasOwnLevel("M1"));
 }
 
+// Plug-in columns stand between the properties and the attributes: a right click on an attribute
+// cell past them still resets that attribute, and only for the rows that have a value of their own.
+TEST_F(ListCommandsTest, ResetToDefaultFindsTheAttributePastThePlugInColumns)
+{
+    for (const char* name : { "Extra", "More", "Third" })
+        document->GetUserInfos().GetColumnManager(8)->AddPlugInColumn(name, false);
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_EQ(RowNames(), (std::vector<std::string> { "M1", "M2", "M3" }));
+    VSgbViewDataRoot& first = *rows->rows[0];
+    ASSERT_EQ(first.GetPlugInColumnCount(), 3);
+    int levelColumn = -1;
+    for (int display = 0; display < rows->ColumnCount() && levelColumn < 0; ++display) {
+        const int index = list->ColumnIdOf(display) - first.GetPropertyColumnCount() - first.GetPlugInColumnCount();
+        VSgbAttribute* attribute = index >= 0 ? first.GetAttribute(static_cast<unsigned>(index)) : nullptr;
+        if (attribute && attribute->GetAttrDefAd()->GetName() == "Level")
+            levelColumn = display;
+    }
+    ASSERT_GE(levelColumn, 0);
+    commands->SetRightClickCell(0, levelColumn);
+    rows->selected = { 1 };
+    EXPECT_EQ(commands->IsEnabled(33661), std::optional<bool>(false)) << "M2 is at its default";
+    rows->selected = { 0 };
+    ASSERT_EQ(commands->IsEnabled(33661), std::optional<bool>(true));
+    commands->Execute(33661);
+    EXPECT_FALSE(HasOwnLevel("M1"));
+}
+
 TEST_F(ListCommandsTest, CommonAttributesNeedTwoRowsOfOneKind)
 {
     items->Select(Branch(VSgbExplBranch::Messages));
@@ -715,6 +742,33 @@ TEST_F(BranchWidthsTest, TheOptimalWidthOfTheLastShownColumnFillsTheList)
         list->SetOptimalColumnWidth(c.column);
         EXPECT_EQ(rows->widths[static_cast<std::size_t>(last)], c.lastWidth);
         EXPECT_EQ(rows->widths[0], c.firstWidth);
+    }
+    rows->contentWidths.clear();
+}
+
+// A list without a column set (a message's own list) asks the rows for the optimal width of the
+// column itself, the last one as any other: nothing stretches it to the list's width.
+TEST_F(BranchWidthsTest, WithoutAColumnSetTheOptimalWidthIsTheRowsOwn)
+{
+    Open(kCommandsBody, "unmanaged.dbc");
+    const std::vector<VSgbTreeItem> messages = items->Children(Branch(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    items->Select(messages.front());
+    ASSERT_EQ(list->GetColumnManager(), nullptr);
+    const int count = rows->ColumnCount();
+    ASSERT_GE(count, 3);
+    for (int column : { 0, count / 2, count - 1 }) {
+        SCOPED_TRACE(column);
+        rows->widths.assign(static_cast<std::size_t>(count), 40);
+        rows->contentWidths.assign(static_cast<std::size_t>(count), 30);
+        rows->titleWidths.assign(static_cast<std::size_t>(count), 0);
+        rows->clientWidth = 40 * count + 100;
+        rows->widthRequests.clear();
+        list->SetOptimalColumnWidth(column);
+        EXPECT_EQ(rows->widthRequests, (std::vector<std::pair<int, int>> { { column, -2 } }));
+        std::vector<int> expected(static_cast<std::size_t>(count), 40);
+        expected[static_cast<std::size_t>(column)] = 30 + 16;
+        EXPECT_EQ(rows->widths, expected);
     }
     rows->contentWidths.clear();
 }

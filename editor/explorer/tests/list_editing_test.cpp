@@ -82,6 +82,8 @@ protected:
     {
         ExplorerFixture::SetUp();
         Open(kEditingBody, "editing.dbc");
+        for (const char* name : PlugInColumns())
+            document->GetUserInfos().GetColumnManager(8)->AddPlugInColumn(name, false);
         VSgbExplListEditing::SetDefaultButtonChoice(platform::ui::MB_DEFBUTTON2);
         items->Select(Branch(VSgbExplBranch::Messages));
         rows->rows.clear();
@@ -104,6 +106,8 @@ protected:
         editing.reset();
         ExplorerFixture::TearDown();
     }
+    /// The plug-in columns of the messages' lists, before the attribute columns.
+    virtual std::vector<const char*> PlugInColumns() const { return {}; }
     const VSgbAttribute* Level(const std::string& message)
     {
         return db().FindMessage(message)->FindAttribute(*db().FindAttrDef("Level"));
@@ -137,6 +141,41 @@ TEST_F(ListEditingTest, TheDefaultTextAsksAndYesResetsTheAttribute)
     EXPECT_TRUE(stored.empty()) << "nothing else is stored";
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(VSgbExplListEditing::DefaultButtonChoice(), platform::ui::MB_DEFBUTTON1);
+}
+
+// With plug-in columns between the properties and the attributes, an attribute cell still finds its
+// attribute: the default text asks, Yes resets the attribute, No stores the text.
+class ListEditingWithPlugInColumnsTest : public ListEditingTest
+{
+protected:
+    std::vector<const char*> PlugInColumns() const override { return { "Extra", "More" }; }
+};
+
+TEST_F(ListEditingWithPlugInColumnsTest, TheAttributeCellIsFoundPastThePlugInColumns)
+{
+    ASSERT_EQ(rows->rows[0]->GetPlugInColumnCount(), 2);
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool reset;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        { "yes resets", platform::ui::IDYES, true, {} },
+        { "no stores", platform::ui::IDNO, false, { "1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored.clear();
+        ui.answer(c.answer);
+        const std::size_t boxes = ui.boxes().size();
+        const VSgbCellEditEnd end = Enter(c.answer == platform::ui::IDYES ? 0 : 1, "1");
+        EXPECT_EQ(ui.boxes().size(), boxes + 1) << "the default text asks";
+        EXPECT_EQ(end.resetToDefault, c.reset);
+        EXPECT_EQ(stored, c.stored);
+    }
+    EXPECT_EQ(Level("M1")->GetAttrValAd(), nullptr) << "M1's value was reset";
 }
 
 TEST_F(ListEditingTest, NoStoresTheTextAndMakesNoTheNextDefault)

@@ -92,6 +92,27 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "S2", 16 }, { "S4", 18 }, { "W16", 0 } }));
 }
 
+// Signals of different multiplex values may share bits: sorted by their first placement, those on the
+// same bit keep the order of that placement (longest first). Here F8 (value 1) and A0 (value 0) share
+// bit 24, so A0 is the last of the byte group and is the one that moves behind the word; the word
+// then ends up at bit 32, behind the byte signals.
+TEST_F(ArrangeTest, MultiplexedSignalsOnTheSameBitKeepTheirFirstPlacementOrder)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 60|2@1+ (1,0) [0|0] "" N1
+ SG_ A0 m0 : 38|1@1+ (1,0) [0|0] "" N1
+ SG_ W16 : 37|16@1+ (1,0) [0|0] "" N1
+ SG_ B1 m1 : 12|1@1+ (1,0) [0|0] "" N1
+ SG_ E8 : 19|8@1+ (1,0) [0|0] "" N1
+ SG_ F8 m1 : 39|8@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_EQ(Starts(),
+        (std::map<std::string, int> { { "A0", 2 }, { "B1", 2 }, { "E8", 8 }, { "F8", 16 }, { "Mux", 0 }, { "W16", 32 } }));
+}
+
 // A word signal of 17 bits takes two words: the small and byte signals placed after it all lie within
 // those four bytes and stay where the first placement put them.
 TEST_F(ArrangeTest, ASeventeenBitSignalTakesTwoWords)

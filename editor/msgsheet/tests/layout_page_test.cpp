@@ -346,6 +346,33 @@ TEST_F(LayoutPageTest, SixteenBytesIn100PixelsScroll)
     });
 }
 
+// Below the last shown row the grid window is the page's grey: no cut-off row of bit numbers in
+// what the row height leaves, whatever the window's height.
+TEST_F(LayoutPageTest, NothingIsDrawnBelowTheLastShownRow)
+{
+    Open(kShortMessage);
+    dlc = 64;
+    Run("layout-below-rows", [&] {
+        wxWindow* window = Page().GridWindow();
+        for (int height : { 271, 284, 299, 150, 100 }) {
+            SCOPED_TRACE(height);
+            window->SetSize(window->GetPosition().x, window->GetPosition().y, 271, height);
+            Page().UpdateScrollBar();
+            const layout::Grid& grid = Page().Geometry();
+            ASSERT_GT(grid.visibleRows, 0);
+            const wxImage image = GridImage();
+            ASSERT_EQ(image.GetHeight(), height);
+            const int below = grid.frame.top + (grid.visibleRows + 1) * grid.rowHeight + 1;
+            int others = 0;
+            for (int y = below; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    others += wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
+                        != wxColour(198, 198, 198);
+            EXPECT_EQ(others, 0) << image.GetHeight() - below << " rows below the grid";
+        }
+    });
+}
+
 TEST_F(LayoutPageTest, InvertedIndexingRelabelsWithoutMovingTheCells)
 {
     Open(kTwoOrders);

@@ -428,6 +428,75 @@ TEST_F(ExplorerWindowTest, TheKeyboardGoesToTheListWhenItHasRows)
     }));
 }
 
+// The Delete key takes the selected rows as the context menu's Delete does, and only where that
+// command is enabled: in a read-only database the rows stay and nothing is said.
+TEST_F(ExplorerWindowTest, TheDeleteKeyDeletesOnlyWhereDeleteIsEnabled)
+{
+    struct Case
+    {
+        const char* name;
+        bool readOnly;
+        std::size_t messagesAfter;
+    };
+    const Case cases[] = {
+        { "read-only", true, 3 },
+        { "writable", false, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseFrames();
+        SetOpenDatabasesReadOnly(c.readOnly);
+        OpenBody(kWindowBody, std::string(c.name) + ".dbc");
+        SetOpenDatabasesReadOnly(false);
+        ASSERT_EQ(document->IsReadOnly(), c.readOnly);
+        VSgbExplorerWindow& window = OpenExplorer();
+        window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+        qor::testing::pumpFor(20);
+        VSgbExplListView& list = window.ListView();
+        ASSERT_EQ(list.GetItemCount(), 3);
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        const std::size_t boxes = ui.boxes().size();
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_DELETE;
+        key.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(key);
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(db().GetMessageList().size(), c.messagesAfter);
+        if (c.readOnly)
+            EXPECT_EQ(ui.boxes().size(), boxes) << "nothing is said";
+    }
+}
+
+// Ctrl+C copies the selected rows as the context menu's Copy does; where Copy is disabled (no row
+// selected) it leaves what was copied before.
+TEST_F(ExplorerWindowTest, CtrlCCopiesOnlyWhereCopyIsEnabled)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    qor::testing::pumpFor(20);
+    VSgbExplListView& list = window.ListView();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    const auto pressCtrlC = [&list] {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'C';
+        key.SetControlDown(true);
+        key.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(key);
+        qor::testing::pumpFor(20);
+    };
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    pressCtrlC();
+    ASSERT_EQ(clipboard.CopyList().Size(), 1u);
+    EXPECT_EQ(clipboard.CopyList().At(0).GetData().GetName(), list.GetItemText(1, 0));
+    list.SetItemState(1, 0, LVIS_SELECTED);
+    ASSERT_TRUE(list.SelectedRows().empty());
+    pressCtrlC();
+    ASSERT_EQ(clipboard.CopyList().Size(), 1u) << "a disabled Copy keeps the copied row";
+    EXPECT_EQ(clipboard.CopyList().At(0).GetData().GetName(), list.GetItemText(1, 0));
+    clipboard.ClearCopyList();
+}
+
 TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPlace)
 {
     VSgbExplorerWindow& window = OpenExplorer();
