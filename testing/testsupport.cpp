@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -154,6 +155,32 @@ std::vector<std::vector<std::string>> readTabSeparated(const fs::path& path)
         }
     }
     return rows;
+}
+
+bool descriptorOpen(int fd)
+{
+    return ::fcntl(fd, F_GETFD) != -1;
+}
+
+StandardInputClosed::StandardInputClosed()
+    : saved_(descriptorOpen(0) ? ::fcntl(0, F_DUPFD_CLOEXEC, 3) : -1)
+{
+    ::close(0);
+}
+
+StandardInputClosed::~StandardInputClosed()
+{
+    if (saved_ >= 0) {
+        ::dup2(saved_, 0);
+        ::close(saved_);
+    } else {
+        ::close(0);
+    }
+}
+
+bool StandardInputClosed::takeBackZero()
+{
+    return descriptorOpen(0) && ::close(0) == 0;
 }
 
 int openDescriptorCount()

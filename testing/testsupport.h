@@ -41,6 +41,25 @@ std::vector<std::vector<std::string>> readTabSeparated(const std::filesystem::pa
 /// Open file descriptors of this process (to check that nothing leaks).
 int openDescriptorCount();
 
+/// Whether the descriptor is open in this process.
+bool descriptorOpen(int fd);
+
+/// While it lives, descriptor 0 is free, as in a program started with standard input closed: the
+/// next descriptor opened gets 0. Afterwards standard input is back, whatever then held 0.
+class StandardInputClosed
+{
+public:
+    StandardInputClosed();
+    ~StandardInputClosed();
+    StandardInputClosed(const StandardInputClosed&) = delete;
+    StandardInputClosed& operator=(const StandardInputClosed&) = delete;
+    /// Whether something holds descriptor 0 now; closes it when so, so that 0 is free again.
+    static bool takeBackZero();
+
+private:
+    int saved_ = -1;
+};
+
 /// Children of this process that have ended but were not reaped (zombies).
 int zombieChildren();
 

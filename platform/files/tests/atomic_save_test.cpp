@@ -10,6 +10,7 @@
 #include <cctype>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -97,9 +98,9 @@ TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
     };
     for (bool onZero : { false, true }) {
         SCOPED_TRACE(onZero ? "on descriptor 0" : "on any descriptor");
-        const int input = onZero ? ::dup(0) : -1;
+        std::optional<qor::testing::StandardInputClosed> input;
         if (onZero)
-            ::close(0);
+            input.emplace();
         writeFile(target, "old");
         fault::withoutUnnamedFiles(true);
         {
@@ -136,11 +137,8 @@ TEST_F(AtomicSaveTest, WithoutUnnamedFilesATemporaryBesideTheTargetIsUsed)
         EXPECT_EQ(readFile(target), "new content");
         EXPECT_TRUE(temporaries().empty());
         fault::reset();
-        if (onZero) {
-            EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "descriptor 0 is left open";
-            ::dup2(input, 0);
-            ::close(input);
-        }
+        if (onZero)
+            EXPECT_FALSE(input->takeBackZero()) << "descriptor 0 is left open";
     }
 }
 
@@ -391,16 +389,7 @@ TEST_F(AtomicSaveTest, TheNameBeforeTheRenameIsDebrisToTheNextSave)
 // leave nothing but the old file.
 TEST_F(AtomicSaveTest, AnAbandonedSaveOnDescriptorZeroClosesIt)
 {
-    struct KeepInput
-    {
-        int copy = ::dup(0);
-        ~KeepInput()
-        {
-            ::dup2(copy, 0);
-            ::close(copy);
-        }
-    } input;
-    ASSERT_GE(input.copy, 0);
+    qor::testing::StandardInputClosed input;
     const fs::path target = dir / "f.txt";
     writeFile(target, "old");
     const struct

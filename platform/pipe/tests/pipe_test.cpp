@@ -241,16 +241,7 @@ TEST(ChildPipes, CapacityFollowsTheRequestedBufferSize)
 // still closed, by its own call or by the pipe's end.
 TEST(ChildPipes, AnEndOnDescriptorZeroIsClosed)
 {
-    struct KeepInput
-    {
-        int copy = ::dup(0);
-        ~KeepInput()
-        {
-            ::dup2(copy, 0);
-            ::close(copy);
-        }
-    } input;
-    ASSERT_GE(input.copy, 0);
+    qor::testing::StandardInputClosed input;
     struct Case
     {
         const char* name;
@@ -348,9 +339,7 @@ TEST(PipeServers, EachConnectionCostsOneDescriptorAtEachEnd)
 TEST(PipeServers, AStreamOnDescriptorZeroWorks)
 {
     pl::PipeServer server("\\\\.\\pipe\\{0F1E2D3C-0000-4000-8000-000000000008}");
-    const int savedInput = ::dup(0);
-    ASSERT_GE(savedInput, 0);
-    ::close(0);
+    qor::testing::StandardInputClosed input;
     for (const bool clientFirst : { true, false }) {
         SCOPED_TRACE(clientFirst ? "the client on 0" : "the server's end on 0");
         pl::PipeStream other;
@@ -374,8 +363,6 @@ TEST(PipeServers, AStreamOnDescriptorZeroWorks)
         ASSERT_EQ(zero.read(&c, 1), 1u);
         EXPECT_EQ(c, '1');
     }
-    ::dup2(savedInput, 0);
-    ::close(savedInput);
 }
 
 TEST(PipeServers, NameConflictsAndMissingServers)

@@ -310,19 +310,13 @@ TEST_F(RegistryTest, ValuesSurviveAReloadFromTheFile)
 // and its lock given up, when the call ends.
 TEST_F(RegistryTest, ALockOnDescriptorZeroEndsWithItsCall)
 {
-    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
-    ::close(0);
-    // a descriptor left open still holds its lock: closing it here keeps the next call from waiting
-    const auto leftOpen = [] { return ::fcntl(0, F_GETFD) != -1 && ::close(0) == 0; };
+    qor::testing::StandardInputClosed closed;
+    // a descriptor left open still holds its lock: taking 0 back keeps the next call from waiting
     const std::uint32_t set = setString(root.key, L"word", L"kept");
-    const bool openAfterWrite = leftOpen();
+    const bool openAfterWrite = closed.takeBackZero();
     touchStore();
     const std::wstring read = getString(root.key, L"word");
-    const bool openAfterRead = leftOpen();
-    if (saved >= 0) {
-        ::dup2(saved, 0);
-        ::close(saved);
-    }
+    const bool openAfterRead = closed.takeBackZero();
     EXPECT_EQ(set, ERROR_SUCCESS);
     EXPECT_EQ(read, L"kept");
     EXPECT_FALSE(openAfterWrite);

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace pr = platform::resource;
@@ -130,14 +128,9 @@ TEST(VersionRecord, AFileOnDescriptorZeroIsRead)
 {
     const std::optional<std::string> expected = pr::readProgramVersionBlock();
     ASSERT_TRUE(expected.has_value());
-    const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
-    ::close(0);
+    qor::testing::StandardInputClosed closed;
     const std::optional<std::string> block = pr::readProgramVersionBlock();
-    const bool zeroLeftOpen = ::fcntl(0, F_GETFD) != -1;
-    if (saved >= 0) {
-        ::dup2(saved, 0);
-        ::close(saved);
-    }
+    const bool zeroLeftOpen = closed.takeBackZero();
     EXPECT_EQ(block, expected);
     EXPECT_FALSE(zeroLeftOpen);
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
@@ -132,9 +130,7 @@ TEST(LogFileType, OutsideFilesThatAreNoRegularFilesAreRefusedAtOnce)
 TEST(LogFileType, AFileOpenedAsDescriptorZeroIsRead)
 {
     const vork::String path = file("zero.bin", "L-LE" + std::string(60, '\0'));
-    const int savedInput = ::dup(0);
-    ASSERT_GE(savedInput, 0);
-    ::close(0);
+    qor::testing::StandardInputClosed input;
     LogFileType type = LogFileNone;
     std::string error;
     try {
@@ -142,12 +138,7 @@ TEST(LogFileType, AFileOpenedAsDescriptorZeroIsRead)
     } catch (const std::exception& e) {
         error = e.what();
     }
-    const int probe = ::open("/dev/null", O_RDONLY);
-    ::dup2(savedInput, 0);
-    ::close(savedInput);
-    EXPECT_EQ(probe, 0) << "descriptor 0 was free again after the read";
-    if (probe > 0)
-        ::close(probe);
+    EXPECT_FALSE(input.takeBackZero()) << "descriptor 0 was left open after the read";
     EXPECT_EQ(error, "");
     EXPECT_EQ(type, LogFileVEZar);
 }

@@ -207,10 +207,7 @@ TEST_F(PCanTest, OpenReadAndWrite)
     EXPECT_FALSE(port.isOpen());
 }
 
-bool descriptorOpen(int fd)
-{
-    return ::fcntl(fd, F_GETFD) != -1;
-}
+using qor::testing::descriptorOpen;
 
 // A port holds a wake-up descriptor of its own; a process started without standard input gives it
 // descriptor 0, which must come back like any other.
@@ -227,16 +224,12 @@ TEST(CanAdapterPortTest, DestroyedPortGivesBackItsDescriptorEvenTheLowest)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const int saved = descriptorOpen(0) ? ::dup(0) : -1;
-        ::close(0);
-        ASSERT_FALSE(descriptorOpen(0));
-        row.makeAndDrop();
-        const bool leaked = descriptorOpen(0);
-        if (leaked)
-            ::close(0);
-        if (saved >= 0) {
-            ASSERT_EQ(::dup2(saved, 0), 0);
-            ::close(saved);
+        bool leaked = true;
+        {
+            qor::testing::StandardInputClosed input;
+            ASSERT_FALSE(descriptorOpen(0));
+            row.makeAndDrop();
+            leaked = input.takeBackZero();
         }
         EXPECT_FALSE(leaked);
 
@@ -680,8 +673,7 @@ TEST(CanPortUdpTest, APortOnDescriptorZeroWorks)
     socklen_t size = sizeof address;
     ::getsockname(peer, reinterpret_cast<sockaddr*>(&address), &size);
 
-    const int saved = descriptorOpen(0) ? ::fcntl(0, F_DUPFD_CLOEXEC, 3) : -1;
-    ::close(0);
+    qor::testing::StandardInputClosed input;
     struct Results
     {
         bool open = false, zero = false, stillOpen = true;
@@ -721,12 +713,7 @@ TEST(CanPortUdpTest, APortOnDescriptorZeroWorks)
         r.stillOpen = descriptorOpen(0);
         r.closedRead = port.read(&frame, nullptr, 0);
     }
-    if (descriptorOpen(0))
-        ::close(0);
-    if (saved >= 0) {
-        ASSERT_EQ(::dup2(saved, 0), 0);
-        ::close(saved);
-    }
+    input.takeBackZero();
     ::close(peer);
 
     ASSERT_TRUE(r.zero) << "the socket took descriptor 0";

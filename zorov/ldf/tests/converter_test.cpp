@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -447,9 +446,7 @@ TEST(LdfDeclarations, EveryKindFromZeroToNine)
 TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
 {
     const fs::path folder = qor::testing::scratchFolder();
-    const int saved = ::dup(0);
-    ASSERT_GE(saved, 0);
-    ::close(0);
+    qor::testing::StandardInputClosed input;
     std::string path;
     {
         zorov_ldf::MessageLog log;
@@ -459,13 +456,7 @@ TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
         log.flush();
         path = log.filePath();
     }
-    const int fd = ::open("/dev/null", O_RDONLY);
-    const bool zeroFree = fd == 0;
-    if (fd >= 0 && fd != 0)
-        ::close(fd);
-    ::dup2(saved, 0);
-    ::close(saved);
-    EXPECT_TRUE(zeroFree) << "the log's descriptor was left open";
+    EXPECT_FALSE(input.takeBackZero()) << "the log's descriptor was left open";
     ASSERT_NE(path, "");
     EXPECT_EQ(fs::path(path).parent_path(), folder);
     EXPECT_EQ(qor::testing::readFile(path), "first\nsecond\n");
