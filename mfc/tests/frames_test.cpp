@@ -379,6 +379,10 @@ TEST_F(FramesTest, SplitterIsOneRowOfTwoPanes)
     EXPECT_NE(splitter->GetPane(0, 0), nullptr);
     EXPECT_NE(splitter->GetPane(0, 1), nullptr);
     EXPECT_EQ(splitter->GetPane(0, 2), nullptr);
+    // one row of two panes: every other place has none
+    for (const wxPoint& place : { wxPoint(1, 0), wxPoint(1, 1), wxPoint(0, -1), wxPoint(-1, 0), wxPoint(1, -1) })
+        EXPECT_EQ(splitter->GetPane(place.x, place.y), nullptr) << place.x << "," << place.y;
+    EXPECT_NE(splitter->GetPane(0, 0), splitter->GetPane(0, 1));
 
     auto* bar = new CStatusBar;
     ASSERT_TRUE(bar->Create(frame));
