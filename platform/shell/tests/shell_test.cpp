@@ -215,6 +215,21 @@ TEST_F(Namespace, RoutesToTheSameFileCompareEqual)
     const IdListPtr other = parse(home / "Docs" / "b.daq");
     EXPECT_EQ(desktop->CompareIDs(SHCIDS_CANONICALONLY, viaDocuments.get(), viaMount.get()), S_OK);
     EXPECT_NE(desktop->CompareIDs(SHCIDS_CANONICALONLY, viaDocuments.get(), other.get()), S_OK);
+    // A folder without a path of its own (the computer, the network) against a file: never equal,
+    // and the same order either way round.
+    for (int csidl : { CSIDL_DRIVES, CSIDL_NETWORK }) {
+        SCOPED_TRACE(csidl);
+        ITEMIDLIST* virtualFolder = nullptr;
+        ASSERT_EQ(SHGetFolderLocation(csidl, &virtualFolder), S_OK);
+        IdListPtr virtualList(virtualFolder);
+        const auto order = [&](const ITEMIDLIST* a, const ITEMIDLIST* b) {
+            return static_cast<std::int16_t>(desktop->CompareIDs(SHCIDS_CANONICALONLY, a, b) & 0xFFFF);
+        };
+        const std::int16_t forth = order(virtualFolder, viaMount.get());
+        EXPECT_NE(forth, 0);
+        EXPECT_EQ(order(viaMount.get(), virtualFolder), -forth);
+        EXPECT_EQ(order(virtualFolder, virtualFolder), 0);
+    }
 
     // The parent of an item below Documents is the Documents folder.
     ComPtr<IShellFolder> parent;
