@@ -97,6 +97,26 @@ TEST(ChartRenderer, TextHeightOriginAndClip)
     EXPECT_EQ(pixel(image, 44, 45), *wxRED);
 }
 
+// Lines and polygons take only as many points as counted, whatever follows them.
+TEST(ChartRenderer, ShapesTakeOnlyTheCountedPoints)
+{
+    wxBitmap bitmap(40, 40, 24);
+    ChartRendererGC renderer;
+    renderer.beginPaintNoClip(bitmap);
+    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
+    renderer.clear();
+    const ChartPoint square[] = { { 5.5, 5.5 }, { 30.5, 5.5 }, { 30.5, 30.5 }, { 5.5, 30.5 } };
+    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 1);
+    renderer.strokePolyline(square, 2);
+    renderer.setBrush(ChartColour { 0, 0, 255, 255 });
+    renderer.fillPolygon(square + 1, 2);
+    renderer.endPaint();
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_GT(image.GetRed(18, 5) - image.GetGreen(18, 5), 100) << "the counted segment: " << pixel(image, 18, 5).GetAsString().utf8_string();
+    EXPECT_EQ(pixel(image, 30, 18), *wxWHITE) << "no segment to the uncounted point";
+    EXPECT_EQ(pixel(image, 20, 25), *wxWHITE) << "no fill towards the uncounted point";
+}
+
 // A font given before painting is kept and taken when the painting begins.
 TEST(ChartRenderer, AFontGivenBeforePaintingIsKept)
 {
