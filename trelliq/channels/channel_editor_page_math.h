@@ -66,6 +66,7 @@ public:
     vork::gui::wx::TextEdit* codeEdit() const { return code_; }
     /// The check list's texts in order.
     std::vector<vork::String> checkMessages() const;
+    vork::gui::wx::StandardItemGrid* checkList() const { return checkList_; }
     /// The picker of an input (0-based), or null.
     ChannelPicker* inputPicker(std::size_t index) const;
     vork::gui::wx::Label* inputLabel(std::size_t index) const;

@@ -11,7 +11,9 @@
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/grid/standard_item_grid.h"
 #include "vork/gui/splitter.h"
+#include "vork/model/model_selection.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 
@@ -427,4 +429,41 @@ TEST(ChannelEditorPageMath, AScriptWithMoreTokensThanTheStoreHoldsIsRefused)
     f.type(text.c_str());
     EXPECT_EQ(f.lastMessage().rfind("OK: $1 + (1 * 1)", 0), 0u);
     EXPECT_EQ(f.page->sensorItem()->childCount(TID_GROUP), 65535);
+}
+
+// The check list's rows, errors and the OK line alike, can be selected (to copy a message), and
+// each alone: selecting one leaves the others unselected.
+TEST(ChannelEditorPageMath, EveryCheckRowCanBeSelected)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+    } cases[] = {
+        { "accepted", L"$1 + 1" },
+        { "refused", L"foo($1)" },
+        { "two errors", L"'Speed' + $1 [km/h]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MathFixture f;
+        f.show();
+        f.type(c.text);
+        vork::gui::wx::StandardItemGrid* grid = f.page->checkList();
+        ASSERT_NE(grid, nullptr);
+        vork::Model* model = grid->model();
+        ASSERT_NE(model, nullptr);
+        const int rows = model->rowCount(vork::ModelIndex());
+        ASSERT_GE(rows, 1);
+        EXPECT_EQ(static_cast<std::size_t>(rows), f.page->checkMessages().size());
+        for (int r = 0; r < rows; ++r) {
+            SCOPED_TRACE(r);
+            grid->setSelection(vork::ModelSelection(model->index(r, 0, vork::ModelIndex())));
+            EXPECT_TRUE(grid->isCellSelected(r, 0));
+            for (int other = 0; other < rows; ++other)
+                if (other != r)
+                    EXPECT_FALSE(grid->isCellSelected(other, 0));
+            EXPECT_EQ(model->flags(model->index(r, 0, vork::ModelIndex())) & vork::ItemDisabled, 0u);
+        }
+    }
 }
