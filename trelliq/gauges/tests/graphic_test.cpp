@@ -511,6 +511,41 @@ TEST_F(Elements, OlderElementsReadTheirPngDataOrConvertTheirFile)
     EXPECT_TRUE(converted->fileRef().exists);
 }
 
+// An element that only names its file is converted when it loads, but only while it is in the
+// setup: once removed, loading again neither succeeds nor records a step, even with the file back.
+TEST_F(Elements, AFileIsConvertedOnlyIntoALiveElement)
+{
+    const fs::path path = dir / "late.png";
+    const vork::String file(path.string().c_str());
+    SetupItemPtr item = element([&](SetupItem& e) { e.insertUtf16(VID_FILE_NAME, file); });
+    auto graphic = Graphic::fromItem(item);
+    ASSERT_FALSE(graphic->bitmap().IsOk()) << "the file is not there yet";
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        item->remove();
+    }
+    ASSERT_FALSE(item->isValid());
+    scratchFile("late.png", filled(3, 2, 0, 255, 0));
+    const int steps = history.commandCount();
+    const std::string hash = graphic->hash();
+    EXPECT_FALSE(graphic->load());
+    EXPECT_EQ(graphic->hash(), hash) << "nothing was read";
+    EXPECT_EQ(U(graphic->error()), "Load failed");
+    EXPECT_FALSE(graphic->bitmap().IsOk());
+    EXPECT_EQ(graphic->width(), 0);
+    EXPECT_EQ(graphic->height(), 0);
+    EXPECT_EQ(history.commandCount(), steps);
+    EXPECT_EQ(item->childCount(TID_GRAPHIC_STREAM), 0);
+
+    // the same element left in the setup converts once the file is there
+    SetupItemPtr live = element([&](SetupItem& e) { e.insertUtf16(VID_FILE_NAME, file); });
+    auto again = Graphic::fromItem(live);
+    ASSERT_TRUE(again->bitmap().IsOk()) << U(again->error());
+    EXPECT_EQ(again->width(), 3);
+    EXPECT_EQ(lastStep(), "Convert Graphic");
+    EXPECT_EQ(live->childCount(TID_GRAPHIC_STREAM), 1);
+}
+
 TEST_F(Elements, LoadingAFileRefusesWhatIsNoPicture)
 {
     const fs::path text = dir / "notes.png";
