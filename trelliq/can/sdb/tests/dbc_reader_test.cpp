@@ -318,6 +318,13 @@ TEST(DbcTokens, NumbersStopWhereTheCursorsTextEnds)
     ASSERT_TRUE(whole.signedNumber(number));
     EXPECT_EQ(number, 1);
     EXPECT_EQ(whole.position(), 1u);
+    // a plain value runs to the view's end, not into the characters behind it
+    Cursor plain(std::string_view(line).substr(0, 4));
+    EXPECT_EQ(plain.plainValue(), "1.5e");
+    EXPECT_EQ(plain.position(), 4u);
+    EXPECT_TRUE(plain.atEnd());
+    EXPECT_EQ(plain.plainValue(), "");
+    EXPECT_EQ(plain.position(), 4u);
 }
 
 TEST(DbcTokens, EachReaderTakesItsTokenOrLeavesThePositionAlone)
@@ -387,6 +394,10 @@ TEST(DbcTokens, EachReaderTakesItsTokenOrLeavesThePositionAlone)
         { "a plus sign before a word is zero", "    +nan x", real, std::to_string(0.0), 5 },
         { "plain value to white space", " abc def", plain, "abc", 4 },
         { "plain value to a semicolon", "a;b", plain, "a", 1 },
+        { "plain value to the end", "  x=1", plain, "x=1", 5 },
+        { "plain value of one character at the end", "z", plain, "z", 1 },
+        { "no plain value at the end", "  ", plain, "", 2 },
+        { "no plain value at a semicolon", " ;x", plain, "", 1 },
         { "quoted text", " \"hi there\" x", quoted, "ok hi there", 11 },
         { "escapes kept without an escaped quote", "\"a\\nb\"", quoted, "ok a\\nb", 6 },
         { "escapes decoded with an escaped quote", "\"a\\\"b\\tc\\rd\\ne\"", quoted,
