@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 
 #include "testing/testsupport.h"
@@ -374,6 +375,57 @@ TEST(UnitPresets, SetUnitsOfOneRow)
     ASSERT_EQ(history.commandCount(), 2);
     EXPECT_EQ(U(history.text(vork::ModelIndex(2, 0), vork::RoleDisplay)), "Change unit preference: speed:warp");
     setup->setUndoHandler(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Only a written preference value tells the model's watchers (the dialog re-opens its editor on
+// it); a batch that writes no preference value leaves them alone.
+TEST(UnitPreferences, OnlyAWrittenPreferenceValueTellsOfAChange)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(::Setup&, UnitPreferencesModel&)> change;
+        int tells;
+    } cases[] = {
+        { "a value outside the preferences",
+            [](::Setup& s, UnitPreferencesModel&) { s.rootItem()->insertUtf16(VID_NAME, vork::String("other")); }, 0 },
+        { "an empty batch", [](::Setup&, UnitPreferencesModel&) {}, 0 },
+        { "a bare item added under the preferences",
+            [](::Setup&, UnitPreferencesModel& m) { m.item()->appendChild(TID_UNIT_PREFERENCES); }, 0 },
+        { "a preference item removed",
+            [](::Setup&, UnitPreferencesModel& m) { m.at(1)->item()->remove(); }, 0 },
+        { "the preferences item removed", [](::Setup&, UnitPreferencesModel& m) { m.item()->remove(); }, 0 },
+        { "a preference rewritten",
+            [](::Setup&, UnitPreferencesModel& m) {
+                m.at(1)->item()->insertUtf16(VID_UNITS, vork::String("temperature:C"));
+            },
+            1 },
+        { "the auto-apply flag written",
+            [](::Setup&, UnitPreferencesModel& m) { m.item()->insertValueT<std::uint8_t>(VID_AUTO, 0); }, 1 },
+        { "two preferences rewritten in one batch",
+            [](::Setup&, UnitPreferencesModel& m) {
+                m.at(1)->item()->insertUtf16(VID_UNITS, vork::String("temperature:C"));
+                m.at(2)->item()->insertUtf16(VID_UNITS, vork::String("speed:kph"));
+            },
+            1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto setup = SetupModel::createNew(8);
+        UnitPreferences& prefs = *setup->unitPreferences();
+        int changed = 0;
+        prefs.changed.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changed; });
+        {
+            SetupUndoScope scope(*setup, vork::String("batch"));
+            c.change(*setup, prefs.model());
+        }
+        EXPECT_EQ(changed, c.tells);
+        EXPECT_FALSE(prefs.model().dirty);
+    }
 }
 
 } // namespace
