@@ -318,6 +318,27 @@ TEST(DbcTokens, NumbersStopWhereTheCursorsTextEnds)
     ASSERT_TRUE(whole.signedNumber(number));
     EXPECT_EQ(number, 1);
     EXPECT_EQ(whole.position(), 1u);
+    // digits and quoted texts stop at the view's end too, though more digits or a closing quote follow
+    const std::string digits = "4096 \"ab\" 3";
+    Cursor count(std::string_view(digits).substr(0, 2));
+    std::uint32_t unsignedValue = 0;
+    ASSERT_TRUE(count.unsignedNumber(unsignedValue));
+    EXPECT_EQ(unsignedValue, 40u);
+    EXPECT_EQ(count.position(), 2u);
+    Cursor negative(std::string_view("-4096").substr(0, 3));
+    std::int64_t signedValue = 0;
+    ASSERT_TRUE(negative.signedNumber(signedValue));
+    EXPECT_EQ(signedValue, -40);
+    EXPECT_EQ(negative.position(), 3u);
+    Cursor open(std::string_view(digits).substr(5, 3));
+    std::string text = "unset";
+    EXPECT_FALSE(open.quoted(text)) << "the closing quote lies outside the view";
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(open.position(), 3u);
+    Cursor closed(std::string_view(digits).substr(5, 4));
+    EXPECT_TRUE(closed.quoted(text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(closed.position(), 4u);
     // a plain value runs to the view's end, not into the characters behind it
     Cursor plain(std::string_view(line).substr(0, 4));
     EXPECT_EQ(plain.plainValue(), "1.5e");
