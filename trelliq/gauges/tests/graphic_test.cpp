@@ -91,6 +91,37 @@ TEST(Rgb565, MidGreyCarriesItsErrors)
     EXPECT_EQ(words(rgb565Block(transparentBlack)), (std::vector<std::uint16_t> { 0, 0 }));
 }
 
+// A pixel's rounding error goes 7/16 to the right, 3/16 below left, 5/16 below and 1/16 below right.
+// Blue levels 0..7 round to 0 with their own value as the error; each pair of cases puts the shares
+// a neighbour receives just short of and just over the next level (8).
+TEST(Rgb565, EachNeighbourTakesItsShareOfTheError)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        std::vector<unsigned char> blue;
+        std::vector<std::uint16_t> words;
+    } cases[] = {
+        { "right: 7 x 2 / 16 stays under a level", 2, { 0, 0, 2, 7 }, { 0, 0, 0, 0 } },
+        { "right: 7 x 3 / 16 lifts to the next", 2, { 0, 0, 3, 7 }, { 0, 0, 0, 1 } },
+        { "right: 7 x 7 / 16 adds three", 2, { 0, 0, 7, 5 }, { 0, 0, 0, 1 } },
+        { "below: 5 x 1 + 7 x 6 stays under", 2, { 0, 1, 6, 5 }, { 0, 0, 0, 0 } },
+        { "below: 5 x 2 + 7 x 6 lifts", 2, { 0, 2, 6, 5 }, { 0, 0, 0, 1 } },
+        { "below left, below, below right: 3 x 7 + 5 x 7 + 7 stays under", 3, { 7, 4, 4, 5, 4, 0 },
+            { 0, 0, 0, 1, 0, 0 } },
+        { "the same shares lift a brighter pixel", 3, { 7, 4, 4, 5, 5, 0 }, { 0, 0, 0, 1, 1, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int height = static_cast<int>(c.blue.size()) / c.width;
+        wxImage image(c.width, height, true);
+        for (std::size_t i = 0; i < c.blue.size(); ++i)
+            image.SetRGB(static_cast<int>(i) % c.width, static_cast<int>(i) / c.width, 0, 0, c.blue[i]);
+        EXPECT_EQ(words(rgb565Block(image)), c.words);
+    }
+}
+
 TEST(Rgb565, ABlockThatWouldReadAsPngIsChanged)
 {
     // colours at exact levels quantise without error into the words of the PNG signature
