@@ -235,7 +235,7 @@ void TxtMsgGauge::draw()
 
 int TxtMsgGauge::messageOf(int line) const { return newestOnTop_ ? lineCount_ - 1 - line : line; }
 
-bool TxtMsgGauge::fetch(int line, char* text, std::uint16_t& flags) const
+bool TxtMsgGauge::fetch(int line, char (&text)[MessageHistory::kMaxText + 1], std::uint16_t& flags) const
 {
     const MessageHistory* h = history();
     if (!h || !h->get(messageOf(line), text, flags, popUp_))

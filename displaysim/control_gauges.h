@@ -5,6 +5,7 @@
 #pragma once
 
 #include "displaysim/gauge.h"
+#include "displaysim/message_history.h"
 
 #include <array>
 #include <cstdint>
@@ -76,7 +77,7 @@ private:
         std::int32_t flags = 0;
     };
     int messageOf(int line) const;
-    bool fetch(int line, char* text, std::uint16_t& flags) const;
+    bool fetch(int line, char (&text)[MessageHistory::kMaxText + 1], std::uint16_t& flags) const;
     bool fits(int from, int to) const;
     void drawList();
     void drawLine(int line, std::uint32_t colour);

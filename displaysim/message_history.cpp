@@ -54,9 +54,9 @@ MessageHistory::MessageHistory()
 
 int MessageHistory::count(bool ordered) const { return ordered ? 0 : count_; }
 
-bool MessageHistory::get(int index, char* text, std::uint16_t& kind, bool ordered) const
+bool MessageHistory::get(int index, char (&text)[kMaxText + 1], std::uint16_t& kind, bool ordered) const
 {
-    if (index < 0 || index >= count(ordered) || !text)
+    if (index < 0 || index >= count(ordered))
         return false;
     const auto& stored = texts_[std::size_t(index)];
     std::memcpy(text, stored.data(), std::strlen(stored.data()) + 1);

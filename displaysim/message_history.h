@@ -19,9 +19,9 @@ public:
 
     /// The number of loaded messages; the ordered view holds none.
     int count(bool ordered) const;
-    /// Copies message index (0 = oldest) with its terminator into text (81 bytes) and its kind;
-    /// false when there is no such message.
-    bool get(int index, char* text, std::uint16_t& kind, bool ordered) const;
+    /// Copies message index (0 = oldest) with its terminator into text and its kind; false when
+    /// there is no such message.
+    bool get(int index, char (&text)[kMaxText + 1], std::uint16_t& kind, bool ordered) const;
     void requestClear() { clearRequested_ = true; }
     /// Once per main-loop pass: carries out a requested clear (memory and store).
     void service();

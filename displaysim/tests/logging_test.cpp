@@ -1146,6 +1146,50 @@ TEST_F(ControlGaugeTest, OnlyMessagesOfTheBlinkingKindsBlink)
         EXPECT_GT(lit(i), 0) << "line " << i << " on again";
 }
 
+// Texts of the longest length a message keeps (80 characters, and one short of it) are laid out,
+// drawn and blinked like short ones.
+TEST_F(ControlGaugeTest, MessagesOfTheLongestTextAreDrawnAndBlink)
+{
+    constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xF800;
+    struct Line
+    {
+        std::uint8_t kind;
+        std::size_t length;
+        std::uint16_t colour;
+        bool blinks;
+    };
+    const Line lines[] = {
+        { 0, 80, kFirst, false },
+        { 2, 80, kFirst, true },
+        { 3, 79, kSecond, true },
+        { 1, 80, kSecond, false },
+        { 2, 79, kFirst, true },
+    };
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (const Line& line : lines)
+        messages.emplace_back(line.kind, std::string(line.length, static_cast<char>('a' + messages.size())));
+    bootWithMessages(messages);
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(25, twoColourList(font, kFirst, kSecond), { { 0 } }) }; },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    const auto lit = [this](int line, std::uint16_t colour) {
+        return countPixels(11, 10 + 16 * line, 308, 10 + 16 * line + 15, colour);
+    };
+    list.setData(nullptr, 500);
+    ASSERT_EQ(list.lineCount(), 5);
+    EXPECT_EQ(list.firstLine(), 0);
+    EXPECT_EQ(list.lastLine(), 4);
+    for (int blink = 0; blink < 3; ++blink) {
+        list.setData(nullptr, 500 + 500 * static_cast<std::uint32_t>(blink));
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(testing::Message() << "blink " << blink << ", line " << i);
+            const Line& line = lines[i];
+            EXPECT_EQ(lit(i, line.colour) > 0, blink != 1 || !line.blinks);
+            EXPECT_EQ(lit(i, line.colour == kFirst ? kSecond : kFirst), 0);
+        }
+    }
+}
+
 // The newest message may stand on top, and may be the one shown bold (in the second colour).
 TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
 {

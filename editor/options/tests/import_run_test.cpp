@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -313,6 +314,39 @@ TEST_F(ImportRunTest, ADbcDestinationRefusesASecondMessageOfOneIdentifierEvenWhe
     EXPECT_NE(log.Text().find("M1 was not imported. A message with the same ID already exists in the database.\r\n"),
         std::string::npos)
         << log.Text();
+}
+
+TEST_F(ImportRunTest, AMessageReplacedWithANewIdentifierFreesItsOldOneInADbcDestination)
+{
+    // The destination's M1 has identifier 100; the source's M1, replacing it, brings 200.
+    struct Case
+    {
+        const char* name;
+        const char* secondMessage; // the source's next message
+        std::map<std::string, std::int32_t> ids;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "the old identifier is free again", "BO_ 100 M2: 8 N1\n", { { "M1", 200 }, { "M2", 100 } }, false },
+        { "the new identifier is taken", "BO_ 200 M2: 8 N1\n", { { "M1", 200 } }, true },
+        { "another identifier", "BO_ 300 M2: 8 N1\n", { { "M1", 200 }, { "M2", 300 } }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        const std::string index = std::to_string(&c - cases);
+        source = OpenDbcDocument(std::string("BU_: N1\nBO_ 200 M1: 8 N1\n") + c.secondMessage, "renumbered_" + index + ".dbc");
+        destination = OpenDbcDocument("BU_: N1\nBO_ 100 M1: 8 N1\n", "renumbered_into_" + index + ".dbc");
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        std::map<std::string, std::int32_t> ids;
+        for (VMessageAd* message : destination->GetDatabase().GetMessageList())
+            ids[message->GetName()] = message->GetCanId();
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(log.Text().find("M2 was not imported. A message with the same ID already exists in the database.")
+                != std::string::npos,
+            c.refused)
+            << log.Text();
+    }
 }
 
 TEST_F(ImportRunTest, ExistingObjectsAndTheirValuesFollowTheReplaceChoices)

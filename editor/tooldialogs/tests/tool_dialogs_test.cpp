@@ -23,6 +23,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -190,6 +191,62 @@ TEST_F(ToolDialogs, MessageListLayoutAndSorting)
     const std::string saved
         = GetAppProfileString("Busload Estimation Message List", "Timing Analysis - Considered Messages", "");
     EXPECT_NE(saved.find("Tx Behavior;2;140|"), std::string::npos) << saved;
+}
+
+/// A line of its own colour, sorted by its text.
+class VColouredLine : public VFastListControlInterface
+{
+public:
+    VColouredLine(std::string text, VListColour colour)
+        : mText(std::move(text))
+        , mColour(colour)
+    {
+    }
+    bool Less(const VFastListControlInterface& other, int column, bool ascending) const override
+    {
+        return ascending ? Text(column) < other.Text(column) : other.Text(column) < Text(column);
+    }
+    std::string Text(int) const override { return mText; }
+    VListColour TextColour() const override { return mColour; }
+
+private:
+    std::string mText;
+    VListColour mColour;
+};
+
+TEST(FastListCtrl, EveryRowShowsItsLinesTextColourOnTheListBackground)
+{
+    const VListColour oldText = GetListTextColour();
+    const VListColour oldBackground = GetListBackgroundColour();
+    SetListColours({ 0, 0, 0 }, { 0xF0, 0xE0, 0xD0 });
+    VColouredLine red("b", { 0xC0, 0, 0 }), green("c", { 0, 0xA0, 0 }), blue("a", { 0, 0, 0xB0 });
+    VFastListModel model(VFastListModel::kNoSortColumn, false);
+    for (VColouredLine* line : { &red, &green, &blue })
+        model.AddLine(*line);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list");
+    VFastListCtrl list(frame, wxID_ANY, model, { { "Name", 80 } }, false);
+    const auto shown = [&list] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (long i = 0; i < list.GetItemCount(); ++i) {
+            EXPECT_EQ(list.GetItemBackgroundColour(i).GetAsString(wxC2S_HTML_SYNTAX), "#F0E0D0") << "row " << i;
+            rows.emplace_back(list.GetItemText(i, 0).utf8_string(),
+                list.GetItemTextColour(i).GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(shown(), (Rows{ { "b", "#C00000" }, { "c", "#00A000" }, { "a", "#0000B0" } }));
+    list.ClickColumn(0);
+    EXPECT_EQ(shown(), (Rows{ { "a", "#0000B0" }, { "b", "#C00000" }, { "c", "#00A000" } }))
+        << "the colours follow their lines when sorted";
+    list.ClickColumn(0);
+    EXPECT_EQ(shown(), (Rows{ { "c", "#00A000" }, { "b", "#C00000" }, { "a", "#0000B0" } }));
+    model.ClearLines();
+    model.AddLine(green);
+    list.UpdateItemCount();
+    EXPECT_EQ(shown(), (Rows{ { "c", "#00A000" } })) << "a single row";
+    SetListColours(oldText, oldBackground);
+    frame->Destroy();
 }
 
 TEST_F(ToolDialogs, TheBaudRateStartsAtTheNetworks)
