@@ -107,6 +107,11 @@ void HtmlView::openInBrowser(const wxString& target)
     wxLaunchDefaultBrowser(target);
 }
 
+void HtmlView::SetToolTip(const wxString& tip)
+{
+    DoSetToolTip(tip.empty() ? nullptr : new wxToolTip(tip));
+}
+
 void HtmlView::DoSetToolTip(wxToolTip* tip)
 {
     const wxString text = tip ? tip->GetTip() : wxString();

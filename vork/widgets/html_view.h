@@ -40,6 +40,11 @@ public:
     /// relative links and in-page anchors, load in the view.
     void OnLinkClicked(const wxHtmlLinkInfo& link) override;
 
+    /// A new tip (none for an empty text), also when one is set already, so that a separate scroll
+    /// target gets each change (the toolkit only edits an existing tip in place).
+    void SetToolTip(const wxString& tip);
+    using wxHtmlWindow::SetToolTip;
+
 protected:
     /// Hands the address to the default browser (busy cursor meanwhile).
     virtual void openInBrowser(const wxString& target);

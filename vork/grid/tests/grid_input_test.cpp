@@ -120,6 +120,48 @@ TEST(GridKeys, EnterAndF2BeginEditing)
     EXPECT_EQ(f.grid->beginEdits, 2);
 }
 
+// Delete, numeric-pad Delete and Backspace go to the delete handler only while the key is enabled;
+// the key is used up only when the handler took it, otherwise it passes on.
+TEST(GridKeys, DeleteKeysReachTheHandlerOnlyWhenEnabled)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        bool enabled;
+        bool handled;
+        int calls;
+        bool consumed;
+    };
+    const Case cases[] = {
+        { "Delete, enabled, taken", WXK_DELETE, true, true, 1, true },
+        { "Delete, enabled, refused", WXK_DELETE, true, false, 1, false },
+        { "Delete, disabled", WXK_DELETE, false, true, 0, false },
+        { "pad Delete, enabled, taken", WXK_NUMPAD_DELETE, true, true, 1, true },
+        { "pad Delete, disabled", WXK_NUMPAD_DELETE, false, true, 0, false },
+        { "Backspace, enabled, taken", WXK_BACK, true, true, 1, true },
+        { "Backspace, enabled, refused", WXK_BACK, true, false, 1, false },
+        { "Backspace, disabled", WXK_BACK, false, false, 0, false },
+        { "another key, enabled", WXK_INSERT, true, true, 0, false },
+    };
+    GridFrame f;
+    f.grid->setTable(5, 3);
+    f.settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.grid->deleteKeys = 0;
+        f.grid->deleteHandled = c.handled;
+        f.grid->setDeleteKeyEnabled(c.enabled);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.code;
+        key.SetEventObject(f.grid->viewport());
+        const bool consumed = f.grid->viewport()->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(f.grid->deleteKeys, c.calls);
+        EXPECT_EQ(consumed, c.consumed);
+        EXPECT_EQ(f.grid->beginEdits, 0);
+    }
+}
+
 // Closing the editor gives the focus back to the grid only when the editor had it; a focus elsewhere
 // stays where it is.
 TEST(GridKeys, ClosingTheEditorTakesBackOnlyTheEditorsFocus)

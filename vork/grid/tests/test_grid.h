@@ -94,6 +94,11 @@ public:
         editCell(std::max(currentRow_, 0), std::max(currentColumn_, 0), focus);
     }
     bool handlesTab(wxKeyEvent&, bool) override { return editor() != nullptr; }
+    bool onDeleteKey(wxKeyEvent&) override
+    {
+        ++deleteKeys;
+        return deleteHandled;
+    }
     void onCellDrag(GridCellEvent& e) override
     {
         drags.push_back({ e.row, e.column });
@@ -117,6 +122,8 @@ public:
     std::vector<std::pair<int, int>> drags;
     int editorsCreated = 0;
     int beginEdits = 0;
+    int deleteKeys = 0;
+    bool deleteHandled = false; ///< what onDeleteKey answers
 };
 
 /// A frame holding one grid of the given client size, shown.

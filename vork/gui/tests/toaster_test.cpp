@@ -5,6 +5,7 @@
 
 #include "testing/testsupport.h"
 #include "vork/gui/tests/gui_test_app.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -277,6 +278,52 @@ TEST(Toaster, PaintsBorderAndBackground)
     EXPECT_EQ(at(size.x / 2, size.y - 1), border);
     EXPECT_EQ(at(1, size.y - 2), fill);
     toaster->frame()->Destroy();
+}
+
+// A toaster takes the window colours: window text on the window background, for its own painting
+// and for the child windows a toaster puts on itself; the message is drawn in that text colour.
+TEST(Toaster, ColoursFollowTheWindowColours)
+{
+    const Rgba back { 250, 240, 200, 255 };
+    const Rgba text { 20, 90, 160, 255 };
+    const Rgba caption { 200, 30, 30, 255 };
+    const Rgba menuText { 30, 160, 40, 255 };
+    ColourGroupSystem::setOverride(5, back);
+    ColourGroupSystem::setOverride(7, menuText);
+    ColourGroupSystem::setOverride(8, text);
+    ColourGroupSystem::setOverride(9, caption);
+    ColourGroupSystem::notifyAll();
+    {
+        Owner owner;
+        auto* toaster = new SimpleToaster(owner.frame);
+        toaster->setText(String(), "MMMM HHHH IIII");
+        toaster->fitToContents();
+        const wxColour textColour(text.red, text.green, text.blue);
+        EXPECT_EQ(toaster->GetForegroundColour(), textColour);
+        EXPECT_EQ(toaster->GetBackgroundColour(), wxColour(back.red, back.green, back.blue));
+        const wxSize size = toaster->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            toaster->paintContents(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int inText = 0;
+        int inOther = 0;
+        for (int y = 1; y < size.y - 1; ++y)
+            for (int x = 1; x < size.x - 1; ++x) {
+                const wxColour c(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+                inText += c == textColour;
+                inOther += c == wxColour(caption.red, caption.green, caption.blue)
+                    || c == wxColour(menuText.red, menuText.green, menuText.blue);
+            }
+        EXPECT_GT(inText, 0);
+        EXPECT_EQ(inOther, 0);
+        toaster->frame()->Destroy();
+    }
+    for (int index : { 5, 7, 8, 9 })
+        ColourGroupSystem::setOverride(index, Rgba {});
+    ColourGroupSystem::notifyAll();
 }
 
 } // namespace

@@ -258,6 +258,28 @@ TEST_F(AddressBarListing, DropDownOfADeepFolderHoldsEachAncestorOnce)
     EXPECT_EQ(namesOf(items, previous + 1), (std::vector<std::string> { "other", "three", "inner" }));
 }
 
+// A folder missing from its parent's listing (removed since its list was made): the drop-down
+// still ends with the folder after its parent, and reads no sibling that is not there.
+TEST_F(AddressBarListing, DropDownOfAFolderNoLongerInItsParent)
+{
+    const fs::path parent = base / "kept";
+    fs::create_directories(parent / "gone");
+    for (const char* name : { "after", "before" })
+        fs::create_directories(parent / name);
+    const IdListPtr folder = listOf(parent / "gone");
+    ASSERT_TRUE(folder);
+    fs::remove_all(parent / "gone");
+    const FileAddressBarItems items = listed(FileAddressBarRequest::DropDown, folder.get());
+
+    ASSERT_GE(items.size(), 6u);
+    EXPECT_EQ(namesOf(items, 0, 4), (std::vector<std::string> { "Computer", "Documents", "Network", "Desktop" }));
+    EXPECT_TRUE(same(items.back()->itemList.get(), folder.get()));
+    const IdListPtr parentList = listOf(parent);
+    EXPECT_TRUE(same(items[items.size() - 2]->itemList.get(), parentList.get()));
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        EXPECT_FALSE(same(items[i]->itemList.get(), folder.get())) << i;
+}
+
 TEST_F(AddressBarListing, Completions)
 {
     const std::string docs = documents.string();

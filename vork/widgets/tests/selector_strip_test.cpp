@@ -177,14 +177,17 @@ TEST(ItemSelectorStrip, Look)
 // hover and selection colours; leaving the strip takes the hover away.
 TEST(ItemSelectorStrip, HoveredItemFills)
 {
-    ColourGroupSystem::setOverride(20, vork::gui::wx::Rgba { 250, 200, 0, 255 });
+    // every channel set, and the selection's well apart from it, so each channel's mean shows
+    ColourGroupSystem::setOverride(20, vork::gui::wx::Rgba { 250, 200, 90, 255 });
+    ColourGroupSystem::setOverride(13, vork::gui::wx::Rgba { 10, 60, 230, 255 });
     ColourGroupSystem::notifyAll();
     StripScene s;
     s.strip->setSelectedIndex(1);
     const int w = s.strip->itemWidth();
-    const wxColour hovered(250, 200, 0);
-    const wxColour selected = SmartColour(13).colour();
-    const wxColour both((selected.Red() + 250) / 2, (selected.Green() + 200) / 2, selected.Blue() / 2);
+    const wxColour hovered(250, 200, 90);
+    const wxColour selected(10, 60, 230);
+    ASSERT_EQ(SmartColour(13).colour(), selected);
+    const wxColour both(130, 130, 160);
     const wxColour background = s.strip->GetBackgroundColour();
     const struct
     {
@@ -219,6 +222,7 @@ TEST(ItemSelectorStrip, HoveredItemFills)
         EXPECT_EQ(at(w + w / 2), c.second);
     }
     ColourGroupSystem::setOverride(20, vork::gui::wx::Rgba {});
+    ColourGroupSystem::setOverride(13, vork::gui::wx::Rgba {});
     ColourGroupSystem::notifyAll();
 }
 

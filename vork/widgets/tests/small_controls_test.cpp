@@ -128,6 +128,42 @@ TEST(HtmlView, ToolTipAlsoGoesToASeparateScrollTarget)
     EXPECT_EQ(target->GetToolTipText(), wxString());
 }
 
+// A view that scrolls itself (the default, or set back after a separate target) keeps its own tip,
+// changed and cleared like any window's; a separate target follows every change of the view's tip
+// (the known fault: only the first reached it) and keeps the last one once it is left.
+TEST(HtmlView, ToolTipOfAViewThatIsItsOwnScrollTarget)
+{
+    Frame f;
+    auto* view = new HtmlView;
+    view->create(f.frame);
+    ASSERT_EQ(view->GetTargetWindow(), view);
+    view->SetToolTip("Release notes");
+    EXPECT_EQ(view->GetToolTipText(), wxString("Release notes"));
+    view->SetToolTip("Changes");
+    EXPECT_EQ(view->GetToolTipText(), wxString("Changes"));
+    view->UnsetToolTip();
+    EXPECT_EQ(view->GetToolTip(), nullptr);
+    EXPECT_EQ(view->GetToolTipText(), wxString());
+
+    auto* target = new wxWindow(view, wxID_ANY);
+    view->SetTargetWindow(target);
+    view->SetToolTip("Both");
+    EXPECT_EQ(view->GetToolTipText(), wxString("Both"));
+    EXPECT_EQ(target->GetToolTipText(), wxString("Both"));
+    view->SetToolTip("Changed");
+    EXPECT_EQ(view->GetToolTipText(), wxString("Changed"));
+    EXPECT_EQ(target->GetToolTipText(), wxString("Changed"));
+    view->SetToolTip(wxString());
+    EXPECT_EQ(view->GetToolTip(), nullptr);
+    EXPECT_EQ(target->GetToolTipText(), wxString());
+    view->SetToolTip("Changed");
+    EXPECT_EQ(target->GetToolTipText(), wxString("Changed"));
+    view->SetTargetWindow(view);
+    view->SetToolTip("Only the view");
+    EXPECT_EQ(view->GetToolTipText(), wxString("Only the view"));
+    EXPECT_EQ(target->GetToolTipText(), wxString("Changed"));
+}
+
 wxString longPage()
 {
     wxString page = "<html><body>";

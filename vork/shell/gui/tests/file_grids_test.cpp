@@ -394,6 +394,7 @@ TEST_F(ListGridTest, DroppingFiles)
             { folder / "sub" / "inner" } },
         { "a folder onto itself", "sub", { folder / "sub" }, false, { folder / "sub" / "inner" } },
         { "a relative path", "sub", { "relative.txt" }, false, { folder / "sub" / "inner" } },
+        { "nothing dropped", "sub", {}, false, { folder / "sub" / "inner" } },
         { "one bad file spoils the drop", "sub", { outside / "one.txt", folder / "sub" }, false,
             { outside / "one.txt", folder / "sub" } },
         { "into the folder under the point", "sub", { outside / "one.txt", outside / "two.txt" }, true,
@@ -566,6 +567,8 @@ TEST_F(TreeGridTest, DropsAndDragsOfFolders)
     EXPECT_FALSE(grid->dropFiles(at, { str(root / "one") })) << "a folder onto itself";
     EXPECT_FALSE(grid->dropFiles(at, { str(root) })) << "a folder onto its sub-folder";
     EXPECT_FALSE(grid->dropFiles(wxPoint(5, 3000), { str(outside / "moved.txt") })) << "no folder there";
+    EXPECT_FALSE(grid->dropFiles(at, {})) << "nothing dropped";
+    EXPECT_FALSE(grid->dropFiles(at, { String() })) << "an empty path";
     EXPECT_TRUE(grid->dropFiles(at, { str(outside / "moved.txt") }));
     EXPECT_TRUE(fs::exists(root / "one" / "moved.txt"));
     EXPECT_EQ(grid->dragPaths(), (std::vector<String> { str(root / "one") }));
