@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor::testing {
 
@@ -37,6 +38,15 @@ public:
 private:
     Ad* mAdapter;
 };
+
+/// The codes of a result set's entries, in order.
+inline std::vector<int> CodesOf(const VValidationResultSet& result)
+{
+    std::vector<int> codes;
+    for (const VValidationResult& entry : result.GetEntries())
+        codes.push_back(entry.Code());
+    return codes;
+}
 
 /// The header of every fixture: two nodes, no messages yet.
 inline std::string DbcHeader()

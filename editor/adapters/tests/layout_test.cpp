@@ -69,11 +69,7 @@ TEST_F(Layout, ByteChecksAndFrameBounds)
     EXPECT_EQ(at8.Type(), 60);
     EXPECT_EQ(at8.ValidationResult().Params(), (std::vector<std::string> { "M", "16" }));
     EXPECT_EQ(ten.GetRow().offset.value, 8); // a warning: stored
-    std::vector<int> codes;
-    const VValidationResultSet at16 = ten.SetOffset(16, db());
-    for (const VValidationResult& e : at16.GetEntries())
-        codes.push_back(e.Code());
-    EXPECT_EQ(codes, (std::vector<int> { 61, 60 }));
+    EXPECT_EQ(CodesOf(ten.SetOffset(16, db())), (std::vector<int> { 61, 60 }));
     // Before the first bit: 62 alone, naming the frame's bits.
     const VValidationResultSet before = ten.SetOffset(-1, db());
     ASSERT_EQ(before.GetEntries().size(), 1u);
@@ -108,10 +104,7 @@ TEST_F(Layout, TheFrameLengthBoundsTheSignal)
         SCOPED_TRACE(std::string(c.message) + " at " + std::to_string(c.start));
         VMessageSignalAd& ms = *db().FindMessageSignal(c.message, c.signal);
         const VValidationResultSet result = ms.SetOffset(c.start, db());
-        std::vector<int> codes;
-        for (const VValidationResult& e : result.GetEntries())
-            codes.push_back(e.Code());
-        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(CodesOf(result), c.codes);
         if (!result.GetEntries().empty())
             EXPECT_EQ(result.GetEntries().front().Params(), c.params);
     }
@@ -152,10 +145,7 @@ TEST_F(Layout, ASignalPastTheLargestPayloadOfItsFormat)
         app.Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::ValidateSignalLen] = c.checked;
         VMessageSignalAd& ms = *db().FindMessageSignal(c.message, c.signal);
         const VValidationResultSet result = ms.SetOffset(c.start, db());
-        std::vector<int> codes;
-        for (const VValidationResult& e : result.GetEntries())
-            codes.push_back(e.Code());
-        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(CodesOf(result), c.codes);
         if (!result.GetEntries().empty()) {
             EXPECT_EQ(result.GetEntries().front().Params(), c.params);
         }
@@ -184,11 +174,7 @@ TEST_F(Layout, AMotorolaStartBeforeTheFirstBitIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.format) + ": " + std::to_string(c.shown));
         app.Settings().motSigDisplayFormat = c.format;
-        const VValidationResultSet result = ms.SetOffset(c.shown, db());
-        std::vector<int> codes;
-        for (const VValidationResult& e : result.GetEntries())
-            codes.push_back(e.Code());
-        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(CodesOf(ms.SetOffset(c.shown, db())), c.codes);
     }
 }
 

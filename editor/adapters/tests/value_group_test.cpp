@@ -21,13 +21,6 @@ protected:
         db().valueDescriptions.Append(*description);
         return *description;
     }
-    static std::vector<int> CodesOf(const VValidationResultSet& result)
-    {
-        std::vector<int> codes;
-        for (const VValidationResult& entry : result.GetEntries())
-            codes.push_back(entry.Code());
-        return codes;
-    }
 };
 
 TEST_F(ValuesAndGroups, NewValueTablesContinueAfterTheRead)

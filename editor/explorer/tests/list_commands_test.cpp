@@ -105,6 +105,15 @@ protected:
         commands = std::make_unique<VSgbExplListCommands>(*list);
         ExplorerCommandHooks() = VSgbExplCommandHooks();
     }
+    /// The signals linked into the message of that name.
+    int SignalsOf(const std::string& message)
+    {
+        int count = 0;
+        for (VMessageSignalAd* relation : db().GetMessageSignalList())
+            if (relation->GetMessageAd().GetName() == message)
+                ++count;
+        return count;
+    }
     void TearDown() override
     {
         ExplorerCommandHooks() = VSgbExplCommandHooks();
@@ -532,23 +541,16 @@ TEST_F(ListCommandsTest, CommonAttributesNeedTwoRowsOfOneKind)
 TEST_F(ListCommandsTest, InsertLinkLinksTheCopiedSignalIntoEachSelectedMessage)
 {
     items->Select(Branch(VSgbExplBranch::Messages));
-    const auto signalsOf = [this](const std::string& message) {
-        int count = 0;
-        for (VMessageSignalAd* relation : db().GetMessageSignalList())
-            if (relation->GetMessageAd().GetName() == message)
-                ++count;
-        return count;
-    };
     rows->selected = { 1 };
     EXPECT_EQ(commands->IsEnabled(32808), std::optional<bool>(false)) << "nothing copied";
     std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
     TheClipboardManager().CopyList().AddObject(speed.get());
     ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(true));
-    const int before = signalsOf("M2");
+    const int before = SignalsOf("M2");
     ui.answer(platform::ui::IDYES);
     commands->Execute(32808);
-    EXPECT_EQ(signalsOf("M2"), before + 1);
-    EXPECT_EQ(signalsOf("M3"), 0);
+    EXPECT_EQ(SignalsOf("M2"), before + 1);
+    EXPECT_EQ(SignalsOf("M3"), 0);
 }
 
 TEST_F(ListCommandsTest, CreateNewMessageSignalMakesASignalInTheSelectedMessage)
@@ -563,11 +565,7 @@ TEST_F(ListCommandsTest, CreateNewMessageSignalMakesASignalInTheSelectedMessage)
     commands->Execute(34096);
     EXPECT_EQ(db().GetSignalList().size(), signals + 1);
     EXPECT_EQ(UndoSteps(), steps + 1);
-    int inM3 = 0;
-    for (VMessageSignalAd* relation : db().GetMessageSignalList())
-        if (relation->GetMessageAd().GetName() == "M3")
-            ++inM3;
-    EXPECT_EQ(inM3, 1);
+    EXPECT_EQ(SignalsOf("M3"), 1);
 }
 
 TEST_F(ListCommandsTest, RemoveTakesAReceivedMessageFromTheNodeTheTreeShows)
@@ -1045,13 +1043,6 @@ TEST_F(ListCommandsTest, PasteInsertsTheCopiedMessagesIntoTheListsFolder)
 TEST_F(ListCommandsTest, KeyboardPasteTakesTheFirstEnabledOfPasteAndInsertLink)
 {
     items->Select(Branch(VSgbExplBranch::Messages));
-    const auto signalsOf = [this](const std::string& message) {
-        int count = 0;
-        for (VMessageSignalAd* relation : db().GetMessageSignalList())
-            if (relation->GetMessageAd().GetName() == message)
-                ++count;
-        return count;
-    };
     std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
     enum class Copied { Nothing, MessageM1, SignalSpeed };
     const struct
@@ -1086,14 +1077,14 @@ TEST_F(ListCommandsTest, KeyboardPasteTakesTheFirstEnabledOfPasteAndInsertLink)
         ASSERT_EQ(commands->IsEnabled(57637), std::optional<bool>(c.pasteEnabled));
         ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(c.linkEnabled));
         const std::size_t messages = db().GetMessageList().size();
-        const int links = signalsOf("M2");
+        const int links = SignalsOf("M2");
         const std::size_t steps = UndoSteps();
         ui.clear();
         ui.answer(platform::ui::IDYES);
         EXPECT_EQ(commands->PasteByKeyboard(), c.handled);
         EXPECT_EQ(db().GetMessageList().size(), messages + static_cast<std::size_t>(c.newMessages));
-        EXPECT_EQ(signalsOf("M2"), links + c.newLinksInM2);
-        EXPECT_EQ(signalsOf("M3"), 0);
+        EXPECT_EQ(SignalsOf("M2"), links + c.newLinksInM2);
+        EXPECT_EQ(SignalsOf("M3"), 0);
         EXPECT_EQ(UndoSteps(), steps + (c.handled ? 1u : 0u));
         if (UndoSteps() > steps)
             Undo();
@@ -1110,13 +1101,6 @@ TEST_F(ListCommandsTest, KeyboardPasteLinksIntoTheOwnerWhenTheRowsTakeNoLink)
     rows->rows.push_back(CreateViewFor(*document, *db().FindSignal("Speed"), 30));
     list->InvalidateCache();
     list->SetListOwner(CreateViewFor(*document, *db().FindMessage("M2"), 30));
-    const auto signalsOf = [this](const std::string& message) {
-        int count = 0;
-        for (VMessageSignalAd* relation : db().GetMessageSignalList())
-            if (relation->GetMessageAd().GetName() == message)
-                ++count;
-        return count;
-    };
     std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
     const struct
     {
@@ -1140,18 +1124,18 @@ TEST_F(ListCommandsTest, KeyboardPasteLinksIntoTheOwnerWhenTheRowsTakeNoLink)
         ASSERT_EQ(commands->IsEnabled(57637), std::optional<bool>(false));
         ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(c.linkEnabled));
         const std::size_t signals = db().GetSignalList().size();
-        const int links = signalsOf("M2");
+        const int links = SignalsOf("M2");
         const std::size_t steps = UndoSteps();
         ui.clear();
         ui.answer(platform::ui::IDYES);
         EXPECT_EQ(commands->PasteByKeyboard(), c.handled);
-        EXPECT_EQ(signalsOf("M2"), links + (c.handled ? 1 : 0));
-        EXPECT_EQ(signalsOf("M1"), 1);
+        EXPECT_EQ(SignalsOf("M2"), links + (c.handled ? 1 : 0));
+        EXPECT_EQ(SignalsOf("M1"), 1);
         EXPECT_EQ(db().GetSignalList().size(), signals) << "a link, never a copy";
         EXPECT_EQ(UndoSteps(), steps + (c.handled ? 1u : 0u));
         if (UndoSteps() > steps)
             Undo();
-        EXPECT_EQ(signalsOf("M2"), links);
+        EXPECT_EQ(SignalsOf("M2"), links);
     }
 }
 
