@@ -97,12 +97,16 @@ struct LengthTable
     std::array<uint8_t, 65536> code {};
     constexpr LengthTable()
     {
+        // Through plain pointers: the checked operator[] of a bounds-checking build takes the 64K
+        // steps past clang's limit for a constant expression.
+        uint8_t* out = code.data();
+        const uint8_t* cls = kVidTable.cls.data();
         for (int id = 0; id < 65536; ++id) {
             if (id < 1000 || id > 13999) {
-                code[id] = kLengthNoValue;
+                out[id] = kLengthNoValue;
                 continue;
             }
-            VidClass c = static_cast<VidClass>(kVidTable.cls[id]);
+            VidClass c = static_cast<VidClass>(cls[id]);
             uint8_t length = static_cast<uint8_t>(fixedSize(c));
             if (c == kText)
                 length = kLengthText;
@@ -110,9 +114,9 @@ struct LengthTable
                 length = kLengthLongText;
             else if (c == kRawData)
                 length = kLengthRaw;
-            code[id] = length;
+            out[id] = length;
         }
-        code[1066] = kLengthRawSize;
+        out[1066] = kLengthRawSize;
     }
 };
 inline constexpr LengthTable kLengthTable {};
