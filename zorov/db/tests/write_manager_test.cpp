@@ -869,3 +869,28 @@ TEST_F(WriteManagerTest, FilterCategoriesAreRemovedByKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WriteManagerTest, NodesOfLinDatabasesOrOfNoDatabaseStay)
+{
+    const char* lin = nullptr;
+    ASSERT_EQ(manager.CreateDatabase("Lin", &lin, (folder / "bus.ldf").string().c_str()), kSigbaseOk);
+    EXPECT_EQ(manager.CreateNode(lin, 0), nullptr);
+    // A node the LIN reader would have made.
+    symblk* slave = SigbaseDatabaseTestAccess::createNode(dbtest::db(manager, lin), 0);
+    ASSERT_NE(slave, nullptr);
+    SigbaseWriteManager::SetName(*slave, "Slave");
+    manager.DeleteNode(*slave, lin);
+    EXPECT_EQ(manager.GetNode("Slave", lin), slave);
+    SigbaseDatabaseTestAccess::deleteNode(dbtest::db(manager, lin), *slave);
+    EXPECT_EQ(manager.GetNode("Slave", lin), nullptr);
+
+    symblk* engine = node("Engine");
+    manager.DeleteNode(*engine, "Missing");
+    EXPECT_EQ(manager.GetNode("Engine", name), engine);
+    manager.DeleteNode(*engine, name);
+    EXPECT_EQ(manager.GetNode("Engine", name), nullptr);
+}
+
+} // namespace
