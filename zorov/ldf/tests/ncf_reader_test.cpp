@@ -704,3 +704,23 @@ TEST(NcfScannerIdentifiers, TakeAPointAndOneDigit)
     const char bytes[] = "ab.7";
     EXPECT_EQ(scanTexts(std::string_view(bytes, 3)), "t[ab] ");
 }
+
+// Controls, blanks, brackets, bar, backslash and the bytes 0x7F to 0xA0 only separate tokens; other
+// bytes such as '~' and 0xA1 are tokens of their own.
+TEST(NcfScannerSeparators, AreIgnoredBetweenTokens)
+{
+    const struct
+    {
+        int byte;
+        bool ignored;
+    } cases[] = {
+        { 0x00, true }, { 0x01, true }, { 0x09, true }, { 0x0D, true }, { 0x1F, true }, { ' ', true },
+        { '[', true }, { ']', true }, { '|', true }, { '\\', true }, { 0x7F, true }, { 0x80, true },
+        { 0xA0, true }, { 0x7E, false }, { 0xA1, false }, { '!', false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byte);
+        const std::string middle(1, static_cast<char>(c.byte));
+        EXPECT_EQ(scanTexts("a" + middle + "b"), c.ignored ? "t[a] t[b] " : "t[a] t[" + middle + "] t[b] ");
+    }
+}
