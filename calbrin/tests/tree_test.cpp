@@ -484,3 +484,28 @@ TEST(StoreTree, KeptBlockSizesMatchARecount)
     expectKeptBlockSizes(t.root(), "read");
     EXPECT_EQ(t.root()->blockSize, root->blockSize);
 }
+
+// A copy may fill a group up to its 16-bit count, not past it.
+TEST(StoreTree, CopyFillsAGroupUpToItsLimit)
+{
+    Session s;
+    StoreItem* source = named(s.root(), 300, "source");
+    ASSERT_EQ(CBX_appendItems(source, 120, 65534), 0);
+    struct Case
+    {
+        uint32_t already;
+        int32_t result;
+        uint32_t count;
+    } cases[] = {
+        { 1, 0, 65535 },
+        { 2, 12, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.already);
+        StoreItem* target = named(s.root(), 310, "target");
+        ASSERT_EQ(CBX_appendItems(target, 120, c.already), 0);
+        EXPECT_EQ(CBX_copyContents(source, target), c.result);
+        EXPECT_EQ(s.error(), c.result);
+        EXPECT_EQ(CBX_getItemCount(target, 120), c.count);
+    }
+}
