@@ -872,3 +872,109 @@ TEST(Records, SmallBlocksArePacked)
     for (void* block : blocks)
         sig_db_mfree(block);
 }
+
+// With flag 2 a message found by its group counts only when its own frame format is a J1939 one:
+// the ENUM text of its value, found by skipping the texts before it.
+TEST(Records, J1939CheckReadsTheFrameFormatByIndex)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2566844926 Zero: 8 Korvid__XXX\n"
+                          "BO_ 2566845182 One: 8 Korvid__XXX\n"
+                          "BO_ 2566845438 Two: 8 Korvid__XXX\n"
+                          "BO_ 2566845694 Three: 8 Korvid__XXX\n"
+                          "BO_ 2566845950 Four: 8 Korvid__XXX\n"
+                          "BO_ 2566846206 Five: 8 Korvid__XXX\n"
+                          "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"ExtendedCAN\",\"J1939PG\",\"J1939PG_FD\";\n"
+                          "BA_DEF_DEF_ \"VFrameFormat\" \"StandardCAN\";\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566844926 0;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566845182 1;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566845438 2;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566845694 3;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566846206 4;\n"),
+        0);
+    const struct
+    {
+        const char* name;
+        std::uint32_t id; // the message's group from source 0x21
+        bool found;
+    } cases[] = {
+        { "Zero", 0x98FEF121, false },
+        { "One", 0x98FEF221, false },
+        { "Two", 0x98FEF321, true },
+        { "Three", 0x98FEF421, true },
+        { "Four", 0x98FEF521, false }, // the default
+        { "Five", 0x98FEF621, false }, // past the last text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgblk* message = sig_db_get_message_name(db.messages, c.name);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 0), message);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 2), c.found ? message : nullptr);
+    }
+}
+
+TEST(Records, BitTimingByBaudrate)
+{
+    btlblk* fast = sig_db_create_btlblk();
+    btlblk* slow = sig_db_create_btlblk();
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(slow, nullptr);
+    fast->baudrate = 500;
+    slow->baudrate = 250;
+    fast->next = slow;
+    EXPECT_EQ(sig_db_get_btlblk(fast, 500), fast);
+    EXPECT_EQ(sig_db_get_btlblk(fast, 250), slow);
+    EXPECT_EQ(sig_db_get_btlblk(fast, 125), nullptr);
+    EXPECT_EQ(sig_db_get_btlblk(nullptr, 500), nullptr);
+    btlblk* head = fast;
+    can_delete_btl(&head, slow);
+    can_delete_btl(&head, fast);
+    EXPECT_EQ(head, nullptr);
+}
+
+TEST(Records, AttributeValuesOfEachKindAreFound)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                          "EV_ Level: 0 [0|10] \"\" 0 1 DUMMY_NODE_VECTOR0 N1;\n"
+                          "BA_DEF_ SG_ \"SigAttr\" INT 0 10;\nBA_DEF_ EV_ \"EvAttr\" INT 0 10;\n"
+                          "BA_DEF_ \"DbAttr\" INT 0 10;\nBA_DEF_ EV_ \"EvUnset\" INT 0 10;\n"
+                          "BA_DEF_DEF_ \"SigAttr\" 0;\nBA_DEF_DEF_ \"EvAttr\" 0;\nBA_DEF_DEF_ \"DbAttr\" 0;\n"
+                          "BA_DEF_DEF_ \"EvUnset\" 0;\n"
+                          "BA_ \"SigAttr\" SG_ 1 S 5;\nBA_ \"EvAttr\" EV_ Level 3;\nBA_ \"DbAttr\" 7;\n"),
+        0);
+    sigblk* signal = sig_db_get_signal(db.messages, 1, "S");
+    ASSERT_NE(signal, nullptr);
+    ASSERT_NE(db.envVars, nullptr);
+    EXPECT_TRUE(sig_db_is_sig_attribute_defined(signal, "SigAttr"));
+    EXPECT_FALSE(sig_db_is_sig_attribute_defined(signal, "EvAttr"));
+    EXPECT_FALSE(sig_db_is_sig_attribute_defined(nullptr, "SigAttr"));
+    EXPECT_TRUE(sig_db_is_ev_attribute_defined(db.envVars, "EvAttr"));
+    EXPECT_FALSE(sig_db_is_ev_attribute_defined(db.envVars, "EvUnset"));
+    EXPECT_FALSE(sig_db_is_ev_attribute_defined(nullptr, "EvAttr"));
+    EXPECT_TRUE(sig_db_is_db_attribute_defined(db.dbValues, "DbAttr"));
+    EXPECT_FALSE(sig_db_is_db_attribute_defined(db.dbValues, "SigAttr"));
+    EXPECT_TRUE(sig_db_is_attribute_defined(signal->attrs, "SigAttr"));
+    EXPECT_FALSE(sig_db_is_attribute_defined(signal->attrs, "DbAttr"));
+    EXPECT_FALSE(sig_db_is_attribute_defined(nullptr, "SigAttr"));
+}
+
+TEST(Records, DeletingASignalGroupNeedsBoth)
+{
+    platform::ui::ScriptedUi ui;
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                          "SIG_GROUP_ 1 G 1 : S;\n"),
+        0);
+    ASSERT_NE(db.messages->groups, nullptr);
+    siggroupblk* group = db.messages->groups;
+    can_delete_siggroup(nullptr, group);
+    can_delete_siggroup(db.messages, nullptr);
+    EXPECT_EQ(db.messages->groups, group);
+    EXPECT_TRUE(ui.texts().empty());
+    can_delete_siggroup(db.messages, group);
+    EXPECT_EQ(db.messages->groups, nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+}
