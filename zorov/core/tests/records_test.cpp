@@ -978,3 +978,81 @@ TEST(Records, DeletingASignalGroupNeedsBoth)
     EXPECT_EQ(db.messages->groups, nullptr);
     EXPECT_TRUE(ui.texts().empty());
 }
+
+TEST(Records, DeletingAMultiplexorRangeNeedsBoth)
+{
+    platform::ui::ScriptedUi ui;
+    msgblk* msg = sig_db_create_msgblk();
+    sigblk* mux = sig_db_create_sigblk();
+    sigblk* sig = sig_db_create_sigblk();
+    for (sigblk* s : { sig, mux }) {
+        s->message = msg;
+        can_insert_sig(msg, s, 0);
+    }
+    muxor_val_range* range = sig_db_add_multiplexor_value_range(sig, mux, 2, 4);
+    ASSERT_NE(range, nullptr);
+    can_delete_multiplexor_value_range(nullptr, range);
+    can_delete_multiplexor_value_range(sig, nullptr);
+    EXPECT_EQ(sig->mux_ranges, range);
+    EXPECT_EQ(sig->multiplexor, mux);
+    EXPECT_TRUE(ui.texts().empty());
+    can_delete_multiplexor_value_range(sig, range);
+    EXPECT_EQ(sig->mux_ranges, nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+    can_delete_msg(nullptr, msg);
+}
+
+// Of several messages of one group and source the lowest priority wins, unless one has the
+// priority asked for; the priority is the three bits above the data page.
+TEST(Records, J1939SearchChoosesByPriority)
+{
+    zorov_test::Db db;
+    // Group FEF1 from FE at priorities 5 (0x94FEF1FE) and 4 (0x90FEF1FE); group FEF2 from 0x33
+    // (not 254) at priorities 4 (0x90FEF233) and 5 (0x94FEF233).
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2499736062 FromFE5: 8 Korvid__XXX\n"
+                          "BO_ 2432627198 FromFE4: 8 Korvid__XXX\n"
+                          "BO_ 2432627251 From33P4: 8 Korvid__XXX\n"
+                          "BO_ 2499736115 From33P5: 8 Korvid__XXX\n"),
+        0);
+    msgblk* fe5 = sig_db_get_message_name(db.messages, "FromFE5");
+    msgblk* fe4 = sig_db_get_message_name(db.messages, "FromFE4");
+    msgblk* p4 = sig_db_get_message_name(db.messages, "From33P4");
+    msgblk* p5 = sig_db_get_message_name(db.messages, "From33P5");
+    ASSERT_NE(fe5, nullptr);
+    ASSERT_NE(fe4, nullptr);
+    ASSERT_NE(p4, nullptr);
+    ASSERT_NE(p5, nullptr);
+    const struct
+    {
+        const char* name;
+        std::uint32_t id;
+        msgblk* expected;
+    } cases[] = {
+        { "from 0x21 at priority 5: the one of that priority", 0x94FEF121, fe5 },
+        { "from 0x21 at priority 4", 0x90FEF121, fe4 },
+        { "from 0x21 at priority 7: the lower priority", 0x9CFEF121, fe4 },
+        { "from 0x33 at priority 7: the lower priority", 0x9CFEF233, p4 },
+        { "from 0x33 at priority 6", 0x98FEF233, p4 },
+        { "exact identifier", 0x94FEF233, p5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 0), c.expected);
+    }
+}
+
+// Two messages of one identifier: the first one is found, by the identifier and by its group.
+TEST(Records, J1939SearchTakesTheFirstOfEqualMessages)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_:\nBO_ 2432627251 First: 8 Korvid__XXX\nBO_ 2432627251 Second: 8 Korvid__XXX\n"),
+        0);
+    msgblk* first = sig_db_get_message_name(db.messages, "First");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(sig_db_get_message_name(db.messages, "Second"), nullptr);
+    for (const std::uint32_t id : { 0x90FEF233u, 0x9CFEF233u, 0x84FEF233u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, id, 0), first);
+    }
+}
