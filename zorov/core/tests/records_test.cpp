@@ -1056,3 +1056,39 @@ TEST(Records, J1939SearchTakesTheFirstOfEqualMessages)
         EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, id, 0), first);
     }
 }
+
+// A held name keeps its block when the new text fits, also a text taken from inside it; a null text
+// frees it.
+TEST(Records, AssignNameReusesABlockThatFits)
+{
+    const struct
+    {
+        const char* held;
+        const char* text;
+        bool sameBlock;
+    } cases[] = {
+        { nullptr, "abc", false },
+        { "longer", "abc", true },
+        { "xyz", "abc", true },
+        { "", "", true },
+        { "ab", "abcdef", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char* name = c.held ? sig_db_strdup(c.held) : nullptr;
+        char* const before = name;
+        EXPECT_TRUE(AssignName(c.text, &name));
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, c.text);
+        if (c.sameBlock)
+            EXPECT_EQ(name, before);
+        sig_db_mfree(name);
+    }
+    char* name = sig_db_strdup("abcdef");
+    char* const before = name;
+    EXPECT_TRUE(AssignName(name + 2, &name));
+    EXPECT_EQ(name, before);
+    EXPECT_STREQ(name, "cdef");
+    EXPECT_FALSE(AssignName(nullptr, &name));
+    EXPECT_EQ(name, nullptr);
+}
