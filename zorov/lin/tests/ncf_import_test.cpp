@@ -3,6 +3,7 @@
 #include "zorov/lin/ncf_import.h"
 
 #include "lin_test_support.h"
+#include "zorov/db/tests/test_access.h"
 
 #include "zorov/lin/codes.h"
 #include "zorov/lin/ncf_frame.h"
@@ -505,4 +506,25 @@ TEST(NcfImportCalls, FaultStateSignalsMayNameAnotherNodesSignal)
     EXPECT_STREQ(static_cast<const V_lin_db_ncf_signal*>(fromA)->NodeName(), "A");
     EXPECT_STREQ(shared->GetName(), "Shared");
     EXPECT_STREQ(static_cast<const V_lin_db_ncf_signal*>(shared)->NodeName(), "B");
+}
+
+// Two managers that open one node capability file share its database; it lives until both close it.
+TEST_F(NcfImport, ManagersShareAnOpenFile)
+{
+    const std::string path = dataFile("lin21_all_blocks.ncf");
+    SigbaseManager first(static_cast<void*>(nullptr));
+    SigbaseManager second(static_cast<void*>(nullptr));
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &a, "A", 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+    ASSERT_EQ(second.OpenDatabase(path.c_str(), &b, "B", 0), kSigbaseOk);
+    SigbaseDatabase& shared = dbtest::db(first, a);
+    EXPECT_EQ(&dbtest::db(second, b), &shared);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::refCount(shared), 2);
+    first.CloseDatabase(a, false);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::refCount(shared), 1);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::find(path.c_str()), &shared);
+    EXPECT_NE(NcfAccess::firstNode(static_cast<const NCFdbDatabase&>(shared)), nullptr);
+    second.CloseDatabase(b, false);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::find(path.c_str()), nullptr);
 }
