@@ -558,3 +558,35 @@ TEST(LdfParseTree, VisitReachesEveryPresentNodeInOrder)
         = { { &product, def.get() }, { product.function.get(), &product } };
     EXPECT_EQ(gVisited, parts);
 }
+
+// A token of more than 1000 bytes is echoed cut to 1000 bytes, back to the start of a character,
+// and marked.
+TEST(LdfConverter, LongTokensAreEchoedCut)
+{
+    std::string umlauts;
+    for (int i = 0; i < 600; ++i)
+        umlauts += "\xc3\xa4";
+    const struct
+    {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string echo;
+    } cases[] = {
+        { "1000 bytes stay whole", "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, " + std::string(1000, 'x') + ", M;",
+            std::string(1000, 'x') },
+        { "1001 bytes are cut", "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, " + std::string(1001, 'x') + ", M;",
+            std::string(1000, 'x') + " ..." },
+        { "cut before a two-byte character", "LIN_speed = 19.2 kbps;", "LIN_speed = \"ab" + umlauts + "\";",
+            "\"ab" + umlauts.substr(0, 2 * 498) + " ..." },
+        { "cut after a two-byte character", "LIN_speed = 19.2 kbps;", "LIN_speed = \"a" + umlauts + "\";",
+            "\"a" + umlauts.substr(0, 2 * 499) + " ..." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto conversion = ldf_test::convert(edited(baseLdf(), c.from, c.to));
+        EXPECT_GT(conversion.parseErrors, 0);
+        EXPECT_NE(conversion.messages.find("\nCharacters read : >>" + c.echo + "<<\n"), std::string::npos)
+            << conversion.messages.substr(0, 200);
+    }
+}
