@@ -590,3 +590,23 @@ TEST(LdfConverter, LongTokensAreEchoedCut)
             << conversion.messages.substr(0, 200);
     }
 }
+
+// Under a long line the caret stands at most 999 blanks in.
+TEST(LdfConverter, CaretOfALongLineStopsAtColumn1000)
+{
+    const struct
+    {
+        std::size_t length;
+        std::size_t blanks;
+    } cases[] = { { 1001, 998 }, { 1002, 999 }, { 1003, 999 }, { 1500, 999 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string word(c.length, 'x');
+        const fs::path file
+            = writeLdf("LIN_description_file;\nLIN_protocol_version = \"2.1\";\n" + word + " = 19.2 kbps;\n");
+        EXPECT_EQ(ParseFile(file.string().c_str()), 2);
+        const std::string messages = RunMessages();
+        const std::string caret = "\nLine 3 >>\t" + std::string(c.blanks, ' ') + "^^^\n";
+        EXPECT_TRUE(messages.ends_with(caret)) << messages.substr(messages.size() > 1100 ? messages.size() - 1100 : 0);
+    }
+}
