@@ -894,3 +894,78 @@ TEST_F(WriteManagerTest, NodesOfLinDatabasesOrOfNoDatabaseStay)
 }
 
 } // namespace
+
+namespace {
+
+// An environment variable definition renamed to the environment variables' long name renames the
+// variables that carry a value of it; renamed to another kind's long name it renames nothing.
+TEST_F(WriteManagerTest, EnvironmentVariableLongNameRenamesVariables)
+{
+    env_var_blk* level = manager.CreateEnvvar(name, 0);
+    ASSERT_NE(level, nullptr);
+    SigbaseWriteManager::SetName(*level, "Level");
+    symblk* engine = node("Engine");
+    const struct
+    {
+        const char* label;
+        sig_db_obj_t kind;
+        const char* target;
+        bool renames;
+    } cases[] = {
+        { "VarLabelOwn", kObjEnvVar, "SystemEnvVarLongSymbol", true },
+        { "VarLabelNode", kObjEnvVar, "SystemNodeLongSymbol", false },
+        { "NodeLabelVar", kObjNode, "SystemEnvVarLongSymbol", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NE(manager.CreateAttrDefinition(name, c.label, c.kind, kDtypString, 0, "", 0, 0, nullptr, 1000), nullptr);
+        char longText[] = "AVeryLongNameGivenByTheAttributeValue";
+        sig_db_attr_value_t text {};
+        text.text = longText;
+        if (c.kind == kObjEnvVar)
+            manager.SetAttrValue(*level, c.label, text);
+        else
+            manager.SetAttrValue(*engine, c.label, text);
+        attr_def* def = manager.GetAttrDefinition(c.label, name);
+        ASSERT_NE(def, nullptr);
+        manager.RenameAttrDefinition(*def, c.target, name);
+        EXPECT_STREQ(level->name, c.renames ? longText : "Level");
+        EXPECT_STREQ(engine->name, "Engine");
+        manager.RenameAttrDefinition(*def, (std::string("Old") + c.label).c_str(), name);
+        SigbaseWriteManager::SetName(*level, "Level");
+    }
+}
+
+// The user data text of a database: replaced by each set, kept when none is given.
+TEST_F(WriteManagerTest, UserDataIsReplacedAndNeedsAText)
+{
+    SigbaseDatabase& database = dbtest::db(manager, name);
+    manager.SetUserData("first", name);
+    EXPECT_STREQ(database.GetUserData(), "first");
+    manager.SetUserData("second text", name);
+    platform::ui::ScriptedUi ui;
+    manager.SetUserData(nullptr, name);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("data != NULL"), std::string::npos);
+    EXPECT_STREQ(database.GetUserData(), "second text");
+}
+
+} // namespace
+
+TEST(LastDbError, AssignmentCopiesCodeNameAndLine)
+{
+    V_last_db_error source;
+    ASSERT_TRUE(source.SetError(17, "Engine", 42));
+    V_last_db_error target;
+    ASSERT_TRUE(target.SetError(3, "Other", 1));
+    target = source;
+    EXPECT_EQ(target.GetErrorCode(), 17u);
+    EXPECT_STREQ(target.GetErrorName(), "Engine");
+    EXPECT_EQ(target.GetErrorLine(), 42u);
+    EXPECT_NE(target.GetErrorName(), source.GetErrorName());
+    V_last_db_error& same = target;
+    target = same;
+    EXPECT_EQ(target.GetErrorCode(), 17u);
+    EXPECT_STREQ(target.GetErrorName(), "Engine");
+    EXPECT_EQ(target.GetErrorLine(), 42u);
+}
