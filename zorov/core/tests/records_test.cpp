@@ -1092,3 +1092,37 @@ TEST(Records, AssignNameReusesABlockThatFits)
     EXPECT_FALSE(AssignName(nullptr, &name));
     EXPECT_EQ(name, nullptr);
 }
+
+// An ENUM definition copies its texts and its default; a signal type copies its attribute values,
+// bound to the copied definitions.
+TEST(Records, CopiesOfEnumDefinitionsAndTypedAttributes)
+{
+    zorov_test::Db source;
+    ASSERT_EQ(source.readText("BS_:\nBU_: A\nSGTYPE_ ST : 8@1+ (1,0) [0|255] \"\" 0;\n"
+                              "BA_DEF_ BO_ \"Mode\" ENUM \"Off\",\"On\";\nBA_DEF_ \"Level\" INT 0 10;\n"
+                              "BA_DEF_DEF_ \"Mode\" \"On\";\nBA_DEF_DEF_ \"Level\" 1;\nBA_ \"Level\" 4;\n"),
+        0);
+    ASSERT_NE(source.types, nullptr);
+    ASSERT_NE(source.dbValues, nullptr);
+    source.types->attrs = copy_attr_list(source.dbValues, source.defs);
+    ASSERT_NE(source.types->attrs, nullptr);
+
+    zorov_test::Db copy;
+    copy.defs = copy_attr_def_list(source.defs, &copy.predefined);
+    const attr_def* mode = sig_db_get_attr_def_name(copy.defs, "Mode");
+    const attr_def* sourceMode = sig_db_get_attr_def_name(source.defs, "Mode");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->enum_values, nullptr);
+    ASSERT_NE(mode->default_value.text, nullptr);
+    EXPECT_STREQ(mode->enum_values, sourceMode->enum_values);
+    EXPECT_STREQ(mode->default_value.text, "On");
+    EXPECT_NE(mode->default_value.text, sourceMode->default_value.text);
+
+    copy.types = copy_sigtype_list(source.types, copy.tables, copy.defs);
+    ASSERT_NE(copy.types, nullptr);
+    ASSERT_NE(copy.types->attrs, nullptr);
+    EXPECT_NE(copy.types->attrs, source.types->attrs);
+    EXPECT_EQ(copy.types->attrs->def, sig_db_get_attr_def_name(copy.defs, "Level"));
+    EXPECT_EQ(copy.types->attrs->value.number, 4);
+    EXPECT_EQ(copy.types->attrs->next, nullptr);
+}
