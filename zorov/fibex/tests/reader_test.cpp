@@ -563,3 +563,23 @@ TEST_F(FibexReaderTest, EachXcpCommandComesFromItsOwnElement)
         }
     }
 }
+
+// The frame type text gives the frame's code: the ten known types by their place, others -1.
+TEST_F(FibexReaderTest, FrameTypeCodes)
+{
+    const std::string original = readData("frames_v2.xml");
+    const struct
+    {
+        const char* type;
+        int code;
+    } cases[] = { { "APPLICATION", 0 }, { "NM", 1 }, { "DIAG-RESPONSE", 4 }, { "XCP_RUNTIME_CONFIGURED", 8 },
+        { "SERVICE", 9 }, { "BAP", -1 }, { "UNKNOWN", -1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        manager.CloseDatabase(nullptr, false);
+        open(replaced(original, "<fx:FRAME-TYPE>NM</fx:FRAME-TYPE>",
+            std::string("<fx:FRAME-TYPE>") + c.type + "</fx:FRAME-TYPE>"));
+        ASSERT_NE(frame("Eight_Ch_A"), nullptr);
+        EXPECT_EQ(frame("Eight_Ch_A")->GetFrameTypeCode(), c.code);
+    }
+}
