@@ -617,3 +617,20 @@ TEST_F(LdfWriter, CommentLinesAfterTheFirstAreIndented)
         "}\r\n"
         "\r\n");
 }
+
+// A frame's comment of two lines: the second line under the first, after the frame's closing brace.
+TEST_F(NcfWriter, CommentLinesAfterTheFirstAreIndented)
+{
+    NCFdbDatabase fresh { nullptr };
+    NcfAccess::global(fresh, "2.1");
+    I_lin_db_ncf_node* node = NcfAccess::node(fresh, "Slave");
+    node->SetProtocolVersion("2.1");
+    I_lin_db_ncf_frame* frame = node->CreateFrame("F");
+    ASSERT_NE(frame, nullptr);
+    frame->SetComment("one\ntwo");
+    TextOut out;
+    VNCFWriter(fresh).WriteNCF(out);
+    EXPECT_NE(out.text().find("  publish F {\r\n   length = 1;\r\n  } // one\r\n    // two\r\n } \r\n"),
+        std::string::npos)
+        << out.text();
+}
