@@ -735,3 +735,31 @@ TEST(StoreReferences, HoldersAcrossAnsiAndUtf8)
         EXPECT_EQ(found[0], row.holder);
     }
 }
+
+// Two cached references to one name: removing the older one keeps the newer one following every
+// change of its target.
+TEST(StoreReferences, MapKeepsFollowingAfterAnotherReferenceOfTheNameGoes)
+{
+    for (const bool removeOlder : { true, false }) {
+        SCOPED_TRACE(removeOlder ? "older removed" : "newer removed");
+        Session s;
+        CBX_enableReferenceMap(s, 1);
+        StoreItem* root = s.root();
+        StoreItem* y = child(root, 101, "gain");
+        StoreItem* older = child(root, 107, "older");
+        StoreItem* newer = child(root, 107, "newer");
+        ASSERT_NE(CBX_createReference(older, 1, 1002, y), nullptr);
+        ASSERT_NE(CBX_createReference(newer, 1, 1002, y), nullptr);
+        ASSERT_EQ(CBX_getReference(older, 1), y);
+        ASSERT_EQ(CBX_getReference(newer, 1), y);
+        StoreItem* gone = removeOlder ? older : newer;
+        StoreItem* kept = removeOlder ? newer : older;
+        ASSERT_EQ(CBX_removeReference(gone, 1), 0);
+        EXPECT_EQ(CBX_getReference(kept, 1), y);
+        CBX_setUtf8(y, 1002, "other");
+        EXPECT_EQ(CBX_getReference(kept, 1), nullptr);
+        CBX_setUtf8(y, 1002, "gain");
+        EXPECT_EQ(CBX_getReference(kept, 1), y);
+        EXPECT_EQ(CBX_getReference(gone, 1), nullptr);
+    }
+}
