@@ -666,3 +666,100 @@ TEST(StoreReferences, QuickReferencesResolveToTheFirstHolderTheSearchMeets)
     EXPECT_EQ(got["s25"], inB[5]);
     EXPECT_EQ(got["s7"], nullptr);
 }
+
+// Holders of a number are the references whose copy has the same bytes.
+TEST(StoreReferences, HoldersOfANumberHaveItsBytes)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* first = child(root, 101);
+    StoreItem* other = child(root, 101);
+    StoreItem* same = child(root, 101);
+    setU32(first, 10000, 77);
+    setU32(other, 10000, 78);
+    setU32(same, 10000, 77);
+    StoreItem* a = child(root, 107, "a");
+    StoreItem* b = child(root, 107, "b");
+    StoreItem* c = child(root, 107, "c");
+    ASSERT_NE(CBX_createReference(a, 1, 10000, first), nullptr);
+    ASSERT_NE(CBX_createReference(b, 1, 10000, other), nullptr);
+    ASSERT_NE(CBX_createReference(c, 1, 10000, same), nullptr);
+    const struct
+    {
+        StoreItem* target;
+        std::vector<StoreItem*> holders;
+    } cases[] = { { first, { a, c } }, { other, { b } }, { same, { a, c } } };
+    for (const auto& row : cases) {
+        StoreItem* found[4] = {};
+        int32_t count = 0;
+        EXPECT_EQ(CBX_getRefdValue(row.target, 10000, found, 4, &count), 0);
+        EXPECT_EQ(std::vector<StoreItem*>(found, found + std::max(count, 0)), row.holders);
+    }
+}
+
+// A name written in the other encoding than the references' copies still has them as holders when
+// it is the same text.
+TEST(StoreReferences, HoldersAcrossAnsiAndUtf8)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* utf8 = child(root, 101, "caf\xC3\xA9");
+    StoreItem* ansi = child(root, 101, nullptr, "na\xEFve");
+    StoreItem* a = child(root, 107, "a");
+    StoreItem* b = child(root, 107, "b");
+    ASSERT_NE(CBX_createReference(a, 1, 1002, utf8), nullptr);
+    ASSERT_NE(CBX_createReference(b, 1, 1002, ansi), nullptr);
+    const struct
+    {
+        const char* name;
+        StoreItem* target;
+        const char* bytes;
+        bool asUtf8;
+        StoreItem* holder;
+    } cases[] = {
+        { "UTF-8 copy, same text in ANSI", utf8, "caf\xE9", false, a },
+        { "UTF-8 copy, other text in ANSI", utf8, "cafe", false, nullptr },
+        { "ANSI copy, same text in UTF-8", ansi, "na\xC3\xAFve", true, b },
+        { "ANSI copy, other text in UTF-8", ansi, "naive", true, nullptr },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.asUtf8)
+            ASSERT_EQ(CBX_setUtf8(row.target, 1002, row.bytes), 0);
+        else
+            ASSERT_EQ(CBX_setValue(row.target, 1002, row.bytes, 0), 0);
+        StoreItem* found[2] = {};
+        int32_t count = 0;
+        EXPECT_EQ(CBX_getRefdValue(row.target, 1002, found, 2, &count), 0);
+        EXPECT_EQ(count, row.holder ? 1 : 0);
+        EXPECT_EQ(found[0], row.holder);
+    }
+}
+
+// Two cached references to one name: removing the older one keeps the newer one following every
+// change of its target.
+TEST(StoreReferences, MapKeepsFollowingAfterAnotherReferenceOfTheNameGoes)
+{
+    for (const bool removeOlder : { true, false }) {
+        SCOPED_TRACE(removeOlder ? "older removed" : "newer removed");
+        Session s;
+        CBX_enableReferenceMap(s, 1);
+        StoreItem* root = s.root();
+        StoreItem* y = child(root, 101, "gain");
+        StoreItem* older = child(root, 107, "older");
+        StoreItem* newer = child(root, 107, "newer");
+        ASSERT_NE(CBX_createReference(older, 1, 1002, y), nullptr);
+        ASSERT_NE(CBX_createReference(newer, 1, 1002, y), nullptr);
+        ASSERT_EQ(CBX_getReference(older, 1), y);
+        ASSERT_EQ(CBX_getReference(newer, 1), y);
+        StoreItem* gone = removeOlder ? older : newer;
+        StoreItem* kept = removeOlder ? newer : older;
+        ASSERT_EQ(CBX_removeReference(gone, 1), 0);
+        EXPECT_EQ(CBX_getReference(kept, 1), y);
+        CBX_setUtf8(y, 1002, "other");
+        EXPECT_EQ(CBX_getReference(kept, 1), nullptr);
+        CBX_setUtf8(y, 1002, "gain");
+        EXPECT_EQ(CBX_getReference(kept, 1), y);
+        EXPECT_EQ(CBX_getReference(gone, 1), nullptr);
+    }
+}

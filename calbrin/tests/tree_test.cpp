@@ -1,4 +1,6 @@
 // The item tree: navigation, appending, deleting, moving, retyping and copying.
+#include "calbrin/internal/records.h"
+#include "calbrin/internal/tree.h"
 #include "calbrin/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -436,5 +438,74 @@ TEST(StoreTree, BlocksOfTheLargestSizeClassAreGivenBack)
             EXPECT_EQ(CBX_getItemCount(CBX_getItem(r, 900, 1), 140), 900u);
         }
         EXPECT_EQ(CBX_getRootHash(back), CBX_getRootHash(s));
+    }
+}
+
+namespace {
+
+// Every item's kept block size against a count from its values and its children.
+void expectKeptBlockSizes(StoreItem* item, const std::string& path)
+{
+    EXPECT_EQ(item->blockSize, calbrin::computeBlockSize(item)) << path;
+    for (uint16_t tid : types(item))
+        for (uint32_t i = 0; i < CBX_getItemCount(item, tid); ++i)
+            expectKeptBlockSizes(CBX_getItem(item, tid, i), path + "/" + std::to_string(tid) + "." + std::to_string(i));
+}
+
+} // namespace
+
+// The block sizes the edits keep up to date are the ones a recount gives, also for values read in
+// place from a file; they decide the saved size.
+TEST(StoreTree, KeptBlockSizesMatchARecount)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* a = named(root, 120, "first");
+    named(root, 120, "second child");
+    StoreItem* deep = named(a, 130, "deep");
+    ASSERT_EQ(CBX_appendItems(deep, 140, 3), 0);
+    ASSERT_EQ(CBX_appendItems(root, 110, 0), 0);
+    const std::string big(300, 'b');
+    ASSERT_EQ(CBX_setUtf8(deep, 1003, big.c_str()), 0);
+    const uint8_t bytes[3] = { 1, 2, 3 };
+    ASSERT_EQ(CBX_setValue(CBX_getItem(deep, 140, 1), 1004, bytes, 3), 0);
+    ASSERT_EQ(CBX_setValue(root, 1005, bytes, 0), 0);
+    expectKeptBlockSizes(root, "");
+    EXPECT_EQ(CBX_getItem(deep, 140, 2)->blockSize, 2u); // an item without values or children
+
+    ASSERT_EQ(CBX_deleteItem(CBX_getItem(deep, 140, 0)), 0);
+    ASSERT_EQ(CBX_moveItem(a, 1), 0);
+    expectKeptBlockSizes(root, "edited");
+
+    const std::string file = saveMemory(s);
+    ASSERT_FALSE(file.empty());
+    Session t;
+    ASSERT_EQ(openMemory(t, file), 0);
+    expectKeptBlockSizes(t.root(), "read");
+    EXPECT_EQ(t.root()->blockSize, root->blockSize);
+}
+
+// A copy may fill a group up to its 16-bit count, not past it.
+TEST(StoreTree, CopyFillsAGroupUpToItsLimit)
+{
+    Session s;
+    StoreItem* source = named(s.root(), 300, "source");
+    ASSERT_EQ(CBX_appendItems(source, 120, 65534), 0);
+    struct Case
+    {
+        uint32_t already;
+        int32_t result;
+        uint32_t count;
+    } cases[] = {
+        { 1, 0, 65535 },
+        { 2, 12, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.already);
+        StoreItem* target = named(s.root(), 310, "target");
+        ASSERT_EQ(CBX_appendItems(target, 120, c.already), 0);
+        EXPECT_EQ(CBX_copyContents(source, target), c.result);
+        EXPECT_EQ(s.error(), c.result);
+        EXPECT_EQ(CBX_getItemCount(target, 120), c.count);
     }
 }

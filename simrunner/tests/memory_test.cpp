@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 using simrunner::SimMemory;
 using simrunner::SimMemoryFile;
@@ -338,4 +343,50 @@ TEST(SimMemory, LargeRegionsGoThroughTheFileStore)
     EXPECT_EQ(back[0], 0xFF);
     EXPECT_EQ(back[1], 0x00);
     EXPECT_EQ(memory.file().fileSize(), 2u * MiB);
+}
+
+namespace {
+
+// The descriptor of the store's unlinked file in the folder, or -1.
+int backingFileOf(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with((folder / "orpin").string()) && target.ends_with(" (deleted)"))
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+} // namespace
+
+// A stored block that the file no longer holds is a read error of its own; a failing read reports
+// the system's reason.
+TEST(MemoryFile, ReadsBeyondTheFileOrFailingAreErrors)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedText = saved ? saved : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    SimMemoryFile file;
+    file.open(2 * MiB, 0xFF);
+    if (saved)
+        ::setenv("TMPDIR", savedText.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    const std::uint8_t data[4] = { 1, 2, 3, 4 };
+    file.write(MiB, data, 4);
+    const int fd = backingFileOf(folder);
+    ASSERT_GE(fd, 0);
+    std::uint8_t back[4] = {};
+    ASSERT_EQ(::ftruncate(fd, 0), 0);
+    EXPECT_EQ(errorOf([&] { file.read(MiB, back, 4); }), "SimMemoryFile read failed: Input/output error");
+
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    ASSERT_EQ(::dup2(directory, fd), fd);
+    ::close(directory);
+    EXPECT_EQ(errorOf([&] { file.read(MiB, back, 4); }), "SimMemoryFile read failed: Is a directory");
+    EXPECT_EQ(errorOf([&] { file.write(MiB, data, 4); }), "SimMemoryFile write failed: Bad file descriptor");
 }

@@ -872,3 +872,257 @@ TEST(Records, SmallBlocksArePacked)
     for (void* block : blocks)
         sig_db_mfree(block);
 }
+
+// With flag 2 a message found by its group counts only when its own frame format is a J1939 one:
+// the ENUM text of its value, found by skipping the texts before it.
+TEST(Records, J1939CheckReadsTheFrameFormatByIndex)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2566844926 Zero: 8 Korvid__XXX\n"
+                          "BO_ 2566845182 One: 8 Korvid__XXX\n"
+                          "BO_ 2566845438 Two: 8 Korvid__XXX\n"
+                          "BO_ 2566845694 Three: 8 Korvid__XXX\n"
+                          "BO_ 2566845950 Four: 8 Korvid__XXX\n"
+                          "BO_ 2566846206 Five: 8 Korvid__XXX\n"
+                          "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"ExtendedCAN\",\"J1939PG\",\"J1939PG_FD\";\n"
+                          "BA_DEF_DEF_ \"VFrameFormat\" \"StandardCAN\";\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566844926 0;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566845182 1;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566845438 2;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566845694 3;\n"
+                          "BA_ \"VFrameFormat\" BO_ 2566846206 4;\n"),
+        0);
+    const struct
+    {
+        const char* name;
+        std::uint32_t id; // the message's group from source 0x21
+        bool found;
+    } cases[] = {
+        { "Zero", 0x98FEF121, false },
+        { "One", 0x98FEF221, false },
+        { "Two", 0x98FEF321, true },
+        { "Three", 0x98FEF421, true },
+        { "Four", 0x98FEF521, false }, // the default
+        { "Five", 0x98FEF621, false }, // past the last text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgblk* message = sig_db_get_message_name(db.messages, c.name);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 0), message);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 2), c.found ? message : nullptr);
+    }
+}
+
+TEST(Records, BitTimingByBaudrate)
+{
+    btlblk* fast = sig_db_create_btlblk();
+    btlblk* slow = sig_db_create_btlblk();
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(slow, nullptr);
+    fast->baudrate = 500;
+    slow->baudrate = 250;
+    fast->next = slow;
+    EXPECT_EQ(sig_db_get_btlblk(fast, 500), fast);
+    EXPECT_EQ(sig_db_get_btlblk(fast, 250), slow);
+    EXPECT_EQ(sig_db_get_btlblk(fast, 125), nullptr);
+    EXPECT_EQ(sig_db_get_btlblk(nullptr, 500), nullptr);
+    btlblk* head = fast;
+    can_delete_btl(&head, slow);
+    can_delete_btl(&head, fast);
+    EXPECT_EQ(head, nullptr);
+}
+
+TEST(Records, AttributeValuesOfEachKindAreFound)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                          "EV_ Level: 0 [0|10] \"\" 0 1 DUMMY_NODE_VECTOR0 N1;\n"
+                          "BA_DEF_ SG_ \"SigAttr\" INT 0 10;\nBA_DEF_ EV_ \"EvAttr\" INT 0 10;\n"
+                          "BA_DEF_ \"DbAttr\" INT 0 10;\nBA_DEF_ EV_ \"EvUnset\" INT 0 10;\n"
+                          "BA_DEF_DEF_ \"SigAttr\" 0;\nBA_DEF_DEF_ \"EvAttr\" 0;\nBA_DEF_DEF_ \"DbAttr\" 0;\n"
+                          "BA_DEF_DEF_ \"EvUnset\" 0;\n"
+                          "BA_ \"SigAttr\" SG_ 1 S 5;\nBA_ \"EvAttr\" EV_ Level 3;\nBA_ \"DbAttr\" 7;\n"),
+        0);
+    sigblk* signal = sig_db_get_signal(db.messages, 1, "S");
+    ASSERT_NE(signal, nullptr);
+    ASSERT_NE(db.envVars, nullptr);
+    EXPECT_TRUE(sig_db_is_sig_attribute_defined(signal, "SigAttr"));
+    EXPECT_FALSE(sig_db_is_sig_attribute_defined(signal, "EvAttr"));
+    EXPECT_FALSE(sig_db_is_sig_attribute_defined(nullptr, "SigAttr"));
+    EXPECT_TRUE(sig_db_is_ev_attribute_defined(db.envVars, "EvAttr"));
+    EXPECT_FALSE(sig_db_is_ev_attribute_defined(db.envVars, "EvUnset"));
+    EXPECT_FALSE(sig_db_is_ev_attribute_defined(nullptr, "EvAttr"));
+    EXPECT_TRUE(sig_db_is_db_attribute_defined(db.dbValues, "DbAttr"));
+    EXPECT_FALSE(sig_db_is_db_attribute_defined(db.dbValues, "SigAttr"));
+    EXPECT_TRUE(sig_db_is_attribute_defined(signal->attrs, "SigAttr"));
+    EXPECT_FALSE(sig_db_is_attribute_defined(signal->attrs, "DbAttr"));
+    EXPECT_FALSE(sig_db_is_attribute_defined(nullptr, "SigAttr"));
+}
+
+TEST(Records, DeletingASignalGroupNeedsBoth)
+{
+    platform::ui::ScriptedUi ui;
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N1\n"
+                          "SIG_GROUP_ 1 G 1 : S;\n"),
+        0);
+    ASSERT_NE(db.messages->groups, nullptr);
+    siggroupblk* group = db.messages->groups;
+    can_delete_siggroup(nullptr, group);
+    can_delete_siggroup(db.messages, nullptr);
+    EXPECT_EQ(db.messages->groups, group);
+    EXPECT_TRUE(ui.texts().empty());
+    can_delete_siggroup(db.messages, group);
+    EXPECT_EQ(db.messages->groups, nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST(Records, DeletingAMultiplexorRangeNeedsBoth)
+{
+    platform::ui::ScriptedUi ui;
+    msgblk* msg = sig_db_create_msgblk();
+    sigblk* mux = sig_db_create_sigblk();
+    sigblk* sig = sig_db_create_sigblk();
+    for (sigblk* s : { sig, mux }) {
+        s->message = msg;
+        can_insert_sig(msg, s, 0);
+    }
+    muxor_val_range* range = sig_db_add_multiplexor_value_range(sig, mux, 2, 4);
+    ASSERT_NE(range, nullptr);
+    can_delete_multiplexor_value_range(nullptr, range);
+    can_delete_multiplexor_value_range(sig, nullptr);
+    EXPECT_EQ(sig->mux_ranges, range);
+    EXPECT_EQ(sig->multiplexor, mux);
+    EXPECT_TRUE(ui.texts().empty());
+    can_delete_multiplexor_value_range(sig, range);
+    EXPECT_EQ(sig->mux_ranges, nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+    can_delete_msg(nullptr, msg);
+}
+
+// Of several messages of one group and source the lowest priority wins, unless one has the
+// priority asked for; the priority is the three bits above the data page.
+TEST(Records, J1939SearchChoosesByPriority)
+{
+    zorov_test::Db db;
+    // Group FEF1 from FE at priorities 5 (0x94FEF1FE) and 4 (0x90FEF1FE); group FEF2 from 0x33
+    // (not 254) at priorities 4 (0x90FEF233) and 5 (0x94FEF233).
+    ASSERT_EQ(db.readText("BS_:\nBU_:\n"
+                          "BO_ 2499736062 FromFE5: 8 Korvid__XXX\n"
+                          "BO_ 2432627198 FromFE4: 8 Korvid__XXX\n"
+                          "BO_ 2432627251 From33P4: 8 Korvid__XXX\n"
+                          "BO_ 2499736115 From33P5: 8 Korvid__XXX\n"),
+        0);
+    msgblk* fe5 = sig_db_get_message_name(db.messages, "FromFE5");
+    msgblk* fe4 = sig_db_get_message_name(db.messages, "FromFE4");
+    msgblk* p4 = sig_db_get_message_name(db.messages, "From33P4");
+    msgblk* p5 = sig_db_get_message_name(db.messages, "From33P5");
+    ASSERT_NE(fe5, nullptr);
+    ASSERT_NE(fe4, nullptr);
+    ASSERT_NE(p4, nullptr);
+    ASSERT_NE(p5, nullptr);
+    const struct
+    {
+        const char* name;
+        std::uint32_t id;
+        msgblk* expected;
+    } cases[] = {
+        { "from 0x21 at priority 5: the one of that priority", 0x94FEF121, fe5 },
+        { "from 0x21 at priority 4", 0x90FEF121, fe4 },
+        { "from 0x21 at priority 7: the lower priority", 0x9CFEF121, fe4 },
+        { "from 0x33 at priority 7: the lower priority", 0x9CFEF233, p4 },
+        { "from 0x33 at priority 6", 0x98FEF233, p4 },
+        { "exact identifier", 0x94FEF233, p5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, c.id, 0), c.expected);
+    }
+}
+
+// Two messages of one identifier: the first one is found, by the identifier and by its group.
+TEST(Records, J1939SearchTakesTheFirstOfEqualMessages)
+{
+    zorov_test::Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_:\nBO_ 2432627251 First: 8 Korvid__XXX\nBO_ 2432627251 Second: 8 Korvid__XXX\n"),
+        0);
+    msgblk* first = sig_db_get_message_name(db.messages, "First");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(sig_db_get_message_name(db.messages, "Second"), nullptr);
+    for (const std::uint32_t id : { 0x90FEF233u, 0x9CFEF233u, 0x84FEF233u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(sig_db_get_j1939_message(db.messages, db.defs, id, 0), first);
+    }
+}
+
+// A held name keeps its block when the new text fits, also a text taken from inside it; a null text
+// frees it.
+TEST(Records, AssignNameReusesABlockThatFits)
+{
+    const struct
+    {
+        const char* held;
+        const char* text;
+        bool sameBlock;
+    } cases[] = {
+        { nullptr, "abc", false },
+        { "longer", "abc", true },
+        { "xyz", "abc", true },
+        { "", "", true },
+        { "ab", "abcdef", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char* name = c.held ? sig_db_strdup(c.held) : nullptr;
+        char* const before = name;
+        EXPECT_TRUE(AssignName(c.text, &name));
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, c.text);
+        if (c.sameBlock)
+            EXPECT_EQ(name, before);
+        sig_db_mfree(name);
+    }
+    char* name = sig_db_strdup("abcdef");
+    char* const before = name;
+    EXPECT_TRUE(AssignName(name + 2, &name));
+    EXPECT_EQ(name, before);
+    EXPECT_STREQ(name, "cdef");
+    EXPECT_FALSE(AssignName(nullptr, &name));
+    EXPECT_EQ(name, nullptr);
+}
+
+// An ENUM definition copies its texts and its default; a signal type copies its attribute values,
+// bound to the copied definitions.
+TEST(Records, CopiesOfEnumDefinitionsAndTypedAttributes)
+{
+    zorov_test::Db source;
+    ASSERT_EQ(source.readText("BS_:\nBU_: A\nSGTYPE_ ST : 8@1+ (1,0) [0|255] \"\" 0;\n"
+                              "BA_DEF_ BO_ \"Mode\" ENUM \"Off\",\"On\";\nBA_DEF_ \"Level\" INT 0 10;\n"
+                              "BA_DEF_DEF_ \"Mode\" \"On\";\nBA_DEF_DEF_ \"Level\" 1;\nBA_ \"Level\" 4;\n"),
+        0);
+    ASSERT_NE(source.types, nullptr);
+    ASSERT_NE(source.dbValues, nullptr);
+    source.types->attrs = copy_attr_list(source.dbValues, source.defs);
+    ASSERT_NE(source.types->attrs, nullptr);
+
+    zorov_test::Db copy;
+    copy.defs = copy_attr_def_list(source.defs, &copy.predefined);
+    const attr_def* mode = sig_db_get_attr_def_name(copy.defs, "Mode");
+    const attr_def* sourceMode = sig_db_get_attr_def_name(source.defs, "Mode");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->enum_values, nullptr);
+    ASSERT_NE(mode->default_value.text, nullptr);
+    EXPECT_STREQ(mode->enum_values, sourceMode->enum_values);
+    EXPECT_STREQ(mode->default_value.text, "On");
+    EXPECT_NE(mode->default_value.text, sourceMode->default_value.text);
+
+    copy.types = copy_sigtype_list(source.types, copy.tables, copy.defs);
+    ASSERT_NE(copy.types, nullptr);
+    ASSERT_NE(copy.types->attrs, nullptr);
+    EXPECT_NE(copy.types->attrs, source.types->attrs);
+    EXPECT_EQ(copy.types->attrs->def, sig_db_get_attr_def_name(copy.defs, "Level"));
+    EXPECT_EQ(copy.types->attrs->value.number, 4);
+    EXPECT_EQ(copy.types->attrs->next, nullptr);
+}

@@ -840,3 +840,48 @@ TEST(DbcWriter, NodeListKeepsItsFormAsRead)
         EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
     }
 }
+
+// A source is copied only while it has the fingerprint it was read with; nothing is written
+// otherwise, and a missing target path is a write error.
+TEST(DbcWriter, SourceCopiesNeedTheSourceAsItWasRead)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path source = folder / "in.dbc";
+    const std::string text = std::string("VERSION \"\"\n\n\nNS_ :\n\nBS_:\n\nBU_: A\n") + std::string(70000, ' ') + "\n";
+    qor::testing::writeFile(source, text);
+    DbcTextPrint print {};
+    ASSERT_TRUE(sig_db_source_print(source.c_str(), print));
+    DbcTextPrint missing {};
+    EXPECT_FALSE(sig_db_source_print((folder / "none.dbc").c_str(), missing));
+    EXPECT_FALSE(sig_db_source_print("", missing));
+    EXPECT_FALSE(sig_db_source_print(nullptr, missing));
+
+    const std::filesystem::path copy = folder / "out.dbc";
+    EXPECT_EQ(sig_db_copy_source(source.c_str(), copy.c_str(), print), 0);
+    EXPECT_EQ(qor::testing::readFile(copy), text);
+    std::filesystem::remove(copy);
+
+    const struct
+    {
+        const char* name;
+        std::string source;
+        const char* path;
+        int result;
+    } cases[] = {
+        { "no path", source.string(), nullptr, 13 },
+        { "empty path", source.string(), "", 13 },
+        { "empty source", "", copy.c_str(), -1 },
+        { "missing source", (folder / "none.dbc").string(), copy.c_str(), -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sig_db_copy_source(c.source.c_str(), c.path, print), c.result);
+        EXPECT_FALSE(std::filesystem::exists(copy));
+    }
+    // One byte changed since the read: the copy is refused.
+    std::string changed = text;
+    changed[changed.size() - 2] = 'x';
+    qor::testing::writeFile(source, changed);
+    EXPECT_EQ(sig_db_copy_source(source.c_str(), copy.c_str(), print), -1);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}

@@ -189,3 +189,36 @@ TEST_F(LockTest, LockObjectsAnswerTheirKindAndLeaveTheListWhenDestroyed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LockTest, WriteManagerLocksAllOrNone)
+{
+    const std::string first = dbtest::writeText(folder / "first.dbc", dbtest::kSmallDbc);
+    const std::string second = dbtest::writeText(folder / "second.dbc", dbtest::kSmallDbc);
+    const std::string third = dbtest::writeText(folder / "third.dbc", dbtest::kSmallDbc);
+    for (const std::string& file : { first, second, third })
+        open(writer, file);
+    const char* held = open(readerA, second);
+    ASSERT_TRUE(readerA.LockDatabase(held, "A reads"));
+
+    EXPECT_FALSE(writer.LockAllDatabases("W writes all"));
+    EXPECT_EQ(refusal(), "Database access refused!\nA reads");
+    // The writer kept no lock: readers may lock the first and the third.
+    const char* names[3] = { open(readerB, first), open(readerB, second), open(readerB, third) };
+    EXPECT_TRUE(readerB.LockDatabase(names[0], "B"));
+    EXPECT_TRUE(readerB.LockDatabase(names[2], "B"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    readerB.UnlockDatabase(nullptr);
+    readerA.UnlockDatabase(nullptr);
+
+    EXPECT_TRUE(writer.LockAllDatabases("W writes all"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    for (const char* readName : names) {
+        SCOPED_TRACE(readName);
+        EXPECT_FALSE(readerB.LockDatabase(readName, "B"));
+        EXPECT_EQ(refusal(), "Database access refused!\nW writes all");
+    }
+}
+
+} // namespace

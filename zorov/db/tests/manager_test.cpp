@@ -370,3 +370,138 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
 }
 
 } // namespace
+
+namespace {
+
+// Two clusters of one file are two databases: both stay in the cache after their close, and the
+// next open of either takes its cached object back. Without a cluster the first one is opened,
+// named after it.
+TEST_F(ManagerTest, ClustersOfOneFileAreCachedApart)
+{
+    platform::ui::ScriptedUi ui;
+    const fs::path file = folder / "two_clusters.xml";
+    fs::copy_file(fs::path(FIBEX_TEST_DATA) / "two_clusters.xml", file);
+    const std::string path = file.string();
+    const auto open = [&path](SigbaseManager& manager, const char* cluster) -> const char* {
+        VFibexDBIdentifier identifier;
+        identifier.clusterName = new char[std::strlen(cluster) + 1];
+        std::strcpy(identifier.clusterName, cluster);
+        const char* name = nullptr;
+        EXPECT_EQ(manager.OpenDatabase(path.c_str(), &name, nullptr, &identifier, 0), kSigbaseOk) << cluster;
+        return name;
+    };
+    const char* chassis = open(first, "Chassis");
+    const char* powertrain = open(first, "Powertrain");
+    ASSERT_NE(chassis, nullptr);
+    ASSERT_NE(powertrain, nullptr);
+    EXPECT_STREQ(chassis, "Chassis");
+    EXPECT_STREQ(powertrain, "Powertrain");
+    SigbaseDatabase* chassisDb = &dbtest::db(first, chassis);
+    SigbaseDatabase* powertrainDb = &dbtest::db(first, powertrain);
+    first.CloseDatabase(chassis, true);
+    first.CloseDatabase(powertrain, true);
+    EXPECT_EQ(Access::find((path + "@Chassis").c_str()), chassisDb);
+    EXPECT_EQ(Access::find((path + "@Powertrain").c_str()), powertrainDb);
+    EXPECT_EQ(Access::cacheCount(*chassisDb), 1);
+    EXPECT_EQ(Access::cacheCount(*powertrainDb), 1);
+    // Only the notices of the opens, no complaint about the cache.
+    EXPECT_EQ(ui.texts().size(), 2u);
+    for (const std::string& text : ui.texts())
+        EXPECT_EQ(text.find("NULL"), std::string::npos) << text;
+
+    const char* again = open(first, "Powertrain");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(&dbtest::db(first, again), powertrainDb);
+    EXPECT_EQ(Access::cacheCount(*powertrainDb), 0);
+
+    const char* plain = nullptr;
+    ASSERT_EQ(second.OpenDatabase(path.c_str(), &plain, 0), kSigbaseOk);
+    EXPECT_STREQ(plain, "Chassis");
+    first.FlushDatabaseCache();
+}
+
+// A drive before the folder of new databases is no part of it: such a path names no file to read.
+TEST_F(ManagerTest, ADrivePrefixBeforeTheCreateFolderIsSkipped)
+{
+    const struct
+    {
+        const char* folder;
+        bool read;
+    } cases[] = {
+        { "C:CREATE", false },
+        { "d:create", false },
+        { "CREATE", false },
+        { "C:CREATED", true },
+        { "C:CREAT", true },
+        { "CX:CREATE", true },
+    };
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::create_directories(folder / c.folder);
+        const std::string relative = std::string(c.folder) + "/net.dbc";
+        dbtest::writeText(folder / relative, dbtest::kSmallDbc);
+        SigbaseManager manager(static_cast<void*>(nullptr));
+        const char* name = nullptr;
+        ASSERT_EQ(manager.OpenDatabase(relative.c_str(), &name, "Net", 0), kSigbaseOk);
+        EXPECT_EQ(manager.GetNode("Engine", name) != nullptr, c.read);
+    }
+    fs::current_path(saved);
+}
+
+// The name of an open database, cut to the buffer.
+TEST_F(ManagerTest, NameOfAnOpenPathFitsTheBuffer)
+{
+    const std::string path = small();
+    const char* name = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &name, "Network", 0), kSigbaseOk);
+    const struct
+    {
+        unsigned long size;
+        const char* expected;
+    } cases[] = { { 64, "Network" }, { 8, "Network" }, { 7, "Networ" }, { 2, "N" }, { 1, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        char buffer[80];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(first.GetDatabaseName(path.c_str(), buffer, c.size), buffer);
+        EXPECT_STREQ(buffer, c.expected);
+        EXPECT_EQ(buffer[c.size], 'x');
+        EXPECT_EQ(first.Status(), kSigbaseFound);
+    }
+}
+
+TEST_F(ManagerTest, RenameNeedsEveryName)
+{
+    const char* name = nullptr;
+    ASSERT_EQ(first.OpenDatabase(small().c_str(), &name, "Net", 0), kSigbaseOk);
+    const char* out = nullptr;
+    platform::ui::ScriptedUi ui;
+    const struct
+    {
+        const char* oldName;
+        bool withOut;
+        const char* newName;
+        const char* complaint;
+    } cases[] = {
+        { nullptr, true, "Body", "oldDbName != NULL" },
+        { name, false, "Body", "dbName != NULL" },
+        { name, true, nullptr, "newDbName != NULL" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        ui.clear();
+        EXPECT_EQ(first.SetDatabaseName(c.oldName, c.withOut ? &out : nullptr, c.newName), kSigbaseFailed);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find(c.complaint), std::string::npos) << ui.texts()[0];
+        EXPECT_TRUE(first.IsDatabaseName(name));
+        EXPECT_STREQ(name, "Net");
+    }
+    ui.clear();
+    EXPECT_EQ(first.SetDatabaseName(name, &out, "Body"), kSigbaseOk);
+    EXPECT_STREQ(out, "Body");
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+} // namespace

@@ -13,6 +13,10 @@ struct SigbaseDatabaseTestAccess
     static int cacheCount(const SigbaseDatabase& db) { return db.mCacheCount; }
     static SigbaseDatabase* find(const char* path) { return SigbaseDatabase::ListFindDb(path); }
     static symblk* nodes(const SigbaseDatabase& db) { return db.mNodeList; }
+    /// A plain node record (one a LIN database's own reader did not make: take it out again with
+    /// deleteNode before the database goes).
+    static symblk* createNode(SigbaseDatabase& db, unsigned position) { return db.CreateNode(position); }
+    static void deleteNode(SigbaseDatabase& db, symblk& record) { db.DeleteNode(record); }
     static msgblk* messages(const SigbaseDatabase& db) { return db.mMessageList; }
     static attr* values(const SigbaseDatabase& db) { return db.mAttrList; }
     static attr_def* definitions(const SigbaseDatabase& db) { return db.mAttrDefList; }

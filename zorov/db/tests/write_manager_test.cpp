@@ -686,3 +686,286 @@ TEST(NotificationCallbacks, ACallbackMayRemoveItselfWhileCalled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WriteManagerTest, StringAttributeValuesAreReplacedOnEverySet)
+{
+    symblk* engine = node("Engine");
+    manager.CreateAttrDefinition(name, "NodeText", kObjNode, kDtypString, 0, "", 0, 0, nullptr, 1000);
+    manager.CreateAttrDefinition(name, "BusType", kObjDatabase, kDtypString, 0, "", 0, 0, nullptr, 1000);
+    const attr* (*databaseValue)(SigbaseWriteManager&, const char*) = [](SigbaseWriteManager& m, const char* db) {
+        return static_cast<const attr*>(SigbaseDatabaseTestAccess::values(dbtest::db(m, db)));
+    };
+    for (const char* text : { "first", "second", "" }) {
+        SCOPED_TRACE(text);
+        std::string buffer = text;
+        sig_db_attr_value_t value {};
+        value.text = buffer.data();
+        manager.SetAttrValue(*engine, "NodeText", value);
+        manager.SetAttrValue(name, "BusType", value);
+        buffer.assign(buffer.size(), 'x');
+        ASSERT_NE(engine->attrs, nullptr);
+        EXPECT_EQ(engine->attrs->next, nullptr);
+        EXPECT_STREQ(engine->attrs->value.text, text);
+        ASSERT_NE(databaseValue(manager, name), nullptr);
+        EXPECT_EQ(databaseValue(manager, name)->next, nullptr);
+        EXPECT_STREQ(databaseValue(manager, name)->value.text, text);
+    }
+    sig_db_attr_value_t none {};
+    manager.SetAttrValue(*engine, "NodeText", none);
+    EXPECT_EQ(engine->attrs->value.text, nullptr);
+}
+
+// A derived manager's view of the question every manager may ask.
+struct WriteOpenProbe : SigbaseManager
+{
+    using SigbaseManager::CanUseOptimizedObjectAccess;
+};
+
+TEST_F(WriteManagerTest, OpenedForWriteByName)
+{
+    // Objects of a database some write manager holds under that unique name are reached the quick way.
+    EXPECT_TRUE(WriteOpenProbe::CanUseOptimizedObjectAccess(name));
+    EXPECT_FALSE(WriteOpenProbe::CanUseOptimizedObjectAccess("Other"));
+    EXPECT_FALSE(WriteOpenProbe::CanUseOptimizedObjectAccess(nullptr));
+    SigbaseManager reader(static_cast<void*>(nullptr));
+    const char* readName = nullptr;
+    ASSERT_EQ(reader.OpenDatabase(dbtest::writeText(folder / "read.dbc", dbtest::kSmallDbc).c_str(), &readName, 0),
+        kSigbaseOk);
+    EXPECT_FALSE(WriteOpenProbe::CanUseOptimizedObjectAccess(readName));
+}
+
+TEST_F(WriteManagerTest, OverwritableDatabasesAreLinOrNcfOnly)
+{
+    const std::string existing = dbtest::writeText(folder / "old.ldf", "LIN_description_file;\n");
+    struct Case
+    {
+        const char* dbName;
+        std::string path;
+        bool withPath;
+        SigbaseError result;
+    };
+    const Case cases[] = {
+        { "Lin", (folder / "bus.ldf").string(), true, kSigbaseOk },
+        { "Ncf", (folder / "node.ncf").string(), true, kSigbaseOk },
+        { "Old", existing, true, kSigbaseOk },
+        { "Bare", ".ldf", true, kSigbaseOk },
+        { "Dbc", (folder / "net2.dbc").string(), true, kSigbaseFailed },
+        { "Short", "ldf", true, kSigbaseFailed },
+        { "Tail", (folder / "bus.ldfx").string(), true, kSigbaseFailed },
+        { "None", "", false, kSigbaseFailed },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.dbName);
+        const char* out = nullptr;
+        EXPECT_EQ(manager.CreateLINOverwritableDatabase(row.dbName, &out, row.withPath ? row.path.c_str() : nullptr),
+            row.result);
+        if (row.result == kSigbaseOk) {
+            EXPECT_EQ(out, manager.GetUniqueDatabaseName(row.dbName));
+            EXPECT_EQ(manager.GetDatabasePath(out), row.path);
+        } else {
+            EXPECT_EQ(manager.GetUniqueDatabaseName(row.dbName), nullptr);
+        }
+    }
+    // The file that was there is only replaced by a write.
+    EXPECT_EQ(qor::testing::readFile(existing), "LIN_description_file;\n");
+}
+
+TEST_F(WriteManagerTest, DefinitionFoundInAnyDatabaseNamesItsHolder)
+{
+    const char* second = nullptr;
+    ASSERT_EQ(manager.CreateDatabase("Second", &second, (folder / "second.dbc").string().c_str()), kSigbaseOk);
+    attr_def* def
+        = manager.CreateAttrDefinition(second, "OnlyHere", kObjNode, kDtypInt, 0, nullptr, 0, 9, nullptr, 1000);
+    ASSERT_NE(def, nullptr);
+    const char* holder = nullptr;
+    EXPECT_EQ(manager.GetAttrDefinition("OnlyHere", &holder), def);
+    EXPECT_EQ(holder, second);
+    holder = nullptr;
+    EXPECT_EQ(manager.GetAttrDefinition("Missing", &holder), nullptr);
+    EXPECT_EQ(holder, nullptr);
+
+    platform::ui::ScriptedUi ui;
+    const char* none = nullptr;
+    EXPECT_EQ(manager.GetAttrDefinition(none, &holder), nullptr);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("attrDefName != NULL"), std::string::npos);
+}
+
+TEST_F(WriteManagerTest, GroupSignalsAreRemovedWithEveryEntry)
+{
+    msgblk* message = manager.CreateMessage(name, 0);
+    sigblk* a = manager.CreateSignal(*message, 0);
+    sigblk* b = manager.CreateSignal(*message, 1000);
+    siggroupblk* group = manager.CreateSignalGroup(*message, 0);
+    ASSERT_NE(group, nullptr);
+    SigbaseWriteManager::AddSignal(*group, *a);
+    SigbaseWriteManager::AddSignal(*group, *b);
+    SigbaseWriteManager::AddSignal(*group, *a);
+    auto members = [&](const char* dbName) {
+        std::vector<sigblk*> list;
+        auto it = manager.GetSubsignalIterator(*group, dbName);
+        EXPECT_STREQ(it.DatabaseName(), dbName ? dbName : name);
+        for (; it; ++it)
+            list.push_back(*it);
+        return list;
+    };
+    EXPECT_EQ(members(nullptr), (std::vector<sigblk*> { a, b, a }));
+    EXPECT_EQ(members("Elsewhere").size(), 3u);
+    SigbaseWriteManager::RemoveSignal(*group, *a);
+    EXPECT_EQ(members(nullptr), (std::vector<sigblk*> { b }));
+    SigbaseWriteManager::RemoveSignal(*group, *a);
+    EXPECT_EQ(members(nullptr), (std::vector<sigblk*> { b }));
+    SigbaseWriteManager::RemoveSignal(*group, *b);
+    EXPECT_TRUE(members(nullptr).empty());
+}
+
+TEST_F(WriteManagerTest, ValueTableEntryTakesValueAndText)
+{
+    val entry {};
+    SigbaseWriteManager::SetValueDescription(entry, "Low", 3);
+    EXPECT_EQ(entry.value, 3);
+    EXPECT_STREQ(entry.text, "Low");
+    SigbaseWriteManager::SetValueDescription(entry, "High", -2);
+    EXPECT_EQ(entry.value, -2);
+    EXPECT_STREQ(entry.text, "High");
+
+    platform::ui::ScriptedUi ui;
+    SigbaseWriteManager::SetValueDescription(entry, nullptr, 9);
+    EXPECT_EQ(entry.value, -2);
+    EXPECT_STREQ(entry.text, "High");
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("description != NULL"), std::string::npos);
+    sig_db_mfree(entry.text);
+}
+
+TEST_F(WriteManagerTest, FilterCategoriesAreRemovedByKind)
+{
+    cat* body = manager.CreateCategory(name, 0);
+    cat* chassis = manager.CreateCategory(name, 1000);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(chassis, nullptr);
+    manager.AddFilterCategory(*body, name);
+    manager.AddFilterCategory(SigbaseNoneFilterCategory(), name);
+    manager.AddFilterCategory(*chassis, name);
+    manager.AddFilterCategory(*body, name);
+    auto entries = [&] {
+        std::vector<const cat*> list;
+        for (auto it = manager.GetFilterCategoryIterator(name); it; ++it)
+            list.push_back(*it);
+        return list;
+    };
+    const cat* none = &SigbaseNoneFilterCategory();
+    EXPECT_EQ(entries(), (std::vector<const cat*> { body, chassis, none, body }));
+    manager.RemoveFilterCategory(*body, name);
+    EXPECT_EQ(entries(), (std::vector<const cat*> { chassis, none }));
+    manager.RemoveFilterCategory(SigbaseNoneFilterCategory(), name);
+    EXPECT_EQ(entries(), (std::vector<const cat*> { chassis }));
+    manager.RemoveFilterCategory(*chassis, "NotOpen");
+    EXPECT_EQ(entries(), (std::vector<const cat*> { chassis }));
+    manager.RemoveFilterCategory(*chassis, name);
+    EXPECT_TRUE(entries().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WriteManagerTest, NodesOfLinDatabasesOrOfNoDatabaseStay)
+{
+    const char* lin = nullptr;
+    ASSERT_EQ(manager.CreateDatabase("Lin", &lin, (folder / "bus.ldf").string().c_str()), kSigbaseOk);
+    EXPECT_EQ(manager.CreateNode(lin, 0), nullptr);
+    // A node the LIN reader would have made.
+    symblk* slave = SigbaseDatabaseTestAccess::createNode(dbtest::db(manager, lin), 0);
+    ASSERT_NE(slave, nullptr);
+    SigbaseWriteManager::SetName(*slave, "Slave");
+    manager.DeleteNode(*slave, lin);
+    EXPECT_EQ(manager.GetNode("Slave", lin), slave);
+    SigbaseDatabaseTestAccess::deleteNode(dbtest::db(manager, lin), *slave);
+    EXPECT_EQ(manager.GetNode("Slave", lin), nullptr);
+
+    symblk* engine = node("Engine");
+    manager.DeleteNode(*engine, "Missing");
+    EXPECT_EQ(manager.GetNode("Engine", name), engine);
+    manager.DeleteNode(*engine, name);
+    EXPECT_EQ(manager.GetNode("Engine", name), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// An environment variable definition renamed to the environment variables' long name renames the
+// variables that carry a value of it; renamed to another kind's long name it renames nothing.
+TEST_F(WriteManagerTest, EnvironmentVariableLongNameRenamesVariables)
+{
+    env_var_blk* level = manager.CreateEnvvar(name, 0);
+    ASSERT_NE(level, nullptr);
+    SigbaseWriteManager::SetName(*level, "Level");
+    symblk* engine = node("Engine");
+    const struct
+    {
+        const char* label;
+        sig_db_obj_t kind;
+        const char* target;
+        bool renames;
+    } cases[] = {
+        { "VarLabelOwn", kObjEnvVar, "SystemEnvVarLongSymbol", true },
+        { "VarLabelNode", kObjEnvVar, "SystemNodeLongSymbol", false },
+        { "NodeLabelVar", kObjNode, "SystemEnvVarLongSymbol", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NE(manager.CreateAttrDefinition(name, c.label, c.kind, kDtypString, 0, "", 0, 0, nullptr, 1000), nullptr);
+        char longText[] = "AVeryLongNameGivenByTheAttributeValue";
+        sig_db_attr_value_t text {};
+        text.text = longText;
+        if (c.kind == kObjEnvVar)
+            manager.SetAttrValue(*level, c.label, text);
+        else
+            manager.SetAttrValue(*engine, c.label, text);
+        attr_def* def = manager.GetAttrDefinition(c.label, name);
+        ASSERT_NE(def, nullptr);
+        manager.RenameAttrDefinition(*def, c.target, name);
+        EXPECT_STREQ(level->name, c.renames ? longText : "Level");
+        EXPECT_STREQ(engine->name, "Engine");
+        manager.RenameAttrDefinition(*def, (std::string("Old") + c.label).c_str(), name);
+        SigbaseWriteManager::SetName(*level, "Level");
+    }
+}
+
+// The user data text of a database: replaced by each set, kept when none is given.
+TEST_F(WriteManagerTest, UserDataIsReplacedAndNeedsAText)
+{
+    SigbaseDatabase& database = dbtest::db(manager, name);
+    manager.SetUserData("first", name);
+    EXPECT_STREQ(database.GetUserData(), "first");
+    manager.SetUserData("second text", name);
+    platform::ui::ScriptedUi ui;
+    manager.SetUserData(nullptr, name);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("data != NULL"), std::string::npos);
+    EXPECT_STREQ(database.GetUserData(), "second text");
+}
+
+} // namespace
+
+TEST(LastDbError, AssignmentCopiesCodeNameAndLine)
+{
+    V_last_db_error source;
+    ASSERT_TRUE(source.SetError(17, "Engine", 42));
+    V_last_db_error target;
+    ASSERT_TRUE(target.SetError(3, "Other", 1));
+    target = source;
+    EXPECT_EQ(target.GetErrorCode(), 17u);
+    EXPECT_STREQ(target.GetErrorName(), "Engine");
+    EXPECT_EQ(target.GetErrorLine(), 42u);
+    EXPECT_NE(target.GetErrorName(), source.GetErrorName());
+    V_last_db_error& same = target;
+    target = same;
+    EXPECT_EQ(target.GetErrorCode(), 17u);
+    EXPECT_STREQ(target.GetErrorName(), "Engine");
+    EXPECT_EQ(target.GetErrorLine(), 42u);
+}

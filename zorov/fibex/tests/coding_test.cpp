@@ -310,6 +310,42 @@ TEST(FibexXcp, FrameTypeExtensionBooleans)
     }
 }
 
+TEST(FibexXcp, EachFrameTypeSettingIsPresentOnlyWhenGiven)
+{
+    // One setting at a time: its getter finds it, every other getter reports it absent.
+    const char* const settings[5] = { "<TRANSPORT-LAYER-SETTINGS><NAX>5</NAX></TRANSPORT-LAYER-SETTINGS>",
+        "<TRANSPORT-LAYER-SETTINGS><ALIGNMENT-BIT-BASED>16</ALIGNMENT-BIT-BASED></TRANSPORT-LAYER-SETTINGS>",
+        "<TRANSPORT-LAYER-SETTINGS><CONCATENATION>yes</CONCATENATION></TRANSPORT-LAYER-SETTINGS>",
+        "<TRANSPORT-LAYER-SETTINGS><PACKET-COUNTER>1</PACKET-COUNTER></TRANSPORT-LAYER-SETTINGS>",
+        "<PROTOCOL-LAYER-SETTINGS><IS-HIGH-LOW-BYTE-ORDER>true</IS-HIGH-LOW-BYTE-ORDER></PROTOCOL-LAYER-SETTINGS>" };
+    for (int given = 0; given < 5; ++given) {
+        SCOPED_TRACE(settings[given]);
+        auto document = fibextest::parse(fibextest::fibex(
+            std::string("<fx:FRAME ID=\"F\"><fx:MANUFACTURER-EXTENSION><FRAME-TYPE-EXTENSION "
+                        "ID=\"XCP-PROTOCOL-SETTINGS\">")
+            + settings[given] + "</FRAME-TYPE-EXTENSION></fx:MANUFACTURER-EXTENSION></fx:FRAME>"));
+        auto extension = Fibex::ReadXcpFrameExtension(fibextest::node(*document, "//fx:FRAME"));
+        ASSERT_NE(extension, nullptr);
+        IXCPFrameTypeExtension* type = extension->GetFrameTypeExtension();
+        ASSERT_NE(type, nullptr);
+        unsigned nax = 0;
+        int alignment = 0;
+        bool concatenation = false;
+        bool counter = false;
+        bool highLow = false;
+        const int status[5] = { type->GetNax(&nax), type->GetAlignmentBitBased(&alignment),
+            type->GetConcatenation(&concatenation), type->GetPacketCounter(&counter),
+            type->IsHighLowByteOrder(&highLow) };
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(status[i], i == given ? 0 : 3) << i;
+        EXPECT_EQ(nax, given == 0 ? 5u : 0u);
+        EXPECT_EQ(alignment, given == 1 ? 16 : 0);
+        EXPECT_EQ(concatenation, given == 2);
+        EXPECT_EQ(counter, given == 3);
+        EXPECT_EQ(highLow, given == 4);
+    }
+}
+
 TEST(FibexXcp, FrameExtensionWithSubFrames)
 {
     auto document = fibextest::parse(fibextest::fibex(

@@ -526,3 +526,60 @@ TEST_F(FibexReaderTest, SignalTypesAndValueTables)
     EXPECT_STREQ(busType->def->name, "BusType");
     EXPECT_STREQ(busType->value.text, "FlexRay");
 }
+
+TEST_F(FibexReaderTest, EachXcpCommandComesFromItsOwnElement)
+{
+    const std::string original = readData("frames_v2.xml");
+    const char* const elements[6] = { "CMD-CONNECT-SEQ", "CMD-PRE-MEA-SEQ", "CMD-START-MEA", "CMD-STOP-MEA",
+        "CMD-POST-MEA-SEQ", "CMD-DISCONNECT-SEQ" };
+    using Getter = const char* (IXCPLoggingConfiguration::*)();
+    const Getter getters[6] = { &IXCPLoggingConfiguration::GetConnectSequence,
+        &IXCPLoggingConfiguration::GetPreMeasurementSequence, &IXCPLoggingConfiguration::GetStartMeasurementCommand,
+        &IXCPLoggingConfiguration::GetStopMeasurementCommand, &IXCPLoggingConfiguration::GetPostMeasurementSequence,
+        &IXCPLoggingConfiguration::GetDisconnectSequence };
+    // All six with distinct texts, then each one alone: a getter shows its own element's text or nothing.
+    for (int only = -1; only < 6; ++only) {
+        SCOPED_TRACE(only);
+        std::string commands;
+        for (int i = 0; i < 6; ++i) {
+            if (only < 0 || only == i)
+                commands += std::string("<") + elements[i] + ">C" + std::to_string(i) + "</" + elements[i] + ">";
+        }
+        manager.CloseDatabase(nullptr, false);
+        open(replaced(original, "<CMD-CONNECT-SEQ>FF 00</CMD-CONNECT-SEQ>", commands));
+        IFibexExportedECU* gateway = manager.GetFibexExportedECU(name);
+        while (gateway && std::string(gateway->GetShortName()) != "Gateway")
+            gateway = gateway->GetNext();
+        ASSERT_NE(gateway, nullptr);
+        ASSERT_NE(gateway->GetXCPECUExtension(), nullptr);
+        IXCPLoggingConfiguration* logging = gateway->GetXCPECUExtension()->GetFirstLoggingConfiguration();
+        ASSERT_NE(logging, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            const char* text = (logging->*getters[i])();
+            if (only < 0 || only == i)
+                EXPECT_STREQ(text, ("C" + std::to_string(i)).c_str()) << elements[i];
+            else
+                EXPECT_EQ(text, nullptr) << elements[i];
+        }
+    }
+}
+
+// The frame type text gives the frame's code: the ten known types by their place, others -1.
+TEST_F(FibexReaderTest, FrameTypeCodes)
+{
+    const std::string original = readData("frames_v2.xml");
+    const struct
+    {
+        const char* type;
+        int code;
+    } cases[] = { { "APPLICATION", 0 }, { "NM", 1 }, { "DIAG-RESPONSE", 4 }, { "XCP_RUNTIME_CONFIGURED", 8 },
+        { "SERVICE", 9 }, { "BAP", -1 }, { "UNKNOWN", -1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        manager.CloseDatabase(nullptr, false);
+        open(replaced(original, "<fx:FRAME-TYPE>NM</fx:FRAME-TYPE>",
+            std::string("<fx:FRAME-TYPE>") + c.type + "</fx:FRAME-TYPE>"));
+        ASSERT_NE(frame("Eight_Ch_A"), nullptr);
+        EXPECT_EQ(frame("Eight_Ch_A")->GetFrameTypeCode(), c.code);
+    }
+}

@@ -198,3 +198,56 @@ TEST(LdfChecks, FindingsAndWrittenLines)
 }
 
 } // namespace
+
+namespace {
+
+// Findings of the check pass that the grammar lets through: an undefined node of a diagnostic
+// address, signal groups next to LIN 2 sections, an event-triggered frame beside its own frames.
+TEST(LdfChecks, MoreFindings)
+{
+    const std::string nodeAttributes
+        = "Node_attributes {\n  S1 {\n    LIN_protocol = 2.0;\n    configured_NAD = 1;\n  }\n}\n";
+    const std::string group = "Signal_groups {\n  G: 16 {\n    Sig2, 8;\n    Sig1, 0;\n  }\n}\n";
+    const std::vector<CheckCase> cases = {
+        { "diagnostic address of an undefined node",
+            edited(baseLdf(), "Signals {", "Diagnostic_addresses {\n  SX: 1;\n}\nSignals {"),
+            { "Warning: Looking up undefined Symbol: \nReferencing NodeName SX from Diag_addr_def.\n",
+                "\tNumber of Warnings\t\t\t\t==\t1\n" },
+            {}, 0, { "%s" } },
+        { "signal groups in LIN 2", beforeSchedules(nodeAttributes + group),
+            { "\nATTENTION: There's no DBC output provided for LIN 2.0 LDF sections! \n",
+                "Warning: The section \"Signal Groups\" is included in this LDF file. This section is not "
+                "allowed in LIN 2.x\n" },
+            {}, 0, { "Node Attributes Definition\" is NOT included" } },
+        { "signal groups in LIN 1", beforeSchedules(group), {}, {}, 0, { "\"Signal Groups\" is included" } },
+        { "event-triggered frame with its own frame in a schedule table",
+            edited(beforeSchedules("Event_triggered_frames {\n  E1: 58, F1;\n}\n"), "  T1 {\n",
+                "  T0 {\n    E1 delay 10 ms;\n    F1 delay 10 ms;\n  }\n  T1 {\n"),
+            { "Warning: In schedule table T0 occur frames which are associated with an event triggered frame\n",
+                "Warning: No output produced for schedule table T0\n" },
+            { "BA_DEF_DEF_  \"LinScheduleTable0_Name\" \"T1\";\n" }, 0,
+            { "\"T0\"", "associated with an sporadic frame" } },
+        { "event-triggered frame beside other frames",
+            edited(beforeSchedules("Event_triggered_frames {\n  E1: 58, F1;\n}\n"), "  T1 {\n",
+                "  T0 {\n    E1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n  T1 {\n"),
+            { "Warning: No output produced for schedule table T0\n" }, {}, 0,
+            { "associated with an event triggered frame" } },
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto conversion = ldf_test::convert(c.text);
+        ASSERT_EQ(conversion.parseErrors, 0) << conversion.messages;
+        EXPECT_EQ(conversion.printResult, c.printResult) << conversion.messages;
+        for (const std::string& message : c.messages)
+            EXPECT_EQ(occurrences(conversion.messages, message), 1u) << message << "\n"
+                                                                     << conversion.messages;
+        for (const std::string& line : c.dbcLines)
+            EXPECT_NE(conversion.dbc.find(line), std::string::npos) << line;
+        for (const std::string& part : c.absent) {
+            EXPECT_EQ(conversion.messages.find(part), std::string::npos) << part;
+            EXPECT_EQ(conversion.dbc.find(part), std::string::npos) << part;
+        }
+    }
+}
+
+} // namespace

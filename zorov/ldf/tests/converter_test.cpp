@@ -463,3 +463,150 @@ TEST(LdfMessageLog, WrittenWhenTheLogGetsDescriptorZero)
 }
 
 } // namespace
+
+namespace {
+
+Symbol* symbolNamed(std::vector<std::unique_ptr<Symbol>>& symbols, const char* text)
+{
+    symbols.push_back(std::make_unique<Symbol>());
+    symbols.back()->name = text;
+    return symbols.back().get();
+}
+
+std::unique_ptr<VNT_Node_def> nodeDefinition(std::vector<std::unique_ptr<Symbol>>& symbols)
+{
+    auto def = std::make_unique<VNT_Node_def>();
+    def->master = std::make_unique<VGIdentifier>(symbolNamed(symbols, "M"));
+    def->timeBase = std::make_unique<VGIntegerOrReal>(5);
+    def->jitter = std::make_unique<VGIntegerOrReal>(0.125);
+    def->slaves = std::make_unique<VGNodeNameList>(std::make_unique<VGIdentifier>(symbolNamed(symbols, "S2")));
+    def->slaves->InsertFront(std::make_unique<VGIdentifier>(symbolNamed(symbols, "S1")));
+    return def;
+}
+
+} // namespace
+
+TEST(LdfParseTree, PrintIndentsEachLevel)
+{
+    std::vector<std::unique_ptr<Symbol>> symbols;
+    auto def = nodeDefinition(symbols);
+    def->slaves->InsertFront(nullptr); // an absent entry prints nothing
+    TreeDump dump;
+    def->Print(dump, 1);
+    EXPECT_EQ(dump.text(),
+        "|  >VNT_Node_def:::\n"
+        "|  >mMaster :\n"
+        "|  >|  >M [a VGIdentifier]\n"
+        "|  >mTime_base :\n"
+        "|  >|  >5.000000e+00 [a VGIntegerOrReal]\n"
+        "|  >mJitter :\n"
+        "|  >|  >1.250000e-01 [a VGIntegerOrReal]\n"
+        "|  >mSlaves :\n"
+        "|  >|  >Node names [a VGIdentifierList]\n"
+        "|  >|  >|  >S1 [a VGIdentifier]\n"
+        "|  >|  >|  >S2 [a VGIdentifier]\n"
+        "|  >mJ2602_frame_factors :\n");
+
+    VGProduct_id product;
+    product.supplier = std::make_unique<VGInt>(0x1E);
+    product.variant = std::make_unique<VGInt>(3);
+    TreeDump parts;
+    product.Print(parts, 0);
+    VGReal(-1234.5678901).Print(parts, 2);
+    VGReal(1e-300).Print(parts, 0);
+    EXPECT_EQ(parts.text(),
+        "VGProduct_id:::\n"
+        "mSupplierID :\n"
+        "|  >30 [a VGInt]\n"
+        "mFunctionID :\n"
+        "mVariant :\n"
+        "|  >3 [a VGInt]\n"
+        "|  >|  >-1.234568e+03 [a VGReal]\n"
+        "1.000000e-300 [a VGReal]\n");
+}
+
+namespace {
+
+std::vector<std::pair<const VGNode*, const VGNode*>> gVisited;
+
+void recordVisit(VGNode* node, VGNode* parent)
+{
+    gVisited.emplace_back(node, parent);
+}
+
+} // namespace
+
+// Every present member once, after its element; the names of a list have the list's parent.
+TEST(LdfParseTree, VisitReachesEveryPresentNodeInOrder)
+{
+    std::vector<std::unique_ptr<Symbol>> symbols;
+    auto def = nodeDefinition(symbols);
+    const VGNode* s1 = def->slaves->elements.begin()->get();
+    const VGNode* s2 = std::next(def->slaves->elements.begin())->get();
+    gVisited.clear();
+    def->Visit(recordVisit, nullptr);
+    const std::vector<std::pair<const VGNode*, const VGNode*>> expected = { { def.get(), nullptr },
+        { def->master.get(), def.get() }, { def->timeBase.get(), def.get() }, { def->jitter.get(), def.get() },
+        { def->slaves.get(), def.get() }, { s1, def.get() }, { s2, def.get() } };
+    EXPECT_EQ(gVisited, expected);
+
+    VGProduct_id product;
+    product.function = std::make_unique<VGInt>(2);
+    gVisited.clear();
+    product.Visit(recordVisit, def.get());
+    const std::vector<std::pair<const VGNode*, const VGNode*>> parts
+        = { { &product, def.get() }, { product.function.get(), &product } };
+    EXPECT_EQ(gVisited, parts);
+}
+
+// A token of more than 1000 bytes is echoed cut to 1000 bytes, back to the start of a character,
+// and marked.
+TEST(LdfConverter, LongTokensAreEchoedCut)
+{
+    std::string umlauts;
+    for (int i = 0; i < 600; ++i)
+        umlauts += "\xc3\xa4";
+    const struct
+    {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string echo;
+    } cases[] = {
+        { "1000 bytes stay whole", "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, " + std::string(1000, 'x') + ", M;",
+            std::string(1000, 'x') },
+        { "1001 bytes are cut", "Sig1: 8, 0, S1, M;", "Sig1: 8, 0, " + std::string(1001, 'x') + ", M;",
+            std::string(1000, 'x') + " ..." },
+        { "cut before a two-byte character", "LIN_speed = 19.2 kbps;", "LIN_speed = \"ab" + umlauts + "\";",
+            "\"ab" + umlauts.substr(0, 2 * 498) + " ..." },
+        { "cut after a two-byte character", "LIN_speed = 19.2 kbps;", "LIN_speed = \"a" + umlauts + "\";",
+            "\"a" + umlauts.substr(0, 2 * 499) + " ..." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto conversion = ldf_test::convert(edited(baseLdf(), c.from, c.to));
+        EXPECT_GT(conversion.parseErrors, 0);
+        EXPECT_NE(conversion.messages.find("\nCharacters read : >>" + c.echo + "<<\n"), std::string::npos)
+            << conversion.messages.substr(0, 200);
+    }
+}
+
+// Under a long line the caret stands at most 999 blanks in.
+TEST(LdfConverter, CaretOfALongLineStopsAtColumn1000)
+{
+    const struct
+    {
+        std::size_t length;
+        std::size_t blanks;
+    } cases[] = { { 1001, 998 }, { 1002, 999 }, { 1003, 999 }, { 1500, 999 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string word(c.length, 'x');
+        const fs::path file
+            = writeLdf("LIN_description_file;\nLIN_protocol_version = \"2.1\";\n" + word + " = 19.2 kbps;\n");
+        EXPECT_EQ(ParseFile(file.string().c_str()), 2);
+        const std::string messages = RunMessages();
+        const std::string caret = "\nLine 3 >>\t" + std::string(c.blanks, ' ') + "^^^\n";
+        EXPECT_TRUE(messages.ends_with(caret)) << messages.substr(messages.size() > 1100 ? messages.size() - 1100 : 0);
+    }
+}

@@ -329,3 +329,37 @@ TEST(LdfGrammar, LargeFilesRead)
 }
 
 } // namespace
+
+// A name may be used before the section that declares it; the section is looked for outside
+// comments, so a section name in a comment declares nothing.
+TEST(LdfGrammar, NamesOfALaterSectionOutsideComments)
+{
+    const std::string base = ldf_test::baseLdf();
+    const std::size_t signalsAt = base.find("Signals {");
+    const std::size_t framesAt = base.find("Frames {");
+    const std::size_t schedulesAt = base.find("Schedule_tables {");
+    const std::string head = base.substr(0, signalsAt);
+    const std::string signals = base.substr(signalsAt, framesAt - signalsAt);
+    const std::string frames = base.substr(framesAt, schedulesAt - framesAt);
+    const std::string tail = base.substr(schedulesAt);
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int errors;
+    } cases[] = {
+        { "signals after the frames", head + frames + signals + tail, 0 },
+        { "line comment naming the section first", head + "// Signals\n" + frames + signals + tail, 0 },
+        { "block comment naming the section first", head + "/* Signals */\n" + frames + signals + tail, 0 },
+        { "empty block comment first", head + "/**/" + frames + signals + tail, 0 },
+        { "section right after a block comment", head + frames + "/* x */" + signals + tail, 0 },
+        { "line comment at the very end", head + frames + signals + tail + "// end", 0 },
+        { "no signals section", head + frames + tail, 1 },
+        { "the section only in a line comment", head + "// Signals\n" + frames + tail, 1 },
+        { "the section only in a block comment", head + frames + "/* Signals {\n} */\n" + tail, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ldf_test::parseRecorded(c.text).errors, c.errors);
+    }
+}

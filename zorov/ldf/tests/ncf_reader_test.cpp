@@ -632,3 +632,95 @@ TEST(NcfReader, FileReadsAsItsTextWithoutTheCarriageReturnsOfItsLineEnds)
 }
 
 } // namespace
+
+// Reals in free text: a point is needed, an exponent only counts with its digits.
+TEST(NcfScannerFreeText, RealsAndSignedHexAreOneWord)
+{
+    const struct
+    {
+        const char* word;
+        const char* expected;
+    } cases[] = {
+        { "1.5", "f[1.5] " },
+        { "1.", "f[1.] " },
+        { "1.5e3", "f[1.5e3] " },
+        { "1.5E-3", "f[1.5E-3] " },
+        { "-2.25e+2", "f[-2.25e+2] " },
+        { "+1.5", "f[+1.5] " },
+        { "12.e5", "f[12.e5] " },
+        { "1.5e", "f[1.5] f[e] " },
+        { "1.5e+", "f[1.5] f[e] " },
+        { "1.5e-", "f[1.5] f[e] f[-] " },
+        { "1.5e3x", "f[1.5e3] f[x] " },
+        { ".5", "f[.] f[5] " },
+        { "-0x1F", "f[-0x1F] " },
+        { "0x1F;", "f[0x1F] f[;] " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(scanTexts(std::string("free_text { ") + c.word + " }"),
+            std::string("t[free_text] t[{] ") + c.expected + "t[}] ");
+    }
+}
+
+// A word and a number at the very end of the view stop there, whatever bytes follow it.
+TEST(NcfScannerFreeText, WordsEndWithTheView)
+{
+    const std::string bytes = "free_text { 1.5e34 1.57";
+    const struct
+    {
+        std::size_t length;
+        const char* expected;
+    } cases[] = {
+        { bytes.size(), "t[free_text] t[{] f[1.5e34] f[1.57] " },
+        { bytes.size() - 1, "t[free_text] t[{] f[1.5e34] f[1.5] " },
+        { bytes.find(" 1.57") - 1, "t[free_text] t[{] f[1.5e3] " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(scanTexts(std::string_view(bytes.data(), c.length)), c.expected);
+    }
+}
+
+// An identifier takes a point and one digit after it (a version such as v1.2).
+TEST(NcfScannerIdentifiers, TakeAPointAndOneDigit)
+{
+    const struct
+    {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        { "ab.5;", "t[ab.5] t[;] " },
+        { "ab.5", "t[ab.5] " },
+        { "ab.", "t[ab] " },
+        { "v1.25 x", "t[v1.2] t[5] t[x] " },
+        { "a.b", "t[a] t[b] " },
+        { "a1.2.3", "t[a1.2] t[.3] " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(scanTexts(c.text), c.expected);
+    }
+    const char bytes[] = "ab.7";
+    EXPECT_EQ(scanTexts(std::string_view(bytes, 3)), "t[ab] ");
+}
+
+// Controls, blanks, brackets, bar, backslash and the bytes 0x7F to 0xA0 only separate tokens; other
+// bytes such as '~' and 0xA1 are tokens of their own.
+TEST(NcfScannerSeparators, AreIgnoredBetweenTokens)
+{
+    const struct
+    {
+        int byte;
+        bool ignored;
+    } cases[] = {
+        { 0x00, true }, { 0x01, true }, { 0x09, true }, { 0x0D, true }, { 0x1F, true }, { ' ', true },
+        { '[', true }, { ']', true }, { '|', true }, { '\\', true }, { 0x7F, true }, { 0x80, true },
+        { 0xA0, true }, { 0x7E, false }, { 0xA1, false }, { '!', false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byte);
+        const std::string middle(1, static_cast<char>(c.byte));
+        EXPECT_EQ(scanTexts("a" + middle + "b"), c.ignored ? "t[a] t[b] " : "t[a] t[" + middle + "] t[b] ");
+    }
+}

@@ -405,3 +405,23 @@ TEST(LexicalForms, LengthsStopAtTheEndOfTheView)
 }
 
 } // namespace
+
+// Hexadecimal values with an optional sign: a minus gives the two's complement; digits beyond 64
+// bits stop at the largest value.
+TEST(LexicalForms, HexadecimalValuesWithTheirSign)
+{
+    constexpr std::uint64_t all = std::numeric_limits<std::uint64_t>::max();
+    const struct
+    {
+        const char* text;
+        std::uint64_t value;
+    } cases[] = {
+        { "0x1F", 0x1F }, { "0XaB", 0xAB }, { "+0x10", 0x10 }, { "-0x10", ~std::uint64_t(0x10) + 1 },
+        { "-0x1", all }, { "0xFFFFFFFFFFFFFFFF", all }, { "0x1FFFFFFFFFFFFFFFF", all }, { "0x12g4", 0x12 },
+        { "0x", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hexValue(c.text), c.value);
+    }
+}

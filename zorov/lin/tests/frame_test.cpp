@@ -425,3 +425,27 @@ TEST(LinFrameChain, FramesOutsideADatabaseLinkAndUnlink)
 }
 
 } // namespace
+
+// A dynamic frame wants LIN 2 nodes: its publisher and every subscriber of its signals.
+TEST_F(LinFrameTest, DynamicFramesWantLin2Subscribers)
+{
+    I_lin_db_uncond_frame_t* frame = Access::frame(db, "Motor", 5);
+    frame->SetFrameSize(2);
+    ASSERT_EQ(frame->SetPublisher(publisher("P", "2.1")), 0u);
+    I_lin_db_sig_t_ext* speed = signal("Speed", 8);
+    I_lin_db_sig_t_ext* temp = signal("Temp", 4);
+    ASSERT_EQ(frame->AddSignal(speed, 0), 0u);
+    ASSERT_EQ(frame->AddSignal(temp, 8), 0u);
+    I_lin_db_sym_t* modern = publisher("Modern", "2.0");
+    I_lin_db_sym_t* old = publisher("Old", "1.3");
+    ASSERT_NE(speed->AddSubscriber(modern, 0), nullptr);
+    ASSERT_NE(temp->AddSubscriber(modern, 0), nullptr);
+    const unsigned subscribedBy1x = VUnconditionalFrameConflicts::kLDFDynamicFrameSubscribedBy1xNode;
+    EXPECT_EQ(frame->SetIDDynamic(true) & subscribedBy1x, 0u);
+    EXPECT_EQ(frame->GetConflicts() & subscribedBy1x, 0u);
+    ASSERT_NE(temp->AddSubscriber(old, 1), nullptr);
+    EXPECT_EQ(frame->SetIDDynamic(true) & subscribedBy1x, subscribedBy1x);
+    EXPECT_EQ(frame->GetConflicts() & subscribedBy1x, subscribedBy1x);
+    EXPECT_EQ(frame->SetIDDynamic(false) & subscribedBy1x, 0u);
+    EXPECT_EQ(frame->SetIDDynamic(true) & VUnconditionalFrameConflicts::kLDFDynamicFramePublishedBy1xNode, 0u);
+}

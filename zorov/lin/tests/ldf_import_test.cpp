@@ -779,3 +779,45 @@ TEST_F(LdfImport, ADeletedSlaveNoLongerTransmitsTheResponse)
 }
 
 } // namespace
+
+// The sections a file has against its protocol version: LIN 2 files without node attributes or
+// with signal groups or diagnostic addresses, LIN 1 files with LIN 2 sections.
+TEST_F(LdfImport, SectionsThatDoNotFitTheVersion)
+{
+    using C = VLDFFileConsistencyConflicts;
+    const std::string attributes = "Node_attributes {\n  S1 {\n    LIN_protocol = \"2.1\";\n    configured_NAD = 1;\n"
+                                   "  }\n}\n";
+    const std::string groups = "Signal_groups {\n  G: 16 {\n    Sig2, 8;\n    Sig1, 0;\n  }\n}\n";
+    const std::string addresses = "Diagnostic_addresses {\n  S1: 1;\n}\n";
+    auto version = [](const std::string& text, const char* number) {
+        return edited(text, "LIN_protocol_version = \"2.1\";", std::string("LIN_protocol_version = \"") + number + "\";");
+    };
+    auto before = [](const std::string& text, const std::string& sections) {
+        return edited(text, "Schedule_tables {", sections + "Schedule_tables {");
+    };
+    auto beforeSignals = [](const std::string& text, const std::string& sections) {
+        return edited(text, "Signals {", sections + "Signals {");
+    };
+    const unsigned mask = C::kSignalGroupsDefIn20File | C::kDiagnosticAddressDefIn20File | C::k20SectionsIn1xFile
+        | C::kNoNodeAttributesIn20File;
+    const struct
+    {
+        const char* name;
+        std::string text;
+        unsigned conflicts;
+    } cases[] = {
+        { "2.1 with node attributes", before(baseLdf(), attributes), 0 },
+        { "2.1 without node attributes", baseLdf(), C::kNoNodeAttributesIn20File },
+        { "2.1 with signal groups", before(baseLdf(), attributes + groups), C::kSignalGroupsDefIn20File },
+        { "2.1 with diagnostic addresses", beforeSignals(before(baseLdf(), attributes), addresses),
+            C::kDiagnosticAddressDefIn20File },
+        { "1.3 with node attributes", version(before(baseLdf(), attributes), "1.3"), C::k20SectionsIn1xFile },
+        { "1.3 with signal groups and diagnostic addresses", version(beforeSignals(before(baseLdf(), groups), addresses), "1.3"), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LINdbDatabase* db = open(c.text);
+        ASSERT_NE(db, nullptr) << SigbaseDatabase::GetLastDbError()->GetErrorCode();
+        EXPECT_EQ(LINdbDatabaseTestAccess::conflicts(*db) & mask, c.conflicts);
+    }
+}

@@ -3,6 +3,7 @@
 #include "zorov/lin/ncf_import.h"
 
 #include "lin_test_support.h"
+#include "zorov/db/tests/test_access.h"
 
 #include "zorov/lin/codes.h"
 #include "zorov/lin/ncf_frame.h"
@@ -405,3 +406,125 @@ TEST_F(NcfImport, FailedSavesLeaveTheOldFile)
 }
 
 } // namespace
+
+// A NAD pair gives the current node two NADs in order.
+TEST(NcfImportCalls, NADPairGoesToTheCurrentNode)
+{
+    platform::ui::ScriptedUi ui;
+    NCFdbDatabase db { nullptr };
+    VNCFParserInterface import(&db);
+    import.SetNADPair(1, 2); // before any node
+    import.BeginNode("N");
+    const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetNADCount(), 0);
+    import.SetNADPair(4, 9);
+    ASSERT_EQ(node->GetNADCount(), 2);
+    EXPECT_EQ(node->GetNAD(0), 4);
+    EXPECT_EQ(node->GetNAD(1), 9);
+    EXPECT_FALSE(node->IsSingleNAD());
+}
+
+TEST(NcfImportCalls, ParseErrorTextNamesLineAndToken)
+{
+    platform::ui::ScriptedUi ui;
+    NCFdbDatabase db { nullptr };
+    VNCFParserInterface import(&db);
+    const struct
+    {
+        int line;
+        const char* token;
+        const char* text;
+    } cases[] = {
+        { 12, "frames", "Parse Error at Line 12. Token found: frames " },
+        { 1, nullptr, "Parse Error at Line 1. Token found:  " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        import.ReportParseError(c.line, c.token);
+        ASSERT_NE(db.GetInfoStringLastDBError(), nullptr);
+        EXPECT_EQ(std::string(db.GetInfoStringLastDBError()).rfind(c.text, 0), 0u) << db.GetInfoStringLastDBError();
+    }
+}
+
+// The general values with a response tolerance: the tolerance only when one is given.
+TEST(NcfImportCalls, GeneralValuesWithTolerance)
+{
+    platform::ui::ScriptedUi ui;
+    NCFdbDatabase db { nullptr };
+    VNCFParserInterface import(&db);
+    const double tolerance = 38.5;
+    import.SetGeneralWithTolerance("2.1", 1, 2, 3, 7, 18, -40, 85, "LIN2.1", &tolerance); // no node yet
+    import.BeginNode("N");
+    const I_lin_db_ncf_node* node = NcfAccess::firstNode(db);
+    ASSERT_NE(node, nullptr);
+    import.SetGeneralWithTolerance("2.1", 1, 2, 3, 7, 18, -40, 85, "LIN2.1", nullptr);
+    double percent = 0;
+    EXPECT_EQ(node->GetResponseTolerance(&percent), 0);
+    EXPECT_EQ(node->GetSupplierID(), 1);
+    EXPECT_EQ(node->GetFunctionID(), 2);
+    EXPECT_EQ(node->GetVariant(), 3);
+    import.SetGeneralWithTolerance("2.1", 5, 6, 7, 7, 18, -40, 85, "LIN2.1", &tolerance);
+    EXPECT_EQ(node->GetResponseTolerance(&percent), 1);
+    EXPECT_EQ(percent, 38.5);
+    EXPECT_EQ(node->GetSupplierID(), 5);
+}
+
+// A fault state signal is looked for in the node first, then among the signals of all nodes.
+TEST(NcfImportCalls, FaultStateSignalsMayNameAnotherNodesSignal)
+{
+    platform::ui::ScriptedUi ui;
+    NCFdbDatabase db { nullptr };
+    VNCFParserInterface import(&db);
+    import.BeginNode("A");
+    import.BeginFrameValues("FA", true, 1, 2, 10, 20, 0);
+    import.AddSignal("OnlyA", false, 0, 8, 0);
+    import.AddSignal("Shared", false, 0, 4, 8);
+    import.EndFrame();
+    import.BeginNode("B");
+    import.BeginFrameValues("FB", true, 2, 2, 10, 20, 0);
+    import.AddSignal("Error", false, 0, 1, 0);
+    import.AddSignal("Shared", false, 0, 4, 8);
+    import.EndFrame();
+    import.SetResponseErrorSignal("Error");
+    import.AddFaultStateSignal("OnlyA");
+    import.AddFaultStateSignal("Missing");
+    import.AddFaultStateSignal("Shared");
+
+    const I_lin_db_ncf_node* b = NcfAccess::firstNode(db);
+    while (b && std::string(b->GetName()) != "B")
+        b = b->GetNext();
+    ASSERT_NE(b, nullptr);
+    const I_lin_db_ncf_status* status = b->GetStatus();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->GetResponseErrorSignal(), nullptr);
+    EXPECT_STREQ(status->GetResponseErrorSignal()->GetName(), "Error");
+    ASSERT_EQ(status->GetFaultStateSignalCount(), 2u);
+    const I_lin_db_sig_t_ext* fromA = status->GetFaultStateSignal(0);
+    const I_lin_db_sig_t_ext* shared = status->GetFaultStateSignal(1);
+    EXPECT_STREQ(fromA->GetName(), "OnlyA");
+    EXPECT_STREQ(static_cast<const V_lin_db_ncf_signal*>(fromA)->NodeName(), "A");
+    EXPECT_STREQ(shared->GetName(), "Shared");
+    EXPECT_STREQ(static_cast<const V_lin_db_ncf_signal*>(shared)->NodeName(), "B");
+}
+
+// Two managers that open one node capability file share its database; it lives until both close it.
+TEST_F(NcfImport, ManagersShareAnOpenFile)
+{
+    const std::string path = dataFile("lin21_all_blocks.ncf");
+    SigbaseManager first(static_cast<void*>(nullptr));
+    SigbaseManager second(static_cast<void*>(nullptr));
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(first.OpenDatabase(path.c_str(), &a, "A", 0), kSigbaseOk) << first.GetInfoStringLastDBError();
+    ASSERT_EQ(second.OpenDatabase(path.c_str(), &b, "B", 0), kSigbaseOk);
+    SigbaseDatabase& shared = dbtest::db(first, a);
+    EXPECT_EQ(&dbtest::db(second, b), &shared);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::refCount(shared), 2);
+    first.CloseDatabase(a, false);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::refCount(shared), 1);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::find(path.c_str()), &shared);
+    EXPECT_NE(NcfAccess::firstNode(static_cast<const NCFdbDatabase&>(shared)), nullptr);
+    second.CloseDatabase(b, false);
+    EXPECT_EQ(SigbaseDatabaseTestAccess::find(path.c_str()), nullptr);
+}

@@ -872,3 +872,37 @@ TEST(NcfDatabaseLifetime, EveryObjectIsFreedOnceInAnyOrder)
 }
 
 } // namespace
+
+// A value is removed from the encoding type that holds it and handed back; a value of another type
+// or none is refused.
+TEST_F(Ncf, EncodingValuesAreRemovedFromTheirOwnType)
+{
+    I_lin_db_ncf_node* node = NcfAccess::node(db, "N");
+    I_lin_db_signal_encoding_type* type = node->CreateEncodingType("E", 0);
+    I_lin_db_signal_encoding_type* other = node->CreateEncodingType("O", 0);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(other, nullptr);
+    I_lin_db_encoding_type_comdval* first = type->AddValue(1, 0);
+    I_lin_db_encoding_type_comdval* second = type->AddValue(1, 0);
+    I_lin_db_encoding_type_comdval* foreign = other->AddValue(1, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto count = [](const I_lin_db_signal_encoding_type* t) {
+        int n = 0;
+        for (const I_lin_db_encoding_type_comdval* v = t->GetValues(); v; v = v->GetNext())
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(count(type), 2);
+    EXPECT_EQ(type->RemoveValue(foreign), nullptr);
+    EXPECT_EQ(type->RemoveValue(nullptr), nullptr);
+    EXPECT_EQ(count(type), 2);
+    EXPECT_EQ(count(other), 1);
+    I_lin_db_encoding_type_comdval* removed = type->RemoveValue(first);
+    EXPECT_EQ(removed, first);
+    EXPECT_EQ(count(type), 1);
+    delete removed;
+    EXPECT_EQ(type->RemoveValue(second), second);
+    EXPECT_EQ(type->GetValues(), nullptr);
+    delete second;
+}

@@ -512,3 +512,24 @@ TEST_F(LinSchedules, NamesAreUniqueAmongTables)
 }
 
 } // namespace
+
+// The old and new NAD of an AssignNAD slot are good from 1 to 126; the value is kept either way.
+TEST_F(LinSchedules, AssignNADRangeOfOldAndNewNAD)
+{
+    I_lin_db_sched_t* table = Access::table(db, "T");
+    table->AddAssignNADSlot(10, 9, 5, 0x22, 3, 0);
+    auto* slot = static_cast<I_lin_db_slot_assign_nad*>(last(table));
+    const struct
+    {
+        int nad;
+        bool good;
+    } cases[] = { { 0, false }, { 1, true }, { 2, true }, { 125, true }, { 126, true }, { 127, false },
+        { -1, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nad);
+        EXPECT_EQ(slot->SetOldNAD(c.nad), c.good ? 0u : VScheduleTableSlotConflicts::kWrongOldNADRange);
+        EXPECT_EQ(slot->GetOldNAD(), c.nad);
+        EXPECT_EQ(slot->SetNewNAD(c.nad), c.good ? 0u : VScheduleTableSlotConflicts::kWrongNewNADRange);
+        EXPECT_EQ(slot->GetNewNAD(), c.nad);
+    }
+}

@@ -590,3 +590,47 @@ TEST_F(NcfWriter, SignalEncodingsLineUpUnderTheSignalName)
 }
 
 } // namespace
+
+// Dynamic frame identifiers in ascending order, each once; a frame that is not dynamic is left out.
+TEST_F(LdfWriter, DynamicFrameIdentifiersSortedOnce)
+{
+    EXPECT_EQ(section(&VLDFWriter::WriteDynamicFrames), "\r\n\r\n");
+    I_lin_db_uncond_frame_t* second = Access::frame(db, "Second", 40);
+    I_lin_db_uncond_frame_t* third = Access::frame(db, "Third", 20);
+    Access::frame(db, "Static", 30);
+    second->SetIDDynamic(true);
+    EXPECT_EQ(section(&VLDFWriter::WriteDynamicFrames), "dynamic_frames {40}\r\n\r\n");
+    third->SetIDDynamic(true);
+    motor->SetIDDynamic(true);
+    EXPECT_EQ(section(&VLDFWriter::WriteDynamicFrames), "dynamic_frames {16, 20, 40}\r\n\r\n");
+}
+
+// A comment of several lines: the lines after the first start at the column of the first.
+TEST_F(LdfWriter, CommentLinesAfterTheFirstAreIndented)
+{
+    speed->SetComment("first line\nsecond line\nthird");
+    EXPECT_EQ(section(&VLDFWriter::WriteSignals),
+        "Signals {\r\n"
+        "  Speed: 8, 0, S1, M ; // first line\r\n"
+        "                       // second line\r\n"
+        "                       // third\r\n"
+        "}\r\n"
+        "\r\n");
+}
+
+// A frame's comment of two lines: the second line under the first, after the frame's closing brace.
+TEST_F(NcfWriter, CommentLinesAfterTheFirstAreIndented)
+{
+    NCFdbDatabase fresh { nullptr };
+    NcfAccess::global(fresh, "2.1");
+    I_lin_db_ncf_node* node = NcfAccess::node(fresh, "Slave");
+    node->SetProtocolVersion("2.1");
+    I_lin_db_ncf_frame* frame = node->CreateFrame("F");
+    ASSERT_NE(frame, nullptr);
+    frame->SetComment("one\ntwo");
+    TextOut out;
+    VNCFWriter(fresh).WriteNCF(out);
+    EXPECT_NE(out.text().find("  publish F {\r\n   length = 1;\r\n  } // one\r\n    // two\r\n } \r\n"),
+        std::string::npos)
+        << out.text();
+}
