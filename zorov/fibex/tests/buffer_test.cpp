@@ -114,6 +114,25 @@ TEST_F(FibexBufferTest, PlusFramesAreNumberedByName)
     EXPECT_EQ(manager.GetFibexFlexRayPDU(name, 2052), nullptr);
 }
 
+TEST_F(FibexBufferTest, PlusFramesOfOneNameKeepTheirFileOrderInTheNumbers)
+{
+    std::string text = plusFrames();
+    const std::string d = "<ho:SHORT-NAME>D</ho:SHORT-NAME>";
+    ASSERT_NE(text.find(d), std::string::npos);
+    text.replace(text.find(d), d.size(), "<ho:SHORT-NAME>A</ho:SHORT-NAME>");
+    open(text);
+    // The first A of the file has two bytes, the second (once D) six.
+    const std::pair<unsigned, int> cases[] = { { 2048, 2 }, { 2049, 6 } };
+    for (const auto& [identifier, length] : cases) {
+        SCOPED_TRACE(identifier);
+        IFibexFlexRayFrame* frame = manager.GetFibexFlexRayPDU(name, identifier);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_STREQ(frame->GetName(), "A");
+        EXPECT_EQ(frame->GetLength(), length);
+    }
+    EXPECT_STREQ(manager.GetFibexFlexRayPDU(name, 2050)->GetName(), "B");
+}
+
 TEST_F(FibexBufferTest, NormalisedBuffers)
 {
     open(plusFrames());
