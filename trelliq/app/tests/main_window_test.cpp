@@ -243,6 +243,8 @@ TEST(ToolbarLink, TheHostInBoldTenPointsInTheThemesColour)
         wxScreenDC dc;
         dc.SetFont(font);
         EXPECT_EQ(link->GetMinSize().x, dc.GetTextExtent(c.label).x + 8);
+        EXPECT_GT(link->GetBestSize().y, 0);
+        EXPECT_EQ(link->GetEffectiveMinSize().y, link->GetBestSize().y) << "as high as its text";
         link->Destroy();
     }
     frame->Destroy();
