@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
 #include <wx/frame.h>
 
 #include "testing/layout_table.h"
@@ -223,6 +224,45 @@ TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
         const GraphicInfo none = page->graphicInfo(row);
         EXPECT_TRUE(none.fileName.empty());
         EXPECT_TRUE(none.resolution.empty());
+    }
+}
+
+// The folder question is the toolkit's folder dialog: OK gives the chosen folder, Cancel nothing.
+TEST(GraphicFolders, TheFolderQuestionGivesTheChosenFolder)
+{
+    const std::filesystem::path start = qor::testing::scratchFolder() / "start here";
+    const std::filesystem::path chosen = qor::testing::scratchFolder() / "chosen";
+    std::filesystem::create_directories(start);
+    std::filesystem::create_directories(chosen);
+    for (const int answer : { wxID_OK, wxID_CANCEL }) {
+        SCOPED_TRACE(answer);
+        std::string title;
+        DialogAnswerer answerer("graphic-folder", [&](wxDialog* shown) {
+            auto* folders = dynamic_cast<wxDirDialog*>(shown);
+            if (!folders) {
+                ADD_FAILURE() << "not the folder dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            title = folders->GetMessage().utf8_string();
+            folders->SetPath(wxString::FromUTF8(chosen.string()));
+            qor::testing::pumpFor(300);
+            if (answer == wxID_CANCEL) {
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            // the dialog's own Return takes the folder shown, as the user's OK does
+            vork::gui::wx::testing::pressKey(shown, WXK_RETURN);
+            if (!qor::testing::pumpUntil([&] { return !shown->IsModal(); }, 3000)) {
+                ADD_FAILURE() << "Return did not take the folder";
+                shown->EndModal(wxID_CANCEL);
+            }
+        });
+        const vork::String folder
+            = graphicFolderChooser()(vork::String("Export Graphics"), vork::String(start.string().c_str()));
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(title, "Export Graphics");
+        EXPECT_EQ(U(folder), answer == wxID_OK ? chosen.string() : std::string());
     }
 }
 
