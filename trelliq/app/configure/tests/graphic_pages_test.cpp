@@ -163,6 +163,37 @@ TEST_F(ImagesPage, ButtonsFollowTheSelection)
     vork::gui::wx::testing::saveScreenshot(frame, "images_page");
 }
 
+// Shift with an arrow key widens the selection from the chosen picture; an arrow alone moves it.
+TEST_F(ImagesPage, ShiftAndAnArrowWidenTheSelection)
+{
+    s.addPicture("/pictures/a.png", 20, 10);
+    s.addPicture("/pictures/b.png", 30, 10);
+    s.addPicture("/pictures/c.png", 40, 10);
+    const auto press = [&](int code, bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetShiftDown(shift);
+        key.SetEventObject(page->list()->viewport());
+        page->list()->viewport()->GetEventHandler()->ProcessEvent(key);
+        page->refreshSelection();
+    };
+    const auto rows = [&] {
+        std::vector<int> out;
+        for (int row = 0; row < 3; ++row)
+            if (page->list()->selection().contains(page->list()->index(row, 0)))
+                out.push_back(row);
+        return out;
+    };
+    select({ 0 });
+    press(WXK_DOWN, true);
+    EXPECT_EQ(rows(), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(buttonStates(), (std::vector<std::string> { "delete", "merge", "import", "export", "unused" }));
+    press(WXK_DOWN, true);
+    EXPECT_EQ(rows(), (std::vector<int> { 0, 1, 2 }));
+    press(WXK_UP, false);
+    EXPECT_EQ(rows().size(), 1u) << "an arrow alone chooses one picture";
+}
+
 // two pictures listed, the first selected with its details
 TEST_F(ImagesPage, LayoutTable)
 {
