@@ -84,6 +84,12 @@ struct WindowFixture : ::testing::Test
     AppMainFrame* frame = nullptr;
 };
 
+struct ActionAcceleratorCopy
+{
+    int modifiers;
+    int keyCode;
+};
+
 std::string idOf(const UiAction* action)
 {
     return action ? vork::toUtf8(action->helpId()) : "<none>";
@@ -611,6 +617,21 @@ TEST_F(WindowFixture, HexCanIdsChangeOnlyWithANewValue)
     EXPECT_EQ(events, 2);
 }
 
+// The full screen command switches the window into full screen and back.
+TEST_F(WindowFixture, TheFullScreenCommandTogglesFullScreen)
+{
+    UiAction* toggle = action("actions/toggleFullscreen");
+    ASSERT_TRUE(toggle);
+    ASSERT_FALSE(frame->IsFullScreen());
+    for (bool expected : { true, false, true, false }) {
+        SCOPED_TRACE(expected);
+        vork::gui::wx::ActionEventArgs args(toggle);
+        toggle->trigger(args);
+        EXPECT_EQ(frame->IsFullScreen(), expected);
+        pumpFor(30);
+    }
+}
+
 TEST_F(WindowFixture, LayoutLockLabelFollowsItsState)
 {
     UiAction* lock = action("actions/lockLayout");
@@ -1048,6 +1069,27 @@ TEST_F(WindowFixture, KeysFindTheirActionsAndTextEntriesKeepTheirEditingKeys)
     }
     action("actions/undo")->setEnabled(false);
     EXPECT_EQ(shortcutAction(actions, wxMOD_CONTROL, 'Z', false), nullptr) << "a disabled action takes no key";
+}
+
+// Every function key from F1 to F24 is a shortcut without a modifier; the keys past them are not.
+TEST_F(WindowFixture, FunctionKeysUpToF24AreShortcutsAlone)
+{
+    const AppActions& actions = *frame->actions();
+    UiAction* help = action("actions/help");
+    ASSERT_TRUE(help);
+    const ActionAcceleratorCopy saved { help->accelerator().modifiers, help->accelerator().keyCode };
+    const struct
+    {
+        int key;
+        bool shortcut;
+    } rows[] = { { WXK_F2, true }, { WXK_F23, true }, { WXK_F24, true }, { WXK_F24 + 1, false }, { WXK_F1 - 1, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        help->setAccelerator(wxMOD_NONE, row.key);
+        EXPECT_EQ(shortcutAction(actions, wxMOD_NONE, row.key, false) == help, row.shortcut);
+        EXPECT_EQ(shortcutAction(actions, wxMOD_NONE, row.key, true) == help, row.shortcut) << "in a text entry too";
+    }
+    help->setAccelerator(saved.modifiers, saved.keyCode);
 }
 
 TEST_F(WindowFixture, MenuLettersFindTheirMenus)
