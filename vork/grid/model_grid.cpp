@@ -419,8 +419,8 @@ void AbstractModelGrid::setSelection(const ModelSelection& selection)
         anchorIndex_ = currentSelection_.isEmpty() ? ModelIndex() : currentSelection_.at(0);
     if (currentSelection_.isEmpty())
         currentIndex_ = ModelIndex();
-    else if (!currentSelection_.contains(currentIndex_))
-        currentIndex_ = currentSelection_.at(0);
+    else if (!currentIndex_.isValid() || !currentSelection_.contains(currentIndex_))
+        currentIndex_ = currentSelection_.at(0); // no index matches every entry: a first selection names one
 }
 
 void AbstractModelGrid::selectSource(const ModelSelection& selection)

@@ -16,6 +16,7 @@
 #include "trelliq/alarms/channel_list_model.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/keypad_events.h"
+#include "trelliq/alarms/trigger_store.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/unified_channel.h"
 #include "setupvocab/vocabulary.h"
@@ -280,6 +281,37 @@ TEST(TriggerSelectorRow, ATargetWithoutAnItemOpensAnEmptyDialogAndOkWritesNothin
     EXPECT_EQ(f.events().size(), 1u);
     EXPECT_EQ(KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, nullptr).size(), 1u);
     f.row.setTarget(vork::GuardedPtr<Channel>());
+}
+
+// The timer key is the reset button with click, long click and hold, as one step; a target without
+// an item, or none, writes nothing.
+TEST(TriggerSelectorRow, TheTimerKeyIsTheResetButtonsThreeGesturesAsOneStep)
+{
+    RowFrame f;
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    ASSERT_TRUE(f.events().empty());
+    const int steps = f.doc.steps();
+    f.row.setTimerTriggerKey();
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Set Timer Trigger Key");
+    ASSERT_EQ(f.events().size(), 3u);
+    std::vector<std::uint16_t> gestures;
+    for (const SetupItemPtr& e : KeypadEvents(f.doc.setup()).eventsFor(kKind, 0, f.item().get()))
+        for (std::uint16_t g : { EventClick, EventLongClick, EventHold })
+            if (KeypadEvents(f.doc.setup()).getOrCreateEvent(0, kKind, TriggerStore::resetButton, g, f.item().get()) == e)
+                gestures.push_back(g);
+    EXPECT_EQ(gestures.size(), 3u) << "click, long click and hold of the reset button";
+    EXPECT_EQ(f.events().size(), 3u);
+
+    UnifiedChannel empty(f.doc.setup().channelModel(), vork::GuardedPtr<SetupChannel>());
+    f.row.setTarget(vork::GuardedPtr<Channel>(&empty));
+    ASSERT_FALSE(f.row.targetItem());
+    const int before = f.doc.steps();
+    f.row.setTimerTriggerKey();
+    EXPECT_EQ(f.doc.steps(), before);
+    f.row.setTarget(vork::GuardedPtr<Channel>());
+    f.row.setTimerTriggerKey();
+    EXPECT_EQ(f.doc.steps(), before);
 }
 
 TEST(TriggerSelectorRow, PredefinedTargetWithoutTriggerHidesWithItsCaption)

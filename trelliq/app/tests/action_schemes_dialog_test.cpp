@@ -14,6 +14,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/textdlg.h>
 
 #include <deque>
@@ -132,6 +133,53 @@ struct SchemesDialog : ::testing::Test
 };
 
 } // namespace
+
+// The file question is the toolkit's file dialog over scheme files, opened in the given folder: OK
+// gives the chosen file, Cancel nothing.
+TEST(SchemeFiles, TheFileQuestionGivesTheChosenFile)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder() / "schemes";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "mine.qortqact";
+    std::ofstream(file) << "scheme";
+    wxFrame parent(nullptr, wxID_ANY, "schemes");
+    const struct
+    {
+        bool save;
+        int answer;
+        const char* title;
+    } cases[] = {
+        { false, wxID_OK, "Import Action Scheme" },
+        { true, wxID_OK, "Export Action Scheme" },
+        { false, wxID_CANCEL, "Import Action Scheme" },
+        { true, wxID_CANCEL, "Export Action Scheme" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title + std::string(c.answer == wxID_OK ? " OK" : " Cancel"));
+        std::string title, wildcard, openedIn;
+        DialogAnswerer answerer("scheme-file", [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            if (!files) {
+                ADD_FAILURE() << "not the file dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            title = files->GetMessage().utf8_string();
+            wildcard = files->GetWildcard().utf8_string();
+            openedIn = files->GetDirectory().utf8_string();
+            files->SetPath(wxString::FromUTF8(file.string()));
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == file.string(); }, 5000));
+            shown->EndModal(c.answer);
+        });
+        const vork::String path
+            = ActionSchemesConfigDialog::chooseFile()(&parent, c.save, vork::String(folder.string().c_str()));
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(wildcard, "Action Schemes (*.qortqact)|*.qortqact");
+        EXPECT_EQ(openedIn, folder.string());
+        EXPECT_EQ(std::string(path.utf8_str()), c.answer == wxID_OK ? file.string() : std::string());
+    }
+}
 
 TEST_F(SchemesDialog, ButtonsFollowTheSelection)
 {

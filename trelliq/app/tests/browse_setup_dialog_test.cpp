@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -174,6 +175,43 @@ TEST(SetupBrowserKeys, AMissingFileToOpenIsNamedAndTheDialogStays)
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(told, "Selected file does not exist.\n" + vork::toUtf8(vork::joinPath(folder, "gone.qorvx7")));
+}
+
+// The system's own file dialog, asked from the browser: OK ends the browser with that file chosen;
+// Cancel ends it with nothing taken from the system dialog.
+TEST(SetupBrowserKeys, TheSystemDialogsAnswerEndsTheBrowser)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    const std::string picked = vork::toUtf8(vork::joinPath(folder, "b.qorvx7"));
+    for (const int answer : { wxID_OK, wxID_CANCEL }) {
+        SCOPED_TRACE(answer);
+        BrowseSetupDialog dialog(nullptr, "Open Setup", SetupOpen, 0);
+        dialog.navigateTo(folder);
+        std::string openedIn;
+        int systemDialogs = 0;
+        vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-system", [&](wxDialog* d) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(d)) {
+                ++systemDialogs;
+                openedIn = files->GetDirectory().utf8_string();
+                files->SetPath(wxString::FromUTF8(picked));
+                EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == picked; }, 5000));
+                d->EndModal(answer);
+                return;
+            }
+            if (!vork::gui::wx::testing::clickButton(d, dialog.osDialogButton()->GetId())) {
+                ADD_FAILURE() << "no system dialog button";
+                d->EndModal(wxID_ABORT);
+            }
+        });
+        EXPECT_EQ(dialog.ShowModal(), answer);
+        EXPECT_EQ(systemDialogs, 1);
+        EXPECT_EQ(openedIn, vork::toUtf8(folder)) << "in the browser's folder";
+        if (answer == wxID_OK)
+            EXPECT_EQ(vork::toUtf8(dialog.selectedPath()), picked);
+        else
+            EXPECT_NE(vork::toUtf8(dialog.selectedPath()), picked);
+    }
 }
 
 // Tab goes round every control of the dialog, each of them able to show that it has the focus.

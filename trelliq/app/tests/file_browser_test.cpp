@@ -797,6 +797,22 @@ TEST_F(Browser, EnsureFolderAsksCreatesOrFallsBackToTheNearestFolder)
     }
 }
 
+// A text read as the shell reads an address: a folder's path goes to that folder; the folder shown
+// already, or nothing, goes nowhere.
+TEST_F(Browser, EnsureFolderReadsAnAddressAsTheShellDoes)
+{
+    ASSERT_TRUE(browser->navigateTo(path("B")));
+    BoxAnswers boxes;
+    EXPECT_TRUE(browser->ensureFolder(path("C"), true));
+    EXPECT_EQ(browser->folder(), path("C"));
+    EXPECT_TRUE(browser->ensureFolder(path("D"), true));
+    EXPECT_EQ(browser->folder(), path("D"));
+    EXPECT_FALSE(browser->ensureFolder(path("D"), true)) << "already there";
+    EXPECT_FALSE(browser->ensureFolder(vork::String(), true));
+    EXPECT_EQ(browser->folder(), path("D"));
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
 TEST_F(Browser, RootToolsOnlyWithRootCommandsAndTheyAskTheHolder)
 {
     // this strip's browser has no root commands

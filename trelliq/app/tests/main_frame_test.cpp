@@ -19,6 +19,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/temp_folder.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/log.h"
@@ -715,6 +716,36 @@ TEST_F(FrameFixture, StartUpOpensTheFileTheFirstArgumentNames)
         EXPECT_EQ(vork::toUtf8(frame->setup()->path()), vork::toUtf8(c.opened));
     }
     std::filesystem::remove(vork::nativePath(recentFilesFilePath()));
+}
+
+// The application's own making of the main window: shown as the top window and started up, the
+// automation hooks told around it, and, this process being the only instance, an earlier run's
+// temporary files deleted.
+TEST(AppStartUp, TheMainWindowIsMadeStartedAndTheOnlyInstanceClearsOldTempFiles)
+{
+    ASSERT_FALSE(App::startedByCom());
+    const vork::String inUse = temp_folder::makeTempFileName("earlier");
+    std::filesystem::create_directories(std::filesystem::path(vork::nativePath(inUse)).parent_path());
+    qor::testing::writeFile(vork::nativePath(inUse), "left by an earlier run");
+    ASSERT_TRUE(std::filesystem::exists(vork::nativePath(inUse)));
+    std::vector<std::string> calls;
+    AutomationHooks hooks;
+    hooks.mainFrameCreated = [&calls](bool byCom) { calls.push_back(byCom ? "created by a client" : "created"); };
+    hooks.mainFrameStarted = [&calls] { calls.push_back("started"); };
+    setAutomationHooks(hooks);
+    DialogAnswerer answerer("app-startup", [](wxDialog* d) { d->EndModal(wxID_YES); });
+    App::current()->createMainFrame();
+    setAutomationHooks(AutomationHooks());
+    auto* frame = dynamic_cast<AppMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->startupFinished());
+    EXPECT_NE(frame->setup(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string> { "created", "started" }));
+    EXPECT_FALSE(std::filesystem::exists(vork::nativePath(inUse))) << "an earlier run's file was kept";
+    EXPECT_TRUE(std::filesystem::is_directory(vork::nativePath(temp_folder::tempFolder()))) << "made again";
+    frame->Destroy();
+    qor::testing::pumpFor(50);
 }
 
 TEST(CommandLine, SwitchesByTable)

@@ -42,11 +42,18 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/hyperlink.h>
+#include <wx/weakref.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +82,12 @@ struct WindowFixture : ::testing::Test
     }
     UiAction* action(const char* id) { return frame->actions()->find(id); }
     AppMainFrame* frame = nullptr;
+};
+
+struct ActionAcceleratorCopy
+{
+    int modifiers;
+    int keyCode;
 };
 
 std::string idOf(const UiAction* action)
@@ -236,6 +249,8 @@ TEST(ToolbarLink, TheHostInBoldTenPointsInTheThemesColour)
         wxScreenDC dc;
         dc.SetFont(font);
         EXPECT_EQ(link->GetMinSize().x, dc.GetTextExtent(c.label).x + 8);
+        EXPECT_GT(link->GetBestSize().y, 0);
+        EXPECT_EQ(link->GetEffectiveMinSize().y, link->GetBestSize().y) << "as high as its text";
         link->Destroy();
     }
     frame->Destroy();
@@ -602,6 +617,21 @@ TEST_F(WindowFixture, HexCanIdsChangeOnlyWithANewValue)
     EXPECT_EQ(events, 2);
 }
 
+// The full screen command switches the window into full screen and back.
+TEST_F(WindowFixture, TheFullScreenCommandTogglesFullScreen)
+{
+    UiAction* toggle = action("actions/toggleFullscreen");
+    ASSERT_TRUE(toggle);
+    ASSERT_FALSE(frame->IsFullScreen());
+    for (bool expected : { true, false, true, false }) {
+        SCOPED_TRACE(expected);
+        vork::gui::wx::ActionEventArgs args(toggle);
+        toggle->trigger(args);
+        EXPECT_EQ(frame->IsFullScreen(), expected);
+        pumpFor(30);
+    }
+}
+
 TEST_F(WindowFixture, LayoutLockLabelFollowsItsState)
 {
     UiAction* lock = action("actions/lockLayout");
@@ -676,6 +706,180 @@ TEST_F(WindowFixture, HelpBookFailures)
             (std::vector<std::string> { "Cannot find help file.", "An error occurred when initializing the Help system." }));
     }
     vork::setAppFolder(saved);
+}
+
+namespace {
+
+/// Writes a help book as the program ships it: a zip of its project, its contents and two pages.
+void writeHelpBook(const std::filesystem::path& file)
+{
+    wxFFileOutputStream out(wxString::FromUTF8(file.string()));
+    wxZipOutputStream zip(out);
+    const auto item = [](const char* name, const char* page) {
+        return std::string("<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"") + name
+            + "\"><param name=\"Local\" value=\"" + page + "\"></object>";
+    };
+    const std::string contents = "<html><body><ul>" + item("Start", "start.html") + item("Sensors", "sensors.html")
+        + "</ul></body></html>";
+    const std::pair<std::string, std::string> entries[] = {
+        { "book.hhp", "[OPTIONS]\nContents file=toc.hhc\nDefault topic=start.html\nTitle=Test Book\n" },
+        { "toc.hhc", contents },
+        { "start.html", "<html><head><title>Start</title></head><body>the start</body></html>" },
+        { "sensors.html", "<html><head><title>Sensors</title></head><body>the sensors</body></html>" },
+    };
+    for (const auto& e : entries) {
+        zip.PutNextEntry(e.first);
+        zip.Write(e.second.data(), e.second.size());
+    }
+    zip.Close();
+}
+
+/// A help book in its own program folder while it lives.
+struct HelpBookScope
+{
+    HelpBookScope()
+        : saved(vork::appFolder())
+    {
+        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "help-book-pages";
+        std::filesystem::create_directories(folder);
+        writeHelpBook(folder / "QorTQ.htb");
+        vork::setAppFolder(vork::String(folder.string()));
+    }
+    ~HelpBookScope() { vork::setAppFolder(saved); }
+    vork::String saved;
+};
+
+wxHtmlHelpFrame* shownHelpFrame()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* help = dynamic_cast<wxHtmlHelpFrame*>(w); help && help->IsShown())
+            return help;
+    return nullptr;
+}
+
+/// The file name of the page the help window shows.
+std::string helpPage(wxHtmlHelpFrame* help)
+{
+    const std::string page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().utf8_string();
+    const std::size_t colon = page.find_last_of(":/");
+    return colon == std::string::npos ? page : page.substr(colon + 1);
+}
+
+wxPoint centreOf(const wxRect& r)
+{
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+/// The widget holding the toolkit's input grab, or null.
+void* currentGrab()
+{
+    using Current = void* (*)();
+    static const auto current = reinterpret_cast<Current>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    return current ? current() : nullptr;
+}
+
+} // namespace
+
+// A title names the page of the book's contents; none or an unknown one shows the contents' start.
+// The window opens centred over the main window and stays where the user put it while it is open.
+TEST_F(WindowFixture, HelpShowsTheNamedPageAndOpensOverTheMainWindow)
+{
+    HelpBookScope book;
+    frame->SetSize(wxRect(60, 40, 900, 700));
+    pumpFor(50);
+    const struct
+    {
+        const char* title;
+        const char* page;
+    } steps[] = {
+        { "", "start.html" },
+        { "Sensors", "sensors.html" },
+        { "No such page", "start.html" },
+        { "Sensors", "sensors.html" },
+        { "Start", "start.html" },
+    };
+    wxHtmlHelpFrame* help = nullptr;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title);
+        frame->showHelpFor(vork::String(step.title));
+        help = shownHelpFrame();
+        ASSERT_TRUE(help);
+        EXPECT_TRUE(pumpUntil([&] { return helpPage(help) == step.page; })) << helpPage(help);
+    }
+    const wxPoint middle = centreOf(frame->GetRect());
+    EXPECT_NEAR(centreOf(help->GetRect()).x, middle.x, 30);
+    EXPECT_NEAR(centreOf(help->GetRect()).y, middle.y, 30);
+
+    help->Move(5, 7);
+    pumpFor(50);
+    const wxPoint moved = help->GetPosition();
+    frame->showHelpFor(vork::String("Sensors"));
+    pumpFor(50);
+    EXPECT_EQ(help->GetPosition(), moved) << "open already: it stays where it was put";
+    EXPECT_EQ(helpPage(help), "sensors.html");
+
+    help->Close(); // as its close button does
+    pumpFor(50);
+    ASSERT_EQ(shownHelpFrame(), nullptr);
+    frame->showHelpFor(vork::String());
+    help = shownHelpFrame();
+    ASSERT_TRUE(help);
+    pumpFor(50);
+    EXPECT_NEAR(centreOf(help->GetRect()).x, middle.x, 30) << "opened again: over the main window";
+    EXPECT_NEAR(centreOf(help->GetRect()).y, middle.y, 30);
+    EXPECT_EQ(helpPage(help), "start.html");
+    help->Close();
+}
+
+// Help asked for from a modal dialog stays usable beside it: it holds the input while it is shown,
+// gives it back when it hides, takes it again when shown again, and the dialog's end releases it.
+TEST_F(WindowFixture, HelpFromAModalDialogTakesTheInputWhileShown)
+{
+    HelpBookScope book;
+    wxDialog dialog(frame, wxID_ANY, "asking for help", wxPoint(100, 100), wxSize(300, 200));
+    std::vector<std::string> failures;
+    DialogAnswerer answerer("help-beside-modal", [&](wxDialog* d) {
+        void* const dialogGrab = currentGrab();
+        frame->showHelpFor(vork::String("Sensors"), d);
+        wxHtmlHelpFrame* help = shownHelpFrame();
+        if (!help) {
+            failures.push_back("no help window");
+            d->EndModal(wxID_CANCEL);
+            return;
+        }
+        const auto expect = [&](bool ok, const char* what) {
+            if (!ok)
+                failures.push_back(what);
+        };
+        expect(help->IsEnabled(), "help enabled beside the dialog");
+        expect(currentGrab() == help->m_widget, "help holds the input");
+        frame->showHelpFor(vork::String("Start"), d);
+        expect(currentGrab() == help->m_widget, "asked again: still the help's");
+        help->Hide();
+        pumpFor(30);
+        expect(currentGrab() != help->m_widget, "hidden: input given back");
+        expect(currentGrab() == dialogGrab, "hidden: the dialog's again");
+        frame->showHelpFor(vork::String("Sensors"), d);
+        expect(shownHelpFrame() == help, "shown again");
+        expect(currentGrab() == help->m_widget, "shown again: input taken again");
+        void* const closedWidget = help->m_widget;
+        wxWeakRef<wxWindow> closing(help);
+        help->Close();
+        expect(currentGrab() != closedWidget, "closed: input given back");
+        expect(currentGrab() == dialogGrab, "closed: the dialog's again");
+        pumpUntil([&] { return !closing.get(); });
+        frame->showHelpFor(vork::String("Sensors"), d);
+        help = shownHelpFrame();
+        expect(help && currentGrab() == help->m_widget, "a new help window: taken again");
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    pumpFor(30);
+    EXPECT_EQ(failures, std::vector<std::string>());
+    wxHtmlHelpFrame* help = shownHelpFrame();
+    ASSERT_TRUE(help);
+    EXPECT_NE(currentGrab(), help->m_widget) << "the dialog's end gives the input back";
+    help->Hide();
 }
 
 // --- undo history window
@@ -867,6 +1071,27 @@ TEST_F(WindowFixture, KeysFindTheirActionsAndTextEntriesKeepTheirEditingKeys)
     EXPECT_EQ(shortcutAction(actions, wxMOD_CONTROL, 'Z', false), nullptr) << "a disabled action takes no key";
 }
 
+// Every function key from F1 to F24 is a shortcut without a modifier; the keys past them are not.
+TEST_F(WindowFixture, FunctionKeysUpToF24AreShortcutsAlone)
+{
+    const AppActions& actions = *frame->actions();
+    UiAction* help = action("actions/help");
+    ASSERT_TRUE(help);
+    const ActionAcceleratorCopy saved { help->accelerator().modifiers, help->accelerator().keyCode };
+    const struct
+    {
+        int key;
+        bool shortcut;
+    } rows[] = { { WXK_F2, true }, { WXK_F23, true }, { WXK_F24, true }, { WXK_F24 + 1, false }, { WXK_F1 - 1, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        help->setAccelerator(wxMOD_NONE, row.key);
+        EXPECT_EQ(shortcutAction(actions, wxMOD_NONE, row.key, false) == help, row.shortcut);
+        EXPECT_EQ(shortcutAction(actions, wxMOD_NONE, row.key, true) == help, row.shortcut) << "in a text entry too";
+    }
+    help->setAccelerator(saved.modifiers, saved.keyCode);
+}
+
 TEST_F(WindowFixture, MenuLettersFindTheirMenus)
 {
     struct Row
@@ -949,6 +1174,44 @@ TEST_F(WindowFixture, AltAndAMenuLetterOpensThatMenu)
         sim.Char(WXK_ESCAPE);
         pumpUntil([&] { return closed > 0; }, 500);
     }
+    frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+    frame->Unbind(wxEVT_MENU_CLOSE, onClose);
+}
+
+// While one of the bar's menus is open the bar has the keys: Escape there closes the menu. Escape
+// from another window of the frame, or with a modifier, is not the bar's to take.
+TEST_F(WindowFixture, EscapeOnTheBarClosesItsOpenMenu)
+{
+    int opened = 0, closed = 0;
+    auto onOpen = [&](wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+    };
+    auto onClose = [&](wxMenuEvent& event) {
+        ++closed;
+        event.Skip();
+    };
+    frame->Bind(wxEVT_MENU_OPEN, onOpen);
+    frame->Bind(wxEVT_MENU_CLOSE, onClose);
+    ASSERT_TRUE(pumpUntil([this] { return frame->IsShownOnScreen(); }, 5000));
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_TRUE(bar);
+    const auto press = [](wxWindow* from, int key, int modifiers) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.SetEventObject(from);
+        event.m_keyCode = key;
+        event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+        event.SetAltDown((modifiers & wxMOD_ALT) != 0);
+        return from->GetEventHandler()->ProcessEvent(event);
+    };
+    ASSERT_TRUE(press(frame->dockPanel(), 'E', wxMOD_ALT));
+    ASSERT_TRUE(pumpUntil([&] { return opened > 0; }, 5000)) << "Alt+E opened no menu";
+    press(frame->dockPanel(), WXK_ESCAPE, wxMOD_NONE);
+    EXPECT_FALSE(press(bar, WXK_ESCAPE, wxMOD_SHIFT)) << "Shift+Escape is not the bar's";
+    pumpFor(100);
+    EXPECT_EQ(closed, 0) << "Escape from elsewhere left the menu open";
+    EXPECT_TRUE(press(bar, WXK_ESCAPE, wxMOD_NONE)) << "the bar's Escape is taken";
+    EXPECT_TRUE(pumpUntil([&] { return closed > 0; }, 5000)) << "the menu stayed open";
     frame->Unbind(wxEVT_MENU_OPEN, onOpen);
     frame->Unbind(wxEVT_MENU_CLOSE, onClose);
 }

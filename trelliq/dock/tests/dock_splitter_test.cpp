@@ -399,6 +399,67 @@ TEST(DockSplitter, AWindowIsFoundInEitherSideFirstSideFirst)
     EXPECT_EQ(s->childIndex(nullptr), -1);
 }
 
+namespace {
+
+/// A leaf that holds one tab.
+class TabLeaf : public TestLeaf
+{
+public:
+    explicit TabLeaf(DockedWindowInfo* tab) : tab_(tab) { }
+    DockComponent* holdsTab(DockedWindowInfo* tab) override
+    {
+        ++asked;
+        return tab == tab_ ? this : nullptr;
+    }
+    int asked = 0;
+
+private:
+    DockedWindowInfo* tab_;
+};
+
+} // namespace
+
+// A tab is looked for in the first side, then the second; the second is not asked once the first
+// holds it.
+TEST(DockSplitter, ATabIsFoundInEitherSideFirstSideFirst)
+{
+    // the tabs are only compared: addresses stand in for them
+    auto* const left = reinterpret_cast<DockedWindowInfo*>(std::uintptr_t(0x1000));
+    auto* const right = reinterpret_cast<DockedWindowInfo*>(std::uintptr_t(0x2000));
+    auto* const elsewhere = reinterpret_cast<DockedWindowInfo*>(std::uintptr_t(0x3000));
+    auto* s = new DockSplitter();
+    DockComponentRef splitter(s);
+    auto* first = new TabLeaf(left);
+    auto* second = new TabLeaf(right);
+    DockComponentRef a(first), b(second);
+    s->setChild(a);
+    ASSERT_TRUE(s->insertChild(b, DockRight));
+    const struct
+    {
+        const char* name;
+        DockedWindowInfo* tab;
+        DockComponent* holder;
+        int secondAsked;
+    } cases[] = {
+        { "left", left, first, 0 },
+        { "right", right, second, 1 },
+        { "elsewhere", elsewhere, nullptr, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        second->asked = 0;
+        EXPECT_EQ(s->holdsTab(c.tab), c.holder);
+        EXPECT_EQ(second->asked, c.secondAsked);
+    }
+    auto* lone = new DockSplitter();
+    DockComponentRef loneRef(lone);
+    auto* only = new TabLeaf(left);
+    DockComponentRef onlyRef(only);
+    lone->setChild(onlyRef);
+    EXPECT_EQ(lone->holdsTab(left), only) << "one side only";
+    EXPECT_EQ(lone->holdsTab(right), nullptr);
+}
+
 // Dragging an edge of a floating window (mode 2): the side at the dragged edge takes the change.
 TEST(DockSplitter, AnEdgeDragResizesTheSideAtThatEdge)
 {

@@ -15,7 +15,9 @@
 
 #include "platform/ui/scripted_ui.h"
 #include "trelliq/document/setup_model.h"
+#include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/screen.h"
+#include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/undo/command_history.h"
@@ -603,6 +605,45 @@ TEST(Int16Policy, TextByBaseAndBack)
     EXPECT_EQ(U(gauges.toText(-300)), "-300");
     gauges.textPolicy.base = 16;
     EXPECT_EQ(U(gauges.toText(255)), "0x00FF");
+}
+
+// A channel's text is its name or its label (the name with its units); the choices are the labels
+// in the list's order, and each reads back as its own channel.
+TEST(ChannelPolicy, NamesAndLabelsReadAsTheirChannels)
+{
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    GaugePropertyPolicy<vork::GuardedPtr<Channel>> policy;
+    policy.setup = setup.get();
+    ChannelFilterModel& channels = setup->channelFilterModel(0);
+    const std::vector<vork::String> choices = policy.choices();
+    ASSERT_EQ(choices.size(), static_cast<std::size_t>(channels.rowCount()));
+    ASSERT_GE(choices.size(), 2u);
+    int labelled = 0;
+    for (int row = 0; row < channels.rowCount(); ++row) {
+        UnifiedChannel* channel = channels.objectAt(row);
+        ASSERT_TRUE(channel);
+        SCOPED_TRACE(U(choices[std::size_t(row)]));
+        EXPECT_EQ(choices[std::size_t(row)], channel->listText());
+        if (choices[std::size_t(row)] != channel->getName())
+            ++labelled;
+        vork::GuardedPtr<Channel> out;
+        ASSERT_TRUE(policy.fromText(choices[std::size_t(row)], out));
+        EXPECT_EQ(out.get(), static_cast<Channel*>(channel)) << "by its label";
+        vork::GuardedPtr<Channel> byName;
+        ASSERT_TRUE(policy.fromText("  " + channel->getName() + " ", byName));
+        EXPECT_EQ(byName.get(), out.get()) << "by its name, spaces around";
+    }
+    EXPECT_GE(labelled, 1) << "some channel shows units";
+
+    vork::GuardedPtr<Channel> kept(channels.objectAt(0));
+    EXPECT_FALSE(policy.fromText(vork::String("No such channel [km]"), kept));
+    EXPECT_EQ(kept.get(), static_cast<Channel*>(channels.objectAt(0))) << "a failed read leaves the value";
+    EXPECT_TRUE(policy.fromText(vork::String("  "), kept));
+    EXPECT_EQ(kept.get(), nullptr) << "no text: no channel";
+
+    GaugePropertyPolicy<vork::GuardedPtr<Channel>> without;
+    EXPECT_TRUE(without.choices().empty());
+    EXPECT_FALSE(without.fromText(choices.front(), kept));
 }
 
 TEST(FontPolicy, TextByFaceSizeAndStyles)

@@ -372,6 +372,34 @@ TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
     EXPECT_EQ(input->channelValueAt(3), 3.0);
 }
 
+// A file source's texts by kind: its path, its file name and the path as shown; other kinds none.
+TEST_F(Pictures, AFileSourcesTextsByKind)
+{
+    auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
+    ASSERT_TRUE(pic->graphicAt(0));
+    const GraphicFileRef& file = pic->graphicAt(0)->fileRef();
+    ASSERT_FALSE(file.displayPath.empty());
+    const struct
+    {
+        int kind;
+        vork::String expected;
+    } cases[] = {
+        { 17, file.path },
+        { 5, file.fileName },
+        { 6, file.displayPath },
+        { 0, vork::String() },
+        { 4, vork::String() },
+        { 7, vork::String() },
+        { 18, vork::String() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(U(pic->text(c.kind)), U(c.expected));
+    }
+    EXPECT_EQ(U(pic->text(17)), "/p/a.png");
+    EXPECT_EQ(U(pic->text(5)), "a.png");
+}
+
 TEST_F(Pictures, GaugeItemsReferToWhatTheyShow)
 {
     auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));

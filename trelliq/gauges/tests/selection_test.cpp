@@ -324,6 +324,28 @@ TEST_F(Selection, RecordErrors)
 
 // --- moves and resizes
 
+// A gauge taken out of the selection during a move stays where it is; the others go on moving.
+TEST_F(Selection, AGaugeTakenOutDuringAMoveStaysBehind)
+{
+    auto a = make("A", { 10, 20, 10, 10 });
+    auto b = make("B", { 40, 20, 10, 10 });
+    auto c = make("C", { 70, 20, 10, 10 });
+    sel().add(a);
+    sel().add(b);
+    sel().add(c);
+    sel().setSnapSettings(false, 5);
+    sel().beginTransform();
+    ASSERT_TRUE(sel().remove(b));
+    EXPECT_EQ(sel().moveBy({ 5, 3 }), (GaugePoint { 5, 3 }));
+    EXPECT_EQ(a->rect().x, 15);
+    EXPECT_EQ(a->rect().y, 23);
+    EXPECT_EQ(b->rect().x, 40) << "no longer moved";
+    EXPECT_EQ(b->rect().y, 20);
+    EXPECT_EQ(c->rect().x, 75);
+    EXPECT_EQ(c->rect().y, 23);
+    sel().cancelTransform();
+}
+
 TEST_F(Selection, MovesSnapToTheGrid)
 {
     auto a = make("A", { 7, 20, 10, 10 });

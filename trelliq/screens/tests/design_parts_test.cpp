@@ -40,6 +40,7 @@
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/colour_picker.h"
 #include "vork/gui/icon_label.h"
+#include "vork/gui/icon_lookup.h"
 #include "vork/gui/image_widget.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
@@ -372,6 +373,105 @@ TEST_F(Tiles, ACellWithoutATileIsPaintedWithoutOne)
     EXPECT_NE(paint(999), wxColour(face.Red(), face.Green(), face.Blue())) << "past the last type";
     panel->setSetup(nullptr);
     EXPECT_NE(paint(0), wxColour(face.Red(), face.Green(), face.Blue())) << "no setup";
+}
+
+/// A sample gauge whose icon is one of the program's own.
+class IconedGauge : public TestGauge
+{
+public:
+    using TestGauge::TestGauge;
+    vork::String icon(const vork::String& suffix) const override { return "gauge-bar-vs" + suffix + ".png"; }
+};
+
+std::shared_ptr<Gauge> iconedGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t code)
+{
+    return code == 10 ? nullptr : std::make_shared<IconedGauge>(model, std::move(item), code);
+}
+
+// A tile shows its type's small icon in its middle, drawn over the face.
+TEST_F(Tiles, ATilesIconStandsInItsMiddle)
+{
+    vork::gui::wx::ModelGrid* grid = panel->grid();
+    const auto paint = [&](const wxRect& cell) {
+        wxBitmap bitmap(cell.x + cell.width + 2, cell.y + cell.height + 2, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            vork::gui::wx::GridCellPaintContext context(grid, dc, cell, 0, 0, 0);
+            grid->renderer()->paint(context);
+        }
+        return bitmap;
+    };
+    const wxBitmap icon = vork::gui::wx::FindPng(vork::String("gauge-bar-vs.16x16.png")).bitmapForWindow(grid);
+    ASSERT_TRUE(icon.IsOk());
+    ASSERT_EQ(icon.GetWidth(), 16);
+    const wxRect cells[] = { wxRect(0, 0, 41, 30), wxRect(3, 5, 36, 50), wxRect(0, 0, 20, 16) };
+    for (const wxRect& cell : cells) {
+        SCOPED_TRACE(cell.width * 1000 + cell.height);
+        GaugeListModel::setSampleGaugeMaker(&paletteGauge); // icons that are not found: the bare face
+        panel->setSetup(p.sharedSetup());
+        wxBitmap expected = paint(cell);
+        {
+            wxMemoryDC dc(expected);
+            dc.DrawBitmap(icon, cell.x + (cell.width - 16) / 2, cell.y + (cell.height - 16) / 2, true);
+        }
+        panel->setSetup(nullptr);
+        GaugeListModel::setSampleGaugeMaker(&iconedGauge);
+        panel->setSetup(p.sharedSetup());
+        const wxImage shown = paint(cell).ConvertToImage();
+        const wxImage wanted = expected.ConvertToImage();
+        int differing = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                if (shown.GetRed(x, y) != wanted.GetRed(x, y) || shown.GetGreen(x, y) != wanted.GetGreen(x, y)
+                    || shown.GetBlue(x, y) != wanted.GetBlue(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+        panel->setSetup(nullptr);
+    }
+}
+
+// While a tile is being placed the focus may go into the place it is put: the choice stays there,
+// and goes when the focus moves anywhere else.
+TEST_F(Tiles, TheChoiceStaysWhileTheFocusIsWhereTheTileIsPlaced)
+{
+    panel->setSetup(p.sharedSetup());
+    ASSERT_NE(vork::gui::wx::theApp, nullptr);
+    auto* target = new wxPanel(shown.frame);
+    auto* inside = new wxPanel(target);
+    auto* deeper = new wxPanel(inside);
+    auto* elsewhere = new wxPanel(shown.frame);
+    panel->setPlacementTarget(target);
+    const struct
+    {
+        const char* name;
+        wxWindow* to;
+        bool stays;
+    } cases[] = {
+        { "the target", target, true },
+        { "a window in it", inside, true },
+        { "deeper in it", deeper, true },
+        { "another window", elsewhere, false },
+        { "the frame", shown.frame, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(2);
+        ASSERT_NE(panel->currentGaugeType(), 0);
+        vork::gui::wx::theApp->focusChangedSignal().emit(panel->grid()->viewport(), c.to);
+        EXPECT_EQ(panel->currentGaugeType() != 0, c.stays);
+        select(2);
+        wxFocusEvent lost(wxEVT_KILL_FOCUS);
+        lost.SetWindow(c.to);
+        lost.SetEventObject(panel->grid()->viewport());
+        panel->grid()->viewport()->GetEventHandler()->ProcessEvent(lost);
+        EXPECT_EQ(panel->currentGaugeType() != 0, c.stays) << "the grid losing the focus";
+    }
+    panel->setPlacementTarget(nullptr);
+    select(2);
+    vork::gui::wx::theApp->focusChangedSignal().emit(panel->grid()->viewport(), inside);
+    EXPECT_EQ(panel->currentGaugeType(), 0) << "no placing: any window outside clears it";
 }
 
 TEST_F(Tiles, ReturnSpaceAndEnterAddTheChosenTypeOtherKeysDoNot)

@@ -1598,6 +1598,20 @@ TEST_F(Editor, TwoScreenSizesKeepTheirOwnZoom)
     editor->setSetup(nullptr);
 }
 
+// Fit set by code shows on its toggle each way, the canvas with it.
+TEST_F(Editor, FitSetByCodeShowsOnItsToggle)
+{
+    GaugePage page;
+    editor->setSetup(page.sharedSetup());
+    for (bool on : { false, true, false, true }) {
+        SCOPED_TRACE(on);
+        editor->setAutoScale(on);
+        EXPECT_EQ(editor->canvas().autoScale(), on);
+        EXPECT_EQ(editor->fitToggle()->selectedValue(), on ? 1 : 0);
+    }
+    editor->setSetup(nullptr);
+}
+
 TEST_F(Editor, PagesStepInOrder)
 {
     GaugePage page;

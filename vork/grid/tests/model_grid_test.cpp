@@ -245,6 +245,38 @@ TEST(ModelGrid, DragSelectsTheCellRowOrColumnUnderThePointer)
     }
 }
 
+// A selection made with nothing current, by code or with an arrow key, makes its first cell current;
+// a later one keeps a current cell it still holds.
+TEST(ModelGrid, AFirstSelectionMakesACurrentCell)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(6, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.settle();
+    const auto down = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(f.grid->viewport());
+        f.grid->viewport()->GetEventHandler()->ProcessEvent(key);
+    };
+    ASSERT_FALSE(f.grid->currentIndex().isValid());
+    f.grid->setSelection(ModelSelection(ModelIndex(2, 1)));
+    EXPECT_EQ(f.grid->currentIndex(), ModelIndex(2, 1)) << "by code";
+    f.grid->setSelection(ModelSelection(ModelIndex(1, 0), ModelIndex(3, 2)));
+    EXPECT_EQ(f.grid->currentIndex(), ModelIndex(2, 1)) << "still in the selection";
+    f.grid->setSelection(ModelSelection(ModelIndex(4, 2)));
+    EXPECT_EQ(f.grid->currentIndex(), ModelIndex(4, 2)) << "the old one left the selection";
+    f.grid->clearSelection();
+    EXPECT_FALSE(f.grid->currentIndex().isValid());
+    down(WXK_DOWN);
+    EXPECT_EQ(f.grid->currentIndex(), ModelIndex(0, 0)) << "Down from nothing";
+    down(WXK_DOWN);
+    EXPECT_EQ(f.grid->currentIndex(), ModelIndex(1, 0));
+    f.grid->clearSelection();
+    down(WXK_UP);
+    EXPECT_EQ(f.grid->currentIndex(), ModelIndex(5, 0)) << "Up from nothing";
+}
+
 // A press names the cell, its row or its column as the selection behaviour says, to both press
 // signals, and selects it and makes it current.
 TEST(ModelGrid, APressNamesTheCellRowOrColumnAsTheBehaviourSays)

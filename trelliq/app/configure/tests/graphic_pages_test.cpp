@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
 #include <wx/frame.h>
 
 #include "testing/layout_table.h"
@@ -162,6 +163,37 @@ TEST_F(ImagesPage, ButtonsFollowTheSelection)
     vork::gui::wx::testing::saveScreenshot(frame, "images_page");
 }
 
+// Shift with an arrow key widens the selection from the chosen picture; an arrow alone moves it.
+TEST_F(ImagesPage, ShiftAndAnArrowWidenTheSelection)
+{
+    s.addPicture("/pictures/a.png", 20, 10);
+    s.addPicture("/pictures/b.png", 30, 10);
+    s.addPicture("/pictures/c.png", 40, 10);
+    const auto press = [&](int code, bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetShiftDown(shift);
+        key.SetEventObject(page->list()->viewport());
+        page->list()->viewport()->GetEventHandler()->ProcessEvent(key);
+        page->refreshSelection();
+    };
+    const auto rows = [&] {
+        std::vector<int> out;
+        for (int row = 0; row < 3; ++row)
+            if (page->list()->selection().contains(page->list()->index(row, 0)))
+                out.push_back(row);
+        return out;
+    };
+    select({ 0 });
+    press(WXK_DOWN, true);
+    EXPECT_EQ(rows(), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(buttonStates(), (std::vector<std::string> { "delete", "merge", "import", "export", "unused" }));
+    press(WXK_DOWN, true);
+    EXPECT_EQ(rows(), (std::vector<int> { 0, 1, 2 }));
+    press(WXK_UP, false);
+    EXPECT_EQ(rows().size(), 1u) << "an arrow alone chooses one picture";
+}
+
 // two pictures listed, the first selected with its details
 TEST_F(ImagesPage, LayoutTable)
 {
@@ -223,6 +255,45 @@ TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
         const GraphicInfo none = page->graphicInfo(row);
         EXPECT_TRUE(none.fileName.empty());
         EXPECT_TRUE(none.resolution.empty());
+    }
+}
+
+// The folder question is the toolkit's folder dialog: OK gives the chosen folder, Cancel nothing.
+TEST(GraphicFolders, TheFolderQuestionGivesTheChosenFolder)
+{
+    const std::filesystem::path start = qor::testing::scratchFolder() / "start here";
+    const std::filesystem::path chosen = qor::testing::scratchFolder() / "chosen";
+    std::filesystem::create_directories(start);
+    std::filesystem::create_directories(chosen);
+    for (const int answer : { wxID_OK, wxID_CANCEL }) {
+        SCOPED_TRACE(answer);
+        std::string title;
+        DialogAnswerer answerer("graphic-folder", [&](wxDialog* shown) {
+            auto* folders = dynamic_cast<wxDirDialog*>(shown);
+            if (!folders) {
+                ADD_FAILURE() << "not the folder dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            title = folders->GetMessage().utf8_string();
+            folders->SetPath(wxString::FromUTF8(chosen.string()));
+            qor::testing::pumpFor(300);
+            if (answer == wxID_CANCEL) {
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            // the dialog's own Return takes the folder shown, as the user's OK does
+            vork::gui::wx::testing::pressKey(shown, WXK_RETURN);
+            if (!qor::testing::pumpUntil([&] { return !shown->IsModal(); }, 3000)) {
+                ADD_FAILURE() << "Return did not take the folder";
+                shown->EndModal(wxID_CANCEL);
+            }
+        });
+        const vork::String folder
+            = graphicFolderChooser()(vork::String("Export Graphics"), vork::String(start.string().c_str()));
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(title, "Export Graphics");
+        EXPECT_EQ(U(folder), answer == wxID_OK ? chosen.string() : std::string());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
@@ -416,6 +417,210 @@ TEST(LoggerPage, RateDropDownWritesTheRateAndStaysOpenThroughTheRefresh)
     EXPECT_TRUE(alive.get() != nullptr);
     EXPECT_EQ(std::string(f.page->model().text(vork::ModelIndex(0, 1), vork::RoleDisplay).utf8_str()), "1kHz");
     editor->Destroy();
+}
+
+
+/// Adds a logged channel "Oil" whose input's rate is 10Hz and shows it as the list's only row.
+UnifiedChannel& showOneLoggedChannel(LoggerFrame& f, SetupItemPtr& source)
+{
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("source"));
+        source = f.doc.setup().rootItem()->appendChild(TID_GROUP)->appendChild(TID_A2D);
+        source->insertUtf16(VID_NAME, vork::String("Oil in"));
+        source->insertValueT<std::uint8_t>(VID_ABS_RATE, 6);
+    }
+    UnifiedChannel& oil = f.doc.add(7, "Oil");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(oil)->createReference(1, VID_NAME, source.get());
+    }
+    f.page->processPending();
+    f.page->model().setRows({ LoggerChannel(vork::GuardedPtr<Channel>(&oil)) });
+    return oil;
+}
+
+/// Sends a key press to the window as the keyboard does; true when a handler took it.
+bool pressKeyOn(wxWindow* window, int code, wxChar unicode, int modifiers = wxMOD_NONE)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    key.m_uniChar = unicode;
+    key.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+    key.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+    key.SetAltDown((modifiers & wxMOD_ALT) != 0);
+    key.SetEventObject(window);
+    return window->GetEventHandler()->ProcessEvent(key);
+}
+
+// Typed text picks the list's entry at once; only Return writes it, as one step.
+TEST(LoggerPage, ATypedRateIsShownAndTakenWithReturn)
+{
+    LoggerFrame f;
+    SetupItemPtr source;
+    showOneLoggedChannel(f, source);
+    wxWindow* editor = f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(0, 1), {}, nullptr);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetSelection(), 6);
+    const int steps = f.doc.steps();
+    const struct
+    {
+        const char* name;
+        int code;
+        wxChar unicode;
+        int modifiers;
+        bool taken;
+        int selection; // the entry shown after the key
+        int written; // the stored rate after the key
+    } keys[] = {
+        { "2: 2Hz", '2', '2', wxMOD_NONE, true, 8, 6 },
+        { "20: 20Hz, not yet written", '0', '0', wxMOD_NONE, true, 5, 6 },
+        { "Backspace: 2Hz again", WXK_BACK, WXK_BACK, wxMOD_NONE, true, 8, 6 },
+        { "Backspace: nothing typed means not logged", WXK_BACK, WXK_BACK, wxMOD_NONE, true, 10, 6 },
+        { "Backspace with nothing typed passes on", WXK_BACK, WXK_BACK, wxMOD_NONE, false, 10, 6 },
+        { "Return with nothing typed passes on", WXK_RETURN, WXK_RETURN, wxMOD_NONE, false, 10, 6 },
+        { "Ctrl+5 is no text", '5', '5', wxMOD_CONTROL, false, 10, 6 },
+        { "Alt+5 is no text", '5', '5', wxMOD_ALT, false, 10, 6 },
+        { "a control character is no text", 'A', 1, wxMOD_NONE, false, 10, 6 },
+        { "Delete is no text", WXK_DELETE, 127, wxMOD_NONE, false, 10, 6 },
+        { "5: 5Hz", '5', '5', wxMOD_NONE, true, 7, 6 },
+        { "50: 50Hz", '0', '0', wxMOD_NONE, true, 4, 6 },
+        { "500: 500Hz", '0', '0', wxMOD_NONE, true, 1, 6 },
+        { "5000 matches nothing: 500Hz stays", '0', '0', wxMOD_NONE, true, 1, 6 },
+        { "Backspace: 500Hz", WXK_BACK, WXK_BACK, wxMOD_NONE, true, 1, 6 },
+        { "Return writes 500Hz", WXK_RETURN, WXK_RETURN, wxMOD_NONE, true, 1, 1 },
+        { "Return again passes on", WXK_RETURN, WXK_RETURN, wxMOD_NONE, false, 1, 1 },
+        { "1", '1', '1', wxMOD_NONE, true, 9, 1 },
+        { "Shift+K: 1k is the first entry", 'K', 'K', wxMOD_SHIFT, true, 0, 1 },
+        { "pad Enter writes 1kHz", WXK_NUMPAD_ENTER, WXK_NUMPAD_ENTER, wxMOD_NONE, true, 0, 0 },
+        { "-: not logged, the last entry", '-', '-', wxMOD_NONE, true, 10, 0 },
+        { "Return writes not logged", WXK_RETURN, WXK_RETURN, wxMOD_NONE, true, 10, kRateNotLogged },
+    };
+    int expectedSteps = steps;
+    int stored = 6;
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(pressKeyOn(box, k.code, k.unicode, k.modifiers), k.taken);
+        EXPECT_EQ(box->GetSelection(), k.selection);
+        if (k.written != stored)
+            ++expectedSteps;
+        stored = k.written;
+        EXPECT_EQ(f.page->model().at(0).rate(), k.written);
+        EXPECT_EQ(f.doc.steps(), expectedSteps) << f.doc.lastStep();
+    }
+    EXPECT_EQ(f.doc.lastStep(), "Set channel log rate");
+    EXPECT_EQ(source->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 99) << "not logged keeps no rate";
+    editor->Destroy();
+}
+
+// Space, Return and F2 open the rate list of the current row; with a modifier, another key or no
+// current row nothing opens.
+TEST(LoggerPage, KeysOpenTheCurrentRowsRateList)
+{
+    LoggerFrame f;
+    SetupItemPtr source;
+    showOneLoggedChannel(f, source);
+    auto* grid = dynamic_cast<vork::gui::wx::AbstractModelGrid*>(f.page->grid());
+    ASSERT_TRUE(grid);
+    const struct
+    {
+        const char* name;
+        int code;
+        int modifiers;
+        bool current;
+        bool opens;
+    } cases[] = {
+        { "Space", WXK_SPACE, wxMOD_NONE, true, true },
+        { "Return", WXK_RETURN, wxMOD_NONE, true, true },
+        { "pad Enter", WXK_NUMPAD_ENTER, wxMOD_NONE, true, true },
+        { "F2", WXK_F2, wxMOD_NONE, true, true },
+        { "Ctrl+F2", WXK_F2, wxMOD_CONTROL, true, false },
+        { "Shift+Space", WXK_SPACE, wxMOD_SHIFT, true, false },
+        { "Alt+Return", WXK_RETURN, wxMOD_ALT, true, false },
+        { "F3", WXK_F3, wxMOD_NONE, true, false },
+        { "F2 without a current row", WXK_F2, wxMOD_NONE, false, false },
+        { "Space without a current row", WXK_SPACE, wxMOD_NONE, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->clearSelection();
+        if (c.current) // Down from no selection goes to the first row, as the user does
+            pressKeyOn(grid->viewport(), WXK_DOWN, 0);
+        ASSERT_EQ(grid->currentIndex().isValid(), c.current);
+        ASSERT_FALSE(grid->editor());
+        pressKeyOn(grid->viewport(), c.code, 0, c.modifiers);
+        wxWindow* opened = grid->editor();
+        EXPECT_EQ(opened != nullptr, c.opens);
+        if (opened) {
+            EXPECT_TRUE(dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(opened));
+            EXPECT_EQ(grid->currentColumn(), LoggerChannelModelTraits::RateColumn) << "the rate, not the name";
+            grid->endEdit(vork::CloseEditorAction::Cancel);
+            qor::testing::pumpFor(10);
+        }
+    }
+}
+
+// The file question: its title, the filter (All Files only to read), the folder it remembers on OK
+// and nothing on Cancel.
+TEST(LoggerPage, TheFileQuestionOffersLogSetupsAndRemembersTheFolder)
+{
+    LoggerFrame f;
+    const std::filesystem::path folder = qor::testing::scratchFolder() / "log setups";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path earlier = qor::testing::scratchFolder() / "used before";
+    std::filesystem::create_directories(earlier);
+    const std::filesystem::path file = folder / "chosen.trellogsetup";
+    std::ofstream(file, std::ios::binary) << logSetupFileBytes({});
+    const struct
+    {
+        bool save;
+        bool merge;
+        int answer;
+        const char* title;
+        bool allFiles;
+    } cases[] = {
+        { true, false, wxID_OK, "Save Log Setup", false },
+        { false, false, wxID_OK, "Load Log Setup", true },
+        { false, true, wxID_OK, "Merge Log Setup", true },
+        { false, false, wxID_CANCEL, "Load Log Setup", true },
+        { true, false, wxID_CANCEL, "Save Log Setup", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title + std::string(c.answer == wxID_OK ? " OK" : " Cancel"));
+        UserSettings::instance().setLastFolder("logsetup", vork::String(earlier.string().c_str()));
+        std::string wildcard;
+        std::string openedIn;
+        std::string title;
+        DialogAnswerer answerer("log-setup-file", [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            if (!files) {
+                ADD_FAILURE() << "not the file dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            wildcard = files->GetWildcard().utf8_string();
+            openedIn = files->GetDirectory().utf8_string();
+            title = files->GetMessage().utf8_string();
+            files->SetPath(wxString::FromUTF8(file.string()));
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == file.string(); }, 5000))
+                << files->GetPath().utf8_string();
+            shown->EndModal(c.answer);
+        });
+        const vork::String path = LoggerTab::fileChooser()(f.frame, c.save, c.merge);
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(openedIn, earlier.string()) << "opens in the folder used last";
+        EXPECT_EQ(wildcard.rfind("Log Setups (*.trellogsetup)|*.trellogsetup", 0), 0u) << wildcard;
+        EXPECT_EQ(wildcard.find("All Files (*.*)|*.*") != std::string::npos, c.allFiles) << wildcard;
+        if (c.answer == wxID_OK) {
+            EXPECT_EQ(std::string(path.utf8_str()), file.string());
+            EXPECT_EQ(std::string(UserSettings::instance().logSetupFolder().utf8_str()), folder.string());
+        } else {
+            EXPECT_TRUE(path.empty());
+            EXPECT_EQ(std::string(UserSettings::instance().logSetupFolder().utf8_str()), earlier.string())
+                << "the folder stays as it was";
+        }
+    }
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "vork/widgets/text_edit.h"
 
 #include <wx/filedlg.h>
+#include <wx/weakref.h>
 
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,32 @@ protected:
     std::filesystem::path folder;
     int ports = 0;
 };
+
+// Commands that go before their window take the dialogs they opened with them; one already on its
+// way out is left to its own end, and the commands never opened need nothing.
+TEST_F(Dialogs, CommandsThatGoTakeTheirOpenDialogs)
+{
+    plug(kVx7L);
+    auto own = std::make_unique<Display::DisplayCommands>(*frame, *frame->taskDelegate());
+    ASSERT_TRUE(own->run("actions/programClock"));
+    ASSERT_TRUE(own->run("actions/uploadToDisplay"));
+    ASSERT_TRUE(own->run("actions/downloadFromDisplay"));
+    qor::testing::pumpFor(30);
+    wxWeakRef<wxDialog> clock(own->dialog("actions/programClock"));
+    wxWeakRef<wxDialog> upload(own->dialog("actions/uploadToDisplay"));
+    wxWeakRef<wxDialog> download(own->dialog("actions/downloadFromDisplay"));
+    ASSERT_TRUE(clock.get() && upload.get() && download.get());
+    EXPECT_EQ(own->dialog("actions/uploadFirmware"), nullptr);
+    download->Destroy(); // closing: deleted when the events are through
+    own.reset();
+    EXPECT_FALSE(clock.get()) << "deleted with the commands";
+    EXPECT_FALSE(upload.get());
+    qor::testing::pumpFor(50);
+    EXPECT_FALSE(download.get());
+    EXPECT_EQ(commands->dialog("actions/programClock"), nullptr) << "the window's own commands keep theirs";
+    frame->runDeviceCommand("actions/programClock");
+    EXPECT_NE(commands->dialog("actions/programClock"), nullptr);
+}
 
 TEST_F(Dialogs, EachCommandHasOneLiveDialog)
 {
