@@ -120,6 +120,39 @@ TEST(Canvas, EmptyWindowPaintsNothingAndKeepsItsDirtyArea)
     frame->Destroy();
 }
 
+// A layer that draws a smaller picture than the client leaves the rest in the window's colour.
+TEST(Canvas, UncoveredClientAreaTakesTheWindowColour)
+{
+    struct Case
+    {
+        int width, height;
+    };
+    const wxColour drawn(200, 10, 10);
+    const wxColour back(10, 180, 20);
+    for (const Case c : { Case { 12, 8 }, Case { 20, 8 }, Case { 12, 16 } }) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "canvas");
+        auto* window = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(20, 16));
+        window->SetBackgroundColour(back);
+        Canvas canvas;
+        canvas.attach(window, [&](BitmapBuffer& b) {
+            b.ensureSize(c.width, c.height, 24);
+            wxMemoryDC dc(b.bitmap());
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(drawn));
+            dc.DrawRectangle(0, 0, 20, 16);
+        });
+        const wxImage image = renderOf(canvas);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const wxColour expected = x < c.width && y < c.height ? drawn : back;
+                ASSERT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), expected)
+                    << x << "," << y;
+            }
+        frame->Destroy();
+    }
+}
+
 TaskButton::Content content(const String& title, const String& description = String(),
     const String& note = String(), const Icon& icon = Icon())
 {
