@@ -190,6 +190,19 @@ TEST(ColourPicker, SwatchIsFilledOnlyForAColour)
     EXPECT_EQ(edge, *wxBLACK);
 }
 
+// The swatch sits a pixel in from the corner, the text right after its pixel of space (a pixel down),
+// the button at the right end.
+TEST(ColourPicker, PartsSitInOneRow)
+{
+    Scene s;
+    const int side = rowHeight() - 4;
+    EXPECT_EQ(s.picker->swatch()->GetPosition(), wxPoint(1, 1));
+    EXPECT_EQ(s.picker->edit()->GetPosition(), wxPoint(1 + side + 1, 1));
+    EXPECT_EQ(s.picker->button()->GetPosition().x, s.picker->GetClientSize().x - side);
+    EXPECT_EQ(s.picker->button()->GetPosition().y, 0);
+    EXPECT_EQ(s.picker->edit()->GetRect().GetRight() + 1 + 1, s.picker->button()->GetPosition().x);
+}
+
 // While the completion list is open the wheel over the field moves its highlight a row per notch
 // (120 when the event gives no notch size); part notches add up.
 TEST(ColourPicker, WheelMovesTheCompletionHighlightByWholeNotches)
