@@ -315,6 +315,86 @@ TEST(GridKeys, TabWithoutAnEditorMovesTheFocusOn)
     pumpFor(20);
 }
 
+void pressKey(TestGrid* grid, int code)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.SetEventObject(grid->viewport());
+    grid->viewport()->GetEventHandler()->ProcessEvent(event);
+}
+
+// The arrow keys (and those of the number pad) move the current cell a step their way.
+TEST(GridKeys, ArrowsMoveTheCurrentCell)
+{
+    GridFrame f;
+    f.grid->setTable(5, 3);
+    f.settle();
+    struct Case
+    {
+        int code;
+        std::pair<int, int> step;
+    };
+    const Case cases[] = {
+        { WXK_LEFT, { -1, 0 } },
+        { WXK_NUMPAD_LEFT, { -1, 0 } },
+        { WXK_UP, { 0, -1 } },
+        { WXK_NUMPAD_UP, { 0, -1 } },
+        { WXK_RIGHT, { 1, 0 } },
+        { WXK_NUMPAD_RIGHT, { 1, 0 } },
+        { WXK_DOWN, { 0, 1 } },
+        { WXK_NUMPAD_DOWN, { 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        f.grid->moves.clear();
+        pressKey(f.grid, c.code);
+        EXPECT_EQ(f.grid->moves, (std::vector<std::pair<int, int>> { c.step }));
+    }
+}
+
+// Page Down and Page Up scroll by the rows that fit into the window, never above the top.
+TEST(GridKeys, PageKeysScrollAWindowful)
+{
+    GridFrame f(wxSize(300, 200));
+    f.grid->setTable(200, 3);
+    f.grid->setRowSize(20.0f);
+    f.grid->relayout();
+    f.settle();
+    int px = 0, py = 0;
+    f.grid->GetScrollPixelsPerUnit(&px, &py);
+    ASSERT_GT(py, 0);
+    auto page = [&] { return std::max(1, f.grid->viewport()->GetClientSize().y / py); };
+    auto top = [&] {
+        int x = 0, y = 0;
+        f.grid->GetViewStart(&x, &y);
+        return y;
+    };
+    ASSERT_EQ(top(), 0);
+    ASSERT_GT(page(), 2);
+    const struct
+    {
+        int code;
+        int pages; // from the top
+    } steps[] = {
+        { WXK_PAGEDOWN, 1 },
+        { WXK_PAGEDOWN, 2 },
+        { WXK_PAGEUP, 1 },
+        { WXK_PAGEUP, 0 },
+        { WXK_PAGEUP, 0 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.pages);
+        const int before = top();
+        const int n = page();
+        pressKey(f.grid, s.code);
+        const int expected = std::max(0, before + (s.code == WXK_PAGEUP ? -n : n));
+        EXPECT_EQ(top(), expected);
+        if (s.pages == 0)
+            EXPECT_EQ(top(), 0);
+    }
+    EXPECT_TRUE(f.grid->moves.empty());
+}
+
 TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
 {
     GridFrame f;
