@@ -263,6 +263,20 @@ TEST(PropertyGrid, TabOpensTheEditorAndShiftTabCommitsIt)
     EXPECT_EQ(grid->editor(), nullptr);
 }
 
+// Names and values are a pixel apart across and down; the name column starts 160 pixels wide.
+TEST(PropertyGrid, CellsAreAPixelApart)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    EXPECT_EQ(grid->columnAxis()->spacing(), 1);
+    EXPECT_EQ(grid->rowAxis()->spacing(), 1);
+    const wxRect name = grid->cellRect(0, 0);
+    const wxRect value = grid->cellRect(0, 1);
+    const wxRect below = grid->cellRect(1, 0);
+    EXPECT_EQ(value.x, name.GetRight() + 1 + 1);
+    EXPECT_EQ(below.y, name.GetBottom() + 1 + 1);
+}
+
 TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
 {
     PanelFixture f;
