@@ -395,6 +395,22 @@ TEST(GridKeys, PageKeysScrollAWindowful)
     EXPECT_TRUE(f.grid->moves.empty());
 }
 
+// The grid has the focus while its viewport has it, not while another window does.
+TEST(GridKeys, FocusIsTheViewportsNotAnotherWindows)
+{
+    GridFrame f(wxSize(300, 200));
+    f.grid->setTable(3, 3);
+    f.grid->SetSize(300, 150);
+    auto* other = new wxTextCtrl(f.frame, wxID_ANY, "", wxPoint(0, 160), wxSize(200, 30));
+    f.settle();
+    ASSERT_TRUE(focusForTyping(other));
+    EXPECT_FALSE(f.grid->HasFocus());
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    EXPECT_TRUE(f.grid->HasFocus());
+    ASSERT_TRUE(focusForTyping(other));
+    EXPECT_FALSE(f.grid->HasFocus());
+}
+
 TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
 {
     GridFrame f;
