@@ -651,6 +651,29 @@ TEST(Panel, ColoursAndFocusPolicy)
     EXPECT_TRUE(panel->AcceptsFocus());
 }
 
+// A panel refusing the focus refuses it for its children too; one that takes it takes it; one left to
+// the container answers as a plain panel does.
+TEST(Panel, FocusPolicyCoversTheChildren)
+{
+    struct Case
+    {
+        int policy;
+        int self, recursive; // -1: as a plain panel
+    };
+    const Case cases[] = { { -1, -1, -1 }, { 0, 1, 1 }, { 1, 0, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.policy);
+        Window w;
+        auto* panel = w.add(new Panel(w.frame, 0));
+        new wxTextCtrl(panel, wxID_ANY, "child");
+        auto* plain = w.add(new wxPanel(w.frame));
+        new wxTextCtrl(plain, wxID_ANY, "child");
+        panel->setFocusPolicy(c.policy);
+        EXPECT_EQ(panel->AcceptsFocus(), c.self < 0 ? plain->AcceptsFocus() : c.self == 1);
+        EXPECT_EQ(panel->AcceptsFocusRecursively(), c.recursive < 0 ? plain->AcceptsFocusRecursively() : c.recursive == 1);
+    }
+}
+
 // Colours set on a panel are the ones it shows, fixed ones and system ones alike, and a system one
 // is followed when it changes.
 TEST(Panel, SetColoursAreShownAndFollowed)
@@ -756,6 +779,50 @@ TEST(Slider, FractionAndTruncation)
     EXPECT_EQ(slider->GetValue(), 100);
     slider->setFraction(0.999);
     EXPECT_EQ(slider->GetValue(), 199);
+}
+
+// A moved slider emits its value and its fraction of the range once per new position.
+TEST(Slider, ScrollingEmitsNewPositionsOnly)
+{
+    Window w;
+    auto* slider = w.add(new Slider(w.frame));
+    slider->SetRange(100, 300);
+    std::vector<int> values;
+    std::vector<double> fractions;
+    Log log;
+    slider->valueChanged.connect(&log, [&](int v) { values.push_back(v); });
+    slider->fractionChanged.connect(&log, [&](double f) { fractions.push_back(f); });
+    for (const int p : { 150, 150, 300, 100 }) {
+        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), p);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(values, (std::vector<int> { 150, 300, 100 }));
+    EXPECT_EQ(fractions, (std::vector<double> { 0.25, 1.0, 0.0 }));
+    EXPECT_EQ(slider->fraction(), 0.0);
+}
+
+// The disabled face of a button's icon is the icon greyed towards white, or towards a dark grey in
+// the dark themes.
+TEST(Button, DisabledIconIsGreyedForTheTheme)
+{
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 200, 40, 40);
+    for (const int mode : { 0, 1 }) {
+        SCOPED_TRACE(mode);
+        vork::gui::wx::testing::ThemeScope theme(mode);
+        Window w;
+        auto* button = w.add(new Button(w.frame, "icon"));
+        button->setIcon(IconSourceScaled::create(wxBitmap(picture)));
+        const wxImage disabled = button->GetBitmapDisabled().ConvertToImage();
+        const wxImage expected = button->GetBitmap().ConvertToImage().ConvertToDisabled(mode == 0 ? 255 : 96);
+        ASSERT_TRUE(disabled.IsOk());
+        const int x = disabled.GetWidth() / 2;
+        const int y = disabled.GetHeight() / 2;
+        EXPECT_EQ(disabled.GetRed(x, y), expected.GetRed(x, y));
+        EXPECT_EQ(disabled.GetGreen(x, y), expected.GetGreen(x, y));
+        EXPECT_NE(disabled.GetRed(x, y), 200);
+    }
 }
 
 TEST(DestroyLater, RunsOnceAndOnlyWhileTheWindowLives)
