@@ -563,6 +563,74 @@ TEST(ModelGrid, ArrowKeysMoveTheCurrentCellByOne)
     }
 }
 
+// Without a selection Down takes the first row; Up and the sideways keys take the last one.
+TEST(ModelGrid, ArrowsWithoutASelectionTakeTheFirstOrTheLastRow)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.grid->setSelectionBehavior(0);
+    f.settle();
+    const struct
+    {
+        int key;
+        ModelIndex to;
+    } cases[] = {
+        { WXK_DOWN, ModelIndex(0, 0) },
+        { WXK_NUMPAD_DOWN, ModelIndex(0, 0) },
+        { WXK_UP, ModelIndex(3, 0) },
+        { WXK_RIGHT, ModelIndex(3, 0) },
+        { WXK_LEFT, ModelIndex(3, 0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        f.grid->clearSelection();
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        f.grid->onViewportKeyDown(key);
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().at(0), c.to);
+    }
+}
+
+// Shift with the arrows grows the selection from its anchor where several may be selected; in the
+// single selection mode it moves the one cell. Without a selection nothing is selected.
+TEST(ModelGrid, ShiftArrowsExtendTheSelection)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.grid->setSelectionBehavior(0);
+    f.settle();
+    auto shiftKey = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetShiftDown(true);
+        f.grid->onViewportKeyDown(key);
+    };
+    for (const int mode : { 2, 3, 4 }) {
+        SCOPED_TRACE(mode);
+        f.grid->setSelectionMode(mode);
+        f.grid->clearSelection();
+        shiftKey(WXK_DOWN);
+        EXPECT_TRUE(f.grid->selection().isEmpty());
+        f.grid->setSelection(ModelSelection(ModelIndex(1, 1)));
+        shiftKey(WXK_DOWN);
+        shiftKey(WXK_DOWN);
+        EXPECT_EQ(f.grid->selection().size(), 3);
+        EXPECT_EQ(selectedRows(f.grid->selection()), (std::vector<int> { 1, 2, 3 }));
+        EXPECT_TRUE(f.grid->selection().contains(ModelIndex(3, 1)));
+        EXPECT_EQ(f.grid->currentIndex(), ModelIndex(3, 1));
+        shiftKey(WXK_UP);
+        EXPECT_EQ(selectedRows(f.grid->selection()), (std::vector<int> { 1, 2 }));
+    }
+    f.grid->setSelectionMode(1);
+    f.grid->setSelection(ModelSelection(ModelIndex(1, 1)));
+    shiftKey(WXK_DOWN);
+    ASSERT_EQ(f.grid->selection().size(), 1);
+    EXPECT_EQ(f.grid->selection().at(0), ModelIndex(2, 1));
+}
+
 TEST(ModelGrid, EditorsFromTheFactory)
 {
     ModelGridFrame f;
