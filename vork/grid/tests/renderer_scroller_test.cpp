@@ -10,7 +10,9 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -276,6 +278,70 @@ TEST(AutoScroller, DirectionsAndIntervals)
     scroller.stop();
     EXPECT_FALSE(scroller.isActive());
     scroller.stop(); // harmless when stopped
+}
+
+// Beside the left edge the steps go left, and only sideways while the pointer is level with the
+// still band.
+TEST(AutoScroller, SidewaysStepsOnlyForTheSideBand)
+{
+    GridFrame f(wxSize(200, 200));
+    f.settle();
+    wxWindow* w = f.grid->viewport();
+    const wxPoint origin = w->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = w->GetClientSize();
+    ASSERT_GE(size.x, 60);
+    std::vector<std::pair<int, int>> steps;
+    AutoScroller scroller;
+    scroller.setCallback(
+        [&](const wxPoint&, int orientation, int direction) { steps.emplace_back(orientation, direction); });
+    scroller.update(w, wxPoint(origin.x + 5, origin.y + size.y / 2));
+    EXPECT_EQ(scroller.directionX(), -1);
+    EXPECT_EQ(scroller.directionY(), 0);
+    steps.clear();
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(2));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>> { { wxHORIZONTAL, -1 } }));
+    scroller.update(w, wxPoint(origin.x + size.x - 3, origin.y + size.y / 2));
+    EXPECT_EQ(scroller.directionX(), 1);
+    steps.clear();
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(4));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>> { { wxHORIZONTAL, 1 } }));
+    // in the still middle nothing steps
+    scroller.update(w, wxPoint(origin.x + size.x / 2, origin.y + size.y / 2));
+    steps.clear();
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(6));
+    EXPECT_TRUE(steps.empty());
+    scroller.stop();
+}
+
+// Without a callback the window itself scrolls a line per step.
+TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
+    wxString text;
+    for (int i = 0; i < 100; ++i)
+        text << i << "\n";
+    auto* window = new wxTextCtrl(frame, wxID_ANY, text, wxPoint(0, 0), wxSize(200, 120), wxTE_MULTILINE);
+    frame->Show();
+    qor::testing::pumpUntil([&] { return window->IsShownOnScreen(); });
+    window->ShowPosition(0);
+    qor::testing::pumpFor(50);
+    auto top = [&] {
+        qor::testing::pumpFor(20);
+        return window->GetScrollPos(wxVERTICAL);
+    };
+    ASSERT_EQ(top(), 0);
+    AutoScroller scroller;
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    scroller.update(window, wxPoint(origin.x + size.x / 2, origin.y + size.y - 2));
+    ASSERT_EQ(scroller.directionY(), 1);
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(2));
+    const int once = top();
+    EXPECT_GT(once, 0);
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(4));
+    EXPECT_GT(top(), once);
+    scroller.stop();
+    frame->Destroy();
 }
 
 TEST(AutoScroller, LowWindowsSplitAtTheMiddle)
