@@ -411,6 +411,33 @@ TEST(GridKeys, FocusIsTheViewportsNotAnotherWindows)
     EXPECT_FALSE(f.grid->HasFocus());
 }
 
+// Centring sets the alignment of every column without its own, and the vertical one; a grid's tool
+// tip is its cells' tip; a new column axis replaces the old one, the same one again changes nothing.
+TEST(GridLayout, AlignmentToolTipAndColumnAxis)
+{
+    GridFrame f;
+    f.grid->setTable(2, 3);
+    EXPECT_EQ(f.grid->columnAlignment(1), 0);
+    EXPECT_EQ(f.grid->verticalAlignment(), 0);
+    f.grid->centreTextHorizontally();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(f.grid->columnAlignment(c), 1) << c;
+    EXPECT_EQ(f.grid->verticalAlignment(), 0);
+    f.grid->centreTextVertically();
+    EXPECT_EQ(f.grid->verticalAlignment(), 1);
+
+    f.grid->SetToolTip("cells");
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "cells");
+
+    GridAxis* before = f.grid->columnAxis();
+    f.grid->setColumnAxis(before);
+    EXPECT_EQ(f.grid->columnAxis(), before);
+    EXPECT_EQ(f.grid->columnAxis()->count(), 3);
+    auto* replacement = new GridAxisVariable;
+    f.grid->setColumnAxis(replacement);
+    EXPECT_EQ(f.grid->columnAxis(), replacement);
+}
+
 TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
 {
     GridFrame f;
