@@ -1409,6 +1409,27 @@ TEST(HeaderCtrl, DividerDragResizesTheColumnAndRightClickNamesOne)
     EXPECT_EQ(events, (std::vector<std::string> { "click 0 80", "right 2 0" }));
 }
 
+// A divider is grabbed within 3 pixels either side of it; farther off a press is on a column.
+TEST(HeaderCtrl, DividerGripReachesThreePixelsEachWay)
+{
+    const struct
+    {
+        int x;
+        bool divider;
+    } cases[] = { { 76, false }, { 77, true }, { 80, true }, { 83, true }, { 84, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        HeaderFrame f;
+        int begun = -1;
+        f.header->Bind(vorkEVT_HEADER_BEGIN_TRACK, [&](VorkWxHeaderEvent& e) { begun = e.column; });
+        pressAt(f.header, wxEVT_LEFT_DOWN, wxPoint(c.x, 12));
+        EXPECT_EQ(begun, c.divider ? 0 : -1);
+        pressAt(f.header, wxEVT_LEFT_UP, wxPoint(c.x, 12));
+        if (f.header->HasCapture())
+            f.header->ReleaseMouse();
+    }
+}
+
 // A lost capture ends the tracking of a divider.
 TEST(HeaderCtrl, LostCaptureEndsTheTracking)
 {
