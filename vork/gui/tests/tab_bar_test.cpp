@@ -565,6 +565,33 @@ TEST(TabBar, TabsMenuPicturesMarkTheCurrentTab)
     }
 }
 
+// Selecting a tab out of view scrolls it in: one past the right end comes in at the right end, one
+// left of the first shown becomes the first.
+TEST(TabBar, SelectingATabOutOfViewScrollsItIn)
+{
+    Bar b;
+    for (int i = 0; i < 12; ++i)
+        b.add(("Tab number " + std::to_string(i)).c_str());
+    b.show("tab_bar_select_scrolls");
+    b.bar->selectIndex(0);
+    b.settle();
+    ASSERT_EQ(b.bar->firstVisible(), 0);
+    ASSERT_GT(b.bar->lastFirstVisible(), 3);
+    b.bar->selectIndex(6);
+    for (int i = 0; i < 20; ++i)
+        b.tick(100);
+    EXPECT_GT(b.bar->firstVisible(), 0);
+    EXPECT_LE(b.bar->firstVisible(), 6);
+    const TabBarItem* six = b.tab(6);
+    ASSERT_LT(2 * six->targetWidth, b.bar->tabAreaRight() - b.bar->tabAreaLeft());
+    EXPECT_LE(six->targetX + six->targetWidth, b.bar->tabAreaRight());
+    EXPECT_GE(six->targetX, b.bar->tabAreaLeft());
+    EXPECT_LT(b.bar->firstVisible(), 6); // room for the one before it too
+    b.bar->selectIndex(1);
+    b.settle();
+    EXPECT_EQ(b.bar->firstVisible(), 1);
+}
+
 class Upper : public TabBarTransformer
 {
 public:
