@@ -254,6 +254,57 @@ TEST(TaskButton, Faces)
     frame->Destroy();
 }
 
+// In the dark theme a hovered or focused button gets a frame: the shadow colour when only hovered,
+// the highlight when focused; filled with the shadow colour under the pointer, the face colour else.
+TEST(TaskButton, DarkFacesByState)
+{
+    vork::gui::wx::testing::ThemeScope dark(1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dark task buttons", wxPoint(50, 50), wxSize(420, 300));
+    auto* button = new TaskButton(frame, 5032, content("Keep both files"));
+    button->SetPosition(wxPoint(10, 10));
+    auto* other = new TaskButton(frame, 5039, content("Replace"));
+    other->SetPosition(wxPoint(10, 150));
+    frame->Show();
+    const wxColour shadow = SmartColour(wxSYS_COLOUR_BTNSHADOW).colour();
+    const wxColour highlight = SmartColour(wxSYS_COLOUR_HIGHLIGHT).colour();
+    const wxColour face = SmartColour(wxSYS_COLOUR_BTNFACE).colour();
+    const wxColour workspace = SmartColour(wxSYS_COLOUR_APPWORKSPACE).colour();
+    ASSERT_NE(shadow, highlight);
+    ASSERT_NE(shadow, face);
+    auto at = [](const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    struct Case
+    {
+        const char* name;
+        bool focus, hovered;
+        wxColour edge, fill;
+    };
+    const Case cases[] = {
+        { "plain", false, false, workspace, workspace },
+        { "hovered", false, true, shadow, shadow },
+        { "focused", true, false, highlight, face },
+        { "focused and hovered", true, true, highlight, shadow },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focus) {
+            ASSERT_TRUE(focusForTyping(button));
+        } else {
+            ASSERT_TRUE(focusForTyping(other));
+        }
+        hover(button, c.hovered);
+        button->canvas().invalidateAll();
+        const wxImage image = renderOf(button->canvas());
+        const int w = image.GetWidth();
+        const int h = image.GetHeight();
+        EXPECT_EQ(at(image, w / 2, 0), c.edge);
+        EXPECT_EQ(at(image, 0, h / 2), c.edge);
+        EXPECT_EQ(at(image, w - 3, h - 3), c.fill);
+    }
+    frame->Destroy();
+}
+
 TEST(TaskButton, ClicksAndKeys)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "task button clicks", wxPoint(50, 50), wxSize(300, 200));
