@@ -1430,6 +1430,33 @@ TEST(HeaderCtrl, DividerGripReachesThreePixelsEachWay)
     }
 }
 
+// In the light theme a sort arrow is drawn at the right of its column only: an unsorted column's right
+// part is as plain as its background, each row one colour.
+TEST(HeaderCtrl, LightThemeDrawsArrowsOnlyOnSortedColumns)
+{
+    HeaderFrame f;
+    ASSERT_FALSE(f.header->darkTheme());
+    // each row across x 44..74 of a column (after the text, before the divider) is one colour
+    auto plain = [](const wxImage& image, int column) {
+        const int from = column * 80 + 44;
+        for (int y = 3; y < 21; ++y)
+            for (int x = from; x < from + 31; ++x)
+                if (image.GetRed(x, y) != image.GetRed(from, y) || image.GetGreen(x, y) != image.GetGreen(from, y)
+                    || image.GetBlue(x, y) != image.GetBlue(from, y))
+                    return false;
+        return true;
+    };
+    const wxImage unsorted = f.paint();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(plain(unsorted, column)) << column;
+    f.header->SetSortArrow(1, VorkWxHeaderSortDown);
+    f.header->SetSortArrow(2, VorkWxHeaderSortUp);
+    const wxImage sorted = f.paint();
+    EXPECT_TRUE(plain(sorted, 0));
+    EXPECT_FALSE(plain(sorted, 1));
+    EXPECT_FALSE(plain(sorted, 2));
+}
+
 // A lost capture ends the tracking of a divider.
 TEST(HeaderCtrl, LostCaptureEndsTheTracking)
 {
