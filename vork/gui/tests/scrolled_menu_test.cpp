@@ -276,6 +276,24 @@ TEST(ScrolledMenu, RowPictureIsCentredInTheGutter)
     EXPECT_EQ(bottom, top + 5);
 }
 
+// Each row owns its pixels from its top one on; above the first row and below the last there is none.
+TEST(ScrolledMenu, HitTestFromTheTopPixelOfEachRow)
+{
+    Scene s(3);
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    ASSERT_EQ(panel->viewStartPixels(), 0);
+    const int h = panel->itemHeight();
+    const struct
+    {
+        int y, row;
+    } cases[] = { { -1, -1 }, { 0, 0 }, { h - 1, 0 }, { h, 1 }, { 3 * h - 1, 2 }, { 3 * h, -1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(panel->hitTest(wxPoint(10, c.y)), c.row);
+    }
+}
+
 // Leaving the panel drops the hovered row.
 TEST(ScrolledMenu, LeavingDropsTheHoveredRow)
 {
