@@ -438,6 +438,31 @@ TEST(GridLayout, AlignmentToolTipAndColumnAxis)
     EXPECT_EQ(f.grid->columnAxis(), replacement);
 }
 
+// A cell's tool tip is its text; moving the window takes the tip away until the pointer moves over a
+// cell again.
+TEST(GridMouse, CellToolTipGoesWhenTheWindowMoves)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.grid->enableToolTips(true);
+    f.settle();
+    auto motion = [&](int row, int column) {
+        const wxRect r = f.grid->clientCellRect(row, column);
+        wxMouseEvent event(wxEVT_MOTION);
+        event.SetPosition(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        event.SetEventObject(f.grid->viewport());
+        f.grid->viewport()->GetEventHandler()->ProcessEvent(event);
+    };
+    motion(1, 2);
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "r1c2");
+    f.frame->Move(f.frame->GetPosition() + wxPoint(30, 20));
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->viewport()->GetToolTip() == nullptr; }, 3000));
+    motion(1, 2);
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "r1c2");
+    motion(2, 0);
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "r2c0");
+}
+
 TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
 {
     GridFrame f;
