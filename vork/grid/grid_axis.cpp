@@ -9,9 +9,13 @@ namespace vork::gui {
 
 GridAxis::~GridAxis() = default;
 
-bool GridAxis::isInSpacing(int position) const
+bool GridAxis::isInSpacing(int pos) const
 {
-    return static_cast<float>(endOffset(position)) >= size(indexAt(position));
+    const int i = indexAt(pos);
+    if (i < 0 || i >= count())
+        return false;
+    const int end = position(i + 1);
+    return end - spacing() <= pos && pos < end;
 }
 
 int GridAxis::nearestBoundary(int position) const

@@ -214,6 +214,27 @@ TEST(GenericModelEditor, AddOnlyEndsTheEditWithoutTheModelFlag)
     }
 }
 
+// Sorting without a header shows the rows in ascending order of the first column; sortByColumn1
+// orders them by the second, ascending too.
+TEST(GenericModelEditor, SortingWithoutAHeaderIsAscending)
+{
+    EditorFrame f(GenericModelEditor::Sorting);
+    vork::Model* shown = f.editor.grid()->model();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < shown->rowCount(vork::ModelIndex()); ++r)
+            out.push_back(shown->text(shown->index(r, 0, vork::ModelIndex()), vork::RoleDisplay).utf8_string());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string> { "a", "b", "c" }));
+    // the model holds c, a, b: give them keys in another order
+    f.model->setKeyQuietly(0, 1);
+    f.model->setKeyQuietly(1, 3);
+    f.model->setKeyQuietly(2, 2);
+    f.editor.sortByColumn1();
+    EXPECT_EQ(names(), (std::vector<std::string> { "c", "b", "a" }));
+}
+
 TEST(GenericModelEditor, SortedListCannotBeReorderedAndItsSortIsSaved)
 {
     const std::int32_t flags = GenericModelEditor::UpButton | GenericModelEditor::DownButton

@@ -156,6 +156,57 @@ TEST(GridAxis, IndexAtOutsideTheAxis)
     }
 }
 
+// The spacing is the last pixels of each index, on every kind of axis; nothing outside the axis is.
+TEST(GridAxis, SpacingIsTheLastPixelsOfEachIndex)
+{
+    GridAxisFixed fixed;
+    fixed.setCount(3);
+    fixed.setUniformSize(20.0f);
+    GridAxisVariable variable;
+    variable.setCount(3);
+    variable.setUniformSize(20.0f);
+    auto automatic = threeEqual(60);
+    const GridAxis* axes[] = { &fixed, &variable, automatic.get() };
+    struct Case
+    {
+        int position;
+        bool inSpacing;
+    };
+    const Case cases[] = { { -1, false }, { 0, false }, { 17, false }, { 18, true }, { 19, true }, { 20, false },
+        { 37, false }, { 38, true }, { 58, true }, { 59, true }, { 60, false }, { 61, false } };
+    for (const GridAxis* constAxis : axes) {
+        auto* axis = const_cast<GridAxis*>(constAxis);
+        SCOPED_TRACE(axis == &fixed ? "fixed" : axis == &variable ? "variable" : "auto");
+        ASSERT_EQ(axis->totalSize(), 60);
+        axis->setSpacing(2);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.position);
+            EXPECT_EQ(axis->isInSpacing(c.position), c.inSpacing);
+        }
+        axis->setSpacing(0);
+        for (const Case& c : cases)
+            EXPECT_FALSE(axis->isInSpacing(c.position)) << c.position;
+    }
+}
+
+// Relative sizes of a fixed axis are shares of its total, none of an empty one; the kinds without
+// limits of their total report -1 for both.
+TEST(GridAxisFixed, RelativeSizesAndLimits)
+{
+    GridAxisFixed axis;
+    axis.setCount(0);
+    axis.setUniformSize(10.0f);
+    EXPECT_EQ(axis.relativeSize(0), 0.0f);
+    axis.setCount(4);
+    EXPECT_FLOAT_EQ(axis.relativeSize(0), 0.25f);
+    EXPECT_FLOAT_EQ(axis.relativeSize(3), 0.25f);
+    GridAxisVariable variable;
+    EXPECT_EQ(variable.minimumTotal(), -1);
+    EXPECT_EQ(variable.maximumTotal(), -1);
+    auto automatic = threeEqual(300);
+    EXPECT_EQ(automatic->maximumTotal(), -1);
+}
+
 TEST(GridAxisVariable, SizesSurviveShrinkAndRegrowth)
 {
     GridAxisVariable axis;
@@ -217,6 +268,27 @@ TEST(GridAxisVariable, ResizableFlags)
     all.setCount(2);
     EXPECT_TRUE(all.isResizable(0));
     EXPECT_TRUE(all.isResizable(1));
+}
+
+// A flag set past the stored flags grows them; the ones between stay off.
+TEST(GridAxisVariable, ResizableFlagPastTheEnd)
+{
+    GridAxisVariable variable;
+    variable.setCount(2);
+    variable.setResizable(-1, true);
+    variable.setResizable(5, true);
+    EXPECT_TRUE(variable.isResizable(5));
+    for (int i = -1; i < 5; ++i)
+        EXPECT_FALSE(variable.isResizable(i)) << i;
+    EXPECT_FALSE(variable.isResizable(6));
+
+    auto automatic = threeEqual(300);
+    automatic->setResizable(5, true);
+    EXPECT_FALSE(automatic->isResizable(5)); // past the count
+    automatic->setCount(6);
+    EXPECT_TRUE(automatic->isResizable(5));
+    EXPECT_FALSE(automatic->isResizable(4));
+    EXPECT_FALSE(automatic->isResizable(3));
 }
 
 TEST(GridAxisVariable, RelativeAndAbsoluteSizes)
@@ -326,6 +398,10 @@ TEST(GridAxisAutoVariable, CountKeepsWeightsAndFlags)
     EXPECT_TRUE(axis->isResizable(0));
     EXPECT_FALSE(axis->isResizable(3));
     EXPECT_EQ(axis->minimumTotal(), -1);
+    EXPECT_EQ(axis->storedSize(-1), 0.0f);
+    EXPECT_EQ(axis->storedSize(0), 1.5f);
+    EXPECT_EQ(axis->storedSize(2), 1.0f);
+    EXPECT_EQ(axis->storedSize(3), 0.0f);
     const float fractions[] = { 1.0f, 3.0f };
     axis->setRelativeSizes(fractions, 2); // the sum covers the values given only
     EXPECT_EQ(axis->position(1), 75);

@@ -315,6 +315,154 @@ TEST(GridKeys, TabWithoutAnEditorMovesTheFocusOn)
     pumpFor(20);
 }
 
+void pressKey(TestGrid* grid, int code)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.SetEventObject(grid->viewport());
+    grid->viewport()->GetEventHandler()->ProcessEvent(event);
+}
+
+// The arrow keys (and those of the number pad) move the current cell a step their way.
+TEST(GridKeys, ArrowsMoveTheCurrentCell)
+{
+    GridFrame f;
+    f.grid->setTable(5, 3);
+    f.settle();
+    struct Case
+    {
+        int code;
+        std::pair<int, int> step;
+    };
+    const Case cases[] = {
+        { WXK_LEFT, { -1, 0 } },
+        { WXK_NUMPAD_LEFT, { -1, 0 } },
+        { WXK_UP, { 0, -1 } },
+        { WXK_NUMPAD_UP, { 0, -1 } },
+        { WXK_RIGHT, { 1, 0 } },
+        { WXK_NUMPAD_RIGHT, { 1, 0 } },
+        { WXK_DOWN, { 0, 1 } },
+        { WXK_NUMPAD_DOWN, { 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        f.grid->moves.clear();
+        pressKey(f.grid, c.code);
+        EXPECT_EQ(f.grid->moves, (std::vector<std::pair<int, int>> { c.step }));
+    }
+}
+
+// Page Down and Page Up scroll by the rows that fit into the window, never above the top.
+TEST(GridKeys, PageKeysScrollAWindowful)
+{
+    GridFrame f(wxSize(300, 200));
+    f.grid->setTable(200, 3);
+    f.grid->setRowSize(20.0f);
+    f.grid->relayout();
+    f.settle();
+    int px = 0, py = 0;
+    f.grid->GetScrollPixelsPerUnit(&px, &py);
+    ASSERT_GT(py, 0);
+    auto page = [&] { return std::max(1, f.grid->viewport()->GetClientSize().y / py); };
+    auto top = [&] {
+        int x = 0, y = 0;
+        f.grid->GetViewStart(&x, &y);
+        return y;
+    };
+    ASSERT_EQ(top(), 0);
+    ASSERT_GT(page(), 2);
+    const struct
+    {
+        int code;
+        int pages; // from the top
+    } steps[] = {
+        { WXK_PAGEDOWN, 1 },
+        { WXK_PAGEDOWN, 2 },
+        { WXK_PAGEUP, 1 },
+        { WXK_PAGEUP, 0 },
+        { WXK_PAGEUP, 0 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.pages);
+        const int before = top();
+        const int n = page();
+        pressKey(f.grid, s.code);
+        const int expected = std::max(0, before + (s.code == WXK_PAGEUP ? -n : n));
+        EXPECT_EQ(top(), expected);
+        if (s.pages == 0)
+            EXPECT_EQ(top(), 0);
+    }
+    EXPECT_TRUE(f.grid->moves.empty());
+}
+
+// The grid has the focus while its viewport has it, not while another window does.
+TEST(GridKeys, FocusIsTheViewportsNotAnotherWindows)
+{
+    GridFrame f(wxSize(300, 200));
+    f.grid->setTable(3, 3);
+    f.grid->SetSize(300, 150);
+    auto* other = new wxTextCtrl(f.frame, wxID_ANY, "", wxPoint(0, 160), wxSize(200, 30));
+    f.settle();
+    ASSERT_TRUE(focusForTyping(other));
+    EXPECT_FALSE(f.grid->HasFocus());
+    ASSERT_TRUE(focusForTyping(f.grid->viewport()));
+    EXPECT_TRUE(f.grid->HasFocus());
+    ASSERT_TRUE(focusForTyping(other));
+    EXPECT_FALSE(f.grid->HasFocus());
+}
+
+// Centring sets the alignment of every column without its own, and the vertical one; a grid's tool
+// tip is its cells' tip; a new column axis replaces the old one, the same one again changes nothing.
+TEST(GridLayout, AlignmentToolTipAndColumnAxis)
+{
+    GridFrame f;
+    f.grid->setTable(2, 3);
+    EXPECT_EQ(f.grid->columnAlignment(1), 0);
+    EXPECT_EQ(f.grid->verticalAlignment(), 0);
+    f.grid->centreTextHorizontally();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(f.grid->columnAlignment(c), 1) << c;
+    EXPECT_EQ(f.grid->verticalAlignment(), 0);
+    f.grid->centreTextVertically();
+    EXPECT_EQ(f.grid->verticalAlignment(), 1);
+
+    f.grid->SetToolTip("cells");
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "cells");
+
+    GridAxis* before = f.grid->columnAxis();
+    f.grid->setColumnAxis(before);
+    EXPECT_EQ(f.grid->columnAxis(), before);
+    EXPECT_EQ(f.grid->columnAxis()->count(), 3);
+    auto* replacement = new GridAxisVariable;
+    f.grid->setColumnAxis(replacement);
+    EXPECT_EQ(f.grid->columnAxis(), replacement);
+}
+
+// A cell's tool tip is its text; moving the window takes the tip away until the pointer moves over a
+// cell again.
+TEST(GridMouse, CellToolTipGoesWhenTheWindowMoves)
+{
+    GridFrame f;
+    f.grid->setTable(3, 3);
+    f.grid->enableToolTips(true);
+    f.settle();
+    auto motion = [&](int row, int column) {
+        const wxRect r = f.grid->clientCellRect(row, column);
+        wxMouseEvent event(wxEVT_MOTION);
+        event.SetPosition(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        event.SetEventObject(f.grid->viewport());
+        f.grid->viewport()->GetEventHandler()->ProcessEvent(event);
+    };
+    motion(1, 2);
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "r1c2");
+    f.frame->Move(f.frame->GetPosition() + wxPoint(30, 20));
+    ASSERT_TRUE(pumpUntil([&] { return f.grid->viewport()->GetToolTip() == nullptr; }, 3000));
+    motion(1, 2);
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "r1c2");
+    motion(2, 0);
+    EXPECT_EQ(f.grid->viewport()->GetToolTipText(), "r2c0");
+}
+
 TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
 {
     GridFrame f;

@@ -226,6 +226,49 @@ TEST(GridPainting, ScrollingOneRowRepaintsOneStrip)
     EXPECT_EQ(grid->paintedRects[0].GetSize(), wxSize(view.x + 1, view.y + 1));
 }
 
+// Scrolling back up or sideways repaints just the strip that came into view, on its side.
+TEST(GridPainting, ScrollingBackOrSidewaysRepaintsTheUncoveredStrip)
+{
+    GridFrame f(wxSize(300, 200));
+    TestGrid* grid = f.grid;
+    grid->setTable(1000, 40);
+    f.settle();
+    grid->Scroll(2, 2);
+    grid->viewport()->Update();
+    const wxSize view = grid->viewport()->GetClientSize();
+    int ux = 0, uy = 0;
+    grid->GetScrollPixelsPerUnit(&ux, &uy);
+    ASSERT_GT(ux, 0);
+    ASSERT_GT(uy, 0);
+    const struct
+    {
+        const char* name;
+        int x, y; // scroll units
+        int side; // 0 left, 1 right, 2 top
+    } cases[] = {
+        { "up a row", 2, 1, 2 },
+        { "right", 3, 1, 1 },
+        { "left", 2, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->resetRecords();
+        grid->Scroll(c.x, c.y);
+        grid->viewport()->Update();
+        const wxPoint o = grid->viewStartPixels();
+        ASSERT_EQ(o, wxPoint(c.x * ux, c.y * uy));
+        wxRect strip;
+        if (c.side == 0)
+            strip = wxRect(o.x, o.y, ux, view.y);
+        else if (c.side == 1)
+            strip = wxRect(o.x + view.x - ux, o.y, ux, view.y);
+        else
+            strip = wxRect(o.x, o.y, view.x, uy);
+        ASSERT_EQ(grid->paintedRects.size(), 1u);
+        EXPECT_EQ(grid->paintedRects[0], strip);
+    }
+}
+
 TEST(GridPainting, InvalidCellIsRepaintedAlone)
 {
     GridFrame f;

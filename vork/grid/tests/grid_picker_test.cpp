@@ -461,6 +461,66 @@ TEST(GridPicker, WheelNotchesAccumulate)
     EXPECT_EQ(f.picker->current().row(), 0) << "kept within the rows";
 }
 
+// Down past the last row stops at it.
+TEST(GridPicker, WheelStopsAtTheLastRow)
+{
+    PickerFixture f;
+    f.picker->setCurrent(f.model->index(3, 0));
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_wheelRotation = -360;
+    event.m_wheelDelta = 120;
+    f.picker->onMouseWheel(event);
+    EXPECT_EQ(f.picker->current().row(), 4);
+    f.picker->onMouseWheel(event);
+    EXPECT_EQ(f.picker->current().row(), 4);
+}
+
+// With the popup open the wheel scrolls its list by whole rows, never above the top, and leaves the
+// current index.
+TEST(GridPicker, WheelScrollsTheOpenPopup)
+{
+    PickerFixture f;
+    std::vector<modeltest::Row> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({ vork::String(("row " + std::to_string(i)).c_str()), i });
+    f.model->fill(rows);
+    f.picker->setCurrent(f.model->index(0, 0));
+    f.key(WXK_F4, false);
+    ASSERT_TRUE(f.picker->isPopupShown());
+    pumpFor(30);
+    AbstractModelGrid* grid = f.picker->grid();
+    const int row = grid->rowRect(0).height;
+    ASSERT_GT(row, 0);
+    auto wheel = [&](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        f.picker->onMouseWheel(event);
+        return grid->viewStartPixels().y;
+    };
+    const int top = grid->viewStartPixels().y;
+    ASSERT_EQ(top, 0);
+    const int two = wheel(-240);
+    EXPECT_GT(two, 0);
+    EXPECT_LE(std::abs(two - 2 * row), row / 2 + 1);
+    EXPECT_GT(wheel(-120), two);
+    EXPECT_EQ(wheel(1200), 0);
+    EXPECT_EQ(f.picker->current().row(), 0);
+}
+
+// A context menu request on a closed picker opens its popup.
+TEST(GridPicker, ContextMenuOpensThePopup)
+{
+    PickerFixture f;
+    ASSERT_FALSE(f.picker->isPopupShown());
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, f.picker->GetId(), wxDefaultPosition);
+    event.SetEventObject(f.picker);
+    f.picker->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(f.picker->isPopupShown());
+    f.picker->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(f.picker->isPopupShown());
+}
+
 TEST(GridPicker, HidingClosesThePopup)
 {
     PickerFixture f;

@@ -595,6 +595,119 @@ TEST(ModelGrid, ArrowKeysMoveTheCurrentCellByOne)
     }
 }
 
+// Without a selection Down takes the first row; Up and the sideways keys take the last one.
+TEST(ModelGrid, ArrowsWithoutASelectionTakeTheFirstOrTheLastRow)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.grid->setSelectionBehavior(0);
+    f.settle();
+    const struct
+    {
+        int key;
+        ModelIndex to;
+    } cases[] = {
+        { WXK_DOWN, ModelIndex(0, 0) },
+        { WXK_NUMPAD_DOWN, ModelIndex(0, 0) },
+        { WXK_UP, ModelIndex(3, 0) },
+        { WXK_RIGHT, ModelIndex(3, 0) },
+        { WXK_LEFT, ModelIndex(3, 0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        f.grid->clearSelection();
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        f.grid->onViewportKeyDown(key);
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().at(0), c.to);
+    }
+}
+
+// Shift with the arrows grows the selection from its anchor where several may be selected; in the
+// single selection mode it moves the one cell. Without a selection nothing is selected.
+TEST(ModelGrid, ShiftArrowsExtendTheSelection)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(5, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.grid->setSelectionBehavior(0);
+    f.settle();
+    auto shiftKey = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetShiftDown(true);
+        f.grid->onViewportKeyDown(key);
+    };
+    for (const int mode : { 2, 3, 4 }) {
+        SCOPED_TRACE(mode);
+        f.grid->setSelectionMode(mode);
+        f.grid->clearSelection();
+        shiftKey(WXK_DOWN);
+        EXPECT_TRUE(f.grid->selection().isEmpty());
+        f.grid->setSelection(ModelSelection(ModelIndex(1, 1)));
+        shiftKey(WXK_DOWN);
+        shiftKey(WXK_DOWN);
+        EXPECT_EQ(f.grid->selection().size(), 3);
+        EXPECT_EQ(selectedRows(f.grid->selection()), (std::vector<int> { 1, 2, 3 }));
+        EXPECT_TRUE(f.grid->selection().contains(ModelIndex(3, 1)));
+        EXPECT_EQ(f.grid->currentIndex(), ModelIndex(3, 1));
+        shiftKey(WXK_UP);
+        EXPECT_EQ(selectedRows(f.grid->selection()), (std::vector<int> { 1, 2 }));
+    }
+    f.grid->setSelectionMode(1);
+    f.grid->setSelection(ModelSelection(ModelIndex(1, 1)));
+    shiftKey(WXK_DOWN);
+    ASSERT_EQ(f.grid->selection().size(), 1);
+    EXPECT_EQ(f.grid->selection().at(0), ModelIndex(2, 1));
+}
+
+// A context menu request names the index under the pointer to whichever of the two signals has a
+// listener (both when both have); without either the grid's plain request is sent with the point.
+TEST(ModelGrid, ContextMenuNamesTheIndexToItsListeners)
+{
+    const struct
+    {
+        const char* name;
+        bool forIndex, atIndex, plain;
+    } cases[] = {
+        { "index only", true, false, false },
+        { "index and point only", false, true, false },
+        { "both", true, true, false },
+        { "neither", false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B", "C" }));
+        f.grid->setModel(model.get());
+        f.settle();
+        std::vector<std::string> log;
+        if (c.forIndex)
+            f.grid->contextMenuForIndex.connect(nullptr, [&](ModelIndex i) {
+                log.push_back("for " + std::to_string(i.row()) + "," + std::to_string(i.column()));
+            });
+        if (c.atIndex)
+            f.grid->contextMenuAtIndex.connect(nullptr, [&](ModelIndex i, wxPoint) {
+                log.push_back("at " + std::to_string(i.row()) + "," + std::to_string(i.column()));
+            });
+        if (c.plain)
+            f.grid->contextMenuRequested.connect(nullptr, [&](int, int) { log.push_back("plain"); });
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, f.grid->GetId(), f.cellCentre(2, 1));
+        event.SetEventObject(f.grid);
+        f.grid->GetEventHandler()->ProcessEvent(event);
+        std::vector<std::string> expected;
+        if (c.forIndex)
+            expected.push_back("for 2,1");
+        if (c.atIndex)
+            expected.push_back("at 2,1");
+        if (c.plain)
+            expected.push_back("plain");
+        EXPECT_EQ(log, expected);
+    }
+}
+
 TEST(ModelGrid, EditorsFromTheFactory)
 {
     ModelGridFrame f;
@@ -898,6 +1011,28 @@ TEST(HeaderView, WidthsReachTheGridWithoutRecursion)
     f.grid->setColumnSize(2, 55);
     pumpFor(30);
     EXPECT_EQ(view->GetItemWidth(2), 55);
+}
+
+// The adapter's sort flags: 1 down, 2 up (1 wins over 2), none without either.
+TEST(HeaderView, AdapterSortFlagsShowTheArrow)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(2, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    HeaderViewGridAdapter* adapter = createHeaderView(f.grid);
+    HeaderView* view = adapter->view();
+    const struct
+    {
+        int flags;
+        VorkWxHeaderSort sort;
+    } cases[] = { { 1, VorkWxHeaderSortDown }, { 2, VorkWxHeaderSortUp }, { 3, VorkWxHeaderSortDown },
+        { 0, VorkWxHeaderSortNone }, { 4, VorkWxHeaderSortNone } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        adapter->setSortIndicator(1, c.flags);
+        EXPECT_EQ(view->GetSortArrow(1), c.sort);
+        EXPECT_EQ(view->GetSortArrow(0), VorkWxHeaderSortNone);
+    }
 }
 
 // The adapter's sizes reach exactly the header's columns: a uniform size resizes each once and no
@@ -1258,6 +1393,137 @@ TEST(HeaderCtrl, APressCapturesThePointerOnlyForAColumnDrag)
     }
 }
 
+
+// Dragging a divider resizes the column to its left, measured from the press (also when the columns
+// scroll meanwhile), never below nothing; the release ends the tracking. A right click names the
+// column under the pointer.
+TEST(HeaderCtrl, DividerDragResizesTheColumnAndRightClickNamesOne)
+{
+    HeaderFrame f;
+    std::vector<std::string> events;
+    auto record = [&](const char* name) {
+        return [&events, name](VorkWxHeaderEvent& e) {
+            events.push_back(std::string(name) + " " + std::to_string(e.column) + " " + std::to_string(e.item.width));
+        };
+    };
+    f.header->Bind(vorkEVT_HEADER_BEGIN_TRACK, record("begin"));
+    f.header->Bind(vorkEVT_HEADER_TRACK, record("track"));
+    f.header->Bind(vorkEVT_HEADER_END_TRACK, record("end"));
+    f.header->Bind(vorkEVT_HEADER_RIGHT_CLICK, record("right"));
+    f.header->Bind(vorkEVT_HEADER_CLICK, record("click"));
+    auto mouse = [&](wxEventType type, int x) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, 12));
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+        e.SetEventObject(f.header);
+        f.header->GetEventHandler()->ProcessEvent(e);
+    };
+    mouse(wxEVT_LEFT_DOWN, 160); // the divider after B
+    mouse(wxEVT_MOTION, 175);
+    mouse(wxEVT_MOTION, 175); // no change, no event
+    f.header->SetOffset(10);
+    mouse(wxEVT_MOTION, 175); // the columns moved 10 to the left under the pointer
+    mouse(wxEVT_MOTION, 0);
+    mouse(wxEVT_LEFT_UP, 0);
+    EXPECT_EQ(f.header->GetItemWidth(1), 0);
+    EXPECT_EQ(events,
+        (std::vector<std::string> { "begin 1 80", "track 1 95", "track 1 105", "track 1 0", "end 1 0" }));
+    EXPECT_FALSE(f.header->HasCapture());
+
+    events.clear();
+    f.header->SetOffset(0);
+    f.header->SetItemWidth(1, 80);
+    mouse(wxEVT_LEFT_DOWN, 40);
+    mouse(wxEVT_LEFT_UP, 40);
+    wxMouseEvent right(wxEVT_RIGHT_UP);
+    right.SetPosition(wxPoint(200, 12));
+    f.header->GetEventHandler()->ProcessEvent(right);
+    EXPECT_EQ(events, (std::vector<std::string> { "click 0 80", "right 2 0" }));
+}
+
+// A divider is grabbed within 3 pixels either side of it; farther off a press is on a column.
+TEST(HeaderCtrl, DividerGripReachesThreePixelsEachWay)
+{
+    const struct
+    {
+        int x;
+        bool divider;
+    } cases[] = { { 76, false }, { 77, true }, { 80, true }, { 83, true }, { 84, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        HeaderFrame f;
+        int begun = -1;
+        f.header->Bind(vorkEVT_HEADER_BEGIN_TRACK, [&](VorkWxHeaderEvent& e) { begun = e.column; });
+        pressAt(f.header, wxEVT_LEFT_DOWN, wxPoint(c.x, 12));
+        EXPECT_EQ(begun, c.divider ? 0 : -1);
+        pressAt(f.header, wxEVT_LEFT_UP, wxPoint(c.x, 12));
+        if (f.header->HasCapture())
+            f.header->ReleaseMouse();
+    }
+}
+
+// In the light theme a sort arrow is drawn at the right of its column only: an unsorted column's right
+// part is as plain as its background, each row one colour.
+TEST(HeaderCtrl, LightThemeDrawsArrowsOnlyOnSortedColumns)
+{
+    HeaderFrame f;
+    ASSERT_FALSE(f.header->darkTheme());
+    // each row across x 44..74 of a column (after the text, before the divider) is one colour
+    auto plain = [](const wxImage& image, int column) {
+        const int from = column * 80 + 44;
+        for (int y = 3; y < 21; ++y)
+            for (int x = from; x < from + 31; ++x)
+                if (image.GetRed(x, y) != image.GetRed(from, y) || image.GetGreen(x, y) != image.GetGreen(from, y)
+                    || image.GetBlue(x, y) != image.GetBlue(from, y))
+                    return false;
+        return true;
+    };
+    const wxImage unsorted = f.paint();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(plain(unsorted, column)) << column;
+    f.header->SetSortArrow(1, VorkWxHeaderSortDown);
+    f.header->SetSortArrow(2, VorkWxHeaderSortUp);
+    const wxImage sorted = f.paint();
+    EXPECT_TRUE(plain(sorted, 0));
+    EXPECT_FALSE(plain(sorted, 1));
+    EXPECT_FALSE(plain(sorted, 2));
+}
+
+// A lost capture ends the tracking of a divider.
+TEST(HeaderCtrl, LostCaptureEndsTheTracking)
+{
+    HeaderFrame f;
+    std::vector<int> ends;
+    f.header->Bind(vorkEVT_HEADER_END_TRACK, [&](VorkWxHeaderEvent& e) { ends.push_back(e.item.width); });
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(80, 12));
+    down.m_leftDown = true;
+    f.header->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent drag(wxEVT_MOTION);
+    drag.SetPosition(wxPoint(100, 12));
+    drag.m_leftDown = true;
+    f.header->GetEventHandler()->ProcessEvent(drag);
+    wxMouseCaptureLostEvent lost;
+    f.header->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(ends, (std::vector<int> { 100 }));
+    f.header->GetEventHandler()->ProcessEvent(drag); // tracking is over
+    EXPECT_EQ(f.header->GetItemWidth(0), 100);
+    EXPECT_EQ(ends.size(), 1u);
+    if (f.header->HasCapture())
+        f.header->ReleaseMouse();
+}
+
+// A column without a preferred sort has none.
+TEST(HeaderView, PreferredSortDefaultsToNone)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "header", wxPoint(40, 40));
+    auto* view = new HeaderView(frame);
+    EXPECT_EQ(view->preferredSort(3), VorkWxHeaderSortNone);
+    view->setPreferredSort(3, VorkWxHeaderSortUp);
+    EXPECT_EQ(view->preferredSort(3), VorkWxHeaderSortUp);
+    EXPECT_EQ(view->preferredSort(2), VorkWxHeaderSortNone);
+    frame->Destroy();
+}
 
 TEST(HeaderCtrl, PressedItemsImageIsDrawnAtHalfStrength)
 {

@@ -221,6 +221,62 @@ TEST(PropertyGrid, PageKeysMoveTheEditorAndOtherKeysAreTyped)
     EXPECT_EQ(editorText(), "34");
 }
 
+// Tab into the grid opens the current row's value editor; Shift+Tab out of an open editor commits it.
+// Tab in an open editor and Shift+Tab without one go on to the next window.
+TEST(PropertyGrid, TabOpensTheEditorAndShiftTabCommitsIt)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    grid->SetFocusFromKbd();
+    ASSERT_FALSE(grid->selection().isEmpty());
+    ASSERT_EQ(grid->selection().at(0).row(), 0);
+    auto navigate = [grid](bool forward) {
+        wxNavigationKeyEvent event;
+        event.SetFromTab(true);
+        event.SetDirection(forward);
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+    };
+    std::vector<CloseEditorAction> closed;
+    grid->editorClosing.connect(nullptr, [&](wxWindow*, CloseEditorAction a) { closed.push_back(a); });
+    navigate(false);
+    EXPECT_EQ(grid->editor(), nullptr);
+    navigate(true);
+    ASSERT_NE(grid->editor(), nullptr);
+    auto* edit = dynamic_cast<wxTextCtrl*>(grid->editor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue(), "12");
+    edit->ChangeValue("77");
+    navigate(true);
+    EXPECT_EQ(grid->editor(), edit); // still open, nothing committed
+    EXPECT_TRUE(closed.empty());
+    navigate(false);
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(closed, (std::vector<CloseEditorAction> { CloseEditorAction::Commit }));
+
+    // a navigation that is not from Tab leaves the grid alone
+    wxNavigationKeyEvent other;
+    other.SetFromTab(false);
+    other.SetDirection(true);
+    other.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(other);
+    EXPECT_EQ(grid->editor(), nullptr);
+}
+
+// Names and values are a pixel apart across and down; the name column starts 160 pixels wide.
+TEST(PropertyGrid, CellsAreAPixelApart)
+{
+    PanelFixture f;
+    PropertyGrid* grid = f.panel->grid();
+    EXPECT_EQ(grid->columnAxis()->spacing(), 1);
+    EXPECT_EQ(grid->rowAxis()->spacing(), 1);
+    const wxRect name = grid->cellRect(0, 0);
+    const wxRect value = grid->cellRect(0, 1);
+    const wxRect below = grid->cellRect(1, 0);
+    EXPECT_EQ(value.x, name.GetRight() + 1 + 1);
+    EXPECT_EQ(below.y, name.GetBottom() + 1 + 1);
+}
+
 TEST(PropertyGridPanel, SashStartsAt80AndRoundTrips)
 {
     PanelFixture f;

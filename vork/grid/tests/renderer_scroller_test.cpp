@@ -10,8 +10,11 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace vork::gui::wx::testing {
 namespace {
@@ -106,6 +109,136 @@ TEST(CellRenderers, IconPlacementBesideTheText)
     }
 }
 
+// The room a cell's content asks for: the text and the margins, plus the icon and a margin beside it,
+// or the colour swatch and a margin when it is shown.
+TEST(CellRenderers, ContentSizes)
+{
+    GridFrame f;
+    wxBitmap target(50, 20);
+    wxMemoryDC dc(target);
+    dc.SetFont(f.grid->GetFont());
+    GridCellPaintContext c(f.grid, dc, wxRect(0, 0, 100, 20), 0, 0, 0);
+    c.text = "abc\nde";
+    const wxSize text = dc.GetMultiLineTextExtent(c.text);
+    ASSERT_GT(text.y, 10);
+
+    BasicGridCellRenderer basic;
+    basic.policy.marginX = 3;
+    basic.policy.marginY = 4;
+    EXPECT_EQ(basic.contentSize(c), wxSize(text.x + 6, text.y + 8));
+
+    struct BitmapCase
+    {
+        int width, height;
+        wxSize size;
+    };
+    const BitmapCase bitmaps[] = {
+        { 0, 0, wxSize(text.x + 4, text.y + 4) }, // no bitmap
+        { 9, 5, wxSize(text.x + 4 + 9 + 2, text.y + 4) },
+        { 9, text.y + 30, wxSize(text.x + 4 + 9 + 2, text.y + 30) },
+    };
+    for (const BitmapCase& b : bitmaps) {
+        SCOPED_TRACE(b.width);
+        TemplateGridCellRenderer<BitmapGridCellRenderPolicy> r;
+        if (b.width > 0)
+            r.policy.bitmap = wxBitmap(b.width, b.height, 24);
+        EXPECT_EQ(r.contentSize(c), b.size);
+    }
+
+    ColourGridCellRenderer colours;
+    colours.policy.marginX = 3;
+    EXPECT_EQ(colours.contentSize(c), wxSize(text.x + 6 + 3 + 20, text.y + 4));
+    ColourGridCellRenderer hidden(nullptr, [](void*, GridCellPaintContext&, std::uint32_t&, bool& show) { show = false; });
+    EXPECT_EQ(hidden.contentSize(c), wxSize(text.x + 4, text.y + 4));
+}
+
+// The swatch fills the 20 pixels after the left margin; the text starts a margin after it. A cell
+// whose colour is hidden has no swatch.
+TEST(CellRenderers, ColourSwatchBeforeTheText)
+{
+    GridFrame f;
+    for (const bool show : { true, false }) {
+        SCOPED_TRACE(show);
+        wxBitmap target(100, 20, 24);
+        wxMemoryDC dc(target);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        ColourGridCellRenderer r;
+        r.policy.defaultColour = 0x0000FFu; // red
+        if (!show)
+            r.setColourOf(nullptr, [](void*, GridCellPaintContext&, std::uint32_t&, bool& on) { on = false; });
+        GridCellPaintContext paint(f.grid, dc, wxRect(0, 0, 100, 20), 0, 0, 0);
+        paint.background = *wxWHITE;
+        paint.foreground = *wxBLACK;
+        r.paintParts(paint, 1 | 2);
+        EXPECT_EQ(paint.contentRect.x, show ? 2 + 2 + 20 : 2);
+        EXPECT_EQ(paint.contentRect.width, show ? 96 - 22 : 96);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = target.ConvertToImage();
+        std::vector<int> red;
+        for (int x = 0; x < 100; ++x)
+            if (image.GetRed(x, 10) == 255 && image.GetGreen(x, 10) == 0 && image.GetBlue(x, 10) == 0)
+                red.push_back(x);
+        if (show) {
+            ASSERT_FALSE(red.empty());
+            EXPECT_EQ(red.front(), 3); // inside the outline at 2
+            EXPECT_EQ(red.back(), 20);
+        } else {
+            EXPECT_TRUE(red.empty());
+        }
+    }
+}
+
+// The content of a bitmap renderer's cell leaves out the icon column and the padding on each side.
+TEST(CellRenderers, BitmapRendererContentLeavesIconColumnAndPadding)
+{
+    GridFrame f;
+    wxBitmap target(50, 20);
+    wxMemoryDC dc(target);
+    AbstractBitmapGridCellRenderer r;
+    r.setIconColumnWidth(16);
+    r.paddingLeft = 3;
+    r.paddingTop = 2;
+    r.paddingRight = 5;
+    r.paddingBottom = 7;
+    GridCellPaintContext c(f.grid, dc, wxRect(10, 20, 100, 30), 0, 0, 0);
+    const wxRect expected(10 + 16 + 3, 20 + 2, 100 - 16 - 3 - 5, 30 - 2 - 7);
+    EXPECT_EQ(r.contentRect(c), expected);
+    EXPECT_EQ(c.cellRect, expected);
+    EXPECT_EQ(c.contentRect, expected);
+}
+
+// A bitmap renderer draws the bitmap its function gives, with or without an object for it.
+TEST(CellRenderers, BitmapFunctionWithoutAnObjectDrawsItsBitmap)
+{
+    GridFrame f;
+    f.grid->setTable(1, 1);
+    for (const bool withFunction : { true, false }) {
+        SCOPED_TRACE(withFunction);
+        wxBitmap target(100, 20, 24);
+        wxMemoryDC dc(target);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        BitmapGridCellRenderer r;
+        if (withFunction)
+            r.bitmapOf = [](void*, GridCellPaintContext&, wxBitmap& b) {
+                wxImage image(8, 8);
+                image.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 0);
+                b = wxBitmap(image);
+            };
+        GridCellPaintContext paint(f.grid, dc, wxRect(0, 0, 100, 20), 0, 0, 0);
+        paint.background = *wxWHITE;
+        paint.foreground = *wxBLACK;
+        r.paint(paint);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = target.ConvertToImage();
+        int red = 0;
+        for (int x = 0; x < 100; ++x)
+            red += image.GetRed(x, 10) == 255 && image.GetGreen(x, 10) == 0 && image.GetBlue(x, 10) == 0;
+        EXPECT_EQ(red, withFunction ? 8 : 0);
+    }
+}
+
 TEST(CellRenderers, CheckBoxPlacement)
 {
     GridFrame f;
@@ -145,6 +278,70 @@ TEST(AutoScroller, DirectionsAndIntervals)
     scroller.stop();
     EXPECT_FALSE(scroller.isActive());
     scroller.stop(); // harmless when stopped
+}
+
+// Beside the left edge the steps go left, and only sideways while the pointer is level with the
+// still band.
+TEST(AutoScroller, SidewaysStepsOnlyForTheSideBand)
+{
+    GridFrame f(wxSize(200, 200));
+    f.settle();
+    wxWindow* w = f.grid->viewport();
+    const wxPoint origin = w->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = w->GetClientSize();
+    ASSERT_GE(size.x, 60);
+    std::vector<std::pair<int, int>> steps;
+    AutoScroller scroller;
+    scroller.setCallback(
+        [&](const wxPoint&, int orientation, int direction) { steps.emplace_back(orientation, direction); });
+    scroller.update(w, wxPoint(origin.x + 5, origin.y + size.y / 2));
+    EXPECT_EQ(scroller.directionX(), -1);
+    EXPECT_EQ(scroller.directionY(), 0);
+    steps.clear();
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(2));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>> { { wxHORIZONTAL, -1 } }));
+    scroller.update(w, wxPoint(origin.x + size.x - 3, origin.y + size.y / 2));
+    EXPECT_EQ(scroller.directionX(), 1);
+    steps.clear();
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(4));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>> { { wxHORIZONTAL, 1 } }));
+    // in the still middle nothing steps
+    scroller.update(w, wxPoint(origin.x + size.x / 2, origin.y + size.y / 2));
+    steps.clear();
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(6));
+    EXPECT_TRUE(steps.empty());
+    scroller.stop();
+}
+
+// Without a callback the window itself scrolls a line per step.
+TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
+    wxString text;
+    for (int i = 0; i < 100; ++i)
+        text << i << "\n";
+    auto* window = new wxTextCtrl(frame, wxID_ANY, text, wxPoint(0, 0), wxSize(200, 120), wxTE_MULTILINE);
+    frame->Show();
+    qor::testing::pumpUntil([&] { return window->IsShownOnScreen(); });
+    window->ShowPosition(0);
+    qor::testing::pumpFor(50);
+    auto top = [&] {
+        qor::testing::pumpFor(20);
+        return window->GetScrollPos(wxVERTICAL);
+    };
+    ASSERT_EQ(top(), 0);
+    AutoScroller scroller;
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    scroller.update(window, wxPoint(origin.x + size.x / 2, origin.y + size.y - 2));
+    ASSERT_EQ(scroller.directionY(), 1);
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(2));
+    const int once = top();
+    EXPECT_GT(once, 0);
+    scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(4));
+    EXPECT_GT(top(), once);
+    scroller.stop();
+    frame->Destroy();
 }
 
 TEST(AutoScroller, LowWindowsSplitAtTheMiddle)

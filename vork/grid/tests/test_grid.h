@@ -99,6 +99,11 @@ public:
         ++deleteKeys;
         return deleteHandled;
     }
+    bool moveCurrent(int dx, int dy) override
+    {
+        moves.push_back({ dx, dy });
+        return AbstractGrid::moveCurrent(dx, dy);
+    }
     void onCellDrag(GridCellEvent& e) override
     {
         drags.push_back({ e.row, e.column });
@@ -120,6 +125,7 @@ public:
     std::vector<std::pair<int, int>> paintedCells;
     std::vector<wxRect> paintedCellRects;
     std::vector<std::pair<int, int>> drags;
+    std::vector<std::pair<int, int>> moves; ///< moveCurrent's steps
     int editorsCreated = 0;
     int beginEdits = 0;
     int deleteKeys = 0;

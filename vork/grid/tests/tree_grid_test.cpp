@@ -138,6 +138,92 @@ TEST(TreeGrid, EditorsSitOverTheTextOfTheFirstColumnAndTheWholeOtherCells)
     frame->Destroy();
 }
 
+// Rectangles of the first column are moved in by the depth of their row, those of other columns not;
+// the check box of the first column sits in its text area, of other columns in the indented cell.
+TEST(TreeGrid, IndentedRectanglesAndCheckAreas)
+{
+    struct TwoColumns : modeltest::TreeModel
+    {
+        int columnCount(const ModelIndex& = ModelIndex()) const override { return 2; }
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(40, 40));
+    auto* grid = new TreeGrid(frame, wxHSCROLL | wxVSCROLL);
+    frame->SetClientSize(wxSize(320, 240));
+    grid->SetSize(frame->GetClientSize());
+    frame->Show();
+    RefCountedGuardedPtr<TwoColumns> model(new TwoColumns);
+    const ModelIndex a = model->add(ModelIndex(), { "a" });
+    const ModelIndex b = model->add(a, { "b" });
+    model->add(b, { "c" });
+    grid->setModel(model.get());
+    grid->setGlyphSize(wxSize(16, 16));
+    grid->expandAll(true);
+    grid->relayout();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const wxRect rect(5, 7, 200, 20);
+    const struct
+    {
+        int row, column, indent;
+    } cases[] = { { 0, 0, 0 }, { 1, 0, 10 }, { 2, 0, 20 }, { 2, 1, 0 }, { 1, 1, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.row << "," << c.column);
+        EXPECT_EQ(grid->indentedRect(rect, grid->index(c.row, c.column)),
+            wxRect(5 + c.indent, 7, 200 - c.indent, 20));
+        const wxRect cell = grid->cellRect(c.row, c.column);
+        const auto layout = grid->cellLayout(c.row, c.column, cell);
+        EXPECT_EQ(grid->checkArea(c.row, c.column), c.column == 0 ? layout.text : layout.indented);
+        if (c.column == 0) {
+            EXPECT_EQ(grid->checkArea(c.row, c.column).x, cell.x + c.indent + 3 + 16 + 3 - 1);
+        } else {
+            EXPECT_EQ(grid->checkArea(c.row, c.column), cell);
+        }
+    }
+    frame->Destroy();
+}
+
+// A double click on a row opens or closes it.
+TEST(TreeGrid, DoubleClickToggles)
+{
+    TreeFixture f;
+    ASSERT_TRUE(f.grid->isExpanded(f.grid->index(1, 0)));
+    for (const bool expanded : { false, true }) {
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        GridCellEvent e;
+        e.row = 1;
+        e.column = 0;
+        e.position = f.grid->cellRect(1, 0).GetPosition() + wxPoint(60, 3);
+        e.event = &click;
+        f.grid->onCellDoubleClick(e);
+        EXPECT_EQ(f.grid->isExpanded(f.grid->index(1, 0)), expanded);
+        EXPECT_EQ(f.grid->rowCount(), expanded ? 5 : 3);
+    }
+}
+
+// In a one-column tree Right opens the selected row and Left closes it.
+TEST(TreeGrid, SidewaysKeysOpenAndCloseTheSelectedRow)
+{
+    TreeFixture f;
+    ASSERT_EQ(f.grid->columnCount(), 1);
+    f.grid->setSelection(ModelSelection(f.grid->index(1, 0)));
+    const struct
+    {
+        int key;
+        bool expanded;
+        int rows;
+    } steps[] = { { WXK_LEFT, false, 3 }, { WXK_LEFT, false, 3 }, { WXK_RIGHT, true, 5 },
+        { WXK_NUMPAD_LEFT, false, 3 }, { WXK_NUMPAD_RIGHT, true, 5 } };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = s.key;
+        f.grid->onViewportKeyDown(key);
+        EXPECT_EQ(f.grid->isExpanded(f.grid->index(1, 0)), s.expanded);
+        EXPECT_EQ(f.grid->rowCount(), s.rows);
+        ASSERT_EQ(f.grid->selection().size(), 1);
+        EXPECT_EQ(f.grid->selection().at(0).row(), 1);
+    }
+}
+
 TEST(TreeGrid, PressNearTheGlyphToggles)
 {
     struct Case

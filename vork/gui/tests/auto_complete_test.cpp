@@ -303,6 +303,30 @@ TEST(AutoComplete, UpWithoutSelectionTakesTheLastRow)
     EXPECT_EQ(f.selectedRow(), 0);
 }
 
+// In the open list Up and Down move the highlight a row, stopping at the ends.
+TEST(AutoComplete, UpAndDownKeysStepOneRow)
+{
+    Field f({ "cab", "car", "cat" });
+    f.frame->Show();
+    showText(f, "ca");
+    ASSERT_TRUE(f.handler->isPopupShown());
+    f.handler->moveSelection(-10);
+    ASSERT_EQ(f.selectedRow(), 0);
+    const struct
+    {
+        int key;
+        int row;
+    } steps[] = { { WXK_DOWN, 1 }, { WXK_DOWN, 2 }, { WXK_DOWN, 2 }, { WXK_UP, 1 }, { WXK_UP, 0 }, { WXK_UP, 0 } };
+    for (const auto& s : steps) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = s.key;
+        event.SetEventObject(f.edit);
+        f.handler->onKey(event);
+        EXPECT_EQ(f.selectedRow(), s.row);
+        EXPECT_TRUE(f.handler->isPopupShown());
+    }
+}
+
 TEST(AutoComplete, DownWithoutSelectionTakesTheFirstRow)
 {
     Field f({ "cab", "car", "cat" });

@@ -183,6 +183,23 @@ TEST_F(ColourModels, SwatchesAreGreysFirstDarkestFirst)
 
 // A group applies the colour at each of its indexes, the first and the last too; a negative index
 // applies nothing and leaves the target as it was.
+// The recent group's colours are the recent list's, newest first; indexes outside it have none.
+TEST_F(ColourModels, RecentGroupColoursByIndex)
+{
+    RecentColours::add(named("Coral"));
+    RecentColours::add(named("Navy"));
+    ColourModelGroupRecent group;
+    ASSERT_EQ(group.count(), 2);
+    EXPECT_EQ(group.colour(0), named("Navy"));
+    EXPECT_EQ(group.colour(1), named("Coral"));
+    EXPECT_EQ(group.text(1), "Coral");
+    for (const int outside : { -1, 2, 3 }) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(group.colour(outside), SmartColour());
+        EXPECT_NE(group.colour(outside), named("Coral"));
+    }
+}
+
 TEST_F(ColourModels, AGroupAppliesTheColourAtEachIndex)
 {
     ColourModelGroupGeneric group(&ColourGroupStatic::namedInstance());

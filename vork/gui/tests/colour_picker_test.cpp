@@ -23,6 +23,7 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -189,6 +190,58 @@ TEST(ColourPicker, SwatchIsFilledOnlyForAColour)
     EXPECT_EQ(edge, *wxBLACK);
 }
 
+// The swatch sits a pixel in from the corner, the text right after its pixel of space (a pixel down),
+// the button at the right end.
+TEST(ColourPicker, PartsSitInOneRow)
+{
+    Scene s;
+    const int side = rowHeight() - 4;
+    EXPECT_EQ(s.picker->swatch()->GetPosition(), wxPoint(1, 1));
+    EXPECT_EQ(s.picker->edit()->GetPosition(), wxPoint(1 + side + 1, 1));
+    EXPECT_EQ(s.picker->button()->GetPosition().x, s.picker->GetClientSize().x - side);
+    EXPECT_EQ(s.picker->button()->GetPosition().y, 0);
+    EXPECT_EQ(s.picker->edit()->GetRect().GetRight() + 1 + 1, s.picker->button()->GetPosition().x);
+}
+
+// While the completion list is open the wheel over the field moves its highlight a row per notch
+// (120 when the event gives no notch size); part notches add up.
+TEST(ColourPicker, WheelMovesTheCompletionHighlightByWholeNotches)
+{
+    Scene s;
+    s.picker->completion()->showPopup("C", s.picker->GetScreenRect());
+    ASSERT_TRUE(s.picker->completion()->isPopupShown());
+    ModelGrid* list = s.picker->completion()->grid();
+    ASSERT_GE(list->rowCount(), 5);
+    s.picker->completion()->moveSelection(-1000);
+    s.picker->completion()->moveSelection(2);
+    ASSERT_EQ(list->selection().at(0).row(), 2);
+    struct Case
+    {
+        int rotation;
+        int delta;
+        int row; // after the event
+    };
+    const Case cases[] = {
+        { -60, 120, 2 }, // half a notch: nothing yet
+        { -60, 120, 3 }, // the other half: one row down
+        { 240, 120, 1 }, // two notches up
+        { -119, 0, 1 }, // no notch size: 120
+        { -1, 0, 2 },
+        { -40, 40, 3 }, // a finer wheel
+        { 120, 120, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rotation << "/" << c.delta);
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = c.rotation;
+        event.m_wheelDelta = c.delta;
+        event.SetEventObject(s.picker->edit());
+        s.picker->edit()->GetEventHandler()->ProcessEvent(event);
+        ASSERT_FALSE(list->selection().isEmpty());
+        EXPECT_EQ(list->selection().at(0).row(), c.row);
+    }
+}
+
 // Shown in a window, the picker is one row of text tall; the swatch and the button are squares
 // that leave room for the frame, the text field holds a line of text, and the swatch on screen
 // shows the colour.
@@ -268,6 +321,72 @@ TEST(ColourPickerDialog, PagesStripAndTheSelectedColour)
     EXPECT_EQ(dialog->colour(), named("Black"));
     EXPECT_EQ(dialog->colour().defaultSource(), before.defaultSource());
     dialog->Destroy();
+}
+
+// In a page the left and right keys step through the pages (stopping at either end) and Return
+// takes the selected colour.
+TEST(ColourPickerDialog, PageKeysStepThroughThePagesAndReturnAccepts)
+{
+    Scene s;
+    s.picker->setColour(named("Coral"));
+    int pages = 0;
+    std::vector<int> shown;
+    vork::gui::wx::testing::DialogAnswerer answerer("colour-picker-keys", [&](wxDialog* d) {
+        auto* dialog = static_cast<ColourPickerDialog*>(d);
+        pages = dialog->pageCount();
+        auto send = [dialog](int code) {
+            wxKeyEvent event(wxEVT_KEY_DOWN);
+            event.m_keyCode = code;
+            ModelGrid* grid = dialog->pageGrid(dialog->tabs()->currentIndex());
+            event.SetEventObject(grid->viewport());
+            grid->viewport()->GetEventHandler()->ProcessEvent(event);
+        };
+        auto press = [&](int code) {
+            send(code);
+            shown.push_back(dialog->tabs()->currentIndex());
+        };
+        shown.push_back(dialog->tabs()->currentIndex());
+        press(WXK_LEFT);
+        press(WXK_NUMPAD_LEFT);
+        press(WXK_LEFT);
+        press(WXK_RIGHT);
+        for (int i = 0; i < pages; ++i)
+            press(WXK_NUMPAD_RIGHT);
+        press(WXK_LEFT);
+        while (dialog->tabs()->currentIndex() > 2)
+            press(WXK_LEFT);
+        dialog->setColour(named("Red"));
+        send(WXK_NUMPAD_ENTER);
+    });
+    s.picker->showDialog();
+    ASSERT_EQ(answerer.count(), 1);
+    ASSERT_GE(pages, 4);
+    std::vector<int> expected = { 2, 1, 0, 0, 1 };
+    for (int i = 2; i <= pages + 1; ++i)
+        expected.push_back(std::min(i, pages - 1));
+    expected.push_back(pages - 2);
+    for (int i = pages - 3; i >= 2; --i)
+        expected.push_back(i);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(s.picker->colour(), named("Red"));
+}
+
+TEST(ColourPickerDialog, PlainReturnAcceptsToo)
+{
+    Scene s;
+    s.picker->setColour(named("Coral"));
+    vork::gui::wx::testing::DialogAnswerer answerer("colour-picker-return", [&](wxDialog* d) {
+        auto* dialog = static_cast<ColourPickerDialog*>(d);
+        dialog->setColour(named("Navy"));
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = WXK_RETURN;
+        ModelGrid* grid = dialog->pageGrid(dialog->tabs()->currentIndex());
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+    });
+    s.picker->showDialog();
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(s.picker->colour(), named("Navy"));
 }
 
 TEST(ColourPickerDialog, ResetToDefaultReturnsThePickerToItsFirstColour)

@@ -163,6 +163,37 @@ TEST(FileBrowseEdit, TheDefaultExtensionAndNamesOnly)
     EXPECT_EQ(f.edit->path(), String("/n/shown.dbc"));
 }
 
+// A committed text becomes the path and is announced, unless it is what the field shows already (the
+// path, or only its name in the names-only mode).
+TEST(FileBrowseEdit, CommittedTextBecomesThePathUnlessUnchanged)
+{
+    EditFixture f;
+    const struct
+    {
+        bool namesOnly;
+        const char* text;
+        const char* path;
+        bool announced;
+    } cases[] = {
+        { false, "/data/start.txt", "/data/start.txt", false },
+        { false, "/data/other.txt", "/data/other.txt", true },
+        { true, "start.txt", "/data/start.txt", false },
+        { true, "/data/start.txt", "/data/start.txt", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.edit->setNamesOnly(c.namesOnly);
+        f.edit->setPath("/data/start.txt");
+        f.announced.clear();
+        f.edit->edit()->textCommitted.emit(String(c.text));
+        EXPECT_EQ(f.edit->path(), String(c.path));
+        EXPECT_EQ(f.announced.size(), c.announced ? 1u : 0u);
+        if (c.announced) {
+            EXPECT_EQ(f.announced.back(), c.path);
+        }
+    }
+}
+
 TEST(FileBrowseEdit, ADroppedFileBecomesThePath)
 {
     EditFixture f;

@@ -7,6 +7,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -15,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -239,6 +241,75 @@ TEST(ScrolledMenu, PressedRowIsDroppedOnceThePointerLeavesIt)
     sim.MouseUp();
     pumpFor(80);
     EXPECT_TRUE(s.ran.empty());
+}
+
+// A row's picture sits centred in the 30-pixel gutter (a pixel right of the middle) and in its row.
+TEST(ScrolledMenu, RowPictureIsCentredInTheGutter)
+{
+    Scene s(0);
+    wxImage picture(8, 6);
+    picture.SetRGB(wxRect(0, 0, 8, 6), 255, 0, 0);
+    s.menu->panel()->addItem("first", wxBitmap(), {});
+    s.menu->panel()->addItem("pictured", wxBitmap(picture), {});
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    const wxSize size = panel->GetClientSize();
+    wxBitmap target(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(target);
+        panel->paintTo(dc);
+    }
+    const wxImage image = target.ConvertToImage();
+    int left = size.x, right = -1, top = size.y, bottom = -1;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const int h = panel->itemHeight();
+    EXPECT_EQ(left, (30 - 8) / 2 + 1);
+    EXPECT_EQ(right, left + 7);
+    EXPECT_EQ(top, h + (h - 6) / 2);
+    EXPECT_EQ(bottom, top + 5);
+}
+
+// Each row owns its pixels from its top one on; above the first row and below the last there is none.
+TEST(ScrolledMenu, HitTestFromTheTopPixelOfEachRow)
+{
+    Scene s(3);
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    ASSERT_EQ(panel->viewStartPixels(), 0);
+    const int h = panel->itemHeight();
+    const struct
+    {
+        int y, row;
+    } cases[] = { { -1, -1 }, { 0, 0 }, { h - 1, 0 }, { h, 1 }, { 3 * h - 1, 2 }, { 3 * h, -1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(panel->hitTest(wxPoint(10, c.y)), c.row);
+    }
+}
+
+// Leaving the panel drops the hovered row.
+TEST(ScrolledMenu, LeavingDropsTheHoveredRow)
+{
+    Scene s;
+    s.show();
+    ScrolledMenuPanel* panel = s.menu->panel();
+    const int h = panel->itemHeight();
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(60, 3 * h + h / 2 - panel->viewStartPixels()));
+    motion.SetEventObject(panel);
+    panel->GetEventHandler()->ProcessEvent(motion);
+    ASSERT_EQ(panel->hovered(), 3);
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(panel);
+    panel->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(panel->hovered(), -1);
 }
 
 TEST(ScrolledMenu, RowWithoutActionKeepsTheMenuOpen)

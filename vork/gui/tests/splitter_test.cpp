@@ -300,6 +300,37 @@ TEST(Splitter, MouseDragMovesTheSashAndKeepsTheSecondPane)
     frame->Destroy();
 }
 
+// A vertical sash dragged with the mouse moves sideways with the pointer before the panes follow.
+TEST(Splitter, MouseDragMovesAVerticalSashSideways)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "splitter", wxPoint(40, 40));
+    auto* splitter = new Splitter(frame);
+    auto* left = new wxPanel(splitter);
+    auto* right = new wxPanel(splitter);
+    splitter->setSashFromEnd(80);
+    splitter->split(left, right, 1);
+    frame->SetClientSize(wxSize(405, 300));
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return right->GetSize().x == 80; }));
+    wxWindow* sashWindow = splitter->layout()->sash();
+    const wxRect sash = sashWindow->GetScreenRect();
+    const int startX = sashWindow->GetPosition().x;
+    const int startY = sashWindow->GetPosition().y;
+    const wxPoint grab(sash.x + sash.width / 2, sash.y + sash.height / 2);
+    moveTo(grab);
+    wxUIActionSimulator sim;
+    sim.MouseDown();
+    pumpFor(30);
+    moveTo(grab - wxPoint(30, 0));
+    ASSERT_TRUE(pumpUntil([&] { return sashWindow->GetPosition().x == startX - 30; }));
+    EXPECT_EQ(sashWindow->GetPosition().y, startY);
+    EXPECT_EQ(right->GetSize().x, 80); // the panes wait for the release
+    sim.MouseUp();
+    ASSERT_TRUE(pumpUntil([&] { return right->GetSize().x == 110; }));
+    EXPECT_EQ(splitter->sashFromEnd(), 110);
+    frame->Destroy();
+}
+
 // A pane made of a sizer follows every new size of the layout, also when only its height or width
 // changes and its corner stays where it was.
 TEST(SplitterLayout, SizerPanesFollowEveryResize)

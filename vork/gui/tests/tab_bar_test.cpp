@@ -495,6 +495,103 @@ TEST(TabBar, GroupsAndTheirMenu)
     EXPECT_EQ(labels, strings({ "Ungrouped", "Engine" }));
 }
 
+// A tab's picture in the tabs menu is its icon centred in a square 4 pixels larger, laid over a
+// translucent blue square with an opaque frame for the current tab and over nothing for the others.
+TEST(TabBar, TabsMenuPicturesMarkTheCurrentTab)
+{
+    Bar b;
+    wxImage picture(16, 16);
+    picture.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    picture.InitAlpha();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.SetAlpha(x, y, 255);
+    picture.SetAlpha(0, 0, 0);
+    picture.SetAlpha(1, 0, 128);
+    for (const char* title : { "One", "Two" }) {
+        auto* page = new wxWindow(b.frame, wxID_ANY, wxDefaultPosition, wxSize(1, 1));
+        page->Hide();
+        TabInfo info;
+        info.title = title;
+        info.icon = IconSourceScaled::create(wxBitmap(picture));
+        b.bar->insertTab(page, info);
+    }
+    b.bar->selectIndex(0);
+    auto menu = b.bar->buildTabsMenu();
+    std::vector<wxMenuItem*> tabs;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->GetItemLabelText() == "One" || item->GetItemLabelText() == "Two")
+            tabs.push_back(item);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0]->GetItemLabelText(), "One");
+    struct Pixel
+    {
+        int x, y;
+        int r, g, b, a;
+    };
+    const std::vector<Pixel> current = {
+        { 0, 0, 50, 94, 168, 255 }, // the frame
+        { 19, 19, 50, 94, 168, 255 },
+        { 1, 1, 50, 94, 168, 128 }, // inside the frame
+        { 18, 18, 50, 94, 168, 128 },
+        { 2, 2, 50, 94, 168, 128 }, // under the icon's clear pixel
+        { 3, 2, 187, 31, 56, 192 }, // half the icon over half the square
+        { 7, 7, 255, 0, 0, 255 },
+        { 17, 17, 255, 0, 0, 255 },
+    };
+    const std::vector<Pixel> other = {
+        { 0, 0, -1, -1, -1, 0 },
+        { 1, 1, -1, -1, -1, 0 },
+        { 3, 2, 255, 0, 0, 128 },
+        { 2, 3, 255, 0, 0, 255 },
+        { 17, 17, 255, 0, 0, 255 },
+        { 18, 18, -1, -1, -1, 0 },
+    };
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        const wxImage image = tabs[std::size_t(item)]->GetBitmap().ConvertToImage();
+        ASSERT_EQ(image.GetWidth(), 20);
+        ASSERT_EQ(image.GetHeight(), 20);
+        ASSERT_TRUE(image.HasAlpha());
+        for (const Pixel& p : item == 0 ? current : other) {
+            SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+            EXPECT_EQ(image.GetAlpha(p.x, p.y), p.a);
+            if (p.r >= 0) {
+                EXPECT_EQ(image.GetRed(p.x, p.y), p.r);
+                EXPECT_EQ(image.GetGreen(p.x, p.y), p.g);
+                EXPECT_EQ(image.GetBlue(p.x, p.y), p.b);
+            }
+        }
+    }
+}
+
+// Selecting a tab out of view scrolls it in: one past the right end comes in at the right end, one
+// left of the first shown becomes the first.
+TEST(TabBar, SelectingATabOutOfViewScrollsItIn)
+{
+    Bar b;
+    for (int i = 0; i < 12; ++i)
+        b.add(("Tab number " + std::to_string(i)).c_str());
+    b.show("tab_bar_select_scrolls");
+    b.bar->selectIndex(0);
+    b.settle();
+    ASSERT_EQ(b.bar->firstVisible(), 0);
+    ASSERT_GT(b.bar->lastFirstVisible(), 3);
+    b.bar->selectIndex(6);
+    for (int i = 0; i < 20; ++i)
+        b.tick(100);
+    EXPECT_GT(b.bar->firstVisible(), 0);
+    EXPECT_LE(b.bar->firstVisible(), 6);
+    const TabBarItem* six = b.tab(6);
+    ASSERT_LT(2 * six->targetWidth, b.bar->tabAreaRight() - b.bar->tabAreaLeft());
+    EXPECT_LE(six->targetX + six->targetWidth, b.bar->tabAreaRight());
+    EXPECT_GE(six->targetX, b.bar->tabAreaLeft());
+    EXPECT_LT(b.bar->firstVisible(), 6); // room for the one before it too
+    b.bar->selectIndex(1);
+    b.settle();
+    EXPECT_EQ(b.bar->firstVisible(), 1);
+}
+
 class Upper : public TabBarTransformer
 {
 public:

@@ -120,6 +120,39 @@ TEST(Canvas, EmptyWindowPaintsNothingAndKeepsItsDirtyArea)
     frame->Destroy();
 }
 
+// A layer that draws a smaller picture than the client leaves the rest in the window's colour.
+TEST(Canvas, UncoveredClientAreaTakesTheWindowColour)
+{
+    struct Case
+    {
+        int width, height;
+    };
+    const wxColour drawn(200, 10, 10);
+    const wxColour back(10, 180, 20);
+    for (const Case c : { Case { 12, 8 }, Case { 20, 8 }, Case { 12, 16 } }) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "canvas");
+        auto* window = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(20, 16));
+        window->SetBackgroundColour(back);
+        Canvas canvas;
+        canvas.attach(window, [&](BitmapBuffer& b) {
+            b.ensureSize(c.width, c.height, 24);
+            wxMemoryDC dc(b.bitmap());
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(drawn));
+            dc.DrawRectangle(0, 0, 20, 16);
+        });
+        const wxImage image = renderOf(canvas);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const wxColour expected = x < c.width && y < c.height ? drawn : back;
+                ASSERT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), expected)
+                    << x << "," << y;
+            }
+        frame->Destroy();
+    }
+}
+
 TaskButton::Content content(const String& title, const String& description = String(),
     const String& note = String(), const Icon& icon = Icon())
 {
@@ -218,6 +251,57 @@ TEST(TaskButton, Faces)
     EXPECT_EQ(compareGolden(both, "task_button_focused_hover_icon.png"), "");
     EXPECT_EQ(edge(both), wxColour(0x7D, 0xA2, 0xCE));
     saveScreenshot(frame, "task-buttons");
+    frame->Destroy();
+}
+
+// In the dark theme a hovered or focused button gets a frame: the shadow colour when only hovered,
+// the highlight when focused; filled with the shadow colour under the pointer, the face colour else.
+TEST(TaskButton, DarkFacesByState)
+{
+    vork::gui::wx::testing::ThemeScope dark(1);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dark task buttons", wxPoint(50, 50), wxSize(420, 300));
+    auto* button = new TaskButton(frame, 5032, content("Keep both files"));
+    button->SetPosition(wxPoint(10, 10));
+    auto* other = new TaskButton(frame, 5039, content("Replace"));
+    other->SetPosition(wxPoint(10, 150));
+    frame->Show();
+    const wxColour shadow = SmartColour(wxSYS_COLOUR_BTNSHADOW).colour();
+    const wxColour highlight = SmartColour(wxSYS_COLOUR_HIGHLIGHT).colour();
+    const wxColour face = SmartColour(wxSYS_COLOUR_BTNFACE).colour();
+    const wxColour workspace = SmartColour(wxSYS_COLOUR_APPWORKSPACE).colour();
+    ASSERT_NE(shadow, highlight);
+    ASSERT_NE(shadow, face);
+    auto at = [](const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    struct Case
+    {
+        const char* name;
+        bool focus, hovered;
+        wxColour edge, fill;
+    };
+    const Case cases[] = {
+        { "plain", false, false, workspace, workspace },
+        { "hovered", false, true, shadow, shadow },
+        { "focused", true, false, highlight, face },
+        { "focused and hovered", true, true, highlight, shadow },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focus) {
+            ASSERT_TRUE(focusForTyping(button));
+        } else {
+            ASSERT_TRUE(focusForTyping(other));
+        }
+        hover(button, c.hovered);
+        button->canvas().invalidateAll();
+        const wxImage image = renderOf(button->canvas());
+        const int w = image.GetWidth();
+        const int h = image.GetHeight();
+        EXPECT_EQ(at(image, w / 2, 0), c.edge);
+        EXPECT_EQ(at(image, 0, h / 2), c.edge);
+        EXPECT_EQ(at(image, w - 3, h - 3), c.fill);
+    }
     frame->Destroy();
 }
 

@@ -253,6 +253,47 @@ TEST(Toaster, SizeFollowsTheTexts)
     toaster->frame()->Destroy();
 }
 
+// An icon stands at the top left inside the gap; the texts move right by its width and a gap, and the
+// toaster is at least as high as the icon.
+TEST(Toaster, IconBeforeTheTexts)
+{
+    Owner owner;
+    auto* toaster = new SimpleToaster(owner.frame);
+    const int p = 5;
+    toaster->setText(String(), "x");
+    toaster->fitToContents();
+    const wxSize plain = toaster->GetSize();
+    wxImage picture(12, 40);
+    picture.SetRGB(wxRect(0, 0, 12, 40), 255, 0, 0);
+    toaster->setIcon(IconSourceScaled::create(wxBitmap(picture)));
+    toaster->fitToContents();
+    EXPECT_EQ(toaster->GetSize().x, plain.x + 12 + p);
+    EXPECT_EQ(toaster->GetSize().y, std::max(plain.y, 40 + 2 * p));
+    const wxSize size = toaster->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        toaster->paintContents(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int left = size.x, right = -1, top = size.y;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+    EXPECT_EQ(left, p);
+    EXPECT_EQ(right, p + 11);
+    EXPECT_EQ(top, p);
+    // the message starts after the icon: nothing but the fill between the icon and x = p + 12 + p
+    const wxColour fill = SmartColour(5).colour();
+    for (int x = p + 12; x < p + 12 + p; ++x)
+        EXPECT_EQ(wxColour(image.GetRed(x, p + 5), image.GetGreen(x, p + 5), image.GetBlue(x, p + 5)), fill) << x;
+    toaster->frame()->Destroy();
+}
+
 TEST(Toaster, PaintsBorderAndBackground)
 {
     Owner owner;

@@ -90,6 +90,52 @@ TEST(TransientFrame, BareFramePassesEventsInsideItOn)
     EXPECT_GE(s.dismissals, 1);
 }
 
+// A capture change or a resize in a window of the frame leaves it open, one in another window (or
+// from no window) closes it; the app losing the activation closes it too. These events go on.
+TEST(TransientFrame, CaptureSizingAndDeactivationOutsideCloseIt)
+{
+    struct Case
+    {
+        const char* name;
+        wxEventType type;
+        int source; // 0 the button inside, 1 the popup, 2 the owner frame, 3 none
+        bool closes;
+    };
+    const Case cases[] = {
+        { "capture inside", wxEVT_MOUSE_CAPTURE_CHANGED, 0, false },
+        { "capture of the frame", wxEVT_MOUSE_CAPTURE_CHANGED, 1, false },
+        { "capture outside", wxEVT_MOUSE_CAPTURE_CHANGED, 2, true },
+        { "capture of nothing", wxEVT_MOUSE_CAPTURE_CHANGED, 3, true },
+        { "sizing inside", wxEVT_SIZING, 0, false },
+        { "sizing outside", wxEVT_SIZING, 2, true },
+        { "app activated", wxEVT_ACTIVATE_APP, 2, false },
+        { "app deactivated", wxEVT_ACTIVATE_APP, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareFrameScene s;
+        wxWindow* sources[] = { s.inside, s.popup, s.frame, nullptr };
+        int result = 0;
+        if (c.type == wxEVT_MOUSE_CAPTURE_CHANGED) {
+            wxMouseCaptureChangedEvent event(wxID_ANY, nullptr);
+            event.SetEventObject(sources[c.source]);
+            result = TransientFrame::filterEvent(s.popup, event);
+        } else if (c.type == wxEVT_SIZING) {
+            wxSizeEvent event(wxSize(10, 10));
+            event.SetEventType(wxEVT_SIZING);
+            event.SetEventObject(sources[c.source]);
+            result = TransientFrame::filterEvent(s.popup, event);
+        } else {
+            wxActivateEvent event(wxEVT_ACTIVATE_APP, !c.closes);
+            event.SetEventObject(sources[c.source]);
+            result = TransientFrame::filterEvent(s.popup, event);
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(s.popup->IsShown(), !c.closes);
+        EXPECT_EQ(s.dismissals > 0, c.closes);
+    }
+}
+
 TEST(TransientFrame, ClickOnAButtonInsideABareFrameReachesIt)
 {
     BareFrameScene s;

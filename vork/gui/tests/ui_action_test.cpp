@@ -443,6 +443,61 @@ TEST(ActionBitmaps, CheckedLook)
     EXPECT_TRUE(near(premultiplied(look, 2, 2), { 255, 255, 255, 255 })); // the icon over it
 }
 
+// A checkable action with an icon shows its state through the menu item's picture: the icon while
+// unchecked, the checked look of it (or the checked icon given) while checked.
+TEST(UiAction, CheckedIconInTheMenu)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "actions");
+    wxImage dot(16, 16);
+    dot.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    dot.InitAlpha();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            dot.SetAlpha(x, y, x == 8 && y == 8 ? 255 : 0);
+    wxImage blue(16, 16);
+    blue.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 255);
+    const Icon dotIcon = IconSourceScaled::create(wxBitmap(dot, 32));
+    const wxImage look = checkedLookBitmap(dotIcon.bitmap(100)).ConvertToImage();
+    ASSERT_TRUE(look.HasAlpha());
+    ASSERT_GT(look.GetAlpha(0, 0), 0);
+    // the corner's alpha: none on the bare icon, the look's frame when checked
+    auto corner = [](MenuItem* item) {
+        const wxImage image = item->GetBitmap().ConvertToImage();
+        return image.HasAlpha() ? int(image.GetAlpha(0, 0)) : 255;
+    };
+    auto centre = [](MenuItem* item) {
+        const wxImage image = item->GetBitmap().ConvertToImage();
+        return wxColour(image.GetRed(8, 8), image.GetGreen(8, 8), image.GetBlue(8, 8));
+    };
+    {
+        MenuPopup menu;
+        UiAction plain;
+        plain.setup(frame, "Plain", String(), dotIcon);
+        plain.setCheckable();
+        MenuItem* item = plain.addToMenu(menu);
+        EXPECT_FALSE(item->IsCheckable());
+        EXPECT_EQ(corner(item), 0);
+        plain.setChecked(true);
+        EXPECT_EQ(corner(plain.addToMenu(menu)), look.GetAlpha(0, 0));
+
+        UiAction own;
+        own.setup(frame, "Own", String(), dotIcon);
+        own.setCheckable();
+        own.setCheckedIcon(IconSourceScaled::create(wxBitmap(blue)));
+        EXPECT_EQ(corner(own.addToMenu(menu)), 0);
+        own.setChecked(true);
+        EXPECT_EQ(centre(own.addToMenu(menu)), wxColour(0, 0, 255));
+
+        // a checked action that cannot be checked keeps its icon
+        UiAction never;
+        never.setup(frame, "Never", String(), dotIcon);
+        never.setChecked(true);
+        EXPECT_EQ(corner(never.addToMenu(menu)), 0);
+        settle();
+    }
+    frame->Destroy();
+}
+
 TEST(WindowHelp, WindowsAndActions)
 {
     HelpEntry& entry = helpEntryFor("tool.zoom.in");

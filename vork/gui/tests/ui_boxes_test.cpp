@@ -6,6 +6,7 @@
 #include "vork/base/appinfo.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/task_dialog.h"
+#include "vork/widgets/panel.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/tests/gui_test_app.h"
 
@@ -17,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include <cctype>
+#include <functional>
 #include <set>
 
 namespace {
@@ -206,6 +208,33 @@ TEST_F(UiBoxes, TaskDialogShowsCommandLinksWithNotesAndTheCheckBox)
         EXPECT_EQ(vork::toUtf8(links[0]->content().description), "The existing item will be deleted.");
         EXPECT_EQ(vork::toUtf8(links[1]->content().title), "Skip this item");
     }
+}
+
+// The text stands 5 pixels under the heading, the heading in 12-point type.
+TEST_F(UiBoxes, TaskDialogTextSitsUnderTheHeading)
+{
+    vork::gui::wx::TaskDialogConfig config;
+    config.heading = "The item already exists";
+    config.text = "Signal A";
+    auto* dialog = new vork::gui::wx::TaskDialog(nullptr, config);
+    dialog->Layout();
+    std::function<wxWindow*(wxWindow*, const wxString&)> find = [&](wxWindow* w, const wxString& label) -> wxWindow* {
+        for (wxWindow* child : w->GetChildren()) {
+            if (dynamic_cast<vork::gui::wx::Label*>(child) && child->GetLabel() == label)
+                return child;
+            if (wxWindow* inner = find(child, label))
+                return inner;
+        }
+        return nullptr;
+    };
+    wxWindow* heading = find(dialog, "The item already exists");
+    wxWindow* text = find(dialog, "Signal A");
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(heading->GetFont().GetPointSize(), 12);
+    EXPECT_EQ(text->GetScreenPosition().y, heading->GetScreenRect().GetBottom() + 1 + 5);
+    EXPECT_EQ(text->GetScreenPosition().x, heading->GetScreenPosition().x);
+    dialog->Destroy();
 }
 
 TEST_F(UiBoxes, ATaskDialogWithoutButtonsHasOkAndAnswersIt)

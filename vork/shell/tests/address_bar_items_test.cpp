@@ -82,6 +82,30 @@ TEST(AddressBarItem, AnItemMadeOnAWorkerGetsItsPathOnceOnThisThread)
         platform::shell::ILGetSize(copy.itemList.get()), platform::shell::ILGetSize(item.itemList.get()));
 }
 
+// The depth counts the folders up to the Desktop; a path too deep to walk has none (-1), every time.
+TEST(AddressBarItem, DepthOfNestedFoldersAndOfAPathTooDeepToWalk)
+{
+    const fs::path base = qor::testing::scratchFolder() / "nest";
+    fs::create_directories(base);
+    const FileAddressBarItem top(listOf(base).get());
+    const int baseDepth = top.shellDepth();
+    ASSERT_GT(baseDepth, 0);
+    fs::path deep = base;
+    for (int i = 1; i <= 3; ++i) {
+        deep /= "d";
+        fs::create_directories(deep);
+        const FileAddressBarItem item(listOf(deep).get());
+        EXPECT_EQ(item.shellDepth(), baseDepth + i);
+    }
+    while (baseDepth + std::distance(deep.begin(), deep.end()) < 300)
+        deep /= "d";
+    fs::create_directories(deep);
+    const FileAddressBarItem tooDeep(listOf(deep).get());
+    ASSERT_NE(tooDeep.itemList.get(), nullptr);
+    EXPECT_EQ(tooDeep.shellDepth(), -1);
+    EXPECT_EQ(tooDeep.shellDepth(), -1);
+}
+
 TEST(AddressBarItem, AnItemWithoutAListHasNoIconAndEmptyTexts)
 {
     FileAddressBarItem item(nullptr);

@@ -160,6 +160,17 @@ TEST_F(FileLister, ResultsAreCopiesWithTheirTypeNames)
     EXPECT_EQ(first[0]->editingName(), String(L"run.daq"));
     FileListItem copy = *first[0];
     EXPECT_EQ(copy.typeName(), String(L"DAQ File"));
+    // an assigned item is a copy of its own; one assigned to itself stays whole
+    FileListItem assigned;
+    assigned = *first[0];
+    EXPECT_EQ(assigned.name, first[0]->name);
+    ASSERT_NE(assigned.idList.get(), nullptr);
+    EXPECT_NE(assigned.idList.get(), first[0]->idList.get());
+    EXPECT_EQ(assigned.typeName(), String(L"DAQ File"));
+    FileListItem& same = assigned;
+    assigned = same;
+    EXPECT_EQ(assigned.name, first[0]->name);
+    EXPECT_NE(assigned.idList.get(), nullptr);
     EXPECT_FALSE(thread.takeResults(id + 1, first));
     EXPECT_EQ(first.size(), 1u); // untouched
 }

@@ -271,6 +271,34 @@ private:
 } // namespace
 
 // A node in a folder that cannot tell its own list gets its absolute list by parsing its name.
+// Assigned nodes and links are copies of their own; assigning one to itself keeps it whole.
+TEST_F(ShellPaths, AssignedNodesAndLinksAreCopies)
+{
+    const ShellPath car = ShellPath::fromFileSystemPath(str(documents / "setups" / "car.daq"));
+    ShellNode node = car.node();
+    ASSERT_TRUE(node.child);
+    ShellNode other;
+    other = node;
+    ASSERT_TRUE(other.child);
+    EXPECT_NE(other.child.get(), node.child.get());
+    EXPECT_EQ(other.fileSystemPath(), str(documents / "setups" / "car.daq"));
+    ShellNode& same = node;
+    node = same;
+    ASSERT_TRUE(node.child);
+    EXPECT_EQ(node.fileSystemPath(), str(documents / "setups" / "car.daq"));
+
+    ShellLink link;
+    link.setDescription(L"first");
+    ShellLink copy;
+    copy = link;
+    EXPECT_EQ(copy.description(), String(L"first"));
+    link.setDescription(L"second");
+    EXPECT_EQ(copy.description(), String(L"first"));
+    ShellLink& itself = copy;
+    copy = itself;
+    EXPECT_EQ(copy.description(), String(L"first"));
+}
+
 TEST_F(ShellPaths, AbsoluteListOfANodeInAFolderWithoutItsList)
 {
     for (const fs::path& item : { documents / "setups", documents / "setups" / "car.daq" }) {

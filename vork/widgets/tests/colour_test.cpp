@@ -274,6 +274,9 @@ TEST(SmartColour, Tints)
     String path;
     t.getPath(path);
     EXPECT_EQ(path, "tint(Named/Black, Named/White)");
+    String name;
+    t.source()->getName(name);
+    EXPECT_EQ(name, "tint(Black, White)");
 }
 
 TEST(SmartColour, TintFollowsInputsAndSurvivesItsSharedInput)
@@ -362,6 +365,49 @@ TEST(ColourGroups, LookupsAndRegistry)
     EXPECT_EQ(ColourGroupRegistry::indexOf("Preferences"), 2);
     EXPECT_EQ(ColourGroupRegistry::indexOf("named"), -1);
     EXPECT_EQ(ColourGroupSystem::instance().indexOfName("MenuBar"), 30);
+}
+
+// A group added to the registry comes after the three built-in ones, once however often it is added,
+// until it is removed; indexes outside the registry have none.
+TEST(ColourGroups, RegisteredGroupsFollowTheBuiltInOnes)
+{
+    class Empty : public ColourGroup
+    {
+    public:
+        Empty()
+            : ColourGroup("Empty")
+        {
+        }
+        int size() const override { return 0; }
+        IColourSource* get(int) const override { return nullptr; }
+    };
+    Empty group;
+    ASSERT_EQ(ColourGroupRegistry::count(), 3);
+    ColourGroupRegistry::add(&group);
+    ColourGroupRegistry::add(&group);
+    ColourGroupRegistry::add(nullptr);
+    EXPECT_EQ(ColourGroupRegistry::count(), 4);
+    EXPECT_EQ(ColourGroupRegistry::at(3), &group);
+    EXPECT_EQ(ColourGroupRegistry::at(2), &ColourGroupPreferences::instance());
+    EXPECT_EQ(ColourGroupRegistry::at(4), nullptr);
+    EXPECT_EQ(ColourGroupRegistry::at(-1), nullptr);
+    EXPECT_EQ(ColourGroupRegistry::indexOf("Empty"), 3);
+    ColourGroupRegistry::remove(&group);
+    EXPECT_EQ(ColourGroupRegistry::count(), 3);
+    EXPECT_EQ(ColourGroupRegistry::at(3), nullptr);
+}
+
+// Assigning a source takes it; assigning the colour to itself changes nothing.
+TEST(SmartColour, AssignedSourceAndSelfAssignment)
+{
+    IColourSource* red = ColourGroupStatic::find("Red");
+    ASSERT_NE(red, nullptr);
+    SmartColour c;
+    c = red;
+    EXPECT_EQ(c.source(), red);
+    c = static_cast<IColourSource*>(&c);
+    EXPECT_EQ(c.source(), red);
+    EXPECT_EQ(c.colour(), wxColour(255, 0, 0));
 }
 
 TEST(ColourGroups, PreferenceColourFollowsAndHandsOver)

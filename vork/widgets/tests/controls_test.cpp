@@ -185,6 +185,88 @@ TEST(TextEdit, InvalidTypingIsRefusedInNumberFields)
     EXPECT_EQ(edit->value(), 123);
 }
 
+// Ctrl+Backspace removes the word before the caret with the blanks between it and the caret; other
+// modifiers leave the text alone.
+TEST(TextEdit, CtrlBackspaceRemovesTheWordBeforeTheCaret)
+{
+    struct Case
+    {
+        const char* text;
+        long caret;
+        int modifiers;
+        const char* result;
+    };
+    const Case cases[] = {
+        { "one two", 7, wxMOD_CONTROL, "one " },
+        { "one two  ", 9, wxMOD_CONTROL, "one " },
+        { "one two", 5, wxMOD_CONTROL, "one wo" },
+        { "one two", 4, wxMOD_CONTROL, "two" },
+        { "one two", 1, wxMOD_CONTROL, "ne two" },
+        { "one", 0, wxMOD_CONTROL, "one" },
+        { "   ", 3, wxMOD_CONTROL, "" },
+        { "one two", 7, wxMOD_CONTROL | wxMOD_SHIFT, "one two" },
+    };
+    Window w;
+    auto* edit = w.add(new TextEdit(w.frame, String()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text << " at " << c.caret);
+        edit->wxTextCtrl::ChangeValue(c.text);
+        edit->SetInsertionPoint(c.caret);
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = WXK_BACK;
+        event.SetControlDown(c.modifiers & wxMOD_CONTROL);
+        event.SetShiftDown(c.modifiers & wxMOD_SHIFT);
+        event.SetEventObject(edit);
+        edit->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(edit->GetValue(), c.result);
+    }
+}
+
+// The wheel scrolls a multi-line field a line per notch (120 when the event gives no notch size);
+// part notches add up.
+TEST(TextEdit, WheelScrollsAMultiLineFieldByWholeNotches)
+{
+    Window w;
+    auto* edit = new TextEdit(w.frame, String(), wxTE_MULTILINE);
+    w.sizer->Add(edit, 0, wxALL, 4);
+    String text;
+    for (int i = 0; i < 60; ++i)
+        text += String::number(i) + "\n";
+    edit->wxTextCtrl::ChangeValue(text);
+    edit->SetMinSize(wxSize(200, 80));
+    w.show("text-edit-wheel");
+    edit->SetInsertionPoint(0);
+    edit->ShowPosition(0);
+    qor::testing::pumpFor(50);
+    auto top = [edit] {
+        qor::testing::pumpFor(20);
+        return edit->GetScrollPos(wxVERTICAL);
+    };
+    ASSERT_EQ(top(), 0);
+    auto wheel = [edit](int rotation, int delta) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = delta;
+        event.SetEventObject(edit);
+        edit->GetEventHandler()->ProcessEvent(event);
+    };
+    wheel(-60, 120);
+    EXPECT_EQ(top(), 0); // half a notch
+    wheel(-60, 120);
+    const int one = top();
+    EXPECT_GT(one, 0);
+    wheel(-119, 0);
+    EXPECT_EQ(top(), one);
+    wheel(-1, 0);
+    const int two = top();
+    EXPECT_GT(two, one);
+    wheel(-40, 40);
+    const int three = top();
+    EXPECT_GT(three, two);
+    wheel(240, 120);
+    EXPECT_EQ(top(), one);
+}
+
 TEST(NumberEdits, IntEditUsesOneRangeForParsingAndBuddies)
 {
     Window w;
@@ -220,6 +302,38 @@ TEST(NumberEdits, DoubleEditRoundsAndFormats)
     EXPECT_EQ(edit->getValue(), "1.5");
     edit->setValue(2.0);
     EXPECT_EQ(edit->getValue(), "2");
+}
+
+// A buddy setting the value the field holds emits nothing; a new one emits it once. The buddy's step is
+// a unit of the last decimal shown (of the rounding or the fixed decimals, the finer), 0.1 without.
+TEST(NumberEdits, DoubleEditBuddyValueAndStep)
+{
+    Window w;
+    auto* edit = w.add(new DoubleEdit(w.frame, 2.5));
+    std::vector<double> emitted;
+    Log log;
+    edit->valueChanged.connect(&log, [&](double v) { emitted.push_back(v); });
+    edit->setBuddyValue(2.5);
+    EXPECT_TRUE(emitted.empty());
+    edit->setBuddyValue(4.0);
+    EXPECT_EQ(emitted, std::vector<double> { 4.0 });
+    EXPECT_EQ(edit->value(), 4.0);
+    EXPECT_EQ(edit->getValue(), "4");
+
+    struct Case
+    {
+        int decimals, rounding;
+        double step;
+    };
+    const Case cases[] = { { -1, -1, 0.1 }, { 0, -1, 0.1 }, { 1, -1, 0.1 }, { 2, -1, 0.01 }, { 2, 3, 0.001 },
+        { 3, 1, 0.001 }, { -1, 2, 0.01 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.decimals << "/" << c.rounding);
+        edit->setDecimals(c.decimals);
+        edit->setRoundingDecimals(c.rounding);
+        const BuddyRange r = edit->buddyRange();
+        EXPECT_DOUBLE_EQ(r.step, c.step);
+    }
 }
 
 // A value set is kept within the range: both ends when a minimum is set, only the top without one.
@@ -430,6 +544,35 @@ TEST(CanIdEdit, CommittingTexts)
     }
 }
 
+// A new format shows the identifier again in it; a format with the same number style leaves the
+// field's text alone.
+TEST(CanIdEdit, FormatChangesRewriteTheText)
+{
+    Window w;
+    auto* edit = w.add(new CanIdEdit(w.frame, 0x123, 0));
+    EXPECT_EQ(edit->edit()->getValue(), "0x123");
+    struct Case
+    {
+        std::uint8_t format;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { canFormatDecimal, "291" },
+        { canFormatDecimal | 4, "typed" }, // the same style
+        { canFormatAligned, "0x2460" },
+        { canFormatAligned | canFormatDecimal, "291" },
+        { 0, "0x123" },
+        { 8, "typed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.format));
+        edit->edit()->wxTextCtrl::ChangeValue("typed");
+        edit->setFormat(c.format);
+        EXPECT_EQ(edit->edit()->getValue(), c.shown);
+        EXPECT_EQ(edit->canId(), 0x123u);
+    }
+}
+
 TEST(CanIdEdit, ButtonSwitchesAndRestores)
 {
     Window w;
@@ -506,6 +649,29 @@ TEST(Panel, ColoursAndFocusPolicy)
     EXPECT_FALSE(panel->AcceptsFocus());
     panel->setFocusPolicy(0);
     EXPECT_TRUE(panel->AcceptsFocus());
+}
+
+// A panel refusing the focus refuses it for its children too; one that takes it takes it; one left to
+// the container answers as a plain panel does.
+TEST(Panel, FocusPolicyCoversTheChildren)
+{
+    struct Case
+    {
+        int policy;
+        int self, recursive; // -1: as a plain panel
+    };
+    const Case cases[] = { { -1, -1, -1 }, { 0, 1, 1 }, { 1, 0, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.policy);
+        Window w;
+        auto* panel = w.add(new Panel(w.frame, 0));
+        new wxTextCtrl(panel, wxID_ANY, "child");
+        auto* plain = w.add(new wxPanel(w.frame));
+        new wxTextCtrl(plain, wxID_ANY, "child");
+        panel->setFocusPolicy(c.policy);
+        EXPECT_EQ(panel->AcceptsFocus(), c.self < 0 ? plain->AcceptsFocus() : c.self == 1);
+        EXPECT_EQ(panel->AcceptsFocusRecursively(), c.recursive < 0 ? plain->AcceptsFocusRecursively() : c.recursive == 1);
+    }
 }
 
 // Colours set on a panel are the ones it shows, fixed ones and system ones alike, and a system one
@@ -613,6 +779,50 @@ TEST(Slider, FractionAndTruncation)
     EXPECT_EQ(slider->GetValue(), 100);
     slider->setFraction(0.999);
     EXPECT_EQ(slider->GetValue(), 199);
+}
+
+// A moved slider emits its value and its fraction of the range once per new position.
+TEST(Slider, ScrollingEmitsNewPositionsOnly)
+{
+    Window w;
+    auto* slider = w.add(new Slider(w.frame));
+    slider->SetRange(100, 300);
+    std::vector<int> values;
+    std::vector<double> fractions;
+    Log log;
+    slider->valueChanged.connect(&log, [&](int v) { values.push_back(v); });
+    slider->fractionChanged.connect(&log, [&](double f) { fractions.push_back(f); });
+    for (const int p : { 150, 150, 300, 100 }) {
+        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), p);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(values, (std::vector<int> { 150, 300, 100 }));
+    EXPECT_EQ(fractions, (std::vector<double> { 0.25, 1.0, 0.0 }));
+    EXPECT_EQ(slider->fraction(), 0.0);
+}
+
+// The disabled face of a button's icon is the icon greyed towards white, or towards a dark grey in
+// the dark themes.
+TEST(Button, DisabledIconIsGreyedForTheTheme)
+{
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 200, 40, 40);
+    for (const int mode : { 0, 1 }) {
+        SCOPED_TRACE(mode);
+        vork::gui::wx::testing::ThemeScope theme(mode);
+        Window w;
+        auto* button = w.add(new Button(w.frame, "icon"));
+        button->setIcon(IconSourceScaled::create(wxBitmap(picture)));
+        const wxImage disabled = button->GetBitmapDisabled().ConvertToImage();
+        const wxImage expected = button->GetBitmap().ConvertToImage().ConvertToDisabled(mode == 0 ? 255 : 96);
+        ASSERT_TRUE(disabled.IsOk());
+        const int x = disabled.GetWidth() / 2;
+        const int y = disabled.GetHeight() / 2;
+        EXPECT_EQ(disabled.GetRed(x, y), expected.GetRed(x, y));
+        EXPECT_EQ(disabled.GetGreen(x, y), expected.GetGreen(x, y));
+        EXPECT_NE(disabled.GetRed(x, y), 200);
+    }
 }
 
 TEST(DestroyLater, RunsOnceAndOnlyWhileTheWindowLives)

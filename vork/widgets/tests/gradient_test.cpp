@@ -294,6 +294,22 @@ TEST(SmartGradient, FollowingItselfThrowsAndChangesNothing)
     }
 }
 
+// Assigning a source makes the gradient follow it; assigning the gradient to itself changes nothing.
+TEST(SmartGradient, AssignedSourceAndSelfAssignment)
+{
+    SmartGradient base(redToBlue());
+    SmartGradient follower;
+    follower = static_cast<IGradientSource*>(&base);
+    EXPECT_EQ(follower.source(), &base);
+    EXPECT_EQ(follower.value(), redToBlue());
+    follower = static_cast<IGradientSource*>(&follower);
+    EXPECT_EQ(follower.source(), &base);
+    Gradient next = redToBlue();
+    next.stopColour(1).setColour(green);
+    base.setGradient(next);
+    EXPECT_EQ(follower.value(), next);
+}
+
 TEST(SmartGradient, DestroyingTheMiddleMakesTheFirstFollowTheLast)
 {
     SmartGradient c(redToBlue());

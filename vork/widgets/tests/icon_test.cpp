@@ -339,6 +339,30 @@ TEST(IconSources, ResourceNames)
     EXPECT_EQ(iconResourceName("gauge-bar-hs.svg", 0), "IDR___gauge_mbar_mhs_nsvg");
 }
 
+// A scaled icon gives its own bitmap at 100 percent and a resized one at other scales; a bitmap scaled
+// to a height keeps its proportions.
+TEST(IconSources, ScaledSizes)
+{
+    wxImage picture(10, 20);
+    picture.SetRGB(wxRect(0, 0, 10, 20), 200, 10, 10);
+    const wxBitmap base(picture);
+    const Icon icon = IconSourceScaled::create(base);
+    struct Case
+    {
+        int scale;
+        wxSize size;
+    };
+    for (const Case& c : { Case { 100, wxSize(10, 20) }, Case { 200, wxSize(20, 40) }, Case { 150, wxSize(15, 30) },
+             Case { 50, wxSize(5, 10) } }) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(icon.bitmap(c.scale).GetSize(), c.size);
+    }
+    for (const Case& c : { Case { 40, wxSize(20, 40) }, Case { 10, wxSize(5, 10) }, Case { 20, wxSize(10, 20) } }) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(scaleBitmapToHeight(base, c.scale).GetSize(), c.size);
+    }
+}
+
 TEST(IconSources, PngWithoutCollectionThrows)
 {
     IconSourcePng source("x.png", nullptr);

@@ -228,6 +228,51 @@ TEST(ItemSelectorStrip, HoveredItemFills)
 
 // Item outlines are one pixel wide: the pixels either side of a boundary keep their items' fills, and
 // the row below the top edge is fill too.
+// With the focus the strip's frame takes the selection colour and the focused item gets a one-pixel
+// frame in the text colour.
+TEST(ItemSelectorStrip, FocusedItemIsFramedInTheTextColour)
+{
+    StripScene s;
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.strip));
+    s.key(WXK_RIGHT);
+    if (s.strip->focusIndex() == 0) // the first key may only place the cursor
+        s.key(WXK_RIGHT);
+    ASSERT_EQ(s.strip->focusIndex(), 1);
+    const wxSize size = s.strip->GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        s.strip->paint(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour text = s.strip->GetForegroundColour();
+    const wxColour background = s.strip->GetBackgroundColour();
+    ASSERT_NE(text, background);
+    const int w = s.strip->itemWidth();
+    const int y = size.y / 2;
+    auto at = [&](int x, int yy) { return wxColour(image.GetRed(x, yy), image.GetGreen(x, yy), image.GetBlue(x, yy)); };
+    EXPECT_EQ(at(w, y), text); // the focused item's left side
+    EXPECT_EQ(at(2 * w - 1, y), text); // its right side
+    EXPECT_EQ(at(w + 3, 0), text); // its top
+    EXPECT_EQ(at(w + 3, size.y - 1), text); // its bottom
+    EXPECT_NE(at(w + 1, y), text); // one pixel wide
+    EXPECT_NE(at(2 * w - 2, y), text);
+    EXPECT_NE(at(w + 3, 1), text);
+    EXPECT_EQ(at(0, y), SmartColour(13).colour()); // the strip's frame
+
+    // without the focus: no item frame, the plain outline
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.before));
+    {
+        wxMemoryDC dc(bitmap);
+        s.strip->paint(dc);
+    }
+    const wxImage unfocused = bitmap.ConvertToImage();
+    EXPECT_EQ(wxColour(unfocused.GetRed(w, y), unfocused.GetGreen(w, y), unfocused.GetBlue(w, y)),
+        SmartColour(16).colour());
+    EXPECT_EQ(wxColour(unfocused.GetRed(0, y), unfocused.GetGreen(0, y), unfocused.GetBlue(0, y)),
+        SmartColour(16).colour());
+}
+
 TEST(ItemSelectorStrip, OutlinesAreOnePixelWide)
 {
     StripScene s;

@@ -112,6 +112,28 @@ TEST(TextFit, PathsKeepTheirEnds)
     EXPECT_EQ(startKept.shorten(L"C:\\Program Files\\Vendor\\Tool\\setup.exe"), String(L"C:\\Prog\u2026\\setup.exe"));
 }
 
+// A name far longer than the width has pixels keeps its end (or its start in mode 1) down to the
+// one character the ellipsis leaves room for.
+TEST(TextFit, LongNameInATinyWidthKeepsOneCharacter)
+{
+    FixedDC f;
+    const String name = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    const int width = f.width(L"\u2026z");
+    ASSERT_LT(width, static_cast<int>(name.length()));
+    struct Case
+    {
+        int mode;
+        String expected;
+    } cases[] = { { 0, L"\u20269" }, { 1, L"a\u2026" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PathShortener shortener(f.dc, width);
+        shortener.setMode(c.mode);
+        EXPECT_EQ(shortener.shorten(name), c.expected);
+        EXPECT_TRUE(shortener.shortened());
+    }
+}
+
 // A text short enough to live inside the shortener is searched for separators only within itself:
 // with the shortener right after an unreadable page, a search past the text's start would crash.
 TEST(TextFit, SeparatorsAreSoughtOnlyInsideTheText)

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -240,6 +241,51 @@ TEST(ShellContextMenu, NewMenuOnlyForAnExistingFolder)
     }
 }
 
+// The New menu names its one command; other offsets have no verb.
+TEST(ShellContextMenu, NewMenuVerb)
+{
+    Folder f;
+    const std::unique_ptr<ShellContextMenu> menu = createNewMenu(f.folder("b").node());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetCommandString(0), "newfolder");
+    EXPECT_EQ(menu->GetCommandString(1), "");
+    EXPECT_EQ(menu->GetCommandString(-1), "");
+}
+
+// A verb given by name works on an item as its menu entry does; an unknown verb or an empty node
+// does nothing and says so.
+TEST(ShellContextMenu, VerbsOfAnItemByName)
+{
+    Folder f;
+    const ShellPath two = f.item("two.daq");
+    const ShellPath target = f.folder("b");
+    EXPECT_FALSE(invokeShellVerb(f.frame, two.node(), "frobnicate", wxPoint()));
+    EXPECT_FALSE(invokeShellVerb(f.frame, ShellNode(), "copy", wxPoint()));
+    EXPECT_EQ(shellPasteCapabilities(target.node()), 0);
+    EXPECT_TRUE(invokeShellVerb(f.frame, two.node(), "copy", wxPoint()));
+    EXPECT_EQ(shellPasteCapabilities(target.node()), pasteCopy | pasteMove | pasteLink);
+    EXPECT_TRUE(invokeShellVerb(f.frame, target.node(), "paste", wxPoint()));
+    EXPECT_EQ(qor::testing::readFile(f.root / "b" / "two.daq"), "22");
+}
+
+// Properties chosen in an item's menu show that item's properties.
+TEST(ShellContextMenu, PropertiesFromTheItemMenu)
+{
+    Folder f;
+    const ShellPath two = f.item("two.daq");
+    std::vector<wxString> texts;
+    DialogAnswerer answerer("shell-item-properties", [&](wxDialog* d) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(d))
+            texts.push_back(box->GetMessage());
+        d->EndModal(wxID_OK);
+    });
+    const ITEMIDLIST* items[] = { two.node().child.get() };
+    Chooser chooser("Properties");
+    EXPECT_TRUE(showShellItemMenu(f.frame, two.node().folder.get(), 1, items, wxPoint(10, 10), nullptr, 0));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].StartsWith("Name: two.daq\nType: DAQ File\nLocation: "));
+}
+
 TEST(ShellContextMenu, NodeWithoutFolderGivesNoPropertiesOrNew)
 {
     Folder f;
@@ -296,6 +342,7 @@ TEST(ShellContextMenu, ErrorMessagesByTable)
         { 0x80004005u, "", "Heading\n\nUnspecified error" },
         { 0x80070005u, "", "Heading\n\nAccess is denied." },
         { 0x80070057u, "", "Heading\n\nThe parameter is incorrect." },
+        { 0x80004001u, "", "Heading\n\nNot implemented" },
         { 0x80004005u, "/a/b: No such file or directory", "Heading\n\n/a/b: No such file or directory" },
     };
     for (const Case& c : cases) {

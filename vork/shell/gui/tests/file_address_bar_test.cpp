@@ -524,6 +524,33 @@ TEST(FileAddressBar, TheDropDownListFollowsThePointerAndAClickChooses)
     EXPECT_EQ(s.bar->path().displayName(), String(L"Documents"));
 }
 
+// Down steps the current row on, Up back; Escape closes without choosing.
+TEST(FileAddressBar, DropDownDownAndUpKeys)
+{
+    Scene s;
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.other));
+    s.bar->openDropDown();
+    FileAddressBarDropWindow* drop = s.bar->dropWindow();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return s.bar->dropDownModel()->rowCount() > 3 && drop->IsShown(); }, 20000));
+    pumpFor(50);
+    const int rows = s.bar->dropDownModel()->rowCount();
+    drop->moveCurrent(-rows); // without a current row: the last
+    drop->moveCurrent(-rows);
+    ASSERT_EQ(drop->current().row(), 0);
+    EXPECT_EQ(s.key(drop, WXK_DOWN), 1);
+    EXPECT_EQ(drop->current().row(), 1);
+    s.key(drop, WXK_DOWN);
+    EXPECT_EQ(drop->current().row(), 2);
+    s.key(drop, WXK_UP);
+    EXPECT_EQ(drop->current().row(), 1);
+
+    EXPECT_TRUE(drop->IsShown());
+    s.key(drop, WXK_ESCAPE);
+    EXPECT_FALSE(drop->IsShown());
+    EXPECT_TRUE(s.selected.empty());
+}
+
 // Hit testing along a bar 200 x 24 with the icon 19 wide: two shown segments (text 30 and 40
 // wide) after a hidden one; each part's first and last pixel and the pixels around them.
 TEST(FileAddressBar, HitTestFindsEachPartToItsEdges)

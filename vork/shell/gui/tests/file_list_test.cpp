@@ -51,6 +51,9 @@ TEST(FileSizeText, KilobytesWithTheLocalesGrouping)
         { "a gigabyte", 1073741824, comma, L"1,048,576 KB" },
         { "groups of three, then two", 1234567ull * 1024, indian, L"12,34,567 KB" },
         { "one group only", 1234567ull * 1024, once, L"1234.567 KB" },
+        { "a leading 0: no groups", 1234567ull * 1024, NumberGrouping { L",", std::string(1, '\0') }, L"1234567 KB" },
+        { "0 repeats the group before", 1234567ull * 1024, NumberGrouping { L",", std::string("\3\0", 2) },
+            L"1,234,567 KB" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
