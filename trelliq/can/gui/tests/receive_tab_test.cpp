@@ -563,6 +563,26 @@ TEST_F(ReceiveFixture, ShiftAndAnArrowKeyWidenTheSelection)
     EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1, 2 }));
 }
 
+// The scan import asks for a log on every port, the first one included; choosing none changes nothing.
+TEST_F(ReceiveFixture, TheObdiiScanImportAsksForALogOnEachPort)
+{
+    std::vector<std::string> asked;
+    CanReceiveTab::setFileChooser([&](const CanFileRequest& request) {
+        asked.push_back(utf8(request.title) + " | " + utf8(request.wildcard));
+        return String();
+    });
+    const int steps = host.doc.steps();
+    for (const int port : { 0, 1 }) {
+        SCOPED_TRACE(port);
+        tab->portPanel()->selectPort(port);
+        asked.clear();
+        tab->importObdiiScan();
+        EXPECT_EQ(asked, (std::vector<std::string> { "Import OBDII Scan | OBDII Log Files (*.obdiilog)|*.obdiilog" }));
+    }
+    EXPECT_EQ(host.doc.steps(), steps);
+    EXPECT_FALSE(tab->obdiiDialog());
+}
+
 TEST_F(ReceiveFixture, TheObdiiDatabaseImportAndItsQuestions)
 {
     cangui_test::installObdiiDefinitions();
