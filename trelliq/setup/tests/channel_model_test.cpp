@@ -15,6 +15,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel_filter_model.h"
+#include "vork/model/list_model.h"
 #include "trelliq/setup/channel_undo_macros.h"
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/master_channel_model.h"
@@ -45,6 +46,28 @@ TEST_F(ChannelModels, DefaultNamesByKind)
         std::string expected = pattern;
         expected.replace(expected.find("%1"), 2, "1");
         EXPECT_EQ(text(model().defaultChannelName(kind)), expected);
+    }
+}
+
+// A reload takes every row away in one announced removal before the rows come back.
+TEST_F(ChannelModels, AReloadAnnouncesTheRemovalOfEveryRow)
+{
+    add(4, "Mine");
+    const int n = model().size();
+    ASSERT_GT(n, 1);
+    std::vector<std::pair<int, int>> removed;
+    model().rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&removed](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+    for (const bool grouped : { true, false }) {
+        SCOPED_TRACE(grouped);
+        removed.clear();
+        if (grouped)
+            model().loadGrouped();
+        else
+            model().loadFlat();
+        EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, n - 1 } }));
+        EXPECT_EQ(model().size(), n);
+        EXPECT_TRUE(rowNames().count("Mine"));
     }
 }
 
@@ -850,6 +873,25 @@ TEST_F(ChannelModels, ChannelMacrosAreNeverMergedIntoALaterStep)
 }
 
 // --- filtered lists
+
+// A plain list of channels shows one column, "Channel", with each channel's name (empty once the
+// channel is gone); its cells can be selected and edited like any plain model's.
+TEST_F(ChannelModels, AListOfChannelsShowsTheirNamesInOnePlainColumn)
+{
+    UnifiedChannel* speed = add(4, "Speed");
+    UnifiedChannel* gone = add(4, "Gone");
+    vork::DequeModel<vork::GuardedPtr<Channel>, ChannelModelTraits> list;
+    list.append(vork::GuardedPtr<Channel>(speed));
+    list.append(vork::GuardedPtr<Channel>(gone));
+    list.append(vork::GuardedPtr<Channel>());
+    ASSERT_EQ(list.columnCount(), 1);
+    EXPECT_EQ(text(list.headerData(vork::ModelIndex(-1, 0), vork::RoleDisplay).toString()), "Channel");
+    EXPECT_EQ(text(list.text(list.index(0, 0), vork::RoleDisplay)), "Speed");
+    EXPECT_EQ(text(list.text(list.index(1, 0), vork::RoleDisplay)), "Gone");
+    EXPECT_EQ(text(list.text(list.index(2, 0), vork::RoleDisplay)), "");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.flags(list.index(row, 0)), std::uint32_t(vork::ItemPlain)) << row;
+}
 
 TEST_F(ChannelModels, FilteredListsKeepTheChannelsTheirWordAccepts)
 {
