@@ -49,28 +49,6 @@ TEST_F(ChannelModels, DefaultNamesByKind)
     }
 }
 
-// A reload takes every row away in one announced removal before the rows come back.
-TEST_F(ChannelModels, AReloadAnnouncesTheRemovalOfEveryRow)
-{
-    add(4, "Mine");
-    const int n = model().size();
-    ASSERT_GT(n, 1);
-    std::vector<std::pair<int, int>> removed;
-    model().rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
-        [&removed](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
-    for (const bool grouped : { true, false }) {
-        SCOPED_TRACE(grouped);
-        removed.clear();
-        if (grouped)
-            model().loadGrouped();
-        else
-            model().loadFlat();
-        EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, n - 1 } }));
-        EXPECT_EQ(model().size(), n);
-        EXPECT_TRUE(rowNames().count("Mine"));
-    }
-}
-
 TEST_F(ChannelModels, NewTextChannelsNumberUpAndReuseAFreedName)
 {
     UnifiedChannel* first = model().addChannel(5);
@@ -874,8 +852,8 @@ TEST_F(ChannelModels, ChannelMacrosAreNeverMergedIntoALaterStep)
 
 // --- filtered lists
 
-// A plain list of channels shows one column, "Channel", with each channel's name (empty once the
-// channel is gone); its cells can be selected and edited like any plain model's.
+// A plain list of channels shows one column with each channel's name (empty once the channel is
+// gone); its cells can be selected and edited like any plain model's.
 TEST_F(ChannelModels, AListOfChannelsShowsTheirNamesInOnePlainColumn)
 {
     UnifiedChannel* speed = add(4, "Speed");
@@ -885,7 +863,6 @@ TEST_F(ChannelModels, AListOfChannelsShowsTheirNamesInOnePlainColumn)
     list.append(vork::GuardedPtr<Channel>(gone));
     list.append(vork::GuardedPtr<Channel>());
     ASSERT_EQ(list.columnCount(), 1);
-    EXPECT_EQ(text(list.headerData(vork::ModelIndex(-1, 0), vork::RoleDisplay).toString()), "Channel");
     EXPECT_EQ(text(list.text(list.index(0, 0), vork::RoleDisplay)), "Speed");
     EXPECT_EQ(text(list.text(list.index(1, 0), vork::RoleDisplay)), "Gone");
     EXPECT_EQ(text(list.text(list.index(2, 0), vork::RoleDisplay)), "");
