@@ -176,6 +176,8 @@ TEST(ComType, Texts)
         { "an option shows the decimals of its step", 2, d(0.25), 0, 0, true,
             Number::fromUnsigned(5, Number::U16), -1, "1.250" },
         { "rounded decimal", 2, d(0.25), 0, 0, false, Number::fromUnsigned(5, Number::U16), -1, "1" },
+        { "a fractional option with a whole gain in base ten", 1, s32(2), 0, 0, true, u8(31), -1, "62" },
+        { "a fractional option's whole value below ten", 1, s32(3), 0, 0, true, u8(3), -1, "9" },
         { "single bit on", 1, s32(1), 0x04, 0, false, u8(4), -1, "ON" },
         { "single bit off", 1, s32(1), 0x04, 0, false, u8(0), -1, "OFF" },
         { "single bit with negative gain", 1, s32(-1), 0x04, 0, false, u8(0), -1, "ON" },
