@@ -152,6 +152,31 @@ TEST(ComType, ReciprocalLimitsLieNextToThePole)
     }
 }
 
+// An item assigned from another takes its scaling and its format; assigned to itself it keeps
+// them.
+TEST(ComType, AssignmentTakesTheScalingAndTheFormat)
+{
+    auto a = scaled(1, false, s32(3), s32(0), s32(0));
+    a->setFormatText("0.0");
+    a->prepareCodec(nullptr);
+    auto b = scaled(1, false, s32(1), s32(0), s32(0));
+    b->prepareCodec(nullptr);
+    const auto textOf = [](Option& item) {
+        String out;
+        item.rawToText(out, u8(31), {}, -1, nullptr);
+        return out;
+    };
+    const String shown = textOf(*a);
+    ASSERT_NE(textOf(*b), shown);
+    *b = *a;
+    b->prepareCodec(nullptr);
+    EXPECT_EQ(textOf(*b), shown);
+    Option& same = *a;
+    *a = same;
+    EXPECT_EQ(textOf(*a), shown);
+    EXPECT_EQ(show(a->toEngineering(u8(31), {}, nullptr)), show(b->toEngineering(u8(31), {}, nullptr)));
+}
+
 TEST(ComType, Texts)
 {
     struct Case
