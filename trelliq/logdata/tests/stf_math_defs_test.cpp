@@ -99,6 +99,24 @@ TEST(StfMathDefinitions, LoadedFromTheLogsItems)
     EXPECT_EQ(file.mathLibrary.channelAt(0)->cacheTime, 0u);
 }
 
+// A log marked as an ECU log says so through the source's first store flag; an unmarked one does
+// not.
+TEST(StfSourceFlags, AnEcuLogIsToldByTheFirstStoreFlag)
+{
+    for (const std::uint8_t marked : { std::uint8_t(0), std::uint8_t(1), std::uint8_t(2) }) {
+        SCOPED_TRACE(int(marked));
+        StoreItem* log = nullptr;
+        SessionRef session = logSession(&log);
+        if (marked)
+            CBX_setValue(log, VID_IS_ECU_LOG, &marked, 1);
+        const vork::String path = saveSession(session.get(), qor::testing::scratchFolder() / "flagged.stf");
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        ASSERT_TRUE(source->open(path, nullptr));
+        EXPECT_EQ(source->storeFlagA(), marked != 0);
+        source->close();
+    }
+}
+
 /// Records the math channels it is asked for and makes an empty one for each.
 class RecordingFactory : public ComputedChannelFactory
 {
