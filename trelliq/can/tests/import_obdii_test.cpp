@@ -196,6 +196,25 @@ TEST_F(ObdImport, PidsAreExplainedOnlyByLoadedDefinitions)
     EXPECT_EQ(text(model->pidLineText(0x0C)).rfind("0C ", 0), 0u) << text(model->pidLineText(0x0C));
 }
 
+// A model loaded for a port starts with that port chosen, the first one included, even where the
+// scan offers nothing on it; without a port the first port the scan offers is chosen.
+TEST_F(ObdImport, ALoadedModelStartsOnItsPort)
+{
+    const LogPort empty { 500, {} };
+    const LogPort offered { 500, { LogEcu { 0xFD00, supporting({ 1, 0x0C }) } } };
+    const std::string path = writeFile("ported.obdiilog", scanLog({ empty, offered }));
+    const struct
+    {
+        int requested, chosen;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { -1, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        vork::RefCountedGuardedPtr<ImportObdiiModel> model = loadObdiiScanModel(nullptr, vork::String(path.c_str()), c.requested);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->selectedPort, c.chosen);
+    }
+}
+
 TEST_F(ObdImport, ScanLogsAndTheirErrors)
 {
     const LogPort port { 500, { LogEcu { 0xFD00, supporting({ 1, 0x0C, 0x20 }) } } };

@@ -55,6 +55,39 @@ protected:
 
 } // namespace
 
+// Each status flag group names its bits, first bit first; groups beyond 8 name none.
+TEST(M800StatusFlags, EachGroupNamesItsBits)
+{
+    const struct
+    {
+        int group;
+        std::size_t count;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        { 0, 8, "-", "-" },
+        { 1, 8, "RPM Limit Exceeded", "Lambda 2 Cold" },
+        { 2, 7, "Overrun Boost", "ORB Table 2 Active" },
+        { 3, 8, "Digital Input 1", "Dual RPM Limit" },
+        { 4, 8, "Traction Control Disable", "Brake" },
+        { 5, 8, "Shift Down", "Ground Speed Limit" },
+        { 6, 7, "MDD Shift Light 1", "MDD Warn" },
+        { 7, 6, "SW Input 1", "SW Input 6" },
+        { 8, 6, "Digital Input 1", "Digital Input 6" },
+        { 9, 0, "", "" },
+        { -1, 0, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        const std::vector<std::string> names = M800DataSets::statusFlagNames(c.group);
+        ASSERT_EQ(names.size(), c.count);
+        if (c.count) {
+            EXPECT_EQ(names.front(), c.first);
+            EXPECT_EQ(names.back(), c.last);
+        }
+    }
+}
+
 TEST_F(M800, DataSetOneOnTheFirstPort)
 {
     M800DataSets sets(setup());

@@ -334,6 +334,36 @@ TEST(ChannelFilterParamsForm, ARowOutsideTheKindsChoosesNone)
     picker->Destroy();
 }
 
+// A number parameter takes a text that reads as a number, and nothing else: an empty text or one
+// that does not read keeps the value it had.
+TEST(ChannelFilterParamsForm, ANumberParameterTakesOnlyTextsThatReadAsNumbers)
+{
+    FilterFixture f;
+    f.select({ 0 });
+    ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+    form.chooseKind(3); // a limit: minimum and maximum
+    f.doc.setup->flushNodeEvents();
+    ASSERT_EQ(form.properties().rowCount(), 2);
+    vork::Property* minimum = form.properties().propertyAt(form.properties().index(0, 0));
+    const struct
+    {
+        const wchar_t* text;
+        const char* shown;
+    } typed[] = {
+        { L"-2.5", "-2.5" },
+        { L"abc", "-2.5" },
+        { L"", "-2.5" },
+        { L"1e3", "1000" },
+        { L"x1", "1000" },
+        { L"0", "0" },
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(vork::String(t.text).utf8_string());
+        minimum->setValueText(t.text);
+        EXPECT_EQ(minimum->valueText().utf8_string(), t.shown);
+    }
+}
+
 TEST(ChannelFilterParamsForm, ARollingPeriodIsWrittenAtOnce)
 {
     FilterFixture f;

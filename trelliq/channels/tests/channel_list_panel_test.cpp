@@ -324,6 +324,51 @@ TEST(ChannelListPanel, AddingSelectsTheNewChannel)
     EXPECT_EQ(f.panel->selectedChannel()->getName(), L"Channel 2");
 }
 
+// After an addition the name field takes the keyboard with its whole text selected once it is
+// enabled and on screen; it is tried for a short while only, and a hidden or disabled field is
+// left alone.
+TEST(ChannelListPanel, TheNewChannelsNameFieldTakesTheKeyboardOnceItCan)
+{
+    struct Case
+    {
+        const char* name;
+        bool enabled, shown;
+        int enableAfterMs; // -1: never
+        bool selected;
+    };
+    const Case cases[] = {
+        { "ready at once", true, true, -1, true },
+        { "disabled", false, true, -1, false },
+        { "hidden", true, false, -1, false },
+        { "enabled long after", false, true, 500, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        auto* field = new wxTextCtrl(f.frame, wxID_ANY, "Channel 1");
+        f.frame->GetSizer()->Add(field, 0, wxEXPAND);
+        field->Enable(c.enabled);
+        field->Show(c.shown);
+        f.frame->Layout();
+        f.frame->Show();
+        ASSERT_TRUE(qor::testing::pumpUntil([&f] { return f.frame->IsShownOnScreen(); }));
+        field->SetSelection(0, 0);
+        f.panel->setSetup(f.doc.setup);
+        f.panel->setNewItemField(field);
+        f.panel->addChannel();
+        qor::testing::pumpFor(50);
+        if (c.enableAfterMs >= 0) {
+            qor::testing::pumpFor(c.enableAfterMs);
+            field->Enable();
+            qor::testing::pumpFor(50);
+        }
+        long from = -1, to = -1;
+        field->GetSelection(&from, &to);
+        EXPECT_EQ(from == 0 && to == 9, c.selected) << from << ".." << to;
+        f.panel->setNewItemField(nullptr);
+    }
+}
+
 TEST(ChannelListPanel, SelectItemAndAnotherSetup)
 {
     ListFixture f;

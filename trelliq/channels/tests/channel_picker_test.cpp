@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -363,6 +364,28 @@ TEST(ChannelPicker, WheelStepsAndPlacing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(placeRectAtPoint(wxSize(200, 100), c.point, wxRect(0, 0, 1920, 1080)), c.expected);
     }
+}
+
+// A window placed at a point of the screen stands by the point's rule within the screen's work
+// area; a point off every screen, or no window, moves nothing.
+TEST(ChannelPicker, AWindowPlacedAtAPointStaysOnItsScreen)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "placed", wxPoint(30, 40), wxSize(200, 100));
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxPoint start = frame->GetPosition();
+    placeWindowAtPoint(frame, wxPoint(-100000, -100000));
+    EXPECT_EQ(frame->GetPosition(), start) << "off every screen";
+    placeWindowAtPoint(nullptr, area.GetTopLeft());
+    for (const wxPoint& point : { area.GetTopLeft() + wxPoint(3, 3), wxPoint(area.GetRight() - 2, area.GetBottom() - 2),
+             wxPoint(area.x + area.width / 2, area.y + area.height / 2) }) {
+        SCOPED_TRACE(point.x);
+        placeWindowAtPoint(frame, point);
+        EXPECT_EQ(frame->GetPosition(), placeRectAtPoint(frame->GetSize(), point, area));
+    }
+    frame->Destroy();
+    qor::testing::pumpFor(10);
 }
 
 // A drop of the channel list's own data picks its first channel; plain text, or a picker without

@@ -1487,6 +1487,49 @@ TEST_F(CheckedSetup, ABatchThatRemovesAnInputIsCheckedAtItsEnd)
     EXPECT_EQ(countContaining(checks(), "Reference to missing channel \"Disc temp\" from \"Brake temp\"."), 1);
 }
 
+// A missing reference of a hidden channel is told from the nearest channel that refers to it and
+// is shown; without one, from the last hidden channel of the chain.
+TEST_F(CheckedSetup, AHiddenChannelsMissingReferenceIsToldFromItsNearestShownReferrer)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<bool> chain; // hidden or not, from the channel that lost its input upwards
+        const char* from;
+    };
+    const Case cases[] = {
+        { "shown itself", { false }, "C0" },
+        { "hidden without referrers", { true }, "C0" },
+        { "hidden under a shown one", { true, false }, "C1" },
+        { "two hidden under a shown one", { true, true, false }, "C2" },
+        { "hidden referrers only", { true, true }, "C1" },
+        { "a shown one between", { true, false, false }, "C1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr input = channel(4, "Disc temp");
+        std::vector<SetupItemPtr> chain;
+        for (std::size_t i = 0; i < c.chain.size(); ++i)
+            chain.push_back(channel(4, ("C" + std::to_string(i)).c_str()));
+        edit([&] {
+            chain[0]->setReference(2, input.get());
+            for (std::size_t i = 0; i < chain.size(); ++i) {
+                if (c.chain[i])
+                    chain[i]->insertValueT<std::uint8_t>(VID_HIDDEN, 1);
+                if (i > 0)
+                    chain[i]->setReference(2, chain[i - 1].get());
+            }
+        });
+        checks().clear();
+        edit([&] { input->remove(); });
+        EXPECT_EQ(countContaining(checks(), std::string("Reference to missing channel \"Disc temp\" from \"") + c.from + "\"."), 1);
+        EXPECT_EQ(countContaining(checks(), "Reference to missing channel"), 1);
+        setup->setUndoHandler(nullptr);
+        setup.reset();
+    }
+}
+
 TEST_F(CheckedSetup, TheRepairsOfAChangedBatchBelongToItsUndoStep)
 {
     open(false);

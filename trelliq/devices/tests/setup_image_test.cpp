@@ -523,6 +523,37 @@ TEST(SetupImage, ABitmapSourceGivesItsFileNameAndItsData)
     EXPECT_EQ(Bytes(written.end() - long(record.size()), written.end()), record);
 }
 
+// A file name longer than an entry holds is cut to its first 255 bytes.
+TEST(SetupImage, ALongBitmapFileNameIsCutTo255Bytes)
+{
+    for (const std::size_t length : { std::size_t(254), std::size_t(255), std::size_t(300) }) {
+        SCOPED_TRACE(length);
+        SmallSetup s;
+        StoreItem* picture = add(s.display, TID_BITMAP);
+        putText(picture, VID_FILE_NAME, std::string(length, 'a').c_str());
+        const Bytes data { 9 };
+        StoreDataDescriptor block {};
+        block.flags = 8;
+        block.size = data.size();
+        block.data = data.data();
+        ASSERT_EQ(CBX_insertData(picture, &block, 0), 0);
+        StoreItem* image = add(s.display, TID_OUTPUT, "Img");
+        CBX_createReference(image, 65, VID_FILE_NAME, picture);
+        CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, image);
+        const Bytes written = s.write();
+        // the stored name ends in a NUL, which a cut name loses
+        const std::size_t kept = std::min<std::size_t>(length + 1, 255);
+        Bytes entry { 0xEA, 0x03, std::uint8_t(kept) };
+        entry.insert(entry.end(), std::min(length, kept), 'a');
+        if (kept == length + 1)
+            entry.push_back(0x00);
+        for (const std::uint8_t b : { 0x2A, 0x04, 0x01, 0x00, 0x00, 0x00, 0x27, 0x04, 0x09, 0x00, 0x00 })
+            entry.push_back(b);
+        ASSERT_GE(written.size(), entry.size());
+        EXPECT_EQ(Bytes(written.end() - long(entry.size()), written.end()), entry);
+    }
+}
+
 TEST(SetupImage, FailedWriteLeavesTheOldFileAndNoPartImage)
 {
     SmallSetup s;

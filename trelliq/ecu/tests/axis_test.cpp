@@ -6,6 +6,7 @@
 
 #include "ecu_fixtures.h"
 #include "memory_calibration.h"
+#include "trelliq/ecu/format_pattern.h"
 #include "trelliq/ecu/qin.h"
 #include "vork/stream/archive.h"
 
@@ -46,6 +47,28 @@ TEST(Axis, PointCounts)
         EXPECT_EQ(shared.axis().pointCount(nullptr), c.expected);
         EXPECT_EQ(shared.axis().sourceTable(nullptr), qin.tableAt(0));
     }
+}
+
+// An axis's formatter is copied deep on assignment: the copy formats alike with a pattern of its
+// own; one without a formatter assigned leaves the other without one; assigned to itself it keeps
+// its formatter.
+TEST(Axis, AssigningTheFormatterCopiesItDeep)
+{
+    FormaterMixin withFormat;
+    withFormat.format = std::make_unique<FormatPattern>(String("0.00"));
+    FormaterMixin copy;
+    copy = withFormat;
+    ASSERT_TRUE(copy.format);
+    EXPECT_NE(copy.format.get(), withFormat.format.get());
+    String a, b;
+    withFormat.format->format(a, vork::Number::fromDouble(2.5));
+    copy.format->format(b, vork::Number::fromDouble(2.5));
+    EXPECT_EQ(b, a);
+    FormaterMixin& same = copy;
+    copy = same;
+    ASSERT_TRUE(copy.format);
+    copy = FormaterMixin();
+    EXPECT_FALSE(copy.format);
 }
 
 TEST(Axis, ATableKnowsWhetherAnotherSharesItsAxis)

@@ -569,6 +569,44 @@ TEST(CalibrationBlock, LogMapStateOfAnotherSizeAbortsTheLogMaps)
     }
 }
 
+// A log map's target data without its stored type is taken as of the type its values have, for
+// an unsigned and a signed log parameter alike.
+TEST(CalibrationBlock, LogMapTargetDataWithoutATypeIsTakenAsTheValuesType)
+{
+    for (const bool isSigned : { false, true }) {
+        SCOPED_TRACE(isSigned);
+        auto qin = describedQin({ { "R", 0, 4 } });
+        auto parameter = std::make_unique<Parameter>(nullptr, String("P"));
+        parameter->dataRef() = { 0x10, 2, 0 };
+        parameter->setSigned(isSigned);
+        qin->addChannel(std::move(parameter));
+        auto map = std::make_unique<Map>(nullptr, String("M"));
+        map->xAxis().count = 2;
+        map->yAxis().count = 3;
+        qin->addMap(std::move(map));
+        LogMap& logMap = qin->addLogMap(std::make_unique<LogMap>(nullptr, String("L")));
+        logMap.logParamIndex = 0;
+        logMap.useModMap = true;
+        vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*qin));
+        source->setLogMapCell(qin->logMapAt(0), 1, 2, 11.0f, 0.5f, 1);
+        std::vector<std::uint8_t> bytes = saved(*source);
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        StoreItem* log = CBX_getItem(session.root(), TID_LOG, 0);
+        StoreItem* target = CBX_getItem(CBX_getItem(log, TID_MOD_MAP, 0), TID_DATA, 0);
+        ASSERT_NE(target, nullptr);
+        ASSERT_EQ(CBX_deleteValue(target, VID_DATA_TYPE), 0);
+        StoreOpenParams p {};
+        p.flags = CBX_TARGET_MEMORY;
+        std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
+        ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+        ICalibration::Messages messages;
+        auto back = loaded(file, *qin, messages);
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : vork::toUtf8(messages[0]));
+        EXPECT_EQ(saved(*back), saved(*source)) << "the log map's data came back whole";
+    }
+}
+
 TEST(CalibrationBlock, UnknownLogMapBecomesOwned)
 {
     auto writer = describedQin({});

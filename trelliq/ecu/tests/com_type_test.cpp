@@ -112,6 +112,71 @@ TEST(ComType, Reciprocal)
     EXPECT_EQ(show(high), show(d(100))); // raw -3
 }
 
+// The limits of a reciprocal item are the raw values next to the pole (at minus the offset) on the
+// side the gain's sign calls for; a raw value outside the type's range falls back to the raw
+// maximum, to 1 for the maximum at a positive gain, and to -1 for a signed item's minimum at a
+// negative gain.
+TEST(ComType, ReciprocalLimitsLieNextToThePole)
+{
+    struct Case
+    {
+        const char* name;
+        bool isSigned;
+        double gain, offset;
+        std::int64_t minimumRaw, maximumRaw;
+    } cases[] = {
+        { "positive gain, whole offset", true, 100, 4, -5, -3 },
+        { "positive gain, fractional offset", true, 100, 2.5, -3, -2 },
+        { "negative gain, whole offset", true, -100, 4, -3, -5 },
+        { "negative gain, fractional offset", true, -100, 2.5, -2, -2 },
+        { "negative gain, pole beyond a signed range", true, -100, -200, -1, 127 },
+        { "positive gain, pole beyond a signed range", true, 100, -200, 127, 1 },
+        { "negative gain, pole below an unsigned range", false, -100, 4, 255, 255 },
+        { "positive gain, pole below an unsigned range", false, 100, 4, 255, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = scaled(1, c.isSigned, d(c.gain), d(c.offset), s32(0));
+        item->setReciprocal(true);
+        item->setShowFraction(true);
+        item->prepareCodec(nullptr);
+        const std::uint32_t type = c.isSigned ? Number::S8 : Number::U8;
+        const auto at = [&](std::int64_t raw) {
+            return show(item->toEngineering(c.isSigned ? Number::fromSigned(raw, type) : Number::fromUnsigned(std::uint64_t(raw), type), {}, nullptr));
+        };
+        Number low, high;
+        item->minimum(low, nullptr);
+        item->maximum(high, nullptr);
+        EXPECT_EQ(show(low), at(c.minimumRaw));
+        EXPECT_EQ(show(high), at(c.maximumRaw));
+    }
+}
+
+// An item assigned from another takes its scaling and its format; assigned to itself it keeps
+// them.
+TEST(ComType, AssignmentTakesTheScalingAndTheFormat)
+{
+    auto a = scaled(1, false, s32(3), s32(0), s32(0));
+    a->setFormatText("0.0");
+    a->prepareCodec(nullptr);
+    auto b = scaled(1, false, s32(1), s32(0), s32(0));
+    b->prepareCodec(nullptr);
+    const auto textOf = [](Option& item) {
+        String out;
+        item.rawToText(out, u8(31), {}, -1, nullptr);
+        return out;
+    };
+    const String shown = textOf(*a);
+    ASSERT_NE(textOf(*b), shown);
+    *b = *a;
+    b->prepareCodec(nullptr);
+    EXPECT_EQ(textOf(*b), shown);
+    Option& same = *a;
+    *a = same;
+    EXPECT_EQ(textOf(*a), shown);
+    EXPECT_EQ(show(a->toEngineering(u8(31), {}, nullptr)), show(b->toEngineering(u8(31), {}, nullptr)));
+}
+
 TEST(ComType, Texts)
 {
     struct Case
@@ -136,6 +201,8 @@ TEST(ComType, Texts)
         { "an option shows the decimals of its step", 2, d(0.25), 0, 0, true,
             Number::fromUnsigned(5, Number::U16), -1, "1.250" },
         { "rounded decimal", 2, d(0.25), 0, 0, false, Number::fromUnsigned(5, Number::U16), -1, "1" },
+        { "a fractional option with a whole gain in base ten", 1, s32(2), 0, 0, true, u8(31), -1, "62" },
+        { "a fractional option's whole value below ten", 1, s32(3), 0, 0, true, u8(3), -1, "9" },
         { "single bit on", 1, s32(1), 0x04, 0, false, u8(4), -1, "ON" },
         { "single bit off", 1, s32(1), 0x04, 0, false, u8(0), -1, "OFF" },
         { "single bit with negative gain", 1, s32(-1), 0x04, 0, false, u8(0), -1, "ON" },

@@ -308,6 +308,28 @@ TEST(EcuObject, AMissingAxisHasOnePoint)
     EXPECT_EQ(item.elementNumber(ElementIndexes::of(0, 1), nullptr), -1);
 }
 
+// An item with an axis of no points still holds one element with its padding.
+TEST(EcuObject, AnItemWithoutPointsHoldsOneElementAndItsPadding)
+{
+    struct NoPoints : GridItem
+    {
+        CountAxis none { 0 };
+        MetaObject* axisObject(int i) override { return i == 0 ? &none : GridItem::axisObject(i); }
+    };
+    const struct
+    {
+        std::uint16_t padding;
+        std::uint32_t size;
+    } cases[] = { { 0, 2 }, { 1, 3 }, { 5, 7 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.padding);
+        NoPoints item;
+        item.setElementPadding(c.padding);
+        ASSERT_EQ(item.pointCount(nullptr), 0u);
+        EXPECT_EQ(item.dataSize(nullptr), c.size);
+    }
+}
+
 TEST(EcuObject, ElementAddressesAndIndexes)
 {
     GridItem grid;

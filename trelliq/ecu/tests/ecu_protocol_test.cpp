@@ -464,6 +464,23 @@ TEST(EcuProtocol, MessagesMoveTheirPayloadAndTwoFlagBits)
     bytes.assign(bytes.span().subspan(1, 3));
     EXPECT_FALSE(bytes.isAllocated());
     EXPECT_EQ(ByteList(bytes.span().begin(), bytes.span().end()), bytesOf({ 2, 3, 4 }));
+
+    // Copy assignment takes the other's bytes, inline or in a block of its own; onto itself it keeps them.
+    for (const ByteList& contents : { bytesOf({ 7, 8 }), ByteList(12, 5) }) {
+        SCOPED_TRACE(contents.size());
+        EcuBytes from;
+        from.assign(contents);
+        EcuBytes to;
+        to.assign(bytesOf({ 1 }));
+        to = from;
+        EXPECT_EQ(ByteList(to.span().begin(), to.span().end()), contents);
+        EXPECT_EQ(to.isAllocated(), contents.size() > 8);
+        if (to.isAllocated())
+            EXPECT_NE(to.data(), from.data());
+        const EcuBytes& same = to;
+        to = same;
+        EXPECT_EQ(ByteList(to.span().begin(), to.span().end()), contents);
+    }
 }
 
 TEST(EcuProtocol, ReplyChecks)

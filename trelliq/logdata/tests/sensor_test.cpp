@@ -275,6 +275,44 @@ TEST(SensorConversion, SingleValues)
         << "an unsigned payload without sign";
 }
 
+// A value written back as raw takes the integer type of its width and sign: a signed byte, a
+// signed word with a reduction code as 64 bits and with code 0 as 16 bits, an unsigned byte, any
+// other unsigned word as 64 bits; a sensor without mask or reduction keeps the value's own type.
+TEST(SensorConversion, ARawValueTakesTheTypeOfItsWidthAndSign)
+{
+    const struct
+    {
+        const char* name;
+        bool isSigned;
+        std::int8_t reductionCode;
+        std::uint64_t bitMask;
+        std::uint32_t width;
+        std::uint32_t type;
+    } cases[] = {
+        { "signed byte", true, 0, 0, 1, Number::S8 },
+        { "signed word", true, 0, 0, 2, Number::S16 },
+        { "signed long", true, 0, 0, 4, Number::S16 },
+        { "signed slice", true, 1, 0, 2, Number::S64 },
+        { "signed byte slice", true, 1, 0, 1, Number::S8 },
+        { "signed masked", true, 10, 0xFF, 2, Number::S64 },
+        { "signed masked slice code 0", true, 0, 0xFF, 2, Number::S16 },
+        { "unsigned byte", false, 0, 0, 1, Number::U8 },
+        { "unsigned word", false, 0, 0, 2, Number::U64 },
+        { "unsigned masked", false, 10, 0xFF, 2, Number::U64 },
+        { "neither mask nor reduction", true, 10, 0, 2, Number::Double },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogSensorInfo info;
+        info.flags = c.isSigned ? LogSensorInfo::FlagSigned : 0;
+        info.reductionCode = c.reductionCode;
+        info.bitMask = c.bitMask;
+        const Number raw = info.valueToRaw(Number::fromDouble(3.0), c.width);
+        EXPECT_EQ(raw.type(), c.type);
+        EXPECT_EQ(raw.toDouble(), 3.0);
+    }
+}
+
 TEST(SensorDecoding, ExtractionStepOfABigEndianField)
 {
     zdm::RawValueFormat format;

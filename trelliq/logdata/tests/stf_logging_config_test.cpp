@@ -416,6 +416,17 @@ TEST(StfLoggingConfig, TriggerGroupsWrittenAndReadBack)
     EXPECT_EQ(config.stopGroup.first.value, 25.0);
     EXPECT_EQ(config.stopGroup.first.channel, output->info());
 
+    // Writing fewer groups than are stored removes the others; the start group stays first.
+    config.stopGroup.present = 0;
+    file.writeLoggingConfiguration();
+    EXPECT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 1u);
+    config.startGroup.first.value = 0.0;
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.stopGroup.present, 0);
+    EXPECT_EQ(config.startGroup.present, 1);
+    EXPECT_EQ(config.startGroup.first.value, 100.0);
+    EXPECT_EQ(config.startGroup.first.channel, output->info());
+
     // Without groups every stored group goes.
     config.startGroup.present = 0;
     config.stopGroup.present = 1;

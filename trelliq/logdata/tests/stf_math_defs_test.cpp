@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
+#include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "setupvocab/vocabulary.h"
@@ -93,6 +97,72 @@ TEST(StfMathDefinitions, LoadedFromTheLogsItems)
     file.loadMathDefinitions();
     ASSERT_EQ(file.mathLibrary.channelCount(), 2u);
     EXPECT_EQ(file.mathLibrary.channelAt(0)->cacheTime, 0u);
+}
+
+// A log marked as an ECU log says so through the source's first store flag; an unmarked one does
+// not.
+TEST(StfSourceFlags, AnEcuLogIsToldByTheFirstStoreFlag)
+{
+    for (const std::uint8_t marked : { std::uint8_t(0), std::uint8_t(1), std::uint8_t(2) }) {
+        SCOPED_TRACE(int(marked));
+        StoreItem* log = nullptr;
+        SessionRef session = logSession(&log);
+        if (marked)
+            CBX_setValue(log, VID_IS_ECU_LOG, &marked, 1);
+        const vork::String path = saveSession(session.get(), qor::testing::scratchFolder() / "flagged.stf");
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        ASSERT_TRUE(source->open(path, nullptr));
+        EXPECT_EQ(source->storeFlagA(), marked != 0);
+        source->close();
+    }
+}
+
+/// Records the math channels it is asked for and makes an empty one for each.
+class RecordingFactory : public ComputedChannelFactory
+{
+public:
+    LogChannelPtr makeMathChannel(LogChannelInfoConstPtr info, LogDataSource*) override
+    {
+        made.push_back(info->name.utf8_string());
+        return LogChannelPtr(new NullChannel(info->cloneDeep()));
+    }
+    LogChannelPtr makeDerivedMathChannel(LogDataSource*, LogChannelInfoConstPtr) override { return {}; }
+    bool applyDefinition(LogChannel*, const LogChannelInfo&) override { return false; }
+    std::vector<std::string> made;
+};
+
+// A log opened while math channels can be made gets a channel of each definition it stores, in
+// their order; without a factory it gets none.
+TEST(StfMathDefinitions, OpeningMakesAChannelOfEachStoredDefinition)
+{
+    StoreItem* log = nullptr;
+    SessionRef session = logSession(&log);
+    const vork::String path = saveSession(session.get(), qor::testing::scratchFolder() / "maths.stf");
+    {
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        ASSERT_TRUE(source->open(path, nullptr));
+        for (const char* name : { "Half", "Double", "Third" }) {
+            LogChannelInfoPtr definition = LogChannelInfo::create();
+            definition->name = name;
+            definition->script = "'Speed'/2";
+            source->storeMathDefinition(definition);
+        }
+        vork::String error;
+        ASSERT_TRUE(source->save(error, vork::String())) << error;
+        source->close();
+    }
+    RecordingFactory factory;
+    for (const bool withFactory : { true, false }) {
+        SCOPED_TRACE(withFactory);
+        factory.made.clear();
+        setComputedChannelFactory(withFactory ? &factory : nullptr);
+        vork::RCPtr<LogDataSourceStf> source(new LogDataSourceStf);
+        ASSERT_TRUE(source->open(path, nullptr));
+        setComputedChannelFactory(nullptr);
+        EXPECT_EQ(factory.made, withFactory ? (std::vector<std::string> { "Half", "Double", "Third" }) : std::vector<std::string> {});
+        EXPECT_EQ(source->findChannel(vork::String("Third")) != nullptr, withFactory);
+        source->close();
+    }
 }
 
 TEST(StfMathDefinitions, StoredThroughTheSourceAndKeptOnSave)

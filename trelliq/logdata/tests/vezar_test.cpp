@@ -64,6 +64,30 @@ Opened openSource(const vork::String& path)
     return o;
 }
 
+// Keeping one free cursor trims the free list from the back, so the first free one stays; with
+// none free it makes one; the lent ones are not touched.
+TEST(VEZarCursorPool, KeepingOneLeavesTheFirstFreeCursor)
+{
+    vork::Mutex lock;
+    zdm::VEZarCursorPool pool;
+    zdm::VEZarCursor* a = pool.acquire(lock);
+    zdm::VEZarCursor* b = pool.acquire(lock);
+    zdm::VEZarCursor* c = pool.acquire(lock);
+    ASSERT_EQ(pool.freeCount(), 0u);
+    for (zdm::VEZarCursor* cursor : { a, b, c })
+        pool.release(cursor, lock);
+    ASSERT_EQ(pool.freeCount(), 3u);
+    pool.keepOne();
+    EXPECT_EQ(pool.freeCount(), 1u);
+    EXPECT_EQ(pool.acquire(lock), a);
+    EXPECT_EQ(pool.freeCount(), 0u);
+    pool.keepOne();
+    EXPECT_EQ(pool.freeCount(), 1u);
+    EXPECT_EQ(pool.usedCount(), 1u);
+    pool.keepOne();
+    EXPECT_EQ(pool.freeCount(), 1u);
+}
+
 TEST(VEZarFile, HeaderChecksAndTheirMessages)
 {
     struct Case

@@ -343,6 +343,9 @@ TEST(SignalFunctions, DeclickIf)
         source.get());
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick_if('x', 1)", source.get()); }),
         "declick_if: condition is never true");
+    // Samples between the first and the last one are drawn on the line between them.
+    auto between = makeSource({ { "x", 1000, { 0, 50, 50, 30 } } });
+    checkAll({ { L"declick_if('x', 'x' == 50)", { 0, 10, 20, 30 } } }, between.get());
 }
 
 TEST(SignalFunctions, Filters)

@@ -387,6 +387,21 @@ TEST(TextSensorColumns, FieldNumbersOfTheColumns)
     }
 }
 
+// The text column is sized for nineteen characters, every number column for nine.
+TEST(TextSensorColumns, TheTextColumnIsSizedWiderThanTheNumbers)
+{
+    using T = BitStringModelTraits;
+    const struct
+    {
+        std::int32_t field;
+        std::size_t characters;
+    } cases[] = { { T::TextField, 19 }, { T::ValueField, 9 }, { T::MaskField, 9 }, { T::PriorityField, 9 }, { -1, 9 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(std::wstring(T::widthSampleOf(c.field)), std::wstring(c.characters, L'A'));
+    }
+}
+
 TEST(TextSensorColumns, HeaderTipsComeFromTheColumnsHelp)
 {
     auto& help = vork::gui::wx::helpRegistry();

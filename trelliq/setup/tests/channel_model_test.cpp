@@ -15,6 +15,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel_filter_model.h"
+#include "vork/model/list_model.h"
 #include "trelliq/setup/channel_undo_macros.h"
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/master_channel_model.h"
@@ -850,6 +851,24 @@ TEST_F(ChannelModels, ChannelMacrosAreNeverMergedIntoALaterStep)
 }
 
 // --- filtered lists
+
+// A plain list of channels shows one column with each channel's name (empty once the channel is
+// gone); its cells can be selected and edited like any plain model's.
+TEST_F(ChannelModels, AListOfChannelsShowsTheirNamesInOnePlainColumn)
+{
+    UnifiedChannel* speed = add(4, "Speed");
+    UnifiedChannel* gone = add(4, "Gone");
+    vork::DequeModel<vork::GuardedPtr<Channel>, ChannelModelTraits> list;
+    list.append(vork::GuardedPtr<Channel>(speed));
+    list.append(vork::GuardedPtr<Channel>(gone));
+    list.append(vork::GuardedPtr<Channel>());
+    ASSERT_EQ(list.columnCount(), 1);
+    EXPECT_EQ(text(list.text(list.index(0, 0), vork::RoleDisplay)), "Speed");
+    EXPECT_EQ(text(list.text(list.index(1, 0), vork::RoleDisplay)), "Gone");
+    EXPECT_EQ(text(list.text(list.index(2, 0), vork::RoleDisplay)), "");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.flags(list.index(row, 0)), std::uint32_t(vork::ItemPlain)) << row;
+}
 
 TEST_F(ChannelModels, FilteredListsKeepTheChannelsTheirWordAccepts)
 {

@@ -154,6 +154,34 @@ TEST_F(Tables, EmptyTableAnswersTypedZeros)
     EXPECT_FALSE(unloaded.isSigned());
 }
 
+// Saving writes every point in order, appending pairs for new points and dropping the pairs of
+// points taken away; loading the item again gives the same points.
+TEST_F(Tables, SavingGrowsAndShrinksTheStoredPairs)
+{
+    SetupItemPtr item = function({ { 0, 10 }, { 5, 20 } });
+    FunctionTable table = load(item);
+    const auto saveAndReload = [&] {
+        table.save(item.get());
+        return load(item);
+    };
+    const auto pairsOf = [](const FunctionTable& t) {
+        std::vector<std::pair<double, double>> out;
+        for (const FunctionTable::Entry& e : t.points())
+            out.emplace_back(e.input.toDouble(), e.output.toDouble());
+        return out;
+    };
+    using Pairs = std::vector<std::pair<double, double>>;
+    table.points().push_back({ vork::Number::fromDouble(7), vork::Number::fromDouble(30) });
+    table.points().push_back({ vork::Number::fromDouble(9), vork::Number::fromDouble(35) });
+    FunctionTable grown = saveAndReload();
+    EXPECT_EQ(item->childCount(TID_FT_IOPAIR), 4);
+    EXPECT_EQ(pairsOf(grown), (Pairs { { 0, 10 }, { 5, 20 }, { 7, 30 }, { 9, 35 } }));
+    table.points().erase(table.points().begin() + 1, table.points().end());
+    FunctionTable shrunk = saveAndReload();
+    EXPECT_EQ(item->childCount(TID_FT_IOPAIR), 1);
+    EXPECT_EQ(pairsOf(shrunk), (Pairs { { 0, 10 } }));
+}
+
 TEST_F(Tables, InputFormsAndTheirPrecedence)
 {
     SetupItemPtr item;

@@ -607,6 +607,34 @@ TEST_F(Chains, SettingTheSource)
     EXPECT_EQ(chain().head(), f);
 }
 
+// Removing a modifier from a chain that another channel shares takes it from this chain only: this
+// channel keeps a copy of the rest, the other channel its chain as it was.
+TEST_F(Chains, RemovingFromASharedChainLeavesTheOtherChannelsChain)
+{
+    add(12);
+    add(12);
+    const std::vector<SetupItemPtr> before = chain().modifiers();
+    ASSERT_EQ(before.size(), 2u);
+    SetupChannel& other = d.output("Other");
+    d.refer(*other.item(), 1, *chain().head());
+    ASSERT_EQ(InputModifierChain(other.item(), 1).modifiers(), before);
+    for (std::size_t removed = 0; removed < 2; ++removed) {
+        SCOPED_TRACE(removed);
+        {
+            SetupUndoScope scope(d.setup(), vork::String("remove"));
+            chain().unshareAndRemove(before[removed].get());
+        }
+        const std::vector<SetupItemPtr> left = chain().modifiers();
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_NE(left[0], before[0]);
+        EXPECT_NE(left[0], before[1]);
+        EXPECT_EQ(chain().source(), src.item());
+        EXPECT_EQ(InputModifierChain(other.item(), 1).modifiers(), before);
+        d.history().undo();
+        EXPECT_EQ(chain().modifiers(), before);
+    }
+}
+
 TEST_F(Chains, ALoopingStoreEndsTheWalks)
 {
     SetupItemPtr a = add(12);

@@ -226,6 +226,14 @@ TEST_F(Channels, NamesAndDisplayNames)
     EXPECT_EQ(text(plainRaw.getDisplayName()), "Pump_raw");
     EXPECT_EQ(text(canRaw.getSourceName()), "Boost_raw");
     EXPECT_EQ(text(canRaw.getSourceDisplayName()), "Boost - CAN");
+    // an output names the channel its first input reference reaches; without one, nothing
+    EXPECT_EQ(text(oil.getSourceDisplayName()), "");
+    SetupChannel& other = d.output("Other");
+    d.refer(*oil.item(), 1, *canRaw.item());
+    d.refer(*oil.item(), 2, *other.item());
+    d.refreshChannels();
+    EXPECT_EQ(text(oil.getSourceName()), "Boost_raw");
+    EXPECT_EQ(text(oil.getSourceDisplayName()), "Boost - CAN");
 }
 
 TEST_F(Channels, RenamingAnOutputRenamesItsRawInput)

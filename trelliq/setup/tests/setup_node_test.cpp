@@ -68,6 +68,40 @@ TEST_F(Tree, ItemHelpers)
     EXPECT_TRUE(deepCompareItems(a->storeItem(), CBX_getItem(other.root(), TID_GAUGE, 0)));
 }
 
+// Removing the last group child takes the last of them only, down to none; an item without such
+// children keeps everything.
+TEST_F(Tree, RemovingTheLastGroupChildTakesTheLastOneOnly)
+{
+    SetupItemPtr a = gauges->item(0);
+    {
+        SetupUndoScope scope(setup(), vork::String("groups"));
+        for (const char* name : { "first", "second", "third" })
+            a->appendChild(TID_GROUP)->insertUtf16(VID_NAME, vork::String(name));
+    }
+    const auto groupNames = [&a] {
+        std::vector<std::string> out;
+        for (int i = 0; i < a->childCount(TID_GROUP); ++i)
+            out.push_back(vork::toUtf8(a->childAt(TID_GROUP, i)->name()));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const Names expected[] = { { "first", "second" }, { "first" }, {}, {} };
+    for (const Names& after : expected) {
+        SetupUndoScope scope(setup(), vork::String("remove"));
+        a->removeLastGroupChild();
+        EXPECT_EQ(groupNames(), after);
+    }
+    SetupItemPtr b = gauges->item(1);
+    ASSERT_EQ(b->childCount(TID_GROUP), 0);
+    {
+        SetupUndoScope scope(setup(), vork::String("remove"));
+        b->removeLastGroupChild();
+    }
+    EXPECT_EQ(gauges->size(), 3);
+    EXPECT_EQ(vork::toUtf8(b->name()), "B");
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
 TEST_F(Tree, ChangeToScreenPages)
 {
     try {

@@ -14,6 +14,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/simulator/frame_memory.h"
 #include "trelliq/simulator/simulator.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "vork/gui/knob.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/combo_box.h"
@@ -783,6 +784,50 @@ TEST_F(ChannelsPanelTest, TheFilterTakesChannelsWithARangeAndLeavesOutPredefined
         EXPECT_EQ(filter.accepts(lambda), c.lambda);
         EXPECT_FALSE(filter.accepts(shown)) << "nothing to simulate without a range";
     }
+}
+
+// A setup given to the panel lists its outputs that have a range (here those taking an input),
+// sorted by name whatever the case, names differing only in case in the setup's order; later
+// outputs join, and taking the setup away empties the list.
+TEST_F(ChannelsPanelTest, TheSetupsOutputsWithARangeAreListedByNameWhateverTheCase)
+{
+    setuptest::Document live; // its channel model follows the items
+    SetupModel& setup = *live.setup;
+    SetupItemPtr input = setup.addChannelUndoable(1, vork::String("Input"));
+    ASSERT_TRUE(input);
+    const auto addOutput = [&setup, &input](const char* name) {
+        SetupItemPtr item = setup.addChannelUndoable(4, vork::String(name));
+        SetupUndoScope scope(setup, vork::String("source"));
+        item->setReference(1, input.get());
+        setup.flushNodeEvents();
+        setup.channelModel().regroup();
+    };
+    addOutput("knob");
+    addOutput("Zeta");
+    addOutput("KNOB");
+    ASSERT_TRUE(setup.addChannelUndoable(4, vork::String("Plain"))); // no source, no range
+    addOutput("accel");
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (int row = 0; row < panel->model().size(); ++row)
+            out.push_back(text(panel->model().at(row)->name()));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    // the predefined outputs and the use on pages left aside
+    panel->setShowPredefined(false);
+    panel->setUsedOnly(false);
+    panel->setSetup(live.setup);
+    EXPECT_EQ(names(), (Names { "accel", "knob", "KNOB", "Zeta" }));
+    addOutput("Boost");
+    panel->refreshIfDirty();
+    EXPECT_EQ(names(), (Names { "accel", "Boost", "knob", "KNOB", "Zeta" }));
+    panel->setUsedOnly(true);
+    EXPECT_TRUE(names().empty()) << "no page shows them";
+    panel->setUsedOnly(false);
+    EXPECT_EQ(names().size(), 5u);
+    panel->setSetup(nullptr);
+    EXPECT_TRUE(names().empty());
 }
 
 TEST_F(ChannelsPanelTest, CheckBoxesRefreshOnlyOnAChange)

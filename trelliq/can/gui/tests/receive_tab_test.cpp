@@ -306,6 +306,38 @@ TEST_F(ReceiveFixture, M800DataSetsAreOneStepEach)
     EXPECT_FALSE(tab->baseIdEdit()->IsShown());
 }
 
+// Clearing a port deletes that port's signals only, the first port as any other.
+TEST_F(ReceiveFixture, ClearingAPortDeletesItsOwnSignalsOnly)
+{
+    for (const int port : { 0, 1 }) {
+        SCOPED_TRACE(port);
+        host.signal(0, port == 0 ? "First0" : "Second0", 0x100);
+        host.signal(1, port == 0 ? "First1" : "Second1", 0x200);
+        pass();
+        tab->portPanel()->selectPort(port);
+        const int steps = host.doc.steps();
+        tab->clearPort();
+        EXPECT_EQ(host.doc.steps(), steps + 1);
+        EXPECT_EQ(host.doc.lastUndo(), port == 0 ? "Delete Can Port 1" : "Delete Can Port 2");
+        pass();
+        EXPECT_EQ(tab->signalsModel().rowCount(), 0);
+        const std::string other = port == 0 ? "First1" : "Second0";
+        const std::string own = port == 0 ? "First0" : "Second1";
+        EXPECT_TRUE(host.doc.setup().channelByName(String(other.c_str())));
+        EXPECT_FALSE(host.doc.setup().channelByName(String(own.c_str())));
+    }
+    // without a setup there is nothing to clear, whichever port was chosen
+    host.signal(1, "Kept", 0x300);
+    pass();
+    tab->portPanel()->selectPort(1);
+    const int steps = host.doc.steps();
+    tab->setSetup(nullptr);
+    tab->clearPort();
+    EXPECT_EQ(host.doc.steps(), steps);
+    EXPECT_TRUE(host.doc.setup().channelByName(String("Kept")));
+    tab->setSetup(host.setup());
+}
+
 TEST_F(ReceiveFixture, ClearOnAnObdiiPortIsOneStep)
 {
     host.signal(1, "Engine_RPM", 0x7E8);
@@ -561,6 +593,26 @@ TEST_F(ReceiveFixture, ShiftAndAnArrowKeyWidenTheSelection)
     select(0, 0);
     EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1 }));
     EXPECT_EQ(cangui_test::shiftDown(*grid()), (std::vector<int> { 0, 1, 2 }));
+}
+
+// The scan import asks for a log on every port, the first one included; choosing none changes nothing.
+TEST_F(ReceiveFixture, TheObdiiScanImportAsksForALogOnEachPort)
+{
+    std::vector<std::string> asked;
+    CanReceiveTab::setFileChooser([&](const CanFileRequest& request) {
+        asked.push_back(utf8(request.title) + " | " + utf8(request.wildcard));
+        return String();
+    });
+    const int steps = host.doc.steps();
+    for (const int port : { 0, 1 }) {
+        SCOPED_TRACE(port);
+        tab->portPanel()->selectPort(port);
+        asked.clear();
+        tab->importObdiiScan();
+        EXPECT_EQ(asked, (std::vector<std::string> { "Import OBDII Scan | OBDII Log Files (*.obdiilog)|*.obdiilog" }));
+    }
+    EXPECT_EQ(host.doc.steps(), steps);
+    EXPECT_FALSE(tab->obdiiDialog());
 }
 
 TEST_F(ReceiveFixture, TheObdiiDatabaseImportAndItsQuestions)

@@ -23,6 +23,7 @@
 #include "vork/widgets/text_edit.h"
 
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -103,6 +104,30 @@ TEST_F(RequestFixture, RespondToTextAndChoosingAPeriod)
     EXPECT_EQ(text(0, When), "Rsp: 0x00000200");
     tab->model().traits().idFormat = 2;
     EXPECT_EQ(text(0, When), "Rsp: 512");
+}
+
+// The id editor is hidden when its edit ends and serves the next row; any other editor is destroyed.
+TEST_F(RequestFixture, TheIdEditorIsKeptForTheNextRowAndTheOthersAreDestroyed)
+{
+    add("One", 100);
+    add("Two", 200);
+    pass();
+    wxWindow* first = editor(0, Id);
+    ASSERT_TRUE(first);
+    tab->model().destroyEditor(first, &tab->model(), tab->model().index(0, Id), vork::EditorAlignment(), nullptr);
+    EXPECT_FALSE(first->IsShown());
+    EXPECT_EQ(editor(1, Id), first);
+    EXPECT_TRUE(first->IsShown());
+    for (const int column : { When, Length }) {
+        SCOPED_TRACE(column);
+        wxWeakRef<wxWindow> other(editor(0, column));
+        ASSERT_TRUE(other);
+        ASSERT_NE(other.get(), first);
+        tab->model().destroyEditor(other.get(), &tab->model(), tab->model().index(0, column), vork::EditorAlignment(), nullptr);
+        qor::testing::pumpFor(10);
+        EXPECT_FALSE(other);
+    }
+    EXPECT_TRUE(first->IsShown()) << "the kept one stays as it was";
 }
 
 TEST_F(RequestFixture, AnUnofferedRateOpensWithNothingSelected)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include "trelliq/can/can_items.h"
 #include "trelliq/can/gui/can_message_view.h"
@@ -149,6 +150,31 @@ TEST_F(TransmitFixture, EachMessageColumnButTheTxBoxHasAnEditor)
         EXPECT_EQ(made != nullptr, c.editor);
         if (made)
             made->Destroy();
+    }
+}
+
+// The message id editor is hidden when its edit ends and serves the next row; any other editor
+// is destroyed.
+TEST_F(TransmitFixture, TheIdEditorIsKeptForTheNextMessageAndTheOthersAreDestroyed)
+{
+    message();
+    message();
+    CanTransmitModel& model = tab->messageModel();
+    ASSERT_EQ(model.rowCount(), 2);
+    wxWindow* first = editor(model, 0, Id);
+    ASSERT_TRUE(first);
+    model.destroyEditor(first, &model, model.index(0, Id), vork::EditorAlignment(), &recorder);
+    EXPECT_FALSE(first->IsShown());
+    EXPECT_EQ(editor(model, 1, Id), first);
+    EXPECT_TRUE(first->IsShown());
+    for (const int column : { Rate, Length }) {
+        SCOPED_TRACE(column);
+        wxWeakRef<wxWindow> other(editor(model, 0, column));
+        ASSERT_TRUE(other);
+        ASSERT_NE(other.get(), first);
+        model.destroyEditor(other.get(), &model, model.index(0, column), vork::EditorAlignment(), &recorder);
+        qor::testing::pumpFor(10);
+        EXPECT_FALSE(other);
     }
 }
 

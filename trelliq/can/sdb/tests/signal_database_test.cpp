@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace sdbapi;
 
 namespace {
@@ -235,6 +237,44 @@ TEST(SignalDatabase, AttributeOverrides)
 
     f->removeAttribute(cycle.get());
     EXPECT_TRUE(f->attributes().empty());
+}
+
+// A cycle time given as a real is cut towards zero; one without a 32-bit integer (beyond either
+// end, infinite or NaN) leaves the cycle time unset.
+TEST(SignalDatabase, ARealCycleTimeIsCutToItsIntegerWhereItHasOne)
+{
+    Fixture x;
+    SDBFrame* f = x.frame(1, "A", { "s" });
+    AttributeDefinition realDef;
+    realDef.name = "GenMsgCycleTime";
+    realDef.objectType = ObjectType::Message;
+    realDef.valueType = ValueType::Float;
+    auto cycle = x.db->addAttributeDefinition(realDef);
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double real;
+        std::int32_t cycleTime;
+    } cases[] = {
+        { 100.7, 100 },
+        { -5.5, -5 },
+        { 2147483647.0, 2147483647 },
+        { 2147483647.9, 2147483647 },
+        { 2147483648.0, -1 },
+        { -2147483648.0, std::numeric_limits<std::int32_t>::min() },
+        { -2147483648.9, std::numeric_limits<std::int32_t>::min() },
+        { -2147483649.0, -1 },
+        { inf, -1 },
+        { -inf, -1 },
+        { std::numeric_limits<double>::quiet_NaN(), -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.real);
+        AttributeValue v;
+        v.number.real = c.real;
+        f->setAttribute(cycle, v);
+        EXPECT_EQ(f->cycleTime(), c.cycleTime);
+    }
 }
 
 TEST(SignalDatabase, SurvivingChildrenLoseTheirParent)
