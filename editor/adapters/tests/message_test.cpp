@@ -547,6 +547,34 @@ TEST_F(Messages, NamesCaptionsAndValidation)
     EXPECT_EQ(message.Validate(db()).Type(), 0);
 }
 
+// The caption by the chosen format: the name, the identifier (an extended one marked "x"), both,
+// or nothing for a format without a case.
+TEST_F(Messages, TheCaptionFollowsTheChosenFormat)
+{
+    Open("BO_ 1234 Status: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n"
+         "BO_ 2147485648 Wide: 8 Engine\n SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" Dash\n");
+    SetNumberFormat(1);
+    const struct
+    {
+        int format;
+        const char* status;
+        const char* wide;
+    } cases[] = {
+        { 1, "Status", "Wide" },
+        { 2, "1234", "2000x" },
+        { 3, "Status (1234)", "Wide (2000x)" },
+        { 4, "1234 [Status]", "2000x [Wide]" },
+        { 0, "", "" },
+        { 5, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        app.Settings().captionFormat = c.format;
+        EXPECT_EQ(db().FindMessage("Status")->GetCaption(), c.status);
+        EXPECT_EQ(db().FindMessage("Wide")->GetCaption(), c.wide);
+    }
+}
+
 // A message of the extended format 8 keeps its priority in "Prio", an integer or a hex attribute.
 TEST_F(Messages, TheExtendedFormatKeepsItsPriorityInPrio)
 {

@@ -565,5 +565,47 @@ TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)
     }
 }
 
+// In attribute mode an initial value is stored as the raw start value: none is made for the
+// definition's default, one is made for another value and kept from then on, and a raw value
+// outside the definition's range is refused with the value as it was.
+TEST_F(Signals, AttributeModeStoresTheInitialValueAsTheRawStartValue)
+{
+    UseAttributeMode();
+    Open("BO_ 100 M1: 8 Engine\n SG_ Level : 0|8@1+ (2,1) [0|511] \"\" Dash\n\n"
+         "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 100;\nBA_DEF_DEF_ \"GenSigStartValue\" 3;\n");
+    VSignalAd& level = *db().FindSignal("Level");
+    VAttrDefAd* def = db().FindAttrDef("GenSigStartValue");
+    ASSERT_NE(def, nullptr);
+    const auto own = [&]() -> const VAttrValAd* {
+        const VSgbAttribute* attribute = level.FindAttribute(*def);
+        return attribute ? attribute->GetAttrValAd() : nullptr;
+    };
+    EXPECT_EQ(level.GetInitialValue(), 2 * 3 + 1);
+    const struct
+    {
+        const char* name;
+        double value;
+        bool refused;
+        bool stored; // the signal has a value of its own afterwards
+        double shown;
+    } cases[] = {
+        { "the default", 7, false, false, 7 },
+        { "above the definition's range", 2 * 101 + 1, true, false, 7 },
+        { "another value", 21, false, true, 21 },
+        { "the default again", 7, false, true, 7 },
+        { "the highest", 2 * 100 + 1, false, true, 201 },
+        { "above it again", 2 * 101 + 1, true, true, 201 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResultSet result = level.SetInitialValue(c.value);
+        EXPECT_EQ(result.Type() >= 120, c.refused) << result.Type();
+        EXPECT_EQ(own() != nullptr, c.stored);
+        if (own())
+            EXPECT_EQ(own()->GetNumberValue(), (c.shown - 1) / 2);
+        EXPECT_EQ(level.GetInitialValue(), c.shown);
+    }
+}
+
 } // namespace
 } // namespace editor::testing
