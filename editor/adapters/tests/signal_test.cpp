@@ -164,6 +164,28 @@ TEST(SignalChecks, AnInitialValueOutsideTheSignalsRangeNamesTheBound)
     }
 }
 
+// The value table holds raw values: a scaled signal's initial value is looked up unscaled.
+TEST(SignalChecks, AnInitialValueIsLookedUpInTheTableUnscaled)
+{
+    const struct
+    {
+        const char* name;
+        double value;
+        int code;
+    } cases[] = {
+        { "raw 5", 2 * 5 + 3, 0 },
+        { "raw 200", 2 * 200 + 3, 0 },
+        { "between raw values", 2 * 6 + 3, 103 },
+        { "scaled without the offset", 2 * 5, 103 },
+        { "the raw value itself", 5, 103 },
+    };
+    const std::vector<long long> table { 5, 200 };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckInitialValue(c.value, 20, 100, 3, 2, 8, 1, &table).Type(), c.code);
+    }
+}
+
 // Long integer signals of NMEA 2000 databases take only factors that are powers of ten up to 1 and no
 // offset; shorter ones, other types and other databases take any.
 TEST_F(Signals, NmeaLongIntegersTakeOnlyDecimalFactorsAndNoOffset)
