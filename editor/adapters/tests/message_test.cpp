@@ -575,6 +575,35 @@ TEST_F(Messages, TheCaptionFollowsTheChosenFormat)
     }
 }
 
+// An FD frame: the two FD formats always, a J1939 parameter group when it appears on the bus as an
+// FD one (2), never another format whatever the attribute says.
+TEST_F(Messages, FdFramesByFormatAndByTheJ1939Appearance)
+{
+    Open("BO_ 2364540158 Pg: 8 Engine\n\n"
+         "BA_DEF_ BO_ \"J1939PgAppearanceOnBus\" INT 0 3;\nBA_DEF_DEF_ \"J1939PgAppearanceOnBus\" 0;\n"
+         "BA_ \"J1939PgAppearanceOnBus\" BO_ 2364540158 2;\n");
+    VMessageAd& pg = *db().FindMessage("Pg");
+    VAttrDefAd* appearance = db().FindAttrDef("J1939PgAppearanceOnBus");
+    ASSERT_NE(appearance, nullptr);
+    VAttrValAd* value = db().FindAttributeValue(*pg.GetDbID(), *appearance->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(value, nullptr);
+    const struct
+    {
+        int format;
+        double appearance;
+        bool fd;
+    } cases[] = {
+        { 9, 2, true }, { 9, 1, false }, { 9, 3, false }, { 9, 0, false },
+        { 14, 0, true }, { 15, 1, true }, { 0, 2, false }, { 3, 2, false }, { 13, 2, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.appearance));
+        pg.GetRow().messageFormat.Set(c.format, DBSTATUS_S_OK);
+        value->GetRow().numValue.Set(c.appearance, DBSTATUS_S_OK);
+        EXPECT_EQ(pg.IsFdFrame(), c.fd);
+    }
+}
+
 // A message of the extended format 8 keeps its priority in "Prio", an integer or a hex attribute.
 TEST_F(Messages, TheExtendedFormatKeepsItsPriorityInPrio)
 {
