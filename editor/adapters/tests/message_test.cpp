@@ -604,6 +604,28 @@ TEST_F(Messages, FdFramesByFormatAndByTheJ1939Appearance)
     }
 }
 
+// The message sheet's check: two signals of one name in a message are reported once, with the name
+// and the message's.
+TEST_F(Messages, TwoSignalsOfOneNameInAMessageAreReported)
+{
+    Open("BO_ 100 Twice: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n SG_ Flag : 8|1@1+ (1,0) [0|1] \"\" Dash\n"
+         " SG_ Other : 16|1@1+ (1,0) [0|1] \"\" Dash\n"
+         "BO_ 200 Once: 8 Engine\n SG_ Flag2 : 0|1@1+ (1,0) [0|1] \"\" Dash\n");
+    VMessageAd& twice = *db().FindMessage("Twice");
+    ASSERT_EQ(twice.GetMessageSignals().size(), 3u);
+    const auto reported = [](const VMessageAd& message) {
+        VValidationResultSet result;
+        message.CheckDuplicateSignalNames(result);
+        std::vector<std::vector<std::string>> entries;
+        for (const VValidationResult& entry : result.GetEntries())
+            entries.push_back(entry.Params());
+        EXPECT_EQ(CodesOf(result), std::vector<int>(entries.size(), 67));
+        return entries;
+    };
+    EXPECT_EQ(reported(twice), (std::vector<std::vector<std::string>> { { "Flag", "Twice" } }));
+    EXPECT_TRUE(reported(*db().FindMessage("Once")).empty());
+}
+
 // A message of the extended format 8 keeps its priority in "Prio", an integer or a hex attribute.
 TEST_F(Messages, TheExtendedFormatKeepsItsPriorityInPrio)
 {
