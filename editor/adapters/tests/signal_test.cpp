@@ -565,6 +565,53 @@ TEST_F(Signals, ExtendedValueTypesAreStoredAsTheLongColumns)
     }
 }
 
+// With a long-name attribute in the profile a signal shows its value of that string attribute; a
+// signal without a value, a definition of another kind or no such setting show the name, a value
+// without text an empty one.
+TEST_F(Signals, TheDisplayNameIsTheLongNameAttributeWhenTheProfileNamesOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* setting; // null: none
+        const char* kind;
+        std::vector<std::pair<std::string, std::string>> shown;
+    } cases[] = {
+        { "long names", "SignalLongName", "STRING", { { "Level", "Engine level" }, { "Other", "Other" } } },
+        { "no setting", nullptr, "STRING", { { "Level", "Level" }, { "Other", "Other" } } },
+        { "another attribute", "Label", "STRING", { { "Level", "Level" }, { "Other", "Other" } } },
+        { "not a string", "SignalLongName", "INT 0 9", { { "Level", "Level" }, { "Other", "Other" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ini = qor::testing::scratchFolder() / ("long_name_" + std::to_string(&c - cases) + ".ini");
+        qor::testing::writeFile(ini, std::string("[Attribute_Settings]\n") + (c.setting ? std::string("AttrSigLongName=") + c.setting + "\n" : ""));
+        VSgbProfile profile(ini.string().c_str());
+        InstallSgbProfile(&profile);
+        document.database->Close();
+        const bool text = std::string(c.kind) == "STRING";
+        Open(std::string("BO_ 100 M1: 8 Engine\n SG_ Level : 0|8@1+ (1,0) [0|255] \"\" Dash\n"
+                         " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" Dash\n\n")
+                + "BA_DEF_ SG_ \"SignalLongName\" " + c.kind + ";\n"
+                + "BA_ \"SignalLongName\" SG_ 100 Level " + (text ? "\"Engine level\"" : "3") + ";\n",
+            std::string("long_name_") + std::to_string(&c - cases) + ".dbc");
+        for (const auto& [signal, shown] : c.shown)
+            EXPECT_EQ(db().FindSignal(signal)->GetDisplayName(), shown) << signal;
+        if (c.setting && std::string(c.setting) == "SignalLongName" && text) {
+            // A value without text shows none.
+            VAttrDefAd* def = db().FindAttrDef("SignalLongName");
+            ASSERT_NE(def, nullptr);
+            VSignalAd& level = *db().FindSignal("Level");
+            VAttrValAd* value = db().FindAttributeValue(*level.GetDbID(), *def->GetDbID(), NoKey(), NoKey());
+            ASSERT_NE(value, nullptr);
+            value->GetRow().stringValue.status = DBSTATUS_S_ISNULL;
+            EXPECT_EQ(level.GetDisplayName(), "");
+        }
+        document.database->Close();
+        InstallSgbProfile(nullptr);
+    }
+}
+
 // In attribute mode a signal's initial value is the start value attribute scaled by the signal, when
 // the definition is an integer, a float or a hex one; any other kind leaves the stored value.
 TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)
