@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace editor::testing {
@@ -208,6 +209,39 @@ TEST_F(Relations, J1939DestinationOfATransmittedParameterGroup)
             body->SetAddress(0x30);
         EXPECT_EQ(TxCodes(c.id), c.codes);
     }
+}
+
+// Without a saving provider a control unit placed in no vehicle is reported (49), unless asked to
+// skip that check; placed in one, or with a saving provider, it is not.
+TEST_F(Relations, AControlUnitInNoVehicleIsReportedWithoutASavingProvider)
+{
+    Open("");
+    ASSERT_GE(db().controlUnits.size(), 1u);
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    ASSERT_EQ(unit.SetName("Body").Type(), 0);
+    const auto codes = [&](const std::set<int>& skipped) {
+        VValidationResultSet result;
+        unit.ValidateChecked(result, db(), skipped);
+        return CodesOf(result);
+    };
+    for (VVehicleControlUnitAd* placed : db().GetVehicleControlUnitAds())
+        ASSERT_FALSE(placed->IsOfControlUnit(unit));
+    db().canSave = false;
+    EXPECT_EQ(codes({}), std::vector<int> { 49 });
+    EXPECT_EQ(codes({ 49 }), std::vector<int> {});
+    db().canSave = true;
+    EXPECT_EQ(codes({}), std::vector<int> {});
+    db().canSave = false;
+    VVehicle vehicleRow;
+    vehicleRow.dbId = { 900, DBSTATUS_S_OK };
+    vehicleRow.name.Set("Car", DBSTATUS_S_OK);
+    auto* car = new VVehicleAd(vehicleRow, nullptr, db());
+    db().vehicles.Append(*car);
+    VVehicleControlUnit placedRow;
+    placedRow.first = *car->GetDbID();
+    placedRow.second = *unit.GetDbID();
+    db().vehicleControlUnits.Append(*new VVehicleControlUnitAd(placedRow, *car, unit, nullptr, db()));
+    EXPECT_EQ(codes({}), std::vector<int> {});
 }
 
 TEST_F(Relations, ControlUnitsNameAndVersionText)
