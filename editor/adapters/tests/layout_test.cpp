@@ -335,8 +335,9 @@ TEST_F(Layout, AFreeStartBitSkipsWhatTheMappingWouldShareWithOthersPresentWithIt
     Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
          " SG_ A m1 : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B m2 : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
          " SG_ Mot : 23|8@0+ (1,0) [0|0] \"\" Dash\n SG_ Wide : 40|12@1+ (1,0) [0|0] \"\" Dash\n"
-         " SG_ Nib : 60|3@1+ (1,0) [0|0] \"\" Dash\n");
+         " SG_ Nib : 60|3@1+ (1,0) [0|0] \"\" Dash\n SG_ Six : 0|6@1+ (1,0) [0|0] \"\" Dash\n");
     VMessageSignalAd& a = *db().FindMessageSignal("M", "A");
+    VMessageSignalAd& six = *db().FindMessageSignal("M", "Six");
     VMessageSignalAd& sel = *db().FindMessageSignal("M", "Sel");
     VMessageSignalAd& mot = *db().FindMessageSignal("M", "Mot");
     VMessageSignalAd& wide = *db().FindMessageSignal("M", "Wide");
@@ -358,6 +359,8 @@ TEST_F(Layout, AFreeStartBitSkipsWhatTheMappingWouldShareWithOthersPresentWithIt
         { "a small signal kept within a byte", &nib, { &sel, &a, &mot, &wide }, true, false, 24 },
         { "twelve bits aligned take the next free byte", &wide, { &sel, &a, &mot, &nib }, false, true, 24 },
         { "the mapping itself never counts", &sel, { &sel }, false, true, 0 },
+        { "a small signal after six bits, across the byte", &nib, { &six }, false, false, 6 },
+        { "a small signal after six bits, kept within a byte", &nib, { &six }, true, false, 8 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -547,6 +547,85 @@ TEST_F(Messages, NamesCaptionsAndValidation)
     EXPECT_EQ(message.Validate(db()).Type(), 0);
 }
 
+// The caption by the chosen format: the name, the identifier (an extended one marked "x"), both,
+// or nothing for a format without a case.
+TEST_F(Messages, TheCaptionFollowsTheChosenFormat)
+{
+    Open("BO_ 1234 Status: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n"
+         "BO_ 2147485648 Wide: 8 Engine\n SG_ Bit : 0|1@1+ (1,0) [0|1] \"\" Dash\n");
+    SetNumberFormat(1);
+    const struct
+    {
+        int format;
+        const char* status;
+        const char* wide;
+    } cases[] = {
+        { 1, "Status", "Wide" },
+        { 2, "1234", "2000x" },
+        { 3, "Status (1234)", "Wide (2000x)" },
+        { 4, "1234 [Status]", "2000x [Wide]" },
+        { 0, "", "" },
+        { 5, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        app.Settings().captionFormat = c.format;
+        EXPECT_EQ(db().FindMessage("Status")->GetCaption(), c.status);
+        EXPECT_EQ(db().FindMessage("Wide")->GetCaption(), c.wide);
+    }
+}
+
+// An FD frame: the two FD formats always, a J1939 parameter group when it appears on the bus as an
+// FD one (2), never another format whatever the attribute says.
+TEST_F(Messages, FdFramesByFormatAndByTheJ1939Appearance)
+{
+    Open("BO_ 2364540158 Pg: 8 Engine\n\n"
+         "BA_DEF_ BO_ \"J1939PgAppearanceOnBus\" INT 0 3;\nBA_DEF_DEF_ \"J1939PgAppearanceOnBus\" 0;\n"
+         "BA_ \"J1939PgAppearanceOnBus\" BO_ 2364540158 2;\n");
+    VMessageAd& pg = *db().FindMessage("Pg");
+    VAttrDefAd* appearance = db().FindAttrDef("J1939PgAppearanceOnBus");
+    ASSERT_NE(appearance, nullptr);
+    VAttrValAd* value = db().FindAttributeValue(*pg.GetDbID(), *appearance->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(value, nullptr);
+    const struct
+    {
+        int format;
+        double appearance;
+        bool fd;
+    } cases[] = {
+        { 9, 2, true }, { 9, 1, false }, { 9, 3, false }, { 9, 0, false },
+        { 14, 0, true }, { 15, 1, true }, { 0, 2, false }, { 3, 2, false }, { 13, 2, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.appearance));
+        pg.GetRow().messageFormat.Set(c.format, DBSTATUS_S_OK);
+        value->GetRow().numValue.Set(c.appearance, DBSTATUS_S_OK);
+        EXPECT_EQ(pg.IsFdFrame(), c.fd);
+    }
+}
+
+// The message sheet's check: two signals of one name in a message are reported once, with the name
+// and the message's.
+TEST_F(Messages, TwoSignalsOfOneNameInAMessageAreReported)
+{
+    Open("BO_ 100 Twice: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n SG_ Flag : 8|1@1+ (1,0) [0|1] \"\" Dash\n"
+         " SG_ Other : 16|1@1+ (1,0) [0|1] \"\" Dash\n"
+         "BO_ 200 Once: 8 Engine\n SG_ Flag2 : 0|1@1+ (1,0) [0|1] \"\" Dash\n");
+    VMessageAd& twice = *db().FindMessage("Twice");
+    ASSERT_EQ(twice.GetMessageSignals().size(), 3u);
+    const auto reported = [](const VMessageAd& message) {
+        VValidationResultSet result;
+        message.CheckDuplicateSignalNames(result);
+        std::vector<std::vector<std::string>> entries;
+        for (const VValidationResult& entry : result.GetEntries())
+            entries.push_back(entry.Params());
+        EXPECT_EQ(CodesOf(result), std::vector<int>(entries.size(), 67));
+        return entries;
+    };
+    EXPECT_EQ(reported(twice), (std::vector<std::vector<std::string>> { { "Flag", "Twice" } }));
+    EXPECT_TRUE(reported(*db().FindMessage("Once")).empty());
+}
+
 // A message of the extended format 8 keeps its priority in "Prio", an integer or a hex attribute.
 TEST_F(Messages, TheExtendedFormatKeepsItsPriorityInPrio)
 {

@@ -133,6 +133,61 @@ TEST_F(Networks, BaudRateAndProtocolChanges)
     EXPECT_EQ(GetGlobalProtocolKind(), 0);
 }
 
+// In attribute mode a protocol is written into the bus type attribute: a network without a value of
+// its own gets one only for a protocol other than the default's, and one with a value has it
+// replaced; the network's row follows in every case.
+TEST_F(Networks, AttributeModeWritesTheProtocolIntoTheBusType)
+{
+    UseAttributeMode();
+    Open("BA_DEF_ \"BusType\" STRING ;\nBA_DEF_DEF_ \"BusType\" \"CAN\";\n");
+    VNetworkAd& network = **db().networks.begin();
+    VAttrDefAd* bus = db().FindAttrDef("BusType");
+    ASSERT_NE(bus, nullptr);
+    const auto own = [&]() -> const VAttrValAd* {
+        const VSgbAttribute* attribute = network.FindAttribute(*bus);
+        return attribute ? attribute->GetAttrValAd() : nullptr;
+    };
+    const struct
+    {
+        const char* name;
+        int type;
+        const char* stored; // null: no value of the network's own
+    } cases[] = {
+        { "the default's protocol", 0, nullptr },
+        { "another protocol", 5, "FlexRay" },
+        { "back to the default's", 0, "CAN" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(network.SetProtocolType(c.type).Code(), 0);
+        EXPECT_EQ(network.GetRow().protocol.value, c.type);
+        ASSERT_EQ(own() != nullptr, c.stored != nullptr);
+        if (c.stored)
+            EXPECT_EQ(own()->GetStringValue(), c.stored);
+    }
+}
+
+// A network's name is free text: any but an empty one is taken.
+TEST_F(Networks, ANetworkNameIsAnyTextButAnEmptyOne)
+{
+    Open("");
+    VNetworkAd& network = **db().networks.begin();
+    const std::string before = network.GetName();
+    EXPECT_EQ(network.SetName("").Type(), 199);
+    EXPECT_EQ(network.GetName(), before);
+    const struct
+    {
+        const char* name;
+    } cases[] = { { "Body" }, { "a b" }, { "1st" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(network.SetName(c.name).Type(), 0);
+        EXPECT_EQ(network.GetName(), c.name);
+    }
+    EXPECT_EQ(network.SetName("").Type(), 199);
+    EXPECT_EQ(network.GetName(), "1st");
+}
+
 TEST_F(Networks, AssignmentSetsTheGlobalKindAndCopiesKeepNoVersion)
 {
     Open("BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_DEF_ \"J1939PGN\" 1;\n");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace editor::testing {
@@ -92,6 +93,59 @@ TEST_F(Relations, BaseObjectsAndSubObjectsOfReceptions)
     sub->Release();
 }
 
+// A mapping's receptions in the order they came: one leaves from the front, the middle or the end,
+// the rest keep their order, a reception not in the chain changes nothing, and one added after the
+// end goes removed comes last.
+TEST_F(Relations, AMappingsReceptionsLeaveAndJoinInOrder)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash,Engine\n");
+    VMessageSignalAd* mapping = db().FindMessageSignal("M", "S");
+    ASSERT_NE(mapping, nullptr);
+    const auto chain = [&] {
+        std::vector<std::string> names;
+        for (VNodeRxSignalAd* relation : mapping->GetRxSignals()) {
+            names.push_back(relation->GetNodeAd().GetName());
+            if (names.size() > 10)
+                break;
+        }
+        return names;
+    };
+    ASSERT_EQ(db().nodeRxSignals.size(), 2u);
+    VNodeRxSignalAd* dash = nullptr;
+    VNodeRxSignalAd* engine = nullptr;
+    for (VNodeRxSignalAd* relation : db().nodeRxSignals)
+        (relation->GetNodeAd().GetName() == "Dash" ? dash : engine) = relation;
+    ASSERT_NE(dash, nullptr);
+    ASSERT_NE(engine, nullptr);
+    while (!chain().empty())
+        mapping->RemoveRxSignal(*mapping->GetRxSignals().begin());
+    mapping->AddRxSignal(dash);
+    mapping->AddRxSignal(engine);
+    ASSERT_EQ(chain(), (std::vector<std::string> { "Dash", "Engine" }));
+    auto* third = new VNodeRxSignalAd(*dash);
+    third->AddRef();
+    mapping->AddRxSignal(third);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Dash", "Engine", "Dash" }));
+    // From the middle.
+    mapping->RemoveRxSignal(engine);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Dash", "Dash" }));
+    EXPECT_EQ(NextRxSignalOfMapping(engine), nullptr);
+    // Not in the chain.
+    mapping->RemoveRxSignal(engine);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Dash", "Dash" }));
+    // From the end: the next one joins after the new end.
+    mapping->RemoveRxSignal(third);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Dash" }));
+    mapping->AddRxSignal(engine);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Dash", "Engine" }));
+    // From the front.
+    mapping->RemoveRxSignal(dash);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Engine" }));
+    mapping->AddRxSignal(dash);
+    EXPECT_EQ(chain(), (std::vector<std::string> { "Engine", "Dash" }));
+    third->Release();
+}
+
 TEST_F(Relations, FilterOfOneTransmittersReceptions)
 {
     Open("BO_ 100 M: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
@@ -155,6 +209,39 @@ TEST_F(Relations, J1939DestinationOfATransmittedParameterGroup)
             body->SetAddress(0x30);
         EXPECT_EQ(TxCodes(c.id), c.codes);
     }
+}
+
+// Without a saving provider a control unit placed in no vehicle is reported (49), unless asked to
+// skip that check; placed in one, or with a saving provider, it is not.
+TEST_F(Relations, AControlUnitInNoVehicleIsReportedWithoutASavingProvider)
+{
+    Open("");
+    ASSERT_GE(db().controlUnits.size(), 1u);
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    ASSERT_EQ(unit.SetName("Body").Type(), 0);
+    const auto codes = [&](const std::set<int>& skipped) {
+        VValidationResultSet result;
+        unit.ValidateChecked(result, db(), skipped);
+        return CodesOf(result);
+    };
+    for (VVehicleControlUnitAd* placed : db().GetVehicleControlUnitAds())
+        ASSERT_FALSE(placed->IsOfControlUnit(unit));
+    db().canSave = false;
+    EXPECT_EQ(codes({}), std::vector<int> { 49 });
+    EXPECT_EQ(codes({ 49 }), std::vector<int> {});
+    db().canSave = true;
+    EXPECT_EQ(codes({}), std::vector<int> {});
+    db().canSave = false;
+    VVehicle vehicleRow;
+    vehicleRow.dbId = { 900, DBSTATUS_S_OK };
+    vehicleRow.name.Set("Car", DBSTATUS_S_OK);
+    auto* car = new VVehicleAd(vehicleRow, nullptr, db());
+    db().vehicles.Append(*car);
+    VVehicleControlUnit placedRow;
+    placedRow.first = *car->GetDbID();
+    placedRow.second = *unit.GetDbID();
+    db().vehicleControlUnits.Append(*new VVehicleControlUnitAd(placedRow, *car, unit, nullptr, db()));
+    EXPECT_EQ(codes({}), std::vector<int> {});
 }
 
 TEST_F(Relations, ControlUnitsNameAndVersionText)

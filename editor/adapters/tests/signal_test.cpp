@@ -164,6 +164,28 @@ TEST(SignalChecks, AnInitialValueOutsideTheSignalsRangeNamesTheBound)
     }
 }
 
+// The value table holds raw values: a scaled signal's initial value is looked up unscaled.
+TEST(SignalChecks, AnInitialValueIsLookedUpInTheTableUnscaled)
+{
+    const struct
+    {
+        const char* name;
+        double value;
+        int code;
+    } cases[] = {
+        { "raw 5", 2 * 5 + 3, 0 },
+        { "raw 200", 2 * 200 + 3, 0 },
+        { "between raw values", 2 * 6 + 3, 103 },
+        { "scaled without the offset", 2 * 5, 103 },
+        { "the raw value itself", 5, 103 },
+    };
+    const std::vector<long long> table { 5, 200 };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckInitialValue(c.value, 20, 100, 3, 2, 8, 1, &table).Type(), c.code);
+    }
+}
+
 // Long integer signals of NMEA 2000 databases take only factors that are powers of ten up to 1 and no
 // offset; shorter ones, other types and other databases take any.
 TEST_F(Signals, NmeaLongIntegersTakeOnlyDecimalFactorsAndNoOffset)
@@ -543,6 +565,53 @@ TEST_F(Signals, ExtendedValueTypesAreStoredAsTheLongColumns)
     }
 }
 
+// With a long-name attribute in the profile a signal shows its value of that string attribute; a
+// signal without a value, a definition of another kind or no such setting show the name, a value
+// without text an empty one.
+TEST_F(Signals, TheDisplayNameIsTheLongNameAttributeWhenTheProfileNamesOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* setting; // null: none
+        const char* kind;
+        std::vector<std::pair<std::string, std::string>> shown;
+    } cases[] = {
+        { "long names", "SignalLongName", "STRING", { { "Level", "Engine level" }, { "Other", "Other" } } },
+        { "no setting", nullptr, "STRING", { { "Level", "Level" }, { "Other", "Other" } } },
+        { "another attribute", "Label", "STRING", { { "Level", "Level" }, { "Other", "Other" } } },
+        { "not a string", "SignalLongName", "INT 0 9", { { "Level", "Level" }, { "Other", "Other" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ini = qor::testing::scratchFolder() / ("long_name_" + std::to_string(&c - cases) + ".ini");
+        qor::testing::writeFile(ini, std::string("[Attribute_Settings]\n") + (c.setting ? std::string("AttrSigLongName=") + c.setting + "\n" : ""));
+        VSgbProfile profile(ini.string().c_str());
+        InstallSgbProfile(&profile);
+        document.database->Close();
+        const bool text = std::string(c.kind) == "STRING";
+        Open(std::string("BO_ 100 M1: 8 Engine\n SG_ Level : 0|8@1+ (1,0) [0|255] \"\" Dash\n"
+                         " SG_ Other : 8|8@1+ (1,0) [0|255] \"\" Dash\n\n")
+                + "BA_DEF_ SG_ \"SignalLongName\" " + c.kind + ";\n"
+                + "BA_ \"SignalLongName\" SG_ 100 Level " + (text ? "\"Engine level\"" : "3") + ";\n",
+            std::string("long_name_") + std::to_string(&c - cases) + ".dbc");
+        for (const auto& [signal, shown] : c.shown)
+            EXPECT_EQ(db().FindSignal(signal)->GetDisplayName(), shown) << signal;
+        if (c.setting && std::string(c.setting) == "SignalLongName" && text) {
+            // A value without text shows none.
+            VAttrDefAd* def = db().FindAttrDef("SignalLongName");
+            ASSERT_NE(def, nullptr);
+            VSignalAd& level = *db().FindSignal("Level");
+            VAttrValAd* value = db().FindAttributeValue(*level.GetDbID(), *def->GetDbID(), NoKey(), NoKey());
+            ASSERT_NE(value, nullptr);
+            value->GetRow().stringValue.status = DBSTATUS_S_ISNULL;
+            EXPECT_EQ(level.GetDisplayName(), "");
+        }
+        document.database->Close();
+        InstallSgbProfile(nullptr);
+    }
+}
+
 // In attribute mode a signal's initial value is the start value attribute scaled by the signal, when
 // the definition is an integer, a float or a hex one; any other kind leaves the stored value.
 TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)
@@ -562,6 +631,48 @@ TEST_F(Signals, AttributeModeTakesTheStartValueAttributeOfANumberKind)
             std::string("start_") + std::to_string(&c - cases) + ".dbc");
         VSignalAd& level = *db().FindSignal("Level");
         EXPECT_EQ(level.GetInitialValue(), c.fromAttribute ? 2 * 7 + 1 : 0);
+    }
+}
+
+// In attribute mode an initial value is stored as the raw start value: none is made for the
+// definition's default, one is made for another value and kept from then on, and a raw value
+// outside the definition's range is refused with the value as it was.
+TEST_F(Signals, AttributeModeStoresTheInitialValueAsTheRawStartValue)
+{
+    UseAttributeMode();
+    Open("BO_ 100 M1: 8 Engine\n SG_ Level : 0|8@1+ (2,1) [0|511] \"\" Dash\n\n"
+         "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 100;\nBA_DEF_DEF_ \"GenSigStartValue\" 3;\n");
+    VSignalAd& level = *db().FindSignal("Level");
+    VAttrDefAd* def = db().FindAttrDef("GenSigStartValue");
+    ASSERT_NE(def, nullptr);
+    const auto own = [&]() -> const VAttrValAd* {
+        const VSgbAttribute* attribute = level.FindAttribute(*def);
+        return attribute ? attribute->GetAttrValAd() : nullptr;
+    };
+    EXPECT_EQ(level.GetInitialValue(), 2 * 3 + 1);
+    const struct
+    {
+        const char* name;
+        double value;
+        bool refused;
+        bool stored; // the signal has a value of its own afterwards
+        double shown;
+    } cases[] = {
+        { "the default", 7, false, false, 7 },
+        { "above the definition's range", 2 * 101 + 1, true, false, 7 },
+        { "another value", 21, false, true, 21 },
+        { "the default again", 7, false, true, 7 },
+        { "the highest", 2 * 100 + 1, false, true, 201 },
+        { "above it again", 2 * 101 + 1, true, true, 201 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResultSet result = level.SetInitialValue(c.value);
+        EXPECT_EQ(result.Type() >= 120, c.refused) << result.Type();
+        EXPECT_EQ(own() != nullptr, c.stored);
+        if (own())
+            EXPECT_EQ(own()->GetNumberValue(), (c.shown - 1) / 2);
+        EXPECT_EQ(level.GetInitialValue(), c.shown);
     }
 }
 

@@ -571,6 +571,28 @@ TEST_F(EditorAppTest, SaveItemsFollowTheFirstDatabase)
     EXPECT_EQ(FindMenuItemById(*file, 57604), 3);
 }
 
+// File > Save writes the active database into its file, which reads back with the change.
+TEST_F(EditorAppTest, SaveWritesTheActiveDatabaseIntoItsFile)
+{
+    const std::string file = Dbc("saved.dbc");
+    ASSERT_TRUE(Start({ file }));
+    VSgbDatabaseDocument* document = app->GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    VMessageAd* message = document->GetDatabase().FindMessage("DashData");
+    ASSERT_NE(message, nullptr);
+    VMessageAd renamed(*message);
+    ASSERT_LT(renamed.SetName("Cluster").Type(), 120);
+    ASSERT_LT(document->AssignObject(*message, renamed, nullptr).Type(), 120);
+    ASSERT_TRUE(document->IsModified());
+    EXPECT_EQ(qor::testing::readFile(file).find("Cluster"), std::string::npos);
+    EXPECT_TRUE(app->OnCommand(57603));
+    EXPECT_FALSE(document->IsModified());
+    const std::string saved = qor::testing::readFile(file);
+    EXPECT_NE(saved.find("BO_ 200 Cluster: 2 Dash"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("DashData"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("BO_ 100 EngineData: 8 Engine"), std::string::npos) << saved;
+}
+
 // A database opened read-only loses Save and Save As from its File menu; saved under another name it
 // is writable, and the same menu gets them back in their places.
 TEST_F(EditorAppTest, SaveItemsReturnToTheMenuOnceTheReadOnlyDatabaseIsSavedAs)
@@ -685,6 +707,50 @@ TEST_F(EditorAppTest, AClientsOpenAnswersWithoutABox)
     EXPECT_TRUE(ui.texts().empty());
     ASSERT_NE(app->GetFirstDocument(), nullptr);
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), other);
+}
+
+// A client's open of a file the reader refuses answers with the reader's notes after the refusal,
+// each once and every line cut at 80 bytes, never inside a character.
+TEST_F(EditorAppTest, AClientsFailedOpenCarriesTheReadersNotesCutShort)
+{
+    ASSERT_TRUE(Start());
+    const std::string syntax = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n SG_ S1 : 0|8@1+ "
+                               "(1,0) [0|255] \"\" B\n"
+                               "\nBO_ 2 M2 8 A\n";
+    // "Line 5: " and the line's text: the cut falls at byte 80.
+    const std::string head = syntax.substr(0, 20);
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string says; // follows the refusal
+        std::string never;
+    } cases[] = {
+        { "a syntax error", syntax, "Line 12: syntax error", "" },
+        { "a long line", head + std::string(2'000'000, 'x') + "\n", "\n\nLine 5: B" + std::string(71, 'x') + "...",
+            std::string(72, 'x') },
+        { "a character across the cut", head + std::string(70, 'x') + "\xC3\xA9" + std::string(2'000'000, 'z') + "\n",
+            "\n\nLine 5: B" + std::string(70, 'x') + "...", "\xC3" },
+        { "a character before the cut", head + std::string(69, 'x') + "\xC3\xA9" + std::string(2'000'000, 'z') + "\n",
+            "\n\nLine 5: B" + std::string(69, 'x') + "\xC3\xA9...", "zz" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        const std::string file = Dbc(std::string("notes_") + std::to_string(&c - cases) + ".dbc", c.text);
+        std::string failure;
+        EXPECT_EQ(app->OpenDatabase(file, false, false, &failure), nullptr);
+        const std::size_t named = failure.find(file);
+        ASSERT_NE(named, std::string::npos) << failure;
+        const std::size_t at = failure.find(c.says);
+        ASSERT_NE(at, std::string::npos) << failure;
+        EXPECT_GT(at, named) << failure;
+        // Each note once.
+        EXPECT_EQ(failure.find(c.says, at + 1), std::string::npos) << failure;
+        if (!c.never.empty())
+            EXPECT_EQ(failure.find(c.never), std::string::npos) << failure;
+        EXPECT_TRUE(ui.texts().empty());
+    }
 }
 
 TEST_F(EditorAppTest, MenuFollowsTheDatabasesTables)
@@ -876,6 +942,27 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
     EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
     Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
     EXPECT_EQ(labels().front(), "&1 " + file);
+
+    // Each entry opens its own file; an entry past the list's end opens nothing.
+    const std::string second = Dbc("recent_second.dbc");
+    ASSERT_NE(app->OpenDocumentFile(second), nullptr);
+    ASSERT_EQ(app->GetSettings().RecentFileList()->Files().size(), 2u);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
+    EXPECT_TRUE(app->OnCommand(57617));
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
+    EXPECT_TRUE(app->OnCommand(57617));
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
+    EXPECT_TRUE(app->OnCommand(57618));
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
+    EXPECT_TRUE(app->OnCommand(57631));
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
+    EXPECT_TRUE(app->OnCommand(57616));
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
+    EXPECT_FALSE(app->OnCommand(57632));
+    EXPECT_FALSE(app->OnCommand(57615));
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), second);
 }
 
 TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
@@ -1193,6 +1280,8 @@ TEST_F(EditorAppTest, ViewMenuListsOpenTheirBranchesInWindowsOfTheirOwn)
         { 32787, "signals", 2, nullptr },
         { 32826, "attribute definitions", -1, "Attribute Definitions" },
         { 32861, "value tables", 0, nullptr },
+        { 33436, "environment variables", -1, nullptr },
+        { 33433, "vehicles", -1, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -437,6 +437,113 @@ namespace {
 
 // A definition's chain holds the values added, in order; a copy is in no chain; a value that goes
 // leaves it.
+// Two attributes compare by their values (or, when asked, a missing value by the default): numbers
+// by number, texts by text, an enumeration by its index and, when asked, by the texts or the whole
+// list of the two definitions; a File attribute only with the very same value; different or unknown
+// value types never.
+TEST_F(Attributes, AttributesCompareByTheirValueType)
+{
+    struct Side
+    {
+        int valueType;
+        const char* enumValues;
+        double number; // the value's, or the default's when there is no value
+        const char* text;
+        bool hasValue;
+    };
+    struct Case
+    {
+        const char* name;
+        Side mine;
+        Side other;
+        bool useDefaults;
+        bool compareEnumTexts;
+        bool compareEnumLists;
+        bool equal;
+    };
+    const Case cases[] = {
+        { "integers alike", { 0, "", 4, "", true }, { 0, "", 4, "", true }, false, false, false, true },
+        { "integers differ", { 0, "", 4, "", true }, { 0, "", 5, "", true }, false, false, false, false },
+        { "types differ", { 0, "", 4, "", true }, { 1, "", 4, "", true }, false, false, false, false },
+        { "unknown type", { 6, "", 4, "", true }, { 6, "", 4, "", true }, false, false, false, false },
+        { "no type", { -1, "", 4, "", true }, { -1, "", 4, "", true }, false, false, false, false },
+        { "texts alike", { 2, "", 0, "red", true }, { 2, "", 0, "red", true }, false, false, false, true },
+        { "texts differ", { 2, "", 0, "red", true }, { 2, "", 0, "Red", true }, false, false, false, false },
+        { "text and its default", { 2, "", 0, "red", true }, { 2, "", 0, "red", false }, true, false, false, true },
+        { "text and another default", { 2, "", 0, "red", true }, { 2, "", 0, "blue", false }, true, false, false, false },
+        { "text and no value", { 2, "", 0, "red", true }, { 2, "", 0, "red", false }, false, false, false, false },
+        { "defaults alike", { 2, "", 0, "red", false }, { 2, "", 0, "red", false }, false, false, false, true },
+        { "same index", { 3, "a\nb\nc", 1, "", true }, { 3, "a\nb\nc", 1, "", true }, false, false, false, true },
+        { "other index", { 3, "a\nb\nc", 1, "", true }, { 3, "a\nb\nc", 2, "", true }, false, false, false, false },
+        { "other index, lists compared", { 3, "a\nb", 0, "", true }, { 3, "a\nb", 1, "", true }, false, false, true, false },
+        { "same index, other list", { 3, "a\nb", 1, "", true }, { 3, "a\nc", 1, "", true }, false, false, false, true },
+        { "same index, lists compared", { 3, "a\nb", 1, "", true }, { 3, "a\nc", 1, "", true }, false, false, true, false },
+        { "same index, same list compared", { 3, "a\nb", 1, "", true }, { 3, "a\nb", 1, "", true }, false, false, true, true },
+        { "same index, texts compared", { 3, "a\nb", 1, "", true }, { 3, "a\nc", 1, "", true }, false, true, false, false },
+        { "same text, texts compared", { 3, "a\nb", 0, "", true }, { 3, "a\nc", 0, "", true }, false, true, false, true },
+        { "same text, lists compared first", { 3, "a\nb", 0, "", true }, { 3, "a\nc", 0, "", true }, false, true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [this](const Side& side) {
+            VAttrDefAd& def = Definition(side.valueType);
+            def.GetRow().enumValues.Set(side.enumValues, DBSTATUS_S_OK);
+            def.RefreshEnumValueList();
+            VAttrValAd* value = nullptr;
+            if (side.hasValue) {
+                value = &Value(def);
+                value->GetRow().numValue.Set(side.number, DBSTATUS_S_OK);
+                value->GetRow().stringValue.Set(side.text, DBSTATUS_S_OK);
+            } else {
+                def.GetRow().defaultNumber.Set(side.number, DBSTATUS_S_OK);
+                def.GetRow().defaultString.Set(side.text, DBSTATUS_S_OK);
+            }
+            return VSgbAttribute(&def, value);
+        };
+        const VSgbAttribute mine = make(c.mine);
+        const VSgbAttribute other = make(c.other);
+        EXPECT_EQ(mine.IsEqual(other, c.useDefaults, c.compareEnumTexts, c.compareEnumLists), c.equal);
+    }
+    // A File attribute: the same value only.
+    VAttrDefAd& file = Definition(AttrValueType_File);
+    VAttrValAd& value = Value(file);
+    VAttrValAd& twin = Value(file);
+    const VSgbAttribute one(&file, &value);
+    EXPECT_TRUE(one.IsEqual(VSgbAttribute(&file, &value)));
+    EXPECT_FALSE(one.IsEqual(VSgbAttribute(&file, &twin)));
+    EXPECT_FALSE(one.IsEqual(VSgbAttribute(&file, nullptr), true));
+    EXPECT_TRUE(VSgbAttribute(&file, nullptr).IsEqual(VSgbAttribute(&file, nullptr)));
+}
+
+// Integer limits beyond 32 bits show as the nearest 32-bit number.
+TEST_F(Attributes, IntegerLimitsBeyondThirtyTwoBitsShowTheirEnd)
+{
+    app.Settings().intAttribDisplayFormat = 1;
+    SetNumberFormat(2);
+    VAttrDefAd& def = Definition(AttrValueType_Integer);
+    const struct
+    {
+        double minimum;
+        double maximum;
+        const char* shownMinimum;
+        const char* shownMaximum;
+    } cases[] = {
+        { -1e12, 1e12, "-2147483648", "2147483647" },
+        { -2147483648.0, 2147483647.0, "-2147483648", "2147483647" },
+        { 1e12, 2e12, "2147483647", "2147483647" },
+        { -2e12, -1e12, "-2147483648", "-2147483648" },
+        { -5, 7, "-5", "7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minimum);
+        def.GetRow().minimum.Set(c.minimum, DBSTATUS_S_OK);
+        def.GetRow().maximum.Set(c.maximum, DBSTATUS_S_OK);
+        const VSgbAttribute attribute(&def, nullptr);
+        EXPECT_EQ(attribute.GetMinimumText(), c.shownMinimum);
+        EXPECT_EQ(attribute.GetMaximumText(), c.shownMaximum);
+    }
+}
+
 TEST(AttrDefValues, TheChainFollowsTheValuesLives)
 {
     VSgbDatabase database;

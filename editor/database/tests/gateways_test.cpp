@@ -125,6 +125,18 @@ TEST_F(GatewaysTest, AControlUnitOnTwoNetworksOfAVehicleIsAGateway)
     database.CollectGatewayControlUnitsOfVehicle(*car_, gateways);
     ASSERT_EQ(gateways.size(), 1u);
     EXPECT_EQ(gateways.front(), &Unit("GwA"));
+    // The vehicle's gateways branch lists the same through the vehicle's placements; another branch
+    // lists nothing.
+    std::vector<VVehicleControlUnitAd*> placed;
+    database.CollectGatewayControlUnitRelations(*car_->GetGatewaysAd(), placed);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(&placed.front()->GetControlUnitAd(), &Unit("GwA"));
+    EXPECT_EQ(&placed.front()->GetVehicleAd(), car_);
+    std::vector<VVehicleControlUnitAd*> none;
+    database.CollectGatewayControlUnitRelations(*car_->GetNetworksAd(), none);
+    EXPECT_TRUE(none.empty());
+    database.CollectGatewayControlUnitRelations(*car_, none);
+    EXPECT_TRUE(none.empty());
 
     std::vector<VSgbGatewayRoute> routes;
     database.CollectGatewayRoutes(*car_, routes);
@@ -234,6 +246,8 @@ TEST_F(GatewaysTest, NetworkSignalsBySenderAndReceiver)
     EXPECT_EQ(names(directBoth), (std::set<std::string> { "V" }));
     EXPECT_EQ(names(directSentOnly), (std::set<std::string> { "W" }));
     EXPECT_EQ(names(directReceivedOnly), (std::set<std::string> { "X" }));
+    // The network's signal count is all six kinds together.
+    EXPECT_EQ(database.CountClassifiedNetworkSignals(*net), 6u);
 }
 
 // Without the table of sending nodes the messages' transmitters tell what is sent: no direct signal
@@ -261,6 +275,9 @@ TEST_F(GatewaysTest, WithoutTheSendersTableTheMessagesTransmittersTellWhatIsSent
     EXPECT_TRUE(directBoth.empty());
     EXPECT_TRUE(directSentOnly.empty());
     EXPECT_EQ(names(directReceivedOnly), (std::set<std::string> { "V", "X" }));
+    database.HasNodeTxMsgTable() = false;
+    EXPECT_EQ(database.CountClassifiedNetworkSignals(*net), 5u);
+    database.HasNodeTxMsgTable() = true;
 }
 
 // With a saving provider the transfer also derives the routes of the vehicles the second filter takes:

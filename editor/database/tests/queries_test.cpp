@@ -893,6 +893,47 @@ TEST_F(QueriesTest, AValueTableLinkToAMissingRowStopsTheQueryWithTheForeignKeyWa
 }
 
 // Value table names for the list views sort by bytes: capitals first.
+// A long-name attribute is the string attribute of the object's own long-name definition: the
+// name, the object type and the string type must all match.
+TEST(LongNameAttributes, NameObjectTypeAndStringTypeMustAllMatch)
+{
+    VSgbDatabase database;
+    struct Case
+    {
+        const char* name;
+        int objectType;
+        int valueType;
+        bool message, node, signal;
+    };
+    const Case cases[] = {
+        { "MessageLongName", 8, AttrValueType_String, true, false, false },
+        { "NodeLongName", 6, AttrValueType_String, false, true, false },
+        { "SignalLongName", 10, AttrValueType_String, false, false, true },
+        { "SignalLongName", 8, AttrValueType_String, false, false, false },
+        { "MessageLongName", 10, AttrValueType_String, false, false, false },
+        { "SignalLongName", 10, AttrValueType_Integer, false, false, false },
+        { "NodeLongName", 6, AttrValueType_Enum, false, false, false },
+        { "LongName", 10, AttrValueType_String, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.objectType) + " " + std::to_string(c.valueType));
+        VAttrDef row;
+        row.dbId = { 7, DBSTATUS_S_OK };
+        row.name.Set(c.name, DBSTATUS_S_OK);
+        row.objectType.Set(c.objectType, DBSTATUS_S_OK);
+        row.valueType.Set(c.valueType, DBSTATUS_S_OK);
+        auto* def = new VAttrDefAd(row, nullptr, database);
+        def->AddRef();
+        {
+            const VSgbAttribute attribute(def, nullptr);
+            EXPECT_EQ(database.IsMessageLongNameAttribute(&attribute), c.message);
+            EXPECT_EQ(database.IsNodeLongNameAttribute(&attribute), c.node);
+            EXPECT_EQ(database.IsSignalLongNameAttribute(&attribute), c.signal);
+        }
+        def->Release();
+    }
+}
+
 TEST(ValueTableStrings, SortByBytes)
 {
     VSgbDatabase database;

@@ -139,6 +139,69 @@ protected:
     std::unique_ptr<VSgbDatabaseDocument> document;
 };
 
+// Where initial values live in an attribute, the first one asks for the signal definition of the
+// profile's name (float, no range, default 0), made once and saved; a definition of that name for
+// another object, an empty name or a read-only database make none.
+TEST_F(CreateObjectsTest, TheStartValueDefinitionIsMadeOnceWhereInitialValuesAreAttributes)
+{
+    const struct
+    {
+        const char* name;
+        const char* profile;
+        const char* extra; // added to the file's definitions
+        bool readOnly;
+        bool made;
+        int code; // -1: any refusal
+    } cases[] = {
+        { "made", "[Attribute_Settings]\nPropsFromUserAttrs=1\n", "", false, true, 0 },
+        { "own name", "[Attribute_Settings]\nPropsFromUserAttrs=1\nAttrSigInitialStartValue=Start\n", "", false, true, 0 },
+        { "already there", "[Attribute_Settings]\nPropsFromUserAttrs=1\n",
+            "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 9;\n", false, false, 0 },
+        { "the name taken by messages", "[Attribute_Settings]\nPropsFromUserAttrs=1\n",
+            "BA_DEF_ BO_ \"GenSigStartValue\" INT 0 9;\n", false, false, 0 },
+        { "no name", "[Attribute_Settings]\nPropsFromUserAttrs=1\nAttrSigInitialStartValue=\n", "", false, false, 0 },
+        { "read-only", "[Attribute_Settings]\nPropsFromUserAttrs=1\n", "", true, false, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TestProfile profile(c.profile);
+        std::string body = kCreateBody;
+        body.insert(body.find("BA_DEF_DEF_"), c.extra);
+        path = testing::WriteDbc(std::string(testing::kHeader) + body, std::string("start_") + std::to_string(&c - cases) + ".dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, c.readOnly));
+        ASSERT_TRUE(db().KeepsInitialValueInAttribute());
+        const std::string name = std::string(c.name) == "own name" ? "Start" : "GenSigStartValue";
+        const std::size_t definitions = db().GetAttrDefList().size();
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        const VValidationResultSet result = document->EnsureInitialValueAttrDef(*done);
+        if (c.code < 0)
+            EXPECT_GE(result.Type(), 120);
+        else
+            EXPECT_EQ(result.Type(), c.code);
+        EXPECT_EQ(db().GetAttrDefList().size(), definitions + (c.made ? 1 : 0));
+        if (!c.made)
+            continue;
+        VAttrDefAd* def = db().InitialValueAttrDef();
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->GetName(), name);
+        EXPECT_EQ(def->GetAttrObjectType(), 10);
+        EXPECT_EQ(def->GetValueType(), AttrValueType_Float);
+        EXPECT_EQ(def->GetMinimum(), 0);
+        EXPECT_EQ(def->GetMaximum(), 0);
+        EXPECT_EQ(def->GetNumberValue(), 0);
+        // Asked again: nothing more.
+        EXPECT_EQ(document->EnsureInitialValueAttrDef(*done).Type(), 0);
+        EXPECT_EQ(db().GetAttrDefList().size(), definitions + 1);
+        const std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VAttrDefAd* saved = reopened->FindAttrDef(name);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetAttrObjectType(), 10);
+        EXPECT_EQ(saved->GetValueType(), AttrValueType_Float);
+    }
+}
+
 TEST_F(CreateObjectsTest, RefusalsBeforeAnyCommandKeepTheOutPointer)
 {
     struct Case

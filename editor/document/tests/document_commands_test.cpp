@@ -799,6 +799,32 @@ TEST_F(ArchiveFileTest, AReadOnlyDocumentRefusesBeforeAskingTheServer)
     EXPECT_TRUE(store.calls.empty());
 }
 
+// Save writes the database into its file and leaves the ZOD export off for the next saves; the
+// refresh command changes nothing; a command of no database menu is not taken.
+TEST_F(DocumentCommandsTest, SaveWritesTheFileAndTurnsTheZodExportOff)
+{
+    const testing::TestProfile profile("[SigbasePrv]\nZodExport=1\n");
+    Open();
+    VMessageAd* message = document->GetDatabase().FindMessage("M1");
+    ASSERT_NE(message, nullptr);
+    VMessageAd renamed(*message);
+    ASSERT_LT(renamed.SetName("Renamed").Type(), 120);
+    ASSERT_LT(document->AssignObject(*message, renamed, nullptr).Type(), 120);
+    ASSERT_TRUE(document->IsModified());
+    ui.clear();
+    EXPECT_TRUE(document->OnDatabaseCommand(32817));
+    EXPECT_EQ(qor::testing::readFile(path), original);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_FALSE(document->OnDatabaseCommand(1));
+    EXPECT_TRUE(document->OnDatabaseCommand(57603));
+    EXPECT_FALSE(document->IsModified());
+    const std::string saved = qor::testing::readFile(path);
+    EXPECT_NE(saved.find("BO_ 100 Renamed: 8 N1"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("M1"), std::string::npos) << saved;
+    EXPECT_EQ(VProfile(GetSgbProfile().GetPath().c_str()).GetProfileInt("SigbasePrv", "ZodExport", 7), 0);
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
 // Only DBC databases open here: a typed FIBEX or ZOD path in Import, Import Attribute Definitions or
 // Compare gets a box that says why, and no provider is asked (no "OLE DB provider ... not installed").
 TEST_F(DocumentCommandsTest, APathThatIsNoDbcDatabaseIsRefusedWithTheReason)

@@ -164,5 +164,96 @@ TEST_F(ValueDescriptionsTest, ARefusedStepEndsTheEditWhereItStands)
     }
 }
 
+/// A database whose new value tables are refused with the code given, or made without an object
+/// (code 0).
+class TableRefusingDatabase : public VSgbDatabase
+{
+public:
+    explicit TableRefusingDatabase(int code)
+        : mCode(code)
+    {
+    }
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject) override
+    {
+        if (request.objectType == ObjectTypeOf<VValueTableAd>()) {
+            newObject = nullptr;
+            return VValidationResult(mCode);
+        }
+        return VSgbDatabase::CreateDataAdImp(request, newObject);
+    }
+
+private:
+    int mCode;
+};
+
+// A signal without a table gets one of its own for its descriptions, named after it; with nothing
+// to describe, or when any step is refused, the signal is left without a table.
+TEST_F(ValueDescriptionsTest, ASignalWithoutATableGetsItsOwnForItsDescriptions)
+{
+    enum class Setup { Plain, ReadOnly, NoDescriptionTable, TableRefused, TableNotMade, DescriptionRefused };
+    const struct
+    {
+        const char* name;
+        Setup setup;
+        const char* signal;
+        std::map<std::int32_t, std::string> descriptions;
+        int code; // -1: any refusal
+        bool made;
+    } cases[] = {
+        { "two values", Setup::Plain, "S", { { 0, "off" }, { 1, "on" } }, 0, true },
+        { "one value", Setup::Plain, "Gear", { { 7, "top" } }, 0, true },
+        { "nothing to describe", Setup::Plain, "S", {}, 0, false },
+        { "read-only", Setup::ReadOnly, "S", { { 1, "on" } }, 204, false },
+        { "no description table", Setup::NoDescriptionTable, "S", { { 1, "on" } }, 219, false },
+        { "table refused", Setup::TableRefused, "S", { { 1, "on" } }, 120, false },
+        { "table not made", Setup::TableNotMade, "S", { { 1, "on" } }, 282, false },
+        { "description refused", Setup::DescriptionRefused, "S", { { 1, "on" } }, 120, false },
+        { "name not an identifier", Setup::Plain, "S x", { { 1, "on" } }, -1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setup == Setup::DescriptionRefused) {
+            document = std::make_unique<VSgbDatabaseDocument>(
+                std::make_unique<DescriptionRefusingDatabase>(DescriptionRefusingDatabase::Step::Creation));
+            ASSERT_TRUE(document->OnOpenDocument(path));
+        } else if (c.setup == Setup::TableRefused || c.setup == Setup::TableNotMade) {
+            document = std::make_unique<VSgbDatabaseDocument>(
+                std::make_unique<TableRefusingDatabase>(c.setup == Setup::TableRefused ? 120 : 0));
+            ASSERT_TRUE(document->OnOpenDocument(path));
+        } else {
+            document = std::make_unique<VSgbDatabaseDocument>();
+            ASSERT_TRUE(c.setup == Setup::ReadOnly ? document->OpenReadOnly(path, true) : document->OnOpenDocument(path));
+        }
+        if (c.setup == Setup::NoDescriptionTable)
+            db().HasValueDescriptionTable() = false;
+        const std::size_t tables = db().GetValueTableList().size();
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        VValueTableAd* table = nullptr;
+        const VValidationResultSet result = document->ApplySignalValueDescriptions(c.signal, table, c.descriptions, *done);
+        if (c.code < 0)
+            EXPECT_GE(result.Type(), 120);
+        else
+            EXPECT_EQ(result.Type(), c.code);
+        ASSERT_EQ(table != nullptr, c.made);
+        const std::string name = std::string("VtSig_") + c.signal;
+        if (!c.made) {
+            EXPECT_EQ(db().FindValueTableByName(name), nullptr);
+            continue;
+        }
+        EXPECT_EQ(table, db().FindValueTableByName(name));
+        EXPECT_EQ(table->GetName(), name);
+        EXPECT_EQ(db().GetValueTableList().size(), tables + 1);
+        std::map<std::int32_t, std::string> texts;
+        std::vector<VValueDescriptionAd*> list;
+        for (VValueDescriptionAd* d : db().CollectMatching(*table, list))
+            texts[d->GetValue()] = d->GetDescription();
+        EXPECT_EQ(texts, c.descriptions);
+        // The levels table is untouched.
+        EXPECT_EQ(Stored(), (std::map<std::int32_t, std::string> { { 3, "three" }, { 5, "five" }, { 9, "nine" } }));
+    }
+}
+
 } // namespace
 } // namespace editor

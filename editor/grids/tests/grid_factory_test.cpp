@@ -37,6 +37,7 @@
 #include <typeinfo>
 #include <memory>
 #include <vector>
+#include <set>
 #include <string>
 
 namespace editor {
@@ -330,6 +331,42 @@ TEST_F(GridFactoryTest, TheNodeSignalRowCreatorsBuildTheirClassAtKindThirty)
     EXPECT_NE(dynamic_cast<VSgbGridNodeRxMessageSignalForNode*>(rows[2].row.get()), nullptr);
     EXPECT_NE(dynamic_cast<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals*>(rows[3].row.get()), nullptr);
     EXPECT_NE(dynamic_cast<VSgbGridMessageSignalTxForNodeTxSignals*>(rows[4].row.get()), nullptr);
+}
+
+// A signal row of a network's signal list: a packet signal is typed into in its name and comment
+// only, another signal in its start bit and all its own columns but the chosen ones; the choices
+// come only from the signal's columns; no sender is "-".
+TEST_F(GridFactoryTest, ANetworkListSignalRowEditsWhatItsKindAllows)
+{
+    VSignalAd& carrier = Signal("Carrier");
+    VSignal row = carrier.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    carrier.SetRow(row);
+    ASSERT_TRUE(carrier.IsPacketSignal());
+    VNetworkAd& network = *db().GetNetworkList().front();
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<VSgbGridSignalForNetworkSignals> row;
+        std::set<unsigned> typed;
+    } rows[] = {
+        { "plain", CreateGridSignalTxForNetworkSignals(*document, Signal("Mapped"), &network, nullptr), { 3, 5, 8, 9, 10, 11, 12, 13, 15 } },
+        { "packet", CreateGridSignalTxForNetworkSignals(*document, carrier, &network, nullptr), { 0, 15 } },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(r.row->GetPropertyColumnCount(), 17);
+        EXPECT_EQ(r.row->GetColumnText(4), "-");
+        for (unsigned column = 0; column < 17; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(r.row->CanEditProperty(column), r.typed.count(column) == 1);
+            VSgbTextList choices;
+            // Byte order, value type and value table offer lists.
+            const bool listed = column == 6 || column == 7 || column == 14;
+            EXPECT_EQ(r.row->GetPropertyValueList(column, choices, true), listed);
+            EXPECT_EQ(!choices.empty(), listed);
+        }
+    }
 }
 
 } // namespace

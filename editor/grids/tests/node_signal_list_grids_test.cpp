@@ -501,6 +501,25 @@ TEST_F(NodeSignalListGridTest, DirectLinkPropertiesEndWithTheComment)
     }
 }
 
+// A packet signal's direct link rows are typed into in the signal's name and comment only.
+TEST_F(NodeSignalListGridTest, APacketSignalsDirectLinkRowsTakeOnlyNameAndComment)
+{
+    VSignalAd& speed = static_cast<VSignalAd&>(*rxLink->GetSecondAd());
+    VSignal row = speed.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    speed.SetRow(row);
+    ASSERT_TRUE(speed.IsPacketSignal());
+    std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> rx = CreateGridNodeRxSigForNodeRxSigs(*document, *rxLink);
+    std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> tx = CreateGridNodeTxSigForNodeTxSigs(*document, *txLink);
+    for (unsigned column = 0; column < 15; ++column) {
+        SCOPED_TRACE(column);
+        const bool typed = column == 0 || column == 12;
+        EXPECT_EQ(rx->CanEditProperty(column), typed);
+        if (txLink->GetSecondAd() == &speed)
+            EXPECT_EQ(tx->CanEditProperty(column), typed);
+    }
+}
+
 } // namespace
 } // namespace editor
 

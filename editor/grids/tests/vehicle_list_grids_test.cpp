@@ -457,6 +457,54 @@ TEST_F(VehicleListGridTest, GatewaysOfAVehicle)
     ExpectRowCells(*row, 3);
 }
 
+// Past their fixed columns a vehicle's network and gateway rows leave the answer to the document; a
+// network row's protocol and baud rate are typed through to the network.
+TEST_F(VehicleListGridTest, VehicleRowsPassOnLaterColumnsAndEditTheNetwork)
+{
+    std::unique_ptr<VSgbGridVehicleNetworkForVehicleNetworks> own = CreateGridVehicleNetworkForVehicleNetworks(*document, *carBody);
+    VVehicleControlUnitAd& placed = PlaceInCar(UnitNode("N1").GetControlUnitAd());
+    std::unique_ptr<VSgbGridVehicleEcuForVehicleGateways> gateway = CreateGridVehicleEcuForVehicleGateways(*document, placed, *car);
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* row;
+        std::size_t count;
+    } rows[] = {
+        { "network", own.get(), 5 },
+        { "gateway", gateway.get(), 3 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        // Past the fixed columns the document answers.
+        EXPECT_EQ(r.row->CheckModifiable(static_cast<int>(r.count)).Type(), 0);
+        EXPECT_EQ(r.row->CheckModifiable(-1).Type(), 0);
+    }
+    // The file keeps no protocol or baud rate of its own: both are refused before a write, and a
+    // write goes to the network all the same, one undo step.
+    ASSERT_FALSE(db().CanWriteNetworkProtocol());
+    ASSERT_FALSE(db().CanWriteNetworkBaudrate());
+    EXPECT_EQ(own->CheckModifiable(2).Type(), 205);
+    EXPECT_EQ(own->CheckModifiable(3).Type(), 205);
+    VSgbTextList protocols;
+    ASSERT_TRUE(own->GetColumnValueList(2, protocols, true));
+    const struct
+    {
+        unsigned column;
+        std::string text;
+    } writes[] = { { 2, protocols.back() }, { 3, "250000" } };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.column);
+        const std::string before = own->GetColumnText(w.column);
+        const std::string other = own->GetColumnText(5 - w.column);
+        ASSERT_LT(own->SetColumnText(w.column, w.text, nullptr).Type(), 120);
+        EXPECT_EQ(own->GetColumnText(w.column), w.text);
+        EXPECT_EQ(own->GetColumnText(5 - w.column), other);
+        Undo();
+        EXPECT_EQ(own->GetColumnText(w.column), before);
+    }
+    EXPECT_EQ(body->GetBaudrate(), 500000);
+}
+
 // A message signal's sender on a vehicle network: one node of the network by its name, several as
 // many; a sender off the network does not count.
 TEST_F(VehicleListGridTest, TheSendersOfAVehicleNetworksSignal)

@@ -160,6 +160,37 @@ TEST(NetworkTargets, DirectoryMovesOnlyChosenPaths)
     EXPECT_EQ(chosen[1]->name, "Powertrain");
 }
 
+// The question before files are overwritten names each existing file once, in the order given,
+// speaks of one file or of several, and marks the open database's own file.
+TEST(NetworkTargets, OverwriteQuestionNamesEachExistingFileOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> existing;
+        std::string open;
+        std::string question;
+    } cases[] = {
+        { "none", {}, "/db/open.dbc", "" },
+        { "one", { "/out/Body.dbc" }, "/db/open.dbc",
+            "This target file already exists:\n\n/out/Body.dbc\n\nDo you want to overwrite it?" },
+        { "one named twice", { "/out/Body.dbc", "/out/Body.dbc" }, "/db/open.dbc",
+            "This target file already exists:\n\n/out/Body.dbc\n\nDo you want to overwrite it?" },
+        { "two", { "/out/Body.dbc", "/out/Chassis.dbc", "/out/Body.dbc" }, "/db/open.dbc",
+            "These target files already exist:\n\n/out/Body.dbc\n/out/Chassis.dbc\n\nDo you want to overwrite them?" },
+        { "the open one", { "/out/Chassis.dbc", "/db/open.dbc" }, "/db/open.dbc",
+            "These target files already exist:\n\n/out/Chassis.dbc\n/db/open.dbc\n    (the open database: the file "
+            "on disk is replaced)\n\nDo you want to overwrite them?" },
+        { "only the open one", { "/db/open.dbc" }, "/db/open.dbc",
+            "This target file already exists:\n\n/db/open.dbc\n    (the open database: the file on disk is "
+            "replaced)\n\nDo you want to overwrite it?" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OverwriteQuestion(c.existing, c.open), c.question);
+    }
+}
+
 class ProviderProfile : public ::testing::Test
 {
 protected:

@@ -9,6 +9,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/shell/assertion.h"
+#include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,86 @@ TEST_F(ViewDataRootTest, BaseAnswersOfTheOverloadFamilies)
     EXPECT_FALSE(dragged.CanCopy());
     EXPECT_THROW(dragged.Clone(), VSgbAssertException);
     EXPECT_THROW(dragged.Reserved269(), VSgbAssertException);
+}
+
+class RootAttributeEditTest : public testing::ViewFixture
+{
+protected:
+    static unsigned IndexOf(VDataAdRoot& object, const std::string& name)
+    {
+        unsigned index = 0;
+        for (const VSgbAttribute& attribute : object.GetAttributeList()) {
+            if (attribute.GetAttrDefAd()->GetName() == name)
+                return index;
+            ++index;
+        }
+        return index;
+    }
+    static const VAttrValAd* ValueOf(VDataAdRoot& object, const std::string& name)
+    {
+        for (const VSgbAttribute& attribute : object.GetAttributeList())
+            if (attribute.GetAttrDefAd()->GetName() == name)
+                return attribute.GetAttrValAd();
+        return nullptr;
+    }
+};
+
+// A text typed into an attribute cell: a value out of the definition's range is refused and leaves
+// the stored value (or its absence) as it was; a good one replaces the value or makes the object's
+// own, and both reach the saved file.
+TEST_F(RootAttributeEditTest, TypedAttributeTextIsCheckedBeforeItIsStored)
+{
+    OpenBody("BU_: N1\nBO_ 100 M1: 8 N1\n"
+             "BA_DEF_ BO_ \"Count\" INT 0 9;\nBA_DEF_ BO_ \"Limit\" INT 0 9;\nBA_DEF_ BU_ \"Weight\" INT 0 9;\n"
+             "BA_DEF_DEF_ \"Count\" 1;\nBA_DEF_DEF_ \"Limit\" 1;\nBA_DEF_DEF_ \"Weight\" 1;\n"
+             "BA_ \"Count\" BO_ 100 3;\n");
+    VMessageAd* message = db().FindMessage("M1");
+    ASSERT_NE(message, nullptr);
+    BareView view(*message, *document);
+    struct Case
+    {
+        const char* attribute;
+        const char* text;
+        bool accepted;
+        bool hasValue; // after the edit
+        double value;
+    };
+    const Case cases[] = {
+        { "Count", "12", false, true, 3 },
+        { "Count", "-1", false, true, 3 },
+        { "Limit", "10", false, false, 0 },
+        { "Limit", "-1", false, false, 0 },
+        { "Count", "9", true, true, 9 },
+        { "Limit", "0", true, true, 0 },
+        { "Limit", "4", true, true, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " <- " + c.text);
+        const std::size_t steps = UndoSteps();
+        const unsigned index = IndexOf(*message, c.attribute);
+        ASSERT_LT(index, message->GetAttributeList().size());
+        const VValidationResultSet result = view.SetAttributeValueText(*message->GetDbID(), index, c.text, nullptr);
+        EXPECT_EQ(result.Type() < 120, c.accepted) << result.Type();
+        EXPECT_EQ(UndoSteps(), steps + (c.accepted ? 1 : 0));
+        const VAttrValAd* value = ValueOf(*message, c.attribute);
+        ASSERT_EQ(value != nullptr, c.hasValue);
+        if (value)
+            EXPECT_EQ(value->GetNumberValue(), c.value);
+    }
+    // A definition the message has no attribute of is an error and changes nothing.
+    VAttrDefAd* weight = db().FindAttrDef("Weight");
+    ASSERT_NE(weight, nullptr);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.SetAttributeValue(*weight, 5, "", nullptr).Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    const std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    VMessageAd* saved = reopened->FindMessage("M1");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(ValueOf(*saved, "Count"), nullptr);
+    EXPECT_EQ(ValueOf(*saved, "Count")->GetNumberValue(), 9);
+    ASSERT_NE(ValueOf(*saved, "Limit"), nullptr);
+    EXPECT_EQ(ValueOf(*saved, "Limit")->GetNumberValue(), 4);
 }
 
 } // namespace
