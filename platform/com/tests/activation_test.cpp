@@ -334,6 +334,28 @@ TEST(Activation, BuiltInClassesComeFirst)
         REGDB_E_CLASSNOTREG);
 }
 
+TEST(Activation, EmptyLibraryAndProgIdEntriesNameNothing)
+{
+    const std::wstring classKey = L"CLSID\\{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1200}";
+    constexpr CLSID emptyClass = guid("{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1200}");
+    for (const wchar_t* sub : { L"\\InprocServer32", L"\\ProgID" }) {
+        reg::HKEY key {};
+        ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, classKey + sub, reg::KEY_ALL_ACCESS, &key),
+            reg::ERROR_SUCCESS);
+        const auto data = reg::stringData(L"");
+        ASSERT_EQ(reg::setValue(key, L"", reg::REG_SZ, data.data(), data.size()), reg::ERROR_SUCCESS);
+        reg::closeKey(key);
+    }
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CoCreateInstance(emptyClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object),
+        REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    OLECHAR* progId = reinterpret_cast<OLECHAR*>(1);
+    EXPECT_EQ(ProgIDFromCLSID(emptyClass, &progId), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(progId, nullptr);
+    reg::deleteTree(reg::HKEY_CLASSES_ROOT, classKey);
+}
+
 TEST(Activation, RegisteredClassObjectsServeTheirClassInTheirContexts)
 {
     ComPtr<IUnknown> factory;

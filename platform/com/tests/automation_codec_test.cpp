@@ -127,6 +127,26 @@ TEST(AutomationCodec, OptionsHoldPlainValuesOnly)
     }
 }
 
+TEST(AutomationCodec, ACallTakesAtMostEightArguments)
+{
+    for (std::size_t count : { 0u, 1u, 7u, 8u, 9u, 12u }) {
+        SCOPED_TRACE(count);
+        std::string args;
+        for (std::size_t i = 0; i < count; ++i)
+            args += std::string(i ? "," : "") + R"({"vt":"i4","value":)" + std::to_string(i) + "}";
+        std::string error;
+        const auto request = method(R"("member":"Run","args":[)" + args + "]", error);
+        ASSERT_EQ(request.has_value(), count <= 8) << error;
+        if (!request) {
+            EXPECT_EQ(error, "\"args\" must be a list of at most 8 values");
+            continue;
+        }
+        ASSERT_EQ(request->args.size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(request->args[i].integer, static_cast<std::int64_t>(i));
+    }
+}
+
 TEST(AutomationCodec, CreateNeedsAClassName)
 {
     for (const char* line : { R"({"id":1,"kind":"create"})", R"({"id":1,"kind":"create","class":""})",
