@@ -769,4 +769,28 @@ TEST(ConsumerTable, DeletesTheCurrentRowAndReportsARowThatStayed)
     }
 }
 
+// A bookmark is skipped only as the first column.
+TEST(ConsumerColumns, SkipsALeadingBookmarkColumnOnly)
+{
+    static const ProviderColumn columns[] = {
+        { u"Bookmark", 0, DBCOLUMNFLAGS_ISBOOKMARK, 4, DBTYPE_I4, 10, 0, 0 },
+        { u"Node_ID", 1, 0, 4, DBTYPE_I4, 10, 0, offsetof(NodeRow, id) },
+        { u"Name", 2, DBCOLUMNFLAGS_ISBOOKMARK, 12, DBTYPE_STR, 0, 0, offsetof(NodeRow, name) },
+    };
+    for (const bool leading : { true, false }) {
+        SCOPED_TRACE(leading ? "with a leading bookmark" : "without");
+        const std::span<const ProviderColumn> shown = leading ? std::span<const ProviderColumn>(columns)
+                                                              : std::span<const ProviderColumn>(columns).subspan(1);
+        ComPtr<IUnknown> rowset;
+        ASSERT_EQ(makeRowset(shown, fiveNodes(), IUnknown::iid, rowset.put()), S_OK);
+        std::vector<consumer::ColumnInfo> found;
+        ASSERT_EQ(consumer::GetColumns(rowset.get(), found), S_OK);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].name, u"Node_ID");
+        EXPECT_EQ(found[0].ordinal, 1u);
+        EXPECT_EQ(found[1].name, u"Name");
+        EXPECT_EQ(found[1].flags, DBCOLUMNFLAGS_ISBOOKMARK);
+    }
+}
+
 } // namespace
