@@ -166,6 +166,21 @@ TEST_F(CrashReport, SixteenFilesAreListedAndNoMore)
     }
 }
 
+TEST_F(CrashReport, TheSummaryNamesTheSignalInDecimal)
+{
+    platform::crash::InstallInfo info;
+    info.reportFolder = folder / "reports";
+    ASSERT_EQ(platform::crash::install(info), 0);
+    for (const int signal : { 1, 9, 10, 19, 64, 100, 12345 }) {
+        SCOPED_TRACE(signal);
+        const fs::path report = platform::crash::writeReport(signal);
+        ASSERT_FALSE(report.empty());
+        EXPECT_NE(readAll(report / "crash.txt").find("Signal: " + std::to_string(signal) + "\n"), std::string::npos)
+            << readAll(report / "crash.txt");
+        fs::remove_all(report);
+    }
+}
+
 TEST_F(CrashReport, AReportCopiesTheAddedFiles)
 {
     platform::crash::InstallInfo info;
