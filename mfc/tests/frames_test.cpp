@@ -162,6 +162,34 @@ TEST_F(FramesTest, SecondOpenClosesTheFirstAfterItsSaveQuestion)
     }
 }
 
+// The main caption names the active document after the application when asked to and when the
+// add-to-title style is on; otherwise it is the application's title alone.
+TEST_F(FramesTest, TheMainCaptionNamesTheActiveDocument)
+{
+    EXPECT_EQ(main->GetAppTitle(), "Frames");
+    main->OnUpdateFrameTitle(true);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Frames") << "no document";
+
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    ASSERT_NE(docTemplate->OpenDocumentFile("/data/\xc3\xa9t\xc3\xa9.thg", true), nullptr);
+    main->OnUpdateFrameTitle(true);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Frames - \xc3\xa9t\xc3\xa9.thg");
+    main->OnUpdateFrameTitle(false);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Frames");
+
+    main->OnUpdateFrameTitle(true);
+    main->SetAddToTitleStyle(false);
+    main->SetTitle("kept");
+    main->OnUpdateFrameTitle(true);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "kept") << "without the style the caption is left alone";
+    main->SetAddToTitleStyle(true);
+    main->SetAppTitle("Other");
+    main->UpdateFrameTitleForDocument("x");
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Other - x");
+    main->UpdateFrameTitleForDocument("");
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Other");
+}
+
 TEST_F(FramesTest, AFailedOpenLeavesNoDocumentOrFrame)
 {
     VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
