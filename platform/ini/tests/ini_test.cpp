@@ -112,6 +112,26 @@ TEST(IniFile, KeepsItsEncoding)
     EXPECT_EQ(wide.value("fonts", "name"), "Gr\u00FC\u00DFe");
     EXPECT_EQ(wide.toBytes(), bytes);
 
+    // UTF-8 with a mark: read after the mark, written back with it.
+    const std::string utf8 = "\xEF\xBB\xBF[A]\r\nK=Gr\xC3\xBC\xC3\x9F" "e\r\n";
+    IniFile marked = IniFile::fromBytes(utf8);
+    EXPECT_EQ(marked.encoding(), IniFile::Encoding::utf8);
+    EXPECT_EQ(marked.value("a", "k"), "Gr\u00FC\u00DFe");
+    EXPECT_EQ(marked.toBytes(), utf8);
+    marked.setValue("A", "L", "\u20AC");
+    EXPECT_EQ(marked.toBytes(), utf8 + "L=\xE2\x82\xAC\r\n");
+
+    // UTF-16 BE with its mark keeps that order.
+    std::string big = "\xFE\xFF";
+    for (char16_t u : units) {
+        big.push_back(static_cast<char>(u >> 8));
+        big.push_back(static_cast<char>(u & 0xFF));
+    }
+    IniFile bigEndian = IniFile::fromBytes(big);
+    EXPECT_EQ(bigEndian.encoding(), IniFile::Encoding::utf16be);
+    EXPECT_EQ(bigEndian.value("Fonts", "Name"), "Gr\u00FC\u00DFe");
+    EXPECT_EQ(bigEndian.toBytes(), big);
+
     IniFile ansi = IniFile::fromBytes("[A]\r\nK=\xE4\r\n");
     EXPECT_EQ(ansi.value("A", "K"), "\u00E4");
     ansi.setValue("A", "L", "\u00F6");
