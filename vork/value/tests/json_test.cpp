@@ -63,6 +63,11 @@ TEST(JsonParse, AcceptsAndRejects)
         { "65 levels", nested(64), false },
         { "key starting with digit", "{1a:1}", false },
         { "hex value", "{\"a\":0x1F}", true },
+        { "hex digits at the ends of the letters", "{\"a\":0xaf,\"b\":0xAF,\"c\":\"\\u00af\\u00AF\"}", true },
+        { "hex letter after f", "{\"a\":\"\\u00fg\"}", false },
+        { "hex letter after F", "{\"a\":\"\\u00FG\"}", false },
+        { "a blank in an escape", "{\"a\":\"\\u00 f\"}", false },
+        { "an escape cut by the quote", "{\"a\":\"\\u00f\"}", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
