@@ -176,6 +176,27 @@ TEST(Codepage, AppendUtf8WritesEachLength)
     }
 }
 
+// The DOS pages each read their own letters: the same byte is a different character in each.
+TEST(Codepage, EachDosPageHasItsOwnLetters)
+{
+    const struct
+    {
+        unsigned page;
+        const char* bytes;
+        const wchar_t* text;
+    } cases[] = {
+        { 437, "\x9B", L"\u00A2" },
+        { 850, "\x9B", L"\u00F8" },
+        { 866, "\x80\xE0", L"\u0410\u0440" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(cp::isSupported(c.page));
+        EXPECT_EQ(cp::toWide(c.page, c.bytes), std::wstring(c.text));
+        EXPECT_EQ(cp::fromWide(c.page, c.text), std::string(c.bytes));
+    }
+}
+
 TEST(Codepage, SupportedPages)
 {
     for (unsigned page : { 437u, 1200u, 1252u, 28591u, 65001u })
