@@ -10,6 +10,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -160,6 +161,48 @@ TEST_F(FramesTest, SecondOpenClosesTheFirstAfterItsSaveQuestion)
         EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
         open = next;
     }
+}
+
+// The main caption names the active document after the application when asked to and when the
+// add-to-title style is on; otherwise it is the application's title alone.
+TEST_F(FramesTest, TheMainCaptionNamesTheActiveDocument)
+{
+    EXPECT_EQ(main->GetAppTitle(), "Frames");
+    main->OnUpdateFrameTitle(true);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Frames") << "no document";
+
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    ASSERT_NE(docTemplate->OpenDocumentFile("/data/\xc3\xa9t\xc3\xa9.thg", true), nullptr);
+    main->OnUpdateFrameTitle(true);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Frames - \xc3\xa9t\xc3\xa9.thg");
+    main->OnUpdateFrameTitle(false);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Frames");
+
+    // The child frame's caption is its document's title, when asked for.
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    child->SetTitle("child");
+    child->OnUpdateFrameTitle(false);
+    EXPECT_EQ(child->GetTitle().utf8_string(), "child");
+    child->OnUpdateFrameTitle(true);
+    EXPECT_EQ(child->GetTitle().utf8_string(), "\xc3\xa9t\xc3\xa9.thg");
+    child->SetTitle("child");
+    child->SetAddToTitleStyle(false);
+    child->OnUpdateFrameTitle(true);
+    EXPECT_EQ(child->GetTitle().utf8_string(), "child");
+    child->SetAddToTitleStyle(true);
+
+    main->OnUpdateFrameTitle(true);
+    main->SetAddToTitleStyle(false);
+    main->SetTitle("kept");
+    main->OnUpdateFrameTitle(true);
+    EXPECT_EQ(main->GetTitle().utf8_string(), "kept") << "without the style the caption is left alone";
+    main->SetAddToTitleStyle(true);
+    main->SetAppTitle("Other");
+    main->UpdateFrameTitleForDocument("x");
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Other - x");
+    main->UpdateFrameTitleForDocument("");
+    EXPECT_EQ(main->GetTitle().utf8_string(), "Other");
 }
 
 TEST_F(FramesTest, AFailedOpenLeavesNoDocumentOrFrame)
@@ -355,6 +398,54 @@ TEST_F(FramesTest, FramesTakeTheTemplatesMenuAndAccelerators)
     // Each template keeps its own document.
     EXPECT_EQ(withMenu->GetDocuments().size(), 1u);
     EXPECT_EQ(bare->GetDocuments().size(), 1u);
+}
+
+// Accelerator keys: one character as itself, F and a number as a function key, the named keys by
+// their names; anything else makes no accelerator.
+TEST(Accelerators, KeysByCharacterFunctionNumberOrName)
+{
+    const struct
+    {
+        const char* key;
+        int code; // 0: no accelerator
+    } cases[] = {
+        { "N", 'N' },
+        { "7", '7' },
+        { "F1", WXK_F1 },
+        { "F9", WXK_F9 },
+        { "F12", WXK_F12 },
+        { "F24", WXK_F24 },
+        { "Up", WXK_UP },
+        { "End", WXK_END },
+        { "Tab", WXK_TAB },
+        { "Back", WXK_BACK },
+        { "Delete", WXK_DELETE },
+        { "Space", WXK_SPACE },
+        { "A1", 0 },
+        { "Z12", 0 },
+        { "Fx", 0 },
+        { "Foo", 0 },
+        { "F123", 0 },
+        { "up", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const wxAcceleratorTable table = CreateAcceleratorTable({ CAccelEntry { CAccelEntry::Ctrl, c.key, 300 } });
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = c.code == 0 ? 'A' : c.code;
+        press.m_controlDown = true;
+        if (c.code == 0) {
+            for (int code = 1; code < WXK_F24 + 200; ++code) {
+                press.m_keyCode = code;
+                EXPECT_EQ(table.GetCommand(press), -1) << "no accelerator, not for key code " << code;
+            }
+            continue;
+        }
+        ASSERT_TRUE(table.IsOk());
+        EXPECT_EQ(table.GetCommand(press), ToToolkitId(300));
+        press.m_controlDown = false;
+        EXPECT_EQ(table.GetCommand(press), -1) << "Ctrl belongs to it";
+    }
 }
 
 TEST_F(FramesTest, SplitterIsOneRowOfTwoPanes)

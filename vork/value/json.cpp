@@ -666,6 +666,8 @@ void JsonTokenizer::appendUnit(std::uint32_t unit)
 int JsonTokenizer::stringChar(char c)
 {
     if (state_ == State::Unicode) {
+        if (!isHexDigit(c))
+            return fail(JsonBadEscape); // \u takes exactly four hex digits
         escapeValue_ = static_cast<std::uint16_t>(escapeValue_ * 16 + hexValue(c));
         if (++escapeCount_ == 4) {
             appendUnit(escapeValue_);

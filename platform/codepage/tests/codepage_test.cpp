@@ -148,6 +148,55 @@ TEST(Codepage, Utf16HelpersCountAndJoinPairs)
     EXPECT_EQ(cp::fromUtf16(std::u16string { 0xDE00, u'x' }), L"\uFFFDx");
 }
 
+TEST(Codepage, AppendUtf8WritesEachLength)
+{
+    const struct
+    {
+        char32_t c;
+        const char* bytes;
+    } cases[] = {
+        { U'A', "A" },
+        { 0x7F, "\x7F" },
+        { 0x80, "\xC2\x80" },
+        { 0xE9, "\xC3\xA9" },
+        { 0x7FF, "\xDF\xBF" },
+        { 0x800, "\xE0\xA0\x80" },
+        { 0x20AC, "\xE2\x82\xAC" },
+        { 0xFFFD, "\xEF\xBF\xBD" },
+        { 0x10000, "\xF0\x90\x80\x80" },
+        { 0x10FFFF, "\xF4\x8F\xBF\xBF" },
+        { 0xD800, "\xEF\xBF\xBD" }, // no scalar value: the replacement character
+        { 0x110000, "\xEF\xBF\xBD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.c));
+        std::string out = "<";
+        platform::codepage::appendUtf8(out, c.c);
+        EXPECT_EQ(out, std::string("<") + c.bytes);
+    }
+}
+
+// The DOS pages each read their own letters: the same byte is a different character in each.
+TEST(Codepage, EachDosPageHasItsOwnLetters)
+{
+    const struct
+    {
+        unsigned page;
+        const char* bytes;
+        const wchar_t* text;
+    } cases[] = {
+        { 437, "\x9B", L"\u00A2" },
+        { 850, "\x9B", L"\u00F8" },
+        { 866, "\x80\xE0", L"\u0410\u0440" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(cp::isSupported(c.page));
+        EXPECT_EQ(cp::toWide(c.page, c.bytes), std::wstring(c.text));
+        EXPECT_EQ(cp::fromWide(c.page, c.text), std::string(c.bytes));
+    }
+}
+
 TEST(Codepage, SupportedPages)
 {
     for (unsigned page : { 437u, 1200u, 1252u, 28591u, 65001u })

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -331,6 +332,105 @@ TEST(Activation, BuiltInClassesComeFirst)
     CoRevokeBuiltinClass(sampleClass);
     EXPECT_EQ(CoCreateInstance(sampleClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, sample.putVoid()),
         REGDB_E_CLASSNOTREG);
+}
+
+TEST(Activation, EmptyLibraryAndProgIdEntriesNameNothing)
+{
+    const std::wstring classKey = L"CLSID\\{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1200}";
+    constexpr CLSID emptyClass = guid("{2F4D1B70-6E21-4A8C-8C44-0D9E2B8A1200}");
+    for (const wchar_t* sub : { L"\\InprocServer32", L"\\ProgID" }) {
+        reg::HKEY key {};
+        ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, classKey + sub, reg::KEY_ALL_ACCESS, &key),
+            reg::ERROR_SUCCESS);
+        const auto data = reg::stringData(L"");
+        ASSERT_EQ(reg::setValue(key, L"", reg::REG_SZ, data.data(), data.size()), reg::ERROR_SUCCESS);
+        reg::closeKey(key);
+    }
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CoCreateInstance(emptyClass, nullptr, CLSCTX_INPROC_SERVER, ISample::iid, &object),
+        REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    OLECHAR* progId = reinterpret_cast<OLECHAR*>(1);
+    EXPECT_EQ(ProgIDFromCLSID(emptyClass, &progId), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(progId, nullptr);
+    reg::deleteTree(reg::HKEY_CLASSES_ROOT, classKey);
+}
+
+TEST(Activation, RegisteredClassObjectsServeTheirClassInTheirContexts)
+{
+    ComPtr<IUnknown> factory;
+    ASSERT_EQ(sampleClassObject(sampleClass, IClassFactory::iid, factory.putVoid()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(sampleClass, factory.get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+        S_OK);
+    const struct
+    {
+        const char* name;
+        CLSID clsid;
+        DWORD context;
+        HRESULT result;
+    } cases[] = {
+        { "its context", sampleClass, CLSCTX_LOCAL_SERVER, S_OK },
+        { "a wider context", sampleClass, CLSCTX_ALL, S_OK },
+        { "another context", sampleClass, CLSCTX_INPROC_HANDLER, REGDB_E_CLASSNOTREG },
+        { "another class", ISample::iid, CLSCTX_LOCAL_SERVER, REGDB_E_CLASSNOTREG },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<ISample> sample;
+        EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, c.context, ISample::iid, sample.putVoid()), c.result);
+        if (c.result == S_OK && sample)
+            EXPECT_EQ(sample->Answer(), 42);
+    }
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    ComPtr<ISample> sample;
+    EXPECT_EQ(CoCreateInstance(sampleClass, nullptr, CLSCTX_LOCAL_SERVER, ISample::iid, sample.putVoid()),
+        REGDB_E_CLASSNOTREG)
+        << "revoked";
+    EXPECT_EQ(CoRevokeClassObject(cookie), E_INVALIDARG) << "a cookie revokes once";
+    EXPECT_EQ(CoRevokeClassObject(cookie + 1000), E_INVALIDARG);
+
+    DWORD unused = 7;
+    EXPECT_EQ(CoRegisterClassObject(sampleClass, nullptr, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &unused),
+        E_INVALIDARG);
+    EXPECT_EQ(unused, 7u);
+    EXPECT_EQ(CoRegisterClassObject(sampleClass, factory.get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, nullptr),
+        E_INVALIDARG);
+    EXPECT_EQ(CoCreateInstance(sampleClass, nullptr, CLSCTX_LOCAL_SERVER, ISample::iid, sample.putVoid()),
+        REGDB_E_CLASSNOTREG)
+        << "a refused registration serves nothing";
+}
+
+TEST(Activation, InitializeCountsNestedCalls)
+{
+    for (int i = 0; i < 100; ++i)
+        CoUninitialize(); // whatever ran before: back to none, and no lower
+    EXPECT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+    CoUninitialize();
+    EXPECT_EQ(CoInitialize(nullptr), S_FALSE) << "one is still open";
+    CoUninitialize();
+    CoUninitialize();
+    EXPECT_EQ(CoInitialize(nullptr), S_OK);
+    CoUninitialize();
+}
+
+TEST(Activation, TaskMemoryKeepsItsBytesAndNeverReturnsNull)
+{
+    auto* block = static_cast<char*>(CoTaskMemAlloc(0));
+    ASSERT_NE(block, nullptr);
+    block = static_cast<char*>(CoTaskMemRealloc(block, 4));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, "abc", 4);
+    block = static_cast<char*>(CoTaskMemRealloc(block, 1 << 16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block, "abc");
+    block = static_cast<char*>(CoTaskMemRealloc(block, 0));
+    ASSERT_NE(block, nullptr) << "a zero size still gives a block";
+    CoTaskMemFree(block);
+    block = static_cast<char*>(CoTaskMemRealloc(nullptr, 0));
+    ASSERT_NE(block, nullptr);
+    CoTaskMemFree(block);
 }
 
 struct TestError final : IErrorInfo

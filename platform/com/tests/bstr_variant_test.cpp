@@ -1,6 +1,8 @@
 // BSTR allocation and code-page conversions; VARIANT clear and copy; the integer ranges of a change of type.
 #include "platform/com/variant.h"
 
+#include "platform/com/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -172,6 +174,143 @@ TEST(Variant, ChangeToTextNamesBooleansAndNumbers)
         ASSERT_EQ(VariantChangeType(out.get(), &c.from.v, 0, VT_BSTR), S_OK);
         ASSERT_EQ(out.v.vt, VT_BSTR);
         EXPECT_EQ(std::u16string_view(out.v.bstrVal), c.text);
+    }
+}
+
+// Numbers as booleans: any value but zero is true.
+TEST(Variant, ChangeFromANumberToABooleanIsTrueUnlessZero)
+{
+    const struct
+    {
+        const char* name;
+        Variant from;
+        VARIANT_BOOL value;
+    } cases[] = {
+        { "zero", Variant(0), VARIANT_FALSE },
+        { "one", Variant(1), VARIANT_TRUE },
+        { "minus one", Variant(-1), VARIANT_TRUE },
+        { "a fraction", Variant(0.25), VARIANT_TRUE },
+        { "zero as a real", Variant(0.0), VARIANT_FALSE },
+        { "i2 zero", Variant::i2(0), VARIANT_FALSE },
+        { "i2", Variant::i2(-300), VARIANT_TRUE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Variant out;
+        ASSERT_EQ(VariantChangeType(out.get(), &c.from.v, 0, VT_BOOL), S_OK);
+        ASSERT_EQ(out.v.vt, VT_BOOL);
+        EXPECT_EQ(out.v.boolVal, c.value);
+    }
+}
+
+// Whole numbers below 10^15 are written as integers, everything else in the shortest form.
+TEST(Variant, ChangeOfARealToTextWritesTheShortestForm)
+{
+    const struct
+    {
+        double value;
+        const char16_t* text;
+    } cases[] = {
+        { 2.5, u"2.5" },
+        { -0.125, u"-0.125" },
+        { 0.1, u"0.1" },
+        { 3.0, u"3" },
+        { -42.0, u"-42" },
+        { 999999999999999.0, u"999999999999999" },
+        { -999999999999999.0, u"-999999999999999" },
+        { 1e15, u"1e+15" },
+        { -1e15, u"-1e+15" },
+        { 1e300, u"1e+300" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Variant from(c.value);
+        Variant out;
+        ASSERT_EQ(VariantChangeType(out.get(), &from.v, 0, VT_BSTR), S_OK);
+        ASSERT_EQ(out.v.vt, VT_BSTR);
+        EXPECT_EQ(std::u16string_view(out.v.bstrVal), c.text);
+    }
+}
+
+// An object that may answer for IDispatch, counting its references.
+class Counted final : public IDispatch
+{
+public:
+    explicit Counted(bool dispatch)
+        : dispatch_(dispatch)
+    {
+    }
+    long count = 1;
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IUnknown || (dispatch_ && iid == IDispatch::iid)) {
+            *out = static_cast<IDispatch*>(this);
+            ++count;
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG Release() override { return static_cast<ULONG>(--count); }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, std::uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+private:
+    bool dispatch_;
+};
+
+// Objects change between IUnknown and IDispatch (when the object has it); nothing else becomes one.
+TEST(Variant, ChangeBetweenObjectKinds)
+{
+    const struct
+    {
+        const char* name;
+        VARTYPE from;
+        bool hasObject;
+        bool dispatch;
+        VARTYPE to;
+        HRESULT hr;
+    } cases[] = {
+        { "dispatch to unknown", VT_DISPATCH, true, true, VT_UNKNOWN, S_OK },
+        { "unknown to dispatch", VT_UNKNOWN, true, true, VT_DISPATCH, S_OK },
+        { "unknown without dispatch", VT_UNKNOWN, true, false, VT_DISPATCH, DISP_E_TYPEMISMATCH },
+        { "no object to dispatch", VT_UNKNOWN, false, false, VT_DISPATCH, S_OK },
+        { "no object to unknown", VT_DISPATCH, false, false, VT_UNKNOWN, S_OK },
+        { "a number to unknown", VT_I4, false, false, VT_UNKNOWN, DISP_E_TYPEMISMATCH },
+        { "a text to dispatch", VT_BSTR, false, false, VT_DISPATCH, DISP_E_TYPEMISMATCH },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counted object(c.dispatch);
+        Variant from;
+        from.v.vt = c.from;
+        if (c.from == VT_I4)
+            from.v.lVal = 1;
+        else if (c.from == VT_BSTR)
+            from.v.bstrVal = SysAllocString(u"x");
+        else if (c.hasObject) {
+            object.AddRef();
+            from.v.punkVal = &object; // the variant's own reference
+        }
+        {
+            Variant out;
+            EXPECT_EQ(VariantChangeType(out.get(), &from.v, 0, c.to), c.hr);
+            if (FAILED(c.hr)) {
+                EXPECT_EQ(out.v.vt, VT_EMPTY);
+                EXPECT_EQ(object.count, c.hasObject ? 2 : 1) << "no reference taken";
+                continue;
+            }
+            ASSERT_EQ(out.v.vt, c.to);
+            EXPECT_EQ(out.v.punkVal, c.hasObject ? static_cast<IUnknown*>(&object) : nullptr);
+            EXPECT_EQ(object.count, c.hasObject ? 3 : 1) << "the result holds a reference of its own";
+        }
+        EXPECT_EQ(object.count, c.hasObject ? 2 : 1);
     }
 }
 

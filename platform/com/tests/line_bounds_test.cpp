@@ -70,6 +70,8 @@ TEST(AutomationLines, AreReadOnlyWithinTheirBytes)
         { "cut inside a word", R"({"id":tru)", false, 0 },
         { "cut after a minus", R"({"id":-)", false, 0 },
         { "cut inside an escape", R"({"id":1,"kind":"\u00)", false, 0 },
+        { "cut after a member name", R"({"id":1,"kind")", false, 0 },
+        { "cut after a member name and blanks", R"({"id":1,"kind"  )", false, 0 },
         { "whole request", R"({"id":5,"kind":"release","obj":9})", true, 5 },
         { "whole request ending in digits inside", R"({"obj":19,"kind":"release","id":123})", true, 123 },
     };

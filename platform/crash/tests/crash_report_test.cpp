@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -59,6 +60,20 @@ TEST_F(CrashReport, InstallsOnceAndNeedsAFolder)
     EXPECT_EQ(platform::crash::install(info), -1);
     EXPECT_EQ(platform::crash::uninstall(), 0);
     EXPECT_EQ(platform::crash::uninstall(), -1);
+}
+
+TEST_F(CrashReport, AReportFolderThatCannotBeMadeIsRefused)
+{
+    std::ofstream(folder / "plain") << "a file, not a folder\n";
+    platform::crash::InstallInfo info;
+    info.reportFolder = folder / "plain" / "reports";
+    EXPECT_EQ(platform::crash::install(info), -1);
+    EXPECT_EQ(platform::crash::lastErrorMessage(),
+        "Could not create the crash report folder " + info.reportFolder.string() + ".");
+    EXPECT_EQ(platform::crash::addFile(folder / "x.log", "Log File", 1), -1) << "not installed";
+    EXPECT_EQ(platform::crash::uninstall(), -1);
+    info.reportFolder = folder / "reports";
+    EXPECT_EQ(platform::crash::install(info), 0) << "a usable folder is taken after a refused one";
 }
 
 // A path of exactly size bytes below base, made of nested folders.
@@ -147,6 +162,21 @@ TEST_F(CrashReport, SixteenFilesAreListedAndNoMore)
         EXPECT_NE(summary.find("f16.log (Log)"), std::string::npos);
         EXPECT_EQ(summary.find("f17.log"), std::string::npos);
         EXPECT_EQ(platform::crash::uninstall(), 0);
+        fs::remove_all(report);
+    }
+}
+
+TEST_F(CrashReport, TheSummaryNamesTheSignalInDecimal)
+{
+    platform::crash::InstallInfo info;
+    info.reportFolder = folder / "reports";
+    ASSERT_EQ(platform::crash::install(info), 0);
+    for (const int signal : { 1, 9, 10, 19, 64, 100, 12345 }) {
+        SCOPED_TRACE(signal);
+        const fs::path report = platform::crash::writeReport(signal);
+        ASSERT_FALSE(report.empty());
+        EXPECT_NE(readAll(report / "crash.txt").find("Signal: " + std::to_string(signal) + "\n"), std::string::npos)
+            << readAll(report / "crash.txt");
         fs::remove_all(report);
     }
 }
@@ -247,6 +277,39 @@ TEST(CrashReporterVersion, IsTheOneTheProgramExpects)
 {
     const platform::crash::Version v = platform::crash::reporterVersion();
     EXPECT_EQ((v.major * 10 + v.minor) * 100 + v.revision, 1403);
+}
+
+// The planted fault of the test builds: only the exact word "segv" makes the call fault.
+TEST(PlantedFault, FaultsOnlyWhenPlanted)
+{
+    const struct
+    {
+        const char* value; // null: not set
+        bool faults;
+    } cases[] = { { nullptr, false }, { "segv", true }, { "", false }, { "segv2", false }, { "seg", false },
+        { "SEGV", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.value)
+                ::setenv("QOR_TEST_PLANTED_FAULT", c.value, 1);
+            else
+                ::unsetenv("QOR_TEST_PLANTED_FAULT");
+            platform::crash::faultIfPlanted();
+            ::_exit(7);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (c.faults) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 7);
+        }
+    }
 }
 
 } // namespace

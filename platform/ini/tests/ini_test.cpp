@@ -112,6 +112,45 @@ TEST(IniFile, KeepsItsEncoding)
     EXPECT_EQ(wide.value("fonts", "name"), "Gr\u00FC\u00DFe");
     EXPECT_EQ(wide.toBytes(), bytes);
 
+    // UTF-8 with a mark: read after the mark, written back with it.
+    const std::string utf8 = "\xEF\xBB\xBF[A]\r\nK=Gr\xC3\xBC\xC3\x9F" "e\r\n";
+    IniFile marked = IniFile::fromBytes(utf8);
+    EXPECT_EQ(marked.encoding(), IniFile::Encoding::utf8);
+    EXPECT_EQ(marked.value("a", "k"), "Gr\u00FC\u00DFe");
+    EXPECT_EQ(marked.toBytes(), utf8);
+    marked.setValue("A", "L", "\u20AC");
+    EXPECT_EQ(marked.toBytes(), utf8 + "L=\xE2\x82\xAC\r\n");
+
+    // UTF-16 BE with its mark keeps that order.
+    std::string big = "\xFE\xFF";
+    for (char16_t u : units) {
+        big.push_back(static_cast<char>(u >> 8));
+        big.push_back(static_cast<char>(u & 0xFF));
+    }
+    IniFile bigEndian = IniFile::fromBytes(big);
+    EXPECT_EQ(bigEndian.encoding(), IniFile::Encoding::utf16be);
+    EXPECT_EQ(bigEndian.value("Fonts", "Name"), "Gr\u00FC\u00DFe");
+    EXPECT_EQ(bigEndian.toBytes(), big);
+
+    // The last unit counts without a line break after it; units above 0xFF keep both bytes.
+    for (const bool little : { true, false }) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        const std::u16string text = u"[S]\r\nK=\u20AC\u0394";
+        std::string encoded = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t u : text) {
+            const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            encoded.push_back(little ? lo : hi);
+            encoded.push_back(little ? hi : lo);
+        }
+        IniFile file = IniFile::fromBytes(encoded);
+        EXPECT_EQ(file.value("S", "K"), "\u20AC\u0394");
+        file.setValue("S", "K", "\u0394\u20AC");
+        const std::string written = file.toBytes();
+        EXPECT_NE(written.find(little ? std::string("\x94\x03\xAC\x20", 4) : std::string("\x03\x94\x20\xAC", 4)),
+            std::string::npos);
+        EXPECT_EQ(IniFile::fromBytes(written).value("S", "K"), "\u0394\u20AC");
+    }
+
     IniFile ansi = IniFile::fromBytes("[A]\r\nK=\xE4\r\n");
     EXPECT_EQ(ansi.value("A", "K"), "\u00E4");
     ansi.setValue("A", "L", "\u00F6");

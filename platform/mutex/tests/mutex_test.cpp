@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +97,58 @@ TEST(NamedMutex, TheLastHolderLeavesNoFileBehind)
         EXPECT_TRUE(moved.isOpen());
     }
     EXPECT_EQ(countLockFiles(), before);
+}
+
+// A hold moved onto another one gives up that one's name and carries its own.
+TEST(NamedMutex, MoveAssignmentReleasesTheTargetsHold)
+{
+    NamedMutex a, b, probe;
+    ASSERT_EQ(a.create("move-a"), ERROR_SUCCESS);
+    ASSERT_EQ(b.create("move-b"), ERROR_SUCCESS);
+    b = std::move(a);
+    EXPECT_FALSE(a.isOpen());
+    EXPECT_TRUE(b.isOpen());
+    EXPECT_EQ(probe.open("move-b"), ERROR_FILE_NOT_FOUND) << "the old hold was given up";
+    EXPECT_EQ(probe.open("move-a"), ERROR_SUCCESS) << "the moved hold keeps its name";
+    probe.close();
+    NamedMutex& self = b;
+    b = std::move(self);
+    EXPECT_TRUE(b.isOpen()) << "moving onto itself keeps the hold";
+    EXPECT_EQ(probe.open("move-a"), ERROR_SUCCESS);
+    probe.close();
+    b.close();
+    EXPECT_EQ(probe.open("move-a"), ERROR_FILE_NOT_FOUND);
+    a.close(); // closing a moved-from hold does nothing
+}
+
+// The lock files live in the runtime folder when it is an absolute path, else in /tmp per user.
+TEST(NamedMutex, TheFolderFollowsTheRuntimeFolder)
+{
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = saved ? saved : "";
+    const std::string perUser = "/tmp/qor-mutex-" + std::to_string(::getuid());
+    const struct
+    {
+        const char* value; // null: unset
+        std::string folder;
+    } cases[] = {
+        { "/run/user/7", "/run/user/7/qor-mutex" },
+        { "relative/run", perUser },
+        { "", perUser },
+        { nullptr, perUser },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            ::setenv("XDG_RUNTIME_DIR", c.value, 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(platform::mutex::mutexFolder().string(), c.folder);
+    }
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(NamedMutex, NamesAreCheckedAndAnyCharacterIsAllowed)

@@ -3,6 +3,7 @@
 #include "platform/oledb/consumer.h"
 
 #include "platform/com/activation.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/server.h"
 #include "platform/oledb/provider/rowset_impl.h"
 #include "platform/oledb/provider/schema_rows.h"
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -451,6 +453,15 @@ struct SourceLog
     int initializes = 0;
     HRESULT setResult = S_OK;
     HRESULT initializeResult = S_OK;
+    // GetProperties: what it answers, how many properties each set handed back holds (each one's
+    // value a reference to valueObject), and what it was asked.
+    HRESULT propertiesResult = E_NOTIMPL;
+    std::vector<ULONG> propertiesPerSet;
+    IUnknown* valueObject = nullptr;
+    ULONG askedSets = 0;
+    ULONG askedIds = 0;
+    DBPROPID askedId = 0;
+    GUID askedSet {};
 };
 SourceLog gSourceLog;
 
@@ -465,7 +476,35 @@ public:
         return gSourceLog.initializeResult;
     }
     HRESULT Uninitialize() override { return S_OK; }
-    HRESULT GetProperties(ULONG, const DBPROPIDSET[], ULONG*, DBPROPSET**) override { return E_NOTIMPL; }
+    HRESULT GetProperties(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override
+    {
+        gSourceLog.askedSets = idSetCount;
+        if (idSetCount > 0) {
+            gSourceLog.askedIds = idSets[0].cPropertyIDs;
+            gSourceLog.askedId = idSets[0].cPropertyIDs > 0 ? idSets[0].rgPropertyIDs[0] : 0;
+            gSourceLog.askedSet = idSets[0].guidPropertySet;
+        }
+        const auto& counts = gSourceLog.propertiesPerSet;
+        *setCount = static_cast<ULONG>(counts.size());
+        *sets = nullptr;
+        if (!counts.empty()) {
+            *sets = static_cast<DBPROPSET*>(CoTaskMemAlloc(counts.size() * sizeof(DBPROPSET)));
+            for (std::size_t i = 0; i < counts.size(); ++i) {
+                DBPROPSET* set = new (*sets + i) DBPROPSET;
+                set->guidPropertySet = DBPROPSET_DBINIT;
+                set->cProperties = counts[i];
+                set->rgProperties = static_cast<DBPROP*>(CoTaskMemAlloc((counts[i] + 1) * sizeof(DBPROP)));
+                for (ULONG p = 0; p < counts[i]; ++p) {
+                    DBPROP* prop = new (set->rgProperties + p) DBPROP;
+                    prop->dwPropertyID = DBPROP_INIT_DATASOURCE;
+                    prop->vValue.vt = VT_UNKNOWN;
+                    prop->vValue.punkVal = gSourceLog.valueObject;
+                    gSourceLog.valueObject->AddRef();
+                }
+            }
+        }
+        return gSourceLog.propertiesResult;
+    }
     HRESULT GetPropertyInfo(ULONG, const DBPROPIDSET[], ULONG*, DBPROPINFOSET**, OLECHAR**) override
     {
         return E_NOTIMPL;
@@ -540,6 +579,218 @@ TEST(ConsumerDataSource, SetsThePathAsItsOnlyPropertyThenInitialises)
     EXPECT_EQ(consumer::CreateDataSource(kRecordingSource, u"/data/net.dbc", none), REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(none);
     EXPECT_TRUE(gSourceLog.calls.empty());
+}
+
+// Counts its references.
+struct Counted final : IUnknown
+{
+    long count = 1;
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG Release() override { return static_cast<ULONG>(--count); }
+};
+
+TEST(ConsumerDataSource, ReadsOnePropertyAndFreesWhateverTheProviderHandsBack)
+{
+    const struct
+    {
+        const char* name;
+        HRESULT answer;
+        std::vector<ULONG> perSet;
+        HRESULT result;
+    } cases[] = {
+        { "one set of one", S_OK, { 1 }, S_OK },
+        { "one set of two", S_OK, { 2 }, E_FAIL },
+        { "two sets", S_OK, { 1, 1 }, E_FAIL },
+        { "three sets of several", S_OK, { 3, 0, 2 }, E_FAIL },
+        { "one empty set", S_OK, { 0 }, E_FAIL },
+        { "no set", S_OK, {}, E_FAIL },
+        { "some failed", DB_S_ERRORSOCCURRED, { 1 }, E_FAIL },
+        { "all failed, sets handed over", DB_E_ERRORSOCCURRED, { 1 }, DB_E_ERRORSOCCURRED },
+        { "all failed, two sets", DB_E_ERRORSOCCURRED, { 2, 1 }, DB_E_ERRORSOCCURRED },
+        { "not supported", E_NOTIMPL, {}, E_NOTIMPL },
+    };
+    Object<RecordingSource>* source = nullptr;
+    ASSERT_EQ(Object<RecordingSource>::CreateHeld(nullptr, &source), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counted object;
+        gSourceLog = {};
+        gSourceLog.propertiesResult = c.answer;
+        gSourceLog.propertiesPerSet = c.perSet;
+        gSourceLog.valueObject = &object;
+        Variant value(std::int32_t(5));
+        EXPECT_EQ(consumer::GetDataSourceProperty(source, DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE, value),
+            c.result);
+        EXPECT_EQ(gSourceLog.askedSets, 1u);
+        EXPECT_EQ(gSourceLog.askedIds, 1u);
+        EXPECT_EQ(gSourceLog.askedId, DBPROP_INIT_DATASOURCE);
+        EXPECT_EQ(gSourceLog.askedSet, DBPROPSET_DBINIT);
+        if (c.result == S_OK) {
+            ASSERT_EQ(value.v.vt, VT_UNKNOWN);
+            EXPECT_EQ(value.v.punkVal, &object);
+            EXPECT_EQ(object.count, 2) << "the value's own reference only";
+            VariantClear(value.get());
+        } else {
+            EXPECT_EQ(value.v.vt, VT_EMPTY) << "cleared";
+        }
+        EXPECT_EQ(object.count, 1) << "every property handed back was freed";
+    }
+    source->InnerRelease();
+    Variant value(std::int32_t(5));
+    EXPECT_EQ(consumer::GetDataSourceProperty(nullptr, DBPROPSET_DBINIT, DBPROP_INIT_DATASOURCE, value), E_POINTER);
+    EXPECT_EQ(value.v.vt, VT_EMPTY);
+}
+
+struct CountedError final : IErrorInfo
+{
+    long count = 1;
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return static_cast<ULONG>(++count); }
+    ULONG Release() override { return static_cast<ULONG>(--count); }
+    HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
+    HRESULT GetSource(BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetDescription(BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetHelpFile(BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetHelpContext(DWORD*) override { return E_NOTIMPL; }
+};
+
+TEST(ConsumerErrors, ClearingDropsThePendingErrorObject)
+{
+    CountedError error;
+    ASSERT_EQ(SetErrorInfo(0, &error), S_OK);
+    EXPECT_EQ(error.count, 2);
+    consumer::ClearErrorInfo();
+    EXPECT_EQ(error.count, 1) << "released";
+    IErrorInfo* left = nullptr;
+    EXPECT_EQ(GetErrorInfo(0, &left), S_FALSE);
+    consumer::ClearErrorInfo(); // nothing pending: nothing happens
+    EXPECT_EQ(error.count, 1);
+}
+
+// A rowset of the nodes that can delete rows: it answers each delete as told and records it.
+struct DeleteLog
+{
+    HRESULT answer = S_OK;
+    DBROWSTATUS status = DBROWSTATUS_S_OK;
+    int calls = 0;
+    DBCOUNTITEM rows = 0;
+    HROW row = DB_NULL_HROW;
+};
+DeleteLog gDeletes;
+
+class DeletingRowset : public ListRowset<NodeRow>, public IRowsetChange
+{
+public:
+    explicit DeletingRowset(std::vector<NodeRow> rows)
+        : ListRowset<NodeRow>(kNodeColumns, std::move(rows))
+    {
+    }
+    IUnknown* GetInterface(REFIID iid)
+    {
+        if (iid == IRowsetChange::iid)
+            return static_cast<IRowsetChange*>(this);
+        return ListRowset<NodeRow>::GetInterface(iid);
+    }
+    HRESULT DeleteRows(HCHAPTER, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[]) override
+    {
+        ++gDeletes.calls;
+        gDeletes.rows = count;
+        gDeletes.row = count > 0 ? rows[0] : DB_NULL_HROW;
+        if (statuses)
+            statuses[0] = gDeletes.status;
+        return gDeletes.answer;
+    }
+    HRESULT SetData(HROW, HACCESSOR, void*) override { return E_NOTIMPL; }
+    HRESULT InsertRow(HCHAPTER, HACCESSOR, void*, HROW*) override { return E_NOTIMPL; }
+};
+
+class DeletingSession : public ObjectRoot, public IOpenRowset
+{
+public:
+    IUnknown* GetInterface(REFIID iid) { return interfaceOf<IOpenRowset>(this, iid); }
+    HRESULT FinalConstruct() { return S_OK; }
+    HRESULT OpenRowset(IUnknown*, DBID*, DBID*, REFIID iid, ULONG, DBPROPSET[], IUnknown** rowset) override
+    {
+        *rowset = nullptr;
+        Object<DeletingRowset>* created = nullptr;
+        HRESULT hr = Object<DeletingRowset>::CreateHeld(nullptr, &created, fiveNodes());
+        if (FAILED(hr))
+            return hr;
+        hr = created->InnerQueryInterface(iid, reinterpret_cast<void**>(rowset));
+        created->InnerRelease();
+        return hr;
+    }
+};
+
+TEST(ConsumerTable, DeletesTheCurrentRowAndReportsARowThatStayed)
+{
+    const struct
+    {
+        const char* name;
+        HRESULT answer;
+        DBROWSTATUS status;
+        std::size_t batch;
+        HRESULT result;
+        int calls;
+    } cases[] = {
+        { "deleted", S_OK, DBROWSTATUS_S_OK, 1, S_OK, 1 },
+        { "answered well, row refused", S_OK, DBROWSTATUS_E_INVALID, 1, DB_E_ERRORSOCCURRED, 1 },
+        { "answered with some errors", DB_S_ERRORSOCCURRED, DBROWSTATUS_E_INVALID, 1, DB_E_ERRORSOCCURRED, 1 },
+        { "failed", DB_E_ERRORSOCCURRED, DBROWSTATUS_E_INVALID, 1, DB_E_ERRORSOCCURRED, 1 },
+        { "failed, row status fine", E_FAIL, DBROWSTATUS_S_OK, 1, E_FAIL, 1 },
+        { "in batches of two", S_OK, DBROWSTATUS_S_OK, 2, E_UNEXPECTED, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object<DeletingSession>* session = nullptr;
+        ASSERT_EQ(Object<DeletingSession>::CreateHeld(nullptr, &session), S_OK);
+        gDeletes = {};
+        gDeletes.answer = c.answer;
+        gDeletes.status = c.status;
+        {
+            consumer::Table table;
+            ASSERT_EQ(table.Open(session, u"Nodes", true), S_OK);
+            ASSERT_NE(table.Change(), nullptr);
+            ASSERT_EQ(table.Bind(bufferBindings()), S_OK);
+            table.SetFetchBatch(c.batch);
+            Buffer b {};
+            ASSERT_EQ(table.MoveFirst(&b), S_OK);
+            ASSERT_EQ(table.MoveNext(&b), S_OK);
+            EXPECT_EQ(b.id, 11);
+            EXPECT_EQ(table.DeleteCurrent(), c.result);
+            EXPECT_EQ(gDeletes.calls, c.calls);
+            if (c.calls > 0) {
+                EXPECT_EQ(gDeletes.rows, 1u) << "the current row alone";
+                EXPECT_EQ(gDeletes.row, table.CurrentRow());
+            }
+        }
+        session->InnerRelease();
+    }
+}
+
+// A bookmark is skipped only as the first column.
+TEST(ConsumerColumns, SkipsALeadingBookmarkColumnOnly)
+{
+    static const ProviderColumn columns[] = {
+        { u"Bookmark", 0, DBCOLUMNFLAGS_ISBOOKMARK, 4, DBTYPE_I4, 10, 0, 0 },
+        { u"Node_ID", 1, 0, 4, DBTYPE_I4, 10, 0, offsetof(NodeRow, id) },
+        { u"Name", 2, DBCOLUMNFLAGS_ISBOOKMARK, 12, DBTYPE_STR, 0, 0, offsetof(NodeRow, name) },
+    };
+    for (const bool leading : { true, false }) {
+        SCOPED_TRACE(leading ? "with a leading bookmark" : "without");
+        const std::span<const ProviderColumn> shown = leading ? std::span<const ProviderColumn>(columns)
+                                                              : std::span<const ProviderColumn>(columns).subspan(1);
+        ComPtr<IUnknown> rowset;
+        ASSERT_EQ(makeRowset(shown, fiveNodes(), IUnknown::iid, rowset.put()), S_OK);
+        std::vector<consumer::ColumnInfo> found;
+        ASSERT_EQ(consumer::GetColumns(rowset.get(), found), S_OK);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].name, u"Node_ID");
+        EXPECT_EQ(found[0].ordinal, 1u);
+        EXPECT_EQ(found[1].name, u"Name");
+        EXPECT_EQ(found[1].flags, DBCOLUMNFLAGS_ISBOOKMARK);
+    }
 }
 
 } // namespace

@@ -151,6 +151,35 @@ TEST(ChildPipes, NameIsHeldUntilDestruction)
               std::make_error_code(std::errc::invalid_argument));
 }
 
+// Assigning a pipe over another gives up the other's name and ends, and carries its own.
+TEST(ChildPipes, MoveAssignmentReleasesTheTargetsPipe)
+{
+    const int before = openDescriptorCount();
+    const std::string first = "\\\\.\\pipe\\vork-TEST-assign-1";
+    const std::string second = "\\\\.\\pipe\\vork-TEST-assign-2";
+    {
+        pl::ChildPipe a, b;
+        ASSERT_FALSE(pl::ChildPipe::create(first, pl::Direction::FromChild, 0, a));
+        ASSERT_FALSE(pl::ChildPipe::create(second, pl::Direction::ToChild, 0, b));
+        const int parent = a.parentEnd(), child = a.childEnd();
+        b = std::move(a);
+        EXPECT_FALSE(fs::exists(pl::pathForName(second))) << "the target's name was removed";
+        EXPECT_TRUE(fs::exists(pl::pathForName(first)));
+        EXPECT_EQ(b.name(), first);
+        EXPECT_EQ(b.parentEnd(), parent);
+        EXPECT_EQ(b.childEnd(), child);
+        EXPECT_EQ(a.parentEnd(), -1);
+        EXPECT_EQ(a.childEnd(), -1);
+        EXPECT_EQ(openDescriptorCount(), before + 2) << "the target's ends were closed";
+        pl::ChildPipe& self = b;
+        b = std::move(self);
+        EXPECT_EQ(b.parentEnd(), parent) << "moving onto itself keeps the pipe";
+        EXPECT_TRUE(fs::exists(pl::pathForName(first)));
+    }
+    EXPECT_FALSE(fs::exists(pl::pathForName(first))) << "the moved-from pipe removes nothing twice";
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
 TEST(ChildPipes, BytesFlowTheChosenWay)
 {
     struct Case

@@ -167,6 +167,45 @@ TEST(ProcessSpawn, ChildSeesOnlyItsStandardDescriptors)
     EXPECT_EQ(r.out, "3\n");
 }
 
+// A standard descriptor given as itself reaches the child even when it is marked close-on-exec.
+TEST(ProcessSpawn, AStandardDescriptorInPlaceReachesTheChild)
+{
+    for (const bool closeOnExec : { true, false }) {
+        SCOPED_TRACE(closeOnExec ? "close-on-exec" : "inherited");
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        const pid_t tester = fork();
+        ASSERT_GE(tester, 0);
+        if (tester == 0) {
+            // The pipe becomes this process's standard output, then the child is given fd 1 as it is.
+            if (dup3(p[1], 1, closeOnExec ? O_CLOEXEC : 0) != 1)
+                _exit(3);
+            close(p[0]);
+            close(p[1]);
+            try {
+                platform::process::SpawnOptions options;
+                options.stdoutFd = 1;
+                const int status = platform::process::reap(platform::process::spawn({ "/bin/echo", "through" }, options));
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
+            } catch (...) {
+                _exit(5);
+            }
+        }
+        close(p[1]);
+        std::string out;
+        char buffer[64];
+        ssize_t n;
+        while ((n = read(p[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        close(p[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(tester, &status, 0), tester);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(out, "through\n");
+    }
+}
+
 TEST(ProcessSpawn, ExitDescriptorAndReapLeaveNothingBehind)
 {
     int before = openDescriptorCount();

@@ -142,6 +142,29 @@ TEST_F(RegistryTest, CreateWriteReadEnumerateAndDeleteRecursively)
     EXPECT_EQ(openKey(HKEY_CURRENT_USER, base, KEY_READ, &gone.key), ERROR_SUCCESS) << "the key itself stays";
 }
 
+TEST_F(RegistryTest, DeletingAValueRemovesThatOneOnly)
+{
+    Open k;
+    ASSERT_EQ(createKey(root.key, L"Values", KEY_ALL_ACCESS, &k.key), ERROR_SUCCESS);
+    for (const wchar_t* n : { L"first", L"Second", L"third" })
+        ASSERT_EQ(setString(k.key, n, n), ERROR_SUCCESS);
+    EXPECT_EQ(deleteValue(k.key, L"SECOND"), ERROR_SUCCESS) << "names compare without case";
+    EXPECT_EQ(getString(k.key, L"second"), L"<missing>");
+    EXPECT_EQ(getString(k.key, L"first"), L"first");
+    EXPECT_EQ(getString(k.key, L"third"), L"third");
+    EXPECT_EQ(deleteValue(k.key, L"Second"), ERROR_FILE_NOT_FOUND) << "gone already";
+    EXPECT_EQ(deleteValue(k.key, L"fourth"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(deleteValue(k.key, L"third"), ERROR_SUCCESS) << "the last one";
+    EXPECT_EQ(deleteValue(k.key, L"first"), ERROR_SUCCESS) << "the first one";
+    std::wstring name;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    EXPECT_EQ(enumValue(k.key, 0, &name, &type, &data), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(deleteValue(k.key, L"first"), ERROR_FILE_NOT_FOUND);
+    touchStore();
+    EXPECT_EQ(getString(k.key, L"first"), L"<missing>") << "the deletion was saved";
+}
+
 TEST_F(RegistryTest, PathsAreCheckedAndSplitAtBackslashes)
 {
     const struct

@@ -79,6 +79,7 @@ TEST(RegistryTree, EveryValueComesBackByteForByte)
         { "empty binary", makeValue(L"b0", 3, {}) },
         { "unusual type", makeValue(L"x", 0xFFFFFFFFu, { 1 }) },
         { "name outside the basic plane", makeValue(L"n\U0001F600", 3, { 9 }) },
+        { "three-byte characters", makeValue(L"n\u20ac\u0800", 1, utf16z(u"\u0800\u20ac\ufffd\u07ff")) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +95,36 @@ TEST(RegistryTree, EveryValueComesBackByteForByte)
         EXPECT_EQ(k->values[0].name, c.value.name);
         EXPECT_EQ(k->values[0].type, c.value.type);
         EXPECT_EQ(k->values[0].data, c.value.data);
+    }
+}
+
+// A byte order mark before the text is skipped; hex digits are read in either case; characters are
+// written as UTF-8 of their own length.
+TEST(RegistryTree, ReadsAMarkAndHexOfEitherCase)
+{
+    Key root;
+    root.values.push_back(makeValue(L"\u20ac", 3, { 0xAB, 0xCD, 0xEF, 0x09 }));
+    const std::string text = writeTree(root, "R");
+    EXPECT_NE(text.find("name=\"\xE2\x82\xAC\""), std::string::npos) << text;
+    const std::size_t at = text.find("hex=\"abcdef09\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const std::string& hex : { std::string("ABCDEF09"), std::string("aBcDeF09") }) {
+        SCOPED_TRACE(hex);
+        std::string changed = "\xEF\xBB\xBF" + text;
+        changed.replace(at + 3 + 5, 8, hex);
+        std::string error;
+        auto back = readTree(changed, &error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->values.size(), 1u);
+        EXPECT_EQ(back->values[0].name, L"\u20ac");
+        EXPECT_EQ(back->values[0].data, (std::vector<std::uint8_t> { 0xAB, 0xCD, 0xEF, 0x09 }));
+    }
+    for (const char* bad : { "ABCDEG09", "abcdeg09", "ABCDE@09", "abcde`09", "abcde/09", "abcde:09" }) {
+        SCOPED_TRACE(bad);
+        std::string changed = text;
+        changed.replace(at + 5, 8, bad);
+        std::string error;
+        EXPECT_FALSE(readTree(changed, &error));
     }
 }
 

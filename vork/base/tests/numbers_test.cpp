@@ -300,6 +300,32 @@ TEST(BaseToStringBase, DigitsOfEachBase)
     }
 }
 
+TEST(BaseNumbers, Int16TextShowsThePatternInBases2816)
+{
+    const struct
+    {
+        std::int16_t value;
+        int base;
+        const char* text;
+    } cases[] = {
+        { -1, 16, "FFFF" },
+        { -1, 8, "177777" },
+        { -1, 2, "1111111111111111" },
+        { -32768, 16, "8000" },
+        { 32767, 16, "7FFF" },
+        { -1, 10, "-1" },
+        { -32768, 10, "-32768" },
+        { 255, 10, "255" },
+        { -5, 7, "???-5" },
+        { 12, 3, "???12" },
+        { 0, 2, "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " in base " << c.base);
+        EXPECT_EQ(vork::toUtf8(vork::int16Text(c.value, c.base)), c.text);
+    }
+}
+
 TEST(BaseNumbers, Base2ToUInt64)
 {
     struct Case

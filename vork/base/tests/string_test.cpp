@@ -47,6 +47,16 @@ TEST(BaseString, NarrowTextIsReadInTheAnsiCodePage)
     EXPECT_EQ(wide(String(L"x") + L"y" + String("z")), L"xyz");
 }
 
+TEST(BaseString, JoinsWithToolkitStringsOnEitherSide)
+{
+    const vork::String mine(L"\u00e9t\u00e9");
+    const wxString theirs(L" and \u20ac");
+    EXPECT_EQ(theirs + mine, vork::String(L" and \u20ac\u00e9t\u00e9"));
+    EXPECT_EQ(mine + theirs, vork::String(L"\u00e9t\u00e9 and \u20ac"));
+    EXPECT_EQ(wxString() + mine, mine);
+    EXPECT_EQ(theirs + vork::String(), vork::String(theirs));
+}
+
 TEST(BaseString, AssignAndSwap)
 {
     String a(L"one"), b(L"two");

@@ -173,6 +173,26 @@ TEST(DiskCache, EqualFilesShareOneObject)
     EXPECT_EQ(files, 1u);
 }
 
+TEST(DiskCache, AFileThatCannotBeMovedInIsReportedAndKept)
+{
+    const fs::path root = qor::testing::scratchFolder() / "cache";
+    vork::DiskCache cache(str(root));
+    const std::string hash = "a9993e364706816aba3e25717850c26c9cd0d89d"; // of "abc"
+    qor::testing::writeFile(root / "objects" / "a9", "a file where the folder belongs");
+    bool purge = true;
+    const vork::String temp = cache.newTempPath(purge);
+    qor::testing::writeFile(vork::nativePath(temp), "abc");
+    const fs::path object = root / "objects" / "a9" / hash.substr(2);
+    try {
+        cache.storeFile(temp);
+        ADD_FAILURE() << "stored";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(e.message(), "DiskCache: could not move " + temp + " to " + str(object));
+    }
+    EXPECT_EQ(qor::testing::readFile(vork::nativePath(temp)), "abc") << "the file stays where it was";
+    EXPECT_EQ(cache.objectPath(hash), vork::String()) << "nothing was indexed";
+}
+
 TEST(DiskCache, ObjectPathNeedsARowWithASize)
 {
     const fs::path root = qor::testing::scratchFolder() / "cache";

@@ -32,6 +32,14 @@ protected:
     RefCountedGuardedPtr<ModelProxyHide> proxy;
 };
 
+std::string sourceLetters(const ListModel& m)
+{
+    std::string out;
+    for (const std::string& name : m.names())
+        out += name;
+    return out;
+}
+
 } // namespace
 
 TEST_F(HideProxyTest, InactiveProxyIsTransparent)
@@ -239,4 +247,32 @@ TEST_F(HideProxyTest, DeadSourceClearsTheMap)
     EXPECT_TRUE(proxy->mapFromSource(ModelIndex(0, 0)).isRoot());
     proxy->refilter();
     EXPECT_EQ(proxy->sourceRowAt(0), -1);
+}
+
+// Removing and moving through the proxy act on the source rows it shows; a selection that maps to
+// no source row does nothing and says so.
+TEST_F(HideProxyTest, RemovesAndMovesTheSourceRowsItShows)
+{
+    proxy->setFilter(evenKey);
+    proxy->refilter();
+    ASSERT_EQ(rowNames(*proxy), (Lines { "a", "c", "e" }));
+    EXPECT_FALSE(proxy->removeSelection(ModelSelection()));
+    EXPECT_FALSE(proxy->moveSelection(ModelSelection(), 1));
+    EXPECT_FALSE(proxy->moveSelection(ModelSelection(ModelIndex(3, 0)), -1));
+    EXPECT_EQ(sourceLetters(*list), "abcde");
+
+    EXPECT_TRUE(proxy->moveSelection(ModelSelection(ModelIndex(1, 0)), 1)) << "c, source row 2, down";
+    EXPECT_EQ(sourceLetters(*list), "abdce");
+    EXPECT_FALSE(proxy->moveSelection(ModelSelection(ModelIndex(0, 0)), -1)) << "a is at the top";
+    EXPECT_EQ(sourceLetters(*list), "abdce");
+
+    proxy->refilter();
+    ASSERT_EQ(rowNames(*proxy), (Lines { "a", "c", "e" }));
+    EXPECT_TRUE(proxy->removeSelection(ModelSelection(ModelIndex(1, 0))));
+    EXPECT_EQ(sourceLetters(*list), "abde");
+
+    proxy->setSource(nullptr);
+    EXPECT_FALSE(proxy->removeSelection(ModelSelection(ModelIndex(0, 0))));
+    EXPECT_FALSE(proxy->moveSelection(ModelSelection(ModelIndex(0, 0)), 1));
+    EXPECT_EQ(sourceLetters(*list), "abde");
 }

@@ -109,6 +109,19 @@ TEST(Selection, RangesInEitherDirection)
     EXPECT_FALSE(rows.deselectRange(ModelIndex(3, 0), ModelIndex(3, 0)));
 }
 
+TEST(Selection, RemovingARowDropsEveryEntryOfIt)
+{
+    ModelSelection cells;
+    cells.selectRange(ModelIndex(1, 0), ModelIndex(3, 1));
+    cells.add(ModelIndex(2, -1));
+    cells.removeRow(2);
+    EXPECT_EQ(selectionText(cells), "1,0;1,1;3,0;3,1") << "every entry of row 2, the whole row too";
+    cells.removeRow(7);
+    EXPECT_EQ(cells.size(), 4);
+    cells.removeRow(-1);
+    EXPECT_EQ(cells.size(), 4);
+}
+
 TEST(Selection, RowsAndSortedRows)
 {
     ModelSelection s;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -89,6 +90,110 @@ TEST(SerialPort, TransfersOverAPseudoTerminal)
 
     port->close();
     EXPECT_EQ(port->read(buffer, 1, got, always), vork::PortNotOpen);
+}
+
+// Lets a read run a number of rounds, then stops it.
+class RoundsChecker final : public vork::PortCanRunChecker
+{
+public:
+    explicit RoundsChecker(int rounds)
+        : rounds_(rounds)
+    {
+    }
+    bool canRun() const override { return rounds_-- > 0; }
+
+private:
+    mutable int rounds_;
+};
+
+class SerialSink final : public vork::PortMonitorSink
+{
+public:
+    std::vector<std::uint16_t> kinds;
+    std::vector<std::string> bytes;
+    void transfer(const vork::PortTransferRecord& record,
+        const std::vector<std::pair<const std::uint8_t*, std::size_t>>& ranges) override
+    {
+        kinds.push_back(record.kind);
+        bytes.emplace_back(reinterpret_cast<const char*>(ranges.at(0).first), ranges.at(0).second);
+    }
+};
+
+// A read stopped by its caller ends as timed out, incomplete when some bytes came, and keeps them.
+TEST(SerialPort, AStoppedReadKeepsWhatCame)
+{
+    const struct
+    {
+        const char* name;
+        int rounds;
+        std::uint32_t got;
+        vork::PortStatus status;
+    } cases[] = {
+        { "stopped at once", 0, 0, vork::PortTimeout },
+        { "stopped after a round", 1, 2, vork::PortTimeout | vork::PortIncomplete },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PseudoTerminal pty;
+        ASSERT_GE(pty.slave, 0);
+        vork::SerialSettings s;
+        s.baudRate = 115200;
+        s.readTimeoutConstant = 2000;
+        vork::RefCountedGuardedPtr<vork::SerialPort> port(new vork::SerialPort(s));
+        ASSERT_EQ(port->attach(pty.slave), 0u);
+        auto sink = std::make_shared<SerialSink>();
+        port->setSink(sink);
+        ASSERT_EQ(::write(pty.master, "ab", 2), 2);
+        std::uint8_t buffer[4] = {};
+        std::uint32_t got = 9;
+        const RoundsChecker checker(c.rounds);
+        EXPECT_EQ(port->read(buffer, 4, got, checker), c.status);
+        EXPECT_EQ(got, c.got);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), c.got), std::string("ab", c.got));
+        EXPECT_EQ(sink->kinds, std::vector<std::uint16_t> { 8 }) << "a failed read";
+        EXPECT_EQ(sink->bytes, std::vector<std::string> { "ERROR" });
+    }
+}
+
+// The line operations on a pseudo terminal, which has a break and output flow but no modem lines:
+// 0 and 3 clear and set the break, 1 2 4 5 the modem lines, 6 and 7 stop and restart the output.
+TEST(SerialPort, LineOperationsReachTheTerminal)
+{
+    PseudoTerminal pty;
+    ASSERT_GE(pty.slave, 0);
+    vork::SerialSettings s;
+    s.baudRate = 115200;
+    vork::RefCountedGuardedPtr<vork::SerialPort> port(new vork::SerialPort(s));
+    for (std::uint32_t operation = 0; operation < 9; ++operation)
+        EXPECT_EQ(port->setLine(operation), vork::PortIoError) << "closed: " << operation;
+    ASSERT_EQ(port->attach(pty.slave), 0u);
+    const vork::PortStatus expected[] = { 0, vork::PortIoError, vork::PortIoError, 0, vork::PortIoError,
+        vork::PortIoError, 0, 0, vork::PortIoError };
+    for (std::uint32_t operation = 0; operation < 9; ++operation)
+        EXPECT_EQ(port->setLine(operation), expected[operation]) << operation;
+    EXPECT_EQ(port->modemStatus(), 0u) << "no modem lines";
+
+    const auto arrived = [&] {
+        pollfd p { pty.master, POLLIN, 0 };
+        if (::poll(&p, 1, 200) <= 0)
+            return std::string();
+        char buffer[8];
+        const ssize_t n = ::read(pty.master, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    };
+    // Without blocking, a write to stopped output is refused instead of waiting.
+    ASSERT_EQ(::fcntl(pty.slave, F_SETFL, ::fcntl(pty.slave, F_GETFL) | O_NONBLOCK), 0);
+    ASSERT_EQ(port->setLine(6), 0u);
+    std::uint32_t written = 9;
+    EXPECT_EQ(port->write("x", 1, written) & vork::PortIoError, vork::PortIoError) << "output stopped";
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(arrived(), "");
+    ASSERT_EQ(port->setLine(7), 0u);
+    EXPECT_EQ(port->write("y", 1, written), 0u);
+    EXPECT_EQ(written, 1u);
+    EXPECT_EQ(arrived(), "y") << "output restarted";
+    port->close();
+    EXPECT_EQ(port->modemStatus(), 0u);
 }
 
 // The line settings reach the terminal: parity, stop bits and flow control, clearing what the
@@ -262,6 +367,31 @@ TEST_F(FtdiPortTest, TransfersAndLines)
     port->close();
     EXPECT_EQ(port->setLine(4), vork::PortNotOpen);
     EXPECT_EQ(port->modemStatus(), 0u);
+}
+
+TEST_F(FtdiPortTest, LineOperationsAndReadTimeoutReachTheDevice)
+{
+    vork::RefCountedGuardedPtr<vork::FtdiPort> port(new vork::FtdiPort(settings));
+    EXPECT_EQ(port->setReadTimeout(50), vork::PortTimeoutsFailed) << "closed";
+    ASSERT_EQ(port->openByIndex(0), 0u);
+    const char* calls[] = { "clearBreak", "clearDtr", "clearRts", "setBreak", "setDtr", "setRts" };
+    for (std::uint32_t operation = 0; operation < 6; ++operation) {
+        device->calls.clear();
+        EXPECT_EQ(port->setLine(operation), 0u) << operation;
+        EXPECT_EQ(device->calls, std::vector<std::string> { calls[operation] }) << operation;
+        device->failing.insert(calls[operation]);
+        EXPECT_EQ(port->setLine(operation), vork::PortIoError) << operation;
+    }
+    for (std::uint32_t operation : { 6u, 7u, 8u }) {
+        device->calls.clear();
+        EXPECT_EQ(port->setLine(operation), vork::PortIoError) << operation;
+        EXPECT_TRUE(device->calls.empty()) << operation;
+    }
+    device->calls.clear();
+    EXPECT_EQ(port->setReadTimeout(50), 0u);
+    EXPECT_EQ(device->calls, std::vector<std::string> { "setTimeouts" });
+    device->failing.insert("setTimeouts");
+    EXPECT_EQ(port->setReadTimeout(60), vork::PortTimeoutsFailed);
 }
 
 } // namespace

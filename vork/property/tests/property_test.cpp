@@ -259,6 +259,44 @@ TEST(PropertyWeakProxy, KeepsACategorysHeadingAfterItDies)
     EXPECT_EQ(none->name(), "");
 }
 
+// A field whose value may come from a default source.
+class SourcedField : public FieldProperty
+{
+public:
+    SourcedField(Widget* widget, bool source, bool follows)
+        : FieldProperty(widget, "s", "Sourced")
+        , source_(source)
+        , follows_(follows)
+    {
+    }
+    bool hasDefaultSource() const override { return source_; }
+    bool followsDefault() const override { return follows_; }
+
+private:
+    bool source_;
+    bool follows_;
+};
+
+TEST(PropertyWeakProxy, PassesOnTheDefaultSourceOfItsTarget)
+{
+    const struct
+    {
+        bool source;
+        bool follows;
+    } cases[] = { { false, false }, { true, false }, { true, true }, { false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << ", follows " << c.follows);
+        Widget w;
+        auto target = std::make_unique<RefCountedGuardedPtr<SourcedField>>(new SourcedField(&w, c.source, c.follows));
+        RefCountedGuardedPtr<PropertyWeakProxy> proxy(new PropertyWeakProxy(target->get()));
+        EXPECT_EQ(proxy->hasDefaultSource(), c.source);
+        EXPECT_EQ(proxy->followsDefault(), c.follows);
+        target.reset();
+        EXPECT_FALSE(proxy->hasDefaultSource()) << "nothing left to have one";
+        EXPECT_FALSE(proxy->followsDefault());
+    }
+}
+
 TEST(PropertyWeakProxy, DetachReleasesTheTarget)
 {
     Widget w;

@@ -6,6 +6,7 @@
 #include "vork/settings/settings_property.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -114,6 +115,61 @@ TEST(WindowGeometry, MaximizedFrameKeepsItsNormalRectangle)
     EXPECT_EQ(other->GetRect(), wxRect(60, 70, 330, 250));
     frame->Destroy();
     other->Destroy();
+}
+
+// A size event may come before the window says it is maximized: the maximize event then takes the
+// rectangle before that size back as the normal one, but only while the window still has that size.
+TEST(WindowGeometry, TheMaximizeEventUndoesASizeThatCameFirst)
+{
+    for (const bool resizedAgain : { false, true }) {
+        SCOPED_TRACE(resizedAgain ? "resized before the event" : "the event right after");
+        auto* frame = new StateFrame;
+        frame->SetSize(wxRect(40, 50, 320, 240));
+        vork::trackNormalGeometry(frame);
+        frame->SetSize(wxRect(60, 70, 330, 250));
+        qor::testing::pumpFor(20);
+        frame->SetSize(wxRect(0, 0, 900, 700)); // the maximized size, not yet reported as such
+        qor::testing::pumpFor(20);
+        frame->maximized = true;
+        wxMaximizeEvent event(frame->GetId());
+        event.SetEventObject(frame);
+        if (resizedAgain) {
+            frame->maximized = false;
+            frame->SetSize(wxRect(0, 0, 910, 710));
+            qor::testing::pumpFor(20);
+            frame->maximized = true;
+            frame->SetSize(wxRect(0, 0, 900, 700)); // not recorded while maximized
+        }
+        frame->ProcessWindowEvent(event);
+        EXPECT_EQ(vork::windowGeometryText(frame),
+            resizedAgain ? String("0,0,910,710,0,0,1") : String("60,70,330,250,0,0,1"));
+        frame->Destroy();
+    }
+}
+
+// A dialog's text is its client size; restored, it takes that size and moves only onto a display.
+TEST(WindowGeometry, DialogsKeepTheirClientSizeAndStayOnADisplay)
+{
+    ASSERT_GE(wxDisplay::GetCount(), 1u);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const struct
+    {
+        const char* name;
+        String text;
+        wxPoint position;
+    } cases[] = {
+        { "on the display", String::number(area.x + 30) + "," + String::number(area.y + 40) + ",200,100,0,0,0",
+            wxPoint(area.x + 30, area.y + 40) },
+        { "left of every display", String::number(area.x - 2000) + ",40,200,100,0,0,0", wxPoint(5, 6) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "geometry", wxPoint(5, 6), wxSize(150, 90));
+        EXPECT_TRUE(vork::restoreWindowGeometry(dialog, c.text));
+        EXPECT_EQ(dialog->GetClientSize(), wxSize(200, 100));
+        EXPECT_EQ(dialog->GetPosition(), c.position);
+        dialog->Destroy();
+    }
 }
 
 // Tracking a second time, even while maximized, keeps the normal rectangle seen so far; a null

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "testing/testsupport.h"
 #include "vork/base/exception.h"
 
@@ -63,6 +65,24 @@ TEST(MemoryStream, SeekRules)
             EXPECT_EQ(s->position(), c.position);
         }
     }
+}
+
+TEST(MemoryStream, WritesGoIntoTheCallersMemoryAtThePosition)
+{
+    std::uint8_t memory[6] = {9, 9, 9, 9, 9, 9};
+    vork::TMemRefStream s(memory, 6);
+    ASSERT_TRUE(s.seek(1, vork::SeekBegin));
+    const std::uint8_t bytes[] = {1, 2, 3};
+    s.write(bytes, 3);
+    EXPECT_EQ(s.position(), 4);
+    s.write(bytes, 0); // nothing, and no move
+    EXPECT_EQ(s.position(), 4);
+    s.write(bytes + 1, 2); // up to the last byte exactly
+    EXPECT_EQ(s.position(), 6);
+    const std::uint8_t expected[] = {9, 1, 2, 3, 2, 3};
+    EXPECT_TRUE(std::equal(std::begin(memory), std::end(memory), std::begin(expected)));
+    s.write(bytes, 0); // at the end: still fine
+    EXPECT_EQ(s.position(), 6);
 }
 
 TEST(MemoryStream, ReadAndWritePastTheEndThrowAndKeepPosition)

@@ -100,6 +100,37 @@ TEST(AggBitmapRenderer, FillRectClipsAndWritesInLayoutOrder)
         }
 }
 
+// Three-byte layouts: clear fills every pixel of every row, a rectangle only its own, in the layout's order.
+TEST(AggBitmapRenderer, ThreeBytePixelsInLayoutOrder)
+{
+    for (const PixelLayout layout : { PixelLayout::Rgb, PixelLayout::Bgr }) {
+        const bool bgr = layout == PixelLayout::Bgr;
+        SCOPED_TRACE(bgr ? "bgr" : "rgb");
+        const int w = 3, h = 2, stride = 12; // rows padded by three bytes
+        std::vector<std::uint8_t> px(std::size_t(stride) * h, 0xEE);
+        AggBitmapRenderer r;
+        ASSERT_TRUE(r.attach(px.data(), w, h, stride, layout));
+        r.clear({ 10, 20, 30, 255 });
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = &px[std::size_t(y) * stride + x * 3];
+                EXPECT_EQ(p[0], bgr ? 30 : 10) << x << "," << y;
+                EXPECT_EQ(p[1], 20);
+                EXPECT_EQ(p[2], bgr ? 10 : 30);
+            }
+            for (int pad = w * 3; pad < stride; ++pad)
+                EXPECT_EQ(px[std::size_t(y) * stride + pad], 0xEE) << "padding untouched";
+        }
+        r.fillRect(1, 1, 1, 1, { 1, 2, 3, 255 });
+        const std::uint8_t* p = &px[std::size_t(stride) + 3];
+        EXPECT_EQ(p[0], bgr ? 3 : 1);
+        EXPECT_EQ(p[1], 2);
+        EXPECT_EQ(p[2], bgr ? 1 : 3);
+        EXPECT_EQ(px[std::size_t(stride) + 6], bgr ? 30 : 10) << "the next pixel kept its colour";
+        EXPECT_EQ(px[0], bgr ? 30 : 10);
+    }
+}
+
 TEST(AggBitmapRenderer, BottomUpStride)
 {
     Buffer b(2, 2);

@@ -120,6 +120,18 @@ TEST_F(MappedFile, EmptyMissingAndClosedFiles)
         thrown<vork::InternalException>([&] { file.init(); }), "MemoryMappedFile::init: File is not open");
 }
 
+// Only a regular file maps: a device is refused already when it is opened (Win32 code 87).
+TEST_F(MappedFile, ADeviceIsNoFileToMap)
+{
+    try {
+        MemoryMappedFile device(vork::String("/dev/null"));
+        ADD_FAILURE() << "mapped";
+    } catch (const vork::WinApiException& e) {
+        EXPECT_EQ(e.code(), 87u);
+        EXPECT_NE(std::string(e.what()).find("Failed to open file"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(MappedFile, ASecondInitIsRefused)
 {
     MemoryMappedFile file(makeFile("twice.bin", 10));

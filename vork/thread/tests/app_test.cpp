@@ -3,6 +3,8 @@
 #include "app_test_app.h"
 
 #include "testing/testsupport.h"
+#include "vork/base/appinfo.h"
+#include "vork/sys/registry_key.h"
 #include "vork/thread/delegate_server.h"
 #include "vork/thread/mutex.h"
 
@@ -334,6 +336,92 @@ TEST(App, ExitEmitsTheExitSignal)
     app().OnExit();
     c.disconnect();
     EXPECT_EQ(emitted, 1);
+}
+
+TEST(App, RestartCommandLineQuotesEveryArgumentAndDoublesItsQuotes)
+{
+    const struct
+    {
+        std::vector<vork::String> arguments;
+        const wchar_t* line;
+    } cases[] = {
+        { {}, L"" },
+        { { L"/opt/qor/bin/studio" }, L"\"/opt/qor/bin/studio\"" },
+        { { L"/opt/a b/studio", L"--open", L"/home/u/my file.sgb" },
+            L"\"/opt/a b/studio\" \"--open\" \"/home/u/my file.sgb\"" },
+        { { L"prog", L"" }, L"\"prog\" \"\"" },
+        { { L"prog", L"say \"hi\"" }, L"\"prog\" \"say \"\"hi\"\"\"" },
+        { { L"\"", L"x\"\"" }, L"\"\"\"\" \"x\"\"\"\"\"" },
+        { { L"\u00e4\u20ac" }, L"\"\u00e4\u20ac\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::toUtf8(vork::String(c.line)));
+        EXPECT_EQ(App::restartCommandLine(c.arguments), vork::String(c.line));
+    }
+}
+
+// The test program carries the version record 3.14.15.92; the stored version lives under the
+// current user's Software\<vendor>\<product>\version.
+TEST(App, VersionsComeFromTheProgramRecordAndTheUserKey)
+{
+    EXPECT_EQ(app().currentVersion(), vork::String(L"3.14.15.92"));
+    EXPECT_TRUE(app().storedVersion().empty()) << "no vendor named: nothing is read";
+
+    vork::appVendor = L"QorTest";
+    vork::appProduct = L"AppVersions";
+    app().loadVersions();
+    EXPECT_EQ(app().currentVersion(), vork::String(L"3.14.15.92"));
+    EXPECT_TRUE(app().storedVersion().empty()) << "nothing stored yet";
+
+    {
+        namespace reg = platform::registry;
+        vork::RegistryKey key(vork::RegistryRoot { reg::HKEY_CURRENT_USER, reg::KEY_ALL_ACCESS, vork::String() });
+        key.create(L"Software\\QorTest\\AppVersions\\version", reg::KEY_ALL_ACCESS);
+        key.setValue(L"current", vork::RegistryValue(vork::String(L"3.14.15.91")));
+    }
+    app().loadVersions();
+    EXPECT_EQ(app().storedVersion(), vork::String(L"3.14.15.91"));
+
+    app().storeVersion();
+    app().loadVersions();
+    EXPECT_EQ(app().storedVersion(), vork::String(L"3.14.15.92")) << "the newer version was written";
+
+    vork::appProduct = L"Other";
+    app().loadVersions();
+    EXPECT_TRUE(app().storedVersion().empty()) << "another product has its own key";
+    vork::appProduct.clear();
+    app().storeVersion();
+    vork::appProduct = L"Other";
+    app().loadVersions();
+    EXPECT_TRUE(app().storedVersion().empty()) << "without a product name nothing was written";
+    vork::appVendor.clear();
+    vork::appProduct.clear();
+}
+
+TEST(App, RestartNeedsATopWindowThatAgreesToClose)
+{
+    // A wrongly set flag would start this program again at its exit: give it no arguments to start.
+    app().argc = 0;
+    wxWindow* const oldTop = app().GetTopWindow();
+    app().SetTopWindow(nullptr);
+    app().restart();
+    EXPECT_FALSE(App::restartRequested()) << "no top window";
+
+    auto* top = new wxFrame(nullptr, wxID_ANY, "vetoes");
+    int asked = 0;
+    top->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        ++asked;
+        event.Veto();
+    });
+    app().SetTopWindow(top);
+    app().restart();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(App::restartRequested()) << "the window refused to close";
+    EXPECT_FALSE(top->IsBeingDeleted());
+
+    app().SetTopWindow(oldTop);
+    top->Destroy();
+    qor::testing::pumpFor(10);
 }
 
 } // namespace

@@ -53,6 +53,10 @@ TEST(UpdateFeed, PartsAndOtherDocuments)
             L"plain" },
         { "nested update", L"<root><update><version>1</version></update></root>", L"preset", L"preset",
             L"preset" },
+        { "CDATA and comments kept as written",
+            L"<update><whats_new><p>a<![CDATA[x < y & \"z\"]]><!-- note & more --></p><!--end--></whats_new>"
+            L"</update>",
+            L"preset", L"preset", L"<p>a<![CDATA[x < y & \"z\"]]><!-- note & more --></p><!--end-->" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

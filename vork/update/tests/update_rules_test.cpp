@@ -25,6 +25,13 @@ TEST(UpdateRules, IsNewerVersion)
         { L"", L"0.0.0.0", false },
         { L"garbage", L"0.0.0.1", false },
         { L"99999999999.0", L"2147483646.0", true },
+        { L"2.-1", L"2.0", false }, // a minus makes a number negative
+        { L"2.0", L"2.-1", true },
+        { L"2.+1", L"2.0", true }, // a plus is only a sign
+        { L"2.+1", L"2.1", false },
+        { L"-1", L"0", false },
+        { L"0", L"-1", true },
+        { L" 2. 3", L"2.2", true }, // blanks before a number are skipped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(String(c.feed) + L" vs " + c.app);

@@ -43,6 +43,10 @@ TEST(JsonParse, AcceptsAndRejects)
         { "leading zero digits", "{\"a\":01}", false },
         { "minus alone", "{\"a\":-}", false },
         { "comments", "{/* c */\"a\"//line\n:1 /**/}", true },
+        { "stars inside a block comment", "{/** c **/\"a\":1 /***/ /* x * y */}", true },
+        { "a star before the end of a block comment", "{/* c *", false },
+        { "line comment to the end of the text", "{\"a\":1} // tail", true },
+        { "line comment ended by a return", "{// c\r\"a\":1}", true },
         { "slash alone", "{\"a\":1/}", false },
         { "unterminated", "{\"a\":1", false },
         { "missing colon", "{\"a\" 1}", false },
@@ -59,6 +63,11 @@ TEST(JsonParse, AcceptsAndRejects)
         { "65 levels", nested(64), false },
         { "key starting with digit", "{1a:1}", false },
         { "hex value", "{\"a\":0x1F}", true },
+        { "hex digits at the ends of the letters", "{\"a\":0xaf,\"b\":0xAF,\"c\":\"\\u00af\\u00AF\"}", true },
+        { "hex letter after f", "{\"a\":\"\\u00fg\"}", false },
+        { "hex letter after F", "{\"a\":\"\\u00FG\"}", false },
+        { "a blank in an escape", "{\"a\":\"\\u00 f\"}", false },
+        { "an escape cut by the quote", "{\"a\":\"\\u00f\"}", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +221,21 @@ TEST(JsonValue, KindsAndCopies)
     EXPECT_EQ(c.asObject().size(), 1u);
     c.reset();
     EXPECT_EQ(c.kind(), JsonValue::Undefined);
+}
+
+TEST(JsonValue, MoveAssignmentTakesTheValueAndLeavesNothing)
+{
+    JsonValue a(JsonValue::Object);
+    a.asObject()["n"] = JsonValue(2.0);
+    JsonValue b(std::string("old"));
+    b = std::move(a);
+    EXPECT_EQ(a.kind(), JsonValue::Undefined);
+    ASSERT_EQ(b.kind(), JsonValue::Object);
+    EXPECT_EQ(b.asObject().size(), 1u);
+    JsonValue& self = b;
+    b = std::move(self);
+    ASSERT_EQ(b.kind(), JsonValue::Object) << "moving onto itself keeps the value";
+    EXPECT_EQ(b.asObject().size(), 1u);
 }
 
 TEST(JsonWrite, CompactForms)

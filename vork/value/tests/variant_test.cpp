@@ -674,3 +674,43 @@ TEST(Variant, TextToInt64DetectsTheBase)
         }
     }
 }
+
+// Each accessor answers only for its own type; copies of owned values are values of their own.
+TEST(Variant, AccessorsAnswerOnlyForTheirType)
+{
+    int target = 0;
+    VariantList list;
+    list.push_back(Variant(std::int32_t(1)));
+    VariantMap map;
+    map[String("k")] = Variant(String("v"));
+    const Variant values[] = { Variant(String("text")), Variant::fromBytes({ 1, 2 }), Variant::fromPointer(&target),
+        Variant::fromMap(map), Variant::fromList(list), Variant(std::int32_t(5)), Variant::fromHex32(7),
+        Variant::null(), Variant() };
+    for (const Variant& v : values) {
+        SCOPED_TRACE(static_cast<int>(v.type()));
+        EXPECT_EQ(v.string() != nullptr, v.type() == T::String);
+        EXPECT_EQ(v.bytes() != nullptr, v.type() == T::Bytes);
+        EXPECT_EQ(v.pointer() != nullptr, v.type() == T::Pointer);
+        EXPECT_EQ(v.map() != nullptr, v.type() == T::Map);
+        EXPECT_EQ(v.list() != nullptr, v.type() == T::List);
+        EXPECT_EQ(v.object(), nullptr);
+        Variant copy(v);
+        EXPECT_EQ(copy.type(), v.type());
+        if (v.string())
+            EXPECT_NE(copy.string(), v.string()) << "a text of its own";
+        if (v.bytes())
+            EXPECT_NE(copy.bytes(), v.bytes());
+        if (v.list())
+            EXPECT_NE(copy.list(), v.list());
+        if (v.map())
+            EXPECT_NE(copy.map(), v.map());
+    }
+    EXPECT_EQ(values[2].pointer(), &target);
+    EXPECT_EQ(*values[0].string(), String("text"));
+    EXPECT_EQ(*values[1].bytes(), (VariantBytes { 1, 2 }));
+
+    Variant copied(values[4]);
+    copied.list()->push_back(Variant(std::int32_t(2)));
+    EXPECT_EQ(values[4].list()->size(), 1u) << "the copy's list is its own";
+    EXPECT_EQ(copied.list()->size(), 2u);
+}

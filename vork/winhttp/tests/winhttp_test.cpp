@@ -130,6 +130,27 @@ protected:
 
 } // namespace
 
+TEST_F(WinHttp, AssigningAHandleMovesItAndKeepsItOnItself)
+{
+    Session first, second;
+    ASSERT_TRUE(first.hasHandle());
+    ASSERT_TRUE(second.hasHandle());
+    Connection connection(first, "127.0.0.1", 80);
+    Connection other(first, "localhost", 81);
+    other = std::move(connection);
+    EXPECT_TRUE(other.hasHandle());
+    EXPECT_FALSE(connection.hasHandle());
+    second = std::move(first);
+    EXPECT_TRUE(second.hasHandle());
+    EXPECT_FALSE(first.hasHandle());
+    Session& self = second;
+    second = std::move(self);
+    EXPECT_TRUE(second.hasHandle()) << "moving onto itself keeps the handle";
+    second.close();
+    EXPECT_FALSE(second.hasHandle());
+    second.close(); // twice does nothing
+}
+
 TEST_F(WinHttp, BodyIntoMemoryWithCounters)
 {
     HttpServer server([](const HttpRequest&) { return ok("hello feed"); });
