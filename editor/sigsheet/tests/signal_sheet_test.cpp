@@ -886,6 +886,49 @@ TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
     EXPECT_EQ(titles[1], "M1::Temp");
 }
 
+// Apply on the opened sheet stores the new name and the title follows it; the view-only sheet opens
+// on its first page with the same kind of title and stores nothing.
+TEST_F(SignalSheetTest, TheOpenedSheetRetitlesOnApplyAndTheViewOnlySheetStoresNothing)
+{
+    InstallSignalSheets();
+    std::vector<std::string> titles;
+    {
+        DialogAnswerer answerer("signal-sheet-renamed", [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            titles.push_back(dialog->GetTitle().ToStdString());
+            type(sheet->DefinitionPage(), VSgbSignalDialog::kName, "Heat");
+            clickButton(dialog, wxID_APPLY);
+            titles.push_back(dialog->GetTitle().ToStdString());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        view("Temp")->EditProperties();
+    }
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Signal 'Temp'");
+    EXPECT_EQ(titles[1], "Signal 'Heat'");
+    EXPECT_EQ(signal("Heat").GetName(), "Heat");
+
+    std::string viewOnlyTitle;
+    int firstPage = -1;
+    {
+        DialogAnswerer answerer("signal-sheet-view-only", [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            viewOnlyTitle = dialog->GetTitle().ToStdString();
+            firstPage = pageIndex(*sheet, sheet->DefinitionPage());
+            EXPECT_EQ(sheet->GetActivePage(), &sheet->DefinitionPage());
+            clickButton(dialog, wxID_OK);
+        });
+        view("Volts")->ShowPropertySheet();
+    }
+    SetSignalSheetOpener(nullptr);
+    SetMessageSignalSheetOpener(nullptr);
+    EXPECT_EQ(viewOnlyTitle, "Signal 'Volts'");
+    EXPECT_EQ(firstPage, 0);
+    EXPECT_EQ(signal("Volts").GetName(), "Volts");
+}
+
 using AttributeModeTest = SignalSheetTest;
 
 // An observer that counts what reaches it.
