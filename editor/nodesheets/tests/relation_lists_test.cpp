@@ -138,6 +138,40 @@ TEST_F(RelationListsTest, EveryListKindKeepsAnUnchangedListAndEmptiesAnEmptyOne)
     }
 }
 
+// A node's sent messages follow its list with and without a transmitter relation table. Without one
+// the message's single sender column counts: taking over M2 from N2 asks first, and a removed message
+// has no sender left. With one N2 keeps sending M2 beside the new sender.
+TEST_F(RelationListsTest, ANodesSentMessagesFollowItsListWithAndWithoutARelationTable)
+{
+    for (const bool tables : { true, false }) {
+        SCOPED_TRACE(tables ? "relation table" : "sender column");
+        OpenPlain();
+        ASSERT_TRUE(db().HasNodeTxMsgTable());
+        db().HasNodeTxMsgTable() = tables;
+        EXPECT_TRUE(NodeTxMessages(*document, Node("N3")).empty());
+        const std::size_t boxes = ui.texts().size();
+        if (!tables)
+            ui.answer(platform::ui::IDYES);
+        {
+            VSgbSheetDoneCommands holder(*document, nullptr);
+            ASSERT_LT(ApplyNodeTxMessages(*document, Node("N3"), { &Message("M2") }, &holder.GetDoneCommands())
+                          .Type(),
+                120);
+        }
+        EXPECT_EQ(ui.texts().size(), boxes + (tables ? 0 : 1));
+        EXPECT_EQ(NodeTxMessages(*document, Node("N3")), std::vector<VMessageAd*> { &Message("M2") });
+        EXPECT_EQ(NodeTxMessages(*document, Node("N2")).size(), tables ? 1u : 0u);
+        EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M1") });
+        {
+            VSgbSheetDoneCommands holder(*document, nullptr);
+            ASSERT_LT(ApplyNodeTxMessages(*document, Node("N3"), {}, &holder.GetDoneCommands()).Type(), 120);
+        }
+        EXPECT_TRUE(NodeTxMessages(*document, Node("N3")).empty());
+        EXPECT_EQ(Message("M2").GetTransmitterAd(db()), tables ? &Node("N2") : nullptr);
+        EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M1") });
+    }
+}
+
 TEST_F(RelationListsTest, AMemberEqualToOneAlreadyThereIsNotCreatedTwice)
 {
     OpenWithTables();
