@@ -297,6 +297,29 @@ TEST_F(RelationListsTest, AddingAReceiverOfAThreeSignalMessageMakesSixRowsInOneL
     EXPECT_EQ(TransmitterRows("N3", "M1", "A"), 1u);
 }
 
+// With two senders of M1, a transmitter's receivers are the rows of its own message from itself
+// alone: N2's rows for M1 belong neither to N1's sending of M1 nor to N2's sending of M2.
+TEST_F(RelationListsTest, TheReceiversOfASendingAreThoseOfThatMessageFromThatSender)
+{
+    OpenWithTables();
+    ASSERT_LT(ApplyNodeTxMessages(*document, Node("N2"), { &Message("M2"), &Message("M1") }, nullptr).Type(), 120);
+    {
+        VSgbSheetDoneCommands holder(*document, nullptr);
+        ASSERT_LT(
+            ApplyTxMessageReceivers(*document, TxMsg("N2", "M1"), { &Node("N3") }, holder.GetDoneCommands()).Type(),
+            120);
+    }
+    {
+        VSgbSheetDoneCommands holder(*document, nullptr);
+        ASSERT_LT(
+            ApplyTxMessageReceivers(*document, TxMsg("N1", "M1"), { &Node("N2") }, holder.GetDoneCommands()).Type(),
+            120);
+    }
+    EXPECT_EQ(TxMessageReceivers(*document, TxMsg("N2", "M1")), std::vector<VNodeAd*> { &Node("N3") });
+    EXPECT_EQ(TxMessageReceivers(*document, TxMsg("N1", "M1")), std::vector<VNodeAd*> { &Node("N2") });
+    EXPECT_TRUE(TxMessageReceivers(*document, TxMsg("N2", "M2")).empty());
+}
+
 TEST_F(RelationListsTest, DirectSignalLinksOfANodeFollowItsList)
 {
     OpenWithTables();
