@@ -1053,6 +1053,22 @@ TEST_F(J1939MatrixClipboardTest, EditOpensTheSheetOfTheSelectedObjectOnly)
     }
 }
 
+// A double click on an item without a sheet of its own folds it open or shut.
+TEST_F(J1939MatrixClipboardTest, ADoubleClickOnTheNodesItemFoldsItOpenAndShut)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM root = view->GetRootItem();
+    const HTREEITEM eng = childNamed(*view, root, "Eng");
+    ASSERT_NE(eng, nullptr);
+    tree.Expand(root, true);
+    ASSERT_GE(tree.RowOfItem(eng), 0);
+    view->DoubleClick(root);
+    EXPECT_LT(tree.RowOfItem(eng), 0);
+    view->DoubleClick(root);
+    EXPECT_GE(tree.RowOfItem(eng), 0);
+}
+
 // Object Status shows the selected object's name in the caption and its validation rows; without a
 // selection nothing shows.
 TEST_F(J1939MatrixClipboardTest, ObjectStatusNamesTheSelectedObject)
@@ -1071,13 +1087,13 @@ TEST_F(J1939MatrixClipboardTest, ObjectStatusNamesTheSelectedObject)
     view->ShowSelectedObjectStatus();
     SetObjectStatusDialogHandler(previous);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].caption, "Object Status Of TSC1");
+    EXPECT_EQ(shown[0].caption.rfind("Object Status Of TSC1 (", 0), 0u) << shown[0].caption;
     EXPECT_FALSE(shown[0].rows.empty());
     EXPECT_EQ(shown[1].caption, "Object Status Of Brk");
 }
 
-// A double click with the mouse on the selected node's row opens its sheet; on a row that was not
-// selected it only selects.
+// A double click with the mouse on a node's row selects it with the first click and opens its sheet
+// once.
 TEST_F(J1939MatrixClipboardTest, AMouseDoubleClickOnTheSelectedRowOpensItsSheet)
 {
     std::vector<std::string> opened;
