@@ -634,6 +634,44 @@ TEST_F(J1939MatrixClipboardTest, ACopiedGroupGoesOnTheClipboardAsItsMessageAndPa
     EXPECT_EQ(db().FindMessage("EEC1_0000"), nullptr);
 }
 
+// A paste that succeeds shows the selected row's status text in the status line; a paste that
+// nothing takes shows none.
+TEST_F(J1939MatrixClipboardTest, ASuccessfulPasteShowsTheSelectionsStatus)
+{
+    const BeepHandler previous = SetBeepHandler([] {});
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    std::vector<std::pair<std::string, int>> statuses;
+    view->onStatus = [&](const std::string& text, int icon) { statuses.emplace_back(text, icon); };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    view->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_EQ(TheClipboardManager().CopyList().Size(), 1u);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "TSC1")));
+    statuses.clear();
+    view->PasteClipboard();
+    EXPECT_TRUE(statuses.empty()) << "a relation row takes no message";
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(cab));
+    EXPECT_EQ(view->PasteClipboard().Type(), 0);
+    ASSERT_NE(db().FindMessage("EEC1_0000"), nullptr);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), std::make_pair(std::string("Node: Cab"), 0));
+    // A node pasted onto the nodes item: the copy is made and the nodes item's status shows once.
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
+    view->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(view->GetRootItem()));
+    const std::size_t nodes = db().GetNodeList().size();
+    statuses.clear();
+    EXPECT_EQ(view->PasteClipboard().Type(), 0);
+    EXPECT_EQ(db().GetNodeList().size(), nodes + 1);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].first, view->GetStatusText(*view->GetItemViewData(view->GetRootItem())));
+    EXPECT_FALSE(statuses[0].first.empty());
+    EXPECT_EQ(statuses[0].second, 0);
+    SetBeepHandler(previous);
+}
+
 TEST_F(J1939MatrixClipboardTest, PasteOrLinkThatNothingTakesBeeps)
 {
     int beeps = 0;
