@@ -475,6 +475,112 @@ TEST_F(ExplorerCommandsGuiTest, ActivatingTheSelectedTreeItemOpensItsSheet)
     EXPECT_EQ(opened, std::vector<std::string> { "M2" });
 }
 
+// F2 edits the current cell of the one selected row; before any click that is the name, which is
+// not edited in place; with two rows or none selected it edits nothing.
+TEST_F(ExplorerCommandsGuiTest, F2EditsTheCurrentCellOfTheOneSelectedRow)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const int level = LevelColumn();
+    ASSERT_GE(level, 0);
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        int column;
+        const char* edited; // null: no editor
+    } cases[] = {
+        { "one row, the level column", { 0 }, level, "5" },
+        { "one row, no current column", { 1 }, -1, nullptr },
+        { "two rows", { 0, 1 }, level, nullptr },
+        { "no row", {}, level, nullptr },
+        { "the other row, the level column", { 1 }, level, "1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int row : c.selected)
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        list.SetCurColumn(c.column);
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = WXK_F2;
+        press.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(press);
+        qor::testing::pumpFor(20);
+        wxTextCtrl* editor = list.GetCellEditor();
+        if (!c.edited) {
+            EXPECT_EQ(editor, nullptr);
+            continue;
+        }
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetValue().utf8_string(), c.edited);
+        list.FinishCellEdit(false);
+        ASSERT_EQ(list.GetCellEditor(), nullptr);
+    }
+    EXPECT_EQ(db().FindMessage("M2")->GetName(), "M2");
+}
+
+// Shift+F10 and the Menu key open the list's menu for the selected rows; F10 alone opens none.
+TEST_F(ExplorerCommandsGuiTest, ShiftF10OpensTheListsMenu)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const struct
+    {
+        const char* name;
+        int key;
+        bool shift;
+        int focused;
+        bool menu;
+    } cases[] = {
+        { "Shift+F10 on a focused row", WXK_F10, true, 1, true },
+        { "Menu without a focused row", WXK_MENU, false, -1, true },
+        { "F10 alone", WXK_F10, false, 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        if (c.focused >= 0)
+            list.SetItemState(c.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        ShownMenu shown;
+        WatchNextMenu(shown, "explorer-list-key-menu");
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = c.key;
+        press.SetShiftDown(c.shift);
+        press.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(press);
+        qor::testing::pumpFor(20);
+        SetContextMenuObserver(nullptr);
+        EXPECT_EQ(Shows(shown, "Edit Message..."), c.menu);
+    }
+}
+
+// The header column under an x: each column from its left edge to before its right one, none
+// beyond the last.
+TEST_F(ExplorerCommandsGuiTest, TheHeaderColumnUnderAPointFollowsTheColumnWidths)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    ASSERT_GE(list.GetColumnCount(), 2);
+    int left = list.viewport()->GetPosition().x;
+    for (int position = 0; position < list.GetColumnCount(); ++position) {
+        SCOPED_TRACE(position);
+        const int width = list.GetColumnWidth(list.ColumnAtPosition(position));
+        ASSERT_GT(width, 1);
+        EXPECT_EQ(list.HeaderColumnAt(left), position);
+        EXPECT_EQ(list.HeaderColumnAt(left + width - 1), position);
+        left += width;
+    }
+    EXPECT_EQ(list.HeaderColumnAt(left), -1);
+    EXPECT_EQ(list.HeaderColumnAt(list.viewport()->GetPosition().x - 1), -1);
+}
+
 TEST_F(ExplorerCommandsGuiTest, ALeftClickSelectsTheRowAndMakesItsColumnCurrent)
 {
     OpenExplorer();
