@@ -455,6 +455,29 @@ TEST_F(ValueTableSheetTest, ADoubleClickEditsOnlyTheCellsOfTheTwoColumns)
     EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
 }
 
+// On a read-only document a double click on a cell opens no editor.
+TEST_F(ValueTableSheetTest, ADoubleClickOnAReadOnlyDocumentEditsNothing)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    bool edited = true;
+    DialogAnswerer answerer("value-table-double-click-read-only", [&](wxDialog* shown) {
+        CGridListCtrlEx& list = *sheet.DescriptionsPage().List();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        vork::gui::wx::GridCellEvent event;
+        event.row = 1;
+        event.column = 1;
+        list.cellDoubleClicked.emit(event);
+        edited = list.GetInPlaceEdit() != nullptr;
+        list.EndListLabelEdit();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_FALSE(edited);
+}
+
 // Insert with the focus in the list adds a row as Add does; with the focus on a button it adds none.
 TEST_F(ValueTableSheetTest, InsertInTheListAddsARow)
 {
