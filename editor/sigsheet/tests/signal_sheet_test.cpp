@@ -434,6 +434,27 @@ TEST_F(SignalSheetTest, ValueTableLinksChangeAsOneUndoStep)
     EXPECT_EQ(db().FindValueTableOfObject(temp), nullptr);
 }
 
+// The descriptions page follows the table chosen on the definition page: a table's entries, then
+// none once the choice is cleared.
+TEST_F(SignalSheetTest, TheDescriptionsPageFollowsTheChosenTable)
+{
+    std::vector<int> rows;
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            const int descriptions = pageIndex(sheet, sheet.DescriptionsPage());
+            ASSERT_GT(descriptions, 0);
+            for (const char* chosen : { "TableA", "<none>", "TableB" }) {
+                SCOPED_TRACE(chosen);
+                ASSERT_TRUE(sheet.SetActivePage(0));
+                choose(sheet.DefinitionPage(), VSgbSignalDialog::kValueTable, chosen);
+                ASSERT_TRUE(sheet.SetActivePage(descriptions));
+                rows.push_back(sheet.DescriptionsPage().List()->GetItemCount());
+            }
+        },
+        false, "signal-sheet-descriptions-follow");
+    EXPECT_EQ(rows, (std::vector<int> { 2, 0, 2 }));
+}
+
 // A database without a saving provider (the test provider over the file) offers every value type.
 class AllValueTypesTest : public SignalSheetTest
 {
