@@ -455,6 +455,40 @@ TEST_F(ValueTableSheetTest, ADoubleClickEditsOnlyTheCellsOfTheTwoColumns)
     EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
 }
 
+// A descriptions page over a chosen table follows the choice each time it is shown: the table's
+// entries, none once nothing is chosen, another table's entries.
+TEST_F(ValueTableSheetTest, TheDescriptionsPageFollowsTheChosenTable)
+{
+    class TwoPages : public VSgbObjectSheet
+    {
+    public:
+        TwoPages(CPropertyPage& first, CPropertyPage& second)
+            : VSgbObjectSheet("Descriptions", nullptr, 0)
+        {
+            AddPage(&first);
+            AddPage(&second);
+        }
+        VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+    };
+    auto gear = view("Gear");
+    VValueTableAd* chosen = &table("Gear");
+    VSgbCommentDialog comment(*gear);
+    VSgbValueDescriptionDialog descriptions(*gear, &chosen);
+    TwoPages sheet(comment, descriptions);
+    std::vector<int> rows;
+    DialogAnswerer answerer("value-descriptions-follow", [&](wxDialog* shown) {
+        for (VValueTableAd* next : { &table("Gear"), static_cast<VValueTableAd*>(nullptr), &table("Idle") }) {
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            chosen = next;
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            rows.push_back(descriptions.List()->GetItemCount());
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(rows, (std::vector<int> { 2, 0, 1 }));
+}
+
 // On a read-only document a double click on a cell opens no editor.
 TEST_F(ValueTableSheetTest, ADoubleClickOnAReadOnlyDocumentEditsNothing)
 {
