@@ -8,6 +8,7 @@
 #include "editor/clipboard/clipboard_manager.h"
 #include "editor/plugins/plugin_menu.h"
 #include "editor/document/assign_object.h"
+#include "editor/dialogs/object_status.h"
 #include "editor/document/export_prompts.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/shell/output.h"
@@ -633,6 +634,44 @@ TEST_F(J1939MatrixClipboardTest, ACopiedGroupGoesOnTheClipboardAsItsMessageAndPa
     EXPECT_EQ(db().FindMessage("EEC1_0000"), nullptr);
 }
 
+// A paste that succeeds shows the selected row's status text in the status line; a paste that
+// nothing takes shows none.
+TEST_F(J1939MatrixClipboardTest, ASuccessfulPasteShowsTheSelectionsStatus)
+{
+    const BeepHandler previous = SetBeepHandler([] {});
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    std::vector<std::pair<std::string, int>> statuses;
+    view->onStatus = [&](const std::string& text, int icon) { statuses.emplace_back(text, icon); };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    view->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_EQ(TheClipboardManager().CopyList().Size(), 1u);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "TSC1")));
+    statuses.clear();
+    view->PasteClipboard();
+    EXPECT_TRUE(statuses.empty()) << "a relation row takes no message";
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(cab));
+    EXPECT_EQ(view->PasteClipboard().Type(), 0);
+    ASSERT_NE(db().FindMessage("EEC1_0000"), nullptr);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), std::make_pair(std::string("Node: Cab"), 0));
+    // A node pasted onto the nodes item: the copy is made and the nodes item's status shows once.
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
+    view->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(view->GetRootItem()));
+    const std::size_t nodes = db().GetNodeList().size();
+    statuses.clear();
+    EXPECT_EQ(view->PasteClipboard().Type(), 0);
+    EXPECT_EQ(db().GetNodeList().size(), nodes + 1);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].first, view->GetStatusText(*view->GetItemViewData(view->GetRootItem())));
+    EXPECT_FALSE(statuses[0].first.empty());
+    EXPECT_EQ(statuses[0].second, 0);
+    SetBeepHandler(previous);
+}
+
 TEST_F(J1939MatrixClipboardTest, PasteOrLinkThatNothingTakesBeeps)
 {
     int beeps = 0;
@@ -1020,6 +1059,101 @@ TEST_F(J1939MatrixClipboardTest, ANodeDroppedOnTheNodesItemIsCopiedWithAFreeAddr
     EXPECT_EQ(copy->GetAddress(), 2) << "addresses 0, 1 and 3 are taken";
     EXPECT_NE(childNamed(*view, view->GetRootItem(), copy->GetName()), nullptr);
     EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
+}
+
+// Edit opens the sheet of the selected object where it has one; nothing is selected or the nodes item
+// opens nothing.
+TEST_F(J1939MatrixClipboardTest, EditOpensTheSheetOfTheSelectedObjectOnly)
+{
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessage>(
+        [&](VSgbViewMessage& view, VSgbDoneCommands*, bool) { opened.push_back("message " + view.GetData().GetName()); });
+    SetSheetOpener<VSgbViewNode>(
+        [&](VSgbViewNode& view, VSgbDoneCommands*, bool) { opened.push_back("node " + view.GetData().GetName()); });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const struct
+    {
+        const char* name;
+        HTREEITEM item;
+        std::vector<std::string> opened;
+    } cases[] = {
+        { "nothing selected", nullptr, {} },
+        { "a node", childNamed(*view, view->GetRootItem(), "Cab"), { "node Cab" } },
+        { "another node", childNamed(*view, view->GetRootItem(), "Eng"), { "node Eng" } },
+        { "the nodes item", view->GetRootItem(), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        view->GetTreeCtrl().SelectItem(c.item);
+        view->EditSelected();
+        EXPECT_EQ(opened, c.opened);
+    }
+}
+
+// A double click on an item without a sheet of its own folds it open or shut.
+TEST_F(J1939MatrixClipboardTest, ADoubleClickOnTheNodesItemFoldsItOpenAndShut)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM root = view->GetRootItem();
+    const HTREEITEM eng = childNamed(*view, root, "Eng");
+    ASSERT_NE(eng, nullptr);
+    tree.Expand(root, true);
+    ASSERT_GE(tree.RowOfItem(eng), 0);
+    view->DoubleClick(root);
+    EXPECT_LT(tree.RowOfItem(eng), 0);
+    view->DoubleClick(root);
+    EXPECT_GE(tree.RowOfItem(eng), 0);
+}
+
+// Object Status shows the selected object's name in the caption and its validation rows; without a
+// selection nothing shows.
+TEST_F(J1939MatrixClipboardTest, ObjectStatusNamesTheSelectedObject)
+{
+    std::vector<ObjectStatusInfo> shown;
+    const ObjectStatusDialogHandler previous
+        = SetObjectStatusDialogHandler([&shown](const ObjectStatusInfo& info) { shown.push_back(info); });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->GetTreeCtrl().SelectItem(nullptr);
+    view->ShowSelectedObjectStatus();
+    EXPECT_TRUE(shown.empty());
+    const HTREEITEM tsc1 = childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "TSC1");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(tsc1));
+    view->ShowSelectedObjectStatus();
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
+    view->ShowSelectedObjectStatus();
+    SetObjectStatusDialogHandler(previous);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption.rfind("Object Status Of TSC1 (", 0), 0u) << shown[0].caption;
+    EXPECT_FALSE(shown[0].rows.empty());
+    EXPECT_EQ(shown[1].caption, "Object Status Of Brk");
+}
+
+// A double click with the mouse on a node's row selects it with the first click and opens its sheet
+// once.
+TEST_F(J1939MatrixClipboardTest, AMouseDoubleClickOnTheSelectedRowOpensItsSheet)
+{
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewNode>(
+        [&](VSgbViewNode& view, VSgbDoneCommands*, bool) { opened.push_back("node " + view.GetData().GetName()); });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    ASSERT_NE(cab, nullptr);
+    tree.viewport()->Update();
+    const int row = tree.RowOfItem(cab);
+    ASSERT_GE(row, 0);
+    const wxRect cell = tree.clientCellRect(row, 0);
+    const wxPoint centre
+        = tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    qor::testing::pumpFor(50);
+    sim.MouseDblClick();
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string> { "node Cab" });
+    EXPECT_EQ(tree.GetSelectedItem(), cab);
 }
 
 } // namespace

@@ -92,6 +92,23 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "S2", 16 }, { "S4", 18 }, { "W16", 0 } }));
 }
 
+// A small group of three bytes beside a word: only its last signal, the one that makes the span
+// odd, follows the word; the other two stay in front.
+TEST_F(ArrangeTest, OnlyTheSignalThatMakesTheSmallGroupOddFollowsTheWords)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ P7 : 0|7@1+ (1,0) [0|0] "" N1
+ SG_ Q7 : 8|7@1+ (1,0) [0|0] "" N1
+ SG_ R7 : 20|7@1+ (1,0) [0|0] "" N1
+ SG_ W16 : 40|16@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "P7", 0 }, { "Q7", 8 }, { "R7", 32 }, { "W16", 16 } }));
+}
+
 // Signals of different multiplex values may share bits: sorted by their first placement, those on the
 // same bit keep the order of that placement (longest first). Here F8 (value 1) and A0 (value 0) share
 // bit 24, so A0 is the last of the byte group and is the one that moves behind the word; the word

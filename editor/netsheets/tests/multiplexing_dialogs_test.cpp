@@ -205,6 +205,48 @@ TEST_F(MultiplexingDialogsTest, CancelInTheSelectionKeepsTheField)
     EXPECT_EQ(field, "1");
 }
 
+// Where the database keeps one value per multiplexed signal, the dialog says so above the field and
+// refuses a list of values on OK; where it keeps ranges, the list is taken.
+TEST_F(MultiplexingDialogsTest, ADatabaseWithoutRangesAsksForOneValue)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        bool extended;
+    } cases[] = {
+        { "one value per signal", kStandard, false },
+        { "value ranges", kExtended, true },
+    };
+    const std::string oneValueHint = "Only one multiplexor value per multiplexed signal is allowed in this database";
+    const std::string oneValueWarning = "This database allows only one single value as multiplexor value";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(c.body, std::string(c.extended ? "mux_ranges" : "mux_single") + ".dbc");
+        ASSERT_EQ(db().HasExtendedMultiplexing(), c.extended);
+        ui.clear();
+        VMultiplexingDialog dialog(*document, message(), { signal("A"), signal("B") }, true);
+        std::string hint;
+        std::string label;
+        bool openAfterList = false;
+        DialogAnswerer answerer("multiplexing-one-value", [&](wxDialog* shown) {
+            hint = shown->FindWindow(VMultiplexingDialog::kHint)->GetLabel().utf8_string();
+            label = shown->FindWindow(VMultiplexingDialog::kValuesLabel)->GetLabel().utf8_string();
+            text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Mux");
+            text(shown, VMultiplexingDialog::kValues)->ChangeValue("1;2");
+            clickButton(shown, wxID_OK);
+            openAfterList = shown->IsModal() && shown->IsShown();
+            if (openAfterList)
+                clickButton(shown, wxID_CANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(hint == oneValueHint, !c.extended) << hint;
+        EXPECT_EQ(label == "Multiplexor Value:", !c.extended) << label;
+        EXPECT_EQ(anyBoxSays(oneValueWarning), !c.extended) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(openAfterList, !c.extended);
+    }
+}
+
 TEST_F(MultiplexingDialogsTest, SelectSignalOffersTheOtherSignalsOfTheMessageOneAtATime)
 {
     OpenBody(kExtended, "mux_select.dbc");

@@ -3,6 +3,7 @@
 // definition and Attributes pages, the read-only relation page, and the sorted choice of networks.
 #include "editor/netsheets/network_sheet.h"
 #include "editor/netsheets/network_selection_dialog.h"
+#include "editor/netsheets/sheet_install.h"
 
 #include "editor/netsheets/tests/chooser_answer.h"
 #include "editor/netsheets/tests/page_index.h"
@@ -169,6 +170,49 @@ TEST_F(NetworkSheetTest, OkWithoutAChangeRecordsNothing)
     DialogAnswerer answerer("network-sheet-unchanged", [](wxDialog* shown) { clickButton(shown, wxID_OK); });
     EXPECT_EQ(OpenNetworkSheet(view), IDOK);
     EXPECT_EQ(testing::NewestStep(), before);
+}
+
+// The installed openers title the network's sheet (to edit and to view) and the network node's sheet
+// with their kind and name and open them on their first page.
+TEST_F(NetworkSheetTest, TheInstalledOpenersTitleTheSheetsAndOpenTheFirstPage)
+{
+    OpenBody(networkBody("CAN", ""), "opened.dbc");
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    InstallNetworkSheets();
+    struct Removal
+    {
+        ~Removal() { RemoveNetworkSheets(); }
+    } removal;
+    VSgbViewNetwork network(this->network(), *document, 30);
+    VSgbViewNetworkNode relation(*db().GetNetworkNodeList().front(), *document, 30);
+    const std::string networkTitle = "Network '" + network.GetCaption() + "'";
+    const std::string relationTitle = "Network Node '" + relation.GetName() + "'";
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::string title;
+    } cases[] = {
+        { "network", [&] { network.EditProperties(); }, networkTitle },
+        { "network to view", [&] { network.ShowPropertySheet(); }, networkTitle },
+        { "network node", [&] { relation.EditProperties(); }, relationTitle },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        DialogAnswerer answerer("network-sheet-opened", [&](wxDialog* dialog) {
+            ++shown;
+            EXPECT_EQ(dialog->GetTitle().utf8_string(), c.title);
+            auto* sheet = dynamic_cast<VSgbObjectSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_GT(sheet->GetPageCount(), 1);
+            EXPECT_EQ(sheet->GetActivePage(), sheet->GetPage(0));
+            clickButton(dialog, wxID_CANCEL);
+        });
+        c.open();
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_NE(network.GetCaption(), "");
 }
 
 // A comment typed on its own page is reason enough to write the network.

@@ -2,6 +2,7 @@
 // with the suite's test provider for the vehicles: the name checks, an apply that records nothing,
 // the read-only showing a double click opens, and pages that accept no input.
 #include "editor/netsheets/vehicle_sheet.h"
+#include "editor/netsheets/sheet_install.h"
 
 #include "editor/netsheets/tests/chooser_answer.h"
 #include "editor/netsheets/tests/gateway_fixture.h"
@@ -16,6 +17,7 @@
 #include "editor/nodesheets/definition_pages.h"
 #include "editor/nodesheets/list_page.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/vehicle_views.h"
 
 #include "mfc/tests/list_layout_words.h"
@@ -72,6 +74,33 @@ TEST_F(VehicleSheetTest, LayoutTablesOfEveryPage)
     });
     EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// The installed opener titles the vehicle's sheet, to edit and to view, with its kind and name and
+// opens it on its first page.
+TEST_F(VehicleSheetTest, TheInstalledOpenerTitlesTheSheetAndOpensTheFirstPage)
+{
+    InstallNetworkSheets();
+    struct Removal
+    {
+        ~Removal() { RemoveNetworkSheets(); }
+    } removal;
+    VSgbViewVehicle view(*truck, *document, 30);
+    for (const bool viewOnly : { false, true }) {
+        SCOPED_TRACE(viewOnly ? "to view" : "to edit");
+        int shown = 0;
+        DialogAnswerer answerer("vehicle-sheet-opened", [&](wxDialog* dialog) {
+            ++shown;
+            EXPECT_EQ(dialog->GetTitle().utf8_string(), "Vehicle 'Truck'");
+            auto* sheet = dynamic_cast<VSgbObjectSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_GT(sheet->GetPageCount(), 1);
+            EXPECT_EQ(sheet->GetActivePage(), sheet->GetPage(0));
+            clickButton(dialog, wxID_CANCEL);
+        });
+        EXPECT_TRUE(OpenSheetFor(view, nullptr, viewOnly));
+        EXPECT_EQ(shown, 1);
+    }
 }
 
 // The list page of vehicles (a network's Vehicles page) as a person sees it: the list over the

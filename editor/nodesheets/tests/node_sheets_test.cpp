@@ -1249,6 +1249,55 @@ TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOK
     EXPECT_EQ(VSgbViewControlUnitEnvVar(*envRows.front(), doc, 30).GetAttributeValueText(0), "7");
 }
 
+// The installed openers show each object's own sheet, titled with its kind and name, on its first page.
+TEST_F(NodeSheetsTest, TheInstalledOpenersShowEachObjectsSheetOnItsFirstPage)
+{
+    OpenWithTables();
+    VNodeGroupAd& group = NewGroup();
+    InstallNodeSheets();
+    struct Removal
+    {
+        ~Removal() { RemoveNodeSheets(); }
+    } removal;
+    VSgbDatabaseDocument& doc = *document;
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<VSgbViewDataRoot>()> view;
+        std::string caption;
+        bool (*isItsSheet)(wxDialog*);
+    };
+    const std::vector<Case> cases {
+        { "control unit", [&] { return std::make_unique<VSgbViewControlUnit>(Unit("N1"), doc, 30); }, "ECU 'N1'",
+            &IsA<VSgbControlUnitSheet> },
+        { "environment variable", [&] { return std::make_unique<VSgbViewEnvVar>(Var("EnvFloat"), doc, 30); },
+            "Env. Variable 'EnvFloat'", &IsA<VSgbEnvVarSheet> },
+        { "node group", [&] { return std::make_unique<VSgbViewNodeGroup>(group, doc, 30); },
+            "Node Group '" + group.GetName() + "'", &IsA<VSgbNodeGroupSheet> },
+        { "node", [&] { return std::make_unique<VSgbViewNode>(Node("N2"), doc, 30); }, "Node 'N2'",
+            &IsA<VSgbNodeSheet> },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbViewDataRoot> view = c.view();
+        int shown = 0;
+        DialogAnswerer answerer("opened-entity-sheet", [&](wxDialog* dialog) {
+            ++shown;
+            EXPECT_TRUE(c.isItsSheet(dialog));
+            EXPECT_EQ(dialog->GetTitle().utf8_string(), c.caption);
+            if (auto* sheet = dynamic_cast<VSgbObjectSheet*>(dialog)) {
+                ASSERT_GT(sheet->GetPageCount(), 1);
+                EXPECT_EQ(sheet->GetActivePage(), sheet->GetPage(0));
+            } else {
+                ADD_FAILURE() << "not an object sheet";
+            }
+            clickButton(dialog, wxID_CANCEL);
+        });
+        view->EditProperties();
+        EXPECT_EQ(shown, 1);
+    }
+}
+
 TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSignalPagesInLine)
 {
     struct Case

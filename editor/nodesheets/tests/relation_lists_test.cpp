@@ -138,6 +138,40 @@ TEST_F(RelationListsTest, EveryListKindKeepsAnUnchangedListAndEmptiesAnEmptyOne)
     }
 }
 
+// A node's sent messages follow its list with and without a transmitter relation table. Without one
+// the message's single sender column counts: taking over M2 from N2 asks first, and a removed message
+// has no sender left. With one N2 keeps sending M2 beside the new sender.
+TEST_F(RelationListsTest, ANodesSentMessagesFollowItsListWithAndWithoutARelationTable)
+{
+    for (const bool tables : { true, false }) {
+        SCOPED_TRACE(tables ? "relation table" : "sender column");
+        OpenPlain();
+        ASSERT_TRUE(db().HasNodeTxMsgTable());
+        db().HasNodeTxMsgTable() = tables;
+        EXPECT_TRUE(NodeTxMessages(*document, Node("N3")).empty());
+        const std::size_t boxes = ui.texts().size();
+        if (!tables)
+            ui.answer(platform::ui::IDYES);
+        {
+            VSgbSheetDoneCommands holder(*document, nullptr);
+            ASSERT_LT(ApplyNodeTxMessages(*document, Node("N3"), { &Message("M2") }, &holder.GetDoneCommands())
+                          .Type(),
+                120);
+        }
+        EXPECT_EQ(ui.texts().size(), boxes + (tables ? 0 : 1));
+        EXPECT_EQ(NodeTxMessages(*document, Node("N3")), std::vector<VMessageAd*> { &Message("M2") });
+        EXPECT_EQ(NodeTxMessages(*document, Node("N2")).size(), tables ? 1u : 0u);
+        EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M1") });
+        {
+            VSgbSheetDoneCommands holder(*document, nullptr);
+            ASSERT_LT(ApplyNodeTxMessages(*document, Node("N3"), {}, &holder.GetDoneCommands()).Type(), 120);
+        }
+        EXPECT_TRUE(NodeTxMessages(*document, Node("N3")).empty());
+        EXPECT_EQ(Message("M2").GetTransmitterAd(db()), tables ? &Node("N2") : nullptr);
+        EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M1") });
+    }
+}
+
 TEST_F(RelationListsTest, AMemberEqualToOneAlreadyThereIsNotCreatedTwice)
 {
     OpenWithTables();
@@ -261,6 +295,29 @@ TEST_F(RelationListsTest, AddingAReceiverOfAThreeSignalMessageMakesSixRowsInOneL
     }
     Undo();
     EXPECT_EQ(TransmitterRows("N3", "M1", "A"), 1u);
+}
+
+// With two senders of M1, a transmitter's receivers are the rows of its own message from itself
+// alone: N2's rows for M1 belong neither to N1's sending of M1 nor to N2's sending of M2.
+TEST_F(RelationListsTest, TheReceiversOfASendingAreThoseOfThatMessageFromThatSender)
+{
+    OpenWithTables();
+    ASSERT_LT(ApplyNodeTxMessages(*document, Node("N2"), { &Message("M2"), &Message("M1") }, nullptr).Type(), 120);
+    {
+        VSgbSheetDoneCommands holder(*document, nullptr);
+        ASSERT_LT(
+            ApplyTxMessageReceivers(*document, TxMsg("N2", "M1"), { &Node("N3") }, holder.GetDoneCommands()).Type(),
+            120);
+    }
+    {
+        VSgbSheetDoneCommands holder(*document, nullptr);
+        ASSERT_LT(
+            ApplyTxMessageReceivers(*document, TxMsg("N1", "M1"), { &Node("N2") }, holder.GetDoneCommands()).Type(),
+            120);
+    }
+    EXPECT_EQ(TxMessageReceivers(*document, TxMsg("N2", "M1")), std::vector<VNodeAd*> { &Node("N3") });
+    EXPECT_EQ(TxMessageReceivers(*document, TxMsg("N1", "M1")), std::vector<VNodeAd*> { &Node("N2") });
+    EXPECT_TRUE(TxMessageReceivers(*document, TxMsg("N2", "M2")).empty());
 }
 
 TEST_F(RelationListsTest, DirectSignalLinksOfANodeFollowItsList)

@@ -185,6 +185,57 @@ TEST_F(AttributePageTest, TheDefinitionLineNamesTheValueTypeOfEachRow)
         false, "attribute-page-definitions");
 }
 
+// A number definition turned float or hex names that type in the definition line with its range.
+TEST_F(AttributePageTest, TheDefinitionLineNamesFloatAndHexDefinitions)
+{
+    const struct
+    {
+        const char* name;
+        int type;
+        const char* prefix;
+    } cases[] = {
+        { "float", AttrValueType_Float, "Float [ " },
+        { "hex", AttrValueType_Hex, "Hex [ " },
+        { "integer", AttrValueType_Integer, "Integer [ 0 ... 1000 ] - 0*" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VAttrDefAd* delay = db().FindAttrDef("Delay");
+        ASSERT_NE(delay, nullptr);
+        VAttrDefAd changed(*delay);
+        ASSERT_EQ(changed.SetValueType(c.type).Code(), 0);
+        ASSERT_LT(document->AssignObject(*delay, changed).Type(), 120);
+        ASSERT_EQ(delay->GetValueType(), c.type);
+        std::string definition;
+        run({},
+            [&](VSgbUserAttributeListDialog& page) {
+                page.Select(page.RowOf("Delay"));
+                definition = page.GetDefinitionText();
+            },
+            false, "attribute-page-number-types");
+        EXPECT_EQ(definition.rfind(c.prefix, 0), 0u) << definition;
+        EXPECT_NE(definition.find(" ... "), std::string::npos) << definition;
+    }
+}
+
+// One validation observer at a time: a second is refused, and only the attached one detaches.
+TEST_F(AttributePageTest, OnlyTheAttachedValidationObserverDetaches)
+{
+    struct Observer : IValidationObserver
+    {
+        VValidationResultSet ValidateObject() override { return {}; }
+    } first, second;
+    VSgbUserAttributeListDialog page(*view, {});
+    EXPECT_FALSE(page.DetachValidationObserver(&first));
+    EXPECT_TRUE(page.AttachValidationObserver(&first));
+    EXPECT_FALSE(page.AttachValidationObserver(&second));
+    EXPECT_FALSE(page.DetachValidationObserver(&second));
+    EXPECT_TRUE(page.DetachValidationObserver(&first));
+    EXPECT_FALSE(page.DetachValidationObserver(&first));
+    EXPECT_TRUE(page.AttachValidationObserver(&second));
+    EXPECT_TRUE(page.DetachValidationObserver(&second));
+}
+
 // A file attribute shows its value in its row like the other types do.
 TEST_F(AttributePageTest, AFileAttributeShowsItsValue)
 {

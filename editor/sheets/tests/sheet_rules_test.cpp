@@ -82,6 +82,21 @@ TEST_F(CellCheck, ValuesAndDescriptionsAreJudgedByTheirRules)
     }
 }
 
+// Only the listed rows count: a value just taken off the end of the list is free again, even where
+// the list's storage still holds it.
+TEST_F(CellCheck, AValueRemovedFromTheEndOfTheRowsIsFree)
+{
+    std::vector<std::int32_t> rows;
+    rows.reserve(4);
+    rows = { 0, 1 };
+    rows.push_back(7);
+    EXPECT_EQ(CheckValueDescriptionCell(0, 0, "7", rows, 1).Code(), 195);
+    rows.pop_back();
+    EXPECT_EQ(CheckValueDescriptionCell(0, 0, "7", rows, 1).Code(), 0);
+    EXPECT_EQ(CheckValueDescriptionCell(0, 0, "1", rows, 1).Code(), 195);
+    EXPECT_EQ(CheckValueDescriptionCell(2, 0, "7", rows, 1).Code(), 0) << "a new row after the last";
+}
+
 TEST_F(CellCheck, AValueCellTakesDigitsHexLettersSignsAndBlanksOnly)
 {
     // Row 0's own value 0 is the only one a text may repeat: 191 is a refused character.

@@ -15,6 +15,7 @@
 #include "mfc/grid_list_ctrl.h"
 #include "mfc/tests/list_layout_words.h"
 #include "testing/layout_table.h"
+#include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -413,6 +414,130 @@ TEST_F(ValueTableSheetTest, EscapeOnAChangedDescriptionsPageAsksFirst)
         EXPECT_EQ(sheet.DoModal(), c.result);
         EXPECT_EQ(ui.boxes().size(), c.questions);
     }
+}
+
+// A double click starts editing a value or a description cell; one beside the two columns or below
+// the rows starts nothing, and neither does one on a read-only document.
+TEST_F(ValueTableSheetTest, ADoubleClickEditsOnlyTheCellsOfTheTwoColumns)
+{
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        bool edits;
+    } cases[] = {
+        { "a value", 0, 0, true },
+        { "a description", 1, 1, true },
+        { "the last row's value", 1, 0, true },
+        { "below the rows", 2, 0, false },
+        { "above the rows", -1, 0, false },
+        { "beside the columns", 0, 2, false },
+        { "left of the columns", 0, -1, false },
+    };
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    DialogAnswerer answerer("value-table-double-click", [&](wxDialog* shown) {
+        CGridListCtrlEx& list = *sheet.DescriptionsPage().List();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            vork::gui::wx::GridCellEvent event;
+            event.row = c.row;
+            event.column = c.column;
+            list.cellDoubleClicked.emit(event);
+            EXPECT_EQ(list.GetInPlaceEdit() != nullptr, c.edits);
+            list.EndListLabelEdit();
+            ASSERT_EQ(list.GetInPlaceEdit(), nullptr);
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+}
+
+// A descriptions page over a chosen table follows the choice each time it is shown: the table's
+// entries, none once nothing is chosen, another table's entries.
+TEST_F(ValueTableSheetTest, TheDescriptionsPageFollowsTheChosenTable)
+{
+    class TwoPages : public VSgbObjectSheet
+    {
+    public:
+        TwoPages(CPropertyPage& first, CPropertyPage& second)
+            : VSgbObjectSheet("Descriptions", nullptr, 0)
+        {
+            AddPage(&first);
+            AddPage(&second);
+        }
+        VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+    };
+    auto gear = view("Gear");
+    VValueTableAd* chosen = &table("Gear");
+    VSgbCommentDialog comment(*gear);
+    VSgbValueDescriptionDialog descriptions(*gear, &chosen);
+    TwoPages sheet(comment, descriptions);
+    std::vector<int> rows;
+    DialogAnswerer answerer("value-descriptions-follow", [&](wxDialog* shown) {
+        for (VValueTableAd* next : { &table("Gear"), static_cast<VValueTableAd*>(nullptr), &table("Idle") }) {
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            chosen = next;
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            rows.push_back(descriptions.List()->GetItemCount());
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(rows, (std::vector<int> { 2, 0, 1 }));
+}
+
+// On a read-only document a double click on a cell opens no editor.
+TEST_F(ValueTableSheetTest, ADoubleClickOnAReadOnlyDocumentEditsNothing)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    bool edited = true;
+    DialogAnswerer answerer("value-table-double-click-read-only", [&](wxDialog* shown) {
+        CGridListCtrlEx& list = *sheet.DescriptionsPage().List();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        vork::gui::wx::GridCellEvent event;
+        event.row = 1;
+        event.column = 1;
+        list.cellDoubleClicked.emit(event);
+        edited = list.GetInPlaceEdit() != nullptr;
+        list.EndListLabelEdit();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_FALSE(edited);
+}
+
+// Insert with the focus in the list adds a row as Add does; with the focus on a button it adds none.
+TEST_F(ValueTableSheetTest, InsertInTheListAddsARow)
+{
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    std::vector<int> counts;
+    DialogAnswerer answerer("value-table-insert", [&](wxDialog* shown) {
+        VSgbValueDescriptionDialog& page = sheet.DescriptionsPage();
+        CGridListCtrlEx& list = *page.List();
+        const auto insert = [&](wxWindow* focus) {
+            focus->SetFocus();
+            qor::testing::pumpUntil([focus] { return wxWindow::FindFocus() == focus; });
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_INSERT;
+            key.SetEventObject(focus);
+            page.GetSafeWnd()->GetEventHandler()->ProcessEvent(key);
+            counts.push_back(list.GetItemCount());
+        };
+        insert(list.viewport());
+        insert(page.AddButton());
+        insert(list.viewport());
+        clickButton(shown, wxID_CANCEL);
+    });
+    ui.answer(platform::ui::IDYES);
+    RunObjectSheet(sheet);
+    EXPECT_EQ(counts, (std::vector<int> { 3, 3, 4 }));
 }
 
 // Remove takes the selected descriptions off the page and selects the row after them (the last row

@@ -434,6 +434,27 @@ TEST_F(SignalSheetTest, ValueTableLinksChangeAsOneUndoStep)
     EXPECT_EQ(db().FindValueTableOfObject(temp), nullptr);
 }
 
+// The descriptions page follows the table chosen on the definition page: a table's entries, then
+// none once the choice is cleared.
+TEST_F(SignalSheetTest, TheDescriptionsPageFollowsTheChosenTable)
+{
+    std::vector<int> rows;
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            const int descriptions = pageIndex(sheet, sheet.DescriptionsPage());
+            ASSERT_GT(descriptions, 0);
+            for (const char* chosen : { "TableA", "<none>", "TableB" }) {
+                SCOPED_TRACE(chosen);
+                ASSERT_TRUE(sheet.SetActivePage(0));
+                choose(sheet.DefinitionPage(), VSgbSignalDialog::kValueTable, chosen);
+                ASSERT_TRUE(sheet.SetActivePage(descriptions));
+                rows.push_back(sheet.DescriptionsPage().List()->GetItemCount());
+            }
+        },
+        false, "signal-sheet-descriptions-follow");
+    EXPECT_EQ(rows, (std::vector<int> { 2, 0, 2 }));
+}
+
 // A database without a saving provider (the test provider over the file) offers every value type.
 class AllValueTypesTest : public SignalSheetTest
 {
@@ -884,6 +905,49 @@ TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0], "Signal 'Temp'");
     EXPECT_EQ(titles[1], "M1::Temp");
+}
+
+// Apply on the opened sheet stores the new name and the title follows it; the view-only sheet opens
+// on its first page with the same kind of title and stores nothing.
+TEST_F(SignalSheetTest, TheOpenedSheetRetitlesOnApplyAndTheViewOnlySheetStoresNothing)
+{
+    InstallSignalSheets();
+    std::vector<std::string> titles;
+    {
+        DialogAnswerer answerer("signal-sheet-renamed", [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            titles.push_back(dialog->GetTitle().ToStdString());
+            type(sheet->DefinitionPage(), VSgbSignalDialog::kName, "Heat");
+            clickButton(dialog, wxID_APPLY);
+            titles.push_back(dialog->GetTitle().ToStdString());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        view("Temp")->EditProperties();
+    }
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Signal 'Temp'");
+    EXPECT_EQ(titles[1], "Signal 'Heat'");
+    EXPECT_EQ(signal("Heat").GetName(), "Heat");
+
+    std::string viewOnlyTitle;
+    int firstPage = -1;
+    {
+        DialogAnswerer answerer("signal-sheet-view-only", [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<VSgbSignalSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            viewOnlyTitle = dialog->GetTitle().ToStdString();
+            firstPage = pageIndex(*sheet, sheet->DefinitionPage());
+            EXPECT_EQ(sheet->GetActivePage(), &sheet->DefinitionPage());
+            clickButton(dialog, wxID_OK);
+        });
+        view("Volts")->ShowPropertySheet();
+    }
+    SetSignalSheetOpener(nullptr);
+    SetMessageSignalSheetOpener(nullptr);
+    EXPECT_EQ(viewOnlyTitle, "Signal 'Volts'");
+    EXPECT_EQ(firstPage, 0);
+    EXPECT_EQ(signal("Volts").GetName(), "Volts");
 }
 
 using AttributeModeTest = SignalSheetTest;

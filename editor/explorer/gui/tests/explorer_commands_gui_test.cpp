@@ -373,6 +373,214 @@ TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfANodeShowsItsCommandsWithThe
     }
 }
 
+// Shift+F10 and the Menu keys open the selected node's menu in the tree; F10 alone or Shift+F9 open
+// none and go on.
+TEST_F(ExplorerCommandsGuiTest, ShiftF10AndTheMenuKeysOpenTheTreesMenu)
+{
+    OpenExplorer();
+    VSgbExplTreeView& tree = window->TreeView();
+    const std::vector<VSgbTreeItem> nodes = tree.Children(window->Tree().BranchItem(VSgbExplBranch::Nodes));
+    ASSERT_FALSE(nodes.empty());
+    tree.Select(nodes.front());
+    qor::testing::pumpFor(20);
+    const struct
+    {
+        const char* name;
+        int key;
+        int modifiers;
+        bool menu;
+    } cases[] = {
+        { "Shift+F10", WXK_F10, wxMOD_SHIFT, true },
+        { "Menu", WXK_MENU, wxMOD_NONE, true },
+        { "Windows Menu", WXK_WINDOWS_MENU, wxMOD_NONE, true },
+        { "F10 alone", WXK_F10, wxMOD_NONE, false },
+        { "Ctrl+F10", WXK_F10, wxMOD_CONTROL, false },
+        { "Shift+F9", WXK_F9, wxMOD_SHIFT, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownMenu shown;
+        WatchNextMenu(shown, "explorer-tree-key-menu");
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = c.key;
+        press.SetShiftDown((c.modifiers & wxMOD_SHIFT) != 0);
+        press.SetControlDown((c.modifiers & wxMOD_CONTROL) != 0);
+        press.SetEventObject(&tree);
+        tree.GetEventHandler()->ProcessEvent(press);
+        qor::testing::pumpFor(20);
+        SetContextMenuObserver(nullptr);
+        EXPECT_EQ(Shows(shown, "Edit Node..."), c.menu);
+    }
+}
+
+// Ctrl+C in the tree copies the selected message; Ctrl+V on the messages branch pastes it as a new
+// message; C or V without Ctrl do neither.
+TEST_F(ExplorerCommandsGuiTest, CtrlCAndCtrlVInTheTreeCopyAndPaste)
+{
+    OpenExplorer();
+    VSgbExplTreeView& tree = window->TreeView();
+    const VSgbTreeItem branch = window->Tree().BranchItem(VSgbExplBranch::Messages);
+    const std::vector<VSgbTreeItem> messages = tree.Children(branch);
+    ASSERT_FALSE(messages.empty());
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    const auto press = [&tree](int key, bool ctrl) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetControlDown(ctrl);
+        event.SetEventObject(&tree);
+        tree.GetEventHandler()->ProcessEvent(event);
+        qor::testing::pumpFor(20);
+    };
+    tree.Select(messages.front());
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(tree.GetText(messages.front()), "M1 (0x64)");
+    press('C', false);
+    EXPECT_EQ(clipboard.CopyList().Size(), 0u);
+    press('C', true);
+    ASSERT_EQ(clipboard.CopyList().Size(), 1u);
+    EXPECT_EQ(clipboard.CopyList().At(0).GetData().GetName(), "M1");
+    tree.Select(branch);
+    qor::testing::pumpFor(20);
+    const std::size_t before = db().GetMessageList().size();
+    press('V', false);
+    EXPECT_EQ(db().GetMessageList().size(), before);
+    press('V', true);
+    EXPECT_EQ(db().GetMessageList().size(), before + 1);
+    EXPECT_EQ(clipboard.CopyList().Size(), 1u);
+}
+
+// Activating the selected item (Return, a double click) opens its sheet; an activation that names an
+// item other than the selected one opens nothing.
+TEST_F(ExplorerCommandsGuiTest, ActivatingTheSelectedTreeItemOpensItsSheet)
+{
+    OpenExplorer();
+    VSgbExplTreeView& tree = window->TreeView();
+    const std::vector<VSgbTreeItem> messages = tree.Children(window->Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_GE(messages.size(), 2u);
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessage>(
+        [&opened](VSgbViewMessage& view, VSgbDoneCommands*, bool) { opened.push_back(view.GetAdName()); });
+    ASSERT_EQ(tree.GetText(messages[1]), "M2 (0xC8)");
+    tree.Select(messages[1]);
+    qor::testing::pumpFor(20);
+    const auto activate = [&tree](VSgbTreeItem item) {
+        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, &tree, wxTreeItemId(item));
+        tree.GetEventHandler()->ProcessEvent(event);
+        qor::testing::pumpFor(20);
+    };
+    activate(messages[0]);
+    EXPECT_TRUE(opened.empty());
+    activate(messages[1]);
+    SetSheetOpener<VSgbViewMessage>(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string> { "M2" });
+}
+
+// F2 edits the current cell of the one selected row; before any click that is the name, which is
+// not edited in place; with two rows or none selected it edits nothing.
+TEST_F(ExplorerCommandsGuiTest, F2EditsTheCurrentCellOfTheOneSelectedRow)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const int level = LevelColumn();
+    ASSERT_GE(level, 0);
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        int column;
+        const char* edited; // null: no editor
+    } cases[] = {
+        { "one row, the level column", { 0 }, level, "5" },
+        { "one row, no current column", { 1 }, -1, nullptr },
+        { "two rows", { 0, 1 }, level, nullptr },
+        { "no row", {}, level, nullptr },
+        { "the other row, the level column", { 1 }, level, "1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int row : c.selected)
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        list.SetCurColumn(c.column);
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = WXK_F2;
+        press.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(press);
+        qor::testing::pumpFor(20);
+        wxTextCtrl* editor = list.GetCellEditor();
+        if (!c.edited) {
+            EXPECT_EQ(editor, nullptr);
+            continue;
+        }
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetValue().utf8_string(), c.edited);
+        list.FinishCellEdit(false);
+        ASSERT_EQ(list.GetCellEditor(), nullptr);
+    }
+    EXPECT_EQ(db().FindMessage("M2")->GetName(), "M2");
+}
+
+// Shift+F10 and the Menu key open the list's menu for the selected rows; F10 alone opens none.
+TEST_F(ExplorerCommandsGuiTest, ShiftF10OpensTheListsMenu)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const struct
+    {
+        const char* name;
+        int key;
+        bool shift;
+        int focused;
+        bool menu;
+    } cases[] = {
+        { "Shift+F10 on a focused row", WXK_F10, true, 1, true },
+        { "Menu without a focused row", WXK_MENU, false, -1, true },
+        { "F10 alone", WXK_F10, false, 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        if (c.focused >= 0)
+            list.SetItemState(c.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        ShownMenu shown;
+        WatchNextMenu(shown, "explorer-list-key-menu");
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = c.key;
+        press.SetShiftDown(c.shift);
+        press.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(press);
+        qor::testing::pumpFor(20);
+        SetContextMenuObserver(nullptr);
+        EXPECT_EQ(Shows(shown, "Edit Message..."), c.menu);
+    }
+}
+
+// The header column under an x: each column from its left edge to before its right one, none
+// beyond the last.
+TEST_F(ExplorerCommandsGuiTest, TheHeaderColumnUnderAPointFollowsTheColumnWidths)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    ASSERT_GE(list.GetColumnCount(), 2);
+    int left = list.viewport()->GetPosition().x;
+    for (int position = 0; position < list.GetColumnCount(); ++position) {
+        SCOPED_TRACE(position);
+        const int width = list.GetColumnWidth(list.ColumnAtPosition(position));
+        ASSERT_GT(width, 1);
+        EXPECT_EQ(list.HeaderColumnAt(left), position);
+        EXPECT_EQ(list.HeaderColumnAt(left + width - 1), position);
+        left += width;
+    }
+    EXPECT_EQ(list.HeaderColumnAt(left), -1);
+    EXPECT_EQ(list.HeaderColumnAt(list.viewport()->GetPosition().x - 1), -1);
+}
+
 TEST_F(ExplorerCommandsGuiTest, ALeftClickSelectsTheRowAndMakesItsColumnCurrent)
 {
     OpenExplorer();
