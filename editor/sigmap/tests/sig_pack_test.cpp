@@ -148,6 +148,9 @@ TEST(Pack, PlacementTable)
             { sig("a", 24, nodes({ 2 })), sig("c1", 16, nodes({ 1 })), sig("c2", 16, nodes({ 1 })),
                 sig("c3", 16, nodes({ 1 })) },
             1, { { "a", { 0, 0 } }, { "c1", { 1, 0 } }, { "c2", { 1, 16 } }, { "c3", { 1, 32 } } }, { 24, 48 } },
+        { "grouped signals are placed before ungrouped ones of fewer receivers",
+            { sig("u", 40, nodes({ 1 })), sig("g1", 20, nodes({ 2 }), 3), sig("g2", 20, nodes({ 2 }), 3) }, 1,
+            { { "g1", { 0, 0 } }, { "g2", { 0, 20 } }, { "u", { 1, 0 } } }, { 40, 40 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
