@@ -162,6 +162,45 @@ TEST_F(NetworkSheetTest, CanFdToCanCreatesNothing)
     EXPECT_EQ(db().GetAttrDefList().size(), definitions);
 }
 
+// A frame format definition whose first value is not the standard one cannot take the CAN FD
+// values: the change is reported and the network's own pages stay modified, to be applied again.
+TEST_F(NetworkSheetTest, AFrameFormatThatCannotGrowLeavesTheOwnPagesModified)
+{
+    std::string body = networkBody("CAN", "");
+    const std::string defaults = "BA_DEF_DEF_  \"BusType\" \"\";\n";
+    ASSERT_NE(body.find(defaults), std::string::npos);
+    body.insert(body.find(defaults) + defaults.size(), "BA_DEF_DEF_  \"VFrameFormat\" \"Std\";\n");
+    body.insert(body.find(defaults), "BA_DEF_ BO_  \"VFrameFormat\" ENUM  \"Std\",\"ExtendedCAN\";\n");
+    OpenBody(body, "fixed_format.dbc");
+    std::vector<std::string> others;
+    bool definitionModified = false;
+    bool commentModified = false;
+    bool attributesModified = false;
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-format-refused", [&](wxDialog* shown) {
+            if (shown->GetTitle() != "Network") {
+                others.push_back(shown->GetTitle().utf8_string());
+                shown->EndModal(wxID_OK);
+                return;
+            }
+            choose(sheet, "CAN FD");
+            sheet.OnApplyNow();
+            definitionModified = sheet.DefinitionPage().IsModified();
+            commentModified = sheet.CommentPage().IsModified();
+            attributesModified = sheet.AttributesPage().IsModified();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+    }
+    EXPECT_TRUE(definitionModified);
+    EXPECT_TRUE(commentModified);
+    EXPECT_TRUE(attributesModified);
+    ASSERT_NE(definition("VFrameFormat"), nullptr);
+    EXPECT_EQ(definition("VFrameFormat")->GetEnumValueList().size(), 2u);
+}
+
 TEST_F(NetworkSheetTest, OkWithoutAChangeRecordsNothing)
 {
     OpenBody(networkBody("CAN", ""), "same.dbc");
