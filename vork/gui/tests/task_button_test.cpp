@@ -12,6 +12,7 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 namespace {
