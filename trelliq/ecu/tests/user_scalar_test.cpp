@@ -193,6 +193,39 @@ TEST_F(OptionScalarFixture, ComputedCoefficientsAddTheirAddends)
     }
 }
 
+// An input of zero divides its factor by 1, for the scale and the shift alike; a multiplying input of
+// zero leaves only the addend.
+TEST_F(OptionScalarFixture, ADividingInputOfZeroDividesByOne)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char a, b;
+        bool shiftMultiplies;
+        double scale, shift; // scale = 6 / A + 1; shift = 10 / B + 3, or B x 10 + 3
+    };
+    const Case cases[] = {
+        { "both zero", 0, 0, false, 7, 13 },
+        { "A zero", 0, 5, false, 7, 5 },
+        { "B zero", 2, 0, false, 4, 13 },
+        { "both one, as zero", 1, 1, false, 7, 13 },
+        { "neither zero", 3, 4, false, 3, 5.5 },
+        { "B zero multiplies", 2, 0, true, 4, 3 },
+        { "B two multiplies", 2, 2, true, 4, 23 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scalar->setScaleOption(0, d(6), d(1), false);
+        scalar->setShiftOption(1, d(10), d(3), c.shiftMultiplies);
+        calibration.set(0x10, { c.a });
+        calibration.set(0x11, { c.b });
+        calibration.announceChange();
+        EXPECT_EQ(show(scalar->apply(d(0), nullptr)), show(d(c.shift)));
+        EXPECT_EQ(show(scalar->apply(d(2), nullptr)), show(d(2 * c.scale + c.shift)));
+        EXPECT_EQ(show(scalar->unapply(d(2 * c.scale + c.shift), nullptr)), show(d(2)));
+    }
+}
+
 TEST_F(OptionScalarFixture, EitherCoefficientMayComeFromTheFirstOption)
 {
     scalar->setScaleOption(1, d(6), d(0), false); // scale = 6 / B
