@@ -165,6 +165,41 @@ TEST(Qin, OverlapNeedsACommonByteOnEachSide)
     }
 }
 
+// A range of no bytes, or one without an address, shares a byte with nothing, even where it falls
+// inside an item; a real range near the top of the address space still finds the item there.
+TEST(Qin, AnEmptyOrUnplacedRangeOverlapsNothing)
+{
+    Qin qin;
+    qin.addOption(located<Option>("word", 0x100, 4));
+    qin.addOption(located<Option>("top", 0xFFFFFFFC, 4));
+    struct Case
+    {
+        const char* name;
+        std::uint32_t address, size;
+        std::vector<std::string> found;
+    } cases[] = {
+        { "empty at the word's start", 0x100, 0, {} },
+        { "empty inside the word", 0x102, 0, {} },
+        { "empty at the word's last byte", 0x103, 0, {} },
+        { "empty just past the word", 0x104, 0, {} },
+        { "empty inside the top item", 0xFFFFFFFD, 0, {} },
+        { "one byte inside the word", 0x102, 1, { "word" } },
+        { "one byte inside the top item", 0xFFFFFFFD, 1, { "top" } },
+        { "the last addressable byte", 0xFFFFFFFE, 1, { "top" } },
+        { "no address, one byte", kNoAddress, 1, {} },
+        { "no address, four bytes", kNoAddress, 4, {} },
+        { "no address, nearly everything", kNoAddress, 0xFFFFFFFE, {} },
+        { "no address, no bytes", kNoAddress, 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (EcuObject* item : qin.itemsOverlapping({ c.address, c.size, 0 }))
+            names.push_back(vork::toUtf8(item->QinItem::storedName()));
+        EXPECT_EQ(names, c.found);
+    }
+}
+
 TEST(Qin, WalkOrder)
 {
     Qin qin;
