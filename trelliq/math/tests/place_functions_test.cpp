@@ -382,6 +382,38 @@ TEST(TimeFunctions, LapDistancesFromTheDistanceChannel)
     }
 }
 
+// Each layer measures along its own log's distance channel; a layer the program does not have fails
+// the run rather than answering a distance.
+TEST(TimeFunctions, DistanceOfEachLayer)
+{
+    std::vector<double> near, far;
+    for (int i = 0; i < 10; ++i) {
+        near.push_back(100.0 + 5.0 * i);
+        far.push_back(2000.0 - 10.0 * i);
+    }
+    auto main = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, near } });
+    auto overlay = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, far } });
+    zdm::DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "dist" };
+    ASSERT_NE(main->setDistanceSource(settings), nullptr);
+    ASSERT_NE(overlay->setDistanceSource(settings), nullptr);
+    const std::vector<zdm::LogDataSource*> layers { main.get(), overlay.get() };
+    const auto all = [&](const wchar_t* text) {
+        auto p = prepared(text, builtInInfo(), layers);
+        MathVM vm;
+        std::vector<double> out;
+        const zdm::MathFrame f = runBlock(*p, vm, 10, 0);
+        for (std::uint64_t i = 0; i < f.count; ++i)
+            out.push_back(realLane(f, i));
+        return out;
+    };
+    expectLanes(all(L"'x' * 0 + metres_abs()"), near);
+    expectLanes(all(L"layer(2) ('x' * 0 + metres_abs())"), far);
+    expectLanes(all(L"layer(1) ('x' * 0 + metres_abs())"), near);
+    EXPECT_EQ(mathError([&] { all(L"layer(3) ('x' * 0 + metres_abs())"); }), "Invalid layer: '3'");
+}
+
 TEST(TimeFunctions, WithoutLaps)
 {
     auto source = makeSource({ { "x", 10000, ramp(3) } });
