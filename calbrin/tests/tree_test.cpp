@@ -469,7 +469,8 @@ TEST(StoreTree, KeptBlockSizesMatchARecount)
     ASSERT_EQ(CBX_setUtf8(deep, 1003, big.c_str()), 0);
     const uint8_t bytes[3] = { 1, 2, 3 };
     ASSERT_EQ(CBX_setValue(CBX_getItem(deep, 140, 1), 1004, bytes, 3), 0);
-    ASSERT_EQ(CBX_setValue(root, 1005, bytes, 0), 0);
+    const uint8_t wide[8] = {}; // a fixed-size value reads its whole size, whatever the length says
+    ASSERT_EQ(CBX_setValue(root, 1005, wide, 0), 0);
     expectKeptBlockSizes(root, "");
     EXPECT_EQ(CBX_getItem(deep, 140, 2)->blockSize, 2u); // an item without values or children
 
