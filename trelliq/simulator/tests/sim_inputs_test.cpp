@@ -554,4 +554,30 @@ TEST_F(SimInputsTest, GpsFieldsFeedTheirQuantityOfTheSimulatedReceiver)
     EXPECT_EQ(inputs.gps.input(GpsAltitude), 321.0) << "a channel without a value leaves the input";
 }
 
+// Only live GPS fields feed the receiver: a plain input carrying a quantity's number and a channel
+// gone from the list are left out.
+TEST_F(SimInputsTest, OnlyLiveGpsFieldsFeedTheReceiver)
+{
+    SetupChannel& plain = d.input("Plain");
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gps"));
+        plain.item()->insertValueT<std::uint16_t>(VID_IDNUM, GpsSpeed);
+        item = d.top().appendChild(TID_UBLOX_GPS_SOURCE);
+        item->insertUtf16(VID_NAME, vork::String("sats"));
+        item->insertValueT<std::uint16_t>(VID_IDNUM, GpsSatellitesInUse);
+    }
+    ASSERT_FALSE(plain.isGpsField());
+    plain.setValue(vork::Variant(55.0));
+    SetupChannel& field = d.bind(item);
+    field.setValue(vork::Variant(7.0));
+    inputs.gps.setInput(GpsSpeed, 12.0);
+    inputs.rebuild(d.setup(), { vork::GuardedPtr<Channel>(), vork::GuardedPtr<Channel>(&plain), vork::GuardedPtr<Channel>(&field) }, {});
+    ASSERT_EQ(inputs.gpsChannels.size(), 1u);
+    EXPECT_EQ(inputs.gpsChannels[0].first, GpsSatellitesInUse);
+    tick();
+    EXPECT_EQ(inputs.gps.input(GpsSpeed), 12.0);
+    EXPECT_EQ(inputs.gps.input(GpsSatellitesInUse), 7.0);
+}
+
 } // namespace
