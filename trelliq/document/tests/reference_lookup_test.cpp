@@ -121,6 +121,34 @@ TEST_P(LookupAfterEdit, AnswersAsTheStoreDoes)
         EXPECT_EQ(treeFind(name), storeFind(name)) << name;
 }
 
+// After the edit each gauge lists as its referrers exactly the owner's entries that resolve to it
+// (whatever their number): a namesake the entry's key also matches lists none.
+TEST_P(LookupAfterEdit, ReferrersAreTheEntriesThatResolveToTheItem)
+{
+    ASSERT_EQ(owner->getReference(1).get(), gauges->item(40).get());
+    GetParam().change(*this);
+    ASSERT_EQ(owner->getReference(1).get(), storeTarget());
+    int referred = 0;
+    for (int i = 0; i < gauges->size(); ++i) {
+        SetupItemPtr gauge = gauges->item(i);
+        SCOPED_TRACE(vork::toUtf8(gauge->getString(VID_NAME)) + " at " + std::to_string(i));
+        std::size_t expected = 0;
+        for (std::uint16_t rid : { 1, 2 })
+            if (owner->getReference(rid).get() == gauge.get())
+                ++expected;
+        std::vector<SetupItemPtr> users;
+        gauge->referrers(users);
+        ASSERT_EQ(users.size(), expected);
+        for (const SetupItemPtr& user : users) {
+            EXPECT_EQ(user->tid(), TID_REFERENCE);
+            EXPECT_EQ(user->parentItem().get(), owner.get());
+        }
+        referred += static_cast<int>(expected);
+    }
+    const bool refers = owner->getReference(1) || owner->getReference(2);
+    EXPECT_EQ(referred > 0, refers);
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, LookupAfterEdit,
     ::testing::Values(
         LookupCase { "nothing", [](Lookups&) {} },

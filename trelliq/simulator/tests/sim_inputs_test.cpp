@@ -205,6 +205,54 @@ TEST_F(SimInputsTest, UnchangedMessageGoesOutOnlyAtFullRefreshMarks)
     EXPECT_EQ(host.frames[2].data[0], 7);
 }
 
+// A channel without a value (invalid or null) writes nothing: its bits keep the last value packed,
+// a frame only it feeds does not go out, and the other signals of its frame still do.
+TEST_F(SimInputsTest, AChannelWithoutAValueLeavesItsBitsOfTheFrameAlone)
+{
+    const vork::Variant noValues[] = { vork::Variant(), vork::Variant::null() };
+    int round = 0;
+    for (const vork::Variant& none : noValues) {
+        SCOPED_TRACE(none.isNull() ? "null" : "invalid");
+        const std::string tag = std::to_string(round++);
+        SetupChannel& a = canInput(("A" + tag).c_str(), 0, 0x123, 0x0102);
+        SetupChannel& b = canInput(("B" + tag).c_str(), 0, 0x123, 0x0304);
+        SetupChannel& alone = canInput(("Alone" + tag).c_str(), 0, 0x124, 0x0506);
+        {
+            SetupUndoScope scope(d.setup(), vork::String("bits"));
+            b.item()->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 16);
+        }
+        alone.setValue(none);
+        rebuild({ &a, &b, &alone });
+        ASSERT_EQ(inputs.can.connections[0].messages.size(), 2u);
+        host.frames.clear();
+        inputs.markFullRefresh();
+        EXPECT_TRUE(inputs.refresh());
+        inputs.send(layout, host);
+        ASSERT_EQ(host.frames.size(), 1u) << "nothing for the frame whose only channel has no value";
+        EXPECT_EQ(host.frames[0].id, 0x123u);
+        EXPECT_EQ(host.frames[0].data, (Bytes { 0x02, 0x01, 0x04, 0x03, 0, 0, 0, 0 }));
+
+        b.setValue(none);
+        EXPECT_FALSE(inputs.refresh()) << "a lost value changes no bytes";
+        inputs.send(layout, host);
+        EXPECT_EQ(host.frames.size(), 1u);
+
+        a.setValue(vork::Variant(std::uint64_t(0x0A0B)));
+        tick();
+        ASSERT_EQ(host.frames.size(), 2u);
+        EXPECT_EQ(host.frames[1].data, (Bytes { 0x0B, 0x0A, 0x04, 0x03, 0, 0, 0, 0 })) << "B's last value stays";
+
+        b.setValue(vork::Variant(std::uint64_t(0x0304)));
+        tick();
+        EXPECT_EQ(host.frames.size(), 2u) << "B's value back unchanged: nothing new";
+        alone.setValue(vork::Variant(std::uint64_t(0x0506)));
+        tick();
+        ASSERT_EQ(host.frames.size(), 3u) << "a value arriving sends its frame";
+        EXPECT_EQ(host.frames[2].id, 0x124u);
+        EXPECT_EQ(host.frames[2].data, (Bytes { 0x06, 0x05, 0, 0, 0, 0, 0, 0 }));
+    }
+}
+
 TEST_F(SimInputsTest, AttachedPortTakesOverItsConnection)
 {
     SetupChannel& a = canInput("A", 0, 0x100, 1);
@@ -504,6 +552,32 @@ TEST_F(SimInputsTest, GpsFieldsFeedTheirQuantityOfTheSimulatedReceiver)
     EXPECT_EQ(inputs.gps.input(GpsSpeed), 87.5);
     EXPECT_EQ(inputs.gps.input(GpsSatellitesInUse), 9.0);
     EXPECT_EQ(inputs.gps.input(GpsAltitude), 321.0) << "a channel without a value leaves the input";
+}
+
+// Only live GPS fields feed the receiver: a plain input carrying a quantity's number and a channel
+// gone from the list are left out.
+TEST_F(SimInputsTest, OnlyLiveGpsFieldsFeedTheReceiver)
+{
+    SetupChannel& plain = d.input("Plain");
+    SetupItemPtr item;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gps"));
+        plain.item()->insertValueT<std::uint16_t>(VID_IDNUM, GpsSpeed);
+        item = d.top().appendChild(TID_UBLOX_GPS_SOURCE);
+        item->insertUtf16(VID_NAME, vork::String("sats"));
+        item->insertValueT<std::uint16_t>(VID_IDNUM, GpsSatellitesInUse);
+    }
+    ASSERT_FALSE(plain.isGpsField());
+    plain.setValue(vork::Variant(55.0));
+    SetupChannel& field = d.bind(item);
+    field.setValue(vork::Variant(7.0));
+    inputs.gps.setInput(GpsSpeed, 12.0);
+    inputs.rebuild(d.setup(), { vork::GuardedPtr<Channel>(), vork::GuardedPtr<Channel>(&plain), vork::GuardedPtr<Channel>(&field) }, {});
+    ASSERT_EQ(inputs.gpsChannels.size(), 1u);
+    EXPECT_EQ(inputs.gpsChannels[0].first, GpsSatellitesInUse);
+    tick();
+    EXPECT_EQ(inputs.gps.input(GpsSpeed), 12.0);
+    EXPECT_EQ(inputs.gps.input(GpsSatellitesInUse), 7.0);
 }
 
 } // namespace
