@@ -80,6 +80,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, AxisLayout,
         LayoutCase { "log_less_than_a_decade", 1, 5, 400, false, true, 10, 10, 1, 21, 10, 0, 0 }),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+TEST(AxisTickGen, TidyStepForEachMantissaBand)
+{
+    // one major tick fits the length, so the raw step is the whole span
+    struct Case
+    {
+        double span;
+        bool time;
+        double majorStep;
+        int subdivisions;
+    };
+    const Case cases[] = {
+        { 1.49, false, 1, 4 },
+        { 1.5, false, 2, 4 },
+        { 2.49, false, 2, 4 },
+        { 2.5, false, 5, 5 },
+        { 7.49, false, 5, 5 },
+        { 7.5, false, 10, 4 },
+        { 9.9, false, 10, 4 },
+        { 0.08, false, 0.1, 4 },
+        { 800, false, 1000, 4 },
+        { 1000, true, 1500, 5 },
+        { 2249, true, 1500, 5 },
+        { 2250, true, 3000, 5 },
+        { 4999, true, 3000, 5 },
+        { 5000, true, 6000, 4 },
+        { 7499, true, 6000, 4 },
+        { 7500, true, 9000, 6 },
+        { 9999, true, 9000, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "span " << c.span << (c.time ? " time" : ""));
+        AxisTickGen gen;
+        gen.setMinMajorSpacing(40);
+        gen.setMinTimeMajorSpacing(60);
+        gen.setup(0, c.span, c.time ? 60 : 40, nullptr, c.time, true, false);
+        EXPECT_DOUBLE_EQ(gen.majorStep(), c.majorStep);
+        EXPECT_EQ(gen.subdivisions(), c.subdivisions);
+        EXPECT_DOUBLE_EQ(gen.minorStep(), c.majorStep / c.subdivisions);
+        EXPECT_EQ(gen.majorCount(), static_cast<int>(c.span / c.majorStep));
+        EXPECT_DOUBLE_EQ(gen.value(gen.firstMajorIndex() + gen.subdivisions()), c.majorStep);
+    }
+}
+
 TEST(AxisTickGen, LogarithmicTicksFillEachDecadeLinearly)
 {
     AxisTickGen gen;
