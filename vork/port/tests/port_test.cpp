@@ -88,6 +88,42 @@ TEST(PortBase, ReadAppendKeepsOnlyWhatCameBeforeAFailure)
     EXPECT_EQ(array, (std::vector<std::uint8_t> { 7, 1, 2, 3 }));
 }
 
+TEST(PortBase, ReadAppendCallsReadOnlyUntilTheCountIsIn)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t count;
+        std::deque<std::vector<std::uint8_t>> chunks;
+        vork::PortStatus status;
+        std::vector<std::uint8_t> appended;
+        int reads;
+    };
+    const Case cases[] = {
+        // nothing to read: no call, so a port that would time out is not asked
+        { "zero_bytes", 0, {}, 0, {}, 0 },
+        { "zero_bytes_with_data_waiting", 0, { { 1, 2 } }, 0, {}, 0 },
+        { "one_byte", 1, { { 4 } }, 0, { 4 }, 1 },
+        { "exact_chunk", 3, { { 1, 2, 3 }, { 9 } }, 0, { 1, 2, 3 }, 1 },
+        { "chunk_larger_than_count", 2, { { 1, 2, 3 } }, 0, { 1, 2 }, 1 },
+        { "two_chunks_fill_it", 4, { { 1 }, { 2, 3, 4 }, { 9 } }, 0, { 1, 2, 3, 4 }, 2 },
+        { "empty_chunk_then_data", 2, { {}, { 5, 6 } }, 0, { 5, 6 }, 2 },
+        { "times_out_short", 3, { { 1 } }, vork::PortTimeout, { 1 }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+        port->chunks = c.chunks;
+        std::vector<std::uint8_t> array { 8 };
+        vork::PortCanRunCheckerAlways always;
+        EXPECT_EQ(port->readAppend(array, c.count, always), c.status);
+        std::vector<std::uint8_t> expected { 8 };
+        expected.insert(expected.end(), c.appended.begin(), c.appended.end());
+        EXPECT_EQ(array, expected);
+        EXPECT_EQ(port->reads, c.reads);
+    }
+}
+
 TEST(PortBase, ReadAppendStopsWhenTheCheckerSaysSo)
 {
     vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
