@@ -50,6 +50,7 @@ TEST_P(AxisLayout, MatchesExpectedSteps)
     EXPECT_EQ(gen.tickCount(), c.tickCount);
     EXPECT_EQ(gen.firstMajorIndex(), c.firstMajor);
     EXPECT_EQ(gen.decimals(), c.decimals);
+    EXPECT_EQ(gen.labelStride(), 1); // nothing measured: every major tick is labelled
     // majors sit on multiples of the major step and no tick lies outside the range
     if (!c.log) {
         EXPECT_NEAR(gen.firstTick(), c.firstTick, 1e-12);
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AxisLayout,
         LayoutCase { "two_hours_time_on_600", 0, 7200, 600, true, false, 600, 4, 150, 49, 0, 0, 0 },
         LayoutCase { "short_time_uses_number_steps", 0, 300, 600, true, false, 50, 5, 10, 31, 0, 0, 0 },
         LayoutCase { "late_start_time_steps", 3600, 3660, 600, true, false, 6, 4, 1.5, 41, 0, 0, 3600 },
+        LayoutCase { "time_step_with_a_half", 3600, 3615, 600, true, false, 1.5, 5, 0.3, 51, 0, 1, 3600 },
         LayoutCase { "offset_start", 1.25, 3.25, 80, false, false, 1, 4, 0.25, 9, 3, 0, 1.25 },
         LayoutCase { "start_between_minors", 0.52, 1.52, 400, false, false, 0.1, 4, 0.025, 40, 3, 1, 0.525 },
         LayoutCase { "negative_start", -1.3, 5, 400, false, false, 0.5, 5, 0.1, 64, 3, 1, -1.3 },
@@ -172,6 +174,7 @@ TEST(AxisTickGen, RangeWithoutWidthGivesNoTicks)
         gen.setup(c.start, c.end, 400, nullptr, false, true, c.log);
         EXPECT_EQ(gen.tickCount(), 0);
         EXPECT_EQ(gen.majorCount(), 0);
+        EXPECT_EQ(gen.labelStride(), 1);
         bool minor, labelled;
         int pos;
         EXPECT_FALSE(gen.nextTick(minor, labelled, pos));
