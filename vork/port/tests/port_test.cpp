@@ -156,6 +156,42 @@ TEST(MonitoredPort, ReportsTransfersAndFailuresToTheSink)
     EXPECT_EQ(sink->bytes[2], "note");
 }
 
+TEST(MonitoredPort, RecordKindsOfEachReport)
+{
+    struct Case
+    {
+        const char* name;
+        int direction; // -1: a text note
+        vork::PortStatus status;
+        int flag;
+        int kind;
+        int subKind;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "written", 0, 0, 0, 1, 0, "abc" },
+        { "read", 1, 0, 0, 2, 0, "abc" },
+        { "write_failed", 0, vork::PortIoError, 0, 7, 3, "ERROR" },
+        { "read_failed", 1, vork::PortTimeout, 0, 8, 3, "ERROR" },
+        { "note", -1, 0, 0, 3, 3, "a note" },
+        { "flagged_note", -1, 0, 1, 5, 3, "a note" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+        auto sink = std::make_shared<RecordingSink>();
+        port->setSink(sink);
+        if (c.direction < 0)
+            port->reportText("a note", c.flag);
+        else
+            port->report(c.direction, "abc", 3, c.status);
+        ASSERT_EQ(sink->records.size(), 1u);
+        EXPECT_EQ(sink->records[0].kind, c.kind);
+        EXPECT_EQ(sink->records[0].subKind, c.subKind);
+        EXPECT_EQ(sink->bytes[0], c.bytes);
+    }
+}
+
 // Local milliseconds since midnight, read here apart from the port's own clock.
 std::int64_t localMillisNow()
 {
