@@ -83,6 +83,8 @@ TEST(GridKbdFind, PrefixGrowsUntilThePauseSinceTheLastMatch)
     const Step steps[] = {
         { 'B', 10000, 1, "B" }, { 'R', 10300, 2, "BR" }, { 'X', 10800, 2, "BRX" }, { 'A', 11300, 2, "BRXA" },
         { 'C', 11900, 3, "C" }, // 1600 ms after the last match: a new text
+        { 'H', 13400, 3, "CH" }, // exactly the timeout: the text goes on
+        { 'A', 14901, 0, "A" }, // one past it: a new text
     };
     FindFixture f;
     f.selectRow(0);
