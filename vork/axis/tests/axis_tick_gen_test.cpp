@@ -175,6 +175,7 @@ TEST(AxisTickGen, RangeWithoutWidthGivesNoTicks)
         EXPECT_EQ(gen.tickCount(), 0);
         EXPECT_EQ(gen.majorCount(), 0);
         EXPECT_EQ(gen.labelStride(), 1);
+        EXPECT_EQ(gen.position(0), 0);
         bool minor, labelled;
         int pos;
         EXPECT_FALSE(gen.nextTick(minor, labelled, pos));
