@@ -50,6 +50,7 @@ TEST_P(AxisLayout, MatchesExpectedSteps)
     EXPECT_EQ(gen.tickCount(), c.tickCount);
     EXPECT_EQ(gen.firstMajorIndex(), c.firstMajor);
     EXPECT_EQ(gen.decimals(), c.decimals);
+    EXPECT_EQ(gen.labelStride(), 1); // nothing measured: every major tick is labelled
     // majors sit on multiples of the major step and no tick lies outside the range
     if (!c.log) {
         EXPECT_NEAR(gen.firstTick(), c.firstTick, 1e-12);
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AxisLayout,
         LayoutCase { "two_hours_time_on_600", 0, 7200, 600, true, false, 600, 4, 150, 49, 0, 0, 0 },
         LayoutCase { "short_time_uses_number_steps", 0, 300, 600, true, false, 50, 5, 10, 31, 0, 0, 0 },
         LayoutCase { "late_start_time_steps", 3600, 3660, 600, true, false, 6, 4, 1.5, 41, 0, 0, 3600 },
+        LayoutCase { "time_step_with_a_half", 3600, 3615, 600, true, false, 1.5, 5, 0.3, 51, 0, 1, 3600 },
         LayoutCase { "offset_start", 1.25, 3.25, 80, false, false, 1, 4, 0.25, 9, 3, 0, 1.25 },
         LayoutCase { "start_between_minors", 0.52, 1.52, 400, false, false, 0.1, 4, 0.025, 40, 3, 1, 0.525 },
         LayoutCase { "negative_start", -1.3, 5, 400, false, false, 0.5, 5, 0.1, 64, 3, 1, -1.3 },
@@ -79,6 +81,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, AxisLayout,
         LayoutCase { "log_below_one", 0.01, 10, 400, false, true, 10, 10, 1, 51, 10, 2, 0 },
         LayoutCase { "log_less_than_a_decade", 1, 5, 400, false, true, 10, 10, 1, 21, 10, 0, 0 }),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(AxisTickGen, TidyStepForEachMantissaBand)
+{
+    // one major tick fits the length, so the raw step is the whole span
+    struct Case
+    {
+        double span;
+        bool time;
+        double majorStep;
+        int subdivisions;
+    };
+    const Case cases[] = {
+        { 1.49, false, 1, 4 },
+        { 1.5, false, 2, 4 },
+        { 2.49, false, 2, 4 },
+        { 2.5, false, 5, 5 },
+        { 7.49, false, 5, 5 },
+        { 7.5, false, 10, 4 },
+        { 9.9, false, 10, 4 },
+        { 0.08, false, 0.1, 4 },
+        { 800, false, 1000, 4 },
+        { 1000, true, 1500, 5 },
+        { 2249, true, 1500, 5 },
+        { 2250, true, 3000, 5 },
+        { 4999, true, 3000, 5 },
+        { 5000, true, 6000, 4 },
+        { 7499, true, 6000, 4 },
+        { 7500, true, 9000, 6 },
+        { 9999, true, 9000, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "span " << c.span << (c.time ? " time" : ""));
+        AxisTickGen gen;
+        gen.setMinMajorSpacing(40);
+        gen.setMinTimeMajorSpacing(60);
+        gen.setup(0, c.span, c.time ? 60 : 40, nullptr, c.time, true, false);
+        EXPECT_DOUBLE_EQ(gen.majorStep(), c.majorStep);
+        EXPECT_EQ(gen.subdivisions(), c.subdivisions);
+        EXPECT_DOUBLE_EQ(gen.minorStep(), c.majorStep / c.subdivisions);
+        EXPECT_EQ(gen.majorCount(), static_cast<int>(c.span / c.majorStep));
+        EXPECT_DOUBLE_EQ(gen.value(gen.firstMajorIndex() + gen.subdivisions()), c.majorStep);
+    }
+}
 
 TEST(AxisTickGen, LogarithmicTicksFillEachDecadeLinearly)
 {
@@ -129,6 +174,8 @@ TEST(AxisTickGen, RangeWithoutWidthGivesNoTicks)
         gen.setup(c.start, c.end, 400, nullptr, false, true, c.log);
         EXPECT_EQ(gen.tickCount(), 0);
         EXPECT_EQ(gen.majorCount(), 0);
+        EXPECT_EQ(gen.labelStride(), 1);
+        EXPECT_EQ(gen.position(0), 0);
         bool minor, labelled;
         int pos;
         EXPECT_FALSE(gen.nextTick(minor, labelled, pos));

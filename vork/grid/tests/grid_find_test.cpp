@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -80,6 +83,8 @@ TEST(GridKbdFind, PrefixGrowsUntilThePauseSinceTheLastMatch)
     const Step steps[] = {
         { 'B', 10000, 1, "B" }, { 'R', 10300, 2, "BR" }, { 'X', 10800, 2, "BRX" }, { 'A', 11300, 2, "BRXA" },
         { 'C', 11900, 3, "C" }, // 1600 ms after the last match: a new text
+        { 'H', 13400, 3, "CH" }, // exactly the timeout: the text goes on
+        { 'A', 14901, 0, "A" }, // one past it: a new text
     };
     FindFixture f;
     f.selectRow(0);
@@ -161,6 +166,57 @@ TEST(GridKbdFind, OtherKeysPassAndOddCases)
     // a dead grid finds nothing
     f.finder.attach(nullptr);
     EXPECT_FALSE(f.finder.find(String("A")));
+}
+
+TEST(GridKbdFind, KeyCodesOutsideTheCharacterRangeAreNotTyped)
+{
+    // a UTF-8 character table, where a lookup past its end can read as printable
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = was ? was : "C";
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    struct Restore
+    {
+        std::string name;
+        ~Restore() { std::setlocale(LC_CTYPE, name.c_str()); }
+    } restore { previous };
+
+    FindFixture f;
+    f.selectRow(0);
+    struct Case
+    {
+        int code;
+        bool typed;
+    };
+    const Case cases[] = {
+        { 31, false },
+        { '~', true },
+        { 127, false },
+        { 256, false },
+        { WXK_START, false },
+        { WXK_F1, false },
+        { WXK_F24, false },
+        { WXK_NUMPAD0, false },
+        { WXK_LAUNCH_APP2, false },
+        { 510, false },
+        { 511, false },
+        { 1000, false },
+        { -1, false },
+        { -100, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.code);
+        const String before = f.finder.prefix();
+        EXPECT_EQ(f.key(c.code, 1000), !c.typed);
+        EXPECT_EQ(f.finder.prefix().length(), before.length() + (c.typed ? 1 : 0));
+        EXPECT_EQ(f.selectedRow(), 0);
+    }
+    // the text goes on from where the skipped keys left it
+    f.key('b', 300000);
+    f.key(WXK_F5, 300001);
+    f.key(510, 300002);
+    f.key('r', 300003);
+    EXPECT_EQ(f.finder.prefix(), String("br"));
+    EXPECT_EQ(f.selectedRow(), 2);
 }
 
 TEST(GridKbdFind, TypingOnTheViewport)

@@ -88,6 +88,42 @@ TEST(PortBase, ReadAppendKeepsOnlyWhatCameBeforeAFailure)
     EXPECT_EQ(array, (std::vector<std::uint8_t> { 7, 1, 2, 3 }));
 }
 
+TEST(PortBase, ReadAppendCallsReadOnlyUntilTheCountIsIn)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t count;
+        std::deque<std::vector<std::uint8_t>> chunks;
+        vork::PortStatus status;
+        std::vector<std::uint8_t> appended;
+        int reads;
+    };
+    const Case cases[] = {
+        // nothing to read: no call, so a port that would time out is not asked
+        { "zero_bytes", 0, {}, 0, {}, 0 },
+        { "zero_bytes_with_data_waiting", 0, { { 1, 2 } }, 0, {}, 0 },
+        { "one_byte", 1, { { 4 } }, 0, { 4 }, 1 },
+        { "exact_chunk", 3, { { 1, 2, 3 }, { 9 } }, 0, { 1, 2, 3 }, 1 },
+        { "chunk_larger_than_count", 2, { { 1, 2, 3 } }, 0, { 1, 2 }, 1 },
+        { "two_chunks_fill_it", 4, { { 1 }, { 2, 3, 4 }, { 9 } }, 0, { 1, 2, 3, 4 }, 2 },
+        { "empty_chunk_then_data", 2, { {}, { 5, 6 } }, 0, { 5, 6 }, 2 },
+        { "times_out_short", 3, { { 1 } }, vork::PortTimeout, { 1 }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+        port->chunks = c.chunks;
+        std::vector<std::uint8_t> array { 8 };
+        vork::PortCanRunCheckerAlways always;
+        EXPECT_EQ(port->readAppend(array, c.count, always), c.status);
+        std::vector<std::uint8_t> expected { 8 };
+        expected.insert(expected.end(), c.appended.begin(), c.appended.end());
+        EXPECT_EQ(array, expected);
+        EXPECT_EQ(port->reads, c.reads);
+    }
+}
+
 TEST(PortBase, ReadAppendStopsWhenTheCheckerSaysSo)
 {
     vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
@@ -118,6 +154,42 @@ TEST(MonitoredPort, ReportsTransfersAndFailuresToTheSink)
     EXPECT_EQ(sink->bytes[1], "ERROR");
     EXPECT_EQ(sink->records[2].kind, 5);
     EXPECT_EQ(sink->bytes[2], "note");
+}
+
+TEST(MonitoredPort, RecordKindsOfEachReport)
+{
+    struct Case
+    {
+        const char* name;
+        int direction; // -1: a text note
+        vork::PortStatus status;
+        int flag;
+        int kind;
+        int subKind;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "written", 0, 0, 0, 1, 0, "abc" },
+        { "read", 1, 0, 0, 2, 0, "abc" },
+        { "write_failed", 0, vork::PortIoError, 0, 7, 3, "ERROR" },
+        { "read_failed", 1, vork::PortTimeout, 0, 8, 3, "ERROR" },
+        { "note", -1, 0, 0, 3, 3, "a note" },
+        { "flagged_note", -1, 0, 1, 5, 3, "a note" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RefCountedGuardedPtr<ScriptedPort> port(new ScriptedPort);
+        auto sink = std::make_shared<RecordingSink>();
+        port->setSink(sink);
+        if (c.direction < 0)
+            port->reportText("a note", c.flag);
+        else
+            port->report(c.direction, "abc", 3, c.status);
+        ASSERT_EQ(sink->records.size(), 1u);
+        EXPECT_EQ(sink->records[0].kind, c.kind);
+        EXPECT_EQ(sink->records[0].subKind, c.subKind);
+        EXPECT_EQ(sink->bytes[0], c.bytes);
+    }
 }
 
 // Local milliseconds since midnight, read here apart from the port's own clock.
