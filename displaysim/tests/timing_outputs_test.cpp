@@ -864,6 +864,25 @@ TEST_F(TimingTest, TimeEventsSetTheClock)
     EXPECT_EQ(clock.shownTime.seconds, 1) << "the seconds are zeroed, then the next one starts";
 }
 
+TEST_F(TimingTest, ATimeOutputNobodyReadsYetIsToldByTheClockEveryFiftyMs)
+{
+    // Its starting rate is 10: the clock's timed pass (every 5 ms) calls it on every tenth step.
+    Rig<TimeOutput> time;
+    ASSERT_TRUE(time.out->start());
+    std::vector<std::uint32_t> told;
+    std::uint32_t last = time.out->stamp();
+    for (int step = 0; step < 60; ++step) {
+        run(5);
+        if (time.out->stamp() != last) {
+            last = time.out->stamp();
+            told.push_back(last);
+        }
+    }
+    ASSERT_GE(told.size(), 5u);
+    for (std::size_t i = 1; i < told.size(); ++i)
+        EXPECT_EQ(told[i] - told[i - 1], 50u) << "call " << i;
+}
+
 TEST_F(TimingTest, APersistentStopwatchKeepsItsStateAndTimeOverARestart)
 {
     const std::uint32_t slot = framLayout().persistentLimit - 64;

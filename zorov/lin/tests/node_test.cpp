@@ -274,6 +274,10 @@ TEST_F(LinNodeTest, ResponseErrorAndFaultStateSignals)
     slave->RemoveFaultStateSignal(wide);
     slave->RemoveFaultStateSignal(nullptr);
     EXPECT_EQ(slave->GetFaultStateSignalCount(), 1u);
+    // A signal no longer in the list: nothing to remove, the rest stays.
+    slave->RemoveFaultStateSignal(wide);
+    ASSERT_EQ(slave->GetFaultStateSignalCount(), 1u);
+    EXPECT_EQ(slave->GetFaultStateSignal(0), bit);
     slave->ClearFaultStateSignals();
     EXPECT_EQ(slave->GetFaultStateSignalCount(), 0u);
 }
