@@ -557,16 +557,21 @@ TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
         { "retry", platform::ui::MB_RETRYCANCEL | platform::ui::MB_ICONWARNING, platform::ui::IDRETRY,
             platform::ui::IDRETRY },
         { "escape on a lone OK", platform::ui::MB_OK, 0, platform::ui::IDOK },
+        { "second default", platform::ui::MB_YESNOCANCEL | platform::ui::MB_DEFBUTTON2, platform::ui::IDYES,
+            platform::ui::IDYES },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto app = std::make_unique<CWinApp>();
         app->InstallMessageBoxes();
         std::vector<int> ids;
+        int defaultButton = 0;
         vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
             for (wxWindow* child : dialog->GetChildren())
                 if (dynamic_cast<wxButton*>(child))
                     ids.push_back(child->GetId());
+            if (wxWindow* item = dialog->GetDefaultItem())
+                defaultButton = item->GetId();
             if (c.click)
                 vork::gui::wx::testing::clickButton(dialog, c.click);
             else
@@ -574,6 +579,7 @@ TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
         });
         EXPECT_EQ(platform::ui::messageBox("Question?", "Box", c.style), c.answer);
         EXPECT_EQ(ids, platform::ui::buttonsOf(c.style));
+        EXPECT_EQ(defaultButton, platform::ui::defaultAnswer(c.style)) << "the button Enter presses";
         app.reset();
     }
     // Without the application the headless default answers again.
