@@ -295,6 +295,41 @@ TEST_F(Pictures, ASelectorShowsThePictureOfTheTruncatedValue)
     EXPECT_EQ(self.get(), nullptr) << "the pointer reads as none once the selector is gone";
 }
 
+TEST_F(Pictures, ASelectorsEntriesAloneCountForTheSoleAndTheFirstPicture)
+{
+    // picture i is (i + 2) x (i + 1); index 3 lies past the three entries of each selector
+    std::vector<vork::GuardedPtr<GraphicSource>> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back(add(("/p/entry" + std::to_string(i) + ".png").c_str(),
+            filled(i + 2, i + 1, static_cast<unsigned char>(i), 0, 0)));
+    struct Case
+    {
+        const char* name;
+        std::vector<int> pictured;
+        int asked;
+        bool sole;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        { "the middle entry alone", { 1 }, 1, true, { 3, 2 } },
+        { "an entry without one beside the only one", { 1 }, 0, false, { 3, 2 } },
+        { "the last entry alone", { 2 }, 2, true, { 4, 3 } },
+        { "the first of two", { 0, 2 }, 0, false, { 2, 1 } },
+        { "the second of two", { 0, 2 }, 2, false, { 2, 1 } },
+        { "a picture kept past the last entry belongs to none", { 0, 3 }, 0, true, { 2, 1 } },
+        { "only past the last entry", { 3 }, 0, false, { 0, 0 } },
+        { "no pictures", {}, 1, false, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = selector({ 0, 1, 2 });
+        for (int i : c.pictured)
+            input->setGraphicAt(i, pictures[static_cast<std::size_t>(i)]->graphicAt(0));
+        EXPECT_EQ(input->noOtherGraphic(c.asked), c.sole);
+        EXPECT_EQ(input->requiredSize(), c.size);
+    }
+}
+
 TEST_F(Pictures, ASelectorWhoseChannelWentTakesNoPicture)
 {
     auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
