@@ -383,6 +383,47 @@ TEST_F(Pictures, ARemovedSelectorHasNoOwnSensor)
     EXPECT_FALSE(GraphicSourceInput(nullptr).ownSensorItem());
 }
 
+TEST_F(Pictures, SourcesOverNoItemAnswerEmptyAndClearTheGaugesKeys)
+{
+    GraphicSourceFile file(nullptr);
+    EXPECT_FALSE(file.graphicAt(0).get()) << "reading the picture refreshes the path";
+    file.refresh();
+    EXPECT_EQ(U(file.fullName()), "");
+    EXPECT_FALSE(file.setupItem());
+
+    auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
+    auto input = selector({ 0, 1 });
+    GraphicSourceInput none(nullptr);
+    SetupUndoScope scope(*setup, vork::String("gauge"));
+    SetupItemPtr gauge = setup->setupItem()->insertChild(TID_GAUGE, -1);
+    for (GraphicSource* before : { static_cast<GraphicSource*>(pic.get()), static_cast<GraphicSource*>(input.get()) }) {
+        SCOPED_TRACE(U(before->name()));
+        before->storeReference(gauge);
+        ASSERT_TRUE(gauge->hasReference(69) || gauge->hasReference(1));
+        none.storeReference(gauge);
+        EXPECT_FALSE(gauge->hasReference(69));
+        EXPECT_FALSE(gauge->hasReference(1));
+    }
+    EXPECT_FALSE(none.ownSensorItem());
+    EXPECT_EQ(none.graphicCount(), 0);
+}
+
+TEST_F(Pictures, ASelectorThatNoChannelStandsForKeepsItsSensor)
+{
+    SetupItemPtr owner, sensor;
+    {
+        SetupUndoScope scope(*setup, vork::String("selector"));
+        owner = setup->setupItem()->insertChild(TID_GAUGE, -1);
+        sensor = setup->setupItem()->insertChild(TID_BITMAP_SEL, -1);
+        sensor->insertUtf16(VID_NAME, vork::String("Loose sensor"));
+        owner->createReference(65, VID_NAME, sensor.get());
+    }
+    GraphicSourceInput input(owner);
+    ASSERT_EQ(input.sensorItem().get(), sensor.get());
+    SetupUndoScope scope(*setup, vork::String("own"));
+    EXPECT_EQ(input.ownSensorItem().get(), sensor.get());
+}
+
 TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
 {
     auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
