@@ -327,6 +327,10 @@ TEST_F(Pictures, ASelectorsEntriesAloneCountForTheSoleAndTheFirstPicture)
             input->setGraphicAt(i, pictures[static_cast<std::size_t>(i)]->graphicAt(0));
         EXPECT_EQ(input->noOtherGraphic(c.asked), c.sole);
         EXPECT_EQ(input->requiredSize(), c.size);
+        // the next case's selector names its sensor alike: this one goes first
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        input->sensorItem()->remove();
+        input->setupItem()->remove();
     }
 }
 
@@ -422,6 +426,38 @@ TEST_F(Pictures, ASelectorThatNoChannelStandsForKeepsItsSensor)
     ASSERT_EQ(input.sensorItem().get(), sensor.get());
     SetupUndoScope scope(*setup, vork::String("own"));
     EXPECT_EQ(input.ownSensorItem().get(), sensor.get());
+}
+
+TEST_F(Pictures, AnAppendedEntryTakesZeroAsOneOfTheFirstTwoElseOneMoreThanTheLast)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double appended;
+    };
+    const Case cases[] = {
+        { "the first entry", {}, 0.0 },
+        { "the second entry", { 7.0 }, 0.0 },
+        { "the third after two zeros", { 0.0, 0.0 }, 1.0 },
+        { "after 3 and 9", { 3.0, 9.0 }, 10.0 },
+        { "after a negative last value", { -2.5, 4.0, -1.5 }, -0.5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = selector(c.values);
+        const int before = static_cast<int>(c.values.size());
+        ASSERT_EQ(input->graphicCount(), before);
+        SetupUndoScope scope(*setup, vork::String("append"));
+        input->appendEntry();
+        ASSERT_EQ(input->graphicCount(), before + 1);
+        EXPECT_EQ(input->channelValueAt(before), c.appended);
+        for (int i = 0; i < before; ++i)
+            EXPECT_EQ(input->channelValueAt(i), c.values[static_cast<std::size_t>(i)]) << "entry " << i << " stays";
+        // the next case's selector names its sensor alike: this one goes first
+        input->sensorItem()->remove();
+        input->setupItem()->remove();
+    }
 }
 
 TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
