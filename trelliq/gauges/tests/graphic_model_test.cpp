@@ -295,6 +295,45 @@ TEST_F(Pictures, ASelectorShowsThePictureOfTheTruncatedValue)
     EXPECT_EQ(self.get(), nullptr) << "the pointer reads as none once the selector is gone";
 }
 
+TEST_F(Pictures, ASelectorsEntriesAloneCountForTheSoleAndTheFirstPicture)
+{
+    // picture i is (i + 2) x (i + 1); index 3 lies past the three entries of each selector
+    std::vector<vork::GuardedPtr<GraphicSource>> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back(add(("/p/entry" + std::to_string(i) + ".png").c_str(),
+            filled(i + 2, i + 1, static_cast<unsigned char>(i), 0, 0)));
+    struct Case
+    {
+        const char* name;
+        std::vector<int> pictured;
+        int asked;
+        bool sole;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        { "the middle entry alone", { 1 }, 1, true, { 3, 2 } },
+        { "an entry without one beside the only one", { 1 }, 0, false, { 3, 2 } },
+        { "the last entry alone", { 2 }, 2, true, { 4, 3 } },
+        { "the first of two", { 0, 2 }, 0, false, { 2, 1 } },
+        { "the second of two", { 0, 2 }, 2, false, { 2, 1 } },
+        { "a picture kept past the last entry belongs to none", { 0, 3 }, 0, true, { 2, 1 } },
+        { "only past the last entry", { 3 }, 0, false, { 0, 0 } },
+        { "no pictures", {}, 1, false, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = selector({ 0, 1, 2 });
+        for (int i : c.pictured)
+            input->setGraphicAt(i, pictures[static_cast<std::size_t>(i)]->graphicAt(0));
+        EXPECT_EQ(input->noOtherGraphic(c.asked), c.sole);
+        EXPECT_EQ(input->requiredSize(), c.size);
+        // the next case's selector names its sensor alike: this one goes first
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        input->sensorItem()->remove();
+        input->setupItem()->remove();
+    }
+}
+
 TEST_F(Pictures, ASelectorWhoseChannelWentTakesNoPicture)
 {
     auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
@@ -346,6 +385,79 @@ TEST_F(Pictures, ARemovedSelectorHasNoOwnSensor)
     }
     EXPECT_FALSE(input->ownSensorItem());
     EXPECT_FALSE(GraphicSourceInput(nullptr).ownSensorItem());
+}
+
+TEST_F(Pictures, SourcesOverNoItemAnswerEmptyAndClearTheGaugesKeys)
+{
+    GraphicSourceFile file(nullptr);
+    EXPECT_FALSE(file.graphicAt(0).get()) << "reading the picture refreshes the path";
+    file.refresh();
+    EXPECT_EQ(U(file.fullName()), "");
+    EXPECT_FALSE(file.setupItem());
+
+    auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
+    auto input = selector({ 0, 1 });
+    GraphicSourceInput none(nullptr);
+    SetupUndoScope scope(*setup, vork::String("gauge"));
+    SetupItemPtr gauge = setup->setupItem()->insertChild(TID_GAUGE, -1);
+    for (GraphicSource* before : { static_cast<GraphicSource*>(pic.get()), static_cast<GraphicSource*>(input.get()) }) {
+        SCOPED_TRACE(U(before->name()));
+        before->storeReference(gauge);
+        ASSERT_TRUE(gauge->hasReference(69) || gauge->hasReference(1));
+        none.storeReference(gauge);
+        EXPECT_FALSE(gauge->hasReference(69));
+        EXPECT_FALSE(gauge->hasReference(1));
+    }
+    EXPECT_FALSE(none.ownSensorItem());
+    EXPECT_EQ(none.graphicCount(), 0);
+}
+
+TEST_F(Pictures, ASelectorThatNoChannelStandsForKeepsItsSensor)
+{
+    SetupItemPtr owner, sensor;
+    {
+        SetupUndoScope scope(*setup, vork::String("selector"));
+        owner = setup->setupItem()->insertChild(TID_GAUGE, -1);
+        sensor = setup->setupItem()->insertChild(TID_BITMAP_SEL, -1);
+        sensor->insertUtf16(VID_NAME, vork::String("Loose sensor"));
+        owner->createReference(65, VID_NAME, sensor.get());
+    }
+    GraphicSourceInput input(owner);
+    ASSERT_EQ(input.sensorItem().get(), sensor.get());
+    SetupUndoScope scope(*setup, vork::String("own"));
+    EXPECT_EQ(input.ownSensorItem().get(), sensor.get());
+}
+
+TEST_F(Pictures, AnAppendedEntryTakesZeroAsOneOfTheFirstTwoElseOneMoreThanTheLast)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double appended;
+    };
+    const Case cases[] = {
+        { "the first entry", {}, 0.0 },
+        { "the second entry", { 7.0 }, 0.0 },
+        { "the third after two zeros", { 0.0, 0.0 }, 1.0 },
+        { "after 3 and 9", { 3.0, 9.0 }, 10.0 },
+        { "after a negative last value", { -2.5, 4.0, -1.5 }, -0.5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = selector(c.values);
+        const int before = static_cast<int>(c.values.size());
+        ASSERT_EQ(input->graphicCount(), before);
+        SetupUndoScope scope(*setup, vork::String("append"));
+        input->appendEntry();
+        ASSERT_EQ(input->graphicCount(), before + 1);
+        EXPECT_EQ(input->channelValueAt(before), c.appended);
+        for (int i = 0; i < before; ++i)
+            EXPECT_EQ(input->channelValueAt(i), c.values[static_cast<std::size_t>(i)]) << "entry " << i << " stays";
+        // the next case's selector names its sensor alike: this one goes first
+        input->sensorItem()->remove();
+        input->setupItem()->remove();
+    }
 }
 
 TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)

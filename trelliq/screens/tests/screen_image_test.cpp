@@ -8,6 +8,7 @@
 
 #include "../../gauges/tests/gauge_test_helpers.h"
 #include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/screen.h"
 
 namespace {
@@ -81,6 +82,33 @@ TEST_F(ScreenImageTest, DrawsThePageOverTheWholeImage)
     EXPECT_EQ(at(10, 10), (Rgb { 255, 0, 0 }));
     EXPECT_EQ(at(29, 29), (Rgb { 255, 0, 0 }));
     EXPECT_EQ(at(30, 30), (Rgb { 0, 0, 0 })) << "beside the gauge the screen colour shows";
+}
+
+TEST_F(ScreenImageTest, AScreenWithoutWidthOrHeightGetsOnePixelThere)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t width, height;
+        wxSize size;
+    };
+    const Case cases[] = {
+        { "no size at all", 0, 0, wxSize(1, 1) },
+        { "no width", 0, 48, wxSize(1, 48) },
+        { "no height", 64, 0, wxSize(64, 1) },
+        { "a negative width", -5, 3, wxSize(1, 3) },
+        { "one by one", 1, 1, wxSize(1, 1) },
+    };
+    // the display record is the setup's own (not const), so a test may give it any size
+    auto& display = const_cast<DisplayModelInfo&>(p.setup().displayModel());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        display.width = c.width;
+        display.height = c.height;
+        image.allocate(p.setup().screen());
+        EXPECT_EQ(image.bitmap().GetSize(), c.size);
+        EXPECT_EQ(image.target(), (GaugeRect { 0, 0, c.size.x, c.size.y }));
+    }
 }
 
 TEST_F(ScreenImageTest, TheScreenColourFillsTheBackground)

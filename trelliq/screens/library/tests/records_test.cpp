@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -387,6 +388,30 @@ TEST(FolderListing, ScreenFilesComeFirstWithTheirEndingInExactCase)
         out.push_back(vork::toUtf8(p));
     EXPECT_EQ(out, (std::vector<std::string> { "/f/a.vxscreen", "/f/c.vxscreen", "/f/B.qorvx7", "/f/d.qorvx7",
                        "/f/X.VXSCREEN" }));
+}
+
+// A folder may hold names that differ in case only: they tie under folding, and a sort of many of
+// them alone keeps every name once (a comparison that took a tie for "before" runs past the ends).
+TEST(FolderListing, ManyNamesEqualButForCaseAreEachKeptOnce)
+{
+    std::vector<std::string> spellings;
+    for (unsigned bits = 0; bits < 64; ++bits) {
+        std::string stem = "abcdef";
+        for (unsigned i = 0; i < stem.size(); ++i)
+            if (bits & (1u << i))
+                stem[i] = static_cast<char>(stem[i] - 'a' + 'A');
+        spellings.push_back("/f/" + stem + ".qorvx7");
+    }
+    std::vector<vork::String> paths;
+    for (const std::string& name : spellings)
+        paths.push_back(S(name.c_str()));
+    ScreenLibrarySourceDir::sortScreenFiles(paths);
+    std::vector<std::string> group;
+    for (const vork::String& p : paths)
+        group.push_back(vork::toUtf8(p));
+    std::sort(group.begin(), group.end());
+    std::sort(spellings.begin(), spellings.end());
+    EXPECT_EQ(group, spellings);
 }
 
 TEST(ScreenFiles, TheEndingIsCaseSensitive)
