@@ -292,6 +292,27 @@ TEST(LimitsService, ProgressIsTheShareOfSamplesReadSoFar)
     EXPECT_EQ(channel->reads, expected);
 }
 
+TEST(LimitsService, ProgressOfAScanWhoseLastWindowIsShortRoundsDown)
+{
+    // Reads of 512 samples, the last one shorter, then one at the end; each sees the share read
+    // before it in thousandths, rounded down (2048 of 3000 is 682.67: 682).
+    for (const std::int64_t count : { 1500, 3000, 5000 }) {
+        SCOPED_TRACE(count);
+        TaskProgressHandler registry;
+        LimitsService service(1, &registry);
+        Log log;
+        vork::RCPtr<ProgressRecordingChannel> channel(new ProgressRecordingChannel(log.source.get(), count, registry));
+        service.enqueue(channel.get());
+        ASSERT_TRUE(waitIdle(service));
+        std::vector<std::pair<std::uint64_t, std::int32_t>> expected;
+        const auto n = std::uint64_t(count);
+        for (std::uint64_t start = 0; start < n; start += 512)
+            expected.emplace_back(start, start < 1024 ? -1 : std::int32_t(start * 1000 / n));
+        expected.emplace_back(n, 1000);
+        EXPECT_EQ(channel->reads, expected);
+    }
+}
+
 TEST(LimitsService, EnqueueingAChannelBeingComputedCancelsAndRequeuesIt)
 {
     TaskProgressHandler registry;
