@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -290,6 +291,60 @@ TEST(LimitsService, ProgressIsTheShareOfSamplesReadSoFar)
     for (std::uint64_t start = 0; start <= 4096; start += 512)
         expected.emplace_back(start, start < 1024 ? -1 : std::int32_t(start * 1000 / 4096));
     EXPECT_EQ(channel->reads, expected);
+}
+
+TEST(LimitsService, ProgressOfAScanWhoseLastWindowIsShortRoundsDown)
+{
+    // Reads of 512 samples, the last one shorter, then one at the end; each sees the share read
+    // before it in thousandths, rounded down (2048 of 3000 is 682.67: 682).
+    for (const std::int64_t count : { 1500, 3000, 5000 }) {
+        SCOPED_TRACE(count);
+        TaskProgressHandler registry;
+        LimitsService service(1, &registry);
+        Log log;
+        vork::RCPtr<ProgressRecordingChannel> channel(new ProgressRecordingChannel(log.source.get(), count, registry));
+        service.enqueue(channel.get());
+        ASSERT_TRUE(waitIdle(service));
+        std::vector<std::pair<std::uint64_t, std::int32_t>> expected;
+        const auto n = std::uint64_t(count);
+        for (std::uint64_t start = 0; start < n; start += 512)
+            expected.emplace_back(start, start < 1024 ? -1 : std::int32_t(start * 1000 / n));
+        expected.emplace_back(n, 1000);
+        EXPECT_EQ(channel->reads, expected);
+    }
+}
+
+/// A gated channel that can be made to ask for validation while it is being scanned.
+class StaleningChannel : public GatedChannel
+{
+public:
+    using GatedChannel::GatedChannel;
+    bool needsValidation() override { return stale.load(); }
+    std::atomic<bool> stale { false };
+};
+
+TEST(LimitsService, AScanOfAChannelThatTurnsStalePublishesNoRange)
+{
+    // The channel asks for validation after the scan started: the scan stops at its first range,
+    // leaving the descriptor as it was, with no envelope swapped in.
+    TaskProgressHandler registry;
+    LimitsService service(1, &registry);
+    Log log;
+    vork::RCPtr<StaleningChannel> channel(new StaleningChannel(log.source.get(), 5000));
+    ASSERT_TRUE(channel->info()->hasFlag(LogChannelInfo::FlagAutoRange));
+    channel->close();
+    service.enqueue(channel.get());
+    ASSERT_TRUE(channel->waitForReader());
+    const std::uint32_t revision = channel->infoRevision();
+    const std::uint32_t generation = channel->envelopeGeneration();
+    channel->stale = true;
+    channel->open();
+    ASSERT_TRUE(waitIdle(service));
+    EXPECT_EQ(channel->infoRevision(), revision);
+    EXPECT_EQ(channel->info()->currentRange, (std::array<double, 2> { 0, 0 }));
+    EXPECT_EQ(channel->info()->finalRange, (std::array<double, 2> { 0, 0 }));
+    EXPECT_EQ(channel->envelopeGeneration(), generation);
+    EXPECT_TRUE(registry.tasks().empty());
 }
 
 TEST(LimitsService, EnqueueingAChannelBeingComputedCancelsAndRequeuesIt)

@@ -812,3 +812,43 @@ TEST(MemoryLogDataSource, RecordsAndDefinitionsByIndexUpToTheCounts)
     other->close();
     source->close();
 }
+
+TEST(MemoryLogDataSource, ReportedEndTimeIsTheSetOneOrElseTheLatestChannelEnd)
+{
+    // Channel ends: 2 samples of 1 ms end at 2 ms, 3 samples of 2 ms at 6 ms, samples at given
+    // times at the last one, 4.5 ms.
+    struct Case
+    {
+        const char* name;
+        std::int64_t set; ///< -2 leaves it unset
+        std::int64_t reported;
+    };
+    const Case cases[] = {
+        { "unset", -2, 6000 },
+        { "set negative", -1, 6000 },
+        { "set to zero", 0, 0 },
+        { "set before the channels end", 500, 500 },
+        { "set after them", 90000, 90000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+        source->addDoubles(S("a"), 1000, { 1.0, 2.0 });
+        source->addDoubles(S("b"), 2000, { 3.0, 4.0, 5.0 });
+        source->addDoubles(S("c"), -1, { 6.0, 7.0 }, { 100, 4500 });
+        if (c.set != -2)
+            source->setEndTime(c.set);
+        zdm::LogDataSourceInfo record;
+        source->info(record);
+        EXPECT_EQ(record.endTime, c.reported);
+    }
+    // Without any channel and no end set, the end is 0; times alone decide over a longer period.
+    vork::RCPtr<MemoryLogDataSource> empty(new MemoryLogDataSource);
+    zdm::LogDataSourceInfo record;
+    empty->info(record);
+    EXPECT_EQ(record.endTime, 0);
+    vork::RCPtr<MemoryLogDataSource> timed(new MemoryLogDataSource);
+    timed->addDoubles(S("t"), -1, { 1.0, 2.0, 3.0 }, { 0, 10, 7000 });
+    timed->info(record);
+    EXPECT_EQ(record.endTime, 7000);
+}

@@ -63,6 +63,9 @@ TEST(LookupTable, OneAxis)
         { "descending 12", &down, 12, 160 },
         { "descending 2", &down, 2, 20 },
         { "descending on an inner point", &down, 10, 100 },
+        { "ascending on an inner point", &up, 10, 100 },
+        { "descending on the first point", &down, 20, 400 },
+        { "descending on the last point", &down, 0, 0 },
         { "ascending 12", &up, 12, 160 },
         { "descending above the first", &down, 30, 400 },
         { "descending below the last", &down, -1, 0 },
@@ -159,6 +162,25 @@ TEST(LookupTable, LocatingOnAnAxis)
     const auto repeated = axis({ 0, 10, 10, 20 }, true, false).locate(15);
     EXPECT_EQ(repeated.index, 2u);
     EXPECT_DOUBLE_EQ(repeated.fraction, 0.5);
+    // On the outer end points of a flagged axis and past its far end: clamped there.
+    const struct
+    {
+        const char* name;
+        zdm::LookupTable::Axis a;
+        double x;
+        std::uint64_t index;
+    } ends[] = {
+        { "ascending, first point", axis({ 0, 10, 20 }, true, false), 0, 0 },
+        { "ascending, last point", axis({ 0, 10, 20 }, true, false), 20, 2 },
+        { "descending, first point", axis({ 20, 10, 0 }, false, true), 20, 0 },
+        { "descending, below the last point", axis({ 20, 10, 0 }, false, true), -5, 2 },
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        const zdm::LookupTable::Location at = e.a.locate(e.x);
+        EXPECT_EQ(at.index, e.index);
+        EXPECT_EQ(at.fraction, 0.0);
+    }
     // Without a direction flag nothing matches.
     EXPECT_EQ(axis({ 0, 10 }, false, false).locate(5).fraction, 0.0);
 }

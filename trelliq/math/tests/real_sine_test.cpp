@@ -136,4 +136,20 @@ TEST(RealSine, InPlaceAndInOtherRoundingModes)
     EXPECT_EQ(up, upExpected);
 }
 
+TEST(RealSine, WritesExactlyTheRequestedCountAroundEachBlockLength)
+{
+    // Lengths around the 32-value blocks; the input runs one value further and the slot after the
+    // last output holds a marker, so a result written past the end shows.
+    const double marker = -42.0;
+    for (std::size_t n = 0; n <= 70; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<double> x = uniform(-3.0, 3.0, n + 1, 11);
+        std::vector<double> out(n + 1, marker);
+        zdm::detail::sineOfReals(x.data(), out.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(out[i], std::sin(x[i])) << i;
+        EXPECT_EQ(out[n], marker);
+    }
+}
+
 } // namespace

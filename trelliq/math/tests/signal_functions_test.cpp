@@ -346,6 +346,25 @@ TEST(SignalFunctions, DeclickIf)
     // Samples between the first and the last one are drawn on the line between them.
     auto between = makeSource({ { "x", 1000, { 0, 50, 50, 30 } } });
     checkAll({ { L"declick_if('x', 'x' == 50)", { 0, 10, 20, 30 } } }, between.get());
+    // Evaluated again from the start, the line is drawn from the first sample anew, not from the
+    // sample before the last run of true conditions.
+    auto twice = makeSource({ { "x", 1000, { 0, 50, 50, 30, 50, 60 } } });
+    const std::vector<double> expected = { 0, 10, 20, 30, 45, 60 };
+    for (std::uint64_t block : { 64u, 2u }) {
+        SCOPED_TRACE(block);
+        auto p = prepared(L"declick_if('x', 'x' == 50)", builtInInfo(), { twice.get() });
+        MathVM vm;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            std::vector<double> out;
+            for (std::uint64_t first = 0; first < expected.size(); first += block) {
+                const zdm::MathFrame f = runBlock(*p, vm, std::min<std::uint64_t>(block, expected.size() - first), first);
+                for (std::uint64_t i = 0; i < f.count; ++i)
+                    out.push_back(realLane(f, i));
+            }
+            expectLanes(out, expected);
+        }
+    }
 }
 
 TEST(SignalFunctions, Filters)

@@ -104,6 +104,13 @@ TEST(SampleRate, EveryRateCodeBothWays)
         EXPECT_EQ(rate.period, milliseconds[code] * 1000);
         EXPECT_EQ(rate.rateCode(), code);
     }
+    // Codes past the table have no period.
+    for (const int code : { 17, 18, 254, 255 }) {
+        SCOPED_TRACE(code);
+        const zdm::SampleRate rate = zdm::SampleRate::fromRateCode(std::uint8_t(code));
+        EXPECT_EQ(rate.period, 0);
+        EXPECT_EQ(rate.raw, -2);
+    }
 }
 
 TEST_F(SampleRateStore, Loading)
