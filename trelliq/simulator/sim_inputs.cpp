@@ -36,18 +36,21 @@ bool sameMessage(const SimCanMessage& a, const SimCanMessage& b)
             && a.multiplexBitLength == b.multiplexBitLength);
 }
 
-std::uint64_t toWord(const std::uint8_t data[8])
+// The payload as a little-endian word and back.
+std::uint64_t toWord(const std::uint8_t (&data)[payloadBytes])
 {
     std::uint64_t w = 0;
-    for (int i = 7; i >= 0; --i)
-        w = w << 8 | data[i];
+    for (auto byte = std::rbegin(data); byte != std::rend(data); ++byte)
+        w = w << 8 | *byte;
     return w;
 }
 
-void fromWord(std::uint64_t w, std::uint8_t data[8])
+void fromWord(std::uint64_t w, std::uint8_t (&data)[payloadBytes])
 {
-    for (int i = 0; i < 8; ++i)
-        data[i] = static_cast<std::uint8_t>(w >> (8 * i));
+    for (std::uint8_t& byte : data) {
+        byte = static_cast<std::uint8_t>(w);
+        w >>= 8;
+    }
 }
 
 // The multiplexor value placed in its bits, as an unsigned little-endian field.
