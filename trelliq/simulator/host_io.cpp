@@ -7,6 +7,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace asio = boost::asio;
@@ -142,8 +143,7 @@ void HostIO::sendCanFrame(std::uint8_t port, std::uint8_t length, std::uint32_t 
     frame.frame.bus = port;
     frame.frame.length = length;
     frame.frame.id = id;
-    for (int i = 0; i < 8; ++i)
-        frame.frame.data[i] = data[i];
+    std::copy_n(data, sizeof frame.frame.data, frame.frame.data);
     send(msg::Type::CanFrame, [&](msg::Writer& w) { msg::writeBody(w, frame); });
 }
 

@@ -115,8 +115,10 @@ void ObdiiResponder::answerPid(std::uint8_t pid, const Entry& entry, std::uint32
             continue;
         signal.layout.insertValue(data, signal.layout.rawValue(setupChannel->computeValue()));
     }
-    for (int i = 0; i < 8; ++i)
-        answer.data[i] = static_cast<std::uint8_t>(data >> (8 * i));
+    for (std::uint8_t& byte : answer.data) {
+        byte = static_cast<std::uint8_t>(data);
+        data >>= 8;
+    }
     queue(answer);
 }
 

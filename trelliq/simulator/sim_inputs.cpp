@@ -12,8 +12,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+
+// A classic CAN frame's payload; every copy between frame buffers moves exactly this many bytes.
+constexpr std::size_t payloadBytes = sizeof(SimCanFrame::data);
+static_assert(sizeof(SimCanSlot::data) == payloadBytes && sizeof(CanFrameRecord::data) == payloadBytes);
+static_assert(sizeof(vork::CanPortFrame::data) >= payloadBytes);
 
 SetupChannel* liveSetupChannel(const vork::GuardedPtr<Channel>& channel)
 {
@@ -30,18 +36,21 @@ bool sameMessage(const SimCanMessage& a, const SimCanMessage& b)
             && a.multiplexBitLength == b.multiplexBitLength);
 }
 
-std::uint64_t toWord(const std::uint8_t data[8])
+// The payload as a little-endian word and back.
+std::uint64_t toWord(const std::uint8_t (&data)[payloadBytes])
 {
     std::uint64_t w = 0;
-    for (int i = 7; i >= 0; --i)
-        w = w << 8 | data[i];
+    for (auto byte = std::rbegin(data); byte != std::rend(data); ++byte)
+        w = w << 8 | *byte;
     return w;
 }
 
-void fromWord(std::uint64_t w, std::uint8_t data[8])
+void fromWord(std::uint64_t w, std::uint8_t (&data)[payloadBytes])
 {
-    for (int i = 0; i < 8; ++i)
-        data[i] = static_cast<std::uint8_t>(w >> (8 * i));
+    for (std::uint8_t& byte : data) {
+        byte = static_cast<std::uint8_t>(w);
+        w >>= 8;
+    }
 }
 
 // The multiplexor value placed in its bits, as an unsigned little-endian field.
@@ -63,7 +72,7 @@ vork::CanPortFrame portFrameFor(const SimCanFrame& frame)
     out.id = extended ? frame.id & 0x1FFFFFFF : frame.id & 0x7FF;
     out.type = extended ? vork::CanFrameExtended : vork::CanFrameStandard;
     out.length = std::min<std::uint8_t>(frame.length, 8);
-    std::copy(frame.data, frame.data + 8, out.data);
+    std::copy_n(frame.data, payloadBytes, out.data);
     return out;
 }
 
@@ -209,11 +218,11 @@ bool SimInputFrame::refresh()
             signal->insertValue(word, signal->rawValue(value));
             if (slot->message->multiplexed)
                 placeMultiplexor(*slot->message, word);
-            std::uint8_t bytes[8];
+            std::uint8_t bytes[payloadBytes];
             fromWord(word, bytes);
-            if (!slot->first && std::equal(bytes, bytes + 8, slot->data))
+            if (!slot->first && std::equal(std::begin(bytes), std::end(bytes), slot->data))
                 continue;
-            std::copy(bytes, bytes + 8, slot->data);
+            std::copy_n(bytes, payloadBytes, slot->data);
             slot->pending = true;
             slot->first = false;
             changed = true;
@@ -266,7 +275,7 @@ bool SimInputFrame::readPortFrame(std::uint8_t index, vork::CanPort& port)
     frame.length = std::min<std::uint8_t>(record.length, 8);
     frame.id = record.type == vork::CanFrameExtended ? (record.id & 0x1FFFFFFF) | CanMessageLayout::extendedFlag
                                                      : record.id & 0x1FFFFFFF;
-    std::copy(record.data, record.data + 8, frame.data);
+    std::copy_n(record.data, payloadBytes, frame.data);
     if (index < 2 && connections[index].obdResponder)
         receiveFrame(frame);
     return true;
@@ -287,7 +296,7 @@ void SimInputFrame::receiveFrame(const SimCanFrame& frame)
     CanFrameRecord request;
     request.word = static_cast<std::uint32_t>(frame.length) << 8;
     request.id = frame.id;
-    std::copy(frame.data, frame.data + 8, request.data);
+    std::copy_n(frame.data, payloadBytes, request.data);
     responder->handleRequest(request);
 }
 
@@ -349,7 +358,7 @@ void SimInputFrame::send(SimHostOutput& host)
                 frame.connection = c.index;
                 frame.length = static_cast<std::uint8_t>(std::min<std::uint32_t>((answer->word >> 8) & 0xFF, 8));
                 frame.id = answer->id & 0x3FFFFFFF;
-                std::copy(answer->data, answer->data + 8, frame.data);
+                std::copy_n(answer->data, payloadBytes, frame.data);
                 sendFrame(c, frame, host);
             }
         } else if (c.dataSetType != 0) {
@@ -373,7 +382,7 @@ void SimInputFrame::send(SimHostOutput& host)
                 frame.connection = c.index;
                 frame.length = 8;
                 frame.id = slot.message->canId & 0x3FFFFFFF;
-                std::copy(slot.data, slot.data + 8, frame.data);
+                std::copy_n(slot.data, payloadBytes, frame.data);
                 sendFrame(c, frame, host);
             }
         }

@@ -488,7 +488,8 @@ void CanReceiveTab::selectRow(AbstractModelGrid* grid, int modelRow, int column)
     vork::Model* shown = grid->model();
     if (!shown || modelRow < 0)
         return;
-    const vork::ModelIndex index = shown->mapFromBase(shown->baseIndex(modelRow, column));
+    // The row is the base model's, so its index is made there and mapped up to the grid.
+    const vork::ModelIndex index = shown->mapFromBase(shown->baseModel()->index(modelRow, column));
     if (index.isValid())
         cangui::selectCell(*grid, index);
 }

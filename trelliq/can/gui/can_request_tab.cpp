@@ -140,7 +140,8 @@ int CanRequestTab::gridRowOf(int modelRow) const
     vork::Model* shown = grid()->model();
     if (!shown || modelRow < 0)
         return -1;
-    const vork::ModelIndex index = shown->mapFromBase(shown->baseIndex(modelRow, 0));
+    // The row is the base model's, so its index is made there and mapped up to the grid.
+    const vork::ModelIndex index = shown->mapFromBase(shown->baseModel()->index(modelRow, 0));
     return index.isValid() ? index.row() : -1;
 }
 

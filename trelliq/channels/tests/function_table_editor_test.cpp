@@ -12,11 +12,13 @@
 #include "platform/ui/scripted_ui.h"
 #include "testing/layout_table.h"
 #include "vork/grid/generic_model_editor.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tests/grid_layout_words.h"
 #include "vork/model/back_inserter_proxy.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 
 namespace {
@@ -417,6 +419,40 @@ TEST(FunctionTableEditorPanel, CellEditorStartsWithTheNumber)
     EXPECT_EQ(rowsOf(f.panel->model()), "(-5, 2)");
     edit->Destroy();
     empty->Destroy();
+}
+
+// Neither column goes below 48 pixels at the window's scale: squeezing one hands its room to the
+// other, and widening one stops where the other is left with that width.
+TEST(FunctionTableEditorPanel, NeitherColumnGoesBelowItsLeastWidth)
+{
+    PanelFixture f;
+    f.load({ entry(s32(0), 0.5) });
+    f.frame->SetClientSize(wxSize(400, 300));
+    f.frame->Layout();
+    vork::gui::wx::AbstractModelGrid* g = f.panel->grid();
+    vork::gui::GridAxis* columns = g->columnAxis();
+    ASSERT_EQ(columns->count(), 2);
+    const float total = columns->size(0) + columns->size(1);
+    const auto least = static_cast<float>(vork::gui::wx::dpiScale(f.panel, 48));
+    ASSERT_GT(total, 3 * least);
+    const struct
+    {
+        const char* name;
+        float asked;
+        float first;
+    } cases[] = {
+        { "squeezed to almost nothing", 5.0f, least },
+        { "one pixel short of the least", least - 1.0f, least },
+        { "exactly the least", least, least },
+        { "widened past the room", total, total - least },
+        { "leaving the other one pixel short", total - least + 1.0f, total - least },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->setColumnSize(0, c.asked);
+        EXPECT_NEAR(columns->size(0), c.first, 0.01f);
+        EXPECT_NEAR(columns->size(1), total - c.first, 0.01f);
+    }
 }
 
 } // namespace

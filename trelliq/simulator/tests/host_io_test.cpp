@@ -9,6 +9,8 @@
 
 #include "vork/base/log.h"
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -148,6 +150,44 @@ TEST_F(HostIOTest, MessagesSentDuringAWriteGoOutTogetherInOrder)
     EXPECT_EQ(got[2].type, 9);
     EXPECT_EQ(got[2].body.size(), 20u);
     EXPECT_EQ(host->queuedCount(), 0u);
+}
+
+// Every message the front end sends goes out with its type and its fields little-endian, in the
+// order they were sent.
+TEST_F(HostIOTest, EachMessageGoesOutWithItsTypeAndLittleEndianFields)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const std::uint8_t frameData[8] = { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 };
+    const std::uint8_t portBytes[3] = { 9, 8, 7 };
+    const std::uint8_t fileBytes[2] = { 5, 6 };
+    const struct
+    {
+        const char* name;
+        std::function<void()> send;
+        std::uint16_t type;
+        Bytes body;
+    } cases[] = {
+        { "CAN frame", [&] { host->sendCanFrame(1, 3, 0x12345678, frameData); }, 7,
+            { 1, 3, 0x78, 0x56, 0x34, 0x12, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 } },
+        { "port data", [&] { host->sendPortData(2, 3, portBytes); }, 8, { 2, 3, 0, 9, 8, 7 } },
+        { "pin value", [&] { host->sendPinValue(0x01020304, 0x1122334455667788, 0x99); }, 9,
+            { 4, 3, 2, 1, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x99, 0, 0, 0, 0, 0, 0, 0 } },
+        { "background colour", [&] { host->sendBackgroundColour(0xAABBCC); }, 4, { 0xCC, 0xBB, 0xAA, 0 } },
+        { "file data", [&] { host->sendFileData(0x0102, 0x0A0B0C0D, 2, fileBytes, {}); }, 6,
+            { 2, 1, 0x0D, 0x0C, 0x0B, 0x0A, 0, 0, 0, 0, 2, 0, 5, 6 } },
+        { "start", [&] { host->sendStart(); }, 5, {} },
+        { "close", [&] { host->sendClose(); }, 0, {} },
+    };
+    for (const auto& c : cases)
+        c.send();
+    const std::size_t count = std::size(cases);
+    ASSERT_TRUE(pumpUntil([&] { return peer.read().size() == count; }));
+    const auto& got = peer.read();
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(got[i].type, cases[i].type);
+        EXPECT_EQ(got[i].body, cases[i].body);
+    }
 }
 
 TEST_F(HostIOTest, CallbackRunsAfterItsWriteAndBeforeLaterMessages)

@@ -273,6 +273,60 @@ TEST_F(SimInputsTest, AttachedPortTakesOverItsConnection)
     EXPECT_EQ(port->lastTimeout, 1u);
 }
 
+// Only connections 0 and 1 take a port; another number leaves both connections sending to the
+// host, and a port attached again, or replaced, is the one that gets the frames.
+TEST_F(SimInputsTest, OnlyConnectionsZeroAndOneTakeAPort)
+{
+    SetupChannel& a = canInput("A", 0, 0x100, 1);
+    SetupChannel& b = canInput("B", 1, 0x200, 2);
+    rebuild({ &a, &b });
+    const struct
+    {
+        const char* name;
+        int connection;
+        int toPort; // the connection whose frame goes to the port, -1 for none
+    } cases[] = {
+        { "below the first", -1, -1 },
+        { "the first", 0, 0 },
+        { "the second", 1, 1 },
+        { "past the second", 2, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inputs.can.attachPort(0, {});
+        inputs.can.attachPort(1, {});
+        host.frames.clear();
+        auto* port = new FakeCanPort;
+        vork::RefCountedGuardedPtr<vork::CanPort> held(port);
+        inputs.can.attachPort(c.connection, held);
+        inputs.markFullRefresh();
+        tick();
+        std::vector<std::uint8_t> hostPorts;
+        for (const SentFrame& f : host.frames)
+            hostPorts.push_back(f.port);
+        if (c.toPort < 0) {
+            EXPECT_EQ(hostPorts, (std::vector<std::uint8_t> { 0, 1 }));
+            EXPECT_TRUE(port->written.empty());
+        } else {
+            EXPECT_EQ(hostPorts, (std::vector<std::uint8_t> { static_cast<std::uint8_t>(1 - c.toPort) }));
+            ASSERT_EQ(port->written.size(), 1u);
+            EXPECT_EQ(port->written[0].id, c.toPort == 0 ? 0x100u : 0x200u);
+        }
+    }
+    // Attaching the same port twice keeps it; a second port replaces the first.
+    auto* first = new FakeCanPort;
+    vork::RefCountedGuardedPtr<vork::CanPort> firstHeld(first);
+    inputs.can.attachPort(0, firstHeld);
+    inputs.can.attachPort(0, firstHeld);
+    auto* second = new FakeCanPort;
+    vork::RefCountedGuardedPtr<vork::CanPort> secondHeld(second);
+    inputs.can.attachPort(0, secondHeld);
+    inputs.markFullRefresh();
+    tick();
+    EXPECT_TRUE(first->written.empty());
+    EXPECT_EQ(second->written.size(), 1u);
+}
+
 TEST_F(SimInputsTest, ExtendedFramesStayExtendedAcrossThePort)
 {
     FakeCanPort port;

@@ -550,6 +550,26 @@ TEST_F(ReceiveFixture, ShowSetupItemSelectsThePortAndTheRow)
     EXPECT_FALSE(tab->showSetupItem(there.setupChannel->item().get())) << "without a setup nothing is shown";
 }
 
+// In a grid sorted by name, showing a signal makes that signal's row current, wherever the sort
+// puts it.
+TEST_F(ReceiveFixture, ShowSetupItemFindsTheRowThroughTheSort)
+{
+    const CanSetupSignal signals[] = { host.signal(0, "Charlie", 0x100), host.signal(0, "Alpha", 0x101),
+        host.signal(0, "Bravo", 0x102) };
+    pass();
+    vork::ModelProxySort* proxy = tab->signalsEditor().sortProxy();
+    ASSERT_NE(proxy, nullptr);
+    proxy->setSort(0, vork::ModelSortMode::Ascending);
+    pass();
+    for (const CanSetupSignal& s : signals) {
+        SCOPED_TRACE(utf8(s.name()));
+        EXPECT_TRUE(tab->showSetupItem(s.setupChannel->item().get()));
+        const int current = cangui::currentBaseIndex(*grid()).row();
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(utf8(tab->signalsModel().at(current).name()), utf8(s.name()));
+    }
+}
+
 TEST_F(ReceiveFixture, ShowSetupItemSelectsTheFirstRowOfAnObdiiPort)
 {
     host.signal(0, "Here", 0x100);

@@ -247,6 +247,37 @@ TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
     EXPECT_TRUE(!current.isValid() || current.row() < shown->rowCount()) << current.row();
 }
 
+// In a grid sorted by name the grid rows and the model rows map both ways; a row outside
+// either side maps to -1.
+TEST_F(RequestFixture, GridAndModelRowsMapThroughTheSortAndOutsideRowsToMinusOne)
+{
+    const CanRequestItem charlie = add("Charlie", 100);
+    const CanRequestItem alpha = add("Alpha", 100);
+    const CanRequestItem bravo = add("Bravo", 100);
+    pass();
+    vork::ModelProxySort* proxy = tab->editor().sortProxy();
+    ASSERT_TRUE(proxy);
+    proxy->setSort(Name, vork::ModelSortMode::Ascending);
+    proxy->ensureSorted();
+    const struct
+    {
+        const char* name;
+        int modelRow;
+        int gridRow;
+    } shown[] = { { "Alpha", row(alpha), 0 }, { "Bravo", row(bravo), 1 }, { "Charlie", row(charlie), 2 } };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.modelRow, 0);
+        EXPECT_EQ(tab->modelRowOf(c.gridRow), c.modelRow);
+        EXPECT_EQ(tab->gridRowOf(c.modelRow), c.gridRow);
+    }
+    for (int outside : { -2, -1, 3, 7 }) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(tab->modelRowOf(outside), -1);
+        EXPECT_EQ(tab->gridRowOf(outside), -1);
+    }
+}
+
 // Several requests are chosen from the keyboard: Shift with an arrow key widens the selection.
 TEST_F(RequestFixture, ShiftAndAnArrowKeyWidenTheSelection)
 {
@@ -293,6 +324,27 @@ TEST_F(RequestFixture, AddCopiesTheCurrentPeriod)
     ASSERT_GE(current, 0);
     EXPECT_EQ(tab->model().at(current).rate(), 500);
     EXPECT_NE(current, 0);
+}
+
+// In a sorted grid the request that Add makes is the one that becomes current, wherever the sort
+// shows it.
+TEST_F(RequestFixture, AddInASortedGridMakesTheNewRequestCurrent)
+{
+    const CanRequestItem charlie = add("Charlie", 100);
+    const CanRequestItem alpha = add("Alpha", 100);
+    const CanRequestItem bravo = add("Bravo", 100);
+    pass();
+    vork::ModelProxySort* proxy = tab->editor().sortProxy();
+    ASSERT_TRUE(proxy);
+    proxy->setSort(Name, vork::ModelSortMode::Ascending);
+    proxy->ensureSorted();
+    cangui::selectCell(*tab->grid(), tab->grid()->model()->index(1, Name));
+    tab->addItem();
+    ASSERT_EQ(tab->model().rowCount(), 4);
+    const int current = cangui::currentBaseIndex(*tab->grid()).row();
+    ASSERT_GE(current, 0);
+    for (const CanRequestItem* old : { &charlie, &alpha, &bravo })
+        EXPECT_NE(current, row(*old)) << utf8(old->name());
 }
 
 TEST_F(RequestFixture, ClearPortAndPorts)

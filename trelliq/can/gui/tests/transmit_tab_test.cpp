@@ -22,6 +22,7 @@
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/grid/model_grid.h"
+#include "vork/model/sort_proxy.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
@@ -541,6 +542,39 @@ TEST_F(TransmitFixture, GridAndModelRowsMapBothWaysAndNoRowIsMinusOne)
         SCOPED_TRACE(row);
         EXPECT_EQ(CanTransmitTab::modelRowOf(grid, row), row);
         EXPECT_EQ(CanTransmitTab::gridRowOf(grid, row), row);
+    }
+}
+
+// Sorted by name, the messages' grid rows and model rows map through the sort both ways.
+TEST_F(TransmitFixture, GridAndModelRowsMapThroughTheSort)
+{
+    const char* names[] = { "Charlie", "Alpha", "Bravo" };
+    for (const char* name : names)
+        if (Channel* c = message().channel.get())
+            c->setName(String(name));
+    pass();
+    ASSERT_EQ(messageNames(), (std::vector<std::string> { "Charlie", "Alpha", "Bravo" }));
+    vork::gui::wx::AbstractModelGrid* grid = tab->messageGrid();
+    vork::ModelProxySort* proxy = nullptr;
+    for (vork::Model* m = grid->model(); m && !proxy; m = m->sourceModel())
+        proxy = dynamic_cast<vork::ModelProxySort*>(m);
+    ASSERT_TRUE(proxy);
+    proxy->setSort(1, vork::ModelSortMode::Ascending);
+    proxy->ensureSorted();
+    const struct
+    {
+        const char* name;
+        int modelRow;
+        int gridRow;
+    } rows[] = { { "Alpha", 1, 0 }, { "Bravo", 2, 1 }, { "Charlie", 0, 2 } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CanTransmitTab::modelRowOf(grid, r.gridRow), r.modelRow);
+        EXPECT_EQ(CanTransmitTab::gridRowOf(grid, r.modelRow), r.gridRow);
+    }
+    for (int outside : { 3, 7 }) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(CanTransmitTab::gridRowOf(grid, outside), -1);
     }
 }
 
