@@ -194,6 +194,35 @@ TEST_F(StfExport, WithoutKeptSourcesTheWindowSnapsToMilliseconds)
     EXPECT_EQ(CBX_getItemCount(exported.logItem, TID_DATA), 0u);
 }
 
+TEST_F(StfExport, AWindowOfOneMillisecondIsEnough)
+{
+    const vork::String path = writeSample(6000);
+    struct Case
+    {
+        const char* name;
+        std::int64_t start, end;
+    };
+    const Case cases[] = {
+        { "the first", 0, 1 },
+        { "the last", 5999001, 6000000 },
+        { "one inside", 2000000, 2001000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stf::File file;
+        ASSERT_TRUE(file.openInMemory(path));
+        LogExtractRequest request;
+        request.channels = { "no such channel" };
+        request.startTime = c.start;
+        request.endTime = c.end;
+        request.outputPath = vork::fromNativePath(folder / "one-ms.stf");
+        ASSERT_TRUE(file.exportData(request, {}, nullptr)) << vork::toUtf8(file.lastError);
+        stf::File exported;
+        ASSERT_TRUE(exported.openInMemory(request.outputPath)) << vork::toUtf8(exported.lastError);
+        EXPECT_EQ(exported.runTime, 1);
+    }
+}
+
 TEST_F(StfExport, SingleSourceProgressEndsItsShareAtEightTenths)
 {
     stf::File file;
