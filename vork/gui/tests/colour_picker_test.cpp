@@ -323,6 +323,24 @@ TEST(ColourPickerDialog, PagesStripAndTheSelectedColour)
     dialog->Destroy();
 }
 
+// The strip's swatches are split by one-pixel grid lines, across and down.
+TEST(ColourPickerDialog, StripSwatchesStandOnePixelApart)
+{
+    Scene s;
+    auto* dialog = new ColourPickerDialog(s.picker, "Pick Colour");
+    ModelGrid* strip = dialog->strip();
+    const wxRect first = strip->cellRect(0, 0);
+    const wxRect right = strip->cellRect(0, 1);
+    const wxRect below = strip->cellRect(1, 0);
+    EXPECT_GT(first.width, 1);
+    EXPECT_GT(first.height, 1);
+    EXPECT_EQ(right.x - (first.x + first.width), 1);
+    EXPECT_EQ(below.y - (first.y + first.height), 1);
+    EXPECT_EQ(right.width, first.width);
+    EXPECT_EQ(below.height, first.height);
+    dialog->Destroy();
+}
+
 // In a page the left and right keys step through the pages (stopping at either end) and Return
 // takes the selected colour.
 TEST(ColourPickerDialog, PageKeysStepThroughThePagesAndReturnAccepts)
