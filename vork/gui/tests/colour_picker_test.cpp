@@ -12,6 +12,7 @@
 #include "vork/model/model_selection.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -323,8 +324,8 @@ TEST(ColourPickerDialog, PagesStripAndTheSelectedColour)
     dialog->Destroy();
 }
 
-// The strip's swatches are split by one-pixel grid lines, across and down.
-TEST(ColourPickerDialog, StripSwatchesStandOnePixelApart)
+// The strip holds rows of 16 swatches, split by one-pixel grid lines across and down.
+TEST(ColourPickerDialog, StripSwatchSizesAndTheirOnePixelLines)
 {
     Scene s;
     auto* dialog = new ColourPickerDialog(s.picker, "Pick Colour");
@@ -338,6 +339,12 @@ TEST(ColourPickerDialog, StripSwatchesStandOnePixelApart)
     EXPECT_EQ(below.y - (first.y + first.height), 1);
     EXPECT_EQ(right.width, first.width);
     EXPECT_EQ(below.height, first.height);
+    // 16 swatches of 20 by 14 pixels at 96 dpi, lines included
+    const double scale = vork::gui::wx::getDpi(s.picker) / 96.0;
+    EXPECT_EQ(strip->model()->columnCount(), 16);
+    EXPECT_EQ(right.x - first.x, int(20 * scale));
+    EXPECT_EQ(strip->cellRect(0, 15).x - first.x, 15 * int(20 * scale));
+    EXPECT_EQ(below.y - first.y, int(14 * scale));
     dialog->Destroy();
 }
 
