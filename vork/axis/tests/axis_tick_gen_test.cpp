@@ -310,6 +310,40 @@ TEST(AxisTickGen, LabelStrideAvoidsOverlap)
     }
 }
 
+// With one major tick nothing can overlap: it keeps its label. When no two
+// labels fit anywhere, only the first major tick is labelled.
+TEST(AxisTickGen, LabelStrideOfFewOrCrowdedLabels)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+        int length;
+        int charWidth;
+        int majors;
+        int stride;
+        int labelled;
+    };
+    for (const Case& c : { Case { "one_major_tick_in_the_middle", 0.45, 0.55, 1, 10, 1, 1, 1 },
+             Case { "one_major_tick_at_the_end", 0.05, 0.55, 1, 10, 1, 1, 1 },
+             Case { "no_two_labels_fit", 0, 1, 400, 1000, 11, 11, 1 } }) {
+        SCOPED_TRACE(c.name);
+        auto metrics = std::make_shared<FakeMetrics>(c.charWidth);
+        AxisTickGen gen;
+        gen.setup(c.start, c.end, c.length, metrics, false, true, false);
+        int majors = 0;
+        int labelled = 0;
+        for (int i = 0; i < gen.tickCount(); ++i) {
+            majors += !gen.isMinor(i);
+            labelled += gen.isLabelled(i);
+        }
+        EXPECT_EQ(majors, c.majors);
+        EXPECT_EQ(gen.labelStride(), c.stride);
+        EXPECT_EQ(labelled, c.labelled);
+        EXPECT_TRUE(gen.isLabelled(gen.firstMajorIndex()));
+    }
+}
+
 TEST(AxisTickGen, SwappedLabelsMeasureTheOtherSide)
 {
     auto metrics = std::make_shared<FakeMetrics>(40);

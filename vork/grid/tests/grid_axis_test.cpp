@@ -291,6 +291,24 @@ TEST(GridAxisVariable, ResizableFlagPastTheEnd)
     EXPECT_FALSE(automatic->isResizable(3));
 }
 
+// A flag set on the index just past the last one is kept: it shows once the axis grows to it.
+TEST(GridAxisVariable, ResizableFlagJustPastTheEnd)
+{
+    GridAxisVariable variable;
+    variable.setCount(2);
+    variable.setResizable(2, true);
+    EXPECT_TRUE(variable.isResizable(2));
+    variable.setCount(3);
+    EXPECT_TRUE(variable.isResizable(2));
+    EXPECT_FALSE(variable.isResizable(1));
+
+    auto automatic = threeEqual(300);
+    automatic->setResizable(3, true);
+    automatic->setCount(4);
+    EXPECT_TRUE(automatic->isResizable(3));
+    EXPECT_FALSE(automatic->isResizable(2));
+}
+
 TEST(GridAxisVariable, RelativeAndAbsoluteSizes)
 {
     GridAxisVariable axis;

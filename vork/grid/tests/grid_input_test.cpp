@@ -13,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
@@ -226,6 +227,32 @@ TEST(GridKeys, EscapeCancelsTheEditorWithoutReachingTheDialog)
     sim.Char(WXK_ESCAPE);
     EXPECT_TRUE(pumpUntil([&] { return dialogEscapes == 1; }));
     dialog->Destroy();
+}
+
+// A listener that keeps the editor window gets it back unhidden and alive; without that the editor
+// is hidden and goes.
+TEST(GridEditor, ListenerMayKeepTheEditorWindow)
+{
+    for (const bool keep : { true, false }) {
+        SCOPED_TRACE(keep ? "kept" : "not kept");
+        GridFrame f;
+        f.grid->setTable(5, 3);
+        f.settle();
+        f.grid->editorClosing.connect(
+            nullptr, [keep](wxWindow*, CloseEditorAction, bool& keepWindow, bool&) { keepWindow = keep; });
+        wxWindow* editor = f.grid->editCell(1, 1, false);
+        ASSERT_NE(editor, nullptr);
+        wxWeakRef<wxWindow> weak(editor);
+        f.grid->endEdit(CloseEditorAction::Cancel);
+        pumpFor(50);
+        if (keep) {
+            ASSERT_TRUE(weak);
+            EXPECT_TRUE(editor->IsShown());
+        } else {
+            EXPECT_FALSE(weak);
+            EXPECT_EQ(f.grid->editor(), nullptr);
+        }
+    }
 }
 
 TEST(GridKeys, TabInAnEditorMovesToTheNextCellAndWraps)

@@ -708,6 +708,28 @@ TEST(ModelGrid, ContextMenuNamesTheIndexToItsListeners)
     }
 }
 
+// A listener of the index request may close the grid: the request with the point is not sent then.
+TEST(ModelGrid, GridClosedByTheFirstContextListenerSendsNoMore)
+{
+    ModelGridFrame f;
+    RefCountedGuardedPtr<TableModel> model(new TableModel(4, { "A", "B", "C" }));
+    f.grid->setModel(model.get());
+    f.settle();
+    std::vector<std::string> log;
+    AbstractModelGrid* grid = f.grid;
+    grid->contextMenuForIndex.connect(nullptr, [&](ModelIndex) {
+        log.push_back("for");
+        grid->Destroy();
+    });
+    grid->contextMenuAtIndex.connect(nullptr, [&](ModelIndex, wxPoint) { log.push_back("at"); });
+    // a weak user of the signal keeps its slots alive past the grid
+    const auto atSlots = grid->contextMenuAtIndex.impl();
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, grid->GetId(), f.cellCentre(2, 1));
+    event.SetEventObject(grid);
+    grid->onContextMenu(event);
+    EXPECT_EQ(log, (std::vector<std::string> { "for" }));
+}
+
 TEST(ModelGrid, EditorsFromTheFactory)
 {
     ModelGridFrame f;

@@ -344,6 +344,36 @@ TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
     frame->Destroy();
 }
 
+// Without a callback only the lines scroll: in a corner the sideways step has nobody to go to and
+// is left out.
+TEST(AutoScroller, WithoutACallbackACornerScrollsTheLinesOnly)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
+    wxString text;
+    for (int i = 0; i < 100; ++i)
+        text << i << "\n";
+    auto* window = new wxTextCtrl(frame, wxID_ANY, text, wxPoint(0, 0), wxSize(200, 120), wxTE_MULTILINE);
+    frame->Show();
+    qor::testing::pumpUntil([&] { return window->IsShownOnScreen(); });
+    window->ShowPosition(0);
+    qor::testing::pumpFor(50);
+    auto top = [&] {
+        qor::testing::pumpFor(20);
+        return window->GetScrollPos(wxVERTICAL);
+    };
+    ASSERT_EQ(top(), 0);
+    AutoScroller scroller;
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    EXPECT_NO_THROW(scroller.update(window, wxPoint(origin.x + 2, origin.y + size.y - 2)));
+    ASSERT_EQ(scroller.directionY(), 1);
+    ASSERT_EQ(scroller.directionX(), -1);
+    EXPECT_NO_THROW(scroller.tickAt(AutoScroller::Clock::now() + std::chrono::seconds(2)));
+    EXPECT_GT(top(), 0);
+    scroller.stop();
+    frame->Destroy();
+}
+
 TEST(AutoScroller, LowWindowsSplitAtTheMiddle)
 {
     GridFrame f(wxSize(200, 30));

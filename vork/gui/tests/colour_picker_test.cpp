@@ -12,6 +12,7 @@
 #include "vork/model/model_selection.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -320,6 +321,30 @@ TEST(ColourPickerDialog, PagesStripAndTheSelectedColour)
     dialog->chooseStripCell(vork::ModelIndex(20, 0), false); // no cell: nothing
     EXPECT_EQ(dialog->colour(), named("Black"));
     EXPECT_EQ(dialog->colour().defaultSource(), before.defaultSource());
+    dialog->Destroy();
+}
+
+// The strip holds rows of 16 swatches, split by one-pixel grid lines across and down.
+TEST(ColourPickerDialog, StripSwatchSizesAndTheirOnePixelLines)
+{
+    Scene s;
+    auto* dialog = new ColourPickerDialog(s.picker, "Pick Colour");
+    ModelGrid* strip = dialog->strip();
+    const wxRect first = strip->cellRect(0, 0);
+    const wxRect right = strip->cellRect(0, 1);
+    const wxRect below = strip->cellRect(1, 0);
+    EXPECT_GT(first.width, 1);
+    EXPECT_GT(first.height, 1);
+    EXPECT_EQ(right.x - (first.x + first.width), 1);
+    EXPECT_EQ(below.y - (first.y + first.height), 1);
+    EXPECT_EQ(right.width, first.width);
+    EXPECT_EQ(below.height, first.height);
+    // 16 swatches of 20 by 14 pixels at 96 dpi, lines included
+    const double scale = vork::gui::wx::getDpi(s.picker) / 96.0;
+    EXPECT_EQ(strip->model()->columnCount(), 16);
+    EXPECT_EQ(right.x - first.x, int(20 * scale));
+    EXPECT_EQ(strip->cellRect(0, 15).x - first.x, 15 * int(20 * scale));
+    EXPECT_EQ(below.y - first.y, int(14 * scale));
     dialog->Destroy();
 }
 

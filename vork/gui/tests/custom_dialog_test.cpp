@@ -178,6 +178,32 @@ TEST(CustomDialog, DetailsAreaAndErrorIcon)
     dialog->Destroy();
 }
 
+// The details area sits in the dialog's body under the rows; one made on demand takes proportion 1,
+// one made beforehand keeps the proportion it was made with and receives the controls.
+TEST(CustomDialog, DetailsAreaProportionInTheBody)
+{
+    for (const int made : { 0, 3 }) {
+        SCOPED_TRACE(made);
+        auto* dialog = new CustomDialog(nullptr, "Message");
+        wxBoxSizer* area = made > 0 ? dialog->createDetailsArea(made) : nullptr;
+        auto* details = new wxStaticText(dialog, wxID_ANY, "details");
+        dialog->addDetailsControl(details);
+        wxSizer* holder = details->GetContainingSizer();
+        ASSERT_NE(holder, nullptr);
+        if (area) {
+            EXPECT_EQ(holder, area);
+        }
+        wxSizerItem* body = dialog->GetSizer()->GetItem(std::size_t(0));
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(body->GetSizer(), nullptr);
+        wxSizerItem* item = body->GetSizer()->GetItem(holder);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetProportion(), made > 0 ? made : 1);
+        EXPECT_EQ(item->GetFlag() & wxEXPAND, wxEXPAND);
+        dialog->Destroy();
+    }
+}
+
 class TextSource : public IDragSource
 {
 public:

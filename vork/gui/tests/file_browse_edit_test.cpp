@@ -283,5 +283,43 @@ TEST(ShortenPath, EachFormAtItsExactWidthAndOnePixelLess)
         ASSERT_GT(dc.GetTextExtent(forms[i]).GetWidth(), dc.GetTextExtent(forms[i + 1]).GetWidth());
 }
 
+// The name loses its end down to its separator, then the ellipsis stands alone (however narrow the
+// room); a path written with backslashes keeps them beside the ellipsis.
+TEST(ShortenPath, ShortestFormsAndBackslashes)
+{
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const String ellipsis(L"\u2026");
+    const struct
+    {
+        const char* name;
+        std::vector<String> forms; ///< the first is the path
+    } cases[] = {
+        { "short name", { L"/ab", L"\u2026/ab", L"\u2026/a\u2026", L"\u2026/\u2026", L"\u2026" } },
+        { "backslashes",
+            { L"C:\\a\\b\\c.txt", L"C:\\\u2026\\b\\c.txt", L"C:\\\u2026\\c.txt", L"\u2026\\c.txt",
+                L"\u2026\\c.tx\u2026", L"\u2026\\c.t\u2026", L"\u2026\\c.\u2026", L"\u2026\\c\u2026",
+                L"\u2026\\\u2026", L"\u2026" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String& path = c.forms.front();
+        auto firstFitting = [&](int width) {
+            for (const String& form : c.forms)
+                if (dc.GetTextExtent(form).GetWidth() <= width)
+                    return form;
+            return ellipsis;
+        };
+        for (const String& form : c.forms) {
+            const int width = dc.GetTextExtent(form).GetWidth();
+            SCOPED_TRACE(form.utf8_string());
+            for (const int w : { width, width - 1 })
+                EXPECT_EQ(shortenPath(path, w, dc), firstFitting(w)) << "width " << w;
+        }
+        EXPECT_EQ(shortenPath(path, 0, dc), ellipsis);
+    }
+}
+
 } // namespace
 } // namespace vork::gui::wx

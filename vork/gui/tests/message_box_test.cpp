@@ -208,6 +208,37 @@ TEST_F(MessageBoxes, FileExistsPrompt)
     EXPECT_EQ(seen.cancelLabel, wxString("Cancel"));
 }
 
+// Each command link ends the prompt with its own answer.
+TEST_F(MessageBoxes, FileExistsPromptAnswerOfEachLink)
+{
+    const struct
+    {
+        const char* name;
+        std::size_t link;
+        int answer;
+    } cases[] = {
+        { "replace", 0, wxID_REPLACE },
+        { "keep both", 1, wxID_COPY },
+        { "skip", 2, wxID_IGNORE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileExistsPrompt prompt("/tmp/none/target.txt");
+        int clicks = 0;
+        DialogAnswerer answerer(std::string("file-exists-") + c.name, [&](wxDialog* d) {
+            auto buttons = descendantsOf<TaskButton>(d);
+            if (buttons.size() > c.link) {
+                buttons[c.link]->SendClick();
+                ++clicks;
+            }
+            if (d->IsModal())
+                clickButton(d, wxID_CANCEL);
+        });
+        EXPECT_EQ(prompt.show(nullptr), c.answer);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
 TEST_F(MessageBoxes, FileExistsPromptWithApplyToAllAndNoSkip)
 {
     FileExistsPrompt prompt("/tmp/none/target.txt");

@@ -310,10 +310,17 @@ TEST(TabBar, RemovingTheSelectedTab)
         for (const char* t : { "Alpha", "Bravo", "Charlie" })
             b.add(t);
         b.bar->selectIndex(c.selected);
+        b.changed.clear();
         wxWindow* gone = b.pages[std::size_t(c.removed)];
         b.bar->removeTab(gone);
         ASSERT_NE(b.bar->current(), nullptr);
         EXPECT_EQ(b.bar->current()->info.title, c.expected);
+        // the tab taking over is announced once; keeping the selection announces nothing
+        if (c.selected == c.removed) {
+            EXPECT_EQ(b.changed, std::vector<wxWindow*> { b.bar->current()->page });
+        } else {
+            EXPECT_TRUE(b.changed.empty());
+        }
         EXPECT_EQ(b.removed, std::vector<wxWindow*> { gone });
         EXPECT_EQ(b.bar->tabCount(), 2);
         EXPECT_EQ(b.bar->indexOf(gone), -1);
@@ -321,9 +328,11 @@ TEST(TabBar, RemovingTheSelectedTab)
     Bar b;
     b.add("Only");
     b.bar->selectIndex(0);
+    b.changed.clear();
     b.bar->removeTab(b.pages[0]);
     EXPECT_EQ(b.bar->current(), nullptr);
     EXPECT_EQ(b.changed.back(), nullptr);
+    EXPECT_EQ(b.changed, std::vector<wxWindow*> { nullptr });
 }
 
 TEST(TabBar, CloseButtonOnlyAsks)

@@ -121,6 +121,32 @@ TEST_F(HideProxyTest, SelectionEntriesPastTheVisibleRowsAreDropped)
     }
 }
 
+// With the first source row hidden, the first proxy row selects the first visible source row.
+TEST_F(HideProxyTest, SelectionMapsTheFirstRowPastHiddenOnes)
+{
+    proxy->setFilter([](const Model* m, int row) { return static_cast<const ListModel*>(m)->at(row).key % 2 != 0; });
+    proxy->refilter();
+    ASSERT_EQ(rowNames(*proxy), (Lines { "b", "d" }));
+    const struct
+    {
+        ModelIndex entry;
+        const char* expected;
+    } cases[] = {
+        { ModelIndex(0, 0), "1,0" },
+        { ModelIndex(0, 1), "1,1" },
+        { ModelIndex(1, 0), "3,0" },
+        { ModelIndex(2, 0), "none" },
+        { ModelIndex(-1, 1), "-1,1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry.row() << "," << c.entry.column());
+        const ModelSelection mapped = proxy->mapSelectionToBase(ModelSelection(c.entry));
+        EXPECT_EQ(mapped.isEmpty() ? std::string("none") : modeltest::selectionText(mapped), c.expected);
+    }
+    EXPECT_EQ(modeltest::selectionText(proxy->mapSelectionToBase(ModelSelection(ModelIndex(0, 0), ModelIndex(1, 0)))),
+        "1,0;3,0");
+}
+
 // Each visible source row maps to its proxy row, the first one included; hidden rows leave the
 // selection, whole-column entries pass.
 TEST_F(HideProxyTest, SelectionFromTheSourceKeepsEveryVisibleRow)

@@ -80,6 +80,45 @@ TEST_F(ComboBoxes, OnlyAnItemsIndexAnnouncesItsText)
     }
 }
 
+// A listener may destroy the box: the signals after it stay silent.
+TEST_F(ComboBoxes, ListenerDestroyingTheBoxEndsTheAnnouncements)
+{
+    const struct
+    {
+        const char* name;
+        const char* destroyer;
+        std::vector<std::string> heard;
+    } cases[] = {
+        { "on the index", "index", { "index 1" } },
+        { "on the text", "text", { "index 1", "text two" } },
+        { "on the item", "item", { "index 1", "text two", "item two 22" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* box = new ComboBox(frame);
+        box->appendItem("one", 11);
+        box->appendItem("two", 22);
+        box->appendItem("three", 33);
+        std::vector<std::string> heard;
+        bool destroyed = false;
+        auto hear = [&](const std::string& what, const std::string& line) {
+            heard.push_back(line);
+            if (what == c.destroyer && !destroyed) {
+                destroyed = true;
+                box->Destroy();
+            }
+        };
+        box->selectionChanged.connect(kNoGuard, [&](int i) { hear("index", "index " + std::to_string(i)); });
+        box->textChosen.connect(kNoGuard, [&](vork::String t) { hear("text", "text " + t.utf8_string()); });
+        box->itemChosen.connect(kNoGuard, [&](vork::String t, std::intptr_t v) {
+            hear("item", "item " + t.utf8_string() + " " + std::to_string(v));
+        });
+        box->notifySelection(1);
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
 TEST_F(ComboBoxes, BoundValueKeepsTheLowOrderBytes)
 {
     auto* bytes = new DataBoundComboBoxBase<unsigned char>(frame);

@@ -316,4 +316,36 @@ TEST(ItemSelectorStrip, OutlinesAreOnePixelWide)
     }
 }
 
+
+// A strip wider than its items: the last item ends in an outline on its own boundary and the room
+// after it keeps the background up to the strip's frame.
+TEST(ItemSelectorStrip, RoomAfterTheLastItemStaysBackground)
+{
+    StripScene s;
+    const int w = s.strip->itemWidth();
+    const int height = s.strip->GetClientSize().y;
+    s.strip->SetSize(wxSize(3 * w + 20, height));
+    const wxSize size = s.strip->GetClientSize();
+    ASSERT_EQ(size.x, 3 * w + 20);
+    for (const int selected : { 1, 2 }) {
+        SCOPED_TRACE(selected);
+        s.strip->setSelectedIndex(selected);
+        wxBitmap bitmap(size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            s.strip->paint(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        auto at = [&](int x) { return wxColour(image.GetRed(x, 3), image.GetGreen(x, 3), image.GetBlue(x, 3)); };
+        const wxColour outline = SmartColour(16).colour();
+        const wxColour background = s.strip->GetBackgroundColour();
+        ASSERT_NE(outline, background);
+        EXPECT_EQ(at(3 * w), outline);
+        EXPECT_EQ(at(3 * w + 1), background);
+        EXPECT_EQ(at(3 * w + 10), background);
+        EXPECT_EQ(at(size.x - 2), background);
+        EXPECT_EQ(at(size.x - 1), outline);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // states and the radio button's colours and own drawing.
 #include "vork/widgets/colour.h"
 #include "vork/widgets/html_view.h"
+#include "vork/widgets/panel.h"
 #include "vork/widgets/progress_bar.h"
 #include "vork/widgets/radio_button.h"
 #include "vork/widgets/scroll_bars.h"
@@ -427,6 +428,66 @@ TEST(RadioButton, LabelColourFollowsTheEnabledState)
         EXPECT_GT(pixelsNear(image, text, c.shown), 5);
         for (const wxColour& colour : c.absent)
             EXPECT_EQ(pixelsNear(image, text, colour), 0) << colour.GetAsString(wxC2S_HTML_SYNTAX);
+    }
+}
+
+// A plain label draws its text in its own colour while enabled and in the grey-text colour while
+// disabled, whatever colour it was given.
+TEST(Label, DisabledTextTakesTheGreyTextColour)
+{
+    const Rgba grey { 0, 170, 0, 255 }, windowText { 0, 0, 210, 255 };
+    struct Overrides
+    {
+        Overrides(const Rgba& g, const Rgba& t)
+        {
+            ColourGroupSystem::setOverride(17, g);
+            ColourGroupSystem::setOverride(18, t);
+            ColourGroupSystem::notifyAll();
+        }
+        ~Overrides()
+        {
+            ColourGroupSystem::setOverride(17, Rgba {});
+            ColourGroupSystem::setOverride(18, Rgba {});
+            ColourGroupSystem::notifyAll();
+        }
+    } overrides(grey, windowText);
+    const wxColour red(230, 0, 0);
+    struct Case
+    {
+        const char* name;
+        bool enabled;
+        bool ownColour; // given red as its text colour
+        std::vector<wxColour> shown;
+        std::vector<wxColour> absent;
+    };
+    const Case cases[] = {
+        { "enabled in its own colour", true, true, { red }, { toWxColour(grey), toWxColour(windowText) } },
+        { "disabled", false, false, { toWxColour(grey) }, { toWxColour(windowText) } },
+        { "disabled in its own colour", false, true, { toWxColour(grey) }, { red, toWxColour(windowText) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame f;
+        auto* label = new Label(f.frame, "WWWWWW");
+        f.add(label);
+        if (c.ownColour)
+            label->SetForegroundColour(red);
+        label->Enable(c.enabled);
+        const wxSize size = label->GetClientSize();
+        ASSERT_GT(size.x, 20);
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            label->paintTo(dc, size.x, size.y);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const wxRect all(0, 0, size.x, size.y);
+        for (const wxColour& colour : c.shown)
+            EXPECT_GT(pixelsNear(image, all, colour), 5) << colour.GetAsString(wxC2S_HTML_SYNTAX);
+        for (const wxColour& colour : c.absent)
+            EXPECT_EQ(pixelsNear(image, all, colour), 0) << colour.GetAsString(wxC2S_HTML_SYNTAX);
     }
 }
 
