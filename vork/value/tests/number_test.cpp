@@ -653,6 +653,34 @@ TEST(NumberPointList, StreamVersions)
     }
 }
 
+// From version 31 each number is stored as its 16-bit type code and its bytes; before, x values
+// as 32-bit integers and y values as doubles.
+TEST(NumberPointList, StreamBytesByVersion)
+{
+    const struct
+    {
+        int version;
+        std::size_t size;
+        std::string start; // the stored x minimum
+    } cases[] = {
+        { 30, 4 + 4 + 8 + 8 + 4 + 3 * (4 + 8), std::string("\xFD\xFF\xFF\xFF", 4) },
+        { 31, 2 * (2 + 4) + 2 * (2 + 8) + 4 + 3 * (2 + 4 + 2 + 8), std::string("\x84\x00\xFD\xFF\xFF\xFF", 6) },
+        { 32, 2 * (2 + 4) + 2 * (2 + 8) + 4 + 3 * (2 + 4 + 2 + 8), std::string("\x84\x00\xFD\xFF\xFF\xFF", 6) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        NumberPointList list = samplePoints();
+        std::stringstream stream;
+        {
+            Archive out(static_cast<std::ostream*>(&stream), 0);
+            list.exchange(out, c.version);
+        }
+        const std::string bytes = stream.str();
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(bytes.substr(0, c.start.size()), c.start);
+    }
+}
+
 TEST(NumberPointList, XmlRoundTrip)
 {
     NumberPointList list = samplePoints();
