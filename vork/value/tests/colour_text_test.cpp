@@ -45,6 +45,7 @@ TEST(ColourText, Reading)
         { "#FF8000", L"#FF8000", true, { 255, 128, 0, 255 } },
         { "eight digits read alpha first", L"#80112233", true, { 0x11, 0x22, 0x33, 0x80 } },
         { "text after the last pair is ignored", L"#FF00007", true, { 255, 0, 0, 255 } },
+        { "a fifth pair is ignored", L"#80112233ff", true, { 0x11, 0x22, 0x33, 0x80 } },
         { "a hash and three digits", L"#fff", false, start },
         { "a hash and two pairs", L"#ffff", false, start },
         { "a bad pair ends the reading", L"#ff00zz00", false, start },
