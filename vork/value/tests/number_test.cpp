@@ -86,6 +86,10 @@ TEST(Packed16, Codec)
         { 5, 5, 0x2005 },
         { 5, 7, 0x2005 },
         { 5, 8, 0 },
+        { 0x7FFF, 2, 0x3FFF },
+        { 0x4001, 3, 0x2001 },
+        { 0x4001, 6, 0x2001 },
+        { 0xFF, 0x41, 0x7FFF },
     };
     for (const auto& c : packs) {
         SCOPED_TRACE(c.value * 1000 + c.flags);
