@@ -69,6 +69,11 @@ TEST(ColourText, Reading)
     ColourBytes colour = start;
     EXPECT_FALSE(colourFromHtml(L"1, 2, 3", colour)) << "the hexadecimal reader takes no decimal text";
     EXPECT_EQ(colour, start);
+    for (const wchar_t* text : { L"ff8000ff", L"0ff8000", L"", L"ff#8000" }) {
+        SCOPED_TRACE(toUtf8(String(text)));
+        EXPECT_FALSE(colourFromHtml(text, colour)) << "no hash first";
+        EXPECT_EQ(colour, start);
+    }
 }
 
 TEST(ColourText, RoundTrips)
