@@ -82,6 +82,12 @@ TEST(BaseHex, DetectRadix)
         { L"bz", 0, L"" },
         { L"", 0, L"" },
         { L"0b2", 10, L"0b2" },
+        { L"9", 10, L"9" },
+        { L"0", 10, L"0" },
+        { L":1", 0, L"" },
+        { L"/1", 0, L"" },
+        { L"+1", 0, L"" },
+        { L"b2", 0, L"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));

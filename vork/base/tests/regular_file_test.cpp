@@ -52,3 +52,19 @@ TEST(RegularFile, EverythingElseIsRefusedAtOnce)
     EXPECT_EQ(openRegularFile((qor::testing::scratchFolder() / "missing").string()), -1);
     EXPECT_EQ(errno, ENOENT);
 }
+
+// The end of the file ends the read whatever errno held before: a stale EINTR is no reason to retry.
+TEST(RegularFile, StaleInterruptNumberDoesNotKeepReading)
+{
+    const auto folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "small.txt", "abc");
+    qor::testing::writeFile(folder / "empty", "");
+    for (const char* name : { "small.txt", "empty" }) {
+        SCOPED_TRACE(name);
+        const qor::testing::Deadline deadline(5000, std::string("reading ") + name);
+        std::string bytes = "old";
+        errno = EINTR;
+        ASSERT_TRUE(readRegularFile((folder / name).string(), bytes));
+        EXPECT_EQ(bytes, std::string(name) == "empty" ? "" : "abc");
+    }
+}

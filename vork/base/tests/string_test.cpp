@@ -227,6 +227,18 @@ TEST(BaseString, NarrowConversions)
     EXPECT_EQ(wide(String::fromCodePageText(65001, nullptr)), L"");
 }
 
+// A null text converts to nothing, whatever count comes with it; so does a count of 0.
+TEST(BaseString, NullOrEmptyTextConvertsToNothing)
+{
+    for (std::size_t count : { std::size_t(0), std::size_t(1), std::size_t(3) }) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(vork::toNarrow(nullptr, count), "");
+        EXPECT_EQ(vork::toWideN(nullptr, count), L"");
+    }
+    EXPECT_EQ(vork::toNarrow(L"ab", 0), "");
+    EXPECT_EQ(vork::toWideN("ab", 0), L"");
+}
+
 TEST(BaseString, InvalidCodePageBytesAreReplacedNotRejected)
 {
     EXPECT_EQ(wide(String::fromUtf8("a\xFF\xC3", 3)), L"a\uFFFD\uFFFD");

@@ -253,3 +253,34 @@ TEST(DiskCache, OnlyTheFirstTempPathOfARunEmptiesTemp)
     EXPECT_NE(first, second);
     EXPECT_TRUE(fs::exists(vork::nativePath(first)));
 }
+
+// Only 40 lower-case hex digits name an object: its file is objects/<first two>/<other 38>.
+TEST(DiskCache, ObjectFileTakesOnlyLowerCaseHexOfFortyDigits)
+{
+    const fs::path root = qor::testing::scratchFolder() / "cache";
+    vork::DiskCache cache(str(root));
+    const std::string digits = "0123456789abcdef0123456789abcdef01234567";
+    ASSERT_EQ(digits.size(), 40u);
+    EXPECT_EQ(cache.objectFile(digits), str(root / "objects" / "01" / digits.substr(2)));
+    EXPECT_EQ(cache.objectFile(std::string(40, 'f')), str(root / "objects" / "ff" / std::string(38, 'f')));
+
+    const struct
+    {
+        const char* name;
+        std::string hash;
+    } bad[] = {
+        { "39 digits", digits.substr(1) },
+        { "41 digits", digits + "0" },
+        { "empty", "" },
+        { "upper case", "A" + digits.substr(1) },
+        { "g after f", digits.substr(1) + "g" },
+        { "colon after 9", ":" + digits.substr(1) },
+        { "slash before 0", digits.substr(1) + "/" },
+        { "backquote before a", "`" + digits.substr(1) },
+        { "dot", "." + digits.substr(1) },
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cache.objectFile(c.hash), vork::String());
+    }
+}

@@ -121,6 +121,11 @@ TEST(Paths, NameTests)
         EXPECT_EQ(isRootPath(c.path), c.root);
         EXPECT_EQ(hasRoot(c.path), c.hasRoot);
     }
+    // two like separators begin a network path, even with nothing after them
+    for (const char* unc : { "//", "\\\\" })
+        EXPECT_TRUE(isUncPath(unc)) << unc;
+    for (const char* other : { "/", "\\", "/\\", "\\/", "x//" })
+        EXPECT_FALSE(isUncPath(other)) << other;
     EXPECT_TRUE(isRootAvailable("/usr/anything"));
     EXPECT_FALSE(isRootAvailable("relative"));
 }
@@ -375,6 +380,8 @@ TEST(Paths, NextVersionPath)
         { "car7.qorvx7", "car8.qorvx7" },
         { "car09.qorvx7", "car10.qorvx7" },
         { "noext", "noext2" },
+        { "eighteen digits v123456789012345678.log", "eighteen digits v123456789012345679.log" },
+        { "nine9.txt", "nine10.txt" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

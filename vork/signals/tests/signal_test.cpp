@@ -430,3 +430,39 @@ TEST(SignalSlotCopy, BothSignalsCallTheSameSlotsAndDeadReceiversAreSkipped)
 }
 
 } // namespace
+
+// A connection whose signal is gone while its slot lives on in another signal disconnects nothing.
+TEST(SignalSlotCopy, ConnectionOfAGoneSignalLeavesTheSharedSlot)
+{
+    Log log;
+    Receiver r(&log, "r");
+    Signal<int> copy;
+    vork::Connection c;
+    {
+        Signal<int> original;
+        c = original.connect(&r, &Receiver::onValue);
+        copy.connectSlotsOf(original);
+    }
+    EXPECT_EQ(c.signal(), nullptr);
+    ASSERT_NE(c.slot(), nullptr);
+    c.disconnect();
+    copy.emit(7);
+    EXPECT_EQ(log, (Log { "r:7" }));
+}
+
+// Removing the last node moves the list's end back: later connections still join and run in order.
+TEST_F(SignalTest, ConnectingAfterRemovingTheLastSlot)
+{
+    Signal<int> s;
+    auto *a = make("A"), *b = make("B"), *c = make("C"), *d = make("D");
+    s.connect(a, &Receiver::onValue);
+    s.connect(b, &Receiver::onValue);
+    s.connect(c, &Receiver::onValue);
+    s.disconnect(static_cast<vork::GuardedObject*>(c));
+    s.connect(d, &Receiver::onValue);
+    s.disconnect(static_cast<vork::GuardedObject*>(a));
+    s.connect(c, &Receiver::onValue);
+    s.emit(1);
+    EXPECT_EQ(log, (Log { "B:1", "D:1", "C:1" }));
+    EXPECT_EQ(s->nodeCount(), 3u);
+}

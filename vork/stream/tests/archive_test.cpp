@@ -425,6 +425,10 @@ TEST(ByteOrderMark, Detection)
         {"no mark", "<a/>", 28591, 0},
         {"partial utf-8 mark", bytes({0xEF, 0xBB, 'x'}), 28591, 0},
         {"empty", "", 28591, 0},
+        {"utf-16le mark alone", bytes({0xFF, 0xFE}), 1200, 2},
+        {"utf-16le mark and one zero", bytes({0xFF, 0xFE, 0}), 1200, 2},
+        {"utf-8 mark alone", bytes({0xEF, 0xBB, 0xBF}), 65001, 3},
+        {"ucs-4be mark cut short", bytes({0, 0, 0xFE}), 28591, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -355,6 +355,22 @@ TEST(FileHandle, TruncateAndReopen)
     EXPECT_TRUE(h.isOpen());
 }
 
+// A handle opened for reading only cannot cut its file: both cuts answer false and the file keeps
+// its bytes.
+TEST(FileHandle, ReadOnlyHandleCannotCut)
+{
+    const auto path = scratchFolder() / "r.bin";
+    writeFile(path, "abcdef");
+    vork::FileHandle h;
+    h.open(str(path), vork::FileOpenRead);
+    ASSERT_TRUE(h.isOpen());
+    EXPECT_FALSE(h.truncateAt(2));
+    EXPECT_FALSE(h.truncate());
+    EXPECT_EQ(h.size(), 6);
+    h.close();
+    EXPECT_EQ(readFile(path), "abcdef");
+}
+
 // A closed handle answers the same whether it was never opened, closed once or twice, or lost its
 // file to a failed reopen: no descriptor (-1), and nothing done through it.
 TEST(FileHandle, ClosedHandleHoldsNoDescriptor)

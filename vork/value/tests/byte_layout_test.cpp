@@ -64,4 +64,30 @@ TEST(ByteLayout, ReorderTakesTheNamedBytes)
     EXPECT_EQ(reorderBytes(word, ~0ull), 0u);
 }
 
+// All eight bytes, with high bits set in each: reversed, rotated, repeated, and bytes named past
+// the word (8 and up) or 0xFF give 0.
+TEST(ByteLayout, ReorderOverEightBytes)
+{
+    const std::uint64_t word = 0xF8F7F6F5F4F3F2F1ull;
+    const struct
+    {
+        const char* name;
+        std::uint64_t order;
+        std::uint64_t result;
+    } cases[] = {
+        { "identity", 0x0706050403020100ull, word },
+        { "reversed", 0x0001020304050607ull, 0xF1F2F3F4F5F6F7F8ull },
+        { "rotated by one byte", 0x0605040302010007ull, 0xF7F6F5F4F3F2F1F8ull },
+        { "the top byte everywhere", 0x0707070707070707ull, 0xF8F8F8F8F8F8F8F8ull },
+        { "byte 8 names nothing", 0x0808080808080800ull, 0xF1ull },
+        { "byte 9 and 0xFF name nothing", 0xFF09FFFFFFFFFF07ull, 0xF8ull },
+        { "only the top byte kept", 0x07FFFFFFFFFFFFFFull, 0xF800000000000000ull },
+        { "0x80 and 0x81 name nothing", 0xFFFFFFFFFFFF8180ull, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reorderBytes(word, c.order), c.result);
+    }
+}
+
 } // namespace

@@ -45,6 +45,7 @@ TEST(ColourText, Reading)
         { "#FF8000", L"#FF8000", true, { 255, 128, 0, 255 } },
         { "eight digits read alpha first", L"#80112233", true, { 0x11, 0x22, 0x33, 0x80 } },
         { "text after the last pair is ignored", L"#FF00007", true, { 255, 0, 0, 255 } },
+        { "a fifth pair is ignored", L"#80112233ff", true, { 0x11, 0x22, 0x33, 0x80 } },
         { "a hash and three digits", L"#fff", false, start },
         { "a hash and two pairs", L"#ffff", false, start },
         { "a bad pair ends the reading", L"#ff00zz00", false, start },
@@ -68,6 +69,11 @@ TEST(ColourText, Reading)
     ColourBytes colour = start;
     EXPECT_FALSE(colourFromHtml(L"1, 2, 3", colour)) << "the hexadecimal reader takes no decimal text";
     EXPECT_EQ(colour, start);
+    for (const wchar_t* text : { L"ff8000ff", L"0ff8000", L"", L"ff#8000" }) {
+        SCOPED_TRACE(toUtf8(String(text)));
+        EXPECT_FALSE(colourFromHtml(text, colour)) << "no hash first";
+        EXPECT_EQ(colour, start);
+    }
 }
 
 TEST(ColourText, RoundTrips)

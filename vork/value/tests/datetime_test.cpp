@@ -255,3 +255,27 @@ TEST(DayClock, RealClockIsMonotonic)
         last = now;
     }
 }
+
+// Started on the real clocks, the value is the local time of day in milliseconds.
+TEST(DayClock, RealClockStartsAtTheLocalTimeOfDay)
+{
+    const auto millisOfDay = [](std::time_t t) {
+        std::tm tm {};
+        localtime_r(&t, &tm);
+        return ((tm.tm_hour * 60LL + tm.tm_min) * 60 + tm.tm_sec) * 1000;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        DayClock clock;
+        const std::int64_t value = clock.start();
+        const std::time_t after = std::time(nullptr);
+        const std::int64_t low = millisOfDay(before);
+        const std::int64_t high = millisOfDay(after) + 999;
+        if (high < low)
+            continue; // midnight passed in between
+        EXPECT_GE(value, low);
+        EXPECT_LE(value, high);
+        return;
+    }
+    FAIL() << "midnight every time";
+}

@@ -58,6 +58,53 @@ TEST(FirKernel, SumsAndSymmetry)
     EXPECT_EQ(average.taps, (std::vector<double> { 0.25, 0.25, 0.25, 0.25 }));
 }
 
+// The gain of a kernel at a frequency (in cycles per sample) around its centre.
+double gainAt(const FirKernel& k, double f)
+{
+    const double centre = (static_cast<double>(k.taps.size()) - 1.0) / 2.0;
+    double gain = 0.0; // symmetric kernels have no imaginary part
+    for (std::size_t i = 0; i < k.taps.size(); ++i) {
+        const double phase = 2.0 * std::numbers::pi * f * (static_cast<double>(i) - centre);
+        gain += k.taps[i] * std::cos(phase);
+    }
+    return gain;
+}
+
+// Long kernels pass and stop the bands they are named for.
+TEST(FirKernel, BandsPassAndStopWhereNamed)
+{
+    FirKernel low, high, stop, pass;
+    makeLowPass(low, 0.1, 101);
+    makeHighPass(high, 0.1, 101);
+    makeBandStop(stop, 0.1, 0.3, 101);
+    makeBandPass(pass, 0.1, 0.3, 101);
+    const struct
+    {
+        const char* name;
+        const FirKernel& kernel;
+        double f;
+        double gain;
+    } cases[] = {
+        { "low-pass at 0", low, 0.0, 1.0 },
+        { "low-pass at 0.25", low, 0.25, 0.0 },
+        { "low-pass at 0.5", low, 0.5, 0.0 },
+        { "high-pass at 0", high, 0.0, 0.0 },
+        { "high-pass at 0.25", high, 0.25, 1.0 },
+        { "high-pass at 0.5", high, 0.5, 1.0 },
+        { "band-stop at 0", stop, 0.0, 1.0 },
+        { "band-stop at 0.2", stop, 0.2, 0.0 },
+        { "band-stop at 0.45", stop, 0.45, 1.0 },
+        { "band-stop at 0.5", stop, 0.5, 1.0 },
+        { "band-pass at 0", pass, 0.0, 0.0 },
+        { "band-pass at 0.2", pass, 0.2, 1.0 },
+        { "band-pass at 0.5", pass, 0.5, 0.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(gainAt(c.kernel, c.f), c.gain, 0.01);
+    }
+}
+
 TEST(FirKernel, LowPassFollowsTheWindowedSinc)
 {
     // five taps, f = 0.1: sinc(x) = sin(0.2 pi x) / (pi x), 0.2 at the centre; Blackman window

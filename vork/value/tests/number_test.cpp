@@ -86,6 +86,10 @@ TEST(Packed16, Codec)
         { 5, 5, 0x2005 },
         { 5, 7, 0x2005 },
         { 5, 8, 0 },
+        { 0x7FFF, 2, 0x3FFF },
+        { 0x4001, 3, 0x2001 },
+        { 0x4001, 6, 0x2001 },
+        { 0xFF, 0x41, 0x7FFF },
     };
     for (const auto& c : packs) {
         SCOPED_TRACE(c.value * 1000 + c.flags);
@@ -650,6 +654,34 @@ TEST(NumberPointList, StreamVersions)
         EXPECT_EQ(back.headerSecond, version >= 34 ? 9 : 0);
         EXPECT_EQ(text(back.headerName), version >= 33 ? "curve" : "");
         EXPECT_EQ(show(back.extra), version >= 33 ? "2:12" : "0:0");
+    }
+}
+
+// From version 31 each number is stored as its 16-bit type code and its bytes; before, x values
+// as 32-bit integers and y values as doubles.
+TEST(NumberPointList, StreamBytesByVersion)
+{
+    const struct
+    {
+        int version;
+        std::size_t size;
+        std::string start; // the stored x minimum
+    } cases[] = {
+        { 30, 4 + 4 + 8 + 8 + 4 + 3 * (4 + 8), std::string("\xFD\xFF\xFF\xFF", 4) },
+        { 31, 2 * (2 + 4) + 2 * (2 + 8) + 4 + 3 * (2 + 4 + 2 + 8), std::string("\x84\x00\xFD\xFF\xFF\xFF", 6) },
+        { 32, 2 * (2 + 4) + 2 * (2 + 8) + 4 + 3 * (2 + 4 + 2 + 8), std::string("\x84\x00\xFD\xFF\xFF\xFF", 6) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        NumberPointList list = samplePoints();
+        std::stringstream stream;
+        {
+            Archive out(static_cast<std::ostream*>(&stream), 0);
+            list.exchange(out, c.version);
+        }
+        const std::string bytes = stream.str();
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(bytes.substr(0, c.start.size()), c.start);
     }
 }
 

@@ -27,6 +27,10 @@ TEST(RawFieldLayout, Permutations)
         { "a given permutation swapped", { 2, 0x0706050403020001ull, ByteOrder::Swap }, -1,
             0xFFFFFFFFFFFF0100ull },
         { "the size override counts", { 2, noPermutation, ByteOrder::Swap }, 8, 0x0001020304050607ull },
+        { "a size override of 0 stands in too", { 4, noPermutation, ByteOrder::Swap }, 0, identityPermutation },
+        { "a size override of 1 leaves nothing to swap", { 4, noPermutation, ByteOrder::Swap }, 1,
+            identityPermutation },
+        { "a size override of 3", { 8, noPermutation, ByteOrder::Swap }, 3, 0xFFFFFFFFFF000102ull },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +76,30 @@ TEST(RawFieldLayout, MasksShiftsAndSignBits)
         EXPECT_EQ(layout.signBit, c.signBit);
         EXPECT_EQ(layout.rightShift, c.right);
         EXPECT_EQ(layout.leftShift, c.left);
+    }
+}
+
+// The override's size, not the description's, gives the mask and the sign bit.
+TEST(RawFieldLayout, SizeOverrideGivesTheMask)
+{
+    const struct
+    {
+        int sizeOverride;
+        std::uint64_t valueMask;
+        std::uint64_t signBit;
+    } cases[] = {
+        { -1, 0xFFFFFFFFull, 0x80000000ull },
+        { 0, ~0ull, 0x8000000000000000ull },
+        { 1, 0xFFull, 0x80ull },
+        { 2, 0xFFFFull, 0x8000ull },
+        { 8, ~0ull, 0x8000000000000000ull },
+    };
+    const RawFieldDescription signedFourBytes { 4, noPermutation, ByteOrder::NotSet, 0, 0, 0, 2 };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sizeOverride);
+        const RawFieldLayout layout(signedFourBytes, c.sizeOverride);
+        EXPECT_EQ(layout.valueMask, c.valueMask);
+        EXPECT_EQ(layout.signBit, c.signBit);
     }
 }
 

@@ -714,3 +714,37 @@ TEST(Variant, AccessorsAnswerOnlyForTheirType)
     EXPECT_EQ(values[4].list()->size(), 1u) << "the copy's list is its own";
     EXPECT_EQ(copied.list()->size(), 2u);
 }
+
+// Texts read as reals: one optional sign, then a digit or a point; leading white space is skipped.
+TEST(Variant, TextToDoubleTakesOneSign)
+{
+    const struct
+    {
+        const char* text;
+        double value;
+    } good[] = {
+        { "2.5", 2.5 }, { "+2.5", 2.5 }, { "-2.5", -2.5 }, { "  -0.125", -0.125 }, { ".5", 0.5 }, { "-.5", -0.5 },
+        { "1e3", 1000.0 }, { "+7", 7.0 },
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        for (const Variant& v : { Variant(c.text), bytesOf(c.text) }) {
+            bool ok = false;
+            EXPECT_EQ(v.toDouble(&ok), c.value);
+            EXPECT_TRUE(ok);
+        }
+    }
+    bool ok = false;
+    EXPECT_TRUE(std::signbit(Variant("-0").toDouble(&ok)));
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(std::signbit(Variant("+0").toDouble(&ok)));
+    EXPECT_TRUE(ok);
+
+    for (const char* bad : { "-", "+", "+-1", "--1", "-+1", "e5", "- 1", "inf", "x1" }) {
+        SCOPED_TRACE(bad);
+        ok = true;
+        EXPECT_EQ(Variant(bad).toDouble(&ok), 0.0);
+        EXPECT_FALSE(ok);
+        EXPECT_THROW(Variant(bad).toDouble(), BadStringConversion);
+    }
+}

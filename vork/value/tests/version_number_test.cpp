@@ -36,6 +36,9 @@ TEST(VersionNumber, Parse)
         { "empty", "", false, -1, -1, 0 },
         { "no digits", "version", false, -1, -1, 0 },
         { "blank separator", "4 7", true, 4, 7, ' ' },
+        { "nines and zeros", "v90.09", true, 90, 9, '.' },
+        { "colon after the digits is a separator", "9:0", true, 9, 0, ':' },
+        { "slash before the digits is skipped", "/0/9", true, 0, 9, '/' },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -163,6 +163,47 @@ TEST(DomCursor, SameNamedChildrenAreVisitedInOrder)
     EXPECT_EQ(c.node(), items[0]);
 }
 
+// Leaving the top level keeps the cursor on the root; the last child of a childless element is no
+// step at all; cursors are equal only at the same node of the same parent.
+TEST(DomCursor, EdgesOfTheTree)
+{
+    RCPtr<Dom> doc(new Dom);
+    DomElement* a = doc->root().addChildElement("a");
+    DomElement* b = doc->root().addChildElement("b");
+    b->addChildElement("x");
+    b->addChildElement("y");
+    DomElement* last = b->addChildElement("z");
+    DomCursor c;
+    c.reset(*doc);
+    c.leave();
+    c.leave();
+    EXPECT_EQ(c.node(), &doc->root());
+    ASSERT_TRUE(c.enterChild("a"));
+    EXPECT_EQ(c.node(), a);
+    c.enterLastChild(); // a has none
+    EXPECT_EQ(c.node(), a);
+    c.leave();
+    EXPECT_EQ(c.node(), &doc->root());
+
+    DomCursor atA;
+    atA.reset(*doc);
+    ASSERT_TRUE(atA.enterChild("a"));
+    DomCursor atB;
+    atB.reset(*doc);
+    ASSERT_TRUE(atB.enterChild("b"));
+    EXPECT_EQ(atA.parentNode(), atB.parentNode());
+    EXPECT_FALSE(atA.equals(atB));
+    EXPECT_FALSE(atB.equals(atA));
+    DomCursor alsoB;
+    alsoB.reset(*doc);
+    ASSERT_TRUE(alsoB.enterChild("b"));
+    EXPECT_TRUE(alsoB.equals(atB));
+
+    atB.enterLastChild();
+    EXPECT_EQ(atB.node(), last);
+    EXPECT_EQ(atB.parentNode(), b);
+}
+
 TEST(DomCursor, InsertLeaveAndNext)
 {
     RCPtr<Dom> doc(new Dom);

@@ -163,6 +163,9 @@ TEST(XmlReader, DeclaredEncodings)
         {"latin-1 is read as windows-1252", "<?xml version='1.0' encoding='ISO-8859-1'?><r>\x80</r>", 28591, L"<r>\n  T[\u20AC]\n"},
         {"utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\xC3\xA9</r>", 65001, L"<r>\n  T[\u00E9]\n"},
         {"unknown name keeps the code page", "<?xml version=\"1.0\" encoding=\"ebcdic\"?><r/>", 65001, L"<r>\n"},
+        {"a name differing in its first letter is unknown", "<?xml version=\"1.0\" encoding=\"jso-8859-1\"?><r>\xC3\xA9</r>", 65001, L"<r>\n  T[\u00E9]\n"},
+        {"a name differing in its last letter is unknown", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r>\xC3\xA9</r>", 65001, L"<r>\n  T[\u00E9]\n"},
+        {"an attribute name differing in its first letter is no encoding", "<?xml version=\"1.0\" fncoding=\"iso-8859-1\"?><r>\xC3\xA9</r>", 65001, L"<r>\n  T[\u00E9]\n"},
         {"no declaration", "<r>\xC3\xA9</r>", 65001, L"<r>\n  T[\u00E9]\n"},
         {"unfinished declaration is none", "<?xml", 65001, L""},
     };

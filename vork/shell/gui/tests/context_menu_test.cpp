@@ -368,3 +368,19 @@ TEST(ShellContextMenu, PropertiesOfAnItem)
 }
 
 } // namespace
+
+// An item's menu names its five commands by offset; offsets outside them have no verb.
+TEST(ShellContextMenu, ItemMenuVerbsByOffset)
+{
+    Folder f;
+    const ShellPath two = f.item("two.daq");
+    const ITEMIDLIST* items[] = { two.node().child.get() };
+    const std::unique_ptr<ShellContextMenu> menu = getShellContextMenu(two.node().folder.get(), 1, items);
+    ASSERT_NE(menu, nullptr);
+    const char* verbs[] = { "open", "cut", "copy", "rename", "properties" };
+    for (int offset = 0; offset < 5; ++offset)
+        EXPECT_EQ(menu->GetCommandString(offset), verbs[offset]) << offset;
+    EXPECT_EQ(menu->GetCommandString(5), "");
+    EXPECT_EQ(menu->GetCommandString(6), "");
+    EXPECT_EQ(menu->GetCommandString(-1), "");
+}

@@ -10,6 +10,7 @@
 #include "vork/gui/scrolled_menu.h"
 #include "vork/gui/transient_window.h"
 #include "vork/model/model.h"
+#include "vork/model/standard_item_model.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -596,4 +597,30 @@ TEST(FileAddressBar, HitTestFindsEachPartToItsEdges)
         EXPECT_EQ(int(got.kind), int(c.part.kind));
         EXPECT_EQ(got.index, c.part.index);
     }
+}
+
+// The list asks for room for one to twelve rows, whatever the model holds.
+TEST(FileAddressBar, DropWindowHeightCountsOneToTwelveRows)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "drop height", wxPoint(30, 30), wxSize(300, 200));
+    auto* drop = new FileAddressBarDropWindow(frame);
+    const struct
+    {
+        int rows;
+        int counted;
+    } cases[] = { { 0, 1 }, { 1, 1 }, { 2, 2 }, { 11, 11 }, { 12, 12 }, { 13, 12 }, { 40, 12 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        RefCountedGuardedPtr<StandardItemModel> model(new StandardItemModel);
+        for (int i = 0; i < c.rows; ++i)
+            model->appendItem(RCPtr<StandardModelItem>(new StandardModelItem(String(L"row"))));
+        drop->grid()->setModel(model.get());
+        ASSERT_EQ(drop->grid()->rowCount(), c.rows);
+        const int rowHeight = static_cast<int>(drop->grid()->rowAxis()->uniformSize());
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_EQ(drop->preferredHeight(), rowHeight * c.counted + 4);
+        drop->grid()->setModel(nullptr);
+    }
+    frame->Destroy();
+    pumpUntil([] { return wxTopLevelWindows.empty(); }, 2000);
 }

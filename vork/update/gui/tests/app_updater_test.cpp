@@ -143,6 +143,8 @@ TEST_F(AppUpdaterTest, NewerFeedOnAnAutomaticCheckShowsUpdateAvailable)
     updater->checkAutomatic(String(server.url("/feed.xml").c_str()));
     SimpleToaster* toaster = waitForToaster();
     ASSERT_NE(toaster, nullptr);
+    // the frame starts see-through and the timer raises its opacity step by step
+    const int firstAlpha = toaster->alpha();
     EXPECT_EQ(toaster->title(), String("Update Available"));
     EXPECT_EQ(toaster->message(), String("Trelliq version 2.10 available to download."));
     ASSERT_NE(toaster->link(), nullptr);
@@ -162,6 +164,7 @@ TEST_F(AppUpdaterTest, NewerFeedOnAnAutomaticCheckShowsUpdateAvailable)
         EXPECT_EQ(toaster->alphaAt(f.t), f.alpha);
     }
     pumpUntil([&] { return !toaster->animating(); });
+    EXPECT_LT(firstAlpha, 239);
     EXPECT_EQ(toaster->alpha(), 239);
     saveScreenshot(toaster->frame(), "update-toaster-available");
     expectInTheMainWindowsCorner(toaster);

@@ -8,6 +8,7 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/update/gui/tests/update_test_app.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
 #include "vork/widgets/html_view.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/progress_bar.h"
@@ -176,6 +177,33 @@ TEST(UpdateProgressDialog, StatusTextsGoToTheHeading)
     EXPECT_EQ(dialog->headingLabel()->GetLabel(), wxString("Downloading update..."));
     f.state->itemChanged.emit(testItem());
     EXPECT_EQ(dialog->headingLabel()->GetLabel(), wxString("Download completed"));
+    dialog->Destroy();
+}
+
+// One margin of 5 (scaled) around the column, between its rows and beside the buttons.
+TEST(UpdateProgressDialog, RowsAreSpacedByOneMargin)
+{
+    Fixture f;
+    auto* dialog = new AppUpdaterProgressDialog(nullptr, testItem(), f.progress);
+    dialog->Show();
+    dialog->Layout();
+    const int m = int(dpiScale(dialog, 5));
+    ASSERT_GE(m, 5);
+    const wxSize client = dialog->GetClientSize();
+    const wxRect html = dialog->htmlView()->GetRect();
+    const wxRect bar = dialog->progressBar()->GetRect();
+    const wxRect heading = dialog->headingLabel()->GetRect();
+    const wxRect status = dialog->statusLabel()->GetRect();
+    const wxRect cancel = dialog->cancelButton()->GetRect();
+    EXPECT_EQ(html.x, m);
+    EXPECT_EQ(html.width, client.x - 2 * m);
+    EXPECT_EQ(bar.x, m);
+    EXPECT_EQ(bar.width, client.x - 2 * m);
+    EXPECT_EQ(bar.y, html.y + html.height + m);
+    EXPECT_EQ(heading.y, bar.y + bar.height + m);
+    EXPECT_EQ(status.y, heading.y + heading.height + m);
+    EXPECT_EQ(cancel.x + cancel.width, client.x - m);
+    EXPECT_EQ(cancel.y + cancel.height, client.y - m);
     dialog->Destroy();
 }
 
