@@ -678,6 +678,7 @@ public:
             ? std::u16string(platform::com::bstrView(path->bstrVal))
             : std::u16string();
         const TestTableContent content = ContentOf(mPath);
+        mWithoutSourceInfo = content.withoutSourceInfo;
         if (content.writable) {
             DBPROP writable {};
             writable.dwPropertyID = DBPROP_DATASOURCEREADONLY;
@@ -704,6 +705,9 @@ public:
     HRESULT GetProperties(
         ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* setCount, DBPROPSET** sets) override
     {
+        if (mWithoutSourceInfo)
+            return mProperties.GetProperties(idSetCount, idSets, setCount, sets,
+                [](const GUID& set) { return set != DBPROPSET_DATASOURCEINFO; });
         return mProperties.GetProperties(idSetCount, idSets, setCount, sets, all);
     }
     HRESULT GetPropertyInfo(ULONG idSetCount, const DBPROPIDSET idSets[], ULONG* infoSetCount,
@@ -742,6 +746,7 @@ private:
 
     PropertyStore mProperties;
     bool mInitialized = false;
+    bool mWithoutSourceInfo = false;
     std::u16string mPath;
     /// The real provider's data source on the same path, when the content asks for it.
     ComPtr<IDBInitialize> mInner;

@@ -70,6 +70,8 @@ struct TestTableContent
     /// The data source is writable: rowsets grant IRowsetChange, and what they write stays with the
     /// path for the rowsets opened later in the process (SetTestTableContent starts it afresh).
     bool writable = false;
+    /// The data source leaves out its information set: whether it is read-only cannot be asked.
+    bool withoutSourceInfo = false;
 };
 
 /// Makes the provider available to CoCreateInstance in this process (once).

@@ -380,6 +380,64 @@ TEST_F(SendTypeRulesTest, SendTypesAndNamesOfEachMaker)
     EXPECT_EQ(none->GetSendTypeName(255), "No OEM IL support");
 }
 
+// Rules that hand over a fixed list of findings, or fail.
+class ScriptedRules : public VOEMSpecificDLL
+{
+public:
+    int CheckConsistency(VSgbDatabase&, std::vector<VOemEntry>& entries, const VSgbFilter&) override
+    {
+        entries = given;
+        return answer;
+    }
+    std::vector<VOemEntry> given;
+    int answer = 0;
+};
+
+// A finding's severity picks its code: up to 8 a warning (31), up to 16 an error (106), below 25 a
+// severe one (229), from 25 on a fatal one (244). Severities of 0 and below, and findings without a
+// message, are dropped; each message is listed once, in the order of its first finding.
+TEST_F(SendTypeRulesTest, FindingsOfTheRulesBySeverity)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, RulesFile(kNoCycleTimeDbc, false, kNoCycleTimeValues), "severity.dbc"), 0)
+        << ::testing::PrintToString(ui.texts());
+    VMessageAd* fx = database.FindMessage("Fx");
+    VMessageAd* ev = database.FindMessage("Ev");
+    ASSERT_TRUE(fx && ev);
+    ScriptedRules rules;
+    rules.given = {
+        { 0, fx, "zero", "dropped" },
+        { -4, ev, "negative", "dropped" },
+        { 5, nullptr, "nobody", "dropped" },
+        { 1, ev, "c1", "t1" },
+        { 8, fx, "c8", "t8" },
+        { 9, fx, "c9", "t9" },
+        { 16, ev, "c16", "t16" },
+        { 17, fx, "c17", "t17" },
+        { 24, fx, "c24", "t24" },
+        { 25, ev, "c25", "t25" },
+        { 300, fx, "c300", "t300" },
+    };
+    EXPECT_EQ(Findings(database, rules),
+        "Ev: 31 [c1] [t1] 106 [c16] [t16] 244 [c25] [t25]\n"
+        "Fx: 31 [c8] [t8] 106 [c9] [t9] 229 [c17] [t17] 229 [c24] [t24] 244 [c300] [t300]");
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
+// A failed check says so and lists nothing, whatever it handed over.
+TEST_F(SendTypeRulesTest, AFailedCheckListsNothing)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, RulesFile(kNoCycleTimeDbc, false, kNoCycleTimeValues), "failed.dbc"), 0)
+        << ::testing::PrintToString(ui.texts());
+    ScriptedRules rules;
+    rules.given = { { 9, database.FindMessage("Fx"), "c9", "t9" } };
+    rules.answer = -1;
+    EXPECT_EQ(Findings(database, rules), "");
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "OEM consistency check failed!" }));
+    EXPECT_TRUE(database.FindMessage("Fx")->GetValidationResult().GetEntries().empty());
+}
+
 // The signal and message send type predicates of the two makers that share the rules, over every
 // type from -1 to 8: Castell counts 7 as spontaneous, repeated and (with both cycle times) fast.
 TEST_F(SendTypeRulesTest, SendTypePredicatesOfKorvidAndCastell)

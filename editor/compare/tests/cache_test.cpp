@@ -6,8 +6,11 @@
 #include "editor/compare/diff_export.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/compare/internal/lookups.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
@@ -238,6 +241,77 @@ TEST_F(CompareCacheTest, AnExportOfRecordsNeverReadGivesTheFileOfFreshRecords)
     }
 }
 
+
+// The lists of a node walked for itself match what they must hold, and the lookups' one walk over
+// every node at once gives the same lists. Only receptions named after their transmitter count as
+// coming from that node; a value description belongs to its sender and its receiver.
+TEST_F(CompareCacheTest, TheNodeListsOfEachNodeWalkedAloneAndAllAtOnce)
+{
+    checkStatusOnly = false;
+    // Over the test tables, with the table of receptions per transmitter.
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kCachedDatabase, "per_tx.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
+    // One unused value description that N1 sends and N3 receives.
+    VVTEntry entry;
+    entry.dbId = testing::Key(1);
+    entry.node = testing::Key(ids.at("N1"));
+    entry.message = testing::Key(ids.at("M1"));
+    entry.signal = testing::Key(ids.at("S1"));
+    entry.rxNode = testing::Key(ids.at("N3"));
+    entry.valueTable = testing::Key(ids.at("vtOf:S1"));
+    entry.value.Set(1, DBSTATUS_S_OK);
+    content.vtEntries = { entry };
+    VSgbDatabase db;
+    ASSERT_EQ(OpenOverDbc(db, path, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(db.NodeRxSignalTableHasTxNode());
+    ASSERT_EQ(db.GetVTEntryList().size(), 1u);
+    VDataAdRoot* description = db.GetVTEntryList().front();
+    VNodeAd* n1 = db.FindNode("N1");
+    VNodeAd* n2 = db.FindNode("N2");
+    VNodeAd* n3 = db.FindNode("N3");
+    ASSERT_TRUE(n1 && n2 && n3);
+    VMessageSignalAd* s2 = nullptr;
+    for (VMessageSignalAd* mapping : db.GetMessageSignalList())
+        if (mapping->GetSignalAd().GetName() == "S2")
+            s2 = mapping;
+    ASSERT_NE(s2, nullptr);
+    VNodeRxSignalAd* fromN1 = nullptr;
+    VNodeRxSignalAd* fromN2 = nullptr;
+    ASSERT_EQ(db.CreateDataAdImp(*n3, *s2, *n1, fromN1).Code(), 0);
+    ASSERT_EQ(db.CreateDataAdImp(*n3, *s2, *n2, fromN2).Code(), 0);
+
+    const std::vector<VDataAdRoot*> none;
+    const struct
+    {
+        const char* name;
+        VNodeAd* node;
+        std::vector<VDataAdRoot*> fromNode;
+        std::vector<VDataAdRoot*> descriptions;
+    } rows[] = {
+        { "N1", n1, { fromN1 }, { description } },
+        { "N2", n2, { fromN2 }, none },
+        { "N3", n3, none, { description } },
+    };
+    VSgbDiffLookups lookups;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const VSgbDiffNodeLists alone = CollectDiffNodeLists(db, *row.node);
+        const VSgbDiffNodeLists& indexed = lookups.NodeListsOf(db, *row.node);
+        const auto asSet = [](const auto& list) { return std::set<const void*>(list.begin(), list.end()); };
+        EXPECT_EQ(asSet(alone.fromNode), asSet(row.fromNode));
+        EXPECT_EQ(asSet(indexed.fromNode), asSet(row.fromNode));
+        EXPECT_EQ(asSet(alone.descriptions), asSet(row.descriptions));
+        EXPECT_EQ(asSet(alone.txRelations), asSet(indexed.txRelations));
+        EXPECT_EQ(asSet(alone.txMessages), asSet(indexed.txMessages));
+        EXPECT_EQ(asSet(alone.receptions), asSet(indexed.receptions));
+        EXPECT_EQ(asSet(alone.rxSignals), asSet(indexed.rxSignals));
+        EXPECT_EQ(asSet(alone.txSignals), asSet(indexed.txSignals));
+        EXPECT_EQ(asSet(alone.descriptions), asSet(indexed.descriptions));
+    }
+}
 
 TEST_F(CompareCacheTest, EveryMessageGetsItsOwnSenderAsItsOnlyTransmitter)
 {

@@ -146,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, BrokenMemberTest,
             "unknownPair", [](const auto& ids) { return Member(6, ids.at("N1"), 6, ids.at("N2")); }, "" }),
     [](const ::testing::TestParamInfo<BrokenMemberCase>& info) { return std::string(info.param.name); });
 
+// A data source that cannot say whether it is read-only is not opened, and the user is told why.
+TEST_F(RetrievalTest, ADataSourceThatCannotTellItsWriteProtectionIsNotOpened)
+{
+    const std::string path = WriteDbc(std::string(kHeader) + "BU_: N1\n", "no_info.dbc");
+    testing::TestTableContent content;
+    content.withoutSourceInfo = true;
+    VSgbDatabase database;
+    EXPECT_NE(OpenOverDbc(database, path, content), 0);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Cannot determine write protection for the data source." }));
+}
+
 TEST_F(RetrievalTest, AMissingMessageSignalOfAReceptionNamesBothIds)
 {
     testing::TestTableContent content;

@@ -139,6 +139,30 @@ TEST(LayoutGeometry, ColoursCountOnFromTheShownSignals)
     EXPECT_EQ(numbers.Assign({ &keys[0], &keys[6] }), (std::vector<int> { 0, 1 }));
 }
 
+// The signals' colour table by colour number, and that numbers past it and below 0 wrap around.
+TEST(LayoutGeometry, EverySignalColourOfTheTable)
+{
+    const struct
+    {
+        int n;
+        Rgb colour;
+    } table[] = {
+        { 0, { 66, 132, 196 } }, { 1, { 255, 196, 132 } }, { 2, { 66, 255, 132 } }, { 3, { 255, 132, 196 } },
+        { 4, { 132, 255, 66 } }, { 5, { 132, 196, 66 } }, { 6, { 255, 132, 66 } }, { 7, { 196, 66, 132 } },
+        { 8, { 196, 255, 132 } }, { 9, { 66, 196, 255 } }, { 10, { 255, 196, 66 } }, { 11, { 66, 196, 132 } },
+        { 12, { 132, 255, 196 } }, { 13, { 196, 132, 66 } }, { 14, { 66, 132, 255 } }, { 15, { 66, 255, 196 } },
+        { 16, { 196, 255, 66 } }, { 17, { 132, 66, 255 } }, { 18, { 196, 132, 255 } }, { 19, { 255, 66, 196 } },
+        { 20, { 132, 196, 255 } }, { 21, { 132, 66, 196 } },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.n);
+        EXPECT_EQ(SignalColour(row.n), row.colour);
+        EXPECT_EQ(SignalColour(row.n + 22), row.colour);
+        EXPECT_EQ(SignalColour(row.n + 5 * 22), row.colour);
+        EXPECT_EQ(SignalColour(row.n - 22), row.colour);
+    }
+}
+
 TEST(LayoutGeometry, ToFrontAndToBackExchangeWithTheNeighbours)
 {
     const std::vector<Span> shown = { Intel(0, 4), Intel(4, 8), Intel(12, 2) };

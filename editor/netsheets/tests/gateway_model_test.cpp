@@ -203,6 +203,41 @@ TEST_F(GatewayModelTest, TheChoicesOfTheLastOpeningComeBackAndAReadOnlyModelDefi
     EXPECT_EQ(widths.gatewaySignals.size(), 7u);
 }
 
+// With three networks, a remembered destination that is not the default comes back too.
+TEST_F(GatewayModelTest, ARememberedDestinationOtherThanTheDefaultComesBack)
+{
+    OpenCar(true, "gw_three.dbc");
+    // "Cabin" also carries GwB: the networks sort as Body, Cabin, then the file's own.
+    VNetwork row;
+    row.dbId = testing::Key(9002);
+    row.name.Set("Cabin", DBSTATUS_S_OK);
+    auto* cabin = new VNetworkAd(row, nullptr, db());
+    db().GetNetworkList().AddDataAd(*cabin);
+    VNetworkNode onCabin;
+    onCabin.first = testing::Key(9002);
+    onCabin.second = testing::Key(ids["GwB"]);
+    db().GetNetworkNodeList().AddDataAd(*new VNetworkNodeAd(onCabin, *cabin, Node("GwB"), nullptr, db()));
+    VVehicleNetwork inCar;
+    inCar.first = *car->GetDbID();
+    inCar.second = testing::Key(9002);
+    db().GetVehicleNetworkList().AddDataAd(*new VVehicleNetworkAd(inCar, *car, *cabin, nullptr, db()));
+    {
+        VGatewaySignalModel model(*document, *car, nullptr, true);
+        ASSERT_EQ(model.SourceNetworks(), (std::vector<VNetworkAd*> { body, cabin, gw }));
+        // Without a remembered choice: the first network, then the second.
+        EXPECT_EQ(model.SourceNetwork(), body);
+        EXPECT_EQ(model.DestNetwork(), cabin);
+        model.SelectSourceNetwork(gw);
+        model.SelectDestNetwork(body);
+        ASSERT_EQ(model.SourceNetwork(), gw);
+        ASSERT_EQ(model.DestNetwork(), body);
+        model.RememberState();
+    }
+    VGatewaySignalModel again(*document, *car, nullptr, true);
+    EXPECT_EQ(again.SourceNetwork(), gw);
+    EXPECT_EQ(again.DestNetwork(), body);
+}
+
 // A model made with width lists shorter than the defaults replaces them by the defaults; lists as
 // long as the defaults or longer stay as they are.
 TEST_F(GatewayModelTest, ShortWidthListsTakeTheDefaults)

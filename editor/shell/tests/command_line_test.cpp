@@ -95,5 +95,35 @@ TEST(CommandLine, ApplicationParameters)
     EXPECT_EQ(fromArgv.m_strFileName, "b.dbc");
 }
 
+// The argument vector overload reads argv[1] to argv[argc - 1]: the program name and whatever
+// lies past argc are no parameters.
+TEST(CommandLine, ArgumentVectorIsReadUpToItsCount)
+{
+    struct Case
+    {
+        const char* name;
+        int argc;
+        std::string file;
+        int readOnly;
+        CCommandLineInfo::ShellCommand command;
+    };
+    const char* argv[] = { "a.dbc", "b.dbc", "-r", "c.dbc", nullptr };
+    const Case cases[] = {
+        { "nothing", 0, "", 0, CCommandLineInfo::FileNew },
+        { "program name only", 1, "", 0, CCommandLineInfo::FileNew },
+        { "one file", 2, "b.dbc", 0, CCommandLineInfo::FileOpen },
+        { "flag last", 3, "b.dbc", 1, CCommandLineInfo::FileOpen },
+        { "all", 4, "b.dbc", 1, CCommandLineInfo::FileOpen },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbCommandLineInfo info;
+        ParseCommandLine(info, c.argc, argv);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_nReadOnly, c.readOnly);
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -1,10 +1,13 @@
 #include "editor/utilities/filename_util.h"
 
+#include "editor/profile/profile.h"
 #include "editor/shell/settings.h"
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace editor {
@@ -125,6 +128,37 @@ TEST_F(FileDialogs, CancelStoresNothing)
     EXPECT_EQ(asked[0].filters[0], (std::pair<std::string, std::string> { "DBC database", "*.dbc" }));
     EXPECT_EQ(asked[0].filters[1].second, "*.*");
     EXPECT_EQ(asked[0].filterIndex, 1) << "the DBC filter, though 2 was remembered";
+}
+
+// The XML filter follows the DBC filter only when EnableXMLSupport is exactly 1. The setting is read
+// once per process, so each value is asked in a fresh one.
+TEST_F(FileDialogs, XmlFilterOnlyWhenTheProfileEnablesIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* name;
+        int value;
+        bool xml;
+    } rows[] = { { "off", 0, false }, { "on", 1, true }, { "two", 2, false }, { "minus one", -1, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto check = [&] {
+            const std::string ini = VProfile::GetDefaultPath();
+            std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+            const bool written = VProfile().WriteProfileInt("GUI_Settings", "EnableXMLSupport", row.value);
+            std::string path;
+            unsigned flags = 0;
+            const bool once = AskDatabaseFileName(path, "Open", flags, true) && asked.size() == 1;
+            std::vector<std::pair<std::string, std::string>> expected = { { "DBC database", "*.dbc" } };
+            if (row.xml)
+                expected.emplace_back("XML Files (.xml)", "*.xml");
+            expected.emplace_back("All Files (*.*)", "*.*");
+            const bool filters = once && asked[0].filters == expected;
+            return (written ? 0 : 1) | (once ? 0 : 2) | (filters ? 0 : 4);
+        };
+        EXPECT_EXIT(std::exit(check()), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(FileDialogs, WithoutHandlerEveryDialogIsCancelled)

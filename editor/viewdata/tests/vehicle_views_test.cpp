@@ -149,6 +149,32 @@ TEST_F(VehicleViewTest, ANetworkLinkRowIsFoundByItsVehicleAndNetwork)
     EXPECT_EQ(existing, link);
 }
 
+// The factory makes a vehicle's link rows at list kind 30, whatever list kind it is asked for.
+TEST_F(VehicleViewTest, TheFactoryMakesLinkRowsAtListKindThirty)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    VNetworkAd& network = *db().GetNetworkList().front();
+    ASSERT_LT(view.LinkNetwork(network, nullptr).Type(), 120);
+    ASSERT_LT(view.LinkControlUnit(Unit("N1"), nullptr).Type(), 120);
+    VVehicleNetworkAd* networkLink = db().FindVehicleNetwork(*car->GetDbID(), *network.GetDbID());
+    ASSERT_NE(networkLink, nullptr);
+    const std::vector<VVehicleControlUnitAd*> unitLinks = db().CollectVehicleControlUnitsOfVehicle(*car);
+    ASSERT_EQ(unitLinks.size(), 1u);
+    for (int asked : { 10, 30, 31 }) {
+        SCOPED_TRACE(asked);
+        VSgbViewPtr madeNetwork = CreateViewFor(*document, *networkLink, asked);
+        const auto* networkRow = dynamic_cast<const VSgbViewVehicleNetwork*>(madeNetwork.get());
+        ASSERT_NE(networkRow, nullptr);
+        EXPECT_EQ(&madeNetwork->GetData(), networkLink);
+        EXPECT_EQ(networkRow->GetListKind(), 30);
+        VSgbViewPtr madeUnit = CreateViewFor(*document, *unitLinks.front(), asked);
+        const auto* unitRow = dynamic_cast<const VSgbViewVehicleControlUnit*>(madeUnit.get());
+        ASSERT_NE(unitRow, nullptr);
+        EXPECT_EQ(&madeUnit->GetData(), unitLinks.front());
+        EXPECT_EQ(unitRow->GetListKind(), 30);
+    }
+}
+
 // An ECU's link below a vehicle is missing in another document unless both ends are there and
 // linked; an end missing there is never looked into.
 TEST_F(VehicleViewTest, AnEcuLinkIsMissingUnlessTheOtherDocumentLinksBothEnds)

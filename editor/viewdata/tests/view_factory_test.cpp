@@ -27,6 +27,7 @@
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_rx_signal_views.h"
 #include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -147,6 +148,9 @@ TEST_F(ViewFactoryTest, EachAdapterGetsItsClassKindAndListKind)
         Row<VSgbViewNodeRxSignal>("node rx signal", 22, 30, [&] { return CreateViewFor(doc, First(db().GetNodeRxSignalList()), 10); }),
         Row<VSgbViewSignal>("signal", 12, 30, [&] { return CreateViewFor(doc, First(db().GetSignalList()), 10); }),
         Row<VSgbViewValueTable>("value table", 50, 30, [&] { return CreateViewFor(doc, First(db().GetValueTableList()), 10); }),
+        Row<VSgbViewValueDescription>("value description", 52, 30, [&] { return CreateViewFor(doc, First(db().GetValueDescriptionList()), 10); }),
+        Row<VSgbViewControlUnitEnvVar>("control unit env var", 46, 30, [&] { return CreateViewFor(doc, First(db().GetControlUnitEnvVarList()), 10); }),
+        Row<VSgbViewNodeTxMsg>("node tx msg", 8, 30, [&] { return CreateViewFor(doc, First(db().GetNodeTxMsgList()), 10); }),
         // The folders: always list kind 30.
         Row<VSgbViewDatabase>("database", 2, 30, [&] { return CreateViewFor(doc, *db().GetDatabaseRoot(), 10); }),
         Row<VSgbViewAttrDefs>("attribute definitions", 38, 30, [&] { return CreateViewFor(doc, *db().GetAttrDefsRoot(), 10); }),
