@@ -849,6 +849,58 @@ TEST_F(CheckedSetup, EverySpeedInputIsCheckedForSpeedUnits)
     }
 }
 
+// A channel's display units must measure what its sensor gives: another quantity is a warning, and so
+// are display units over a sensor without units. Text channels take no units, whatever they store.
+TEST_F(CheckedSetup, DisplayUnitsOfAnotherQuantityThanTheSensorsAreReported)
+{
+    const std::string mismatch = "Display unit type mismatch on channel \"Probe\".  The display unit quantity "
+                                 "\"temperature\" does not match the sensor output quantity \"speed\".";
+    const std::string noSensorUnits = "Display unit conversion cannot be applied on channel \"Probe\".  The "
+                                      "sensor output units are not defined.";
+    const struct
+    {
+        const char* name;
+        int kind; ///< 4 output, 9 text
+        const char* sensorUnits; ///< "" = none
+        const char* displayUnits; ///< "" = follows the sensor
+        bool mismatchReported;
+        bool noSensorUnitsReported;
+    } cases[] = {
+        { "other quantity", 4, "speed:km/h", "temperature:C", true, false },
+        { "same quantity, other unit", 4, "speed:km/h", "speed:mph", false, false },
+        { "display units following the sensor", 4, "speed:km/h", "", false, false },
+        { "display units without sensor units", 4, "", "temperature:C", false, true },
+        { "no units at all", 4, "", "", false, false },
+        { "a text channel storing units", 9, "speed:km/h", "", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr item = channel(c.kind, "Probe");
+        ASSERT_TRUE(item);
+        UnifiedChannel* row = setup->channelModel().findByName(vork::String("Probe"));
+        ASSERT_TRUE(row);
+        if (c.kind == 9) {
+            // stored behind the check's back: a text channel's editor never sets units
+            breakSetup([&] { behind(item)->insertUtf16(VID_UNITS, vork::String(c.sensorUnits)); });
+        } else {
+            edit([&] {
+                if (*c.sensorUnits)
+                    row->setSensorUnits(vork::UnitAndQuantity::fromText(vork::String(c.sensorUnits)));
+                if (*c.displayUnits)
+                    row->setUnits(vork::UnitAndQuantity::fromText(vork::String(c.displayUnits)));
+            });
+        }
+        checks().clear();
+        runUnitChecks(checks());
+        EXPECT_EQ(countContaining(checks(), mismatch), c.mismatchReported ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), noSensorUnits), c.noSensorUnitsReported ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), "on channel \"Probe\""),
+            (c.mismatchReported ? 1 : 0) + (c.noSensorUnitsReported ? 1 : 0));
+        setup->setUndoHandler(nullptr);
+    }
+}
+
 TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
 {
     open(false);
