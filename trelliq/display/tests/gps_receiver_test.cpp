@@ -260,6 +260,30 @@ TEST(GpsChannels, EveryChannelsNameStartAndRange)
     }
 }
 
+// Indexes outside the twenty inputs name no channel, have no range, read 0 and take no value; the
+// receiver goes on reading the frame it is in the middle of.
+TEST(GpsChannels, IndexesOutsideTheInputsAreRefused)
+{
+    std::uint32_t now = 0;
+    SimulatedGpsReceiver gps([&] { return now; });
+    const Bytes msg = frame(0x06, 0x09, { 1, 2 });
+    gps.feed(msg.data(), 3);
+    for (const int index : { -2147483647 - 1, -1, static_cast<int>(GpsInputCount), GpsInputCount + 1, 1000 }) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(gpsChannelName(index), nullptr);
+        EXPECT_FALSE(gpsChannelRange(index).hasRange);
+        gps.setInput(index, 1.1);
+        EXPECT_EQ(gps.input(index), 0.0);
+    }
+    gps.feed(msg.data() + 3, msg.size() - 3);
+    EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
+    // the first and last inputs are inside
+    EXPECT_STREQ(gpsChannelName(GpsStatus), "GPSi_Status");
+    EXPECT_STREQ(gpsChannelName(GpsInputCount - 1), "GPSi_SatellitesInUse");
+    gps.setInput(GpsInputCount - 1, 7);
+    EXPECT_EQ(gps.input(GpsInputCount - 1), 7.0);
+}
+
 TEST(GpsClock, TickWrapKeepsCounting)
 {
     std::uint32_t now = 0xFFFFFFF0u;
