@@ -737,6 +737,7 @@ TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
         add(4, inName.c_str());
         model().setPrimarySource(vork::GuardedPtr<UnifiedChannel>(channel),
             vork::GuardedPtr<Channel>(model().unifiedFor(*model().master().findByName(vork::String(inName.c_str())))));
+        const int textSensors = top().childCount(TID_BIT_STRING);
         channel->setSensorType(TID_BIT_STRING);
         SetupChannel* raw = channel->member(UnifiedChannel::RawMember);
         ASSERT_TRUE(raw);
@@ -745,6 +746,16 @@ TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
         EXPECT_EQ(output(c.name)->xrefTarget(RID_RAW_OUTPUT), raw->item());
         EXPECT_EQ(raw->item()->xrefTarget(RID_SENSOR_OUTPUT), output(c.name));
         EXPECT_EQ(raw->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+        // the companion gives the number behind the text: a number output over a unit scalar
+        EXPECT_EQ(raw->item()->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 1);
+        EXPECT_FALSE(raw->isOutputType2());
+        ASSERT_TRUE(raw->getSensor());
+        EXPECT_EQ(raw->getSensor()->tid(), TID_SCALAR);
+        EXPECT_EQ(scalar::getMultiplier(raw->getSensor().get()), 1.0);
+        EXPECT_EQ(scalar::getOffset(raw->getSensor().get()), 0.0);
+        // made as a number from the start: no text sensor kept behind it, as a template or an item
+        EXPECT_EQ(raw->item()->childCount(TID_REF_TEMPLATE), 0);
+        EXPECT_EQ(top().childCount(TID_BIT_STRING), textSensors + 1) << "the main channel's own only";
         EXPECT_EQ(lastUndo(), "Change sensor type");
         // back to a number: the companion goes
         channel->setSensorType(TID_SCALAR);
