@@ -1643,4 +1643,51 @@ TEST_F(ChannelModels, InputUnitsOtherThanTheSourcesAreConvertedByOneScalar)
     }
 }
 
+// A conversion modifier whose sensor went, or became another kind, gets a scalar sensor again when
+// the input units next change.
+TEST_F(ChannelModels, AConversionWithoutItsScalarSensorGetsOneAgain)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t replacement; ///< 0: the sensor reference is removed
+    } cases[] = { { "sensor removed", 0 }, { "sensor made a function", TID_FUNCTION } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sourceName = std::string("Wheel ") + c.name;
+        UnifiedChannel* source = add(6, sourceName.c_str());
+        source->setSensorUnits(vork::UnitAndQuantity { L"mph", L"speed" });
+        source->setUnits(vork::UnitAndQuantity { L"mph", L"speed" });
+        UnifiedChannel* row = add(6, (sourceName + " Copy").c_str());
+        SetupChannel* main = row->member(UnifiedChannel::MainMember);
+        ASSERT_TRUE(main);
+        {
+            SetupUndoScope scope(setup(), vork::String("source"));
+            main->setSource(1, vork::GuardedPtr<Channel>(source->getMainChannel().get()));
+        }
+        row->setInputUnits(vork::UnitAndQuantity { L"km/h", L"speed" });
+        SetupItemPtr conv = InputModifierChain(main->item(), 1).findScalar();
+        ASSERT_TRUE(conv);
+        {
+            SetupUndoScope scope(setup(), vork::String("damage"));
+            if (c.replacement) {
+                SetupItemPtr other = top().appendChild(c.replacement);
+                other->insertUtf16(VID_NAME, vork::String((sourceName + " other").c_str()));
+                conv->setReference(65, other.get());
+            } else {
+                conv->removeReference(65);
+            }
+        }
+        row->setInputUnits(vork::UnitAndQuantity { L"m/s", L"speed" });
+        ASSERT_EQ(InputModifierChain(main->item(), 1).findScalar(), conv);
+        SetupItemPtr sensor = conv->getReference(65);
+        ASSERT_TRUE(sensor);
+        EXPECT_EQ(sensor->tid(), TID_SCALAR);
+        EXPECT_NEAR(scalar::getMultiplier(sensor.get()), 0.44704, 1e-6);
+        EXPECT_NEAR(scalar::getOffset(sensor.get()), 0.0, 1e-9);
+        EXPECT_EQ(text(conv->getString(VID_UNITS)), "speed:m/s");
+        EXPECT_EQ(text(conv->getString(VID_INPUT_UNITS)), "speed:mph");
+    }
+}
+
 } // namespace
