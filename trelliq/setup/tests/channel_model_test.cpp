@@ -559,6 +559,7 @@ TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
         output("Oil Temp")->removeReference(1);
     }
     EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    EXPECT_EQ(output("Oil Temp")->usedReferenceIds(), std::vector<std::uint16_t> { 1 });
     // without one, the stored setup keeps the loss until it is opened again
     model().clear();
     {
@@ -573,6 +574,7 @@ TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
     SetupItemPtr units2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Oil Temp"));
     ASSERT_TRUE(main2 && units2);
     EXPECT_EQ(units2->getReference(1), main2);
+    EXPECT_EQ(units2->usedReferenceIds(), std::vector<std::uint16_t> { 1 }); // the source only, in its place
     UnifiedChannel* row2 = reopened->channelModel().unifiedForItem(main2.get());
     ASSERT_TRUE(row2);
     EXPECT_EQ(row2->member(UnifiedChannel::UnitsMember), units2->associatedChannel());
@@ -1687,6 +1689,46 @@ TEST_F(ChannelModels, AConversionWithoutItsScalarSensorGetsOneAgain)
         EXPECT_NEAR(scalar::getOffset(sensor.get()), 0.0, 1e-9);
         EXPECT_EQ(text(conv->getString(VID_UNITS)), "speed:m/s");
         EXPECT_EQ(text(conv->getString(VID_INPUT_UNITS)), "speed:mph");
+    }
+}
+
+// A row is the user's own (manual) exactly when its main channel is: a raw companion the user made
+// does not make an automatic channel's row manual.
+TEST_F(ChannelModels, ARowIsManualWhenItsMainChannelIs)
+{
+    const struct
+    {
+        const char* name;
+        bool text; ///< a text sensor, with its raw companion
+        bool mainAutomatic;
+        bool rawMadeByTheUser;
+        bool manual;
+    } cases[] = {
+        { "Own number", false, false, false, true },
+        { "Automatic number", false, true, false, false },
+        { "Own text", true, false, false, true },
+        { "Own text, own raw", true, false, true, true },
+        { "Automatic text, own raw", true, true, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* row = add(6, c.name);
+        if (c.text)
+            row->setSensorType(TID_BIT_STRING);
+        SetupChannel* raw = row->member(UnifiedChannel::RawMember);
+        ASSERT_EQ(raw != nullptr, c.text);
+        {
+            SetupUndoScope scope(setup(), vork::String("mark"));
+            if (c.mainAutomatic)
+                row->member(UnifiedChannel::MainMember)->item()->insertValueT<std::uint8_t>(VID_AUTO, 1);
+            if (c.rawMadeByTheUser)
+                raw->item()->insertValueT<std::uint8_t>(VID_AUTO, 0);
+        }
+        model().refreshDirty();
+        row->refresh();
+        if (c.rawMadeByTheUser)
+            ASSERT_NE(raw->getFlags() & ChannelManual, 0u);
+        EXPECT_EQ((row->getFlags() & ChannelManual) != 0, c.manual);
     }
 }
 
