@@ -123,6 +123,23 @@ TEST_F(Gps, StalledFrameIsDiscardedAtPoll)
     EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
 }
 
+// A frame is dropped only when its bytes stalled for more than a second: up to exactly one second
+// the rest completes it.
+TEST_F(Gps, AFrameStalledUpToOneSecondIsKept)
+{
+    const Bytes good = frame(0x06, 0x09, { 1, 2, 3, 4 });
+    const std::pair<std::uint32_t, bool> cases[] = { { 999, true }, { 1000, true }, { 1001, false } };
+    for (const auto& [pause, kept] : cases) {
+        SCOPED_TRACE(pause);
+        gps.reset();
+        feed(Bytes(good.begin(), good.begin() + 7));
+        now += pause;
+        gps.poll();
+        feed(Bytes(good.begin() + 7, good.end()));
+        EXPECT_EQ(gps.takeTransmitted(), kept ? frame(0x05, 0x01) : Bytes());
+    }
+}
+
 TEST_F(Gps, NavigationPayloads)
 {
     gps.setInput(GpsSatelliteCount, 40);
