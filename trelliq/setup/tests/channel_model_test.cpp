@@ -1726,8 +1726,9 @@ TEST_F(ChannelModels, ARowIsManualWhenItsMainChannelIs)
         }
         model().refreshDirty();
         row->refresh();
-        if (c.rawMadeByTheUser)
+        if (c.rawMadeByTheUser) {
             ASSERT_NE(raw->getFlags() & ChannelManual, 0u);
+        }
         EXPECT_EQ((row->getFlags() & ChannelManual) != 0, c.manual);
     }
 }
