@@ -1039,8 +1039,9 @@ TEST_F(CheckedSetup, AMathsChannelNeedsAnInputForEachOperand)
         checks().clear();
         runCheck(checks(), Kind::References);
         EXPECT_EQ(countContaining(checks(), "Math channel \"Sum\""), c.expected ? 1 : 0);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(countContaining(checks(), c.expected), 1);
+        }
         setup->setUndoHandler(nullptr);
     }
 }
