@@ -126,6 +126,26 @@ TEST(AlarmConditionGrid, LogicCellsAndTheirEditors)
     f.screenshot("alarm_page");
 }
 
+// Cells have text for the display and tool tip kinds only, and rows past the conditions none.
+TEST(AlarmConditionGrid, CellsTextOnlyForDisplayAndToolTip)
+{
+    AlarmPage f(2);
+    ASSERT_EQ(f.model().rowCount(), 2);
+    // every cell of row 0 has a display text but the input, which has no channel yet
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Condition)), "<");
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Limit)), "0");
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Logic)), "AND");
+    for (int column = 0; column < AlarmConditionModel::ColumnCount; ++column) {
+        SCOPED_TRACE(column);
+        for (const int kind : { static_cast<int>(vork::RoleDescription), static_cast<int>(vork::RoleSourceValue),
+                 static_cast<int>(vork::RoleSortKey), static_cast<int>(vork::RoleCheckState) })
+            EXPECT_EQ(u8(f.cell(0, column, kind)), "") << "kind " << kind;
+        for (const int row : { 2, 3, -1 })
+            for (const int kind : { static_cast<int>(vork::RoleDisplay), static_cast<int>(vork::RoleAltText) })
+                EXPECT_EQ(u8(f.cell(row, column, kind)), "") << "row " << row << ", kind " << kind;
+    }
+}
+
 // The condition cell edits with a box of the comparators showing the row's own (a row without one
 // shows the first); choosing one writes its code.
 TEST(AlarmConditionGrid, TheConditionEditorShowsAndWritesTheComparator)

@@ -178,6 +178,37 @@ TEST_F(OnChange, AFullListWritesEveryKey)
     EXPECT_EQ(names(again.selected()), names(model.selected()));
 }
 
+// A shorter list applied over a full one leaves every key past its end empty, the last one too.
+TEST_F(OnChange, AShorterListClearsTheKeysAfterIt)
+{
+    for (const int kept : { 63, 1 }) {
+        SCOPED_TRACE(kept);
+        std::vector<UnifiedChannel*> chosen;
+        for (int i = 0; i < 64; ++i)
+            chosen.push_back(&doc.output(("K" + std::to_string(kept) + "_" + std::to_string(100 + i)).c_str()));
+        OnChangeTriggerModel model(doc.setup());
+        model.moveToAvailable(rows(model.selected(), 0, model.selected().rowCount()));
+        for (UnifiedChannel* c : chosen)
+            model.moveToSelected(rows(model.available(), rowOf(model.available(), alarmtest::u8(c->getName()).c_str()), 1));
+        ASSERT_EQ(model.selected().rowCount(), 64);
+        model.apply();
+        model.moveToAvailable(rows(model.selected(), kept, 64 - kept));
+        ASSERT_EQ(model.selected().rowCount(), kept);
+        model.apply();
+        for (const char* name : { "On Change Trigger", "On Change Revert Trigger" }) {
+            SCOPED_TRACE(name);
+            SetupItemPtr output = child(TID_OUTPUT, name);
+            ASSERT_TRUE(output);
+            for (std::uint16_t k = 1; k <= 64; ++k) {
+                if (k <= kept)
+                    EXPECT_TRUE(output->getReference(k)) << k;
+                else
+                    EXPECT_FALSE(output->hasReference(k)) << k;
+            }
+        }
+    }
+}
+
 // With one place left, a move of several rows takes the first of them only.
 TEST_F(OnChange, TheLastFreePlaceTakesTheFirstRowOfAMove)
 {

@@ -250,6 +250,34 @@ TEST_F(Triggers, EachTriggerChannelHasOneMonitorGaugeAndOneEvent)
     EXPECT_TRUE(events(0).empty());
 }
 
+// Writing the channels again keeps the events of the channels that stay, as they are, and removes
+// only those of the channels that went.
+TEST_F(Triggers, ChannelsThatStayKeepTheirEvents)
+{
+    doc.alarm("Oil");
+    doc.alarm("Water");
+    store.write(*target(), { { 0, { TriggerEntry::forChannel("Oil"), TriggerEntry::forChannel("Water") } } },
+        buttons(), "Lap Clock");
+    std::vector<SetupItemPtr> before;
+    for (SetupItem* e : eventItems(0))
+        before.emplace_back(e);
+    ASSERT_EQ(before.size(), 2u);
+    store.write(*target(), { { 0, { TriggerEntry::forChannel("Oil"), TriggerEntry::forChannel("Water") } } },
+        buttons(), "Lap Clock");
+    for (const SetupItemPtr& e : before)
+        EXPECT_TRUE(e->isValid()) << "the same channels again change nothing";
+
+    store.write(*target(), { { 0, { TriggerEntry::forChannel("Oil") } } }, buttons(), "Lap Clock");
+    const std::vector<SetupItem*> after = eventItems(0);
+    ASSERT_EQ(after.size(), 1u);
+    const int kept = static_cast<int>(std::count_if(before.begin(), before.end(), [](const SetupItemPtr& e) { return e->isValid(); }));
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [&](const SetupItemPtr& e) { return e.get() == after[0]; }));
+    const std::vector<TriggerEntry> entries = store.readEntries(*target(), 0, buttons());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(alarmtest::u8(entries[0].channelName), "Oil");
+}
+
 // Two targets with trigger channels of their own: each reads only its own channel.
 TEST_F(Triggers, EachTargetReadsOnlyItsOwnTriggerChannels)
 {

@@ -178,6 +178,30 @@ TEST(Themes, CaptionGradientsOfTheLightThemeFollowTheSystemCaptions)
     EXPECT_FALSE(registerPredefinedGradients());
 }
 
+// The dark theme's captions are solid: the highlight when active, the button face when not.
+TEST(Themes, CaptionGradientsOfTheDarkThemeAreSolid)
+{
+    UserSettings::instance();
+    auto dark = captionGradients(true);
+    EXPECT_EQ(dark.first.source(), nullptr);
+    EXPECT_EQ(dark.second.source(), nullptr);
+    const struct
+    {
+        const char* name;
+        const SmartGradient& gradient;
+        int systemColour;
+    } cases[] = { { "active", dark.first, 13 }, { "inactive", dark.second, 15 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgba expected = SmartColour(c.systemColour).value();
+        for (const double at : { 0.0, 0.5, 1.0 })
+            EXPECT_EQ(c.gradient.value().colourAt(at), expected) << at;
+    }
+    // the face is told from the neighbouring system colours
+    EXPECT_NE(SmartColour(15).value(), SmartColour(14).value());
+    EXPECT_NE(SmartColour(15).value(), SmartColour(16).value());
+}
+
 TEST(Themes, PredefinedGradients)
 {
     UserSettings::instance();

@@ -849,6 +849,58 @@ TEST_F(CheckedSetup, EverySpeedInputIsCheckedForSpeedUnits)
     }
 }
 
+// A channel's display units must measure what its sensor gives: another quantity is a warning, and so
+// are display units over a sensor without units. Text channels take no units, whatever they store.
+TEST_F(CheckedSetup, DisplayUnitsOfAnotherQuantityThanTheSensorsAreReported)
+{
+    const std::string mismatch = "Display unit type mismatch on channel \"Probe\".  The display unit quantity "
+                                 "\"temperature\" does not match the sensor output quantity \"speed\".";
+    const std::string noSensorUnits = "Display unit conversion cannot be applied on channel \"Probe\".  The "
+                                      "sensor output units are not defined.";
+    const struct
+    {
+        const char* name;
+        int kind; ///< 4 output, 9 text
+        const char* sensorUnits; ///< "" = none
+        const char* displayUnits; ///< "" = follows the sensor
+        bool mismatchReported;
+        bool noSensorUnitsReported;
+    } cases[] = {
+        { "other quantity", 4, "speed:km/h", "temperature:C", true, false },
+        { "same quantity, other unit", 4, "speed:km/h", "speed:mph", false, false },
+        { "display units following the sensor", 4, "speed:km/h", "", false, false },
+        { "display units without sensor units", 4, "", "temperature:C", false, true },
+        { "no units at all", 4, "", "", false, false },
+        { "a text channel storing units", 9, "speed:km/h", "", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr item = channel(c.kind, "Probe");
+        ASSERT_TRUE(item);
+        UnifiedChannel* row = setup->channelModel().findByName(vork::String("Probe"));
+        ASSERT_TRUE(row);
+        if (c.kind == 9) {
+            // stored behind the check's back: a text channel's editor never sets units
+            breakSetup([&] { behind(item)->insertUtf16(VID_UNITS, vork::String(c.sensorUnits)); });
+        } else {
+            edit([&] {
+                if (*c.sensorUnits)
+                    row->setSensorUnits(vork::UnitAndQuantity::fromText(vork::String(c.sensorUnits)));
+                if (*c.displayUnits)
+                    row->setUnits(vork::UnitAndQuantity::fromText(vork::String(c.displayUnits)));
+            });
+        }
+        checks().clear();
+        runUnitChecks(checks());
+        EXPECT_EQ(countContaining(checks(), mismatch), c.mismatchReported ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), noSensorUnits), c.noSensorUnitsReported ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), "on channel \"Probe\""),
+            (c.mismatchReported ? 1 : 0) + (c.noSensorUnitsReported ? 1 : 0));
+        setup->setUndoHandler(nullptr);
+    }
+}
+
 TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
 {
     open(false);
@@ -874,6 +926,36 @@ TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
     checks().clear();
     runCheck(checks(), Kind::Can);
     EXPECT_EQ(checks().rowCount(), 0);
+}
+
+// A multiplexed source that holds only one of the two placement values gets both from its multiplexor.
+TEST_F(CheckedSetup, AMultiplexedSourceWithHalfItsPlacementGetsBoth)
+{
+    for (const bool startBitKept : { true, false }) {
+        SCOPED_TRACE(startBitKept ? "start bit only" : "length only");
+        open(false);
+        SetupItemPtr selector = channel(2, "Frame selector");
+        SetupItemPtr signal = channel(2, "Tyre pressure");
+        SetupItemPtr user = channel(4, "Tyre");
+        ASSERT_TRUE(selector && signal && user);
+        breakSetup([&] {
+            const std::uint8_t one[8] = { 1 };
+            selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+            selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            signal->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            signal->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+            signal->insertValueT<std::uint8_t>(startBitKept ? VID_CAN_MULTIPLEX_START_BIT : VID_CAN_MULTIPLEX_LENGTH, 9);
+            user->setReference(1, signal.get());
+        });
+        checks().clear();
+        runCheck(checks(), Kind::Can);
+        EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0), 4);
+        EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0), 3);
+        EXPECT_EQ(countContaining(checks(), "Fixed multiplex setup on CAN source 'Tyre pressure'"), 1);
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 // The inputs of an on-change channel: entries whose target went are removed, the rest numbered
@@ -908,6 +990,60 @@ TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
     EXPECT_EQ(countContaining(checks(), "Cleaned up source references"), 0);
     EXPECT_EQ(mux->getReference(1), a);
     EXPECT_EQ(mux->getReference(2), c);
+}
+
+// A maths channel needs one input for each operand row of its definition: inputs past them do not
+// count, and fewer, or one whose channel went, is an error that names both numbers.
+TEST_F(CheckedSetup, AMathsChannelNeedsAnInputForEachOperand)
+{
+    const struct
+    {
+        const char* name;
+        int operands;
+        std::vector<std::uint16_t> keys; ///< inputs In1, In2, ... at these keys
+        bool lastInputGone;
+        const char* expected; ///< null: no message on the maths channel
+    } cases[] = {
+        { "one input per operand", 2, { 1, 2 }, false, nullptr },
+        { "an input past the operands", 2, { 1, 2, 3 }, false, nullptr },
+        { "an input short", 2, { 1 }, false, "Math channel \"Sum\" has invalid inputs expected 2, got 1 consecutive inputs." },
+        { "three operands, two inputs", 3, { 1, 2 }, false, "Math channel \"Sum\" has invalid inputs expected 3, got 2 consecutive inputs." },
+        { "an input whose channel went", 2, { 1, 2 }, true, "Math channel \"Sum\" has invalid inputs expected 2, got 1 consecutive inputs." },
+        { "no operands", 0, {}, false, "Math channel \"Sum\" does not use any inputs in its definition." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr sum = channel(6, "Sum");
+        vork::GuardedPtr<Channel> guard = setup->channelGuardByName(vork::String("Sum"), 0);
+        ASSERT_TRUE(sum && guard);
+        guard->setSensorType(TID_MATHS);
+        SetupItemPtr maths = sum->getReference(65);
+        ASSERT_TRUE(maths && maths->tid() == TID_MATHS);
+        std::vector<SetupItemPtr> inputs;
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            inputs.push_back(channel(4, ("In" + std::to_string(i + 1)).c_str()));
+        breakSetup([&] {
+            maths->clearChildren();
+            for (int i = 0; i < c.operands; ++i) {
+                maths->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(VID_OPERATOR, 0);
+                maths->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(VID_OPERATOR, 1); // an operator row
+            }
+            for (std::uint16_t key = 1; key <= 64; ++key)
+                sum->removeReference(key);
+            for (std::size_t i = 0; i < c.keys.size(); ++i)
+                sum->setReference(c.keys[i], inputs[i].get());
+        });
+        if (c.lastInputGone)
+            breakSetup([&] { inputs.back()->remove(); });
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        EXPECT_EQ(countContaining(checks(), "Math channel \"Sum\""), c.expected ? 1 : 0);
+        if (c.expected) {
+            EXPECT_EQ(countContaining(checks(), c.expected), 1);
+        }
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 // An on-change channel that names a main channel takes the main's inputs when any of the 64

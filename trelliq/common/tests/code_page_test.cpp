@@ -74,6 +74,12 @@ TEST(CodePage, TheFirstCodePointAndByteAboveAscii)
     plain.addText("A");
     EXPECT_EQ(plain.build().byteFor(0x80), ' ') << "U+0080 is not ASCII";
 
+    CodePageBuilder del;
+    del.addText("A\x7F");
+    const CustomCodePage withDel = del.build();
+    EXPECT_EQ(withDel.byteFor(0x7F), 0x7F) << "U+007F is ASCII, no byte above it";
+    EXPECT_EQ(glyphCodePoints(withDel), glyphCodePoints(plain.build()));
+
     CodePageBuilder control;
     control.addText("\xC2\x80");
     EXPECT_NE(control.build().byteFor(0x80), ' ') << "U+0080 is collected";

@@ -123,6 +123,23 @@ TEST_F(Gps, StalledFrameIsDiscardedAtPoll)
     EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
 }
 
+// A frame is dropped only when its bytes stalled for more than a second: up to exactly one second
+// the rest completes it.
+TEST_F(Gps, AFrameStalledUpToOneSecondIsKept)
+{
+    const Bytes good = frame(0x06, 0x09, { 1, 2, 3, 4 });
+    const std::pair<std::uint32_t, bool> cases[] = { { 999, true }, { 1000, true }, { 1001, false } };
+    for (const auto& [pause, kept] : cases) {
+        SCOPED_TRACE(pause);
+        gps.reset();
+        feed(Bytes(good.begin(), good.begin() + 7));
+        now += pause;
+        gps.poll();
+        feed(Bytes(good.begin() + 7, good.end()));
+        EXPECT_EQ(gps.takeTransmitted(), kept ? frame(0x05, 0x01) : Bytes());
+    }
+}
+
 TEST_F(Gps, NavigationPayloads)
 {
     gps.setInput(GpsSatelliteCount, 40);
@@ -258,6 +275,30 @@ TEST(GpsChannels, EveryChannelsNameStartAndRange)
             EXPECT_EQ(range.max, r.max);
         }
     }
+}
+
+// Indexes outside the twenty inputs name no channel, have no range, read 0 and take no value; the
+// receiver goes on reading the frame it is in the middle of.
+TEST(GpsChannels, IndexesOutsideTheInputsAreRefused)
+{
+    std::uint32_t now = 0;
+    SimulatedGpsReceiver gps([&] { return now; });
+    const Bytes msg = frame(0x06, 0x09, { 1, 2 });
+    gps.feed(msg.data(), 3);
+    for (const int index : { -2147483647 - 1, -1, static_cast<int>(GpsInputCount), GpsInputCount + 1, 1000 }) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(gpsChannelName(index), nullptr);
+        EXPECT_FALSE(gpsChannelRange(index).hasRange);
+        gps.setInput(index, 1.1);
+        EXPECT_EQ(gps.input(index), 0.0);
+    }
+    gps.feed(msg.data() + 3, msg.size() - 3);
+    EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
+    // the first and last inputs are inside
+    EXPECT_STREQ(gpsChannelName(GpsStatus), "GPSi_Status");
+    EXPECT_STREQ(gpsChannelName(GpsInputCount - 1), "GPSi_SatellitesInUse");
+    gps.setInput(GpsInputCount - 1, 7);
+    EXPECT_EQ(gps.input(GpsInputCount - 1), 7.0);
 }
 
 TEST(GpsClock, TickWrapKeepsCounting)

@@ -559,6 +559,7 @@ TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
         output("Oil Temp")->removeReference(1);
     }
     EXPECT_EQ(output("Oil Temp")->getReference(1), main);
+    EXPECT_EQ(output("Oil Temp")->usedReferenceIds(), std::vector<std::uint16_t> { 1 });
     // without one, the stored setup keeps the loss until it is opened again
     model().clear();
     {
@@ -573,6 +574,7 @@ TEST_F(LoadRepairs, AUnitsCompanionRegainsItsSource)
     SetupItemPtr units2 = top2->findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Oil Temp"));
     ASSERT_TRUE(main2 && units2);
     EXPECT_EQ(units2->getReference(1), main2);
+    EXPECT_EQ(units2->usedReferenceIds(), std::vector<std::uint16_t> { 1 }); // the source only, in its place
     UnifiedChannel* row2 = reopened->channelModel().unifiedForItem(main2.get());
     ASSERT_TRUE(row2);
     EXPECT_EQ(row2->member(UnifiedChannel::UnitsMember), units2->associatedChannel());
@@ -737,6 +739,7 @@ TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
         add(4, inName.c_str());
         model().setPrimarySource(vork::GuardedPtr<UnifiedChannel>(channel),
             vork::GuardedPtr<Channel>(model().unifiedFor(*model().master().findByName(vork::String(inName.c_str())))));
+        const int textSensors = top().childCount(TID_BIT_STRING);
         channel->setSensorType(TID_BIT_STRING);
         SetupChannel* raw = channel->member(UnifiedChannel::RawMember);
         ASSERT_TRUE(raw);
@@ -745,6 +748,16 @@ TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
         EXPECT_EQ(output(c.name)->xrefTarget(RID_RAW_OUTPUT), raw->item());
         EXPECT_EQ(raw->item()->xrefTarget(RID_SENSOR_OUTPUT), output(c.name));
         EXPECT_EQ(raw->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+        // the companion gives the number behind the text: a number output over a unit scalar
+        EXPECT_EQ(raw->item()->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 1);
+        EXPECT_FALSE(raw->isOutputType2());
+        ASSERT_TRUE(raw->getSensor());
+        EXPECT_EQ(raw->getSensor()->tid(), TID_SCALAR);
+        EXPECT_EQ(scalar::getMultiplier(raw->getSensor().get()), 1.0);
+        EXPECT_EQ(scalar::getOffset(raw->getSensor().get()), 0.0);
+        // made as a number from the start: no text sensor kept behind it, as a template or an item
+        EXPECT_EQ(raw->item()->childCount(TID_REF_TEMPLATE), 0);
+        EXPECT_EQ(top().childCount(TID_BIT_STRING), textSensors + 1) << "the main channel's own only";
         EXPECT_EQ(lastUndo(), "Change sensor type");
         // back to a number: the companion goes
         channel->setSensorType(TID_SCALAR);
@@ -1629,6 +1642,94 @@ TEST_F(ChannelModels, InputUnitsOtherThanTheSourcesAreConvertedByOneScalar)
             EXPECT_EQ(text(sensor->getString(VID_UNITS)), quantity + ":" + unit);
             EXPECT_EQ(InputModifierChain(main->item(), 1).source(), source->getMainChannel()->item());
         }
+    }
+}
+
+// A conversion modifier whose sensor went, or became another kind, gets a scalar sensor again when
+// the input units next change.
+TEST_F(ChannelModels, AConversionWithoutItsScalarSensorGetsOneAgain)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t replacement; ///< 0: the sensor reference is removed
+    } cases[] = { { "sensor removed", 0 }, { "sensor made a function", TID_FUNCTION } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sourceName = std::string("Wheel ") + c.name;
+        UnifiedChannel* source = add(6, sourceName.c_str());
+        source->setSensorUnits(vork::UnitAndQuantity { L"mph", L"speed" });
+        source->setUnits(vork::UnitAndQuantity { L"mph", L"speed" });
+        UnifiedChannel* row = add(6, (sourceName + " Copy").c_str());
+        SetupChannel* main = row->member(UnifiedChannel::MainMember);
+        ASSERT_TRUE(main);
+        {
+            SetupUndoScope scope(setup(), vork::String("source"));
+            main->setSource(1, vork::GuardedPtr<Channel>(source->getMainChannel().get()));
+        }
+        row->setInputUnits(vork::UnitAndQuantity { L"km/h", L"speed" });
+        SetupItemPtr conv = InputModifierChain(main->item(), 1).findScalar();
+        ASSERT_TRUE(conv);
+        {
+            SetupUndoScope scope(setup(), vork::String("damage"));
+            if (c.replacement) {
+                SetupItemPtr other = top().appendChild(c.replacement);
+                other->insertUtf16(VID_NAME, vork::String((sourceName + " other").c_str()));
+                conv->setReference(65, other.get());
+            } else {
+                conv->removeReference(65);
+            }
+        }
+        row->setInputUnits(vork::UnitAndQuantity { L"m/s", L"speed" });
+        ASSERT_EQ(InputModifierChain(main->item(), 1).findScalar(), conv);
+        SetupItemPtr sensor = conv->getReference(65);
+        ASSERT_TRUE(sensor);
+        EXPECT_EQ(sensor->tid(), TID_SCALAR);
+        EXPECT_NEAR(scalar::getMultiplier(sensor.get()), 0.44704, 1e-6);
+        EXPECT_NEAR(scalar::getOffset(sensor.get()), 0.0, 1e-9);
+        EXPECT_EQ(text(conv->getString(VID_UNITS)), "speed:m/s");
+        EXPECT_EQ(text(conv->getString(VID_INPUT_UNITS)), "speed:mph");
+    }
+}
+
+// A row is the user's own (manual) exactly when its main channel is: a raw companion the user made
+// does not make an automatic channel's row manual.
+TEST_F(ChannelModels, ARowIsManualWhenItsMainChannelIs)
+{
+    const struct
+    {
+        const char* name;
+        bool text; ///< a text sensor, with its raw companion
+        bool mainAutomatic;
+        bool rawMadeByTheUser;
+        bool manual;
+    } cases[] = {
+        { "Own number", false, false, false, true },
+        { "Automatic number", false, true, false, false },
+        { "Own text", true, false, false, true },
+        { "Own text, own raw", true, false, true, true },
+        { "Automatic text, own raw", true, true, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* row = add(6, c.name);
+        if (c.text)
+            row->setSensorType(TID_BIT_STRING);
+        SetupChannel* raw = row->member(UnifiedChannel::RawMember);
+        ASSERT_EQ(raw != nullptr, c.text);
+        {
+            SetupUndoScope scope(setup(), vork::String("mark"));
+            if (c.mainAutomatic)
+                row->member(UnifiedChannel::MainMember)->item()->insertValueT<std::uint8_t>(VID_AUTO, 1);
+            if (c.rawMadeByTheUser)
+                raw->item()->insertValueT<std::uint8_t>(VID_AUTO, 0);
+        }
+        model().refreshDirty();
+        row->refresh();
+        if (c.rawMadeByTheUser) {
+            ASSERT_NE(raw->getFlags() & ChannelManual, 0u);
+        }
+        EXPECT_EQ((row->getFlags() & ChannelManual) != 0, c.manual);
     }
 }
 
