@@ -283,6 +283,30 @@ TEST(DockedWindow, NonDestructiveCloseHidesAndRevealShows)
     frame->Destroy();
 }
 
+TEST(DockedWindow, EachChangeOfStateTellsTheMainPanelTheLayoutChanged)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "Kept", DockCentre, nullptr, DockedWindowNonDestructiveClose);
+    dockNewPanel(*frame->dock, b, "Other", DockRight, w);
+    frame->settle();
+    int told = 0;
+    frame->dock->layoutChangedSignal.connect(static_cast<const vork::GuardedObject*>(nullptr), [&told] { ++told; });
+    const int states[] = { DockStateAutoHide, DockStateDocked, DockStateHidden, DockStateDocked };
+    for (int state : states) {
+        SCOPED_TRACE(state);
+        told = 0;
+        w->setState(state);
+        EXPECT_GE(told, 1) << "a new state";
+        told = 0;
+        w->setState(state);
+        EXPECT_EQ(told, 0) << "the same state again";
+    }
+    frame->settle();
+    frame->Destroy();
+}
+
 TEST(DockedWindow, ClosingTheLastTabRemovesItAfterTheEvent)
 {
     auto* frame = new DockTestFrame();
