@@ -282,6 +282,46 @@ TEST(MonitorSetupPanel, SetMonitorChannelIgnoresWhatItCannotWrite)
     EXPECT_EQ(row->getReference(66), AlarmDocument::itemOf(oil));
 }
 
+// A row names its channel only while there is a channel list to look in and the row is a live item.
+TEST(MonitorSetupPanel, ARowFindsItsChannelOnlyWithAListAndALiveRow)
+{
+    MonitorFrame f;
+    SetupItemPtr row = addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    SetupItemPtr removed = addMonitor(*f.doc, f.doc->output("Water Temp"));
+    alarmtest::edit(f.doc->setup(), [&] { removed->remove(); });
+    f.open();
+    MonitorChannelModelTraits& traits = f.panel->model().traits();
+    const vork::RefCountedGuardedPtr<ChannelFilterModel> list = traits.channels;
+    ASSERT_TRUE(list.get());
+    struct Case
+    {
+        const char* name;
+        bool withList;
+        SetupItemPtr row;
+        const char* channel; // null: none
+    };
+    const Case cases[] = {
+        { "a live row with the list", true, row, "Oil Temp" },
+        { "a live row without a list", false, row, nullptr },
+        { "no row with the list", true, nullptr, nullptr },
+        { "no row and no list", false, nullptr, nullptr },
+        { "a removed row with the list", true, removed, nullptr },
+        { "a removed row without a list", false, removed, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        traits.channels = c.withList ? list : vork::RefCountedGuardedPtr<ChannelFilterModel>();
+        Channel* found = traits.channelOf(c.row);
+        if (c.channel) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(alarmtest::u8(found->getName()), c.channel);
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+    traits.channels = list;
+}
+
 TEST(MonitorSetupPanel, ClosingTheSetupEmptiesTheRowsAndStopsListening)
 {
     MonitorFrame f;
