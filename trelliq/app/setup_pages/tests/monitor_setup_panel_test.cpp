@@ -197,6 +197,46 @@ TEST(MonitorSetupPanel, ReplacingTheRowsAnnouncesAllOldAndNewRows)
     watchInserted.disconnect();
 }
 
+// Only rows that were there are announced as removed, and only rows that come as inserted.
+TEST(MonitorSetupPanel, ReplacingFromOrToNoRowsAnnouncesOnlyTheRowsThereAre)
+{
+    MonitorFrame f;
+    SetupItemPtr oil = addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    SetupItemPtr fuel = addMonitor(*f.doc, f.doc->output("Fuel Level"));
+    f.open();
+    using Ranges = std::vector<std::pair<int, int>>;
+    struct Case
+    {
+        const char* name;
+        std::vector<SetupItemPtr> from;
+        std::vector<SetupItemPtr> to;
+        Ranges removed;
+        Ranges inserted;
+    };
+    const Case cases[] = {
+        { "none to none", {}, {}, {}, {} },
+        { "none to two", {}, { oil, fuel }, {}, { { 0, 1 } } },
+        { "two to none", { oil, fuel }, {}, { { 0, 1 } }, {} },
+        { "one to two", { fuel }, { oil, fuel }, { { 0, 0 } }, { { 0, 1 } } },
+    };
+    MonitorChannelModel& model = f.panel->model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.replaceRows(c.from);
+        Ranges removed;
+        Ranges inserted;
+        vork::Connection watchRemoved = model.rowsRemoved.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+        vork::Connection watchInserted = model.rowsInserted.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+        model.replaceRows(c.to);
+        watchRemoved.disconnect();
+        watchInserted.disconnect();
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(inserted, c.inserted);
+        EXPECT_EQ(rowItems(*f.panel), c.to);
+    }
+    f.panel->refresh();
+}
+
 TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)
 {
     MonitorFrame f;
@@ -263,6 +303,39 @@ TEST(MonitorSetupPanel, ACellPickRenamesAndRepointsTheRowInOneStep)
     EXPECT_EQ(f.doc->steps(), steps + 1);
     EXPECT_EQ(row->getReference(66), AlarmDocument::itemOf(water));
     qor::testing::pumpFor(20);
+}
+
+// A cell's picker starts at the row's channel; a row without a live item starts empty.
+TEST(MonitorSetupPanel, ACellPickerStartsAtTheChannelOfALiveRowOnly)
+{
+    MonitorFrame f;
+    UnifiedChannel& oil = f.doc->output("Oil Temp");
+    SetupItemPtr live = addMonitor(*f.doc, oil);
+    SetupItemPtr removed = addMonitor(*f.doc, f.doc->output("Water Temp"));
+    alarmtest::edit(f.doc->setup(), [&] { removed->remove(); });
+    f.open();
+    MonitorChannelModel& model = f.panel->model();
+    model.replaceRows({ live, nullptr, removed });
+    struct Case
+    {
+        const char* name;
+        int row;
+        SetupItemPtr shown; // null: none
+    };
+    const Case cases[] = {
+        { "a live row", 0, AlarmDocument::itemOf(oil) },
+        { "a row without an item", 1, nullptr },
+        { "a removed row", 2, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* editor = model.createEditor(f.panel, &model, model.index(c.row, 0), vork::EditorAlignment(), nullptr);
+        auto* picker = dynamic_cast<ChannelPicker*>(editor);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->channelItem(), c.shown);
+        editor->Destroy();
+    }
+    f.panel->refresh();
 }
 
 TEST(MonitorSetupPanel, SetMonitorChannelIgnoresWhatItCannotWrite)
