@@ -265,6 +265,36 @@ TEST(AlarmPages, TheNameListShowsNamesUnderItsTitleAndPassesTheRestOn)
     EXPECT_TRUE(vork::isBlank(proxy.headerData(vork::ModelIndex(-1, 0), vork::RoleAltText)));
 }
 
+// The warning and timer lists are one column wide, the grid's sorted view of them too; past it
+// there is no title and no text.
+TEST(AlarmPages, TheNameListsHaveOneColumn)
+{
+    PageFrame<WarningsTab> w;
+    w.doc.add(9, "Message");
+    w.open();
+    PageFrame<TimersTab> t;
+    t.open();
+    t.page->list()->addChannel();
+    struct Case
+    {
+        const char* name;
+        ChannelNameModelProxy* proxy;
+        ChannelListPanel* list;
+    };
+    const Case cases[] = {
+        { "warnings", &w.page->proxy(), w.page->list() },
+        { "timers", &t.page->proxy(), t.page->list() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.proxy->rowCount(), 1);
+        EXPECT_EQ(c.proxy->columnCount(), 1);
+        EXPECT_EQ(c.list->sortProxy().columnCount(), 1);
+        EXPECT_EQ(u8(c.proxy->columnTitle(1)), "");
+        EXPECT_EQ(u8(c.proxy->text(c.proxy->index(0, 1), vork::RoleDisplay)), "");
+    }
+}
+
 TEST(TimerPage, SelectionShowItemAndNoClipboard)
 {
     PageFrame<TimersTab> f;
