@@ -351,6 +351,36 @@ TEST(AlarmPages, TickingLeftYellowIsOneUndoStep)
     EXPECT_FALSE(proxy.data(left, vork::RoleCheckState).toBool());
 }
 
+// Only a listed alarm's row has LED check boxes: a row before or past the list has none, and
+// reads unticked.
+TEST(AlarmPages, RowsOutsideTheListHaveNoLedCheckBoxes)
+{
+    PageFrame<AlarmsTab> f(8);
+    f.doc.alarm("Oil");
+    f.open();
+    AlarmModelProxy& proxy = f.page->proxy();
+    ASSERT_EQ(proxy.rowCount(), 1);
+    struct Case
+    {
+        const char* name;
+        int row;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        { "the listed alarm", 0, 0x24u },
+        { "before the list", -1, 0u },
+        { "past the list", 1, 0u },
+    };
+    for (const Case& c : cases) {
+        for (const int column : { int(AlarmModelProxy::LeftYellow), int(AlarmModelProxy::RightRed) }) {
+            SCOPED_TRACE(std::string(c.name) + ", column " + std::to_string(column));
+            const vork::ModelIndex index(c.row, column);
+            EXPECT_EQ(proxy.flags(index), c.flags);
+            EXPECT_FALSE(proxy.data(index, vork::RoleCheckState).toBool());
+        }
+    }
+}
+
 TEST(AlarmPages, WithoutLedTriggersTickingChangesNothing)
 {
     PageFrame<AlarmsTab> f(10);
