@@ -347,6 +347,51 @@ TEST_F(ApplicationTest, LateBoundCallsTakeTheirOptionsAndFullScreenFollowsThePut
     }
 }
 
+// Through late binding too, the file members that close the setup follow the options given with
+// the call: a modified setup is kept unless they allow discarding it.
+TEST_F(ApplicationTest, LateBoundFileMembersDiscardAModifiedSetupOnlyWhenTheirOptionsAllow)
+{
+    NoDialogs none;
+    const fs::path saved = folder / "saved.qorvx7";
+    ASSERT_EQ(app->SaveSetupAs(text(saved).get(), Variant().v), com::S_OK);
+    const Variant path(com::Utf16FromUtf8(saved.string()).c_str());
+    struct Case
+    {
+        const char* name;
+        const char16_t* member;
+        bool withPath;
+        bool discard; // and so the call goes on
+    };
+    const Case cases[] = {
+        { "open, keeping", u"OpenSetup", true, false },
+        { "open, discarding", u"OpenSetup", true, true },
+        { "new, keeping", u"NewSetup", false, false },
+        { "new, discarding", u"NewSetup", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->setup()->setNotes("changed");
+        const std::shared_ptr<::Setup> before = frame->setup();
+        const Variant choice = objectVariant(options({ { u"discardModifiedFiles", c.discard } }).get());
+        std::vector<Variant> args;
+        if (c.withPath)
+            args.push_back(path);
+        args.push_back(choice);
+        const CallResult result = call(app.get(), c.member, com::DISPATCH_METHOD, args);
+        if (c.discard) {
+            EXPECT_EQ(result.hr, com::S_OK);
+            EXPECT_NE(frame->setup(), before);
+            EXPECT_FALSE(frame->setup()->isModified());
+        } else {
+            EXPECT_EQ(result.hr, com::DISP_E_EXCEPTION);
+            EXPECT_EQ(result.scode, com::E_FAIL);
+            EXPECT_EQ(frame->setup(), before);
+            EXPECT_TRUE(frame->setup()->isModified());
+        }
+    }
+    EXPECT_EQ(app->NewSetup(Variant().v), com::S_OK);
+}
+
 TEST_F(ApplicationTest, WithoutAFrameTheFrameMembersAnswerEPointer)
 {
     frame->Destroy();

@@ -265,6 +265,36 @@ TEST(AlarmPages, TheNameListShowsNamesUnderItsTitleAndPassesTheRestOn)
     EXPECT_TRUE(vork::isBlank(proxy.headerData(vork::ModelIndex(-1, 0), vork::RoleAltText)));
 }
 
+// The warning and timer lists are one column wide, the grid's sorted view of them too; past it
+// there is no title and no text.
+TEST(AlarmPages, TheNameListsHaveOneColumn)
+{
+    PageFrame<WarningsTab> w;
+    w.doc.add(9, "Message");
+    w.open();
+    PageFrame<TimersTab> t;
+    t.open();
+    t.page->list()->addChannel();
+    struct Case
+    {
+        const char* name;
+        ChannelNameModelProxy* proxy;
+        ChannelListPanel* list;
+    };
+    const Case cases[] = {
+        { "warnings", &w.page->proxy(), w.page->list() },
+        { "timers", &t.page->proxy(), t.page->list() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.proxy->rowCount(), 1);
+        EXPECT_EQ(c.proxy->columnCount(), 1);
+        EXPECT_EQ(c.list->sortProxy().columnCount(), 1);
+        EXPECT_EQ(u8(c.proxy->columnTitle(1)), "");
+        EXPECT_EQ(u8(c.proxy->text(c.proxy->index(0, 1), vork::RoleDisplay)), "");
+    }
+}
+
 TEST(TimerPage, SelectionShowItemAndNoClipboard)
 {
     PageFrame<TimersTab> f;
@@ -319,6 +349,36 @@ TEST(AlarmPages, TickingLeftYellowIsOneUndoStep)
     f.doc.history().undo();
     EXPECT_FALSE(lights.isLedTrigger(0, vork::GuardedPtr<Channel>(&oil)));
     EXPECT_FALSE(proxy.data(left, vork::RoleCheckState).toBool());
+}
+
+// Only a listed alarm's row has LED check boxes: a row before or past the list has none, and
+// reads unticked.
+TEST(AlarmPages, RowsOutsideTheListHaveNoLedCheckBoxes)
+{
+    PageFrame<AlarmsTab> f(8);
+    f.doc.alarm("Oil");
+    f.open();
+    AlarmModelProxy& proxy = f.page->proxy();
+    ASSERT_EQ(proxy.rowCount(), 1);
+    struct Case
+    {
+        const char* name;
+        int row;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        { "the listed alarm", 0, 0x24u },
+        { "before the list", -1, 0u },
+        { "past the list", 1, 0u },
+    };
+    for (const Case& c : cases) {
+        for (const int column : { int(AlarmModelProxy::LeftYellow), int(AlarmModelProxy::RightRed) }) {
+            SCOPED_TRACE(std::string(c.name) + ", column " + std::to_string(column));
+            const vork::ModelIndex index(c.row, column);
+            EXPECT_EQ(proxy.flags(index), c.flags);
+            EXPECT_FALSE(proxy.data(index, vork::RoleCheckState).toBool());
+        }
+    }
 }
 
 TEST(AlarmPages, WithoutLedTriggersTickingChangesNothing)

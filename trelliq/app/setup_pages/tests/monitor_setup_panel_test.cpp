@@ -197,6 +197,46 @@ TEST(MonitorSetupPanel, ReplacingTheRowsAnnouncesAllOldAndNewRows)
     watchInserted.disconnect();
 }
 
+// Only rows that were there are announced as removed, and only rows that come as inserted.
+TEST(MonitorSetupPanel, ReplacingFromOrToNoRowsAnnouncesOnlyTheRowsThereAre)
+{
+    MonitorFrame f;
+    SetupItemPtr oil = addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    SetupItemPtr fuel = addMonitor(*f.doc, f.doc->output("Fuel Level"));
+    f.open();
+    using Ranges = std::vector<std::pair<int, int>>;
+    struct Case
+    {
+        const char* name;
+        std::vector<SetupItemPtr> from;
+        std::vector<SetupItemPtr> to;
+        Ranges removed;
+        Ranges inserted;
+    };
+    const Case cases[] = {
+        { "none to none", {}, {}, {}, {} },
+        { "none to two", {}, { oil, fuel }, {}, { { 0, 1 } } },
+        { "two to none", { oil, fuel }, {}, { { 0, 1 } }, {} },
+        { "one to two", { fuel }, { oil, fuel }, { { 0, 0 } }, { { 0, 1 } } },
+    };
+    MonitorChannelModel& model = f.panel->model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.replaceRows(c.from);
+        Ranges removed;
+        Ranges inserted;
+        vork::Connection watchRemoved = model.rowsRemoved.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+        vork::Connection watchInserted = model.rowsInserted.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+        model.replaceRows(c.to);
+        watchRemoved.disconnect();
+        watchInserted.disconnect();
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(inserted, c.inserted);
+        EXPECT_EQ(rowItems(*f.panel), c.to);
+    }
+    f.panel->refresh();
+}
+
 TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)
 {
     MonitorFrame f;
@@ -265,6 +305,39 @@ TEST(MonitorSetupPanel, ACellPickRenamesAndRepointsTheRowInOneStep)
     qor::testing::pumpFor(20);
 }
 
+// A cell's picker starts at the row's channel; a row without a live item starts empty.
+TEST(MonitorSetupPanel, ACellPickerStartsAtTheChannelOfALiveRowOnly)
+{
+    MonitorFrame f;
+    UnifiedChannel& oil = f.doc->output("Oil Temp");
+    SetupItemPtr live = addMonitor(*f.doc, oil);
+    SetupItemPtr removed = addMonitor(*f.doc, f.doc->output("Water Temp"));
+    alarmtest::edit(f.doc->setup(), [&] { removed->remove(); });
+    f.open();
+    MonitorChannelModel& model = f.panel->model();
+    model.replaceRows({ live, nullptr, removed });
+    struct Case
+    {
+        const char* name;
+        int row;
+        SetupItemPtr shown; // null: none
+    };
+    const Case cases[] = {
+        { "a live row", 0, AlarmDocument::itemOf(oil) },
+        { "a row without an item", 1, nullptr },
+        { "a removed row", 2, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* editor = model.createEditor(f.panel, &model, model.index(c.row, 0), vork::EditorAlignment(), nullptr);
+        auto* picker = dynamic_cast<ChannelPicker*>(editor);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->channelItem(), c.shown);
+        editor->Destroy();
+    }
+    f.panel->refresh();
+}
+
 TEST(MonitorSetupPanel, SetMonitorChannelIgnoresWhatItCannotWrite)
 {
     MonitorFrame f;
@@ -280,6 +353,46 @@ TEST(MonitorSetupPanel, SetMonitorChannelIgnoresWhatItCannotWrite)
     f.panel->setMonitorChannel(removed, vork::GuardedPtr<Channel>(&water));
     EXPECT_EQ(f.doc->steps(), steps);
     EXPECT_EQ(row->getReference(66), AlarmDocument::itemOf(oil));
+}
+
+// A row names its channel only while there is a channel list to look in and the row is a live item.
+TEST(MonitorSetupPanel, ARowFindsItsChannelOnlyWithAListAndALiveRow)
+{
+    MonitorFrame f;
+    SetupItemPtr row = addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    SetupItemPtr removed = addMonitor(*f.doc, f.doc->output("Water Temp"));
+    alarmtest::edit(f.doc->setup(), [&] { removed->remove(); });
+    f.open();
+    MonitorChannelModelTraits& traits = f.panel->model().traits();
+    const vork::RefCountedGuardedPtr<ChannelFilterModel> list = traits.channels;
+    ASSERT_TRUE(list.get());
+    struct Case
+    {
+        const char* name;
+        bool withList;
+        SetupItemPtr row;
+        const char* channel; // null: none
+    };
+    const Case cases[] = {
+        { "a live row with the list", true, row, "Oil Temp" },
+        { "a live row without a list", false, row, nullptr },
+        { "no row with the list", true, nullptr, nullptr },
+        { "no row and no list", false, nullptr, nullptr },
+        { "a removed row with the list", true, removed, nullptr },
+        { "a removed row without a list", false, removed, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        traits.channels = c.withList ? list : vork::RefCountedGuardedPtr<ChannelFilterModel>();
+        Channel* found = traits.channelOf(c.row);
+        if (c.channel) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(alarmtest::u8(found->getName()), c.channel);
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+    traits.channels = list;
 }
 
 TEST(MonitorSetupPanel, ClosingTheSetupEmptiesTheRowsAndStopsListening)
