@@ -169,3 +169,25 @@ TEST(Crc32, CheckValueAndStreaming)
     const std::uint8_t zeros[4] = {};
     EXPECT_EQ(vork::Crc32::of(zeros, 4), 0x2144DF1Cu);
 }
+
+TEST(Sha, DigestsWriteExactlyTheirLength)
+{
+    const std::string message = "abc";
+    struct Case
+    {
+        const char* name;
+        std::size_t length;
+        void (*digest)(const void*, std::size_t, std::uint8_t*);
+    };
+    const Case cases[] = {
+        { "SHA-1", 20, &vork::Sha1::digest },
+        { "SHA-256", 32, &vork::Sha256::digest },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> out(c.length + 8, 0xA5);
+        c.digest(message.data(), message.size(), out.data());
+        for (std::size_t i = c.length; i < out.size(); ++i)
+            EXPECT_EQ(out[i], 0xA5) << "byte " << i;
+    }
+}
