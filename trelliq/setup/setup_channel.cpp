@@ -209,8 +209,10 @@ void SetupChannel::update()
         refresh();
         if (auto* unified = dynamic_cast<UnifiedChannel*>(unifiedChannel_.get()))
             unified->markDirty();
+        // a dependant still updating further up is this channel's own source in a loop: marking it
+        // again would leave it dirty after every pass
         for (const auto& d : dependants_)
-            if (SetupChannel* dependant = d.get())
+            if (SetupChannel* dependant = d.get(); dependant && !dependant->updating_)
                 dependant->markDirty();
     }
     const std::vector<vork::GuardedPtr<SetupChannel>> dependants = dependants_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "testing/testsupport.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/input_modifier_chain.h"
@@ -562,6 +563,30 @@ TEST_F(CheckedSetup, TwoChannelsThatTakeEachOtherLoseOneReference)
     EXPECT_FALSE(a->getReference(1));
     EXPECT_EQ(b->getReference(1), a);
     EXPECT_EQ(countContaining(checks(), "Circular reference detected"), 1);
+    EXPECT_EQ(countContaining(checks(),
+                  "Circular reference detected for channel \"Alpha\".  Input \"Beta\" was automatically removed."),
+        1);
+}
+
+// A cycle through a channel with a second input ends: the edit that closes it finishes, the check
+// breaks the cycle and keeps the other input.
+TEST_F(CheckedSetup, CycleThroughAChannelWithASecondInputEnds)
+{
+    const qor::testing::Deadline deadline(20000, "the edit that closes the cycle");
+    open(false);
+    SetupItemPtr a = channel(4, "Alpha");
+    SetupItemPtr b = channel(4, "Beta");
+    SetupItemPtr g = channel(4, "Gamma");
+    breakSetup([&] {
+        a->setReference(1, b.get());
+        a->setReference(2, g.get());
+        b->setReference(1, a.get());
+    });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_FALSE(a->getReference(1));
+    EXPECT_EQ(a->getReference(2), g);
+    EXPECT_EQ(b->getReference(1), a);
     EXPECT_EQ(countContaining(checks(),
                   "Circular reference detected for channel \"Alpha\".  Input \"Beta\" was automatically removed."),
         1);
