@@ -333,6 +333,31 @@ TEST_F(GridFactoryTest, TheNodeSignalRowCreatorsBuildTheirClassAtKindThirty)
     EXPECT_NE(dynamic_cast<VSgbGridMessageSignalTxForNodeTxSignals*>(rows[4].row.get()), nullptr);
 }
 
+// A message signal row of a network's signal list: what can be typed into is never refused by the
+// modification check; the message's own columns but the start bit are refused with 205.
+TEST_F(GridFactoryTest, ANetworkListMessageSignalRowLetsThroughWhatCanBeTyped)
+{
+    VMessageAd& message = *db().FindMessage("M1");
+    VMessageSignalAd& relation = *message.FindMessageSignal(Signal("Mapped"));
+    VNetworkAd& network = *db().GetNetworkList().front();
+    std::unique_ptr<VSgbGridMSTxRxForNetworkSignals> row
+        = CreateGridMSTxRxForNetworkSignals(*document, relation, &network, &relation, 10);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetPropertyColumnCount(), 17);
+    std::set<unsigned> typed;
+    for (unsigned column = 0; column < 17; ++column) {
+        SCOPED_TRACE(column);
+        const int check = row->CheckModifiable(static_cast<int>(column)).Type();
+        if (row->CanEditProperty(column)) {
+            typed.insert(column);
+            EXPECT_EQ(check, 0);
+        }
+        if (column < 5 && column != 3)
+            EXPECT_EQ(check, 205);
+    }
+    EXPECT_EQ(typed, (std::set<unsigned> { 3, 5, 8, 9, 10, 11, 12, 13, 15 }));
+}
+
 // A signal row of a network's signal list: a packet signal is typed into in its name and comment
 // only, another signal in its start bit and all its own columns but the chosen ones; the choices
 // come only from the signal's columns; no sender is "-".
