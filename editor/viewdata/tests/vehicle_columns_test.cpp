@@ -342,6 +342,8 @@ TEST_F(VehicleListColumnsTest, ListsUseTheirStoredWidths)
         ASSERT_EQ(vehicle.size(), count);
         if (count == 2u)
             EXPECT_EQ(vehicle[1].title, "Comment");
+        const std::vector<int> widths = count == 2u ? std::vector<int> { 250, 150 } : std::vector<int> { 250 };
+        EXPECT_EQ(WidthsOf(vehicle), widths);
     }
     VSgbColumnTitles link;
     GetVehicleControlUnitColumns(*document, link, 30);
