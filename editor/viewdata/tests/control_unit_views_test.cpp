@@ -302,6 +302,9 @@ TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
 {
     OpenWithoutSaving("BU_: N2\n", "ecu_rows_bare.dbc");
     auto bare = std::move(document);
+    // the ECU without the other end
+    OpenWithoutSaving("BU_: N1 N2\n", "ecu_rows_half.dbc");
+    auto half = std::move(document);
     OpenWithoutSaving("BU_: N1 N3\nEV_ EnvInt: 0 [10|100] \"C\" 20 1 DUMMY_NODE_KORVID0 N3;\n", "ecu_rows_target.dbc");
     auto target = std::move(document);
     OpenWithoutSaving(kEcuBody, "ecu_rows.dbc");
@@ -330,6 +333,9 @@ TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
         VSgbComposedCommand command(TheCommandManager());
         VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
         EXPECT_GE(row.view.CreateInDatabase(*bare, command, created).Type(), 120);
+        EXPECT_EQ(created, nullptr);
+        created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_GE(row.view.CreateInDatabase(*half, command, created).Type(), 120);
         EXPECT_EQ(created, nullptr);
         EXPECT_FALSE(row.view.FindInDatabase(*bare, found));
         EXPECT_FALSE(row.view.FindInDatabase(*target, found));
