@@ -251,6 +251,19 @@ TEST_F(LinDatabase, ChannelPostfix)
     EXPECT_STREQ(signal->GetName(), "Speed");
     EXPECT_STREQ(configuration->GetName(), "Conf");
 
+    // Asked for the state it is in, nothing is renamed: not a name that ends like the postfix, nor
+    // one that has it already.
+    signal->SetName("Speed_C2");
+    global->SetChannelPostfix(false);
+    EXPECT_STREQ(signal->GetName(), "Speed_C2");
+    signal->SetName("Speed");
+    global->SetChannelPostfix(true);
+    global->SetChannelPostfix(true);
+    EXPECT_STREQ(signal->GetName(), "Speed_C2");
+    EXPECT_STREQ(slave->GetName(), "S1_C2");
+    global->SetChannelPostfix(false);
+    EXPECT_STREQ(signal->GetName(), "Speed");
+
     // A node whose whole name is the postfix keeps it.
     Access::remove(db, bare);
     I_lin_db_sym_t* postfixOnly = Access::node(db, "_C2");
