@@ -314,6 +314,18 @@ TEST_F(LdfImport, TheNetworkHasExactlyTheBusTypeAttribute)
     }
 }
 
+TEST_F(LdfImport, ReopeningAFileThatNoLongerReadsReportsItsError)
+{
+    const std::string broken = edited(baseLdf(), "Signals {", "Signals {{");
+    SigbaseError opening = kSigbaseOk;
+    EXPECT_EQ(open(broken, &opening), nullptr);
+    ASSERT_NE(opening, kSigbaseOk);
+    const std::string path = dbtest::writeText(folder / "reopened.ldf", baseLdf());
+    ASSERT_NE(openPath(path), nullptr);
+    dbtest::writeText(folder / "reopened.ldf", broken);
+    EXPECT_EQ(manager.ReopenDatabase(opened), opening);
+}
+
 TEST_F(LdfImport, ASignalInTwoFramesIsTwoRegisteredObjects)
 {
     LINdbDatabase* db = open(edited(baseLdf(), "    Sig2, 0;\n", "    Sig2, 0;\n    Sig1, 8;\n"));
