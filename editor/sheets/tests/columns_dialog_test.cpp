@@ -87,6 +87,22 @@ TEST_F(ColumnsDialogTest, DraggingAndUncheckingChangeOrderAndHiddenSetAndColumnZ
     EXPECT_FALSE(manager.IsColumnVisible(2));
 }
 
+// The first row's box answers a click like any other once a column that can be hidden stands there.
+TEST_F(ColumnsDialogTest, AColumnDraggedToTheTopIsHiddenByItsBox)
+{
+    hideFourForGood(true);
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            dialog.DropRow(2, 0); // Sender above Name
+            ASSERT_EQ(dialog.ColumnOf(0), 5);
+            const int before = dialog.StateOf(0);
+            dialog.ClickCheckBox(0);
+            EXPECT_NE(dialog.StateOf(0), before);
+        },
+        wxID_OK);
+    EXPECT_FALSE(manager.IsColumnVisible(5));
+}
+
 // Each row's box shows its state: column 0 grey, a shown column ticked, a hidden one empty; a click
 // changes the box with the state.
 TEST_F(ColumnsDialogTest, EachRowsBoxShowsItsState)
