@@ -239,6 +239,15 @@ TEST(UpdateProgressDialog, PageWrapsTheReleaseNotesInTheDialogColours)
     dialog->Destroy();
 }
 
+TEST(UpdateProgressDialog, WithoutASavedGeometryItOpensAtItsDefaultSize)
+{
+    wxGetApp().settings().setValue("AppUpdaterProgressDialog/geometry", Variant());
+    Fixture f;
+    auto* dialog = new AppUpdaterProgressDialog(nullptr, testItem(), f.progress);
+    EXPECT_EQ(dialog->GetSize(), dpiScaleSize(dialog, 480, 480));
+    dialog->Destroy();
+}
+
 TEST(UpdateProgressDialog, ReopensWithTheSizeItWasClosedWith)
 {
     Fixture f;
