@@ -582,7 +582,9 @@ TEST(ImportDbcLayout, StartBitsAndOlderMasks)
     };
     for (const Mask& m : { Mask { 16, 8, 1, true, 4, 0 }, Mask { 16, 16, 1, true, 0x0C, 0 }, Mask { 32, 32, 0, true, 2, 768 },
              Mask { 40, 32, 0, true, 4, 768 }, Mask { 0, 64, 1, true, 1, 1024 }, Mask { 32, 32, 2, true, 2, 256 }, Mask { 8, 32, 2, false, 2, 256 },
-             Mask { 0, 64, 3, true, 1, 512 } }) {
+             Mask { 0, 64, 3, true, 1, 512 },
+             // one bit past each length class
+             Mask { 8, 9, 1, true, 3, 0 }, Mask { 0, 17, 1, true, 1, 768 }, Mask { 0, 33, 1, true, 1, 1024 } }) {
         SCOPED_TRACE(int(m.start) * 1000 + m.length);
         const auto [mask, code] = ImportCan::compatibleMask(m.start, m.length, m.type, m.little);
         EXPECT_EQ(mask, m.mask);
