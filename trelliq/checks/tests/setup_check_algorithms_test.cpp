@@ -123,6 +123,33 @@ protected:
         registerSetupCheckAlgorithms();
     }
 
+    struct Multiplexed
+    {
+        SetupItemPtr selector, signal, user;
+    };
+    /// In one unchecked edit: a frame selector multiplexing at bits 4 to 6 of CAN output 0x64, a signal
+    /// of multiplex index 2 on it (given more values by the caller) and a channel that reads the signal.
+    Multiplexed multiplexedSource(const std::function<void(SetupItem&)>& more = {})
+    {
+        Multiplexed m { channel(2, "Frame selector"), channel(2, "Tyre pressure"), channel(4, "Tyre") };
+        EXPECT_TRUE(m.selector && m.signal && m.user);
+        if (!m.selector || !m.signal || !m.user)
+            return m;
+        breakSetup([&] {
+            const std::uint8_t one[8] = { 1 };
+            m.selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, m.selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+            m.selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+            m.selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+            m.selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            m.signal->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            m.signal->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+            if (more)
+                more(*m.signal);
+            m.user->setReference(1, m.signal.get());
+        });
+        return m;
+    }
+
     ProviderGuard providers;
     vork::CommandHistory history;
     std::shared_ptr<SetupModel> setup;
@@ -929,20 +956,8 @@ TEST_F(CheckedSetup, DisplayUnitsOfAnotherQuantityThanTheSensorsAreReported)
 TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
 {
     open(false);
-    SetupItemPtr selector = channel(2, "Frame selector");
-    SetupItemPtr signal = channel(2, "Tyre pressure");
-    SetupItemPtr user = channel(4, "Tyre");
-    ASSERT_TRUE(selector && signal && user);
-    breakSetup([&] {
-        const std::uint8_t one[8] = { 1 };
-        selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
-        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
-        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
-        selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
-        signal->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
-        signal->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
-        user->setReference(1, signal.get());
-    });
+    const SetupItemPtr signal = multiplexedSource().signal;
+    ASSERT_TRUE(signal);
     checks().clear();
     runCheck(checks(), Kind::Can);
     EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0), 4);
@@ -959,21 +974,10 @@ TEST_F(CheckedSetup, AMultiplexedSourceWithHalfItsPlacementGetsBoth)
     for (const bool startBitKept : { true, false }) {
         SCOPED_TRACE(startBitKept ? "start bit only" : "length only");
         open(false);
-        SetupItemPtr selector = channel(2, "Frame selector");
-        SetupItemPtr signal = channel(2, "Tyre pressure");
-        SetupItemPtr user = channel(4, "Tyre");
-        ASSERT_TRUE(selector && signal && user);
-        breakSetup([&] {
-            const std::uint8_t one[8] = { 1 };
-            selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
-            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
-            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
-            selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
-            signal->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
-            signal->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
-            signal->insertValueT<std::uint8_t>(startBitKept ? VID_CAN_MULTIPLEX_START_BIT : VID_CAN_MULTIPLEX_LENGTH, 9);
-            user->setReference(1, signal.get());
-        });
+        const SetupItemPtr signal = multiplexedSource([startBitKept](SetupItem& s) {
+            s.insertValueT<std::uint8_t>(startBitKept ? VID_CAN_MULTIPLEX_START_BIT : VID_CAN_MULTIPLEX_LENGTH, 9);
+        }).signal;
+        ASSERT_TRUE(signal);
         checks().clear();
         runCheck(checks(), Kind::Can);
         EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0), 4);

@@ -313,10 +313,10 @@ TEST(AutoScroller, SidewaysStepsOnlyForTheSideBand)
     scroller.stop();
 }
 
-// Without a callback the window itself scrolls a line per step.
-TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
+// A shown frame with a text of a hundred lines, scrolled to its top.
+wxTextCtrl* hundredLinesShown(wxFrame*& frame)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
+    frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
     wxString text;
     for (int i = 0; i < 100; ++i)
         text << i << "\n";
@@ -325,6 +325,14 @@ TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
     qor::testing::pumpUntil([&] { return window->IsShownOnScreen(); });
     window->ShowPosition(0);
     qor::testing::pumpFor(50);
+    return window;
+}
+
+// Without a callback the window itself scrolls a line per step.
+TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
+{
+    wxFrame* frame = nullptr;
+    wxTextCtrl* window = hundredLinesShown(frame);
     auto top = [&] {
         qor::testing::pumpFor(20);
         return window->GetScrollPos(wxVERTICAL);
@@ -348,15 +356,8 @@ TEST(AutoScroller, WithoutACallbackTheWindowScrolls)
 // is left out.
 TEST(AutoScroller, WithoutACallbackACornerScrollsTheLinesOnly)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "scroll", wxPoint(40, 40), wxSize(300, 200));
-    wxString text;
-    for (int i = 0; i < 100; ++i)
-        text << i << "\n";
-    auto* window = new wxTextCtrl(frame, wxID_ANY, text, wxPoint(0, 0), wxSize(200, 120), wxTE_MULTILINE);
-    frame->Show();
-    qor::testing::pumpUntil([&] { return window->IsShownOnScreen(); });
-    window->ShowPosition(0);
-    qor::testing::pumpFor(50);
+    wxFrame* frame = nullptr;
+    wxTextCtrl* window = hundredLinesShown(frame);
     auto top = [&] {
         qor::testing::pumpFor(20);
         return window->GetScrollPos(wxVERTICAL);

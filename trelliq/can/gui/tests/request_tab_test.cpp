@@ -25,6 +25,8 @@
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
+#include <array>
+
 namespace {
 
 using cangui_test::String;
@@ -52,6 +54,19 @@ struct RequestFixture : ::testing::Test
             c->setName(String(name));
         host.model().flushNodeEvents();
         return item;
+    }
+    /// Charlie, Alpha and Bravo added in that order, the grid sorted by name.
+    std::array<CanRequestItem, 3> addThreeSortedByName()
+    {
+        std::array<CanRequestItem, 3> items { add("Charlie", 100), add("Alpha", 100), add("Bravo", 100) };
+        pass();
+        vork::ModelProxySort* proxy = tab->editor().sortProxy();
+        EXPECT_TRUE(proxy);
+        if (proxy) {
+            proxy->setSort(Name, vork::ModelSortMode::Ascending);
+            proxy->ensureSorted();
+        }
+        return items;
     }
     void pass()
     {
@@ -251,14 +266,8 @@ TEST_F(RequestFixture, RemoveInASortedGridDeletesTheSelectedItems)
 // either side maps to -1.
 TEST_F(RequestFixture, GridAndModelRowsMapThroughTheSortAndOutsideRowsToMinusOne)
 {
-    const CanRequestItem charlie = add("Charlie", 100);
-    const CanRequestItem alpha = add("Alpha", 100);
-    const CanRequestItem bravo = add("Bravo", 100);
-    pass();
-    vork::ModelProxySort* proxy = tab->editor().sortProxy();
-    ASSERT_TRUE(proxy);
-    proxy->setSort(Name, vork::ModelSortMode::Ascending);
-    proxy->ensureSorted();
+    const auto [charlie, alpha, bravo] = addThreeSortedByName();
+    ASSERT_TRUE(tab->editor().sortProxy());
     const struct
     {
         const char* name;
@@ -330,14 +339,8 @@ TEST_F(RequestFixture, AddCopiesTheCurrentPeriod)
 // shows it.
 TEST_F(RequestFixture, AddInASortedGridMakesTheNewRequestCurrent)
 {
-    const CanRequestItem charlie = add("Charlie", 100);
-    const CanRequestItem alpha = add("Alpha", 100);
-    const CanRequestItem bravo = add("Bravo", 100);
-    pass();
-    vork::ModelProxySort* proxy = tab->editor().sortProxy();
-    ASSERT_TRUE(proxy);
-    proxy->setSort(Name, vork::ModelSortMode::Ascending);
-    proxy->ensureSorted();
+    const auto [charlie, alpha, bravo] = addThreeSortedByName();
+    ASSERT_TRUE(tab->editor().sortProxy());
     cangui::selectCell(*tab->grid(), tab->grid()->model()->index(1, Name));
     tab->addItem();
     ASSERT_EQ(tab->model().rowCount(), 4);
