@@ -297,6 +297,8 @@ TEST(PlantedFault, FaultsOnlyWhenPlanted)
                 ::setenv("QOR_TEST_PLANTED_FAULT", c.value, 1);
             else
                 ::unsetenv("QOR_TEST_PLANTED_FAULT");
+            // The default action, also where a sanitizer keeps a handler of its own.
+            ::signal(SIGSEGV, SIG_DFL);
             platform::crash::faultIfPlanted();
             ::_exit(7);
         }
