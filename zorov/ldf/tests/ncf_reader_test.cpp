@@ -206,6 +206,8 @@ TEST(NcfReader, Table)
         { "NAD list 2.1", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1, 2, 3;"), 0, "nads",
             "nads 1 2 3 form 2" },
         { "NAD list 2.0", file("\"2.0\"", "\"2.1\"", "1;", "NAD = 1 2 3;"), 0, "nads", "nads 1 2 3 form 1" },
+        { "NAD list of two", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1, 2;"), 0, "nads", "nads 1 2 form 2" },
+        { "NAD list of one", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 7;"), 0, "nads", "nads 7 form 0" },
         { "NAD leading comma", file("\"2.1\"", "\"2.1\"", "1;", "NAD = , 5;"), 0, "nads", "nads 5 form 0" },
         { "SIDs", file("\"2.1\"", "\"2.1\"", "1;", "NAD = 1; support_sid { 0xB0, 0xB2 };"), 0, "sid 178",
             "sid 178" },
