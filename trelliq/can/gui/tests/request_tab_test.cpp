@@ -287,6 +287,31 @@ TEST_F(RequestFixture, GridAndModelRowsMapThroughTheSortAndOutsideRowsToMinusOne
     }
 }
 
+// A new list of requests is announced as the old rows removed and the new ones inserted, each range
+// exactly the rows there were and are.
+TEST_F(RequestFixture, ANewListAnnouncesTheRowsThereWereAndAre)
+{
+    add("Alpha", 100);
+    add("Bravo", 100);
+    pass();
+    ASSERT_EQ(tab->model().rowCount(), 2);
+    std::vector<std::pair<int, int>> removed, inserted;
+    const vork::GuardedObject* nobody = nullptr;
+    const auto removals = tab->model().rowsRemoved.connect(nobody, [&removed](const vork::ModelIndex&, int first, int last) {
+        removed.emplace_back(first, last);
+    });
+    const auto insertions = tab->model().rowsInserted.connect(nobody, [&inserted](const vork::ModelIndex&, int first, int last) {
+        inserted.emplace_back(first, last);
+    });
+    add("Charlie", 100);
+    pass();
+    ASSERT_EQ(tab->model().rowCount(), 3);
+    EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, 1 } }));
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, int>> { { 0, 2 } }));
+    tab->model().rowsRemoved.disconnect(removals);
+    tab->model().rowsInserted.disconnect(insertions);
+}
+
 // Several requests are chosen from the keyboard: Shift with an arrow key widens the selection.
 TEST_F(RequestFixture, ShiftAndAnArrowKeyWidenTheSelection)
 {
