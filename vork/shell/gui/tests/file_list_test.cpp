@@ -215,6 +215,19 @@ TEST_F(FileList, OnlyTheNewestListingIsShown)
     EXPECT_EQ(names(), (std::set<std::string> { "second.txt" }));
 }
 
+TEST_F(FileList, OnlyRowsOfTheListHaveAPath)
+{
+    qor::testing::writeFile(folder / "one.txt", "data");
+    listing(folder);
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_TRUE(model->itemPath(0).isValid());
+    EXPECT_EQ(model->itemPath(0).displayName(), String("one.txt"));
+    for (int outside : { -1, 1, 5 }) {
+        SCOPED_TRACE(outside);
+        EXPECT_FALSE(model->itemPath(outside).isValid());
+    }
+}
+
 TEST_F(FileList, RenamingAnItemInsideItsFolder)
 {
     qor::testing::writeFile(folder / "old.txt", "data");
