@@ -507,9 +507,9 @@ bool Model::moveIndex(ModelIndex& index, int columnDelta, int rowDelta) const
     return true;
 }
 
-ModelIndex Model::baseIndex(int row, int column) const
+ModelIndex Model::indexOfBaseRow(int row, int column) const
 {
-    return mapToBase(index(row, column, ModelIndex()));
+    return mapFromBase(baseModel()->index(row, column, ModelIndex()));
 }
 
 } // namespace vork

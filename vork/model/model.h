@@ -169,8 +169,9 @@ public:
     /// Moves index by the deltas (a -1 row or column stays); false and index unchanged when the
     /// result falls outside the parent's counts.
     bool moveIndex(ModelIndex& index, int columnDelta, int rowDelta) const;
-    /// mapToBase of index(row, column, root).
-    ModelIndex baseIndex(int row, int column) const;
+    /// The index of this model that shows the base model's row (top level) at column; invalid when
+    /// this model does not show it.
+    ModelIndex indexOfBaseRow(int row, int column) const;
 
     /// The empty selection shared by notifyAllChanged.
     static const ModelSelection& emptySelection();

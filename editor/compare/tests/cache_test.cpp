@@ -255,15 +255,7 @@ TEST_F(CompareCacheTest, TheNodeListsOfEachNodeWalkedAloneAndAllAtOnce)
     content.writable = true;
     content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
     // One unused value description that N1 sends and N3 receives.
-    VVTEntry entry;
-    entry.dbId = testing::Key(1);
-    entry.node = testing::Key(ids.at("N1"));
-    entry.message = testing::Key(ids.at("M1"));
-    entry.signal = testing::Key(ids.at("S1"));
-    entry.rxNode = testing::Key(ids.at("N3"));
-    entry.valueTable = testing::Key(ids.at("vtOf:S1"));
-    entry.value.Set(1, DBSTATUS_S_OK);
-    content.vtEntries = { entry };
+    content.vtEntries = { ValueEntry(ids, "N1", "M1", "S1", "N3") };
     VSgbDatabase db;
     ASSERT_EQ(OpenOverDbc(db, path, content), 0) << ::testing::PrintToString(ui.texts());
     ASSERT_TRUE(db.NodeRxSignalTableHasTxNode());

@@ -81,18 +81,25 @@ protected:
         }
         return nested;
     }
-    /// The value entry by which N2 takes value 1 of Lever's own table for Lever of M1 sent by N1.
-    static VVTEntry LeverEntry(const std::map<std::string, DB_ID>& ids)
+    /// The value entry by which rxNode takes value 1 of the signal's own table for the signal of the
+    /// message sent by txNode, all named as in ids.
+    static VVTEntry ValueEntry(const std::map<std::string, DB_ID>& ids, const std::string& txNode,
+        const std::string& message, const std::string& signal, const std::string& rxNode)
     {
         VVTEntry entry;
         entry.dbId = testing::Key(1);
-        entry.node = testing::Key(ids.at("N1"));
-        entry.message = testing::Key(ids.at("M1"));
-        entry.signal = testing::Key(ids.at("Lever"));
-        entry.rxNode = testing::Key(ids.at("N2"));
-        entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
+        entry.node = testing::Key(ids.at(txNode));
+        entry.message = testing::Key(ids.at(message));
+        entry.signal = testing::Key(ids.at(signal));
+        entry.rxNode = testing::Key(ids.at(rxNode));
+        entry.valueTable = testing::Key(ids.at("vtOf:" + signal));
         entry.value.Set(1, DBSTATUS_S_OK);
         return entry;
+    }
+    /// The value entry by which N2 takes value 1 of Lever's own table for Lever of M1 sent by N1.
+    static VVTEntry LeverEntry(const std::map<std::string, DB_ID>& ids)
+    {
+        return ValueEntry(ids, "N1", "M1", "Lever", "N2");
     }
     /// The record of a message of both databases, by the path Database > Messages > name.
     std::unique_ptr<VSgbDiffDataRoot> MessageRecord(const std::string& name)

@@ -488,8 +488,7 @@ void CanReceiveTab::selectRow(AbstractModelGrid* grid, int modelRow, int column)
     vork::Model* shown = grid->model();
     if (!shown || modelRow < 0)
         return;
-    // The row is the base model's, so its index is made there and mapped up to the grid.
-    const vork::ModelIndex index = shown->mapFromBase(shown->baseModel()->index(modelRow, column));
+    const vork::ModelIndex index = shown->indexOfBaseRow(modelRow, column);
     if (index.isValid())
         cangui::selectCell(*grid, index);
 }

@@ -140,8 +140,7 @@ int CanRequestTab::gridRowOf(int modelRow) const
     vork::Model* shown = grid()->model();
     if (!shown || modelRow < 0)
         return -1;
-    // The row is the base model's, so its index is made there and mapped up to the grid.
-    const vork::ModelIndex index = shown->mapFromBase(shown->baseModel()->index(modelRow, 0));
+    const vork::ModelIndex index = shown->indexOfBaseRow(modelRow, 0);
     return index.isValid() ? index.row() : -1;
 }
 
