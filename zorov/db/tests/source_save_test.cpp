@@ -205,4 +205,61 @@ TEST_F(SourceSave, AFailedCopyLeavesTheOldFile)
     }
 }
 
+
+// Which records a save takes as read when a write manager that takes the fingerprint at once and one
+// that takes it when the records are cleared hold one text: the one that takes it at once wins.
+TEST_F(SourceSave, TheFingerprintOfTwoWriteManagersOnOneText)
+{
+    struct Case
+    {
+        const char* name;
+        bool waitingFirst; ///< the manager that takes it when cleared opens first
+        bool withAtOnce; ///< a manager that takes it at once holds the text too
+        bool reopen; ///< saved as a file and read again before the change
+        bool changeSaved; ///< else the save writes the text as read
+    };
+    const Case cases[] = {
+        { "waiting alone", true, false, false, false },
+        { "waiting alone, read again", true, false, true, false },
+        { "at once first", false, true, false, true },
+        { "waiting first", true, true, false, true },
+        { "at once first, read again", false, true, true, true },
+        { "waiting first, read again", true, true, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = sig_db_register_memory_text(kText);
+        SigbaseWriteManager waiting { static_cast<void*>(nullptr) };
+        waiting.FingerprintWhenCleared(true);
+        const char* waitingName = nullptr;
+        if (c.withAtOnce && !c.waitingFirst)
+            open(source);
+        ASSERT_EQ(waiting.OpenDatabase(source.c_str(), &waitingName, 0), kSigbaseOk);
+        if (c.withAtOnce && c.waitingFirst)
+            open(source);
+        SigbaseDatabase& shared = dbtest::db(waiting, waitingName);
+        if (c.withAtOnce) {
+            EXPECT_EQ(&shared, &db());
+        }
+        const std::string copy = (folder / (std::string(c.name) + ".dbc")).string();
+        if (c.reopen) {
+            // Saved as a file first: a memory text cannot be read again.
+            ASSERT_EQ(waiting.WriteDatabase(waitingName, copy.c_str()), kSigbaseOk);
+            ASSERT_EQ(waiting.ReopenDatabase(waitingName), kSigbaseOk);
+        }
+        SigbaseWriteManager::SetComment(*Access::messages(shared), "now");
+        ASSERT_EQ(waiting.WriteDatabase(waitingName, copy.c_str()), kSigbaseOk);
+        const std::string written = qor::testing::readFile(copy);
+        if (c.changeSaved) {
+            EXPECT_NE(written.find("CM_ BO_ 100 \"now\";"), std::string::npos) << written;
+        } else {
+            EXPECT_EQ(written, kText);
+        }
+        waiting.CloseDatabase(waitingName, false);
+        if (name)
+            manager.CloseDatabase(name, false);
+        name = nullptr;
+        EXPECT_TRUE(sig_db_unregister_memory_text(source));
+    }
+}
 } // namespace
