@@ -766,6 +766,52 @@ TEST(NcfDatabaseChecks, AnalyzerAndWriteCheck)
     }
 }
 
+// An event trigger without a frame name resolves by message identifier: the frame needs one, and
+// another frame of the node needs one that differs from it.
+TEST(NcfDatabaseChecks, EventTriggerByMessageIdentifier)
+{
+    platform::ui::ScriptedUi ui;
+    struct Case
+    {
+        const char* label;
+        int ownId; ///< the triggering frame's message identifier, -1 for none
+        int otherId; ///< a second frame's, -1 for none, -2 for no second frame
+        unsigned writeErrors;
+    };
+    const Case cases[] = {
+        { "no message identifier of its own", -1, 0x11, VLINWriteErrors::kNCFETFNotDefined },
+        { "no other frame", 0x10, -2, VLINWriteErrors::kNCFETFNotDefined },
+        { "the other frame has no message identifier", 0x10, -1, VLINWriteErrors::kNCFETFNotDefined },
+        { "the other frame shares the identifier", 0x10, 0x10, VLINWriteErrors::kNCFETFNotDefined },
+        { "the other frame has another identifier", 0x10, 0x11, 0 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        NCFdbDatabase db(nullptr);
+        NcfAccess::global(db, "2.1");
+        I_lin_db_ncf_node* node = NcfAccess::node(db, "N");
+        node->SetProtocolVersion("2.1");
+        node->CreateBitrate(19200);
+        I_lin_db_ncf_frame* frame = node->CreateFrame("F");
+        frame->SetFrameSize(2);
+        I_lin_db_sig_t_ext* error = frame->CreateSignal("Error");
+        error->SetSize(1);
+        auto* status = new V_lin_db_ncf_status(&db);
+        status->SetResponseErrorSignal(error);
+        ASSERT_EQ(node->SetStatus(status), 0u);
+        if (row.ownId >= 0)
+            frame->SetFrameID(row.ownId);
+        frame->SetEventTriggeredID(20);
+        if (row.otherId != -2) {
+            I_lin_db_ncf_frame* other = node->CreateFrame("Other");
+            other->SetFrameSize(1);
+            if (row.otherId >= 0)
+                other->SetFrameID(row.otherId);
+        }
+        EXPECT_EQ(db.IsNCFdbWriteConsistent(), row.writeErrors);
+    }
+}
+
 TEST_F(Ncf, ErrorRecording)
 {
     NcfAccess::setError(db, "Wrong", "Name", "more", VInvalidDBErrors::kNCFEtfWithSignals, 7);
