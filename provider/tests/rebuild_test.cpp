@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 using namespace provider;
 using namespace platform::oledb;
@@ -785,6 +786,51 @@ TEST_F(Rebuild, CompatibleFormatFlattensTimeoutsPerNode)
     EXPECT_EQ(
         ui.texts()[0], ComposeSaveReport(kReportRelationValues | kReportTimeoutTime, db->name(), false));
 }
+
+// The compatible format drops the values of the node-signal and node-environment-variable
+// relations and reports it once; node-message relation values are kept without a report.
+struct RelationCase
+{
+    const char* name;
+    const char* kind;
+    const char* target;
+    bool dropped;
+};
+
+void PrintTo(const RelationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RebuildRelation : public Rebuild, public ::testing::WithParamInterface<RelationCase>
+{
+};
+
+TEST_P(RebuildRelation, CompatibleFormatReportsDroppedRelationValues)
+{
+    const RelationCase& c = GetParam();
+    vamrel("CreateBusspecificAttributes=0\r\n");
+    load(std::string("BU_: N Other\n\n"
+                     "BO_ 1 M: 8 Other\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N\n\n"
+                     "EV_ E: 0 [0|10] \"\" 0 1 DUMMY_NODE_VECTOR0 N;\n\n"
+                     "BA_DEF_REL_ ")
+        + c.kind + " \"R\" INT 0 10;\nBA_DEF_DEF_REL_ \"R\" 0;\nBA_REL_ \"R\" " + c.kind + " " + c.target
+        + " 3;\n");
+    ASSERT_EQ(rebuild(), S_OK) << trace;
+    EXPECT_EQ(definition("R") == nullptr, c.dropped);
+    if (c.dropped) {
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0], ComposeSaveReport(kReportRelationValues, db->name(), false));
+    } else {
+        EXPECT_TRUE(ui.texts().empty()) << ui.texts()[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RebuildRelation,
+    ::testing::Values(RelationCase { "NodeAndReceivedSignal", "BU_SG_REL_", "N SG_ 1 S", true },
+        RelationCase { "NodeAndEnvironmentVariable", "BU_EV_REL_", "N E", true },
+        RelationCase { "NodeAndSentMessage", "BU_BO_REL_", "Other 1", false }),
+    [](const ::testing::TestParamInfo<RelationCase>& info) { return std::string(info.param.name); });
 
 // A per-node timeout definition is named by the prefix and the node's name, cut to 31 characters.
 TEST_F(Rebuild, PerNodeTimeoutDefinitionNamesAreCutTo31Characters)
