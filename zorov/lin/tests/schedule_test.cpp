@@ -171,6 +171,56 @@ TEST_F(LinSchedules, AssignFrameIdRangeKeepsTheGivenPIDs)
     EXPECT_EQ(pid, 0xFF) << "no configurable frame at 4 + 2";
 }
 
+// The k-th PID of an AssignFrameIdRange slot belongs to the configurable frame at the start index
+// plus k; 0 and 0xFF stand for none and are not compared. PIDs of frames 0x01, 0x02, 0x10 and 0x2A
+// are 0xC1, 0x42, 0x50 and 0x6A.
+TEST_F(LinSchedules, AssignFrameIdRangePIDsMatchTheFramesFromTheStartIndex)
+{
+    I_lin_db_sym_t* node = Access::node(db, "N");
+    for (int id : { 0x01, 0x02, 0x10, 0x2A }) {
+        const std::string name = "F" + std::to_string(id);
+        node->AddConfigurableFrame(Access::frame(db, name.c_str(), id), 0);
+    }
+    struct Case
+    {
+        const char* label;
+        int start;
+        std::vector<int> pids; ///< -1: not given
+        bool undefined;
+    };
+    const Case cases[] = {
+        { "all four from 0", 0, { 0xC1, 0x42, 0x50, 0x6A }, false },
+        { "third one wrong", 0, { 0xC1, 0x42, 0x51, -1 }, true },
+        { "fourth one of another frame", 0, { 0xC1, 0x42, 0x50, 0x50 }, true },
+        { "three from 1", 1, { 0x42, 0x50, 0x6A, -1 }, false },
+        { "from 1 with the PID of the frame before", 1, { 0xC1, -1, -1, -1 }, true },
+        { "from 1, second one of the frame after", 1, { 0x42, 0x6A, -1, -1 }, true },
+        { "two from 2", 2, { 0x50, 0x6A, -1, -1 }, false },
+        { "from 2 with the last frame's PID first", 2, { 0x6A, -1, -1, -1 }, true },
+        { "none and unused places", 0, { 0x00, 0xFF, 0x50, 0x00 }, false },
+        { "past the last frame nothing is compared", 3, { 0x6A, 0x11, -1, -1 }, false },
+    };
+    int n = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        const std::string tableName = "T" + std::to_string(n++);
+        I_lin_db_sched_t* table = Access::table(db, tableName.c_str());
+        char bytes[4];
+        const char* given[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            if (row.pids[k] >= 0) {
+                bytes[k] = static_cast<char>(row.pids[k]);
+                given[k] = &bytes[k];
+            }
+        }
+        const unsigned conflicts
+            = table->AddAssignFrameIdRangeSlot(10, node, row.start, given[0], given[1], given[2], given[3], 0);
+        EXPECT_EQ(conflicts, last(table)->GetConflicts());
+        EXPECT_EQ((conflicts & VScheduleTableSlotConflicts::kAssignIDRange_UndefinedPID) != 0, row.undefined)
+            << std::hex << conflicts;
+    }
+}
+
 TEST_F(LinSchedules, SetPIDFillsTheEarlierPlaces)
 {
     I_lin_db_sym_t* node = Access::node(db, "N");
