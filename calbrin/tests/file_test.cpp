@@ -2,6 +2,7 @@
 #include "calbrin/tests/store_fixture.h"
 
 #include "calbrin/internal/mapped_file.h"
+#include "calbrin/internal/session.h"
 
 #include "platform/files/atomic_save.h"
 #include "testing/testsupport.h"
@@ -823,6 +824,27 @@ TEST(StoreFile, ItemsThatRepeatOrVaryTheValuesOfTheirNeighbours)
         Session s;
         EXPECT_EQ(openMemory(s, file, 16), 1);
     }
+}
+
+// A value list is remembered for the next item of its type as exactly the values listed: the
+// caller's slot after them is not taken in.
+TEST(StoreFile, AValueListRemembersExactlyTheValuesListed)
+{
+    const std::string values = number(10000, 7) + name(2000, "ab");
+    const std::string file = itemBlock(group(120, 2), itemBlock(values) + itemBlock(values));
+    Session s;
+    ASSERT_EQ(openMemory(s, file, 16), 0);
+    uint16_t ids[3] = { 0, 0, 10001 };
+    ASSERT_EQ(CBX_getValueList(CBX_getItem(s.root(), 120, 0), ids, 3), 2u);
+    EXPECT_EQ(std::vector<uint16_t>(ids, ids + 3), (std::vector<uint16_t> { 10000, 2000, 10001 }));
+    const calbrin::ValueShape& shape = s.get()->listShapes[120 % calbrin::ValueShape::kSlots];
+    EXPECT_EQ(shape.tid, 120);
+    ASSERT_EQ(shape.count, 2);
+    EXPECT_EQ(shape.ids[0], 10000);
+    EXPECT_EQ(shape.ids[1], 2000);
+    uint16_t next[2] = {};
+    ASSERT_EQ(CBX_getValueList(CBX_getItem(s.root(), 120, 1), next, 2), 2u);
+    EXPECT_EQ(std::vector<uint16_t>(next, next + 2), (std::vector<uint16_t> { 10000, 2000 }));
 }
 
 // A file of a megabyte and more opened into memory is read in place from the file cache: its values
