@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -416,6 +418,19 @@ TEST(LdfTextSource, ReadsWholeFilesWhateverErrnoHeld)
             EXPECT_EQ(source.text(), "");
         }
     }
+}
+
+// A regular file whose size the system gives as zero (as proc files do) is still read to its end.
+TEST(LdfTextSource, ReadsPastTheSizeTheSystemGives)
+{
+    const std::string path = "/proc/self/cmdline";
+    ASSERT_EQ(fs::file_size(path), 0u);
+    std::ifstream in(path, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(expected.empty());
+    zorov_ldf::TextSource source;
+    ASSERT_TRUE(source.loadFile(path));
+    EXPECT_EQ(source.text(), expected);
 }
 
 // Kinds 0 to 9 are declared once per name and found by name or by entry; other kinds are neither
