@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -454,6 +455,37 @@ TEST(LdfDeclarations, EveryKindFromZeroToNine)
     }
     EXPECT_FALSE(list.IsDeclared("NeverDeclared", 9));
     zorov_ldf::runState().names.clear();
+}
+
+// The log's folder is TMPDIR with a slash at its end, or /tmp/ when TMPDIR is unset or empty.
+TEST(LdfMessageLog, TemporaryFolderFromTmpdir)
+{
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    const struct
+    {
+        const char* name;
+        const char* tmpdir; ///< null: unset
+        const char* folder;
+    } cases[] = {
+        { "unset", nullptr, "/tmp/" },
+        { "empty", "", "/tmp/" },
+        { "without the slash", "/var/spool", "/var/spool/" },
+        { "with the slash", "/var/spool/", "/var/spool/" },
+        { "the root", "/", "/" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tmpdir)
+            ::setenv("TMPDIR", c.tmpdir, 1);
+        else
+            ::unsetenv("TMPDIR");
+        EXPECT_EQ(zorov_ldf::userTemporaryFolder(), c.folder);
+    }
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // The error log is written also when the process runs without standard input, so that the log's
