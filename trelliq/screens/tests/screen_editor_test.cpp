@@ -75,8 +75,18 @@ TEST(SelectionHandles, LayoutAt96Dpi)
     EXPECT_EQ(h.hitTest({ 123, 44 }), -1) << "the right edge is outside";
     EXPECT_EQ(h.hitTest({ 116, 51 }), -1) << "the bottom edge is outside";
     EXPECT_EQ(h.hitTest({ 145, 75 }), 6);
-    EXPECT_EQ(SelectionHandles::handleSize(144), 10);
-    EXPECT_EQ(SelectionHandles::handleSize(192), 13);
+    // 1 + 6 px scaled: the percent DPI x 100 / 96 is cut first, then 6 x percent / 100
+    struct SizeCase
+    {
+        unsigned dpi;
+        int size;
+    };
+    for (const SizeCase c : { SizeCase { 48, 4 }, SizeCase { 72, 5 }, SizeCase { 96, 7 }, SizeCase { 120, 8 },
+             SizeCase { 144, 10 }, SizeCase { 160, 10 }, SizeCase { 176, 11 }, SizeCase { 192, 13 },
+             SizeCase { 288, 19 } }) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(SelectionHandles::handleSize(c.dpi), c.size);
+    }
     h.layoutAtDpi(wxRect(100, 50, 0, 20), 96);
     EXPECT_EQ(h.handles()[0].rect.x, 97);
 }
