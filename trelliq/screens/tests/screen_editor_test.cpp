@@ -1797,8 +1797,11 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_TRUE(model.updatePreview(row, 30)) << "another height";
 
     std::vector<int> announced;
-    model.dataChanged.connect(nullptr, [&announced](const vork::ModelSelection& s, const vork::Model*) {
+    std::vector<int> columns; // -1: the whole row
+    model.dataChanged.connect(nullptr, [&announced, &columns](const vork::ModelSelection& s, const vork::Model*) {
         announced.push_back(s.isEmpty() ? -1 : s.at(0).row());
+        if (!s.isEmpty())
+            columns.push_back(s.at(0).column());
     });
     page.page().notifyChanged();
     page.page().notifyChanged();
@@ -1806,6 +1809,7 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow })) << "at once, each time";
     pumpUntil([&] { return model.pendingRows().empty(); }, 2000);
     EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow, pageRow })) << "and once more after the loop ran";
+    EXPECT_EQ(columns, (std::vector<int> { -1, -1, -1 })) << "each time the whole row";
     EXPECT_TRUE(model.updatePreview(pageRow, 30)) << "a changed page is drawn again";
     model.setSetup(nullptr);
     EXPECT_EQ(model.size(), 0);
