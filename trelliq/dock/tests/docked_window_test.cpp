@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 
 #include <sstream>
 
@@ -343,6 +344,26 @@ TEST(DockedWindow, ALayoutTellsTheMainPanelOnlyWhenTheFrameMovedOrResized)
         w->layout();
         EXPECT_EQ(told, 0) << "laid out again where it is";
     }
+    frame->Destroy();
+}
+
+// The owner set again: the frame already sits in its content window and keeps its parent and sizer.
+TEST(DockedWindow, TheSameOwnerAgainLeavesTheFrameInItsParentAndSizer)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    frame->settle();
+    wxWindow* parent = w->frame()->GetParent();
+    ASSERT_NE(w->ownerPanel(), nullptr);
+    ASSERT_EQ(parent, w->ownerPanel()->contentWindow());
+    wxBoxSizer holder(wxVERTICAL);
+    holder.Add(w->frame());
+    ASSERT_EQ(w->frame()->GetContainingSizer(), &holder);
+    w->setOwner(w->ownerPanel());
+    EXPECT_EQ(w->frame()->GetParent(), parent);
+    EXPECT_EQ(w->frame()->GetContainingSizer(), &holder);
+    holder.Detach(w->frame());
     frame->Destroy();
 }
 
