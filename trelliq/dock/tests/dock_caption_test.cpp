@@ -403,6 +403,40 @@ TEST(DockTabStrip, TabsAndGoldenImage)
     frame->Destroy();
 }
 
+// Hits follow the tabs as last painted: a tab removed or added since has no place to hit.
+TEST(DockTabStrip, TabsChangedSinceThePaintAreNotHit)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tabs", wxDefaultPosition, wxSize(300, 100));
+    DockedWindowInfoList infos;
+    for (const char* title : { "Gauges", "Channels", "Alarms" })
+        infos.add(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), title)));
+    auto* strip = new DockTabStrip(frame, infos, nullptr);
+    frame->Show();
+    strip->SetSize(240, strip->GetMinSize().y);
+    wxBitmap bitmap(240, strip->GetMinSize().y, 24);
+    const auto paint = [&] {
+        wxMemoryDC dc(bitmap);
+        strip->paintTo(dc);
+    };
+    paint();
+    ASSERT_EQ(strip->tabRects().size(), 3u);
+    const DockRect third = strip->tabRects()[2];
+    const wxPoint inThird(third.x + third.width - 3, third.y + 3);
+    const DockedWindowInfoRef alarms = infos.infos()[2];
+    ASSERT_EQ(strip->tabAt(inThird), alarms.get());
+
+    infos.remove(alarms.get());
+    EXPECT_EQ(strip->tabAt(inThird), nullptr) << "removed, not yet painted";
+    paint();
+    ASSERT_EQ(strip->tabRects().size(), 2u);
+    ASSERT_EQ(strip->tabAt(inThird), nullptr);
+    infos.add(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), "Alarms")));
+    EXPECT_EQ(strip->tabAt(inThird), nullptr) << "added, not yet painted";
+    paint();
+    EXPECT_EQ(strip->tabAt(inThird), infos.infos()[2].get());
+    frame->Destroy();
+}
+
 TEST(DockCaption, ActiveWhileTheFocusIsInItsWindow)
 {
     auto* frame = new DockTestFrame();

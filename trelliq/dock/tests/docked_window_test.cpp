@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 
 #include <sstream>
 
@@ -304,6 +305,65 @@ TEST(DockedWindow, EachChangeOfStateTellsTheMainPanelTheLayoutChanged)
         EXPECT_EQ(told, 0) << "the same state again";
     }
     frame->settle();
+    frame->Destroy();
+}
+
+// Laying out again at the same place tells nobody; a new place or size tells the main panel.
+TEST(DockedWindow, ALayoutTellsTheMainPanelOnlyWhenTheFrameMovedOrResized)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    dockNewPanel(*frame->dock, b, "B", DockRight, w);
+    frame->settle();
+    int told = 0;
+    frame->dock->layoutChangedSignal.connect(static_cast<const vork::GuardedObject*>(nullptr), [&told] { ++told; });
+    const wxRect was = w->frame()->GetRect();
+    w->layout();
+    EXPECT_EQ(told, 0) << "nothing moved";
+    EXPECT_EQ(w->frame()->GetRect(), was);
+
+    struct Case
+    {
+        const char* name;
+        wxRect rect;
+    };
+    const Case cases[] = {
+        { "moved", wxRect(was.x + 3, was.y + 2, was.width, was.height) },
+        { "resized", wxRect(was.x + 3, was.y + 2, was.width - 10, was.height - 5) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->setRect(c.rect.x, c.rect.y, c.rect.width, c.rect.height, 0);
+        told = 0;
+        w->layout();
+        EXPECT_EQ(w->frame()->GetRect(), c.rect);
+        EXPECT_EQ(told, 1);
+        told = 0;
+        w->layout();
+        EXPECT_EQ(told, 0) << "laid out again where it is";
+    }
+    frame->Destroy();
+}
+
+// The owner set again: the frame already sits in its content window and keeps its parent and sizer.
+TEST(DockedWindow, TheSameOwnerAgainLeavesTheFrameInItsParentAndSizer)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    frame->settle();
+    wxWindow* parent = w->frame()->GetParent();
+    ASSERT_NE(w->ownerPanel(), nullptr);
+    ASSERT_EQ(parent, w->ownerPanel()->contentWindow());
+    wxBoxSizer holder(wxVERTICAL);
+    holder.Add(w->frame());
+    ASSERT_EQ(w->frame()->GetContainingSizer(), &holder);
+    w->setOwner(w->ownerPanel());
+    EXPECT_EQ(w->frame()->GetParent(), parent);
+    EXPECT_EQ(w->frame()->GetContainingSizer(), &holder);
+    holder.Detach(w->frame());
     frame->Destroy();
 }
 

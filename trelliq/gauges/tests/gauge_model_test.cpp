@@ -309,6 +309,29 @@ TEST_F(PageModel, EditsMadeElsewhereReachTheTree)
     EXPECT_EQ(memberNames(p.root()), (std::vector<std::string> { "A" }));
 }
 
+// Node events renumber the depth order only when the order changed: a removal made elsewhere
+// leaves the numbers of the gauges that stay as they were.
+TEST_F(PageModel, ARemovalMadeElsewhereKeepsTheDepthNumbersOfTheOthers)
+{
+    for (const char* name : { "A", "B", "C" })
+        p.addItem(21, name);
+    p.model().reload();
+    ASSERT_EQ(memberNames(p.root()), (std::vector<std::string> { "A", "B", "C" }));
+    const auto depths = [this] {
+        std::vector<int> out;
+        for (const std::shared_ptr<Gauge>& g : p.root().members())
+            out.push_back(g->depthOrder());
+        return out;
+    };
+    ASSERT_EQ(depths(), (std::vector<int> { 0, 1, 2 }));
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        p.model().gaugeList()->remove(1);
+    }
+    ASSERT_EQ(memberNames(p.root()), (std::vector<std::string> { "A", "C" }));
+    EXPECT_EQ(depths(), (std::vector<int> { 0, 2 }));
+}
+
 TEST_F(PageModel, StoredGroupsCollectTheirMembersOnReload)
 {
     auto a = p.add<TestGauge>({ 10, 10, 10, 10 });

@@ -75,6 +75,10 @@ TEST(SensorDecoding, BlocksByElementSizeSignOrderSliceMaskAndFinish)
         { "float scaled", 68, 0x3F800000, false, 0, 10, 0, 2.0, 1.0, real(3.0) },
         { "float identity keeps its tag", 68, 0x3F800000, false, 0, 10, 0, 1.0, 0.0, { 68, 0x3F800000 } },
         { "little-endian float", 68, 0x0000C03F, false, 0x600, 10, 0, 1.0, 0.0, { 68, 0x3FC00000 } },
+        { "masked float", 68, 0x3F8000FF, false, 0, 10, 0xFFFFFF00, 1.0, 0.0, { 68, 0x3F800000 } },
+        // Doubles have no reader: each sample decodes from a zero payload.
+        { "double identity keeps its tag", 72, 0x4004000000000000, false, 0, 10, 0, 1.0, 0.0, real(0.0) },
+        { "double scaled", 72, 0x4004000000000000, false, 0x600, 10, 0, 2.0, 1.0, real(1.0) },
         { "identity keeps the integer", 130, 0xFFFE, true, 0, 10, 0, 1.0, 0.0, integer(130, -2) },
         { "little-endian 16-bit", 130, 0x0180, true, 0x600, 10, 0, 1.0, 0.0, integer(130, -32767) },
         { "byte order given big-endian", 130, 0x0180, true, 0x200, 10, 0, 1.0, 0.0, integer(130, 0x0180) },

@@ -669,6 +669,29 @@ TEST(StfDataSourceFile, CachedDataSharesOneProcessBudget)
     EXPECT_EQ(LogDataSourceStf::cachedBytes(), before);
 }
 
+// A source already copied is not copied again: its bytes count once, and closing gives them all back.
+TEST(StfDataSourceFile, CachingTwiceCountsTheCopyOnce)
+{
+    const auto folder = qor::testing::scratchFolder();
+    BudgetGuard restore;
+    const std::uint64_t before = LogDataSourceStf::cachedBytes();
+    LogDataSourceStf::setMemoryBudget(before + 10000);
+    std::vector<std::uint8_t> bytes(2000, 5);
+    vork::RCPtr<LogDataSourceStf> s(new LogDataSourceStf);
+    s->setStreamedMode(true);
+    ASSERT_TRUE(s->open(writeLog(folder / "twice.stf", { { "In", 7, 1, bytes } }), nullptr));
+    s->setDataCached(true);
+    ASSERT_TRUE(s->file().sources[0]->hasMemoryCopy());
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before + 2000);
+    s->setDataCached(true);
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before + 2000);
+    SampleBlock block = blockFor(2, 999, 5);
+    std::uint64_t next = 0;
+    EXPECT_EQ(s->readSamples(0, block, next), 1u);
+    s->close();
+    EXPECT_EQ(LogDataSourceStf::cachedBytes(), before);
+}
+
 TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
 {
     struct Case

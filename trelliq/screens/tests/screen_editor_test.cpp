@@ -75,8 +75,18 @@ TEST(SelectionHandles, LayoutAt96Dpi)
     EXPECT_EQ(h.hitTest({ 123, 44 }), -1) << "the right edge is outside";
     EXPECT_EQ(h.hitTest({ 116, 51 }), -1) << "the bottom edge is outside";
     EXPECT_EQ(h.hitTest({ 145, 75 }), 6);
-    EXPECT_EQ(SelectionHandles::handleSize(144), 10);
-    EXPECT_EQ(SelectionHandles::handleSize(192), 13);
+    // 1 + 6 px scaled: the percent DPI x 100 / 96 is cut first, then 6 x percent / 100
+    struct SizeCase
+    {
+        unsigned dpi;
+        int size;
+    };
+    for (const SizeCase c : { SizeCase { 48, 4 }, SizeCase { 72, 5 }, SizeCase { 96, 7 }, SizeCase { 120, 8 },
+             SizeCase { 144, 10 }, SizeCase { 160, 10 }, SizeCase { 176, 11 }, SizeCase { 192, 13 },
+             SizeCase { 288, 19 } }) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(SelectionHandles::handleSize(c.dpi), c.size);
+    }
     h.layoutAtDpi(wxRect(100, 50, 0, 20), 96);
     EXPECT_EQ(h.handles()[0].rect.x, 97);
 }
@@ -1787,8 +1797,11 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_TRUE(model.updatePreview(row, 30)) << "another height";
 
     std::vector<int> announced;
-    model.dataChanged.connect(nullptr, [&announced](const vork::ModelSelection& s, const vork::Model*) {
+    std::vector<int> columns; // -1: the whole row
+    model.dataChanged.connect(nullptr, [&announced, &columns](const vork::ModelSelection& s, const vork::Model*) {
         announced.push_back(s.isEmpty() ? -1 : s.at(0).row());
+        if (!s.isEmpty())
+            columns.push_back(s.at(0).column());
     });
     page.page().notifyChanged();
     page.page().notifyChanged();
@@ -1796,6 +1809,7 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow })) << "at once, each time";
     pumpUntil([&] { return model.pendingRows().empty(); }, 2000);
     EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow, pageRow })) << "and once more after the loop ran";
+    EXPECT_EQ(columns, (std::vector<int> { -1, -1, -1 })) << "each time the whole row";
     EXPECT_TRUE(model.updatePreview(pageRow, 30)) << "a changed page is drawn again";
     model.setSetup(nullptr);
     EXPECT_EQ(model.size(), 0);
