@@ -517,6 +517,10 @@ TEST_F(SetupExport, SensorDefinitionsAreCopiedOncePerIdentity)
         StoreItem* definition = add(link, TID_FUNCTION, "Sender");
         CBX_setUtf8(definition, VID_UUID_STR, identity);
     }
+    // Another identity of the same length is another sensor.
+    StoreItem* otherLink = add(add(display, TID_OUTPUT, "Water Temperature"), TID_SENSOR_LIBRARY);
+    put<std::uint16_t>(otherLink, VID_REF, TID_FUNCTION);
+    CBX_setUtf8(add(otherLink, TID_FUNCTION, "Other Sender"), VID_UUID_STR, "FFEEDDCCBBAA99887766554433221100");
     StoreItem* anonymous = add(add(display, TID_OUTPUT, "Third"), TID_SENSOR_LIBRARY);
     put<std::uint16_t>(anonymous, VID_REF, TID_FUNCTION);
     add(anonymous, TID_FUNCTION, "No identity");
@@ -528,13 +532,15 @@ TEST_F(SetupExport, SensorDefinitionsAreCopiedOncePerIdentity)
     const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
     ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
-    int withIdentity = 0, without = 0;
+    int withIdentity = 0, other = 0, without = 0;
     for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_FUNCTION); ++i) {
         StoreItem* f = CBX_getItem(top, TID_FUNCTION, i);
         withIdentity += setuptest::nameOf(f) == "Sender";
+        other += setuptest::nameOf(f) == "Other Sender";
         without += setuptest::nameOf(f) == "No identity";
     }
     EXPECT_EQ(withIdentity, 1);
+    EXPECT_EQ(other, 1);
     EXPECT_EQ(without, 1);
 }
 
