@@ -282,6 +282,37 @@ TEST(DbcReader, EnumTextsFollowCommasDirectlyAfterTheClosingQuote)
     }
 }
 
+// A value type line takes 1 (float) or 2 (double); any other number or none gives 0, and a line
+// without its ':' is skipped, leaving what an earlier line set.
+TEST(DbcReader, SignalValueTypeTakesOnlyFloatOrDouble)
+{
+    struct Case
+    {
+        const char* line;
+        int valueType;
+    };
+    const Case cases[] = {
+        { "SIG_VALTYPE_ 100 S : 2;", 2 },
+        { "SIG_VALTYPE_ 100 S : 1;", 1 },
+        { "SIG_VALTYPE_ 100 S : 0;", 0 },
+        { "SIG_VALTYPE_ 100 S : 3;", 0 },
+        { "SIG_VALTYPE_ 100 S : 12;", 0 },
+        { "SIG_VALTYPE_ 100 S : ;", 0 },
+        { "SIG_VALTYPE_ 100 S :", 0 },
+        { "SIG_VALTYPE_ 100 S 2;", 1 },
+        { "SIG_VALTYPE_ 100 s : 2;", 1 },
+        { "SIG_VALTYPE_ 101 S : 2;", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto db = read(std::string("BO_ 100 M: 8 N\n SG_ S : 0|32@1+ (1,0) [0|0] \"\" X\n"
+                                   "SIG_VALTYPE_ 100 S : 1;\n")
+            + c.line + "\n");
+        ASSERT_TRUE(db);
+        EXPECT_EQ(signalOf(db, 0, 0).valueType, c.valueType);
+    }
+}
+
 TEST(DbcReader, FileLinesDropCarriageReturns)
 {
     const auto folder = qor::testing::scratchFolder();
