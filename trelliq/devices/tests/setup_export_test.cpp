@@ -463,6 +463,27 @@ TEST_F(SetupExport, LoggerSetupHoldsPageZeroAndPlainOutputs)
     }
 }
 
+// The scalars and outputs of an external equipment join the logger's display only when that
+// equipment has outputs of its own.
+TEST_F(SetupExport, LoggerSetupTakesTheChannelsOfEquipmentWithOutputs)
+{
+    StoreItem* bus = CBX_getItem(session->root(), EQUIP_EXTERNAL, 0);
+    ASSERT_NE(bus, nullptr);
+    add(bus, TID_SCALAR, "Bus Scale");
+    add(bus, TID_OUTPUT, "Bus Output");
+    StoreItem* idle = add(session->root(), EQUIP_EXTERNAL, "Idle");
+    add(idle, TID_SCALAR, "Idle Scale");
+    const auto [error, info] = run(true, false);
+    ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
+    Calbrin5::LegacySession logger;
+    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
+    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(CBX_findShallowUtf8(top, TID_SCALAR, VID_NAME, "Bus Scale"), nullptr);
+    EXPECT_EQ(CBX_findShallowUtf8(top, TID_SCALAR, VID_NAME, "Idle Scale"), nullptr);
+}
+
 TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
 {
     stripValue(session->root(), VID_ABS_RATE);
