@@ -463,6 +463,27 @@ TEST_F(SetupExport, LoggerSetupHoldsPageZeroAndPlainOutputs)
     }
 }
 
+// The scalars and outputs of an external equipment join the logger's display only when that
+// equipment has outputs of its own.
+TEST_F(SetupExport, LoggerSetupTakesTheChannelsOfEquipmentWithOutputs)
+{
+    StoreItem* bus = CBX_getItem(session->root(), EQUIP_EXTERNAL, 0);
+    ASSERT_NE(bus, nullptr);
+    add(bus, TID_SCALAR, "Bus Scale");
+    add(bus, TID_OUTPUT, "Bus Output");
+    StoreItem* idle = add(session->root(), EQUIP_EXTERNAL, "Idle");
+    add(idle, TID_SCALAR, "Idle Scale");
+    const auto [error, info] = run(true, false);
+    ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
+    Calbrin5::LegacySession logger;
+    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
+    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(CBX_findShallowUtf8(top, TID_SCALAR, VID_NAME, "Bus Scale"), nullptr);
+    EXPECT_EQ(CBX_findShallowUtf8(top, TID_SCALAR, VID_NAME, "Idle Scale"), nullptr);
+}
+
 TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
 {
     stripValue(session->root(), VID_ABS_RATE);
@@ -517,6 +538,10 @@ TEST_F(SetupExport, SensorDefinitionsAreCopiedOncePerIdentity)
         StoreItem* definition = add(link, TID_FUNCTION, "Sender");
         CBX_setUtf8(definition, VID_UUID_STR, identity);
     }
+    // Another identity of the same length is another sensor.
+    StoreItem* otherLink = add(add(display, TID_OUTPUT, "Water Temperature"), TID_SENSOR_LIBRARY);
+    put<std::uint16_t>(otherLink, VID_REF, TID_FUNCTION);
+    CBX_setUtf8(add(otherLink, TID_FUNCTION, "Other Sender"), VID_UUID_STR, "FFEEDDCCBBAA99887766554433221100");
     StoreItem* anonymous = add(add(display, TID_OUTPUT, "Third"), TID_SENSOR_LIBRARY);
     put<std::uint16_t>(anonymous, VID_REF, TID_FUNCTION);
     add(anonymous, TID_FUNCTION, "No identity");
@@ -528,13 +553,15 @@ TEST_F(SetupExport, SensorDefinitionsAreCopiedOncePerIdentity)
     const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
     ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
-    int withIdentity = 0, without = 0;
+    int withIdentity = 0, other = 0, without = 0;
     for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_FUNCTION); ++i) {
         StoreItem* f = CBX_getItem(top, TID_FUNCTION, i);
         withIdentity += setuptest::nameOf(f) == "Sender";
+        other += setuptest::nameOf(f) == "Other Sender";
         without += setuptest::nameOf(f) == "No identity";
     }
     EXPECT_EQ(withIdentity, 1);
+    EXPECT_EQ(other, 1);
     EXPECT_EQ(without, 1);
 }
 

@@ -28,6 +28,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/rawbmp.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -76,6 +77,18 @@ struct ScreenWindow
     wxFrame* frame;
     SimulatorScreenScrolled* scrolled;
 };
+
+// The screen and the window around it take the system's application workspace colour.
+TEST(SimulatorScreenTest, BackgroundIsTheApplicationWorkspaceColour)
+{
+    ScreenWindow window;
+    const wxColour workspace = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
+    for (wxWindow* w : { static_cast<wxWindow*>(&window.screen()), static_cast<wxWindow*>(window.scrolled) }) {
+        SCOPED_TRACE(w == window.scrolled ? "scrolled window" : "screen");
+        const wxColour background = w->GetBackgroundColour();
+        EXPECT_EQ(background.GetRGB(), workspace.GetRGB());
+    }
+}
 
 TEST(SimulatorScreenTest, FrameRateChangesOnlyAfterMoreThanASecondAndCountsPaints)
 {

@@ -321,8 +321,14 @@ TEST_F(RequestFixture, ShiftAndAnArrowKeyWidenTheSelection)
     pass();
     vork::gui::wx::AbstractModelGrid* grid = tab->grid();
     cangui::selectCell(*grid, grid->model()->index(0, Name));
+    EXPECT_FALSE(grid->isCellSelected(0, Id)) << "one chosen cell stays one cell";
     EXPECT_EQ(cangui_test::shiftDown(*grid), (std::vector<int> { 0, 1 }));
+    // More than one chosen cell selects whole rows.
+    EXPECT_TRUE(grid->isCellSelected(0, Id));
+    EXPECT_TRUE(grid->isCellSelected(1, Length));
+    EXPECT_FALSE(grid->isCellSelected(2, Id));
     EXPECT_EQ(cangui_test::shiftDown(*grid), (std::vector<int> { 0, 1, 2 }));
+    EXPECT_TRUE(grid->isCellSelected(2, Byte0));
 }
 
 TEST_F(RequestFixture, AnOutsideChangeReopensAnOpenEditorAndOpensNoneOtherwise)

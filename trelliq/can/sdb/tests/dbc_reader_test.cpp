@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace sdbapi;
 
@@ -242,6 +243,73 @@ TEST(DbcReader, ARangedAttributeDefinitionNeedsBothEnds)
         ASSERT_TRUE(db);
         EXPECT_EQ(db->findAttributeDefinition("A") != nullptr, c.defined);
         EXPECT_TRUE(db->findAttributeDefinition("B")) << "the next definition is read";
+    }
+}
+
+// ENUM texts: each further text needs a ',' right after the closing quote before it; the list ends
+// at the first text that does not follow so, and the definition is made with the texts read so far.
+TEST(DbcReader, EnumTextsFollowCommasDirectlyAfterTheClosingQuote)
+{
+    struct Case
+    {
+        const char* name;
+        const char* texts;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        { "comma separated", "\"A\",\"B\",\"C\";", { "A", "B", "C" } },
+        { "blank after the comma", "\"A\", \"B\";", { "A", "B" } },
+        { "no comma", "\"A\" \"B\";", { "A" } },
+        { "no comma after the second", "\"A\",\"B\" \"C\";", { "A", "B" } },
+        { "blank before the comma", "\"A\" ,\"B\";", { "A" } },
+        { "comma then no text", "\"A\",;", { "A" } },
+        { "comma then a word", "\"A\",B,\"C\";", { "A" } },
+        { "no semicolon", "\"A\",\"B\"", { "A", "B" } },
+        { "empty text kept", "\"\",\"B\";", { "", "B" } },
+        { "no texts", ";", {} },
+        { "a word first", "A,\"B\";", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = read(std::string("BA_DEF_ BO_ \"E\" ENUM ") + c.texts + "\nBA_DEF_ \"After\" STRING ;\n");
+        ASSERT_TRUE(db);
+        auto def = db->findAttributeDefinition("E");
+        ASSERT_TRUE(def);
+        EXPECT_EQ(def->valueType, ValueType::Enum);
+        EXPECT_EQ(def->objectType, ObjectType::Message);
+        EXPECT_EQ(def->enumTexts, c.expected);
+        EXPECT_TRUE(db->findAttributeDefinition("After"));
+    }
+}
+
+// A value type line takes 1 (float) or 2 (double); any other number or none gives 0, and a line
+// without its ':' is skipped, leaving what an earlier line set.
+TEST(DbcReader, SignalValueTypeTakesOnlyFloatOrDouble)
+{
+    struct Case
+    {
+        const char* line;
+        int valueType;
+    };
+    const Case cases[] = {
+        { "SIG_VALTYPE_ 100 S : 2;", 2 },
+        { "SIG_VALTYPE_ 100 S : 1;", 1 },
+        { "SIG_VALTYPE_ 100 S : 0;", 0 },
+        { "SIG_VALTYPE_ 100 S : 3;", 0 },
+        { "SIG_VALTYPE_ 100 S : 12;", 0 },
+        { "SIG_VALTYPE_ 100 S : ;", 0 },
+        { "SIG_VALTYPE_ 100 S :", 0 },
+        { "SIG_VALTYPE_ 100 S 2;", 1 },
+        { "SIG_VALTYPE_ 100 s : 2;", 1 },
+        { "SIG_VALTYPE_ 101 S : 2;", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto db = read(std::string("BO_ 100 M: 8 N\n SG_ S : 0|32@1+ (1,0) [0|0] \"\" X\n"
+                                   "SIG_VALTYPE_ 100 S : 1;\n")
+            + c.line + "\n");
+        ASSERT_TRUE(db);
+        EXPECT_EQ(signalOf(db, 0, 0).valueType, c.valueType);
     }
 }
 
