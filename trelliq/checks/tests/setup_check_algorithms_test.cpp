@@ -987,6 +987,32 @@ TEST_F(CheckedSetup, AMultiplexedSourceWithHalfItsPlacementGetsBoth)
     }
 }
 
+// Only input sources are repaired: an output sent on CAN that carries multiplex values of its own and
+// reads another CAN output is left as it is.
+TEST_F(CheckedSetup, AnOutputSentOnCanKeepsItsMultiplexValues)
+{
+    open(false);
+    const SetupItemPtr selector = channel(4, "Frame selector");
+    const SetupItemPtr sent = channel(4, "Sent pressure");
+    ASSERT_TRUE(selector && sent);
+    ASSERT_EQ(selector->group(), sent->group());
+    breakSetup([&] {
+        const std::uint8_t one[8] = { 1 };
+        selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+        selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+        sent->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+        sent->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+        sent->setReference(1, selector.get());
+    });
+    checks().clear();
+    runCheck(checks(), Kind::Can);
+    EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+    EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_LENGTH));
+    EXPECT_EQ(checks().rowCount(), 0);
+}
+
 // The inputs of an on-change channel: entries whose target went are removed, the rest numbered
 // from 1 without gaps, in their order, with one note; a second run has nothing to do.
 TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
