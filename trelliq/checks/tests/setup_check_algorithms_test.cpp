@@ -1047,6 +1047,49 @@ TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
     EXPECT_EQ(mux->getReference(2), c);
 }
 
+// Inputs at the first and the last input key are numbered like any other; the sensor at 65 stays.
+TEST_F(CheckedSetup, OnChangeInputsAtTheEndKeysAreNumberedFromOne)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint16_t> keys; ///< inputs In1, In2, ... at these keys
+        bool renumbered;
+    } cases[] = {
+        { "the first key, then a gap", { 1, 3 }, true },
+        { "the last key alone", { 64 }, true },
+        { "a gap, then the last key", { 2, 64 }, true },
+        { "already from one", { 1, 2 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr mux = channel(15, "Mux");
+        ASSERT_TRUE(mux);
+        const SetupItemPtr sensor = mux->getReference(65);
+        ASSERT_TRUE(sensor && sensor->tid() == TID_ON_CHANGE);
+        std::vector<SetupItemPtr> inputs;
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            inputs.push_back(channel(4, ("In" + std::to_string(i + 1)).c_str()));
+        breakSetup([&] {
+            for (std::uint16_t key = 1; key <= 64; ++key)
+                mux->removeReference(key);
+            for (std::size_t i = 0; i < c.keys.size(); ++i)
+                mux->setReference(c.keys[i], inputs[i].get());
+        });
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        ASSERT_TRUE(mux->isValid());
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(mux->getReference(static_cast<std::uint16_t>(i + 1)), inputs[i]) << "key " << i + 1;
+        for (std::uint16_t key = static_cast<std::uint16_t>(inputs.size() + 1); key <= 64; ++key)
+            EXPECT_FALSE(mux->findReferenceEntry(key)) << "key " << key;
+        EXPECT_EQ(mux->getReference(65), sensor);
+        EXPECT_EQ(countContaining(checks(), "Cleaned up source references for \"Mux\"."), c.renumbered ? 1 : 0);
+        setup->setUndoHandler(nullptr);
+    }
+}
+
 // A maths channel needs one input for each operand row of its definition: inputs past them do not
 // count, and fewer, or one whose channel went, is an error that names both numbers.
 TEST_F(CheckedSetup, AMathsChannelNeedsAnInputForEachOperand)
