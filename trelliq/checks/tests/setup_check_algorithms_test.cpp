@@ -987,30 +987,130 @@ TEST_F(CheckedSetup, AMultiplexedSourceWithHalfItsPlacementGetsBoth)
     }
 }
 
-// Only input sources are repaired: an output sent on CAN that carries multiplex values of its own and
-// reads another CAN output is left as it is.
+// Which multiplexor a multiplexed source takes its placement from: a sibling marked as multiplexor
+// with the same CAN identifier (plain or protected), with a plain or protected placement of its
+// own; a multiplexor without one takes the source's placement away.
+TEST_F(CheckedSetup, AMultiplexedSourceFindsItsMultiplexorByIdentifier)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(SetupItem& selector, SetupItem& signal)> change;
+        int startBit; ///< -1: no placement value afterwards
+        int length;
+        bool reported;
+    } cases[] = {
+        { "the same identifier", [](SetupItem&, SetupItem&) {}, 4, 3, true },
+        { "another identifier",
+            [](SetupItem& selector, SetupItem&) { selector.insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x65 << 5); },
+            -1, -1, false },
+        { "the same number as an extended identifier",
+            [](SetupItem& selector, SetupItem&) {
+                selector.deleteValue(VID_CAN_OUTPUT);
+                selector.insertValueT<std::uint32_t>(VID_EXT_CAN_OUTPUT, 0x64 << 3);
+            },
+            -1, -1, false },
+        { "extended identifiers on both",
+            [](SetupItem& selector, SetupItem& signal) {
+                selector.deleteValue(VID_CAN_OUTPUT);
+                selector.insertValueT<std::uint32_t>(VID_EXT_CAN_OUTPUT, 0x64 << 3);
+                signal.deleteValue(VID_CAN_OUTPUT);
+                signal.insertValueT<std::uint32_t>(VID_EXT_CAN_OUTPUT, 0x64 << 3);
+            },
+            4, 3, true },
+        { "a protected identifier of the same number",
+            [](SetupItem&, SetupItem& signal) {
+                signal.deleteValue(VID_CAN_OUTPUT);
+                // 0x64 << 5 is 0x0c80, stored with its bytes swapped
+                signal.insertValueT<std::uint16_t>(VID_PROTECTED_CANCODE, 0x800c);
+            },
+            4, 3, true },
+        { "no multiplexor mark", [](SetupItem& selector, SetupItem&) { selector.deleteValue(VID_CAN_DBC_MULTIPLEXOR); },
+            -1, -1, false },
+        { "a protected multiplexor mark",
+            [](SetupItem& selector, SetupItem&) {
+                const std::uint8_t one[8] = { 1 };
+                selector.deleteValue(VID_CAN_DBC_MULTIPLEXOR);
+                selector.insertValue(VID_PROTECTED_CAN_DBC_MULTIPLEXOR, one,
+                    selector.vidSize(VID_PROTECTED_CAN_DBC_MULTIPLEXOR, 1));
+            },
+            4, 3, true },
+        { "a source that is not multiplexed",
+            [](SetupItem&, SetupItem& signal) { signal.deleteValue(VID_CAN_DBC_MULTIPLEX_INDEX); }, -1, -1, false },
+        { "a protected multiplex index",
+            [](SetupItem&, SetupItem& signal) {
+                signal.deleteValue(VID_CAN_DBC_MULTIPLEX_INDEX);
+                signal.insertValueT<std::uint32_t>(VID_PROTECTED_CAN_DBC_MULTIPLEX_INDEX, 2);
+            },
+            4, 3, true },
+        { "a protected placement of the multiplexor",
+            [](SetupItem& selector, SetupItem&) {
+                selector.deleteValue(VID_CAN_DBC_START_BIT);
+                selector.deleteValue(VID_CAN_DBC_LENGTH);
+                selector.insertValueT<std::uint8_t>(VID_PROTECTED_CAN_DBC_START_BIT, 12);
+                selector.insertValueT<std::uint8_t>(VID_PROTECTED_CAN_DBC_LENGTH, 5);
+            },
+            12, 5, true },
+        { "a multiplexor without placement",
+            [](SetupItem& selector, SetupItem& signal) {
+                selector.deleteValue(VID_CAN_DBC_START_BIT);
+                selector.deleteValue(VID_CAN_DBC_LENGTH);
+                signal.insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 9);
+            },
+            -1, -1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        const Multiplexed m = multiplexedSource();
+        ASSERT_TRUE(m.selector && m.signal);
+        breakSetup([&] { c.change(*m.selector, *m.signal); });
+        checks().clear();
+        runCheck(checks(), Kind::Can);
+        bool found = false;
+        const int startBit = m.signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0, &found);
+        EXPECT_EQ(found ? startBit : -1, c.startBit);
+        const int length = m.signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0, &found);
+        EXPECT_EQ(found ? length : -1, c.length);
+        EXPECT_EQ(countContaining(checks(), "Fixed multiplex setup on CAN source 'Tyre pressure'"), c.reported ? 1 : 0);
+        EXPECT_EQ(checks().rowCount(), c.reported ? 1 : 0);
+        EXPECT_FALSE(m.selector->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        setup->setUndoHandler(nullptr);
+    }
+}
+
+// Only input sources are repaired: an output sent on CAN that carries multiplex values of its own is
+// left as it is, whether it reads another CAN output or a channel reads it.
 TEST_F(CheckedSetup, AnOutputSentOnCanKeepsItsMultiplexValues)
 {
-    open(false);
-    const SetupItemPtr selector = channel(4, "Frame selector");
-    const SetupItemPtr sent = channel(4, "Sent pressure");
-    ASSERT_TRUE(selector && sent);
-    ASSERT_EQ(selector->group(), sent->group());
-    breakSetup([&] {
-        const std::uint8_t one[8] = { 1 };
-        selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
-        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
-        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
-        selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
-        sent->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
-        sent->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
-        sent->setReference(1, selector.get());
-    });
-    checks().clear();
-    runCheck(checks(), Kind::Can);
-    EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_START_BIT));
-    EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_LENGTH));
-    EXPECT_EQ(checks().rowCount(), 0);
+    for (const bool sentIsRead : { false, true }) {
+        SCOPED_TRACE(sentIsRead ? "a channel reads the sent output" : "the sent output reads the selector");
+        open(false);
+        const SetupItemPtr selector = channel(4, "Frame selector");
+        const SetupItemPtr sent = channel(4, "Sent pressure");
+        const SetupItemPtr reader = channel(4, "Reader");
+        ASSERT_TRUE(selector && sent && reader);
+        ASSERT_EQ(selector->group(), sent->group());
+        breakSetup([&] {
+            const std::uint8_t one[8] = { 1 };
+            selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+            selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            sent->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            sent->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+            if (sentIsRead)
+                reader->setReference(1, sent.get());
+            else
+                sent->setReference(1, selector.get());
+        });
+        checks().clear();
+        runCheck(checks(), Kind::Can);
+        EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_LENGTH));
+        EXPECT_EQ(checks().rowCount(), 0);
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 // The inputs of an on-change channel: entries whose target went are removed, the rest numbered
