@@ -1190,6 +1190,67 @@ TEST_F(CheckedSetup, OnChangeInputsAtTheEndKeysAreNumberedFromOne)
     }
 }
 
+// An event mux without inputs (an on-change channel without input references, a maths channel
+// without operands) that an event button uses goes with the button and the items that refer to it;
+// one that no button uses stays, and only the maths channel is told as an error.
+TEST_F(CheckedSetup, AnEventMuxWithoutInputsGoesWithItsButtons)
+{
+    const struct
+    {
+        const char* name;
+        bool maths;
+        bool button;
+        const char* expected;
+    } cases[] = {
+        { "on-change channel with a button", false, true, "Removed invalid event mux channel \"Mux\"." },
+        { "on-change channel without a button", false, false, nullptr },
+        { "maths channel with a button", true, true, "Removed empty event mux channel \"Mux\"." },
+        { "maths channel without a button", true, false, "Math channel \"Mux\" does not use any inputs in its definition." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr mux = channel(c.maths ? 6 : 15, "Mux");
+        ASSERT_TRUE(mux);
+        if (c.maths) {
+            vork::GuardedPtr<Channel> guard = setup->channelGuardByName(vork::String("Mux"), 0);
+            ASSERT_TRUE(guard);
+            guard->setSensorType(TID_MATHS);
+        }
+        SetupItemPtr sensor = mux->getReference(65);
+        ASSERT_TRUE(sensor);
+        ASSERT_EQ(sensor->tid(), c.maths ? TID_MATHS : TID_ON_CHANGE);
+        SetupItemPtr dial = add(TID_GAUGE, "Dial");
+        SetupItemPtr button;
+        breakSetup([&] {
+            if (c.maths)
+                sensor->clearChildren();
+            for (std::uint16_t key = 1; key <= 64; ++key)
+                mux->removeReference(key);
+            dial->setReference(1, mux.get());
+            if (c.button) {
+                KeypadEvents events(*setup);
+                const std::uint8_t slot = events.slotFor(*mux);
+                button = events.getOrCreateButton(0, slot);
+            }
+        });
+        ASSERT_EQ(static_cast<bool>(button), c.button);
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        EXPECT_EQ(mux->isValid(), !c.button);
+        EXPECT_EQ(dial->isValid(), !c.button);
+        if (button) {
+            EXPECT_FALSE(button->isValid());
+        }
+        EXPECT_EQ(countContaining(checks(), "event mux channel"), c.button ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), "Math channel \"Mux\""), c.maths && !c.button ? 1 : 0);
+        if (c.expected) {
+            EXPECT_EQ(countContaining(checks(), c.expected), 1);
+        }
+        setup->setUndoHandler(nullptr);
+    }
+}
+
 // A maths channel needs one input for each operand row of its definition: inputs past them do not
 // count, and fewer, or one whose channel went, is an error that names both numbers.
 TEST_F(CheckedSetup, AMathsChannelNeedsAnInputForEachOperand)
