@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/frame.h>
 
 #include "alarm_fixture.h"
@@ -135,6 +137,35 @@ TEST(ShiftLightModel, OutsideTheEightRowsAndOtherKindsNothingIsAnswered)
     ShiftLightModel alone; // no setup: no lights to show
     EXPECT_EQ(u8(alone.text(alone.index(0, ShiftLightModel::Limit), vork::RoleDisplay)), "");
     EXPECT_EQ(u8(alone.text(alone.index(0, ShiftLightModel::Led), vork::RoleDisplay)), "1 - Green");
+}
+
+
+// A setup opened for preview has no shift light setup: the model shows no limits and writes none.
+TEST(ShiftLightModel, APreviewHasNoLightsToShowOrWrite)
+{
+    const std::filesystem::path file = qor::testing::scratchFolder() / "lights.qorvx7";
+    {
+        AlarmDocument doc;
+        doc.output("RPM");
+        ASSERT_TRUE(doc.setup().saveCopyTo(vork::String::fromUtf8(file.string().data(), file.string().size())));
+    }
+    std::shared_ptr<SetupModel> preview
+        = SetupModel::openForPreview(vork::String::fromUtf8(file.string().data(), file.string().size()));
+    ASSERT_TRUE(preview);
+    ShiftLightModel model;
+    model.setSetup(preview);
+    EXPECT_FALSE(model.shiftLightSetup());
+    EXPECT_FALSE(model.sourceItem());
+    model.setLimit(2, 6500);
+    model.setLimit(0, 100);
+    EXPECT_EQ(u8(model.text(model.index(2, ShiftLightModel::Limit), vork::RoleDisplay)), "");
+    EXPECT_EQ(u8(model.text(model.index(2, ShiftLightModel::Led), vork::RoleDisplay)), "3 - Yellow");
+    EXPECT_EQ(model.rowCount(), 8);
+    vork::GuardedPtr<Channel> rpm = preview->channelGuardByName(vork::String("RPM"), 0);
+    ASSERT_TRUE(rpm);
+    model.setSource(rpm);
+    EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(*rpm));
+    EXPECT_EQ(u8(model.text(model.index(0, ShiftLightModel::Limit), vork::RoleDisplay)), "");
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/radio_button.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -471,6 +472,73 @@ TEST(TimerEditor, TheInitialValueIsTypedInDecimal)
         EXPECT_EQ(c.edit->value(), c.value);
         EXPECT_EQ(alarmtest::u8(c.edit->getValue()), c.typed);
     }
+}
+
+// Showing a timer only reads it: switching between two timers of other types, values and inputs,
+// and a refresh, leave both items and the undo history as they were.
+TEST(TimerEditor, ShowingATimerWritesNothing)
+{
+    TimerFrame f;
+    if (!f.doc.setup().channelByName("Speed Input"))
+        f.doc.output("Speed Input");
+    UnifiedChannel& sprint = f.bind(14, "Sprint");
+    vork::UnitAndQuantity mph;
+    mph.unit = "mph";
+    mph.quantity = "speed";
+    f.editor->configureSpeedTimer(0, 60, mph);
+    ASSERT_TRUE(primarySetupChannel(&sprint)->getSource(1)) << "the input picker changes with the timer shown";
+    UnifiedChannel& down = f.doc.add(13, "Down");
+    alarmtest::edit(f.doc.setup(), [&] {
+        timers::changeType(down, TimerType::CountDown);
+        SetupItemPtr item = f.item(down);
+        item->insertValueT<std::uint8_t>(VID_HOURS, 2);
+        item->insertValueT<std::uint8_t>(VID_MINUTES, 30);
+        item->insertValueT<std::uint8_t>(VID_SECONDS, 15);
+        item->insertValueT<std::uint16_t>(VID_MILLISECS, 500);
+    });
+    UnifiedChannel& other = f.doc.add(14, "Other"); // a performance timer without an input
+    ASSERT_FALSE(primarySetupChannel(&other)->getSource(1));
+    const SetupItemPtr sprintItem = f.item(sprint);
+    const SetupItemPtr downItem = f.item(down);
+    const int steps = f.doc.steps();
+    for (UnifiedChannel* shown : { &down, &other, &sprint, &other, &down }) {
+        f.editor->setChannel(vork::GuardedPtr<Channel>(shown));
+        f.editor->refresh();
+        qor::testing::pumpFor(10);
+    }
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(downItem->getValueT<std::uint8_t>(VID_HOURS, 0), 2);
+    EXPECT_EQ(downItem->getValueT<std::uint8_t>(VID_MINUTES, 0), 30);
+    EXPECT_EQ(downItem->getValueT<std::uint8_t>(VID_SECONDS, 0), 15);
+    EXPECT_EQ(downItem->getValueT<std::uint16_t>(VID_MILLISECS, 0), 500);
+    EXPECT_FALSE(downItem->hasValue(VID_COMPARATOR));
+    EXPECT_EQ(sprintItem->getValueT<std::uint8_t>(VID_HOURS, 0), 0);
+    EXPECT_EQ(sprintItem->getValueT<std::uint8_t>(VID_COMPARATOR, 0), 2);
+    EXPECT_EQ(sprintItem->getValueT<double>(VID_HIGH, -1), 60);
+    EXPECT_EQ(alarmtest::u8(sprint.getName()), "Sprint");
+    EXPECT_EQ(alarmtest::u8(other.getName()), "Other");
+    EXPECT_TRUE(primarySetupChannel(&sprint)->getSource(1));
+    EXPECT_FALSE(primarySetupChannel(&other)->getSource(1));
+    EXPECT_EQ(f.editor->hoursEdit()->value(), 2u);
+}
+
+// A change elsewhere in the setup, here a trigger event made for the timer, shows at the next
+// update; without a change the update reloads nothing.
+TEST(TimerEditor, ATriggerMadeElsewhereShowsAtTheNextUpdate)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(13, "Lap");
+    TriggerSelectorUI* start = f.editor->triggerRow(TimerStart);
+    ASSERT_TRUE(start && start->link());
+    const wxString unset = start->link()->GetLabel();
+    alarmtest::edit(f.doc.setup(), [&] {
+        KeypadEvents(f.doc.setup()).getOrCreateEvent(0, TimerStart, 2, 0, f.item(t).get());
+    });
+    f.update();
+    const wxString set = start->link()->GetLabel();
+    EXPECT_NE(set, unset);
+    f.update();
+    EXPECT_EQ(start->link()->GetLabel(), set);
 }
 
 } // namespace

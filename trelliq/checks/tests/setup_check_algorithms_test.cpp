@@ -987,6 +987,132 @@ TEST_F(CheckedSetup, AMultiplexedSourceWithHalfItsPlacementGetsBoth)
     }
 }
 
+// Which multiplexor a multiplexed source takes its placement from: a sibling marked as multiplexor
+// with the same CAN identifier (plain or protected), with a plain or protected placement of its
+// own; a multiplexor without one takes the source's placement away.
+TEST_F(CheckedSetup, AMultiplexedSourceFindsItsMultiplexorByIdentifier)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(SetupItem& selector, SetupItem& signal)> change;
+        int startBit; ///< -1: no placement value afterwards
+        int length;
+        bool reported;
+    } cases[] = {
+        { "the same identifier", [](SetupItem&, SetupItem&) {}, 4, 3, true },
+        { "another identifier",
+            [](SetupItem& selector, SetupItem&) { selector.insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x65 << 5); },
+            -1, -1, false },
+        { "the same number as an extended identifier",
+            [](SetupItem& selector, SetupItem&) {
+                selector.deleteValue(VID_CAN_OUTPUT);
+                selector.insertValueT<std::uint32_t>(VID_EXT_CAN_OUTPUT, 0x64 << 3);
+            },
+            -1, -1, false },
+        { "extended identifiers on both",
+            [](SetupItem& selector, SetupItem& signal) {
+                selector.deleteValue(VID_CAN_OUTPUT);
+                selector.insertValueT<std::uint32_t>(VID_EXT_CAN_OUTPUT, 0x64 << 3);
+                signal.deleteValue(VID_CAN_OUTPUT);
+                signal.insertValueT<std::uint32_t>(VID_EXT_CAN_OUTPUT, 0x64 << 3);
+            },
+            4, 3, true },
+        { "a protected identifier of the same number",
+            [](SetupItem&, SetupItem& signal) {
+                signal.deleteValue(VID_CAN_OUTPUT);
+                // 0x64 << 5 is 0x0c80, stored with its bytes swapped
+                signal.insertValueT<std::uint16_t>(VID_PROTECTED_CANCODE, 0x800c);
+            },
+            4, 3, true },
+        { "no multiplexor mark", [](SetupItem& selector, SetupItem&) { selector.deleteValue(VID_CAN_DBC_MULTIPLEXOR); },
+            -1, -1, false },
+        { "a protected multiplexor mark",
+            [](SetupItem& selector, SetupItem&) {
+                const std::uint8_t one[8] = { 1 };
+                selector.deleteValue(VID_CAN_DBC_MULTIPLEXOR);
+                selector.insertValue(VID_PROTECTED_CAN_DBC_MULTIPLEXOR, one,
+                    selector.vidSize(VID_PROTECTED_CAN_DBC_MULTIPLEXOR, 1));
+            },
+            4, 3, true },
+        { "a source that is not multiplexed",
+            [](SetupItem&, SetupItem& signal) { signal.deleteValue(VID_CAN_DBC_MULTIPLEX_INDEX); }, -1, -1, false },
+        { "a protected multiplex index",
+            [](SetupItem&, SetupItem& signal) {
+                signal.deleteValue(VID_CAN_DBC_MULTIPLEX_INDEX);
+                signal.insertValueT<std::uint32_t>(VID_PROTECTED_CAN_DBC_MULTIPLEX_INDEX, 2);
+            },
+            4, 3, true },
+        { "a protected placement of the multiplexor",
+            [](SetupItem& selector, SetupItem&) {
+                selector.deleteValue(VID_CAN_DBC_START_BIT);
+                selector.deleteValue(VID_CAN_DBC_LENGTH);
+                selector.insertValueT<std::uint8_t>(VID_PROTECTED_CAN_DBC_START_BIT, 12);
+                selector.insertValueT<std::uint8_t>(VID_PROTECTED_CAN_DBC_LENGTH, 5);
+            },
+            12, 5, true },
+        { "a multiplexor without placement",
+            [](SetupItem& selector, SetupItem& signal) {
+                selector.deleteValue(VID_CAN_DBC_START_BIT);
+                selector.deleteValue(VID_CAN_DBC_LENGTH);
+                signal.insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 9);
+            },
+            -1, -1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        const Multiplexed m = multiplexedSource();
+        ASSERT_TRUE(m.selector && m.signal);
+        breakSetup([&] { c.change(*m.selector, *m.signal); });
+        checks().clear();
+        runCheck(checks(), Kind::Can);
+        bool found = false;
+        const int startBit = m.signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0, &found);
+        EXPECT_EQ(found ? startBit : -1, c.startBit);
+        const int length = m.signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0, &found);
+        EXPECT_EQ(found ? length : -1, c.length);
+        EXPECT_EQ(countContaining(checks(), "Fixed multiplex setup on CAN source 'Tyre pressure'"), c.reported ? 1 : 0);
+        EXPECT_EQ(checks().rowCount(), c.reported ? 1 : 0);
+        EXPECT_FALSE(m.selector->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        setup->setUndoHandler(nullptr);
+    }
+}
+
+// Only input sources are repaired: an output sent on CAN that carries multiplex values of its own is
+// left as it is, whether it reads another CAN output or a channel reads it.
+TEST_F(CheckedSetup, AnOutputSentOnCanKeepsItsMultiplexValues)
+{
+    for (const bool sentIsRead : { false, true }) {
+        SCOPED_TRACE(sentIsRead ? "a channel reads the sent output" : "the sent output reads the selector");
+        open(false);
+        const SetupItemPtr selector = channel(4, "Frame selector");
+        const SetupItemPtr sent = channel(4, "Sent pressure");
+        const SetupItemPtr reader = channel(4, "Reader");
+        ASSERT_TRUE(selector && sent && reader);
+        ASSERT_EQ(selector->group(), sent->group());
+        breakSetup([&] {
+            const std::uint8_t one[8] = { 1 };
+            selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+            selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+            selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            sent->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+            sent->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+            if (sentIsRead)
+                reader->setReference(1, sent.get());
+            else
+                sent->setReference(1, selector.get());
+        });
+        checks().clear();
+        runCheck(checks(), Kind::Can);
+        EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        EXPECT_FALSE(sent->hasValue(VID_CAN_MULTIPLEX_LENGTH));
+        EXPECT_EQ(checks().rowCount(), 0);
+        setup->setUndoHandler(nullptr);
+    }
+}
+
 // The inputs of an on-change channel: entries whose target went are removed, the rest numbered
 // from 1 without gaps, in their order, with one note; a second run has nothing to do.
 TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
@@ -1019,6 +1145,110 @@ TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
     EXPECT_EQ(countContaining(checks(), "Cleaned up source references"), 0);
     EXPECT_EQ(mux->getReference(1), a);
     EXPECT_EQ(mux->getReference(2), c);
+}
+
+// Inputs at the first and the last input key are numbered like any other; the sensor at 65 stays.
+TEST_F(CheckedSetup, OnChangeInputsAtTheEndKeysAreNumberedFromOne)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint16_t> keys; ///< inputs In1, In2, ... at these keys
+        bool renumbered;
+    } cases[] = {
+        { "the first key, then a gap", { 1, 3 }, true },
+        { "the last key alone", { 64 }, true },
+        { "a gap, then the last key", { 2, 64 }, true },
+        { "already from one", { 1, 2 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr mux = channel(15, "Mux");
+        ASSERT_TRUE(mux);
+        const SetupItemPtr sensor = mux->getReference(65);
+        ASSERT_TRUE(sensor && sensor->tid() == TID_ON_CHANGE);
+        std::vector<SetupItemPtr> inputs;
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            inputs.push_back(channel(4, ("In" + std::to_string(i + 1)).c_str()));
+        breakSetup([&] {
+            for (std::uint16_t key = 1; key <= 64; ++key)
+                mux->removeReference(key);
+            for (std::size_t i = 0; i < c.keys.size(); ++i)
+                mux->setReference(c.keys[i], inputs[i].get());
+        });
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        ASSERT_TRUE(mux->isValid());
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(mux->getReference(static_cast<std::uint16_t>(i + 1)), inputs[i]) << "key " << i + 1;
+        for (std::uint16_t key = static_cast<std::uint16_t>(inputs.size() + 1); key <= 64; ++key)
+            EXPECT_FALSE(mux->findReferenceEntry(key)) << "key " << key;
+        EXPECT_EQ(mux->getReference(65), sensor);
+        EXPECT_EQ(countContaining(checks(), "Cleaned up source references for \"Mux\"."), c.renumbered ? 1 : 0);
+        setup->setUndoHandler(nullptr);
+    }
+}
+
+// An event mux without inputs (an on-change channel without input references, a maths channel
+// without operands) that an event button uses goes with the button and the items that refer to it;
+// one that no button uses stays, and only the maths channel is told as an error.
+TEST_F(CheckedSetup, AnEventMuxWithoutInputsGoesWithItsButtons)
+{
+    const struct
+    {
+        const char* name;
+        bool maths;
+        bool button;
+        const char* expected;
+    } cases[] = {
+        { "on-change channel with a button", false, true, "Removed invalid event mux channel \"Mux\"." },
+        { "on-change channel without a button", false, false, nullptr },
+        { "maths channel with a button", true, true, "Removed empty event mux channel \"Mux\"." },
+        { "maths channel without a button", true, false, "Math channel \"Mux\" does not use any inputs in its definition." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        SetupItemPtr mux = channel(c.maths ? 6 : 15, "Mux");
+        ASSERT_TRUE(mux);
+        if (c.maths) {
+            vork::GuardedPtr<Channel> guard = setup->channelGuardByName(vork::String("Mux"), 0);
+            ASSERT_TRUE(guard);
+            guard->setSensorType(TID_MATHS);
+        }
+        SetupItemPtr sensor = mux->getReference(65);
+        ASSERT_TRUE(sensor);
+        ASSERT_EQ(sensor->tid(), c.maths ? TID_MATHS : TID_ON_CHANGE);
+        SetupItemPtr dial = add(TID_GAUGE, "Dial");
+        SetupItemPtr button;
+        breakSetup([&] {
+            if (c.maths)
+                sensor->clearChildren();
+            for (std::uint16_t key = 1; key <= 64; ++key)
+                mux->removeReference(key);
+            dial->setReference(1, mux.get());
+            if (c.button) {
+                KeypadEvents events(*setup);
+                const std::uint8_t slot = events.slotFor(*mux);
+                button = events.getOrCreateButton(0, slot);
+            }
+        });
+        ASSERT_EQ(static_cast<bool>(button), c.button);
+        checks().clear();
+        runCheck(checks(), Kind::References);
+        EXPECT_EQ(mux->isValid(), !c.button);
+        EXPECT_EQ(dial->isValid(), !c.button);
+        if (button) {
+            EXPECT_FALSE(button->isValid());
+        }
+        EXPECT_EQ(countContaining(checks(), "event mux channel"), c.button ? 1 : 0);
+        EXPECT_EQ(countContaining(checks(), "Math channel \"Mux\""), c.maths && !c.button ? 1 : 0);
+        if (c.expected) {
+            EXPECT_EQ(countContaining(checks(), c.expected), 1);
+        }
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 // A maths channel needs one input for each operand row of its definition: inputs past them do not

@@ -222,10 +222,22 @@ TEST_F(FilterList, RowsFollowSwappedFiltersWhateverOwnsTheChain)
         const bool hasChannelRow = owned.owner()->tid() == TID_OUTPUT;
         ASSERT_EQ(model.size(), hasChannelRow ? 3 : 2);
         const SetupItem* nearSource = model.at(0).channelItem().get();
+        // as many rows as before: the rows change in place, none is announced as inserted or removed
+        std::vector<std::pair<int, int>> inserted, removed;
+        int changes = 0;
+        model.rowsInserted.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [&](const vork::ModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+        model.rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [&](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+        model.dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr),
+            [&](const vork::ModelSelection&, const vork::Model*) { ++changes; });
         {
             SetupUndoScope scope(d.setup(), vork::String("swap"));
             InputModifierChain(owned.owner(), 1).swapItems(0, 1);
         }
+        EXPECT_TRUE(inserted.empty());
+        EXPECT_TRUE(removed.empty());
+        EXPECT_GE(changes, 1);
         Names expected = setuptest::itemNames(InputModifierChain(owned.owner(), 1).filtersFromSource());
         if (hasChannelRow)
             expected.push_back(text(owned.owner()->name()));

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document_helpers.h"
 #include "trelliq/setup/sensor_conversion.h"
@@ -97,6 +98,8 @@ TEST_F(Tables, PointsAreSortedOnLoadAndRangesFollow)
     EXPECT_DOUBLE_EQ(t.inputAt(2).toDouble(), 3);
     EXPECT_DOUBLE_EQ(t.inputAt(7).toDouble(), 3); // past the end: maxInput
     EXPECT_DOUBLE_EQ(t.outputAt(7).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(t.inputAt(3).toDouble(), 3); // just past the last point
+    EXPECT_DOUBLE_EQ(t.outputAt(3).toDouble(), 30);
     EXPECT_DOUBLE_EQ(t.minInput().toDouble(), 1);
     EXPECT_DOUBLE_EQ(t.minOutput().toDouble(), 10);
     EXPECT_DOUBLE_EQ(t.maxOutput().toDouble(), 30);
@@ -136,6 +139,37 @@ TEST_F(Tables, ReverseLookupSkipsAFlatPair)
     // the flat pair (10, 5)-(20, 5) would answer 10 for any output if it were tried
     const FunctionTable t = load(function({ { 0, 0 }, { 10, 5 }, { 20, 5 }, { 30, 10 } }));
     EXPECT_DOUBLE_EQ(inputFor(t, 7), 24);
+}
+
+// At and around the points of tables that fall, start flat, end flat or hold one point: a
+// lookup at the last input gives that point's output, and a reverse lookup gives the first input
+// that reaches the output.
+TEST_F(Tables, LookupsAtThePointsOfUnevenTables)
+{
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<Point> points;
+        std::vector<Point> lookups; ///< input -> output
+        std::vector<Point> reverses; ///< output -> input
+    };
+    const Case cases[] = {
+        { "falling", { { 0, 100 }, { 10, 50 } }, { { 10, 50 }, { 15, 50 }, { -5, 100 }, { 5, 75 } },
+            { { 50, 10 }, { 100, 0 } } },
+        { "flat at the start", { { 0, 5 }, { 10, 5 }, { 20, 8 } }, { { 20, 8 }, { 10, 5 }, { 15, 6.5 } },
+            { { 5, 0 }, { 6.5, 15 }, { 8, 20 } } },
+        { "flat at the end", { { 0, 1 }, { 10, 5 }, { 20, 5 } }, { { 20, 5 }, { 5, 3 } },
+            { { 5, 10 }, { 3, 5 }, { 1, 0 } } },
+        { "one point", { { 7, 3 } }, { { 1, 3 }, { 7, 3 }, { 20, 3 } }, { { 3, 7 }, { 9, 7 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FunctionTable t = load(function(c.points));
+        for (const Point& p : c.lookups)
+            EXPECT_DOUBLE_EQ(at(t, p.in), p.out) << "lookup of " << p.in;
+        for (const Point& p : c.reverses)
+            EXPECT_DOUBLE_EQ(inputFor(t, p.in), p.out) << "reverse lookup of " << p.in;
+    }
 }
 
 TEST_F(Tables, EmptyTableAnswersTypedZeros)
@@ -434,6 +468,8 @@ TEST(TableText, CopiedRowsBecomePoints)
         { "comma and space together", L"0, 1.5\n7 ,\t-2.25", "(0@132, 1.5@72) (7@132, -2.25@72)" },
         { "further fields ignored", L"1\t2\t3\n", "(1@132, 2@72)" },
         { "four header lines", L"a\nb\nc\nd\n5\t6", "(5@132, 6@72)" },
+        { "a first row that starts with nine", L"9\t1\n10\t2", "(9@132, 1@72) (10@132, 2@72)" },
+        { "headers that start next to the digits", L"/a\n:b\n1\t2", "(1@132, 2@72)" },
         { "five lines of letters", L"a\nb\nc\nd\ne\n5\t6", "" },
         { "negative first input is a header", L"-5\t1\n3\t4", "(3@132, 4@72)" },
         { "negative input after the first", L"3\t4\n-5\t1", "(3@132, 4@72) (-5@132, 1@72)" },

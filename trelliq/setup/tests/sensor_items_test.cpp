@@ -80,7 +80,11 @@ TEST(SensorTypeSets, Membership)
         { 119, false, false, false, false, false },
         { 153, true, true, false, false, false },
         { 156, true, true, true, false, false },
+        { 152, false, false, false, false, false },
         { 158, true, true, false, false, false },
+        { 159, false, false, false, false, false },
+        { 160, true, true, false, false, false },
+        { 182, true, true, false, false, false },
         { 166, true, false, false, false, false },
         { 197, false, false, false, false, true },
         { 204, false, true, false, false, false },
@@ -156,7 +160,11 @@ TEST_F(Sensors, PassThroughTest)
         { "multiplier", TID_SCALAR, 10, 2, 0, false, false },
         { "offset", TID_SCALAR, 10, 1, 0.5, false, false },
         { "reciprocal", TID_SCALAR, 10, 1, 0, true, false },
+        { "maximum", TID_MAX, -1, 0, 0, false, true },
         { "minimum", TID_MIN, -1, 0, 0, false, true },
+        { "average", TID_AVERAGE, -1, 0, 0, false, true },
+        { "distance", TID_VX99_DISTANCE, -1, 0, 0, false, true },
+        { "pulseCounter", TID_PULSE_COUNTER, -1, 0, 0, false, false },
         { "rollingFilter", TID_TIME_FILTER_SSR, -1, 0, 0, false, true },
         { "timeout", 227, -1, 0, 0, false, true },
         { "valueReject", TID_LIMIT_FILTER, -1, 0, 0, false, false },
@@ -338,6 +346,55 @@ TEST_F(Sensors, RemovingAlarmConditionRows)
             EXPECT_EQ(setup().undoIndex(), before + 1);
             EXPECT_EQ(setuptest::lastUndoText(doc.history), "Remove alarm condition(s) (Oil)");
         }
+    }
+}
+
+// Rows outside the lists remove nothing; a sensor without conditions still loses the channel's
+// message of the row, and the rest are numbered again; a channel without messages loses the condition.
+TEST_F(Sensors, RemovingRowsOutsideTheLists)
+{
+    struct Case
+    {
+        const char* name;
+        int conditions;
+        int messagesBefore;
+        std::vector<int> rows;
+        int select;
+        std::vector<double> limits;
+        int messagesAfter;
+    };
+    const Case cases[] = {
+        { "pastTheEnd", 3, 3, { 3, 7 }, -1, { 0, 1, 2 }, 3 },
+        { "negative", 3, 3, { -1 }, -1, { 0, 1, 2 }, 3 },
+        { "negativeAndFirst", 3, 3, { 0, -1 }, -1, { 1, 2 }, 2 },
+        { "noConditions", 0, 3, { 0 }, -1, {}, 2 },
+        { "noMessages", 3, 0, { 1 }, 1, { 0, 2 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr alarm = create(TID_ALARM, "Alarm");
+        SetupItemPtr channel = child(TID_OUTPUT);
+        {
+            SetupUndoScope scope(setup(), vork::String("rows"));
+            for (int i = 0; i < c.conditions; ++i)
+                appendAlarmCondition(*alarm)->insertValueT<double>(VID_DOUBLE, i);
+            for (int i = 0; i < c.messagesBefore; ++i)
+                channel->appendChild(TID_GROUP)->insertValueT<std::uint16_t>(VID_IDNUM, static_cast<std::uint16_t>(i));
+        }
+        if (c.conditions == 0) {
+            ASSERT_FALSE(alarm->childGroup(TID_GROUP, false));
+        }
+        if (c.messagesBefore == 0) {
+            ASSERT_FALSE(channel->childGroup(TID_GROUP, false));
+        }
+        EXPECT_EQ(removeAlarmConditions(*alarm, *channel, vork::String("Oil"), c.rows), c.select);
+        std::vector<double> limits;
+        for (int i = 0; i < alarm->childCount(TID_GROUP); ++i)
+            limits.push_back(alarm->childItem(TID_GROUP, i)->getValueT<double>(VID_DOUBLE, -1));
+        EXPECT_EQ(limits, c.limits);
+        ASSERT_EQ(channel->childCount(TID_GROUP), c.messagesAfter);
+        for (int i = 0; i < c.messagesAfter; ++i)
+            EXPECT_EQ(channel->childItem(TID_GROUP, i)->getValueT<std::uint16_t>(VID_IDNUM, 99), i);
     }
 }
 
