@@ -7,6 +7,7 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "vork/files/paths.h"
+#include "vork/gui/icon_label.h"
 #include "vork/gui/ui_action.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
@@ -197,6 +198,28 @@ TEST_F(ShortcutsDialog, ThePromptRecordsTheFirstRealKey)
             EXPECT_EQ(keys->modifiers, 0);
         }
     }
+}
+
+TEST_F(ShortcutsDialog, ThePromptKeepsFivePixelsAroundItsText)
+{
+    ActionConfigDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    wxRect text;
+    wxSize client;
+    DialogAnswerer answerer("key-prompt-margins", [&](wxDialog* d) {
+        for (wxWindow* child : d->GetChildren())
+            if (dynamic_cast<vork::gui::wx::IconLabel*>(child))
+                text = child->GetRect();
+        client = d->GetClientSize();
+        d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(dialog->captureKeys().has_value());
+    ASSERT_EQ(answerer.count(), 1);
+    ASSERT_FALSE(text.IsEmpty());
+    // the same gap on every side: the dialog is fitted to the text and its border
+    EXPECT_EQ(text.GetPosition(), wxPoint(5, 5));
+    EXPECT_EQ(client.x - text.GetRight() - 1, 5);
+    EXPECT_EQ(client.y - text.GetBottom() - 1, 5);
 }
 
 TEST_F(ShortcutsDialog, SchemesClearAndOk)

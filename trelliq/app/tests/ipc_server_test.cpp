@@ -79,6 +79,7 @@ struct Server
             [this](const IpcRequest& r) {
                 std::lock_guard<std::mutex> lock(mutex);
                 ids.push_back(r.id);
+                paths.push_back(r.path);
             },
             limits)
     {
@@ -89,8 +90,15 @@ struct Server
         std::lock_guard<std::mutex> lock(mutex);
         return ids;
     }
+    /// The paths of those requests, in the same order.
+    std::vector<std::u16string> handledPaths()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return paths;
+    }
     std::mutex mutex;
     std::vector<std::uint32_t> ids;
+    std::vector<std::u16string> paths;
     IpcServer server;
 };
 
@@ -165,6 +173,30 @@ TEST(IpcServer, EveryRequestOfOneWriteIsAnswered)
     for (int i = 0; i < 1000; ++i)
         EXPECT_EQ(answers[std::size_t(4 * i)], i % 2 ? 1 : 0) << i;
     EXPECT_EQ(s.handled().size(), 500u);
+}
+
+// a request cut after another one in the same write is decoded from its own bytes only: it waits
+// for the rest and then reads whole
+TEST(IpcServer, ARequestCutAfterAnotherWaitsForItsRest)
+{
+    Server s;
+    const std::string open = encodeIpcRequest(kIpcOpenFile, u"abc");
+    ASSERT_EQ(open.size(), 16u);
+    const std::string first = encodeIpcRequest(kIpcRaiseFrame) + open.substr(0, 10);
+    platform::pipe::PipeStream client = platform::pipe::connect(kName);
+    client.write(first);
+    EXPECT_EQ(readBytes(client, 4, 2000ms), std::string("\x01\0\0\0", 4));
+    // nothing more comes while the second request is incomplete
+    EXPECT_EQ(readBytes(client, 4, 200ms), "");
+    EXPECT_EQ(s.handled(), std::vector<std::uint32_t> { kIpcRaiseFrame });
+    client.write(open.substr(10));
+    EXPECT_EQ(readBytes(client, 4, 2000ms), std::string("\x01\0\0\0", 4));
+    EXPECT_EQ(s.handled(), (std::vector<std::uint32_t> { kIpcRaiseFrame, kIpcOpenFile }));
+    const std::vector<std::u16string> paths = s.handledPaths();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(paths[0].empty());
+    EXPECT_TRUE(paths[1] == u"abc");
+    EXPECT_FALSE(closedByServer(client, 100ms));
 }
 
 TEST(IpcServer, AClientThatNeverReadsBlocksNobodyAndTheServerStillEndsAtOnce)
