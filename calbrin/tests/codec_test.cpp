@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,34 @@ std::string randomBytes(size_t n, unsigned seed)
         c = static_cast<char>(rng());
     return s;
 }
+
+// Bytes that end right where an unreadable page begins: a read or write past them stops the test.
+class PageEndBuffer
+{
+public:
+    explicit PageEndBuffer(size_t size)
+        : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE)))
+        , span_((size + page_ - 1) / page_ * page_ + page_)
+    {
+        base_ = static_cast<uint8_t*>(
+            mmap(nullptr, span_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (base_ == MAP_FAILED)
+            throw std::runtime_error("mmap failed");
+        mprotect(base_ + span_ - page_, page_, PROT_NONE);
+        data_ = base_ + span_ - page_ - size;
+    }
+    ~PageEndBuffer() { munmap(base_, span_); }
+    PageEndBuffer(const PageEndBuffer&) = delete;
+    PageEndBuffer& operator=(const PageEndBuffer&) = delete;
+
+    uint8_t* data() { return data_; }
+
+private:
+    size_t page_;
+    size_t span_;
+    uint8_t* base_ = nullptr;
+    uint8_t* data_ = nullptr;
+};
 
 } // namespace
 
@@ -128,4 +161,31 @@ TEST(StoreCodec, DamagedBlocksAreRefused)
     }
     std::string big(100, '\0');
     EXPECT_EQ(CBX_decompress("\x40\x80\x00\x10\x00", big.data(), 5), UINT32_MAX);
+}
+
+TEST(StoreCodec, ReadsAndWritesNothingPastItsBuffers)
+{
+    std::string repeated;
+    for (int i = 0; i < 30; ++i)
+        repeated += "abcd";
+    const std::string sources[] = { repeated, randomBytes(120, 5), std::string(40, 'r') + "xyzxyzxyz" };
+    for (const std::string& source : sources) {
+        for (size_t n = 0; n <= source.size(); ++n) {
+            const std::string in = source.substr(0, n);
+            SCOPED_TRACE(testing::Message() << "length " << n << " of " << source.substr(0, 8));
+            PageEndBuffer input(n);
+            std::memcpy(input.data(), in.data(), n);
+            PageEndBuffer output(n + 6);
+            const uint32_t size = CBX_compress(input.data(), output.data(), static_cast<uint32_t>(n));
+            ASSERT_LE(size, n + 1);
+            const std::string block(reinterpret_cast<const char*>(output.data()), size);
+            EXPECT_EQ(block, compress(in));
+
+            PageEndBuffer stored(size);
+            std::memcpy(stored.data(), block.data(), size);
+            PageEndBuffer expanded(n);
+            ASSERT_EQ(CBX_decompressBounded(stored.data(), size, expanded.data(), static_cast<uint32_t>(n)), n);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(expanded.data()), n), in);
+        }
+    }
 }
