@@ -434,6 +434,23 @@ TEST_F(RelatedHintTest, TablesGroupsAndLinksReachWhatHoldsThem)
     }
 }
 
+// A changed variable takes its own control-unit links with it, not those of another variable.
+TEST_F(RelatedHintTest, AVariableReachesOnlyItsOwnControlUnitLinks)
+{
+    std::string body = kRelatedHintBody;
+    body.insert(body.find("VAL_ 100"), "EV_ Level: 0 [0|9] \"\" 0 2 DUMMY_NODE_KORVID0 N2;\n");
+    ASSERT_EQ(OpenDbc(database, body, "variable_hints.dbc"), 0) << body;
+    ASSERT_EQ(database.GetEnvVarList().size(), 2u);
+    ASSERT_EQ(database.GetControlUnitEnvVarList().size(), 2u);
+    for (VEnvVarAd* variable : database.GetEnvVarList()) {
+        SCOPED_TRACE(variable->GetName());
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *variable, database);
+        for (VControlUnitEnvVarAd* link : database.GetControlUnitEnvVarList())
+            EXPECT_EQ(hint.GetModifiedObjects().count(link), &link->GetEnvVarAd() == variable ? 1u : 0u)
+                << link->GetControlUnitAd().GetName();
+    }
+}
+
 // A relation's hint reaches the object it relates: a control unit's node link its node, a node's
 // transmitted message the message; neither reaches the other node or message.
 TEST_F(RelatedHintTest, ARelationReachesTheObjectItStandsFor)
