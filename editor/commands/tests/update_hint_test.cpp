@@ -165,6 +165,28 @@ TEST_F(SignalHintTest, ASignalsHintFollowsMappingsMadeAndDeleted)
     second->Release();
 }
 
+// A signal of another database is looked for in this one's lists: none of them refers to it, and its
+// own mappings in the other database stay out.
+TEST_F(SignalHintTest, ASignalOfAnotherDatabaseTakesNothingAlong)
+{
+    VSgbDatabase other;
+    ASSERT_EQ(OpenDbc(other, kSignalHintBody, "signal_hints_other.dbc"), 0);
+    VSignalAd* foreign = other.FindSignal("A");
+    ASSERT_NE(foreign, nullptr);
+    ASSERT_FALSE(foreign->GetMessageSignals().empty());
+    for (int action : { int(VSgbUpdateHint::Modified), int(VSgbUpdateHint::Deleted) }) {
+        SCOPED_TRACE(action);
+        VSgbUpdateHint hint(action, *foreign, database);
+        const VSgbUpdateHint::AdapterSet& same
+            = action == VSgbUpdateHint::Modified ? hint.GetModifiedObjects() : hint.GetDeletedObjects();
+        EXPECT_EQ(same.size(), 1u);
+        EXPECT_EQ(same.count(foreign), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(foreign->GetMessageSignals().front()), 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(mappings[0]), 0u);
+    }
+    other.Close();
+}
+
 // A deleted value, a deleted definition and one nobody uses ask the lists of their object type to be
 // rebuilt; a changed definition in use reaches every object of its type instead.
 TEST_F(SignalHintTest, AttributeHintsReachTheObjectsOrTheirLists)
