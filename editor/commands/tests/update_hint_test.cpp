@@ -165,6 +165,28 @@ TEST_F(SignalHintTest, ASignalsHintFollowsMappingsMadeAndDeleted)
     second->Release();
 }
 
+// A signal of another database is looked for in this one's lists: none of them refers to it, and its
+// own mappings in the other database stay out.
+TEST_F(SignalHintTest, ASignalOfAnotherDatabaseTakesNothingAlong)
+{
+    VSgbDatabase other;
+    ASSERT_EQ(OpenDbc(other, kSignalHintBody, "signal_hints_other.dbc"), 0);
+    VSignalAd* foreign = other.FindSignal("A");
+    ASSERT_NE(foreign, nullptr);
+    ASSERT_FALSE(foreign->GetMessageSignals().empty());
+    for (int action : { int(VSgbUpdateHint::Modified), int(VSgbUpdateHint::Deleted) }) {
+        SCOPED_TRACE(action);
+        VSgbUpdateHint hint(action, *foreign, database);
+        const VSgbUpdateHint::AdapterSet& same
+            = action == VSgbUpdateHint::Modified ? hint.GetModifiedObjects() : hint.GetDeletedObjects();
+        EXPECT_EQ(same.size(), 1u);
+        EXPECT_EQ(same.count(foreign), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(foreign->GetMessageSignals().front()), 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(mappings[0]), 0u);
+    }
+    other.Close();
+}
+
 // A deleted value, a deleted definition and one nobody uses ask the lists of their object type to be
 // rebuilt; a changed definition in use reaches every object of its type instead.
 TEST_F(SignalHintTest, AttributeHintsReachTheObjectsOrTheirLists)
@@ -431,6 +453,23 @@ TEST_F(RelatedHintTest, TablesGroupsAndLinksReachWhatHoldsThem)
         ASSERT_NE(unit, nullptr);
         VSgbUpdateHint hint(VSgbUpdateHint::Modified, *unit, database);
         EXPECT_EQ(hint.GetModifiedObjects().count(modeOfN1), std::string(name) == "N1" ? 1u : 0u);
+    }
+}
+
+// A changed variable takes its own control-unit links with it, not those of another variable.
+TEST_F(RelatedHintTest, AVariableReachesOnlyItsOwnControlUnitLinks)
+{
+    std::string body = kRelatedHintBody;
+    body.insert(body.find("VAL_ 100"), "EV_ Level: 0 [0|9] \"\" 0 2 DUMMY_NODE_KORVID0 N2;\n");
+    ASSERT_EQ(OpenDbc(database, body, "variable_hints.dbc"), 0) << body;
+    ASSERT_EQ(database.GetEnvVarList().size(), 2u);
+    ASSERT_EQ(database.GetControlUnitEnvVarList().size(), 2u);
+    for (VEnvVarAd* variable : database.GetEnvVarList()) {
+        SCOPED_TRACE(variable->GetName());
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *variable, database);
+        for (VControlUnitEnvVarAd* link : database.GetControlUnitEnvVarList())
+            EXPECT_EQ(hint.GetModifiedObjects().count(link), &link->GetEnvVarAd() == variable ? 1u : 0u)
+                << link->GetControlUnitAd().GetName();
     }
 }
 

@@ -437,6 +437,60 @@ TEST_F(MessageGridTest, UnmappedNetworkSignalRows)
     }
 }
 
+// The signal's own columns of each signal list row, from Length to Comment, write the signal as one
+// undo step; undone, the cell shows its old text again. They start after Startbit in a message's
+// list and after Transmitter in a network's.
+TEST_F(MessageGridTest, SignalListRowsWriteEachOfTheSignalsColumns)
+{
+    VSignalAd& signal = *db().FindSignal("Speed");
+    VSgbGridSignalTxRxForNetworkSignals unmapped(signal, *document);
+    const std::unique_ptr<VSgbGridMessageSignalForMessage> inMessage
+        = CreateGridMessageSignalForMessage(*document, MessageSignal("Speed"));
+    const std::unique_ptr<VSgbGridMSRxForNetworkSignals> inNetwork
+        = CreateGridMSRxForNetworkSignals(*document, MessageSignal("Speed"), nullptr, nullptr);
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* row;
+        unsigned length;
+    } rows[] = {
+        { "unmapped signal of a network", &unmapped, 5 },
+        { "signal of a message", inMessage.get(), 4 },
+        { "message signal of a network", inNetwork.get(), 5 },
+    };
+    // Offsets from the Length column.
+    const struct
+    {
+        const char* name;
+        unsigned offset;
+        const char* text;
+    } writes[] = {
+        { "length", 0, "12" },
+        { "byte order", 1, "Motorola" },
+        { "factor", 4, "2" },
+        { "offset", 5, "5" },
+        { "minimum", 6, "3" },
+        { "maximum", 7, "200" },
+        { "unit", 8, "mph" },
+        { "comment", 10, "road speed" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.name);
+            const unsigned column = r.length + w.offset;
+            const std::string before = r.row->GetColumnText(column);
+            ASSERT_NE(before, w.text);
+            const std::size_t steps = UndoSteps();
+            ASSERT_LT(r.row->SetColumnText(column, w.text, nullptr).Type(), 120);
+            EXPECT_EQ(UndoSteps(), steps + 1);
+            EXPECT_EQ(r.row->GetColumnText(column), w.text);
+            Undo();
+            EXPECT_EQ(r.row->GetColumnText(column), before);
+        }
+    }
+}
+
 TEST_F(MessageGridTest, UnmappedNetworkSignalRowsCountTheListsPlugInColumns)
 {
     document->GetUserInfos().GetColumnManager(9)->AddPlugInColumn("Route", false);

@@ -627,6 +627,38 @@ TEST_F(VirtualReceptionGridTest, AVirtualReceptionIsReadOnlyButWritesItsReceptio
     EXPECT_EQ(refilled(), "1");
 }
 
+// With a definition of the node/received-signal type, its column comes first of the attributes and
+// is refused like the signal's; the reception's own value after it stays open.
+TEST_F(VirtualReceptionGridTest, TheNodeReceptionValuesAreRefusedFromTheFirstAttributeColumn)
+{
+    VAttrDef definition;
+    definition.dbId = testing::Key(9033);
+    definition.name.Set("RxDelay", DBSTATUS_S_OK);
+    definition.objectType = { 33, DBSTATUS_S_OK };
+    definition.valueType = { 0, DBSTATUS_S_OK };
+    db().GetAttrDefList().AddDataAd(*new VAttrDefAd(definition, nullptr, db()));
+    ASSERT_EQ(db().CollectAttrDefsOfObjectType(33).size(), 1u);
+    std::unique_ptr<VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals> grid
+        = CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(*document, *received);
+    // Blocks 33 (RxDelay), 7 (Gain), 9 (none), 10 (SigScale).
+    const unsigned first = static_cast<unsigned>(grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount());
+    const struct
+    {
+        const char* name;
+        unsigned column;
+        int check;
+        int owner;
+    } columns[] = { { "RxDelay", first, 205, ColumnOwnerMember }, { "Gain", first + 1, 0, ColumnOwnerSelf },
+        { "SigScale", first + 2, 205, ColumnOwnerMember } };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid->CheckModifiable(static_cast<int>(c.column)).Type(), c.check);
+        EXPECT_EQ(grid->GetColumnOwner(c.column), c.owner);
+    }
+    ASSERT_NE(grid->GetAttribute(1), nullptr);
+    EXPECT_EQ(grid->GetAttribute(1)->GetAttrDefAd()->GetName(), "Gain");
+}
+
 } // namespace
 } // namespace editor
 

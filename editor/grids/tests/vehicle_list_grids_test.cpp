@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -524,6 +525,55 @@ TEST_F(VehicleListGridTest, TheSendersOfAVehicleNetworksSignal)
             ASSERT_LT(document->CreateDataAd(Node(c.addedSender), *db().FindMessage("M1"), false, added, nullptr).Type(), 120);
         }
         EXPECT_EQ(sent->GetColumnText(4), c.transmitter);
+    }
+}
+
+// Every row of a vehicle's lists is made at list kind 30, whatever kind the list asks for, and over
+// the adapter it was made for.
+TEST_F(VehicleListGridTest, EveryVehicleListRowIsMadeAtListKindThirty)
+{
+    VVehicleControlUnitAd& placed = PlaceInCar(UnitNode("N1").GetControlUnitAd());
+    VNetworkNodeAd* n1OnBody = NetworkNode("N1", *body);
+    ASSERT_NE(n1OnBody, nullptr);
+    VMessageSignalAd* speed = MessageSignalOf("Speed");
+    ASSERT_NE(speed, nullptr);
+    VSignalAd& spare = *db().FindSignal("Spare");
+    ASSERT_FALSE(db().GetNodeTxSigList().empty());
+    VNodeTxSigAd* sender = db().GetNodeTxSigList().front();
+    struct Made
+    {
+        int listKind;
+        const VDataAdRoot* data;
+    };
+    const auto made = [](const auto& row) { return Made { row->GetListKind(), &row->GetData() }; };
+    const struct
+    {
+        const char* name;
+        std::function<Made()> make;
+        const VDataAdRoot* adapter;
+    } cases[] = {
+        { "node of a vehicle's control unit",
+            [&] { return made(CreateGridEcuNodeForVehicleEcu(*document, UnitNode("N1"), placed, 10)); }, &UnitNode("N1") },
+        { "network node of a vehicle network",
+            [&] { return made(CreateGridNetworkNodeForVehicleNetwork(*document, *n1OnBody, *carBody, 10)); }, n1OnBody },
+        { "grouped node of a vehicle network",
+            [&] { return made(CreateGridNodeForVehicleNetwork(*document, Node("N2"), *carChassis, 10)); }, &Node("N2") },
+        { "network of a vehicle",
+            [&] { return made(CreateGridVehicleNetworkForVehicleNetworks(*document, *carChassis, 10)); }, carChassis },
+        { "gateway of a vehicle",
+            [&] { return made(CreateGridVehicleEcuForVehicleGateways(*document, placed, *car, 10)); }, &placed },
+        { "sent signal of a vehicle network",
+            [&] { return made(CreateGridMSTxForVNSignals(*document, *speed, carBody, speed, 10)); }, speed },
+        { "received signal of a vehicle network",
+            [&] { return made(CreateGridMSRxForVNSignals(*document, *speed, carBody, speed, 10)); }, speed },
+        { "unmapped signal of a vehicle network",
+            [&] { return made(CreateGridSignalTxRxForVNSignals(*document, spare, carBody, sender, 10)); }, &spare },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Made row = c.make();
+        EXPECT_EQ(row.listKind, 30);
+        EXPECT_EQ(row.data, c.adapter);
     }
 }
 
