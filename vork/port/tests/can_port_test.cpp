@@ -380,7 +380,10 @@ TEST_F(KantrelTest, OpenSendsTheConfiguration)
 {
     vork::KantrelCanPort port(0);
     EXPECT_EQ(port.status(), vork::CanNoDriver);
+    EXPECT_FALSE(port.isAvailable());
     ASSERT_EQ(port.open(500000), 0u);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_TRUE(port.isAvailable());
     ASSERT_EQ(device->written.size(), 19u);
     EXPECT_EQ(device->written[0], 0xCE);
     EXPECT_EQ(device->written[1], 7);
@@ -389,6 +392,9 @@ TEST_F(KantrelTest, OpenSendsTheConfiguration)
     EXPECT_EQ(port.status(), 0u);
     ASSERT_EQ(port.open(1000000), 0u) << "reopening closes first without blocking itself";
     EXPECT_EQ(device->written[19 + 1], 3);
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.isAvailable());
 }
 
 TEST_F(KantrelTest, ReadsFramesStatusAndResynchronises)
