@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -325,6 +326,37 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
                 EXPECT_GE(y, top);
                 EXPECT_LT(y, top + textHeight);
             }
+}
+
+TEST(BitmapButton, APictureOnTheRightFollowsTheLabelAfterTheGap)
+{
+    Scene s;
+    auto* button = new BitmapButton(s.frame, square(wxColour(200, 30, 30)));
+    button->SetForegroundColour(wxColour(255, 0, 255));
+    button->SetLabel("WWW");
+    button->SetBitmapPosition(wxRIGHT);
+    const int textWidth = button->GetTextExtent("WWW").x;
+    const wxSize best = button->GetBestSize();
+    EXPECT_EQ(best.x, 4 + textWidth + 4 + 16 + 4);
+    button->SetSize(best);
+    const wxImage image = paintState(button, BitmapButton::Normal, false);
+    // the 16-pixel picture starts after the label and the 4-pixel gap; its square is the middle 8
+    const int picture = 4 + textWidth + 4;
+    const int y = best.y / 2;
+    EXPECT_FALSE(near(pixel(image, picture + 3, y), wxColour(200, 30, 30), 40));
+    EXPECT_TRUE(near(pixel(image, picture + 4, y), wxColour(200, 30, 30)));
+    EXPECT_TRUE(near(pixel(image, picture + 11, y), wxColour(200, 30, 30)));
+    EXPECT_FALSE(near(pixel(image, picture + 12, y), wxColour(200, 30, 30), 40));
+    int firstInk = -1;
+    int lastInk = -1;
+    for (int py = 0; py < image.GetHeight(); ++py)
+        for (int px = 0; px < image.GetWidth(); ++px)
+            if (near(pixel(image, px, py), wxColour(255, 0, 255), 40)) {
+                firstInk = firstInk < 0 ? px : std::min(firstInk, px);
+                lastInk = std::max(lastInk, px);
+            }
+    EXPECT_GE(firstInk, 4) << "the label comes first";
+    EXPECT_LT(lastInk, 4 + textWidth);
 }
 
 TEST(BitmapButton, TheMouseShowsHotAndPressedAndAReleaseOutsideDoesNotClick)
