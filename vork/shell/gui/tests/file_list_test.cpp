@@ -99,6 +99,15 @@ protected:
     RefCountedGuardedPtr<FileListModel> model;
 };
 
+TEST_F(FileList, ANewModelListsBothKindsAndHasNoListingYet)
+{
+    EXPECT_EQ(model->mode(), 2);
+    EXPECT_EQ(model->generation(), -1);
+    EXPECT_EQ(model->shownGeneration(), -1);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(model->pattern().empty());
+}
+
 TEST_F(FileList, SizeCells)
 {
     fs::create_directories(folder / "sub");
