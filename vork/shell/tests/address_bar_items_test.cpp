@@ -83,6 +83,23 @@ TEST(AddressBarItem, AnItemMadeOnAWorkerGetsItsPathOnceOnThisThread)
         platform::shell::ILGetSize(copy.itemList.get()), platform::shell::ILGetSize(item.itemList.get()));
 }
 
+// The name is asked of the shell once: it stays when the folder is gone, on any thread.
+TEST(AddressBarItem, TheNameIsAskedOnlyOnce)
+{
+    const fs::path base = qor::testing::scratchFolder();
+    fs::create_directories(base / "outer" / "Named");
+    const IdListPtr list = listOf(base / "outer" / "Named");
+    const FileAddressBarItem item(list.get());
+    EXPECT_EQ(item.name(), String(L"Named"));
+    fs::remove_all(base / "outer");
+    String onWorker;
+    std::thread worker([&] { onWorker = item.name(); });
+    worker.join();
+    EXPECT_EQ(onWorker, String(L"Named"));
+    EXPECT_EQ(item.name(), String(L"Named"));
+    EXPECT_TRUE(FileAddressBarItem(nullptr).name().empty());
+}
+
 // The depth counts the folders up to the Desktop; a path too deep to walk has none (-1), every time.
 TEST(AddressBarItem, DepthOfNestedFoldersAndOfAPathTooDeepToWalk)
 {
@@ -131,13 +148,18 @@ TEST(AddressBarItem, AnItemWithoutAListHasNoIconAndEmptyTexts)
     }
 }
 
-// Only an empty list is the Desktop: an item without a list has no path at all.
+// Only an empty list is the Desktop: an item without a list, or with one that no longer binds,
+// has no path at all.
 TEST(AddressBarItem, PathsOfAFolderTheDesktopAndNoList)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const IdListPtr folderList = listOf(folder);
     const IdListPtr desktop = specialList(platform::shell::CSIDL_DESKTOP);
     ASSERT_EQ(platform::shell::ILGetCount(desktop.get()), 0u);
+    fs::create_directories(folder / "gone" / "inner");
+    const IdListPtr goneList = listOf(folder / "gone" / "inner");
+    ASSERT_GT(platform::shell::ILGetCount(goneList.get()), 0u);
+    fs::remove_all(folder / "gone");
     const struct
     {
         const char* name;
@@ -149,6 +171,7 @@ TEST(AddressBarItem, PathsOfAFolderTheDesktopAndNoList)
         { "a folder", folderList.get(), true, false, String(folder.wstring()) },
         { "the Desktop", desktop.get(), true, true, String() },
         { "no list", nullptr, false, false, String() },
+        { "a folder inside a folder that was removed", goneList.get(), false, false, String() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
