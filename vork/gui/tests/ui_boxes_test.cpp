@@ -251,6 +251,31 @@ TEST_F(UiBoxes, TaskDialogDefaultButtonComesFromTheRequest)
     }
 }
 
+// A dialog that ends with an id that is none of the request's buttons answers as cancelled.
+TEST_F(UiBoxes, TaskDialogEndedByAnotherIdAnswersWithTheCancelButton)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<ui::TaskDialogButton> buttons;
+        int button;
+    } cases[] = {
+        { "a cancel button of its own", { { 5039, "Replace the item" }, { 5101, "Cancel" } }, 5101 },
+        { "links only", { { 5039, "Replace the item" }, { 5117, "Skip this item" } }, ui::IDCANCEL },
+        { "no buttons", {}, ui::IDCANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer answerer("ui-task-other-" + slug(c.name), [](wxDialog* d) { d->EndModal(4711); });
+        ui::TaskDialogRequest request;
+        request.title = "Duplicate";
+        request.text = "Signal A";
+        request.buttons = c.buttons;
+        EXPECT_EQ(vork::gui::wx::showUiTaskDialog(request).button, c.button);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 // The text stands 5 pixels under the heading, the heading in 12-point type.
 TEST_F(UiBoxes, TaskDialogTextSitsUnderTheHeading)
 {
