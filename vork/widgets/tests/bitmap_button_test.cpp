@@ -312,6 +312,20 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
     EXPECT_GT(magenta(enabled, wxColour(255, 0, 255)), 5);
     const wxImage disabled = paintState(button, BitmapButton::Disabled, false);
     EXPECT_EQ(magenta(disabled, wxColour(255, 0, 255)), 0);
+    // the label takes the disabled text colour
+    const wxColour greyText = SmartColour(17).colour();
+    const wxColour face = SmartColour(15).colour();
+    ASSERT_FALSE(near(greyText, face, 40));
+    // the ink farthest from the face: the full text colour, where the glyphs are not softened
+    auto distance = [](const wxColour& a, const wxColour& b) {
+        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
+    };
+    wxColour ink = face;
+    for (int y = 0; y < disabled.GetHeight(); ++y)
+        for (int x = 4 + 16 + 4; x < best.x - 4; ++x)
+            if (distance(pixel(disabled, x, y), face) > distance(ink, face))
+                ink = pixel(disabled, x, y);
+    EXPECT_TRUE(near(ink, greyText, 16)) << hex(ink) << " for " << hex(greyText);
 
     // taller: picture and label stand in the middle; refreshing the bitmaps keeps the picture left
     button->refreshBitmaps();
@@ -326,6 +340,19 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
                 EXPECT_GE(y, top);
                 EXPECT_LT(y, top + textHeight);
             }
+}
+
+// The best size follows a new normal bitmap; the other states' bitmaps do not change it.
+TEST(BitmapButton, BestSizeFollowsTheNormalBitmap)
+{
+    Scene s;
+    auto* button = new BitmapButton(s.frame, square(wxColour(200, 30, 30)));
+    EXPECT_EQ(button->GetBestSize(), wxSize(16 + 8, 16 + 8));
+    button->SetBitmapLabel(wxBitmap(32, 20, 24));
+    EXPECT_EQ(button->GetBestSize(), wxSize(32 + 8, 20 + 8));
+    button->SetBitmapCurrent(wxBitmap(48, 48, 24));
+    button->SetBitmapPressed(wxBitmap(48, 48, 24));
+    EXPECT_EQ(button->GetBestSize(), wxSize(32 + 8, 20 + 8));
 }
 
 TEST(BitmapButton, APictureOnTheRightFollowsTheLabelAfterTheGap)
