@@ -210,6 +210,72 @@ TEST_F(UiBoxes, TaskDialogShowsCommandLinksWithNotesAndTheCheckBox)
     }
 }
 
+// The request's default button is the dialog's: a command link takes the focus, a common button
+// becomes the default item; without one the first button is the default.
+TEST_F(UiBoxes, TaskDialogDefaultButtonComesFromTheRequest)
+{
+    const struct
+    {
+        const char* name;
+        int requested;
+        int focus; ///< wxID_ANY: not checked
+        int defaultItem; ///< wxID_ANY: not checked
+    } cases[] = {
+        { "the second link", 5117, 5117, wxID_ANY },
+        { "the first link", 5039, 5039, wxID_ANY },
+        { "none asked: the first link", 0, 5039, wxID_ANY },
+        { "cancel", ui::IDCANCEL, wxID_ANY, ui::IDCANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int focusId = wxID_NONE;
+        int defaultId = wxID_NONE;
+        DialogAnswerer answerer("ui-task-default-" + slug(c.name), [&](wxDialog* d) {
+            if (wxWindow* focus = wxWindow::FindFocus())
+                focusId = focus->GetId();
+            if (wxWindow* item = d->GetDefaultItem())
+                defaultId = item->GetId();
+            vork::gui::wx::testing::escapeOrEnd(d, 4711);
+        });
+        ui::TaskDialogRequest request;
+        request.title = "Duplicate";
+        request.text = "Signal A";
+        request.buttons = { { 5039, "Replace the item" }, { 5117, "Skip this item" }, { ui::IDCANCEL, "Cancel" } };
+        request.defaultButton = c.requested;
+        EXPECT_EQ(vork::gui::wx::showUiTaskDialog(request).button, ui::IDCANCEL);
+        EXPECT_EQ(answerer.count(), 1);
+        if (c.focus != wxID_ANY)
+            EXPECT_EQ(focusId, c.focus);
+        if (c.defaultItem != wxID_ANY)
+            EXPECT_EQ(defaultId, c.defaultItem);
+    }
+}
+
+// A dialog that ends with an id that is none of the request's buttons answers as cancelled.
+TEST_F(UiBoxes, TaskDialogEndedByAnotherIdAnswersWithTheCancelButton)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<ui::TaskDialogButton> buttons;
+        int button;
+    } cases[] = {
+        { "a cancel button of its own", { { 5039, "Replace the item" }, { 5101, "Cancel" } }, 5101 },
+        { "links only", { { 5039, "Replace the item" }, { 5117, "Skip this item" } }, ui::IDCANCEL },
+        { "no buttons", {}, ui::IDCANCEL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer answerer("ui-task-other-" + slug(c.name), [](wxDialog* d) { d->EndModal(4711); });
+        ui::TaskDialogRequest request;
+        request.title = "Duplicate";
+        request.text = "Signal A";
+        request.buttons = c.buttons;
+        EXPECT_EQ(vork::gui::wx::showUiTaskDialog(request).button, c.button);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 // The text stands 5 pixels under the heading, the heading in 12-point type.
 TEST_F(UiBoxes, TaskDialogTextSitsUnderTheHeading)
 {

@@ -169,6 +169,18 @@ TEST_F(TreeProxyTest, RemovingAnExpandedRowTakesItsSubtree)
     EXPECT_EQ(rowNames(*proxy), (Lines { "B", "C" }));
 }
 
+TEST_F(TreeProxyTest, RowThatLostItsChildrenDoesNotCollapse)
+{
+    proxy->expand(row(1)); // B
+    tree->remove(tree->at({ 1 }), 0, 0); // B is now a leaf with an expanded node
+    SignalRecorder rec(*proxy);
+    EXPECT_FALSE(proxy->collapse(row(1)));
+    EXPECT_FALSE(proxy->setRowExpanded(row(1), false));
+    EXPECT_TRUE(rec.take().empty());
+    EXPECT_EQ(tree->expansionLog, (Lines { "B=1" }));
+    EXPECT_EQ(rowNames(*proxy), (Lines { "A", "B", "C" }));
+}
+
 TEST_F(TreeProxyTest, StoredExpansionIsRestored)
 {
     tree->itemOf(tree->at({ 0 }))->expanded = true;

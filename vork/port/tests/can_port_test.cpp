@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -380,7 +381,10 @@ TEST_F(KantrelTest, OpenSendsTheConfiguration)
 {
     vork::KantrelCanPort port(0);
     EXPECT_EQ(port.status(), vork::CanNoDriver);
+    EXPECT_FALSE(port.isAvailable());
     ASSERT_EQ(port.open(500000), 0u);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_TRUE(port.isAvailable());
     ASSERT_EQ(device->written.size(), 19u);
     EXPECT_EQ(device->written[0], 0xCE);
     EXPECT_EQ(device->written[1], 7);
@@ -389,6 +393,9 @@ TEST_F(KantrelTest, OpenSendsTheConfiguration)
     EXPECT_EQ(port.status(), 0u);
     ASSERT_EQ(port.open(1000000), 0u) << "reopening closes first without blocking itself";
     EXPECT_EQ(device->written[19 + 1], 3);
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.isAvailable());
 }
 
 TEST_F(KantrelTest, ReadsFramesStatusAndResynchronises)
@@ -428,6 +435,27 @@ TEST_F(KantrelTest, ReadsFramesStatusAndResynchronises)
     ASSERT_EQ(port.read(&frame, nullptr, 0), 0u) << "the next record is read whole";
     EXPECT_EQ(frame.id, 0x7FFu);
     EXPECT_EQ(frame.data[0], 0x5A);
+}
+
+// Without a record to read, a read keeps trying until its timeout has passed; 0 tries once.
+TEST_F(KantrelTest, ReadWithoutARecordWaitsForItsTimeout)
+{
+    vork::KantrelCanPort port(0);
+    ASSERT_EQ(port.open(500000), 0u);
+    vork::CanPortFrame frame;
+    for (const std::uint32_t timeoutMs : { 0u, 200u }) {
+        SCOPED_TRACE(timeoutMs);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(port.read(&frame, nullptr, timeoutMs) & vork::CanNoFrame, vork::CanNoFrame);
+        const auto waited
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_GE(waited.count(), std::int64_t(timeoutMs) * 3 / 4); // the port's clock has coarser steps
+        if (timeoutMs == 0)
+            EXPECT_LT(waited.count(), 150);
+    }
+    feed(frameRecord(0x11, 0x321, 0x42));
+    ASSERT_EQ(port.read(&frame, nullptr, 5000), 0u) << "a waiting record ends the read at once";
+    EXPECT_EQ(frame.id, 0x321u);
 }
 
 class RecordingSink final : public vork::PortMonitorSink

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <unistd.h>
 
 using namespace vork;
@@ -362,6 +365,33 @@ TEST_F(ProcessTest, PipeNamesFollowTheScheme)
     b.terminate();
     ASSERT_TRUE(wa.waitFinished());
     ASSERT_TRUE(wb.waitFinished());
+}
+
+// The stamp: the system time in 100 ns units since 1601 (whole milliseconds), its two 32-bit halves
+// and the process id XORed together.
+TEST_F(ProcessTest, PipeStampComesFromTheClockAndTheProcessId)
+{
+    using namespace std::chrono;
+    auto nowMs = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
+    const std::int64_t before = nowMs();
+    Process p;
+    Watcher w(p);
+    p.start(helper("sleep"));
+    const std::int64_t after = nowMs();
+    std::set<std::string> stamps;
+    for (std::int64_t ms = before; ms <= after; ++ms) {
+        const std::uint64_t units = std::uint64_t(ms) * 10000u + 11644473600ull * 10000000u;
+        const std::uint32_t stamp = std::uint32_t(units >> 32) ^ std::uint32_t(units & 0xFFFFFFFFu) ^ std::uint32_t(getpid());
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", stamp);
+        stamps.insert(text);
+    }
+    const std::string name = toUtf8(p.stdinPipeName());
+    const std::string prefix = "\\\\.\\pipe\\vork-";
+    ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
+    EXPECT_EQ(stamps.count(name.substr(prefix.size(), 8)), 1u) << name;
+    p.terminate();
+    ASSERT_TRUE(w.waitFinished());
 }
 
 TEST_F(ProcessTest, PollFinishedEndsSynchronously)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 using namespace vork;
@@ -82,6 +83,23 @@ TEST(AddressBarItem, AnItemMadeOnAWorkerGetsItsPathOnceOnThisThread)
         platform::shell::ILGetSize(copy.itemList.get()), platform::shell::ILGetSize(item.itemList.get()));
 }
 
+// The name is asked of the shell once: it stays when the folder is gone, on any thread.
+TEST(AddressBarItem, TheNameIsAskedOnlyOnce)
+{
+    const fs::path base = qor::testing::scratchFolder();
+    fs::create_directories(base / "outer" / "Named");
+    const IdListPtr list = listOf(base / "outer" / "Named");
+    const FileAddressBarItem item(list.get());
+    EXPECT_EQ(item.name(), String(L"Named"));
+    fs::remove_all(base / "outer");
+    String onWorker;
+    std::thread worker([&] { onWorker = item.name(); });
+    worker.join();
+    EXPECT_EQ(onWorker, String(L"Named"));
+    EXPECT_EQ(item.name(), String(L"Named"));
+    EXPECT_TRUE(FileAddressBarItem(nullptr).name().empty());
+}
+
 // The depth counts the folders up to the Desktop; a path too deep to walk has none (-1), every time.
 TEST(AddressBarItem, DepthOfNestedFoldersAndOfAPathTooDeepToWalk)
 {
@@ -130,13 +148,18 @@ TEST(AddressBarItem, AnItemWithoutAListHasNoIconAndEmptyTexts)
     }
 }
 
-// Only an empty list is the Desktop: an item without a list has no path at all.
+// Only an empty list is the Desktop: an item without a list, or with one that no longer binds,
+// has no path at all.
 TEST(AddressBarItem, PathsOfAFolderTheDesktopAndNoList)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const IdListPtr folderList = listOf(folder);
     const IdListPtr desktop = specialList(platform::shell::CSIDL_DESKTOP);
     ASSERT_EQ(platform::shell::ILGetCount(desktop.get()), 0u);
+    fs::create_directories(folder / "gone" / "inner");
+    const IdListPtr goneList = listOf(folder / "gone" / "inner");
+    ASSERT_GT(platform::shell::ILGetCount(goneList.get()), 0u);
+    fs::remove_all(folder / "gone");
     const struct
     {
         const char* name;
@@ -148,6 +171,7 @@ TEST(AddressBarItem, PathsOfAFolderTheDesktopAndNoList)
         { "a folder", folderList.get(), true, false, String(folder.wstring()) },
         { "the Desktop", desktop.get(), true, true, String() },
         { "no list", nullptr, false, false, String() },
+        { "a folder inside a folder that was removed", goneList.get(), false, false, String() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,4 +272,49 @@ TEST(AddressBarItem, NamesSortWithoutRegardToCase)
     EXPECT_LT(model.compare(model.index(0, 0), model.index(1, 0)), 0);
     EXPECT_GT(model.compare(model.index(3, 0), model.index(2, 0)), 0);
     EXPECT_EQ(model.compare(model.index(1, 0), model.index(1, 0)), 0);
+}
+
+// Names that differ only in case compare equal: each item stays once, alone or between other names.
+TEST(AddressBarItem, SortingManyNamesThatDifferOnlyInCase)
+{
+    std::vector<std::string> variants;
+    for (int bits = 0; bits < 64; ++bits) {
+        std::string name = "folder";
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (bits & (1 << i))
+                name[i] = static_cast<char>(name[i] - 'a' + 'A');
+        variants.push_back(name);
+    }
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        { "only the variants", {}, {} },
+        { "between other names", { "apple" }, { "zebra" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path base = qor::testing::scratchFolder();
+        std::vector<std::string> names(c.after);
+        names.insert(names.end(), variants.rbegin(), variants.rend());
+        names.insert(names.end(), c.before.begin(), c.before.end());
+        std::vector<IdListPtr> lists;
+        FileAddressBarItems items;
+        for (const std::string& name : names) {
+            fs::create_directories(base / name);
+            lists.push_back(listOf(base / name));
+            items.push_back(std::make_unique<FileAddressBarItem>(lists.back().get()));
+        }
+        sortByName(items);
+        ASSERT_EQ(items.size(), names.size());
+        std::vector<std::string> sorted;
+        for (const auto& item : items)
+            sorted.push_back(toUtf8(item->name()));
+        const std::size_t n = c.before.size();
+        EXPECT_EQ(std::vector<std::string>(sorted.begin(), sorted.begin() + n), c.before);
+        EXPECT_EQ(std::vector<std::string>(sorted.end() - n, sorted.end()), c.after);
+        EXPECT_EQ(std::multiset<std::string>(sorted.begin() + n, sorted.end() - n),
+            std::multiset<std::string>(variants.begin(), variants.end()));
+    }
 }

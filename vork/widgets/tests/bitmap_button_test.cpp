@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -311,6 +312,20 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
     EXPECT_GT(magenta(enabled, wxColour(255, 0, 255)), 5);
     const wxImage disabled = paintState(button, BitmapButton::Disabled, false);
     EXPECT_EQ(magenta(disabled, wxColour(255, 0, 255)), 0);
+    // the label takes the disabled text colour
+    const wxColour greyText = SmartColour(17).colour();
+    const wxColour face = SmartColour(15).colour();
+    ASSERT_FALSE(near(greyText, face, 40));
+    // the ink farthest from the face: the full text colour, where the glyphs are not softened
+    auto distance = [](const wxColour& a, const wxColour& b) {
+        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
+    };
+    wxColour ink = face;
+    for (int y = 0; y < disabled.GetHeight(); ++y)
+        for (int x = 4 + 16 + 4; x < best.x - 4; ++x)
+            if (distance(pixel(disabled, x, y), face) > distance(ink, face))
+                ink = pixel(disabled, x, y);
+    EXPECT_TRUE(near(ink, greyText, 16)) << hex(ink) << " for " << hex(greyText);
 
     // taller: picture and label stand in the middle; refreshing the bitmaps keeps the picture left
     button->refreshBitmaps();
@@ -325,6 +340,50 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
                 EXPECT_GE(y, top);
                 EXPECT_LT(y, top + textHeight);
             }
+}
+
+// The best size follows a new normal bitmap; the other states' bitmaps do not change it.
+TEST(BitmapButton, BestSizeFollowsTheNormalBitmap)
+{
+    Scene s;
+    auto* button = new BitmapButton(s.frame, square(wxColour(200, 30, 30)));
+    EXPECT_EQ(button->GetBestSize(), wxSize(16 + 8, 16 + 8));
+    button->SetBitmapLabel(wxBitmap(32, 20, 24));
+    EXPECT_EQ(button->GetBestSize(), wxSize(32 + 8, 20 + 8));
+    button->SetBitmapCurrent(wxBitmap(48, 48, 24));
+    button->SetBitmapPressed(wxBitmap(48, 48, 24));
+    EXPECT_EQ(button->GetBestSize(), wxSize(32 + 8, 20 + 8));
+}
+
+TEST(BitmapButton, APictureOnTheRightFollowsTheLabelAfterTheGap)
+{
+    Scene s;
+    auto* button = new BitmapButton(s.frame, square(wxColour(200, 30, 30)));
+    button->SetForegroundColour(wxColour(255, 0, 255));
+    button->SetLabel("WWW");
+    button->SetBitmapPosition(wxRIGHT);
+    const int textWidth = button->GetTextExtent("WWW").x;
+    const wxSize best = button->GetBestSize();
+    EXPECT_EQ(best.x, 4 + textWidth + 4 + 16 + 4);
+    button->SetSize(best);
+    const wxImage image = paintState(button, BitmapButton::Normal, false);
+    // the 16-pixel picture starts after the label and the 4-pixel gap; its square is the middle 8
+    const int picture = 4 + textWidth + 4;
+    const int y = best.y / 2;
+    EXPECT_FALSE(near(pixel(image, picture + 3, y), wxColour(200, 30, 30), 40));
+    EXPECT_TRUE(near(pixel(image, picture + 4, y), wxColour(200, 30, 30)));
+    EXPECT_TRUE(near(pixel(image, picture + 11, y), wxColour(200, 30, 30)));
+    EXPECT_FALSE(near(pixel(image, picture + 12, y), wxColour(200, 30, 30), 40));
+    int firstInk = -1;
+    int lastInk = -1;
+    for (int py = 0; py < image.GetHeight(); ++py)
+        for (int px = 0; px < image.GetWidth(); ++px)
+            if (near(pixel(image, px, py), wxColour(255, 0, 255), 40)) {
+                firstInk = firstInk < 0 ? px : std::min(firstInk, px);
+                lastInk = std::max(lastInk, px);
+            }
+    EXPECT_GE(firstInk, 4) << "the label comes first";
+    EXPECT_LT(lastInk, 4 + textWidth);
 }
 
 TEST(BitmapButton, TheMouseShowsHotAndPressedAndAReleaseOutsideDoesNotClick)

@@ -120,6 +120,44 @@ TEST(SvgPicture, FrameFallsBackToTheBoundingBox)
     EXPECT_DOUBLE_EQ(w, -1);
 }
 
+TEST(SvgPicture, FlatPictureDrawsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* doc;
+        double frame[4];
+    };
+    // a stroked line has a bounding box of no height or no width
+    const Case cases[] = {
+        { "horizontal line",
+            "<svg><line x1=\"2\" y1=\"8\" x2=\"14\" y2=\"8\" stroke=\"#000000\" stroke-width=\"4\"/></svg>",
+            { 2, 8, 12, 0 } },
+        { "vertical line",
+            "<svg><line x1=\"8\" y1=\"2\" x2=\"8\" y2=\"14\" stroke=\"#000000\" stroke-width=\"4\"/></svg>",
+            { 8, 2, 0, 12 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = SvgPicture::create();
+        picture->parseXml(c.doc);
+        double x, y, w, h;
+        picture->frame(x, y, w, h);
+        EXPECT_DOUBLE_EQ(x, c.frame[0]);
+        EXPECT_DOUBLE_EQ(y, c.frame[1]);
+        EXPECT_DOUBLE_EQ(w, c.frame[2]);
+        EXPECT_DOUBLE_EQ(h, c.frame[3]);
+        wxBitmap bitmap = transparentBitmap(16, 16);
+        picture->render(bitmap, 0, 0, 16, 16, 1.0);
+        wxImage image = bitmap.ConvertToImage();
+        int drawn = 0;
+        for (int py = 0; py < 16; ++py)
+            for (int px = 0; px < 16; ++px)
+                drawn += alphaAt(image, px, py) != 0;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
 TEST(SvgPicture, AddFilledPathPassesErrorsOn)
 {
     auto picture = SvgPicture::create();

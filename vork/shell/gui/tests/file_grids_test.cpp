@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
@@ -147,6 +148,37 @@ TEST_F(ListGridTest, ColumnsAndSortingFromTheHeader)
     grid->Refresh();
     grid->Update();
     testing::saveScreenshot(frame, "file-list-grid");
+}
+
+TEST_F(ListGridTest, OnlyTheNameCellOfAnItemCarriesItsIcon)
+{
+    qor::testing::writeFile(folder / "a.txt", "a");
+    show(folder);
+    ASSERT_EQ(grid->rowCount(), 1);
+    ASSERT_EQ(grid->columnCount(), 4);
+    FileListModelRenderer renderer(grid->fileModel());
+    wxBitmap bitmap(200, 24, 24);
+    wxMemoryDC dc(bitmap);
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        bool icon;
+    } cases[] = {
+        { "the name of an item", 0, 0, true },
+        { "its size", 0, 1, false },
+        { "its type", 0, 2, false },
+        { "its date", 0, 3, false },
+        { "a name past the items", 3, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.policy.bitmap = wxBitmap();
+        GridCellPaintContext context(grid, dc, wxRect(0, 0, 200, 24), c.row, c.column, 0);
+        renderer.paint(context);
+        EXPECT_EQ(renderer.policy.bitmap.IsOk(), c.icon);
+    }
 }
 
 TEST_F(ListGridTest, ARefreshKeepsTheSelectionByPath)

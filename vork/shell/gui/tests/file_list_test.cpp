@@ -99,6 +99,15 @@ protected:
     RefCountedGuardedPtr<FileListModel> model;
 };
 
+TEST_F(FileList, ANewModelListsBothKindsAndHasNoListingYet)
+{
+    EXPECT_EQ(model->mode(), 2);
+    EXPECT_EQ(model->generation(), -1);
+    EXPECT_EQ(model->shownGeneration(), -1);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(model->pattern().empty());
+}
+
 TEST_F(FileList, SizeCells)
 {
     fs::create_directories(folder / "sub");
@@ -135,6 +144,27 @@ TEST_F(FileList, SizeCells)
     // rows outside the items
     EXPECT_TRUE(model->text(ModelIndex(99, 0), RoleDisplay).empty());
     EXPECT_TRUE(isBlank(model->data(ModelIndex(99, 0), RoleSortKey)));
+}
+
+TEST_F(FileList, AFileReadAsEmptyIsReadAgain)
+{
+    qor::testing::writeFile(folder / "empty.bin", "");
+    qor::testing::writeFile(folder / "five.bin", "12345");
+    listing(folder);
+    model->setColumns({ FileColumnName, FileColumnSize });
+    const int empty = rowOf("empty.bin");
+    const int five = rowOf("five.bin");
+    ASSERT_GE(empty, 0);
+    ASSERT_GE(five, 0);
+    auto sizeOf = [&](int row) { return model->data(ModelIndex(row, 1), RoleSortKey).toString(); };
+    EXPECT_EQ(sizeOf(empty), String("0"));
+    EXPECT_EQ(sizeOf(five), String("5"));
+    // both files grow; without a new listing only the size of 0 is looked up again
+    qor::testing::writeFile(folder / "empty.bin", std::string(2048, 'x'));
+    qor::testing::writeFile(folder / "five.bin", std::string(4096, 'x'));
+    EXPECT_EQ(sizeOf(empty), String("2048"));
+    EXPECT_EQ(sizeOf(five), String("5"));
+    EXPECT_EQ(model->text(ModelIndex(empty, 1), RoleDisplay), String(L"2 KB"));
 }
 
 TEST_F(FileList, SortingPutsFoldersFirstIgnoringCase)
