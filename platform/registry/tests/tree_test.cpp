@@ -316,3 +316,38 @@ TEST(RegistryTree, NamesCompareWithoutCaseAndSortSubKeys)
         order.push_back(k->name);
     EXPECT_EQ(order, (std::vector<std::wstring> { L"Alpha", L"Bravo", L"charlie", L"delta" }));
 }
+
+// Surrogate pairs at the edges of both ranges are text; a unit just outside a range makes the data hex.
+TEST(RegistryTree, StringsAtTheEdgesOfTheSurrogateRanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        const char* written;
+    };
+    const Case cases[] = {
+        { "first pair", { 0x00, 0xD8, 0x00, 0xDC, 0, 0 }, "text=\"\xF0\x90\x80\x80\"" },
+        { "last pair", { 0xFF, 0xDB, 0xFF, 0xDF, 0, 0 }, "text=\"\xF4\x8F\xBF\xBF\"" },
+        { "high edge, low edge", { 0x00, 0xD8, 0xFF, 0xDF, 0, 0 }, "text=\"\xF0\x90\x8F\xBF\"" },
+        { "below the high range", { 0xFF, 0xD7, 0, 0 }, "text=\"\xED\x9F\xBF\"" },
+        { "above the low range", { 0x00, 0xE0, 0, 0 }, "text=\"\xEE\x80\x80\"" },
+        { "high then a unit below the low range", { 0x00, 0xD8, 0xFF, 0xDB, 0, 0 }, "hex=\"00d8ffdb0000\"" },
+        { "high then a unit above the low range", { 0x00, 0xD8, 0x00, 0xE0, 0, 0 }, "hex=\"00d800e00000\"" },
+        { "lone low at the top", { 0xFF, 0xDF, 0, 0 }, "hex=\"ffdf0000\"" },
+        { "lone low at the bottom", { 0x00, 0xDC, 0, 0 }, "hex=\"00dc0000\"" },
+        { "high before the terminator", { 0xFF, 0xDB, 0, 0 }, "hex=\"ffdb0000\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key root;
+        root.values.push_back(makeValue(L"v", 1, c.data));
+        const std::string text = writeTree(root, "R");
+        EXPECT_NE(text.find(std::string("type=\"1\" ") + c.written + "/>"), std::string::npos) << text;
+        std::string error;
+        auto back = readTree(text, &error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->values.size(), 1u);
+        EXPECT_EQ(back->values[0].data, c.data);
+    }
+}
