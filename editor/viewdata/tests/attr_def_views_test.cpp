@@ -142,6 +142,9 @@ TEST_F(DefinitionViewTest, LimitsThatAreNoNumberOrLeaveOutTheDefaultAreRefused)
         { "NetScale", true, "1.5", 197 }, // the default is 1
         { "NetScale", false, "0.5", 198 },
         { "NetScale", false, "ten", 190 },
+        { "NetScale", false, "5 x", 190 }, // a number, then more
+        { "NetScale", true, "", 190 },
+        { "NetScale", true, "  ", 190 },
     };
     const std::size_t steps = UndoSteps();
     for (const auto& c : cases) {
