@@ -333,5 +333,25 @@ TEST_F(CompareCacheTest, EveryMessageGetsItsOwnSenderAsItsOnlyTransmitter)
             }
 }
 
+// The kept answer belongs to the database it was found in: the same message asked about in the
+// other database is looked up there, and each question keeps its first answer.
+TEST_F(CompareCacheTest, AMessageAskedAboutInEachDatabaseGetsEachDatabasesAnswer)
+{
+    Open("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\n",
+        "BU_: N1 N2\nBO_ 100 M1: 8 N2\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N1\n");
+    checkStatusOnly = false;
+    VSgbDatabase& mine = database->GetDatabase();
+    VSgbDatabase& theirs = reference->GetDatabase();
+    VMessageAd* message = mine.FindMessage("M1");
+    VMessageAd* theirMessage = theirs.FindMessage("M1");
+    ASSERT_TRUE(message && theirMessage && mine.FindNode("N1") && theirs.FindNode("N2"));
+    VSgbDiffLookups lookups;
+    VDataAdRoot* elsewhere = lookups.OnlyTxNodeOf(theirs, *message);
+    EXPECT_EQ(lookups.OnlyTxNodeOf(mine, *message), lookups.TxNodeOf(*mine.FindNode("N1")));
+    EXPECT_EQ(lookups.OnlyTxNodeOf(theirs, *message), elsewhere);
+    EXPECT_EQ(lookups.OnlyTxNodeOf(mine, *message), lookups.TxNodeOf(*mine.FindNode("N1")));
+    EXPECT_EQ(lookups.OnlyTxNodeOf(theirs, *theirMessage), lookups.TxNodeOf(*theirs.FindNode("N2")));
+}
+
 } // namespace
 } // namespace editor
