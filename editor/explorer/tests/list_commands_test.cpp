@@ -694,6 +694,46 @@ TEST_F(ListCommandsTest, PlugInCommandsGoToTheHostWithTheSelectedAdapters)
     EXPECT_TRUE(commands->Handles(33740));
 }
 
+// The program's object commands (33807 consistency check, 33674 timing analysis) take one row: each
+// is asked of the program first and runs only when the program takes it.
+TEST_F(ListCommandsTest, TheProgramsObjectCommandsRunOnlyWhenTheProgramTakesThem)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_GE(rows->RowCount(), 2);
+    rows->selected = { 0 };
+    for (unsigned id : { 33807u, 33674u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << "off without the program";
+        EXPECT_NO_THROW(commands->Execute(id));
+    }
+    std::vector<std::string> asked;
+    ExplorerCommandHooks().objectCommand = [&asked](VSgbExplCommand kind, VSgbViewDataRoot* object,
+                                               VSgbDatabaseDocument&, bool run) {
+        asked.push_back(std::string(kind == VSgbExplCommand::ConsistencyCheck ? "check" : "other")
+            + (run ? " run " : " ask ") + (object ? object->GetName() : "-"));
+        return kind == VSgbExplCommand::ConsistencyCheck;
+    };
+    const std::string first = rows->rows[0]->GetName();
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        unsigned command;
+        std::vector<std::string> asked;
+    } cases[] = {
+        { "taken", { 0 }, 33807, { "check ask " + first, "check run " + first } },
+        { "refused", { 0 }, 33674, { "other ask " + first } },
+        { "two rows", { 0, 1 }, 33807, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->selected = c.selected;
+        asked.clear();
+        commands->Execute(c.command);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
 } // namespace
 } // namespace editor
 
