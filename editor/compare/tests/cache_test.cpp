@@ -353,5 +353,36 @@ TEST_F(CompareCacheTest, AMessageAskedAboutInEachDatabaseGetsEachDatabasesAnswer
     EXPECT_EQ(lookups.OnlyTxNodeOf(theirs, *theirMessage), lookups.TxNodeOf(*theirs.FindNode("N2")));
 }
 
+// Enough messages with transmitter lists to fill several words of the index's presence bits: each
+// message is found with both its transmitters, so none of them has an only transmitter.
+TEST_F(CompareCacheTest, EveryMessageOfALargeDatabaseIsFoundWithItsTransmitters)
+{
+    std::string nodes = "BU_: R";
+    std::string body;
+    std::string transmitters;
+    constexpr int kMessages = 150;
+    for (int i = 0; i < kMessages; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string id = std::to_string(100 + i);
+        nodes += " N" + n;
+        body += "BO_ " + id + " M" + n + ": 8 N" + n + "\n SG_ S" + n + " : 0|8@1+ (1,0) [0|255] \"\" R\n";
+        transmitters += "BO_TX_BU_ " + id + " : N" + n + ",R;\n";
+    }
+    Open(nodes + "\n" + body + transmitters, nodes + "\n" + body + transmitters);
+    checkStatusOnly = false;
+    VSgbDiffLookups lookups;
+    VSgbDatabase& side = database->GetDatabase();
+    for (int i = 0; i < kMessages; ++i) {
+        SCOPED_TRACE("M" + std::to_string(i));
+        VMessageAd* message = side.FindMessage("M" + std::to_string(i));
+        ASSERT_NE(message, nullptr);
+        std::set<std::string> names;
+        for (const VDataAdRoot* node : lookups.TransmittersOf(side, *message))
+            names.insert(node->GetName());
+        EXPECT_EQ(names, (std::set<std::string> { "N" + std::to_string(i), "R" }));
+        EXPECT_EQ(lookups.OnlyTxNodeOf(side, *message), nullptr);
+    }
+}
+
 } // namespace
 } // namespace editor
