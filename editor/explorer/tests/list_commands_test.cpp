@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
+#include "editor/utilities/filename_util.h"
 
 #include <gtest/gtest.h>
 
@@ -732,6 +733,25 @@ TEST_F(ListCommandsTest, TheProgramsObjectCommandsRunOnlyWhenTheProgramTakesThem
         commands->Execute(c.command);
         EXPECT_EQ(asked, c.asked);
     }
+}
+
+// A selected row of another kind leaves a network export to the list's owner when that is a network.
+TEST_F(ListCommandsTest, ANetworkExportFromARowOfAnotherKindGoesToTheOwningNetwork)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_GE(rows->RowCount(), 1);
+    VNetworkAd& network = **db().GetNetworkList().begin();
+    list->SetListOwner(std::make_unique<VSgbViewNetwork>(network, *document, 30));
+    rows->selected = { 0 };
+    ASSERT_FALSE(IsExportOf(32821, *rows->rows[0]));
+    std::vector<std::string> asked;
+    SetFileDialogHandler([&asked](VSgbFileDialog& dialog) {
+        asked.push_back(dialog.title + "|" + dialog.path);
+        return false;
+    });
+    EXPECT_NO_THROW(commands->Execute(32821));
+    SetFileDialogHandler({});
+    EXPECT_EQ(asked, std::vector<std::string> { "Export Network Under|" + network.GetName() });
 }
 
 } // namespace
