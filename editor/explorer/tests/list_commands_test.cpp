@@ -210,6 +210,11 @@ TEST_F(ListCommandsTest, NewIsOffInTheVariablesListAndOnAVariableRow)
         rows->selected = c.selected;
         EXPECT_EQ(commands->IsEnabled(32781), std::optional<bool>(c.enabled));
     }
+    // Without an owner and a row to make one like, there is nothing to make a new one in.
+    items->Select(Branch(VSgbExplBranch::Messages));
+    list->SetListOwner(nullptr);
+    rows->selected = {};
+    EXPECT_EQ(commands->IsEnabled(32781), std::optional<bool>(false));
 }
 
 // Edit Signal goes to the member of the owner or of the one selected row, if that row has one.
