@@ -256,8 +256,30 @@ TEST_F(CompareCacheTest, TheNodeListsOfEachNodeWalkedAloneAndAllAtOnce)
     content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
     // One unused value description that N1 sends and N3 receives.
     content.vtEntries = { ValueEntry(ids, "N1", "M1", "S1", "N3") };
+    // Direct node-signal links: N2 and N3 receive S1 and S4, N1 sends S3.
+    const auto link = [&ids](const char* node, const char* signal) {
+        VNodeSig row;
+        row.first = testing::Key(ids.at(node));
+        row.second = testing::Key(ids.at(signal));
+        return row;
+    };
+    content.nodeRxSignals = { link("N2", "S1"), link("N3", "S4") };
+    content.nodeTxSignals = { link("N1", "S3") };
     VSgbDatabase db;
     ASSERT_EQ(OpenOverDbc(db, path, content), 0) << ::testing::PrintToString(ui.texts());
+    // The one link of the list to the signal of that name.
+    const auto linkTo = [&db](auto& list, const char* signal) -> VDataAdRoot* {
+        for (auto* each : list)
+            if (*each->GetOptID1() == *db.FindSignal(signal)->GetDbID())
+                return each;
+        ADD_FAILURE() << "no link to " << signal;
+        return nullptr;
+    };
+    ASSERT_EQ(db.GetNodeRxSigList().size(), 2u);
+    ASSERT_EQ(db.GetNodeTxSigList().size(), 1u);
+    VDataAdRoot* rxS1 = linkTo(db.GetNodeRxSigList(), "S1");
+    VDataAdRoot* rxS4 = linkTo(db.GetNodeRxSigList(), "S4");
+    VDataAdRoot* txS3 = linkTo(db.GetNodeTxSigList(), "S3");
     ASSERT_TRUE(db.NodeRxSignalTableHasTxNode());
     ASSERT_EQ(db.GetVTEntryList().size(), 1u);
     VDataAdRoot* description = db.GetVTEntryList().front();
@@ -282,10 +304,12 @@ TEST_F(CompareCacheTest, TheNodeListsOfEachNodeWalkedAloneAndAllAtOnce)
         VNodeAd* node;
         std::vector<VDataAdRoot*> fromNode;
         std::vector<VDataAdRoot*> descriptions;
+        std::vector<VDataAdRoot*> rxSignals;
+        std::vector<VDataAdRoot*> txSignals;
     } rows[] = {
-        { "N1", n1, { fromN1 }, { description } },
-        { "N2", n2, { fromN2 }, none },
-        { "N3", n3, none, { description } },
+        { "N1", n1, { fromN1 }, { description }, none, { txS3 } },
+        { "N2", n2, { fromN2 }, none, { rxS1 }, none },
+        { "N3", n3, none, { description }, { rxS4 }, none },
     };
     VSgbDiffLookups lookups;
     for (const auto& row : rows) {
@@ -296,6 +320,8 @@ TEST_F(CompareCacheTest, TheNodeListsOfEachNodeWalkedAloneAndAllAtOnce)
         EXPECT_EQ(asSet(alone.fromNode), asSet(row.fromNode));
         EXPECT_EQ(asSet(indexed.fromNode), asSet(row.fromNode));
         EXPECT_EQ(asSet(alone.descriptions), asSet(row.descriptions));
+        EXPECT_EQ(asSet(alone.rxSignals), asSet(row.rxSignals));
+        EXPECT_EQ(asSet(alone.txSignals), asSet(row.txSignals));
         EXPECT_EQ(asSet(alone.txRelations), asSet(indexed.txRelations));
         EXPECT_EQ(asSet(alone.txMessages), asSet(indexed.txMessages));
         EXPECT_EQ(asSet(alone.receptions), asSet(indexed.receptions));
@@ -331,6 +357,57 @@ TEST_F(CompareCacheTest, EveryMessageGetsItsOwnSenderAsItsOnlyTransmitter)
                 ASSERT_TRUE(message && sender);
                 EXPECT_EQ(lookups.OnlyTxNodeOf(side, *message), lookups.TxNodeOf(*sender));
             }
+}
+
+// The kept answer belongs to the database it was found in: the same message asked about in the
+// other database is looked up there, and each question keeps its first answer.
+TEST_F(CompareCacheTest, AMessageAskedAboutInEachDatabaseGetsEachDatabasesAnswer)
+{
+    Open("BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\n",
+        "BU_: N1 N2\nBO_ 100 M1: 8 N2\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N1\n");
+    checkStatusOnly = false;
+    VSgbDatabase& mine = database->GetDatabase();
+    VSgbDatabase& theirs = reference->GetDatabase();
+    VMessageAd* message = mine.FindMessage("M1");
+    VMessageAd* theirMessage = theirs.FindMessage("M1");
+    ASSERT_TRUE(message && theirMessage && mine.FindNode("N1") && theirs.FindNode("N2"));
+    VSgbDiffLookups lookups;
+    VDataAdRoot* elsewhere = lookups.OnlyTxNodeOf(theirs, *message);
+    EXPECT_EQ(lookups.OnlyTxNodeOf(mine, *message), lookups.TxNodeOf(*mine.FindNode("N1")));
+    EXPECT_EQ(lookups.OnlyTxNodeOf(theirs, *message), elsewhere);
+    EXPECT_EQ(lookups.OnlyTxNodeOf(mine, *message), lookups.TxNodeOf(*mine.FindNode("N1")));
+    EXPECT_EQ(lookups.OnlyTxNodeOf(theirs, *theirMessage), lookups.TxNodeOf(*theirs.FindNode("N2")));
+}
+
+// Enough messages with transmitter lists to fill several words of the index's presence bits: each
+// message is found with both its transmitters, so none of them has an only transmitter.
+TEST_F(CompareCacheTest, EveryMessageOfALargeDatabaseIsFoundWithItsTransmitters)
+{
+    std::string nodes = "BU_: R";
+    std::string body;
+    std::string transmitters;
+    constexpr int kMessages = 150;
+    for (int i = 0; i < kMessages; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string id = std::to_string(100 + i);
+        nodes += " N" + n;
+        body += "BO_ " + id + " M" + n + ": 8 N" + n + "\n SG_ S" + n + " : 0|8@1+ (1,0) [0|255] \"\" R\n";
+        transmitters += "BO_TX_BU_ " + id + " : N" + n + ",R;\n";
+    }
+    Open(nodes + "\n" + body + transmitters, nodes + "\n" + body + transmitters);
+    checkStatusOnly = false;
+    VSgbDiffLookups lookups;
+    VSgbDatabase& side = database->GetDatabase();
+    for (int i = 0; i < kMessages; ++i) {
+        SCOPED_TRACE("M" + std::to_string(i));
+        VMessageAd* message = side.FindMessage("M" + std::to_string(i));
+        ASSERT_NE(message, nullptr);
+        std::set<std::string> names;
+        for (const VDataAdRoot* node : lookups.TransmittersOf(side, *message))
+            names.insert(node->GetName());
+        EXPECT_EQ(names, (std::set<std::string> { "N" + std::to_string(i), "R" }));
+        EXPECT_EQ(lookups.OnlyTxNodeOf(side, *message), nullptr);
+    }
 }
 
 } // namespace

@@ -858,5 +858,34 @@ TEST_F(CopyObjectsTest, ANetworkCopyStopsAtItsFirstRefusedNodeLink)
     }
 }
 
+// A control unit's copy gets the unit's own values (DBC files keep no control unit definitions: the
+// definition's row is set as a fixture would).
+TEST_F(CopyObjectsTest, AControlUnitCopyGetsTheUnitsSetValues)
+{
+    Open();
+    VAttrDefAd* level = db().FindAttrDef("L1");
+    ASSERT_NE(level, nullptr);
+    level->GetRow().objectType.Set(4, DBSTATUS_S_OK);
+    VControlUnitAd* unit = db().FindControlUnit("N2");
+    ASSERT_NE(unit, nullptr);
+    VAttrValAd* value = nullptr;
+    ASSERT_LT(document->CreateDataAd(*unit->GetDbID(), *level->GetDbID(), 9, "", value, nullptr).Type(), 120);
+    const auto valuesOf = [this](const VControlUnitAd& object) {
+        std::vector<VAttrValAd*> values;
+        std::vector<VAttrDefAd*> unset;
+        db().CollectAttrValuesOfObject(4, *object.GetDbID(), values, unset, NoKey(), NoKey());
+        std::vector<std::string> texts;
+        for (const VAttrValAd* each : values)
+            texts.push_back(each->GetAttrDefAd().GetName() + "=" + std::to_string(static_cast<int>(each->GetNumberValue())));
+        return texts;
+    };
+    ASSERT_EQ(valuesOf(*unit), std::vector<std::string> { "L1=9" });
+    VControlUnitAd* copy = nullptr;
+    ASSERT_LT(document->CopyObject(*unit, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(valuesOf(*copy), std::vector<std::string> { "L1=9" });
+    EXPECT_EQ(valuesOf(*unit), std::vector<std::string> { "L1=9" });
+}
+
 } // namespace
 } // namespace editor

@@ -158,6 +158,26 @@ TEST_F(DocumentTest, TitleIsTheDatabaseNameShortenedPast120Characters)
     EXPECT_LE(title.size(), 120u);
     EXPECT_NE(title.find("..."), std::string::npos);
     EXPECT_EQ(title.substr(title.size() - 8), "long.dbc");
+
+    // A name of exactly 120 characters stays whole, one more is shortened.
+    for (const std::size_t length : { std::size_t(120), std::size_t(121) }) {
+        SCOPED_TRACE(length);
+        const std::string base = (qor::testing::scratchFolder() / "edge").string() + "/";
+        const std::string file = "/edge.dbc";
+        ASSERT_LT(base.size() + file.size() + 10, length);
+        path = base + std::string(length - base.size() - file.size(), 'h') + file;
+        ASSERT_EQ(path.size(), length);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        qor::testing::writeFile(path, std::string(testing::kHeader) + kDocumentBody);
+        Open();
+        ASSERT_EQ(db().GetName(), path);
+        if (length == 120) {
+            EXPECT_EQ(document->GetTitle(), path);
+        } else {
+            EXPECT_LE(document->GetTitle().size(), 120u);
+            EXPECT_NE(document->GetTitle().find("..."), std::string::npos);
+        }
+    }
 }
 
 TEST_F(DocumentTest, TheAttributeDefinitionListOpensWithoutItsCommentColumn)

@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
+#include "editor/utilities/filename_util.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,11 @@ TEST_F(ListCommandsTest, NewIsOffInTheVariablesListAndOnAVariableRow)
         rows->selected = c.selected;
         EXPECT_EQ(commands->IsEnabled(32781), std::optional<bool>(c.enabled));
     }
+    // Without an owner and a row to make one like, there is nothing to make a new one in.
+    items->Select(Branch(VSgbExplBranch::Messages));
+    list->SetListOwner(nullptr);
+    rows->selected = {};
+    EXPECT_EQ(commands->IsEnabled(32781), std::optional<bool>(false));
 }
 
 // Edit Signal goes to the member of the owner or of the one selected row, if that row has one.
@@ -692,6 +698,65 @@ TEST_F(ListCommandsTest, PlugInCommandsGoToTheHostWithTheSelectedAdapters)
     EXPECT_EQ(executed, (std::vector<std::string> { "33755:2" }));
     EXPECT_FALSE(commands->Handles(33756));
     EXPECT_TRUE(commands->Handles(33740));
+}
+
+// The program's object commands (33807 consistency check, 33674 timing analysis) take one row: each
+// is asked of the program first and runs only when the program takes it.
+TEST_F(ListCommandsTest, TheProgramsObjectCommandsRunOnlyWhenTheProgramTakesThem)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_GE(rows->RowCount(), 2);
+    rows->selected = { 0 };
+    for (unsigned id : { 33807u, 33674u }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << "off without the program";
+        EXPECT_NO_THROW(commands->Execute(id));
+    }
+    std::vector<std::string> asked;
+    ExplorerCommandHooks().objectCommand = [&asked](VSgbExplCommand kind, VSgbViewDataRoot* object,
+                                               VSgbDatabaseDocument&, bool run) {
+        asked.push_back(std::string(kind == VSgbExplCommand::ConsistencyCheck ? "check" : "other")
+            + (run ? " run " : " ask ") + (object ? object->GetName() : "-"));
+        return kind == VSgbExplCommand::ConsistencyCheck;
+    };
+    const std::string first = rows->rows[0]->GetName();
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        unsigned command;
+        std::vector<std::string> asked;
+    } cases[] = {
+        { "taken", { 0 }, 33807, { "check ask " + first, "check run " + first } },
+        { "refused", { 0 }, 33674, { "other ask " + first } },
+        { "two rows", { 0, 1 }, 33807, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->selected = c.selected;
+        asked.clear();
+        commands->Execute(c.command);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+// A selected row of another kind leaves a network export to the list's owner when that is a network.
+TEST_F(ListCommandsTest, ANetworkExportFromARowOfAnotherKindGoesToTheOwningNetwork)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_GE(rows->RowCount(), 1);
+    VNetworkAd& network = **db().GetNetworkList().begin();
+    list->SetListOwner(std::make_unique<VSgbViewNetwork>(network, *document, 30));
+    rows->selected = { 0 };
+    ASSERT_FALSE(IsExportOf(32821, *rows->rows[0]));
+    std::vector<std::string> asked;
+    SetFileDialogHandler([&asked](VSgbFileDialog& dialog) {
+        asked.push_back(dialog.title + "|" + dialog.path);
+        return false;
+    });
+    EXPECT_NO_THROW(commands->Execute(32821));
+    SetFileDialogHandler({});
+    EXPECT_EQ(asked, std::vector<std::string> { "Export Network Under|" + network.GetName() });
 }
 
 } // namespace

@@ -339,10 +339,20 @@ TEST_F(ArchiveExplorer, CommentShowsTheWholeCommentOfTheOneSelectedRow)
     wxWindow* comment = explorer.FindWindow(VSgbArchiveExplorer::kComment);
     EXPECT_FALSE(comment->IsEnabled());
     std::vector<std::string> shown;
-    wxt::DialogAnswerer answerer("archive_comment", [&shown](wxDialog* dialog) {
+    // The text's four margins, then the OK button's right and bottom ones: one width all round.
+    std::vector<std::vector<int>> margins;
+    wxt::DialogAnswerer answerer("archive_comment", [&shown, &margins](wxDialog* dialog) {
         auto* viewer = dynamic_cast<VArchiveCommentDialog*>(dialog);
         auto* text = viewer ? dynamic_cast<wxTextCtrl*>(viewer->FindWindow(VArchiveCommentDialog::kText)) : nullptr;
         shown.push_back(dialog->GetTitle().utf8_string() + "|" + (text ? text->GetValue().utf8_string() : std::string("?")));
+        wxWindow* ok = dialog->FindWindow(wxID_OK);
+        if (text && ok) {
+            const wxSize client = dialog->GetClientSize();
+            const wxRect box = text->GetRect();
+            const wxRect button = ok->GetRect();
+            margins.push_back({ box.x, box.y, client.x - box.GetRight() - 1, button.y - box.GetBottom() - 1,
+                client.x - button.GetRight() - 1, client.y - button.GetBottom() - 1 });
+        }
         wxt::clickButton(dialog, wxID_OK);
     });
     struct Case
@@ -368,6 +378,12 @@ TEST_F(ArchiveExplorer, CommentShowsTheWholeCommentOfTheOneSelectedRow)
         for (std::string& text : shown)
             text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         EXPECT_EQ(shown, c.shown);
+    }
+    ASSERT_EQ(margins.size(), 2u);
+    for (const std::vector<int>& each : margins) {
+        EXPECT_GT(each[0], 0);
+        // between the text and the button both margins add up
+        EXPECT_EQ(each, (std::vector<int> { each[0], each[0], each[0], 2 * each[0], each[0], each[0] }));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/tests/recording_list.h"
+#include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -142,6 +143,9 @@ TEST_F(DefinitionViewTest, LimitsThatAreNoNumberOrLeaveOutTheDefaultAreRefused)
         { "NetScale", true, "1.5", 197 }, // the default is 1
         { "NetScale", false, "0.5", 198 },
         { "NetScale", false, "ten", 190 },
+        { "NetScale", false, "5 x", 190 }, // a number, then more
+        { "NetScale", true, "", 190 },
+        { "NetScale", true, "  ", 190 },
     };
     const std::size_t steps = UndoSteps();
     for (const auto& c : cases) {
@@ -298,6 +302,31 @@ TEST_F(DefinitionViewTest, ACopiedDefinitionArrivesWholeAndOverwritesOnlyWhenAll
         EXPECT_EQ(copy->GetMinimum(), 0);
         EXPECT_EQ(copy->GetMaximum(), c.maximum);
     }
+}
+
+// Updating the counterpart in another document gives it this definition's columns; a counterpart
+// that is no definition is a fault of the caller.
+TEST_F(DefinitionViewTest, UpdatingTheCounterpartGivesItTheColumns)
+{
+    auto view = View("NetLevel");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: N1\nBA_DEF_ \"NetLevel\" INT 0 50;\nBA_DEF_DEF_ \"NetLevel\" 0;\n",
+        "definition_update.dbc")));
+    VAttrDefAd* there = target->GetDatabase().FindAttrDef("NetLevel");
+    ASSERT_NE(there, nullptr);
+    ASSERT_EQ(there->GetMaximum(), 50);
+    VSgbComposedCommand command(TheCommandManager());
+    EXPECT_LT(view->UpdateInDatabase(*target, command, *there).Type(), 120);
+    VAttrDefAd* updated = target->GetDatabase().FindAttrDef("NetLevel");
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->GetMinimum(), 0);
+    EXPECT_EQ(updated->GetMaximum(), 100);
+    EXPECT_EQ(command.Size(), 1u);
+    VNodeAd* node = target->GetDatabase().FindNode("N1");
+    ASSERT_NE(node, nullptr);
+    EXPECT_THROW(view->UpdateInDatabase(*target, command, *node), VSgbAssertException);
+    target.reset();
 }
 
 TEST_F(DefinitionViewTest, ControlUnitsOfADbcFile)

@@ -305,6 +305,9 @@ TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
     // the ECU without the other end
     OpenWithoutSaving("BU_: N1 N2\n", "ecu_rows_half.dbc");
     auto half = std::move(document);
+    // both other ends without the ECU
+    OpenWithoutSaving("BU_: N2 N3\nEV_ EnvInt: 0 [10|100] \"C\" 20 1 DUMMY_NODE_KORVID0 N3;\n", "ecu_rows_other.dbc");
+    auto unitless = std::move(document);
     OpenWithoutSaving("BU_: N1 N3\nEV_ EnvInt: 0 [10|100] \"C\" 20 1 DUMMY_NODE_KORVID0 N3;\n", "ecu_rows_target.dbc");
     auto target = std::move(document);
     OpenWithoutSaving(kEcuBody, "ecu_rows.dbc");
@@ -334,9 +337,15 @@ TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
         VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
         EXPECT_GE(row.view.CreateInDatabase(*bare, command, created).Type(), 120);
         EXPECT_EQ(created, nullptr);
-        created = reinterpret_cast<VDataAdRoot*>(1);
-        EXPECT_GE(row.view.CreateInDatabase(*half, command, created).Type(), 120);
-        EXPECT_EQ(created, nullptr);
+        // a missing end is refused here, before the database sees a relation to nothing
+        for (VSgbDatabaseDocument* partial : { half.get(), unitless.get() }) {
+            SCOPED_TRACE(partial->GetDatabase().FindControlUnit("N1") ? "ECU only" : "other end only");
+            created = reinterpret_cast<VDataAdRoot*>(1);
+            EXPECT_EQ(row.view.CreateInDatabase(*partial, command, created).Type(),
+                VValidationResult::RuntimeError_UnexpectedCase);
+            EXPECT_EQ(created, nullptr);
+            EXPECT_FALSE(row.view.FindInDatabase(*partial, found));
+        }
         EXPECT_FALSE(row.view.FindInDatabase(*bare, found));
         EXPECT_FALSE(row.view.FindInDatabase(*target, found));
         EXPECT_LT(row.view.CreateInDatabase(*target, command, created).Type(), 120);
@@ -354,6 +363,8 @@ TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
     usesView.GetItemTexts(expected, 30);
     EXPECT_EQ(texts, expected);
     target.reset();
+    unitless.reset();
+    half.reset();
     bare.reset();
 }
 

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace editor {
@@ -541,9 +542,18 @@ TEST_F(NetworkViewTest, TreeChildrenAreSortedUnlessTheHintOnlyDeletes)
     group->AddRef();
     auto* link = new VNetworkNodeGroupAd(nullptr, *network, *group, db());
     link->AddRef();
+    // a network node whose name sorts after the network's own
+    auto* zulu = new VNodeAd(nullptr, db());
+    zulu->AddRef();
+    ASSERT_LT(zulu->SetName("Zulu").Type(), 120);
+    auto* zuluLink = new VNetworkNodeAd(nullptr, *network, *zulu, db());
+    zuluLink->AddRef();
     {
         VSgbViewNetworkNodeGroup groupRow(*link, *document, 30);
-        const std::vector<const VSgbViewDataRoot*> ordered { &messages, &signals, &groupRow, &node, view.get() };
+        VSgbViewNetworkNode zuluRow(*zuluLink, *document, 30);
+        ASSERT_GT(strcasecmp(zuluRow.GetName().c_str(), view->GetName().c_str()), 0);
+        const std::vector<const VSgbViewDataRoot*> ordered { &messages, &signals, &groupRow, &node, &zuluRow,
+            view.get() };
         for (std::size_t i = 0; i < ordered.size(); ++i)
             for (std::size_t j = 0; j < ordered.size(); ++j) {
                 SCOPED_TRACE(std::to_string(i) + " against " + std::to_string(j));
@@ -554,6 +564,8 @@ TEST_F(NetworkViewTest, TreeChildrenAreSortedUnlessTheHintOnlyDeletes)
                     EXPECT_GT(order, 0);
             }
     }
+    zuluLink->Release();
+    zulu->Release();
     link->Release();
     group->Release();
 }

@@ -224,6 +224,19 @@ TEST_F(VehicleViewTest, AnEcuLinkIsMissingUnlessTheOtherDocumentLinksBothEnds)
         EXPECT_EQ(unitView.CanCopyLinkTo(c.target, view, existing), c.missing);
         EXPECT_EQ(existing, c.existing);
     }
+    // Taken over where an end is missing, the link is named and nothing is made.
+    for (VSgbDatabaseDocument* partial : { ecuOnly.get(), vehicleOnly.get() }) {
+        SCOPED_TRACE(partial == ecuOnly.get() ? "the ECU without the vehicle" : "the vehicle without the ECU");
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        const VValidationResultSet result = unitView.CopyLinkTo(*partial, view, command, state, true);
+        EXPECT_EQ(result.Type(), kTakeOverNotOffered);
+        ASSERT_EQ(result.GetEntries().size(), 1u);
+        ASSERT_EQ(result.GetEntries()[0].Params().size(), 1u);
+        EXPECT_EQ(result.GetEntries()[0].Params()[0], car->GetName() + " - N1");
+        EXPECT_EQ(command.Size(), 0u);
+        EXPECT_TRUE(partial->GetDatabase().GetVehicleControlUnitList().empty());
+    }
 }
 
 TEST_F(VehicleViewTest, AVehicleGoesWithItsLinksInOneStep)
