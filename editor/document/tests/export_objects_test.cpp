@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -611,6 +612,53 @@ TEST_F(ExportObjectsTest, EachExportCommandAsksUnderItsOwnTitle)
         EXPECT_EQ(asked.title, c.title);
         EXPECT_EQ(asked.path, c.proposal);
         EXPECT_EQ(asked.filters.size(), c.filters);
+        EXPECT_TRUE(ui.texts().empty());
+    }
+}
+
+// A vehicle and its links to a network and a control unit ask under the title of what they export.
+TEST_F(ExportObjectsTest, AVehicleAndItsLinksAskUnderTheirOwnTitles)
+{
+    const std::string carPath = testing::WriteDbc(std::string(testing::kHeader) + kExportBody, "cars.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(carPath);
+    ++ids["net"]; // the next open's network is one on
+    testing::TestTableContent content;
+    testing::AddCar(content, ids.at("net"), ids.at("ecu:Engine"));
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, carPath, content), 0) << ::testing::PrintToString(ui.texts());
+    VSgbDatabaseDocument withCar(std::move(database));
+    VSgbDatabase& cars = withCar.GetDatabase();
+    ASSERT_EQ(cars.GetVehicleList().size(), 1u);
+    ASSERT_EQ(cars.GetVehicleNetworkAds().size(), 1u);
+    ASSERT_EQ(cars.GetVehicleControlUnitAds().size(), 1u);
+    VVehicleNetworkAd& onNetwork = *cars.GetVehicleNetworkAds().front();
+    VVehicleControlUnitAd& withUnit = *cars.GetVehicleControlUnitAds().front();
+    const struct
+    {
+        const char* title;
+        std::function<bool()> run;
+        std::string proposal;
+    } cases[] = {
+        { "Export Vehicle Under", [&] { return withCar.OnExportVehicleToZod(*cars.GetVehicleList().front()); }, "" },
+        { "Export Network Under", [&] { return withCar.OnExportVehicleNetworkToZod(onNetwork); },
+            onNetwork.GetNetworkAd().GetName() },
+        { "Export ECU Under", [&] { return withCar.OnExportVehicleControlUnitToZod(withUnit); }, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        VSgbFileDialog asked;
+        int questions = 0;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            asked = dialog;
+            ++questions;
+            return false;
+        });
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(asked.open);
+        EXPECT_EQ(asked.title, c.title);
+        EXPECT_EQ(asked.path, c.proposal);
+        EXPECT_EQ(asked.filters.size(), 1u);
         EXPECT_TRUE(ui.texts().empty());
     }
 }
