@@ -349,6 +349,46 @@ TEST_F(GridFrame, ChoiceListsShowUpToTenLinesBelowTheCell)
     EXPECT_EQ(ends[0].text, "<null>");
 }
 
+// A choice list opens on a cell of the list at least ten pixels wide; a text that is none of the
+// choices selects no entry.
+TEST_F(GridFrame, ChoiceListsOpenOnCellsOfTenPixelsOrMore)
+{
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        int width; // of column 1 first
+        const char* current;
+        int selection; // -2: no list
+    } cases[] = {
+        { "last cell", 2, 2, 80, "b", 1 },
+        { "first cell", 0, 0, 80, "a", 0 },
+        { "ten pixels", 1, 1, 10, "a", 0 },
+        { "nine pixels", 1, 1, 9, "a", -2 },
+        { "text of no choice", 1, 1, 80, "c", wxNOT_FOUND },
+        { "empty text", 1, 1, 80, "", wxNOT_FOUND },
+        { "row past the end", 3, 0, 80, "a", -2 },
+        { "row before the start", -1, 0, 80, "a", -2 },
+        { "column past the end", 0, 3, 80, "a", -2 },
+        { "column before the start", 0, -1, 80, "a", -2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetColumnWidth(1, c.width);
+        editor::CInPlaceList* list = grid->StartCellChoice(c.row, c.column, { "a", "b" }, c.current);
+        if (c.selection == -2) {
+            EXPECT_EQ(list, nullptr);
+            continue;
+        }
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetSelection(), c.selection);
+        EXPECT_EQ(list->GetCount(), 2u);
+        editor::CloseInPlaceWindow(list);
+        pumpUntil([] { return false; }, 20);
+    }
+}
+
 TEST_F(GridFrame, TheCellComboReportsTheChosenEntryAndItsData)
 {
     struct End
