@@ -188,6 +188,54 @@ TEST_F(ApplicationServerTest, UnsavedChangesAreClosedOnlyWhenTheClientDropsThem)
     EXPECT_EQ(closes.size(), 1u);
 }
 
+// A member called with fewer arguments than it needs or more than it takes does nothing.
+TEST_F(ApplicationServerTest, AMemberRefusesACallWithTooFewOrTooManyArguments)
+{
+    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
+    ASSERT_TRUE(opened);
+    Answer messages = Get(opened.get(), u"Messages");
+    ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
+    com::IDispatch* list = messages.result.v.pdispVal;
+    Answer item = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(1) });
+    ASSERT_EQ(item.result.v.vt, com::VT_DISPATCH);
+    com::IDispatch* message = item.result.v.pdispVal;
+    const com::Variant one(1);
+    const com::Variant yes = com::Variant::boolean(true);
+    const struct
+    {
+        const char* name;
+        com::IDispatch* object;
+        const char16_t* member;
+        std::uint16_t flags;
+        std::vector<com::Variant> args;
+    } cases[] = {
+        { "open without a path", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, {} },
+        { "open with three", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text(path), yes, one } },
+        { "path", opened.get(), u"Path", com::DISPATCH_PROPERTYGET, { one } },
+        { "read-only", opened.get(), u"ReadOnly", com::DISPATCH_PROPERTYGET, { one } },
+        { "modified", opened.get(), u"IsModified", com::DISPATCH_PROPERTYGET, { one } },
+        { "messages", opened.get(), u"Messages", com::DISPATCH_PROPERTYGET, { one } },
+        { "close with two", opened.get(), u"Close", com::DISPATCH_METHOD, { yes, yes } },
+        { "count", list, u"Count", com::DISPATCH_PROPERTYGET, { one } },
+        { "item without an index", list, u"Item", com::DISPATCH_METHOD, {} },
+        { "item with two", list, u"Item", com::DISPATCH_METHOD, { one, one } },
+        { "name", message, u"Name", com::DISPATCH_PROPERTYGET, { one } },
+        { "id", message, u"Id", com::DISPATCH_PROPERTYGET, { one } },
+        { "dlc", message, u"Dlc", com::DISPATCH_PROPERTYGET, { one } },
+        { "comment", message, u"Comment", com::DISPATCH_PROPERTYGET, { one } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer refused = Call(c.object, c.member, c.flags, c.args);
+        EXPECT_EQ(refused.hr, com::DISP_E_BADPARAMCOUNT);
+        EXPECT_EQ(refused.result.v.vt, com::VT_EMPTY);
+    }
+    EXPECT_EQ(opens.size(), 1u);
+    EXPECT_TRUE(closes.empty());
+    EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { yes }).hr, com::S_OK);
+    EXPECT_EQ(closes.size(), 1u);
+}
+
 TEST_F(ApplicationServerTest, AClosedDatabaseAndItsMessagesAnswerWithAnError)
 {
     com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
