@@ -213,6 +213,17 @@ TEST(NumberCombo, EntriesFollowTheBase)
     partial->SetNumberBase(16);
     EXPECT_EQ(partial->GetSelection(), 0);
     EXPECT_EQ(partial->GetValue(), "0xa ms");
+
+    // The base it already has changes nothing: a typed beginning stays as it was typed.
+    auto* same = new editor::VComboBox(0xFFFF, 2, 0);
+    ASSERT_TRUE(same->Create(window.panel, 1306, wxPoint(220, 160), wxSize(120, 32)));
+    same->Append("10 ms");
+    same->SetNumberBase(16);
+    same->ChangeValue("0x");
+    same->SetNumberBase(16);
+    EXPECT_EQ(same->GetString(0), "0xa ms");
+    EXPECT_EQ(same->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(same->GetValue(), "0x");
 }
 
 TEST(NumberCombo, TypedNumberSelectsTheMatchingEntryWhenLeaving)
