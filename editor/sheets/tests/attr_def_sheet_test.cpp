@@ -109,6 +109,45 @@ TEST_F(AttrDefSheetTest, ApplyTwiceThenOKIsOneUndoStepAndUnchangedOKLeavesAnEmpt
     EXPECT_EQ(UndoSteps(), before + 1);
 }
 
+// A range edited at either end alone, or at both, is kept after OK and goes back in one undo step.
+TEST_F(AttrDefSheetTest, EitherEndOfTheRangeEditedAloneIsKept)
+{
+    const struct
+    {
+        const char* name;
+        const char* minimum; // nullptr: left as shown
+        const char* maximum;
+        double keptMinimum;
+        double keptMaximum;
+    } cases[] = {
+        { "minimum alone", "-5", nullptr, -5, 1000 },
+        { "maximum alone", nullptr, "999", 0, 999 },
+        { "both", "-3", "700", -3, 700 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewAttrDef delay(definition("Delay"), *document, 30);
+        const std::size_t before = UndoSteps();
+        const int answer = runWithOK(
+            delay,
+            [&c](VSgbAttrDefSheet& sheet) {
+                if (c.minimum)
+                    box(sheet, VSgbAttrDefDialog::kMinimum)->SetValue(c.minimum);
+                if (c.maximum)
+                    box(sheet, VSgbAttrDefDialog::kMaximum)->SetValue(c.maximum);
+            },
+            "attr-def-range-end");
+        ASSERT_EQ(answer, IDOK);
+        EXPECT_EQ(definition("Delay").GetMinimum(), c.keptMinimum);
+        EXPECT_EQ(definition("Delay").GetMaximum(), c.keptMaximum);
+        EXPECT_EQ(definition("Delay").GetNumberValue(), 0.0);
+        EXPECT_EQ(UndoSteps(), before + 1);
+        Undo();
+        EXPECT_EQ(definition("Delay").GetMinimum(), 0.0);
+        EXPECT_EQ(definition("Delay").GetMaximum(), 1000.0);
+    }
+}
+
 TEST_F(AttrDefSheetTest, TheOpenerShowsTheCaptionAndAppliesOnOK)
 {
     std::string caption;
