@@ -168,6 +168,54 @@ TEST_F(SignalSheetTest, TheDefinitionShowsEachDbcValueType)
     }
 }
 
+constexpr char kByteOrderBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Little : 0|16@1+ (1,0) [0|65535] "" N2
+ SG_ Big : 39|16@0+ (1,0) [0|65535] "" N2
+)";
+
+class ByteOrderTest : public SignalSheetTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kByteOrderBody, "byte_orders.dbc");
+    }
+};
+
+// The page shows the signal's own byte order, an OK without a change keeps it and the other one
+// chosen is written.
+TEST_F(ByteOrderTest, ThePageShowsKeepsAndWritesEachByteOrder)
+{
+    const struct
+    {
+        const char* signal;
+        const char* shown;
+        int kept;
+        const char* other;
+    } cases[] = { { "Little", "Intel", 0, "Motorola" }, { "Big", "Motorola", 1, "Intel" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        ASSERT_EQ(signal(c.signal).GetByteOrder(), c.kept);
+        EXPECT_EQ(run(c.signal,
+                      [&](VSgbSignalSheet& sheet, wxDialog*) {
+                          EXPECT_EQ(sheet.DefinitionPage().Choice(VSgbSignalDialog::kByteOrder)->GetStringSelection(),
+                              c.shown);
+                      },
+                      true),
+            IDOK);
+        EXPECT_EQ(signal(c.signal).GetByteOrder(), c.kept);
+        EXPECT_EQ(run(c.signal,
+                      [&](VSgbSignalSheet& sheet, wxDialog*) {
+                          choose(sheet.DefinitionPage(), VSgbSignalDialog::kByteOrder, c.other);
+                      },
+                      true),
+            IDOK);
+        EXPECT_EQ(signal(c.signal).GetByteOrder(), 1 - c.kept);
+    }
+}
+
 TEST_F(SignalSheetTest, FloatToSignedShowsTheKeptLength)
 {
     run("Ratio",
