@@ -184,6 +184,21 @@ TEST(ChannelPicker, NoneRowOfAnEmptyModelClearsTheChannel)
     f.picker->completion()->hidePopup();
 }
 
+// Accepting the list without a current row (Enter over no match) leaves the picked channel alone.
+TEST(ChannelPicker, AChoiceOfNoRowKeepsTheChannel)
+{
+    Fixture f;
+    UnifiedChannel* rpm = f.add(L"RPM");
+    f.add(L"Speed");
+    f.picker->setModel(f.listModel());
+    f.picker->setChannel(vork::GuardedPtr<Channel>(rpm));
+    f.show("channel_picker_no_row");
+    f.changes.clear();
+    f.picker->completion()->itemChosen.emit(vork::ModelIndex());
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(rpm));
+    EXPECT_TRUE(f.changes.empty());
+}
+
 TEST(ChannelPicker, TypingListsContainingNamesInAnyCase)
 {
     Fixture f;
