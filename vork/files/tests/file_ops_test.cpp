@@ -230,6 +230,34 @@ TEST(FileOps, RecycleBin)
     EXPECT_FALSE(deleteTree(str(dir / name), true));
 }
 
+// The trash record holds the original path with every byte but letters, digits and "/-_.~" as %XX.
+TEST(FileOps, RecycleBinRecordsThePathPercentEncoded)
+{
+    const auto dir = qt::scratchFolder();
+    const std::string tag = dir.filename().string();
+    const struct
+    {
+        const char* name;
+        const char* encoded;
+    } cases[] = {
+        { "kept-_.~Az09", "kept-_.~Az09" },
+        { "hash#", "hash%23" },
+        { "per%cent", "per%25cent" },
+        { "tab\tend", "tab%09end" },
+        { "\xC3\xBC", "%C3%BC" },
+        { "del\x7F", "del%7F" },
+        { "a+b=c?", "a%2Bb%3Dc%3F" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoded);
+        const std::string name = std::string(c.name) + tag;
+        fs::create_directories(dir / name);
+        ASSERT_TRUE(deleteTree(str(dir / name), true));
+        const std::string info = qt::readFile(trashFolder() / "info" / (name + ".trashinfo"));
+        EXPECT_NE(info.find("\nPath=" + dir.string() + "/" + c.encoded + tag + "\n"), std::string::npos) << info;
+    }
+}
+
 // The trash lives under an absolute XDG_DATA_HOME, else under HOME; with neither there is none, and
 // the file stays where it was (nothing is made in the working folder).
 TEST(FileOps, TrashNeedsADataFolderOrAHome)
