@@ -269,6 +269,60 @@ TEST(GridPainting, ScrollingBackOrSidewaysRepaintsTheUncoveredStrip)
     }
 }
 
+// A view made wider, taller or both draws as a view opened at that size.
+TEST(GridPainting, AGrownViewDrawsAsOneOpenedAtItsSize)
+{
+    const struct
+    {
+        const char* name;
+        wxSize size;
+    } cases[] = {
+        { "wider", wxSize(320, 100) },
+        { "taller", wxSize(150, 260) },
+        { "both", wxSize(320, 260) },
+    };
+    const auto prepare = [](TestGrid* grid) {
+        grid->setBackgroundSmartColour(SmartColour(wxColour(255, 255, 255)));
+        grid->setTextSmartColour(SmartColour(wxColour(0, 0, 0)));
+        grid->setTable(40, 8);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame grown(wxSize(150, 100));
+        prepare(grown.grid);
+        grown.settle();
+        grown.grid->viewport()->Update();
+        const wxSize before = grown.grid->viewport()->GetClientSize();
+        grown.frame->SetClientSize(c.size);
+        grown.grid->SetSize(grown.frame->GetClientSize());
+        grown.settle();
+        grown.grid->viewport()->Update();
+        const wxSize view = grown.grid->viewport()->GetClientSize();
+        ASSERT_TRUE(view.x > before.x || view.y > before.y);
+
+        GridFrame opened(c.size);
+        prepare(opened.grid);
+        opened.settle();
+        opened.grid->invalidateAll();
+        opened.grid->viewport()->Update();
+        ASSERT_EQ(opened.grid->viewport()->GetClientSize(), view);
+
+        const wxBitmap buffer = grown.grid->bufferImage();
+        ASSERT_TRUE(buffer.IsOk());
+        ASSERT_EQ(buffer.GetSize(), view);
+        const wxImage got = buffer.ConvertToImage();
+        const wxImage want = opened.grid->bufferImage().ConvertToImage();
+        ASSERT_EQ(want.GetSize(), view);
+        int differing = 0;
+        for (int y = 0; y < view.y; ++y)
+            for (int x = 0; x < view.x; ++x)
+                if (got.GetRed(x, y) != want.GetRed(x, y) || got.GetGreen(x, y) != want.GetGreen(x, y)
+                    || got.GetBlue(x, y) != want.GetBlue(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(GridPainting, InvalidCellIsRepaintedAlone)
 {
     GridFrame f;
