@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -234,6 +235,61 @@ TEST(AggBitmapRenderer, StrokeOverFill)
     EXPECT_EQ(b.at(1, 3)[1], 255); // on the stroke: green over red
     EXPECT_EQ(b.at(1, 3)[0], 0);
     EXPECT_EQ(b.at(4, 4)[0], 255); // inside: red
+}
+
+// A thick stroke from (10,20) to (30,20), 10 wide: a butt cap ends at x 30, a square one reaches x 35
+// all across, a round one reaches it only on the line's middle.
+TEST(AggBitmapRenderer, LineCaps)
+{
+    const struct
+    {
+        const char* cap;
+        int corner; // alpha at pixel (34,15), inside the square's corner only
+        int middle; // at (33,19), inside the round cap too
+    } cases[] = {
+        { "butt", 0, 0 },
+        { "square", 255, 255 },
+        { "round", 0, 255 },
+        { "bogus", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        const std::string doc = std::string("<svg><path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"10\" "
+                                            "stroke-linecap=\"")
+            + c.cap + "\" d=\"M10,20 L30,20\"/></svg>";
+        Buffer b = draw(doc.c_str(), 40, 40);
+        EXPECT_EQ(b.at(20, 20)[3], 255);
+        EXPECT_EQ(b.at(34, 15)[3], c.corner);
+        EXPECT_EQ(b.at(33, 19)[3], c.middle);
+        EXPECT_EQ(b.at(36, 20)[3], 0);
+    }
+}
+
+// A stroke 8 wide turning at (30,30): the outer corner is square for a miter, cut along x + y = 64 for
+// a bevel and a quarter circle of radius 4 for a round join.
+TEST(AggBitmapRenderer, LineJoins)
+{
+    const struct
+    {
+        const char* join;
+        int corner; // alpha at pixel (33,33), inside the miter's corner only
+        bool fullPastTheBevel; // pixel (32,31), inside the circle, cut by the bevel
+    } cases[] = {
+        { "miter", 255, true },
+        { "round", 0, true },
+        { "bevel", 0, false },
+        { "bogus", 255, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.join);
+        const std::string doc = std::string("<svg><path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"8\" "
+                                            "stroke-linejoin=\"")
+            + c.join + "\" d=\"M10,30 L30,30 L30,10\"/></svg>";
+        Buffer b = draw(doc.c_str(), 40, 40);
+        EXPECT_EQ(b.at(20, 30)[3], 255);
+        EXPECT_EQ(b.at(33, 33)[3], c.corner);
+        EXPECT_EQ(b.at(32, 31)[3] == 255, c.fullPastTheBevel) << int(b.at(32, 31)[3]);
+    }
 }
 
 TEST(AggBitmapRenderer, FarCoordinates)
