@@ -398,6 +398,20 @@ TEST_F(KantrelTest, OpenSendsTheConfiguration)
     EXPECT_FALSE(port.isAvailable());
 }
 
+// A restart sends the adapter the same start record as the open did.
+TEST_F(KantrelTest, RestartSendsTheStartRecordAgain)
+{
+    vork::KantrelCanPort port(0);
+    ASSERT_EQ(port.open(500000), 0u);
+    ASSERT_EQ(device->written.size(), 19u);
+    const Bytes opened = device->written;
+    EXPECT_EQ(opened[8], 1);
+    device->written.clear();
+    EXPECT_EQ(port.restart(), 0u);
+    EXPECT_EQ(device->written, opened);
+    EXPECT_TRUE(port.isOpen());
+}
+
 TEST_F(KantrelTest, ReadsFramesStatusAndResynchronises)
 {
     vork::KantrelCanPort port(0);
