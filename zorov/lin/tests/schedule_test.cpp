@@ -283,6 +283,39 @@ TEST_F(LinSchedules, DataOfFreeFormatDataDumpAndConditionalChangeNAD)
     EXPECT_EQ(fresh.GetByteIndex(), 0);
 }
 
+// A conditional change takes old and new NADs of 1 to 126; the slot's conflicts also let 127 (any NAD)
+// stand.
+TEST_F(LinSchedules, ConditionalChangeNADsAtTheEdgesOfTheRange)
+{
+    const struct
+    {
+        int nad;
+        bool taken;
+        bool conflict;
+    } cases[] = {
+        { -1, false, true },
+        { 0, false, true },
+        { 1, true, false },
+        { 2, true, false },
+        { 125, true, false },
+        { 126, true, false },
+        { 127, false, false },
+        { 128, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nad);
+        V_lin_db_slot_ConditionalChangeNAD slot(10, &db);
+        EXPECT_EQ(slot.SetNAD(c.nad), c.taken ? 0u : VScheduleTableSlotConflicts::kWrongOldNADRange);
+        EXPECT_EQ(slot.GetNAD(), c.nad);
+        EXPECT_EQ(slot.GetConflicts() & VScheduleTableSlotConflicts::kWrongOldNADRange,
+            c.conflict ? VScheduleTableSlotConflicts::kWrongOldNADRange : 0u);
+        EXPECT_EQ(slot.SetNewNAD(c.nad), c.taken ? 0u : VScheduleTableSlotConflicts::kWrongNewNADRange);
+        EXPECT_EQ(slot.GetNewNAD(), c.nad);
+        EXPECT_EQ(slot.GetConflicts() & VScheduleTableSlotConflicts::kWrongNewNADRange,
+            c.conflict ? VScheduleTableSlotConflicts::kWrongNewNADRange : 0u);
+    }
+}
+
 TEST_F(LinSchedules, AssignNADValuesComeFromTheNode)
 {
     I_lin_db_sym_t* node = Access::node(db, "N");
