@@ -476,6 +476,10 @@ TEST_F(GraphicsTest, UpdatedTextsWithNarrowGlyphsLookLikeFreshOnes)
         { 1, "abcd", "abxd" },
         { 1, "abcd", "abid" },
         { 1, "ab", "abcd" },
+        { 1, "aii", "aa" }, // the same width in fewer characters
+        { 1, "iiii", "aa" },
+        { 1, "aa", "iia" }, // the same width in more characters
+        { 1, "ai", "aii" },
         { 2, "aibc", "iabc" },
         { 2, "iaab", "aaib" },
         { 2, "abcd", "xbcd" },
