@@ -557,7 +557,9 @@ TEST_F(EditorAppTest, SaveItemsFollowTheFirstDatabase)
     ASSERT_GE(exportAt, 0);
     wxMenu* exports = file->FindItemByPosition(static_cast<std::size_t>(exportAt))->GetSubMenu();
     ASSERT_NE(exports, nullptr);
-    EXPECT_GE(FindMenuItemByText(*exports, "&Messages and Signals into DBC Database..."), 0);
+    const int messagesAt = FindMenuItemByText(*exports, "&Messages and Signals into DBC Database...");
+    EXPECT_GE(messagesAt, 0);
+    EXPECT_EQ(FindMenuItemById(*exports, 34267), messagesAt) << "the command the document exports them by";
     // Opening the menu again offers the export once.
     const std::size_t count = exports->GetMenuItemCount();
     Main()->OnInitMenuPopup(FileMenu());
