@@ -68,6 +68,26 @@ protected:
         DatabaseFixture::TearDown();
     }
     VSgbDatabase& db() { return document->GetDatabase(); }
+    /// Runs an export whose save question is cancelled: one question, under the title, proposing the
+    /// name, with that many file types; nothing exported and nothing reported.
+    void ExpectOneCancelledSaveQuestion(const std::function<bool()>& run, const std::string& title,
+        const std::string& proposal, std::size_t filters)
+    {
+        VSgbFileDialog asked;
+        int questions = 0;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            asked = dialog;
+            ++questions;
+            return false;
+        });
+        EXPECT_FALSE(run());
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(asked.open);
+        EXPECT_EQ(asked.title, title);
+        EXPECT_EQ(asked.path, proposal);
+        EXPECT_EQ(asked.filters.size(), filters);
+        EXPECT_TRUE(ui.texts().empty());
+    }
     /// Gives the signal the value type, as a database of another format may have it.
     void SetValueType(VSgbDatabase& database, const std::string& name, int valueType)
     {
@@ -599,20 +619,7 @@ TEST_F(ExportObjectsTest, EachExportCommandAsksUnderItsOwnTitle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        VSgbFileDialog asked;
-        int questions = 0;
-        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
-            asked = dialog;
-            ++questions;
-            return false;
-        });
-        EXPECT_FALSE(c.run());
-        EXPECT_EQ(questions, 1);
-        EXPECT_FALSE(asked.open);
-        EXPECT_EQ(asked.title, c.title);
-        EXPECT_EQ(asked.path, c.proposal);
-        EXPECT_EQ(asked.filters.size(), c.filters);
-        EXPECT_TRUE(ui.texts().empty());
+        ExpectOneCancelledSaveQuestion(c.run, c.title, c.proposal, c.filters);
     }
 }
 
@@ -646,20 +653,7 @@ TEST_F(ExportObjectsTest, AVehicleAndItsLinksAskUnderTheirOwnTitles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        VSgbFileDialog asked;
-        int questions = 0;
-        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
-            asked = dialog;
-            ++questions;
-            return false;
-        });
-        EXPECT_FALSE(c.run());
-        EXPECT_EQ(questions, 1);
-        EXPECT_FALSE(asked.open);
-        EXPECT_EQ(asked.title, c.title);
-        EXPECT_EQ(asked.path, c.proposal);
-        EXPECT_EQ(asked.filters.size(), 1u);
-        EXPECT_TRUE(ui.texts().empty());
+        ExpectOneCancelledSaveQuestion(c.run, c.title, c.proposal, 1);
     }
 }
 

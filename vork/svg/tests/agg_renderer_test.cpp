@@ -237,6 +237,14 @@ TEST(AggBitmapRenderer, StrokeOverFill)
     EXPECT_EQ(b.at(4, 4)[0], 255); // inside: red
 }
 
+/// A blue stroke of the width along the path, with one more attribute, on a 40 x 40 picture.
+Buffer drawStroke(int width, const std::string& attribute, const char* path)
+{
+    const std::string doc = "<svg><path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"" + std::to_string(width)
+        + "\" " + attribute + " d=\"" + path + "\"/></svg>";
+    return draw(doc.c_str(), 40, 40);
+}
+
 // A thick stroke from (10,20) to (30,20), 10 wide: a butt cap ends at x 30, a square one reaches x 35
 // all across, a round one reaches it only on the line's middle.
 TEST(AggBitmapRenderer, LineCaps)
@@ -254,10 +262,7 @@ TEST(AggBitmapRenderer, LineCaps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cap);
-        const std::string doc = std::string("<svg><path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"10\" "
-                                            "stroke-linecap=\"")
-            + c.cap + "\" d=\"M10,20 L30,20\"/></svg>";
-        Buffer b = draw(doc.c_str(), 40, 40);
+        Buffer b = drawStroke(10, std::string("stroke-linecap=\"") + c.cap + "\"", "M10,20 L30,20");
         EXPECT_EQ(b.at(20, 20)[3], 255);
         EXPECT_EQ(b.at(34, 15)[3], c.corner);
         EXPECT_EQ(b.at(33, 19)[3], c.middle);
@@ -282,10 +287,7 @@ TEST(AggBitmapRenderer, LineJoins)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.join);
-        const std::string doc = std::string("<svg><path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"8\" "
-                                            "stroke-linejoin=\"")
-            + c.join + "\" d=\"M10,30 L30,30 L30,10\"/></svg>";
-        Buffer b = draw(doc.c_str(), 40, 40);
+        Buffer b = drawStroke(8, std::string("stroke-linejoin=\"") + c.join + "\"", "M10,30 L30,30 L30,10");
         EXPECT_EQ(b.at(20, 30)[3], 255);
         EXPECT_EQ(b.at(33, 33)[3], c.corner);
         EXPECT_EQ(b.at(32, 31)[3] == 255, c.fullPastTheBevel) << int(b.at(32, 31)[3]);
