@@ -98,6 +98,9 @@ TEST(FastListLayout, SaveAndRestore)
 {
     const std::vector<std::string> titles = { "Message", "ID", "Note" };
     EXPECT_EQ(SaveFastListLayout(titles, { 2, 0, 1 }, { 250, 55, 100 }), "Message;2;250|ID;0;55|Note;1;100|");
+    // Columns past the order keep their own place, past the widths a width of 0.
+    EXPECT_EQ(SaveFastListLayout(titles, { 1 }, { 250, 55 }), "Message;1;250|ID;1;55|Note;2;0|");
+    EXPECT_EQ(SaveFastListLayout(titles, {}, {}), "Message;0;0|ID;1;0|Note;2;0|");
 
     struct Case
     {
