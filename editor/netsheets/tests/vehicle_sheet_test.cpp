@@ -16,6 +16,7 @@
 #include "editor/netsheets/network_sheet.h"
 #include "editor/nodesheets/definition_pages.h"
 #include "editor/nodesheets/list_page.h"
+#include "editor/sheets/relation_definition_page.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/vehicle_views.h"
@@ -246,6 +247,49 @@ TEST_F(VehicleSheetTest, TheRelationSheetsShowTheirEndsReadOnlyAndRecordNothingU
     });
     EXPECT_EQ(RunObjectSheet(unitSheet), IDOK);
     EXPECT_EQ(testing::NewestStep(), before);
+}
+
+// The first page of a relation sheet names both ends under their own labels.
+TEST_F(VehicleSheetTest, TheRelationPagesNameBothEndsUnderTheirLabels)
+{
+    ASSERT_FALSE(db().GetVehicleNetworkList().empty());
+    ASSERT_FALSE(db().GetVehicleControlUnitList().empty());
+    VSgbViewVehicleNetwork network(*db().GetVehicleNetworkList().front(), *document, 30);
+    VSgbViewVehicleControlUnit unit(*db().GetVehicleControlUnitList().front(), *document, 30);
+    const auto shownText = [](wxWindow* page, int id) -> std::string {
+        wxWindow* window = page ? page->FindWindow(id) : nullptr;
+        if (!window)
+            return "<none>";
+        if (auto* box = dynamic_cast<wxTextCtrl*>(window))
+            return box->GetValue().utf8_string();
+        return window->GetLabel().utf8_string();
+    };
+    std::vector<std::vector<std::string>> shown;
+    const auto read = [&](wxDialog* dialog) {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < 2; ++i) {
+            texts.push_back(shownText(dialog, VSgbRelationDefinitionDialog::kLabelIds[i]));
+            texts.push_back(shownText(dialog, VSgbRelationDefinitionDialog::kValueIds[i]));
+        }
+        shown.push_back(texts);
+        clickButton(dialog, wxID_CANCEL);
+    };
+    {
+        VSgbVehicleNetworkSheet sheet(network, "Vehicle Network", nullptr, 0);
+        DialogAnswerer answerer("vehicle-network-relation-page", read);
+        RunObjectSheet(sheet);
+    }
+    {
+        VSgbVehicleControlUnitSheet sheet(unit, "Vehicle ECU", nullptr, 0);
+        DialogAnswerer answerer("vehicle-ecu-relation-page", read);
+        RunObjectSheet(sheet);
+    }
+    const std::string vehicle = network.GetData().GetVehicleAd().GetName();
+    EXPECT_EQ(shown,
+        (std::vector<std::vector<std::string>> {
+            { "Vehicle Name:", vehicle, "Network Name:", network.GetData().GetNetworkAd().GetName() },
+            { "Vehicle Name:", unit.GetData().GetVehicleAd().GetName(), "ECU Name:",
+                unit.GetData().GetControlUnitAd().GetName() } }));
 }
 
 // The relation sheets the views open carry the relation's kind and name in their captions.
