@@ -25,6 +25,7 @@ namespace {
 std::atomic<int> g_failAt { 0 };
 std::atomic<int> g_steps { 0 };
 std::atomic<bool> g_withoutUnnamed { false };
+std::atomic<int> g_unnamedError { EOPNOTSUPP };
 
 constexpr std::string_view kTempMark = ".~tmp-";
 constexpr std::size_t kTempRandom = 6;
@@ -166,7 +167,7 @@ AtomicSave::AtomicSave(fs::path target, std::string tempSuffix)
     } else {
         if (g_withoutUnnamed) {
             fd_ = -1;
-            errno = EOPNOTSUPP;
+            errno = g_unnamedError;
         } else {
             fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         }
@@ -327,10 +328,12 @@ void reset()
     g_failAt = 0;
     g_steps = 0;
     g_withoutUnnamed = false;
+    g_unnamedError = EOPNOTSUPP;
 }
-void withoutUnnamedFiles(bool on)
+void withoutUnnamedFiles(bool on, int error)
 {
     g_withoutUnnamed = on;
+    g_unnamedError = error;
 }
 } // namespace fault
 

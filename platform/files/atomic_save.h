@@ -4,6 +4,7 @@
 // of a target whose writer is gone are removed by the next save of that target.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -64,12 +65,13 @@ std::error_code trySaveFileAtomically(const std::filesystem::path& target, std::
 /// Fault injection for tests. Every write, sync and rename of any save is one step, counted from 1
 /// after reset(); failAt(n) makes step n fail (writes and syncs with ENOSPC, renames with EIO).
 /// withoutUnnamedFiles(true) makes saves act as in a folder whose file system has no unnamed files:
-/// each writes a locked temporary with a random name beside the target. reset() ends it too.
+/// each writes a locked temporary with a random name beside the target. The refusal is reported as
+/// error (EOPNOTSUPP, or EISDIR or EINVAL as older kernels give it). reset() ends it too.
 namespace fault {
 void failAt(int step);
 int steps();
 void reset();
-void withoutUnnamedFiles(bool on);
+void withoutUnnamedFiles(bool on, int error = EOPNOTSUPP);
 } // namespace fault
 
 } // namespace platform::files

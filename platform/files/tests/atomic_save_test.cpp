@@ -255,11 +255,64 @@ TEST_F(AtomicSaveTest, SavesThroughSymbolicLink)
     EXPECT_EQ(readFile(real), "new");
 }
 
+// The refusals that mean "no unnamed files here" lead to a temporary beside the target; any other
+// refusal is the save's error, with nothing else tried.
+TEST_F(AtomicSaveTest, OnlyTheRefusalsOfUnnamedFilesLeadToANamedTemporary)
+{
+    const fs::path target = dir / "h.txt";
+    const struct
+    {
+        const char* name;
+        int error;
+        bool named;
+    } cases[] = {
+        { "not supported", EOPNOTSUPP, true },
+        { "a folder, on older kernels", EISDIR, true },
+        { "invalid, on older kernels", EINVAL, true },
+        { "no space", ENOSPC, false },
+        { "not allowed", EACCES, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(target, "old");
+        fault::withoutUnnamedFiles(true, c.error);
+        if (c.named) {
+            AtomicSave save(target);
+            EXPECT_EQ(save.tempPath().parent_path(), dir);
+            EXPECT_EQ(save.tempPath().filename().string().rfind("h.txt.~tmp-", 0), 0u);
+            save.write(c.name);
+            save.commit();
+            EXPECT_EQ(readFile(target), c.name);
+        } else {
+            try {
+                AtomicSave save(target);
+                ADD_FAILURE() << "the save began";
+            } catch (const std::system_error& e) {
+                EXPECT_EQ(e.code().value(), c.error);
+                EXPECT_EQ(std::string(e.what()).rfind("cannot create a temporary file beside '", 0), 0u) << e.what();
+            }
+            EXPECT_EQ(readFile(target), "old");
+            EXPECT_EQ(filesIn(dir), 1);
+        }
+        fault::reset();
+    }
+}
+
 TEST_F(AtomicSaveTest, MissingFolderIsAnError)
 {
     std::error_code ec = trySaveFileAtomically(dir / "no" / "such" / "f.txt", "x");
     EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
     EXPECT_THROW(saveFileAtomically(dir / "no" / "f.txt", "x"), std::system_error);
+    // The error names the target whose temporary could not be made; no other way is tried.
+    const fs::path target = dir / "no" / "g.txt";
+    try {
+        AtomicSave save(target);
+        ADD_FAILURE() << "a save into a missing folder began";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+        EXPECT_EQ(std::string(e.what()).rfind("cannot create a temporary file beside '" + target.string() + "'", 0), 0u)
+            << e.what();
+    }
 }
 
 TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameInTheFolder)
