@@ -209,6 +209,9 @@ TEST_F(NodeGridTest, ControlUnitVariableRowsWriteTheVariable)
             { 4, "10", true, false }, { 5, "100", true, false }, { 6, "20", true, false }, { 7, "-", false, false },
             { 8, "Read", false, true }, { 9, "", true, false } });
     ExpectOwners(*grid, { 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1 });
+    // Past its ten own columns there is no property of its own to read, edit or list.
+    EXPECT_THROW(grid->GetPropertyText(10), VSgbAssertException);
+    EXPECT_THROW(grid->CanEditProperty(10), VSgbAssertException);
     VSgbTextList types;
     grid->GetColumnValueList(2, types, true);
     EXPECT_EQ(types, (VSgbTextList { "Integer", "Float", "String", "Data" }));
