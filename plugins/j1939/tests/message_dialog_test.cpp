@@ -57,7 +57,7 @@ protected:
     }
     /// Opens the dialog modally; answer works on it and ends it.
     int Run(const char* shot, std::uint32_t id, bool hex, const std::function<void(MessageDialog*)>& answer,
-        std::uint32_t* result = nullptr)
+        std::uint32_t* result = nullptr, bool legacy = false)
     {
         DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
             auto* messageDialog = dynamic_cast<MessageDialog*>(dialog);
@@ -65,7 +65,7 @@ protected:
             title = std::string(dialog->GetTitle().utf8_str());
             answer(messageDialog);
         });
-        MessageDialog dialog(nullptr, database.get(), id, "EEC1", false, hex);
+        MessageDialog dialog(nullptr, database.get(), id, "EEC1", legacy, hex);
         const int code = dialog.ShowModal();
         if (result)
             *result = dialog.ResultId();
@@ -117,6 +117,39 @@ TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
     EXPECT_EQ(destinations[1], "All");
     EXPECT_EQ(destinations[2], "0");
     EXPECT_EQ(destinations.back(), "253");
+}
+
+// In the legacy form only a proprietary A message (PF 239) has a destination; it and a proprietary B
+// message (PF 255) have a source.
+TEST_F(J1939MessageDialogTest, TheLegacyFormOffersAddressesOnlyForProprietaryMessages)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t id;
+        bool destination;
+        bool source;
+    } cases[] = {
+        { "proprietary A", 0x18EF2110, true, true },
+        { "proprietary B", 0x18FF3410, false, true },
+        { "broadcast", 0x18FEF110, false, false },
+        { "request", 0x18EA2110, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool destination = !c.destination;
+        bool source = !c.source;
+        Run(
+            "j1939-message-legacy", c.id, false,
+            [&](MessageDialog* dialog) {
+                destination = dialog->Destination()->IsEnabled();
+                source = dialog->Source()->IsEnabled();
+                clickButton(dialog, wxID_CANCEL);
+            },
+            nullptr, true);
+        EXPECT_EQ(destination, c.destination);
+        EXPECT_EQ(source, c.source);
+    }
 }
 
 // The labels stand in one column, one under the other; each field lies right of its label, on its row.
