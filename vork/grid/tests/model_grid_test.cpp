@@ -504,6 +504,44 @@ TEST(ModelGrid, RightPressSelectsUnlessTurnedOff)
     EXPECT_FALSE(f.grid->isCellSelected(1, 0));
 }
 
+// A check box stands in the middle of its cell's height, in a tall row as in a short one.
+TEST(ModelGrid, ACheckBoxIsCentredInItsRow)
+{
+    for (const int height : { 22, 48 }) {
+        SCOPED_TRACE(height);
+        ModelGridFrame f;
+        RefCountedGuardedPtr<TableModel> model(new TableModel(3, { "" }));
+        model->extraFlags[{ 1, 0 }] = ItemCheckable;
+        f.grid->setBackgroundSmartColour(SmartColour(wxColour(255, 255, 255)));
+        f.grid->setModel(model.get());
+        f.grid->setRowSize(static_cast<float>(height));
+        f.grid->relayout();
+        f.settle();
+        f.grid->invalidateAll();
+        f.grid->viewport()->Update();
+        const wxImage image = f.grid->bufferImage().ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        const wxRect cell = f.grid->clientCellRect(1, 0);
+        const wxSize box = checkBoxSize(f.grid);
+        ASSERT_GT(cell.height, box.y);
+        int top = -1, bottom = -1;
+        const wxColour background(255, 255, 255);
+        for (int y = cell.y + 1; y < cell.GetBottom(); ++y)
+            for (int x = cell.x + 1; x < cell.x + box.x + 12 && x < image.GetWidth(); ++x) {
+                const bool ink = std::abs(image.GetRed(x, y) - background.Red()) > 40
+                    || std::abs(image.GetGreen(x, y) - background.Green()) > 40
+                    || std::abs(image.GetBlue(x, y) - background.Blue()) > 40;
+                if (ink) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                }
+            }
+        ASSERT_GE(top, 0) << "a check box was drawn";
+        EXPECT_NEAR((top + bottom) / 2.0, cell.y + (cell.height - 1) / 2.0, 2.0);
+    }
+}
+
 TEST(ModelGrid, DoubleClickActivatesThenTogglesTheCheck)
 {
     ModelGridFrame f;
