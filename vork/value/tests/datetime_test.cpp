@@ -141,6 +141,10 @@ TEST(DateTime, TimeStringsWithLongNumbersFailCleanly)
         { "long minutes", "2024-03-05 10:123456:00", false, "" },
         { "long seconds", "2024-03-05 10:00:99999999", false, "" },
         { "long day", "2024-03-0000000005 10:00:00", false, "" },
+        { "minutes of five digits", "2024-03-05 10:00012:00", false, "" },
+        { "seconds of five digits", "2024-03-05 10:00:00012", false, "" },
+        { "day of five digits", "2024-03-00005 10:00:00", false, "" },
+        { "month of five digits", "2024-00003-05 10:00:00", false, "" },
         { "letters before digits in the year", "x1234567-03-05 10:00:00", false, "" },
         { "hours beyond an int", "2024-03-05 99999999999:00:00", false, "" },
         // what the form allows still reads
