@@ -78,6 +78,12 @@ protected:
         const std::u16string path = setupFile().u16string();
         ASSERT_TRUE(session->save(Calbrin5::pathParams(path.c_str())).ok());
     }
+    /// Opens the logger setup an export wrote.
+    static bool openLogger(Calbrin5::LegacySession& logger, const Display::ExportedSetupInfo& info)
+    {
+        const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
+        return logger.open(Calbrin5::pathParams(path.c_str())).ok();
+    }
     std::pair<Display::Error, Display::ExportedSetupInfo> run(bool logger = false, bool newFormat = false)
     {
         if (!saved)
@@ -379,8 +385,7 @@ TEST_F(SetupExport, AMergedChainGoesAsFarAsTheWalkReaches)
     const auto [error, info] = run(true);
     ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
     Calbrin5::LegacySession logger;
-    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
-    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    ASSERT_TRUE(openLogger(logger, info));
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
     ASSERT_NE(top, nullptr);
     std::vector<std::string> second;
@@ -449,8 +454,7 @@ TEST_F(SetupExport, LoggerSetupHoldsPageZeroAndPlainOutputs)
         const auto [error, info] = run(true, newFormat);
         ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
         Calbrin5::LegacySession logger;
-        const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
-        ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+        ASSERT_TRUE(openLogger(logger, info));
         StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
         ASSERT_NE(top, nullptr);
         ASSERT_EQ(CBX_getItemCount(top, TID_SCREEN_PAGES), 1u);
@@ -476,8 +480,7 @@ TEST_F(SetupExport, LoggerSetupTakesTheChannelsOfEquipmentWithOutputs)
     const auto [error, info] = run(true, false);
     ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
     Calbrin5::LegacySession logger;
-    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
-    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    ASSERT_TRUE(openLogger(logger, info));
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
     ASSERT_NE(top, nullptr);
     EXPECT_NE(CBX_findShallowUtf8(top, TID_SCALAR, VID_NAME, "Bus Scale"), nullptr);
@@ -512,8 +515,7 @@ TEST_F(SetupExport, NewLoggerReadsSignalsThroughTheirMessage)
     const auto [error, info] = run(true, true);
     ASSERT_TRUE(error.ok()) << vork::toUtf8(error.text());
     Calbrin5::LegacySession logger;
-    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
-    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    ASSERT_TRUE(openLogger(logger, info));
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
     StoreItem* loggedBus = CBX_getItem(logger.root(), EQUIP_EXTERNAL, 0);
     EXPECT_NE(CBX_findShallowUtf8(loggedBus, TID_SOURCE, VID_NAME, "Sig A"), nullptr) << "the message's first source";
@@ -550,8 +552,7 @@ TEST_F(SetupExport, SensorDefinitionsAreCopiedOncePerIdentity)
 
     // The logger setup is a copy of the prepared setup: the copies are there.
     Calbrin5::LegacySession logger;
-    const std::u16string path = std::filesystem::path(vork::toUtf8(info.loggerSetupFile)).u16string();
-    ASSERT_TRUE(logger.open(Calbrin5::pathParams(path.c_str())).ok());
+    ASSERT_TRUE(openLogger(logger, info));
     StoreItem* top = CBX_getItem(logger.root(), EQUIP_VX24, 0);
     int withIdentity = 0, other = 0, without = 0;
     for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_FUNCTION); ++i) {
