@@ -279,6 +279,32 @@ BO_ 100 M1: 8 N1
         reference->GetDatabase().FindSignal("S1")->GetByteOrder());
 }
 
+// Taking over a network's baud rate writes that rate and keeps the network's protocol.
+TEST_F(CompareTest, TakingOverTheBaudRateWritesTheNetwork)
+{
+    // A VAN network runs at 125000 bit/s, a CAN network at 500000.
+    const std::string head = "BU_: N1\nBO_ 100 M1: 8 N1\nBA_DEF_ \"BusType\" STRING;\nBA_DEF_DEF_ \"BusType\" \"\";\n";
+    Open(head + "BA_ \"BusType\" \"CAN\";\n", head + "BA_ \"BusType\" \"VAN\";\n");
+    whole = CompareWhole();
+    auto networks = Drill(*whole, "Networks");
+    ASSERT_NE(networks, nullptr);
+    ASSERT_EQ(networks->GetLineCount(), 1u);
+    auto network = Drill(*networks, networks->GetLineName(0));
+    ASSERT_NE(network, nullptr);
+    const std::size_t line = LineOf(*network, "Baud Rate");
+    ASSERT_EQ(network->GetLineValueText(0, line), "500000");
+    ASSERT_EQ(network->GetLineValueText(1, line), "125000");
+    VNetworkAd& live = **database->GetDatabase().GetNetworkList().begin();
+    const int protocol = live.GetProtocolType();
+    auto* done = new VSgbDoneCommands(TheCommandManager());
+    done->RegisterWithManager();
+    EXPECT_LT(network->CopyAttrValue(1, 0, line, done).Type(), 120);
+    EXPECT_LT(network->UpdateAttrValueFixedTraced(0, done).Type(), 120);
+    VNetworkAd& taken = **database->GetDatabase().GetNetworkList().begin();
+    EXPECT_EQ(taken.GetBaudrate(), 125000);
+    EXPECT_EQ(taken.GetProtocolType(), protocol);
+}
+
 TEST_F(CompareTest, TakingOverAUserAttributeWritesTheDatabase)
 {
     Open(std::string(kAttrBase) + "BA_ \"Common\" BO_ 100 3;\n", std::string(kAttrBase) + "BA_ \"Common\" BO_ 100 42;\n");
