@@ -348,6 +348,9 @@ TEST_F(WindowFixture, MenusInOrderAndRefilling)
         (std::vector<std::string> { "Toggle Fullscreen Mode", "-", "Reset Workspace Layout", "-", "Hexadecimal CAN IDs" }))
         << "View menu";
     EXPECT_EQ(itemsOf(frame->topMenu(5)).size(), 3u);
+    // no menu before the first or past the last
+    EXPECT_EQ(frame->topMenu(-1), nullptr);
+    EXPECT_EQ(frame->topMenu(static_cast<int>(std::size(labels))), nullptr);
 
     for (int round = 0; round < 2; ++round)
         frame->fillFileMenu();
