@@ -155,3 +155,30 @@ TEST_F(ResolverFixture, NothingToResolve)
 }
 
 } // namespace
+
+// The channel located exactly at the code moves to the front of the candidates, the others keep their
+// order; without such a channel, or without candidates, nothing moves.
+TEST_F(ResolverFixture, TheExactChannelMovesToTheFront)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t address;
+        std::vector<EcuObject*> before;
+        std::vector<EcuObject*> after;
+    } cases[] = {
+        { "last", 0x100, { word, byte, exact }, { exact, word, byte } },
+        { "middle", 0x100, { word, exact, byte }, { exact, word, byte } },
+        { "already first", 0x100, { exact, word }, { exact, word } },
+        { "not a candidate", 0x100, { word, byte }, { exact, word, byte } },
+        { "no candidates", 0x100, {}, {} },
+        { "no exact channel", 0x300, { word, byte }, { word, byte } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EcuComCodeResolver resolver(code(c.address, 2), qin);
+        resolver.candidates = c.before;
+        resolver.moveExactChannelFirst();
+        EXPECT_EQ(resolver.candidates, c.after);
+    }
+}
