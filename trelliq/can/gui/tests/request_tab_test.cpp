@@ -462,4 +462,16 @@ TEST(RespondToQuestion, OkAnswersTheIdShownAndCancelAnswersNo)
     }
 }
 
+// The "When" column offers sending at start-up only, every 20, 50, 100, 500 or 1000 ms, or as a
+// response.
+TEST(CanRequestChoices, WhenOffersStartupFivePeriodsAndResponse)
+{
+    std::vector<std::pair<std::string, int>> offered;
+    for (const auto& c : CanRequestModelTraits::whenChoices())
+        offered.emplace_back(utf8(c.text), c.value);
+    EXPECT_EQ(offered,
+        (std::vector<std::pair<std::string, int>> { { "Startup Only", 0 }, { "Every 20ms", 20 }, { "Every 50ms", 50 },
+            { "Every 100ms", 100 }, { "Every 500ms", 500 }, { "Every 1000ms", 1000 }, { "Respond To...", -1 } }));
+}
+
 } // namespace
