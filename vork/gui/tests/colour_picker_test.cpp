@@ -436,6 +436,30 @@ TEST(ColourPickerDialog, ResetToDefaultReturnsThePickerToItsFirstColour)
     EXPECT_EQ(s.picker->colour(), named("Navy"));
 }
 
+// The dialog opens again at the size it had when it was last closed with OK.
+TEST(ColourPickerDialog, OpensAgainAtTheSizeItWasLeftAt)
+{
+    Scene s;
+    s.picker->setColour(named("Navy"));
+    wxSize left;
+    vork::gui::wx::testing::DialogAnswerer first("colour-picker-resized", [&](wxDialog* d) {
+        d->SetSize(d->GetSize() + wxSize(37, 23));
+        left = d->GetSize();
+        vork::gui::wx::testing::clickButton(d, wxID_OK);
+    });
+    s.picker->showDialog();
+    ASSERT_EQ(first.count(), 1);
+    EXPECT_EQ(ColourPicker::rememberedDialogSize(), left);
+    wxSize reopened;
+    vork::gui::wx::testing::DialogAnswerer second("colour-picker-reopened", [&](wxDialog* d) {
+        reopened = d->GetSize();
+        vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+    });
+    s.picker->showDialog();
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(reopened, left);
+}
+
 // The picker's field has the system's window colour, as a text field has, and follows it when the
 // system colours change (another window colour, the dark theme); the window frame colour is not it.
 TEST(ColourPicker, BackgroundFollowsTheSystemWindowColour)
