@@ -385,7 +385,7 @@ TEST_F(GridFrame, ChoiceListsOpenOnCellsOfTenPixelsOrMore)
         EXPECT_EQ(list->GetSelection(), c.selection);
         EXPECT_EQ(list->GetCount(), 2u);
         editor::CloseInPlaceWindow(list);
-        pumpUntil([] { return false; }, 20);
+        pumpFor(20);
     }
 }
 

@@ -485,10 +485,7 @@ CanSetupSignal CanReceiveTab::currentSignal() const
 
 void CanReceiveTab::selectRow(AbstractModelGrid* grid, int modelRow, int column)
 {
-    vork::Model* shown = grid->model();
-    if (!shown || modelRow < 0)
-        return;
-    const vork::ModelIndex index = shown->indexOfBaseRow(modelRow, column);
+    const vork::ModelIndex index = cangui::gridIndexOfBaseRow(*grid, modelRow, column);
     if (index.isValid())
         cangui::selectCell(*grid, index);
 }

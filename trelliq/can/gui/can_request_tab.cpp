@@ -137,10 +137,7 @@ int CanRequestTab::modelRowOf(int gridRow) const
 
 int CanRequestTab::gridRowOf(int modelRow) const
 {
-    vork::Model* shown = grid()->model();
-    if (!shown || modelRow < 0)
-        return -1;
-    const vork::ModelIndex index = shown->indexOfBaseRow(modelRow, 0);
+    const vork::ModelIndex index = cangui::gridIndexOfBaseRow(*grid(), modelRow, 0);
     return index.isValid() ? index.row() : -1;
 }
 

@@ -244,10 +244,7 @@ int CanTransmitTab::modelRowOf(AbstractModelGrid* grid, int gridRow)
 
 int CanTransmitTab::gridRowOf(AbstractModelGrid* grid, int modelRow)
 {
-    vork::Model* shown = grid->model();
-    if (!shown || modelRow < 0)
-        return -1;
-    const vork::ModelIndex index = shown->indexOfBaseRow(modelRow, 0);
+    const vork::ModelIndex index = cangui::gridIndexOfBaseRow(*grid, modelRow, 0);
     return index.isValid() ? index.row() : -1;
 }
 

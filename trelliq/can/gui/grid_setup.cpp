@@ -66,6 +66,14 @@ vork::ModelIndex currentBaseIndex(const vork::gui::wx::AbstractModelGrid& grid)
     return currentOf(g.sourceSelection());
 }
 
+vork::ModelIndex gridIndexOfBaseRow(const vork::gui::wx::AbstractModelGrid& grid, int modelRow, int column)
+{
+    const vork::Model* shown = grid.model();
+    if (!shown || modelRow < 0)
+        return {};
+    return shown->indexOfBaseRow(modelRow, column);
+}
+
 void selectCell(vork::gui::wx::AbstractModelGrid& grid, const vork::ModelIndex& index)
 {
     if (!index.isValid()) {

@@ -42,6 +42,9 @@ void attachModel(vork::gui::wx::GenericModelEditor& editor, vork::Model* model, 
 vork::ModelIndex currentGridIndex(const vork::gui::wx::AbstractModelGrid& grid);
 /// The same cell in the root source model.
 vork::ModelIndex currentBaseIndex(const vork::gui::wx::AbstractModelGrid& grid);
+/// The index of the grid's own model that shows the root source model's row (top level) at column;
+/// invalid without a model, for a negative row or a row the grid does not show.
+vork::ModelIndex gridIndexOfBaseRow(const vork::gui::wx::AbstractModelGrid& grid, int modelRow, int column);
 /// Makes the cell of the grid's own model the selection and current cell and scrolls it into view;
 /// an invalid index clears the selection.
 void selectCell(vork::gui::wx::AbstractModelGrid& grid, const vork::ModelIndex& index);
