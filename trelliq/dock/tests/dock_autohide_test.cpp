@@ -237,6 +237,59 @@ TEST(DockAutoHide, APopOutOnEachSideSitsAtThatEdgeAndItsSashResizesIt)
     }
 }
 
+TEST(DockAutoHide, AShrinkDuringTheSlideOutKeepsTheSizeOfThePopOut)
+{
+    // The area shrinks below the pop-out while it slides out: the content keeps its full extent, slid past
+    // the outer edge, and the size the window pops out at next time stays as it was.
+    struct Case
+    {
+        const char* name;
+        int side;
+    };
+    for (const Case& c : { Case { "left", DockLeft }, Case { "top", DockTop } }) {
+        SCOPED_TRACE(c.name);
+        AutoHideFixture f;
+        f.window->togglePin(true);
+        f.clock.advance(20);
+        f.window->layoutRecord().horz.autohide = 300;
+        f.window->layoutRecord().vert.autohide = 250;
+        f.frame->dock->showAutoHidePanel(f.window, c.side, true);
+        DockAutoHidePanel* pop = f.frame->dock->popOut();
+        ASSERT_NE(pop, nullptr);
+        for (int tick = 0; tick < 50 && pop->mode() != 0; ++tick)
+            f.clock.advance(10);
+        ASSERT_EQ(pop->mode(), 0);
+        pop->layoutContent();
+        const bool across = c.side == DockLeft;
+        const auto stored = [&] {
+            return across ? f.window->layoutRecord().horz.autohide : f.window->layoutRecord().vert.autohide;
+        };
+        ASSERT_EQ(stored(), across ? 300 : 250);
+
+        pop->startSlideOut();
+        ASSERT_EQ(pop->mode(), 2);
+        f.frame->SetSize(wxSize(260, 220));
+        f.frame->settle();
+        ASSERT_EQ(f.frame->dock->popOut(), pop) << "no tick has run, so it is still sliding";
+        pop->layoutForSlide();
+        pop->layoutContent();
+        const DockRect a = f.frame->dock->dockAreaRect();
+        const wxSize client = pop->GetClientSize();
+        ASSERT_LT(across ? client.x : client.y, across ? 300 : 250) << "the area clamps the pop-out";
+        ASSERT_EQ(across ? client.x : client.y, (across ? a.width : a.height) - 1);
+        const int t = across ? pop->sash()->GetMinSize().x : pop->sash()->GetMinSize().y;
+        const wxRect host = pop->contentHost()->GetRect();
+        if (across) {
+            EXPECT_EQ(host.width, 300);
+            EXPECT_EQ(host.x, client.x - t - 1 - 300);
+        } else {
+            EXPECT_EQ(host.height, 250);
+            EXPECT_EQ(host.y, client.y - t - 1 - 250);
+        }
+        EXPECT_EQ(stored(), across ? 300 : 250) << "the next pop-out opens at the same size";
+    }
+}
+
 TEST(DockAutoHide, ReadingALayoutEmptiesTheStrips)
 {
     AutoHideFixture f;
