@@ -2,6 +2,7 @@
 // per pass of the GUI loop, the sub-folder check, refresh, moving nodes and finding a path.
 #include "vork/shell/gui/file_tree_model.h"
 
+#include "vork/files/paths.h"
 #include "vork/shell/gui/file_info.h"
 
 #include "testing/testsupport.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,70 @@ TEST_F(FileTree, AFolderHoldingOnlyFilesLosesItsExpander)
         EXPECT_EQ(model->hasChildren(model->indexOf(folder)), c.expander);
         EXPECT_TRUE(folder->children.empty()) << "the check lists nothing";
     }
+}
+
+TEST_F(FileTree, FoldersOnAFixedAndOnARamDiskAreBothCheckedForSubFolders)
+{
+    // Each place is a folder of its own kind of file system, linked into the tree.
+    const struct
+    {
+        const char* name;
+        const char* base;
+        std::uint32_t type;
+    } places[] = { { "on-disk", "/var/tmp", DriveFixed }, { "in-ram", "/dev/shm", DriveRamDisk } };
+    struct Made
+    {
+        std::vector<fs::path> folders;
+        ~Made()
+        {
+            std::error_code ignored;
+            for (const fs::path& f : folders)
+                fs::remove_all(f, ignored);
+        }
+    } made;
+    int checked = 0;
+    for (const auto& p : places) {
+        std::string pattern = std::string(p.base) + "/qortree-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            std::cout << "no folder can be made in " << p.base << "\n";
+            continue;
+        }
+        const fs::path place(pattern);
+        made.folders.push_back(place);
+        if (driveTypeOf(str(place)) != p.type) {
+            std::cout << p.base << " is not of the kind this row is for on this machine\n";
+            continue;
+        }
+        fs::create_directories(place / "sub" / "deeper");
+        fs::create_directories(place / "empty");
+        qor::testing::writeFile(place / "files-only" / "a.txt", "a");
+        fs::create_directory_symlink(place, tree / p.name);
+        ++checked;
+    }
+    FileTreeNode* node = treeNode();
+    ASSERT_NE(node, nullptr);
+    load(node);
+    for (const auto& p : places) {
+        if (!fs::is_symlink(tree / p.name))
+            continue;
+        SCOPED_TRACE(p.name);
+        FileTreeNode* place = child(node, p.name);
+        ASSERT_NE(place, nullptr);
+        load(place);
+        const struct
+        {
+            const char* name;
+            bool expander;
+        } cases[] = { { "sub", true }, { "files-only", false }, { "empty", false } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            FileTreeNode* folder = child(place, c.name);
+            ASSERT_NE(folder, nullptr);
+            EXPECT_EQ(model->hasChildren(model->indexOf(folder)), c.expander);
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "neither a fixed disk nor a RAM disk to make folders on";
 }
 
 TEST_F(FileTree, RefreshFollowsTheDisk)
