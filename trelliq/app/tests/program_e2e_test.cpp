@@ -8,6 +8,7 @@
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "calbrin/calbrin.h"
+#include "platform/mutex/mutex.h"
 #include "testing/testsupport.h"
 #include "testing/x_program.h"
 #include "setupvocab/vocabulary.h"
@@ -465,6 +466,56 @@ TEST(ProgramCrash, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
     ASSERT_TRUE(status) << program.output();
     EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
     EXPECT_EQ(CrashReportCount(), before + 1);
+}
+
+// The shared temporary folder is emptied at start-up by the first instance a user starts: not by one
+// started while another runs (which may still use its files), nor by one started for automation.
+TEST(ProgramStartUp, OnlyTheFirstInstanceAUserStartsEmptiesTheSharedTemporaryFolder)
+{
+    XSession& screen = qor::testing::sharedXSession();
+    const fs::path shared = fs::path(std::getenv("TMPDIR")) / "QELTMP-CD9A7FEB-30B2-4506-9CF4-3CD5626BD0B6";
+    const fs::path socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    const struct
+    {
+        const char* name;
+        bool anotherRuns;
+        bool automation;
+        bool kept;
+    } cases[] = {
+        { "first instance", false, false, false },
+        { "second instance", true, false, true },
+        { "started for automation", false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms::owner_all);
+        const fs::path marker = shared / "in-use.tmp";
+        qor::testing::writeFile(marker, "held by a running instance");
+        fs::remove(socket);
+        platform::mutex::NamedMutex running;
+        if (c.anotherRuns)
+            ASSERT_EQ(running.create("QorTrelliqMutex"), platform::mutex::ERROR_SUCCESS);
+        ProgramRun program(TRELLIQ_PROGRAM, c.automation ? std::vector<std::string> { "-embedding" } : std::vector<std::string> {});
+        if (c.automation) {
+            ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << program.output();
+            // the call is answered once the start-up is done
+            AutomationClient client(socket);
+            const com::AutomationReply created = client.create(u"QorTrelliq.Application");
+            ASSERT_EQ(created.hr, com::S_OK);
+            EXPECT_EQ(fs::exists(marker), c.kept);
+            EXPECT_EQ(client.release(created.result.integer).hr, com::S_OK);
+        } else {
+            std::optional<XWindow> main;
+            ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
+                            std::chrono::seconds(120)))
+                << program.output();
+            EXPECT_EQ(fs::exists(marker), c.kept);
+            screen.activate(*main);
+            screen.keyUntil("ctrl+q", [&] { return !program.running(); }, std::chrono::seconds(60), std::chrono::seconds(5));
+        }
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+    }
 }
 
 // Started on a setup that is not there: the box comes while the splash would still stand, and no
