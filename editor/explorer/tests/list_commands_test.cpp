@@ -1027,6 +1027,30 @@ TEST_F(ListMultiplexCommandsTest, TheMessageSignalMenuOffersTheCommonMultiplexor
         GTEST_SKIP() << "no menu resource for message signals";
     EXPECT_GE(FindContextItem(*menu, 34383), 0);
     EXPECT_GE(FindContextItem(*menu, 33661), 0);
+
+    // rows of other kinds in the same saving database go without it
+    ASSERT_TRUE(document->ProviderCanSave());
+    struct Case
+    {
+        const char* name;
+        std::function<VSgbViewPtr()> make;
+    };
+    const Case cases[] = {
+        { "signal", [&] { return CreateViewFor(*document, *db().FindSignal("A"), 30); } },
+        { "message", [&] { return CreateViewFor(*document, *db().FindMessage("MX"), 30); } },
+        { "node", [&] { return CreateViewFor(*document, *db().GetControlUnitList().front(), 30); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->rows.clear();
+        rows->rows.push_back(c.make());
+        list->InvalidateCache();
+        rows->selected = { 0 };
+        std::optional<VSgbMenu> other = commands->ContextMenu();
+        ASSERT_TRUE(other.has_value());
+        EXPECT_GE(FindContextItem(*other, 33661), 0) << "the menu of the row itself";
+        EXPECT_LT(FindContextItem(*other, 34383), 0);
+    }
 }
 
 TEST_F(ListMultiplexCommandsTest, CategoriesRefillTheListOnlyAfterOk)
