@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -347,6 +348,33 @@ TEST_F(TagDefinitions, TheThreeSourcesMergedByName)
     EXPECT_FALSE(model->contains(vork::String("Race")));
     EXPECT_EQ(namesIn(user), (std::vector<std::string> { "Lap", "Engine" }));
     EXPECT_EQ(model->setupTags().findRow(vork::String("Race")), -1);
+}
+
+// A rebuild announces the old rows as removed and the new ones as inserted, and an empty side not at all.
+TEST_F(TagDefinitions, ARebuildAnnouncesOnlyTheRowsThereAre)
+{
+    qor::testing::writeFile(common, "<?xml version=\"1.0\"?><tags/>");
+    qor::testing::writeFile(user, "<?xml version=\"1.0\"?><tags/>");
+    auto model = make();
+    ASSERT_EQ(model->size(), 0);
+    RowSignals signals(*model);
+    model->rebuild();
+    EXPECT_EQ(signals.log, std::vector<std::string> {}) << "nothing went and nothing came";
+    // (a define or a removal rebuilds once per source it changes)
+    const auto noEmptyRange = [&] {
+        return std::none_of(signals.log.begin(), signals.log.end(),
+            [](const std::string& entry) { return entry.find("--") != std::string::npos; });
+    };
+    model->defineTag(vork::String("Race"));
+    ASSERT_FALSE(signals.log.empty());
+    EXPECT_EQ(signals.log.back(), "+0-0");
+    EXPECT_TRUE(noEmptyRange()) << ::testing::PrintToString(signals.log);
+    signals.log.clear();
+    model->removeTag(vork::String("Race"));
+    EXPECT_EQ(model->size(), 0);
+    ASSERT_FALSE(signals.log.empty());
+    EXPECT_EQ(signals.log.back(), "-0-0");
+    EXPECT_TRUE(noEmptyRange()) << ::testing::PrintToString(signals.log);
 }
 
 TEST_F(TagDefinitions, UndoingADefineRemovesTheSetupsTagOnly)
