@@ -46,6 +46,21 @@ struct AutoHideFixture
         frame->settle();
     }
 
+    /// Pins the window, gives its pop-out the sizes across and down and slides it in at the side
+    /// until the slide-in ends; null when no pop-out came or it did not settle.
+    DockAutoHidePanel* slideInAt(int side, int across, int down)
+    {
+        window->togglePin(true);
+        clock.advance(20);
+        window->layoutRecord().horz.autohide = across;
+        window->layoutRecord().vert.autohide = down;
+        frame->dock->showAutoHidePanel(window, side, true);
+        DockAutoHidePanel* pop = frame->dock->popOut();
+        for (int tick = 0; pop && tick < 50 && pop->mode() != 0; ++tick)
+            clock.advance(10);
+        return pop && pop->mode() == 0 ? pop : nullptr;
+    }
+
     /// The centre of the window's tab on the strip.
     wxPoint tabPoint(DockAutoHideStrip& strip)
     {
@@ -165,16 +180,8 @@ TEST(DockAutoHide, APopOutOnEachSideSitsAtThatEdgeAndItsSashResizesIt)
              Case { "bottom", DockBottom } }) {
         SCOPED_TRACE(c.name);
         AutoHideFixture f;
-        f.window->togglePin(true);
-        f.clock.advance(20);
-        f.window->layoutRecord().horz.autohide = 200;
-        f.window->layoutRecord().vert.autohide = 150;
-        f.frame->dock->showAutoHidePanel(f.window, c.side, true);
-        DockAutoHidePanel* pop = f.frame->dock->popOut();
-        ASSERT_NE(pop, nullptr);
-        for (int tick = 0; tick < 50 && pop->mode() != 0; ++tick)
-            f.clock.advance(10);
-        ASSERT_EQ(pop->mode(), 0) << "the slide-in ended";
+        DockAutoHidePanel* pop = f.slideInAt(c.side, 200, 150);
+        ASSERT_NE(pop, nullptr) << "the slide-in ended";
         pop->layoutForSlide();
         pop->layoutContent();
         const DockRect a = f.frame->dock->dockAreaRect();
@@ -249,16 +256,8 @@ TEST(DockAutoHide, AShrinkDuringTheSlideOutKeepsTheSizeOfThePopOut)
     for (const Case& c : { Case { "left", DockLeft }, Case { "top", DockTop } }) {
         SCOPED_TRACE(c.name);
         AutoHideFixture f;
-        f.window->togglePin(true);
-        f.clock.advance(20);
-        f.window->layoutRecord().horz.autohide = 300;
-        f.window->layoutRecord().vert.autohide = 250;
-        f.frame->dock->showAutoHidePanel(f.window, c.side, true);
-        DockAutoHidePanel* pop = f.frame->dock->popOut();
-        ASSERT_NE(pop, nullptr);
-        for (int tick = 0; tick < 50 && pop->mode() != 0; ++tick)
-            f.clock.advance(10);
-        ASSERT_EQ(pop->mode(), 0);
+        DockAutoHidePanel* pop = f.slideInAt(c.side, 300, 250);
+        ASSERT_NE(pop, nullptr) << "the slide-in ended";
         pop->layoutContent();
         const bool across = c.side == DockLeft;
         const auto stored = [&] {
