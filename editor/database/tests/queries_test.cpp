@@ -21,6 +21,7 @@
 #include "editor/database/consistency.h"
 #include "editor/database/seek_row.h"
 #include "editor/database/session.h"
+#include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
@@ -273,6 +274,41 @@ TEST_F(QueriesTest, AFileDatabaseStoresExtendedMultiplexingWithoutMultiplexorGro
 }
 
 // The topology file through the real provider: name lookups, message and signal queries.
+// With the profile naming a signal long-name attribute, a signal's caption is its text there; a signal
+// with none, or with an empty one, goes by its name.
+TEST_F(QueriesTest, FindSignalByCaptionFollowsTheLongNameAttribute)
+{
+    const auto ini = qor::testing::scratchFolder() / "long_name.ini";
+    qor::testing::writeFile(ini, "[Attribute_Settings]\nAttrSigLongName=SignalLongName\n");
+    VSgbProfile profile(ini.string().c_str());
+    InstallSgbProfile(&profile);
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(OpenDbc(database, R"(BU_: N
+BO_ 1 M: 8 N
+ SG_ Level : 0|8@1+ (1,0) [0|255] "" N
+ SG_ Other : 8|8@1+ (1,0) [0|255] "" N
+ SG_ Blank : 16|8@1+ (1,0) [0|255] "" N
+BA_DEF_ SG_ "SignalLongName" STRING;
+BA_ "SignalLongName" SG_ 1 Level "Engine level";
+BA_ "SignalLongName" SG_ 1 Blank "";
+)", "long_name.dbc"), 0) << ::testing::PrintToString(ui.texts());
+        const struct
+        {
+            const char* caption;
+            const char* found; // null: none
+        } cases[] = {
+            { "Engine level", "Level" }, { "Level", nullptr }, { "Other", "Other" }, { "Blank", "Blank" }, { "", nullptr },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.caption);
+            VSignalAd* signal = database.FindSignalByCaption(c.caption);
+            EXPECT_EQ(signal ? signal->GetName() : std::string("(none)"), c.found ? c.found : "(none)");
+        }
+    }
+    InstallSgbProfile(nullptr);
+}
+
 // An edited copy of a message gets a new value for an attribute it had none of: the definition's
 // default on the value table's rowset, changed by the setter, so the identifier format is kept.
 TEST_F(QueriesTest, ACreatedAttributeValueCarriesTheEditedNumber)
