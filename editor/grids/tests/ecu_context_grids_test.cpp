@@ -214,6 +214,12 @@ TEST_F(EcuContextGridTest, VariablesOfAControlUnit)
         EXPECT_EQ(text->GetColumnText(column), "-");
         EXPECT_EQ(text->CheckModifiable(static_cast<int>(column)).Type(), 205);
     }
+    // its other columns stay open as the number variable's
+    for (int column : { 2, 3, 8, 9, 10 }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(text->CheckModifiable(column).Type(), grid->CheckModifiable(column).Type());
+        EXPECT_EQ(text->CheckModifiable(column).Type(), 0);
+    }
     for (unsigned column : { 0u, 1u }) {
         SCOPED_TRACE(column);
         EXPECT_THROW(grid->SetColumnText(column, "X", nullptr), VSgbAssertException);
