@@ -1070,6 +1070,10 @@ TEST_F(NodeSheetsTest, ControlUnitNodeAndSignalRowSheetsShowTheirEndsReadOnly)
         *document, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "Node - Rx Signal 'A'");
     Run(rxSig, "node-rx-sig-sheet", [&](wxDialog* shown) {
         EXPECT_EQ(rxSig.GetPageCount(), 4);
+        std::vector<std::string> captions;
+        for (int page = 0; page < rxSig.GetPageCount(); ++page)
+            captions.push_back(rxSig.GetPage(page)->GetCaption());
+        EXPECT_EQ(captions, (std::vector<std::string> { "Definition", "Node", "Signal", "Attributes" }));
         ASSERT_TRUE(rxSig.SetActivePage(2));
         EXPECT_EQ(rxSig.GetPage(2)->GetCaption(), "Signal");
         saveScreenshot(shown, "node-rx-sig-signal-page");
