@@ -83,6 +83,23 @@ TEST_F(ValueTableSheetTest, ApplyTwiceThenOKIsOneUndoStepThatUndoesAllThree)
     EXPECT_EQ(gear->GetData().GetName(), "Gear");
 }
 
+// Each edit is open as the database writes its column: a DBC file keeps a table's name, not a comment.
+TEST_F(ValueTableSheetTest, TheEditsAreOpenAsTheDatabaseWritesTheirColumns)
+{
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
+    bool nameOpen = false, commentOpen = false;
+    DialogAnswerer answerer("value-table-sheet", [&](wxDialog* shown) {
+        nameOpen = testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kNameEdit)->IsEnabled();
+        commentOpen = testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kCommentEdit)->IsEnabled();
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(nameOpen, db().CanWriteValueTableName());
+    EXPECT_EQ(commentOpen, db().CanWriteValueTableComment());
+    EXPECT_TRUE(nameOpen) << "a DBC file keeps the names of value tables";
+}
+
 // A sheet whose apply gives a set result: both OK and Apply show it from code 5 up.
 class ResultSheet : public VSgbObjectSheet
 {
