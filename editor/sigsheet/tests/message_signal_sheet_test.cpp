@@ -13,6 +13,8 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/data/database.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
@@ -133,6 +135,45 @@ TEST_F(MessageSignalSheetTest, ASecondClassicMultiplexorFailsNamingTheFirst)
         },
         false);
     EXPECT_FALSE(placed("Plain").IsMultiplexor());
+}
+
+// Over a provider that does not save, an editable placement keeps its start bit open but its
+// multiplexing closed while the database cannot store it.
+TEST_F(MessageSignalSheetTest, WithoutASavingProviderTheMultiplexingStaysClosed)
+{
+    // extended multiplexing off for providers that do not save
+    VSgbEditorSettings& settings = GetEditorAppSettings().Settings();
+    const VSgbEditorSettings before = settings;
+    settings.enableExtMultiplexingZOD = false;
+    struct Restore
+    {
+        VSgbEditorSettings& settings;
+        const VSgbEditorSettings& before;
+        ~Restore() { settings = before; }
+    } restore { settings, before };
+    path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 400 Plain: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Level : 8|8@1+ (1,0) [0|255] "" N2
+)", "unsaved.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_FALSE(db().ProviderCanSave());
+    ASSERT_FALSE(db().HasExtendedMultiplexing());
+    for (const char* signal : { "Speed", "Level" }) {
+        SCOPED_TRACE(signal);
+        run(signal,
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                VSgbMessageSignalDialog& page = sheet.PlacementPage();
+                EXPECT_TRUE(page.Edit(VSgbMessageSignalDialog::kStartBit)->IsEnabled());
+                EXPECT_FALSE(page.TypeChoice()->IsEnabled());
+                EXPECT_FALSE(page.Edit(VSgbMessageSignalDialog::kMultiplexValue)->IsEnabled());
+            },
+            false, "message-signal-unsaved");
+    }
 }
 
 // On a LIN network a signal of the "range" kind must stay unsigned: the sheet checks the type shown.
