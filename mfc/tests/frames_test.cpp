@@ -586,6 +586,31 @@ TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
     EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNO), platform::ui::IDYES);
 }
 
+// A box stands over the window that asks it; asked by none, over the main window.
+TEST_F(FramesTest, AToolkitBoxIsOwnedByTheWindowThatAsks)
+{
+    app->InstallMessageBoxes();
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Other");
+    other->Show();
+    const struct
+    {
+        const char* name;
+        wxWindow* asking;
+        wxWindow* owner;
+    } cases[] = { { "asked by a window", other, other }, { "asked by none", nullptr, main } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* parent = nullptr;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
+            parent = dialog->GetParent();
+            vork::gui::wx::testing::clickButton(dialog, platform::ui::IDOK);
+        });
+        EXPECT_EQ(platform::ui::messageBox("Note", "Box", platform::ui::MB_OK, c.asking), platform::ui::IDOK);
+        EXPECT_EQ(parent, c.owner);
+    }
+    other->Destroy();
+}
+
 TEST(ToolkitBoxes, TheTextAndTheButtonsKeepTheirMargins)
 {
     auto app = std::make_unique<CWinApp>();
