@@ -80,6 +80,9 @@ TEST(KnobFace, Geometry)
         { 16, 16, 8, 8, 7, 5.25, 3.5, 4.5, true },
         { 2, 40, 1, 20, 0, 0, 0, 0, false }, // too narrow for a face
         { 40, 2, 20, 1, 0, 0, 0, 0, false },
+        { 3, 40, 1.5, 20, 0.5, 0.375, 0.25, 1.25, true }, // the smallest faces, either way round
+        { 40, 3, 20, 1.5, 0.5, 0.375, 0.25, 1.25, true },
+        { 4, 4, 2, 2, 1, 0.75, 0.5, 1.5, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
