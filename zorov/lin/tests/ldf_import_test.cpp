@@ -607,6 +607,28 @@ TEST_F(LdfImportInterface, SlotsNeedWhatTheyName)
     EXPECT_EQ(requests, 1);
 }
 
+// An assign-frame-id-range slot carries four PIDs at most: what a file gives past them is dropped, so
+// a bad one there is no conflict.
+TEST_F(LdfImportInterface, AnAssignFrameIdRangeSlotKeepsFourPIDs)
+{
+    target.CreateMasterNode("M", 5, 0.1f, 1);
+    target.CreateSlaveNode("S");
+    ASSERT_EQ(target.CreateScheduleTable("T"), 1u);
+    const int unset[] = { 0, 0, 0, 0, 0x01, 0x02 }; // 0x01 and 0x02 carry wrong parity bits
+    const int bad[] = { 0x01 };
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 6, unset);
+    target.AddAssignFrameIdRangeSlot("S", 10, 0, 1, bad);
+    std::vector<unsigned> invalid;
+    for (I_lin_db_schedt_slot* slot = DatabaseAccess::scheduleTables(db)->GetSlots(); slot; slot = slot->GetNext()) {
+        auto* range = dynamic_cast<I_lin_db_slot_AssignFrameIdRange*>(slot);
+        ASSERT_NE(range, nullptr);
+        invalid.push_back(range->GetConflicts() & VScheduleTableSlotConflicts::kAssignIDRange_InvalidPIDRange);
+        unsigned char pid = 0;
+        EXPECT_EQ(range->GetPID(pid, 4), kLINIndexOutOfRange);
+    }
+    EXPECT_EQ(invalid, (std::vector<unsigned> { 0, VScheduleTableSlotConflicts::kAssignIDRange_InvalidPIDRange }));
+}
+
 // The converter passes a name from one place each time; a place that holds another name later, or
 // a name from another place, still finds the frame of that name.
 TEST_F(LdfImportInterface, SlotsFindTheFrameOfTheNameWhereverItLies)
