@@ -73,8 +73,16 @@ TEST(FibexValues, RangeChecks)
     VTextXMLNodeReader reader(document->root());
     VFibexValue<std::int32_t> wide;
     wide.Read(reader, "a");
+    wide.CheckRange(70000, 70000);
+    EXPECT_EQ(wide.status, 0) << "both ends belong to the range";
     wide.CheckRange(1284, 1283846);
     EXPECT_EQ(wide.status, 0);
+    VFibexValue<std::uint16_t> small;
+    small.Read(reader, "b");
+    small.CheckRange(5, 5);
+    EXPECT_EQ(small.status, 0);
+    small.CheckRange(6, 9);
+    EXPECT_EQ(small.status, 1);
     wide.CheckRange(1, 10);
     EXPECT_EQ(wide.status, 1);
     EXPECT_EQ(wide.maximum, 10);
