@@ -25,12 +25,14 @@ public:
     {
     }
     bool IsMaximized() const override { return maximized; }
+    bool IsIconized() const override { return iconized; }
     void Maximize(bool on = true) override
     {
         ++maximizeCalls;
         maximized = on;
     }
     bool maximized = false;
+    bool iconized = false;
     int maximizeCalls = 0;
 };
 
@@ -113,6 +115,26 @@ TEST(WindowGeometry, MaximizedFrameKeepsItsNormalRectangle)
     EXPECT_EQ(other->maximizeCalls, 1);
     other->Maximize(false);
     EXPECT_EQ(other->GetRect(), wxRect(60, 70, 330, 250));
+    frame->Destroy();
+    other->Destroy();
+}
+
+// An iconized frame is stored at its normal rectangle with its iconized flag set; reading the text
+// back places it there, not iconized.
+TEST(WindowGeometry, AnIconizedFrameKeepsItsNormalRectangle)
+{
+    auto* frame = new StateFrame;
+    frame->SetSize(wxRect(40, 50, 320, 240));
+    vork::trackNormalGeometry(frame);
+    frame->SetSize(wxRect(60, 70, 330, 250));
+    qor::testing::pumpFor(20);
+    frame->iconized = true;
+    const String text = vork::windowGeometryText(frame);
+    EXPECT_EQ(text, String("60,70,330,250,0,1,0"));
+    auto* other = new StateFrame;
+    EXPECT_TRUE(vork::restoreWindowGeometry(other, text));
+    EXPECT_EQ(other->GetRect(), wxRect(60, 70, 330, 250));
+    EXPECT_EQ(other->maximizeCalls, 0);
     frame->Destroy();
     other->Destroy();
 }
