@@ -575,6 +575,10 @@ TEST_F(PlugInHost, ComFeatureGetsTheSelection)
     manager.ExecuteFeature(33740, { first, second }, document, 0);
     EXPECT_EQ(automation.log, std::vector<std::string> { "alpha:execute:Alpha message feature:2" });
     EXPECT_EQ(automation.types, (std::vector<int> { -1, -1 }));
+    // a number past the group's features runs none
+    const int past = 33740 + static_cast<int>(menu.ItemCount());
+    EXPECT_THROW(manager.ExecuteFeature(past, { first }, document, 0), VSgbAssertException);
+    EXPECT_EQ(automation.log.size(), 1u);
     first->Release();
     second->Release();
 
