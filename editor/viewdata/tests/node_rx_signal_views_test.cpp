@@ -69,6 +69,19 @@ protected:
     VNodeRxSignalAd* reception = nullptr;
 };
 
+// A received packet signal shows the packet's pictures, plain and selected.
+TEST_F(NodeRxSignalViewTest, AReceivedPacketShowsThePacketIcon)
+{
+    VSgbViewNodeRxSignal view(*reception, *document, 30);
+    VSignalAd& speed = *db().FindSignal("Speed");
+    VSignal row = speed.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    speed.SetRow(row);
+    ASSERT_TRUE(speed.IsPacketSignal());
+    EXPECT_EQ(view.GetIconIndex(false), 66);
+    EXPECT_EQ(view.GetIconIndex(true), 67);
+}
+
 TEST_F(NodeRxSignalViewTest, ReadsAsTheMessageSignal)
 {
     VSgbViewNodeRxSignal view(*reception, *document, 30);
