@@ -137,6 +137,43 @@ TEST(SmartColour, ResetToDefaultAlwaysNotifies)
     a.removeObserver(&l);
 }
 
+// The source a colour follows when it is made the default stays followed: a reset goes back to it,
+// and it keeps passing on its changes, whether it was the default before or not.
+TEST(SmartColour, TheCurrentSourceMadeDefaultIsFollowedAfterAReset)
+{
+    constexpr Rgba blue { 0, 0, 255, 255 };
+    for (const bool copied : { false, true }) {
+        SCOPED_TRACE(copied ? "copied from the source" : "a fixed colour");
+        SmartColour c(red);
+        SmartColour a = copied ? SmartColour(c) : SmartColour(green);
+        a.setSource(&c);
+        a.makeCurrentDefault();
+        a.setColour(green);
+        a.resetToDefault();
+        EXPECT_EQ(a.source(), &c);
+        EXPECT_EQ(a.value(), red);
+        c.setColour(blue);
+        EXPECT_EQ(a.value(), blue) << "the default source's change reaches the colour";
+    }
+}
+
+// A reset lets go of the source it leaves: that source no longer tells the colour of its changes (nor
+// a colour that is gone).
+TEST(SmartColour, AResetLetsGoOfTheSourceItLeaves)
+{
+    SmartColour c(red);
+    SmartColour other(green);
+    SmartColour a(green);
+    a.setSource(&c);
+    a.makeCurrentDefault();
+    const std::size_t before = other.observerCount();
+    a.setSource(&other);
+    EXPECT_EQ(other.observerCount(), before + 1);
+    a.resetToDefault();
+    EXPECT_EQ(a.source(), &c);
+    EXPECT_EQ(other.observerCount(), before);
+}
+
 TEST(SmartColour, TextForms)
 {
     struct Case
