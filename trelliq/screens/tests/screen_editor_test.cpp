@@ -1007,6 +1007,14 @@ TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
     panel->setLayoutLocked(false);
     EXPECT_FALSE(panel->armAt(wxPoint(handle.x + 3, handle.y + 3)));
     EXPECT_EQ(panel->resizeEdges(), 0x0001u);
+    // a lock that comes while a handle is dragged stops the resize where it is
+    const wxPoint grip(handle.x + 3, handle.y + 3);
+    panel->onDragStart(at(grip, grip));
+    panel->setLayoutLocked(true);
+    panel->onDragMove(at(grip, grip - wxPoint(0, 10)));
+    EXPECT_EQ(a->rect().y, 40);
+    EXPECT_EQ(a->rect().height, 30);
+    panel->onDragEnd(false, at(grip, grip - wxPoint(0, 10)));
 }
 
 TEST_F(Canvas, ADragStartsAtOnceOnlyFromAnArmedMoveOrHandle)
