@@ -36,6 +36,17 @@ public:
     int maximizeCalls = 0;
 };
 
+/// A tracked frame moved from its first place to a normal rectangle of 60,70 330x250.
+StateFrame* movedTrackedFrame()
+{
+    auto* frame = new StateFrame;
+    frame->SetSize(wxRect(40, 50, 320, 240));
+    vork::trackNormalGeometry(frame);
+    frame->SetSize(wxRect(60, 70, 330, 250));
+    qor::testing::pumpFor(20);
+    return frame;
+}
+
 TEST(WindowGeometry, TextOfAFrameAndOfAChild)
 {
     auto* frame = new StateFrame;
@@ -98,11 +109,7 @@ TEST(WindowGeometry, ChildWindowsAreNotMoved)
 
 TEST(WindowGeometry, MaximizedFrameKeepsItsNormalRectangle)
 {
-    auto* frame = new StateFrame;
-    frame->SetSize(wxRect(40, 50, 320, 240));
-    vork::trackNormalGeometry(frame);
-    frame->SetSize(wxRect(60, 70, 330, 250));
-    qor::testing::pumpFor(20);
+    StateFrame* frame = movedTrackedFrame();
     frame->maximized = true;
     frame->SetSize(wxRect(0, 0, 900, 700));
     qor::testing::pumpFor(20);
@@ -123,11 +130,7 @@ TEST(WindowGeometry, MaximizedFrameKeepsItsNormalRectangle)
 // back places it there, not iconized.
 TEST(WindowGeometry, AnIconizedFrameKeepsItsNormalRectangle)
 {
-    auto* frame = new StateFrame;
-    frame->SetSize(wxRect(40, 50, 320, 240));
-    vork::trackNormalGeometry(frame);
-    frame->SetSize(wxRect(60, 70, 330, 250));
-    qor::testing::pumpFor(20);
+    StateFrame* frame = movedTrackedFrame();
     frame->iconized = true;
     const String text = vork::windowGeometryText(frame);
     EXPECT_EQ(text, String("60,70,330,250,0,1,0"));
@@ -145,11 +148,7 @@ TEST(WindowGeometry, TheMaximizeEventUndoesASizeThatCameFirst)
 {
     for (const bool resizedAgain : { false, true }) {
         SCOPED_TRACE(resizedAgain ? "resized before the event" : "the event right after");
-        auto* frame = new StateFrame;
-        frame->SetSize(wxRect(40, 50, 320, 240));
-        vork::trackNormalGeometry(frame);
-        frame->SetSize(wxRect(60, 70, 330, 250));
-        qor::testing::pumpFor(20);
+        StateFrame* frame = movedTrackedFrame();
         frame->SetSize(wxRect(0, 0, 900, 700)); // the maximized size, not yet reported as such
         qor::testing::pumpFor(20);
         frame->maximized = true;
@@ -198,11 +197,7 @@ TEST(WindowGeometry, DialogsKeepTheirClientSizeAndStayOnADisplay)
 // window is ignored.
 TEST(WindowGeometry, TrackingAgainKeepsTheNormalRectangle)
 {
-    auto* frame = new StateFrame;
-    frame->SetSize(wxRect(40, 50, 320, 240));
-    vork::trackNormalGeometry(frame);
-    frame->SetSize(wxRect(60, 70, 330, 250));
-    qor::testing::pumpFor(20);
+    StateFrame* frame = movedTrackedFrame();
     vork::trackNormalGeometry(frame);
     EXPECT_EQ(vork::windowGeometryText(frame), String("60,70,330,250,0,0,0"));
     frame->maximized = true;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vork {
@@ -79,6 +80,18 @@ protected:
         FileTreeNode* found = child(load(documents), tree.filename().string().c_str());
         EXPECT_NE(found, nullptr);
         return found;
+    }
+    /// Checks that each named child of the node has or lacks its expander, and that the check listed
+    /// none of their entries.
+    void expectExpanders(FileTreeNode* node, std::initializer_list<std::pair<const char*, bool>> cases)
+    {
+        for (const auto& [name, expander] : cases) {
+            SCOPED_TRACE(name);
+            FileTreeNode* folder = child(node, name);
+            ASSERT_NE(folder, nullptr);
+            EXPECT_EQ(model->hasChildren(model->indexOf(folder)), expander);
+            EXPECT_TRUE(folder->children.empty()) << "the check lists nothing";
+        }
     }
     /// The children's names in row order.
     static std::vector<std::string> rows(const FileTreeNode* node)
@@ -155,18 +168,7 @@ TEST_F(FileTree, AFolderHoldingOnlyFilesLosesItsExpander)
     FileTreeNode* node = treeNode();
     ASSERT_NE(node, nullptr);
     load(node);
-    const struct
-    {
-        const char* name;
-        bool expander;
-    } cases[] = { { "alpha", true }, { "files-only", false }, { "empty", false } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FileTreeNode* folder = child(node, c.name);
-        ASSERT_NE(folder, nullptr);
-        EXPECT_EQ(model->hasChildren(model->indexOf(folder)), c.expander);
-        EXPECT_TRUE(folder->children.empty()) << "the check lists nothing";
-    }
+    expectExpanders(node, { { "alpha", true }, { "files-only", false }, { "empty", false } });
 }
 
 TEST_F(FileTree, FoldersOnAFixedAndOnARamDiskAreBothCheckedForSubFolders)
@@ -217,17 +219,7 @@ TEST_F(FileTree, FoldersOnAFixedAndOnARamDiskAreBothCheckedForSubFolders)
         FileTreeNode* place = child(node, p.name);
         ASSERT_NE(place, nullptr);
         load(place);
-        const struct
-        {
-            const char* name;
-            bool expander;
-        } cases[] = { { "sub", true }, { "files-only", false }, { "empty", false } };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            FileTreeNode* folder = child(place, c.name);
-            ASSERT_NE(folder, nullptr);
-            EXPECT_EQ(model->hasChildren(model->indexOf(folder)), c.expander);
-        }
+        expectExpanders(place, { { "sub", true }, { "files-only", false }, { "empty", false } });
     }
     if (checked == 0)
         GTEST_SKIP() << "neither a fixed disk nor a RAM disk to make folders on";
