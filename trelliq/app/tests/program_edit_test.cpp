@@ -12,6 +12,8 @@
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/can/gui/can_receive_tab.h"
+#include "trelliq/can/gui/can_request_model.h"
+#include "trelliq/can/gui/can_request_tab.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
@@ -46,6 +48,7 @@
 #include "trelliq/setup/store_xml.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
 #include "vork/files/paths.h"
+#include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/undo/command_history.h"
@@ -878,7 +881,7 @@ GaugePropertyRow* formRow(ScreensTabPanel* design, const std::string& key, wxWin
 }
 
 /// Types into a field of the main window and commits with Tab.
-void quickType(wxWindow* field, const std::string& text)
+void quickType(wxWindow* field, const std::string& text, int commitKey = WXK_TAB)
 {
     field->SetFocus();
     waitUntil([&] { return wxWindow::FindFocus() == field; }, 1000);
@@ -886,8 +889,18 @@ void quickType(wxWindow* field, const std::string& text)
         entry->SelectAll();
     wxUIActionSimulator sim;
     sim.Text(text.c_str());
-    sim.Char(WXK_TAB);
+    sim.Char(commitKey);
     waitUntil([] { return false; }, 60);
+}
+
+/// Picks an entry of a combo box as its list does.
+void pickInCombo(wxComboBox* combo, int entry)
+{
+    combo->SetSelection(entry);
+    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+    event.SetEventObject(combo);
+    event.SetInt(entry);
+    combo->ProcessWindowEvent(event);
 }
 
 /// A value other than the shown one: a number moved by 3, a text with a letter more, the other
@@ -1162,12 +1175,7 @@ bool changeControl(wxWindow* w)
     if (auto* combo = dynamic_cast<wxComboBox*>(w); combo && combo->GetCount() > 0) {
         if (combo->GetCount() < 2)
             return false;
-        const int next = (combo->GetSelection() + 1) % static_cast<int>(combo->GetCount());
-        combo->SetSelection(next);
-        wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-        event.SetEventObject(combo);
-        event.SetInt(next);
-        combo->ProcessWindowEvent(event);
+        pickInCombo(combo, (combo->GetSelection() + 1) % static_cast<int>(combo->GetCount()));
         return true;
     }
     if (auto* list = dynamic_cast<wxChoice*>(w)) {
@@ -1190,6 +1198,32 @@ bool changeControl(wxWindow* w)
         typed = now + "Q";
     quickType(w, typed);
     return true;
+}
+
+/// The choice a check box, combo box or choice shows (its value or selection); -1 for other controls.
+int choiceOf(wxWindow* w)
+{
+    if (auto* box = dynamic_cast<wxCheckBox*>(w))
+        return box->GetValue() ? 1 : 0;
+    if (auto* combo = dynamic_cast<wxComboBox*>(w))
+        return combo->GetSelection();
+    if (auto* list = dynamic_cast<wxChoice*>(w))
+        return list->GetSelection();
+    return -1;
+}
+
+/// Puts a check box, combo box or choice back to the choice it showed, as a user does.
+void putBack(wxWindow* w, int choice)
+{
+    if (choice < 0 || choiceOf(w) == choice)
+        return;
+    if (dynamic_cast<wxCheckBox*>(w)) {
+        clickOn(w);
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
+        pickInCombo(combo, choice);
+    } else if (auto* list = dynamic_cast<wxChoice*>(w)) {
+        pick(list, list->GetString(static_cast<unsigned>(choice)).utf8_string());
+    }
 }
 
 /// Edits a cell of a grid as a user does: the cell chosen, its editor opened, a value other than its
@@ -1218,12 +1252,7 @@ bool changeCell(vork::gui::wx::AbstractModelGrid* grid, int row, int column)
             ? (now.find('.') == std::string::npos ? std::to_string(static_cast<long long>(number) + 3)
                                                   : vork::toUtf8(vork::String::number(number + 0.5)))
             : now + "Q";
-        field->SetFocus();
-        waitUntil([&] { return wxWindow::FindFocus() == field; }, 500);
-        entry->SelectAll();
-        wxUIActionSimulator sim;
-        sim.Text(typed.c_str());
-        sim.Char(WXK_RETURN);
+        quickType(field, typed, WXK_RETURN);
     } else if (!changeControl(field)) {
         return false;
     }
@@ -1346,6 +1375,7 @@ TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRed
         const std::string name = controlName(control);
         SCOPED_TRACE(name);
         const int steps = history().position();
+        const int choice = choiceOf(control);
         if (!changeControl(control))
             continue;
         waitUntil([] { return false; }, 60);
@@ -1353,6 +1383,10 @@ TEST_P(PageEditMatrix, EveryControlOfTheFormIsKeptThroughUndoASelectionChangeRed
         if (history().position() == steps) {
             EXPECT_EQ(lineDifferences(expected, after), "") << "a change without an undo step";
             untaken.push_back(name);
+            // a choice of what the page shows (the port, hexadecimal numbers): back, so that the rest
+            // of the form is that of the same item
+            putBack(control, choice);
+            waitUntil([] { return false; }, 60);
             continue;
         }
         kept.push_back(name);
@@ -1459,6 +1493,53 @@ bool gpsTransmitMessages(AppPanel*)
     return transmit->messageGrid()->model()->rowCount() > 1;
 }
 
+/// The CAN request page with two requests its Add button made, the first sent at start-up with a
+/// length of 2, the first selected.
+bool twoCanRequests(AppPanel*)
+{
+    CanTab* can = configureTab().canTab();
+    CanRequestTab* requests = can->requestPage();
+    can->tabs()->selectPage(requests);
+    waitUntil([&] { return requests->IsShownOnScreen(); }, 2000);
+    wxWindow* add = requests->editor().button(vork::gui::wx::GenericModelEditor::Add);
+    if (!add->IsShownOnScreen() || !add->IsEnabled()) {
+        std::printf("no CAN requests on this display model\n");
+        return false;
+    }
+    for (int made = 1; made <= 2; ++made) {
+        clickOn(add);
+        waitUntil([&] { return requests->grid()->model() && requests->grid()->model()->rowCount() >= made; });
+    }
+    // the first one sent once at start-up, picked in its When cell, so that the port's transmit delay
+    // applies and is part of the form
+    vork::gui::wx::AbstractModelGrid* grid = requests->grid();
+    const auto first = [&] { return requests->model().at(requests->modelRowOf(0)); }; // the grid may be sorted
+    grid->setSelection(vork::ModelSelection(grid->index(0, 1)));
+    grid->beginEdit(true);
+    wxComboBox* when = nullptr;
+    waitUntil([&] { return (when = dynamic_cast<wxComboBox*>(grid->editor())) != nullptr && when->IsShown(); }, 500);
+    if (!when || when->FindString("Startup Only") == wxNOT_FOUND) {
+        ADD_FAILURE() << "no When list in the request's cell";
+        return false;
+    }
+    pickInCombo(when, when->FindString("Startup Only"));
+    grid->endEdit(vork::CloseEditorAction::Commit); // the list stays open after a pick
+    waitUntil([&] { return !grid->editor() && requests->delayEdit()->IsEnabled(); }, 2000);
+    // its length below the top of the range, so that the form's length edit has room to go up
+    grid->setSelection(vork::ModelSelection(grid->index(0, 3)));
+    grid->beginEdit(true);
+    wxTextCtrl* length = nullptr;
+    waitUntil([&] { return grid->editor() && (length = descendant<wxTextCtrl>(grid->editor())) != nullptr; }, 500);
+    if (!length) {
+        ADD_FAILURE() << "no length edit in the request's cell";
+        return false;
+    }
+    quickType(length, "2", WXK_RETURN);
+    waitUntil([&] { return first().length() == 2; }, 2000);
+    selectTwoRows(grid);
+    return grid->model()->rowCount() > 1 && requests->delayEdit()->IsEnabled() && first().length() == 2;
+}
+
 // A DBC file imported through the program's dialog, saved and read in a fresh document: every
 // channel with its kind, scaling, unit and value descriptions as the file gives them.
 TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescriptions)
@@ -1541,6 +1622,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageEditMatrix,
             [](AppPanel*) { selectTwoRows(configureTab().canTab()->receivePage()->signalsGrid()); } },
         PageEditCase { "CanTransmit", ConfigurePage::Can, nullptr, gpsTransmitMessages,
             [](AppPanel*) { selectTwoRows(configureTab().canTab()->transmitPage()->messageGrid()); } },
+        PageEditCase { "CanRequest", ConfigurePage::Can, nullptr, twoCanRequests,
+            [](AppPanel*) { selectTwoRows(configureTab().canTab()->requestPage()->grid()); } },
         PageEditCase { "Logger", ConfigurePage::Logger, nullptr,
             [](AppPanel* p) {
                 auto* logger = static_cast<LoggerTab*>(p);
