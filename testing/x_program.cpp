@@ -153,6 +153,29 @@ std::string ProgramRun::output() const
     return text.str();
 }
 
+std::string toolkitComplaints(const std::string& output)
+{
+    static const char* const kinds[] = {"-CRITICAL **", "-WARNING **", "-CRITICAL:", "-WARNING:"};
+    static const char* const sources[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango", "GdkPixbuf"};
+    std::string found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        bool complaint = false;
+        for (const char* source : sources)
+            for (const char* kind : kinds)
+                if (line.find(std::string(source) + kind) != std::string::npos)
+                    complaint = true;
+        if (complaint)
+            found += (found.empty() ? "" : "\n") + line;
+    }
+    return found;
+}
+
+std::string ProgramRun::toolkitComplaints() const
+{
+    return qor::testing::toolkitComplaints(output());
+}
+
 // ---- the X server ----
 
 namespace {

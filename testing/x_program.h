@@ -43,12 +43,18 @@ public:
     int stop(std::chrono::milliseconds grace = std::chrono::milliseconds(5000));
     /// What the program wrote to its standard output and error so far.
     std::string output() const;
+    /// The lines of output() in which the toolkit complains (Gtk-CRITICAL, Gtk-WARNING, GLib-CRITICAL
+    /// and the like), joined with new lines; empty for a clean run.
+    std::string toolkitComplaints() const;
 
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::string outputFile_;
 };
+
+/// The lines of a program's `output` in which the toolkit complains, as ProgramRun::toolkitComplaints.
+std::string toolkitComplaints(const std::string& output);
 
 /// An image as 0xAARRGGBB pixels, rows top to bottom.
 struct Picture

@@ -175,3 +175,19 @@ TEST(ProgramRunTest, ExitStatusOutputAndStop)
 }
 
 } // namespace
+
+TEST(ToolkitComplaintsTest, OnlyTheToolkitsWarningAndCriticalLinesAreKept)
+{
+    const std::string output = "started\n"
+                               "(Sigbase:123): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: assertion failed\n"
+                               "a Gtk-CRITICAL word in a user's text\n"
+                               "(Trelliq:9): Gtk-WARNING **: 10:00:01.000: Negative content width\n"
+                               "(Trelliq:9): GLib-GObject-CRITICAL **: g_object_unref: assertion failed\n"
+                               "(Trelliq:9): Gtk-Message: 10:00:02.000: Failed to load module\n"
+                               "done\n";
+    EXPECT_EQ(qor::testing::toolkitComplaints(output),
+        "(Sigbase:123): Gtk-CRITICAL **: 10:00:00.000: gtk_widget_show: assertion failed\n"
+        "(Trelliq:9): Gtk-WARNING **: 10:00:01.000: Negative content width\n"
+        "(Trelliq:9): GLib-GObject-CRITICAL **: g_object_unref: assertion failed");
+    EXPECT_EQ(qor::testing::toolkitComplaints("clean\nrun\n"), "");
+}
