@@ -385,7 +385,7 @@ TEST(Load, GroupMemberWithoutPlaceFailsTheLoad)
 {
     OpenedDbc db("VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A\n\nBO_ 1 M: 8 A\n"
                  " SG_ S : 0|8@1+ (1,0) [0|0] \"\" A\n\n"
-                 "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n"
+                 "BO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Korvid__XXX\n"
                  " SG_ L : 0|8@1+ (1,0) [0|0] \"\" A\n\nSIG_GROUP_ 1 G 1 : S;\n",
         "member.dbc");
     msgblk* message = db.manager().GetMessageA("M", db.name());
@@ -495,7 +495,7 @@ TEST(Load, SignalsFoundByRecordKeepTheirNumbersAroundUnmappedSignals)
                           "BO_ 1 A: 8 N1\n SG_ PlainA : 0|8@1+ (1,0) [0|0] \"\" N2\n";
         dbc += c.first;
         if (c.unmapped)
-            dbc += std::string("\nBO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Vector__XXX\n") + c.unmapped;
+            dbc += std::string("\nBO_ 3221225472 KORVID__INDEPENDENT_SIG_MSG: 0 Korvid__XXX\n") + c.unmapped;
         dbc += "\nBO_ 2 B: 8 N1\n SG_ SelB M : 0|8@1+ (1,0) [0|0] \"\" N2\n"
                " SG_ MuxB m2 : 8|8@1+ (1,0) [0|0] \"\" N2\n SG_ Other : 16|8@1+ (1,0) [0|0] \"\" N2\n\n";
         dbc += c.later;
