@@ -3,6 +3,7 @@
 // identity that reads is shown, matched and written back, and reads again to the same text.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -12,9 +13,19 @@
 
 using namespace vorkcom;
 
+namespace {
+
+// Below TMPDIR, which the fuzz runner points into the run's private folder.
+std::string scratchBase()
+{
+    return (std::filesystem::temp_directory_path() / ("ecu-install-fuzz-" + std::to_string(::getpid()))).string();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::string base = "/tmp/ecu-install-fuzz-" + std::to_string(::getpid());
+    const std::string base = scratchBase();
     ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
     return 0;
@@ -26,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if ((data[0] & 1) == 0) {
-        const std::string path = "/tmp/ecu-install-fuzz-" + std::to_string(::getpid()) + ".xml";
+        const std::string path = scratchBase() + ".xml";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         try {
             EcuInstallHandler handler(vork::String::fromUtf8(path.data(), path.size()));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto memory = sdbapi::loadDbcText(reinterpret_cast<const char*>(data), static_cast<std::uint32_t>(size));
     std::size_t memoryCount = memory ? walk(memory) : 0;
 
-    static const std::string path = "/tmp/qor-dbc-fuzz-" + std::to_string(getpid()) + ".dbc";
+    static const std::string path
+        = (std::filesystem::temp_directory_path() / ("qor-dbc-fuzz-" + std::to_string(getpid()) + ".dbc")).string();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
