@@ -456,7 +456,9 @@ function(_qor_compile_usage out target)
   get_target_property(queue ${target} LINK_LIBRARIES)
   while(queue)
     list(POP_FRONT queue lib)
-    if(NOT lib OR lib IN_LIST seen OR lib MATCHES "^\\$<LINK_ONLY:")
+    # "::@(0x...)" marks where a link came from, with an address that differs at every configure:
+    # it gives nothing, and in the signature it would rename the shared helpers each time.
+    if(NOT lib OR lib IN_LIST seen OR lib MATCHES "^\\$<LINK_ONLY:" OR lib MATCHES "^::@")
       continue()
     endif()
     list(APPEND seen ${lib})

@@ -10,6 +10,10 @@
 #   to the project version (missing numbers are 0). The string table belongs to one translation, four
 #   hexadecimal digits each (default 0409 04B0). Standard strings (CompanyName, FileDescription,
 #   FileVersion, ProductName, ProductVersion, BuildDateTime) can be overridden by STRINGS.
+#   BuildDateTime is the time of the source, not of the configure, so that two builds of one commit
+#   agree and a configure of an unchanged tree rebuilds nothing: SOURCE_DATE_EPOCH when it is set (as
+#   reproducible package builds set it), else the time of the checked-out commit, else the time the
+#   top CMakeLists.txt was last changed.
 include_guard(GLOBAL)
 
 set(QOR_RESOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "")
@@ -81,6 +85,42 @@ function(_qor_c_literal out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The source's time, "YYYY-MM-DD hh:mm:ss" in UTC (see BuildDateTime above).
+function(_qor_source_time out)
+  get_property(known GLOBAL PROPERTY QOR_SOURCE_TIME)
+  if(known)
+    set(${out} "${known}" PARENT_SCOPE)
+    return()
+  endif()
+  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+  if(NOT epoch MATCHES "^[0-9]+$")
+    set(epoch "")
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+      execute_process(COMMAND ${GIT_EXECUTABLE} -C "${PROJECT_SOURCE_DIR}" log -1 --format=%ct
+        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+      if(failed OR NOT epoch MATCHES "^[0-9]+$")
+        set(epoch "")
+      endif()
+    endif()
+  endif()
+  if(epoch STREQUAL "")
+    file(TIMESTAMP "${PROJECT_SOURCE_DIR}/CMakeLists.txt" when "%Y-%m-%d %H:%M:%S" UTC)
+  else()
+    # string(TIMESTAMP) formats SOURCE_DATE_EPOCH when it is set: hand it the chosen time that way.
+    set(saved "$ENV{SOURCE_DATE_EPOCH}")
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+    string(TIMESTAMP when "%Y-%m-%d %H:%M:%S" UTC)
+    if(saved STREQUAL "")
+      unset(ENV{SOURCE_DATE_EPOCH})
+    else()
+      set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+    endif()
+  endif()
+  set_property(GLOBAL PROPERTY QOR_SOURCE_TIME "${when}")
+  set(${out} "${when}" PARENT_SCOPE)
+endfunction()
+
 function(qor_version_record target)
   cmake_parse_arguments(A "" "VERSION" "STRINGS;TRANSLATION" ${ARGN})
   _qor_check_final_target(${target})
@@ -119,7 +159,7 @@ function(qor_version_record target)
   list(GET parts 2 patch)
   list(GET parts 3 build)
   set(dotted "${major}.${minor}.${patch}.${build}")
-  string(TIMESTAMP built "%Y-%m-%d %H:%M:%S" UTC)
+  _qor_source_time(built)
 
   # Readers take the third number from the low word of the second half and the fourth from its high
   # word, so the build number goes first there.
