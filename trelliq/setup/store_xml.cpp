@@ -69,6 +69,27 @@ std::uint16_t idOfName(const NameMap& map, const vork::String& name)
     return ok && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;
 }
 
+/// The text cut where a character ends so that its UTF-8 form takes at most `limit` bytes. The store
+/// cuts a longer text at the byte, which can keep part of a character: what was read would then not
+/// read back as it was written.
+std::u16string wholeCharacters(std::u16string text, std::size_t limit)
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        const std::size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        if (bytes + size > limit) {
+            text.resize(i);
+            break;
+        }
+        bytes += size;
+        if (pair)
+            ++i;
+    }
+    return text;
+}
+
 [[noreturn]] void conversionError()
 {
     throw vork::Exception("Type conversion error");
@@ -125,6 +146,8 @@ void setValueFromText(StoreItem* item, std::uint16_t vid, const vork::String& te
     }
     case 7:
     case 8:
+        CBX_setUtf16(item, vid, wholeCharacters(clbrn::toStoreUtf16(text), CBX_vidType(vid) == 7 ? 253 : 65533).c_str());
+        return;
     case 11:
         CBX_setUtf16(item, vid, clbrn::toStoreUtf16(text).c_str());
         return;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "store_tree_compare.h"
@@ -289,3 +291,41 @@ TEST(StoreXmlRead, ANumberedNameWithTrailingCharactersIsRefused)
 }
 
 } // namespace
+
+// Bytes that are not UTF-8 in a text the reader takes: what was read is written so that it reads
+// back as the same tree (a library saved again keeps what it holds).
+TEST(StoreXmlRead, TextsWithBytesThatAreNotUtf8ReadBackAsRead)
+{
+    std::string finding;
+    {
+        std::ifstream in(std::string(QOR_SHARED_TESTDATA) + "/fuzz-findings/setup_library_roundtrip.xml", std::ios::binary);
+        ASSERT_TRUE(in) << "the fuzz finding is missing";
+        finding.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::vector<std::string> texts = {
+        finding,
+        "<calbrin><SCALAR NAME=\"A\x93\x93\" UUID_STR=\"0\xf1\xf1?\"/></calbrin>",
+        "<calbrin><SCALAR NAME=\"\xc3\x28 \xe2\x82 \xed\xa0\x80 \xf4\x90\x80\x80 \xff\"/></calbrin>",
+        "<calbrin><SCALAR><v:NAME>\x93 text</v:NAME></SCALAR></calbrin>",
+        // characters across the store's limit of 253 bytes: two bytes, four bytes
+        "<calbrin><SCALAR NAME=\"" + std::string(252, 'a') + "\xc3\xa9\"/></calbrin>",
+        "<calbrin><SCALAR NAME=\"" + std::string(251, 'a') + "\xf0\x9f\x98\x80\"/></calbrin>",
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        Calbrin5::LegacySession session;
+        try {
+            readStoreItemXml(session.root(), texts[i]);
+        } catch (const vork::Exception&) {
+            // what was read before the error stays and must round-trip too
+        }
+        std::ostringstream written;
+        writeStoreItemXml(session.root(), written);
+        Calbrin5::LegacySession again;
+        readStoreItemXml(again.root(), written.str());
+        EXPECT_EQ(storetest::treeDifference(session.root(), again.root()), "");
+        if (i >= 4) // a character that does not fit is left out whole
+            EXPECT_EQ(vork::toUtf8(SetupItemAdaptor(CBX_getItem(session.root(), TID_SCALAR, 0)).getString(VID_NAME)),
+                std::string(i == 4 ? 252 : 251, 'a'));
+    }
+}
