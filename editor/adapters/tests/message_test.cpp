@@ -75,6 +75,20 @@ TEST_F(Messages, IdentifierAndDlcChecks)
     EXPECT_EQ(MakeFullCanId(0x40001, 8), 0x80000000u | (1u << 13));
 }
 
+TEST(FullCanId, BitThirtyOneMarksTheExtendedFormatsOnly)
+{
+    // Formats 1, 3, 5, 9 and 15 carry bit 31; 8 carries it above the low 18 bits shifted by 13; every
+    // other code keeps the identifier as it is, so a J1939 message never collides with a standard one.
+    const std::set<int> extended = { 1, 3, 5, 9, 15 };
+    for (int format = -1; format <= 17; ++format) {
+        SCOPED_TRACE(format);
+        const std::uint32_t expected = format == 8 ? 0x80000000u | (100u << 13)
+            : extended.count(format)              ? 0x80000064u
+                                                  : 100u;
+        EXPECT_EQ(MakeFullCanId(100, format), expected);
+    }
+}
+
 TEST_F(Messages, NewMessagesFollowTheProtocolKind)
 {
     Open("BO_ 100 Any: 8 Engine\n");

@@ -339,6 +339,10 @@ TEST_F(LayoutPageTest, SixteenBytesIn100PixelsScroll)
         EXPECT_EQ(Page().GetScrollPos(), 11);
         Page().Scroll(2);
         EXPECT_EQ(Page().GetScrollPos(), 3);
+        Page().Scroll(0); // a line up and a line down move one row each
+        EXPECT_EQ(Page().GetScrollPos(), 2);
+        Page().Scroll(1);
+        EXPECT_EQ(Page().GetScrollPos(), 3);
         Page().Scroll(2);
         EXPECT_EQ(Page().GetScrollPos(), 0);
         Page().Scroll(0);

@@ -551,6 +551,29 @@ TEST_F(SignalMapping, AWordWithShortSignalsOfOneByteLeadsTheNewLayout)
     EXPECT_EQ(starts, (std::map<std::string, int> { { "Rpm", 0 }, { "Late", 16 }, { "Lonely", 19 } }));
 }
 
+// A word, two bytes and a short signal that fills one byte: the bytes and the short one would end on
+// an odd byte, so the last byte moves behind the word and the word stays on an even byte.
+TEST_F(SignalMapping, AnOddByteBesideAWordGoesBehindTheWord)
+{
+    const std::string nodes = R"(BU_: Engine Brake Dash
+BO_ 300 Carrier: 8 Engine
+ SG_ Rpm : 0|16@1+ (1,0) [0|65535] "" Brake
+ SG_ Front : 16|8@1+ (1,0) [0|255] "" Brake
+ SG_ Rear : 24|8@1+ (1,0) [0|255] "" Brake
+ SG_ Late : 32|3@1+ (1,0) [0|7] "" Brake
+)";
+    Open(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
+        { "Engine:Rpm", "Engine:Front", "Engine:Rear", "Engine:Late" },
+        { "Brake:Rpm", "Brake:Front", "Brake:Rear", "Brake:Late" });
+    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
+    VMessageAd* message = NewMessage(1);
+    ASSERT_NE(message, nullptr);
+    std::map<std::string, int> starts;
+    for (VMessageSignalAd* s : message->GetMessageSignals())
+        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
+    EXPECT_EQ(starts, (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rpm", 16 }, { "Rear", 32 } }));
+}
+
 TEST_F(SignalMapping, MoreThan128NodesAreRefused)
 {
     std::string nodes = "BU_:";

@@ -235,6 +235,8 @@ TEST(SelectionText, BadTextFailsAndEmptiesTarget)
         R"({"indices":[[[1,"x"]]]})",
         R"({"range":[[[1,1]]]})",
         R"({"indices":[[[1,1]])",
+        R"({"indices":[[[1,1]]])", // whole but for the closing brace
+        R"({"other":1)",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

@@ -459,6 +459,23 @@ TEST_F(FibexWriteTest, NeverWritesOntoTheFibexFile)
     EXPECT_NE(dbc.find(" SG_ Low56 : 56|8@1+ (0.5,1) [1|126] \"km/h\""), std::string::npos) << dbc;
 }
 
+// A FlexRay database without its document (its import failed, or none was given) still writes
+// DBC text where it is asked to, without a document to protect.
+struct WriteProbe : Fibex::VFlexRayFibexDatabase
+{
+    using Fibex::VFlexRayFibexDatabase::Write;
+};
+
+TEST_F(FibexWriteTest, ADatabaseWithoutItsDocumentWritesWhereItIsAsked)
+{
+    auto* database = new WriteProbe;
+    EXPECT_FALSE(database->AttachDocument(nullptr));
+    EXPECT_EQ(database->GetDbStatus(), kSigbaseFailed);
+    const std::filesystem::path target = folder / "without_document.dbc";
+    EXPECT_NE(database->Write(target.c_str()), kSigbaseWriteProtected);
+    delete database;
+}
+
 TEST_F(FibexWriteTest, ClearFreesTheFibexObjects)
 {
     ASSERT_NE(manager.GetFibexFlexRayFrame(name, "Eight_Ch_A"), nullptr);
