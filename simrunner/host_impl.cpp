@@ -17,27 +17,29 @@ HostImpl::HostImpl(HostOwner* owner, const vork::String& pluginPath)
     : owner_(owner)
     , pluginPath_(pluginPath)
 {
+    // Every refusal names the library, the loader's reason or the Part's text after it.
+    const auto refuse = [&pluginPath](const vork::String& reason) {
+        return vork::Exception(
+            vork::FormatArgs(vork::translate("Failed to load library %0: %1")).arg(pluginPath).arg(reason).str());
+    };
     if (!library_.load(pluginPath)) {
-        // the loader's reason after the file's name, which it repeats first
+        // the loader's reason without the file's name, which it repeats first
         std::string reason = library_.error();
         const std::string file = vork::toUtf8(pluginPath);
         if (reason.rfind(file + ": ", 0) == 0)
             reason.erase(0, file.size() + 2);
-        throw vork::Exception(vork::FormatArgs(vork::translate("Failed to load library %0: %1"))
-                                  .arg(pluginPath)
-                                  .arg(vork::String::fromUtf8(reason.data(), reason.size()))
-                                  .str());
+        throw refuse(vork::String::fromUtf8(reason.data(), reason.size()));
     }
     auto init = reinterpret_cast<SimulatorInitFunction>(library_.procAddress(kSimulatorInitExport));
     if (!init)
-        throw vork::Exception(vork::translate("SIM_simulator_init not found."));
+        throw refuse(vork::translate("SIM_simulator_init not found."));
     // Required now, so that an attached plug-in can always be closed.
     close_ = reinterpret_cast<SimulatorCloseFunction>(library_.procAddress(kSimulatorCloseExport));
     if (!close_)
-        throw vork::Exception(vork::translate("SIM_simulator_close not found."));
+        throw refuse(vork::translate("SIM_simulator_close not found."));
     plugin_ = init(this);
     if (!plugin_)
-        throw vork::Exception(vork::translate("Simulator plugin initialization failed."));
+        throw refuse(vork::translate("Simulator plugin initialization failed."));
     try {
         createSharedMemory();
     } catch (...) {
@@ -274,6 +276,13 @@ SimMemory& HostImpl::flashRegion()
 std::uint32_t HostImpl::setupImageOffset()
 {
     return askPin(PinGet, PinSetupPartition);
+}
+
+std::uint64_t HostImpl::setupPartitionSize()
+{
+    std::uint64_t size = 0;
+    askPin(PinGet, PinSetupPartition, &size);
+    return size;
 }
 
 std::string HostImpl::pluginInfo()

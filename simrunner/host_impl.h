@@ -103,6 +103,8 @@ public:
     SimMemory& flashRegion();
     /// Where the setup image goes in flash: the plug-in's answer for pin 10003, else 0.
     std::uint32_t setupImageOffset();
+    /// The size of the flash partition that holds the setup image; 0 when the plug-in does not say.
+    std::uint64_t setupPartitionSize();
     SharedFrameMemory& sharedMemory() { return *sharedMemory_; }
     /// The plug-in information text (compact JSON): the layout's members, then "name", "version",
     /// "logging_version", "page_size", "ecc_size" and the plug-in's extra members.

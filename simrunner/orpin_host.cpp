@@ -17,6 +17,7 @@
 #include <boost/system/system_error.hpp>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -194,6 +195,9 @@ void OrpinHost::runPass()
 
 // A setup image starts with a header of this many bytes; a file of no more holds no setup.
 constexpr std::size_t kSetupHeaderBytes = 14;
+// What the firmware's reader compares at the start of an image: anything else runs no setup.
+constexpr char kSetupMagic[] = "Vx99 v3.00";
+constexpr std::size_t kSetupMagicBytes = sizeof kSetupMagic - 1;
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
@@ -237,6 +241,16 @@ bool OrpinHost::loadSetupFile()
             + "; nothing was started";
         throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
     }
+    const auto refuse = [this](const std::string& problem) {
+        const std::string text = "The setup file " + setupName_ + " is " + problem + "; nothing was started";
+        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
+    };
+    if (std::memcmp(image.data(), kSetupMagic, kSetupMagicBytes) != 0)
+        refuse(std::string("not a setup image: it does not start with \"") + kSetupMagic + "\"");
+    const std::uint64_t capacity = host_.setupPartitionSize();
+    if (capacity > 0 && image.size() > capacity)
+        refuse("too big: " + std::to_string(image.size()) + " bytes, the display's setup partition holds "
+            + std::to_string(capacity));
     const auto length = static_cast<std::uint32_t>(image.size());
     for (int i = 0; i < 4; ++i)
         image[10 + i] = static_cast<std::uint8_t>(length >> (8 * i));

@@ -74,9 +74,11 @@ TEST(HostImpl, LoadFailuresNameTheirCause)
     const std::string notALibrary = std::string(QOR_TEST_DATA) + "/not_a_library.so";
     EXPECT_EQ(constructionError(&owner, pathText(notALibrary)),
         "Failed to load library " + notALibrary + ": not a shared library (no ELF header)");
-    EXPECT_EQ(constructionError(&owner, pathText(NOINIT_PLUGIN)), "SIM_simulator_init not found.");
+    EXPECT_EQ(constructionError(&owner, pathText(NOINIT_PLUGIN)),
+        "Failed to load library " + std::string(NOINIT_PLUGIN) + ": SIM_simulator_init not found.");
     ScopedEnv refuse("SIMTEST_REFUSE_INIT", "1");
-    EXPECT_EQ(constructionError(&owner, pathText(TEST_PLUGIN)), "Simulator plugin initialization failed.");
+    EXPECT_EQ(constructionError(&owner, pathText(TEST_PLUGIN)),
+        "Failed to load library " + std::string(TEST_PLUGIN) + ": Simulator plugin initialization failed.");
 }
 
 TEST(HostImpl, OnlyOneHostAttachesToAPluginAtATime)
@@ -85,8 +87,8 @@ TEST(HostImpl, OnlyOneHostAttachesToAPluginAtATime)
     simtest::PluginFolder folder;
     {
         HostImpl first(&owner, pathText(folder.plugin()));
-        EXPECT_EQ(
-            constructionError(&owner, pathText(folder.plugin())), "Simulator plugin initialization failed.");
+        EXPECT_EQ(constructionError(&owner, pathText(folder.plugin())),
+            "Failed to load library " + folder.plugin().string() + ": Simulator plugin initialization failed.");
     }
     // The first host closed the plug-in, so a new one attaches.
     EXPECT_EQ(constructionError(&owner, pathText(folder.plugin())), "");

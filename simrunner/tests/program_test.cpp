@@ -433,8 +433,10 @@ TEST(Program, PluginLoadFailures)
         { "a dangling link", dangling, nullptr,
             "Failed to load library " + dangling + ": it is a link to '" + (folder / "gone.so").string()
                 + "', which does not exist.\n" },
-        { "no init export", NOINIT_PLUGIN, nullptr, "SIM_simulator_init not found.\n" },
-        { "init refuses", TEST_PLUGIN, "1", "Simulator plugin initialization failed.\n" },
+        { "no init export", NOINIT_PLUGIN, nullptr,
+            "Failed to load library " NOINIT_PLUGIN ": SIM_simulator_init not found.\n" },
+        { "init refuses", TEST_PLUGIN, "1",
+            "Failed to load library " TEST_PLUGIN ": Simulator plugin initialization failed.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,12 +600,12 @@ TEST(Program, StandaloneRunsTheSetupFile)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const fs::path report = folder / "report.txt";
-    qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMNO");
+    qor::testing::writeFile(folder / "setup.img", "Vx99 v3.00KLMNO");
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
     Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN });
     ASSERT_TRUE(waitForFile(report));
     // Bytes 10-13 hold the file's length, 15.
-    EXPECT_NE(readText(report).find("setup=4142434445464748494A0F0000004F\n"), std::string::npos)
+    EXPECT_NE(readText(report).find("setup=567839392076332E30300F0000004F\n"), std::string::npos)
         << readText(report);
 
     const fs::path picture = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png";
@@ -629,8 +631,14 @@ TEST(Program, StandaloneRunsTheSetupFile)
     EXPECT_NE(readText(report).find("starts=1\n"), std::string::npos);
 }
 
-TEST(Program, StandaloneWithATooShortFileIsAnError)
+TEST(Program, StandaloneRefusesAnImageItCannotRun)
 {
+    std::string random;
+    for (int i = 0; i < 64; ++i)
+        random += static_cast<char>((i * 97 + 31) % 256);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("Vx99 v3.00 file"))
+        utf16 += std::string { c, '\0' };
     struct Case
     {
         const char* name;
@@ -640,6 +648,12 @@ TEST(Program, StandaloneWithATooShortFileIsAnError)
     const Case cases[] = {
         { "empty", "", "empty" },
         { "14 bytes", "ABCDEFGHIJKLMN", "cut short: 14 bytes, a setup image has more than 14" },
+        { "random bytes", random, "not a setup image: it does not start with \"Vx99 v3.00\"" },
+        { "UTF-16 text", utf16, "not a setup image: it does not start with \"Vx99 v3.00\"" },
+        { "one long line", std::string(50 << 20, 'X'), "not a setup image: it does not start with \"Vx99 v3.00\"" },
+        { "past the setup partition", "Vx99 v3.00" + std::string(0x1A00000 - 9, '\0'),
+            "too big: " + std::to_string(0x1A00001) + " bytes, the display's setup partition holds "
+                + std::to_string(0x1A00000) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -719,7 +733,7 @@ TEST(Program, AFrameRequestDuringTheDelayIsIgnored)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const fs::path report = folder / "report.txt";
-    qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMNO");
+    qor::testing::writeFile(folder / "setup.img", "Vx99 v3.00KLMNO");
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
     const auto logsBefore = logFiles();
     Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
@@ -732,7 +746,7 @@ TEST(Program, AFrameRequestDuringTheDelayIsIgnored)
     EXPECT_FALSE(fs::exists(report));
     host.signal(SIGUSR1);
     ASSERT_TRUE(waitForFile(report)) << "the run started after the delay";
-    EXPECT_NE(readText(report).find("setup=4142434445464748494A0F0000004F\n"), std::string::npos);
+    EXPECT_NE(readText(report).find("setup=567839392076332E30300F0000004F\n"), std::string::npos);
     // the request came while the start waited
     EXPECT_FALSE(host.logged("<Info> :Frame saved: "
         + (fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png").string()));

@@ -188,14 +188,14 @@ TEST(RunLoop, AfterCloseNoPassRunsAndNothingIsArmedAgain)
 TEST(RunLoop, StandaloneSetupFiles)
 {
     const auto folder = qor::testing::scratchFolder();
-    std::string image15 = "ABCDEFGHIJKLMNO";
+    std::string image15 = "Vx99 v3.00KLMNO";
     qor::testing::writeFile(folder / "fifteen.img", image15);
     qor::testing::writeFile(folder / "fourteen.img", image15.substr(0, 14));
     {
         HandDrivenHost h((folder / "fifteen.img").string());
         ASSERT_TRUE(h.host.loadSetupFile());
         const auto flash = h.flash(0x140000, 16);
-        EXPECT_EQ(std::string(flash.begin(), flash.begin() + 10), "ABCDEFGHIJ");
+        EXPECT_EQ(std::string(flash.begin(), flash.begin() + 10), "Vx99 v3.00");
         EXPECT_EQ(std::vector<std::uint8_t>(flash.begin() + 10, flash.end()),
             (std::vector<std::uint8_t> { 15, 0, 0, 0, 'O', 0xFF }));
     }
