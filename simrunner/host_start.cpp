@@ -3,6 +3,7 @@
 
 #include "simrunner/orpin_host.h"
 
+#include "platform/crash/crash_report.h"
 #include "platform/resource/program_questions.h"
 
 #include "vork/base/appinfo.h"
@@ -77,11 +78,36 @@ std::optional<std::uint32_t> parseStartupDelay(std::string_view text)
     return static_cast<std::uint32_t>(value);
 }
 
+namespace {
+
+int flushRunLog()
+{
+    if (logging::LogStream* log = logging::logStream())
+        log->flushFile();
+    return 1;
+}
+
+// A fault ends the run with a report beside the run log and a line on the standard error that
+// names it, as in the other programs.
+void installCrashReporter()
+{
+    platform::crash::InstallInfo info;
+    info.appName = "Simrunner";
+    info.appVersion = platform::resource::programVersionText();
+    info.reportFolder = vork::nativePath(vork::joinPath(vork::getSpecialFolder(vork::FolderAppData, true), L"CrashReports"));
+    info.callback = flushRunLog;
+    if (platform::crash::install(info) != 0)
+        std::cerr << platform::crash::lastErrorMessage() << std::endl;
+}
+
+} // namespace
+
 int runSimulatorHost(int argc, char** argv)
 {
     // Help and version need neither the run log nor a plug-in: answered before anything starts.
     if (const std::optional<int> answered = platform::resource::answerQuestion(argc, argv, "Simrunner", kUsage))
         return *answered;
+    installCrashReporter();
     // Until the standalone run takes it, a frame request has no frame to save: it must not end
     // the process (during the start-up delay, say).
     struct sigaction ignore
@@ -134,6 +160,7 @@ int runSimulatorHost(int argc, char** argv)
 
     const HostOptions hostOptions { pluginName, pipeName, setupName };
     OrpinHost host(hostOptions);
+    platform::crash::faultIfPlanted();
     host.run();
     return 0;
 }

@@ -54,13 +54,16 @@ std::set<fs::path> logFiles()
 class Host
 {
 public:
-    explicit Host(std::vector<std::string> args)
+    /// With keepErrors the standard error goes into output() too.
+    explicit Host(std::vector<std::string> args, bool keepErrors = false)
         : logsBefore_(logFiles())
     {
         int fds[2];
         EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
         pp::SpawnOptions options;
         options.stdoutFd = fds[1];
+        if (keepErrors)
+            options.stderrFd = fds[1];
         args.insert(args.begin(), SIMRUNNER_PROGRAM);
         pid_ = pp::spawn(args, options);
         close(fds[1]);
@@ -85,6 +88,7 @@ public:
             std::this_thread::sleep_for(5ms);
         }
         const int status = pp::reap(pid_);
+        signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         pid_ = -1;
         char buffer[4096];
         for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;)
@@ -92,6 +96,8 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     void signal(int number) { pp::sendSignal(pid_, number); }
+    /// The signal that ended the run waited for, 0 for an exit.
+    int endingSignal() const { return signal_; }
     const std::string& output() const { return output_; }
 
     /// The lines of the log file this run made.
@@ -121,6 +127,7 @@ private:
     std::set<fs::path> logsBefore_;
     pid_t pid_ = -1;
     int out_ = -1;
+    int signal_ = 0;
     std::string output_;
 };
 
@@ -726,6 +733,28 @@ TEST(Program, StandaloneNamesASetupThatCannotBeOpened)
     const std::string text = "Cannot open the setup file " + setup.string() + ": Access is denied.";
     EXPECT_EQ(host.output(), text + "\n");
     EXPECT_TRUE(host.logged("<Error> :" + text));
+}
+
+// A fault in a running host: a report is written beside the run log, the standard error names it,
+// and the process ends with the signal, as the other programs do.
+TEST(Program, AFaultEndsWithAReportThatTheErrorOutputNames)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "setup.img", "Vx99 v3.00KLMNO");
+    const fs::path reports = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "CrashReports";
+    std::error_code ignored;
+    fs::remove_all(reports, ignored);
+    ScopedEnv fault("QOR_TEST_PLANTED_FAULT", "segv");
+    Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN }, true);
+    EXPECT_EQ(host.wait(), -1);
+    EXPECT_EQ(host.endingSignal(), SIGSEGV);
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(reports, ignored))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u) << host.output();
+    EXPECT_NE(host.output().find("crash report in " + written[0].string()), std::string::npos) << host.output();
+    EXPECT_NE(readText(written[0] / "crash.txt").find("Signal: 11"), std::string::npos);
+    EXPECT_NE(readText(written[0] / "crash.txt").find("Simrunner"), std::string::npos);
 }
 
 // A frame request while the start waits is no reason to end: the run goes on after the delay.
