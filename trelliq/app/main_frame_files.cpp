@@ -27,9 +27,12 @@
 #include "vork/thread/app.h"
 #include "vork/widgets/icon.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 #include <wx/utils.h>
 
 #include <fstream>
@@ -123,11 +126,27 @@ void dealWithUnfinishedCopy(const vork::String& path, const std::filesystem::pat
         vork::logging::logInfo("Removed the copy of an unfinished save: ", vork::fromNativePath(copy));
 }
 
-// The hidden copy of a save, and "<setup>.~tmp", the visible name earlier versions wrote it under.
+// The copy a save keeps when it cannot replace the setup, "<setup>.~tmp", the visible name earlier
+// versions wrote every save under, and "<setup>.~tmp-" with six letters and digits: the name the new
+// content has for the instant of its rename over the setup, left there by a save cut short then.
 void dealWithUnfinishedSave(const vork::String& path, wxWindow* parent)
 {
+    namespace fs = std::filesystem;
     dealWithUnfinishedCopy(path, vork::nativePath(SetupModel::saveCopyPath(path)), parent);
     dealWithUnfinishedCopy(path, vork::nativePath(path + ".~tmp"), parent);
+    const fs::path setup = vork::nativePath(path);
+    const std::string prefix = setup.filename().string() + ".~tmp-";
+    std::vector<fs::path> renamed;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(setup.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0
+            && std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            renamed.push_back(entry.path());
+    }
+    for (const fs::path& copy : renamed)
+        dealWithUnfinishedCopy(path, copy, parent);
 }
 
 } // namespace

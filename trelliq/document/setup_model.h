@@ -136,12 +136,14 @@ public:
     /// The symbol of the unit with that text in the quantity of the setup's unit model; empty when
     /// either is not found or both texts are empty.
     vork::String unitSymbol(const vork::String& unitText, const vork::String& quantityId) const;
-    /// The copy a save writes and verifies before it replaces the file at path: ".NAME.~tmp" beside
-    /// it, a name that folder listings hide, so a save cut short leaves nothing a user sees.
+    /// Where a save keeps a copy of what it wrote when that cannot replace the file at path (it
+    /// failed the verification, or the file cannot be replaced): ".NAME.~tmp" beside it, a name that
+    /// folder listings hide. Earlier versions also wrote every save there first.
     static vork::String saveCopyPath(const vork::String& path);
-    /// Writes and verifies a file at path (through saveCopyPath when one exists). False when the
-    /// store could not write (saveError() then says why); vork::Exception when the verification or
-    /// the replacement failed.
+    /// Writes the setup into a file beside path that has no name, verifies it and only then puts it
+    /// in path's place, so that a save cut short at any moment leaves nothing beside the setup.
+    /// False when nothing could be written (saveError() then says why); vork::Exception when the
+    /// verification failed or the file at path cannot be replaced (with the kept copy's path).
     bool saveFile(const vork::String& path);
     /// Why the last save that returned false wrote nothing: the system's reason (a missing or
     /// read-only folder, a full disk), else the store's error text. Empty after a save that worked.

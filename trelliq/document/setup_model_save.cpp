@@ -14,9 +14,15 @@
 
 #include "platform/files/atomic_save.h"
 
-
 #include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,36 +82,144 @@ vork::String SetupModel::saveCopyPath(const vork::String& path)
     return vork::joinPath(vork::parentPathOf(path), vork::String(".") + vork::fileNameOf(path) + ".~tmp");
 }
 
+namespace {
+
+// The store's bytes are written into memory first (a file of the process that has no name), so that
+// what goes to disk is written through the atomic save, each write of it a step that can fail.
+class SaveBuffer
+{
+public:
+    SaveBuffer()
+        : fd_(::memfd_create("setup-save", MFD_CLOEXEC))
+    {
+    }
+    ~SaveBuffer()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SaveBuffer(const SaveBuffer&) = delete;
+    SaveBuffer& operator=(const SaveBuffer&) = delete;
+
+    int fd() const { return fd_; }
+
+    /// Copies the whole content into the save; std::system_error when a write fails.
+    void copyInto(platform::files::AtomicSave& save) const
+    {
+        std::vector<char> chunk(1 << 20);
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw std::system_error(errno, std::generic_category(), "cannot read the saved setup");
+            if (n == 0)
+                return;
+            save.write(chunk.data(), static_cast<std::size_t>(n));
+            at += n;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A copy of what a save wrote, kept beside the setup for the user when it cannot take the setup's
+// place; empty when even that cannot be written.
+vork::String keepCopy(const platform::files::AtomicSave& save, const vork::String& path)
+{
+    try {
+        const vork::String copy = SetupModel::saveCopyPath(path);
+        std::ifstream in(save.tempPath(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            return vork::String();
+        platform::files::saveFileAtomically(vork::nativePath(copy), bytes);
+        return copy;
+    } catch (const std::exception&) {
+        return vork::String();
+    }
+}
+
+// Errors of the file's own place (a folder, a read-only or busy file): the setup cannot replace it.
+bool cannotReplace(const std::error_code& error)
+{
+    switch (error.value()) {
+    case EISDIR:
+    case ENOTDIR:
+    case EBUSY:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool SetupModel::saveFile(const vork::String& path)
 {
     saveError_.clear();
     const bool replacing = vork::pathExists(path);
-    const vork::String target = replacing ? saveCopyPath(path) : path;
-    if (!proxy_.saveFile(target)) {
+    // The new content has no name until it is complete and checked: a save cut short at any moment
+    // leaves nothing beside the setup.
+    std::optional<platform::files::AtomicSave> file;
+    try {
+        file.emplace(vork::nativePath(path));
+    } catch (const std::system_error& e) {
+        const std::string text = e.code().message();
+        saveError_ = vork::String::fromUtf8(text.data(), text.size());
+        return false;
+    }
+    const auto failedWrite = [&] {
+        saveError_ = systemReasonForFailedSave(path);
+        if (saveError_.empty())
+            saveError_ = vork::translate("The file could not be written.");
+    };
+    SaveBuffer buffer;
+    if (buffer.fd() < 0 || !proxy_.saveToDescriptor(buffer.fd())) {
         // read at once: the store's next call replaces its error text
         const std::string storeText = proxy_.lastErrorString();
-        saveError_ = systemReasonForFailedSave(target);
+        saveError_ = systemReasonForFailedSave(path);
         if (saveError_.empty())
             saveError_ = storeErrorForUser(storeText);
         return false;
     }
-    if (!verifies(target)) {
-        if (replacing)
+    try {
+        buffer.copyInto(*file);
+    } catch (const std::system_error&) {
+        failedWrite();
+        return false;
+    }
+    if (!verifies(vork::fromNativePath(file->tempPath()))) {
+        const vork::String copy = replacing ? keepCopy(*file, path) : vork::String();
+        if (!copy.empty())
             throw vork::Exception(
                 vork::FormatArgs(vork::translate("An error occurred saving the file (verification "
                                                  "failed)\nExisting file not overwritten, a copy "
                                                  "of the corrupt file is at:\n%0"))
-                    .arg(target)
+                    .arg(copy)
                     .str());
         throw vork::Exception(vork::translate("An error occurred saving the file (verification failed)"));
     }
-    if (replacing && !vork::moveFile(target, path))
+    try {
+        file->commit();
+    } catch (const std::system_error& e) {
+        if (!replacing || !cannotReplace(e.code())) {
+            failedWrite();
+            return false;
+        }
+        const vork::String copy = keepCopy(*file, path);
         throw vork::Exception(
             vork::FormatArgs(vork::translate("Overwrite failure - is the file read-only or open in "
                                              "another program?\n\nA copy of the saved file is "
                                              "at:\n%0"))
-                .arg(target)
+                .arg(copy.empty() ? vork::translate("(none: it could not be written)") : copy)
                 .str());
+    }
     return true;
 }
 

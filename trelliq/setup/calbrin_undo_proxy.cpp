@@ -1,6 +1,8 @@
 // The undo proxy: current item and shared locations, recording of commands, edits and listeners.
 #include "trelliq/setup/calbrin_undo_proxy.h"
 
+#include <cstdint>
+
 #include "platform/codepage/codepage.h"
 #include "trelliq/setup/calbrin_undo_commands.h"
 #include "trelliq/setup/internal/store_item_values.h"
@@ -37,6 +39,14 @@ bool CalbrinUndoProxy::saveFile(const vork::String& path)
 {
     const std::u16string wide = clbrn::toStoreUtf16(path);
     return session_->save(Calbrin5::pathParams(wide.c_str())).ok();
+}
+
+bool CalbrinUndoProxy::saveToDescriptor(int fd)
+{
+    StoreOpenParams params {};
+    params.flags = CBX_TARGET_HANDLE;
+    params.target = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
+    return session_->save(params).ok();
 }
 
 std::string CalbrinUndoProxy::lastErrorString() const

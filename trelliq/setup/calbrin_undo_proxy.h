@@ -92,6 +92,9 @@ public:
     /// Opens a file into a fresh store session; the root becomes current. False on a store error.
     bool openFile(const vork::String& path);
     bool saveFile(const vork::String& path);
+    /// Writes the store into an open file from its position, cutting off what follows; false with
+    /// lastErrorString() when it cannot. The descriptor stays open.
+    bool saveToDescriptor(int fd);
     std::string lastErrorString() const;
     StoreItem* root() const { return session_->root(); }
     Calbrin5::LegacySession& session() { return *session_; }

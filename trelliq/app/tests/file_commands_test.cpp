@@ -246,6 +246,7 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         int answer; ///< the answer to the question, 0 when none is to be asked
         bool kept;
         bool oldName = false; ///< the copy under the visible name
+        const char* renamed = nullptr; ///< the copy under a name a replacing save gives it for its rename
     };
     const Case cases[] = {
         { "complete and newer, deleted", true, 120, 600, wxID_NO, false },
@@ -257,10 +258,14 @@ TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
         { "complete, as old as the setup", true, 120, 120, 0, false },
         { "an old visible copy, damaged", false, 120, 600, 0, false, true },
         { "an old visible copy, complete and newer, deleted", true, 120, 600, wxID_NO, false, true },
+        { "left at the rename, complete and newer, kept", true, 120, 600, wxID_YES, true, false, "setup.qorvx7.~tmp-a1B2c3" },
+        { "left at the rename, damaged", false, 120, 600, 0, false, false, "setup.qorvx7.~tmp-Zz9Yy8" },
+        { "another setup's, left alone", false, 120, 600, 0, true, false, "other.qorvx7.~tmp-a1B2c3" },
+        { "not a rename's name, left alone", false, 120, 600, 0, true, false, "setup.qorvx7.~tmp-a1B2c" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path& copy = c.oldName ? visible : hidden;
+        const fs::path copy = c.renamed ? setup.parent_path() / c.renamed : c.oldName ? visible : hidden;
         if (c.whole)
             fs::copy_file(vork::nativePath(complete), copy, fs::copy_options::overwrite_existing);
         else

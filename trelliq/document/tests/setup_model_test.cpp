@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#include <regex>
 #include <set>
 #include <system_error>
 
@@ -643,13 +644,12 @@ protected:
     /// Where a save over the file keeps its copy until it replaces the file: a hidden name beside it.
     fs::path copy = dir / ".car.qorvx7.~tmp";
 
-    /// The names in the folder that a listing shows (no leading dot).
-    std::vector<std::string> visibleNames() const
+    /// Every name in the folder, hidden ones too.
+    std::vector<std::string> allNames() const
     {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().filename().string().front() != '.')
-                names.push_back(entry.path().filename().string());
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -659,16 +659,21 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
 {
     Document doc;
     SetupModel& setup = *doc.setup;
+    // The new content is checked before it has a name: while it is, the folder holds the old file
+    // alone, hidden copies included (a save cut short there leaves nothing).
     std::vector<std::string> verified;
-    // while the copy is checked, the moment a save is longest beside the file, a listing shows the file alone
     std::vector<std::vector<std::string>> seen;
     SetupModel::setVerifyHook([&](const vork::String& p) {
         verified.push_back(U(p));
-        seen.push_back(visibleNames());
+        seen.push_back(allNames());
     });
+    const auto unnamed = [](const std::vector<std::string>& paths) {
+        return paths.size() == 1 && paths[0].rfind("/proc/self/fd/", 0) == 0;
+    };
 
     ASSERT_TRUE(setup.saveAs(S(path)));
-    EXPECT_EQ(verified, (std::vector<std::string> { path.string() })); // a new file is written directly
+    EXPECT_TRUE(unnamed(verified)) << ::testing::PrintToString(verified);
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>> { {} })); // a new file has no name before it is checked
     EXPECT_FALSE(setup.isModified());
     EXPECT_TRUE(setup.canSave());
     EXPECT_EQ(U(setup.path()), path.string());
@@ -683,7 +688,7 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
     verified.clear();
     seen.clear();
     ASSERT_TRUE(setup.save());
-    EXPECT_EQ(verified, (std::vector<std::string> { copy.string() }));
+    EXPECT_TRUE(unnamed(verified)) << ::testing::PrintToString(verified);
     EXPECT_EQ(seen, (std::vector<std::vector<std::string>> { { "car.qorvx7" } }));
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_FALSE(fs::exists(path.string() + ".~tmp"));
@@ -699,9 +704,9 @@ TEST_F(Saving, OverAnExistingFileThroughTmp)
     EXPECT_EQ(U(reopened->setupItem()->name()), "Changed");
 }
 
-// A writer killed at any moment of a save over the setup: a folder listing shows the setup alone,
+// A writer killed at any moment of a save over the setup leaves no copy of the setup beside it,
 // and the setup still opens, as it was before that save or after it.
-TEST_F(Saving, AKillDuringASaveLeavesNothingVisibleBesideTheSetup)
+TEST_F(Saving, AKillDuringASaveLeavesNothingBesideTheSetup)
 {
     Document doc;
     ASSERT_TRUE(doc.setup->saveAs(S(path)));
@@ -735,11 +740,18 @@ TEST_F(Saving, AKillDuringASaveLeavesNothingVisibleBesideTheSetup)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ::close(saved[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << WEXITSTATUS(status);
-        EXPECT_EQ(visibleNames(), (std::vector<std::string> { "car.qorvx7" }));
+        // The new content has no name until it is complete; only the replacement itself needs one
+        // for the instant between its link and its rename over the setup (no call replaces a file by
+        // an unnamed one), and the next save removes what a kill left there.
+        for (const std::string& name : allNames())
+            EXPECT_TRUE(name == "car.qorvx7" || std::regex_match(name, std::regex(R"(car\.qorvx7\.~tmp-[A-Za-z0-9]{6})")))
+                << name;
         auto reopened = SetupModel::openForEditing(S(path));
         ASSERT_TRUE(reopened);
         EXPECT_EQ(U(reopened->notes()).rfind("round ", 0), 0u) << U(reopened->notes());
     }
+    ASSERT_TRUE(doc.setup->save());
+    EXPECT_EQ(allNames(), (std::vector<std::string> { "car.qorvx7" }));
 }
 
 TEST_F(Saving, MustRenameRefusesBeforeWriting)
