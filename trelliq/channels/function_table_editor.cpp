@@ -21,6 +21,7 @@
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/validators.h"
+#include "vork/gui/clipboard_turn.h"
 
 using namespace vork::gui::wx;
 
@@ -284,23 +285,24 @@ bool FunctionTableEditorPanel::pasteText(const vork::String& text)
 
 void FunctionTableEditorPanel::copy()
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(copyText()));
-    wxTheClipboard->Close();
+    vork::gui::ClipboardTurn turn;
+    if (turn)
+        wxTheClipboard->SetData(new wxTextDataObject(copyText()));
 }
 
 void FunctionTableEditorPanel::paste()
 {
-    if (!wxTheClipboard->Open())
-        return;
     bool pasted = false;
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            pasted = pasteText(data.GetText());
+    {
+        vork::gui::ClipboardTurn turn;
+        if (!turn)
+            return;
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data))
+                pasted = pasteText(data.GetText());
+        }
     }
-    wxTheClipboard->Close();
     if (!pasted)
         platform::ui::messageBox(vork::toUtf8(vork::translate(L"The clipboard does not appear to have compatible data")),
             {}, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION, this);

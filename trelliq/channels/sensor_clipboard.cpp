@@ -11,29 +11,28 @@
 #include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/gui/clipboard_turn.h"
 
 bool getClipboardText(vork::String& text)
 {
-    if (!wxTheClipboard->Open())
+    vork::gui::ClipboardTurn turn;
+    if (!turn)
         return false;
-    bool found = false;
     if (wxTheClipboard->IsSupported(wxDF_TEXT) || wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
         wxTextDataObject data;
         if (wxTheClipboard->GetData(data)) {
             text = data.GetText();
-            found = true;
+            return true;
         }
     }
-    wxTheClipboard->Close();
-    return found;
+    return false;
 }
 
 void setClipboardText(const vork::String& text)
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(text));
-    wxTheClipboard->Close();
+    vork::gui::ClipboardTurn turn;
+    if (turn)
+        wxTheClipboard->SetData(new wxTextDataObject(text));
 }
 
 vork::String sensorClipboardText(Channel& channel)

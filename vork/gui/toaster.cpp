@@ -22,12 +22,12 @@ wxFrame* makeToasterFrame(wxWindow* owner)
         wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR, "ToasterFrame");
 }
 
-constexpr const char* closeCross
+constexpr const char* toasterCloseCross
     = "M 4.7089844,3.2949219 3.2929688,4.7050781 6.5878906,8 3.2929688,11.291016 "
       "4.7089844,12.707031 8,9.4121094 11.294922,12.707031 12.705078,11.291016 "
       "9.4140625,8 12.705078,4.7050781 11.294922,3.2949219 8,6.5859375 Z";
 
-wxBitmap& sharedPaintBuffer()
+wxBitmap& toasterPaintBuffer()
 {
     static wxBitmap buffer;
     return buffer;
@@ -266,7 +266,7 @@ SimpleToaster::SimpleToaster(wxWindow* owner)
     : AbstractToaster(owner)
 {
     closeButton_ = new Button(
-        this, iconFromSvgPath(closeCross, 0, 0, 16, 16, SmartColour(18).colour()), String(), wxBORDER_NONE);
+        this, iconFromSvgPath(toasterCloseCross, 0, 0, 16, 16, SmartColour(18).colour()), String(), wxBORDER_NONE);
     closeButton_->SetBackgroundColour(SmartColour(15).colour());
     const wxSize buttonSize = dpiScaleSize(this, 32, 20);
     closeButton_->SetMinSize(buttonSize);
@@ -397,7 +397,7 @@ void SimpleToaster::onEraseBackground(wxEraseEvent&) { }
 
 void SimpleToaster::onPaint(wxPaintEvent&)
 {
-    BufferedPaintDC dc(sharedPaintBuffer(), this);
+    BufferedPaintDC dc(toasterPaintBuffer(), this);
     paintContents(dc);
 }
 

@@ -5,6 +5,7 @@
 #include "vork/base/log.h"
 
 #include "platform/error_text/error_text.h"
+#include "vork/gui/clipboard_turn.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -85,20 +86,20 @@ std::set<fs::path>& cutFiles()
 
 bool putFilesOnClipboard(const std::vector<fs::path>& paths)
 {
-    if (!wxTheClipboard->Open())
+    vork::gui::ClipboardTurn turn;
+    if (!turn)
         return false;
     auto* data = new wxFileDataObject;
     for (const fs::path& p : paths)
         data->AddFile(fromPath(p));
-    const bool ok = wxTheClipboard->SetData(data);
-    wxTheClipboard->Close();
-    return ok;
+    return wxTheClipboard->SetData(data);
 }
 
 std::vector<fs::path> filesOnClipboard()
 {
     std::vector<fs::path> out;
-    if (!wxTheClipboard->Open())
+    vork::gui::ClipboardTurn turn;
+    if (!turn)
         return out;
     if (wxTheClipboard->IsSupported(wxDF_FILENAME)) {
         wxFileDataObject data;
@@ -106,7 +107,6 @@ std::vector<fs::path> filesOnClipboard()
             for (const wxString& name : data.GetFilenames())
                 out.push_back(fs::path(name.utf8_string()));
     }
-    wxTheClipboard->Close();
     return out;
 }
 
