@@ -500,6 +500,15 @@ BO_ 400 Other: 8 Brake
         }));
 }
 
+// The start bit of each signal of a message, by the signal's name.
+std::map<std::string, int> StartBits(VMessageAd& message)
+{
+    std::map<std::string, int> starts;
+    for (VMessageSignalAd* s : message.GetMessageSignals())
+        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
+    return starts;
+}
+
 // Speed (8 bits), Rpm (16) and Late (3) of one sender and receiver share one message; the layout is
 // redone with the short signal first, then the byte, then the word.
 TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
@@ -510,10 +519,7 @@ TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
     VMessageAd* message = NewMessage(1);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->GetDlc(), 4);
-    std::map<std::string, int> starts;
-    for (VMessageSignalAd* s : message->GetMessageSignals())
-        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
-    EXPECT_EQ(starts, (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
+    EXPECT_EQ(StartBits(*message), (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
 }
 
 // Two bytes of one sender and receiver keep their order in the new layout, after the short signal.
@@ -530,10 +536,7 @@ BO_ 300 Carrier: 8 Engine
     ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
     VMessageAd* message = NewMessage(1);
     ASSERT_NE(message, nullptr);
-    std::map<std::string, int> starts;
-    for (VMessageSignalAd* s : message->GetMessageSignals())
-        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
-    EXPECT_EQ(starts, (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rear", 16 } }));
+    EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rear", 16 } }));
 }
 
 // A word and short signals of one odd byte without whole bytes: the word comes first, the short ones
@@ -545,10 +548,7 @@ TEST_F(SignalMapping, AWordWithShortSignalsOfOneByteLeadsTheNewLayout)
     ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
     VMessageAd* message = NewMessage(1);
     ASSERT_NE(message, nullptr);
-    std::map<std::string, int> starts;
-    for (VMessageSignalAd* s : message->GetMessageSignals())
-        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
-    EXPECT_EQ(starts, (std::map<std::string, int> { { "Rpm", 0 }, { "Late", 16 }, { "Lonely", 19 } }));
+    EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Rpm", 0 }, { "Late", 16 }, { "Lonely", 19 } }));
 }
 
 // A word, two bytes and a short signal that fills one byte: the bytes and the short one would end on
@@ -568,10 +568,7 @@ BO_ 300 Carrier: 8 Engine
     ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
     VMessageAd* message = NewMessage(1);
     ASSERT_NE(message, nullptr);
-    std::map<std::string, int> starts;
-    for (VMessageSignalAd* s : message->GetMessageSignals())
-        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
-    EXPECT_EQ(starts, (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rpm", 16 }, { "Rear", 32 } }));
+    EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rpm", 16 }, { "Rear", 32 } }));
 }
 
 TEST_F(SignalMapping, MoreThan128NodesAreRefused)
