@@ -502,10 +502,15 @@ void SetupCheckCan::run()
         SetupItemPtr multiplexor = findMultiplexor(*source);
         if (!multiplexor)
             continue;
+        CanSignalLayout layout;
+        const bool placed = readSignalLayout(layout, *multiplexor);
+        // a multiplexor without placement leaves nothing to copy: a source without one is already
+        // as the repair would leave it
+        if (!placed && !source->hasValue(VID_CAN_MULTIPLEX_START_BIT) && !source->hasValue(VID_CAN_MULTIPLEX_LENGTH))
+            continue;
         {
             SetupUndoScope scope(*setup, SetupUndoScope::Immediate);
-            CanSignalLayout layout;
-            if (readSignalLayout(layout, *multiplexor)) {
+            if (placed) {
                 source->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, layout.startBit);
                 source->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, layout.bitLength);
             } else {

@@ -1058,6 +1058,12 @@ TEST_F(CheckedSetup, AMultiplexedSourceFindsItsMultiplexorByIdentifier)
                 signal.insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 9);
             },
             -1, -1, true },
+        { "a multiplexor without placement and a source without one",
+            [](SetupItem& selector, SetupItem&) {
+                selector.deleteValue(VID_CAN_DBC_START_BIT);
+                selector.deleteValue(VID_CAN_DBC_LENGTH);
+            },
+            -1, -1, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1075,6 +1081,10 @@ TEST_F(CheckedSetup, AMultiplexedSourceFindsItsMultiplexorByIdentifier)
         EXPECT_EQ(countContaining(checks(), "Fixed multiplex setup on CAN source 'Tyre pressure'"), c.reported ? 1 : 0);
         EXPECT_EQ(checks().rowCount(), c.reported ? 1 : 0);
         EXPECT_FALSE(m.selector->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        // what one run repaired stays repaired: the next run finds nothing to fix
+        checks().clear();
+        runCheck(checks(), Kind::Can);
+        EXPECT_EQ(checks().rowCount(), 0);
         setup->setUndoHandler(nullptr);
     }
 }
