@@ -494,6 +494,19 @@ void decodeIntegersWith(const LogSensorInfo& sensor, SampleBlock& block, std::ui
         decodeIntegers<Signed, Masked, false>(sensor, block, size);
 }
 
+/// The bits of sample i of a double block, which has no reader: its eight raw bytes (little-endian)
+/// when the block holds them, else the value the channel filled in.
+std::uint64_t doubleSample(const SampleBlock& block, std::uint64_t i)
+{
+    if (block.rawBytes.size() >= (i + 1) * 8) {
+        std::uint64_t w = 0;
+        for (unsigned b = 0; b < 8; ++b)
+            w |= std::uint64_t(block.rawBytes[i * 8 + b]) << (8 * b);
+        return w;
+    }
+    return std::bit_cast<std::uint64_t>(asDouble(block.values[i]));
+}
+
 /// Floats (width 4, tag 68) and doubles (width 8, tag 72).
 template <std::uint32_t Width, bool Table> void decodeReals(const LogSensorInfo& sensor, SampleBlock& block)
 {
@@ -501,7 +514,12 @@ template <std::uint32_t Width, bool Table> void decodeReals(const LogSensorInfo&
     const std::uint64_t mask = sensor.bitMask == 0 ? ~std::uint64_t(0) : lowBytes(sensor.bitMask, Width);
     const SampleReader reader = block.reader();
     for (std::uint64_t i = 0; i < block.count; ++i) {
-        std::uint64_t w = lowBytes(reader ? reader(block, i).payload() : 0, Width);
+        std::uint64_t raw = 0;
+        if (reader)
+            raw = reader(block, i).payload();
+        else if constexpr (Width == 8)
+            raw = doubleSample(block, i);
+        std::uint64_t w = lowBytes(raw, Width);
         w = lowBytes(sensor.swapBytes(w, Width), Width) & mask;
         const vork::Number v = vork::Number::fromBits(tag, w);
         if constexpr (Table)

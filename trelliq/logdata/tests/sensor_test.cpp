@@ -76,9 +76,11 @@ TEST(SensorDecoding, BlocksByElementSizeSignOrderSliceMaskAndFinish)
         { "float identity keeps its tag", 68, 0x3F800000, false, 0, 10, 0, 1.0, 0.0, { 68, 0x3F800000 } },
         { "little-endian float", 68, 0x0000C03F, false, 0x600, 10, 0, 1.0, 0.0, { 68, 0x3FC00000 } },
         { "masked float", 68, 0x3F8000FF, false, 0, 10, 0xFFFFFF00, 1.0, 0.0, { 68, 0x3F800000 } },
-        // Doubles have no reader: each sample decodes from a zero payload.
-        { "double identity keeps its tag", 72, 0x4004000000000000, false, 0, 10, 0, 1.0, 0.0, real(0.0) },
-        { "double scaled", 72, 0x4004000000000000, false, 0x600, 10, 0, 2.0, 1.0, real(1.0) },
+        // Doubles have no reader: each sample decodes from its eight raw bytes.
+        { "double identity keeps its tag", 72, 0x4004000000000000, false, 0, 10, 0, 1.0, 0.0, real(2.5) },
+        { "double scaled", 72, 0x4004000000000000, false, 0, 10, 0, 2.0, 1.0, real(6.0) },
+        { "little-endian double", 72, 0x0000000000000440, false, 0x600, 10, 0, 1.0, 0.0, real(2.5) },
+        { "masked double", 72, 0x40040000000000FF, false, 0, 10, 0xFFFFFFFFFFFFFF00, 1.0, 0.0, real(2.5) },
         { "identity keeps the integer", 130, 0xFFFE, true, 0, 10, 0, 1.0, 0.0, integer(130, -2) },
         { "little-endian 16-bit", 130, 0x0180, true, 0x600, 10, 0, 1.0, 0.0, integer(130, -32767) },
         { "byte order given big-endian", 130, 0x0180, true, 0x200, 10, 0, 1.0, 0.0, integer(130, 0x0180) },
@@ -123,16 +125,18 @@ TEST(SensorDecoding, EdgesOfTheBlockDecoder)
     sensor.multiplier = 2.0;
     sensor.offset = 5.0;
 
-    // No reader: every sample from a zero payload.
+    // Doubles without raw bytes: the values the channel filled in are scaled, not replaced.
     SampleBlock noReader;
     zdm::SampleFormat doubles;
     doubles.typeCode = 72;
     noReader.setFormat(doubles);
     noReader.count = 3;
     noReader.values.resize(3);
+    for (std::size_t i = 0; i < 3; ++i)
+        noReader.values[i] = Number::fromDouble(double(i + 1));
     sensor.decodeBlock(noReader);
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(noReader.values[i].toDouble(), 5.0);
+        EXPECT_EQ(noReader.values[i].toDouble(), 2.0 * double(i + 1) + 5.0);
 
     // Type 0 and an empty block leave the values alone.
     SampleBlock untyped;
