@@ -183,8 +183,10 @@ bool MathChannelEvaluator::install(
     if (program)
         program->referencedChannelNames(referencedNames_);
     if (committed) {
-        values_.clearRanges();
-        timed_.clearRanges();
+        // the previous program's storage goes with it: a constant keeps its one sample in memory,
+        // never in the cache file a long kept program had
+        values_.clear();
+        timed_.clear();
         if (status.ok) {
             program_ = std::move(program);
             if (alwaysCache_ || program_->isComplex()) {

@@ -444,6 +444,17 @@ TEST(MathChannel, AKeptChannelTooLargeForMemoryIsKeptInATemporaryFile)
         const bool summed = std::wstring(c.script).find(L"integrate_sum") != std::wstring::npos;
         const std::vector<double> expected = summed ? std::vector<double> { 0, 1, 3 } : std::vector<double> { 0, 2, 4 };
         EXPECT_EQ(s.values, expected);
+        // the same channel made a constant computes its one sample afresh, whatever it kept before
+        m->setScriptText(L"7");
+        ASSERT_TRUE(m->status().ok);
+        EXPECT_EQ(read(*m, 0, 10).values, std::vector<double> { 7.0 });
+        vork::String text, detail;
+        zdm::MathParseResult status;
+        m->describeProblem(text, detail, status);
+        EXPECT_EQ(text.utf8_string(), "");
+        m->setScriptText(c.script);
+        ASSERT_TRUE(m->status().ok);
+        EXPECT_EQ(read(*m, 0, 3).values, expected);
         source->close();
     }
 }
