@@ -1129,6 +1129,48 @@ wxColour AbstractGrid::blend(const wxColour& a, const wxColour& b)
     return wxColour(mix(a.Red(), b.Red()), mix(a.Green(), b.Green()), mix(a.Blue(), b.Blue()), 255);
 }
 
+namespace {
+
+double channelLuminance(unsigned char value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const wxColour& c)
+{
+    return 0.2126 * channelLuminance(c.Red()) + 0.7152 * channelLuminance(c.Green())
+        + 0.0722 * channelLuminance(c.Blue());
+}
+
+constexpr double kReadableContrast = 4.5;
+
+} // namespace
+
+double AbstractGrid::contrastRatio(const wxColour& a, const wxColour& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void AbstractGrid::readableSelection(wxColour& background, wxColour& text, const wxColour& otherText)
+{
+    if (contrastRatio(background, otherText) > contrastRatio(background, text))
+        text = otherText;
+    // towards black under text that reads better on black, else towards white
+    const wxColour towards = contrastRatio(text, *wxBLACK) > contrastRatio(text, *wxWHITE) ? *wxBLACK : *wxWHITE;
+    // a little at a time, so the selection keeps as much of its colour as it can
+    wxColour shown = background;
+    for (int step = 1; step <= 20 && contrastRatio(shown, text) < kReadableContrast; ++step) {
+        const double t = step / 20.0;
+        auto mix = [t](int from, int to) { return static_cast<unsigned char>(std::lround(from + (to - from) * t)); };
+        shown = wxColour(mix(background.Red(), towards.Red()), mix(background.Green(), towards.Green()),
+            mix(background.Blue(), towards.Blue()), 255);
+    }
+    background = shown;
+}
+
 void AbstractGrid::cellColours(GridCellPaintContext& context, wxColour* background, wxColour* text)
 {
     const bool selected = (context.state & CellSelected) != 0;
@@ -1153,6 +1195,8 @@ void AbstractGrid::cellColours(GridCellPaintContext& context, wxColour* backgrou
         }
         if (context.state & CellHot)
             bg = bg == base ? blend(bg, highlightColour_.colour()) : blend(bg, base);
+        if (selected && !(hideInactiveSelection_ && !focusInside_ && dimInactiveSelection_))
+            readableSelection(bg, fg, fg == textColour_.colour() ? highlightTextColour_.colour() : textColour_.colour());
     } else if (selected && !hideInactiveSelection_) {
         fg = disabledSelectionTextColour_.colour();
         bg = disabledSelectionColour_.colour();

@@ -208,6 +208,12 @@ public:
     static wxFont boldFont(const wxFont& font);
     /// A halfway blend of a and b, opaque.
     static wxColour blend(const wxColour& a, const wxColour& b);
+    /// The contrast ratio of two colours by their relative luminance (1 to 21).
+    static double contrastRatio(const wxColour& a, const wxColour& b);
+    /// Makes a selected cell's colours read at 4.5:1 at least: the text takes whichever of text and
+    /// otherText reads better on the background; when that is still too little, the background goes
+    /// towards black (under text that reads better on black) or white until it reads.
+    static void readableSelection(wxColour& background, wxColour& text, const wxColour& otherText);
 
     // --- editing and finding (4.121)
     void endEdit(CloseEditorAction action) override;

@@ -636,9 +636,20 @@ TEST(GridColours, CellColoursByState)
         wxColour bg;
         wxColour fg;
         grid->cellColours(context, &bg, &fg);
+        EXPECT_EQ(bg.Alpha(), 255);
+        if ((c.state & CellSelected) && !c.hide) {
+            // a selected row reads whatever the system's selection colours: as given when they do,
+            // else made readable from them
+            wxColour expectedBg = c.background;
+            wxColour expectedText = c.text;
+            TestGrid::readableSelection(expectedBg, expectedText, wxColour(10, 20, 30));
+            EXPECT_EQ(bg.GetRGB(), expectedBg.GetRGB());
+            EXPECT_EQ(fg.GetRGB(), expectedText.GetRGB());
+            EXPECT_GE(TestGrid::contrastRatio(bg, fg), 4.5);
+            continue;
+        }
         EXPECT_EQ(bg.GetRGB(), c.background.GetRGB());
         EXPECT_EQ(fg.GetRGB(), c.text.GetRGB());
-        EXPECT_EQ(bg.Alpha(), 255);
     }
     // the disabled look
     grid->setHideInactiveSelection(false);
@@ -652,6 +663,47 @@ TEST(GridColours, CellColoursByState)
     EXPECT_EQ(b.GetRGB(), SmartColour(15).colour().GetRGB());
     EXPECT_NE(a.GetRGB(), b.GetRGB());
     grid->Enable(true);
+}
+
+// Selected rows in the system's selection colours: a pair below 4.5:1 takes the better of the two
+// texts, then a background darkened (or lightened) just enough; a readable pair stays as it is.
+TEST(GridColours, SelectedRowsReadAtFourAndAHalfToOne)
+{
+    const wxColour white(255, 255, 255);
+    const wxColour ink(0x2E, 0x34, 0x36);
+    const struct
+    {
+        const char* name;
+        wxColour background, text, other;
+        bool textSwapped;
+        bool backgroundKept;
+    } cases[] = {
+        { "light selection with white text", wxColour(0x35, 0x84, 0xE4), white, ink, false, false },
+        { "unfocused light selection", wxColour(0x9A, 0xC2, 0xF1), white, ink, true, true },
+        { "dark selection", wxColour(0x15, 0x53, 0x9E), white, ink, false, true },
+        { "black on white", white, *wxBLACK, white, false, true },
+        { "dark text on a dark row", wxColour(40, 40, 40), ink, wxColour(30, 30, 30), false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxColour bg = c.background;
+        wxColour fg = c.text;
+        TestGrid::readableSelection(bg, fg, c.other);
+        EXPECT_GE(TestGrid::contrastRatio(bg, fg), 4.5);
+        EXPECT_EQ(fg.GetRGB(), (c.textSwapped ? c.other : c.text).GetRGB());
+        if (c.backgroundKept) {
+            EXPECT_EQ(bg.GetRGB(), c.background.GetRGB());
+        } else {
+            EXPECT_NE(bg.GetRGB(), c.background.GetRGB());
+            // only as far as needed: one step less would not read
+            EXPECT_LT(TestGrid::contrastRatio(bg, fg), 7.0);
+        }
+        // a coloured selection keeps its hue
+        if (c.background.Blue() > c.background.Red() + 40)
+            EXPECT_GT(bg.Blue(), bg.Red() + 20);
+    }
+    EXPECT_NEAR(TestGrid::contrastRatio(white, *wxBLACK), 21.0, 1e-9);
+    EXPECT_NEAR(TestGrid::contrastRatio(wxColour(0x35, 0x84, 0xE4), white), 3.77, 0.01);
 }
 
 TEST(GridPainting, GoldenGrid)
