@@ -11,6 +11,7 @@
 #include "trelliq/checks/setup_check_algorithms.h"
 #include "trelliq/common/product.h"
 #include "trelliq/ecu/qin_file.h"
+#include "trelliq/gauges/background_graphic.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/logdata/gui/access_password_dialog.h"
 #include "trelliq/logdata/log_statics.h"
@@ -240,6 +241,8 @@ bool App::OnInit()
         registerStockResources();
         registerSetupCheckAlgorithms();
         registerPropertyKeyGroups();
+        // needle and cross-hair gauges draw a picture of the setup behind themselves
+        installBackgroundGraphics();
         // The PC adapter library is optional: without it its ports are simply not offered.
         vork::KvaserCanPort::initializeLibrary();
         // The log code's process-wide objects, the prompt that log readers ask passwords with, and

@@ -62,8 +62,13 @@ void BackgroundGraphic::setGraphic(const vork::GuardedPtr<Graphic>& graphic)
                 item->setReference(kGraphicReference, nullptr);
             graphicName_.clear();
         }
+        updateBitmap();
+        // the gauge takes the picture's size now, as it does when the setup is opened again
+        if (bitmap_.IsOk()) {
+            fitGauge();
+            gauge_.storeSize();
+        }
     }
-    updateBitmap();
     gauge_.notifyChanged();
 }
 
@@ -146,4 +151,9 @@ void BackgroundGraphic::addProperties(MultiProperties& properties)
     properties.add(std::make_shared<GaugePropertyT<bool>>(
         Gauge::info("gauge/transparent"), GaugePropertyKind::Flag, setup, &gauge_,
         [this] { return transparent_.value; }, [this](bool on) { setTransparent(on); }));
+}
+
+void installBackgroundGraphics()
+{
+    setGaugeBackgroundMaker([](Gauge& gauge) { return std::make_unique<BackgroundGraphic>(gauge); });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_background.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "vork/signals/guarded.h"
 
@@ -12,14 +13,14 @@
 class Graphic;
 class GaugeRenderer;
 
-class BackgroundGraphic
+class BackgroundGraphic final : public GaugeBackground
 {
 public:
     static constexpr std::uint16_t kGraphicReference = 69;
 
     /// Magenta as the transparent colour, transparency off, no graphic.
     explicit BackgroundGraphic(Gauge& gauge);
-    ~BackgroundGraphic();
+    ~BackgroundGraphic() override;
     BackgroundGraphic(const BackgroundGraphic&) = delete;
     BackgroundGraphic& operator=(const BackgroundGraphic&) = delete;
 
@@ -36,25 +37,26 @@ public:
     /// A colour equal in all four channels writes nothing; else VID_BK_RGB (alpha not stored),
     /// then the bitmap again.
     void setTransparentColour(const GaugeColour& colour);
-    /// The same graphic writes nothing; else reference 69 to its element (removed for none) and
-    /// its name, in one gauge property change, then the bitmap and the gauge's change notice.
+    /// The same graphic writes nothing; else reference 69 to its element (removed for none), its
+    /// name, the bitmap and, with a picture, the gauge's size fitted to it, in one gauge property
+    /// change; then the gauge's change notice.
     void setGraphic(const vork::GuardedPtr<Graphic>& graphic);
     /// The graphic's picture, masked by the transparent colour while transparency is on; then the
     /// gauge's layout.
     void updateBitmap();
 
     /// Writes the colour and the flag (a new gauge).
-    void store();
+    void store() override;
     /// Reads colour, flag and graphic from the item; a live graphic sizes a resizable gauge.
-    void load();
+    void load() override;
     /// A resizable gauge takes the bitmap's size; nothing without a bitmap.
-    void fitGauge();
+    void fitGauge() override;
     /// The bitmap at the gauge's origin; nothing without one.
-    void draw(GaugeRenderer& renderer);
+    void draw(GaugeRenderer& renderer) override;
     /// The graphic, transparent-colour and transparency properties, in that order, in the
     /// appearance category (keys "gauge/backgroundImage", "gauge/transparentColour",
     /// "gauge/transparent").
-    void addProperties(MultiProperties& properties);
+    void addProperties(MultiProperties& properties) override;
 
     /// Adapters through which assigned values pass (empty: none).
     GaugeValue<GaugeColour> transparentColour_;
@@ -66,3 +68,6 @@ private:
     vork::String graphicName_;
     wxBitmap bitmap_;
 };
+
+/// Makes the picture gauges own a BackgroundGraphic from now on (the program's start-up calls it).
+void installBackgroundGraphics();

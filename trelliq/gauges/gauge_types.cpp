@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "trelliq/gauges/gauge_background.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_renderer.h"
 #include "trelliq/setup/channel.h"
@@ -200,7 +201,9 @@ void TextTypeGauge::setFormat(const vork::String& text)
         return;
     DisplayFormat parsed(vork::toUtf8(text), &setup());
     if (!parsed.isValid())
-        throw PropertyError(parsed.errorText().empty() ? vork::translate("Invalid format") : parsed.errorText());
+        throw PropertyError(vork::FormatArgs(vork::translate("Format String: %0"))
+                                .arg(parsed.errorText().empty() ? vork::translate("Invalid format") : parsed.errorText())
+                                .str());
     PropertyChangeMacro macro(*this);
     format_ = text;
     if (item())
@@ -740,15 +743,53 @@ protected:
     }
 };
 
+/// A plain gauge that may draw a picture of the setup's graphics behind itself (when the program
+/// installed the picture component).
+class BackedGauge : public PlainGauge
+{
+public:
+    BackedGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t code)
+        : PlainGauge(model, std::move(item), code)
+        , picture_(makeGaugeBackground(*this))
+    {
+    }
+
+protected:
+    void add(const GaugeRect& rect) override
+    {
+        PlainGauge::add(rect);
+        if (picture_)
+            picture_->store();
+    }
+    void load() override
+    {
+        PlainGauge::load();
+        if (picture_)
+            picture_->load();
+    }
+    void drawBackground(GaugeRenderer& renderer)
+    {
+        if (picture_)
+            picture_->draw(renderer);
+    }
+    void addBackgroundProperties(MultiProperties& properties)
+    {
+        if (picture_)
+            picture_->addProperties(properties);
+    }
+
+    std::unique_ptr<GaugeBackground> picture_;
+};
+
 /// A marker moved by two inputs over an area.
-class CrossHairGauge final : public PlainGauge
+class CrossHairGauge final : public BackedGauge
 {
 public:
     static constexpr std::uint16_t xKey = 75;
     static constexpr std::uint16_t yKey = 76;
 
     CrossHairGauge(GaugeModel& model, SetupItemPtr item)
-        : PlainGauge(model, std::move(item), gauge_code::crossHair)
+        : BackedGauge(model, std::move(item), gauge_code::crossHair)
     {
         inputKey = xKey;
     }
@@ -764,12 +805,15 @@ public:
         return y ? (x.empty() ? y->getName() : x + ", " + y->getName()) : x;
     }
 
+    // The picture behind, then the area's outline, its axes and the marker in the middle. The area
+    // has no fill of its own: its stored background colour is the picture's transparent colour.
     void draw(GaugeRenderer& renderer) override
     {
         const std::int32_t w = width.value;
         const std::int32_t h = height.value;
+        drawBackground(renderer);
         renderer.setPen(line_, 1.0);
-        renderer.setBrush(background_);
+        renderer.setBrush(GaugeColour { 0, 0, 0, 0 });
         renderer.fillDrawRect({ 0, 0, w, h });
         renderer.drawLine({ w / 2, 0 }, { w / 2, h - 1 });
         renderer.drawLine({ 0, h / 2 }, { w - 1, h / 2 });
@@ -809,7 +853,7 @@ protected:
                 { vork::translate("Times"), 8 } });
         addNumberProperty(properties, "gauge/cursorThickness", VID_LINE_WIDTH, 1);
         addColourProperty(properties, "gauge/lineColour", VID_LINE_RGB, line_);
-        addColourProperty(properties, "gauge/backgroundColour", VID_BK_RGB, background_);
+        addBackgroundProperties(properties);
     }
 };
 
@@ -865,12 +909,12 @@ protected:
     }
 };
 
-/// A needle turning about a centre between two angles.
-class NeedleGauge final : public PlainGauge
+/// A needle turning about a centre between two angles, over its picture.
+class NeedleGauge final : public BackedGauge
 {
 public:
     NeedleGauge(GaugeModel& model, SetupItemPtr item)
-        : PlainGauge(model, std::move(item), gauge_code::needle)
+        : BackedGauge(model, std::move(item), gauge_code::needle)
     {
     }
 
@@ -889,6 +933,7 @@ public:
         const double end = number(VID_RT_END_ANGLE, 135);
         // the editor shows the needle half way between its angles
         const double angle = (start + (end - start + (end < start ? 360 : 0)) / 2) * std::numbers::pi / 180.0;
+        drawBackground(renderer);
         const auto at = [&](double radius) {
             return GaugePoint { centre.x + static_cast<std::int32_t>(std::lround(radius * std::sin(angle))),
                 centre.y - static_cast<std::int32_t>(std::lround(radius * std::cos(angle))) };
@@ -934,6 +979,7 @@ protected:
         addFlagProperty(properties, "gauge/Needle/drawCentre", VID_DRAW_CENTRE, true);
         addColourProperty(properties, "gauge/fillColour", VID_FILL_RGB, fill_);
         addColourProperty(properties, "gauge/lineColour", VID_LINE_RGB, line_);
+        addBackgroundProperties(properties);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "gauge_test_helpers.h"
 #include "testing/testsupport.h"
+#include "trelliq/gauges/gauge_types.h"
 #include "trelliq/gauges/graphic.h"
 #include "trelliq/gauges/graphic_model.h"
 #include "trelliq/gauges/graphic_source.h"
@@ -187,7 +188,10 @@ TEST_F(Background, ReferenceToAGraphicTheSetupLacks)
     vork::GuardedPtr<Graphic> picture = addGraphic("gone.png", 120, 80);
     ASSERT_TRUE(picture);
     gauge->background.setGraphic(picture);
+    // choosing the picture fits the gauge to it
+    EXPECT_EQ(gauge->size(), (GaugeSize { 120, 80 }));
     gauge->setSize({ 30, 20 });
+    gauge->storeSize();
     {
         SetupUndoScope macro(p.setup(), vork::String("drop the picture only"));
         picture->item()->remove();
@@ -269,5 +273,111 @@ TEST_F(Background, PropertiesEditTheGraphicTheColourAndTheFlag)
     EXPECT_FALSE(both->isUniform());
     EXPECT_EQ(both->kind(), GaugePropertyKind::Graphic);
 }
+
+// The needle and the cross-hair of the page own the picture once the program installed it: they
+// offer its three properties, take the chosen picture's size in one undo step, draw it behind
+// themselves and find it again in the saved setup opened afresh.
+class PictureGaugeType : public Background, public ::testing::WithParamInterface<std::uint16_t>
+{
+protected:
+    void SetUp() override { installBackgroundGraphics(); }
+    void TearDown() override { setGaugeBackgroundMaker({}); }
+
+    std::shared_ptr<Gauge> addTyped(SetupModel& setup, std::uint16_t code)
+    {
+        SetupUndoScope macro(setup, vork::String("Add Gauge"));
+        return setup.screen().page(1)->gaugeModel().addGauge(code, { 20, 10, 60, 50 });
+    }
+    static wxColour pixel(const wxImage& image, int x, int y)
+    {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+    wxImage paint(Gauge& g)
+    {
+        wxBitmap bitmap(g.size().width, g.size().height, 24);
+        std::unique_ptr<GaugeRenderer> renderer = p.setup().screenGraphics()->createRenderer();
+        renderer->beginDrawUnclipped(bitmap);
+        renderer->setBrush({ 0, 0, 0, 255 });
+        renderer->clear();
+        g.draw(*renderer);
+        renderer->endDraw();
+        return bitmap.ConvertToImage();
+    }
+};
+
+TEST_P(PictureGaugeType, OffersDrawsAndKeepsItsBackgroundPicture)
+{
+    std::shared_ptr<Gauge> typed = addTyped(p.setup(), GetParam());
+    ASSERT_NE(typed, nullptr);
+    typed->rebuildProperties();
+    const MultiProperties& list = typed->properties();
+    std::vector<std::string> keys;
+    for (const auto& property : list.list())
+        keys.push_back(property->key().utf8_string());
+    const std::vector<std::string> ours { "gauge/backgroundImage", "gauge/transparentColour", "gauge/transparent" };
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()), ours);
+    EXPECT_EQ(list.find("gauge/backgroundImage")->info().label, vork::String("Background Image"));
+    EXPECT_EQ(list.find("gauge/backgroundImage")->info().groupKey, "appearance");
+    // the stored background colour of these gauges is the picture's transparent colour
+    EXPECT_EQ(list.find("gauge/backgroundColour"), nullptr);
+    EXPECT_EQ(typed->item()->getValueT<std::uint32_t>(VID_BK_RGB, 0), 0xFF00FFu);
+    EXPECT_EQ(typed->item()->getValueT<std::uint8_t>(VID_TRANSPARENT, 9), 0);
+
+    const wxImage before = paint(*typed);
+    vork::GuardedPtr<Graphic> picture = addGraphic("dial.png", 120, 80);
+    ASSERT_TRUE(picture);
+    auto* graphicProperty
+        = dynamic_cast<GaugePropertyT<vork::GuardedPtr<Graphic>>*>(list.find("gauge/backgroundImage"));
+    ASSERT_NE(graphicProperty, nullptr);
+    const int steps0 = steps();
+    graphicProperty->setValue(picture);
+    EXPECT_EQ(steps(), steps0 + 1) << "one undo step";
+    EXPECT_TRUE(typed->item()->hasReference(BackgroundGraphic::kGraphicReference));
+    EXPECT_EQ(typed->size(), (GaugeSize { 120, 80 }));
+    EXPECT_EQ(typed->item()->getValueT<std::uint16_t>(VID_SIZEX, 0), 120);
+    EXPECT_EQ(typed->item()->getValueT<std::uint16_t>(VID_SIZEY, 0), 80);
+    // the white lower right of the picture shows where nothing of the gauge's own is drawn; the
+    // magenta quarter at the top left
+    const wxImage drawn = paint(*typed);
+    EXPECT_EQ(pixel(drawn, 100, 70), wxColour(255, 255, 255));
+    EXPECT_EQ(pixel(drawn, 10, 30), wxColour(255, 0, 255));
+    EXPECT_EQ(pixel(before, 50, 40), wxColour(0, 0, 0)) << "no picture before";
+
+    // undone, the gauge has no picture and its size again; redone, both come back
+    EXPECT_EQ(p.lastUndoText(), "Gauge Property Change");
+    p.history().undo();
+    EXPECT_FALSE(typed->item()->hasReference(BackgroundGraphic::kGraphicReference));
+    EXPECT_EQ(typed->size(), (GaugeSize { 60, 50 }));
+    EXPECT_EQ(pixel(paint(*typed), 50, 40), wxColour(0, 0, 0));
+    p.history().redo();
+    EXPECT_TRUE(typed->item()->hasReference(BackgroundGraphic::kGraphicReference));
+    EXPECT_EQ(typed->size(), (GaugeSize { 120, 80 }));
+    EXPECT_EQ(pixel(paint(*typed), 100, 70), wxColour(255, 255, 255));
+
+    // saved and opened afresh
+    const vork::String path = vork::fromNativePath(qor::testing::scratchFolder() / "picture.qorvx7");
+    ASSERT_TRUE(p.setup().saveAs(path));
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(path);
+    ASSERT_NE(reopened, nullptr);
+    GaugeRoot& root = reopened->screen().page(1)->gaugeModel().root();
+    Gauge* again = nullptr;
+    for (int i = 0; i < root.childCount(); ++i)
+        if (root.child(i) && root.child(i)->typeCode() == GetParam())
+            again = root.child(i);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->size(), (GaugeSize { 120, 80 }));
+    again->rebuildProperties();
+    EXPECT_EQ(again->properties().find("gauge/backgroundImage")->valueText(),
+        picture->item()->getString(VID_FILE_NAME));
+    EXPECT_EQ(again->properties().find("gauge/transparent")->valueText(), typed->properties().find("gauge/transparent")->valueText());
+
+}
+
+INSTANTIATE_TEST_SUITE_P(NeedleAndCrossHair, PictureGaugeType,
+    ::testing::Values(gauge_code::needle, gauge_code::crossHair),
+    [](const ::testing::TestParamInfo<std::uint16_t>& info) {
+        return std::string(info.param == gauge_code::needle ? "Needle" : "CrossHair");
+    });
 
 } // namespace

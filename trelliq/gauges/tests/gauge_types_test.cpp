@@ -473,7 +473,8 @@ struct RefusalCase
 TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
 {
     const RefusalCase cases[] = {
-        { "format with a stray letter", 6, "gauge/formatString", "##9.#q", "Error at column 6: Unexpected character 'q'" },
+        { "format with a stray letter", 6, "gauge/formatString", "##9.#q",
+            "Format String: Error at column 6: Unexpected character 'q'." },
         { "bar end below its start", 4, "gauge/endValue", "-5", "The end value must be greater than the start value." },
         { "graph without time", 23, "gauge/Graph/timeBase", "0", "The time base must be greater than zero." },
         { "limiter without lights", 8, "gauge/Limiter/lightCount", "0", "The number of lights must be between 1 and 64." },
