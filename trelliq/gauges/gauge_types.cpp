@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "trelliq/gauges/gauge_background.h"
 #include "trelliq/gauges/gauge_model.h"
@@ -100,8 +101,86 @@ void BarGauge::buildProperties(MultiProperties& properties)
             this, [this] { return squareMode(); }, [this](const bool& on) { setSquareMode(on); }));
 }
 
+namespace {
+
+/// The rectangle between two corners, both inside it.
+GaugeRect between(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    return { std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1 };
+}
+
+} // namespace
+
+// The bar tacho as the display draws it: segments that widen from left to right, their bottoms
+// rising along a curve (flat in square mode), a tick under every segment, and the segments up to
+// the preview value lit.
+void BarGauge::drawTacho(GaugeRenderer& renderer)
+{
+    const std::int32_t w = width.value;
+    const std::int32_t h = height.value;
+    const double range = endValue() - startValue();
+    const double step = graticuleSize() > 0.0 ? graticuleSize() : 1.0;
+    double c = range > 0.0 ? range / step : 1.0;
+    while (c > 100)
+        c *= 0.5;
+    const int n = static_cast<int>(c);
+    if (n < 2) {
+        renderer.setPen(lineColour(), 1.0);
+        renderer.setBrush(backgroundColour());
+        renderer.fillDrawRect({ 0, 0, w, h });
+        return;
+    }
+    const bool square = squareMode();
+    const double g = 2.0 * w / (3.0 * c * (c - 1));
+    const double k = 6.0 * h / (5.0 * c * (c - 1));
+    std::vector<std::int32_t> segX(static_cast<std::size_t>(n) + 1);
+    std::vector<std::int32_t> segBottom(segX.size());
+    std::vector<std::int32_t> segHeight(segX.size());
+    constexpr std::int32_t tick = 5; // with no label font the display's labels take no room
+    for (int i = 0; i <= n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        segX[at] = static_cast<std::int32_t>((i - 1) * (i * g) * 0.5 + (c - 1) * (i * g));
+        const std::int32_t rise = square ? tick : static_cast<std::int32_t>(3 * h / 5 - 0.5 * (c - i) * (c - i - 1) * k);
+        segBottom[at] = h - rise;
+        segHeight[at] = square ? h - tick : static_cast<std::int32_t>(std::lround(i / c * (4.0 * h / 25.0) + 6.0 * h / 25.0));
+    }
+    const auto segment = [&](int i, std::int32_t inset) {
+        const std::size_t a = static_cast<std::size_t>(i);
+        return between(segX[a] + inset, segBottom[a] - 1, segX[a + 1] - inset, segBottom[a + 1] - segHeight[a + 1] + 1);
+    };
+    // the empty tacho
+    renderer.setBrush(backgroundColour());
+    renderer.setPen(separators() ? lineColour() : backgroundColour(), 1.0);
+    for (int i = 0; i < n; ++i)
+        renderer.fillDrawRect(segment(i, 0));
+    if (!separators()) {
+        renderer.setPen(lineColour(), 1.0);
+        renderer.setBrush(GaugeColour { 0, 0, 0, 0 });
+        for (int i = 0; i < n; ++i)
+            renderer.fillDrawRect(segment(i, 0));
+    }
+    renderer.setPen(lineColour(), 1.0);
+    for (int i = 0; i <= n; ++i) {
+        const std::int32_t yb = segBottom[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
+        renderer.drawLine({ segX[static_cast<std::size_t>(i)], yb }, { segX[static_cast<std::size_t>(i)], yb + tick });
+    }
+    // lit up to the preview value, or half way without one
+    const double shown = std::isnan(previewValue()) || previewValue() == 0.0 ? startValue() + range / 2 : previewValue();
+    const int lit = std::clamp(static_cast<int>((shown - startValue()) / step), 0, n);
+    renderer.setBrush(fillColour());
+    for (int i = 0; i < lit; ++i) {
+        const std::int32_t inset = separators() || i == 0 || i == n - 1 ? 1 : 0;
+        renderer.setPen(separators() ? lineColour() : fillColour(), 1.0);
+        renderer.fillDrawRect(segment(i, inset));
+    }
+}
+
 void BarGauge::draw(GaugeRenderer& renderer)
 {
+    if (typeCode() == gauge_code::barTacho) {
+        drawTacho(renderer);
+        return;
+    }
     const std::int32_t w = width.value;
     const std::int32_t h = height.value;
     renderer.setPen(lineColour(), 1.0);
@@ -113,7 +192,6 @@ void BarGauge::draw(GaugeRenderer& renderer)
     // the editor shows the bar filled up to the preview value, or half way without one
     const double shown = std::isnan(previewValue()) || previewValue() == 0.0 ? startValue() + range / 2 : previewValue();
     const int lit = std::clamp(static_cast<int>((shown - startValue()) / step), 0, segments);
-    const bool tacho = typeCode() == gauge_code::barTacho;
     const bool triangular = typeCode() == gauge_code::vtBar || typeCode() == gauge_code::htBar;
     const bool upright = vertical();
     const std::int32_t length = upright ? h : w;
@@ -121,9 +199,9 @@ void BarGauge::draw(GaugeRenderer& renderer)
     for (int i = 0; i < segments; ++i) {
         const std::int32_t from = length * i / segments;
         const std::int32_t to = length * (i + 1) / segments;
-        // a triangular bar and the tacho grow across the bar along its length
+        // a triangular bar grows across the bar along its length
         std::int32_t thickness = across;
-        if (triangular || tacho)
+        if (triangular)
             thickness = std::max<std::int32_t>(2, across * (i + 1) / segments);
         GaugeRect r = upright ? GaugeRect { 0, h - to, across, to - from } : GaugeRect { from, 0, to - from, across };
         if (upright)
@@ -184,7 +262,10 @@ vork::String TextTypeGauge::inputName()
 vork::String TextTypeGauge::shownText()
 {
     if (typeCode() == gauge_code::value) {
+        // what the display shows before its input moves: the format's text of 0
         DisplayFormat shown(vork::toUtf8(format_), &setup());
+        if (shown.isValid() && !shown.isTime())
+            return shown.formatToString(0.0);
         const std::string sample = shown.sampleText();
         return vork::String::fromUtf8(sample.data(), sample.size());
     }
@@ -235,9 +316,12 @@ void TextTypeGauge::add(const GaugeRect& rect)
         it->insertUtf16(VID_VARSTR, text_);
     } else {
         if (typeCode() == gauge_code::value) {
-            format_ = vork::String("##9.#1");
+            // one padded integer digit and one decimal: 0 shows as "0.0"
+            format_ = vork::String("##9.#");
             it->insertUtf16(VID_FORMAT, format_);
         }
+        // stored, so that the display (which right-justifies a value without one) places it as here
+        it->insertValueT<std::uint8_t>(VID_JUSTIFY, static_cast<std::uint8_t>(justify()));
         backgroundColour_.assign(pageColour(1));
         it->setColour(VID_BK_RGB, backgroundColour_.value);
         text_ = shownText();
@@ -590,7 +674,8 @@ public:
     }
 
     // The dial as the display draws it: face and ring, a tick per segment from the lower right round
-    // three quarters of the circle, the labels, the hub and the needle (here half way).
+    // three quarters of the circle, the labels in their colour and font, the hub and the needle
+    // (here half way; wider than a pixel it is a triangle whose base crosses the pivot).
     void draw(GaugeRenderer& renderer) override
     {
         const std::int32_t d = sizeValue.value;
@@ -616,7 +701,7 @@ public:
                 renderer.drawLine(at(a, 9.0 * d / 20.0), at(a, (d - 2) * 0.5));
             }
             if (every > 0) {
-                renderer.setFont(renderer.font(), line_);
+                renderer.setFont(labelFont_.isEmpty() ? renderer.font() : labelFont_, labelColour_);
                 for (int g = 0; g <= count; g += every) {
                     const double a = g * sweep / ticks + firstTick;
                     const double v = (g * step + minimum) / (divisor != 0 ? divisor : 1.0);
@@ -627,16 +712,41 @@ public:
                 }
             }
         }
-        const int needle = std::max(1, d / 30);
-        renderer.setPen(fill_, needle);
-        renderer.drawLine({ c, c }, at(firstTick + sweep / 2, d / 2.0 - 10));
+        const int needle = d / 30;
+        const double a = firstTick + sweep / 2;
+        const double length = d / 2 - 10;
         renderer.setPen(fill_, 1.0);
         renderer.setBrush(fill_);
+        if (needle < 2) {
+            renderer.drawLine({ c, c }, at(a, length));
+        } else {
+            double a2 = a + 1.57075;
+            double a3 = a2 + 1.57075;
+            if (a3 >= 6.283)
+                a3 -= 6.283;
+            const GaugePoint tip[] = {
+                { static_cast<std::int32_t>(std::cos(a3) * needle + c), static_cast<std::int32_t>(std::sin(a3) * needle + c) },
+                { static_cast<std::int32_t>(std::cos(a2) * length + c), static_cast<std::int32_t>(std::sin(a2) * length + c) },
+                { static_cast<std::int32_t>(std::cos(a) * needle + c), static_cast<std::int32_t>(std::sin(a) * needle + c) },
+            };
+            renderer.fillDrawPolygon(tip, 3);
+        }
         const std::int32_t hub = needle + 3;
         renderer.fillDrawEllipse({ c - hub, c - hub, 2 * hub + 1, 2 * hub + 1 });
     }
 
 protected:
+    void load() override
+    {
+        PlainGauge::load();
+        labelColour_ = readColour(VID_TEXT_RGB, pageColour(4));
+        labelFont_ = GaugeFont();
+        if (const SetupItemPtr& it = item()) {
+            const FontChoice font = it->getFont();
+            labelFont_ = GaugeFont { font.face, font.pointSize, font.style };
+        }
+    }
+
     void addDefaults() override
     {
         storeNumber(VID_MIN, 0);
@@ -644,6 +754,15 @@ protected:
         storeNumber(VID_GRATICULE_SIZE, 500);
         storeNumber(VID_GRTCL_LABEL_FREQ, 2);
         storeNumber(VID_DIVISOR, 1000);
+        // the labels' colour and font, which the display needs to draw them
+        labelColour_ = pageColour(4);
+        const FontChoice font = pageFont();
+        labelFont_ = GaugeFont { font.face, font.pointSize, font.style };
+        if (const SetupItemPtr& it = item()) {
+            it->setColour(VID_TEXT_RGB, labelColour_);
+            if (!labelFont_.isEmpty())
+                it->setFont(font);
+        }
     }
     void addTypeProperties(MultiProperties& properties) override
     {
@@ -657,7 +776,15 @@ protected:
         addColourProperty(properties, "gauge/lineColour", VID_LINE_RGB, line_);
         addColourProperty(properties, "gauge/backgroundColour", VID_BK_RGB, background_);
         addColourProperty(properties, "gauge/fillColour", VID_FILL_RGB, fill_);
+        addColourProperty(properties, "gauge/labelColour", VID_TEXT_RGB, labelColour_);
+        using Font = GaugePropertyT<GaugeFont>;
+        properties.add(std::make_shared<Font>(info("gauge/labelFont"), GaugePropertyKind::Font, properties.setup(), this,
+            [this] { return labelFont_; }, [this](const GaugeFont& f) { setFont(labelFont_, f); }));
     }
+
+private:
+    GaugeColour labelColour_ { 192, 192, 192, 255 };
+    GaugeFont labelFont_;
 };
 
 /// A lamp lit while its input is on.

@@ -55,6 +55,9 @@ public:
 protected:
     /// The base's values, then square mode (VID_SQUARE_TACHO), which the base leaves to the types.
     void load() override;
+
+private:
+    void drawTacho(GaugeRenderer& renderer);
 };
 
 /// The text gauges: a fixed text (7), a channel's value in a display format (6) and a channel's text

@@ -101,8 +101,16 @@ struct PlacedGauge
     std::int16_t x = 0, y = 0, width = 0, height = 0;
 };
 
+/// The gauges of a type code on screen 1.
+std::vector<PlacedGauge> gaugesOnScreen1(const StoreFile& file, std::uint16_t code);
+
 /// The gauges of code 4 (a horizontal square bar) on screen 1.
 std::vector<PlacedGauge> barsOnScreen1(const StoreFile& file)
+{
+    return gaugesOnScreen1(file, 4);
+}
+
+std::vector<PlacedGauge> gaugesOnScreen1(const StoreFile& file, std::uint16_t code)
 {
     std::vector<PlacedGauge> out;
     StoreItem* top = file.top();
@@ -114,10 +122,12 @@ std::vector<PlacedGauge> barsOnScreen1(const StoreFile& file)
             continue;
         for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g) {
             StoreItem* gauge = CBX_getItem(page, TID_GAUGE, g);
-            if (StoreFile::value<std::uint16_t>(gauge, VID_GAUGE) != 4)
+            if (StoreFile::value<std::uint16_t>(gauge, VID_GAUGE) != code)
                 continue;
             out.push_back({ StoreFile::value<std::int16_t>(gauge, VID_POSX), StoreFile::value<std::int16_t>(gauge, VID_POSY),
                 StoreFile::value<std::int16_t>(gauge, VID_SIZEX), StoreFile::value<std::int16_t>(gauge, VID_SIZEY) });
+            if (out.back().width == 0) // a gauge of one size
+                out.back().width = out.back().height = StoreFile::value<std::int16_t>(gauge, VID_SIZE);
         }
     }
     return out;
@@ -417,6 +427,201 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
     qor::testing::writePng(frame, fs::path(QOR_BINARY_DIR) / "screenshots" / (shot("simulator-frame") + ".png"));
     screen.screenshot(shot("simulator"));
 
+    EXPECT_EQ(client.release(app).hr, com::S_OK);
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+}
+
+/// The part of a picture at (x, y) of that size; what lies outside it is black.
+Picture cut(const Picture& from, int x, int y, int width, int height)
+{
+    Picture out;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            if (x + i >= 0 && y + j >= 0 && x + i < from.width && y + j < from.height)
+                out.pixels[static_cast<std::size_t>(j) * width + i] = from.at(x + i, y + j) | 0xFF000000u;
+    return out;
+}
+
+/// Where the display's screen starts on the Design page's canvas: the left end of the first row
+/// inside the rectangle with 300 black pixels in a row.
+std::optional<std::pair<int, int>> canvasOrigin(const Picture& grab, int left, int top, int right, int bottom)
+{
+    for (int y = std::max(0, top); y < std::min(grab.height, bottom); ++y) {
+        int run = 0;
+        for (int x = std::max(0, left); x < std::min(grab.width, right); ++x) {
+            run = (grab.at(x, y) & 0xFFFFFF) == 0 ? run + 1 : 0;
+            if (run == 300)
+                return std::make_pair(x - 299, y);
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether a pixel is in the fill colour of new gauges (golden yellow), which the designer's preview
+/// of a needle or a lit segment shows where the display, without an input, has none.
+bool previewFill(std::uint32_t pixel)
+{
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return r > 180 && g > 120 && b < 100;
+}
+
+/// The light pixels that are not preview fill: lines, ticks, labels and texts.
+int lightPixels(const Picture& picture)
+{
+    int n = 0;
+    for (std::uint32_t pixel : picture.pixels) {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        if (!previewFill(pixel) && (r + g + b) / 3 > 120)
+            ++n;
+    }
+    return n;
+}
+
+/// The share of the pixels of two pictures of one size that differ by more than 64 in a channel,
+/// leaving out the designer's preview fill.
+double differingShare(const Picture& design, const Picture& b)
+{
+    const Picture& a = design;
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (!previewFill(a.pixels[i]))
+            for (int shift : { 0, 8, 16 })
+                if (std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)) > 64) {
+                    ++differing;
+                    break;
+                }
+    return a.pixels.empty() ? 0.0 : double(differing) / double(a.pixels.size());
+}
+
+// The Round Tacho, the Bar Tacho and the Value gauge as a user places them from the palette: the
+// simulator's frames show each as the Design page's canvas does.
+TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes)
+{
+    socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n" << program.output();
+    AutomationClient client(socket);
+    const com::AutomationReply created = client.create(u"QorTrelliq.Application");
+    ASSERT_EQ(created.hr, com::S_OK);
+    const std::int64_t app = created.result.integer;
+    ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
+    com::WireValue shown;
+    shown.vt = com::VT_I4;
+    shown.integer = 1;
+    ASSERT_EQ(client.put(app, u"Visible", shown).hr, com::S_OK);
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
+                    std::chrono::seconds(60)));
+    screen.activate(*main);
+    ASSERT_TRUE(clickIcon("display.x100.png"));
+    struct Placed
+    {
+        const char* name;
+        const char* icon;
+        std::uint16_t code;
+        int x, y; ///< where it is dropped, in the window
+    };
+    const Placed placed[] = {
+        { "round-tacho", "gauge-round-tacho.16x16.x100.png", 11, 300, 260 },
+        { "bar-tacho", "gauge-bar-tacho.16x16.x100.png", 5, 500, 260 },
+        { "value", "gauge-value.16x16.x100.png", 6, 460, 480 },
+    };
+    for (const Placed& g : placed) {
+        const std::optional<std::pair<int, int>> tile = findIcon(g.icon);
+        ASSERT_TRUE(tile.has_value()) << g.name << " is not in the palette";
+        main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
+        ASSERT_TRUE(main);
+        screen.drag(*main, tile->first - main->x, tile->second - main->y, g.x, g.y);
+        screen.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    // nothing selected: the canvas shows the gauges alone
+    screen.clickAt(main->x + 800, main->y + 630);
+    screen.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Picture canvas = screen.grabScreen();
+    EXPECT_TRUE(screen.screenshot(*main, shot("look-design")));
+    const std::optional<std::pair<int, int>> origin
+        = canvasOrigin(canvas, main->x + 200, main->y + 100, main->x + main->width, main->y + main->height);
+    ASSERT_TRUE(origin.has_value()) << "no display screen on the canvas";
+
+    const std::string fileName = std::string("e2e-look-") + GetParam().name + ".qorvx7";
+    invokeAsync("actions/fileSaveAs");
+    std::optional<XWindow> save = screen.waitForTitle(program.pid(), "Save Setup", std::chrono::seconds(30));
+    ASSERT_TRUE(save) << "no Save dialog";
+    screen.activate(*save);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screen.type(fileName);
+    screen.key("Return");
+    finishAsync();
+    fs::path saved;
+    ASSERT_TRUE(waitUntil([&] {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(std::getenv("HOME"), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() == fileName)
+                saved = it->path();
+        return !saved.empty();
+    }, 30)) << "the setup was not saved";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    StoreFile file(saved);
+    ASSERT_TRUE(file.opened);
+
+    ASSERT_TRUE(clickIcon("simulator.x100.png"));
+    ASSERT_TRUE(clickIcon("play.48x48.x100.png"));
+    pid_t host = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (pid_t child : childrenOf(program.pid()))
+            if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe").filename() == "Simrunner")
+                host = child;
+        return host != 0;
+    }, 60)) << "no simulator host";
+    fs::path block;
+    ASSERT_TRUE(waitUntil([&] { return !(block = frameBlockOf(host)).empty(); }, 60));
+    const std::pair<int, int> panel = panelOrigin();
+    ASSERT_GE(panel.first, 0);
+    std::vector<std::pair<const Placed*, PlacedGauge>> gauges;
+    for (const Placed& g : placed) {
+        const std::vector<PlacedGauge> found = gaugesOnScreen1(file, g.code);
+        ASSERT_EQ(found.size(), 1u) << g.name;
+        PlacedGauge r = found.front();
+        if (g.code == 11) {
+            // a dial keeps its diameter alone
+            r.width = r.height = static_cast<std::int16_t>(r.width > 0 ? r.width : 120);
+            r.width = r.height = static_cast<std::int16_t>(r.width + 1);
+        } else if (g.code == 6) {
+            // a value keeps its anchor: the box around it, either justification
+            r = { static_cast<std::int16_t>(r.x - 70), static_cast<std::int16_t>(r.y - 4), 140, 32 };
+        }
+        gauges.emplace_back(&g, r);
+    }
+    Picture frame;
+    ASSERT_TRUE(waitUntil([&] {
+        frame = newestFrame(block);
+        for (const auto& [g, r] : gauges)
+            if (drawnPixels(frame, r, panel) < std::min(r.width * r.height / 20, 20))
+                return false;
+        return true;
+    }, 60)) << "the gauges are not in the frames";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    frame = newestFrame(block);
+    for (const auto& [g, r] : gauges) {
+        SCOPED_TRACE(g->name);
+        const Picture design = cut(canvas, origin->first + r.x, origin->second + r.y, r.width, r.height);
+        const Picture simulated = cut(frame, panel.first + r.x, panel.second + r.y, r.width, r.height);
+        qor::testing::writePng(design, fs::path(QOR_BINARY_DIR) / "screenshots" / (shot(std::string("look-") + g->name + "-design") + ".png"));
+        qor::testing::writePng(simulated, fs::path(QOR_BINARY_DIR) / "screenshots" / (shot(std::string("look-") + g->name + "-simulator") + ".png"));
+        const double share = differingShare(design, simulated);
+        std::printf("%s differs in %.1f%% of its pixels\n", g->name, share * 100);
+        EXPECT_LT(share, 0.05) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        // as many lines, ticks, labels and characters on both (text is drawn in other faces)
+        const int drawnHere = lightPixels(design), drawnThere = lightPixels(simulated);
+        EXPECT_GT(drawnThere, 0);
+        EXPECT_NEAR(double(drawnThere) / std::max(drawnHere, 1), 1.0, 0.3) << drawnHere << " light pixels designed, " << drawnThere << " simulated";
+    }
+    screen.screenshot(shot("look-simulator"));
     EXPECT_EQ(client.release(app).hr, com::S_OK);
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
 }

@@ -18,6 +18,7 @@
 #include "trelliq/gauges/gauge_renderer.h"
 #include "trelliq/gauges/text_base_gauge.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/setup/display_format.h"
 
 namespace {
 
@@ -215,12 +216,17 @@ struct PolygonRecorder : GaugeRenderer
     std::vector<GaugeColour> brushes;
 };
 
-/// Keeps the lines drawn with the pen width of each, and the texts.
+/// Keeps the lines drawn with the pen width of each, and the texts with their colours.
 struct LineRecorder : PolygonRecorder
 {
     void setPen(const GaugeColour&, double w) override { width = w; }
+    void setFont(const GaugeFont&, const GaugeColour& colour) override { textColour = colour; }
     void drawLine(GaugePoint a, GaugePoint b) override { lines.push_back({ a, b, width }); }
-    void drawText(const vork::String& text, GaugePoint) override { texts.push_back(vork::toUtf8(text)); }
+    void drawText(const vork::String& text, GaugePoint) override
+    {
+        texts.push_back(vork::toUtf8(text));
+        textColours.push_back(textColour);
+    }
 
     struct Line
     {
@@ -228,12 +234,15 @@ struct LineRecorder : PolygonRecorder
         double width;
     };
     double width = 1;
+    GaugeColour textColour;
     std::vector<Line> lines;
     std::vector<std::string> texts;
+    std::vector<GaugeColour> textColours;
 };
 
 // The designer shows the dial the display draws: a tick per step from the lower right clockwise round
-// three quarters of the circle, a label every second tick, the needle from the centre.
+// three quarters of the circle, a label every second tick in the label colour, the needle a triangle
+// from across the pivot (a dial of 100 pixels has a needle 3 wide).
 TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndANeedle)
 {
     GaugePage p;
@@ -245,8 +254,8 @@ TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndANe
     ASSERT_NE(gauge, nullptr);
     LineRecorder recorder;
     gauge->draw(recorder);
-    EXPECT_TRUE(recorder.polygons.empty()) << "no segments";
-    ASSERT_EQ(recorder.lines.size(), 18u) << "0 to 8000 in steps of 500: 17 ticks and the needle";
+    ASSERT_EQ(recorder.polygons.size(), 1u) << "the needle";
+    ASSERT_EQ(recorder.lines.size(), 17u) << "0 to 8000 in steps of 500: 17 ticks";
     for (const LineRecorder::Line& l : recorder.lines)
         for (const GaugePoint& point : { l.from, l.to }) {
             EXPECT_GE(point.x, 0);
@@ -265,12 +274,19 @@ TEST(RoundTacho, TheDialIsTheDisplaysTicksFromTheLowerRightClockwiseLabelsAndANe
     EXPECT_GT(outer(16).x, 75) << "the last tick at the upper right";
     EXPECT_LT(outer(16).y, 25);
     EXPECT_EQ(recorder.texts, (std::vector<std::string> { "0", "1", "2", "3", "4", "5", "6", "7", "8" }));
-    const LineRecorder::Line& needle = recorder.lines.back();
-    EXPECT_EQ(needle.from.x, 50);
-    EXPECT_EQ(needle.from.y, 50);
-    EXPECT_LT(needle.to.x, 15) << "half way the needle points left";
-    EXPECT_NEAR(needle.to.y, 50, 2);
-    EXPECT_GE(needle.width, 1.0);
+    // the labels in the stored label colour, which is the page's text colour
+    const GaugeColour labels = gauge->item()->getColour(VID_TEXT_RGB, GaugeColour { 1, 2, 3, 255 });
+    EXPECT_NE(labels, (GaugeColour { 1, 2, 3, 255 })) << "a label colour is stored";
+    for (const GaugeColour& c : recorder.textColours)
+        EXPECT_EQ(c, labels);
+    const std::vector<GaugePoint>& needle = recorder.polygons.front();
+    ASSERT_EQ(needle.size(), 3u);
+    EXPECT_LT(needle[1].x, 15) << "half way the needle points left";
+    EXPECT_NEAR(needle[1].y, 50, 2);
+    for (const GaugePoint& base : { needle[0], needle[2] }) {
+        EXPECT_NEAR(base.x, 50, 1) << "its base crosses the pivot";
+        EXPECT_NEAR(std::abs(base.y - 50), 3, 1);
+    }
 }
 
 /// Records the rectangles of the filled shapes a gauge draws.
@@ -554,6 +570,32 @@ TEST(GaugeTypeValues, ANewGaugeStoresTheStartingValuesOfItsType)
     ASSERT_NE(warning, nullptr);
     ASSERT_NE(p.page().warningColour(), p.page().fillColour());
     EXPECT_EQ(warning->fillColour(), p.page().warningColour());
+}
+
+// What the display needs to show a new gauge as the designer does: a value gauge's format that reads
+// (0 shows as "0.0" on both) and its justification stored (the display right-justifies a value
+// without one); a round tacho's label colour stored.
+TEST(GaugeTypeValues, ANewGaugeStoresWhatTheDisplayNeedsToLookAsTheDesignerShowsIt)
+{
+    GaugePage p;
+    std::shared_ptr<Gauge> value;
+    std::shared_ptr<Gauge> tacho;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        value = p.model().addGauge(gauge_code::value, { 10, 10, 60, 20 });
+        tacho = p.model().addGauge(gauge_code::roundTacho, { 100, 10, 120, 120 });
+    }
+    auto* text = dynamic_cast<TextTypeGauge*>(value.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(DisplayFormat(vork::toUtf8(text->format()), &p.setup()).isValid()) << U(text->format());
+    EXPECT_EQ(U(text->text()), "0.0");
+    bool found = false;
+    EXPECT_EQ(value->item()->getValueT<std::uint8_t>(VID_JUSTIFY, 9, &found), 0);
+    EXPECT_TRUE(found) << "the justification is stored";
+    EXPECT_TRUE(tacho->item()->hasValue(VID_TEXT_RGB)) << "the label colour is stored";
+    tacho->rebuildProperties();
+    EXPECT_NE(tacho->properties().find("gauge/labelColour"), nullptr);
+    EXPECT_NE(tacho->properties().find("gauge/labelFont"), nullptr);
 }
 
 TEST(GaugeTypeValues, AnItemWithoutItsNumbersShowsTheTypesFallbacks)
