@@ -116,7 +116,7 @@ void AppMainFrame::saveWorkspace()
     std::vector<vork::String> failures;
     try {
         if (dockPanel_) {
-            // a floating window is kept in its docked place
+            // a floating window is saved in its docked place with where it floats
             dockBackFloatingWindows(*dockPanel_);
             dockPanel_->refreshState();
         }
@@ -160,6 +160,8 @@ void AppMainFrame::loadWorkspace()
                 dockPanel_->setLayoutEnabled(true);
                 dockPanel_->refreshState();
                 dockPanel_->layout();
+                // the windows that floated when the layout was saved float again
+                floatSavedWindows(*dockPanel_);
             }
             refreshFrame();
             loaded = true;

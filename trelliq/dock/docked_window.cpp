@@ -15,6 +15,7 @@
 #include "vork/thread/app.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 #include <wx/sizer.h>
@@ -750,13 +751,49 @@ private:
 
 } // namespace
 
-bool DockedWindow::floatAt(const wxPoint& screenPoint)
+wxRect keptInside(const wxRect& rect, const wxRect& area)
+{
+    wxRect r = rect;
+    r.width = std::min(r.width, area.width);
+    r.height = std::min(r.height, area.height);
+    r.x = std::clamp(r.x, area.x, area.x + area.width - r.width);
+    r.y = std::clamp(r.y, area.y, area.y + area.height - r.height);
+    return r;
+}
+
+namespace {
+
+/// The work area of the display that shows the point (the first display's when none does).
+wxRect workAreaAt(const wxPoint& point)
+{
+    const int index = wxDisplay::GetFromPoint(point);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+/// Moves and shrinks a top-level frame so that all of it lies on the work area at its top left.
+void keepOnScreen(wxTopLevelWindow* frame, const wxPoint& topLeft)
+{
+    const wxRect area = workAreaAt(topLeft);
+    const wxSize outer = frame->GetSize();
+    const wxRect kept = keptInside(wxRect(topLeft, outer), area);
+    if (kept.GetSize() != outer) {
+        const wxSize client = frame->GetClientSize();
+        frame->SetClientSize(client.x - (outer.x - kept.width), client.y - (outer.y - kept.height));
+    }
+    frame->Move(kept.GetPosition());
+}
+
+} // namespace
+
+bool DockedWindow::floatAt(const wxPoint& screenPoint, const wxSize& clientSize)
 {
     if (floatFrame_) {
         // moved by a drag of its caption: no longer dragging
         if (state() == DockStateDragging)
             setState(DockStateDocked);
-        floatFrame_->Move(screenPoint);
+        if (clientSize.IsFullySpecified())
+            floatFrame_->SetClientSize(clientSize);
+        keepOnScreen(floatFrame_.get(), screenPoint);
         return true;
     }
     DockPanelBase* root = rootPanel();
@@ -784,9 +821,14 @@ bool DockedWindow::floatAt(const wxPoint& screenPoint)
         s->Detach(frame_);
     frame_->Reparent(floating);
     floating->GetSizer()->Add(frame_, 1, wxEXPAND);
-    floating->SetClientSize(size.x > 40 && size.y > 40 ? size : wxSize(300, 200));
-    floating->Move(screenPoint);
+    if (clientSize.IsFullySpecified() && clientSize.x > 40 && clientSize.y > 40)
+        floating->SetClientSize(clientSize);
+    else
+        floating->SetClientSize(size.x > 40 && size.y > 40 ? size : wxSize(300, 200));
+    // a tall docked panel floated low on the screen keeps its bottom on the screen
+    keepOnScreen(floating, screenPoint);
     floatFrame_ = floating;
+    floatPlace_ = wxRect();
     frame_->Show();
     if (DockedWindowInfo* tab = tabs_.active(); tab && tab->window())
         tab->window()->Show();
@@ -804,8 +846,42 @@ void dockBackFloatingWindows(DockPanelBase& home)
             frames.emplace_back(w);
     for (const wxWeakRef<wxWindow>& w : frames)
         if (auto* frame = dynamic_cast<FloatFrame*>(w.get()))
-            if (DockedWindow* window = frame->held(); window && window->homePanel() == &home)
-                window->dockBack();
+            if (DockedWindow* window = frame->held(); window && window->homePanel() == &home) {
+                const wxRect place(frame->GetPosition(), frame->GetClientSize());
+                if (window->dockBack())
+                    window->setFloatPlace(place);
+            }
+}
+
+namespace {
+
+void collectFloatPlaces(DockComponent* component, std::vector<DockComponentRef>& out)
+{
+    if (!component)
+        return;
+    if (DockedWindow* window = component->asDockedWindow()) {
+        if (!window->floatPlace().IsEmpty())
+            out.emplace_back(window);
+        return;
+    }
+    std::vector<DockComponent*> children;
+    component->children(children);
+    for (DockComponent* child : children)
+        collectFloatPlaces(child, out);
+}
+
+} // namespace
+
+void floatSavedWindows(DockPanelBase& home)
+{
+    std::vector<DockComponentRef> windows;
+    collectFloatPlaces(home.root(), windows);
+    for (const DockComponentRef& ref : windows)
+        if (DockedWindow* window = ref ? ref->asDockedWindow() : nullptr) {
+            const wxRect place = window->floatPlace();
+            window->setFloatPlace(wxRect());
+            window->floatAt(place.GetPosition(), place.GetSize());
+        }
 }
 
 bool DockedWindow::dockBack()
@@ -845,6 +921,20 @@ void DockedWindow::serialize(vork::Archive& archive)
     archive.exchangeElement(L"show_border", showBorder_);
     serializeLayout(archive);
     const bool reading = archive.isLoading();
+    // where a window that floated when the layout was saved floats again
+    if (reading)
+        floatPlace_ = wxRect();
+    if (reading ? archive.hasChild(L"float") : !floatPlace_.IsEmpty()) {
+        archive.beginGroup(L"float");
+        vork::ArchiveGroupGuard floatGroup(archive);
+        int x = floatPlace_.x, y = floatPlace_.y, width = floatPlace_.width, height = floatPlace_.height;
+        archive.exchangeElement(L"x", x);
+        archive.exchangeElement(L"y", y);
+        archive.exchangeElement(L"width", width);
+        archive.exchangeElement(L"height", height);
+        if (reading && width > 0 && height > 0)
+            floatPlace_ = wxRect(x, y, width, height);
+    }
     if (reading && !frame_)
         createFrame(frameParent());
     pushParentWindow(frame_);

@@ -103,8 +103,9 @@ public:
 
     // floating: the window in a frame of its own, out of the layout
     /// Floats the window in a frame of its own with its top left at the screen point (a floating
-    /// window moves there); false without a main panel or a frame.
-    bool floatAt(const wxPoint& screenPoint);
+    /// window moves there), its inside as large as it was docked or of the size given; the frame is
+    /// kept on the screen's work area. False without a main panel or a frame.
+    bool floatAt(const wxPoint& screenPoint, const wxSize& clientSize = wxDefaultSize);
     /// Docks a floating window on the side of the layout it came from; false when it does not float.
     bool dockBack();
     bool isFloating() const { return floatFrame_ != nullptr; }
@@ -112,6 +113,10 @@ public:
     wxFrame* floatFrame() const { return floatFrame_.get(); }
     /// The panel a floating window docks back into.
     DockPanelBase* homePanel() const { return home_.get(); }
+    /// Where the window floats again when the layout it is saved in is read: its frame's top left
+    /// and inside (empty: it stays docked). Saved in the layout's group "float".
+    void setFloatPlace(const wxRect& place) { floatPlace_ = place; }
+    const wxRect& floatPlace() const { return floatPlace_; }
 
     DockedWindowInfoList& tabs() { return tabs_; }
     DockedWindowPanel* frame() const { return frame_; }
@@ -149,10 +154,16 @@ private:
     wxWeakRef<wxFrame> floatFrame_;
     vork::GuardedPtr<DockPanelBase> home_;
     int homeSide_ = DockRight;
+    wxRect floatPlace_;
 };
 
-/// Docks every window floating out of the panel back into it (before its layout is saved).
+/// Docks every window floating out of the panel back into it (before its layout is saved); each
+/// keeps where it floated as its float place, so the saved layout brings it back floating.
 void dockBackFloatingWindows(DockPanelBase& home);
+/// Floats again every window of the panel's layout that has a float place (after a layout was read).
+void floatSavedWindows(DockPanelBase& home);
+/// The rectangle moved, and made smaller where it must be, to lie inside the area.
+wxRect keptInside(const wxRect& rect, const wxRect& area);
 
 /// Exchanges a tab icon: "name" (icon library), else "src" (the file it came from), else the picture
 /// as Base64 PNG in the CDATA of "data"; a picture that cannot be read leaves the icon empty.

@@ -14,6 +14,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,104 @@ TEST(Workspace, AFailedSaveKeepsTheOldFile)
     EXPECT_NE(readWorkspaceFile(), good);
     EXPECT_NE(readWorkspaceFile().find("Third"), std::string::npos);
     frame->Destroy();
+}
+
+/// The docked window of the test panel with that title in the frame, or null.
+DockedWindow* windowOfPanel(AppMainFrame& frame, const char* title)
+{
+    std::vector<wxWindow*> pending { frame.dockPanel()->contentWindow() };
+    for (wxWindow* top : wxTopLevelWindows)
+        pending.push_back(top);
+    while (!pending.empty()) {
+        wxWindow* w = pending.back();
+        pending.pop_back();
+        // docked or floating in a frame of its own, a window's frame knows it
+        if (auto* panel = dynamic_cast<DockedWindowPanel*>(w); panel && panel->owner()
+            && panel->owner()->title() == vork::String(title))
+            return panel->owner();
+        for (wxWindow* child : w->GetChildren())
+            pending.push_back(child);
+    }
+    return nullptr;
+}
+
+// A panel that floats when the workspace is saved comes back floating where it was, with its size;
+// it docks back on the side it came from.
+TEST(Workspace, AFloatingPanelComesBackFloatingWhereItWas)
+{
+    registerPanel();
+    std::filesystem::remove_all(workspaceFile());
+    AppMainFrame* frame = shelltest::makeFrame();
+    dockTwoPanels(*frame);
+    DockedWindow* channels = windowOfPanel(*frame, "Channels");
+    ASSERT_NE(channels, nullptr);
+    ASSERT_TRUE(channels->floatAt(wxPoint(120, 140), wxSize(260, 180)));
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(channels->isFloating());
+    const wxPoint where = channels->floatFrame()->GetPosition();
+    const wxSize inside = channels->floatFrame()->GetClientSize();
+    frame->saveWorkspace();
+    const std::string saved = readWorkspaceFile();
+    EXPECT_NE(saved.find("<float"), std::string::npos) << saved;
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+
+    AppMainFrame* again = shelltest::makeFrame();
+    again->loadWorkspace();
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(countDockedWindows(again->dockPanel()->root()), 1) << "one docked, one floating";
+    DockedWindow* back = windowOfPanel(*again, "Channels");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isFloating());
+    EXPECT_EQ(back->floatFrame()->GetPosition(), where);
+    EXPECT_EQ(back->floatFrame()->GetClientSize(), inside);
+    vork::gui::wx::testing::saveScreenshot(again, "workspace_restored_floating");
+    // docked again, the next save keeps it docked
+    ASSERT_TRUE(back->dockBack());
+    EXPECT_EQ(countDockedWindows(again->dockPanel()->root()), 2);
+    again->saveWorkspace();
+    EXPECT_EQ(readWorkspaceFile().find("<float"), std::string::npos);
+    again->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// A floating window always lies on the screen's work area: moved up and made shorter when it would
+// run off the bottom, moved in from the right.
+TEST(Workspace, AFloatedPanelStaysOnTheScreen)
+{
+    const struct
+    {
+        const char* name;
+        wxRect rect;
+        wxRect kept;
+    } cases[] = {
+        { "inside", { 10, 10, 100, 100 }, { 10, 10, 100, 100 } },
+        { "off the bottom", { 10, 900, 100, 300 }, { 10, 724, 100, 300 } },
+        { "taller than the area", { 10, 50, 100, 1500 }, { 10, 0, 100, 1024 } },
+        { "off the right", { 1250, 10, 100, 100 }, { 1180, 10, 100, 100 } },
+        { "above and left", { -40, -30, 100, 100 }, { 0, 0, 100, 100 } },
+    };
+    const wxRect area(0, 0, 1280, 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptInside(c.rect, area), c.kept);
+    }
+
+    registerPanel();
+    AppMainFrame* frame = shelltest::makeFrame();
+    dockTwoPanels(*frame);
+    DockedWindow* channels = windowOfPanel(*frame, "Channels");
+    ASSERT_NE(channels, nullptr);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    ASSERT_TRUE(channels->floatAt(wxPoint(screen.x + 40, screen.GetBottom() - 60), wxSize(300, screen.height / 2)));
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(channels->isFloating());
+    const wxRect floated = channels->floatFrame()->GetRect();
+    EXPECT_TRUE(screen.Contains(floated)) << "the floating window's bottom is on the screen";
+    EXPECT_EQ(floated.x, screen.x + 40);
+    channels->dockBack();
+    frame->Destroy();
+    qor::testing::pumpFor(20);
 }
 
 // A frame that has closed, its dock panel gone, still saves a workspace: one without a layout.
