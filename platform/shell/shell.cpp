@@ -119,9 +119,12 @@ std::string userFolderPath(std::uint8_t which)
     }
 }
 
+// A user folder that user-dirs.dirs does not name is the home folder, and is called so.
 const wchar_t* userFolderLabel(std::uint8_t which)
 {
     static const wchar_t* const labels[] = { L"Home", L"Documents", L"Downloads" };
+    if (which > 0 && which < 3 && userFolderPath(which) == userFolderPath(0))
+        return labels[0];
     return which < 3 ? labels[which] : L"";
 }
 
@@ -522,8 +525,9 @@ public:
         if (base_.empty()) {
             std::vector<std::string> children;
             if (flags & SHCONTF_FOLDERS) {
+                // a user folder that is the home folder is listed once, as the home folder
                 for (std::uint8_t which = 0; which < 3; ++which)
-                    if (isDirectory(userFolderPath(which)))
+                    if (isDirectory(userFolderPath(which)) && (which == 0 || userFolderPath(which) != userFolderPath(0)))
                         children.push_back(std::string(1, kindUser) + static_cast<char>(which));
                 for (const std::string& mount : mountPoints())
                     children.push_back(std::string(1, kindMount) + mount);

@@ -340,6 +340,8 @@ int DefaultUserTaskDelegate::saveScreenPackage(UserTask& task)
     {
         BrowseSetupDialog dialog(
             task.parent, vork::translate("Save Screen Package"), SetupExport, displayTypeOf(*task.setup));
+        // the setup's own name, with the package's extension, in the last package folder
+        dialog.navigateTo(task.setup->path());
         dialog.navigateTo(UserSettings::instance().lastScreenPackageFolder());
         dialog.setNotes(task.setup->notes());
         if (dialog.ShowModal() != wxID_OK)

@@ -87,6 +87,24 @@ TEST_F(Namespace, DesktopHoldsTheUserFoldersAndTheFileSystem)
     EXPECT_EQ(mountPoints().at(0), "/");
 }
 
+// Without Documents and Downloads in user-dirs.dirs both are the home folder: the Desktop lists the
+// home folder once, and a path in it is named after the home folder, not "Documents".
+TEST_F(Namespace, UserFoldersThatAreTheHomeFolderAreCalledHome)
+{
+    qor::testing::writeFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME\"\n");
+    const std::set<std::wstring> names = listNames(desktop.get(), SHCONTF_FOLDERS);
+    EXPECT_EQ(names.count(L"Home"), 1u);
+    EXPECT_EQ(names.count(L"Documents"), 0u);
+    EXPECT_EQ(names.count(L"Downloads"), 0u);
+    ITEMIDLIST* documents = nullptr;
+    ASSERT_EQ(SHGetFolderLocation(CSIDL_PERSONAL, &documents), S_OK);
+    IdListPtr kept(documents);
+    EXPECT_EQ(name(desktop.get(), documents, SHGDN_NORMAL), L"Home");
+    std::wstring path;
+    ASSERT_TRUE(SHGetPathFromIDListW(documents, path));
+    EXPECT_EQ(path, home.wstring());
+}
+
 TEST_F(Namespace, ParsedPathsGoThroughTheirMountPoint)
 {
     qor::testing::writeFile(folder / "run.daq", "x");

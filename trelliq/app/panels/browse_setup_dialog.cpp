@@ -237,7 +237,13 @@ void BrowseSetupDialog::navigateTo(const vork::String& path)
         return;
     }
     const vork::String folder = vork::parentPathOf(path);
-    const vork::String name = vork::fileNameOf(path);
+    vork::String name = vork::fileNameOf(path);
+    // a screen package proposed after a setup takes the package's extension
+    if (mode_ == SetupExport && !name.empty()) {
+        const vork::String extensions = toolBar_->currentExtension();
+        const int end = extensions.Find(';');
+        name = vork::stemOf(name) + vork::String(end == wxNOT_FOUND ? wxString(extensions) : extensions.Left(end));
+    }
     if (!folder.empty())
         browser_->showFolder(folder);
     if (!name.empty())

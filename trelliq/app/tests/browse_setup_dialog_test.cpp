@@ -349,6 +349,31 @@ TEST(SetupBrowserKeys, TheListShowsIconNameAndDateAndTheNameHasItsLabel)
 }
 
 // The dialog comes back where the user left it, in the next run as well.
+// A screen package is proposed under the setup's name with the package's extension; a setup to save
+// keeps the setup's; a folder given afterwards keeps the proposed name.
+TEST(SetupBrowserKeys, AScreenPackageIsProposedUnderTheSetupsNameAsAPackage)
+{
+    const vork::String folder = folderWithAFile();
+    const vork::String setupPath = vork::joinPath(folder, "race day.qorvx7");
+    const struct
+    {
+        const char* name;
+        int mode;
+        const char* proposed;
+    } cases[] = {
+        { "screen package", 3, "race day.vxscreen" },
+        { "setup", 1, "race day.qorvx7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrowseSetupDialog dialog(nullptr, "Save", c.mode, 8);
+        dialog.navigateTo(setupPath);
+        dialog.navigateTo(vork::fromNativePath(qor::testing::scratchFolder()));
+        EXPECT_EQ(vork::toUtf8(dialog.browser()->fileName()), c.proposed);
+        EXPECT_EQ(vork::toUtf8(vork::fileNameOf(dialog.selectedPath())), c.proposed);
+    }
+}
+
 TEST(SetupBrowserLayout, PositionComesBack)
 {
     forgetLayouts();
