@@ -122,6 +122,10 @@ void GraphicSelectorPanel::onSelectionChanged()
         editor_->showMultiple();
     else
         editor_->setSelector(selected.empty() ? vork::GuardedPtr<Channel>() : selected.front());
+    // the editor's pane grows to show every column of the shown selector whole
+    const int fitting = editor_->fittingWidth();
+    if (editorSplitter_->firstSize() >= 0 && editorSplitter_->firstSize() < fitting)
+        editorSplitter_->setSizes(fitting, -1);
 }
 
 bool GraphicSelectorPanel::showItem(const void* location)

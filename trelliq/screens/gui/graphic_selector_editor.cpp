@@ -1,6 +1,8 @@
 // The graphic selector editor.
 #include "trelliq/screens/gui/graphic_selector_editor.h"
 
+#include <wx/settings.h>
+
 #include <wx/sizer.h>
 
 #include "trelliq/channels/channel_picker.h"
@@ -122,6 +124,14 @@ GraphicSelectorEditor::GraphicSelectorEditor(wxWindow* parent)
         onUpdate();
     });
     refreshControls();
+}
+
+int GraphicSelectorEditor::fittingWidth() const
+{
+    const int gap = vork::gui::wx::defaultSpacing();
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid_);
+    const int frame = grid_->GetSize().x - grid_->GetClientSize().x;
+    return grid_->columnAxis()->totalSize() + bar + std::max(frame, 2) + 2 * gap + 4;
 }
 
 GraphicSelectorEditor::~GraphicSelectorEditor()

@@ -44,6 +44,8 @@ public:
     ChannelPicker* channelPicker() const { return picker_; }
     vork::gui::wx::SpinBox* countBox() const { return count_; }
     vork::gui::wx::ModelGrid* grid() const { return grid_; }
+    /// The width at which every column of the grid shows whole.
+    int fittingWidth() const;
 
 private:
     /// The setup's state as the controls show it now.

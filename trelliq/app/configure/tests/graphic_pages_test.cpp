@@ -635,6 +635,20 @@ TEST_F(SelectorsPage, LayoutTable)
     EXPECT_TRUE(qor::testing::matchesLayoutTable(*frame, QOR_TEST_DATA "/layouts/graphic_selector_panel.txt"));
 }
 
+// Every column of a selector's grid shows whole at the first-run width, "Max Duration" among them.
+TEST_F(SelectorsPage, TheGridShowsEveryColumnWhole)
+{
+    page->addSelector();
+    frame->SetClientSize(1100, 500);
+    frame->Layout();
+    qor::testing::pumpFor(20);
+    vork::gui::wx::ModelGrid* grid = page->editor()->grid();
+    ASSERT_GE(grid->columnCount(), 7);
+    EXPECT_GE(grid->GetClientSize().x, grid->columnAxis()->totalSize())
+        << "the grid shows " << grid->GetClientSize().x << " of " << grid->columnAxis()->totalSize() << " pixels";
+    vork::gui::wx::testing::saveScreenshot(frame, "image_selectors_columns");
+}
+
 TEST_F(SelectorsPage, TwoSelectedShowMultipleAndEditNothing)
 {
     page->addSelector();
