@@ -1,6 +1,8 @@
 // The timer channel page.
 #include "trelliq/alarms/timer_editor.h"
 
+#include <algorithm>
+
 #include <wx/event.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
@@ -109,6 +111,8 @@ TimerEditor::TimerEditor(wxWindow* parent)
     input_ = new ChannelPicker(this);
     auto* unitsLabel = rightLabel(this, "Convert to units");
     units_ = new UnitSelector(this);
+    // as wide as the input beside it, so a unit's name shows whole
+    units_->SetMinSize(wxSize(std::max(units_->GetBestSize().x, input_->GetBestSize().x), -1));
     auto* startWhen = rightLabel(this, "Start when input");
     startComparison_ = new DataBoundComboBoxNative<std::uint8_t>(this);
     startLimit_ = new DoubleEdit(this, 0);

@@ -152,6 +152,20 @@ TEST(TimerEditor, LayoutTable)
     }
 }
 
+// The units box of a performance timer is as wide as its input box, so "Convert to units" shows a
+// unit's name whole.
+TEST(TimerEditor, TheUnitsBoxIsAsWideAsTheInput)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.doc.add(13, "Lap");
+    alarmtest::edit(f.doc.setup(), [&] { timers::changeType(t, TimerType::Performance); });
+    f.editor->setChannel(vork::GuardedPtr<Channel>(&t));
+    f.frame->Layout();
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(f.editor->isPerformanceShown());
+    EXPECT_GE(f.editor->unitSelector()->GetSize().x, f.editor->inputPicker()->GetSize().x);
+}
+
 TEST(TimerEditor, ChoosingPerformanceWritesOnceInOneStep)
 {
     TimerFrame f;
