@@ -726,10 +726,12 @@ CanIdEdit::CanIdEdit(wxWindow* parent, std::uint32_t id, std::uint8_t format, lo
         modeButton_->SetLabel(shown);
         modeButton_->InvalidateBestSize();
     }
+    edit_ = new TextEdit(this, formatCanId(id, format), style);
+    // as tall as the edit beside it: a shorter button shows its frame cut at the edit's edge
+    size.IncTo(wxSize(size.x, edit_->GetBestSize().y));
     modeButton_->SetMaxSize(size);
     modeButton_->SetMinSize(size);
     modeButton_->SetSize(size);
-    edit_ = new TextEdit(this, formatCanId(id, format), style);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(edit_, 1, wxEXPAND);
     sizer->Add(modeButton_, 0, wxEXPAND);

@@ -606,6 +606,7 @@ TEST(CanIdEdit, ModeButtonShowsItsLetter)
         const wxSize needed = button->GetBestSize();
         EXPECT_GE(button->GetSize().x, needed.x);
         EXPECT_GE(button->GetSize().y, needed.y);
+        EXPECT_EQ(button->GetSize().y, edit->edit()->GetSize().y) << "as tall as the edit";
         const wxImage shot = vork::gui::wx::testing::grabScreen(button->GetScreenRect());
         if (!shot.IsOk())
             continue;
