@@ -38,10 +38,11 @@ void ChannelListSortPolicy::sort(vork::Model* source, vork::ModelRowMap& rows, i
         static const std::wstring none;
         return row >= 0 && row < n ? keys[static_cast<std::size_t>(row)] : none;
     };
+    // natural order: "COUNTER (2)" before "COUNTER (10)"
     if (mode == vork::ModelSortMode::Ascending)
-        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return key(a) < key(b); });
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return vork::naturalLess(key(a), key(b)); });
     else
-        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return key(b) < key(a); });
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return vork::naturalLess(key(b), key(a)); });
 }
 
 ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)

@@ -14,7 +14,8 @@
 
 namespace {
 
-/// Row 0 first, the others by name without regard to case; every name is read once per sort.
+/// Row 0 first, the others by name in natural order without regard to case; every name is read
+/// once per sort.
 class PickerSortPolicy final : public vork::ModelSortPolicy
 {
 public:
@@ -39,7 +40,7 @@ public:
                 return a < b;
             const std::wstring& ka = keys[static_cast<std::size_t>(a)];
             const std::wstring& kb = keys[static_cast<std::size_t>(b)];
-            return ascending ? ka < kb : kb < ka;
+            return ascending ? vork::naturalLess(ka, kb) : vork::naturalLess(kb, ka);
         });
     }
 

@@ -371,4 +371,48 @@ void splitString(std::list<String>& parts, const String& text, wchar_t separator
         parts.emplace_back(v.data() + start, v.size() - start);
 }
 
+namespace {
+
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+} // namespace
+
+bool naturalLess(std::wstring_view a, std::wstring_view b)
+{
+    std::size_t i = 0, j = 0;
+    int zeros = 0; // the first difference in leading zeros, decided only when all else is equal
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            const std::size_t startA = i, startB = j;
+            while (i < a.size() && a[i] == L'0')
+                ++i;
+            while (j < b.size() && b[j] == L'0')
+                ++j;
+            const std::size_t digitsA = i, digitsB = j;
+            while (i < a.size() && isDigit(a[i]))
+                ++i;
+            while (j < b.size() && isDigit(b[j]))
+                ++j;
+            const std::wstring_view na = a.substr(digitsA, i - digitsA), nb = b.substr(digitsB, j - digitsB);
+            if (na.size() != nb.size())
+                return na.size() < nb.size();
+            if (na != nb)
+                return na < nb;
+            if (zeros == 0 && (digitsA - startA) != (digitsB - startB))
+                zeros = (digitsA - startA) < (digitsB - startB) ? -1 : 1;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return zeros < 0;
+}
+
 } // namespace vork

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
@@ -138,5 +139,10 @@ String readTextFileUtf8(const String& path);
 /// Clears `parts` and fills it with the pieces of `text` between separators; empty pieces are kept only
 /// with keepEmpty (a trailing separator then adds one empty piece).
 void splitString(std::list<String>& parts, const String& text, wchar_t separator, bool keepEmpty);
+
+/// Natural order of two texts: runs of decimal digits compare by their value ("COUNTER (2)" before
+/// "COUNTER (10)"), everything else character by character; numbers of equal value with more
+/// leading zeros come later, so that only equal texts compare equal.
+bool naturalLess(std::wstring_view a, std::wstring_view b);
 
 } // namespace vork

@@ -117,7 +117,10 @@ TEST(ChannelPickerModel, NoneRowAndSourceRows)
         std::vector<String> names;
         for (int r = 1; r < sorted.rowCount(); ++r)
             names.push_back(sorted.text(sorted.index(r, 0), vork::RoleDisplay).Lower());
-        EXPECT_TRUE(std::is_sorted(names.begin(), names.end()) == (mode == vork::ModelSortMode::Ascending)
+        const auto natural = [](const String& a, const String& b) {
+            return vork::naturalLess(a.ToStdWstring(), b.ToStdWstring());
+        };
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), natural) == (mode == vork::ModelSortMode::Ascending)
             || names.size() < 2);
     }
     // Without the None row the source's first row stays first whatever its name.
@@ -159,6 +162,40 @@ TEST(ChannelPickerModel, NamesEqualButForCaseKeepTheirOrderInBothDirections)
             const String name = sorted.text(sorted.index(r, 0), vork::RoleDisplay);
             if (name.Lower() == L"oil" || name.Lower() == L"bank")
                 names += (names.empty() ? "" : " ") + vork::toUtf8(name);
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// Numbers in names sort by value: "COUNTER (2)" before "COUNTER (10)", in both directions.
+TEST(ChannelPickerModel, NumbersInNamesSortByValue)
+{
+    setuptest::Document doc;
+    for (const wchar_t* name : { L"COUNTER (10)", L"COUNTER (2)", L"COUNTER (1)", L"COUNTER" })
+        doc.setup->channelModel().addChannelNamed(4, String(name));
+    ChannelFilterModel& source = doc.setup->channelFilterModel(16);
+    ChannelPickerModel model;
+    model.setSource(&source);
+    model.setShowNone(true);
+    vork::ModelProxySort sorted;
+    sorted.setSortPolicy(model.sortPolicy());
+    sorted.setSource(&model);
+    const struct
+    {
+        vork::ModelSortMode mode;
+        const char* names;
+    } cases[] = {
+        { vork::ModelSortMode::Ascending, "COUNTER|COUNTER (1)|COUNTER (2)|COUNTER (10)" },
+        { vork::ModelSortMode::Descending, "COUNTER (10)|COUNTER (2)|COUNTER (1)|COUNTER" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        sorted.setSort(0, c.mode);
+        std::string names;
+        for (int r = 1; r < sorted.rowCount(); ++r) {
+            const std::string name = vork::toUtf8(sorted.text(sorted.index(r, 0), vork::RoleDisplay));
+            if (name.rfind("COUNTER", 0) == 0)
+                names += (names.empty() ? "" : "|") + name;
         }
         EXPECT_EQ(names, c.names);
     }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "testing/testsupport.h"
 #include "vork/base/exception.h"
@@ -353,3 +355,39 @@ TEST(BaseString, WorksAsToolkitString)
 }
 
 } // namespace
+
+// Natural order: digit runs by value, the rest by character; equal values with more leading zeros
+// after, so only equal texts are equal.
+TEST(NaturalOrder, DigitRunsCompareByValue)
+{
+    const struct
+    {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool less;
+    } cases[] = {
+        { L"counter (2)", L"counter (10)", true },
+        { L"counter (10)", L"counter (2)", false },
+        { L"counter (2)", L"counter (2)", false },
+        { L"a9", L"a10", true },
+        { L"a10b", L"a10c", true },
+        { L"a", L"a1", true },
+        { L"a1", L"a", false },
+        { L"", L"a", true },
+        { L"a", L"", false },
+        { L"b", L"a10", false },
+        { L"007", L"7", false },
+        { L"7", L"007", true },
+        { L"x2y10", L"x2y9", false },
+        { L"x10", L"x9y", false },
+        { L"12345678901234567890", L"99", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(vork::String(c.a).utf8_str()) + " < " + std::string(vork::String(c.b).utf8_str()));
+        EXPECT_EQ(vork::naturalLess(c.a, c.b), c.less);
+    }
+    std::vector<std::wstring> names { L"counter (10)", L"counter (2)", L"counter (1)", L"counter", L"alpha 3" };
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) { return vork::naturalLess(a, b); });
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"alpha 3", L"counter", L"counter (1)", L"counter (2)", L"counter (10)" }));
+}
+
