@@ -388,6 +388,7 @@ void ScreensTabPanel::applyLayoutLock(bool locked)
 {
     lock_->setLocked(locked);
     editor_->canvas().setLayoutLocked(locked);
+    tree_->setLayoutLocked(locked);
     const bool unlocked = !locked;
     if (unlocked != palette_->IsShown()) {
         wxWindow* topWindow = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

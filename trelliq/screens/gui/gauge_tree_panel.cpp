@@ -123,6 +123,8 @@ void GaugeTreePanel::selectNone()
 
 void GaugeTreePanel::cut()
 {
+    if (locked_)
+        return;
     selection().copy();
     selection().deleteSelected();
 }
@@ -139,6 +141,8 @@ void GaugeTreePanel::paste()
 
 bool GaugeTreePanel::deleteSelection(bool)
 {
+    if (locked_)
+        return false;
     return selection().deleteSelected();
 }
 
@@ -184,7 +188,7 @@ void GaugeTreePanel::clearScreen()
 
 bool GaugeTreePanel::canCut()
 {
-    return !selection().isEmpty();
+    return !locked_ && !selection().isEmpty();
 }
 
 bool GaugeTreePanel::canCopy()
@@ -194,7 +198,7 @@ bool GaugeTreePanel::canCopy()
 
 bool GaugeTreePanel::canDelete()
 {
-    return !selection().isEmpty();
+    return !locked_ && !selection().isEmpty();
 }
 
 bool GaugeTreePanel::canPaste()

@@ -47,6 +47,9 @@ public:
     void syncFromSelection(const vork::ModelSelection& selection);
     /// How often the tree's selection was set from the page (for tests).
     int syncCount() const { return syncs_; }
+    /// While the layout is locked, cut and delete do nothing and are not offered.
+    void setLayoutLocked(bool locked) { locked_ = locked; }
+    bool layoutLocked() const { return locked_; }
 
     void selectAll() override;
     void selectNone() override;
@@ -78,6 +81,7 @@ public:
 
 private:
     void onTreeSelection();
+    bool locked_ = false;
 
     vork::GuardedPtr<GaugeModel> pageModel_;
     vork::gui::wx::TreeGridAuto* tree_ = nullptr;

@@ -1034,6 +1034,8 @@ void ScreenPanel::selectNone()
 
 void ScreenPanel::cut()
 {
+    if (locked_)
+        return;
     selection().cut();
 }
 
@@ -1049,6 +1051,8 @@ void ScreenPanel::paste()
 
 bool ScreenPanel::deleteSelection(bool)
 {
+    if (locked_)
+        return false;
     clearProperties();
     return selection().deleteSelected();
 }
@@ -1151,7 +1155,7 @@ void ScreenPanel::enableScreen()
 
 bool ScreenPanel::canCut()
 {
-    return !selection().isEmpty();
+    return !locked_ && !selection().isEmpty();
 }
 
 bool ScreenPanel::canCopy()
@@ -1166,7 +1170,7 @@ bool ScreenPanel::canPaste()
 
 bool ScreenPanel::canDelete()
 {
-    return !selection().isEmpty();
+    return !locked_ && !selection().isEmpty();
 }
 
 bool ScreenPanel::canGroup()

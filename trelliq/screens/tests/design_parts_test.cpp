@@ -739,6 +739,27 @@ TEST_F(TreeCommands, ArrangeCommandsMoveTheSelectedGauge)
     EXPECT_FALSE(tree->canLower());
 }
 
+// A locked layout offers no Cut and no Delete, and neither removes a gauge; Copy stays.
+TEST_F(TreeCommands, ALockedLayoutOffersNoCutOrDelete)
+{
+    selectOnly("B");
+    ASSERT_TRUE(tree->canCut());
+    ASSERT_TRUE(tree->canDelete());
+    tree->setLayoutLocked(true);
+    EXPECT_FALSE(tree->canCut());
+    EXPECT_FALSE(tree->canDelete());
+    EXPECT_TRUE(tree->canCopy());
+    const int steps = p.history().commandCount();
+    tree->cut();
+    EXPECT_FALSE(tree->deleteSelection(false));
+    EXPECT_EQ(order(), "ABC");
+    EXPECT_EQ(p.history().commandCount(), steps);
+    tree->setLayoutLocked(false);
+    EXPECT_TRUE(tree->canDelete());
+    EXPECT_TRUE(tree->deleteSelection(false));
+    EXPECT_EQ(order(), "AC");
+}
+
 TEST_F(TreeCommands, ShiftAndAnArrowKeyTakeTheNextGaugeIntoTheSelection)
 {
     selectOnly("A");

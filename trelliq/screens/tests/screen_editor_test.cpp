@@ -984,6 +984,27 @@ TEST_F(Canvas, BulkCommandsRunWithTheTopWindowFrozen)
     EXPECT_FALSE(frame->IsFrozen());
 }
 
+// A locked layout offers no Cut and no Delete on the canvas, and neither removes the gauge.
+TEST_F(Canvas, TheLockedLayoutOffersNoCutOrDelete)
+{
+    attach();
+    auto a = make("A", { 40, 40, 30, 30 });
+    sel().add(a);
+    ASSERT_TRUE(panel->canCut());
+    ASSERT_TRUE(panel->canDelete());
+    panel->setLayoutLocked(true);
+    EXPECT_FALSE(panel->canCut());
+    EXPECT_FALSE(panel->canDelete());
+    EXPECT_TRUE(panel->canCopy());
+    panel->cut();
+    EXPECT_FALSE(panel->deleteSelection(false));
+    EXPECT_FALSE(a->isItemDeleted());
+    panel->setLayoutLocked(false);
+    EXPECT_TRUE(panel->canCut());
+    EXPECT_TRUE(panel->deleteSelection(false));
+    EXPECT_TRUE(a->isItemDeleted());
+}
+
 TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
 {
     attach();
