@@ -723,7 +723,14 @@ std::shared_ptr<Gauge> GaugeModel::addGauge(std::uint16_t code, const GaugeRect&
         return nullptr;
     }
     macro.setText(vork::FormatArgs(vork::translate("Add %0 Gauge")).arg(gauge->classDisplayName()).str());
-    gauge->createAt(rect);
+    GaugeRect placed = rect;
+    if (placed.width <= 0 || placed.height <= 0) {
+        // made at its type's own size, so that what the type derives from its size fits it
+        const GaugeSize size = gauge->defaultSize();
+        placed.width = size.width;
+        placed.height = size.height;
+    }
+    gauge->createAt(placed);
     registerName(gauge->name());
     appendAndRenumber(gauge, group ? *group : *root_);
     return gauge;

@@ -149,8 +149,9 @@ public:
     using GaugeMaker = std::function<std::shared_ptr<Gauge>(GaugeModel& model, SetupItemPtr item, std::uint16_t code)>;
     void setGaugeMaker(GaugeMaker maker) { gaugeMaker_ = std::move(maker); }
     /// "Add Gauge" (then "Add %0 Gauge" with the type's title): a new item at the end of the page,
-    /// its gauge made at the rectangle with the type's defaults, on top of the group (the top level
-    /// without one). Nothing for a code without a class (its empty item stays and never loads).
+    /// its gauge made at the rectangle (of the type's default size when the rectangle has none) with
+    /// the type's defaults, on top of the group (the top level without one). Nothing for a code
+    /// without a class (its empty item stays and never loads).
     std::shared_ptr<Gauge> addGauge(std::uint16_t code, const GaugeRect& rect, GaugeGroup* group = nullptr);
     /// deleteGauge inside a bracket, then the depth order is stored.
     void deleteGaugeAndStore(Gauge& gauge);

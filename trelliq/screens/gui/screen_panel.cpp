@@ -572,7 +572,8 @@ std::shared_ptr<Gauge> ScreenPanel::addGaugeAt(std::uint16_t type, GaugePoint po
     std::shared_ptr<Gauge> gauge;
     if (page_ && page_->hasGaugeModel()) {
         selection().clear();
-        gauge = page_->gaugeModel().addGauge(type, { point.x, point.y, 30, 30 });
+        // at the type's own size: a needle centres itself and takes its length from it
+        gauge = page_->gaugeModel().addGauge(type, { point.x, point.y, 0, 0 });
         if (gauge) {
             selection().clear();
             selection().add(gauge);

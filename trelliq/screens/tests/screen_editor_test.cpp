@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "../../gauges/tests/gauge_test_helpers.h"
+#include "trelliq/gauges/gauge_types.h"
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
 #include "trelliq/gauges/gauge_properties.h"
@@ -1073,6 +1074,22 @@ TEST_F(Canvas, FittingAWindowWithNoRoomKeepsTheChosenScale)
     panel->SetSize(0, 0, 420, 340);
     panel->setAutoScale(true);
     EXPECT_DOUBLE_EQ(panel->effectiveScale(), 1.25);
+}
+
+// A needle dropped on the screen is made at its own size: centred in its box, as long as the box
+// allows, not the size of a small box it was first made in.
+TEST_F(Canvas, ADroppedNeedleFillsItsBox)
+{
+    attach();
+    std::shared_ptr<Gauge> needle = panel->addGaugeAt(gauge_code::needle, { 60, 70 });
+    ASSERT_TRUE(needle);
+    const GaugeSize size = needle->defaultSize();
+    EXPECT_EQ(needle->rect(), (GaugeRect { 60, 70, size.width, size.height }));
+    auto* plain = dynamic_cast<PlainGauge*>(needle.get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->number(VID_RT_X_CENTRE, -1), size.width / 2);
+    EXPECT_EQ(plain->number(VID_RT_Y_CENTRE, -1), size.height / 2);
+    EXPECT_EQ(plain->number(VID_SIZE, -1), std::min(size.width, size.height) / 2 - 2);
 }
 
 TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
