@@ -523,6 +523,34 @@ TEST(SetupImage, ABitmapSourceGivesItsFileNameAndItsData)
     EXPECT_EQ(Bytes(written.end() - long(record.size()), written.end()), record);
 }
 
+// A needle's background picture (its reference 69 to the picture's element) goes out as a bitmap
+// output of its own, whose file name and data the display draws the needle over.
+TEST(SetupImage, ANeedlesBackgroundPictureGoesOutAsABitmapOutput)
+{
+    SmallSetup s;
+    StoreItem* picture = add(s.display, TID_BITMAP);
+    putText(picture, VID_FILE_NAME, "dial.bmp");
+    const Bytes data { 7, 8 };
+    StoreDataDescriptor block {};
+    block.flags = 8;
+    block.size = data.size();
+    block.data = data.data();
+    ASSERT_EQ(CBX_insertData(picture, &block, 0), 0);
+    CBX_createReference(s.gauge(s.page(1), "Needle", 28), 69, VID_FILE_NAME, picture);
+    const Bytes written = s.write();
+
+    const Bytes record {
+        0x1C, 0x00, 0x00, 0x00, // length 28
+        0x10, 0x04, 0x11, 0x00, // 1040 type code 17
+        0xEA, 0x03, 0x09, 'd', 'i', 'a', 'l', '.', 'b', 'm', 'p', 0x00, // the file name as 1002
+        0x2A, 0x04, 0x02, 0x00, 0x00, 0x00, // 1066 data size 2
+        0x27, 0x04, 0x07, 0x08, // 1063 the data
+        0x00, 0x00,
+    };
+    ASSERT_GE(written.size(), record.size());
+    EXPECT_EQ(Bytes(written.end() - long(record.size()), written.end()), record);
+}
+
 // A file name longer than an entry holds is cut to its first 255 bytes.
 TEST(SetupImage, ALongBitmapFileNameIsCutTo255Bytes)
 {
