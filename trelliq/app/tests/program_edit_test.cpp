@@ -15,9 +15,12 @@
 #include "trelliq/can/gui/can_request_model.h"
 #include "trelliq/can/gui/can_request_tab.h"
 #include "trelliq/can/gui/can_tab.h"
+#include <wx/display.h>
+#include <wx/image.h>
 #include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/graphic_selector_panel.h"
 #include "trelliq/app/configure/logger_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
@@ -28,14 +31,19 @@
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/dock/dock_caption.h"
 #include "trelliq/dock/docked_window.h"
+#include "trelliq/dock/dock_panel.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
+#include "trelliq/gauges/graphic_source.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
 #include "trelliq/screens/gui/layout_locked_warning.h"
+#include "trelliq/screens/gui/library_dialog.h"
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
@@ -1656,6 +1664,95 @@ TEST(ProgramEditLooks, TheRoundTachoIsTheDisplaysDialBesideAValueGauge)
     waitUntil([] { return false; }, 300);
     vork::gui::wx::testing::saveScreenshot(
         &frame(), std::string("program-edit-round-tacho-") + (isDarkTheme() ? "dark" : "light"));
+}
+
+// The gauges, panels and pages mended together: the picture gauges over a picture, the tachos and
+// the value as the display draws them, a selected row, a floated panel kept on the screen, the image
+// selectors' grid, the timers' units box, the CAN mask's button and the two screen dialogs.
+TEST(ProgramEditLooks, TheMendedGaugesPanelsAndPages)
+{
+    const std::string theme = isDarkTheme() ? "dark" : "light";
+    newSetup();
+    // a picture in the setup: white with a blue quarter
+    wxImage dial(100, 100);
+    dial.SetRGB(wxRect(0, 0, 100, 100), 255, 255, 255);
+    dial.SetRGB(wxRect(0, 0, 50, 50), 40, 90, 200);
+    const fs::path file = fs::path(std::getenv("HOME")) / "dial.png";
+    ASSERT_TRUE(dial.SaveFile(file.string(), wxBITMAP_TYPE_PNG));
+    vork::GuardedPtr<GraphicSource> source = frame().setup()->graphicModel().addFromFile(vork::fromNativePath(file));
+    ASSERT_TRUE(source);
+    std::shared_ptr<Gauge> needle = placeGauge(28, GaugePoint { 30, 30 });
+    std::shared_ptr<Gauge> cross = placeGauge(15, GaugePoint { 30, 180 });
+    ASSERT_TRUE(placeGauge(11, GaugePoint { 180, 30 }));
+    ASSERT_TRUE(placeGauge(5, GaugePoint { 330, 40 }));
+    ASSERT_TRUE(placeGauge(6, GaugePoint { 400, 140 }));
+    for (const std::shared_ptr<Gauge>& g : { needle, cross }) {
+        ASSERT_TRUE(g);
+        g->rebuildProperties();
+        auto* picture = dynamic_cast<GaugePropertyT<vork::GuardedPtr<Graphic>>*>(g->properties().find("gauge/backgroundImage"));
+        ASSERT_NE(picture, nullptr) << "Background Image is offered";
+        picture->setValue(source->graphicAt(0));
+    }
+    clickGauge(*needle);
+    ASSERT_TRUE(waitUntil([&] { return formEditor(designPage(), "gauge/backgroundImage") != nullptr; }));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "tqgauge-design-" + theme);
+
+    // Import Screen (a window of its own) and Save Screen Package (proposing the setup's name as a
+    // package), photographed and closed
+    designPage()->importScreen();
+    ScreenLibraryDialog* import = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (import = shownTopLevel<ScreenLibraryDialog>()) != nullptr; }));
+    waitUntil([] { return false; }, 2500); // its folders are listed in the background
+    vork::gui::wx::testing::saveScreenshot(import, "tqgauge-import-screen-" + theme);
+    import->Close();
+    waitUntil([] { return !shownTopLevel<ScreenLibraryDialog>(); }, 3000);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(fs::path(std::getenv("HOME")) / "race day.qorvx7")));
+    std::string proposed;
+    DialogAnswerer package { "tqgauge-screen-package-" + theme, [&](wxDialog* d) {
+                                if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d))
+                                    proposed = vork::toUtf8(browser->browser()->fileName());
+                                d->EndModal(wxID_CANCEL);
+                            } };
+    frame().saveScreenPackage(frame().setup());
+    EXPECT_EQ(package.count(), 1);
+    EXPECT_EQ(proposed, "race day.vxscreen");
+
+    // the undo history floated low on the screen stays on it
+    trigger("actions/undoHistory");
+    UndoHistoryPanel* history = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (history = descendant<UndoHistoryPanel>(&frame())) != nullptr; }));
+    DockComponent* component = DockPanel::findComponentOfPanel(history);
+    DockedWindow* window = component ? component->asDockedWindow() : nullptr;
+    ASSERT_NE(window, nullptr);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_TRUE(window->floatAt(wxPoint(area.x + 60, area.GetBottom() - 80), wxSize(320, 400)));
+    ASSERT_TRUE(waitUntil([&] { return window->isFloating() && window->floatFrame()->IsShownOnScreen(); }));
+    EXPECT_TRUE(area.Contains(window->floatFrame()->GetRect()));
+    waitUntil([] { return false; }, 200);
+    vork::gui::wx::testing::saveScreenshot(window->floatFrame(), "tqgauge-floating-undo-history-" + theme);
+    window->dockBack();
+
+    // an image selector's grid whole
+    auto* selectors = dynamic_cast<GraphicSelectorPanel*>(page(ConfigurePage::ImageSelectors));
+    ASSERT_TRUE(selectors);
+    selectors->addSelector();
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "tqgauge-image-selectors-" + theme);
+
+    // a performance timer's units box
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    ASSERT_TRUE(addThroughList(timers->list()));
+    clickOn(timers->editor()->typeButton(TimerType::Performance));
+    waitUntil([&] { return timers->editor()->isPerformanceShown(); });
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "tqgauge-timers-" + theme);
+
+    // the CAN receive page with its mask's button
+    ASSERT_TRUE(page(ConfigurePage::Can));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "tqgauge-can-" + theme);
 }
 
 TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
