@@ -378,6 +378,9 @@ TEST(NaturalOrder, DigitRunsCompareByValue)
         { L"b", L"a10", false },
         { L"007", L"7", false },
         { L"7", L"007", true },
+        { L"x7", L"x007", true },
+        { L"x007", L"x7", false },
+        { L"x07y", L"x7z", true }, // the letters decide before the zeros
         { L"x2y10", L"x2y9", false },
         { L"x10", L"x9y", false },
         { L"12345678901234567890", L"99", false },
