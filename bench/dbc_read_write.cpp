@@ -61,6 +61,30 @@ bool inputReadable(const std::string& path)
     return true;
 }
 
+// False, with the reader's error on standard error, when the DBC reader refuses the input.
+bool inputReads(const std::string& path)
+{
+    if (!inputReadable(path))
+        return false;
+    zorov_test::Db db;
+    const int code = db.read(path);
+    if (code != 0) {
+        std::fprintf(stderr, "zorov_dbc_read_write_bench: cannot read %s: %s\n", path.c_str(),
+            zorov_test::lastError(code).c_str());
+        return false;
+    }
+    return true;
+}
+
+// Set by a benchmark whose input fails, so that the run ends with a non-zero status.
+bool gFailed = false;
+
+void fail(benchmark::State& state, const char* what)
+{
+    gFailed = true;
+    state.SkipWithError(what);
+}
+
 void BM_ReadDbc(benchmark::State& state)
 {
     const std::string& path = bench::standardDbcFile();
@@ -74,8 +98,10 @@ void BM_ReadDbc(benchmark::State& state)
     }();
     for (auto _ : state) {
         zorov_test::Db db;
-        if (db.read(path) != 0)
-            state.SkipWithError("read failed");
+        if (db.read(path) != 0) {
+            fail(state, "read failed");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fileSize));
     state.counters["memory_per_file_byte"] = growth / fileSize;
@@ -86,13 +112,15 @@ void BM_WriteDbc(benchmark::State& state)
 {
     zorov_test::Db db;
     if (db.read(bench::standardDbcFile()) != 0)
-        state.SkipWithError("read failed");
+        return fail(state, "read failed");
     const fs::path folder = fs::temp_directory_path() / "qor_dbc_read_write_bench";
     fs::create_directories(folder);
     const std::string out = (folder / "written.dbc").string();
     for (auto _ : state) {
-        if (db.write(out) != 0)
-            state.SkipWithError("write failed");
+        if (db.write(out) != 0) {
+            fail(state, "write failed");
+            return;
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(out)));
 }
@@ -102,7 +130,7 @@ void BM_WriteDbcText(benchmark::State& state)
 {
     zorov_test::Db db;
     if (db.read(bench::standardDbcFile()) != 0)
-        state.SkipWithError("read failed");
+        return fail(state, "read failed");
     std::size_t size = 0;
     for (auto _ : state) {
         std::string text = db.writeText();
@@ -118,7 +146,7 @@ void BM_WriteDbcPrint(benchmark::State& state)
 {
     zorov_test::Db db;
     if (db.read(bench::standardDbcFile()) != 0)
-        state.SkipWithError("read failed");
+        return fail(state, "read failed");
     for (auto _ : state) {
         DbcTextPrint print = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
             db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
@@ -235,7 +263,7 @@ int compare(std::vector<Side>& sides, int rounds)
     double mb[5];
     for (int i = 0; i < 5; ++i) {
         const std::string path = scaledDbcFile(kScales[i]);
-        if (!inputReadable(path))
+        if (!inputReads(path))
             return 1;
         mb[i] = static_cast<double>(fs::file_size(path)) / 1e6;
     }
@@ -330,7 +358,7 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
         return phase(argv[2], std::max(1, std::atoi(argv[3])));
-    if (!inputReadable(bench::standardDbcFile()))
+    if (!inputReads(bench::standardDbcFile()))
         return 1;
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0) {
         std::vector<Side> sides { { "/proc/self/exe" } };
@@ -341,5 +369,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return gFailed ? 1 : 0;
 }

@@ -3,7 +3,9 @@
 
 Usage: compare_dbc_fields.py MANIFEST
 MANIFEST has one line per save: the original, the saved file and a label, separated by tabs. A label
-"provider edit NAME" names the signals whose comment the save changed on purpose.
+"provider edit NAME" names the signals whose comment the save changed on purpose; a label
+"SIDE edits OLD NEW SCALED COMMENTED" says that the signal OLD was renamed NEW, the factor of SCALED
+changed and the comment of COMMENTED set: those fields, and no other, must differ.
 Prints every difference as "label file: field: before -> after" and a summary line
 "compared N, without difference M"; exits 1 when a difference is not one of ALLOWED.
 """
@@ -19,7 +21,7 @@ import canmatrix.formats  # noqa: E402
 
 # Differences a save makes on purpose: (label pattern, file and field pattern, reason). The records
 # written after a change (also by the provider's save after an edit) have the writer's rules.
-kRecords = r"records|provider edit"
+kRecords = r"records"
 ALLOWED = [
     ("provider", r"j1939\.dbc: frame \d+x attributes",
      "a J1939 message gets its frame-format attribute VFrameFormat = J1939PG on save"),
@@ -114,6 +116,45 @@ def edited(label, field):
         r"frame \d+x? signal %s comment" % re.escape(words[2]), field) is not None
 
 
+def edits(label):
+    """OLD, NEW, SCALED and COMMENTED of an edits label, or None."""
+    words = label.split(" ")
+    return words[2:] if len(words) == 6 and words[1] == "edits" else None
+
+
+def renamed(fields, old, new):
+    """The fields of a file with the signal old (of any frame) named new."""
+    def name(signal):
+        return new if signal == old else signal
+    out = {}
+    for key, value in fields.items():
+        match = re.fullmatch(r"(frame \d+x?) signal (\w+)", key)
+        if match and match.group(2) == old:
+            key = match.group(1) + " signal " + new
+        if isinstance(value, dict):
+            value = dict(value)
+            if "signal order" in value:
+                value["signal order"] = [name(s) for s in value["signal order"]]
+            if "groups" in value:
+                value["groups"] = [(g, i, [name(s) for s in members]) for g, i, members in value["groups"]]
+            if "muxer" in value:
+                value["muxer"] = name(value["muxer"])
+        out[key] = value
+    return out
+
+
+def intended(label, field):
+    """Whether an edits label changed the field on purpose."""
+    words = edits(label)
+    if not words:
+        return False
+    old, new, scaled, commented = words
+    scaled = new if scaled == old else scaled
+    commented = new if commented == old else commented
+    return (re.fullmatch(r"frame \d+x? signal %s (factor|initial)" % re.escape(scaled), field) is not None
+            or re.fullmatch(r"frame \d+x? signal %s comment" % re.escape(commented), field) is not None)
+
+
 def allowed(label, original, field):
     subject = "%s: %s" % (original, field)
     for label_pattern, pattern, _reason in ALLOWED:
@@ -130,7 +171,23 @@ def main():
     for original, saved, label in rows:
         if original not in cache:
             cache[original] = fields(original)
-        found = [d for d in differences(cache[original], fields(saved)) if not edited(label, d[0])]
+        before = cache[original]
+        if edits(label):
+            before = renamed(before, *edits(label)[:2])
+        after = fields(saved)
+        changes = list(differences(before, after))
+        found = [d for d in changes if not edited(label, d[0]) and not intended(label, d[0])]
+        if edits(label):
+            # Each edit shows: the new name, the factor, the comment.
+            seen = {re.sub(r"^frame \d+x? ", "", d[0]) for d in changes if intended(label, d[0])}
+            old, new, scaled, commented = edits(label)
+            scaled = new if scaled == old else scaled
+            commented = new if commented == old else commented
+            wanted = ["signal %s factor" % scaled, "signal %s comment" % commented]
+            missing = [w for w in wanted if w not in seen]
+            if not any(re.fullmatch(r"frame \d+x? signal %s" % re.escape(new), k) for k in after):
+                missing.append("signal %s" % new)
+            found += [("edit not seen: " + w, None, None) for w in missing]
         compared += 1
         clean += not found
         for field, a, b in found:

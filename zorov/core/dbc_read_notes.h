@@ -20,6 +20,11 @@ struct DbcReadNotes
     /// Names of attribute definitions longer than the 32 characters a definition holds, by the
     /// name held.
     std::unordered_map<std::string, std::string> definitionNames;
+    /// Names longer than 32 characters that the text gave whole in their own statements (nodes,
+    /// messages, signals, environment variables), not through a long-name attribute.
+    std::unordered_set<std::string> wholeNames;
+    /// Units longer than the 32 characters a record holds, by the text held (the whole unit as read).
+    std::unordered_map<std::string, std::string> units;
     /// Held names of the definitions the text gave no default.
     std::unordered_set<std::string> withoutDefault;
     /// Names of nodes the text only referred to (as transmitter, receiver or access node) and did
@@ -34,6 +39,8 @@ struct DbcReadNotes
     {
         integers.clear();
         definitionNames.clear();
+        units.clear();
+        wholeNames.clear();
         withoutDefault.clear();
         undeclaredNodes.clear();
         dummyNodes.clear();

@@ -1,6 +1,7 @@
 #include "zorov/core/dbc_reader.h"
 
 #include "zorov/core/check.h"
+#include "zorov/core/dbc_writer.h"
 #include "zorov/core/errors.h"
 #include "zorov/core/heap.h"
 #include "zorov/core/internal/dbc_lexer.h"
@@ -15,10 +16,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -124,6 +127,15 @@ Section sectionOf(int keyword)
         return secNone;
     }
 }
+
+// What each section holds, for the errors of the section order.
+constexpr const char* kSectionNames[] = { "", "the version", "the new symbols", "the bit timing", "the node list",
+    "value tables", "messages", "transmitter lists", "environment variables", "data variables", "signal types",
+    "comments", "attribute definitions", "signal-type attribute definitions", "attribute defaults",
+    "attribute values", "value descriptions", "category definitions", "category assignments", "the view filter",
+    "signal-type references", "signal groups", "signal value types", "signal-type value types",
+    "multiplexor value ranges" };
+static_assert(std::size(kSectionNames) == secSgMulVal + 1);
 
 // A list of records under construction, released unless handed over.
 template <typename T, void (*Free)(T*)> struct PendingList
@@ -342,6 +354,8 @@ public:
         mTypeTail = tailOf(types);
         mTableTail = tailOf(tables);
         mFirstNewNode = mNodeTail;
+        mFirstNewMsg = mMsgTail;
+        mFirstNewEv = mEvTail;
         mFirstNewDef = mDefTail;
         for (symblk* n = *nodes; n; n = n->next)
             indexNode(n);
@@ -378,14 +392,31 @@ public:
             if (!mDefaulted.count(d))
                 mNotes->withoutDefault.insert(d->name);
         }
+        auto whole = [&](char* const* name) {
+            if (*name && std::strlen(*name) > static_cast<std::size_t>(kSigDbNameMax) && !mLongNamed.count(name))
+                mNotes->wholeNames.insert(*name);
+        };
+        for (symblk* n = *mFirstNewNode; n; n = n->next)
+            whole(&n->name);
+        for (msgblk* m = *mFirstNewMsg; m; m = m->next) {
+            whole(&m->name);
+            for (sigblk* s = m->signals; s; s = s->next)
+                whole(&s->name);
+        }
+        for (env_var_blk* e = *mFirstNewEv; e; e = e->next)
+            whole(&e->name);
     }
 
     void parse()
     {
         Section current = secNone;
+        int currentKeyword = -1;
         while (true) {
             Token& t = peek();
             if (t.kind == Tok::End) {
+                if (current != secNone && current < secBu)
+                    orderError(current < secBs ? "no BS_ section before the end of the text"
+                                               : "no BU_ section before the end of the text");
                 if (current < secBu)
                     syntaxError();
                 break;
@@ -393,15 +424,24 @@ public:
             if (t.kind != Tok::Keyword)
                 syntaxError();
             const Section section = sectionOf(t.keyword);
-            if (section == secNone || section < current)
+            if (section == secNone)
                 syntaxError();
+            const std::string keyword(kKeywords[t.keyword]);
+            if (section < current)
+                orderError(keyword + " after " + std::string(kKeywords[currentKeyword]) + ": "
+                    + kSectionNames[section] + " must come before " + kSectionNames[current]);
             const bool once = section == secVersion || section == secNs || section == secBs
                 || section == secBu || section == secFilter;
             if (section == current && once)
-                syntaxError();
-            if ((current < secBs && section > secBs) || (current < secBu && section > secBu))
-                syntaxError();
+                orderError("a second " + keyword + " statement: the text has one at most");
+            if (current == secNone && section > secBs)
+                orderError("the file starts with " + keyword + ": it has no header");
+            if (current < secBs && section > secBs)
+                orderError("no BS_ section before " + keyword);
+            if (current < secBu && section > secBu)
+                orderError("no BU_ section before " + keyword);
             current = section;
+            currentKeyword = t.keyword;
             statement(t.keyword);
         }
         finish();
@@ -446,6 +486,9 @@ private:
             mTookStatementToken ? "syntax error: the text ends inside a statement"
                                 : "syntax error: the text holds no statement");
     }
+
+    // A statement where the section order has none of its kind.
+    [[noreturn]] void orderError(const std::string& rule) { mLexer.fail(kSigDbErrSyntax, "syntax error: " + rule); }
 
     [[noreturn]] void fail(int code, const std::string& detail) { mLexer.fail(code, detail); }
 
@@ -921,6 +964,11 @@ private:
                 take();
                 continue;
             }
+            // The list ends at BS_: a later section or the end of the text shows that it is missing.
+            if (t.kind == Tok::Keyword && sectionOf(t.keyword) > secBs)
+                orderError("no BS_ section before " + std::string(kKeywords[t.keyword]));
+            if (t.kind == Tok::End)
+                orderError("no BS_ section before the end of the text");
             syntaxError();
         }
     }
@@ -1134,6 +1182,14 @@ private:
         s->min = scale.range.min;
         s->max = scale.range.max;
         copyQuotedText(s->unit, unit);
+        noteUnit(s->unit, unit);
+    }
+
+    // A unit the record holds cut: the writer writes the whole one while the record keeps the cut text.
+    void noteUnit(const char* held, const std::string& unit)
+    {
+        if (mNotes && unit.size() > std::strlen(held) && unit.find('\0') == std::string::npos)
+            mNotes->units.try_emplace(held, unit);
     }
 
     // The statement in its common form, read in one step from the lexer's block; false (nothing
@@ -1244,6 +1300,7 @@ private:
         ev->min = range.min;
         ev->max = range.max;
         copyQuotedText(ev->unit, unit);
+        noteUnit(ev->unit, unit);
         ev->initial = initial;
         const bool anyAccess = access.count > 0;
         ev->access_nodes = access.release();
@@ -1333,6 +1390,7 @@ private:
         type->min = scale.range.min;
         type->max = scale.range.max;
         copyQuotedText(type->unit, unit);
+        noteUnit(type->unit, unit);
         type->default_value = defaultValue;
         type->value_list = table;
         *mTypeTail = type;
@@ -2100,6 +2158,7 @@ private:
                 char* copy = heapText(entry.longName);
                 sig_db_mfree(*entry.name);
                 *entry.name = copy;
+                mLongNamed.insert(entry.name);
             }
             pending.clear();
         }
@@ -2190,6 +2249,9 @@ private:
 
     DbcReadNotes* mNotes = nullptr;
     symblk** mFirstNewNode; ///< the link that holds the first node of this read
+    msgblk** mFirstNewMsg;
+    env_var_blk** mFirstNewEv;
+    std::unordered_set<char* const*> mLongNamed; ///< names given by a long-name attribute
     attr_def** mFirstNewDef;
     std::unordered_set<const symblk*> mDeclaredNodes; ///< nodes of BU_
     std::size_t mDeclaredCount = 0;
@@ -2298,4 +2360,61 @@ bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* p
 bool sig_db_extended_multiplexing_read()
 {
     return gExtendedMultiplexing;
+}
+
+int sig_db_check_read(const char* source, unsigned extendedMultiplexing, DbcLineEnds lineEnds, DbcTextPrint* print,
+    DbcReadNotes* notes, std::string* text)
+{
+    const bool multiplexing = gExtendedMultiplexing;
+    const bool cut = symbols_truncated();
+    const sig_db_error_detail_t& detail = sig_db_last_error_detail();
+    const bool hadDetail = detail.text != nullptr;
+    const std::string oldDetail = hadDetail ? detail.text : "";
+    const int oldLine = detail.line;
+    symblk* nodes = nullptr;
+    msgblk* messages = nullptr;
+    env_var_blk* envVars = nullptr;
+    btlblk* timings = nullptr;
+    attr_def* defs = nullptr;
+    attr* dbValues = nullptr;
+    cat* categories = nullptr;
+    filter_t filter {};
+    char* comment = nullptr;
+    char* userData = nullptr;
+    sigtype* types = nullptr;
+    valtable* tables = nullptr;
+    SigbasePredefinedAttributes predefined;
+    DbcReadNotes readNotes;
+    sig_db_set_quiet_reads(true);
+    int result = sig_db_read(source, &nodes, &messages, &envVars, &timings, &defs, &dbValues, &categories, &filter,
+        &comment, &userData, &types, &tables, &predefined, nullptr, &readNotes);
+    sig_db_set_quiet_reads(false);
+    if (result == 0 && (print || text)) {
+        try {
+            if (print)
+                *print = sig_db_write_print(nodes, messages, envVars, timings, defs, dbValues, categories,
+                    filter.categories, filter.nodes, filter.value, comment, userData ? userData : "", types,
+                    tables, extendedMultiplexing, lineEnds, &readNotes);
+            if (text)
+                *text = sig_db_write_text(nodes, messages, envVars, timings, defs, dbValues, categories,
+                    filter.categories, filter.nodes, filter.value, comment, userData ? userData : "", types,
+                    tables, extendedMultiplexing, lineEnds, &readNotes);
+        } catch (...) {
+            result = kSigDbErrNoMemory;
+        }
+    }
+    sig_db_free(nodes, messages, envVars, timings, defs, dbValues, categories, filter, comment, userData, types,
+        tables);
+    gExtendedMultiplexing = multiplexing;
+    if (!cut)
+        reset_symbols_truncated();
+    if (result == 0) {
+        if (hadDetail)
+            sig_db_set_error_detail(0, oldLine, oldDetail.c_str(), 0);
+        else
+            sig_db_clear_error_detail();
+        if (notes)
+            *notes = std::move(readNotes);
+    }
+    return result;
 }

@@ -12,6 +12,7 @@
 #pragma GCC visibility push(default)
 
 class SigbasePredefinedAttributes;
+struct DbcTextPrint;
 
 /// Reads a DBC text into the caller's lists. path is a file path, or a source name that
 /// sig_db_register_memory_text handed out ("DMP::" and a number). New records are linked into the
@@ -41,6 +42,15 @@ bool register_long_name_definition(attr_def* def, SigbasePredefinedAttributes* p
 bool sig_db_extended_multiplexing_read();
 
 #pragma GCC visibility pop
+
+/// Reads a DBC text (a path or a registered source) to check a save, without warnings, and leaves the
+/// state other reads share as it was: the last error detail (unless the text is refused: then it is
+/// the refusal's), the name-cut flag and the multiplexing flag. Returns the reader's code. print, when
+/// given, receives sig_db_write_print of the records read (their notes, extendedMultiplexing and
+/// lineEnds), notes the notes of the read, text what sig_db_write_text makes of the records (all only
+/// when it succeeded). Never throws. Not exported.
+int sig_db_check_read(const char* source, unsigned extendedMultiplexing, DbcLineEnds lineEnds,
+    DbcTextPrint* print = nullptr, DbcReadNotes* notes = nullptr, std::string* text = nullptr);
 
 /// A copy of the text registered under sourceName, for the library's other readers (not exported);
 /// false when the name is unknown.

@@ -2,7 +2,9 @@
 
 #include "platform/files/atomic_save.h"
 #include "zorov/core/check.h"
+#include "zorov/core/dbc_merge.h"
 #include "zorov/core/dbc_reader.h"
+#include "zorov/core/errors.h"
 #include "zorov/core/internal/dbc_keywords.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/name_factory.h"
@@ -321,6 +323,8 @@ struct Writer : Lists
         NameForm form = nameForm(record.name);
         if (form == NameForm::Plain && !repeatedNode(record))
             return record.name;
+        if (form == NameForm::Long && whole(record.name) && !repeatedNode(record))
+            return record.name;
         if (form == NameForm::Plain)
             form = NameForm::Invalid;
         if (form == NameForm::Invalid) {
@@ -336,6 +340,13 @@ struct Writer : Lists
         }
         return scratch;
     }
+    // A name longer than 32 characters that the text read gave whole: written so again.
+    bool whole(const char* name) const
+    {
+        return notes && name && !notes->wholeNames.empty() && notes->wholeNames.count(name) != 0;
+    }
+    bool fits(const char* name) const { return nameFits(name) || (nameForm(name) == NameForm::Long && whole(name)); }
+
     // Nodes that bear the plain name of a node before them. A node list names each node once, so
     // such a node is written under a substitute and keeps its name in a long-name attribute.
     std::unordered_set<const symblk*> repeatedNodes;
@@ -348,7 +359,7 @@ struct Writer : Lists
     }
     bool needsNodeLongName(const symblk& node) const
     {
-        return needsLongName(node.name) || repeatedNodes.count(&node) != 0;
+        return (needsLongName(node.name) && !whole(node.name)) || repeatedNodes.count(&node) != 0;
     }
 
     std::map<const symblk*, std::pair<std::string, symblk>> nodeStandIns;
@@ -390,6 +401,17 @@ struct Writer : Lists
                 return q(it->second.c_str());
         }
         return q(def.name);
+    }
+
+    // A unit in quotes: the whole unit read where the record holds it cut.
+    std::string unitText(const char* unit) const
+    {
+        if (notes && !notes->units.empty()) {
+            auto it = notes->units.find(unit);
+            if (it != notes->units.end())
+                return q(it->second.c_str());
+        }
+        return q(unit);
     }
 
     // A definition the text gave no default, whose default is still the one the reader gives it then.
@@ -511,22 +533,22 @@ struct Writer : Lists
         // whose names all stay as they are needs no substitute, so its names are not entered.
         bool substitutes[4] = {}; // env var, node, message, signal
         for (env_var_blk* ev = envVars; ev; ev = ev->next) {
-            substitutes[0] = substitutes[0] || !nameFits(ev->name);
+            substitutes[0] = substitutes[0] || !fits(ev->name);
             emptyNames[3] = emptyNames[3] || emptyName(ev->name);
         }
         std::unordered_set<std::string_view> nodeNames;
         for (symblk* node = nodes; node; node = node->next) {
-            substitutes[1] = substitutes[1] || !nameFits(node->name);
+            substitutes[1] = substitutes[1] || !fits(node->name);
             emptyNames[2] = emptyNames[2] || emptyName(node->name);
             if (nameFits(node->name) && !nodeNames.insert(node->name).second)
                 repeatedNodes.insert(node);
         }
         substitutes[1] = substitutes[1] || !repeatedNodes.empty();
         for (msgblk* msg = messages; msg; msg = msg->next) {
-            substitutes[2] = substitutes[2] || !nameFits(msg->name);
+            substitutes[2] = substitutes[2] || !fits(msg->name);
             emptyNames[1] = emptyNames[1] || emptyName(msg->name);
             for (sigblk* sig = msg->signals; sig; sig = sig->next) {
-                substitutes[3] = substitutes[3] || !nameFits(sig->name);
+                substitutes[3] = substitutes[3] || !fits(sig->name);
                 emptyNames[0] = emptyNames[0] || emptyName(sig->name);
             }
         }
@@ -614,7 +636,7 @@ struct Writer : Lists
             out << " [";
             out.number(ev->min) << "|";
             out.number(ev->max) << "]";
-            out << " " << q(ev->unit);
+            out << " " << unitText(ev->unit);
             out << " ";
             out.number(ev->initial);
             out << " ";
@@ -651,7 +673,7 @@ struct Writer : Lists
             out << " [";
             out.number(type->min) << "|";
             out.number(type->max) << "]";
-            out << " " << q(type->unit) << " ";
+            out << " " << unitText(type->unit) << " ";
             out << " ";
             out.number(type->default_value);
             if (type->value_list)
@@ -806,7 +828,7 @@ struct Writer : Lists
         out << " [";
         out.number(sig.min) << "|";
         out.number(sig.max) << "]";
-        out << " " << q(sig.unit) << " ";
+        out << " " << unitText(sig.unit) << " ";
         if (sig.receivers) {
             for (rxblk* r = sig.receivers; r; r = r->next)
                 out << (r == sig.receivers ? " " : ",") << refName(*r);
@@ -971,7 +993,7 @@ struct Writer : Lists
                 attrValue(a);
                 out << ";\n";
             });
-            if (added[1] && needsLongName(msg->name)) {
+            if (added[1] && needsLongName(msg->name) && !whole(msg->name)) {
                 out << "BA_ \"SystemMessageLongSymbol\" BO_ ";
                 out.integer(msg->id);
                 out << " " << q(msg->name) << ";\n";
@@ -986,7 +1008,7 @@ struct Writer : Lists
                     attrValue(a);
                     out << ";\n";
                 });
-                if (added[0] && needsLongName(sig->name)) {
+                if (added[0] && needsLongName(sig->name) && !whole(sig->name)) {
                     out << "BA_ \"SystemSignalLongSymbol\" SG_ ";
                     out.integer(msg->id);
                     out << " " << signalName(*sig) << " " << q(sig->name) << ";\n";
@@ -999,7 +1021,7 @@ struct Writer : Lists
                 attrValue(a);
                 out << ";\n";
             });
-            if (added[3] && needsLongName(ev->name))
+            if (added[3] && needsLongName(ev->name) && !whole(ev->name))
                 out << "BA_ \"SystemEnvVarLongSymbol\" EV_ " << envVarName(*ev) << " " << q(ev->name)
                     << ";\n";
         }
@@ -1252,6 +1274,19 @@ struct HashState
     XXH3_state_t* state;
 };
 
+// A text registered for the reader while the full expression that made it runs.
+struct MemoryText
+{
+    explicit MemoryText(std::string_view text)
+        : name(sig_db_register_memory_text(text))
+    {
+    }
+    ~MemoryText() { sig_db_unregister_memory_text(name); }
+    MemoryText(const MemoryText&) = delete;
+    MemoryText& operator=(const MemoryText&) = delete;
+    std::string name;
+};
+
 // Reads a source in pieces: a registered memory text or a file; false when it cannot be read.
 template <class Piece> bool readSource(const char* source, Piece&& piece)
 {
@@ -1319,6 +1354,9 @@ int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk*
         Writer writer(out, writerLists(nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
         filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing, notes));
         writer.run();
+        // No save replaces a file with one the reader refuses.
+        if (sig_db_check_read(save.tempPath().c_str(), extendedMultiplexing, lineEnds) != 0)
+            return 13;
         save.commit();
         if (written)
             *written = printOf(hash->state);
@@ -1363,4 +1401,75 @@ int sig_db_copy_source(const char* source, const char* path, const DbcTextPrint&
     } catch (...) {
         return 13;
     }
+}
+
+bool sig_db_source_text(const char* source, const DbcTextPrint& print, std::string& text)
+{
+    try {
+        text.clear();
+        HashState hash;
+        if (!readSource(source, [&](std::string_view piece) {
+                XXH3_128bits_update(hash.state, piece.data(), piece.size());
+                text.append(piece);
+            }))
+            return false;
+        return printOf(hash.state) == print;
+    } catch (...) {
+        return false;
+    }
+}
+
+int sig_db_write_edit(const char* source, const DbcTextPrint& sourcePrint, const char* path, symblk* nodes,
+    msgblk* messages, env_var_blk* envVars, btlblk* timings, attr_def* defs, attr* dbValues, cat* categories,
+    c* filterCategories, rxblk* filterNodes, int filterValue, const char* comment, const char* userData,
+    sigtype* types, valtable* tables, unsigned extendedMultiplexing, DbcLineEnds lineEnds,
+    const DbcTextPrint& listsPrint, DbcReadNotes* notes, DbcTextPrint* written)
+{
+    if (!path || !*path)
+        return 13;
+    std::string merged;
+    DbcReadNotes mergedNotes;
+    try {
+        std::string text;
+        if (!sig_db_source_text(source, sourcePrint, text))
+            return -1;
+        // What the writer makes of the records as read, beside what it makes of them now.
+        std::string before;
+        const int read = sig_db_check_read(
+            MemoryText(text).name.c_str(), extendedMultiplexing, lineEnds, nullptr, nullptr, &before);
+        if (read != 0)
+            return -1;
+        const std::string after = sig_db_write_text(nodes, messages, envVars, timings, defs, dbValues, categories,
+            filterCategories, filterNodes, filterValue, comment, userData, types, tables, extendedMultiplexing,
+            lineEnds, notes);
+        std::optional<std::string> edit = dbc_merge_edit(text, before, after);
+        if (!edit)
+            return -1;
+        merged = std::move(*edit);
+        DbcTextPrint print;
+        const int check = sig_db_check_read(
+            MemoryText(merged).name.c_str(), extendedMultiplexing, lineEnds, &print, &mergedNotes);
+        if (check != 0 || print != listsPrint)
+            return -1;
+    } catch (...) {
+        return -1;
+    }
+    try {
+        platform::files::AtomicSave save(path);
+        save.write(merged);
+        save.commit();
+    } catch (...) {
+        return 13;
+    }
+    if (written) {
+        try {
+            HashState hash;
+            XXH3_128bits_update(hash.state, merged.data(), merged.size());
+            *written = printOf(hash.state);
+        } catch (...) {
+        }
+    }
+    if (notes)
+        *notes = std::move(mergedNotes);
+    return 0;
 }

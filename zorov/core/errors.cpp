@@ -55,6 +55,7 @@ char gTextBuffer[kTextBufferSize];
 
 sig_db_error_detail_t gDetail = { nullptr, 0 };
 bool gWarnings = true;
+bool gQuiet = false;
 
 void copyCut(char* buffer, unsigned long size, const char* text)
 {
@@ -124,9 +125,14 @@ bool sig_db_warnings_enabled()
     return gWarnings;
 }
 
+void sig_db_set_quiet_reads(bool quiet)
+{
+    gQuiet = quiet;
+}
+
 void sig_db_show_warning(int code, int line, const char* detail)
 {
-    if (!gWarnings)
+    if (!gWarnings || gQuiet)
         return;
     std::string text = sig_db_error_text(code, line, detail);
     text += "\n\nShow further warnings?";

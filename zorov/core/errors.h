@@ -61,3 +61,6 @@ extern "C" bool ZOROVGetModuleParameters(char* pathBuffer, unsigned long pathSiz
     unsigned long versionSize, unsigned long callerVersion);
 
 #pragma GCC visibility pop
+
+/// Reads that check a save show no warnings while quiet is on (not exported).
+void sig_db_set_quiet_reads(bool quiet);

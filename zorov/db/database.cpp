@@ -529,6 +529,20 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     }
     if (result != -1)
         return kSigbaseNotWritten;
+    // Changed records: the text they were read from, with only the changed objects' statements anew.
+    if (mSourcePath) {
+        result = sig_db_write_edit(mSourcePath, mSourcePrint, mDbPath, mNodeList, mMessageList, mEnvvarList,
+            mBitTimingList, mAttrDefList, mAttrList, mCategoryList, mFilter.categories, mFilter.nodes,
+            mFilter.value, mComment, mUserData ? mUserData : "", mSignalTypeList, mValueTableList,
+            mWriteExtendedMultiplexing ? 1u : 0u, mLineEnds, listsPrint, &mReadNotes, &written);
+        if (result == 0) {
+            keepSource(mDbPath, written, listsPrint);
+            Commit();
+            return kSigbaseOk;
+        }
+        if (result != -1)
+            return kSigbaseNotWritten;
+    }
     // Names cut on read are written as they are held, and every statement that refers to one uses
     // that same text, so the file reads back to the same records.
     result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList,

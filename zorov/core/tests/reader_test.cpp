@@ -55,13 +55,29 @@ TEST(DbcReader, ErrorTable)
         { "only a comment", "// nothing\n", 1, "Line 2: syntax error: the text holds no statement" },
         { "cut inside a signal", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|", 1,
             "Line 5: syntax error: the text ends inside a statement" },
-        { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 2: syntax error" },
-        { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 2: syntax error" },
+        { "no BS_", "VERSION \"\"\nBU_:\n", 1, "Line 2: syntax error: no BS_ section before BU_" },
+        { "no BS_ after NS_", "VERSION \"\"\nNS_ :\n\tCM_\nBU_:\n", 1,
+            "Line 4: syntax error: no BS_ section before BU_" },
+        { "text ends in NS_", "VERSION \"\"\nNS_ :\n\tCM_\n", 1,
+            "Line 4: syntax error: no BS_ section before the end of the text" },
+        { "no BU_", "BS_:\nBO_ 1 M: 8 N\n", 1, "Line 2: syntax error: no BU_ section before BO_" },
+        { "no header", "BO_ 1 M: 8 N\n", 1, "Line 1: syntax error: the file starts with BO_: it has no header" },
+        { "no header before the nodes", "\nBU_: A\n", 1,
+            "Line 2: syntax error: the file starts with BU_: it has no header" },
+        { "ends before BU_", "VERSION \"\"\nBS_:\n", 1,
+            "Line 3: syntax error: no BU_ section before the end of the text" },
+        { "ends before BS_", "VERSION \"\"\n", 1,
+            "Line 2: syntax error: no BS_ section before the end of the text" },
+        { "default after values", kHead + "BA_DEF_ \"A\" INT 0 1;\nBA_ \"A\" 1;\nBA_DEF_DEF_ \"A\" 0;\n", 1,
+            "Line 6: syntax error: BA_DEF_DEF_ after BA_: attribute defaults must come before attribute values" },
+        { "second node list", kHead + "BU_: N3\n", 1, "Line 4: syntax error: a second BU_ statement: the text has one at most" },
         { "error in first line", "BS_: BU_: BO_ x", 1, "Line 1: syntax error" },
-        { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1, "Line 5: syntax error" },
+        { "comment before messages", kHead + "CM_ \"x\";\nBO_ 1 M: 8 N1\n", 1,
+            "Line 5: syntax error: BO_ after CM_: messages must come before comments" },
         { "value table after messages", kHead + "BO_ 1 M: 8 N1\nVAL_TABLE_ T ;\n", 1,
-            "Line 5: syntax error" },
-        { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1, "Line 2: syntax error" },
+            "Line 5: syntax error: VAL_TABLE_ after BO_: value tables must come before messages" },
+        { "second VERSION", "VERSION \"a\"\nVERSION \"b\"\nBS_:\nBU_:\n", 1,
+            "Line 2: syntax error: a second VERSION statement: the text has one at most" },
         { "real number as identifier", kHead + "BO_ 1e5 M: 8 N1\n", 1, "Line 4: syntax error" },
         { "incomplete exponent", kHead + "BO_ 1 M: 8 N1\n SG_ S : 0|8@1+ (1e,0) [0|0] \"\" N1\n", 1,
             "Line 5: syntax error" },
@@ -728,5 +744,5 @@ TEST(DbcReader, EveryRefusalNamesItsLine)
     // A text whose first line is wrong names line 1.
     Db first;
     ASSERT_EQ(first.readText("CM_ \"no sections\";\n"), 1);
-    EXPECT_EQ(zorov_test::lastError(1), "Line 1: syntax error");
+    EXPECT_EQ(zorov_test::lastError(1), "Line 1: syntax error: the file starts with CM_: it has no header");
 }

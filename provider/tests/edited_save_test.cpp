@@ -1,0 +1,275 @@
+// Every corpus file the library reads that has a signal, saved after three edits (one signal renamed,
+// one signal's factor changed, one signal given a comment) through the library and through the
+// provider: an independent reader (canmatrix) reads exactly those fields changed, and every line of
+// the file that names none of the three signals is in the saved file unchanged and in its order.
+#include "provider/session.h"
+#include "provider/table_rows.h"
+
+#include "provider_test_support.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "zorov/core/tests/dbc_test_support.h"
+#include "zorov/db/write_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using zorov_test::Db;
+
+namespace {
+
+constexpr const char* kComment = "Comment of the edit";
+
+// The three signals of a file that an edit changes, each a name no other signal of the file has.
+struct Edit
+{
+    std::string renamed;
+    std::string newName;
+    std::string scaled;
+    double factor = 0;
+    std::string commented;
+};
+
+std::optional<Edit> editOf(const Db& db)
+{
+    std::map<std::string, int> uses;
+    for (const msgblk* m = db.messages; m; m = m->next) {
+        for (const sigblk* s = m->signals; s; s = s->next)
+            ++uses[s->name ? s->name : ""];
+    }
+    for (const sigtype* t = db.types; t; t = t->next)
+        uses[t->name] += 2;
+    std::vector<const sigblk*> picked;
+    for (const msgblk* m = db.messages; m && picked.size() < 3; m = m->next) {
+        for (const sigblk* s = m->signals; s && picked.size() < 3; s = s->next) {
+            if (s->name && *s->name && std::strlen(s->name) <= 24 && uses[s->name] == 1)
+                picked.push_back(s);
+        }
+    }
+    if (picked.empty())
+        return std::nullopt;
+    while (picked.size() < 3)
+        picked.push_back(picked.back());
+    Edit edit;
+    edit.renamed = picked[0]->name;
+    for (int n = 1; edit.newName.empty() || uses.count(edit.newName); ++n)
+        edit.newName = "Renamed_" + std::to_string(n);
+    edit.scaled = picked[1]->name;
+    edit.factor = picked[1]->factor * 2 + 0.25;
+    edit.commented = picked[2]->name;
+    return edit;
+}
+
+std::string label(const char* side, const Edit& e)
+{
+    return std::string(side) + " edits " + e.renamed + " " + e.newName + " " + e.scaled + " " + e.commented;
+}
+
+bool librarySave(const fs::path& file, const fs::path& out, const Edit& e)
+{
+    SigbaseWriteManager manager(static_cast<void*>(nullptr));
+    const char* name = nullptr;
+    if (manager.OpenDatabase(file.c_str(), &name, 0) != kSigbaseOk)
+        return false;
+    int edited = 0;
+    for (auto m = manager.GetMessageIterator(name); *m; ++m) {
+        for (sigblk* s = (*m)->signals; s; s = s->next) {
+            // Decided on the names as read, before the rename.
+            const std::string was = s->name;
+            if (was == e.scaled)
+                s->factor = e.factor, ++edited;
+            if (was == e.commented)
+                SigbaseWriteManager::SetComment(*s, kComment), ++edited;
+            if (was == e.renamed)
+                SigbaseWriteManager::SetName(*s, e.newName.c_str()), ++edited;
+        }
+    }
+    EXPECT_EQ(edited, 3);
+    const bool ok = manager.WriteDatabase(name, out.c_str()) == kSigbaseOk;
+    manager.CloseDatabase(name, false);
+    return ok;
+}
+
+bool providerSave(const fs::path& file, const fs::path& out, const Edit& e)
+{
+    const fs::path copy = out.string() + ".open.dbc";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    bool ok = false;
+    {
+        provider::testing::ProviderSession s(copy.string());
+        platform::com::ComPtr<platform::oledb::IRowset> rowset;
+        EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
+        int edited = 0;
+        for (VSigbaseTableRowSignal& row : s.session().Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
+            const std::string was = row.mName;
+            if (was == e.scaled)
+                row.mFormulaFactor = e.factor, ++edited;
+            if (was == e.commented)
+                std::strcpy(row.mComment, kComment), ++edited;
+            if (was == e.renamed)
+                std::strcpy(row.mName, e.newName.c_str()), ++edited;
+        }
+        EXPECT_EQ(edited, 3);
+        s.session().SetModified(true);
+        ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
+        provider::testing::TakeErrorRecords();
+    }
+    fs::remove(copy);
+    return ok;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        result.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return result;
+}
+
+bool nameChar(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
+// Whether the line holds one of the names as a whole word.
+bool names(const std::string& line, const std::set<std::string>& words)
+{
+    for (const std::string& word : words) {
+        for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+            const bool before = at > 0 && nameChar(line[at - 1]);
+            const bool after = at + word.size() < line.size() && nameChar(line[at + word.size()]);
+            if (!before && !after)
+                return true;
+        }
+    }
+    return false;
+}
+
+struct TextCheck
+{
+    bool onlyEdited = false; ///< the lines naming none of the signals are those of the original
+    std::size_t changedLines = 0; ///< lines of either side with no equal line on the other
+};
+
+TextCheck checkText(const std::string& original, const std::string& saved, const Edit& e)
+{
+    const std::set<std::string> words { e.renamed, e.newName, e.scaled, e.commented };
+    std::vector<std::string> rest[2];
+    std::multiset<std::string> edited[2];
+    const std::vector<std::string> sides[2] = { lines(original), lines(saved) };
+    for (int side = 0; side < 2; ++side) {
+        for (const std::string& line : sides[side]) {
+            if (names(line, words))
+                edited[side].insert(line);
+            else
+                rest[side].push_back(line);
+        }
+    }
+    TextCheck check;
+    check.onlyEdited = rest[0] == rest[1];
+    for (int side = 0; side < 2; ++side) {
+        for (const std::string& line : edited[side])
+            check.changedLines += edited[1 - side].count(line) == 0;
+    }
+    if (!check.onlyEdited) {
+        // The first line that differs, for the failure message.
+        std::size_t i = 0;
+        while (i < rest[0].size() && i < rest[1].size() && rest[0][i] == rest[1][i])
+            ++i;
+        ADD_FAILURE() << "first line of the rest that differs: "
+                      << (i < rest[0].size() ? rest[0][i] : "(end)") << " -> "
+                      << (i < rest[1].size() ? rest[1][i] : "(end)");
+    }
+    return check;
+}
+
+// Files whose save through the provider changes more than the edit, with the reason.
+const std::map<std::string, const char*>& providerChanges()
+{
+    static const std::map<std::string, const char*> table = {
+        { "j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
+        { "unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
+    };
+    return table;
+}
+
+} // namespace
+
+TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
+{
+    platform::ui::ScriptedUi ui;
+    const fs::path scratch = qor::testing::scratchFolder();
+    provider::SetHostProgramPath((scratch / "Sigbase").string());
+    const fs::path manifestPath = scratch / "manifest.txt";
+    std::ofstream manifest(manifestPath);
+    int files = 0;
+    int onlyEdited[2] = {};
+    std::size_t changed[2] = {};
+    std::size_t mostChanged[2] = {};
+    int index = 0;
+    for (const fs::path& file : provider::testing::DbcCorpus()) {
+        SCOPED_TRACE(file.string());
+        Db records;
+        if (records.read(file.string()) != 0)
+            continue;
+        const std::optional<Edit> edit = editOf(records);
+        if (!edit)
+            continue;
+        ++files;
+        const std::string original = qor::testing::readFile(file);
+        const std::string base = (scratch / std::to_string(++index)).string() + "_" + file.stem().string();
+        const char* sideNames[2] = { "library", "provider" };
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(sideNames[side]);
+            const fs::path out = base + (side == 0 ? ".lib.dbc" : ".prv.dbc");
+            ASSERT_TRUE(side == 0 ? librarySave(file, out, *edit) : providerSave(file, out, *edit));
+            const std::string saved = qor::testing::readFile(out);
+            Db back;
+            ASSERT_EQ(back.read(out.string()), 0) << zorov_test::lastError(1);
+            EXPECT_NE(saved.find(kComment), std::string::npos);
+            const bool exempt = side == 1 && providerChanges().count(file.filename().string());
+            TextCheck check;
+            if (!exempt)
+                check = checkText(original, saved, *edit);
+            onlyEdited[side] += check.onlyEdited;
+            changed[side] += check.changedLines;
+            mostChanged[side] = std::max(mostChanged[side], check.changedLines);
+            manifest << file.string() << '\t' << out.string() << '\t' << label(sideNames[side], *edit) << "\n";
+        }
+    }
+    manifest.close();
+    EXPECT_GT(files, 70);
+    for (int side = 0; side < 2; ++side) {
+        std::cout << (side == 0 ? "library" : "provider") << " saves after a rename, a factor change and a comment: "
+                  << onlyEdited[side] << " of " << files << " files with only the edited statements changed; "
+                  << changed[side] << " lines changed in all (" << (files ? double(changed[side]) / files : 0.0)
+                  << " a file, at most " << mostChanged[side] << ")\n";
+    }
+
+    const fs::path log = scratch / "fields.txt";
+    const std::string command = std::string(QOR_SYSTEM_PYTHON) + " " + DBC_FIELDS_SCRIPT + " "
+        + manifestPath.string() + " > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string report = qor::testing::readFile(log);
+    std::cout << report.substr(report.rfind('\n', report.size() - 2) + 1);
+    EXPECT_EQ(status, 0) << report;
+}
