@@ -724,9 +724,8 @@ private:
     void loadValueTables()
     {
         for (auto it = mgr.GetValueTableIterator(nullptr); *it; ++it) {
+            // A table without entries is kept too, so that a save writes it again.
             const valtable& table = **it;
-            if (!table.values)
-                continue;
             const std::int32_t tableDbId = e.NextDbIdValueTable();
             VSigbaseTableRowValueTable row;
             SetValue(row, tableDbId, table.name, "");

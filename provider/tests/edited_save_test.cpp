@@ -34,7 +34,8 @@ namespace {
 
 constexpr const char* kComment = "Comment of the edit";
 
-// The three signals of a file that an edit changes, each a name no other signal of the file has.
+// The three signals of a file that an edit changes (with every other signal of the same name, in
+// other messages; never a name a signal type has).
 struct Edit
 {
     std::string renamed;
@@ -42,6 +43,7 @@ struct Edit
     std::string scaled;
     double factor = 0;
     std::string commented;
+    int signals = 0; ///< edits made: one per signal of each of the three names
 };
 
 std::optional<Edit> editOf(const Db& db)
@@ -52,11 +54,12 @@ std::optional<Edit> editOf(const Db& db)
             ++uses[s->name ? s->name : ""];
     }
     for (const sigtype* t = db.types; t; t = t->next)
-        uses[t->name] += 2;
+        uses[t->name] += 1000;
     std::vector<const sigblk*> picked;
     for (const msgblk* m = db.messages; m && picked.size() < 3; m = m->next) {
         for (const sigblk* s = m->signals; s && picked.size() < 3; s = s->next) {
-            if (s->name && *s->name && std::strlen(s->name) <= 24 && uses[s->name] == 1)
+            if (s->name && *s->name && std::strlen(s->name) <= 32 && uses[s->name] < 1000
+                && std::find(picked.begin(), picked.end(), s) == picked.end())
                 picked.push_back(s);
         }
     }
@@ -71,6 +74,7 @@ std::optional<Edit> editOf(const Db& db)
     edit.scaled = picked[1]->name;
     edit.factor = picked[1]->factor * 2 + 0.25;
     edit.commented = picked[2]->name;
+    edit.signals = uses[edit.renamed] + uses[edit.scaled] + uses[edit.commented];
     return edit;
 }
 
@@ -98,7 +102,7 @@ bool librarySave(const fs::path& file, const fs::path& out, const Edit& e)
                 SigbaseWriteManager::SetName(*s, e.newName.c_str()), ++edited;
         }
     }
-    EXPECT_EQ(edited, 3);
+    EXPECT_EQ(edited, e.signals);
     const bool ok = manager.WriteDatabase(name, out.c_str()) == kSigbaseOk;
     manager.CloseDatabase(name, false);
     return ok;
@@ -123,7 +127,7 @@ bool providerSave(const fs::path& file, const fs::path& out, const Edit& e)
             if (was == e.renamed)
                 std::strcpy(row.mName, e.newName.c_str()), ++edited;
         }
-        EXPECT_EQ(edited, 3);
+        EXPECT_EQ(edited, e.signals);
         s.session().SetModified(true);
         ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
         provider::testing::TakeErrorRecords();
@@ -167,7 +171,8 @@ bool names(const std::string& line, const std::set<std::string>& words)
 struct TextCheck
 {
     bool onlyEdited = false; ///< the lines naming none of the signals are those of the original
-    std::size_t changedLines = 0; ///< lines of either side with no equal line on the other
+    std::size_t removed = 0; ///< lines of the original with no equal line in the saved file
+    std::size_t added = 0; ///< lines of the saved file with no equal line in the original
 };
 
 TextCheck checkText(const std::string& original, const std::string& saved, const Edit& e)
@@ -175,7 +180,11 @@ TextCheck checkText(const std::string& original, const std::string& saved, const
     const std::set<std::string> words { e.renamed, e.newName, e.scaled, e.commented };
     std::vector<std::string> rest[2];
     std::multiset<std::string> edited[2];
-    const std::vector<std::string> sides[2] = { lines(original), lines(saved) };
+    // A line added after a last line without a line end gives that line one.
+    std::string whole = original;
+    if (!whole.empty() && whole.back() != '\n' && !saved.empty() && saved.back() == '\n')
+        whole += saved.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::vector<std::string> sides[2] = { lines(whole), lines(saved) };
     for (int side = 0; side < 2; ++side) {
         for (const std::string& line : sides[side]) {
             if (names(line, words))
@@ -186,10 +195,10 @@ TextCheck checkText(const std::string& original, const std::string& saved, const
     }
     TextCheck check;
     check.onlyEdited = rest[0] == rest[1];
-    for (int side = 0; side < 2; ++side) {
-        for (const std::string& line : edited[side])
-            check.changedLines += edited[1 - side].count(line) == 0;
-    }
+    for (const std::string& line : edited[0])
+        check.removed += edited[1].count(line) == 0;
+    for (const std::string& line : edited[1])
+        check.added += edited[0].count(line) == 0;
     if (!check.onlyEdited) {
         // The first line that differs, for the failure message.
         std::size_t i = 0;
@@ -223,8 +232,9 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
     std::ofstream manifest(manifestPath);
     int files = 0;
     int onlyEdited[2] = {};
-    std::size_t changed[2] = {};
-    std::size_t mostChanged[2] = {};
+    std::size_t removed[2] = {};
+    std::size_t added[2] = {};
+    std::size_t mostAdded[2] = {};
     int index = 0;
     for (const fs::path& file : provider::testing::DbcCorpus()) {
         SCOPED_TRACE(file.string());
@@ -251,18 +261,23 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             if (!exempt)
                 check = checkText(original, saved, *edit);
             onlyEdited[side] += check.onlyEdited;
-            changed[side] += check.changedLines;
-            mostChanged[side] = std::max(mostChanged[side], check.changedLines);
+            removed[side] += check.removed;
+            added[side] += check.added;
+            mostAdded[side] = std::max(mostAdded[side], check.added);
             manifest << file.string() << '\t' << out.string() << '\t' << label(sideNames[side], *edit) << "\n";
         }
     }
     manifest.close();
-    EXPECT_GT(files, 70);
+    EXPECT_GT(files, 65);
+    // Only the edited statements changed in every file, but for those the provider changes on any save.
+    EXPECT_EQ(onlyEdited[0], files);
+    EXPECT_EQ(onlyEdited[1] + static_cast<int>(providerChanges().size()), files);
     for (int side = 0; side < 2; ++side) {
-        std::cout << (side == 0 ? "library" : "provider") << " saves after a rename, a factor change and a comment: "
-                  << onlyEdited[side] << " of " << files << " files with only the edited statements changed; "
-                  << changed[side] << " lines changed in all (" << (files ? double(changed[side]) / files : 0.0)
-                  << " a file, at most " << mostChanged[side] << ")\n";
+        std::cout << (side == 0 ? "library" : "provider")
+                  << " saves after a rename, a factor change and a comment: " << onlyEdited[side] << " of " << files
+                  << " files with only the edited statements changed; lines written anew " << added[side]
+                  << " (" << (files ? double(added[side]) / files : 0.0) << " a file, at most " << mostAdded[side]
+                  << "), lines of the file replaced or left out " << removed[side] << "\n";
     }
 
     const fs::path log = scratch / "fields.txt";

@@ -141,7 +141,7 @@ TEST_F(FeatureLoad, ValueDescriptionsBecomeAnonymousValueTables)
     EXPECT_EQ(project<VSigbaseTableRowValueTable>(e,
                   [](auto& r) { return std::tuple(r.mDbId, std::string(r.mName), std::string(r.mComment)); }),
         (std::vector<std::tuple<int, std::string, std::string>> {
-            { 1, "VtEv_Speed", "" }, { 2, "VtSig_Switch", "" }, { 3, "Named", "" } }));
+            { 1, "VtEv_Speed", "" }, { 2, "VtSig_Switch", "" }, { 3, "Named", "" }, { 4, "EmptyTable", "" } }));
     EXPECT_EQ(
         project<VSigbaseTableRowValueDescription>(
             e, [](auto& r) { return std::tuple(r.mValuetable, r.mValue, std::string(r.mValueDescription)); }),
@@ -189,7 +189,7 @@ TEST_F(FeatureLoad, CountersContinueAboveTheLoadedRows)
     EXPECT_EQ(e.NextDbIdEnvVar(), 2);
     EXPECT_EQ(e.NextDbIdMessage(), 3);
     EXPECT_EQ(e.NextDbIdGroup(), 2);
-    EXPECT_EQ(e.NextDbIdValueTable(), 4);
+    EXPECT_EQ(e.NextDbIdValueTable(), 5);
     EXPECT_FALSE(e.MultiplexExtRequested());
     VSigbaseEmulationTable<VSigbaseTableRowMultiplexExt>* table = nullptr;
     e.GetTableRef(table);

@@ -135,9 +135,10 @@ std::string withCrLf(const std::string& text)
     return out;
 }
 
-// An untouched save gives the file back as it was read. A changed one writes the file in the form it
-// was read: an LF file byte for byte as the golden file holds it, the same file with CR LF line ends
-// as that text with CR LF; under a new name as well.
+// An untouched save gives the file back as it was read. A changed one keeps the file as it was read
+// but for the changed statement, which takes the file's line ends: an LF file byte for byte as the
+// golden file holds it, the same file with CR LF line ends as that text with CR LF; under a new name
+// as well.
 TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
 {
     const std::string input = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "line_ends.dbc");

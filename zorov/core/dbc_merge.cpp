@@ -130,6 +130,9 @@ struct Stmt
     int section = 0;
     std::string kind; ///< the keyword, with the attribute name for values
     std::vector<Obj> owners;
+    /// For each owner the tokens (offsets in the statement) that spell its two parts; npos for a part
+    /// the statement does not spell (a signal line's message).
+    std::vector<std::pair<std::size_t, std::size_t>> ownerTokens;
     std::size_t begin = 0; ///< text span: whole lines where the statement has its lines to itself
     std::size_t end = 0;
     std::string key; ///< kind and owners (in the source's object names)
@@ -261,6 +264,7 @@ bool classify(const Text& t, Stmt& s, const std::string& message)
         if (!a || (second >= 0 && !b))
             return false;
         s.owners.push_back(Obj { kind, *a, b ? *b : std::string() });
+        s.ownerTokens.emplace_back(offset, second >= 0 ? static_cast<std::size_t>(second) : std::string::npos);
         return true;
     };
     // The object after an object keyword at offset: false when the statement ends first.
@@ -293,6 +297,7 @@ bool classify(const Text& t, Stmt& s, const std::string& message)
         if (!value(1))
             return false;
         s.owners.push_back(Obj { 'S', message, *value(1) });
+        s.ownerTokens.emplace_back(std::string::npos, 1);
         return true;
     case kwBO_TX_BU:
         return own('M', 1);
@@ -350,8 +355,10 @@ bool classify(const Text& t, Stmt& s, const std::string& message)
         return object(1);
     case kwSIG_TYPE_REF:
     case kwSIG_VALTYPE:
-    case kwSG_MUL_VAL:
         return own('S', 1, 2);
+    case kwSG_MUL_VAL:
+        // The multiplexed signal and its multiplexor.
+        return own('S', 1, 2) && own('S', 1, 3);
     case kwSIG_GROUP:
         return own('G', 1, 2);
     default:
@@ -566,6 +573,25 @@ public:
         return Obj { o.kind, name(o.kind, o.a), {} };
     }
 
+    /// The object of the text before as the text after names it; nothing when it is gone (objects the
+    /// lists do not show keep their names).
+    std::optional<Obj> toAfter(const Obj& o) const
+    {
+        if (o.kind == 'S' || o.kind == 'G') {
+            const std::optional<Obj> message = toAfter(Obj { 'M', o.a, {} });
+            if (!message)
+                return std::nullopt;
+            const std::optional<std::string> n = back({ o.kind, message->a }, o.b, mTracked.count(o) != 0);
+            if (!n)
+                return std::nullopt;
+            return Obj { o.kind, message->a, *n };
+        }
+        const std::optional<std::string> n = back({ o.kind, "" }, o.a, mTracked.count(o) != 0);
+        if (!n)
+            return std::nullopt;
+        return Obj { o.kind, *n, {} };
+    }
+
     /// Whether an object of the text before still has its name (objects the lists do not show count
     /// as kept).
     bool kept(const Obj& o) const
@@ -586,6 +612,22 @@ private:
         return it == map->second.end() ? n : it->second;
     }
 
+    // The name after of a name before in a list; the name itself for one the lists do not show.
+    std::optional<std::string> back(
+        const std::pair<char, std::string>& list, const std::string& n, bool tracked) const
+    {
+        const auto map = mMaps.find(list);
+        if (map != mMaps.end()) {
+            for (const auto& [now, was] : map->second) {
+                if (was == n)
+                    return now;
+            }
+        }
+        if (tracked)
+            return std::nullopt;
+        return n;
+    }
+
     std::map<std::pair<char, std::string>, std::map<std::string, std::string>> mMaps;
     std::set<Obj> mTracked;
     std::set<Obj> mStable;
@@ -601,11 +643,56 @@ std::string_view lineEndOf(std::string_view span)
     return {};
 }
 
-// Source statements whose meaning the writer gives elsewhere: left out with their object's other
-// statements when those change.
-bool followsItsObject(int keyword)
+// Source statements the writer leaves out where its own statement of the object says the same (a
+// lone multiplexor value, a message's sender as its only transmitter): they follow what that
+// statement says, the signal's multiplexor indicator or the message's sender.
+int companionOf(int keyword)
 {
-    return keyword == kwSG_MUL_VAL || keyword == kwBO_TX_BU;
+    return keyword == kwSG_MUL_VAL ? kwSG : keyword == kwBO_TX_BU ? kwBO : -1;
+}
+
+// The words of a statement that its companions follow: the signal's multiplexor indicator, the
+// message's sender.
+std::string followed(const Text& t, const Stmt& s)
+{
+    const std::size_t at = s.keyword == kwSG ? 2 : 5;
+    const Tk* k = t.tok(s, at);
+    if (!k || (s.keyword == kwSG && k->kind == Kind::Char))
+        return {};
+    return k->value;
+}
+
+// The statement's text with the names of its objects as the text after has them; nothing when an
+// object is gone or its name stands in quotes.
+std::optional<std::string> withNames(const Text& t, const Stmt& st, const Renames& renames)
+{
+    std::map<std::size_t, std::string> replace; // token index -> text
+    for (std::size_t i = 0; i < st.owners.size(); ++i) {
+        const Obj& was = st.owners[i];
+        const std::optional<Obj> now = renames.toAfter(was);
+        if (!now)
+            return std::nullopt;
+        const auto [first, second] = st.ownerTokens[i];
+        auto set = [&](std::size_t offset, const std::string& from, const std::string& to) {
+            if (from == to)
+                return true;
+            if (offset == std::string::npos || t.tokens[st.first + offset].kind == Kind::String)
+                return false;
+            replace[st.first + offset] = to;
+            return true;
+        };
+        if (!set(first, was.a, now->a) || !set(second, was.b, now->b))
+            return std::nullopt;
+    }
+    std::string text;
+    std::size_t cursor = st.begin;
+    for (const auto& [index, to] : replace) {
+        text.append(t.text.substr(cursor, t.tokens[index].begin - cursor));
+        text.append(to);
+        cursor = t.tokens[index].end;
+    }
+    text.append(t.text.substr(cursor, st.end - cursor));
+    return text;
 }
 
 } // namespace
@@ -649,22 +736,22 @@ std::optional<std::string> dbc_merge_edit(
             return true;
         return was != beforeText.end() && was->second != now->second;
     };
-    // Objects with a statement that changed.
-    std::set<Obj> touched;
-    for (const auto& [key, text] : afterText) {
-        if (changed(key)) {
-            for (const Obj& o : a.stmts[afterGroups[key].front()].owners)
-                touched.insert(renames.toBefore(o));
-        }
-    }
+    // What the companions of signals and messages follow, before and after.
+    std::map<Obj, std::string> followedBefore;
+    std::map<Obj, std::string> followedAfter;
     for (const Stmt& st : b.stmts) {
-        if (!afterText.count(st.key))
-            touched.insert(st.owners.begin(), st.owners.end());
+        if (st.keyword == kwSG || st.keyword == kwBO)
+            followedBefore[st.owners[0]] = followed(b, st);
+    }
+    for (const Stmt& st : a.stmts) {
+        if (st.keyword == kwSG || st.keyword == kwBO)
+            followedAfter[renames.toBefore(st.owners[0])] = followed(a, st);
     }
 
     // What becomes of each source statement.
-    enum class Fate { Keep, Replace, Drop };
+    enum class Fate { Keep, Replace, Drop, Rename };
     std::vector<Fate> fate(s.stmts.size(), Fate::Keep);
+    std::unordered_map<std::size_t, std::string> renamedText; // Rename: the statement with its new names
     for (const auto& [key, members] : sourceGroups) {
         const Stmt& first = s.stmts[members.front()];
         if (first.keyword == kwNS || first.keyword < 0)
@@ -673,8 +760,29 @@ std::optional<std::string> dbc_merge_edit(
         const bool inAfter = afterText.count(key) != 0;
         bool gone = false;
         for (const Obj& o : first.owners)
-            gone = gone || !renames.kept(o) || (followsItsObject(first.keyword) && touched.count(o));
-        if (changed(key) || (!inBefore && !inAfter && gone)) {
+            gone = gone || !renames.kept(o);
+        bool follows = true;
+        if (companionOf(first.keyword) >= 0 && !first.owners.empty()) {
+            const auto was = followedBefore.find(first.owners[0]);
+            const auto now = followedAfter.find(first.owners[0]);
+            follows = was != followedBefore.end() && now != followedAfter.end() && was->second == now->second;
+        }
+        if (!inBefore && !inAfter && follows && gone) {
+            // A statement only the source has, of objects renamed since: written with the new names.
+            bool renamed = true;
+            for (std::size_t m : members) {
+                std::optional<std::string> text = withNames(s, s.stmts[m], renames);
+                renamed = renamed && text;
+                if (text)
+                    renamedText[m] = std::move(*text);
+            }
+            if (renamed) {
+                for (std::size_t m : members)
+                    fate[m] = Fate::Rename;
+                continue;
+            }
+        }
+        if (changed(key) || (!inBefore && !inAfter && (gone || !follows))) {
             for (std::size_t m : members)
                 fate[m] = Fate::Drop;
             if (inAfter)
@@ -795,6 +903,10 @@ std::optional<std::string> dbc_merge_edit(
             break;
         case Fate::Drop:
             ++tally.dropped;
+            break;
+        case Fate::Rename:
+            out.append(renamedText[i]);
+            ++tally.rewritten;
             break;
         case Fate::Replace: {
             ++tally.rewritten;

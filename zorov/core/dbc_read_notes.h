@@ -23,6 +23,10 @@ struct DbcReadNotes
     /// Names longer than 32 characters that the text gave whole in their own statements (nodes,
     /// messages, signals, environment variables), not through a long-name attribute.
     std::unordered_set<std::string> wholeNames;
+    /// The short names the text used for names it gave through a long-name attribute: by the kind
+    /// ('N' node, 'M' message, 'S' signal, 'E' environment variable), a signal's message identifier,
+    /// a unit separator (0x1F) and the long name.
+    std::unordered_map<std::string, std::string> shortNames;
     /// Units longer than the 32 characters a record holds, by the text held (the whole unit as read).
     std::unordered_map<std::string, std::string> units;
     /// Held names of the definitions the text gave no default.
@@ -41,6 +45,7 @@ struct DbcReadNotes
         definitionNames.clear();
         units.clear();
         wholeNames.clear();
+        shortNames.clear();
         withoutDefault.clear();
         undeclaredNodes.clear();
         dummyNodes.clear();

@@ -278,6 +278,7 @@ struct PendingLongName
 {
     char** name;
     std::string longName;
+    std::string scope; ///< a signal's message identifier; empty for other kinds
 };
 
 // Truncates toward zero and keeps the low 32 bits, as a conversion to a 32-bit integer does.
@@ -1704,12 +1705,13 @@ private:
     }
 
     // A long-name value goes to the pending list of its kind instead of the object.
-    bool pendLongName(int kind, const attr_def* def, char** name, const AttrValue& value)
+    bool pendLongName(int kind, const attr_def* def, char** name, const AttrValue& value, std::string scope = {})
     {
         const auto slots = predefinedSlots();
         if (slots.empty() || slots[static_cast<std::size_t>(kind)] != def)
             return false;
-        mPendingLongNames[kind].insert(mPendingLongNames[kind].begin(), PendingLongName { name, value.text });
+        mPendingLongNames[kind].insert(
+            mPendingLongNames[kind].begin(), PendingLongName { name, value.text, std::move(scope) });
         return true;
     }
 
@@ -1769,7 +1771,7 @@ private:
             sigblk* s = findSignal(msg, sigName);
             if (!s)
                 fail(kSigDbErrUnknownSymbol, sigName);
-            if (!pendLongName(kLongSignal, def, &s->name, value))
+            if (!pendLongName(kLongSignal, def, &s->name, value, std::to_string(msg->id)))
                 attach(&s->attrs, def, value);
         } else if (t.kind == Tok::Keyword && t.keyword == kwEV) {
             take();
@@ -2153,14 +2155,17 @@ private:
 
     void finish()
     {
-        for (auto& pending : mPendingLongNames) {
-            for (PendingLongName& entry : pending) {
+        static constexpr char kKinds[4] = { 'S', 'M', 'N', 'E' }; // kLongSignal ... kLongEnvVar
+        for (std::size_t kind = 0; kind < std::size(mPendingLongNames); ++kind) {
+            for (PendingLongName& entry : mPendingLongNames[kind]) {
+                if (mNotes && *entry.name)
+                    mNotes->shortNames.try_emplace(kKinds[kind] + entry.scope + '\x1f' + entry.longName, *entry.name);
                 char* copy = heapText(entry.longName);
                 sig_db_mfree(*entry.name);
                 *entry.name = copy;
                 mLongNamed.insert(entry.name);
             }
-            pending.clear();
+            mPendingLongNames[kind].clear();
         }
         if (mPredefined) {
             for (const attr_def* slot : predefinedSlots()) {

@@ -571,6 +571,32 @@ struct Writer : Lists
             }
         }
 
+        // Names the text read gave through a long-name attribute keep the short names it used.
+        if (notes && !notes->shortNames.empty()) {
+            auto noted = [&](char kind, const char* name, const std::string& scope = {}) -> const std::string* {
+                if (!name || nameForm(name) != NameForm::Long || whole(name))
+                    return nullptr;
+                auto it = notes->shortNames.find(kind + scope + '\x1f' + name);
+                return it == notes->shortNames.end() ? nullptr : &it->second;
+            };
+            for (symblk* node = nodes; node; node = node->next) {
+                if (const std::string* n = noted('N', node->name); n && !repeatedNodes.count(node))
+                    names.ReserveNodeShortName(*node, *n);
+            }
+            for (msgblk* msg = messages; msg; msg = msg->next) {
+                if (const std::string* n = noted('M', msg->name))
+                    names.ReserveMessageShortName(*msg, *n);
+                for (sigblk* sig = msg->signals; sig; sig = sig->next) {
+                    if (const std::string* n = noted('S', sig->name, std::to_string(msg->id)))
+                        names.ReserveSignalShortName(*sig, *n);
+                }
+            }
+            for (env_var_blk* ev = envVars; ev; ev = ev->next) {
+                if (const std::string* n = noted('E', ev->name))
+                    names.ReserveEnvVarShortName(*ev, *n);
+            }
+        }
+
         if (needsNewSymbols()) {
             std::string block;
             newSymbolLines(block, "\n");

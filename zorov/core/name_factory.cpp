@@ -30,6 +30,41 @@ std::string VNameFactory::shortName(Kind kind, const void* record, const char* n
     return result;
 }
 
+bool VNameFactory::reserve(Kind kind, const void* record, const char* name, const std::string& shortName)
+{
+    KindState& state = mKinds[kind];
+    auto hit = state.cache.find(record);
+    if (hit != state.cache.end())
+        return hit->second == shortName;
+    if (shortName.empty() || shortName.size() > kMaxLen || state.used.count(shortName))
+        return false;
+    state.used.insert(shortName);
+    state.cache.emplace(record, shortName);
+    if (name && std::strlen(name) > kMaxLen)
+        state.truncated = true;
+    return true;
+}
+
+bool VNameFactory::ReserveNodeShortName(const symblk& node, const std::string& shortName)
+{
+    return reserve(kNode, &node, node.name, shortName);
+}
+
+bool VNameFactory::ReserveMessageShortName(const msgblk& message, const std::string& shortName)
+{
+    return reserve(kMessage, &message, message.name, shortName);
+}
+
+bool VNameFactory::ReserveSignalShortName(const sigblk& signal, const std::string& shortName)
+{
+    return reserve(kSignal, &signal, signal.name, shortName);
+}
+
+bool VNameFactory::ReserveEnvVarShortName(const env_var_blk& envVar, const std::string& shortName)
+{
+    return reserve(kEnvVar, &envVar, envVar.name, shortName);
+}
+
 std::string VNameFactory::GetNodeShortName(const symblk& node)
 {
     return shortName(kNode, &node, node.name);

@@ -35,6 +35,14 @@ public:
     std::string GetSignalShortName(const sigblk& signal);
     std::string GetEnvVarShortName(const env_var_blk& envVar);
 
+    /// Gives the record the short name shortName (one the text read used for it) unless another
+    /// record of the kind has it or the record has a short name already; true when the record now
+    /// has it. A name longer than 32 characters marks its kind as shortened.
+    bool ReserveNodeShortName(const symblk& node, const std::string& shortName);
+    bool ReserveMessageShortName(const msgblk& message, const std::string& shortName);
+    bool ReserveSignalShortName(const sigblk& signal, const std::string& shortName);
+    bool ReserveEnvVarShortName(const env_var_blk& envVar, const std::string& shortName);
+
     /// Whether a name of the kind longer than 32 characters was met since Clear(). The argument is unused.
     bool NodeTruncated(const char* = nullptr) const { return mKinds[kNode].truncated; }
     bool MsgTruncated(const char* = nullptr) const { return mKinds[kMessage].truncated; }
@@ -60,6 +68,7 @@ private:
         bool truncated = false;
     };
     std::string shortName(Kind kind, const void* record, const char* name);
+    bool reserve(Kind kind, const void* record, const char* name, const std::string& shortName);
 
     KindState mKinds[kKindCount];
 };

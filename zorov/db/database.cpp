@@ -530,7 +530,8 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     if (result != -1)
         return kSigbaseNotWritten;
     // Changed records: the text they were read from, with only the changed objects' statements anew.
-    if (mSourcePath) {
+    // A save that leaves out the extended multiplexing writes the records whole, without it.
+    if (mSourcePath && mWriteExtendedMultiplexing) {
         result = sig_db_write_edit(mSourcePath, mSourcePrint, mDbPath, mNodeList, mMessageList, mEnvvarList,
             mBitTimingList, mAttrDefList, mAttrList, mCategoryList, mFilter.categories, mFilter.nodes,
             mFilter.value, mComment, mUserData ? mUserData : "", mSignalTypeList, mValueTableList,

@@ -345,8 +345,8 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
     // Untouched, the file keeps the full names it had.
     ASSERT_EQ(writer.WriteDatabase(name, nullptr), kSigbaseOk);
     EXPECT_EQ(qor::testing::readFile(path), qor::testing::readFile(fixture));
-    // Changed, the records are written with the names as held, but for the definition names, which
-    // are written whole as read.
+    // Changed, only the changed message's statements are written anew: the other statements keep the
+    // whole names they were read with, and the file reads back to the same records.
     msgblk* message = SigbaseDatabaseTestAccess::messages(dbtest::db(writer, name));
     ASSERT_NE(message, nullptr);
     SigbaseWriteManager::SetComment(*message, "changed");
@@ -355,8 +355,9 @@ TEST_F(ManagerTest, ShortenedNamesAreWrittenAsHeld)
     for (const char* line : { "BA_DEF_ BO_  \"TheUnusedAttributeDefinitionWithoutDefault\" HEX 0 8;",
              "BA_DEF_DEF_  \"TheUnusedAttributeDefinitionWithoutDefault\" 3;",
              "BA_ \"TheUnusedAttributeDefinitionWithoutDefault\" BO_ 1 5;",
-             "SIG_TYPE_REF_ 1 Speed : SignalTypeWithAVeryLongNameThatI;",
-             "VAL_TABLE_ ValueTableWithAVeryLongNameThatI 1 \"On\" 0 \"Off\" ;" }) {
+             "SIG_TYPE_REF_ 1 Speed : SignalTypeWithAVeryLongNameThatIsCutOnRead;",
+             "VAL_TABLE_ ValueTableWithAVeryLongNameThatIsCutOnRead 1 \"On\" 0 \"Off\" ;",
+             "CM_ BO_ 1 \"changed\";" }) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     writer.CloseDatabase(name, false);
