@@ -490,6 +490,7 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     // A memory text has no file to write to.
     if (isMemoryText(path ? path : mDbPath))
         return kSigbaseFileMissing;
+    char* previous = nullptr;
     if (path) {
         SigbaseDatabase* owner = ListFindDb(path);
         if (owner && owner != this)
@@ -506,9 +507,22 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         char* copy = heapCopy(path);
         if (!copy)
             return kSigbaseNotWritten;
-        sig_db_mfree(mDbPath);
+        previous = mDbPath;
         mDbPath = copy;
     }
+    // A failed write leaves the database with its own path: it has no other file.
+    auto failed = [&](SigbaseError error) {
+        if (previous) {
+            sig_db_mfree(mDbPath);
+            mDbPath = previous;
+        }
+        return error;
+    };
+    auto done = [&] {
+        sig_db_mfree(previous);
+        Commit();
+        return kSigbaseOk;
+    };
     // Lists that still give the text they were read from are saved as that text, byte for byte.
     TakeReadFingerprint();
     int result = -1;
@@ -524,11 +538,10 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     }
     if (result == 0) {
         keepSource(mDbPath, mSourcePrint, listsPrint);
-        Commit();
-        return kSigbaseOk;
+        return done();
     }
     if (result != -1)
-        return kSigbaseNotWritten;
+        return failed(kSigbaseNotWritten);
     // Changed records: the text they were read from, with only the changed objects' statements anew.
     // A save that leaves out the extended multiplexing writes the records whole, without it.
     if (mSourcePath && mWriteExtendedMultiplexing) {
@@ -538,11 +551,10 @@ SigbaseError SigbaseDatabase::Write(const char* path)
             mWriteExtendedMultiplexing ? 1u : 0u, mLineEnds, listsPrint, &mReadNotes, &written);
         if (result == 0) {
             keepSource(mDbPath, written, listsPrint);
-            Commit();
-            return kSigbaseOk;
+            return done();
         }
         if (result != -1)
-            return kSigbaseNotWritten;
+            return failed(kSigbaseNotWritten);
     }
     // Names cut on read are written as they are held, and every statement that refers to one uses
     // that same text, so the file reads back to the same records.
@@ -551,10 +563,9 @@ SigbaseError SigbaseDatabase::Write(const char* path)
         mUserData ? mUserData : "", mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u,
         mLineEnds, &written, &mReadNotes);
     if (result != 0)
-        return kSigbaseNotWritten;
+        return failed(kSigbaseNotWritten);
     keepSource(mDbPath, written, listsPrint);
-    Commit();
-    return kSigbaseOk;
+    return done();
 }
 
 void SigbaseDatabase::Commit()

@@ -445,18 +445,17 @@ TEST_F(FibexWriteTest, NeverWritesOntoTheFibexFile)
         { "same path", source.string(), kSigbaseWriteProtected },
         { "same file by another path", (folder / "." / "frames.xml").string(), kSigbaseWriteProtected },
         { "same file through a link", (folder / "link.xml").string(), kSigbaseWriteProtected },
-        { "another file", (folder / "frames.dbc").string(), kSigbaseOk },
-        // The database now belongs to the file it was written to.
-        { "own file after a write elsewhere", "", kSigbaseOk },
+        // The signal types of the cluster have no length, which a DBC text cannot hold: the written
+        // text does not read back, so no file is made, and the database keeps its own file.
+        { "another file", (folder / "frames.dbc").string(), kSigbaseNotWritten },
+        { "own file after a failed write elsewhere", "", kSigbaseWriteProtected },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(manager.WriteDatabase(name, row.path.empty() ? nullptr : row.path.c_str()), row.result);
         EXPECT_EQ(read(source), original);
     }
-    std::string dbc = read(folder / "frames.dbc");
-    EXPECT_NE(dbc.find("BO_ 30 Eight_Ch_A: 8 "), std::string::npos) << dbc;
-    EXPECT_NE(dbc.find(" SG_ Low56 : 56|8@1+ (0.5,1) [1|126] \"km/h\""), std::string::npos) << dbc;
+    EXPECT_FALSE(std::filesystem::exists(folder / "frames.dbc"));
 }
 
 // A FlexRay database without its document (its import failed, or none was given) still writes
