@@ -141,6 +141,37 @@ void BM_WriteDbcText(benchmark::State& state)
 }
 BENCHMARK(BM_WriteDbcText)->Unit(benchmark::kMillisecond);
 
+// A save after an edit (one signal's factor): the file as read with the signal's line written anew,
+// read back before it is saved.
+void BM_WriteDbcEdit(benchmark::State& state)
+{
+    const std::string& path = bench::standardDbcFile();
+    zorov_test::Db db;
+    if (db.read(path) != 0 || !db.messages || !db.messages->signals)
+        return fail(state, "read failed");
+    db.messages->signals->factor *= 2;
+    DbcTextPrint sourcePrint;
+    if (!sig_db_source_print(path.c_str(), sourcePrint))
+        return fail(state, "read failed");
+    const DbcTextPrint listsPrint = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+        db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+        db.userData, db.types, db.tables, 1, db.readLineEnds, &db.notes);
+    const fs::path folder = fs::temp_directory_path() / "qor_dbc_read_write_bench";
+    fs::create_directories(folder);
+    const std::string out = (folder / "edited.dbc").string();
+    for (auto _ : state) {
+        DbcReadNotes notes = db.notes;
+        if (sig_db_write_edit(path.c_str(), sourcePrint, out.c_str(), db.nodes, db.messages, db.envVars,
+                db.timings, db.defs, db.dbValues, db.categories, db.filter.categories, db.filter.nodes,
+                db.filter.value, db.comment, db.userData, db.types, db.tables, 1, db.readLineEnds, listsPrint,
+                &notes)
+            != 0)
+            return fail(state, "edit save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_WriteDbcEdit)->Unit(benchmark::kMillisecond);
+
 // The fingerprint a save compares with the one taken at the read: the writer without the text.
 void BM_WriteDbcPrint(benchmark::State& state)
 {

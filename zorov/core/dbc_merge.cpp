@@ -4,6 +4,7 @@
 #include "zorov/core/internal/dbc_lexer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <tuple>
@@ -15,15 +16,16 @@ using namespace zorov_core;
 
 namespace {
 
-enum class Kind { Name, Keyword, Number, String, Char };
+enum class Kind : std::uint8_t { Name, Keyword, Number, String, Char };
 
 struct Tk
 {
     Kind kind = Kind::Char;
-    int keyword = -1;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::string value; ///< names and keywords as spelled, numbers by value, strings without quotes
+    std::int8_t keyword = -1;
+    bool integer = false; ///< a number that is an integer, with its value
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::uint32_t value = 0;
 };
 
 bool nameStart(unsigned char ch)
@@ -40,6 +42,9 @@ bool nameChar(unsigned char ch)
 std::optional<std::vector<Tk>> tokenize(std::string_view text)
 {
     std::vector<Tk> tokens;
+    if (text.size() >= UINT32_MAX)
+        return std::nullopt;
+    tokens.reserve(text.size() / 5);
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
@@ -57,12 +62,11 @@ std::optional<std::vector<Tk>> tokenize(std::string_view text)
         }
         Tk t;
         t.kind = Kind::Char;
-        t.begin = i;
+        t.begin = static_cast<std::uint32_t>(i);
         if (nameStart(ch)) {
             while (i < n && nameChar(static_cast<unsigned char>(text[i])))
                 ++i;
-            t.value.assign(text.substr(t.begin, i - t.begin));
-            t.keyword = findKeyword(t.value);
+            t.keyword = static_cast<std::int8_t>(findKeyword(text.substr(t.begin, i - t.begin)));
             t.kind = t.keyword >= 0 ? Kind::Keyword : Kind::Name;
         } else if (ch >= '0' && ch <= '9') {
             NumberToken number;
@@ -76,19 +80,14 @@ std::optional<std::vector<Tk>> tokenize(std::string_view text)
             }
             i += length;
             t.kind = Kind::Number;
-            if (number.kind == Tok::Small)
-                t.value = std::to_string(number.small);
-            else if (number.kind == Tok::Large)
-                t.value = std::to_string(number.large);
-            else
-                t.value.assign(text.substr(t.begin, length));
+            t.integer = number.kind == Tok::Small || number.kind == Tok::Large;
+            t.value = number.kind == Tok::Small ? static_cast<std::uint32_t>(number.small) : number.large;
         } else if (ch == '"') {
             ++i;
             t.kind = Kind::String;
             bool closed = false;
             while (i < n) {
                 if (text[i] == '\\' && i + 1 < n && text[i + 1] == '"') {
-                    t.value += '"';
                     i += 2;
                     continue;
                 }
@@ -97,16 +96,15 @@ std::optional<std::vector<Tk>> tokenize(std::string_view text)
                     ++i;
                     break;
                 }
-                t.value += text[i++];
+                ++i;
             }
             if (!closed)
                 return std::nullopt;
         } else {
-            t.value.assign(1, static_cast<char>(ch));
             ++i;
         }
-        t.end = i;
-        tokens.push_back(std::move(t));
+        t.end = static_cast<std::uint32_t>(i);
+        tokens.push_back(t);
     }
     return tokens;
 }
@@ -135,7 +133,7 @@ struct Stmt
     std::vector<std::pair<std::size_t, std::size_t>> ownerTokens;
     std::size_t begin = 0; ///< text span: whole lines where the statement has its lines to itself
     std::size_t end = 0;
-    std::string key; ///< kind and owners (in the source's object names)
+    std::uint64_t key = 0; ///< a hash of the kind and the owners (in the source's object names)
 };
 
 int sectionOf(int keyword)
@@ -227,18 +225,37 @@ struct Text
     {
         return s.first + offset < s.last ? &tokens[s.first + offset] : nullptr;
     }
-    std::string_view span(const Stmt& s) const { return text.substr(s.begin, s.end - s.begin); }
-    // The statement's tokens as written, one blank between them: what it says, whatever its layout.
-    std::string words(const Stmt& s) const
+    // What a token says: names as spelled, numbers by value, strings without their quotes.
+    std::string value(const Tk& k) const
     {
+        if (k.kind == Kind::Number && k.integer)
+            return std::to_string(k.value);
+        if (k.kind != Kind::String)
+            return std::string(text.substr(k.begin, k.end - k.begin));
         std::string out;
-        for (std::size_t i = s.first; i < s.last; ++i) {
-            if (i > s.first)
-                out += ' ';
-            out.append(text.substr(tokens[i].begin, tokens[i].end - tokens[i].begin));
+        for (std::size_t i = k.begin + 1; i + 1 < k.end; ++i) {
+            if (text[i] == '\\' && text[i + 1] == '"' && i + 2 < k.end)
+                continue;
+            out += text[i];
         }
         return out;
     }
+    bool isChar(std::size_t index, char ch) const
+    {
+        return tokens[index].kind == Kind::Char && text[tokens[index].begin] == ch;
+    }
+    // A hash of the statement's tokens as written: what it says, whatever its layout.
+    std::uint64_t words(const Stmt& s) const
+    {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (std::size_t i = s.first; i < s.last; ++i) {
+            for (std::size_t b = tokens[i].begin; b < tokens[i].end; ++b)
+                hash = (hash ^ static_cast<unsigned char>(text[b])) * 1099511628211ull;
+            hash = (hash ^ 0x100u) * 1099511628211ull;
+        }
+        return hash;
+    }
+    std::string_view span(const Stmt& s) const { return text.substr(s.begin, s.end - s.begin); }
 };
 
 bool lineSpace(char ch)
@@ -250,17 +267,20 @@ bool lineSpace(char ch)
 // grammar does not have.
 bool classify(const Text& t, Stmt& s, const std::string& message)
 {
-    auto value = [&](std::size_t offset) -> const std::string* {
+    auto value = [&](std::size_t offset) -> std::optional<std::string> {
         const Tk* k = t.tok(s, offset);
-        return k ? &k->value : nullptr;
+        if (!k)
+            return std::nullopt;
+        return t.value(*k);
     };
     auto is = [&](std::size_t offset, int keyword) {
         const Tk* k = t.tok(s, offset);
         return k && k->kind == Kind::Keyword && k->keyword == keyword;
     };
     auto own = [&](char kind, std::size_t offset, int second = -1) {
-        const std::string* a = value(offset);
-        const std::string* b = second >= 0 ? value(static_cast<std::size_t>(second)) : nullptr;
+        const std::optional<std::string> a = value(offset);
+        const std::optional<std::string> b
+            = second >= 0 ? value(static_cast<std::size_t>(second)) : std::optional<std::string>();
         if (!a || (second >= 0 && !b))
             return false;
         s.owners.push_back(Obj { kind, *a, b ? *b : std::string() });
@@ -384,7 +404,7 @@ bool split(Text& t)
         if (head.kind == Kind::Name) {
             // A word declared after NS_: the reader skips it up to its semicolon.
             std::size_t j = i + 1;
-            while (j < n && !(t.tokens[j].kind == Kind::Char && t.tokens[j].value == ";"))
+            while (j < n && !t.isChar(j, ';'))
                 ++j;
             s.last = j < n ? j + 1 : n;
             s.section = section;
@@ -400,14 +420,14 @@ bool split(Text& t)
                 while (j < n && !(t.tokens[j].kind == Kind::Keyword && t.tokens[j].keyword == kwBS))
                     ++j;
             } else if (endsWithSemicolon(head.keyword)) {
-                while (j < n && !(t.tokens[j].kind == Kind::Char && t.tokens[j].value == ";"))
+                while (j < n && !t.isChar(j, ';'))
                     ++j;
                 j = j < n ? j + 1 : n;
             } else if (head.keyword == kwVERSION) {
                 j = std::min(n, i + 2);
             } else {
                 while (j < n && t.tokens[j].kind != Kind::Keyword) {
-                    const bool semicolon = t.tokens[j].kind == Kind::Char && t.tokens[j].value == ";";
+                    const bool semicolon = t.isChar(j, ';');
                     ++j;
                     if (semicolon && head.keyword == kwSGTYPE)
                         break;
@@ -415,7 +435,7 @@ bool split(Text& t)
             }
             s.last = j;
             if (head.keyword == kwBO && t.tok(s, 1))
-                message = t.tok(s, 1)->value;
+                message = t.value(*t.tok(s, 1));
             if (!classify(t, s, message))
                 return false;
         }
@@ -442,24 +462,23 @@ bool split(Text& t)
     return true;
 }
 
-std::string objectKey(const Obj& o)
+// A hash of a group's kind and objects; two groups that differ hash apart but for chance, which the
+// caller's read-back of the result catches.
+std::uint64_t groupKey(const std::string& kind, const std::vector<Obj>& owners)
 {
-    std::string key(1, o.kind);
-    key += '\x1e';
-    key += o.a;
-    key += '\x1e';
-    key += o.b;
-    return key;
-}
-
-std::string groupKey(const std::string& kind, const std::vector<Obj>& owners)
-{
-    std::string key = kind;
+    std::uint64_t hash = 1469598103934665603ull;
+    auto add = [&](std::string_view text, unsigned end) {
+        for (char ch : text)
+            hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        hash = (hash ^ end) * 1099511628211ull;
+    };
+    add(kind, 0x100);
     for (const Obj& o : owners) {
-        key += '\x1f';
-        key += objectKey(o);
+        add(std::string_view(&o.kind, 1), 0x101);
+        add(o.a, 0x102);
+        add(o.b, 0x103);
     }
-    return key;
+    return hash;
 }
 
 // The objects of a text in list order: per kind, and per message for signals and groups.
@@ -472,8 +491,8 @@ Sequences sequencesOf(const Text& t)
         switch (s.keyword) {
         case kwBU:
             for (std::size_t i = s.first + 1; i < s.last; ++i) {
-                if (t.tokens[i].kind == Kind::Name && t.tokens[i].value != kDummyNode)
-                    seq[{ 'N', "" }].push_back(t.tokens[i].value);
+                if (t.tokens[i].kind == Kind::Name && t.value(t.tokens[i]) != kDummyNode)
+                    seq[{ 'N', "" }].push_back(t.value(t.tokens[i]));
             }
             break;
         case kwBO:
@@ -537,10 +556,15 @@ class Renames
 public:
     Renames(const Sequences& before, const Sequences& after)
     {
+        // Lists that stayed as they were need no pairing: their objects keep their names.
         for (const auto& [list, names] : after) {
             if (list.first == 'S' || list.first == 'G')
                 continue;
             const auto it = before.find(list);
+            if (it != before.end() && it->second == names) {
+                mSame.insert(list);
+                continue;
+            }
             mMaps[list] = align(it == before.end() ? std::vector<std::string>() : it->second, names);
         }
         for (const auto& [list, names] : after) {
@@ -548,17 +572,27 @@ public:
                 continue;
             const std::string message = name('M', list.second);
             const auto it = before.find({ list.first, message });
+            if (message == list.second && it != before.end() && it->second == names) {
+                mSame.insert(list);
+                continue;
+            }
             mMaps[list] = align(it == before.end() ? std::vector<std::string>() : it->second, names);
         }
+        auto object = [](const std::pair<char, std::string>& list, const std::string& n) {
+            const bool inMessage = list.first == 'S' || list.first == 'G';
+            return Obj { list.first, inMessage ? list.second : n, inMessage ? n : std::string() };
+        };
         for (const auto& [list, names] : before) {
+            if (mSame.count(list))
+                continue;
             for (const std::string& n : names)
-                mTracked.insert(Obj { list.first, list.first == 'S' || list.first == 'G' ? list.second : n,
-                    list.first == 'S' || list.first == 'G' ? n : std::string() });
+                mTracked.insert(object(list, n));
         }
         for (const auto& [list, names] : after) {
+            if (mSame.count(list))
+                continue;
             for (const std::string& n : names) {
-                const Obj now { list.first, list.first == 'S' || list.first == 'G' ? list.second : n,
-                    list.first == 'S' || list.first == 'G' ? n : std::string() };
+                const Obj now = object(list, n);
                 const Obj was = toBefore(now);
                 if (was == now)
                     mStable.insert(was);
@@ -577,6 +611,8 @@ public:
     /// lists do not show keep their names).
     std::optional<Obj> toAfter(const Obj& o) const
     {
+        if (mSame.count(listOf(o)))
+            return o;
         if (o.kind == 'S' || o.kind == 'G') {
             const std::optional<Obj> message = toAfter(Obj { 'M', o.a, {} });
             if (!message)
@@ -596,12 +632,18 @@ public:
     /// as kept).
     bool kept(const Obj& o) const
     {
+        if (mSame.count(listOf(o)))
+            return true;
         if (!mTracked.count(o))
             return o.kind != 'S' && o.kind != 'G' ? true : kept(Obj { 'M', o.a, {} });
         return mStable.count(o) != 0;
     }
 
 private:
+    static std::pair<char, std::string> listOf(const Obj& o)
+    {
+        return { o.kind, o.kind == 'S' || o.kind == 'G' ? o.a : std::string() };
+    }
     std::string name(char kind, const std::string& n) const { return inList({ kind, "" }, n); }
     std::string inList(const std::pair<char, std::string>& list, const std::string& n) const
     {
@@ -629,6 +671,7 @@ private:
     }
 
     std::map<std::pair<char, std::string>, std::map<std::string, std::string>> mMaps;
+    std::set<std::pair<char, std::string>> mSame; ///< lists as they were (after's key)
     std::set<Obj> mTracked;
     std::set<Obj> mStable;
 };
@@ -659,7 +702,7 @@ std::string followed(const Text& t, const Stmt& s)
     const Tk* k = t.tok(s, at);
     if (!k || (s.keyword == kwSG && k->kind == Kind::Char))
         return {};
-    return k->value;
+    return t.value(*k);
 }
 
 // The statement's text with the names of its objects as the text after has them; nothing when an
@@ -709,27 +752,35 @@ std::optional<std::string> dbc_merge_edit(
 
     for (Stmt& st : s.stmts)
         st.key = groupKey(st.kind, st.owners);
-    std::unordered_map<std::string, std::string> beforeText;
+    // Each group's statements, by what they say in order.
+    auto combine = [](std::uint64_t group, std::uint64_t words) { return (group ^ words) * 0x9E3779B97F4A7C15ull + 1; };
+    std::unordered_map<std::uint64_t, std::uint64_t> beforeText;
+    beforeText.reserve(b.stmts.size());
     for (Stmt& st : b.stmts) {
         st.key = groupKey(st.kind, st.owners);
-        beforeText[st.key] += b.words(st) + '\n';
+        std::uint64_t& group = beforeText[st.key];
+        group = combine(group, b.words(st));
     }
-    std::unordered_map<std::string, std::string> afterText;
-    std::unordered_map<std::string, std::vector<std::size_t>> afterGroups;
+    std::unordered_map<std::uint64_t, std::uint64_t> afterText;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> afterGroups;
+    afterText.reserve(a.stmts.size());
+    afterGroups.reserve(a.stmts.size());
     for (std::size_t i = 0; i < a.stmts.size(); ++i) {
         Stmt& st = a.stmts[i];
         std::vector<Obj> owners;
         for (const Obj& o : st.owners)
             owners.push_back(renames.toBefore(o));
         st.key = groupKey(st.kind, owners);
-        afterText[st.key] += a.words(st) + '\n';
+        std::uint64_t& group = afterText[st.key];
+        group = combine(group, a.words(st));
         afterGroups[st.key].push_back(i);
     }
-    std::unordered_map<std::string, std::vector<std::size_t>> sourceGroups;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> sourceGroups;
+    sourceGroups.reserve(s.stmts.size());
     for (std::size_t i = 0; i < s.stmts.size(); ++i)
         sourceGroups[s.stmts[i].key].push_back(i);
 
-    auto changed = [&](const std::string& key) {
+    auto changed = [&](std::uint64_t key) {
         const auto was = beforeText.find(key);
         const auto now = afterText.find(key);
         if ((was == beforeText.end()) != (now == afterText.end()))
