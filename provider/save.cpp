@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -148,6 +149,14 @@ void copyName(char* field, const char* text)
     const std::size_t length = std::min<std::size_t>(std::strlen(text), kSigDbNameMax);
     std::memcpy(field, text, length);
     field[length] = '\0';
+}
+
+int receiverCount(const rxblk* list, const symblk* node)
+{
+    int count = 0;
+    for (; list; list = list->next)
+        count += list->symbol == node ? 1 : 0;
+    return count;
 }
 
 bool holdsNode(const rxblk* list, const symblk* node)
@@ -817,6 +826,7 @@ private:
 
     void linkReceivers()
     {
+        std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, int> receiverRows;
         // The rows of one signal follow each other: its lookups are kept from row to row.
         VRelDbIdPair lastPlace(0, 0);
         VSigbaseTableRowSignal* row = nullptr;
@@ -831,9 +841,11 @@ private:
             if (!row)
                 continue;
             const auto& nodes = dbIdMapNodeList.find(rx.mNode);
+            // A node listed twice as a receiver of a signal has two rows: it is written twice again.
+            const int rows = ++receiverRows[{ rx.mNode, rx.mMessage, rx.mSignal }];
             auto receiveBy = [&](sigblk& signal) {
                 for (symblk* node : nodes) {
-                    if (!holdsNode(signal.receivers, node))
+                    if (receiverCount(signal.receivers, node) < rows)
                         appendReceiver(signal, *node);
                 }
             };

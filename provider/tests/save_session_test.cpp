@@ -6,6 +6,7 @@
 #include "provider/session.h"
 
 #include "provider_test_support.h"
+#include "zorov/core/tests/dbc_test_support.h"
 
 #include "platform/files/atomic_save.h"
 #include "platform/ui/scripted_ui.h"
@@ -170,6 +171,35 @@ TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
         s.reset();
         EXPECT_TRUE(boxes.boxes().empty());
     }
+}
+
+// What the file holds beyond what a table row says is kept by a save after an edit elsewhere: a value
+// table without entries, a node listed twice as a receiver of a signal. The rebuilt records hold both,
+// so those statements are written as they were read.
+TEST_F(Save, EmptyValueTablesAndRepeatedReceiversAreKept)
+{
+    const std::string text = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\n"
+                             "VAL_TABLE_ Empty ;\n"
+                             "VAL_TABLE_ Kept 1 \"On\" 0 \"Off\" ;\n\n"
+                             "BO_ 1 M1: 8 A\n"
+                             " SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" B,A,B\n";
+    open(text);
+    loadTables();
+    EXPECT_EQ(session().Emulation().Table<VSigbaseTableRowValueTable>().Count(), 2u);
+    EXPECT_EQ(session().Emulation().Table<VSigbaseTableRowNodeRxSignal>().Count(), 3u);
+    changeNodeComment("edited");
+    ASSERT_EQ(session().WriteDatabase(), S_OK);
+    s.reset();
+    const std::string saved = file();
+    EXPECT_EQ(saved, text + "CM_ BU_ A \"edited\";\n");
+    zorov_test::Db back;
+    ASSERT_EQ(back.read(path), 0);
+    ASSERT_NE(back.messages, nullptr);
+    std::string receivers;
+    for (const rxblk* r = back.messages->signals->receivers; r; r = r->next)
+        receivers += std::string(r->symbol->name) + " ";
+    EXPECT_EQ(receivers, "B A B ");
+    ASSERT_NE(back.tables, nullptr);
 }
 
 // A name over 32 characters in a BO_ line stays as the file had it, unless the compatible format

@@ -132,6 +132,7 @@ struct Stmt
     /// the statement does not spell (a signal line's message).
     std::vector<std::pair<std::size_t, std::size_t>> ownerTokens;
     std::size_t begin = 0; ///< text span: whole lines where the statement has its lines to itself
+    bool lineStart = false; ///< the span starts a line
     std::size_t end = 0;
     std::uint64_t key = 0; ///< a hash of the kind and the owners (in the source's object names)
 };
@@ -225,20 +226,15 @@ struct Text
     {
         return s.first + offset < s.last ? &tokens[s.first + offset] : nullptr;
     }
-    // What a token says: names as spelled, numbers by value, strings without their quotes.
+    // What a token says: names as spelled, numbers by value, strings as written between their quotes
+    // (the writer and a file spell a quote inside alike).
     std::string value(const Tk& k) const
     {
         if (k.kind == Kind::Number && k.integer)
             return std::to_string(k.value);
-        if (k.kind != Kind::String)
-            return std::string(text.substr(k.begin, k.end - k.begin));
-        std::string out;
-        for (std::size_t i = k.begin + 1; i + 1 < k.end; ++i) {
-            if (text[i] == '\\' && text[i + 1] == '"' && i + 2 < k.end)
-                continue;
-            out += text[i];
-        }
-        return out;
+        if (k.kind == Kind::String)
+            return std::string(text.substr(k.begin + 1, k.end - k.begin - 2));
+        return std::string(text.substr(k.begin, k.end - k.begin));
     }
     bool isChar(std::size_t index, char ch) const
     {
@@ -277,14 +273,14 @@ bool classify(const Text& t, Stmt& s, const std::string& message)
         const Tk* k = t.tok(s, offset);
         return k && k->kind == Kind::Keyword && k->keyword == keyword;
     };
-    auto own = [&](char kind, std::size_t offset, int second = -1) {
+    auto own = [&](char kind, std::size_t offset, std::size_t second = std::string::npos) {
         const std::optional<std::string> a = value(offset);
         const std::optional<std::string> b
-            = second >= 0 ? value(static_cast<std::size_t>(second)) : std::optional<std::string>();
-        if (!a || (second >= 0 && !b))
+            = second == std::string::npos ? std::optional<std::string>("") : value(second);
+        if (!a || !b)
             return false;
-        s.owners.push_back(Obj { kind, *a, b ? *b : std::string() });
-        s.ownerTokens.emplace_back(offset, second >= 0 ? static_cast<std::size_t>(second) : std::string::npos);
+        s.owners.push_back(Obj { kind, *a, *b });
+        s.ownerTokens.emplace_back(offset, second);
         return true;
     };
     // The object after an object keyword at offset: false when the statement ends first.
@@ -294,7 +290,7 @@ bool classify(const Text& t, Stmt& s, const std::string& message)
         if (is(offset, kwBO))
             return own('M', offset + 1);
         if (is(offset, kwSG))
-            return own('S', offset + 1, static_cast<int>(offset + 2));
+            return own('S', offset + 1, offset + 2);
         if (is(offset, kwEV))
             return own('E', offset + 1);
         if (is(offset, kwSGTYPE))
@@ -353,7 +349,7 @@ bool classify(const Text& t, Stmt& s, const std::string& message)
         s.kind += ' ' + *value(1);
         return object(2);
     case kwBA_REL:
-        if (!value(1) || !value(2))
+        if (!value(2))
             return false;
         s.kind += ' ' + *value(1) + ' ' + *value(2);
         if (!own('N', 3))
@@ -452,7 +448,8 @@ bool split(Text& t)
         std::size_t lineStart = b;
         while (lineStart > floor && lineSpace(text[lineStart - 1]))
             --lineStart;
-        s.begin = (lineStart == 0 || text[lineStart - 1] == '\n') && lineStart >= floor ? lineStart : b;
+        s.lineStart = (lineStart == 0 || text[lineStart - 1] == '\n') && lineStart >= floor;
+        s.begin = s.lineStart ? lineStart : b;
         std::size_t after = e;
         while (after < text.size() && lineSpace(text[after]))
             ++after;
@@ -971,7 +968,7 @@ std::optional<std::string> dbc_merge_edit(
             } else if (lineEndOf(text).empty()) {
                 text.append(end);
             }
-            if (st.begin > 0 && source[st.begin - 1] != '\n') {
+            if (!st.lineStart) {
                 std::size_t lead = 0;
                 while (lead < text.size() && lineSpace(text[lead]))
                     ++lead;

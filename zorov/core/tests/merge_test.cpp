@@ -39,16 +39,45 @@ const std::string kSource = "VERSION \"1.0\"\n"
                             " SG_ Mode M : 0|4@1+ (1,0) [0|15] \"\" Engine\n"
                             " SG_ Force m1 : 8|8@1+ (1,0) [0|255] \"N\" Engine\n"
                             "\n"
+                            "EV_ Gear: 0 [0|5] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
+                            "SGTYPE_ Percent : 8@1+ (0.5,0) [0|100] \"%\" 0;\n"
                             "CM_ BU_ Brake \"\";\n"
                             "CM_ SG_ 100 Speed \"Vehicle speed\";\n"
                             "CM_ SG_ 200 Force \"Pedal force\";\n"
                             "BA_DEF_ SG_ \"Start\" FLOAT 0 1E+3;\n"
+                            "BA_DEF_ BO_ \"Cycle\" INT 0 1000;\n"
                             "BA_DEF_DEF_ \"Start\" 0.0;\n"
+                            "BA_DEF_DEF_ \"Cycle\" 100;\n"
                             "BA_ \"Start\" SG_ 100 Temp 40.;\n"
                             "BA_ \"Start\" SG_ 100 Speed 1.50;\n"
+                            "BA_ \"Cycle\" BO_ 100 10;\n"
                             "VAL_ 100 Speed 0 \"Stop\" 1 \"Slow\";\n"
                             "VAL_ 200 Mode 0 \"Off\" 1 \"On\" ;\n"
+                            "VAL_ Gear 0 \"P\" 1 \"R\";\n"
+                            "CAT_DEF_ 1 Fast 0;\n"
+                            "CAT_DEF_ 2 Slow 0;\n"
+                            "CAT_ BO_ 100  1;\n"
+                            "CAT_ BO_ 200  1;\n"
                             "SG_MUL_VAL_ 200 Force Mode 1-1;\n";
+
+// A file without comments, signal groups or multiplexor ranges, where new ones go where their kind of
+// statement stands.
+const std::string kPlain = "VERSION \"\"\n"
+                           "BS_:\n"
+                           "BU_: A\n"
+                           "BO_ 1 M: 8 A\n"
+                           " SG_ S : 0|32@1+ (1,0) [0|255] \"\" A\n"
+                           " SG_ T : 32|8@1+ (1,0) [0|255] \"\" A\n"
+                           "BA_DEF_ BO_ \"X\" INT 0 1;\n"
+                           "SIG_VALTYPE_ 1 S : 1;\n";
+
+// A file whose last statement ends with a number and no line end.
+const std::string kEnd = "VERSION \"\"\n"
+                         "BS_:\n"
+                         "BU_: A\n"
+                         "BO_ 1 M: 8 A\n"
+                         " SG_ S : 0|8@1+ (1,0) [0|255] \"\" A\n"
+                         "SGTYPE_ Last : 8@1+ (1,0) [0|1] \"\" 5";
 
 sigblk* findSignal(Db& db, unsigned id, const char* name)
 {
@@ -93,6 +122,7 @@ struct Case
     const char* name;
     std::function<void(Db&)> edit;
     std::string expected;
+    const std::string* source = &kSource;
 };
 
 class MergeEdit : public ::testing::TestWithParam<Case>
@@ -105,11 +135,11 @@ TEST_P(MergeEdit, ChangesOnlyTheEditedStatements)
 {
     const Case& c = GetParam();
     Db db;
-    ASSERT_EQ(db.readText(kSource), 0) << zorov_test::lastError(1);
+    ASSERT_EQ(db.readText(*c.source), 0) << zorov_test::lastError(1);
     const std::string before = db.writeText(true, DbcLineEnds::Lf);
     c.edit(db);
     const std::string after = db.writeText(true, DbcLineEnds::Lf);
-    const std::optional<std::string> merged = dbc_merge_edit(kSource, before, after);
+    const std::optional<std::string> merged = dbc_merge_edit(*c.source, before, after);
     ASSERT_TRUE(merged);
     EXPECT_EQ(*merged, c.expected);
     // The text reads back to the edited records.
@@ -154,6 +184,74 @@ const Case kCases[] = {
         edited(kSource,
             { { " SG_ Force m1 : 8|8@1+ (1,0) [0|255] \"N\" Engine", " SG_ Force m2 : 8|8@1+ (1,0) [0|255] \"N\"  Engine" },
                 { "SG_MUL_VAL_ 200 Force Mode 1-1;\n", "" } }) },
+    { "node renamed", [](Db& db) { rename(findNode(db, "Brake")->name, "BrakeUnit"); },
+        edited(kSource,
+            { { "BU_: Engine Gateway Engine Brake", "BU_: Engine Gateway BrakeUnit" },
+                { " SG_ Temp : 16|8@1- (1.0,-40.0) [-40|215] \"degC\"  Gateway,Brake",
+                    " SG_ Temp : 16|8@1- (1,-40) [-40|215] \"degC\"  Gateway,BrakeUnit" },
+                { "BO_ 200 BrakeData: 2 Brake  //", "BO_ 200 BrakeData: 2 BrakeUnit  //" },
+                { "CM_ BU_ Brake \"\";", "CM_ BU_ BrakeUnit \"\";" } }) },
+    { "multiplexed signal renamed", [](Db& db) { rename(findSignal(db, 200, "Force")->name, "Pressure"); },
+        edited(kSource,
+            { { " SG_ Force m1 : 8|8@1+ (1,0) [0|255] \"N\" Engine",
+                  " SG_ Pressure m1 : 8|8@1+ (1,0) [0|255] \"N\"  Engine" },
+                { "CM_ SG_ 200 Force", "CM_ SG_ 200 Pressure" },
+                { "SG_MUL_VAL_ 200 Force Mode 1-1;", "SG_MUL_VAL_ 200 Pressure Mode 1-1;" } }) },
+    { "signal added after the last of its message",
+        [](Db& db) {
+            sigblk* extra = sig_db_create_sigblk();
+            extra->name = sig_db_strdup("Extra");
+            extra->start_bit = 24;
+            extra->length = 8;
+            extra->message = db.messages;
+            findSignal(db, 100, "Temp")->next = extra;
+            ++db.messages->signal_count;
+        },
+        edited(kSource,
+            { { "\"degC\"  Gateway,Brake\n",
+                "\"degC\"  Gateway,Brake\n SG_ Extra : 24|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n" } }) },
+    { "version changed", [](Db& db) { rename(db.userData, "2.0"); },
+        edited(kSource, { { "VERSION \"1.0\"", "VERSION \"2.0\"" } }) },
+    { "value descriptions of an environment variable changed",
+        [](Db& db) { rename(db.envVars->value_list->next->text, "Reverse"); },
+        edited(kSource, { { "VAL_ Gear 0 \"P\" 1 \"R\";", "VAL_ Gear 0 \"P\" 1 \"Reverse\" ;" } }) },
+    { "signal type changed", [](Db& db) { db.types->factor = 0.25; },
+        edited(kSource,
+            { { "SGTYPE_ Percent : 8@1+ (0.5,0) [0|100] \"%\" 0;",
+                "SGTYPE_ Percent : 8@1+ (0.25,0) [0|100] \"%\"  0;" } }) },
+    { "definition changed", [](Db& db) { db.defs->next->max = 2000; },
+        edited(kSource, { { "BA_DEF_ BO_ \"Cycle\" INT 0 1000;", "BA_DEF_ BO_  \"Cycle\" INT 0 2000;" } }) },
+    { "category of a message changed", [](Db& db) {
+         for (cat* c = db.categories; c; c = c->next) {
+             if (c->id == 2)
+                 db.messages->next->category = c;
+         }
+     },
+        edited(kSource, { { "CAT_ BO_ 200  1;", "CAT_ BO_ 200 2;" } }) },
+    { "comment added where the file has none", [](Db& db) { db.messages->signals->comment = sig_db_strdup("c"); },
+        edited(kPlain, { { "BA_DEF_", "CM_ SG_ 1 S \"c\";\nBA_DEF_" } }), &kPlain },
+    { "signal group added where the file has none",
+        [](Db& db) {
+            siggroupblk* group = sig_db_create_siggroup(db.messages);
+            std::strcpy(group->name, "G");
+            group->signals = sig_db_create_siglist(db.messages->signals);
+            db.messages->groups = group;
+        },
+        edited(kPlain, { { "SIG_VALTYPE_", "SIG_GROUP_ 1 G 1 : S;\nSIG_VALTYPE_" } }), &kPlain },
+    { "multiplexor ranges added where the file has none",
+        [](Db& db) {
+            sigblk* t = db.messages->signals->next;
+            sig_db_add_multiplexor_value_range(t, db.messages->signals, 1, 2);
+            sig_db_add_multiplexor_value_range(t, db.messages->signals, 4, 5);
+        },
+        edited(kPlain,
+            { { " SG_ S : 0|32@1+ (1,0) [0|255] \"\" A", " SG_ S M : 0|32@1+ (1,0) [0|255] \"\"  A" },
+                { " SG_ T : 32|8@1+ (1,0) [0|255] \"\" A", " SG_ T m4 : 32|8@1+ (1,0) [0|255] \"\"  A" },
+                { "SIG_VALTYPE_ 1 S : 1;\n", "SIG_VALTYPE_ 1 S : 1;\nSG_MUL_VAL_ 1 T S 4-5, 1-2;\n" } }),
+        &kPlain },
+    { "statement after the last one, which ends the file with a number and no line end",
+        [](Db& db) { db.messages->signals->comment = sig_db_strdup("c"); }, kEnd + "\nCM_ SG_ 1 S \"c\";\n",
+        &kEnd },
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, MergeEdit, ::testing::ValuesIn(kCases),
