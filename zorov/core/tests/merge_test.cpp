@@ -26,6 +26,7 @@ const std::string kSource = "VERSION \"1.0\"\n"
                             "\n"
                             "NS_ :\n"
                             "    CM_\n"
+                            "    XTRA_\n"
                             "\n"
                             "BS_:\n"
                             "BU_: Engine Gateway Engine Brake\n"
@@ -39,6 +40,8 @@ const std::string kSource = "VERSION \"1.0\"\n"
                             " SG_ Mode M : 0|4@1+ (1,0) [0|15] \"\" Engine\n"
                             " SG_ Force m1 : 8|8@1+ (1,0) [0|255] \"N\" Engine\n"
                             "\n"
+                            "BO_ 0300 Extra: 1 Engine\n"
+                            "\n"
                             "EV_ Gear: 0 [0|5] \"\" 0 1 DUMMY_NODE_KORVID0 Korvid__XXX;\n"
                             "SGTYPE_ Percent : 8@1+ (0.5,0) [0|100] \"%\" 0;\n"
                             "CM_ BU_ Brake \"\";\n"
@@ -46,11 +49,14 @@ const std::string kSource = "VERSION \"1.0\"\n"
                             "CM_ SG_ 200 Force \"Pedal force\";\n"
                             "BA_DEF_ SG_ \"Start\" FLOAT 0 1E+3;\n"
                             "BA_DEF_ BO_ \"Cycle\" INT 0 1000;\n"
+                            "BA_DEF_REL_ BU_SG_REL_ \"Timeout\" INT 0 100;\n"
                             "BA_DEF_DEF_ \"Start\" 0.0;\n"
                             "BA_DEF_DEF_ \"Cycle\" 100;\n"
                             "BA_ \"Start\" SG_ 100 Temp 40.;\n"
                             "BA_ \"Start\" SG_ 100 Speed 1.50;\n"
                             "BA_ \"Cycle\" BO_ 100 10;\n"
+                            "BA_REL_ \"Timeout\" BU_SG_REL_ Gateway SG_ 100 Temp 50;\n"
+                            "BA_REL_ \"Timeout\" BU_SG_REL_ Brake SG_ 100 Temp 60;\n"
                             "VAL_ 100 Speed 0 \"Stop\" 1 \"Slow\";\n"
                             "VAL_ 200 Mode 0 \"Off\" 1 \"On\" ;\n"
                             "VAL_ Gear 0 \"P\" 1 \"R\";\n"
@@ -58,7 +64,8 @@ const std::string kSource = "VERSION \"1.0\"\n"
                             "CAT_DEF_ 2 Slow 0;\n"
                             "CAT_ BO_ 100  1;\n"
                             "CAT_ BO_ 200  1;\n"
-                            "SG_MUL_VAL_ 200 Force Mode 1-1;\n";
+                            "SG_MUL_VAL_ 200 Force Mode 1-1;\n"
+                            "XTRA_ words of a newer format;\n";
 
 // A file without comments, signal groups or multiplexor ranges, where new ones go where their kind of
 // statement stands.
@@ -190,7 +197,8 @@ const Case kCases[] = {
                 { " SG_ Temp : 16|8@1- (1.0,-40.0) [-40|215] \"degC\"  Gateway,Brake",
                     " SG_ Temp : 16|8@1- (1,-40) [-40|215] \"degC\"  Gateway,BrakeUnit" },
                 { "BO_ 200 BrakeData: 2 Brake  //", "BO_ 200 BrakeData: 2 BrakeUnit  //" },
-                { "CM_ BU_ Brake \"\";", "CM_ BU_ BrakeUnit \"\";" } }) },
+                { "CM_ BU_ Brake \"\";", "CM_ BU_ BrakeUnit \"\";" },
+                { "BU_SG_REL_ Brake SG_", "BU_SG_REL_ BrakeUnit SG_" } }) },
     { "multiplexed signal renamed", [](Db& db) { rename(findSignal(db, 200, "Force")->name, "Pressure"); },
         edited(kSource,
             { { " SG_ Force m1 : 8|8@1+ (1,0) [0|255] \"N\" Engine",
@@ -252,6 +260,28 @@ const Case kCases[] = {
     { "statement after the last one, which ends the file with a number and no line end",
         [](Db& db) { db.messages->signals->comment = sig_db_strdup("c"); }, kEnd + "\nCM_ SG_ 1 S \"c\";\n",
         &kEnd },
+    { "message with an identifier in leading zeros renamed",
+        [](Db& db) {
+            for (msgblk* m = db.messages; m; m = m->next) {
+                if (m->id == 300)
+                    rename(m->name, "More");
+            }
+        },
+        edited(kSource, { { "BO_ 0300 Extra: 1 Engine", "BO_ 300 More: 1 Engine" } }) },
+    { "node comment added before the comments that follow it",
+        [](Db& db) { findNode(db, "Engine")->comment = sig_db_strdup("Engine unit"); },
+        edited(kSource,
+            { { "CM_ SG_ 100 Speed \"Vehicle speed\";", "CM_ BU_ Engine \"Engine unit\";\nCM_ SG_ 100 Speed \"Vehicle speed\";" } }) },
+    { "relation value changed",
+        [](Db& db) {
+            for (rxblk* r = findSignal(db, 100, "Temp")->receivers; r; r = r->next) {
+                if (std::strcmp(r->symbol->name, "Brake") == 0)
+                    r->attrs->value.number = 70;
+            }
+        },
+        edited(kSource,
+            { { "BA_REL_ \"Timeout\" BU_SG_REL_ Brake SG_ 100 Temp 60;",
+                "BA_REL_ \"Timeout\" BU_SG_REL_ Brake SG_ 100 Temp 70;" } }) },
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, MergeEdit, ::testing::ValuesIn(kCases),
