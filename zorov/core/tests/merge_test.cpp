@@ -74,9 +74,10 @@ const std::string kPlain = "VERSION \"\"\n"
                            "BU_: A\n"
                            "BO_ 1 M: 8 A\n"
                            " SG_ S : 0|32@1+ (1,0) [0|255] \"\" A\n"
-                           " SG_ T : 32|8@1+ (1,0) [0|255] \"\" A\n"
+                           " SG_ T : 32|32@1+ (1,0) [0|255] \"\" A\n"
                            "BA_DEF_ BO_ \"X\" INT 0 1;\n"
-                           "SIG_VALTYPE_ 1 S : 1;\n";
+                           "SIG_VALTYPE_ 1 S :  1;\n"
+                           "SIG_VALTYPE_ 1 T : 1;\n";
 
 // A file whose last statement ends with a number and no line end.
 const std::string kEnd = "VERSION \"\"\n"
@@ -246,6 +247,16 @@ const Case kCases[] = {
             db.messages->groups = group;
         },
         edited(kPlain, { { "SIG_VALTYPE_", "SIG_GROUP_ 1 G 1 : S;\nSIG_VALTYPE_" } }), &kPlain },
+    { "value type of one of two signals changed",
+        [](Db& db) { db.messages->signals->next->value_type = 0; },
+        edited(kPlain, { { "SIG_VALTYPE_ 1 T : 1;\n", "" } }), &kPlain },
+    { "value table added where the file has none",
+        [](Db& db) {
+            valtable* table = sig_db_create_valtable();
+            std::strcpy(table->name, "Levels");
+            db.tables = table;
+        },
+        edited(kSource, { { "BU_: Engine Gateway Engine Brake\n", "BU_: Engine Gateway Engine Brake\nVAL_TABLE_ Levels ;\n" } }) },
     { "multiplexor ranges added where the file has none",
         [](Db& db) {
             sigblk* t = db.messages->signals->next;
@@ -254,8 +265,8 @@ const Case kCases[] = {
         },
         edited(kPlain,
             { { " SG_ S : 0|32@1+ (1,0) [0|255] \"\" A", " SG_ S M : 0|32@1+ (1,0) [0|255] \"\"  A" },
-                { " SG_ T : 32|8@1+ (1,0) [0|255] \"\" A", " SG_ T m4 : 32|8@1+ (1,0) [0|255] \"\"  A" },
-                { "SIG_VALTYPE_ 1 S : 1;\n", "SIG_VALTYPE_ 1 S : 1;\nSG_MUL_VAL_ 1 T S 4-5, 1-2;\n" } }),
+                { " SG_ T : 32|32@1+ (1,0) [0|255] \"\" A", " SG_ T m4 : 32|32@1+ (1,0) [0|255] \"\"  A" },
+                { "SIG_VALTYPE_ 1 T : 1;\n", "SIG_VALTYPE_ 1 T : 1;\nSG_MUL_VAL_ 1 T S 4-5, 1-2;\n" } }),
         &kPlain },
     { "statement after the last one, which ends the file with a number and no line end",
         [](Db& db) { db.messages->signals->comment = sig_db_strdup("c"); }, kEnd + "\nCM_ SG_ 1 S \"c\";\n",
