@@ -173,3 +173,56 @@ TEST_F(NameFactoryTest, AllIndexesTaken)
 }
 
 } // namespace
+
+namespace {
+
+// A short name the text used is reserved for its record while no record of the kind has it; later
+// short names are made unique against it.
+TEST_F(NameFactoryTest, ReservedShortNamesAreKeptAndAvoided)
+{
+    VNameFactory& f = NameFactory();
+    sigblk& first = signal(k40);
+    sigblk& second = signal(k40.substr(0, 39) + "x");
+    EXPECT_FALSE(f.SigTruncated());
+    EXPECT_TRUE(f.ReserveSignalShortName(first, "Short_1"));
+    EXPECT_TRUE(f.SigTruncated());
+    EXPECT_FALSE(f.MsgTruncated());
+    EXPECT_EQ(f.GetSignalShortName(first), "Short_1");
+    // The same name again for the same record holds, another does not; no other record gets it.
+    EXPECT_TRUE(f.ReserveSignalShortName(first, "Short_1"));
+    EXPECT_FALSE(f.ReserveSignalShortName(first, "Short_2"));
+    EXPECT_FALSE(f.ReserveSignalShortName(second, "Short_1"));
+    EXPECT_EQ(f.GetSignalShortName(second), k40.substr(0, 32));
+    // Names that are no short names are refused.
+    sigblk& third = signal(k40.substr(0, 39) + "y");
+    EXPECT_FALSE(f.ReserveSignalShortName(third, ""));
+    EXPECT_FALSE(f.ReserveSignalShortName(third, k40.substr(0, 33)));
+    EXPECT_FALSE(f.ReserveSignalShortName(third, k40.substr(0, 32))) << "the second signal's";
+    EXPECT_TRUE(f.ReserveSignalShortName(third, k40.substr(0, 32 - 1)));
+}
+
+TEST_F(NameFactoryTest, ReservationsOfEachKind)
+{
+    VNameFactory& f = NameFactory();
+    symblk node {};
+    msgblk message {};
+    env_var_blk envVar {};
+    std::string longName = k40;
+    std::string shortName = "Plain";
+    node.name = shortName.data();
+    message.name = longName.data();
+    envVar.name = longName.data();
+    EXPECT_TRUE(f.ReserveNodeShortName(node, "N_1"));
+    EXPECT_FALSE(f.NodeTruncated()); // a name of 32 characters or fewer
+    EXPECT_TRUE(f.ReserveMessageShortName(message, "N_1")); // kinds have names apart
+    EXPECT_TRUE(f.MsgTruncated());
+    EXPECT_TRUE(f.ReserveEnvVarShortName(envVar, "E_1"));
+    EXPECT_TRUE(f.EvTruncated());
+    EXPECT_EQ(f.GetNodeShortName(node), "N_1");
+    EXPECT_EQ(f.GetMessageShortName(message), "N_1");
+    EXPECT_EQ(f.GetEnvVarShortName(envVar), "E_1");
+    f.Clear();
+    EXPECT_EQ(f.GetMessageShortName(message), k40.substr(0, 32));
+}
+
+} // namespace

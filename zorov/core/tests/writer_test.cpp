@@ -489,6 +489,66 @@ TEST(DbcWriter, UnwritableTargetGives13)
     EXPECT_EQ(db.write(""), 13);
 }
 
+// A text the reader would refuse (here a signal type of no length) replaces no file: the written
+// temporary file is read back before it is renamed over the target.
+TEST(DbcWriter, ATextThatDoesNotReadBackReplacesNothing)
+{
+    platform::ui::ScriptedUi ui;
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: N\nBO_ 1 M: 8 N\nSGTYPE_ T : 8@1+ (1,0) [0|1] \"\" 0;\n"), 0);
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path target = folder / "out.dbc";
+    ASSERT_EQ(db.write(target.string()), 0);
+    const std::string good = qor::testing::readFile(target);
+    db.types->length = 0;
+    EXPECT_EQ(db.write(target.string()), 13);
+    EXPECT_EQ(qor::testing::readFile(target), good);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "temporary file left";
+    EXPECT_EQ(zorov_test::lastError(12), "Database: illegal segmentation description, line 42");
+    // No warning of the check reaches the user.
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+// Names and units longer than 32 characters are written as the text read gave them, also after a
+// change: a name given whole stays whole, a name given through a long-name attribute keeps the short
+// name the text used, a unit the record holds cut is written whole while the record still holds it.
+TEST(DbcWriter, LongNamesAndUnitsAreWrittenAsRead)
+{
+    const std::string whole = "AMessageNameOfMoreThanThirtyTwoCharacters";
+    const std::string longSignal = "ASignalNameOfMoreThanThirtyTwoCharacters";
+    const std::string unit = "a unit of more than thirty-two characters";
+    const std::string dbc = "BS_:\nBU_: N\n"
+                            "BO_ 1 "
+        + whole + ": 8 N\n SG_ Short_7 : 0|8@1+ (1,0) [0|1] \"" + unit
+        + "\" N\n"
+          "BA_DEF_ SG_  \"SystemSignalLongSymbol\" STRING ;\n"
+          "BA_ \"SystemSignalLongSymbol\" SG_ 1 Short_7 \""
+        + longSignal + "\";\n";
+    Db db;
+    ASSERT_EQ(db.readText(dbc), 0) << zorov_test::lastError(1);
+    EXPECT_EQ(std::string(db.messages->name), whole);
+    EXPECT_EQ(std::string(db.messages->signals->name), longSignal);
+    EXPECT_EQ(std::string(db.messages->signals->unit), unit.substr(0, 32));
+    db.messages->signals->factor = 2;
+    const std::string text = db.writeText(true, DbcLineEnds::Lf);
+    EXPECT_NE(text.find("\nBO_ 1 " + whole + ": 8 N\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" SG_ Short_7 : 0|8@1+ (2,0) [0|1] \"" + unit + "\"  N\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("BA_ \"SystemSignalLongSymbol\" SG_ 1 Short_7 \"" + longSignal + "\";"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("SystemMessageLongSymbol"), std::string::npos) << text;
+    // Without what the read noted, the writer's own short forms and the cut unit.
+    db.notes.clear();
+    const std::string plain = db.writeText(true, DbcLineEnds::Lf);
+    EXPECT_NE(plain.find("SystemMessageLongSymbol"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("Short_7"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("\"" + unit.substr(0, 32) + "\""), std::string::npos) << plain;
+    // A unit changed in the record is written as it is held.
+    Db again;
+    ASSERT_EQ(again.readText(dbc), 0);
+    std::strcpy(again.messages->signals->unit, "km/h");
+    EXPECT_NE(again.writeText(true, DbcLineEnds::Lf).find("\"km/h\"  N"), std::string::npos);
+}
+
 TEST(DbcWriter, NewSymbolBlockCondition)
 {
     struct Case

@@ -206,6 +206,37 @@ TEST_F(SourceSave, AFailedCopyLeavesTheOldFile)
 }
 
 
+// A save after an change writes the text as read but for the changed statement; every failing step of
+// it leaves the old file as it was, reports the failure and leaves the database with its own path.
+TEST_F(SourceSave, AFailedSaveAfterAChangeLeavesTheOldFile)
+{
+    open(path);
+    SigbaseWriteManager::SetComment(message(), "now");
+    const std::string target = (folder / "target.dbc").string();
+    qor::testing::writeFile(target, "old");
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        const SigbaseError result = manager.WriteDatabase(name, target.c_str());
+        const int steps = platform::files::fault::steps();
+        platform::files::fault::reset();
+        if (result == kSigbaseOk) {
+            EXPECT_LT(steps, step);
+            std::string expected = kText;
+            expected.replace(expected.find("CM_ BO_ 100 \"\";"), 15, "CM_ BO_ 100 \"now\";");
+            EXPECT_EQ(qor::testing::readFile(target), expected);
+            EXPECT_GT(step, 2);
+            break;
+        }
+        EXPECT_EQ(result, kSigbaseNotWritten);
+        EXPECT_EQ(qor::testing::readFile(target), "old");
+        EXPECT_STREQ(db().GetPath(), path.c_str());
+        ASSERT_LT(step, 20);
+    }
+    EXPECT_STREQ(db().GetPath(), target.c_str());
+}
+
 // Which records a save takes as read when a write manager that takes the fingerprint at once and one
 // that takes it when the records are cleared hold one text: the one that takes it at once wins.
 TEST_F(SourceSave, TheFingerprintOfTwoWriteManagersOnOneText)
