@@ -198,7 +198,7 @@ TEST_F(NameFactoryTest, ReservedShortNamesAreKeptAndAvoided)
     EXPECT_FALSE(f.ReserveSignalShortName(third, ""));
     EXPECT_FALSE(f.ReserveSignalShortName(third, k40.substr(0, 33)));
     EXPECT_FALSE(f.ReserveSignalShortName(third, k40.substr(0, 32))) << "the second signal's";
-    EXPECT_TRUE(f.ReserveSignalShortName(third, k40.substr(0, 32 - 1)));
+    EXPECT_TRUE(f.ReserveSignalShortName(third, "B" + k40.substr(0, 31))) << "32 characters";
 }
 
 TEST_F(NameFactoryTest, ReservationsOfEachKind)
@@ -208,12 +208,12 @@ TEST_F(NameFactoryTest, ReservationsOfEachKind)
     msgblk message {};
     env_var_blk envVar {};
     std::string longName = k40;
-    std::string shortName = "Plain";
+    std::string shortName = k40.substr(0, 32);
     node.name = shortName.data();
     message.name = longName.data();
     envVar.name = longName.data();
     EXPECT_TRUE(f.ReserveNodeShortName(node, "N_1"));
-    EXPECT_FALSE(f.NodeTruncated()); // a name of 32 characters or fewer
+    EXPECT_FALSE(f.NodeTruncated()); // a name of 32 characters
     EXPECT_TRUE(f.ReserveMessageShortName(message, "N_1")); // kinds have names apart
     EXPECT_TRUE(f.MsgTruncated());
     EXPECT_TRUE(f.ReserveEnvVarShortName(envVar, "E_1"));

@@ -549,6 +549,38 @@ TEST(DbcWriter, LongNamesAndUnitsAreWrittenAsRead)
     EXPECT_NE(again.writeText(true, DbcLineEnds::Lf).find("\"km/h\"  N"), std::string::npos);
 }
 
+// A save after an edit needs a target and the source as it was read; else it writes nothing.
+TEST(DbcWriter, EditSavesRefuseWhatTheyCannotWrite)
+{
+    platform::ui::ScriptedUi ui;
+    const std::string text = "BS_:\nBU_: N\nBO_ 1 M: 8 N\n";
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::filesystem::path source = folder / "source.dbc";
+    qor::testing::writeFile(source, text);
+    DbcTextPrint print;
+    ASSERT_TRUE(sig_db_source_print(source.c_str(), print));
+    Db db;
+    ASSERT_EQ(db.read(source.string()), 0);
+    auto save = [&](const char* from, const DbcTextPrint& sourcePrint, const char* to) {
+        const DbcTextPrint listsPrint = sig_db_write_print(db.nodes, db.messages, db.envVars, db.timings, db.defs,
+            db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+            db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, &db.notes);
+        return sig_db_write_edit(from, sourcePrint, to, db.nodes, db.messages, db.envVars, db.timings, db.defs,
+            db.dbValues, db.categories, db.filter.categories, db.filter.nodes, db.filter.value, db.comment,
+            db.userData, db.types, db.tables, 1, DbcLineEnds::Lf, listsPrint, &db.notes);
+    };
+    const std::string out = (folder / "out.dbc").string();
+    EXPECT_EQ(save(source.c_str(), print, ""), 13);
+    EXPECT_EQ(save(source.c_str(), print, nullptr), 13);
+    EXPECT_EQ(save((folder / "missing.dbc").c_str(), print, out.c_str()), -1);
+    EXPECT_EQ(save(source.c_str(), DbcTextPrint {}, out.c_str()), -1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    sig_db_mfree(db.messages->name);
+    db.messages->name = sig_db_strdup("Renamed");
+    EXPECT_EQ(save(source.c_str(), print, out.c_str()), 0);
+    EXPECT_EQ(qor::testing::readFile(out), "BS_:\nBU_: N\nBO_ 1 Renamed: 8 N\n");
+}
+
 TEST(DbcWriter, NewSymbolBlockCondition)
 {
     struct Case
