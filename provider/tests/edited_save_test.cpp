@@ -44,7 +44,22 @@ struct Edit
     double factor = 0;
     std::string commented;
     int signals = 0; ///< edits made: one per signal of each of the three names
+    int counts[3] = {}; ///< signals of the renamed, the scaled and the commented name
 };
+
+// The edit with only one of its three parts (0 rename, 1 factor, 2 comment).
+Edit onlyPart(const Edit& e, int part)
+{
+    Edit one = e;
+    if (part != 0)
+        one.renamed.clear();
+    if (part != 1)
+        one.scaled.clear();
+    if (part != 2)
+        one.commented.clear();
+    one.signals = e.counts[part];
+    return one;
+}
 
 std::optional<Edit> editOf(const Db& db)
 {
@@ -75,6 +90,9 @@ std::optional<Edit> editOf(const Db& db)
     edit.factor = picked[1]->factor * 2 + 0.25;
     edit.commented = picked[2]->name;
     edit.signals = uses[edit.renamed] + uses[edit.scaled] + uses[edit.commented];
+    edit.counts[0] = uses[edit.renamed];
+    edit.counts[1] = uses[edit.scaled];
+    edit.counts[2] = uses[edit.commented];
     return edit;
 }
 
@@ -177,7 +195,10 @@ struct TextCheck
 
 TextCheck checkText(const std::string& original, const std::string& saved, const Edit& e)
 {
-    const std::set<std::string> words { e.renamed, e.newName, e.scaled, e.commented };
+    std::set<std::string> words { e.renamed, e.scaled, e.commented };
+    if (!e.renamed.empty())
+        words.insert(e.newName);
+    words.erase("");
     std::vector<std::string> rest[2];
     std::multiset<std::string> edited[2];
     // A line added after a last line without a line end gives that line one.
@@ -235,6 +256,10 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
     std::size_t removed[2] = {};
     std::size_t added[2] = {};
     std::size_t mostAdded[2] = {};
+    static constexpr const char* kParts[3] = { "signal renamed", "factor changed", "comment added" };
+    int partOnly[3] = {};
+    std::size_t partAdded[3] = {};
+    std::size_t partRemoved[3] = {};
     int index = 0;
     for (const fs::path& file : provider::testing::DbcCorpus()) {
         SCOPED_TRACE(file.string());
@@ -266,6 +291,17 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             mostAdded[side] = std::max(mostAdded[side], check.added);
             manifest << file.string() << '\t' << out.string() << '\t' << label(sideNames[side], *edit) << "\n";
         }
+        // Each part of the edit alone, through the library: the lines of that statement only.
+        for (int part = 0; part < 3; ++part) {
+            SCOPED_TRACE(kParts[part]);
+            const Edit one = onlyPart(*edit, part);
+            const fs::path out = base + ".part" + std::to_string(part) + ".dbc";
+            ASSERT_TRUE(librarySave(file, out, one));
+            const TextCheck check = checkText(original, qor::testing::readFile(out), one);
+            partOnly[part] += check.onlyEdited;
+            partAdded[part] += check.added;
+            partRemoved[part] += check.removed;
+        }
     }
     manifest.close();
     EXPECT_GT(files, 65);
@@ -278,6 +314,14 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
                   << " files with only the edited statements changed; lines written anew " << added[side]
                   << " (" << (files ? double(added[side]) / files : 0.0) << " a file, at most " << mostAdded[side]
                   << "), lines of the file replaced or left out " << removed[side] << "\n";
+    }
+
+    for (int part = 0; part < 3; ++part) {
+        EXPECT_EQ(partOnly[part], files) << kParts[part];
+        std::cout << "library save, " << kParts[part] << " alone: " << partOnly[part] << " of " << files
+                  << " files with only its statements changed; lines written anew " << partAdded[part] << " ("
+                  << (files ? double(partAdded[part]) / files : 0.0) << " a file), lines replaced or left out "
+                  << partRemoved[part] << "\n";
     }
 
     const fs::path log = scratch / "fields.txt";
