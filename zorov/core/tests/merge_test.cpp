@@ -46,9 +46,10 @@ const std::string kSource = "VERSION \"1.0\"\n"
                             "SGTYPE_ Percent : 8@1+ (0.5,0) [0|100] \"%\" 0;\n"
                             "CM_ BU_ Brake \"\";\n"
                             "CM_ SG_ 100 Speed \"Vehicle speed\";\n"
-                            "CM_ SG_ 200 Force \"Pedal force\";\n"
+                            "CM_ SG_ 200 Force \"Pedal \\\"force\\\"\";\n"
                             "BA_DEF_ SG_ \"Start\" FLOAT 0 1E+3;\n"
                             "BA_DEF_ BO_ \"Cycle\" INT 0 1000;\n"
+                            "BA_DEF_  \"Bus\" STRING ;\n"
                             "BA_DEF_REL_ BU_SG_REL_ \"Timeout\" INT 0 100;\n"
                             "BA_DEF_DEF_ \"Start\" 0.0;\n"
                             "BA_DEF_DEF_ \"Cycle\" 100;\n"
@@ -271,6 +272,19 @@ const Case kCases[] = {
     { "statement after the last one, which ends the file with a number and no line end",
         [](Db& db) { db.messages->signals->comment = sig_db_strdup("c"); }, kEnd + "\nCM_ SG_ 1 S \"c\";\n",
         &kEnd },
+    { "message added after the last one",
+        [](Db& db) {
+            msgblk* last = db.messages;
+            while (last->next)
+                last = last->next;
+            msgblk* added = sig_db_create_msgblk();
+            added->name = sig_db_strdup("Added");
+            added->id = 400;
+            added->dlc = 2;
+            added->signal_count = 0;
+            last->next = added;
+        },
+        edited(kSource, { { "BO_ 0300 Extra: 1 Engine\n", "BO_ 0300 Extra: 1 Engine\n\nBO_ 400 Added: 2 Korvid__XXX\n" } }) },
     { "message with an identifier in leading zeros renamed",
         [](Db& db) {
             for (msgblk* m = db.messages; m; m = m->next) {
