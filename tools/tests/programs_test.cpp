@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -108,7 +109,8 @@ TEST_F(Programs, AttributeToolsWithoutAFileFailWithTheirStatus)
         const fs::path missing = folder / "no such.dbc";
         const ToolRun run = runProgram(tool(t.name), { missing.string(), "ignored" });
         EXPECT_EQ(run.status, t.failureStatus);
-        EXPECT_EQ(run.texts(), (std::vector<std::string> { "Failed to open File " + missing.string() }));
+        EXPECT_EQ(run.texts(),
+            (std::vector<std::string> { "Failed to open File " + missing.string() + "\\n\\nit does not exist." }));
         EXPECT_FALSE(fs::exists(missing));
     }
 }
@@ -134,7 +136,147 @@ TEST_F(Programs, BursterAfterTolkgenKeepsTheTolkDefinitions)
             "GenMsgTimeoutTime_N2", "GenSigTimeoutMsg_N2", "GenSigTimeoutTime_N2" }));
 }
 
+/// The lines of a file, line ends dropped.
+std::vector<std::string> linesOf(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(qor::testing::readFile(file));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+    return lines;
+}
+
+/// What a tool must keep of long_nodes.dbc: its version string, its empty value tables and the
+/// table no signal uses, and its nodes with their long names.
+void expectTheRestKept(const fs::path& file)
+{
+    const std::vector<std::string> lines = linesOf(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "VERSION \"2.7 \\\"field\\\" build\"");
+    for (const char* kept : { "VAL_TABLE_ Unused ;", "VAL_TABLE_ Spare ;",
+             "BU_: FrontAxleControllerMain RearAxleControllerMain FrontAxleControllerSpare" })
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), kept) != lines.end())
+            << "no line " << kept << " in\n" << qor::testing::readFile(file);
+    bool gears = false;
+    for (const std::string& line : lines)
+        gears = gears || line.starts_with("VAL_TABLE_ Gears 0 \"Neutral\" 1 \"First\" 2 \"Second\"");
+    EXPECT_TRUE(gears);
+}
+
+// Run twice on a file whose node names pass 15 characters (so that the per-node definition names
+// pass the 32 characters the file keeps), with empty value tables and a version string: the first
+// run adds each definition once, in the name the file keeps, and the file stays readable; the second
+// adds nothing and leaves the file as it was, byte for byte.
+TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = fixture("long_nodes.dbc");
+        const std::size_t before = readDefinitions(file).size();
+        std::string afterFirst;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            const ToolRun run = runProgram(tool(t.name), { file.string() });
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.shown, (std::vector<Shown> { { "box", t.name, "0", t.success } }));
+            std::vector<DefinitionRow> rows;
+            ASSERT_NO_THROW(rows = readDefinitions(file)) << qor::testing::readFile(file);
+            std::vector<std::string> names = namesOf(rows);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
+            expectTheRestKept(file);
+            if (round == 1)
+                afterFirst = qor::testing::readFile(file);
+            else
+                EXPECT_EQ(qor::testing::readFile(file), afterFirst);
+            if (std::string(t.name) == "add_burster_attributes") {
+                // Per node in the 32 characters kept; the third node's names would be the first's.
+                for (const char* name : { "GenMsgTimeoutTime_FrontAxleContr", "GenSigTimeoutMsg_FrontAxleContro",
+                         "GenSigTimeoutTime_FrontAxleContr", "GenMsgTimeoutTime_RearAxleContro",
+                         "GenSigTimeoutMsg_RearAxleControl", "GenSigTimeoutTime_RearAxleContro" })
+                    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+                EXPECT_EQ(rows.size(), before + 9 + 6);
+            }
+        }
+    }
+}
+
+// A file that does not open is named in one box, titled with the tool's name, with the reason: what
+// is wrong with the file, or the reader's reason with a byte that is no UTF-8 given as its number.
+TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
+{
+    const std::string good = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "long_nodes.dbc");
+    std::string badName = good;
+    badName[badName.find("AxleStatus") + 4] = '\x8B';
+    std::string badText = good;
+    badText[badText.find("\"NodeLevel\" 0") + 1] = '\xF5';
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("VERSION \"\"\n"))
+        wide += std::string { c, '\0' };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string reason; ///< the text after the file's line, as the log writes it
+    };
+    const Case cases[] = {
+        { "a byte no name takes", badName,
+            "Line 15: Axle\x8Btatus :\x8B (byte 0x8B is no character of a name)" },
+        { "a byte in a quoted name", badText,
+            "Database: unknown symbol newly defined, line 25: \xF5odeLevel (byte 0xF5 is no UTF-8 text)" },
+        { "an empty file", "", "the file is empty." },
+        { "UTF-16", wide,
+            "it is UTF-16 text, an encoding that is not read: save it as 8-bit text (Windows-1252 or UTF-8)." },
+        { "a zero byte", good.substr(0, 40) + std::string(1, '\0') + good.substr(40),
+            "Line 6: syntax error\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
+    };
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const fs::path file = folder / "damaged.dbc";
+            qor::testing::writeFile(file, c.bytes);
+            const ToolRun run = runProgram(tool(t.name), { file.string() });
+            EXPECT_EQ(run.status, t.failureStatus);
+            EXPECT_EQ(run.shown,
+                (std::vector<Shown> { { "box", t.name, "0",
+                    "Failed to open File " + file.string() + "\\n\\n" + c.reason } }));
+            EXPECT_EQ(qor::testing::readFile(file), c.bytes);
+        }
+    }
+}
+
 // clonedefs
+
+// A copy that adds nothing (into itself, or a second time from the same source) leaves the
+// destination as it was, byte for byte, and still reports success.
+TEST_F(Programs, ClonedefsThatAddsNothingLeavesTheDestinationAsItWas)
+{
+    const fs::path file = fixture("long_nodes.dbc");
+    const std::string bytes = qor::testing::readFile(file);
+    const ToolRun itself = runProgram(tool("clonedefs"), { file.string() }, { file.string() });
+    EXPECT_EQ(itself.status, 0);
+    EXPECT_EQ(itself.texts(), (std::vector<std::string> { "file: Select Source Database", "Attributes successfully copied" }));
+    EXPECT_EQ(qor::testing::readFile(file), bytes);
+
+    const fs::path source = fixture("source.dbc");
+    std::string afterFirst;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const ToolRun run = runProgram(tool("clonedefs"), { file.string() }, { source.string() });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.texts().back(), "Attributes successfully copied");
+        ASSERT_NO_THROW(readDefinitions(file));
+        expectTheRestKept(file);
+        if (round == 1)
+            afterFirst = qor::testing::readFile(file);
+        else
+            EXPECT_EQ(qor::testing::readFile(file), afterFirst);
+    }
+    EXPECT_NE(afterFirst, bytes);
+    EXPECT_EQ(namesOf(readDefinitions(file)),
+        (std::vector<std::string> { "NodeLevel", "GenMsgCycleTime", "SourceOnly", "SourceText", "SourceEnum" }));
+}
 
 TEST_F(Programs, ClonedefsIntoItselfAddsNothing)
 {
@@ -190,7 +332,7 @@ TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
         const ToolRun run = runProgram(tool("clonedefs"), c.args, c.answers);
         EXPECT_EQ(run.status, 5);
         ASSERT_FALSE(run.texts().empty());
-        EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed);
+        EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed + "\\n\\nit does not exist.");
         EXPECT_EQ(qor::testing::readFile(destination), bytes);
     }
 }
