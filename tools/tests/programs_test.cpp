@@ -536,6 +536,27 @@ TEST_F(Programs, ToolsPrintTheirUsage)
     EXPECT_EQ(registryFiles(), before);
 }
 
+// The attribute tools end with 0 after success, and their usage and manual page say so.
+TEST_F(Programs, AttributeToolsDocumentTheirExitStatus)
+{
+    const std::map<std::string, std::string> noScript { { "QOR_TOOL_UI_SCRIPT", "" } };
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const std::string failure = std::to_string(t.failureStatus);
+        const ToolRun help = runProgram(tool(t.name), { "--help" }, {}, {}, noScript);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.output.find("Exit status: 0 after the definitions were added"), std::string::npos)
+            << help.output;
+        EXPECT_NE(help.output.find("; " + failure + " when the database does not open"), std::string::npos)
+            << help.output;
+        EXPECT_EQ(help.output.find("Exit status: 2"), std::string::npos) << help.output;
+        const std::string page = qor::testing::readFile(tool("man") / (std::string(t.name) + ".1"));
+        EXPECT_NE(page.find(".SH EXIT STATUS\n.TP\n0\n"), std::string::npos) << page;
+        EXPECT_NE(page.find(".TP\n" + failure + "\nThe database does not open"), std::string::npos) << page;
+        EXPECT_EQ(page.find(".TP\n2\n"), std::string::npos) << page;
+    }
+}
+
 // Without a display the tools that ask for files in dialogs say so and end with status 1.
 TEST_F(Programs, ToolsWithoutADisplaySaySo)
 {
