@@ -78,7 +78,9 @@ TEST_F(ToolDialogs, LinFetchNamesTheConverterAndWhyItFailed)
     fs::copy_file(TEST_CONVERTER, programs / "linconv");
     const fs::path ldf = folder / "cluster.ldf";
     qor::testing::writeFile(ldf, "LIN_description_file;\n");
+    // An existing destination: the replacement is confirmed first.
     const fs::path dbc = folder / "cluster.dbc";
+    qor::testing::writeFile(dbc, "old data");
     ProgramRun run(linFetch, { dbc.string() },
         { { "TEST_CONVERTER_STATUS", "3" },
             { "TEST_CONVERTER_ERROR",
