@@ -8,18 +8,22 @@
 // was written; at most 255).
 #include "zorov/ldf/converter.h"
 
+#include "platform/files/atomic_save.h"
 #include "platform/files/file_kind.h"
 #include "platform/resource/program_questions.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +70,69 @@ std::string readFailure(const char* path)
     return "cannot read " + std::string(path) + ": " + std::strerror(errno);
 }
 
+// The encoding of UTF-16 text ("UTF-16 little-endian" or "UTF-16 big-endian"), told by its byte order
+// mark or, without one, by ASCII text with every other byte zero; empty for other files.
+std::string utf16Encoding(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    struct stat info
+    {
+    };
+    std::array<unsigned char, 4> head {};
+    ssize_t got = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    const bool little = (got >= 2 && head[0] == 0xFF && head[1] == 0xFE)
+        || (got == 4 && head[0] != 0 && head[1] == 0 && head[2] != 0 && head[3] == 0);
+    const bool big = (got >= 2 && head[0] == 0xFE && head[1] == 0xFF)
+        || (got == 4 && head[0] == 0 && head[1] != 0 && head[2] == 0 && head[3] != 0);
+    return little ? "UTF-16 little-endian" : big ? "UTF-16 big-endian" : "";
+}
+
+// Why the output cannot be written, naming what is in the way: the first folder on its path that is
+// missing, a path entry that is no folder, or the system's reason for the folder that refuses it.
+std::string writeFailure(const char* dbc)
+{
+    namespace fs = std::filesystem;
+    const std::string cannot = "cannot write " + std::string(dbc);
+    const fs::path target(dbc);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    // The outermost missing folder: the one to make first.
+    std::error_code ec;
+    fs::path missing;
+    for (fs::path at = folder; !at.empty() && fs::status(at, ec).type() == fs::file_type::not_found;
+         at = at.parent_path()) {
+        missing = at;
+        if (at == at.parent_path())
+            break;
+    }
+    if (!missing.empty())
+        return cannot + ": the folder " + missing.string() + " does not exist";
+    const fs::file_status status = fs::status(folder, ec);
+    if (ec && ec.value() != ENOENT)
+        return cannot + ": the folder " + folder.string() + " cannot be reached: " + ec.message();
+    if (!fs::is_directory(status))
+        return cannot + ": " + folder.string() + " is not a folder";
+    // The system's own reason, as a save into that folder meets it (nothing is left behind).
+    try {
+        platform::files::AtomicSave probe(target);
+    } catch (const std::system_error& e) {
+        const int code = e.code().value();
+        const std::string reason = e.code().message();
+        if (code == EACCES || code == EPERM)
+            return cannot + ": the folder " + folder.string() + " may not be written to (" + reason + ")";
+        if (code == EROFS)
+            return cannot + ": the folder " + folder.string() + " is on a read-only file system";
+        return cannot + ": " + reason;
+    }
+    return cannot;
+}
+
 // The first error of the run's messages, as one line naming the file it is about.
 std::string firstError(const std::string& messages, const char* ldf, const char* dbc)
 {
@@ -91,7 +158,7 @@ std::string firstError(const std::string& messages, const char* ldf, const char*
             return readFailure(ldf);
         if (line.starts_with("Cannot open |") || line.starts_with("Cannot close |")
             || line.starts_with("Error while writing"))
-            return "cannot write " + std::string(dbc);
+            return writeFailure(dbc);
         if (line.starts_with("DBC is corrupted"))
             return std::string(ldf) + ": " + std::string(line);
     }
@@ -119,6 +186,14 @@ int main(int argc, char** argv)
         && kind != platform::files::FileKind::DanglingLink) {
         std::fprintf(stderr, "linconv: cannot write %s: %s Nothing was written\n", argv[2],
             platform::files::notRegularFileText(argv[2]).c_str());
+        return 1;
+    }
+    // Wide text would only meet the grammar's first token: say what it is.
+    if (const std::string encoding = utf16Encoding(argv[1]); !encoding.empty()) {
+        std::fprintf(stderr,
+            "linconv: %s is %s text, an encoding that is not read: save it as 8-bit text (ASCII, UTF-8 or "
+            "Windows-1252). Nothing was written\n",
+            argv[1], encoding.c_str());
         return 1;
     }
     int errors = zorov_ldf::ParseFile(argv[1]);
