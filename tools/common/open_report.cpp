@@ -54,14 +54,15 @@ std::string shortened(const std::string& line)
 {
     if (line.size() <= kLongestReasonLine)
         return line;
-    const std::size_t keep = (kLongestReasonLine - 3) / 2;
+    constexpr std::string_view kCut = "...";
+    const std::size_t keep = (kLongestReasonLine - kCut.size()) / 2;
     std::size_t head = keep;
     while (head > 0 && continuation(line[head]))
         --head;
     std::size_t tail = line.size() - keep;
     while (tail < line.size() && continuation(line[tail]))
         ++tail;
-    return line.substr(0, head) + "..." + line.substr(tail);
+    return line.substr(0, head) + std::string(kCut) + line.substr(tail);
 }
 
 /// The bytes of text that are no part of valid UTF-8, each once, in their order.
