@@ -86,7 +86,12 @@ int main(int argc, char** argv)
         }
         destination.CopyAttributes(same ? destination : source);
         // Nothing copied (a database into itself, say): the destination stays as it is, byte for byte.
-        destination.closedb(destination.added_count() > 0);
+        if (const std::string failure
+            = tools::closeDatabase(destination, destinationFile, destination.added_count() > 0);
+            !failure.empty()) {
+            tools::toolMessage(kTool, failure);
+            return kNoDatabase;
+        }
         if (!same)
             source.closedb(false);
         tools::toolMessage(kTool, "Attributes successfully copied");

@@ -96,7 +96,10 @@ int runAttributeTool(AttributeTool tool, const std::string& commandLine)
         }
         addSets(tool, db);
         // Nothing added: the file stays as it is, byte for byte.
-        db.closedb(db.added_count() > 0);
+        if (const std::string failure = closeDatabase(db, file, db.added_count() > 0); !failure.empty()) {
+            toolMessage(info.name, failure);
+            return info.failureStatus;
+        }
         toolMessage(info.name, info.success);
         return 0;
     });

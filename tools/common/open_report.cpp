@@ -1,6 +1,8 @@
 #include "tools/common/open_report.h"
 
 #include "editor/database/file_check.h"
+#include "platform/ado/ado.h"
+#include "platform/files/atomic_save.h"
 #include "platform/ui/ui.h"
 #include "tools/common/dbcom.h"
 
@@ -150,4 +152,32 @@ std::string openDatabase(dbcom& db, const std::string& file)
     return openFailureText(file, reasons);
 }
 
+std::string closeDatabase(dbcom& db, const std::string& file, bool withCommit)
+{
+    HeldNotes held;
+    try {
+        db.closedb(withCommit);
+    } catch (const platform::ado::Error& e) {
+        held.release();
+        std::vector<std::string> reasons;
+        if (std::string why = platform::files::saveRefusalText(file); !why.empty()) {
+            if (why.starts_with("the "))
+                why[0] = 'T';
+            reasons.push_back(why + ".");
+        }
+        for (const platform::ui::MessageBoxRequest& note : held.notes())
+            reasons.push_back(note.text);
+        reasons.push_back("Error " + std::to_string(e.Number()) + " " + e.Description());
+        reasons.push_back("\nThe file keeps what it held: nothing was added.");
+        std::string text = openFailureText(file, reasons);
+        text.replace(0, std::string_view("Failed to open File ").size(), "Failed to write File ");
+        return text;
+    }
+    held.release();
+    for (const platform::ui::MessageBoxRequest& note : held.notes())
+        platform::ui::messageBox(note.text, note.caption, note.style, note.owner);
+    return {};
+}
+
 } // namespace tools
+

@@ -18,6 +18,13 @@ class dbcom;
 /// Throws what open_connection throws.
 std::string openDatabase(dbcom& db, const std::string& file);
 
+/// Ends the database opened from file with dbcom::closedb(withCommit). Empty when that worked. When
+/// the commit fails: "Failed to write File <file>", after a blank line what stands in the way of a
+/// save there (platform::files::saveRefusalText), the notes the provider showed meanwhile and the
+/// error's number and description, and that the file keeps what it held (a DBC file
+/// is replaced only by a whole save). Other errors are thrown as closedb throws them.
+std::string closeDatabase(dbcom& db, const std::string& file, bool withCommit);
+
 /// "Failed to open File <file>" with the reasons after it, each line of them shortened to
 /// kLongestReasonLine bytes by cutting out of its middle (the quoted text, never its end), and bytes
 /// in it that are no UTF-8 named by their numbers ("(byte 0x8B is no UTF-8 text)") unless the line

@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace tools::testing;
 
@@ -244,6 +246,60 @@ TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
             EXPECT_EQ(qor::testing::readFile(file), c.bytes);
         }
     }
+}
+
+// A database whose save fails (its folder may not be written to) is named with why in one box; the
+// tool ends with its failure status, not with success, and the file keeps what it held. The superuser
+// runs the tools without the rights that pass over permissions.
+TEST_F(Programs, AToolWhoseSaveFailsSaysSoAndKeepsTheFile)
+{
+    std::vector<std::string> before;
+    fs::path program;
+    if (::geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "no setpriv to take the superuser's rights away";
+        program = "/usr/bin/setpriv";
+        before = { "--bounding-set=-dac_override,-dac_read_search,-fowner" };
+    }
+    const fs::path readOnly = folder / "read only";
+    fs::create_directories(readOnly);
+    const fs::path file = copyFixture(QOR_TEST_DATA, "long_nodes.dbc", readOnly);
+    const std::string bytes = qor::testing::readFile(file);
+    const fs::path source = fixture("source.dbc");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case
+    {
+        const char* tool;
+        std::vector<std::string> answers;
+        int status;
+    };
+    const Case cases[] = {
+        { "add_marrow_attributes", {}, 5 },
+        { "add_burster_attributes", {}, 1 },
+        { "clonedefs", { source.string() }, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        std::vector<std::string> args = before;
+        if (!program.empty())
+            args.push_back(tool(c.tool).string());
+        args.push_back(file.string());
+        const ToolRun run = runProgram(program.empty() ? tool(c.tool) : program, args, c.answers);
+        EXPECT_EQ(run.status, c.status);
+        ASSERT_FALSE(run.shown.empty());
+        const Shown& box = run.shown.back();
+        EXPECT_EQ(box[0], "box");
+        EXPECT_EQ(box[1], c.tool);
+        const std::string head = "Failed to write File " + file.string() + "\\n\\nThe folder " + readOnly.string()
+            + " may not be written to (Permission denied).\\n";
+        EXPECT_TRUE(box[3].starts_with(head)) << box[3];
+        EXPECT_NE(box[3].find("\\nError "), std::string::npos) << box[3];
+        EXPECT_TRUE(box[3].ends_with("\\n\\nThe file keeps what it held: nothing was added.")) << box[3];
+        for (const Shown& shown : run.shown)
+            EXPECT_EQ(shown[3].find("successfully"), std::string::npos) << shown[3];
+        EXPECT_EQ(qor::testing::readFile(file), bytes);
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 // clonedefs

@@ -18,12 +18,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -92,45 +90,12 @@ std::string utf16Encoding(const char* path)
     return little ? "UTF-16 little-endian" : big ? "UTF-16 big-endian" : "";
 }
 
-// Why the output cannot be written, naming what is in the way: the first folder on its path that is
-// missing, a path entry that is no folder, or the system's reason for the folder that refuses it.
+// Why the output cannot be written, naming what is in the way (a missing folder, a file for a
+// folder, one that may not be written to) as the system says it.
 std::string writeFailure(const char* dbc)
 {
-    namespace fs = std::filesystem;
-    const std::string cannot = "cannot write " + std::string(dbc);
-    const fs::path target(dbc);
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    // The outermost missing folder: the one to make first.
-    std::error_code ec;
-    fs::path missing;
-    for (fs::path at = folder; !at.empty() && fs::status(at, ec).type() == fs::file_type::not_found;
-         at = at.parent_path()) {
-        missing = at;
-        if (at == at.parent_path())
-            break;
-    }
-    if (!missing.empty())
-        return cannot + ": the folder " + missing.string() + " does not exist";
-    const fs::file_status status = fs::status(folder, ec);
-    if (ec && ec.value() != ENOENT)
-        return cannot + ": the folder " + folder.string() + " cannot be reached: " + ec.message();
-    if (!fs::is_directory(status))
-        return cannot + ": " + folder.string() + " is not a folder";
-    // The system's own reason, as a save into that folder meets it (nothing is left behind).
-    try {
-        platform::files::AtomicSave probe(target);
-    } catch (const std::system_error& e) {
-        const int code = e.code().value();
-        const std::string reason = e.code().message();
-        if (code == EACCES || code == EPERM)
-            return cannot + ": the folder " + folder.string() + " may not be written to (" + reason + ")";
-        if (code == EROFS)
-            return cannot + ": the folder " + folder.string() + " is on a read-only file system";
-        return cannot + ": " + reason;
-    }
-    return cannot;
+    const std::string why = platform::files::saveRefusalText(dbc);
+    return "cannot write " + std::string(dbc) + (why.empty() ? "" : ": " + why);
 }
 
 // The first error of the run's messages, as one line naming the file it is about.

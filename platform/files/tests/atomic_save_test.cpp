@@ -510,3 +510,49 @@ TEST_F(AtomicSaveTest, ACommitIntoAFolderRemovedMeanwhileFailsAtOnce)
         EXPECT_FALSE(fs::exists(sub));
     }
 }
+
+namespace {
+
+// What stands in the way of a save, named; nothing is made or left behind while it is looked for.
+TEST_F(AtomicSaveTest, SaveRefusalNamesWhatIsInTheWay)
+{
+    const fs::path file = dir / "a file";
+    writeFile(file, "x");
+    fs::create_symlink(dir / "loop b", dir / "loop a");
+    fs::create_symlink(dir / "loop a", dir / "loop b");
+    const struct
+    {
+        const char* name;
+        fs::path target;
+        std::string says;
+    } cases[] = {
+        { "a folder that is there", dir / "new.dbc", "" },
+        { "a file that is there", file, "" },
+        { "a missing folder", dir / "missing" / "x.dbc", "the folder " + (dir / "missing").string() + " does not exist" },
+        { "the outermost missing folder", dir / "new" / "deeper" / "x.dbc",
+            "the folder " + (dir / "new").string() + " does not exist" },
+        { "a file for a folder", file / "x.dbc", file.string() + " is not a folder" },
+        { "a link loop for a folder", dir / "loop a" / "x.dbc",
+            "the folder " + (dir / "loop a").string() + " cannot be reached: Too many levels of symbolic links" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveRefusalText(c.target), c.says);
+    }
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> { "a file", "loop a", "loop b" }));
+    EXPECT_EQ(readFile(file), "x");
+}
+
+TEST_F(AtomicSaveTest, SaveRefusalNamesAFolderThatMayNotBeWrittenTo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser (linconv's tests run it without those rights)";
+    const fs::path readOnly = dir / "read only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(saveRefusalText(readOnly / "x.dbc"),
+        "the folder " + readOnly.string() + " may not be written to (Permission denied)");
+    fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+} // namespace
