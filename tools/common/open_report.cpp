@@ -81,6 +81,12 @@ std::vector<unsigned char> bytesNotUtf8(std::string_view text)
         bool whole = length > 0 && i + length <= text.size() && !(b == 0xC0 || b == 0xC1 || b > 0xF4);
         for (std::size_t k = 1; whole && k < length; ++k)
             whole = continuation(text[i + k]);
+        if (whole && length > 2) {
+            // No overlong forms, no surrogates, nothing past U+10FFFF.
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            whole = !(b == 0xE0 && second < 0xA0) && !(b == 0xED && second > 0x9F) && !(b == 0xF0 && second < 0x90)
+                && !(b == 0xF4 && second > 0x8F);
+        }
         if (!whole) {
             note(b);
             ++i;
