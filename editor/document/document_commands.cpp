@@ -1,6 +1,7 @@
 // The database menu of a document: Save As, running a script over the database file, importing
 // attribute definitions, the exports and the title, with the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/import_prompt.h"
 
@@ -189,11 +190,6 @@ VSgbImportDatabaseDialog SetImportDatabaseDialog(VSgbImportDatabaseDialog dialog
 }
 
 namespace {
-
-// Only DBC databases open here: the other formats need providers this system does not have.
-constexpr char kNoZodExportText[]
-    = "Databases cannot be exported into ZOD databases here: the ZOD format needs the Jet database engine, "
-      "which is not part of this installation.\n\nUse File > Save As... to write the database as a DBC file.";
 
 /// True, after a box that says why, when the path names no DBC database (a ZOD or FIBEX file, say)
 /// and no provider of its kind is registered.

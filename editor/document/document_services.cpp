@@ -250,6 +250,13 @@ VValidationResultSet VSgbDatabaseDocument::CreateControlUnitVersion(VControlUnit
 
 namespace {
 
+// The ZOD format needs the Jet engine, which is not here: the ZOD exports say so, as the File menu's does.
+bool TellNoZodExport()
+{
+    platform::ui::messageBox(kNoZodExportText, {}, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    return false;
+}
+
 bool AskExportTarget(std::string& path, int formats, unsigned title, int& kind)
 {
     int chosen = formats;
@@ -261,60 +268,37 @@ bool AskExportTarget(std::string& path, int formats, unsigned title, int& kind)
 
 } // namespace
 
-bool VSgbDatabaseDocument::OnExportControlUnitToZod(VControlUnitAd& unit)
+bool VSgbDatabaseDocument::OnExportControlUnitToZod(VControlUnitAd&)
 {
-    std::string path;
-    int kind = 0;
-    if (!AskExportTarget(path, kSaveFormatZod, 33415, kind))
-        return false;
-    const VSgbFilterAll all(*mDatabase);
-    return ExportControlUnit(unit, path, kind, all);
+    return TellNoZodExport();
 }
 
-bool VSgbDatabaseDocument::OnExportVehicleControlUnitToZod(VVehicleControlUnitAd& relation)
+bool VSgbDatabaseDocument::OnExportVehicleControlUnitToZod(VVehicleControlUnitAd&)
 {
-    std::string path;
-    int kind = 0;
-    if (!AskExportTarget(path, kSaveFormatZod, 33415, kind))
-        return false;
-    const VSgbFilterVehicle vehicle(*mDatabase, relation.GetVehicleAd());
-    return ExportControlUnit(relation.GetControlUnitAd(), path, kind, vehicle);
+    return TellNoZodExport();
 }
 
-bool VSgbDatabaseDocument::OnExportNetworkToZod(VNetworkAd& network)
+bool VSgbDatabaseDocument::OnExportNetworkToZod(VNetworkAd&)
 {
-    std::string path = network.GetName();
-    int kind = 0;
-    if (!AskExportTarget(path, kSaveFormatZod, 33358, kind))
-        return false;
-    const VSgbFilterAll all(*mDatabase);
-    return ExportNetwork(network, path, kind, all);
+    return TellNoZodExport();
 }
 
-bool VSgbDatabaseDocument::OnExportVehicleNetworkToZod(VVehicleNetworkAd& relation)
+bool VSgbDatabaseDocument::OnExportVehicleNetworkToZod(VVehicleNetworkAd&)
 {
-    std::string path = relation.GetNetworkAd().GetName();
-    int kind = 0;
-    if (!AskExportTarget(path, kSaveFormatZod, 33358, kind))
-        return false;
-    const VSgbFilterVehicle vehicle(*mDatabase, relation.GetVehicleAd());
-    return ExportNetwork(relation.GetNetworkAd(), path, kind, vehicle);
+    return TellNoZodExport();
 }
 
-bool VSgbDatabaseDocument::OnExportVehicleToZod(VVehicleAd& vehicle)
+bool VSgbDatabaseDocument::OnExportVehicleToZod(VVehicleAd&)
 {
-    std::string path;
-    int kind = 0;
-    if (!AskExportTarget(path, kSaveFormatZod, 33370, kind))
-        return false;
-    return ExportVehicle(vehicle, path, kind);
+    return TellNoZodExport();
 }
 
 bool VSgbDatabaseDocument::OnExportEnvVarsToDbc()
 {
     std::string path;
     int kind = 0;
-    if (!AskExportTarget(path, kSaveFormatDbc | kSaveFormatZod, 33580, kind))
+    // Only DBC files can be written here: no ZOD filter is offered.
+    if (!AskExportTarget(path, kSaveFormatDbc, 33580, kind))
         return false;
     return ExportEnvVars(path, kind);
 }

@@ -13,6 +13,7 @@
 #include "editor/data/database.h"
 #include "editor/database/db_info_ad.h"
 #include "editor/dialogs/object_status.h"
+#include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "editor/filters/filter.h"
 #include "editor/filters/maker_filters.h"
@@ -30,13 +31,72 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace editor {
 
 namespace {
 
 constexpr int kBooleanSignalLen = 1;
+
+/// Where the VERSION statement of DBC text lies (from the keyword to its closing quote), after blanks,
+/// line ends and // comment lines; nothing when the text does not start with a whole one.
+std::optional<std::pair<std::size_t, std::size_t>> FindVersionStatement(std::string_view text)
+{
+    std::size_t at = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        at = 3;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++at;
+        } else if (text.substr(at, 2) == "//") {
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        } else {
+            break;
+        }
+    }
+    constexpr std::string_view kKeyword = "VERSION";
+    if (text.substr(at, kKeyword.size()) != kKeyword)
+        return std::nullopt;
+    std::size_t quote = at + kKeyword.size();
+    while (quote < text.size() && (text[quote] == ' ' || text[quote] == '\t'))
+        ++quote;
+    if (quote == at + kKeyword.size() || quote >= text.size() || text[quote] != '"')
+        return std::nullopt;
+    // As the reader takes it: a backslash before a quote makes the quote text.
+    for (std::size_t i = quote + 1; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"')
+            ++i;
+        else if (text[i] == '"')
+            return std::make_pair(at, i + 1);
+    }
+    return std::nullopt;
+}
+
+/// The value tables that nothing of the database uses (no signal, no environment variable) and their
+/// values: a DBC file holds them beside its network, so a network's DBC export takes them along.
+class VSgbFilterUnusedValueTables : public VSgbFilterNone
+{
+public:
+    using VSgbFilterNone::VSgbFilterNone;
+    using VSgbFilterNone::operator();
+    bool operator()(const VValueTableAd& table) const override
+    {
+        for (const VObjectValueTableAd* use : mDatabase.GetObjectValueTableList())
+            if (use->IsOfValueTable(table))
+                return false;
+        return true;
+    }
+    bool operator()(const VValueDescriptionAd& value) const override
+    {
+        const VValueTableAd* table = mDatabase.FindValueTable(*value.GetValueTableKey());
+        return table && (*this)(*table);
+    }
+};
 
 std::string& TemplateFolderSlot()
 {
@@ -102,10 +162,13 @@ struct ExportPlan
     const bool* stopped = nullptr;
 };
 
-/// The common frame: template copy, open, copy, status dialog, save, close.
-bool RunExport(const std::string& path, int kind, const ExportPlan& plan)
+bool CopyTemplate(const std::string& target, const std::string& templatePath, const std::string& versionSource);
+
+/// The common frame: template copy, open, copy, status dialog, save, close. A DBC target keeps the
+/// version string of the source's file.
+bool RunExport(const VSgbDatabase& source, const std::string& path, int kind, const ExportPlan& plan)
 {
-    if (!CopyTemplateFile(path, ProgramTemplatePath(kind)))
+    if (!CopyTemplate(path, ProgramTemplatePath(kind), kind == 1 ? source.GetFilePath() : std::string()))
         return false;
     VSgbDataSourceDesc description;
     if (!description.InitFromFilePath(path))
@@ -155,7 +218,42 @@ std::string ProgramTemplatePath(int kind)
     return (folder / ("ProgTemplate" + DefaultExtensionOfKind(kind))).string();
 }
 
+const char kNoZodExportText[]
+    = "Databases cannot be exported into ZOD databases here: the ZOD format needs the Jet database engine, "
+      "which is not part of this installation.\n\nUse File > Save As... to write the database as a DBC file.";
+
+std::optional<std::string> DbcVersionStatement(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    // The statement stands at the start; a version string is short.
+    std::ifstream in(path, std::ios::binary);
+    std::string head(1 << 16, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto found = FindVersionStatement(head);
+    if (!found)
+        return std::nullopt;
+    return head.substr(found->first, found->second - found->first);
+}
+
+std::string WithVersionStatement(const std::string& templateText, const std::string& version)
+{
+    const auto found = FindVersionStatement(templateText);
+    if (!found)
+        return version + "\n\n" + templateText;
+    return templateText.substr(0, found->first) + version + templateText.substr(found->second);
+}
+
 bool CopyTemplateFile(const std::string& target, const std::string& templatePath)
+{
+    return CopyTemplate(target, templatePath, {});
+}
+
+namespace {
+
+/// CopyTemplateFile; with versionSource, the copy takes that file's VERSION statement.
+bool CopyTemplate(const std::string& target, const std::string& templatePath, const std::string& versionSource)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -170,6 +268,9 @@ bool CopyTemplateFile(const std::string& target, const std::string& templatePath
                 error = std::make_error_code(std::errc::io_error);
         }
     }
+    if (!error && !versionSource.empty())
+        if (const std::optional<std::string> version = DbcVersionStatement(versionSource))
+            bytes = WithVersionStatement(bytes, *version);
     if (!error)
         error = platform::files::trySaveFileAtomically(target, bytes);
     if (error) {
@@ -190,6 +291,8 @@ bool CopyTemplateFile(const std::string& target, const std::string& templatePath
     }
     return true;
 }
+
+} // namespace
 
 bool RemoveFileAlways(const std::string& path)
 {
@@ -247,6 +350,10 @@ bool VSgbDatabaseDocument::ExportNetwork(VNetworkAd& network, const std::string&
         if (target.ProviderCanSave()) {
             const VSgbFilterNetworkDbc filter(*mDatabase, network);
             result.Append(target.TransferFrom(*mDatabase, filter, extra));
+            // A value table nothing uses belongs to no network: the file keeps it all the same.
+            const VSgbFilterUnusedValueTables unused(*mDatabase);
+            result.Append(target.TransferValueTables(*mDatabase, unused));
+            result.Append(target.TransferValueDescriptions(*mDatabase, unused));
             PrepareDbcSignals(result, target);
         } else {
             const VSgbFilterNetwork filter(*mDatabase, network);
@@ -254,7 +361,7 @@ bool VSgbDatabaseDocument::ExportNetwork(VNetworkAd& network, const std::string&
         }
         StampExportInfo(result, target, *mDatabase, network.GetName(), 2);
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportControlUnit(
@@ -267,7 +374,7 @@ bool VSgbDatabaseDocument::ExportControlUnit(
         result.Append(target.TransferFrom(*mDatabase, filter, extra));
         StampExportInfo(result, target, *mDatabase, unit.GetName(), 4);
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportControlUnitAlone(VControlUnitAd& unit, const std::string& path, int kind)
@@ -334,7 +441,7 @@ bool VSgbDatabaseDocument::ExportControlUnitForQb(
             result.Append(VValidationResultSet(target.AssignDataAd(*message, cleared)));
         }
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportVehicle(VVehicleAd& vehicle, const std::string& path, int kind)
@@ -348,7 +455,7 @@ bool VSgbDatabaseDocument::ExportVehicle(VVehicleAd& vehicle, const std::string&
         result.Append(target.TransferFrom(*mDatabase, filter, all));
         StampExportInfo(result, target, *mDatabase, vehicle.GetName(), 0);
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportNode(VNodeAd& node, const std::string& path, int kind)
@@ -360,7 +467,7 @@ bool VSgbDatabaseDocument::ExportNode(VNodeAd& node, const std::string& path, in
         const VSgbFilterAll all(*mDatabase);
         result.Append(target.TransferFrom(*mDatabase, filter, all));
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 namespace {
@@ -393,7 +500,7 @@ bool VSgbDatabaseDocument::ExportEnvVars(const std::string& path, int kind)
         const VSgbFilterAll all(*mDatabase);
         CopyEnvVarTables(target, *mDatabase, all, result);
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportEnvVarsFiltered(const VSgbFilter& filter, const std::string& path, int kind)
@@ -404,7 +511,7 @@ bool VSgbDatabaseDocument::ExportEnvVarsFiltered(const VSgbFilter& filter, const
     plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
         CopyEnvVarTables(target, *mDatabase, filter, result);
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportDatabase(const std::string& path, int kind)
@@ -415,7 +522,7 @@ bool VSgbDatabaseDocument::ExportDatabase(const std::string& path, int kind)
         const VSgbFilterAll all(*mDatabase);
         result.Append(target.TransferFrom(*mDatabase, all, all));
     };
-    return RunExport(path, kind, plan);
+    return RunExport(*mDatabase, path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportDatabaseForTormund(const std::string& path)
@@ -442,7 +549,7 @@ bool VSgbDatabaseDocument::ExportDatabaseForTormund(const std::string& path)
         const VSgbDatabase::MessageSignalTest passAll = [&a](const VMessageSignalAd& ms) { return a(ms); };
         result.Append(target.ConvertMultiplexorGroupsToValueTables(source, passAll, passAll));
     };
-    return RunExport(path, 1, plan);
+    return RunExport(*mDatabase, path, 1, plan);
 }
 
 VSgbDbcExportRequest VSgbDatabaseDocument::ProposeDbcExport(
@@ -496,11 +603,17 @@ bool VSgbDatabaseDocument::ExportNetworksToDbc(const std::vector<VNetworkAd*>& n
                 request.envVarPath.clear();
         }
     }
+    // The open file is never a target: the export would replace it with part of what it holds.
     bool result = true;
+    if (const std::vector<std::string> own = TargetsThatAreTheOpenFile(request); !own.empty()) {
+        WarnExport(OpenFileTargetRefusal(own));
+        result = false;
+    }
+    const auto target = [&](const std::string& path) { return !path.empty() && !IsSameFile(path, request.openPath); };
     for (const VSgbDbcExportEntry& entry : request.networks)
-        if (entry.network && !entry.path.empty())
+        if (entry.network && target(entry.path))
             result = ExportNetwork(*entry.network, entry.path, entry.kind, filter) && result;
-    if (request.offersEnvVars && !request.envVarPath.empty())
+    if (request.offersEnvVars && target(request.envVarPath))
         result = ExportEnvVarsFiltered(filter, request.envVarPath, 1) && result;
     return result;
 }

@@ -2,6 +2,7 @@
 // databases, copying one to a target, and preparing a database's signals for writing a DBC file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace editor {
@@ -23,5 +24,15 @@ bool CopyTemplateFile(const std::string& target, const std::string& templatePath
 VValidationResultSet& PrepareDbcSignals(VValidationResultSet& result, VSgbDatabase& database);
 /// Deletes the file (made writable first) and answers true, whatever happened.
 bool RemoveFileAlways(const std::string& path);
+
+/// Why no export writes a ZOD database here (shown by every command that would).
+extern const char kNoZodExportText[];
+
+/// The version string of a DBC file (the text of its VERSION statement, escapes as the file has them),
+/// or nothing when the file cannot be read or does not start with one.
+std::optional<std::string> DbcVersionStatement(const std::string& path);
+/// The template text with its VERSION statement replaced by version (a whole statement); a template
+/// without one gets it in front.
+std::string WithVersionStatement(const std::string& templateText, const std::string& version);
 
 } // namespace editor

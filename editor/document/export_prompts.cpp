@@ -1,5 +1,7 @@
 #include "editor/document/export_prompts.h"
 
+#include "editor/utilities/filename_util.h"
+
 #include <utility>
 
 namespace editor {
@@ -50,6 +52,31 @@ template <typename Hook> Hook ReplaceHook(Hook& slot, Hook hook)
 }
 
 } // namespace
+
+std::vector<std::string> TargetsThatAreTheOpenFile(const VSgbDbcExportRequest& request)
+{
+    std::vector<std::string> same;
+    const auto check = [&](const std::string& path) {
+        if (!path.empty() && IsSameFile(path, request.openPath))
+            same.push_back(path);
+    };
+    for (const VSgbDbcExportEntry& entry : request.networks)
+        check(entry.path);
+    if (request.offersEnvVars)
+        check(request.envVarPath);
+    return same;
+}
+
+std::string OpenFileTargetRefusal(const std::vector<std::string>& paths)
+{
+    std::string text = paths.size() == 1 ? "This target file is the open database:\n"
+                                         : "These target files are the open database:\n";
+    for (const std::string& path : paths)
+        text += "\n" + path;
+    return text
+        + "\n\nAn export writes only part of what the database holds, so the rest would be lost from the "
+          "file. Choose another file, or use File > Save to write the whole database.";
+}
 
 VSgbDbcExportPrompt SetDbcExportPrompt(VSgbDbcExportPrompt prompt)
 {

@@ -33,6 +33,12 @@ struct VSgbDbcExportRequest
     std::string openPath;
 };
 
+/// The targets of the request that are the file of the open database, by whatever path or link.
+std::vector<std::string> TargetsThatAreTheOpenFile(const VSgbDbcExportRequest& request);
+/// Why those targets are refused: an export writes only part of what the database holds, so the
+/// rest would be lost from the open file.
+std::string OpenFileTargetRefusal(const std::vector<std::string>& paths);
+
 /// Shows the request for editing; false when cancelled.
 using VSgbDbcExportPrompt = std::function<bool(VSgbDatabaseDocument& document, VSgbDbcExportRequest& request)>;
 /// Installs the prompt (empty: the plain file questions); returns the previous one.

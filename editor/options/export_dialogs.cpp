@@ -354,6 +354,11 @@ void VSgbExportDbcNetworkDialog::OnRemove()
 
 void VSgbExportDbcNetworkDialog::OnOK()
 {
+    // The open file as a target: said at once, and the dialog stays for another choice.
+    if (const std::vector<std::string> own = TargetsThatAreTheOpenFile(*mRequest); !own.empty()) {
+        platform::ui::messageBox(OpenFileTargetRefusal(own), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return;
+    }
     mOptions.Save(this, true);
     mOptions.Write();
     std::vector<std::string> existing;

@@ -314,6 +314,40 @@ std::error_code trySaveFileAtomically(const fs::path& target, std::string_view b
     }
 }
 
+std::string saveRefusalText(const fs::path& target)
+{
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    fs::path missing;
+    for (fs::path at = folder; !at.empty() && fs::status(at, ec).type() == fs::file_type::not_found;
+         at = at.parent_path()) {
+        missing = at;
+        if (at == at.parent_path())
+            break;
+    }
+    if (!missing.empty())
+        return "the folder " + missing.string() + " does not exist";
+    const fs::file_status status = fs::status(folder, ec);
+    if (ec)
+        return "the folder " + folder.string() + " cannot be reached: " + ec.message();
+    if (!fs::is_directory(status))
+        return folder.string() + " is not a folder";
+    // The system's own reason, as a save into that folder meets it.
+    try {
+        AtomicSave probe(target);
+    } catch (const std::system_error& e) {
+        const int code = e.code().value();
+        if (code == EACCES || code == EPERM)
+            return "the folder " + folder.string() + " may not be written to (" + e.code().message() + ")";
+        if (code == EROFS)
+            return "the folder " + folder.string() + " is on a read-only file system";
+        return e.code().message();
+    }
+    return {};
+}
+
 namespace fault {
 void failAt(int step)
 {

@@ -62,6 +62,12 @@ void saveFileAtomically(const std::filesystem::path& target, std::string_view by
 /// The same without exceptions: an empty error code on success.
 std::error_code trySaveFileAtomically(const std::filesystem::path& target, std::string_view bytes) noexcept;
 
+/// Why no save to target can start, naming what is in the way: "the folder F does not exist" (the
+/// outermost folder missing), "F is not a folder", "the folder F cannot be reached: <reason>", "the
+/// folder F may not be written to (<reason>)", "the folder F is on a read-only file system", or the
+/// system's reason; empty when a save there can start. Leaves nothing behind.
+std::string saveRefusalText(const std::filesystem::path& target);
+
 /// Fault injection for tests. Every write, sync and rename of any save is one step, counted from 1
 /// after reset(); failAt(n) makes step n fail (writes and syncs with ENOSPC, renames with EIO).
 /// withoutUnnamedFiles(true) makes saves act as in a folder whose file system has no unnamed files:

@@ -2,6 +2,7 @@
 // destination named on the command line (or chosen in a dialog).
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/dbcom.h"
+#include "tools/common/open_report.h"
 #include "tools/common/tool_app.h"
 #include "tools/common/tool_ui.h"
 #include "tools/common/usage.h"
@@ -77,15 +78,20 @@ int main(int argc, char** argv)
         // One process holds a file open for writing only once: a database copied into itself is opened once.
         std::error_code ec;
         const bool same = std::filesystem::equivalent(sourceFile, destinationFile, ec);
-        bool sourceOpen = same || source.open_connection(sourceFile);
-        const bool destinationOpen = destination.open_connection(destinationFile);
-        sourceOpen = sourceOpen && (!same || destinationOpen);
-        if (!sourceOpen || !destinationOpen) {
-            tools::toolMessage(kTool, "Failed to open File " + (destinationOpen ? sourceFile : destinationFile));
+        const std::string sourceFailure = same ? std::string() : tools::openDatabase(source, sourceFile);
+        const std::string destinationFailure = tools::openDatabase(destination, destinationFile);
+        if (!destinationFailure.empty() || !sourceFailure.empty()) {
+            tools::toolMessage(kTool, destinationFailure.empty() ? sourceFailure : destinationFailure);
             return kNoDatabase;
         }
         destination.CopyAttributes(same ? destination : source);
-        destination.closedb(true);
+        // Nothing copied (a database into itself, say): the destination stays as it is, byte for byte.
+        if (const std::string failure
+            = tools::closeDatabase(destination, destinationFile, destination.added_count() > 0);
+            !failure.empty()) {
+            tools::toolMessage(kTool, failure);
+            return kNoDatabase;
+        }
         if (!same)
             source.closedb(false);
         tools::toolMessage(kTool, "Attributes successfully copied");

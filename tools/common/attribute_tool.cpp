@@ -2,6 +2,7 @@
 
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/dbcom.h"
+#include "tools/common/open_report.h"
 #include "tools/common/tool_ui.h"
 #include "tools/common/usage.h"
 
@@ -70,8 +71,9 @@ std::string attributeToolUsage(AttributeTool tool)
     const std::string text = "Adds " + std::string(info.sets) + "\n"
         + "to the CAN database DATABASE and says so in a message box (on standard error without a\n"
         + "display).\n\n"
-        + "Exit status: 2 after the definitions were added; " + failure
-        + " when the database does not open or a\ndatabase error ends the run.\n";
+        + "Exit status: 0 after the definitions were added, also when the database already held\n"
+        + "them (it is then left as it was); " + failure
+        + " when the database does not open or a database error\nends the run.\n";
     return usageText({ info.name, "DATABASE", 1, text.c_str() });
 }
 
@@ -88,12 +90,16 @@ int runAttributeTool(AttributeTool tool, const std::string& commandLine)
         VSgbCmdExtractor cmd;
         cmd.SetCmd(commandLine);
         const std::string file = cmd.GetArgNum() > 0 ? cmd.GetArg(0) : std::string();
-        if (!db.open_connection(file)) {
-            toolMessage(info.name, "Failed to open File " + file);
+        if (const std::string failure = openDatabase(db, file); !failure.empty()) {
+            toolMessage(info.name, failure);
             return info.failureStatus;
         }
         addSets(tool, db);
-        db.closedb(true);
+        // Nothing added: the file stays as it is, byte for byte.
+        if (const std::string failure = closeDatabase(db, file, db.added_count() > 0); !failure.empty()) {
+            toolMessage(info.name, failure);
+            return info.failureStatus;
+        }
         toolMessage(info.name, info.success);
         return 0;
     });

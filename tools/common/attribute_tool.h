@@ -16,8 +16,9 @@ std::string attributeToolUsage(AttributeTool tool);
 /// "--help" or "--version" answered on standard output (exit status 0); nothing when not asked.
 std::optional<int> answerAttributeToolQuestion(AttributeTool tool, int argc, char** argv);
 
-/// Runs the tool on a command line (without the program's name) and returns its exit status: 2 after
+/// Runs the tool on a command line (without the program's name) and returns its exit status: 0 after
 /// success, the tool's failure status (5 or 1) when the file does not open or a database error ends it.
+/// A database that already holds every definition is left untouched.
 int runAttributeTool(AttributeTool tool, const std::string& commandLine);
 
 } // namespace tools

@@ -88,6 +88,11 @@ bool sameNameNoCase(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
+bool sameDbcName(std::u16string_view a, std::u16string_view b)
+{
+    return a.substr(0, kDbcNameLength) == b.substr(0, kDbcNameLength);
+}
+
 std::u16string zodInsertStatement(const Definition& d)
 {
     const auto number = [](double v) { return sqlLiteral(ascii(numberText(v))); };
@@ -206,6 +211,7 @@ bool dbcom::open_connection(const std::string& filename)
     }
     mNextDbId = 1;
     mNextColind = 1;
+    mAdded = 0;
     if (mIsOpen) {
         Recordset rows;
         rows.Open(kDefinitions, dbcon);
@@ -243,14 +249,14 @@ void dbcom::insert_full_attribute(std::int16_t db_id, const std::u16string& name
     std::int16_t valtype, double min, double max, const std::u16string& enval, double defnum,
     const std::u16string& defstring, std::int16_t colind, const std::u16string& comment)
 {
-    // The provider compares names exactly; Jet without regard to case.
+    // The provider compares names exactly, in the length a DBC file keeps; Jet without regard to case.
     const bool jet = mDbType == "zod";
     Recordset rows;
     rows.Open(kDefinitions, dbcon);
     bool found = false;
     for (; !rows.IsEOF() && !found; rows.MoveNext()) {
         const std::u16string existing = field_text(rows.Field(1));
-        found = jet ? internal::sameNameNoCase(existing, name) : existing == name;
+        found = jet ? internal::sameNameNoCase(existing, name) : internal::sameDbcName(existing, name);
     }
     if (!found) {
         if (jet) {
@@ -273,6 +279,7 @@ void dbcom::insert_full_attribute(std::int16_t db_id, const std::u16string& name
     if (added) {
         mNextDbId = internal::stepped(mNextDbId);
         mNextColind = internal::stepped(mNextColind);
+        ++mAdded;
     }
 }
 

@@ -44,7 +44,8 @@ public:
     /// DB_IDs and column index 0. Throws.
     void CopyAttributes(dbcom& srcDbCon);
 
-    /// Adds one attribute definition unless one of that name exists, then steps both counters. Throws
+    /// Adds one attribute definition unless one of that name exists (in a DBC database: one equal in
+    /// the characters the file keeps), then steps both counters. Throws
     /// platform::ado::Error for database errors and ToolFailure when a counter would pass 32767.
     void insert_attribute(std::int16_t db_id, const std::u16string& name, std::int16_t otype,
         std::int16_t valtype, double min, double max, const std::u16string& enval, double defnum,
@@ -58,6 +59,8 @@ public:
     bool is_open() const { return mIsOpen; }
     std::int16_t next_db_id() const { return mNextDbId; }
     std::int16_t next_colind() const { return mNextColind; }
+    /// Attribute definitions added since the database was opened.
+    int added_count() const { return mAdded; }
 
 private:
     bool open_zod(const std::string& filename);
@@ -67,6 +70,7 @@ private:
     bool mIsOpen = false;
     std::int16_t mNextDbId = 1;
     std::int16_t mNextColind = 1;
+    int mAdded = 0;
 };
 
 // Field readers: Null gives empty text, 0 or 0.0.

@@ -1,5 +1,6 @@
 #include "tools/common/tool_app.h"
 
+#include "platform/codepage/codepage.h"
 #include "platform/ui/ui.h"
 #include "tools/common/tool_ui.h"
 
@@ -99,8 +100,11 @@ ToolUi::ToolUi(int& argc, char** argv)
     mToolkit = true;
     mDialogs = true;
     platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest& request) {
-        wxMessageDialog box(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
-            wxStyleOf(request.style));
+        // Bytes that are no UTF-8 (a damaged file's name or text) show as U+FFFD, never as an empty box;
+        // a box without a caption of its own carries the tool's name.
+        const std::string caption = request.caption.empty() ? wxTheApp->GetAppName().utf8_string() : request.caption;
+        wxMessageDialog box(nullptr, wxString(platform::codepage::toWide(platform::codepage::utf8, request.text)),
+            wxString(platform::codepage::toWide(platform::codepage::utf8, caption)), wxStyleOf(request.style));
         return answerOf(box.ShowModal());
     });
     setFileDialogHandler([](const FileDialogRequest& request) {

@@ -84,11 +84,16 @@ int import(const std::string& commandLine)
         ldf = chooseFile({ "Select LIN Description File", "LIN Description Files (*.ldf)|*.ldf|All Files|*.*", "" });
     if (ldf.empty())
         return kNotRun;
-    const int confirmed = platform::ui::messageBox(
-        "Attention, all existing data in file '" + destination + "' will be deleted!\r\n\r\nContinue?",
-        "Sigbase++ - Import LDF", platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION);
-    if (confirmed != platform::ui::IDOK)
-        return kNotRun;
+    // Only data that exists can be deleted: a new destination is not asked about. A link counts as
+    // there, whatever it leads to.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(destination, ec))) {
+        const int confirmed = platform::ui::messageBox(
+            "Attention, all existing data in file '" + destination + "' will be deleted!\r\n\r\nContinue?",
+            "Sigbase++ - Import LDF", platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION);
+        if (confirmed != platform::ui::IDOK)
+            return kNotRun;
+    }
 
     const char* searchPath = std::getenv("PATH");
     const std::filesystem::path converter

@@ -9,8 +9,9 @@ namespace {
 const tools::Usage kUsage { "LinFetch", "[DESTINATION.dbc | SOURCE.ldf]", 1,
     "Converts a LIN description file (LDF), chosen in a file dialog, into the DBC file DESTINATION\n"
     "(chosen in a dialog too when not given) by running the converter linconv, which lies beside\n"
-    "LinFetch or in a folder of PATH. The DBC file is replaced once you confirm it. A file argument\n"
-    "ending in .ldf is the LIN description file instead, and the destination is chosen in a dialog.\n"
+    "LinFetch or in a folder of PATH. An existing DBC file is replaced once you confirm it; a new\n"
+    "one is written without a question. A file argument ending in .ldf is the LIN description file\n"
+    "instead, and the destination is chosen in a dialog.\n"
     "\n"
     "Exit status: 0 after the conversion, or when a dialog was cancelled or the replacement declined\n"
     "(nothing run); 1 when the converter failed or could not be run, or without a display for the\n"

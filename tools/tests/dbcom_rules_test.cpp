@@ -157,4 +157,34 @@ TEST(JetStatements, QuoteEveryTextAndNumber)
         << "views that end inside longer texts";
 }
 
+// A DBC file keeps 32 characters of a definition name: names equal in those are one definition there.
+TEST(DbcomNames, ADbcDatabaseComparesTheCharactersItKeeps)
+{
+    const std::u16string kept = u"GenMsgTimeoutTime_FrontAxleContr"; // 32
+    ASSERT_EQ(kept.size(), tools::internal::kDbcNameLength);
+    struct Case
+    {
+        const char* name;
+        std::u16string a;
+        std::u16string b;
+        bool same;
+    };
+    const Case cases[] = {
+        { "equal short names", u"GenMsgCycleTime", u"GenMsgCycleTime", true },
+        { "case counts", u"GenMsgCycleTime", u"genmsgcycletime", false },
+        { "a prefix is another name", u"GenMsgCycleTime", u"GenMsgCycleTimeFast", false },
+        { "a long name and the form kept of it", kept + u"ollerMain", kept, true },
+        { "two long names alike in what is kept", kept + u"ollerMain", kept + u"ollerSpare", true },
+        { "long names apart within what is kept", u"GenMsgTimeoutTime_RearAxleControllerMain", kept + u"ollerMain",
+            false },
+        { "31 characters and one more", kept.substr(0, 31), kept, false },
+        { "33 characters apart in the last", kept + u"A", kept + u"B", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(internal::sameDbcName(c.a, c.b), c.same);
+        EXPECT_EQ(internal::sameDbcName(c.b, c.a), c.same);
+    }
+}
+
 } // namespace

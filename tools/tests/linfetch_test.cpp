@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace tools::testing;
@@ -102,6 +103,7 @@ TEST_F(LinFetch, ConverterStatusDecidesTheResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(arguments);
+        qor::testing::writeFile(dbc, "old data");
         const ToolRun run
             = import({ dbc.string() }, { ldf.string(), "1" }, c.status, "/nonexistent", {}, c.converterError);
         EXPECT_EQ(run.status, c.exit);
@@ -165,6 +167,7 @@ TEST_F(LinFetch, AnLdfArgumentIsTheSourceNeverTheDestination)
         SCOPED_TRACE(name);
         const fs::path ldf = folder / name;
         qor::testing::writeFile(ldf, "LIN_description_file;\n");
+        qor::testing::writeFile(dbc, "old data");
         fs::remove(arguments);
         const ToolRun run = import({ ldf.string() }, { dbc.string(), "1" });
         EXPECT_EQ(run.status, 0);
@@ -197,6 +200,7 @@ TEST_F(LinFetch, ConverterIsLookedForBesideItThenAlongPathNeverInTheCurrentFolde
     const fs::path current = folder / "current";
     fs::create_directories(current);
     fs::copy_file(TEST_CONVERTER, current / "linconv");
+    qor::testing::writeFile(dbc, "old data");
     for (const std::string& path : { std::string("/nonexistent"), std::string(""), std::string(".:"),
              std::string("current") }) {
         SCOPED_TRACE("PATH=" + path);
@@ -220,10 +224,11 @@ TEST_F(LinFetch, RealConverterWritesTheDatabase)
     converterBeside(LINCONV_PROGRAM);
     const fs::path ldf = fs::path(QOR_SHARED_TESTDATA) / "ldf" / "ldfparser" / "lin22.ldf";
     ASSERT_TRUE(fs::exists(ldf));
+    // A new destination: no question before it is written.
     const fs::path dbc = folder / "from ldf.dbc";
-    const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" });
+    const ToolRun run = import({ dbc.string() }, { ldf.string() });
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.shown.size(), 2u);
+    EXPECT_EQ(run.shown.size(), 1u);
     ASSERT_TRUE(fs::exists(dbc));
     EXPECT_NE(qor::testing::readFile(dbc).find("BO_ "), std::string::npos);
     // The result opens as a database.
@@ -233,10 +238,10 @@ TEST_F(LinFetch, RealConverterWritesTheDatabase)
     // which lies in the temporary folder under a name of its own.
     const fs::path notLdf = fixture("two_nodes.dbc");
     const fs::path other = folder / "other.dbc";
-    const ToolRun failed = import({ other.string() }, { notLdf.string(), "1" });
+    const ToolRun failed = import({ other.string() }, { notLdf.string() });
     EXPECT_EQ(failed.status, 1);
-    ASSERT_EQ(failed.shown.size(), 3u);
-    const std::string text = failed.shown[2][3];
+    ASSERT_EQ(failed.shown.size(), 2u);
+    const std::string text = failed.shown[1][3];
     const std::string head = "The LDF converter " + (programFolder / "linconv").string()
         + " failed with exit status 2:\\n\\nlinconv: " + notLdf.string() + ", line 1: parse error";
     EXPECT_TRUE(text.starts_with(head)) << text;
@@ -249,6 +254,52 @@ TEST_F(LinFetch, RealConverterWritesTheDatabase)
     EXPECT_TRUE(fs::exists(logFile)) << text;
     EXPECT_EQ(text.find("LIN Version"), std::string::npos);
     EXPECT_FALSE(fs::exists(other));
+}
+
+// "All existing data ... will be deleted" is asked only where there is something: a file, a link (to
+// anything), a folder. A new destination goes to the converter without a question.
+TEST_F(LinFetch, OnlyAnExistingDestinationIsConfirmed)
+{
+    converterBeside(TEST_CONVERTER);
+    const fs::path ldf = folder / "in.ldf";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path&)> make; ///< empty: nothing there
+        bool asked;
+    };
+    const Case cases[] = {
+        { "nothing there", {}, false },
+        { "a file", [](const fs::path& p) { qor::testing::writeFile(p, "old data"); }, true },
+        { "an empty file", [](const fs::path& p) { qor::testing::writeFile(p, ""); }, true },
+        { "a link to nothing", [&](const fs::path& p) { fs::create_symlink(folder / "gone.dbc", p); }, true },
+        { "a folder", [](const fs::path& p) { fs::create_directories(p); }, true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dbc = folder / ("target " + std::to_string(++n) + ".dbc");
+        if (c.make)
+            c.make(dbc);
+        fs::remove(arguments);
+        const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" });
+        EXPECT_EQ(run.status, 0);
+        std::vector<std::string> expected { "file: Select LIN Description File" };
+        if (c.asked)
+            expected.push_back("Attention, all existing data in file '" + dbc.string()
+                + "' will be deleted!\\r\\n\\r\\nContinue?");
+        EXPECT_EQ(run.texts(), expected);
+        EXPECT_EQ(converterArguments(), (std::vector<std::string> { ldf.string(), dbc.string() }));
+    }
+    // A declined question runs nothing; a missing file cannot decline, it is not asked.
+    const fs::path kept = folder / "kept.dbc";
+    qor::testing::writeFile(kept, "old data");
+    fs::remove(arguments);
+    const ToolRun declined = import({ kept.string() }, { ldf.string(), "2" });
+    EXPECT_EQ(declined.status, 0);
+    EXPECT_EQ(declined.shown.size(), 2u);
+    EXPECT_FALSE(fs::exists(arguments));
+    EXPECT_EQ(qor::testing::readFile(kept), "old data");
 }
 
 // The failure text straight from the import's own code.

@@ -78,7 +78,9 @@ TEST_F(ToolDialogs, LinFetchNamesTheConverterAndWhyItFailed)
     fs::copy_file(TEST_CONVERTER, programs / "linconv");
     const fs::path ldf = folder / "cluster.ldf";
     qor::testing::writeFile(ldf, "LIN_description_file;\n");
+    // An existing destination: the replacement is confirmed first.
     const fs::path dbc = folder / "cluster.dbc";
+    qor::testing::writeFile(dbc, "old data");
     ProgramRun run(linFetch, { dbc.string() },
         { { "TEST_CONVERTER_STATUS", "3" },
             { "TEST_CONVERTER_ERROR",
@@ -121,6 +123,33 @@ TEST_F(ToolDialogs, ClonedefsCancelledSourceDialogEndsWithoutAMessage)
     // A message box would keep the program running.
     EXPECT_EQ(run.waitForExit(30s), 0) << run.output();
     EXPECT_EQ(qor::testing::readFile(destination), bytes);
+}
+
+// A database the reader refuses with a reason that quotes a byte that is no UTF-8: one box, titled
+// with the tool's name, that names the file and gives the reason, in the light and the dark theme.
+TEST_F(ToolDialogs, AnAttributeToolShowsTheReaderReasonWithTheFile)
+{
+    ProgramRun registration((fs::path(TOOLS_FOLDER) / "Register").string(), {});
+    ASSERT_EQ(registration.waitForExit(30s), 0) << registration.output();
+    const fs::path file = folder / "damaged.dbc";
+    qor::testing::writeFile(file,
+        "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1\n\nBO_ 100 Axle\x8BStatus: 8 N1\n");
+    const std::string tool = (fs::path(TOOLS_FOLDER) / "add_marrow_attributes").string();
+    for (const char* theme : { "Adwaita", "Adwaita:dark" }) {
+        SCOPED_TRACE(theme);
+        ProgramRun run(tool, { file.string() }, { { "GTK_THEME", theme } });
+        const std::optional<XWindow> box = x.waitForTitle(run.pid(), "add_marrow_attributes", 60s);
+        ASSERT_TRUE(box) << run.output();
+        // The file's path and the reason make the box wide; an empty text would not.
+        EXPECT_GT(box->width, 400) << run.output();
+        EXPECT_TRUE(qor::testing::waitFor([&] { return drawn(*box); }, 10s));
+        EXPECT_TRUE(x.screenshot(*box,
+            std::string("attribute_tool_refused_file_") + (std::string(theme).ends_with("dark") ? "dark" : "light")));
+        x.activate(*box);
+        EXPECT_TRUE(x.keyUntil("Return", [&] { return !run.running(); }, 60s)) << run.output();
+        EXPECT_EQ(run.waitForExit(30s), 5) << run.output();
+        EXPECT_EQ(run.toolkitComplaints(), "");
+    }
 }
 
 // An empty DISPLAY counts as none and the Wayland display is tried next; a display that does not open

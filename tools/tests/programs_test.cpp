@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tools::testing;
@@ -108,7 +111,8 @@ TEST_F(Programs, AttributeToolsWithoutAFileFailWithTheirStatus)
         const fs::path missing = folder / "no such.dbc";
         const ToolRun run = runProgram(tool(t.name), { missing.string(), "ignored" });
         EXPECT_EQ(run.status, t.failureStatus);
-        EXPECT_EQ(run.texts(), (std::vector<std::string> { "Failed to open File " + missing.string() }));
+        EXPECT_EQ(run.texts(),
+            (std::vector<std::string> { "Failed to open File " + missing.string() + "\\n\\nit does not exist." }));
         EXPECT_FALSE(fs::exists(missing));
     }
 }
@@ -134,7 +138,201 @@ TEST_F(Programs, BursterAfterTolkgenKeepsTheTolkDefinitions)
             "GenMsgTimeoutTime_N2", "GenSigTimeoutMsg_N2", "GenSigTimeoutTime_N2" }));
 }
 
+/// The lines of a file, line ends dropped.
+std::vector<std::string> linesOf(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(qor::testing::readFile(file));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+    return lines;
+}
+
+/// What a tool must keep of long_nodes.dbc: its version string, its empty value tables and the
+/// table no signal uses, and its nodes with their long names.
+void expectTheRestKept(const fs::path& file)
+{
+    const std::vector<std::string> lines = linesOf(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "VERSION \"2.7 \\\"field\\\" build\"");
+    for (const char* kept : { "VAL_TABLE_ Unused ;", "VAL_TABLE_ Spare ;",
+             "BU_: FrontAxleControllerMain RearAxleControllerMain FrontAxleControllerSpare" })
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), kept) != lines.end())
+            << "no line " << kept << " in\n" << qor::testing::readFile(file);
+    bool gears = false;
+    for (const std::string& line : lines)
+        gears = gears || line.starts_with("VAL_TABLE_ Gears 0 \"Neutral\" 1 \"First\" 2 \"Second\"");
+    EXPECT_TRUE(gears);
+}
+
+// Run twice on a file whose node names pass 15 characters (so that the per-node definition names
+// pass the 32 characters the file keeps), with empty value tables and a version string: the first
+// run adds each definition once, in the name the file keeps, and the file stays readable; the second
+// adds nothing and leaves the file as it was, byte for byte.
+TEST_F(Programs, AttributeToolsTwiceOnLongNodeNamesAddOnceAndKeepTheFile)
+{
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = fixture("long_nodes.dbc");
+        const std::size_t before = readDefinitions(file).size();
+        std::string afterFirst;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            const ToolRun run = runProgram(tool(t.name), { file.string() });
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.shown, (std::vector<Shown> { { "box", t.name, "0", t.success } }));
+            std::vector<DefinitionRow> rows;
+            ASSERT_NO_THROW(rows = readDefinitions(file)) << qor::testing::readFile(file);
+            std::vector<std::string> names = namesOf(rows);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
+            expectTheRestKept(file);
+            if (round == 1)
+                afterFirst = qor::testing::readFile(file);
+            else
+                EXPECT_EQ(qor::testing::readFile(file), afterFirst);
+            if (std::string(t.name) == "add_burster_attributes") {
+                // Per node in the 32 characters kept; the third node's names would be the first's.
+                for (const char* name : { "GenMsgTimeoutTime_FrontAxleContr", "GenSigTimeoutMsg_FrontAxleContro",
+                         "GenSigTimeoutTime_FrontAxleContr", "GenMsgTimeoutTime_RearAxleContro",
+                         "GenSigTimeoutMsg_RearAxleControl", "GenSigTimeoutTime_RearAxleContro" })
+                    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+                EXPECT_EQ(rows.size(), before + 9 + 6);
+            }
+        }
+    }
+}
+
+// A file that does not open is named in one box, titled with the tool's name, with the reason: what
+// is wrong with the file, or the reader's reason with a byte that is no UTF-8 given as its number.
+TEST_F(Programs, AttributeToolsSayWhyTheFileDoesNotOpen)
+{
+    const std::string good = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "long_nodes.dbc");
+    std::string badName = good;
+    badName[badName.find("AxleStatus") + 4] = '\x8B';
+    std::string badText = good;
+    badText[badText.find("\"NodeLevel\" 0") + 1] = '\xF5';
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("VERSION \"\"\n"))
+        wide += std::string { c, '\0' };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string reason; ///< the text after the file's line, as the log writes it
+    };
+    const Case cases[] = {
+        { "a byte no name takes", badName,
+            "Line 15: Axle\x8Btatus :\x8B (byte 0x8B is no character of a name)" },
+        { "a byte in a quoted name", badText,
+            "Database: unknown symbol newly defined, line 25: \xF5odeLevel (byte 0xF5 is no UTF-8 text)" },
+        { "an empty file", "", "the file is empty." },
+        { "UTF-16", wide,
+            "it is UTF-16 text, an encoding that is not read: save it as 8-bit text (Windows-1252 or UTF-8)." },
+        { "a zero byte", good.substr(0, 40) + std::string(1, '\0') + good.substr(40),
+            "Line 6: syntax error\\nLine 6 holds a zero byte: the file is binary data, not DBC text." },
+    };
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const fs::path file = folder / "damaged.dbc";
+            qor::testing::writeFile(file, c.bytes);
+            const ToolRun run = runProgram(tool(t.name), { file.string() });
+            EXPECT_EQ(run.status, t.failureStatus);
+            EXPECT_EQ(run.shown,
+                (std::vector<Shown> { { "box", t.name, "0",
+                    "Failed to open File " + file.string() + "\\n\\n" + c.reason } }));
+            EXPECT_EQ(qor::testing::readFile(file), c.bytes);
+        }
+    }
+}
+
+// A database whose save fails (its folder may not be written to) is named with why in one box; the
+// tool ends with its failure status, not with success, and the file keeps what it held. The superuser
+// runs the tools without the rights that pass over permissions.
+TEST_F(Programs, AToolWhoseSaveFailsSaysSoAndKeepsTheFile)
+{
+    std::vector<std::string> before;
+    fs::path program;
+    if (::geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "no setpriv to take the superuser's rights away";
+        program = "/usr/bin/setpriv";
+        before = { "--bounding-set=-dac_override,-dac_read_search,-fowner" };
+    }
+    const fs::path readOnly = folder / "read only";
+    fs::create_directories(readOnly);
+    const fs::path file = copyFixture(QOR_TEST_DATA, "long_nodes.dbc", readOnly);
+    const std::string bytes = qor::testing::readFile(file);
+    const fs::path source = fixture("source.dbc");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case
+    {
+        const char* tool;
+        std::vector<std::string> answers;
+        int status;
+    };
+    const Case cases[] = {
+        { "add_marrow_attributes", {}, 5 },
+        { "add_burster_attributes", {}, 1 },
+        { "clonedefs", { source.string() }, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        std::vector<std::string> args = before;
+        if (!program.empty())
+            args.push_back(tool(c.tool).string());
+        args.push_back(file.string());
+        const ToolRun run = runProgram(program.empty() ? tool(c.tool) : program, args, c.answers);
+        EXPECT_EQ(run.status, c.status);
+        ASSERT_FALSE(run.shown.empty());
+        const Shown& box = run.shown.back();
+        EXPECT_EQ(box[0], "box");
+        EXPECT_EQ(box[1], c.tool);
+        const std::string head = "Failed to write File " + file.string() + "\\n\\nThe folder " + readOnly.string()
+            + " may not be written to (Permission denied).\\n";
+        EXPECT_TRUE(box[3].starts_with(head)) << box[3];
+        EXPECT_NE(box[3].find("\\nError "), std::string::npos) << box[3];
+        EXPECT_TRUE(box[3].ends_with("\\n\\nThe file keeps what it held: nothing was added.")) << box[3];
+        for (const Shown& shown : run.shown)
+            EXPECT_EQ(shown[3].find("successfully"), std::string::npos) << shown[3];
+        EXPECT_EQ(qor::testing::readFile(file), bytes);
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+}
+
 // clonedefs
+
+// A copy that adds nothing (into itself, or a second time from the same source) leaves the
+// destination as it was, byte for byte, and still reports success.
+TEST_F(Programs, ClonedefsThatAddsNothingLeavesTheDestinationAsItWas)
+{
+    const fs::path file = fixture("long_nodes.dbc");
+    const std::string bytes = qor::testing::readFile(file);
+    const ToolRun itself = runProgram(tool("clonedefs"), { file.string() }, { file.string() });
+    EXPECT_EQ(itself.status, 0);
+    EXPECT_EQ(itself.texts(), (std::vector<std::string> { "file: Select Source Database", "Attributes successfully copied" }));
+    EXPECT_EQ(qor::testing::readFile(file), bytes);
+
+    const fs::path source = fixture("source.dbc");
+    std::string afterFirst;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const ToolRun run = runProgram(tool("clonedefs"), { file.string() }, { source.string() });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.texts().back(), "Attributes successfully copied");
+        ASSERT_NO_THROW(readDefinitions(file));
+        expectTheRestKept(file);
+        if (round == 1)
+            afterFirst = qor::testing::readFile(file);
+        else
+            EXPECT_EQ(qor::testing::readFile(file), afterFirst);
+    }
+    EXPECT_NE(afterFirst, bytes);
+    EXPECT_EQ(namesOf(readDefinitions(file)),
+        (std::vector<std::string> { "NodeLevel", "GenMsgCycleTime", "SourceOnly", "SourceText", "SourceEnum" }));
+}
 
 TEST_F(Programs, ClonedefsIntoItselfAddsNothing)
 {
@@ -190,7 +388,7 @@ TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
         const ToolRun run = runProgram(tool("clonedefs"), c.args, c.answers);
         EXPECT_EQ(run.status, 5);
         ASSERT_FALSE(run.texts().empty());
-        EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed);
+        EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed + "\\n\\nit does not exist.");
         EXPECT_EQ(qor::testing::readFile(destination), bytes);
     }
 }
@@ -392,6 +590,27 @@ TEST_F(Programs, ToolsPrintTheirUsage)
         }
     }
     EXPECT_EQ(registryFiles(), before);
+}
+
+// The attribute tools end with 0 after success, and their usage and manual page say so.
+TEST_F(Programs, AttributeToolsDocumentTheirExitStatus)
+{
+    const std::map<std::string, std::string> noScript { { "QOR_TOOL_UI_SCRIPT", "" } };
+    for (const AttributeTool& t : kAttributeTools) {
+        SCOPED_TRACE(t.name);
+        const std::string failure = std::to_string(t.failureStatus);
+        const ToolRun help = runProgram(tool(t.name), { "--help" }, {}, {}, noScript);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.output.find("Exit status: 0 after the definitions were added"), std::string::npos)
+            << help.output;
+        EXPECT_NE(help.output.find("; " + failure + " when the database does not open"), std::string::npos)
+            << help.output;
+        EXPECT_EQ(help.output.find("Exit status: 2"), std::string::npos) << help.output;
+        const std::string page = qor::testing::readFile(tool("man") / (std::string(t.name) + ".1"));
+        EXPECT_NE(page.find(".SH EXIT STATUS\n.TP\n0\n"), std::string::npos) << page;
+        EXPECT_NE(page.find(".TP\n" + failure + "\nThe database does not open"), std::string::npos) << page;
+        EXPECT_EQ(page.find(".TP\n2\n"), std::string::npos) << page;
+    }
 }
 
 // Without a display the tools that ask for files in dialogs say so and end with status 1.

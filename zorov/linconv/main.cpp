@@ -8,10 +8,12 @@
 // was written; at most 255).
 #include "zorov/ldf/converter.h"
 
+#include "platform/files/atomic_save.h"
 #include "platform/files/file_kind.h"
 #include "platform/resource/program_questions.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +68,36 @@ std::string readFailure(const char* path)
     return "cannot read " + std::string(path) + ": " + std::strerror(errno);
 }
 
+// The encoding of UTF-16 text ("UTF-16 little-endian" or "UTF-16 big-endian"), told by its byte order
+// mark or, without one, by ASCII text with every other byte zero; empty for other files.
+std::string utf16Encoding(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    struct stat info
+    {
+    };
+    std::array<unsigned char, 4> head {};
+    ssize_t got = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    const bool little = (got >= 2 && head[0] == 0xFF && head[1] == 0xFE)
+        || (got == 4 && head[0] != 0 && head[1] == 0 && head[2] != 0 && head[3] == 0);
+    const bool big = (got >= 2 && head[0] == 0xFE && head[1] == 0xFF)
+        || (got == 4 && head[0] == 0 && head[1] != 0 && head[2] == 0 && head[3] != 0);
+    return little ? "UTF-16 little-endian" : big ? "UTF-16 big-endian" : "";
+}
+
+// Why the output cannot be written, naming what is in the way (a missing folder, a file for a
+// folder, one that may not be written to) as the system says it.
+std::string writeFailure(const char* dbc)
+{
+    const std::string why = platform::files::saveRefusalText(dbc);
+    return "cannot write " + std::string(dbc) + (why.empty() ? "" : ": " + why);
+}
+
 // The first error of the run's messages, as one line naming the file it is about.
 std::string firstError(const std::string& messages, const char* ldf, const char* dbc)
 {
@@ -91,7 +123,7 @@ std::string firstError(const std::string& messages, const char* ldf, const char*
             return readFailure(ldf);
         if (line.starts_with("Cannot open |") || line.starts_with("Cannot close |")
             || line.starts_with("Error while writing"))
-            return "cannot write " + std::string(dbc);
+            return writeFailure(dbc);
         if (line.starts_with("DBC is corrupted"))
             return std::string(ldf) + ": " + std::string(line);
     }
@@ -119,6 +151,14 @@ int main(int argc, char** argv)
         && kind != platform::files::FileKind::DanglingLink) {
         std::fprintf(stderr, "linconv: cannot write %s: %s Nothing was written\n", argv[2],
             platform::files::notRegularFileText(argv[2]).c_str());
+        return 1;
+    }
+    // Wide text would only meet the grammar's first token: say what it is.
+    if (const std::string encoding = utf16Encoding(argv[1]); !encoding.empty()) {
+        std::fprintf(stderr,
+            "linconv: %s is %s text, an encoding that is not read: save it as 8-bit text (ASCII, UTF-8 or "
+            "Windows-1252). Nothing was written\n",
+            argv[1], encoding.c_str());
         return 1;
     }
     int errors = zorov_ldf::ParseFile(argv[1]);

@@ -76,6 +76,54 @@ protected:
         EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
     }
 
+    /// Opens the file, runs File > Export > Database into DBC Databases... and takes the dialog's
+    /// proposed target with OK; the new DBC file beside it, empty when none came.
+    fs::path ExportThroughTheMenu(const fs::path& file, const std::string& title)
+    {
+        std::set<fs::path> before;
+        for (const auto& entry : fs::directory_iterator(folder))
+            before.insert(entry.path());
+        const auto added = [&] {
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (!before.count(entry.path()) && entry.path().extension() == ".dbc")
+                    return entry.path();
+            return fs::path();
+        };
+        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        const std::optional<XWindow> main = Window(program, title);
+        EXPECT_TRUE(main) << Titles(program) << program.output();
+        if (!main)
+            return {};
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(*main);
+                screen.key("Escape");
+                screen.key("alt+f");
+                screen.key("e");
+                screen.key("d");
+                return Window(program, "Export Sigbase++ data", 5s).has_value();
+            },
+            90s);
+        const std::optional<XWindow> dialog = Window(program, "Export Sigbase++ data");
+        EXPECT_TRUE(dialog) << Titles(program);
+        if (!dialog)
+            return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen.screenshot(*dialog, "binary_edit_export_dialog");
+        screen.activate(*dialog);
+        // OK, the first of the buttons on the right below the options.
+        const std::optional<XWindow> shown = Window(program, "Export Sigbase++ data");
+        EXPECT_TRUE(shown);
+        if (!shown)
+            return {};
+        screen.click(*shown, shown->width - 81, shown->height - 109);
+        EXPECT_TRUE(Gone(program, "Export Sigbase++ data")) << Titles(program);
+        EXPECT_TRUE(qor::testing::waitFor([&] { return !added().empty(); }, 30s)) << Titles(program);
+        Exit(program);
+        EXPECT_EQ(program.toolkitComplaints(), "");
+        return added();
+    }
+
     XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
     fs::path original;
@@ -137,52 +185,35 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
 // one, which stays as it was; the export holds the open file's messages.
 TEST_F(SigbaseEdits, TheDbcExportLandsBesideTheOpenFile)
 {
-    std::set<fs::path> before;
-    for (const auto& entry : fs::directory_iterator(folder))
-        before.insert(entry.path());
-    {
-        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
-        const std::optional<XWindow> main = Window(program, "socialledge");
-        ASSERT_TRUE(main) << Titles(program) << program.output();
-        qor::testing::waitFor(
-            [&] {
-                screen.activate(*main);
-                screen.key("Escape");
-                screen.key("alt+f");
-                screen.key("e");
-                screen.key("d");
-                return Window(program, "Export Sigbase++ data", 5s).has_value();
-            },
-            90s);
-        const std::optional<XWindow> dialog = Window(program, "Export Sigbase++ data");
-        ASSERT_TRUE(dialog) << Titles(program);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        screen.screenshot(*dialog, "binary_edit_export_dialog");
-        screen.activate(*dialog);
-        // OK, the first of the buttons on the right below the options.
-        const std::optional<XWindow> shown = Window(program, "Export Sigbase++ data");
-        ASSERT_TRUE(shown);
-        screen.click(*shown, shown->width - 81, shown->height - 109);
-        ASSERT_TRUE(Gone(program, "Export Sigbase++ data")) << Titles(program);
-        ASSERT_TRUE(qor::testing::waitFor(
-            [&] {
-                for (const auto& entry : fs::directory_iterator(folder))
-                    if (!before.count(entry.path()) && entry.path().extension() == ".dbc")
-                        return true;
-                return false;
-            },
-            30s))
-            << Titles(program);
-        Exit(program);
-    }
-    fs::path exported;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (!before.count(entry.path()) && entry.path().extension() == ".dbc")
-            exported = entry.path();
+    const fs::path exported = ExportThroughTheMenu(original, "socialledge");
     ASSERT_FALSE(exported.empty());
     EXPECT_EQ(qor::testing::readFile(original), source) << "the open file is left alone";
     const std::string written = qor::testing::readFile(exported);
     EXPECT_NE(written.find("BO_ 101 MOTOR_CMD:"), std::string::npos) << exported << "\n" << written;
+}
+
+// The same export of a file with a version string, long node names, empty value tables and a table
+// no signal uses (in the compatible format, the dialog's default): all of them come over.
+TEST_F(SigbaseEdits, TheDbcExportKeepsTheVersionStringAndEveryValueTable)
+{
+    const fs::path file = folder / "axles.dbc";
+    const std::string text = "VERSION \"2.7 \\\"field\\\" build\"\n\n\nNS_ :\n\nBS_:\n\n"
+                             "BU_: FrontAxleControllerMain RearAxleControllerMain FrontAxleControllerSpare\n\n"
+                             "VAL_TABLE_ Unused ;\nVAL_TABLE_ Spare ;\n"
+                             "VAL_TABLE_ Gears 0 \"Neutral\" 1 \"First\" 2 \"Second\" ;\n\n\n"
+                             "BO_ 100 AxleStatus: 8 FrontAxleControllerMain\n"
+                             " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" RearAxleControllerMain\n"
+                             " SG_ Torque : 8|16@1- (0.5,0) [-1000|1000] \"Nm\" RearAxleControllerMain,FrontAxleControllerSpare\n";
+    qor::testing::writeFile(file, text);
+    const fs::path exported = ExportThroughTheMenu(file, "axles");
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(qor::testing::readFile(file), text) << "the open file is left alone";
+    const std::string written = qor::testing::readFile(exported);
+    EXPECT_TRUE(written.starts_with("VERSION \"2.7 \\\"field\\\" build\"\n")) << written;
+    for (const char* kept : { "\nBU_: FrontAxleControllerMain RearAxleControllerMain FrontAxleControllerSpare\n",
+             "\nVAL_TABLE_ Gears 0 \"Neutral\" 1 \"First\" 2 \"Second\" ;", "\nVAL_TABLE_ Unused ;",
+             "\nVAL_TABLE_ Spare ;" })
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << " in\n" << written;
 }
 
 // N1 sends M1 and M3; Gear, in M1, has three receivers.

@@ -278,7 +278,7 @@ TEST_F(ProgramEditPaths, F1InASheetAsksForItsHelp)
 
 // Database into DBC Databases: the target proposed is beside the open file and not the open file;
 // the export keeps the file's only message, which no node sends, with its signal, value
-// descriptions and attribute value; a target that is the open file is named in the question.
+// descriptions and attribute value; a target that is the open file is refused with its name.
 TEST_F(ProgramEditPaths, TheDbcExportKeepsUntransmittedMessagesAndNamesTheFilesItReplaces)
 {
     const fs::path dbc = Write("lonely.dbc", kUntransmittedDbc);
@@ -307,7 +307,7 @@ TEST_F(ProgramEditPaths, TheDbcExportKeepsUntransmittedMessagesAndNamesTheFilesI
         }
         questions.push_back(DialogText(dialog));
         vork::gui::wx::testing::saveScreenshot(dialog, "program_paths_export_question");
-        if (!clickButton(dialog, platform::ui::IDNO))
+        if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
             clickButton(dialog, wxID_OK);
     });
     Editor().OnCommand(33399);
@@ -327,14 +327,15 @@ TEST_F(ProgramEditPaths, TheDbcExportKeepsUntransmittedMessagesAndNamesTheFilesI
     EXPECT_EQ(exported.find("BO_ 3221225472"), std::string::npos) << "no generated message: " << exported;
     EXPECT_EQ(qor::testing::readFile(dbc), before);
 
-    // The target made the open file: the question names it as the open database; No keeps it.
+    // The target made the open file: it is refused, named as the open database, and kept as it was.
     proposed.clear();
     pointAtOpenFile = true;
     Editor().OnCommand(33399);
     wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_NE(questions.front().find(dbc.string()), std::string::npos) << questions.front();
-    EXPECT_NE(questions.front().find("the open database"), std::string::npos) << questions.front();
+    EXPECT_NE(questions.front().find("is the open database"), std::string::npos) << questions.front();
+    EXPECT_NE(questions.front().find("Choose another file"), std::string::npos) << questions.front();
     EXPECT_EQ(qor::testing::readFile(dbc), before);
 }
 

@@ -22,10 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,23 @@ protected:
         ASSERT_EQ(signal->GetValueType(), valueType) << name;
     }
     std::string Target(const std::string& name) { return (qor::testing::scratchFolder() / name).string(); }
+    /// Runs a ZOD export command: no file question, nothing written, one box saying why ZOD is not
+    /// written here (the File menu's text), and false.
+    void ExpectNoZodExport(const std::function<bool()>& run)
+    {
+        int questions = 0;
+        SetFileDialogHandler([&](VSgbFileDialog&) {
+            ++questions;
+            return false;
+        });
+        ui.clear();
+        EXPECT_FALSE(run());
+        EXPECT_EQ(questions, 0);
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text, kNoZodExportText);
+        EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        EXPECT_NE(ui.boxes()[0].text.find("the ZOD format needs the Jet database engine"), std::string::npos);
+    }
 
     std::string path;
     std::unique_ptr<VSgbDatabaseDocument> document;
@@ -260,6 +279,146 @@ TEST_F(ExportObjectsTest, TheWholeDatabaseIntoANewFile)
     EXPECT_NE(ui.texts()[0].find("needs the Jet database engine"), std::string::npos) << ui.texts()[0];
     EXPECT_NE(ui.texts()[0].find("Save As"), std::string::npos) << ui.texts()[0];
     SetFileDialogHandler({});
+}
+
+// A file with long node names, empty value tables, a table no signal uses and a version string with
+// quotes in it.
+constexpr char kLongNodesDbc[] = R"(VERSION "2.7 \"field\" build"
+
+
+NS_ :
+
+BS_:
+
+BU_: FrontAxleControllerMain RearAxleControllerMain FrontAxleControllerSpare
+
+VAL_TABLE_ Unused ;
+VAL_TABLE_ Spare ;
+VAL_TABLE_ Gears 0 "Neutral" 1 "First" 2 "Second" ;
+
+
+BO_ 100 AxleStatus: 8 FrontAxleControllerMain
+ SG_ Gear : 0|8@1+ (1,0) [0|255] "" RearAxleControllerMain
+ SG_ Torque : 8|16@1- (0.5,0) [-1000|1000] "Nm" RearAxleControllerMain,FrontAxleControllerSpare
+
+BO_ 200 AxleCommand: 2 RearAxleControllerMain
+ SG_ Mode : 0|8@1+ (1,0) [0|3] "" FrontAxleControllerMain
+
+BA_DEF_ BU_  "NodeLevel" INT 0 10;
+BA_DEF_DEF_  "NodeLevel" 0;
+VAL_ 100 Gear 0 "Neutral" 1 "First" 2 "Second" ;
+)";
+
+std::vector<std::string> ValueTableNames(VSgbDatabase& database)
+{
+    std::vector<std::string> names;
+    for (const VValueTableAd* table : database.GetValueTableList())
+        names.push_back(table->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// File > Export > Database into DBC Databases in the compatible format (the provider's default):
+// the file's version string, its value tables (also those no signal uses, and the empty ones) and its
+// nodes with their long names come over.
+TEST_F(ExportObjectsTest, TheDatabaseIntoDbcKeepsTheVersionStringAndEveryValueTable)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::string source = (folder / "axles.dbc").string();
+    qor::testing::writeFile(source, kLongNodesDbc);
+    VSgbDatabaseDocument axles;
+    ASSERT_TRUE(axles.OpenReadOnly(source, false)) << ::testing::PrintToString(ui.texts());
+    const std::string target = (folder / "exported.dbc").string();
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        EXPECT_EQ(request.networks.size(), 1u);
+        for (VSgbDbcExportEntry& entry : request.networks)
+            entry.path = target;
+        return true;
+    });
+    EXPECT_TRUE(axles.OnDatabaseCommand(33399));
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    const std::string written = qor::testing::readFile(target);
+    EXPECT_TRUE(written.starts_with("VERSION \"2.7 \\\"field\\\" build\"\n")) << written;
+    VSgbDatabase exported;
+    ASSERT_EQ(exported.Open(DescribeDataSource(target), true).Type(), 0);
+    EXPECT_EQ(ValueTableNames(exported), ValueTableNames(axles.GetDatabase()));
+    EXPECT_EQ(ValueTableNames(exported), (std::vector<std::string> { "Gears", "Spare", "Unused", "VtSig_Gear" })) << written;
+    std::vector<std::string> nodes;
+    for (const VNodeAd* node : exported.GetNodeList())
+        nodes.push_back(node->GetName());
+    EXPECT_EQ(nodes,
+        (std::vector<std::string> { "FrontAxleControllerMain", "RearAxleControllerMain", "FrontAxleControllerSpare" }));
+    EXPECT_EQ(qor::testing::readFile(source), kLongNodesDbc);
+}
+
+// The open file is never the export's target, by any path: the export says why and writes the other
+// targets; the file on disk keeps all it holds.
+TEST_F(ExportObjectsTest, TheOpenFileIsRefusedAsTheExportsTarget)
+{
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    const std::string source = (folder / "axles.dbc").string();
+    qor::testing::writeFile(source, kLongNodesDbc);
+    std::filesystem::create_symlink(source, folder / "link.dbc");
+    VSgbDatabaseDocument axles;
+    ASSERT_TRUE(axles.OpenReadOnly(source, false));
+    const struct
+    {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        { "its own path", source },
+        { "another spelling", (folder / "." / "axles.dbc").string() },
+        { "a link to it", (folder / "link.dbc").string() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+            request.networks.at(0).path = c.path;
+            return true;
+        });
+        EXPECT_FALSE(axles.ExportNetworksToDbc({ *axles.GetDatabase().GetNetworkList().begin() },
+            VSgbFilterAll(axles.GetDatabase())));
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0],
+            "This target file is the open database:\n\n" + c.path
+                + "\n\nAn export writes only part of what the database holds, so the rest would be lost from the "
+                  "file. Choose another file, or use File > Save to write the whole database.");
+        EXPECT_EQ(qor::testing::readFile(source), kLongNodesDbc);
+    }
+}
+
+// The VERSION statement as the reader takes it, moved into the template's place.
+TEST(DbcVersionStatement, IsFoundAsTheReaderTakesItAndReplacesTheTemplates)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::optional<std::string> statement;
+    } cases[] = {
+        { "plain", "VERSION \"1.0\"\n\nNS_ :\n", "VERSION \"1.0\"" },
+        { "empty", "VERSION \"\"\nBS_:\n", "VERSION \"\"" },
+        { "escaped quotes", "VERSION \"a \\\"b\\\" c\"\n", "VERSION \"a \\\"b\\\" c\"" },
+        { "a backslash before the end", "VERSION \"a\\\\\"\n", std::nullopt },
+        { "after blank lines, a mark and comments", "\xEF\xBB\xBF\r\n// note\n  \tVERSION  \"x\"", "VERSION  \"x\"" },
+        { "no blank after the keyword", "VERSION\"x\"\n", std::nullopt },
+        { "no quote", "VERSION x\n", std::nullopt },
+        { "not ended", "VERSION \"x\n", std::nullopt },
+        { "another statement first", "NS_ :\nVERSION \"x\"\n", std::nullopt },
+        { "empty text", "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = qor::testing::scratchFolder() / "version.dbc";
+        qor::testing::writeFile(file, c.text);
+        EXPECT_EQ(DbcVersionStatement(file.string()), c.statement);
+    }
+    EXPECT_EQ(DbcVersionStatement((qor::testing::scratchFolder() / "missing.dbc").string()), std::nullopt);
+    EXPECT_EQ(WithVersionStatement("VERSION \"\"\n\n\nNS_ :\n", "VERSION \"2 \\\"x\\\"\""),
+        "VERSION \"2 \\\"x\\\"\"\n\n\nNS_ :\n");
+    EXPECT_EQ(WithVersionStatement("// t\nVERSION \"old\" \nBS_:\n", "VERSION \"new\""), "// t\nVERSION \"new\" \nBS_:\n");
+    EXPECT_EQ(WithVersionStatement("NS_ :\n", "VERSION \"v\""), "VERSION \"v\"\n\nNS_ :\n");
 }
 
 TEST_F(ExportObjectsTest, ProposalsUseLastExportDirAndOfferNoVariablesWithoutAny)
@@ -600,30 +759,38 @@ TEST_F(ExportObjectsTest, TheOnlyNetworkIsWrittenAsXmlByTheInstalledWriter)
     EXPECT_NE(ui.texts()[0].find("The XML file could not be opened."), std::string::npos) << ui.texts()[0];
 }
 
-// The explorer's export commands ask for the target under their own title, proposing the network's
-// name where there is one; a cancelled question writes nothing and reports nothing.
+// The variables' export asks for the target under its own title and offers the DBC type alone; a
+// cancelled question writes nothing and reports nothing. The ZOD exports of a network and a control
+// unit say why there are none here and ask nothing.
 TEST_F(ExportObjectsTest, EachExportCommandAsksUnderItsOwnTitle)
 {
     ASSERT_FALSE(db().GetControlUnitList().empty());
     VControlUnitAd& unit = *db().GetControlUnitList().front();
+    ExpectOneCancelledSaveQuestion(
+        [&] { return document->OnExportEnvVarsToDbc(); }, "Export Environmental Variables Under", "", 1);
+    VSgbFileDialog asked;
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        asked = dialog;
+        return false;
+    });
+    document->OnExportEnvVarsToDbc();
+    ASSERT_EQ(asked.filters.size(), 1u);
+    EXPECT_EQ(asked.filters[0].second, "*.dbc");
     const struct
     {
-        const char* title;
+        const char* name;
         std::function<bool()> run;
-        std::string proposal;
-        std::size_t filters;
-    } cases[] = {
-        { "Export Network Under", [&] { return document->OnExportNetworkToZod(*network); }, network->GetName(), 1 },
-        { "Export ECU Under", [&] { return document->OnExportControlUnitToZod(unit); }, "", 1 },
-        { "Export Environmental Variables Under", [&] { return document->OnExportEnvVarsToDbc(); }, "", 2 },
+    } zod[] = {
+        { "network", [&] { return document->OnExportNetworkToZod(*network); } },
+        { "control unit", [&] { return document->OnExportControlUnitToZod(unit); } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        ExpectOneCancelledSaveQuestion(c.run, c.title, c.proposal, c.filters);
+    for (const auto& c : zod) {
+        SCOPED_TRACE(c.name);
+        ExpectNoZodExport(c.run);
     }
 }
 
-// A vehicle and its links to a network and a control unit ask under the title of what they export.
+// A vehicle and its links to a network and a control unit: their ZOD exports say why there are none.
 TEST_F(ExportObjectsTest, AVehicleAndItsLinksAskUnderTheirOwnTitles)
 {
     const std::string carPath = testing::WriteDbc(std::string(testing::kHeader) + kExportBody, "cars.dbc");
@@ -642,18 +809,16 @@ TEST_F(ExportObjectsTest, AVehicleAndItsLinksAskUnderTheirOwnTitles)
     VVehicleControlUnitAd& withUnit = *cars.GetVehicleControlUnitAds().front();
     const struct
     {
-        const char* title;
+        const char* name;
         std::function<bool()> run;
-        std::string proposal;
     } cases[] = {
-        { "Export Vehicle Under", [&] { return withCar.OnExportVehicleToZod(*cars.GetVehicleList().front()); }, "" },
-        { "Export Network Under", [&] { return withCar.OnExportVehicleNetworkToZod(onNetwork); },
-            onNetwork.GetNetworkAd().GetName() },
-        { "Export ECU Under", [&] { return withCar.OnExportVehicleControlUnitToZod(withUnit); }, "" },
+        { "vehicle", [&] { return withCar.OnExportVehicleToZod(*cars.GetVehicleList().front()); } },
+        { "vehicle network", [&] { return withCar.OnExportVehicleNetworkToZod(onNetwork); } },
+        { "vehicle control unit", [&] { return withCar.OnExportVehicleControlUnitToZod(withUnit); } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        ExpectOneCancelledSaveQuestion(c.run, c.title, c.proposal, 1);
+        SCOPED_TRACE(c.name);
+        ExpectNoZodExport(c.run);
     }
 }
 

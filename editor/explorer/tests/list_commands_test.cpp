@@ -9,6 +9,8 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/object_status.h"
+#include "editor/document/export_objects.h"
+#include "editor/document/export_prompts.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/branch_views.h"
@@ -748,15 +750,20 @@ TEST_F(ListCommandsTest, ANetworkExportFromARowOfAnotherKindGoesToTheOwningNetwo
     VNetworkAd& network = **db().GetNetworkList().begin();
     list->SetListOwner(std::make_unique<VSgbViewNetwork>(network, *document, 30));
     rows->selected = { 0 };
-    ASSERT_FALSE(IsExportOf(32821, *rows->rows[0]));
-    std::vector<std::string> asked;
-    SetFileDialogHandler([&asked](VSgbFileDialog& dialog) {
-        asked.push_back(dialog.title + "|" + dialog.path);
+    ASSERT_FALSE(IsExportOf(33723, *rows->rows[0]));
+    std::vector<const VNetworkAd*> offered;
+    SetDbcExportPrompt([&offered](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        for (const VSgbDbcExportEntry& entry : request.networks)
+            offered.push_back(entry.network);
         return false;
     });
+    EXPECT_NO_THROW(commands->Execute(33723));
+    SetDbcExportPrompt({});
+    EXPECT_EQ(offered, std::vector<const VNetworkAd*> { &network });
+    // The ZOD export goes there too, and says why there is none here.
+    ui.clear();
     EXPECT_NO_THROW(commands->Execute(32821));
-    SetFileDialogHandler({});
-    EXPECT_EQ(asked, std::vector<std::string> { "Export Network Under|" + network.GetName() });
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { kNoZodExportText });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "editor/commands/document.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/explorer/explorer_commands.h"
@@ -328,8 +329,8 @@ TEST_F(VehicleListsTest, TheVehicleFoldersAndLinksListTheVehicleGrids)
     }
 }
 
-// The export commands of a vehicle take only a vehicle, and run their own question: to a ZOD file
-// under the vehicle's title, its networks into DBC files.
+// The export commands of a vehicle take only a vehicle: the ZOD export says why there is none here
+// and asks nothing; its networks go into DBC files.
 TEST_F(VehicleListsTest, AVehiclesExportCommandsAskForTheirTargets)
 {
     VSgbViewVehicle vehicle(*car, *document, 30);
@@ -346,11 +347,12 @@ TEST_F(VehicleListsTest, AVehiclesExportCommandsAskForTheirTargets)
     });
     EXPECT_TRUE(RunExportCommand(32825, vehicle));
     SetFileDialogHandler({});
-    EXPECT_EQ(titles, std::vector<std::string> { "Export Vehicle Under" });
+    EXPECT_TRUE(titles.empty());
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { kNoZodExportText });
 }
 
-// An ECU's exports take only an ECU: to a ZOD file under its own title, and its nodes' networks into
-// DBC files, offered in one request.
+// An ECU's exports take only an ECU: the ZOD export says why there is none here, its nodes' networks
+// go into DBC files, offered in one request.
 TEST_F(VehicleListsTest, AnEcusExportsAskForTheirTargets)
 {
     const struct {
@@ -358,10 +360,11 @@ TEST_F(VehicleListsTest, AnEcusExportsAskForTheirTargets)
         const char* unit;
         std::vector<std::string> titles;
         std::vector<std::string> networks;
+        std::vector<std::string> boxes;
     } cases[] = {
-        { 32837, "N1", { "Export ECU Under" }, {} },
-        { 33398, "N1", {}, { "Powertrain" } },
-        { 33398, "N3", {}, { "Body" } },
+        { 32837, "N1", {}, {}, { kNoZodExportText } },
+        { 33398, "N1", {}, { "Powertrain" }, {} },
+        { 33398, "N3", {}, { "Body" }, {} },
     };
     VSgbViewNetwork network(**db().GetNetworkList().begin(), *document, 30);
     for (const auto& c : cases) {
@@ -382,22 +385,23 @@ TEST_F(VehicleListsTest, AnEcusExportsAskForTheirTargets)
                 networks.push_back(entry.network ? entry.network->GetName() : "<none>");
             return false;
         });
+        ui.clear();
         EXPECT_TRUE(RunExportCommand(c.command, view));
         SetFileDialogHandler({});
         SetDbcExportPrompt({});
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(networks, c.networks);
+        EXPECT_EQ(ui.texts(), c.boxes);
     }
 }
 
-// The ZOD exports of a vehicle's network and ECU links ask for their file under their own title.
+// The ZOD exports of a vehicle's network and ECU links say why there is none here and ask nothing.
 TEST_F(VehicleListsTest, TheLinksZodExportsAskForTheirTargets)
 {
     const struct {
         std::size_t branch;
         unsigned command;
-        const char* title;
-    } cases[] = { { 0, 33702, "Export Network Under" }, { 1, 33703, "Export ECU Under" } };
+    } cases[] = { { 0, 33702 }, { 1, 33703 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         const std::vector<VSgbTreeItem> links = items->Children(CarBranch(c.branch));
@@ -410,9 +414,11 @@ TEST_F(VehicleListsTest, TheLinksZodExportsAskForTheirTargets)
             titles.push_back(dialog.title);
             return false;
         });
+        ui.clear();
         EXPECT_TRUE(RunExportCommand(c.command, *link));
         SetFileDialogHandler({});
-        EXPECT_EQ(titles, std::vector<std::string> { c.title });
+        EXPECT_TRUE(titles.empty());
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { kNoZodExportText });
     }
 }
 

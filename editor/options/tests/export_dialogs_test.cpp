@@ -357,5 +357,54 @@ TEST_F(ExportDialogs, NetworkDialogDirectoryAndFileChangeTheTargets)
                          "Save Environment Variables Under: /chosen/env.dbc" }));
 }
 
+// OK with the open database among the targets (by any path) says why and keeps the dialog open,
+// writing no options; with another file it ends as before.
+TEST_F(ExportDialogs, NetworkDialogRefusesTheOpenFileAsATarget)
+{
+    const std::string before = qor::testing::readFile(profile);
+    const std::string dbcBytes = qor::testing::readFile(path);
+    VSgbDbcExportRequest request;
+    VSgbDbcExportEntry entry;
+    entry.network = *database().GetNetworkList().begin();
+    request.networks = { entry };
+    request.openPath = fs::absolute(path).string();
+    request.offersEnvVars = true;
+    const struct
+    {
+        const char* name;
+        std::string network;
+        std::string variables;
+        std::string named;
+    } cases[] = {
+        { "the network's file", path, "", path },
+        { "the variables' file", folder + "/net.dbc", (fs::path(path).parent_path() / "." / "units.dbc").string(),
+            (fs::path(path).parent_path() / "." / "units.dbc").string() },
+    };
+    VSgbExportDbcNetworkDialog dialog(request, database(), profile, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        request.networks[0].path = c.network;
+        request.envVarPath = c.variables;
+        dialog.OnOK();
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        EXPECT_EQ(ui.boxes()[0].text, OpenFileTargetRefusal({ c.named }));
+        EXPECT_TRUE(ui.boxes()[0].text.starts_with("This target file is the open database:\n\n" + c.named + "\n\n"))
+            << ui.boxes()[0].text;
+        EXPECT_TRUE(dialog.IsShown());
+        EXPECT_EQ(qor::testing::readFile(profile), before);
+    }
+    ui.clear();
+    request.networks[0].path = folder + "/net.dbc";
+    request.envVarPath = folder + "/vars.dbc";
+    dialog.OnOK();
+    EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_EQ(qor::testing::readFile(path), dbcBytes);
+}
+
 } // namespace
 } // namespace editor

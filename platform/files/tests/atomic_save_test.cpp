@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <optional>
 #include <set>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -510,3 +512,66 @@ TEST_F(AtomicSaveTest, ACommitIntoAFolderRemovedMeanwhileFailsAtOnce)
         EXPECT_FALSE(fs::exists(sub));
     }
 }
+
+namespace {
+
+// What stands in the way of a save, named; nothing is made or left behind while it is looked for.
+TEST_F(AtomicSaveTest, SaveRefusalNamesWhatIsInTheWay)
+{
+    const fs::path file = dir / "a file";
+    writeFile(file, "x");
+    fs::create_symlink(dir / "loop b", dir / "loop a");
+    fs::create_symlink(dir / "loop a", dir / "loop b");
+    const struct
+    {
+        const char* name;
+        fs::path target;
+        std::string says;
+    } cases[] = {
+        { "a folder that is there", dir / "new.dbc", "" },
+        { "a file that is there", file, "" },
+        { "a missing folder", dir / "missing" / "x.dbc", "the folder " + (dir / "missing").string() + " does not exist" },
+        { "the outermost missing folder", dir / "new" / "deeper" / "x.dbc",
+            "the folder " + (dir / "new").string() + " does not exist" },
+        { "a file for a folder", file / "x.dbc", file.string() + " is not a folder" },
+        { "a link loop for a folder", dir / "loop a" / "x.dbc",
+            "the folder " + (dir / "loop a").string() + " cannot be reached: Too many levels of symbolic links" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveRefusalText(c.target), c.says);
+    }
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> { "a file", "loop a", "loop b" }));
+    EXPECT_EQ(readFile(file), "x");
+}
+
+// Without the rights that pass over permissions (which a superuser has) a folder that may not be
+// written to is named so; a child process drops them and checks, so this process keeps its own.
+TEST_F(AtomicSaveTest, SaveRefusalNamesAFolderThatMayNotBeWrittenTo)
+{
+    const fs::path readOnly = dir / "read only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string expected = "the folder " + readOnly.string() + " may not be written to (Permission denied)";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[2] {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            ::_exit(2);
+        for (int cap : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+        if (::syscall(SYS_capset, &header, data) != 0)
+            ::_exit(3);
+        ::_exit(saveRefusalText(readOnly / "x.dbc") == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fs::permissions(readOnly, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another text than " << expected << "; 2, 3: the rights could not be dropped";
+    EXPECT_TRUE(fs::is_empty(readOnly));
+}
+
+} // namespace

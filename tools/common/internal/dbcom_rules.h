@@ -1,10 +1,12 @@
 // The pieces of dbcom's rules that tests check on their own: the counting of the next DB_ID and
-// column index, and the name test and insert statement of the Jet branch.
+// column index, the name tests, and the insert statement of the Jet branch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tools::internal {
 
@@ -21,6 +23,14 @@ std::u16string sqlLiteral(std::u16string_view text);
 
 /// Names as Jet compares them: without regard to ASCII case.
 bool sameNameNoCase(std::u16string_view a, std::u16string_view b);
+
+/// Characters of an attribute definition name that a DBC file keeps through the CAN library's
+/// records: a longer name is written cut to these.
+inline constexpr std::size_t kDbcNameLength = 32;
+
+/// Names as a DBC database holds them: equal in the characters it keeps, exactly. Two names that
+/// differ only past kDbcNameLength are one definition there (the second would be written twice).
+bool sameDbcName(std::u16string_view a, std::u16string_view b);
 
 struct Definition
 {

@@ -31,11 +31,13 @@ struct Outcome
 
 // Runs linconv with the arguments, its temporary folder set to tmp and its output caught in files
 // beside tmp.
-Outcome linconv(const std::vector<std::string>& arguments, const fs::path& tmp)
+// A command put in front runs linconv (setpriv, to take rights away).
+Outcome linconv(const std::vector<std::string>& arguments, const fs::path& tmp, const std::vector<std::string>& before = {})
 {
     const fs::path output = tmp.parent_path() / "output.txt";
     const fs::path error = tmp.parent_path() / "error.txt";
-    std::vector<std::string> words { LINCONV_PROGRAM };
+    std::vector<std::string> words = before;
+    words.push_back(LINCONV_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -365,4 +367,116 @@ TEST_F(Linconv, WrongArgumentsAreAnError)
     EXPECT_EQ(version.error, "");
 }
 
+// An output that cannot be written says which folder is in the way and why; nothing is left
+// behind. A link loop on the way is named as one (as it is for the input).
+TEST_F(Linconv, AnOutputThatCannotBeWrittenNamesTheFolderAndWhy)
+{
+    const fs::path ldf = sampleLdf();
+    const fs::path file = folder / "a file";
+    qor::testing::writeFile(file, "x");
+    fs::create_symlink(folder / "loop b", folder / "loop a");
+    fs::create_symlink(folder / "loop a", folder / "loop b");
+    const struct
+    {
+        const char* name;
+        fs::path output;
+        std::string says;
+    } cases[] = {
+        { "a missing folder", folder / "missing" / "out.dbc", "the folder " + (folder / "missing").string() + " does not exist" },
+        { "missing folders: the outermost", folder / "new" / "deeper" / "out.dbc",
+            "the folder " + (folder / "new").string() + " does not exist" },
+        { "a file for a folder", file / "out.dbc", file.string() + " is not a folder" },
+        { "a link loop for a folder", folder / "loop a" / "out.dbc",
+            "the folder " + (folder / "loop a").string() + " cannot be reached: Too many levels of symbolic links" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = linconv({ ldf.string(), c.output.string() }, tmp);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.error.find("linconv: cannot write " + c.output.string() + ": " + c.says + "\n"), std::string::npos)
+            << run.error;
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_FALSE(fs::exists(folder / "new"));
+    EXPECT_EQ(qor::testing::readFile(file), "x");
+
+    const fs::path loop = folder / "loop a";
+    const Outcome input = linconv({ loop.string(), (folder / "out.dbc").string() }, tmp);
+    EXPECT_EQ(input.status, 1);
+    EXPECT_NE(input.error.find("linconv: cannot read " + loop.string() + ": Too many levels of symbolic links\n"),
+        std::string::npos)
+        << input.error;
+}
+
+// A folder that may not be written to: the superuser runs linconv without the rights that pass over
+// permissions, so that they bind as they bind a user.
+TEST_F(Linconv, AnOutputInAReadOnlyFolderSaysSo)
+{
+    std::vector<std::string> before;
+    if (::geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "no setpriv to take the superuser's rights away";
+        before = { "/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner" };
+    }
+    const fs::path readOnly = folder / "read only";
+    fs::create_directories(readOnly);
+    const fs::path old = readOnly / "old.dbc";
+    qor::testing::writeFile(old, "old");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    for (const fs::path& output : { readOnly / "new.dbc", old }) {
+        SCOPED_TRACE(output.string());
+        const Outcome run = linconv({ sampleLdf().string(), output.string() }, tmp, before);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.error.find("linconv: cannot write " + output.string() + ": the folder " + readOnly.string()
+                      + " may not be written to (Permission denied)\n"),
+            std::string::npos)
+            << run.error;
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(qor::testing::readFile(old), "old");
+    EXPECT_FALSE(fs::exists(readOnly / "new.dbc"));
+}
+
+// UTF-16 text is named with its encoding before anything is parsed; the output stays as it was.
+TEST_F(Linconv, Utf16InputIsNamedWithItsEncoding)
+{
+    const std::string text = qor::testing::readFile(sampleLdf()).substr(0, 200);
+    const auto wide = [&](bool big, bool mark) {
+        std::string bytes = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : text)
+            bytes += big ? std::string { '\0', c } : std::string { c, '\0' };
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+    } cases[] = {
+        { "little-endian with its mark", wide(false, true), "UTF-16 little-endian" },
+        { "big-endian with its mark", wide(true, true), "UTF-16 big-endian" },
+        { "little-endian without a mark", wide(false, false), "UTF-16 little-endian" },
+        { "big-endian without a mark", wide(true, false), "UTF-16 big-endian" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path ldf = folder / "wide.ldf";
+        qor::testing::writeFile(ldf, c.bytes);
+        const fs::path dbc = folder / "wide.dbc";
+        qor::testing::writeFile(dbc, "old");
+        const Outcome run = linconv({ ldf.string(), dbc.string() }, tmp);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error,
+            "linconv: " + ldf.string() + " is " + c.encoding
+                + " text, an encoding that is not read: save it as 8-bit text (ASCII, UTF-8 or Windows-1252). "
+                  "Nothing was written\n");
+        EXPECT_EQ(qor::testing::readFile(dbc), "old");
+        EXPECT_TRUE(filesIn(tmp).empty());
+    }
+    // Eight-bit text that starts with two letters is no UTF-16.
+    const fs::path dbc = folder / "narrow.dbc";
+    EXPECT_EQ(linconv({ sampleLdf().string(), dbc.string() }, tmp).status, 0);
+}
+
 } // namespace
+
