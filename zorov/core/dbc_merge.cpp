@@ -137,7 +137,7 @@ struct Stmt
     std::uint64_t key = 0; ///< a hash of the kind and the owners (in the source's object names)
 };
 
-int sectionOf(int keyword)
+int mergeSectionOf(int keyword)
 {
     switch (keyword) {
     case kwVERSION:
@@ -406,10 +406,10 @@ bool split(Text& t)
             s.section = section;
             s.kind = "?" + std::to_string(unknown++);
         } else {
-            if (head.kind != Kind::Keyword || sectionOf(head.keyword) < 0)
+            if (head.kind != Kind::Keyword || mergeSectionOf(head.keyword) < 0)
                 return false;
             s.keyword = head.keyword;
-            s.section = sectionOf(head.keyword);
+            s.section = mergeSectionOf(head.keyword);
             section = s.section;
             std::size_t j = i + 1;
             if (head.keyword == kwNS) {

@@ -14,7 +14,7 @@ std::atomic<bool> gScan { true };
 
 constexpr std::size_t kMaxNameLength = 1023;
 
-enum : unsigned char { kNameStart = 1, kNamePart = 2, kNotKeyword = 4, kDigit = 8 };
+enum : unsigned char { kNameStart = 1, kNamePart = 2, kNotKeyword = 4, kNameDigit = 8 };
 
 // Name bytes; keywords are spelt in capitals and underscores only.
 constexpr std::array<unsigned char, 256> kBytes = [] {
@@ -25,7 +25,7 @@ constexpr std::array<unsigned char, 256> kBytes = [] {
         else if (c >= 'a' && c <= 'z')
             table[c] = kNameStart | kNamePart | kNotKeyword;
         else if (c >= '0' && c <= '9')
-            table[c] = kNamePart | kNotKeyword | kDigit;
+            table[c] = kNamePart | kNotKeyword | kNameDigit;
     }
     return table;
 }();
@@ -94,7 +94,7 @@ public:
     bool number(NumberToken& out)
     {
         blanks();
-        if (mPos == mEnd || !(kind(mPos) & kDigit))
+        if (mPos == mEnd || !(kind(mPos) & kNameDigit))
             return false;
         const std::size_t length = scanNumber(mPos, mEnd, out);
         if (length == 0 || out.kind == Tok::Error)
@@ -109,12 +109,12 @@ public:
         blanks();
         const char* p = mPos;
         // One to four digits without a leading zero, as most lengths and byte orders are.
-        if (p + 5 < mEnd && (kind(p) & kDigit) && (*p != '0' || !(kind(p + 1) & kDigit))) {
+        if (p + 5 < mEnd && (kind(p) & kNameDigit) && (*p != '0' || !(kind(p + 1) & kNameDigit))) {
             std::int64_t value = 0;
             const char* const limit = p + 4;
-            while (p < limit && (kind(p) & kDigit))
+            while (p < limit && (kind(p) & kNameDigit))
                 value = value * 10 + (*p++ - '0');
-            if (!(kind(p) & kDigit) && *p != '.' && *p != 'e' && *p != 'E') {
+            if (!(kind(p) & kNameDigit) && *p != '.' && *p != 'e' && *p != 'E') {
                 out = value;
                 mPos = p;
                 return true;
@@ -137,14 +137,14 @@ public:
             ++mPos;
             blanks();
         }
-        if (mPos == mEnd || !(kind(mPos) & kDigit))
+        if (mPos == mEnd || !(kind(mPos) & kNameDigit))
             return false;
         // Up to 15 digits with or without a point, no exponent, and for whole numbers up to nine
         // digits without a leading zero: the value the lexer's rule gives, without its text.
         const char* p = mPos;
         std::uint64_t mantissa = 0;
         int digits = 0;
-        while (p < mEnd && (kind(p) & kDigit) && digits < 16) {
+        while (p < mEnd && (kind(p) & kNameDigit) && digits < 16) {
             mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
             ++digits;
         }
@@ -152,13 +152,13 @@ public:
         if (p < mEnd && *p == '.') {
             fraction = 0;
             ++p;
-            while (p < mEnd && (kind(p) & kDigit) && digits < 16) {
+            while (p < mEnd && (kind(p) & kNameDigit) && digits < 16) {
                 mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
                 ++digits;
                 ++fraction;
             }
         }
-        const bool plain = p < mEnd && !(kind(p) & kDigit) && *p != '.' && *p != 'e' && *p != 'E'
+        const bool plain = p < mEnd && !(kind(p) & kNameDigit) && *p != '.' && *p != 'e' && *p != 'E'
             && digits <= 15 && (fraction >= 0 || (digits <= 9 && (*mPos != '0' || digits == 1)));
         if (plain) {
             const double value = fraction > 0 ? static_cast<double>(mantissa) / kPowers[fraction]
