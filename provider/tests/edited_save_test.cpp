@@ -101,7 +101,7 @@ std::string label(const char* side, const Edit& e)
     return std::string(side) + " edits " + e.renamed + " " + e.newName + " " + e.scaled + " " + e.commented;
 }
 
-bool librarySave(const fs::path& file, const fs::path& out, const Edit& e)
+bool libraryEditedSave(const fs::path& file, const fs::path& out, const Edit& e)
 {
     SigbaseWriteManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;
@@ -126,7 +126,7 @@ bool librarySave(const fs::path& file, const fs::path& out, const Edit& e)
     return ok;
 }
 
-bool providerSave(const fs::path& file, const fs::path& out, const Edit& e)
+bool providerEditedSave(const fs::path& file, const fs::path& out, const Edit& e)
 {
     const fs::path copy = out.string() + ".open.dbc";
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
@@ -276,7 +276,7 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(sideNames[side]);
             const fs::path out = base + (side == 0 ? ".lib.dbc" : ".prv.dbc");
-            ASSERT_TRUE(side == 0 ? librarySave(file, out, *edit) : providerSave(file, out, *edit));
+            ASSERT_TRUE(side == 0 ? libraryEditedSave(file, out, *edit) : providerEditedSave(file, out, *edit));
             const std::string saved = qor::testing::readFile(out);
             Db back;
             ASSERT_EQ(back.read(out.string()), 0) << zorov_test::lastError(1);
@@ -296,7 +296,7 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             SCOPED_TRACE(kParts[part]);
             const Edit one = onlyPart(*edit, part);
             const fs::path out = base + ".part" + std::to_string(part) + ".dbc";
-            ASSERT_TRUE(librarySave(file, out, one));
+            ASSERT_TRUE(libraryEditedSave(file, out, one));
             const TextCheck check = checkText(original, qor::testing::readFile(out), one);
             partOnly[part] += check.onlyEdited;
             partAdded[part] += check.added;
