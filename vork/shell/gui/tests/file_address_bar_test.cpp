@@ -500,6 +500,12 @@ TEST(FileAddressBar, HighlightBordersBlendFromTheBackground)
 
 TEST(FileAddressBar, TheDropDownListFollowsThePointerAndAClickChooses)
 {
+    // A documents folder of its own, listed after the home folder (one that is the home folder is
+    // listed once, as Home), whatever an earlier test of this process left.
+    const fs::path documentsFolder = fs::path(std::getenv("HOME")) / "Documents";
+    fs::create_directories(documentsFolder);
+    qor::testing::writeFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs",
+        "XDG_DOCUMENTS_DIR=\"" + documentsFolder.string() + "\"\n");
     Scene s;
     ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.other));
     // the drop arrow opens the list on a completed click
