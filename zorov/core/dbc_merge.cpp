@@ -941,7 +941,11 @@ std::optional<std::string> dbc_merge_edit(
     std::size_t cursor = 0;
     for (std::size_t i = 0; i < s.stmts.size(); ++i) {
         const Stmt& st = s.stmts[i];
-        out.append(source.substr(cursor, st.begin - cursor));
+        // The blank lines before a statement that goes, go with it (as a new one brings its own).
+        const std::string_view gap = source.substr(cursor, st.begin - cursor);
+        const bool blank = gap.find_first_not_of(" \t\r\n") == std::string_view::npos;
+        if (fate[i] != Fate::Drop || !blank)
+            out.append(gap);
         emitInsertions(i, 0);
         const std::string_view span = s.span(st);
         switch (fate[i]) {

@@ -184,6 +184,14 @@ const Case kCases[] = {
                 { "CM_ SG_ 100 Speed \"Vehicle speed\";\n", "" },
                 { "BA_ \"Start\" SG_ 100 Speed 1.50;\n", "" },
                 { "VAL_ 100 Speed 0 \"Stop\" 1 \"Slow\";\n", "" } }) },
+    { "message removed, with the blank line before it",
+        [](Db& db) {
+            msgblk* extra = db.messages;
+            while (extra && extra->id != 300)
+                extra = extra->next;
+            can_delete_msg(&db.messages, extra);
+        },
+        edited(kSource, { { "\nBO_ 0300 Extra: 1 Engine\n", "" } }) },
     { "message renamed", [](Db& db) { rename(db.messages->next->name, "BrakeState"); },
         edited(kSource, { { "BO_ 200 BrakeData: 2 Brake", "BO_ 200 BrakeState: 2 Brake" } }) },
     { "multiplexor value changed", [](Db& db) {
