@@ -651,7 +651,11 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
     for (int column = 0; column < list.GetColumnCount(); ++column) {
         if (!list.StartCellEdit(row, column))
             continue;
+        // a cell of choices opens a choice list (chosen from in the program's edit matrix)
+        const bool choice = list.GetCellChoice() != nullptr;
         list.FinishCellEdit(false);
+        if (choice)
+            continue;
         const std::string header = list.GetColumnTitle(column);
         // a typed node address is lost by the save of a file without the address attribute: not yet mended
         if (header == "Address")
