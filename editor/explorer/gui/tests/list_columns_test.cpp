@@ -442,9 +442,10 @@ std::vector<ListCase> Cases()
     const auto ofNode = [](const std::string& signal, const std::string& rxAttr) {
         return Merged({ SignalFacts(signal), PlacedFacts(signal), { { "RxAttr", rxAttr } } });
     };
-    // A row per sending node: the relation has no send type of its own and cycle time 0.
-    const Facts sentMessage = Merged(
-        { MessageFacts(), { { "Message", "M1" }, { "Node", "N1" }, { "Tx Method", "" }, { "Cycle Time", "0" }, { "TxAttr", "8" } } });
+    // A row per sending node: outside attribute mode the relation's send type and cycle time are the
+    // message's, shown as the message's own row shows them (a file read leaves both unknown).
+    const Facts sentMessage = Merged({ MessageFacts(),
+        { { "Message", "M1" }, { "Node", "N1" }, { "Tx Method", "Unspecified" }, { "Cycle Time", "" }, { "TxAttr", "8" } } });
     Facts nodeSentMessage = sentMessage;
     nodeSentMessage.erase("Transmitter");
     const Facts message = Merged({ MessageFacts(), { { "Name", "M1" } } });
