@@ -347,8 +347,8 @@ int VSgbExplListView::HeaderTextWidth(int displayColumn) const
 
 void VSgbExplListView::SelectAllRows()
 {
-    for (int row = 0; row < GetItemCount(); ++row)
-        SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    // one selection change for all rows: a row at a time costs the whole list each time
+    SetAllItemStates(LVIS_SELECTED, LVIS_SELECTED);
     Refresh();
 }
 
@@ -358,8 +358,7 @@ void VSgbExplListView::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
         StopEditTimer();
         // A right click on an unselected row selects only that row; on a selected one it keeps all.
         if (event.row >= 0 && event.row < GetItemCount() && !GetItemState(event.row, LVIS_SELECTED)) {
-            for (int row = 0; row < GetItemCount(); ++row)
-                SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            SetAllItemStates(0, LVIS_SELECTED | LVIS_FOCUSED);
             SetItemState(event.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             Refresh();
         }
@@ -373,11 +372,7 @@ void VSgbExplListView::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
     const int rows = GetItemCount();
     if (rows == 0 || event.row < 0 || event.position.y > cellRect(rows - 1, 0).GetBottom()) {
         StopEditTimer();
-        for (int row = GetNextSelectedItem(-1); row >= 0; row = GetNextSelectedItem(row))
-            SetItemState(row, 0, LVIS_SELECTED);
-        const int focused = GetFocusedRow();
-        if (focused >= 0)
-            SetItemState(focused, 0, LVIS_FOCUSED);
+        SetAllItemStates(0, LVIS_SELECTED | LVIS_FOCUSED);
         Refresh();
         return;
     }
@@ -675,9 +670,8 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
             focused = GetNextSelectedItem(-1);
         const bool down = key == WXK_DOWN || key == WXK_NUMPAD_DOWN;
         const int target = focused < 0 ? 0 : std::clamp(focused + (down ? 1 : -1), 0, GetItemCount() - 1);
-        for (int row = GetNextSelectedItem(-1); row >= 0; row = GetNextSelectedItem(row))
-            if (row != target)
-                SetItemState(row, 0, LVIS_SELECTED);
+        if (GetSelectedCount() > 1 || !GetItemState(target, LVIS_SELECTED))
+            SetAllItemStates(0, LVIS_SELECTED);
         SetItemState(target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ensureCellVisible(target, std::max(mCurColumn, 0));
         viewport()->Refresh(false);
