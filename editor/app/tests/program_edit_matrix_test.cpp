@@ -1182,6 +1182,7 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
         const bool shown = OkOnTheSheetOf(row, [&](wxDialog* dialog) {
             auto* field = dynamic_cast<wxTextCtrl*>(FieldLabelled(dialog, "Cycle Time"));
             EXPECT_NE(field, nullptr);
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_matrix_message_sheet_") + c.row);
             if (field) {
                 EXPECT_EQ(field->GetValue().utf8_string(), c.shown);
                 EXPECT_FALSE(field->IsEnabled());
@@ -1438,6 +1439,8 @@ TEST_P(GestureMatrix, AnEditIsKeptWhicheverWayItEnds)
             << box->GetValue();
     }
 
+    if (c.start == Start::F2 && c.end == End::Return)
+        vork::gui::wx::testing::saveScreenshot(wxGetTopLevelParent(mList), "program_gesture_" + std::string(kind.name) + "_editor");
     switch (c.end) {
     case End::Return: sim.Char(WXK_RETURN); break;
     case End::Tab: sim.Char(WXK_TAB); break;
