@@ -176,7 +176,10 @@ void VSgbExplListView::InsertViewDataRange(int row, std::vector<std::unique_ptr<
         data.push_back(reinterpret_cast<std::intptr_t>(view.get()));
     }
     // The list owns the rows' view data from here on.
-    if (InsertCallbackItems(row, data, images) >= 0)
+    const int first = InsertCallbackItems(row, data, images);
+    if (mCellEditor && first >= 0 && first <= mEditRow)
+        mEditRow += static_cast<int>(views.size());
+    if (first >= 0)
         for (std::unique_ptr<VSgbViewDataRoot>& view : views)
             (void)view.release();
 }
@@ -196,8 +199,11 @@ void VSgbExplListView::UpdateItem(int row)
 
 void VSgbExplListView::DeleteItem(int row)
 {
+    // an edit open in another row stays with its row
     if (row == mEditRow)
         DropCellEdit();
+    else if (mCellEditor && row >= 0 && row < mEditRow)
+        --mEditRow;
     DeleteRow(row);
 }
 

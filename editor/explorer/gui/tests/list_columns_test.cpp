@@ -17,6 +17,7 @@
 #include "editor/shell/settings.h"
 #include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -29,6 +30,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -815,6 +817,84 @@ TEST_F(ExplorerListColumnsTest, ACellEditEndsWithItsValueWhicheverWayItEnds)
         EXPECT_EQ(UndoSteps(), steps);
     }
     ui.clear();
+}
+
+// A click makes its cell the current one (the name's column too); a second click on the current
+// cell begins its edit after the double-click time, F2 at once; a typed letter edits nothing.
+TEST_F(ExplorerListColumnsTest, AClickMakesItsCellCurrentAndASecondClickOrF2EditsIt)
+{
+    OpenBody(kListsBody, "clicks.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetItemCount() > 2; }));
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](int row, int column) {
+        const wxRect cell = list.clientCellRect(row, column);
+        sim.MouseMove(list.viewport()->ClientToScreen(wxPoint(cell.x + std::min(cell.width / 2, 12), cell.y + cell.height / 2)));
+        qor::testing::pumpFor(60);
+        sim.MouseClick();
+        qor::testing::pumpFor(60);
+    };
+    const int wait = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) : 500;
+    const int comment = ColumnTitled(list, "Comment");
+    ASSERT_GT(comment, 0);
+    for (const int column : { 0, comment }) {
+        SCOPED_TRACE(column);
+        clickAt(column == 0 ? 1 : 0, 1); // another row first
+        clickAt(2, column);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetCurColumn() == column && list.GetItemState(2, LVIS_SELECTED); }));
+        qor::testing::pumpFor(wait + 200);
+        EXPECT_EQ(list.GetCellEditor(), nullptr) << "one click edits";
+        sim.Char('x');
+        qor::testing::pumpFor(100);
+        EXPECT_EQ(list.GetCellEditor(), nullptr) << "a typed letter edits";
+        clickAt(2, column);
+        EXPECT_TRUE(list.IsEditTimerRunning() || list.GetCellEditor());
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetCellEditor() != nullptr; }, wait + 3000)) << "no edit";
+        list.FinishCellEdit(false);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list.viewport()));
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetCellEditor() != nullptr; })) << "F2 edits nothing";
+        list.FinishCellEdit(false);
+    }
+}
+
+// Rows that go or come while a cell is edited: the edit stays with its row, and goes with it.
+TEST_F(ExplorerListColumnsTest, AnEditStaysWithItsRowWhenOtherRowsGo)
+{
+    OpenBody(kListsBody, "rows_go.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetItemCount() > 2; }));
+    const auto rowNamed = [&list](const std::string& name) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    const int comment = ColumnTitled(list, "Comment");
+    ASSERT_GE(comment, 0);
+    ASSERT_GT(rowNamed("M2"), rowNamed("M1"));
+    ASSERT_TRUE(list.StartCellEdit(rowNamed("M2"), comment));
+    list.GetCellEditor()->ChangeValue("kept with M2");
+    VSgbViewMessage first(*db().FindMessage("M1"), *document, 30);
+    ASSERT_LT(first.Delete(nullptr).Type(), 120);
+    qor::testing::pumpFor(30);
+    ASSERT_EQ(rowNamed("M1"), -1);
+    ASSERT_NE(list.GetCellEditor(), nullptr) << "another row's going ended the edit";
+    list.FinishCellEdit(true);
+    EXPECT_EQ(db().FindMessage("M2")->GetComment(), "kept with M2");
+    EXPECT_NE(db().FindMessage("M3")->GetComment(), "kept with M2");
+
+    ASSERT_TRUE(list.StartCellEdit(rowNamed("M3"), comment));
+    list.GetCellEditor()->ChangeValue("not kept");
+    VSgbViewMessage third(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(third.Delete(nullptr).Type(), 120);
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(list.GetCellEditor(), nullptr) << "the edit outlived its row";
+    EXPECT_EQ(db().FindMessage("M2")->GetComment(), "kept with M2");
 }
 
 // Ctrl+A selects every row in one selection change, however many rows.
