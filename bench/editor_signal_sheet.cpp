@@ -1,7 +1,9 @@
 // Opening a signal's sheet from the Signals list of a large DBC file, as a double click does (the
 // list's Edit command on the selected row), until the sheet is shown and painted; against the file's
-// open. The first and the last signal of the list, each once fresh and once again. Needs a display
-// (run it under testing/with_display.sh). Processor time of the same process.
+// open. The first and the last signal of the list, each once fresh and once again; then every row
+// selected with Ctrl+A and a double click on the first row, both as the list's window gets them
+// from the toolkit (the key, then press, release and double click), until its sheet is painted.
+// Needs a display (run it under testing/with_display.sh). Processor time of the same process.
 //
 //   editor_signal_sheet_bench DBC [N]          N fresh processes (default 5): medians, peak memory
 //   editor_signal_sheet_bench --phase DBC      one fresh run (for the above): prints its figures
@@ -97,6 +99,45 @@ double openSheet(editor::VSgbExplListView& list, int row, SheetCloser& closer)
     return seconds;
 }
 
+void sendMouse(wxWindow& window, wxEventType type, const wxPoint& at)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    event.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(event);
+}
+
+/// Processor seconds of Ctrl+A in the list (ctrlA) and from the press of the double click on the
+/// first row until its sheet is painted (the result); negative when no sheet opened.
+double selectAllThenDoubleClick(editor::VSgbExplListView& list, SheetCloser& closer, double& ctrlA)
+{
+    wxWindow& viewport = *list.viewport();
+    viewport.SetFocus();
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'A';
+    key.SetControlDown(true);
+    key.SetEventObject(&viewport);
+    double start = bench::processCpuSeconds();
+    viewport.GetEventHandler()->ProcessEvent(key);
+    pumpAndPaint(list);
+    ctrlA = bench::processCpuSeconds() - start;
+    if (list.GetSelectedCount() != list.GetItemCount())
+        return -1;
+    const int before = closer.count;
+    const wxPoint onFirstRow(40, 8);
+    start = bench::processCpuSeconds();
+    sendMouse(viewport, wxEVT_LEFT_DOWN, onFirstRow);
+    sendMouse(viewport, wxEVT_LEFT_UP, onFirstRow);
+    sendMouse(viewport, wxEVT_LEFT_DCLICK, onFirstRow);
+    sendMouse(viewport, wxEVT_LEFT_UP, onFirstRow);
+    if (closer.count != before + 1)
+        return -1;
+    const double seconds = closer.shownAt - start;
+    pumpAndPaint(list);
+    return seconds;
+}
+
 int phase(const std::string& path)
 {
     bench::installBenchSettings();
@@ -129,12 +170,14 @@ int phase(const std::string& path)
     const double firstAgain = openSheet(list, 0, closer);
     const double lastFresh = openSheet(list, rows - 1, closer);
     const double lastAgain = openSheet(list, rows - 1, closer);
-    if (firstFresh < 0 || firstAgain < 0 || lastFresh < 0 || lastAgain < 0) {
+    double ctrlA = 0;
+    const double allSelected = selectAllThenDoubleClick(list, closer, ctrlA);
+    if (firstFresh < 0 || firstAgain < 0 || lastFresh < 0 || lastAgain < 0 || allSelected < 0) {
         std::fprintf(stderr, "no sheet opened\n");
         return 1;
     }
-    std::printf("open %.6f\nrows %d\nsheet %.6f %.6f %.6f %.6f\npeak %ld\n", open, rows, firstFresh, firstAgain,
-        lastFresh, lastAgain, bench::ownPeakKiB());
+    std::printf("open %.6f\nrows %d\nsheet %.6f %.6f %.6f %.6f\nselected %.6f %.6f\npeak %ld\n", open, rows,
+        firstFresh, firstAgain, lastFresh, lastAgain, ctrlA, allSelected, bench::ownPeakKiB());
     frame->Destroy();
     wxTheApp->Yield(true);
     return 0;
@@ -142,7 +185,7 @@ int phase(const std::string& path)
 
 int compare(const char* self, const std::string& path, int rounds)
 {
-    std::vector<double> opens, sheets[4], openOnlyPeaks;
+    std::vector<double> opens, sheets[4], openOnlyPeaks, ctrlAs, allSelected;
     long peak = 0;
     int rows = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -150,15 +193,19 @@ int compare(const char* self, const std::string& path, int rounds)
         double open = 0;
         double s[4] = {};
         long kib = 0;
-        if (std::sscanf(run.output.c_str(), "open %lf rows %d sheet %lf %lf %lf %lf peak %ld", &open, &rows, &s[0],
-                &s[1], &s[2], &s[3], &kib)
-            != 7) {
+        double a = 0;
+        double d = 0;
+        if (std::sscanf(run.output.c_str(), "open %lf rows %d sheet %lf %lf %lf %lf selected %lf %lf peak %ld", &open,
+                &rows, &s[0], &s[1], &s[2], &s[3], &a, &d, &kib)
+            != 9) {
             std::fprintf(stderr, "unreadable phase output: %s\n", run.output.c_str());
             return 1;
         }
         opens.push_back(open);
         for (int i = 0; i < 4; ++i)
             sheets[i].push_back(s[i]);
+        ctrlAs.push_back(a);
+        allSelected.push_back(d);
         peak = std::max(peak, kib);
         openOnlyPeaks.push_back(static_cast<double>(bench::runFresh(self, { "--open-only", path }).peakKiB));
     }
@@ -169,6 +216,8 @@ int compare(const char* self, const std::string& path, int rounds)
         bench::median(sheets[1]) * 1e3);
     std::printf("  sheet of the last signal  %9.1f ms fresh, %.1f ms again\n", bench::median(sheets[2]) * 1e3,
         bench::median(sheets[3]) * 1e3);
+    std::printf("  Ctrl+A over every row     %9.1f ms; then a double click to its sheet %.1f ms\n",
+        bench::median(ctrlAs) * 1e3, bench::median(allSelected) * 1e3);
     std::printf("  peak: open, list and sheets %.1f MiB, open alone %.1f MiB\n", static_cast<double>(peak) / 1024.0,
         bench::median(openOnlyPeaks) / 1024.0);
     return 0;

@@ -535,6 +535,29 @@ bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask)
     return true;
 }
 
+void CListCtrl::SetAllItemStates(unsigned state, unsigned mask)
+{
+    state &= ~LVIS_FOCUSED;
+    bool selection = false;
+    std::vector<int> changed;
+    for (std::size_t r = 0; r < mRows->rows.size(); ++r) {
+        unsigned& current = mRows->rows[r].state;
+        const unsigned before = current;
+        current = (current & ~mask) | (state & mask);
+        selection = selection || ((before ^ current) & LVIS_SELECTED) != 0;
+        if (before != current)
+            changed.push_back(static_cast<int>(r));
+    }
+    if (changed.empty())
+        return;
+    mRows->notifyAllChanged();
+    if (selection)
+        PushSelection();
+    if (onItemChanged)
+        for (int row : changed)
+            onItemChanged(row);
+}
+
 unsigned CListCtrl::GetItemState(int row, unsigned mask) const
 {
     return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].state & mask : 0;
@@ -597,9 +620,13 @@ void CListCtrl::SyncSelection()
     const std::vector<int> selectedRows = selection().rows();
     const int focused = currentIndex().isValid() ? currentIndex().row() : -1;
     std::vector<int> changed;
+    std::vector<bool> isSelected(static_cast<std::size_t>(GetItemCount()), false);
+    for (int r : selectedRows)
+        if (r >= 0 && r < GetItemCount())
+            isSelected[static_cast<std::size_t>(r)] = true;
     for (int r = 0; r < GetItemCount(); ++r) {
         unsigned& state = mRows->rows[static_cast<std::size_t>(r)].state;
-        const bool selected = std::find(selectedRows.begin(), selectedRows.end(), r) != selectedRows.end();
+        const bool selected = isSelected[static_cast<std::size_t>(r)];
         unsigned next = selected ? (state | LVIS_SELECTED) : (state & ~LVIS_SELECTED);
         if (focused != -1)
             next = r == focused ? (next | LVIS_FOCUSED) : (next & ~LVIS_FOCUSED);

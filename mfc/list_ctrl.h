@@ -75,6 +75,9 @@ public:
     std::uint32_t GetItemTextColour(int row) const;
     /// The bits of mask take the values of state (LVIS_SELECTED selects the row).
     bool SetItemState(int row, unsigned state, unsigned mask);
+    /// SetItemState for every row at once (one selection change for the whole list); the focus bit
+    /// can only be cleared this way.
+    void SetAllItemStates(unsigned state, unsigned mask);
     unsigned GetItemState(int row, unsigned mask) const;
     int GetSelectedCount() const;
     /// The row with the focus (LVIS_FOCUSED), -1 for none.

@@ -251,8 +251,11 @@ VMessageAd::VMessageAd(VSgbRowsetMessage* rowset, VSgbDatabase& database)
     const int kind = GetGlobalProtocolKind();
     mRow.messageFormat.Set(kind, DBSTATUS_S_OK);
     mRow.dlc.Set(kind == 4 ? 2 : kind == 16 ? 4 : 8, DBSTATUS_S_OK);
-    mRow.transmissionType.Set(1, DBSTATUS_S_OK);
-    mRow.cycletime.Set(100, DBSTATUS_S_OK);
+    // A database that cannot keep them (a DBC file outside attribute mode) leaves them unknown, so
+    // that a new message shows no transmission the file will not hold.
+    const bool kept[] = { database.CanWriteMessageTxType(), database.CanWriteMessageCycleTime() };
+    mRow.transmissionType.Set(kept[0] ? 1 : 0, kept[0] ? DBSTATUS_S_OK : DBSTATUS_S_ISNULL);
+    mRow.cycletime.Set(kept[1] ? 100 : 0, kept[1] ? DBSTATUS_S_OK : DBSTATUS_S_ISNULL);
     SetDefaultName(mRow.name, DBSTATUS_S_OK, 33180, mRow.dbId);
 }
 
@@ -398,6 +401,16 @@ int VMessageAd::GetCycleTime() const
 bool VMessageAd::HasCycleTime() const
 {
     return IsAttributeMode() || mRow.cycletime.status == DBSTATUS_S_OK;
+}
+
+bool VMessageAd::HasTxType() const
+{
+    return IsAttributeMode() || mRow.transmissionType.status == DBSTATUS_S_OK;
+}
+
+std::string VMessageAd::GetKeptTransmissionText() const
+{
+    return HasTxType() ? GetTransmissionText() : GetSendTypeText(0);
 }
 
 int VMessageAd::GetTxType(int* source) const

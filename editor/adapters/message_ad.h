@@ -90,12 +90,17 @@ public:
     std::uint32_t GetFullCanId() const { return MakeFullCanId(GetCanId(), mRow.messageFormat.value); }
     int GetCycleTime() const;
     /// Whether GetCycleTime has a source: attribute mode, or a cycle time stored in the row (a file
-    /// read leaves the row's empty).
+    /// read leaves the row's empty, and so does a new message of a file that cannot keep one).
     bool HasCycleTime() const;
     /// source (may be null): 0 row, 1 plug-in, 2 attribute.
     int GetTxType(int* source = nullptr) const;
+    /// Whether GetTxType has a source, as HasCycleTime for the transmission type.
+    bool HasTxType() const;
     std::string GetTxMethodText() const;
     std::string GetTransmissionText() const;
+    /// The transmission as lists show it: GetTransmissionText with a source, else the text of
+    /// "Unspecified".
+    std::string GetKeptTransmissionText() const;
     int GetPriority() const;
     /// 146 unless 0..7; formats 3 and 8 store the priority attribute.
     VValidationResult SetPriority(const int& priority);

@@ -118,11 +118,18 @@ VAttrDefAd* VNodeAd::AddressDef() const
     return def ? def : GetDatabase()->FindAttrDef(name, 6, AttrValueType_Integer);
 }
 
+bool VNodeAd::AddressInAttribute() const
+{
+    // a database without a node address column of its own (a DBC file) keeps it in the attribute
+    VSgbDatabase* db = GetDatabase();
+    return IsAttributeMode() || (db && !db->KeepsNodeAddressColumn());
+}
+
 int VNodeAd::GetAddress() const
 {
     VSgbDatabase* db = GetDatabase();
     SgbAssert(db != nullptr, "db != 0", kNodeSource, 352);
-    if (IsAttributeMode()) {
+    if (AddressInAttribute()) {
         if (const VAttrDefAd* def = AddressDef()) {
             // A loaded list holds what an edited copy was given; the database has only stored values.
             if (AttributesLoaded())
@@ -143,7 +150,7 @@ VValidationResultSet VNodeAd::SetAddress(int address)
     if (code >= 120)
         return VValidationResultSet(VValidationResult(code));
     VAttrDefAd* def = nullptr;
-    if (IsAttributeMode()) {
+    if (AddressInAttribute()) {
         SgbAssert(GetDatabase() != nullptr, "db != 0", kNodeSource, 409);
         def = AddressDef();
     }

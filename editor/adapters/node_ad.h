@@ -53,8 +53,13 @@ public:
     VDataAdRoot* GetTxSignalsAd() const { return mBranches[4]; }
     VDataAdRoot* GetRxSignalsAd() const { return mBranches[5]; }
 
+    /// The address attribute's value where the address lives in it (AddressInAttribute and the
+    /// database defines it), else the row's address.
     int GetAddress() const;
-    /// 151 for a negative address (nothing stored); in attribute mode the address attribute changes.
+    /// In attribute mode, and where the database keeps no address column of its own (a DBC file).
+    bool AddressInAttribute() const;
+    /// 151 for a negative address (nothing stored); where the address lives in the attribute, the
+    /// attribute changes.
     VValidationResultSet SetAddress(int address);
     /// Name, address (hexadecimal in number format 2) and from level 30 the comment.
     void GetColumnTexts(std::vector<std::string>& texts, int level) const;
@@ -77,7 +82,7 @@ public:
 
 private:
     void CreateBranches();
-    /// The address definition of attribute mode (hexadecimal, else integer), or null.
+    /// The address definition (hexadecimal, else integer), or null.
     VAttrDefAd* AddressDef() const;
     void CheckJ1939Address(VValidationResultSet& result, VSgbDatabase& database) const;
 

@@ -329,6 +329,18 @@ std::string VNodeTxMsgAd::GetTxMethodText() const
         ISigbaseNodeTxMsgTxMethod::iid, kEventNodeTxMessageTxMethod, const_cast<VNodeTxMsgAd&>(*this));
 }
 
+std::string VNodeTxMsgAd::GetCycleTimeText() const
+{
+    if (!IsAttributeMode() && !GetMessageAd().HasCycleTime())
+        return std::string();
+    return std::to_string(GetCycleTime());
+}
+
+std::string VNodeTxMsgAd::GetKeptTransmissionText() const
+{
+    return IsAttributeMode() ? GetTransmissionText() : GetMessageAd().GetKeptTransmissionText();
+}
+
 std::string VNodeTxMsgAd::GetTransmissionText() const
 {
     if (!IsAttributeMode())

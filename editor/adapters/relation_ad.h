@@ -230,6 +230,11 @@ public:
     int GetTxType(int* source = nullptr) const;
     std::string GetTxMethodText() const;
     std::string GetTransmissionText() const;
+    /// The cycle time as a list shows it: empty where the database keeps none for the message
+    /// outside attribute mode (as the message's own row shows it).
+    std::string GetCycleTimeText() const;
+    /// The transmission as a list shows it: the message's kept text outside attribute mode.
+    std::string GetKeptTransmissionText() const;
 
 private:
     /// The relation's value of a definition of object type 35 (node, definition, message), or the

@@ -7,10 +7,12 @@
 #include "editor/shell/output.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
+#include "editor/utilities/string_util.h"
 
 #include "platform/files/atomic_save.h"
 #include "vork/base/regular_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,26 @@ std::uint32_t ReadHex(const std::string& text)
     std::istringstream in(text);
     in >> HexOrDecimal<std::uint32_t> { &value, HexAttributeFormat() };
     return value;
+}
+
+// Whether the whole text (blanks around it aside) is a whole number as the attribute's format reads
+// it: hexadecimal digits with or without "0x" in format 2, else decimal digits (a leading "-") or
+// "0x" and hexadecimal digits.
+bool IsWholeNumberText(const std::string& text, int format)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const std::string entry = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const bool prefixed = entry.size() > 1 && entry[0] == '0' && (entry[1] == 'x' || entry[1] == 'X');
+    const std::size_t from = prefixed ? 2 : (format != 2 && entry[0] == '-' ? 1 : 0);
+    if (from >= entry.size())
+        return false;
+    const bool hex = prefixed || format == 2;
+    for (std::size_t i = from; i < entry.size(); ++i)
+        if (hex ? !std::isxdigit(static_cast<unsigned char>(entry[i])) : !std::isdigit(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
 }
 
 // The index of the first enumeration text equal to the text, or -1.
@@ -149,14 +171,21 @@ VValidationResult ParseAttributeValueText(
     const VAttrDefAd& definition, const std::string& text, double& number, std::string& textOut)
 {
     switch (definition.GetValueType()) {
+    // a text that is no number of the kind is refused, not read as its leading number or 0
     case AttrValueType_Integer:
-        number = ReadInteger(text);
+        if (!IsWholeNumberText(text, IntegerAttributeFormat()))
+            return Entry(VValidationResult::UserError_InvalidLongString);
+        number = ReadInteger(TrimSpaces(text));
         textOut.clear();
         return Entry(0);
-    case AttrValueType_Float:
-        number = TextToDouble(text);
+    case AttrValueType_Float: {
+        double read = 0;
+        if (!StringToDouble(TrimSpaces(text), read))
+            return Entry(190);
+        number = read;
         textOut.clear();
         return Entry(0);
+    }
     case AttrValueType_Enum: {
         const int index = FindEnumIndex(definition.GetEnumValueList(), text);
         number = index < 0 ? 0 : index;
@@ -164,7 +193,9 @@ VValidationResult ParseAttributeValueText(
         return Entry(index < 0 ? VValidationResult::UserError_StringNotInList : 0);
     }
     case AttrValueType_Hex:
-        number = ReadHex(text);
+        if (!IsWholeNumberText(text, HexAttributeFormat()))
+            return Entry(VValidationResult::UserError_InvalidLongString);
+        number = ReadHex(TrimSpaces(text));
         textOut.clear();
         return Entry(0);
     case AttrValueType_String:

@@ -1385,6 +1385,9 @@ public:
     bool CanWriteMessageCycleTime();
     bool CanWriteMessageTxType();
     bool CanWriteNodeAddress();
+    /// Whether the provider keeps the node table's own address column (a DBC file does not: the
+    /// address lives in the profile's address attribute there).
+    bool KeepsNodeAddressColumn();
     bool CanWriteSignalInitialValue();
     bool CanWriteValueTableName();
     bool CanWriteValueTableComment();

@@ -1156,7 +1156,16 @@ bool VSgbDatabase::CanWriteMessageTxType()
 
 bool VSgbDatabase::CanWriteNodeAddress()
 {
-    return HasNodeAddressAttribute() || IsWritable(mSigbaseSession->GetRowsetNode(), 3);
+    if (HasNodeAddressAttribute() || KeepsNodeAddressColumn())
+        return true;
+    // without a column of its own the address lives in its attribute when the database defines it
+    const std::string& name = GetSgbProfile().GetAttrNodeAddress();
+    return FindAttrDefByNameAndType(6, name, AttrValueType_Hex) || FindAttrDefByNameAndType(6, name, AttrValueType_Integer);
+}
+
+bool VSgbDatabase::KeepsNodeAddressColumn()
+{
+    return mSigbaseSession && IsWritable(mSigbaseSession->GetRowsetNode(), 3);
 }
 
 bool VSgbDatabase::CanWriteSignalInitialValue()

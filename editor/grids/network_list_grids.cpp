@@ -384,8 +384,8 @@ std::string VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyText(unsigned colu
     switch (const TxColumn kind = ColumnAt(column)) {
     case TxColumn::Node: return GetNodeAd().GetName();
     case TxColumn::Transmitter: return TransmitterCell();
-    case TxColumn::TxMethod: return mData.GetTxMethodText();
-    case TxColumn::CycleTime: return std::to_string(mData.GetCycleTime());
+    case TxColumn::TxMethod: return mData.GetKeptTransmissionText();
+    case TxColumn::CycleTime: return mData.GetCycleTimeText();
     default: return TxMessageText(mViewMessage, kind);
     }
 }

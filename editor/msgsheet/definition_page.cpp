@@ -130,8 +130,10 @@ void VSgbMessageDialog::LoadFromMessage(const VMessageAd& message)
     UpdateFullId();
     if (mpDlc)
         *mpDlc = message.GetDlc();
-    mTxMethodText = kTxMethods[static_cast<std::size_t>(std::clamp(message.GetTxType(), 0, 5))];
-    mCycleTime = message.GetCycleTime();
+    // what the database keeps: a file without the columns keeps neither the new message's defaults
+    mTxMethodText = kTxMethods[message.HasTxType() ? static_cast<std::size_t>(std::clamp(message.GetTxType(), 0, 5)) : 0];
+    mCycleTimeKnown = message.HasCycleTime();
+    mCycleTime = mCycleTimeKnown ? message.GetCycleTime() : 0;
     mLoadedTxMethodText = mTxMethodText;
     mLoadedCycleTime = mCycleTime;
 }
@@ -394,7 +396,7 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
         else
             mDlcEdit->ChangeValue(dlcText);
         mTxMethodCombo->SetStringSelection(wxString::FromUTF8(mTxMethodText));
-        mCycleTimeEdit->ChangeValue(std::to_string(mCycleTime));
+        mCycleTimeEdit->ChangeValue(mCycleTimeKnown ? wxString(std::to_string(mCycleTime)) : wxString());
         mTransmitterCombo->SetSelection(mTransmitterIndex);
         return;
     }
@@ -426,7 +428,9 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
         *mpDlc = dlc;
     if (mTxMethodCombo->GetSelection() != wxNOT_FOUND)
         mTxMethodText = mTxMethodCombo->GetStringSelection().utf8_string();
-    const int cycle = readInt(mCycleTimeEdit->GetValue(), ok);
+    // an empty field of a cycle time the database keeps none of is left as it is
+    const bool unknownKept = !mCycleTimeKnown && mCycleTimeEdit->GetValue().Trim().Trim(false).empty();
+    const int cycle = unknownKept ? mCycleTime : readInt(mCycleTimeEdit->GetValue(), ok);
     if (!ok && full) {
         pDX->PrepareEditCtrl(kCycleTime);
         platform::ui::messageBox("Please enter an integer.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);

@@ -126,6 +126,8 @@ private:
     // database keeps it (a file read leaves the row's empty and the attributes decide).
     std::string mLoadedTxMethodText;
     int mLoadedCycleTime = 0;
+    /// The database keeps a cycle time for the message (else the field shows none).
+    bool mCycleTimeKnown = true;
     int mTransmitterIndex = 0;
     VNodeAd* mTransmitterAd = nullptr;
     bool mModifiable;

@@ -1,5 +1,7 @@
 #include "editor/viewdata/message_signal_views.h"
 
+#include "editor/viewdata/internal/number_entry.h"
+
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
@@ -611,11 +613,9 @@ std::string VSgbViewMessageSignal::GetStartBitText() const
 
 VValidationResultSet VSgbViewMessageSignal::SetStartBitText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    long offset = 0;
-    if (!(in >> offset))
-        offset = 0;
+    std::int32_t offset = 0;
+    if (!ReadEntryInteger(text, offset))
+        return NotAnInteger();
     VMessageSignalAd newMessageSignal(mData);
     const VValidationResultSet set = newMessageSignal.SetOffset(static_cast<int>(offset), GetDatabase());
     if (set.Type() >= 120) {

@@ -1,5 +1,7 @@
 #include "editor/viewdata/message_views.h"
 
+#include "editor/viewdata/internal/number_entry.h"
+
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -65,17 +67,6 @@ std::string DecimalText(long value)
     out.imbue(std::locale::classic());
     out << value;
     return out.str();
-}
-
-/// The leading decimal number of the text; 0 when it has none.
-long ReadDecimal(const std::string& text)
-{
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    long value = 0;
-    if (!(in >> value))
-        return 0;
-    return value;
 }
 
 /// The identifier's suffix in captions.
@@ -674,8 +665,8 @@ VValidationResultSet VSgbViewMessage::Finish(
 VValidationResultSet VSgbViewMessage::SetIdText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
     std::uint32_t value = 0;
-    std::istringstream in(text);
-    in >> HexOrDecimal<std::uint32_t> { &value, GetNumberFormat() };
+    if (!ReadEntryHexOrDecimal(text, GetNumberFormat(), value))
+        return NotAnInteger();
     VMessageAd newMessage(mData);
     if (mData.GetIdFormat() == kJ1939PgFormat) {
         const std::uint32_t id = WithJ1939Pgn(static_cast<std::uint32_t>(mData.GetCanId()), value);
@@ -705,14 +696,17 @@ std::string VSgbViewMessage::GetDlcText() const
 
 VValidationResultSet VSgbViewMessage::SetDlcText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    std::int32_t dlc = 0;
+    if (!ReadEntryInteger(text, dlc))
+        return NotAnInteger();
     VMessageAd newMessage(mData);
-    const VValidationResultSet set(newMessage.SetDlc(static_cast<int>(ReadDecimal(text))));
+    const VValidationResultSet set(newMessage.SetDlc(dlc));
     return Finish(newMessage, set, "newMessage.SetDLC(dlc)", doneCommands);
 }
 
 std::string VSgbViewMessage::GetTxMethodText() const
 {
-    return mData.GetTransmissionText();
+    return mData.GetKeptTransmissionText();
 }
 
 VValidationResultSet VSgbViewMessage::SetTxMethodText(const std::string& text, VSgbDoneCommands* doneCommands)
@@ -733,8 +727,11 @@ std::string VSgbViewMessage::GetCycleTimeText() const
 
 VValidationResultSet VSgbViewMessage::SetCycleTimeText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    std::int32_t cycleTime = 0;
+    if (!ReadEntryInteger(text, cycleTime))
+        return NotAnInteger();
     VMessageAd newMessage(mData);
-    const VValidationResultSet set(newMessage.SetCycleTime(static_cast<int>(ReadDecimal(text))));
+    const VValidationResultSet set(newMessage.SetCycleTime(cycleTime));
     return Finish(newMessage, set, "newMessage.SetCycletime(cycletime)", doneCommands);
 }
 

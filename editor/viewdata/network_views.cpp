@@ -1,6 +1,8 @@
 #include "editor/viewdata/internal/link_copy.h"
 #include "editor/viewdata/network_views.h"
 
+#include "editor/viewdata/internal/number_entry.h"
+
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/commands/create_command.h"
@@ -254,11 +256,9 @@ VValidationResultSet VSgbViewNetwork::SetProtocolText(const std::string& text, V
 
 VValidationResultSet VSgbViewNetwork::SetBaudrateText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
     std::int32_t baudrate = 0;
     VNetworkAd newNetwork(mData);
-    if (!(in >> baudrate)) {
+    if (!ReadEntryInteger(text, baudrate)) {
         // No number: the error form (warning code + 64) of the protocol's range message.
         VNetworkAd probe(mData);
         const int warning = probe.SetBaudrate(-1).Code();

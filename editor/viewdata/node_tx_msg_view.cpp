@@ -270,8 +270,8 @@ void VSgbViewNodeTxMsg::GetPropertyTexts(VSgbTextList& texts, int listKind)
         texts.push_back(message.GetDlcText());
     }
     if (listKind > 19) {
-        texts.push_back(mData.GetTxMethodText());
-        texts.push_back(std::to_string(mData.GetCycleTime()));
+        texts.push_back(mData.GetKeptTransmissionText());
+        texts.push_back(mData.GetCycleTimeText());
         texts.push_back(message.GetTransmitterText());
     }
     if (listKind > 29)

@@ -1,6 +1,8 @@
 #include "editor/viewdata/internal/link_copy.h"
 #include "editor/viewdata/node_views.h"
 
+#include "editor/viewdata/internal/number_entry.h"
+
 #include "editor/data/checks.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
@@ -205,11 +207,14 @@ std::string VSgbViewNode::GetNodeIdText() const
 
 VValidationResultSet VSgbViewNode::SetNodeIdText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    std::int32_t nodeId = 0;
-    std::istringstream in(text);
-    in >> HexOrDecimal<std::int32_t> { &nodeId, GetNumberFormat() };
+    std::uint32_t nodeId = 0;
+    std::int32_t negative = 0;
+    if (ReadEntryInteger(text, negative) && negative < 0)
+        nodeId = static_cast<std::uint32_t>(negative); // refused below as no address
+    else if (!ReadEntryHexOrDecimal(text, GetNumberFormat(), nodeId))
+        return NotAnInteger();
     VNodeAd newNode(mData);
-    const VValidationResultSet set = newNode.SetAddress(nodeId);
+    const VValidationResultSet set = newNode.SetAddress(static_cast<std::int32_t>(nodeId));
     if (set.Type() >= 120) {
         TraceViewResult(33159, set, "newNode.SetNodeID(nodeID)", 2600);
         return set;

@@ -1,5 +1,7 @@
 #include "editor/viewdata/signal_views.h"
 
+#include "editor/viewdata/internal/number_entry.h"
+
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/commands/create_command.h"
@@ -57,39 +59,17 @@ std::string FormatBcd(double value)
     return out.str();
 }
 
-/// The number a property text gives: the whole text when it is one, else its leading number, else 0.
-double ReadSignalNumber(const std::string& text)
-{
-    double value = 0;
-    if (StringToDouble(text, value))
-        return value;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    value = 0;
-    if (!(in >> value))
-        value = 0;
-    return value;
-}
-
-/// BCD signals read hexadecimal digits (in the value type before the edit).
-double ReadRangeNumber(const VSignalAd& signal, const std::string& text)
+/// BCD signals read hexadecimal digits (in the value type before the edit); false for a text that
+/// is no number.
+bool ReadRangeNumber(const VSignalAd& signal, const std::string& text, double& value)
 {
     if (signal.GetValueType() != 6)
-        return ReadSignalNumber(text);
-    std::istringstream in(text);
+        return ReadEntryNumber(text, value);
     std::uint32_t digits = 0;
-    in >> std::hex >> digits;
-    return in.fail() ? 0.0 : static_cast<double>(digits);
-}
-
-int ReadWholeNumber(const std::string& text)
-{
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    int value = 0;
-    if (!(in >> value))
-        value = 0;
-    return value;
+    if (!ReadEntryHexOrDecimal(text, 2, digits))
+        return false;
+    value = static_cast<double>(digits);
+    return true;
 }
 
 int FillSignalRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
@@ -535,8 +515,11 @@ VValidationResultSet VSgbViewSignal::Finish(VSignalAd& newSignal, const VValidat
 
 VValidationResultSet VSgbViewSignal::SetLengthText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    std::int32_t length = 0;
+    if (!ReadEntryInteger(text, length))
+        return NotAnInteger();
     VSignalAd newSignal(mData);
-    const VValidationResultSet set(newSignal.SetBitsize(ReadWholeNumber(text)));
+    const VValidationResultSet set(newSignal.SetBitsize(length));
     return Finish(newSignal, set, "newSignal.SetBitsize(bitsize)", true, doneCommands);
 }
 
@@ -549,7 +532,9 @@ VValidationResultSet VSgbViewSignal::SetByteOrderText(const std::string& text, V
 
 VValidationResultSet VSgbViewSignal::SetInitialValueText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    const double value = ReadRangeNumber(mData, text);
+    double value = 0;
+    if (!ReadRangeNumber(mData, text, value))
+        return NotANumber();
     if (value != mData.GetInitialValue() && !GetDatabase().InitialValueAttrDef()) {
         if (!doneCommands) {
             doneCommands = new VSgbDoneCommands(TheCommandManager());
@@ -566,29 +551,41 @@ VValidationResultSet VSgbViewSignal::SetInitialValueText(const std::string& text
 
 VValidationResultSet VSgbViewSignal::SetFactorText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    double factor = 0;
+    if (!ReadEntryNumber(text, factor))
+        return NotANumber();
     VSignalAd newSignal(mData);
-    const VValidationResultSet set(newSignal.SetFormulaFactor(ReadSignalNumber(text)));
+    const VValidationResultSet set(newSignal.SetFormulaFactor(factor));
     return Finish(newSignal, set, "newSignal.SetFormulaFactor(formulaFactor)", true, doneCommands);
 }
 
 VValidationResultSet VSgbViewSignal::SetOffsetText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    double offset = 0;
+    if (!ReadEntryNumber(text, offset))
+        return NotANumber();
     VSignalAd newSignal(mData);
-    const VValidationResultSet set(newSignal.SetFormulaOffset(ReadSignalNumber(text)));
+    const VValidationResultSet set(newSignal.SetFormulaOffset(offset));
     return Finish(newSignal, set, "newSignal.SetFormulaOffset(formulaOffset)", true, doneCommands);
 }
 
 VValidationResultSet VSgbViewSignal::SetMinimumText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    double minimum = 0;
+    if (!ReadRangeNumber(mData, text, minimum))
+        return NotANumber();
     VSignalAd newSignal(mData);
-    const VValidationResultSet set(newSignal.SetMinValue(ReadRangeNumber(mData, text)));
+    const VValidationResultSet set(newSignal.SetMinValue(minimum));
     return Finish(newSignal, set, "newSignal.SetMinValue(minValue)", false, doneCommands);
 }
 
 VValidationResultSet VSgbViewSignal::SetMaximumText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
+    double maximum = 0;
+    if (!ReadRangeNumber(mData, text, maximum))
+        return NotANumber();
     VSignalAd newSignal(mData);
-    const VValidationResultSet set(newSignal.SetMaxValue(ReadRangeNumber(mData, text)));
+    const VValidationResultSet set(newSignal.SetMaxValue(maximum));
     return Finish(newSignal, set, "newSignal.SetMaxValue(maxValue)", false, doneCommands);
 }
 

@@ -1,5 +1,7 @@
 #include "editor/viewdata/subsignal_view.h"
 
+#include "editor/viewdata/internal/number_entry.h"
+
 #include "editor/adapters/signal_ad.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
@@ -226,11 +228,9 @@ std::string VSgbViewSignalSubsignal::GetLengthText() const
 
 VValidationResultSet VSgbViewSignalSubsignal::SetStartBitText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    int offset = 0;
-    if (!(in >> offset))
-        offset = 0;
+    std::int32_t offset = 0;
+    if (!ReadEntryInteger(text, offset))
+        return NotAnInteger();
     VSignalSubsignalAd newSignalSubsignal(mData);
     const VValidationResultSet set(newSignalSubsignal.SetBitOffset(offset));
     if (set.Type() >= 120) {

@@ -130,6 +130,49 @@ TEST_F(ListFrame, ItemDataStatesAndSelection)
     EXPECT_EQ(list->GetItemCount(), 0);
 }
 
+// Setting a state on every row at once: the rows whose state changes are told in order, the grid's
+// selection is the rows' as one change, the other state bits stay, and the focus can only go.
+TEST_F(ListFrame, AStateForEveryRowAtOnce)
+{
+    list->AddColumn("Name");
+    for (int i = 0; i < 5; ++i)
+        list->InsertItem(i, "row " + std::to_string(i));
+    list->SetItemState(2, editor::LVIS_SELECTED | editor::LVIS_FOCUSED | 0x2000,
+        editor::LVIS_SELECTED | editor::LVIS_FOCUSED | editor::LVIS_STATEIMAGEMASK);
+    std::vector<int> changed;
+    list->onItemChanged = [&](int row) { changed.push_back(row); };
+    int selections = 0;
+    list->selectionChanged.connect(list, [&](const vork::ModelSelection&) { ++selections; });
+    struct Case
+    {
+        const char* name;
+        unsigned state;
+        unsigned mask;
+        std::vector<int> changed;
+        int selected;
+        int focused;
+    };
+    const Case cases[] = {
+        { "select all", editor::LVIS_SELECTED, editor::LVIS_SELECTED, { 0, 1, 3, 4 }, 5, 2 },
+        { "again: nothing changes", editor::LVIS_SELECTED, editor::LVIS_SELECTED, {}, 5, 2 },
+        { "a focus is not given to every row", editor::LVIS_FOCUSED, editor::LVIS_FOCUSED, { 2 }, 5, -1 },
+        { "select none", 0, editor::LVIS_SELECTED, { 0, 1, 2, 3, 4 }, 0, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed.clear();
+        selections = 0;
+        list->SetAllItemStates(c.state, c.mask);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(list->GetSelectedCount(), c.selected);
+        EXPECT_EQ(list->selection().rows().size(), static_cast<std::size_t>(c.selected));
+        EXPECT_LE(selections, 1) << "one selection change for all rows";
+        EXPECT_EQ(list->GetFocusedRow(), c.focused);
+        EXPECT_EQ(list->GetItemState(2, editor::LVIS_STATEIMAGEMASK), 0x2000u);
+    }
+    list->onItemChanged = nullptr;
+}
+
 TEST_F(ListFrame, ARowsTextColourIsWhatItsCellsAreDrawnWith)
 {
     list->AddColumn("Name");

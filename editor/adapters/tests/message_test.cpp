@@ -104,7 +104,11 @@ TEST_F(Messages, NewMessagesFollowTheProtocolKind)
         message->AddRef();
         EXPECT_EQ(message->GetRow().dlc, (VIntColumn { c.dlc, DBSTATUS_S_OK }));
         EXPECT_EQ(message->GetRow().messageFormat.value, c.kind);
-        EXPECT_EQ(message->GetCycleTime(), 100);
+        // a DBC file keeps no transmission of its own: the new message's stays unknown
+        EXPECT_EQ(message->GetCycleTime(), 0);
+        EXPECT_FALSE(message->HasCycleTime());
+        EXPECT_FALSE(message->HasTxType());
+        EXPECT_EQ(message->GetKeptTransmissionText(), "Unspecified");
         EXPECT_EQ(message->GetRow().sender, NullKey());
         EXPECT_EQ(message->GetName(), "New_Message_" + std::to_string(message->GetDbID()->id));
         message->Release();

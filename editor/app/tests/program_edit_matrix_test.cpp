@@ -35,7 +35,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/odcombo.h>
+#include <wx/msgdlg.h>
 #include <wx/propdlg.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -125,6 +127,17 @@ std::string WithEnumRole()
     replace("BA_DEF_ BU_ \"Role\" STRING ;", "BA_DEF_ BU_ \"Role\" ENUM \"master\",\"slave\";");
     replace("BA_DEF_DEF_ \"Role\" \"\";", "BA_DEF_DEF_ \"Role\" \"master\";");
     replace("BA_ \"Role\" BU_ N1 \"master\";", "BA_ \"Role\" BU_ N1 1;");
+    return text;
+}
+
+// The same with the nodes' address attribute, N1 at 37.
+std::string WithAddress()
+{
+    std::string text = kPlain;
+    const std::string anchor = "BA_DEF_DEF_ \"DBName\" \"\";\n";
+    text.insert(text.find(anchor), "BA_DEF_ BU_ \"NmStationAddress\" INT 0 254;\n");
+    text.insert(text.find(anchor) + anchor.size(), "BA_DEF_DEF_ \"NmStationAddress\" 254;\n");
+    text.insert(text.find("VAL_ 100 "), "BA_ \"NmStationAddress\" BU_ N1 37;\n");
     return text;
 }
 
@@ -390,6 +403,7 @@ struct MatrixCase
     std::vector<std::string> changed;
     bool startValueDefined = false;
     bool enumRole = false; ///< the nodes' "Role" an enumeration (WithEnumRole)
+    bool addressDefined = false; ///< the nodes' address attribute defined (WithAddress)
     /// An edit of the sheet other than typing into a field.
     std::function<void(wxDialog*)> edit = {};
     // A rename: the fresh read's values of the object under its old name are compared under the new.
@@ -599,7 +613,8 @@ void EditSheet(wxDialog* dialog, const MatrixCase& c)
     }
 }
 
-class EditMatrix : public ProgramTest, public ::testing::WithParamInterface<MatrixCase>
+/// The program with one file open and the explorer's or a view's list of one kind of object.
+class MatrixFixture : public ProgramTest
 {
 protected:
     void TearDown() override
@@ -672,15 +687,33 @@ protected:
         return titles;
     }
 
-    /// The list row of the case's object, -1 when the list lacks it.
-    int RowOf(const MatrixCase& c)
+    /// The list row of the object of that name, -1 when the list lacks it.
+    int RowNamed(const std::string& name)
     {
         VSgbExplListView* list = mList;
         for (int r = 0; r < list->GetItemCount(); ++r)
-            if (list->Logic().GetCellText(r, 0) == c.row)
+            if (list->Logic().GetCellText(r, 0) == name)
                 return r;
         return -1;
     }
+
+    /// The list's column of that title, -1 when it has none.
+    int ColumnTitled(const std::string& title)
+    {
+        for (int column = 0; column < mList->GetColumnCount(); ++column)
+            if (mList->GetColumnTitle(column) == title)
+                return column;
+        return -1;
+    }
+
+    VSgbExplListView* mList = nullptr;
+};
+
+class EditMatrix : public MatrixFixture, public ::testing::WithParamInterface<MatrixCase>
+{
+protected:
+    /// The list row of the case's object, -1 when the list lacks it.
+    int RowOf(const MatrixCase& c) { return RowNamed(c.row); }
 
     /// Types the text into the cell's in-place editor as a user does and commits it with Return.
     void TypeIntoCell(const MatrixCase& c)
@@ -730,14 +763,57 @@ protected:
             5000));
         wxTheApp->ProcessPendingEvents();
     }
-
-    VSgbExplListView* mList = nullptr;
 };
+
+/// The saved file differs from the original by exactly the lines given, and the database a fresh
+/// process reads from it differs from the original's by exactly the changed values (the values of
+/// a renamed object compared under its new name).
+void ExpectExactlyTheEdit(const std::string& original, const fs::path& dbc, const fs::path& untouched,
+    const std::vector<std::string>& addedLines, const std::vector<std::string>& removedLines,
+    const std::vector<std::string>& changed, const char* renamedFrom = nullptr, const char* renamedTo = nullptr)
+{
+    const std::string saved = qor::testing::readFile(dbc);
+    const auto [added, removed] = Difference(original, saved);
+    std::vector<std::string> wantAdded, wantRemoved;
+    for (const std::string& line : addedLines)
+        wantAdded.push_back(Normal(line));
+    for (const std::string& line : removedLines)
+        wantRemoved.push_back(Normal(line));
+    std::sort(wantAdded.begin(), wantAdded.end());
+    std::sort(wantRemoved.begin(), wantRemoved.end());
+    EXPECT_EQ(added, wantAdded) << "gained:\n" << Joined(added) << "saved:\n" << saved;
+    EXPECT_EQ(removed, wantRemoved) << "lost:\n" << Joined(removed) << "saved:\n" << saved;
+
+    // What a fresh process reads: the new values, and the old values of their keys gone; nothing else.
+    std::vector<std::string> before = FreshDump(untouched);
+    if (renamedFrom) {
+        for (std::string& line : before)
+            line = Renamed(line, renamedFrom, renamedTo);
+        std::sort(before.begin(), before.end());
+    }
+    const std::vector<std::string> after = FreshDump(dbc);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    std::vector<std::string> gained, lost;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::vector<std::string> want = changed;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(gained, want) << "read anew:\n" << Joined(gained);
+    std::set<std::string> keys;
+    for (const std::string& line : want)
+        keys.insert(KeyOf(line));
+    for (const std::string& line : lost)
+        EXPECT_TRUE(keys.count(KeyOf(line))) << "read no more: " << line;
+}
 
 TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
 {
     const MatrixCase& c = GetParam();
-    const std::string original = c.enumRole ? WithEnumRole() : c.startValueDefined ? WithStartValue() : std::string(kPlain);
+    const std::string original = c.addressDefined ? WithAddress()
+        : c.enumRole                              ? WithEnumRole()
+        : c.startValueDefined                     ? WithStartValue()
+                                                  : std::string(kPlain);
     const fs::path dbc = qor::testing::scratchFolder() / (std::string(c.name) + ".dbc");
     const fs::path untouched = qor::testing::scratchFolder() / (std::string(c.name) + "-original.dbc");
     qor::testing::writeFile(dbc, original);
@@ -790,39 +866,7 @@ TEST_P(EditMatrix, TheSavedFileChangesByExactlyTheEdit)
     ASSERT_TRUE(document->IsModified()) << "the edit changed nothing";
     Editor().OnCommand(57603); // Save
     ASSERT_FALSE(document->IsModified());
-    const std::string saved = qor::testing::readFile(dbc);
-    const auto [added, removed] = Difference(original, saved);
-    std::vector<std::string> wantAdded, wantRemoved;
-    for (const std::string& line : c.added)
-        wantAdded.push_back(Normal(line));
-    for (const std::string& line : c.removed)
-        wantRemoved.push_back(Normal(line));
-    std::sort(wantAdded.begin(), wantAdded.end());
-    std::sort(wantRemoved.begin(), wantRemoved.end());
-    EXPECT_EQ(added, wantAdded) << "gained:\n" << Joined(added) << "saved:\n" << saved;
-    EXPECT_EQ(removed, wantRemoved) << "lost:\n" << Joined(removed) << "saved:\n" << saved;
-
-    // What a fresh process reads: the new values, and the old values of their keys gone; nothing else.
-    std::vector<std::string> before = FreshDump(untouched);
-    if (c.renamedFrom) {
-        for (std::string& line : before)
-            line = Renamed(line, c.renamedFrom, c.renamedTo);
-        std::sort(before.begin(), before.end());
-    }
-    const std::vector<std::string> after = FreshDump(dbc);
-    ASSERT_FALSE(before.empty());
-    ASSERT_FALSE(after.empty());
-    std::vector<std::string> gained, lost;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
-    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
-    std::vector<std::string> want = c.changed;
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(gained, want) << "read anew:\n" << Joined(gained);
-    std::set<std::string> keys;
-    for (const std::string& line : want)
-        keys.insert(KeyOf(line));
-    for (const std::string& line : lost)
-        EXPECT_TRUE(keys.count(KeyOf(line))) << "read no more: " << line;
+    ExpectExactlyTheEdit(original, dbc, untouched, c.added, c.removed, c.changed, c.renamedFrom, c.renamedTo);
 }
 
 // Typing into a field of the sheet, or into the list cell under the column of that title.
@@ -869,6 +913,12 @@ MatrixCase Refused(MatrixCase c)
 MatrixCase EnumRole(MatrixCase c)
 {
     c.enumRole = true;
+    return c;
+}
+
+MatrixCase AddressDefined(MatrixCase c)
+{
+    c.addressDefined = true;
     return c;
 }
 
@@ -988,6 +1038,10 @@ const MatrixCase kCases[] = {
     Refused(Cell("node_address_cell", "Network nodes", "", "N2", "Address", "5", {}, {}, {})),
     Refused(Cell("network_node_address_cell", "Networks", "Drive", "N2", "Address", "5", {}, {}, {})),
     Refused(Cell("ecu_node_address_cell", "ECUs", "N2", "N2", "Address", "6", {}, {}, {})),
+    // With its address attribute a DBC file keeps the node address there.
+    AddressDefined(Sheet("node_address_attribute_sheet", "Network nodes", "", "N1", "Definition", "Address", "0x26", { "BA_ \"NmStationAddress\" BU_ N1 38;" }, { "BA_ \"NmStationAddress\" BU_ N1 37;" }, { "node N1 address=38", "node N1 attribute NmStationAddress=38" })),
+    AddressDefined(Cell("node_address_attribute_cell", "Network nodes", "", "N1", "Address", "0x26", { "BA_ \"NmStationAddress\" BU_ N1 38;" }, { "BA_ \"NmStationAddress\" BU_ N1 37;" }, { "node N1 address=38", "node N1 attribute NmStationAddress=38" })),
+    AddressDefined(Cell("network_node_address_attribute_cell", "Networks", "Drive", "N2", "Address", "0x10", { "BA_ \"NmStationAddress\" BU_ N2 16;" }, {}, { "node N2 address=16", "node N2 attribute NmStationAddress=16" })),
     Sheet("node_attribute_sheet", "Network nodes", "", "N2", "Attributes", "Role", "slave", { "BA_ \"Role\" BU_ N2 \"slave\";" }, {}, { "node N2 attribute Role=slave" }),
     Cell("node_attribute_cell", "Network nodes", "", "N2", "Role", "slave", { "BA_ \"Role\" BU_ N2 \"slave\";" }, {}, { "node N2 attribute Role=slave" }),
     Cell("network_node_attribute_cell", "Networks", "Drive", "N1", "Role", "backup", { "BA_ \"Role\" BU_ N1 \"backup\";" }, { "BA_ \"Role\" BU_ N1 \"master\";" }, { "node N1 attribute Role=backup" }),
@@ -1100,9 +1154,10 @@ protected:
     }
 };
 
-// OK on a message's sheet that nothing changed leaves the document unmodified: the cycle time the
-// sheet shows (the row's, which a file read leaves empty) is not written, the saved file is the
-// original byte for byte and reads the same.
+// OK on a message's sheet that nothing changed leaves the document unmodified: the file keeps no
+// cycle time of the message's own (GenMsgCycleTime is an attribute), so the sheet's field is empty
+// and closed as the list's cell is; nothing is written, the saved file is the original byte for byte
+// and reads the same.
 TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
 {
     const std::string original = kPlain;
@@ -1120,15 +1175,17 @@ TEST_F(EditMatrixUnchanged, OkOnAnUnchangedMessageSheetKeepsTheFileByteForByte)
         const char* typed; ///< null: nothing typed
         const char* shown;
     };
-    for (const Case& c : { Case { "M1", nullptr, "0" }, Case { "M2", nullptr, "0" } }) {
+    for (const Case& c : { Case { "M1", nullptr, "" }, Case { "M2", nullptr, "" } }) {
         SCOPED_TRACE(std::string(c.row) + (c.typed ? " typed" : ""));
         const MatrixCase row = Sheet("unchanged", "Messages", "", c.row, "Definition", "Cycle Time", "", {}, {}, {});
         std::vector<std::string> boxes;
         const bool shown = OkOnTheSheetOf(row, [&](wxDialog* dialog) {
             auto* field = dynamic_cast<wxTextCtrl*>(FieldLabelled(dialog, "Cycle Time"));
             EXPECT_NE(field, nullptr);
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_matrix_message_sheet_") + c.row);
             if (field) {
                 EXPECT_EQ(field->GetValue().utf8_string(), c.shown);
+                EXPECT_FALSE(field->IsEnabled());
                 if (c.typed)
                     TypeInto(field, c.typed);
             }
@@ -1183,6 +1240,451 @@ TEST_F(EditMatrixUnchanged, OkOnEveryUnchangedSheetLeavesTheDocumentUnmodified)
     }
     Editor().OnCommand(57603); // Save
     EXPECT_EQ(qor::testing::readFile(dbc), original);
+}
+
+
+// ---- Gestures: every kind of in-place editor of the lists, started and ended every way a user does
+// it with the mouse and the keys, then saved with Ctrl+S and read back by a fresh process.
+
+enum class Start { SlowSecondClick, F2 };
+enum class End { Return, Tab, ShiftTab, ClickOnAnotherRow, AnotherTreeItem, Escape };
+
+struct EditorKind
+{
+    const char* name;
+    const char* branch;
+    const char* row;
+    const char* column;
+    /// The text typed, or the entry chosen in a choice list.
+    const char* value;
+    bool choice;
+    const char* otherBranch; ///< the tree item that shows another list
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+    std::vector<std::string> changed;
+    /// What the cell shows afterwards when that is not the value itself.
+    const char* shown = nullptr;
+};
+
+const EditorKind kEditorKinds[] = {
+    { "text", "Messages", "M1", "Comment", "gearbox", false, "Signals", { "CM_ BO_ 100 \"gearbox\";" },
+        { "CM_ BO_ 100 \"engine\";" }, { "message M1 comment=gearbox" } },
+    { "integer", "Messages", "M2", "DLC [Byte]", "4", false, "Signals", { "BO_ 200 M2: 4 N1" }, { "BO_ 200 M2: 2 N1" },
+        { "message M2 dlc=4" } },
+    // the identifiers show in hexadecimal: the digits alone are read so
+    { "hexadecimal", "Messages", "M2", "ID", "C9", false, "Signals", { "BO_ 201 M2: 2 N1" }, { "BO_ 200 M2: 2 N1" },
+        { "message M2 id=201" }, "0xC9" },
+    { "float", "Signals", "Temp", "Minimum", "-40.5", false, "Messages",
+        { "SG_ Temp : 8|8@1- (1,0) [-40.5|100] \"degC\" N2" }, { "SG_ Temp : 8|8@1- (1,0) [-50|100] \"degC\" N2" },
+        { "signal Temp minimum=-40.5" } },
+    { "choice", "Signals", "Gear", "Byte Order", "Motorola", true, "Messages",
+        { "SG_ Gear : 7|8@0+ (0.5,0) [0|127.5] \"rpm\" N2" }, { "SG_ Gear : 0|8@1+ (0.5,0) [0|127.5] \"rpm\" N2" },
+        { "signal Gear byteorder=1" } },
+    { "attribute", "Messages", "M1", "GenMsgCycleTime", "50", false, "Signals",
+        { "BA_ \"GenMsgCycleTime\" BO_ 100 50;" }, { "BA_ \"GenMsgCycleTime\" BO_ 100 10;" },
+        { "message M1 attribute GenMsgCycleTime=50" } },
+};
+
+struct GestureCase
+{
+    const EditorKind* kind;
+    Start start;
+    End end;
+    std::string name;
+
+    friend void PrintTo(const GestureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::vector<GestureCase> GestureCases()
+{
+    const std::pair<Start, const char*> starts[] = { { Start::SlowSecondClick, "slow_second_click" }, { Start::F2, "f2" } };
+    const std::pair<End, const char*> ends[] = { { End::Return, "return" }, { End::Tab, "tab" },
+        { End::ShiftTab, "shift_tab" }, { End::ClickOnAnotherRow, "click_on_another_row" },
+        { End::AnotherTreeItem, "another_tree_item" }, { End::Escape, "escape" } };
+    std::vector<GestureCase> cases;
+    for (const EditorKind& kind : kEditorKinds)
+        for (const auto& [start, startName] : starts)
+            for (const auto& [end, endName] : ends)
+                cases.push_back({ &kind, start, end, std::string(kind.name) + "_" + startName + "_" + endName });
+    return cases;
+}
+
+/// The in-place editors the list's window holds and shows.
+int ShownEditors(VSgbExplListView& list)
+{
+    int shown = 0;
+    for (wxWindow* child : list.viewport()->GetChildren())
+        if ((dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxChoice*>(child)) && child->IsShown())
+            ++shown;
+    return shown;
+}
+
+class GestureFixture : public MatrixFixture
+{
+protected:
+    wxPoint CellCentre(int row, int column)
+    {
+        const wxRect cell = mList->clientCellRect(row, column);
+        return mList->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    }
+    void ClickAt(const wxPoint& screen)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen);
+        qor::testing::pumpFor(60);
+        sim.MouseClick();
+        qor::testing::pumpFor(60);
+    }
+    void DoubleClickAt(const wxPoint& screen)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen);
+        qor::testing::pumpFor(60);
+        sim.MouseDblClick();
+        qor::testing::pumpFor(60);
+    }
+    static int DoubleClickTime()
+    {
+        const int time = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        return time > 0 ? time : 500;
+    }
+    /// The screen point of a top-level tree item whose text begins with the text.
+    wxPoint TreeItemCentre(const std::string& text)
+    {
+        VSgbExplTreeView* tree = ExplorerTree();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie))
+            if (tree->GetItemText(item).utf8_string().rfind(text, 0) == 0) {
+                wxRect rect;
+                if (tree->GetBoundingRect(item, rect, true))
+                    return tree->ClientToScreen(wxPoint(rect.x + std::min(rect.width / 2, 20), rect.y + rect.height / 2));
+            }
+        ADD_FAILURE() << "no tree item " << text;
+        return wxPoint();
+    }
+    /// One click on the cell: its row selected and its column the current one.
+    bool MakeCurrent(int row, int column)
+    {
+        ClickAt(CellCentre(row, column));
+        return qor::testing::pumpUntil([&] {
+            return mList->GetItemState(row, LVIS_SELECTED) && mList->GetSelectedCount() == 1 && mList->GetCurColumn() == column;
+        }, 3000);
+    }
+    wxWindow* OpenEditor() const
+    {
+        if (wxTextCtrl* box = mList->GetCellEditor())
+            return box;
+        return mList->GetCellChoice();
+    }
+};
+
+class GestureMatrix : public GestureFixture, public ::testing::WithParamInterface<GestureCase>
+{
+};
+
+TEST_P(GestureMatrix, AnEditIsKeptWhicheverWayItEnds)
+{
+    const GestureCase& c = GetParam();
+    const EditorKind& kind = *c.kind;
+    const std::string original = kPlain;
+    const fs::path dbc = qor::testing::scratchFolder() / (c.name + ".dbc");
+    const fs::path untouched = qor::testing::scratchFolder() / (c.name + "-original.dbc");
+    qor::testing::writeFile(dbc, original);
+    qor::testing::writeFile(untouched, original);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer("program_gesture_" + c.name, [&](wxDialog* dialog) {
+        boxes.push_back(dialog->GetTitle().utf8_string());
+        dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(Open(kind.branch, ""));
+    PaintEveryColumn();
+    const int row = RowNamed(kind.row);
+    const int column = ColumnTitled(kind.column);
+    ASSERT_GE(row, 0) << kind.row;
+    ASSERT_GE(column, 0) << kind.column << " among " << Titles();
+    const std::string before = mList->Logic().GetCellText(row, column);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(mList->viewport()));
+    ASSERT_TRUE(MakeCurrent(row, column)) << "one click does not make the cell current";
+    EXPECT_EQ(OpenEditor(), nullptr) << "one click opened an editor";
+
+    wxUIActionSimulator sim;
+    if (c.start == Start::SlowSecondClick) {
+        qor::testing::pumpFor(DoubleClickTime() + 250);
+        ClickAt(CellCentre(row, column));
+    } else {
+        sim.Char(WXK_F2);
+    }
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenEditor() != nullptr; }, DoubleClickTime() + 3000))
+        << "no editor opened";
+    wxWindow* editor = OpenEditor();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == editor; }, 3000)) << "the editor has no focus";
+    EXPECT_EQ(dynamic_cast<wxChoice*>(editor) != nullptr, kind.choice) << "the editor's kind";
+    if (auto* list = dynamic_cast<wxChoice*>(editor)) {
+        EXPECT_EQ(list->GetStringSelection().utf8_string(), before) << "the choice list starts at the cell's value";
+        for (int step = 0; step < 10 && list->GetStringSelection().utf8_string() != kind.value; ++step) {
+            sim.Char(WXK_DOWN);
+            qor::testing::pumpFor(80);
+        }
+        ASSERT_EQ(list->GetStringSelection().utf8_string(), kind.value);
+    } else {
+        auto* box = dynamic_cast<wxTextCtrl*>(editor);
+        ASSERT_NE(box, nullptr);
+        box->SelectAll();
+        sim.Text(kind.value);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue().utf8_string() == kind.value; }, 5000))
+            << box->GetValue();
+    }
+
+    if (c.start == Start::F2 && c.end == End::Return)
+        vork::gui::wx::testing::saveScreenshot(wxGetTopLevelParent(mList), "program_gesture_" + std::string(kind.name) + "_editor");
+    switch (c.end) {
+    case End::Return: sim.Char(WXK_RETURN); break;
+    case End::Tab: sim.Char(WXK_TAB); break;
+    case End::ShiftTab: sim.Char(WXK_TAB, wxMOD_SHIFT); break;
+    case End::ClickOnAnotherRow: ClickAt(CellCentre((row + 1) % mList->GetItemCount(), 0)); break;
+    case End::AnotherTreeItem: ClickAt(TreeItemCentre(kind.otherBranch)); break;
+    case End::Escape: sim.Char(WXK_ESCAPE); break;
+    }
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenEditor() == nullptr && ShownEditors(*ExplorerList()) == 0; }, 5000))
+        << "the editor stays open";
+    qor::testing::pumpFor(100);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    if (c.end == End::Escape) {
+        EXPECT_FALSE(document->IsModified()) << "Escape kept the edit";
+        EXPECT_EQ(mList->Logic().GetCellText(row, column), before);
+        return;
+    }
+    ASSERT_TRUE(document->IsModified()) << "the edit was lost";
+    if (c.end != End::AnotherTreeItem) {
+        EXPECT_EQ(mList->Logic().GetCellText(row, column), kind.shown ? kind.shown : kind.value) << "the cell shows the value";
+    }
+    // saved as a user saves
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(ExplorerList()->viewport()));
+    sim.Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !document->IsModified(); }, 5000)) << "Ctrl+S saved nothing";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ExpectExactlyTheEdit(original, dbc, untouched, kind.added, kind.removed, kind.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, GestureMatrix, ::testing::ValuesIn(GestureCases()),
+    [](const ::testing::TestParamInfo<GestureCase>& info) { return info.param.name; });
+
+
+/// What a box says: its title, message and static texts.
+std::string BoxText(wxDialog* dialog)
+{
+    std::string text = dialog->GetTitle().utf8_string() + "\n";
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        text += box->GetMessage().utf8_string() + "\n" + box->GetExtendedMessage().utf8_string() + "\n";
+    std::vector<wxWindow*> windows;
+    CollectWindows(dialog, windows);
+    for (wxWindow* w : windows)
+        if (auto* label = dynamic_cast<wxStaticText*>(w))
+            text += label->GetLabel().utf8_string() + "\n";
+    return text;
+}
+
+struct RefusedCase
+{
+    const char* name;
+    const char* branch;
+    const char* below;
+    const char* row;
+    const char* column;
+    const char* typed;
+    /// What the refusal says the cell takes.
+    const char* takes;
+
+    friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RefusedValues : public GestureFixture, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+// A text a numeric cell cannot take is refused with a box that says what the cell takes, whichever
+// way the edit ends: Return keeps the editor open for a correction (Escape then closes it), a click
+// on another row closes it; the cell keeps its old value, the document stays unmodified, and a save
+// keeps the file byte for byte.
+TEST_P(RefusedValues, ARefusalSaysWhatTheCellTakesAndKeepsTheOldValue)
+{
+    const RefusedCase& c = GetParam();
+    const std::string original = kPlain;
+    const fs::path dbc = qor::testing::scratchFolder() / (std::string(c.name) + ".dbc");
+    qor::testing::writeFile(dbc, original);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer(std::string("program_refused_") + c.name, [&](wxDialog* dialog) {
+        boxes.push_back(BoxText(dialog));
+        if (boxes.size() == 1)
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_refused_") + c.name);
+        if (!clickButton(dialog, platform::ui::IDOK))
+            dialog->EndModal(wxID_OK);
+    });
+    ASSERT_TRUE(Open(c.branch, c.below));
+    PaintEveryColumn();
+    const int row = RowNamed(c.row);
+    const int column = ColumnTitled(c.column);
+    ASSERT_GE(row, 0) << c.row;
+    ASSERT_GE(column, 0) << c.column << " among " << Titles();
+    const std::string before = mList->Logic().GetCellText(row, column);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(mList->viewport()));
+    for (const bool byReturn : { true, false }) {
+        SCOPED_TRACE(byReturn ? "ended with Return" : "ended with a click on another row");
+        boxes.clear();
+        ASSERT_TRUE(MakeCurrent(row, column));
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return mList->GetCellEditor() != nullptr; }, 3000)) << "no editor";
+        wxTextCtrl* box = mList->GetCellEditor();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == box; }, 3000));
+        box->SelectAll();
+        sim.Text(c.typed);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue().utf8_string() == c.typed; }, 5000));
+        if (byReturn)
+            sim.Char(WXK_RETURN);
+        else
+            ClickAt(CellCentre((row + 1) % mList->GetItemCount(), 0));
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return !boxes.empty(); }, 5000)) << "no refusal";
+        qor::testing::pumpFor(150);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes.front().find(c.takes), std::string::npos) << boxes.front();
+        if (byReturn) {
+            ASSERT_EQ(mList->GetCellEditor(), box) << "the editor closed";
+            EXPECT_TRUE(qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == box; }, 3000)) << "the editor has no focus";
+            EXPECT_EQ(box->GetValue().utf8_string(), c.typed);
+            sim.Char(WXK_ESCAPE);
+        }
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return mList->GetCellEditor() == nullptr && ShownEditors(*mList) == 0; }, 3000));
+        EXPECT_EQ(mList->Logic().GetCellText(RowNamed(c.row), column), before);
+        EXPECT_FALSE(document->IsModified());
+    }
+    Editor().OnCommand(57603); // Save
+    EXPECT_EQ(qor::testing::readFile(dbc), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, RefusedValues,
+    ::testing::Values(RefusedCase { "dlc_letters", "Messages", "", "M2", "DLC [Byte]", "eight", "Please enter an integer value!" },
+        RefusedCase { "dlc_number_and_letters", "Messages", "", "M2", "DLC [Byte]", "4x", "Please enter an integer value!" },
+        RefusedCase { "id_letters", "Messages", "", "M2", "ID", "xyz", "Please enter an integer value!" },
+        RefusedCase { "signal_length", "Signals", "", "Gear", "Length [Bit]", "ten", "Please enter an integer value!" },
+        RefusedCase { "signal_factor", "Signals", "", "Gear", "Factor", "12abc", "Please enter a valid data value!" },
+        RefusedCase { "signal_offset", "Signals", "", "Gear", "Offset", "left", "Please enter a valid data value!" },
+        RefusedCase { "signal_minimum", "Signals", "", "Temp", "Minimum", "low", "Please enter a valid data value!" },
+        RefusedCase { "signal_maximum", "Signals", "", "Temp", "Maximum", "1e", "Please enter a valid data value!" },
+        RefusedCase { "signal_initial_value", "Signals", "", "Temp", "Initial Value", "warm", "Please enter a valid data value!" },
+        RefusedCase { "placement_startbit", "Messages", "M1", "Temp", "Startbit", "8th", "Please enter an integer value!" },
+        RefusedCase { "envvar_minimum", "Environment variables", "", "Speed", "Minimum", "zero", "Please enter an integer value!" },
+        RefusedCase { "attribute_integer", "Messages", "", "M1", "GenMsgCycleTime", "often", "Please enter an integer value!" },
+        RefusedCase { "attribute_float", "Environment variables", "", "Speed", "EvScale", "big", "Please enter a valid data value!" }),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// The gestures that open a sheet and those that begin a cell edit: a double click opens the row's
+// sheet (selected or not) and leaves no edit box behind it or after it; Return opens the selected
+// row's sheet; a click below the last row takes the selection away and opens nothing.
+TEST_F(GestureFixture, ADoubleClickAndReturnOpenTheSheetAndAClickBelowTheRowsSelectsNothing)
+{
+    const fs::path dbc = qor::testing::scratchFolder() / "gestures.dbc";
+    qor::testing::writeFile(dbc, kPlain);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    ASSERT_TRUE(Open("Messages", ""));
+    PaintEveryColumn();
+    const int row = RowNamed("M2");
+    const int column = ColumnTitled("Comment");
+    ASSERT_GE(row, 0);
+    ASSERT_GE(column, 0);
+    struct Seen
+    {
+        std::string title;
+        int editors = 0;
+    };
+    std::vector<Seen> sheets;
+    DialogAnswerer answerer("program_gestures", [&](wxDialog* dialog) {
+        qor::testing::pumpFor(DoubleClickTime() + 300);
+        sheets.push_back({ dialog->GetTitle().utf8_string(), ShownEditors(*mList) + (OpenEditor() ? 1 : 0) });
+        dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(mList->viewport()));
+    enum class Gesture { DoubleClickOnSelected, DoubleClickOnUnselected, Return, ClickBelowTheRows };
+    const std::pair<Gesture, const char*> gestures[] = { { Gesture::DoubleClickOnSelected, "double click on the selected row" },
+        { Gesture::DoubleClickOnUnselected, "double click on an unselected row" }, { Gesture::Return, "Return" },
+        { Gesture::ClickBelowTheRows, "two clicks below the last row" } };
+    for (const auto& [gesture, name] : gestures) {
+        SCOPED_TRACE(name);
+        sheets.clear();
+        // another row first: a click on the current cell of the focused row would begin its edit
+        ASSERT_TRUE(MakeCurrent((row + 1) % mList->GetItemCount(), column));
+        if (gesture != Gesture::DoubleClickOnUnselected)
+            ASSERT_TRUE(MakeCurrent(row, column));
+        qor::testing::pumpFor(DoubleClickTime() + 250);
+        ASSERT_EQ(OpenEditor(), nullptr);
+        wxUIActionSimulator sim;
+        const wxRect last = mList->clientCellRect(mList->GetItemCount() - 1, column);
+        const wxPoint below = mList->viewport()->ClientToScreen(wxPoint(last.x + last.width / 2, last.GetBottom() + last.height));
+        switch (gesture) {
+        case Gesture::DoubleClickOnSelected:
+        case Gesture::DoubleClickOnUnselected: DoubleClickAt(CellCentre(row, column)); break;
+        case Gesture::Return: sim.Char(WXK_RETURN); break;
+        case Gesture::ClickBelowTheRows:
+            ClickAt(below);
+            qor::testing::pumpFor(DoubleClickTime() + 250);
+            ClickAt(below);
+            break;
+        }
+        qor::testing::pumpFor(DoubleClickTime() + 500);
+        EXPECT_EQ(OpenEditor(), nullptr) << "an edit box is open";
+        EXPECT_EQ(ShownEditors(*mList), 0);
+        if (gesture == Gesture::ClickBelowTheRows) {
+            EXPECT_TRUE(sheets.empty()) << sheets.front().title;
+            EXPECT_EQ(mList->GetSelectedCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(sheets.size(), 1u) << "no sheet, or more than one";
+        EXPECT_NE(sheets.front().title.find("M2"), std::string::npos) << sheets.front().title;
+        EXPECT_EQ(sheets.front().editors, 0) << "an edit box is open behind the sheet";
+    }
+}
+
+// The node address a J1939 file keeps in "NmStationAddress": the node list's cell and the node's
+// sheet show the attribute's 37 (0x25), as the J1939 plug-in reads it, and a typed address is stored
+// there.
+TEST_F(GestureFixture, TheNodeAddressIsTheAddressAttributes)
+{
+    std::string text = kPlain;
+    const std::string anchor = "BA_DEF_DEF_ \"DBName\" \"\";\n";
+    text.insert(text.find(anchor), "BA_DEF_ \"ProtocolType\" STRING ;\nBA_DEF_ BU_ \"NmStationAddress\" INT 0 254;\n");
+    text.insert(text.find(anchor) + anchor.size(), "BA_DEF_DEF_ \"ProtocolType\" \"\";\nBA_DEF_DEF_ \"NmStationAddress\" 254;\n");
+    text.insert(text.find("VAL_ 100 "), "BA_ \"ProtocolType\" \"J1939\";\nBA_ \"NmStationAddress\" BU_ N1 37;\n");
+    const fs::path dbc = qor::testing::scratchFolder() / "j1939_address.dbc";
+    qor::testing::writeFile(dbc, text);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(Open("Network nodes", ""));
+    const int column = ColumnTitled("Address");
+    ASSERT_GE(column, 0) << Titles();
+    ASSERT_GE(RowNamed("N1"), 0);
+    EXPECT_EQ(mList->Logic().GetCellText(RowNamed("N1"), column), "0x25");
+    EXPECT_EQ(mList->Logic().GetCellText(RowNamed("N2"), column), "0xFE") << "the definition's default";
+    std::string shown;
+    DialogAnswerer answerer("program_node_address", [&](wxDialog* dialog) {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(FieldLabelled(dialog, "Address")))
+            shown = field->GetValue().utf8_string();
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_node_address_sheet");
+        dialog->EndModal(wxID_CANCEL);
+    });
+    VSgbViewDataRoot* data = mList->GetViewData(RowNamed("N1"));
+    ASSERT_NE(data, nullptr);
+    data->EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(shown, "0x25");
+    EXPECT_FALSE(document->IsModified());
 }
 
 } // namespace

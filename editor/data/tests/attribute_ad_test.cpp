@@ -95,21 +95,26 @@ TEST_F(Attributes, IntegerAndHexTextsFollowTheDisplayFormats)
         int hexFormatSetting;
         int numberFormat;
         const char* text;
+        int code; ///< a text that is no number of the kind is refused and stores nothing
         double number;
         const char* shown;
     };
     const Case cases[] = {
-        { "integer, decimal: prefix reads hex", 0, 1, 1, 2, "0x1F", 31, "31" },
-        { "integer, decimal: bare hex digits read 0", 0, 1, 1, 2, "1F", 0, "0" },
-        { "integer, negative", 0, 1, 1, 2, "-12", -12, "-12" },
-        { "integer follows number format 2", 0, 0, 1, 2, "1F", 31, "0x1F" },
-        { "integer, no number reads 0", 0, 1, 1, 2, "abc", 0, "0" },
-        { "hex: all bits", 4, 1, 1, 1, "0xFFFFFFFF", 4294967295.0, "0xFFFFFFFF" },
-        { "hex, bare digits", 4, 1, 1, 1, "ff", 255, "0xFF" },
-        { "hex follows number format 1", 4, 1, 0, 1, "255", 255, "255" },
-        { "float", 1, 1, 1, 2, "2.5e3", 2500, "2500" },
-        { "float, no number reads 0", 1, 1, 1, 2, "abc", 0, "0" },
-        { "float shows fifteen digits", 1, 1, 1, 2, "0.3333333333333333", 0.3333333333333333, "0.333333333333333" },
+        { "integer, decimal: prefix reads hex", 0, 1, 1, 2, "0x1F", 0, 31, "31" },
+        { "integer, decimal: bare hex digits are no number", 0, 1, 1, 2, "1F", 191, 0, "0" },
+        { "integer, negative", 0, 1, 1, 2, "-12", 0, -12, "-12" },
+        { "integer, blanks around", 0, 1, 1, 2, " 12 ", 0, 12, "12" },
+        { "integer follows number format 2", 0, 0, 1, 2, "1F", 0, 31, "0x1F" },
+        { "integer, no number", 0, 1, 1, 2, "abc", 191, 0, "0" },
+        { "integer, a number with text behind it", 0, 1, 1, 2, "12abc", 191, 0, "0" },
+        { "hex: all bits", 4, 1, 1, 1, "0xFFFFFFFF", 0, 4294967295.0, "0xFFFFFFFF" },
+        { "hex, bare digits", 4, 1, 1, 1, "ff", 0, 255, "0xFF" },
+        { "hex, no hexadecimal digits", 4, 1, 1, 1, "fg", 191, 0, "0x0" },
+        { "hex follows number format 1", 4, 1, 0, 1, "255", 0, 255, "255" },
+        { "float", 1, 1, 1, 2, "2.5e3", 0, 2500, "2500" },
+        { "float, no number", 1, 1, 1, 2, "abc", 190, 0, "0" },
+        { "float, a number with text behind it", 1, 1, 1, 2, "2.5 kg", 190, 0, "0" },
+        { "float shows fifteen digits", 1, 1, 1, 2, "0.3333333333333333", 0, 0.3333333333333333, "0.333333333333333" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +123,7 @@ TEST_F(Attributes, IntegerAndHexTextsFollowTheDisplayFormats)
         SetNumberFormat(c.numberFormat);
         VAttrDefAd& def = Definition(c.valueType);
         VAttrValAd& value = Value(def);
-        EXPECT_EQ(value.SetValue(c.text).Type(), 0);
+        EXPECT_EQ(value.SetValue(c.text).Type(), c.code);
         EXPECT_EQ(value.GetNumberValue(), c.number);
         EXPECT_EQ(value.GetStringValue(), "");
         EXPECT_EQ(value.GetValueText(), c.shown);

@@ -1990,7 +1990,8 @@ TEST_F(QueriesTest, TheColumnsADbcFileCanWrite)
         { "network protocol", &VSgbDatabase::CanWriteNetworkProtocol, false },
         { "message cycle time", &VSgbDatabase::CanWriteMessageCycleTime, false },
         { "message send type", &VSgbDatabase::CanWriteMessageTxType, false },
-        { "node address", &VSgbDatabase::CanWriteNodeAddress, false },
+        // in the address attribute the file defines
+        { "node address", &VSgbDatabase::CanWriteNodeAddress, true },
         // in the start-value attribute, whose definition is made when needed
         { "signal initial value", &VSgbDatabase::CanWriteSignalInitialValue, true },
         { "value table name", &VSgbDatabase::CanWriteValueTableName, true },

@@ -184,6 +184,11 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
         mListActive = true;
         event.Skip();
     });
+    // Another tree item shows other rows: an edit still open in the list is kept first.
+    mTreeView->Bind(wxEVT_TREE_SEL_CHANGING, [this](wxTreeEvent& event) {
+        mListView->FinishCellEdit(true);
+        event.Skip();
+    });
     mTree->showInList = [this](VSgbViewDataRoot& viewData) { ShowObjectInList(viewData); };
     {
         wxBusyCursor wait;
@@ -213,6 +218,8 @@ bool VSgbExplorerWindow::RouteCommand(unsigned command)
 {
     // The active pane takes its commands, the plug-ins' range among them, before anyone else.
     // A command its update disables is taken and does nothing (accelerators reach disabled items).
+    // A cell edit still open ends first, with its value, as the focus leaving it would end it.
+    mListView->FinishCellEdit(true);
     if (mListActive) {
         if (!mListView->Commands().Handles(command))
             return false;
@@ -272,6 +279,7 @@ void VSgbExplorerWindow::ShowObjectInList(VSgbViewDataRoot& viewData)
 {
     if (dynamic_cast<VValueDescriptionAd*>(&viewData.GetData()))
         return;
+    mListView->FinishCellEdit(true);
     wxBusyCursor wait;
     viewData.FillListView(mListView->Logic(), nullptr);
 }

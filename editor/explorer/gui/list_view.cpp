@@ -18,8 +18,10 @@
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/choice.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,8 @@ namespace editor {
 namespace {
 
 constexpr unsigned kDeleteCommand = 32779;
+constexpr unsigned kEditCommand = 32775;
+constexpr int kEditTimerId = 1034;
 constexpr unsigned kOptimalWidthCommand = 33720;
 
 wxColour ToolkitColour(const VSgbCellColour& colour, const wxColour& fallback)
@@ -106,6 +110,8 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
     viewport()->Bind(vork::gui::wx::EVT_DRAG_QUERY, &VSgbExplListView::OnDragQuery, this);
     viewport()->Bind(vork::gui::wx::EVT_DRAG_DROP, &VSgbExplListView::OnDragDrop, this);
     Bind(wxEVT_MENU, &VSgbExplListView::OnMenu, this);
+    mEditTimer = std::make_unique<wxTimer>(this, kEditTimerId);
+    Bind(wxEVT_TIMER, &VSgbExplListView::OnEditTimer, this, kEditTimerId);
     if (auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader())) {
         header->view()->Bind(wxEVT_LEFT_DCLICK, &VSgbExplListView::OnHeaderDoubleClick, this);
         // bound after the header's own handlers, so these see the press and moves first
@@ -142,6 +148,7 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
 
 VSgbExplListView::~VSgbExplListView()
 {
+    mEditTimer->Stop();
     if (mCellEditor) {
         mCellEditor->Destroy();
         mCellEditor = nullptr;
@@ -169,7 +176,10 @@ void VSgbExplListView::InsertViewDataRange(int row, std::vector<std::unique_ptr<
         data.push_back(reinterpret_cast<std::intptr_t>(view.get()));
     }
     // The list owns the rows' view data from here on.
-    if (InsertCallbackItems(row, data, images) >= 0)
+    const int first = InsertCallbackItems(row, data, images);
+    if (mCellEditor && first >= 0 && first <= mEditRow)
+        mEditRow += static_cast<int>(views.size());
+    if (first >= 0)
         for (std::unique_ptr<VSgbViewDataRoot>& view : views)
             (void)view.release();
 }
@@ -189,11 +199,19 @@ void VSgbExplListView::UpdateItem(int row)
 
 void VSgbExplListView::DeleteItem(int row)
 {
+    // an edit open in another row stays with its row
+    if (row == mEditRow)
+        DropCellEdit();
+    else if (mCellEditor && row >= 0 && row < mEditRow)
+        --mEditRow;
     DeleteRow(row);
 }
 
 void VSgbExplListView::DeleteAllItemsAndColumns()
 {
+    // the list shows something else from here on: an edit still open has no row to go to
+    DropCellEdit();
+    StopEditTimer();
     VSgbListCtrlEx::DeleteAllItemsAndColumns();
 }
 
@@ -236,6 +254,7 @@ void VSgbExplListView::UpdateNow()
 
 void VSgbExplListView::ReorderRows(const std::vector<int>& order)
 {
+    DropCellEdit();
     ReorderItems(order);
     Invalidate();
 }
@@ -334,18 +353,18 @@ int VSgbExplListView::HeaderTextWidth(int displayColumn) const
 
 void VSgbExplListView::SelectAllRows()
 {
-    for (int row = 0; row < GetItemCount(); ++row)
-        SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    // one selection change for all rows: a row at a time costs the whole list each time
+    SetAllItemStates(LVIS_SELECTED, LVIS_SELECTED);
     Refresh();
 }
 
 void VSgbExplListView::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
 {
     if (event.event && event.event->RightDown()) {
+        StopEditTimer();
         // A right click on an unselected row selects only that row; on a selected one it keeps all.
         if (event.row >= 0 && event.row < GetItemCount() && !GetItemState(event.row, LVIS_SELECTED)) {
-            for (int row = 0; row < GetItemCount(); ++row)
-                SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            SetAllItemStates(0, LVIS_SELECTED | LVIS_FOCUSED);
             SetItemState(event.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             Refresh();
         }
@@ -354,26 +373,72 @@ void VSgbExplListView::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
     }
     if (mCellEditor)
         FinishCellEdit(true);
-    const bool secondClick = event.row >= 0 && event.column == mCurColumn && event.row < GetItemCount()
-        && GetItemState(event.row, LVIS_FOCUSED) && GetSelectedCount() == 1 && event.event && !event.event->ControlDown()
-        && !event.event->ShiftDown();
-    VSgbListCtrlEx::onCellMouseDown(event);
     mDragStarted = false;
-    if (event.row >= 0 && event.column >= 0) {
+    // Below the last row there is no row: the click takes the selection away and edits nothing.
+    const int rows = GetItemCount();
+    if (rows == 0 || event.row < 0 || event.position.y > cellRect(rows - 1, 0).GetBottom()) {
+        StopEditTimer();
+        SetAllItemStates(0, LVIS_SELECTED | LVIS_FOCUSED);
+        Refresh();
+        return;
+    }
+    // A plain click on the current cell of the one focused row: its edit begins when no double
+    // click follows within the double-click time.
+    const bool onCurrentCell = event.column == mCurColumn && GetItemState(event.row, LVIS_FOCUSED)
+        && GetItemState(event.row, LVIS_SELECTED) && GetSelectedCount() == 1 && event.event
+        && !event.event->ControlDown() && !event.event->ShiftDown();
+    VSgbListCtrlEx::onCellMouseDown(event);
+    if (event.column >= 0) {
         mCurColumn = event.column;
         Refresh();
     }
-    if (secondClick)
+    if (!onCurrentCell) {
+        StopEditTimer();
+        return;
+    }
+    if (mEditTimerRunning) {
+        StopEditTimer();
         CallAfter([this, row = event.row, column = event.column] { StartCellEdit(row, column); });
+        return;
+    }
+    mClickRow = event.row;
+    mClickColumn = event.column;
+    const int wait = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    mEditTimer->StartOnce(wait > 0 ? wait : 500);
+    mEditTimerRunning = true;
+}
+
+void VSgbExplListView::OnEditTimer(wxTimerEvent&)
+{
+    if (!mEditTimerRunning)
+        return;
+    mEditTimerRunning = false;
+    // the clicked cell is still the current cell of the one selected row
+    const int row = mClickRow;
+    if (row < 0 || row >= GetItemCount() || mClickColumn != mCurColumn || !GetItemState(row, LVIS_FOCUSED)
+        || !GetItemState(row, LVIS_SELECTED) || GetSelectedCount() != 1 || mCellEditor)
+        return;
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (!top || !top->IsEnabled() || !IsShownOnScreen())
+        return;
+    StartCellEdit(row, mClickColumn);
+}
+
+void VSgbExplListView::StopEditTimer()
+{
+    if (mEditTimer)
+        mEditTimer->Stop();
+    mEditTimerRunning = false;
 }
 
 void VSgbExplListView::onCellDoubleClick(vork::gui::wx::GridCellEvent& event)
 {
+    StopEditTimer();
     if (mCellEditor)
         FinishCellEdit(false);
     // The Edit command on the first selected row or the owner.
-    if (mCommands.IsEnabled(32775).value_or(false))
-        mCommands.Execute(32775);
+    if (mCommands.IsEnabled(kEditCommand).value_or(false))
+        mCommands.Execute(kEditCommand);
     (void)event;
 }
 
@@ -611,9 +676,8 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
             focused = GetNextSelectedItem(-1);
         const bool down = key == WXK_DOWN || key == WXK_NUMPAD_DOWN;
         const int target = focused < 0 ? 0 : std::clamp(focused + (down ? 1 : -1), 0, GetItemCount() - 1);
-        for (int row = GetNextSelectedItem(-1); row >= 0; row = GetNextSelectedItem(row))
-            if (row != target)
-                SetItemState(row, 0, LVIS_SELECTED);
+        if (GetSelectedCount() > 1 || !GetItemState(target, LVIS_SELECTED))
+            SetAllItemStates(0, LVIS_SELECTED);
         SetItemState(target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ensureCellVisible(target, std::max(mCurColumn, 0));
         viewport()->Refresh(false);
@@ -633,7 +697,15 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
         }
         return;
     }
+    // Return opens the one selected row's sheet, as a double click does.
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !mCellEditor && !event.HasAnyModifiers()) {
+        StopEditTimer();
+        if (GetSelectedCount() == 1 && mCommands.IsEnabled(kEditCommand).value_or(false))
+            mCommands.Execute(kEditCommand);
+        return;
+    }
     if (key == WXK_F2 && !mCellEditor) {
+        StopEditTimer();
         const std::vector<int> rows = SelectedRows();
         // Before any click the current cell is the name.
         if (rows.size() == 1) {
@@ -644,48 +716,143 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
     VSgbListCtrlEx::onViewportKeyDown(event);
 }
 
+wxTextCtrl* VSgbExplListView::GetCellEditor() const
+{
+    return dynamic_cast<wxTextCtrl*>(mCellEditor);
+}
+
+wxChoice* VSgbExplListView::GetCellChoice() const
+{
+    return dynamic_cast<wxChoice*>(mCellEditor);
+}
+
 bool VSgbExplListView::StartCellEdit(int row, int displayColumn)
 {
-    if (mCellEditor)
-        FinishCellEdit(true);
+    StopEditTimer();
+    if (mCellEditor && !FinishCellEdit(true, true))
+        return false;
     const VSgbCellEditor editor = mEditing.BeginLabelEdit(row, displayColumn, false);
-    if (editor.kind != VSgbCellEditor::EditBox)
+    if (editor.kind == VSgbCellEditor::None)
         return false;
     // the cell scrolled into view, the editor placed where it shows
     ensureCellVisible(row, displayColumn);
     const wxRect cell = cellRect(row, displayColumn);
-    mCellEditor = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text),
-        cell.GetPosition() - viewStartPixels(), cell.GetSize(),
-        wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+    const wxPoint at = cell.GetPosition() - viewStartPixels();
+    if (editor.kind == VSgbCellEditor::EditBox) {
+        auto* box = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text), at, cell.GetSize(),
+            wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+        mCellEditor = box;
+        box->Bind(wxEVT_TEXT_ENTER, [this, box](wxCommandEvent&) {
+            CallAfter([this, box] {
+                if (mCellEditor == box)
+                    FinishCellEdit(true, true);
+            });
+        });
+    } else {
+        // the choices in their order, the cell's text chosen when it is one of them
+        wxArrayString choices;
+        int chosen = wxNOT_FOUND;
+        for (const std::string& choice : editor.choices) {
+            if (choice == editor.text && chosen == wxNOT_FOUND)
+                chosen = static_cast<int>(choices.size());
+            choices.Add(wxString::FromUTF8(choice));
+        }
+        auto* list = new wxChoice(viewport(), wxID_ANY, at, wxSize(cell.width, -1), choices);
+        if (chosen != wxNOT_FOUND)
+            list->SetSelection(chosen);
+        mCellEditor = list;
+    }
     mEditRow = row;
     mEditColumn = displayColumn;
-    mCellEditor->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CallAfter([this] { FinishCellEdit(true); }); });
-    mCellEditor->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& key) {
-        if (key.GetKeyCode() == WXK_ESCAPE)
-            CallAfter([this] { FinishCellEdit(false); });
-        else
-            key.Skip();
-    });
+    BindCellEditorKeys(mCellEditor);
     mCellEditor->SetFocus();
-    mCellEditor->SelectAll();
+    if (auto* box = GetCellEditor())
+        box->SelectAll();
     return true;
 }
 
-void VSgbExplListView::FinishCellEdit(bool store)
+void VSgbExplListView::BindCellEditorKeys(wxWindow* editor)
 {
-    if (!mCellEditor)
-        return;
-    wxTextCtrl* editor = mCellEditor;
-    const std::string text = editor->GetValue().utf8_string();
-    mCellEditor = nullptr;
-    editor->Hide();
-    editor->Destroy();
+    // Return (for a choice list), Tab and Shift+Tab end the edit and keep the value, Escape cancels.
+    // The keys are taken before the toolkit moves the focus on.
+    editor->Bind(wxEVT_CHAR_HOOK, [this, editor](wxKeyEvent& key) {
+        const int code = key.GetKeyCode();
+        const bool choice = dynamic_cast<wxChoice*>(editor) != nullptr;
+        if (code == WXK_ESCAPE) {
+            CallAfter([this, editor] {
+                if (mCellEditor == editor)
+                    FinishCellEdit(false);
+            });
+            return;
+        }
+        if (code == WXK_TAB || (choice && (code == WXK_RETURN || code == WXK_NUMPAD_ENTER))) {
+            CallAfter([this, editor] {
+                if (mCellEditor == editor)
+                    FinishCellEdit(true, true);
+            });
+            return;
+        }
+        key.Skip();
+    });
+    // The focus going anywhere else (a click elsewhere, another window) ends the edit with its value.
+    editor->Bind(wxEVT_KILL_FOCUS, [this, editor](wxFocusEvent& focus) {
+        focus.Skip();
+        CallAfter([this, editor] {
+            if (mCellEditor != editor || mFinishing)
+                return;
+            // no window of the program has it while a choice's drop-down is open
+            wxWindow* now = wxWindow::FindFocus();
+            if (!now || now == editor || editor->IsDescendant(now))
+                return;
+            FinishCellEdit(true);
+        });
+    });
+}
+
+bool VSgbExplListView::FinishCellEdit(bool store, bool reopen)
+{
+    if (!mCellEditor || mFinishing)
+        return true;
+    wxWindow* editor = mCellEditor;
+    std::string text;
+    if (auto* box = dynamic_cast<wxTextCtrl*>(editor))
+        text = box->GetValue().utf8_string();
+    else if (auto* list = dynamic_cast<wxChoice*>(editor))
+        text = list->GetStringSelection().utf8_string();
     const int row = mEditRow;
     const int column = mEditColumn;
+    // the editor is no longer open while the row stores the value (its updates may rebuild rows)
+    mCellEditor = nullptr;
     mEditRow = mEditColumn = -1;
-    mEditing.EndLabelEdit(row, column, store ? &text : nullptr);
+    mFinishing = true;
+    const VSgbCellEditEnd end = mEditing.EndLabelEdit(row, column, store ? &text : nullptr);
+    mFinishing = false;
+    if (!end.accepted && reopen && row >= 0 && row < GetItemCount() && !editor->IsBeingDeleted()) {
+        // refused: the message was shown, the editor stays for a correction
+        mCellEditor = editor;
+        mEditRow = row;
+        mEditColumn = column;
+        editor->SetFocus();
+        if (auto* box = dynamic_cast<wxTextCtrl*>(editor))
+            box->SelectAll();
+        return false;
+    }
+    editor->Hide();
+    editor->Destroy();
     SetFocus();
     Refresh();
+    return true;
+}
+
+void VSgbExplListView::DropCellEdit()
+{
+    if (!mCellEditor || mFinishing)
+        return;
+    wxWindow* editor = mCellEditor;
+    mCellEditor = nullptr;
+    mEditRow = mEditColumn = -1;
+    editor->Hide();
+    editor->Destroy();
 }
 
 } // namespace editor

@@ -350,9 +350,9 @@ TEST_F(NetworkListGridTest, RowTextsAreTheOwnColumnsInOrder)
         { "message row of a node", rowOf(CreateGridMessageForNodeTxMessages(*document, message)),
             { "M1", "419", "CAN Standard", "8", nullptr, nullptr, "" } },
         { "node row of a network", rowOf(CreateGridNetworkNodeForNetwork(*document, n2)),
-            { "N2", network.c_str(), "0", "body" } },
+            { "N2", network.c_str(), "18", "body" } },
         { "grouped node row of a network", rowOf(CreateGridNodeForNetwork(*document, n2.GetNodeAd())),
-            { "N2", "-", "0", "body" } },
+            { "N2", "-", "18", "body" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,14 +154,14 @@ TEST_F(NodeGridTest, NetworkNodeRowsWriteTheNode)
 
 TEST_F(NodeGridTest, ControlUnitNodeRowsWriteTheNode)
 {
-    // Without the profile setting the address is the node row's own; a DBC file keeps none, so its
-    // cell is not typed into (a write still reaches the node).
+    // Without the profile setting a DBC file keeps the address in its address attribute (N2 has
+    // the definition's default), so its cell is typed into and the file keeps what was typed.
     VControlUnitNodeAd& relation = ControlUnitNode("N2");
     std::unique_ptr<VSgbGridControlUnitNode> grid = CreateGridControlUnitNode(*document, relation);
     ASSERT_EQ(grid->GetPropertyColumnCount(), 4);
     const std::string unit = relation.GetControlUnitAd().GetName();
-    ASSERT_FALSE(db().CanWriteNodeAddress());
-    ExpectGridCells(*grid, { { 0, "N2", false, false }, { 1, unit, false, false }, { 2, "0", false, false },
+    ASSERT_TRUE(db().CanWriteNodeAddress());
+    ExpectGridCells(*grid, { { 0, "N2", false, false }, { 1, unit, false, false }, { 2, "0", true, false },
                                { 3, "", true, false } });
     ExpectOwners(*grid, { 1, 1, 2, 2 });
     const std::size_t before = UndoSteps();
@@ -173,6 +173,8 @@ TEST_F(NodeGridTest, ControlUnitNodeRowsWriteTheNode)
     auto reopened = SaveAndReopen();
     ASSERT_NE(reopened->FindNode("N2"), nullptr);
     EXPECT_EQ(reopened->FindNode("N2")->GetComment(), "rear");
+    EXPECT_EQ(reopened->FindNode("N2")->GetAddress(), 16);
+    EXPECT_NE(qor::testing::readFile(path).find("BA_ \"NmStationAddress\" BU_ N2 16;"), std::string::npos);
     Undo();
     EXPECT_EQ(relation.GetNodeAd().GetComment(), "");
     EXPECT_THROW(grid->SetColumnText(1, "ECU", nullptr), VSgbAssertException);

@@ -252,7 +252,12 @@ TEST_F(NetworkViewTest, BaudRateTexts)
     auto view = View();
     ASSERT_EQ(view->SetProtocolText("CAN", nullptr).Type(), 0);
     const std::size_t before = UndoSteps();
-    EXPECT_EQ(view->SetBaudrateText("500k", nullptr).Type(), 0);
+    // a number with text behind it is no number: refused with the protocol's range, nothing stored
+    const int kept = network->GetBaudrate();
+    EXPECT_EQ(view->SetBaudrateText("500k", nullptr).Type(), 153);
+    EXPECT_EQ(network->GetBaudrate(), kept);
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_EQ(view->SetBaudrateText(" 500 ", nullptr).Type(), 0);
     EXPECT_EQ(network->GetBaudrate(), 500);
     EXPECT_EQ(view->GetBaudrateText(), "500");
     EXPECT_EQ(UndoSteps(), before + 1);

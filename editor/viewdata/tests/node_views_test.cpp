@@ -2,6 +2,8 @@
 // unchanged addresses, captions, columns and the list window.
 #include "editor/viewdata/node_views.h"
 
+#include "editor/adapters/plugin_events.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/viewdata/column_sets.h"
@@ -83,7 +85,10 @@ TEST_F(NodeViewTest, AddressEdits)
         { "decimal", 0, "31", 0, 31 },
         { "decimal with hex prefix", 0, "0x1F", 0, 31 },
         { "negative", 0, "-5", 151, 7 },
-        { "no number stores 0", 0, "zz", 0, 0 },
+        // a text that is no number is refused, the old address kept
+        { "no number", 0, "zz", 191, 7 },
+        { "a number with text behind it", 0, "12ab", 191, 7 },
+        { "decimal digits in hexadecimal form", 2, "1G", 191, 7 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,12 +211,29 @@ TEST_F(NodeViewTest, TheNodesListUsesTheNodeSignalColumnSet)
     EXPECT_EQ(again[0].width, 201) << "the placement's widths are the node list's";
 }
 
-// Outside attribute mode a DBC file keeps no address column the editor may write: only the address
-// is refused.
-TEST_F(NodeViewTest, OnlyTheAddressNeedsAWritableColumn)
+// Outside attribute mode a DBC file keeps a node's address only in its address attribute: with the
+// definition the address reads from it and a typed one is stored there (the value the file holds
+// and the J1939 plug-in reads); without the definition only the address is refused.
+TEST_F(NodeViewTest, OutsideAttributeModeTheAddressLivesInItsAttribute)
 {
+    ASSERT_FALSE(IsAttributeMode());
+    {
+        auto view = View("N1");
+        EXPECT_TRUE(db().CanWriteNodeAddress());
+        EXPECT_EQ(view->GetData().GetAddress(), 31);
+        EXPECT_EQ(View("N2")->GetData().GetAddress(), 0) << "the definition's default";
+        EXPECT_EQ(view->CheckModifiable(1).Type(), 0);
+        ASSERT_EQ(view->SetNodeIdText("0x25", nullptr).Type(), 0);
+        EXPECT_EQ(View("N1")->GetData().GetAddress(), 37);
+        VAttrDefAd* def = db().FindAttrDef("NmStationAddress", 6, -1);
+        ASSERT_NE(def, nullptr);
+        const VAttrValAd* value = db().FindAttributeValue(*db().FindNode("N1")->GetDbID(), *def->GetDbID(), NoKey(), NoKey());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetNumberValue(), 37);
+    }
+    OpenBody("BU_: N1 N2\nBO_ 291 M1: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\n", "plain_nodes.dbc");
     auto view = View("N1");
-    ASSERT_FALSE(db().CanWriteNodeAddress());
+    EXPECT_FALSE(db().CanWriteNodeAddress());
     const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 205 }, { 2, 0 } };
     for (const auto& [column, code] : cases) {
         SCOPED_TRACE(column);

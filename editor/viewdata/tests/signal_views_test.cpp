@@ -186,9 +186,12 @@ TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
     const Case cases[] = {
         { "fraction factor", [](VSgbViewSignal& v) { return v.SetFactorText("1/4", nullptr); },
             [](const VSignalAd& s) { return s.GetFactor(); }, 0, 0.25 },
+        // a text that is no number is refused as one, not read as its leading number or as 0
         { "factor with trailing text", [](VSgbViewSignal& v) { return v.SetFactorText("12abc", nullptr); },
-            [](const VSignalAd& s) { return s.GetFactor(); }, 0, 12 },
+            [](const VSignalAd& s) { return s.GetFactor(); }, 190, 1 },
         { "factor without a number", [](VSgbViewSignal& v) { return v.SetFactorText("abc", nullptr); },
+            [](const VSignalAd& s) { return s.GetFactor(); }, 190, 1 },
+        { "factor 0", [](VSgbViewSignal& v) { return v.SetFactorText("0", nullptr); },
             [](const VSignalAd& s) { return s.GetFactor(); }, 167, 1 },
         { "lower-case byte order", [](VSgbViewSignal& v) { return v.SetByteOrderText("motorola", nullptr); },
             [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },

@@ -18,9 +18,12 @@
 #include <optional>
 #include <unordered_map>
 
+class wxChoice;
 class wxSplitterWindow;
 class wxStaticText;
 class wxTextCtrl;
+class wxTimer;
+class wxTimerEvent;
 
 namespace vork::gui::wx {
 class DragDropEvent;
@@ -154,13 +157,19 @@ public:
     void MoveColumn(int from, int to);
     /// The display column under a client x in the header; -1 for none.
     int HeaderColumnAt(int x);
-    /// Opens the cell's in-place editor; false when the cell opens none.
+    /// Opens the cell's in-place editor (an edit box, or a choice list for a cell of choices); false
+    /// when the cell opens none.
     bool StartCellEdit(int row, int displayColumn);
-    /// The open in-place editor, null when none is.
-    wxTextCtrl* GetCellEditor() const { return mCellEditor; }
-    /// Ends the open edit: stores the text, or cancels it.
-    void FinishCellEdit(bool store);
-
+    /// The open in-place edit box, null when none is.
+    wxTextCtrl* GetCellEditor() const;
+    /// The open in-place choice list, null when none is.
+    wxChoice* GetCellChoice() const;
+    /// Ends the open edit: stores the text, or cancels it. With reopen, a text the row refuses leaves
+    /// the editor open with the focus (the refusal was shown); false then.
+    bool FinishCellEdit(bool store, bool reopen = false);
+    /// The slow-click timer runs: a click on the current cell of the focused row begins its edit
+    /// when no double click follows within the double-click time.
+    bool IsEditTimerRunning() const { return mEditTimerRunning; }
     void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
 
 protected:
@@ -184,7 +193,18 @@ private:
     VSgbExplList mLogic;
     VSgbExplListCommands mCommands { mLogic };
     VSgbExplListEditing mEditing { mLogic };
-    wxTextCtrl* mCellEditor = nullptr;
+    void OnEditTimer(wxTimerEvent& event);
+    void StopEditTimer();
+    /// Closes the open editor without storing (its rows are going).
+    void DropCellEdit();
+    /// Watches the open editor: Return and Tab end it, Escape cancels, the focus going elsewhere ends it.
+    void BindCellEditorKeys(wxWindow* editor);
+    wxWindow* mCellEditor = nullptr;
+    bool mFinishing = false;
+    std::unique_ptr<wxTimer> mEditTimer;
+    bool mEditTimerRunning = false;
+    int mClickRow = -1;
+    int mClickColumn = -1;
     int mEditRow = -1;
     int mEditColumn = -1;
     bool mDragStarted = false;

@@ -17,6 +17,7 @@
 #include "editor/shell/settings.h"
 #include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -26,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -442,9 +445,10 @@ std::vector<ListCase> Cases()
     const auto ofNode = [](const std::string& signal, const std::string& rxAttr) {
         return Merged({ SignalFacts(signal), PlacedFacts(signal), { { "RxAttr", rxAttr } } });
     };
-    // A row per sending node: the relation has no send type of its own and cycle time 0.
-    const Facts sentMessage = Merged(
-        { MessageFacts(), { { "Message", "M1" }, { "Node", "N1" }, { "Tx Method", "" }, { "Cycle Time", "0" }, { "TxAttr", "8" } } });
+    // A row per sending node: outside attribute mode the relation's send type and cycle time are the
+    // message's, shown as the message's own row shows them (a file read leaves both unknown).
+    const Facts sentMessage = Merged({ MessageFacts(),
+        { { "Message", "M1" }, { "Node", "N1" }, { "Tx Method", "Unspecified" }, { "Cycle Time", "" }, { "TxAttr", "8" } } });
     Facts nodeSentMessage = sentMessage;
     nodeSentMessage.erase("Transmitter");
     const Facts message = Merged({ MessageFacts(), { { "Name", "M1" } } });
@@ -651,7 +655,11 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
     for (int column = 0; column < list.GetColumnCount(); ++column) {
         if (!list.StartCellEdit(row, column))
             continue;
+        // a cell of choices opens a choice list (chosen from in the program's edit matrix)
+        const bool choice = list.GetCellChoice() != nullptr;
         list.FinishCellEdit(false);
+        if (choice)
+            continue;
         const std::string header = list.GetColumnTitle(column);
         // a typed node address is lost by the save of a file without the address attribute: not yet mended
         if (header == "Address")
@@ -691,6 +699,220 @@ TEST_P(ExplorerListColumnsTest, EveryHeaderShowsItsOwnPropertyAndTypingChangesOn
 
 // The caption above the list counts its rows also after the tree's New made an object in it (the
 // 20th signal once left it at 19).
+// A cell edit ends with its value whichever way it ends (Return, Tab, Shift+Tab, the focus going to
+// the tree, another tree item), and Escape cancels it; the editor is gone each time and the edit is
+// one undo step. A choice cell opens a choice list at the cell's value; a value the row refuses
+// leaves the editor open after Return and closes it when the focus goes.
+TEST_F(ExplorerListColumnsTest, ACellEditEndsWithItsValueWhicheverWayItEnds)
+{
+    OpenBody(kListsBody, "editing.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    const auto show = [&](VSgbExplBranch branch) {
+        window->TreeView().Select(window->Tree().BranchItem(branch));
+        qor::testing::pumpUntil([&list] { return list.GetItemCount() > 0; });
+        qor::testing::pumpFor(20);
+    };
+    const auto rowNamed = [&list](const std::string& name) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    const auto columnTitled = [&list](const std::string& title) { return ColumnTitled(list, title); };
+    const auto editorGone = [&list] {
+        if (list.GetCellEditor() || list.GetCellChoice())
+            return false;
+        for (wxWindow* child : list.viewport()->GetChildren())
+            if ((dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxChoice*>(child)) && child->IsShown())
+                return false;
+        return true;
+    };
+    enum class End { Return, Tab, ShiftTab, FocusToTree, AnotherTreeItem, Escape };
+    const std::pair<End, const char*> ends[] = { { End::Return, "Return" }, { End::Tab, "Tab" },
+        { End::ShiftTab, "Shift+Tab" }, { End::FocusToTree, "the focus to the tree" },
+        { End::AnotherTreeItem, "another tree item" }, { End::Escape, "Escape" } };
+    wxUIActionSimulator sim;
+    int n = 0;
+    for (const auto& [end, name] : ends) {
+        SCOPED_TRACE(name);
+        show(VSgbExplBranch::Messages);
+        const int row = rowNamed("M1");
+        const int column = columnTitled("Comment");
+        ASSERT_GE(row, 0);
+        ASSERT_GE(column, 0);
+        const std::string before = list.GetItemText(row, column);
+        const std::string typed = "comment " + std::to_string(++n);
+        ASSERT_TRUE(list.StartCellEdit(row, column));
+        wxTextCtrl* box = list.GetCellEditor();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(box));
+        box->SelectAll();
+        sim.Text(typed.c_str());
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue().utf8_string() == typed; }));
+        const std::size_t steps = UndoSteps();
+        switch (end) {
+        case End::Return: sim.Char(WXK_RETURN); break;
+        case End::Tab: sim.Char(WXK_TAB); break;
+        case End::ShiftTab: sim.Char(WXK_TAB, wxMOD_SHIFT); break;
+        case End::FocusToTree: window->TreeView().SetFocus(); break;
+        case End::AnotherTreeItem: window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Signals)); break;
+        case End::Escape: sim.Char(WXK_ESCAPE); break;
+        }
+        ASSERT_TRUE(qor::testing::pumpUntil(editorGone)) << "the editor stays";
+        const std::string now = db().FindMessage("M1")->GetComment();
+        EXPECT_EQ(now, end == End::Escape ? before : typed);
+        EXPECT_EQ(UndoSteps(), steps + (end == End::Escape ? 0 : 1));
+    }
+
+    // a choice list at the cell's value; its entry kept with Return
+    show(VSgbExplBranch::Signals);
+    const int signal = rowNamed("SigBoth");
+    const int order = columnTitled("Byte Order");
+    ASSERT_GE(signal, 0);
+    ASSERT_GE(order, 0);
+    ASSERT_TRUE(list.StartCellEdit(signal, order));
+    wxChoice* choice = list.GetCellChoice();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(list.GetCellEditor(), nullptr);
+    EXPECT_EQ(choice->GetStringSelection().utf8_string(), list.GetItemText(signal, order));
+    EXPECT_GE(choice->GetCount(), 2u);
+    const int other = choice->GetSelection() == 0 ? 1 : 0;
+    const std::string chosen = choice->GetString(static_cast<unsigned>(other)).utf8_string();
+    choice->SetSelection(other);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(choice));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(qor::testing::pumpUntil(editorGone)) << "the choice list stays";
+    EXPECT_EQ(list.GetItemText(rowNamed("SigBoth"), order), chosen);
+
+    // refused: Return leaves the editor open with the text, the focus going closes it; nothing stored
+    show(VSgbExplBranch::Messages);
+    const int dlc = columnTitled("DLC [Byte]");
+    ASSERT_GE(dlc, 0);
+    const std::string kept = list.GetItemText(rowNamed("M1"), dlc);
+    for (const bool byReturn : { true, false }) {
+        SCOPED_TRACE(byReturn ? "refused on Return" : "refused on the focus going");
+        ui.clear();
+        const std::size_t steps = UndoSteps();
+        ASSERT_TRUE(list.StartCellEdit(rowNamed("M1"), dlc));
+        wxTextCtrl* box = list.GetCellEditor();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(box));
+        box->SelectAll();
+        sim.Text("eight");
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == "eight"; }));
+        if (byReturn)
+            sim.Char(WXK_RETURN);
+        else
+            window->TreeView().SetFocus();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return !ui.boxes().empty(); })) << "no refusal";
+        qor::testing::pumpFor(50);
+        EXPECT_NE(ui.boxes().front().text.find("Please enter an integer value!"), std::string::npos) << ui.boxes().front().text;
+        if (byReturn) {
+            EXPECT_EQ(list.GetCellEditor(), box) << "the editor closed";
+            EXPECT_EQ(box->GetValue(), "eight");
+            list.FinishCellEdit(false);
+        }
+        EXPECT_TRUE(qor::testing::pumpUntil(editorGone));
+        EXPECT_EQ(list.GetItemText(rowNamed("M1"), dlc), kept);
+        EXPECT_EQ(UndoSteps(), steps);
+    }
+    ui.clear();
+}
+
+// A click makes its cell the current one (the name's column too); a second click on the current
+// cell begins its edit after the double-click time, F2 at once; a typed letter edits nothing.
+TEST_F(ExplorerListColumnsTest, AClickMakesItsCellCurrentAndASecondClickOrF2EditsIt)
+{
+    OpenBody(kListsBody, "clicks.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetItemCount() > 2; }));
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](int row, int column) {
+        const wxRect cell = list.clientCellRect(row, column);
+        sim.MouseMove(list.viewport()->ClientToScreen(wxPoint(cell.x + std::min(cell.width / 2, 12), cell.y + cell.height / 2)));
+        qor::testing::pumpFor(60);
+        sim.MouseClick();
+        qor::testing::pumpFor(60);
+    };
+    const int wait = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) : 500;
+    const int comment = ColumnTitled(list, "Comment");
+    ASSERT_GT(comment, 0);
+    for (const int column : { 0, comment }) {
+        SCOPED_TRACE(column);
+        clickAt(column == 0 ? 1 : 0, 1); // another row first
+        clickAt(2, column);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetCurColumn() == column && list.GetItemState(2, LVIS_SELECTED); }));
+        qor::testing::pumpFor(wait + 200);
+        EXPECT_EQ(list.GetCellEditor(), nullptr) << "one click edits";
+        sim.Char('x');
+        qor::testing::pumpFor(100);
+        EXPECT_EQ(list.GetCellEditor(), nullptr) << "a typed letter edits";
+        clickAt(2, column);
+        EXPECT_TRUE(list.IsEditTimerRunning() || list.GetCellEditor());
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetCellEditor() != nullptr; }, wait + 3000)) << "no edit";
+        list.FinishCellEdit(false);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list.viewport()));
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list.GetCellEditor() != nullptr; })) << "F2 edits nothing";
+        list.FinishCellEdit(false);
+    }
+}
+
+// Rows that go or come while a cell is edited: the edit stays with its row, and goes with it.
+TEST_F(ExplorerListColumnsTest, AnEditStaysWithItsRowWhenOtherRowsGo)
+{
+    OpenBody(kListsBody, "rows_go.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetItemCount() > 2; }));
+    const auto rowNamed = [&list](const std::string& name) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    const int comment = ColumnTitled(list, "Comment");
+    ASSERT_GE(comment, 0);
+    ASSERT_GT(rowNamed("M2"), rowNamed("M1"));
+    ASSERT_TRUE(list.StartCellEdit(rowNamed("M2"), comment));
+    list.GetCellEditor()->ChangeValue("kept with M2");
+    VSgbViewMessage first(*db().FindMessage("M1"), *document, 30);
+    ASSERT_LT(first.Delete(nullptr).Type(), 120);
+    qor::testing::pumpFor(30);
+    ASSERT_EQ(rowNamed("M1"), -1);
+    ASSERT_NE(list.GetCellEditor(), nullptr) << "another row's going ended the edit";
+    list.FinishCellEdit(true);
+    EXPECT_EQ(db().FindMessage("M2")->GetComment(), "kept with M2");
+    EXPECT_NE(db().FindMessage("M3")->GetComment(), "kept with M2");
+
+    ASSERT_TRUE(list.StartCellEdit(rowNamed("M3"), comment));
+    list.GetCellEditor()->ChangeValue("not kept");
+    VSgbViewMessage third(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(third.Delete(nullptr).Type(), 120);
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(list.GetCellEditor(), nullptr) << "the edit outlived its row";
+    EXPECT_EQ(db().FindMessage("M2")->GetComment(), "kept with M2");
+}
+
+// Ctrl+A selects every row in one selection change, however many rows.
+TEST_F(ExplorerListColumnsTest, CtrlASelectsEveryRowAtOnce)
+{
+    OpenBody(kListsBody, "select_all.dbc");
+    OpenExplorer();
+    VSgbExplListView& list = window->ListView();
+    window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Signals));
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetItemCount() > 2; }));
+    int selections = 0;
+    list.selectionChanged.connect(&list, [&](const vork::ModelSelection&) { ++selections; });
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list.viewport()));
+    wxUIActionSimulator().Char('a', wxMOD_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetSelectedCount() == list.GetItemCount(); }));
+    EXPECT_EQ(selections, 1);
+}
+
 TEST_F(ExplorerListColumnsTest, TheCaptionCountsTheRowsAfterANewObject)
 {
     struct Case
