@@ -71,11 +71,8 @@ void VSgbValueDescriptionDialog::CreateControls()
         }
         event.Skip();
     });
-    mList->cellDoubleClicked.connect(mList, [this](vork::gui::wx::GridCellEvent& event) {
-        if (mList->onBeginLabelEdit && event.row >= 0 && event.row < mList->GetItemCount() && event.column >= 0
-            && event.column < 2)
-            mList->onBeginLabelEdit(event.row, event.column, mList->GetItemText(event.row, event.column));
-    });
+    // a double click, F2, Return or a typed key edits the current cell, the description without one
+    mList->SetEditGestures(1, false);
     mAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     mRemoveButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
     mList->onItemChanged = [this](int) { UpdateButtons(); };

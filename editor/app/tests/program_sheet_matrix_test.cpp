@@ -1,0 +1,452 @@
+// The sheets' cells and the dialogs that hand a value back to a sheet, in the running program, driven
+// by the keyboard and the mouse of the test's X server: each edit is started and ended in every way a
+// user does it, the sheet confirmed, the file saved and read by a fresh run of the program, and
+// exactly the edited value differs. Escape cancels and leaves the document unmodified.
+#include "editor/app/tests/program_fixture.h"
+#include "editor/app/tests/program_file_dump.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/app/editor_app.h"
+#include "editor/app/help_book.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/gui/help.h"
+#include "editor/matrix/id_dialogs.h"
+#include "editor/msgsheet/definition_page.h"
+#include "editor/msgsheet/message_sheet.h"
+#include "editor/msgsheet/signals_page.h"
+#include "editor/settings/accessors.h"
+#include "editor/sheets/attr_def_sheet.h"
+#include "editor/sheets/attribute_page.h"
+#include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/signal_sheet.h"
+#include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/tooldialogs/scenario_dialog.h"
+#include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "mfc/grid_list_ctrl.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/propdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramTest;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+// A signal with an attribute value of its own (SigLevel 3) and one at its default (SigNote), value
+// descriptions, and a message whose signal fills its one byte.
+constexpr char kSheetDbc[] = "VERSION \"\"\n"
+                             "NS_ :\n"
+                             "BS_:\n"
+                             "BU_: N1 N2\n"
+                             "BO_ 100 M1: 8 N1\n"
+                             " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                             "BO_ 200 Short: 1 N1\n"
+                             " SG_ Low : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                             "BO_ 300 Spare: 8 N2\n"
+                             " SG_ Loose : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                             "BA_DEF_ SG_ \"SigLevel\" INT 0 99;\n"
+                             "BA_DEF_ SG_ \"SigNote\" STRING ;\n"
+                             "BA_DEF_DEF_ \"SigLevel\" 0;\n"
+                             "BA_DEF_DEF_ \"SigNote\" \"\";\n"
+                             "BA_ \"SigLevel\" SG_ 100 Gear 3;\n"
+                             "VAL_ 100 Gear 0 \"idle\" 1 \"first\" ;\n";
+
+std::uint32_t Extended(std::uint32_t id)
+{
+    return id | 0x80000000u;
+}
+
+// A J1939 network: EEC1 is PGN 0xFEF1 with priority 3 from source 0.
+std::string J1939Dbc()
+{
+    return std::string("VERSION \"\"\nNS_ :\nBS_:\nBU_: Eng Brake\n")
+        + "BO_ " + std::to_string(Extended(0x0CFEF100)) + " EEC1: 8 Eng\n"
+        + " SG_ Speed : 0|16@1+ (1,0) [0|65535] \"\" Brake\n"
+        + "BA_DEF_ \"ProtocolType\" STRING ;\n"
+        + "BA_DEF_DEF_ \"ProtocolType\" \"\";\n"
+        + "BA_ \"ProtocolType\" \"J1939\";\n";
+}
+
+/// The screen point in the middle of a grid cell's left part.
+wxPoint CellPoint(CGridListCtrl& grid, int row, int column)
+{
+    const wxRect cell = grid.CellClientRect(row, column);
+    return grid.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(std::min(12, cell.width / 2), cell.height / 2));
+}
+
+void MoveTo(const wxPoint& point)
+{
+    wxUIActionSimulator().MouseMove(point);
+    qor::testing::pumpUntil([point] { return wxGetMousePosition() == point; }, 2000);
+    qor::testing::pumpFor(50);
+}
+
+/// A click with the mouse in the middle of the window, as a user gives it.
+void ClickOn(wxWindow* window)
+{
+    MoveTo(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    wxUIActionSimulator().MouseClick();
+    qor::testing::pumpFor(150);
+}
+
+/// The gestures that start an in-place edit of a cell, and those that end it.
+enum class Begin { SecondClick, DoubleClick, F2, Return, TypedKey };
+enum class Finish { Return, Tab, ClickElsewhere, SheetOk, Escape };
+
+const char* NameOf(Begin b)
+{
+    switch (b) {
+    case Begin::SecondClick:
+        return "second_click";
+    case Begin::DoubleClick:
+        return "double_click";
+    case Begin::F2:
+        return "f2";
+    case Begin::Return:
+        return "return";
+    case Begin::TypedKey:
+        return "typed_key";
+    }
+    return "";
+}
+
+const char* NameOf(Finish f)
+{
+    switch (f) {
+    case Finish::Return:
+        return "return";
+    case Finish::Tab:
+        return "tab";
+    case Finish::ClickElsewhere:
+        return "click_elsewhere";
+    case Finish::SheetOk:
+        return "ok";
+    case Finish::Escape:
+        return "escape";
+    }
+    return "";
+}
+
+/// The shown edit box of the grid, null when none is open.
+wxTextCtrl* OpenBox(CGridListCtrl& grid)
+{
+    for (wxWindow* child : grid.viewport()->GetChildren())
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child); box && box->IsShown() && !box->IsBeingDeleted())
+            return box;
+    return nullptr;
+}
+
+/// Starts the edit of the cell by the gesture and types the text (after the typed key, the rest of
+/// it); the box must open over that cell, keep the focus and show no question before the typing.
+/// `asked` counts the boxes shown meanwhile.
+void BeginAndType(CGridListCtrl& grid, int row, int column, Begin begin, const std::string& text, const int& asked)
+{
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid.viewport()));
+    wxUIActionSimulator sim;
+    const wxPoint cell = CellPoint(grid, row, column);
+    const int before = asked;
+    switch (begin) {
+    case Begin::SecondClick:
+        // the first click selects the row and makes the cell current; the second, slower than a
+        // double click, starts the edit
+        MoveTo(cell);
+        sim.MouseClick();
+        qor::testing::pumpFor(700);
+        ASSERT_EQ(OpenBox(grid), nullptr) << "the first click opened an edit box";
+        sim.MouseClick();
+        break;
+    case Begin::DoubleClick:
+        MoveTo(cell);
+        sim.MouseDblClick();
+        break;
+    case Begin::F2:
+    case Begin::Return:
+    case Begin::TypedKey:
+        grid.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        qor::testing::pumpFor(50);
+        if (begin == Begin::TypedKey)
+            sim.Text(text.substr(0, 1).c_str());
+        else
+            sim.Char(begin == Begin::F2 ? WXK_F2 : WXK_RETURN);
+        break;
+    }
+    wxTextCtrl* box = nullptr;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return (box = OpenBox(grid)) && wxWindow::FindFocus() == box; }, 3000))
+        << "no edit box with the focus";
+    // the box stays, with the focus, and nothing is asked before a key is typed
+    qor::testing::pumpFor(500);
+    ASSERT_EQ(OpenBox(grid), box) << "the edit box closed by itself";
+    ASSERT_EQ(wxWindow::FindFocus(), box);
+    ASSERT_EQ(asked, before) << "a question before any typing";
+    const wxRect over = grid.CellClientRect(row, column);
+    EXPECT_LT(std::abs(box->GetPosition().x - over.x), 12) << "the box is not over the cell";
+    if (begin == Begin::TypedKey) {
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == wxString::FromUTF8(text.substr(0, 1)); }, 2000))
+            << box->GetValue();
+        if (text.size() > 1)
+            sim.Text(text.substr(1).c_str());
+    } else {
+        box->SelectAll();
+        sim.Text(text.c_str());
+    }
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == wxString::FromUTF8(text); }, 3000)) << box->GetValue();
+}
+
+/// Ends the open edit by the gesture; `elsewhere` clicks a place of the page that takes the focus and
+/// does nothing else; `ok` is the sheet's OK button. The box is gone afterwards.
+void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& elsewhere, wxWindow* ok)
+{
+    wxUIActionSimulator sim;
+    switch (finish) {
+    case Finish::Return:
+        sim.Char(WXK_RETURN);
+        break;
+    case Finish::Tab:
+        sim.Char(WXK_TAB);
+        break;
+    case Finish::ClickElsewhere:
+        elsewhere();
+        break;
+    case Finish::SheetOk:
+        ClickOn(ok);
+        break;
+    case Finish::Escape:
+        sim.Char(WXK_ESCAPE);
+        break;
+    }
+    if (finish != Finish::SheetOk)
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenBox(grid) == nullptr; }, 3000)) << "the edit box stayed";
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+/// The fresh reads of the two files differ by exactly the changed values ("key=value" lines of the
+/// second), their keys' old values the only ones gone.
+void ExpectChangedExactly(const fs::path& original, const fs::path& saved, std::vector<std::string> changed)
+{
+    const std::vector<std::string> before = testing::FreshDump(original);
+    const std::vector<std::string> after = testing::FreshDump(saved);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    std::vector<std::string> gained, lost;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(gained, changed) << "read anew:\n" << Joined(gained);
+    std::set<std::string> keys;
+    for (const std::string& line : changed)
+        keys.insert(testing::KeyOf(line));
+    for (const std::string& line : lost)
+        EXPECT_TRUE(keys.count(testing::KeyOf(line))) << "read no more: " << line;
+}
+
+template <typename Page> Page* ShowPage(wxDialog* dialog, const std::string& title)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    if (!sheet)
+        return nullptr;
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == wxString::FromUTF8(title))
+            book->SetSelection(i);
+    wxTheApp->ProcessPendingEvents();
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i)); page && page->GetSafeWnd() && page->GetSafeWnd()->IsShown())
+            return page;
+    return nullptr;
+}
+
+class SheetMatrix : public ProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        DialogAnswerer closing("program_sheet_matrix_close", [](wxDialog* dialog) {
+            if (!clickButton(dialog, platform::ui::IDNO))
+                dialog->EndModal(wxID_CANCEL);
+        });
+        ProgramTest::TearDown();
+    }
+
+    /// The file written from the text, and an untouched copy of it for the fresh read.
+    fs::path Files(const std::string& name, const std::string& text)
+    {
+        mFile = qor::testing::scratchFolder() / (name + ".dbc");
+        // the same name in another folder: a file without a network names its network after itself
+        fs::create_directories(qor::testing::scratchFolder() / "original");
+        mUntouched = qor::testing::scratchFolder() / "original" / (name + ".dbc");
+        qor::testing::writeFile(mFile, text);
+        qor::testing::writeFile(mUntouched, text);
+        return mFile;
+    }
+
+    VSgbDatabaseDocument& Document() { return *Editor().GetFirstDocument(); }
+
+    /// Saves and checks the fresh read: exactly `changed` differs; with nothing changed the
+    /// document must be unmodified and the file the original byte for byte.
+    void SaveAndExpect(const std::vector<std::string>& changed)
+    {
+        if (changed.empty()) {
+            EXPECT_FALSE(Document().IsModified()) << "a cancelled edit modified the document";
+            Editor().OnCommand(57603);
+            EXPECT_EQ(qor::testing::readFile(mFile), qor::testing::readFile(mUntouched));
+            return;
+        }
+        ASSERT_TRUE(Document().IsModified()) << "the edit changed nothing";
+        Editor().OnCommand(57603); // Save
+        ASSERT_FALSE(Document().IsModified());
+        ExpectChangedExactly(mUntouched, mFile, changed);
+    }
+
+    fs::path mFile, mUntouched;
+};
+
+// ---- cells of a sheet: the attribute value and the value description, every start x every end
+
+enum class CellKind { Attribute, Description };
+
+struct CellCase
+{
+    CellKind kind;
+    Begin begin;
+    Finish finish;
+};
+
+std::string CaseName(const CellCase& c)
+{
+    return std::string(c.kind == CellKind::Attribute ? "attribute_" : "description_") + NameOf(c.begin) + "_then_"
+        + NameOf(c.finish);
+}
+
+class SheetCells : public SheetMatrix, public ::testing::WithParamInterface<CellCase>
+{
+};
+
+TEST_P(SheetCells, TheCellKeepsWhatIsTypedOrNothingOnEscape)
+{
+    const CellCase& c = GetParam();
+    Files("cells_" + CaseName(c), kSheetDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* gear = Document().GetDatabase().FindSignal("Gear");
+    ASSERT_NE(gear, nullptr);
+    int asked = 0;
+    std::vector<std::string> boxes;
+    bool shown = false, stayedOpen = false;
+    const std::string typed = c.kind == CellKind::Attribute ? "47" : "neutral";
+    DialogAnswerer answerer("program_sheet_cells_" + CaseName(c), [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbSignalSheet*>(dialog)) {
+            ++asked;
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        shown = true;
+        wxWeakRef<wxDialog> sheet(dialog);
+        CGridListCtrl* grid = nullptr;
+        std::function<void()> elsewhere;
+        int row = -1, column = -1;
+        if (c.kind == CellKind::Attribute) {
+            auto* page = ShowPage<VSgbUserAttributeListDialog>(dialog, "Attributes");
+            if (page) {
+                grid = page->Grid();
+                row = page->RowOf("SigLevel");
+                column = 1;
+                elsewhere = [page] { ClickOn(page->GetSafeWnd()->FindWindow(VSgbUserAttributeListDialog::kDefinition)); };
+            }
+        } else {
+            auto* page = ShowPage<VSgbValueDescriptionDialog>(dialog, "Value Descriptions");
+            if (page) {
+                grid = page->List();
+                row = 1;
+                column = 1;
+                // a click on the other pair's value
+                elsewhere = [list = page->List()] {
+                    MoveTo(CellPoint(*list, 0, 0));
+                    wxUIActionSimulator().MouseClick();
+                    qor::testing::pumpFor(150);
+                };
+            }
+        }
+        if (grid && row >= 0) {
+            BeginAndType(*grid, row, column, c.begin, typed, asked);
+            if (!HasFatalFailure())
+                EndEdit(*grid, c.finish, elsewhere, dialog->FindWindow(wxID_OK));
+        } else {
+            ADD_FAILURE() << "no page";
+        }
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_sheet_cells_" + CaseName(c));
+        if (sheet && sheet->IsModal() && c.finish == Finish::SheetOk)
+            qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
+        if (sheet && sheet->IsModal()) {
+            if (c.finish == Finish::SheetOk)
+                stayedOpen = true;
+            clickButton(sheet.get(), wxID_OK);
+        }
+        if (sheet && sheet->IsModal()) {
+            stayedOpen = true;
+            sheet->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewSignal view(*gear, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(shown) << "no sheet";
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(stayedOpen) << "OK left the sheet open";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    if (c.finish == Finish::Escape)
+        SaveAndExpect({});
+    else if (c.kind == CellKind::Attribute)
+        SaveAndExpect({ "signal Gear attribute SigLevel=47" });
+    else
+        SaveAndExpect({ "valuetable VtSig_Gear entries=0:idle;1:neutral;" });
+}
+
+std::vector<CellCase> AllCellCases()
+{
+    std::vector<CellCase> cases;
+    for (CellKind kind : { CellKind::Attribute, CellKind::Description })
+        for (Begin begin : { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey })
+            for (Finish finish : { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape })
+                cases.push_back({ kind, begin, finish });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, SheetCells, ::testing::ValuesIn(AllCellCases()),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return CaseName(info.param); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
