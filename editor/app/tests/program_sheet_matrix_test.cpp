@@ -450,3 +450,123 @@ INSTANTIATE_TEST_SUITE_P(Gestures, SheetCells, ::testing::ValuesIn(AllCellCases(
 } // namespace
 } // namespace sheet_matrix
 } // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the scenario editor's cycle time cells
+
+constexpr char kTimingDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Brake\n"
+                              "BO_ 256 EngineData: 8 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"\" Brake\n"
+                              "BO_ 512 BrakeData: 8 Brake\n SG_ Pressure : 0|8@1+ (1,0) [0|255] \"\" Engine\n"
+                              "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\nBA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n"
+                              "BA_ \"GenMsgCycleTime\" BO_ 256 10;\nBA_ \"GenMsgCycleTime\" BO_ 512 20;\n";
+
+struct ScenarioCase
+{
+    Begin begin;
+    Finish finish;
+};
+
+std::string CaseName(const ScenarioCase& c)
+{
+    return std::string(NameOf(c.begin)) + "_then_" + NameOf(c.finish);
+}
+
+class ScenarioCells : public SheetMatrix, public ::testing::WithParamInterface<ScenarioCase>
+{
+};
+
+// Timing Analysis > Define scenarios... > New...: the new scenario's Cycle time cell of BrakeData
+// takes 45 by every gesture (and its row shows it), the other row keeps its default ("10*"), and the
+// saved file gains the scenario with exactly that value; Escape leaves the default ("20*").
+TEST_P(ScenarioCells, TheCycleTimeCellTakesTheTypedTime)
+{
+    const ScenarioCase& c = GetParam();
+    Files("scenario_" + CaseName(c), kTimingDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    int asked = 0;
+    std::vector<std::string> boxes, rows;
+    bool edited = false;
+    DialogAnswerer answerer("program_scenario_cells_" + CaseName(c), [&](wxDialog* dialog) {
+        if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (auto* ask = dynamic_cast<VSimpleEditDialog*>(dialog)) {
+            static_cast<wxTextCtrl*>(ask->FindWindow(VSimpleEditDialog::kText))->SetValue("Fast");
+            clickButton(dialog, wxID_OK);
+            return;
+        }
+        auto* editor = dynamic_cast<VSgbScenarioEditDialog*>(dialog);
+        if (!editor || edited) {
+            ++asked;
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        edited = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        editor->OnNew();
+        CGridListCheckBox& grid = editor->List();
+        const int row = editor->RowOf("BrakeData");
+        EXPECT_GE(row, 0);
+        if (row >= 0) {
+            BeginAndType(grid, row, VSgbScenarioEditDialog::kColumnCycleTime, c.begin, "45", asked);
+            if (!HasFatalFailure())
+                EndEdit(grid, c.finish, [editor] { ClickOn(editor->FindWindow(VSgbScenarioEditDialog::kComment)); },
+                    editor->FindWindow(wxID_OK));
+        }
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_scenario_cells_" + CaseName(c));
+        if (weak && weak->IsModal() && c.finish != Finish::SheetOk) {
+            for (int r = 0; r < grid.GetItemCount(); ++r)
+                rows.push_back(grid.GetItemText(r, 0) + " " + grid.GetItemText(r, 1));
+            clickButton(weak.get(), wxID_OK);
+        }
+        if (c.finish == Finish::SheetOk)
+            qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+        if (weak && weak->IsModal()) {
+            ADD_FAILURE() << "the scenario editor stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    ASSERT_TRUE(SelectTreeItem("Networks"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->Commands().Execute(33674);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(edited) << "no scenario editor";
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const bool typed = c.finish != Finish::Escape;
+    if (c.finish != Finish::SheetOk)
+        EXPECT_EQ(rows, (std::vector<std::string> { "EngineData 10*", typed ? "BrakeData 45" : "BrakeData 20*" }));
+    // the scenario's definition, its default, and BrakeData's own entry when one was typed
+    std::vector<std::string> changed = { "definition _Sgb_Sc_CTm_Fast comment=", "definition _Sgb_Sc_CTm_Fast default=0",
+        "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=0",
+        "definition _Sgb_Sc_CTm_Fast minimum=0", "definition _Sgb_Sc_CTm_Fast object=8",
+        "definition _Sgb_Sc_CTm_Fast type=0", "message EngineData attribute _Sgb_Sc_CTm_Fast=0",
+        std::string("message BrakeData attribute _Sgb_Sc_CTm_Fast=") + (typed ? "45" : "0") };
+    SaveAndExpect(changed);
+}
+
+std::vector<ScenarioCase> AllScenarioCases()
+{
+    std::vector<ScenarioCase> cases;
+    for (Begin begin : { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey })
+        for (Finish finish : { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape })
+            cases.push_back({ begin, finish });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, ScenarioCells, ::testing::ValuesIn(AllScenarioCases()),
+    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return CaseName(info.param); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
