@@ -12,12 +12,16 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/gui/editor_lists.h"
 #include "editor/gui/help.h"
+#include "editor/gui/number_controls.h"
 #include "editor/matrix/id_dialogs.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/msgsheet/signals_page.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/sheets/attr_def_sheet.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/value_description_page.h"
@@ -240,6 +244,18 @@ void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& el
     }
     if (finish != Finish::SheetOk)
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenBox(grid) == nullptr; }, 3000)) << "the edit box stayed";
+}
+
+/// The labels of the dialog's texts, one a line.
+std::string DialogText(wxWindow* window)
+{
+    std::string text;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text += label->GetLabel().utf8_string() + "\n";
+        text += DialogText(child);
+    }
+    return text;
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -566,6 +582,319 @@ std::vector<ScenarioCase> AllScenarioCases()
 
 INSTANTIATE_TEST_SUITE_P(Gestures, ScenarioCells, ::testing::ValuesIn(AllScenarioCases()),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) { return CaseName(info.param); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the identifier dialog of the message sheet
+
+struct IdCase
+{
+    const char* name;
+    const char* typed; ///< the PGN typed into the dialog's field
+    bool withOk; ///< confirmed with a click on OK, else with Return
+    const char* shown; ///< the sheet's ID field afterwards
+    const char* pgnInfo; ///< the "PGN:" row of the "Add. Info:" block afterwards
+    std::uint32_t saved; ///< the message's identifier read from the saved file
+};
+
+class IdentifierDialog : public SheetMatrix, public ::testing::WithParamInterface<IdCase>
+{
+};
+
+// Message sheet > "..." beside the ID: the J1939 dialog opens with the PGN field focused; the PGN
+// typed there and confirmed with Return or OK is the sheet's: its ID field, its "Add. Info:" block,
+// Apply enabled, and after OK and a save exactly the message's identifier is new in the file.
+TEST_P(IdentifierDialog, ThePgnSetThereIsStored)
+{
+    const IdCase& c = GetParam();
+    Files(std::string("id_") + c.name, J1939Dbc());
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VMessageAd* message = Document().GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> boxes;
+    bool sheetShown = false, editorShown = false, focused = false, applyEnabled = false;
+    std::string shown, info;
+    DialogAnswerer answerer(std::string("program_id_dialog_") + c.name, [&](wxDialog* dialog) {
+        if (auto* editor = dynamic_cast<VJ1939MsgDlg*>(dialog)) {
+            editorShown = true;
+            wxWeakRef<wxDialog> weak(dialog);
+            focused = qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == editor->PgnEdit(); }, 2000);
+            editor->PgnEdit()->SetFocus();
+            editor->PgnEdit()->SelectAll();
+            wxUIActionSimulator sim;
+            sim.Text(c.typed);
+            qor::testing::pumpUntil([&] { return editor->PgnEdit()->GetValue() == c.typed; }, 2000);
+            if (c.withOk)
+                ClickOn(dialog->FindWindow(wxID_OK));
+            else
+                sim.Char(WXK_RETURN);
+            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+                ADD_FAILURE() << "the identifier dialog stayed open";
+                weak->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
+        if (!sheet) {
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        VSgbMessageDialog& page = sheet->DefinitionPage();
+        ASSERT_NE(page.IdEditorButton(), nullptr);
+        ASSERT_TRUE(page.IdEditorButton()->IsShown());
+        ClickOn(page.IdEditorButton());
+        qor::testing::pumpUntil([&] { return editorShown; }, 3000);
+        qor::testing::pumpFor(200);
+        shown = page.IdEdit()->GetValue().utf8_string();
+        for (const auto& [label, value] : page.InfoRows())
+            if (label == "PGN:")
+                info = value;
+        applyEnabled = dialog->FindWindow(wxID_APPLY) && dialog->FindWindow(wxID_APPLY)->IsEnabled();
+        vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_id_dialog_sheet_") + c.name);
+        ClickOn(dialog->FindWindow(wxID_OK));
+        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+            ADD_FAILURE() << "the sheet stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewMessage view(*message, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    ASSERT_TRUE(editorShown) << "\"...\" opened no dialog";
+    EXPECT_TRUE(focused) << "the dialog opens with the focus elsewhere than on the PGN";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(info, c.pgnInfo);
+    EXPECT_TRUE(applyEnabled) << "Apply stays disabled";
+    // The edited message is written with its frame format, which the file left to the network's
+    // protocol: the definition of that attribute comes with it.
+    SaveAndExpect({ "message EEC1 id=" + std::to_string(c.saved), "definition VFrameFormat comment=",
+        "definition VFrameFormat default=J1939PG", "definition VFrameFormat enums=StandardCAN,ExtendedCAN,reserved,J1939PG",
+        "definition VFrameFormat maximum=0", "definition VFrameFormat minimum=0", "definition VFrameFormat object=8",
+        "definition VFrameFormat type=3", "message EEC1 attribute VFrameFormat=J1939PG" });
+}
+
+// EEC1 is 0x0CFEF100 (a J1939 message shown in hexadecimal): PGN 0xFEF1, priority 3, source 0;
+// the new group keeps the priority and the source.
+const IdCase kIdCases[] = {
+    { "pdu2_return", "65266", false, "0xCFEF200", "0xFEF2", 0x0CFEF200u },
+    { "pdu2_ok", "0xFECA", true, "0xCFECA00", "0xFECA", 0x0CFECA00u },
+    { "pdu1_return", "0xEF00", false, "0xCEFFF00", "0xEF00", 0x0CEFFF00u }, // to every node
+};
+
+INSTANTIATE_TEST_SUITE_P(Confirmations, IdentifierDialog, ::testing::ValuesIn(kIdCases),
+    [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- Signals > Add... of the message sheet and the message's length
+
+struct AddCase
+{
+    const char* name;
+    bool withOk; ///< Choose Objects confirmed with OK, else with Return
+    bool adapt; ///< the length question answered Yes
+};
+
+class AddSignal : public SheetMatrix, public ::testing::WithParamInterface<AddCase>
+{
+};
+
+// A one-byte message gets a second signal through its sheet's Signals > Add...: it lands at bit 8,
+// and the length question comes as on the other paths that place a signal: Yes makes the DLC 2 on
+// the sheet and in the file; No keeps 1 byte and turns the adaption off.
+TEST_P(AddSignal, ThePlacedSignalAsksForTheLength)
+{
+    const AddCase& c = GetParam();
+    Files(std::string("add_") + c.name, kSheetDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    ASSERT_TRUE(GetAutomaticDlcAdaption());
+    VMessageAd* message = Document().GetDatabase().FindMessage("Short");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> questions, others;
+    bool chosen = false, sheetShown = false;
+    std::string dlcShown;
+    DialogAnswerer answerer(std::string("program_add_signal_") + c.name, [&](wxDialog* dialog) {
+        if (auto* choose = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            wxWeakRef<wxDialog> weak(dialog);
+            VSgbListCtrlEx* list = choose->List();
+            int row = -1;
+            for (int r = 0; r < list->GetItemCount(); ++r)
+                if (list->GetItemText(r, 0) == "Loose")
+                    row = r;
+            EXPECT_GE(row, 0);
+            if (row >= 0) {
+                MoveTo(list->viewport()->ClientToScreen(list->cellRect(row, 0).GetPosition() + wxPoint(10, 6)));
+                wxUIActionSimulator().MouseClick();
+                chosen = qor::testing::pumpUntil([&] { return list->GetItemState(row, LVIS_SELECTED) != 0; }, 2000);
+            }
+            if (c.withOk)
+                ClickOn(dialog->FindWindow(wxID_OK));
+            else
+                wxUIActionSimulator().Char(WXK_RETURN);
+            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+                ADD_FAILURE() << "Choose Objects stayed open";
+                weak->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
+        if (!sheet || sheetShown) {
+            const std::string text = DialogText(dialog);
+            if (text.find("DLC") != std::string::npos) {
+                questions.push_back(text);
+                clickButton(dialog, c.adapt ? platform::ui::IDYES : platform::ui::IDNO);
+                return;
+            }
+            others.push_back(dialog->GetTitle().utf8_string() + ": " + text);
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        // the definition page was shown first: its DLC field must follow
+        auto* signals = ShowPage<VSgbMessageSignalListSignalsDialog>(dialog, "Signals");
+        ASSERT_NE(signals, nullptr);
+        ClickOn(signals->AddButton());
+        qor::testing::pumpFor(300);
+        dlcShown = sheet->DefinitionPage().DlcEdit()->GetValue().utf8_string();
+        vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_add_signal_") + c.name);
+        ClickOn(dialog->FindWindow(wxID_OK));
+        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+            ADD_FAILURE() << "the sheet stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewMessage view(*message, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_TRUE(chosen) << "no row of Choose Objects selected";
+    EXPECT_EQ(questions.size(), 1u) << "the length question";
+    EXPECT_TRUE(others.empty()) << others.front();
+    EXPECT_EQ(dlcShown, c.adapt ? "2" : "1");
+    EXPECT_EQ(GetAutomaticDlcAdaption(), c.adapt);
+    // the file keeps a signal per message: Short's copy of Loose is read as a second signal Loose
+    std::vector<std::string> changed = { "placement Short.Loose multiplexing=-", "placement Short.Loose receivers=",
+        "placement Short.Loose startbit=8", "signal Loose attribute SigLevel=0", "signal Loose attribute SigNote=",
+        "signal Loose byteorder=0", "signal Loose comment=", "signal Loose factor=1", "signal Loose initial=0",
+        "signal Loose length=8", "signal Loose maximum=255", "signal Loose minimum=0", "signal Loose offset=0",
+        "signal Loose unit=", "signal Loose valuetable=<none>", "signal Loose valuetype=1" };
+    if (c.adapt)
+        changed.push_back("message Short dlc=2");
+    SaveAndExpect(changed);
+    GetEditorAppSettings().Settings().automaticDlcAdaption = true;
+}
+
+const AddCase kAddCases[] = {
+    { "ok_yes", true, true },
+    { "return_yes", false, true },
+    { "ok_no", true, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AddSignal, ::testing::ValuesIn(kAddCases),
+    [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+// ---- a definition's name and its 32 characters
+
+struct NameCase
+{
+    const char* name;
+    const char* typed;
+    bool refused;
+};
+
+class DefinitionName : public SheetMatrix, public ::testing::WithParamInterface<NameCase>
+{
+};
+
+// The definition sheet refuses a name the file cannot keep: longer than 32 characters it shows the
+// length box with OK only and stays open on the name (nothing changes); 32 characters are kept
+// whole through the save and a fresh read.
+TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
+{
+    const NameCase& c = GetParam();
+    Files(std::string("name_") + c.name, kSheetDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VAttrDefAd* definition = Document().GetDatabase().FindAttrDef("SigNote");
+    ASSERT_NE(definition, nullptr);
+    std::vector<std::string> boxes;
+    std::vector<bool> boxHasCancel;
+    bool sheetShown = false, stayedOpen = false, focusOnName = false;
+    DialogAnswerer answerer(std::string("program_definition_name_") + c.name, [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbAttrDefSheet*>(dialog) || sheetShown) {
+            boxes.push_back(DialogText(dialog));
+            boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbAttrDefDialog::kName));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
+        name->SetFocus();
+        name->SelectAll();
+        wxUIActionSimulator().Text(c.typed);
+        qor::testing::pumpUntil([&] { return name->GetValue() == c.typed; }, 3000);
+        ClickOn(dialog->FindWindow(wxID_OK));
+        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
+        if (weak && weak->IsModal()) {
+            stayedOpen = true;
+            focusOnName = wxWindow::FindFocus() == name;
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_definition_name_") + c.name);
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewAttrDef view(*definition, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_EQ(stayedOpen, c.refused);
+    if (c.refused) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes.front().find("must not be longer than 32 characters"), std::string::npos) << boxes.front();
+        EXPECT_FALSE(boxHasCancel.front()) << "the box offers to go on";
+        EXPECT_TRUE(focusOnName);
+        EXPECT_EQ(definition->GetName(), "SigNote");
+        SaveAndExpect({});
+        return;
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(definition->GetName(), c.typed);
+    Editor().OnCommand(57603);
+    const std::vector<std::string> read = testing::FreshDump(mFile);
+    EXPECT_NE(std::find(read.begin(), read.end(), std::string("definition ") + c.typed + " type=2"), read.end())
+        << "the name read back whole";
+}
+
+const NameCase kNameCases[] = {
+    { "thirty_three", "SigNoteWithAVeryLongNameOf33Chars", true },
+    { "forty", "SigNoteWithAVeryLongNameOfFortyCharacter", true },
+    { "thirty_two", "SigNoteWithAVeryLongNameOf32Char", false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DefinitionName, ::testing::ValuesIn(kNameCases),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sheet_matrix
