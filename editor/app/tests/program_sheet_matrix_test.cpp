@@ -25,6 +25,7 @@
 #include "editor/sheets/attr_def_sheet.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sigsheet/signal_sheet.h"
 #include "editor/tooldialogs/busload_dialogs.h"
 #include "editor/tooldialogs/scenario_dialog.h"
@@ -895,6 +896,103 @@ const NameCase kNameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, DefinitionName, ::testing::ValuesIn(kNameCases),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the initial value on the signal's sheet
+
+// Volt's raw start value 0 is 250 V (factor 1, offset 250); its range is 229.53 to 270.47.
+constexpr char kInitialDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1 N2\n"
+                               "BO_ 100 M1: 8 N1\n"
+                               " SG_ Volt : 0|16@1+ (1,250) [229.53|270.47] \"V\" N2\n"
+                               " SG_ Level : 16|8@1+ (1,0) [0|0] \"\" N2\n"
+                               "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 100000;\n"
+                               "BA_DEF_DEF_ \"GenSigStartValue\" 0;\n";
+
+struct InitialCase
+{
+    const char* name;
+    const char* signal;
+    std::vector<std::pair<int, const char*>> typed; ///< fields of the Definition page and their texts
+    bool refused; ///< the "Invalid initial value" box comes and the sheet stays open
+    std::vector<std::string> changed;
+};
+
+class InitialValue : public SheetMatrix, public ::testing::WithParamInterface<InitialCase>
+{
+};
+
+TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
+{
+    const InitialCase& c = GetParam();
+    Files(std::string("initial_") + c.name, kInitialDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* signal = Document().GetDatabase().FindSignal(c.signal);
+    ASSERT_NE(signal, nullptr);
+    std::vector<std::string> boxes;
+    std::vector<bool> boxHasCancel;
+    bool sheetShown = false, stayedOpen = false;
+    DialogAnswerer answerer(std::string("program_initial_") + c.name, [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbSignalSheet*>(dialog) || sheetShown) {
+            boxes.push_back(DialogText(dialog));
+            boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        for (const auto& [id, text] : c.typed) {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+            ASSERT_NE(field, nullptr) << id;
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+            field->SetFocus();
+            field->SelectAll();
+            wxUIActionSimulator().Text(text);
+            qor::testing::pumpUntil([&] { return field->GetValue() == text; }, 3000);
+        }
+        ClickOn(dialog->FindWindow(wxID_OK));
+        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
+        if (weak && weak->IsModal()) {
+            stayedOpen = true;
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_initial_") + c.name);
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewSignal view(*signal, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_EQ(stayedOpen, c.refused);
+    if (c.refused) {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.front().find("Invalid initial value"), std::string::npos) << boxes.front();
+        EXPECT_FALSE(boxHasCancel.front()) << "the box offers to go on with the value it refuses";
+    } else {
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+    SaveAndExpect(c.changed);
+}
+
+const InitialCase kInitialCases[] = {
+    // 250 V stays 250 V with the finer factor: raw 0 becomes raw 0 still, inside the range
+    { "finer_factor", "Volt", { { VSgbSignalDialog::kFactor, "0.01" } }, false, { "signal Volt factor=0.01" } },
+    { "inside_typed", "Volt", { { VSgbSignalDialog::kInitialValue, "260" } }, false,
+        { "signal Volt attribute GenSigStartValue=10", "signal Volt initial=260" } },
+    { "outside_typed", "Volt", { { VSgbSignalDialog::kInitialValue, "300" } }, true, {} },
+    // a range that leaves the unchanged initial value outside it
+    { "range_leaves_it_outside", "Level", { { VSgbSignalDialog::kMinimum, "10" }, { VSgbSignalDialog::kMaximum, "20" } },
+        true, {} },
+};
+
+INSTANTIATE_TEST_SUITE_P(Checks, InitialValue, ::testing::ValuesIn(kInitialCases),
+    [](const ::testing::TestParamInfo<InitialCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sheet_matrix
