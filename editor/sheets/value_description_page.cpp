@@ -16,6 +16,7 @@
 
 #include <wx/button.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace editor {
 
@@ -71,7 +72,20 @@ void VSgbValueDescriptionDialog::CreateControls()
         }
         event.Skip();
     });
-    // a double click, F2, Return or a typed key edits the current cell, the description without one
+    // A double click edits its cell once the click is over (opened at once, the list takes the focus
+    // back and the box ends); F2, Return or a typed key edits the current cell, the description
+    // without one.
+    mList->cellDoubleClicked.connect(mList, [this](vork::gui::wx::GridCellEvent& event) {
+        const int row = event.row;
+        const int column = event.column;
+        if (row < 0 || column < 0 || column >= 2)
+            return;
+        wxWeakRef<wxWindow> list(mList);
+        mList->CallAfter([this, list, row, column] {
+            if (list && mList && mList->onBeginLabelEdit && row < mList->GetItemCount())
+                mList->onBeginLabelEdit(row, column, mList->GetItemText(row, column));
+        });
+    });
     mList->SetEditGestures(1, false);
     mAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     mRemoveButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
