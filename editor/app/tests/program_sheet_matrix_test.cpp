@@ -19,6 +19,8 @@
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/msgsheet/signals_page.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
@@ -993,6 +995,165 @@ const InitialCase kInitialCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Checks, InitialValue, ::testing::ValuesIn(kInitialCases),
     [](const ::testing::TestParamInfo<InitialCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the dialogs themselves: the first field focused, F1, Escape and a close request
+
+/// Runs the plug-in's first message feature, "Edit J1939 Properties...", on the message.
+void EditJ1939Properties(VSgbEditorApp& editor, VSgbDatabaseDocument& document, VMessageAd& message)
+{
+    VSgbPlugInManager& plugIns = editor.GetPlugInManager();
+    VSgbMenu menu;
+    plugIns.AddFeatureMenuItems(8, menu, VSgbPlugInManager::kContextGroup);
+    plugIns.ExecuteFeature(VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], { &message }, document,
+        VSgbPlugInManager::kContextGroup);
+    wxTheApp->ProcessPendingEvents();
+}
+
+constexpr int kPluginPgnField = 3002;
+
+// Edit J1939 Properties opens with the PGN field focused and its number selected: typed digits
+// replace it, OK stores the new group, and the saved file has exactly the new identifier.
+TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
+{
+    Files("j1939_properties", J1939Dbc());
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VMessageAd* message = Document().GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(message, nullptr);
+    bool shown = false, focused = false;
+    std::string typedInto;
+    std::vector<std::string> others;
+    DialogAnswerer answerer("program_j1939_properties", [&](wxDialog* dialog) {
+        wxWindow* pgn = dialog->FindWindow(kPluginPgnField);
+        if (!pgn || shown) {
+            others.push_back(dialog->GetTitle().utf8_string() + ": " + DialogText(dialog));
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        focused = qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == pgn; }, 2000);
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_j1939_properties_opened");
+        wxUIActionSimulator().Text("FEF2"); // the editor's number format is hexadecimal
+        qor::testing::pumpFor(300);
+        if (auto* field = dynamic_cast<wxTextCtrl*>(pgn))
+            typedInto = field->GetValue().utf8_string();
+        ClickOn(dialog->FindWindow(wxID_OK));
+        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+            ADD_FAILURE() << "the dialog stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    EditJ1939Properties(Editor(), Document(), *message);
+    ASSERT_TRUE(shown) << "no J1939 dialog";
+    EXPECT_TRUE(focused) << "the dialog opens with the focus elsewhere than on the PGN";
+    EXPECT_EQ(typedInto, "FEF2") << "the typed digits did not replace the PGN";
+    EXPECT_TRUE(others.empty()) << others.front();
+    Editor().OnCommand(57603);
+    const std::vector<std::string> read = testing::FreshDump(mFile);
+    EXPECT_NE(std::find(read.begin(), read.end(), "message EEC1 id=" + std::to_string(0x0CFEF200u)), read.end())
+        << Joined(read);
+}
+
+enum class Leave { F1, Escape, CloseRequest };
+
+struct LeaveCase
+{
+    const char* name;
+    bool pluginDialog; ///< the plug-in's message dialog, else the message sheet's identifier dialog
+    Leave leave;
+};
+
+class DialogLeave : public SheetMatrix, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+// F1 in the dialog asks the help and leaves it open; Escape and a close request end it with
+// nothing changed.
+TEST_P(DialogLeave, TheDialogSurvivesTheKey)
+{
+    const LeaveCase& c = GetParam();
+    Files(std::string("leave_") + c.name, J1939Dbc());
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VMessageAd* message = Document().GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(message, nullptr);
+    std::vector<unsigned> helps;
+    HelpHandler kept = SetHelpHandler([&](const std::string&, unsigned context) { helps.push_back(context); });
+    bool shown = false, openAfter = false, ended = false;
+    const auto leave = [&](wxDialog* dialog) {
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        switch (c.leave) {
+        case Leave::F1:
+            vork::gui::wx::testing::pressKey(dialog, WXK_F1);
+            qor::testing::pumpUntil([&] { return !helps.empty(); }, 2000);
+            openAfter = weak && weak->IsModal();
+            if (weak)
+                clickButton(weak.get(), wxID_CANCEL);
+            break;
+        case Leave::Escape:
+            vork::gui::wx::testing::pressKey(dialog, WXK_ESCAPE);
+            break;
+        case Leave::CloseRequest:
+            dialog->Close();
+            break;
+        }
+        ended = qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+        if (!ended && weak)
+            weak->EndModal(wxID_CANCEL);
+    };
+    DialogAnswerer answerer(std::string("program_dialog_leave_") + c.name, [&](wxDialog* dialog) {
+        if (c.pluginDialog ? dialog->FindWindow(kPluginPgnField) != nullptr : dynamic_cast<VJ1939MsgDlg*>(dialog) != nullptr) {
+            leave(dialog);
+            return;
+        }
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog); sheet && !c.pluginDialog) {
+            wxWeakRef<wxDialog> weak(dialog);
+            ClickOn(sheet->DefinitionPage().IdEditorButton());
+            qor::testing::pumpUntil([&] { return shown; }, 3000);
+            qor::testing::pumpFor(100);
+            if (weak)
+                clickButton(weak.get(), wxID_CANCEL);
+            return;
+        }
+        if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+            dialog->EndModal(wxID_CANCEL);
+    });
+    if (c.pluginDialog) {
+        EditJ1939Properties(Editor(), Document(), *message);
+    } else {
+        VSgbViewMessage view(*message, Document(), 30);
+        view.EditProperties();
+        wxTheApp->ProcessPendingEvents();
+    }
+    SetHelpHandler(std::move(kept));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ended) << "the dialog stayed open";
+    if (c.leave == Leave::F1) {
+        EXPECT_EQ(helps.size(), 1u) << "F1 asked no help";
+        EXPECT_TRUE(openAfter) << "F1 closed the dialog";
+    }
+    EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
+}
+
+const LeaveCase kLeaveCases[] = {
+    { "plugin_f1", true, Leave::F1 },
+    { "plugin_escape", true, Leave::Escape },
+    { "plugin_close", true, Leave::CloseRequest },
+    { "identifier_escape", false, Leave::Escape },
+    { "identifier_close", false, Leave::CloseRequest },
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogLeave, ::testing::ValuesIn(kLeaveCases),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sheet_matrix
