@@ -1148,6 +1148,7 @@ const LeaveCase kLeaveCases[] = {
     { "plugin_f1", true, Leave::F1 },
     { "plugin_escape", true, Leave::Escape },
     { "plugin_close", true, Leave::CloseRequest },
+    { "identifier_f1", false, Leave::F1 },
     { "identifier_escape", false, Leave::Escape },
     { "identifier_close", false, Leave::CloseRequest },
 };
