@@ -637,6 +637,7 @@ enum class EditEnd
 {
     ReturnKey,
     TabKey,
+    ShiftTabKey,
     EscapeKey,
     FocusToList,
     FocusElsewhere,
@@ -678,6 +679,8 @@ protected:
         }
         grid->SetSize(0, 0, 400, 160);
         other = new wxButton(panel, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        // a third control: Tab goes to the next one, Shift+Tab back round to the last one
+        third = new wxButton(panel, wxID_ANY, "Third", wxPoint(100, 165), wxSize(80, 30));
         grid->InsertColumn(0, "Name", 120);
         grid->InsertColumn(1, "Value", 120);
         grid->InsertItem(0, "Speed");
@@ -704,6 +707,7 @@ protected:
     editor::CGridListCtrl* grid = nullptr;
     editor::CGridListView* view = nullptr;
     wxButton* other;
+    wxButton* third;
     std::function<void(int, const std::string&)> start;
     std::function<void()> close;
     std::function<wxWindow*()> open;
@@ -729,6 +733,9 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     case EditEnd::TabKey:
         sim.Char(WXK_TAB);
         break;
+    case EditEnd::ShiftTabKey:
+        sim.Char(WXK_TAB, wxMOD_SHIFT);
+        break;
     case EditEnd::EscapeKey:
         sim.Char(WXK_ESCAPE);
         break;
@@ -748,6 +755,8 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     EXPECT_EQ(open(), nullptr);
     if (c.end == EditEnd::TabKey)
         EXPECT_EQ(wxWindow::FindFocus(), other) << "Tab goes on to the next control";
+    if (c.end == EditEnd::ShiftTabKey)
+        EXPECT_EQ(wxWindow::FindFocus(), third) << "Shift+Tab goes back to the control before";
     ASSERT_TRUE(pumpUntil([&] { return !box; })) << "never deleted";
     pumpFor(100);
     EXPECT_EQ(ends.size(), 1u);
@@ -756,11 +765,13 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
 const InPlaceCloseCase kInPlaceCloseCases[] = {
     { "GridReturn", false, EditEnd::ReturnKey, "50" },
     { "GridTab", false, EditEnd::TabKey, "50" },
+    { "GridShiftTab", false, EditEnd::ShiftTabKey, "50" },
     { "GridEscape", false, EditEnd::EscapeKey, "<null>" },
     { "GridFocusToList", false, EditEnd::FocusToList, "50" },
     { "GridFocusElsewhere", false, EditEnd::FocusElsewhere, "50" },
     { "ViewReturn", true, EditEnd::ReturnKey, "50" },
     { "ViewTab", true, EditEnd::TabKey, "<null>" },
+    { "ViewShiftTab", true, EditEnd::ShiftTabKey, "<null>" },
     { "ViewEscape", true, EditEnd::EscapeKey, "<null>" },
     { "ViewFocusToList", true, EditEnd::FocusToList, "50" },
     { "ViewFocusElsewhere", true, EditEnd::FocusElsewhere, "<null>" },

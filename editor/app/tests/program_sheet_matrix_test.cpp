@@ -1065,10 +1065,14 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
 
 enum class Leave { F1, Escape, CloseRequest };
 
+/// The dialogs left by a key: the plug-in's message dialog, the message sheet's identifier dialog,
+/// the scenario editor, Choose Objects of Signals > Add... and the attribute definition sheet.
+enum class Which { Plugin, Identifier, Scenarios, ChooseObjects, DefinitionSheet };
+
 struct LeaveCase
 {
     const char* name;
-    bool pluginDialog; ///< the plug-in's message dialog, else the message sheet's identifier dialog
+    Which which;
     Leave leave;
 };
 
@@ -1081,10 +1085,11 @@ class DialogLeave : public SheetMatrix, public ::testing::WithParamInterface<Lea
 TEST_P(DialogLeave, TheDialogSurvivesTheKey)
 {
     const LeaveCase& c = GetParam();
-    Files(std::string("leave_") + c.name, J1939Dbc());
+    const std::string text = c.which == Which::Plugin || c.which == Which::Identifier ? J1939Dbc()
+        : c.which == Which::Scenarios                                               ? std::string(kTimingDbc)
+                                                                                    : std::string(kSheetDbc);
+    Files(std::string("leave_") + c.name, text);
     ASSERT_TRUE(Start({ mFile.string() }));
-    VMessageAd* message = Document().GetDatabase().FindMessage("EEC1");
-    ASSERT_NE(message, nullptr);
     std::vector<unsigned> helps;
     HelpHandler kept = SetHelpHandler([&](const std::string&, unsigned context) { helps.push_back(context); });
     bool shown = false, openAfter = false, ended = false;
@@ -1110,30 +1115,78 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
         if (!ended && weak)
             weak->EndModal(wxID_CANCEL);
     };
+    const auto isLeft = [&](wxDialog* dialog) {
+        switch (c.which) {
+        case Which::Plugin:
+            return dialog->FindWindow(kPluginPgnField) != nullptr;
+        case Which::Identifier:
+            return dynamic_cast<VJ1939MsgDlg*>(dialog) != nullptr;
+        case Which::Scenarios:
+            return dynamic_cast<VSgbScenarioEditDialog*>(dialog) != nullptr;
+        case Which::ChooseObjects:
+            return dynamic_cast<VSgbDataSelectDialog*>(dialog) != nullptr;
+        case Which::DefinitionSheet:
+            return dynamic_cast<VSgbAttrDefSheet*>(dialog) != nullptr;
+        }
+        return false;
+    };
     DialogAnswerer answerer(std::string("program_dialog_leave_") + c.name, [&](wxDialog* dialog) {
-        if (c.pluginDialog ? dialog->FindWindow(kPluginPgnField) != nullptr : dynamic_cast<VJ1939MsgDlg*>(dialog) != nullptr) {
+        if (isLeft(dialog) && !shown) {
             leave(dialog);
             return;
         }
-        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog); sheet && !c.pluginDialog) {
-            wxWeakRef<wxDialog> weak(dialog);
-            ClickOn(sheet->DefinitionPage().IdEditorButton());
+        wxWeakRef<wxDialog> weak(dialog);
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog)) {
+            if (c.which == Which::Identifier) {
+                ClickOn(sheet->DefinitionPage().IdEditorButton());
+            } else if (auto* signals = ShowPage<VSgbMessageSignalListSignalsDialog>(dialog, "Signals")) {
+                ClickOn(signals->AddButton());
+            }
             qor::testing::pumpUntil([&] { return shown; }, 3000);
             qor::testing::pumpFor(100);
             if (weak)
                 clickButton(weak.get(), wxID_CANCEL);
             return;
         }
+        if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            if (weak)
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
         if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
             dialog->EndModal(wxID_CANCEL);
     });
-    if (c.pluginDialog) {
-        EditJ1939Properties(Editor(), Document(), *message);
-    } else {
+    VSgbDatabase& database = Document().GetDatabase();
+    switch (c.which) {
+    case Which::Plugin:
+        ASSERT_NE(database.FindMessage("EEC1"), nullptr);
+        EditJ1939Properties(Editor(), Document(), *database.FindMessage("EEC1"));
+        break;
+    case Which::Identifier:
+    case Which::ChooseObjects: {
+        VMessageAd* message = database.FindMessage(c.which == Which::Identifier ? "EEC1" : "Short");
+        ASSERT_NE(message, nullptr);
         VSgbViewMessage view(*message, Document(), 30);
         view.EditProperties();
-        wxTheApp->ProcessPendingEvents();
+        break;
     }
+    case Which::Scenarios: {
+        ASSERT_TRUE(SelectTreeItem("Networks"));
+        VSgbExplListView* list = ExplorerList();
+        ASSERT_GT(list->GetItemCount(), 0);
+        list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        list->Commands().Execute(33674);
+        break;
+    }
+    case Which::DefinitionSheet: {
+        ASSERT_NE(database.FindAttrDef("SigNote"), nullptr);
+        VSgbViewAttrDef view(*database.FindAttrDef("SigNote"), Document(), 30);
+        view.EditProperties();
+        break;
+    }
+    }
+    wxTheApp->ProcessPendingEvents();
     SetHelpHandler(std::move(kept));
     ASSERT_TRUE(shown);
     EXPECT_TRUE(ended) << "the dialog stayed open";
@@ -1144,16 +1197,25 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
     EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
 }
 
-const LeaveCase kLeaveCases[] = {
-    { "plugin_f1", true, Leave::F1 },
-    { "plugin_escape", true, Leave::Escape },
-    { "plugin_close", true, Leave::CloseRequest },
-    { "identifier_f1", false, Leave::F1 },
-    { "identifier_escape", false, Leave::Escape },
-    { "identifier_close", false, Leave::CloseRequest },
-};
+std::vector<LeaveCase> AllLeaveCases()
+{
+    std::vector<LeaveCase> cases;
+    const std::pair<Which, const char*> dialogs[] = { { Which::Plugin, "plugin" }, { Which::Identifier, "identifier" },
+        { Which::Scenarios, "scenarios" }, { Which::ChooseObjects, "choose_objects" },
+        { Which::DefinitionSheet, "definition_sheet" } };
+    const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::Escape, "escape" },
+        { Leave::CloseRequest, "close" } };
+    static std::vector<std::string> names;
+    names.reserve(std::size(dialogs) * std::size(leaves));
+    for (const auto& [which, dialog] : dialogs)
+        for (const auto& [how, key] : leaves) {
+            names.push_back(std::string(dialog) + "_" + key);
+            cases.push_back({ names.back().c_str(), which, how });
+        }
+    return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialogLeave, ::testing::ValuesIn(kLeaveCases),
+INSTANTIATE_TEST_SUITE_P(Keys, DialogLeave, ::testing::ValuesIn(AllLeaveCases()),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 } // namespace
