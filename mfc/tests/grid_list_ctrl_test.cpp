@@ -106,6 +106,96 @@ TEST_F(GridFrame, LeftAndRightMoveTheCurrentCellWithinTheColumns)
     EXPECT_EQ(begins[0].text, "0x200");
 }
 
+// With the edit gestures on, the keys of the keyboard and the mouse start an edit: F2 and Return of
+// the focused row, a typed character (which becomes the box's text, Shift giving its capital), a
+// double click, and a second click on the current cell once its button is up; the column is the
+// gestures' own while none is current. Keys with Ctrl or Alt start nothing; without the gestures
+// Return and typed characters start nothing either.
+TEST_F(GridFrame, TheEditGesturesStartAnEditOfTheirColumn)
+{
+    grid->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
+        begins.push_back({ row, column, text });
+        grid->StartCellEdit(row, column, text);
+    };
+    grid->onEndLabelEdit = [this](int, int, const std::string*) { grid->EndListLabelEdit(); };
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    wxUIActionSimulator sim;
+    const auto closeBox = [&] {
+        grid->EndListLabelEdit();
+        grid->viewport()->SetFocus();
+        pumpFor(50);
+    };
+    // without the gestures
+    sim.Char(WXK_RETURN);
+    sim.Char('x');
+    pumpFor(200);
+    EXPECT_TRUE(begins.empty());
+
+    grid->SetEditGestures(2, true);
+    struct Key
+    {
+        const char* name;
+        int key;
+        int modifiers;
+        bool starts;
+        const char* boxText; ///< null: the cell's own
+    };
+    const Key keys[] = {
+        { "F2", WXK_F2, wxMOD_NONE, true, nullptr },
+        { "Return", WXK_RETURN, wxMOD_NONE, true, nullptr },
+        { "a letter", 'q', wxMOD_NONE, true, "q" },
+        { "a capital", 'q', wxMOD_SHIFT, true, "Q" },
+        { "a digit", '7', wxMOD_NONE, true, "7" },
+        { "Ctrl and a letter", 'q', wxMOD_CONTROL, false, nullptr },
+        { "Alt and a letter", 'q', wxMOD_ALT, false, nullptr },
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        begins.clear();
+        sim.Char(k.key, k.modifiers);
+        pumpUntil([&] { return !begins.empty(); }, k.starts ? 2000 : 300);
+        ASSERT_EQ(begins.size(), k.starts ? 1u : 0u);
+        if (!k.starts)
+            continue;
+        EXPECT_EQ(begins[0].row, 1);
+        EXPECT_EQ(begins[0].column, 2) << "the gestures' column";
+        ASSERT_NE(grid->GetInPlaceEdit(), nullptr);
+        EXPECT_EQ(grid->GetInPlaceEdit()->GetValue().utf8_string(), k.boxText ? k.boxText : "rear axle");
+        closeBox();
+    }
+
+    // the mouse: a double click on another row edits that row at once; a first click on a row
+    // only selects it, a second one opens the box after the release
+    const auto at = [&](int row, int column) {
+        const wxRect cell = grid->CellClientRect(row, column);
+        return grid->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2));
+    };
+    begins.clear();
+    sim.MouseMove(at(0, 1));
+    pumpFor(100);
+    sim.MouseDblClick();
+    ASSERT_TRUE(pumpUntil([&] { return !begins.empty(); }, 2000)) << "a double click starts nothing";
+    EXPECT_EQ(begins[0].row, 0);
+    EXPECT_EQ(begins[0].column, 2);
+    closeBox();
+    grid->SetEditGestures(2, false);
+    begins.clear();
+    sim.MouseMove(at(2, 1));
+    pumpFor(100);
+    sim.MouseClick();
+    pumpFor(700);
+    EXPECT_TRUE(begins.empty()) << "the first click on a row started an edit";
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([&] { return !begins.empty(); }, 2000)) << "the second click starts nothing";
+    EXPECT_EQ(begins[0].row, 2);
+    EXPECT_EQ(begins[0].column, 1) << "the current cell's column";
+    ASSERT_NE(grid->GetInPlaceEdit(), nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == grid->GetInPlaceEdit(); }, 1000)) << "the box lost the focus";
+    pumpFor(300);
+    EXPECT_NE(grid->GetInPlaceEdit(), nullptr) << "the box closed by itself";
+    closeBox();
+}
+
 TEST_F(GridFrame, WithReorderedColumnsTheEditFollowsTheDisplayPosition)
 {
     grid->SetColumnOrderArray({ 2, 0, 1 });
