@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <utility>
@@ -269,9 +270,113 @@ void CGridListCtrlEx::HandleCellClick(int row, int column)
 void CGridListCtrlEx::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
 {
     const bool left = !event.event || event.event->LeftDown();
+    const bool wasFocused = event.row >= 0 && GetItemState(event.row, LVIS_FOCUSED) != 0;
     CGridListCtrl::onCellMouseDown(event);
-    if (left && event.row >= 0 && event.column >= 0)
-        HandleCellClick(event.row, ColumnAtPosition(event.column));
+    mPendingRow = mPendingColumn = -1;
+    if (!left || event.row < 0 || event.column < 0)
+        return;
+    const int column = ColumnAtPosition(event.column);
+    // a first click on a row only selects it and makes the column current
+    if (!wasFocused)
+        mClickColumn = -1;
+    if (!event.event) {
+        HandleCellClick(event.row, column);
+        return;
+    }
+    mCurColumn = event.column;
+    viewport()->Refresh(false);
+    // The edit box opens once the button is up: opened while it is down, the press takes the focus
+    // back to the list and the box ends at once.
+    mPendingRow = event.row;
+    mPendingColumn = column;
+}
+
+void CGridListCtrlEx::onCellClick(vork::gui::wx::GridCellEvent& event)
+{
+    CGridListCtrl::onCellClick(event);
+    const int row = std::exchange(mPendingRow, -1);
+    const int column = std::exchange(mPendingColumn, -1);
+    if (row < 0 || row != event.row || event.column < 0 || column != ColumnAtPosition(event.column))
+        return;
+    const int previous = mClickColumn;
+    mClickColumn = ColumnPositionOf(column);
+    if (!GetItemState(row, LVIS_FOCUSED) || mClickColumn == -1 || mClickColumn != previous)
+        return;
+    BeginEditLater(row, column);
+}
+
+void CGridListCtrlEx::onCellDoubleClick(vork::gui::wx::GridCellEvent& event)
+{
+    mPendingRow = mPendingColumn = -1;
+    CGridListCtrl::onCellDoubleClick(event);
+    if (!mGestures || event.row < 0 || mInPlaceEdit)
+        return;
+    const int column = mGestureColumnAlways || event.column < 0 ? mGestureColumn : ColumnAtPosition(event.column);
+    if (column >= 0)
+        BeginEditLater(event.row, column);
+}
+
+void CGridListCtrlEx::SetEditGestures(int column, bool always)
+{
+    mGestureColumn = column;
+    mGestureColumnAlways = always;
+    if (mGestures)
+        return;
+    mGestures = true;
+    viewport()->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        if (event.HasAnyModifiers() && !(event.GetModifiers() == wxMOD_SHIFT)) {
+            event.Skip();
+            return;
+        }
+        const wxChar character = event.GetUnicodeKey();
+        if (character == WXK_NONE || !StartEditWithCharacter(character))
+            event.Skip();
+    });
+}
+
+int CGridListCtrlEx::GestureColumn() const
+{
+    if (mGestureColumnAlways || mCurColumn < 0)
+        return mGestureColumn;
+    return ColumnAtPosition(mCurColumn);
+}
+
+bool CGridListCtrlEx::StartEditWithCharacter(wxChar character)
+{
+    const int row = GetFocusedRow();
+    const int column = GestureColumn();
+    if (!mGestures || character < 32 || character == 127 || row < 0 || column < 0 || mInPlaceEdit)
+        return false;
+    SendBeginLabelEdit(row, column);
+    if (!mInPlaceEdit)
+        return false;
+    mInPlaceEdit->ChangeValue(wxString(character));
+    mInPlaceEdit->SetInsertionPointEnd();
+    return true;
+}
+
+void CGridListCtrlEx::onViewportKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (mGestures && !event.HasAnyModifiers()
+        && (key == WXK_F2 || key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
+        const int row = GetFocusedRow();
+        const int column = GestureColumn();
+        if (row >= 0 && column >= 0) {
+            SendBeginLabelEdit(row, column);
+            return;
+        }
+    }
+    CGridListCtrl::onViewportKeyDown(event);
+}
+
+void CGridListCtrlEx::BeginEditLater(int row, int column)
+{
+    wxWeakRef<wxWindow> self(this);
+    CallAfter([this, self, row, column] {
+        if (self && row < GetItemCount() && !mInPlaceEdit)
+            SendBeginLabelEdit(row, column);
+    });
 }
 
 // ---- CGridListView

@@ -86,11 +86,32 @@ public:
     void HandleCellClick(int row, int column);
     int GetClickColumn() const { return mClickColumn; }
 
+    /// Lets a double click on a row, Return, F2 and a typed character start an edit as well as a
+    /// second click on the current cell; they ask for the current cell, or for `column` (a column
+    /// index) when no cell is current or `always` is set. A typed character becomes the edit box's
+    /// text. The mouse gestures open the editor once the button is released.
+    void SetEditGestures(int column, bool always);
+    /// What a typed character does with the edit gestures on: true when it started an edit.
+    bool StartEditWithCharacter(wxChar character);
+
 protected:
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;
+    void onCellClick(vork::gui::wx::GridCellEvent& event) override;
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override;
+    void onViewportKeyDown(wxKeyEvent& event) override;
 
 private:
+    /// The column an edit gesture asks for on the focused row, -1 for none.
+    int GestureColumn() const;
+    /// Asks for the edit after the event being handled, when the list still shows the row.
+    void BeginEditLater(int row, int column);
+
     int mClickColumn = -1;
+    int mPendingRow = -1; ///< a second click waiting for its release
+    int mPendingColumn = -1;
+    int mGestureColumn = -1;
+    bool mGestureColumnAlways = false;
+    bool mGestures = false;
     CInPlaceEdit* mInPlaceEdit = nullptr;
 };
 

@@ -93,15 +93,18 @@ protected:
             if constexpr (std::is_base_of_v<CPropertyPage, Base>)
                 ownTopic = window->GetId() > 0 ? 0x50000u + static_cast<unsigned>(window->GetId()) : 0u;
             window->Bind(wxEVT_HELP, [window, ownTopic](wxHelpEvent& event) { HandleContextHelp(window, ownTopic, event); });
-            // F1 in a sheet asks for help where the focus is, as the toolkit does elsewhere.
-            if constexpr (std::is_base_of_v<CPropertySheet, Base>)
+            // F1 in a sheet or a dialog asks for help where the focus is, as the toolkit does elsewhere.
+            if constexpr (std::is_base_of_v<CPropertySheet, Base> || std::is_base_of_v<CDialog, Base>)
                 window->Bind(wxEVT_CHAR_HOOK, [window](wxKeyEvent& event) {
                     if (event.GetKeyCode() != WXK_F1 || event.HasAnyModifiers()) {
                         event.Skip();
                         return;
                     }
+                    // a sheet's topic is the focused control's, a dialog's its own
                     wxWindow* focus = wxWindow::FindFocus();
-                    wxWindow* source = focus && window->IsDescendant(focus) ? focus : window;
+                    wxWindow* source = std::is_base_of_v<CPropertySheet, Base> && focus && window->IsDescendant(focus)
+                        ? focus
+                        : window;
                     wxHelpEvent request(wxEVT_HELP, source->GetId());
                     request.SetEventObject(source);
                     source->ProcessWindowEvent(request);

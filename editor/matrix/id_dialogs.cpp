@@ -3,6 +3,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/gui/help.h"
 #include "editor/gui/number_controls.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -60,7 +61,17 @@ wxSizer* buttonRow(wxWindow* parent)
     ok->SetDefault();
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(parent, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(parent, 9, "Help"));
+    auto* help = new wxButton(parent, 9, "Help");
+    buttons->Add(help);
+    // the Help button and F1 open the editor's help over the dialog
+    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelp(std::string(), 0); });
+    parent->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& key) {
+        if (key.GetKeyCode() != WXK_F1 || key.HasAnyModifiers()) {
+            key.Skip();
+            return;
+        }
+        ShowHelp(std::string(), 0);
+    });
     return buttons;
 }
 

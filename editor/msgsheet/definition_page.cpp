@@ -463,6 +463,17 @@ void VSgbMessageDialog::DoDataExchange(CDataExchange* pDX, bool full)
     }
 }
 
+void VSgbMessageDialog::ShowDlc()
+{
+    if (!mDlcEdit)
+        return;
+    const wxString text = std::to_string(mpDlc ? *mpDlc : 0);
+    if (IsCanFdFormat(GetFrameFormat()))
+        mDlcCombo->ChangeValue(text);
+    else
+        mDlcEdit->ChangeValue(text);
+}
+
 void VSgbMessageDialog::OnFrameFormatOrIdCommitted()
 {
     UpdateData(true);
@@ -496,23 +507,20 @@ void VSgbMessageDialog::OnIdEditor()
             const std::uint32_t id = editor.GetId();
             if (mpPriority)
                 *mpPriority = static_cast<int>((id >> 26) & 7u);
-            mCanId = static_cast<std::int32_t>(format == kFrameJ1939Pg ? J1939CanIdToInternalId(id) : id);
+            TakeEditedId(static_cast<std::int32_t>(format == kFrameJ1939Pg ? J1939CanIdToInternalId(id) : id), true);
         }
         mIdEdit->ChangeValue(wxString::FromUTF8(IdTextOf(mCanId)));
     } else if (format == kFrameJ1587 || format == kFrameJ1587Proprietary) {
         VJ1587MsgDlg editor(hex, &database, format == kFrameJ1587Proprietary, parent);
-        if (editor.ShowModal() == wxID_OK) {
-            mCanId = static_cast<std::int32_t>(editor.GetId());
-            mIdEdit->ChangeValue(wxString::FromUTF8(IdTextOf(mCanId)));
-        }
+        if (editor.ShowModal() == wxID_OK)
+            TakeEditedId(static_cast<std::int32_t>(editor.GetId()), false);
     } else if (format == kFrameQbExtended) {
         VSgbQbExtendedIdDlg editor(mModifiable, IsPriorityAttributeDefined(), parent);
         editor.SetExtId(static_cast<std::uint32_t>(typed) & 0x1FFFFFFFu);
         if (editor.DoModal() == IDOK) {
-            mCanId = static_cast<std::int32_t>(editor.GetExtId());
             if (mpPriority)
                 *mpPriority = static_cast<int>((editor.GetExtId() >> 26) & 7u);
-            mIdEdit->ChangeValue(wxString::FromUTF8(IdTextOf(mCanId)));
+            TakeEditedId(static_cast<std::int32_t>(editor.GetExtId()), mpPriority != nullptr);
         }
     }
     const int version = arinc825Version(database);
@@ -529,9 +537,21 @@ void VSgbMessageDialog::OnIdEditor()
     if (editor.DoModal() == IDOK) {
         Arinc825Id result(0, version, rciBits);
         editor.GetCanId(result);
-        mCanId = static_cast<std::int32_t>(result.GetId());
-        mIdEdit->ChangeValue(wxString::FromUTF8(IdTextOf(mCanId)));
+        TakeEditedId(static_cast<std::int32_t>(result.GetId()), false);
     }
+}
+
+void VSgbMessageDialog::TakeEditedId(std::int32_t canId, bool otherFieldsChanged)
+{
+    // The editor's identifier takes the way of a typed one: the field shows it, the "Add. Info:"
+    // block follows it and the page is modified, so that Apply and OK store it.
+    const bool changed = canId != mCanId || otherFieldsChanged;
+    mCanId = canId;
+    mIdEdit->ChangeValue(wxString::FromUTF8(IdTextOf(mCanId)));
+    if (!changed)
+        return;
+    RefreshIdInfo(mCanId);
+    SetModified(1);
 }
 
 void VSgbMessageDialog::MoveLowerControls(int dy)

@@ -69,6 +69,12 @@ public:
     void RefreshIdInfo(std::int32_t canId);
     /// What "..." does.
     void OnIdEditor();
+    /// The DLC field shows the sheet's DLC again (another page changed it); the other fields keep
+    /// what is typed in them.
+    void ShowDlc();
+    /// An identifier an editor of "..." gave: shown, its "Add. Info:" rows, and the page modified
+    /// when it (or, with otherFieldsChanged, another field the editor set) differs.
+    void TakeEditedId(std::int32_t canId, bool otherFieldsChanged);
     /// A new frame format or the identifier field left: reread, rules again, shown again.
     void OnFrameFormatOrIdCommitted();
 

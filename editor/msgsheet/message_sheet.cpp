@@ -68,6 +68,15 @@ VSgbMessageSheet::VSgbMessageSheet(VSgbViewMessage& view, const std::string& cap
     mComment = std::make_unique<VSgbCommentDialog>(
         *mViewMessage, modifiable && mViewMessage->CheckModifiable(7).Type() == 0);
 
+    mSignals->onSignalsPlaced = [this] {
+        const int before = mDlc;
+        mLayout->AdaptDlc();
+        if (mDlc != before) {
+            mDefinition->ShowDlc();
+            mDefinition->SetModified(1);
+        }
+    };
+
     AddPage(mDefinition.get());
     AddPage(mSignals.get());
     if (database.HasNodeTxMsgTable())

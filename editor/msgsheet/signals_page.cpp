@@ -195,6 +195,7 @@ void VSgbMessageSignalListSignalsDialog::OnAdd()
     const auto chosen = ChooseObjects(GetSafeWnd(), candidates, titles);
     if (!chosen)
         return;
+    bool placed = false;
     for (std::size_t index : *chosen) {
         VSignalAd& signal = views[index]->GetData();
         const bool present = std::any_of(mMessageSignals->begin(), mMessageSignals->end(),
@@ -208,9 +209,12 @@ void VSgbMessageSignalListSignalsDialog::OnAdd()
         created->AddRef();
         mMessageSignals->push_back(created);
         mLayoutSignals->push_back(created);
+        placed = true;
     }
     SetModified(1);
     FillList();
+    if (placed && onSignalsPlaced)
+        onSignalsPlaced();
 }
 
 void VSgbMessageSignalListSignalsDialog::OnRemove()

@@ -6,6 +6,7 @@
 #include "editor/gui/property_sheets.h"
 #include "editor/msgsheet/message_sheet_data.h"
 
+#include <functional>
 #include <vector>
 
 class wxButton;
@@ -38,6 +39,10 @@ public:
     void UpdateButtons();
     /// A selected sub-signal row whose packet's row is not selected.
     bool IsSubsignalSelectedAlone() const;
+
+    /// Run after Add placed signals: the sheet fits the message's length to them as every path that
+    /// places a signal does (the automatic DLC adaption and its question).
+    std::function<void()> onSignalsPlaced;
 
     VSgbListCtrlEx* List() const { return mSignalList; }
     wxButton* AddButton() const { return mAddButton; }

@@ -104,6 +104,16 @@ void VSgbDataSelectDialog::CreateControls()
     });
     mList->cellClicked.connect(mList, [this](vork::gui::wx::GridCellEvent& event) { OnRowClicked(event.row); });
     mList->cellDoubleClicked.connect(mList, [this](vork::gui::wx::GridCellEvent&) { OnOK(); });
+    // Return in the list takes the chosen rows as OK does (the list itself keeps the key)
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() && mList
+            && (wxWindow::FindFocus() == mList || mList->IsDescendant(wxWindow::FindFocus()))) {
+            OnOK();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 void VSgbDataSelectDialog::DoDataExchange(CDataExchange* pDX)

@@ -356,13 +356,17 @@ void VSgbUserAttributeListDialog::CreateControls()
         if (column != 1 || !mEditable || attribute->GetAttrDefAd()->GetValueType() == AttrValueType_File
             || !MayModify(*attribute))
             return;
+        mEditStartText = attribute->GetValueText(false);
         if (attribute->GetAttrDefAd()->GetValueType() == AttrValueType_Enum)
-            mGrid->StartCellChoice(row, 1, attribute->GetAttrDefAd()->GetEnumValueList(), attribute->GetValueText(false));
+            mGrid->StartCellChoice(row, 1, attribute->GetAttrDefAd()->GetEnumValueList(), mEditStartText);
         else
-            mGrid->StartCellEdit(row, 1, attribute->GetValueText(false));
+            mGrid->StartCellEdit(row, 1, mEditStartText);
     };
+    // The value column is the only one to edit: every gesture on a row edits its value.
+    mGrid->SetEditGestures(1, true);
     mGrid->onEndLabelEdit = [this](int row, int, const std::string* text) {
-        if (!text) {
+        // an edit that changed nothing leaves the value as it is and asks nothing
+        if (!text || *text == mEditStartText) {
             mGrid->EndListLabelEdit();
             return;
         }

@@ -117,6 +117,7 @@ private:
     wxButton* mWriteButton = nullptr;
     wxButton* mResetButton = nullptr;
     bool mAcceptClick = true;
+    std::string mEditStartText; // what the open edit box started with
     std::string* mBusTypeTarget = nullptr;
     int* mPriority = nullptr;
     bool mWholeValueTexts = false;

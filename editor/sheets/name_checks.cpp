@@ -10,6 +10,8 @@
 #include "editor/shell/output.h"
 #include "editor/validate/validation_result.h"
 
+#include "platform/ui/ui.h"
+
 namespace editor {
 
 namespace {
@@ -73,6 +75,14 @@ void DDX_AttrDefName(CDataExchange* pDX, int controlId, std::string& name, VSgbD
     const VDataAdRoot* self)
 {
     DDX_EditText(pDX, controlId, name);
+    // A definition's name is kept in at most 32 characters: a longer one would be saved cut, so it
+    // is refused (the box has OK only and the sheet stays open on the name).
+    if (pDX->m_bSaveAndValidate && name.size() > kMaxAttrDefNameLength) {
+        pDX->PrepareEditCtrl(controlId);
+        platform::ui::messageBox(VValidationResult(23).GetExplanation(true, true), {},
+            platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        pDX->Fail();
+    }
     DDV_Identifier(pDX, controlId, name, true, true);
     checkUnique(pDX, controlId, database.GetAttrDefList(), self, name);
 }

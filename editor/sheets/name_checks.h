@@ -3,6 +3,8 @@
 // result on the control; loading a bad stored name only beeps.
 #pragma once
 
+#include <cstddef>
+
 #include "editor/data/data_ad_list.h"
 #include "mfc/data_exchange.h"
 
@@ -24,8 +26,11 @@ void DDX_SignalName(CDataExchange* pDX, int controlId, std::string& name, bool r
 /// The network name: 199, 187, 192 and (required) the information 23 over 32 characters.
 void DDX_NetworkName(CDataExchange* pDX, int controlId, std::string& name, VSgbDatabase& database,
     const VDataAdRoot* self, bool required);
-/// The attribute definition name: the lenient identifier check (informations 24, 25, 26 and 23),
-/// then unique among the definitions.
+/// The longest attribute definition name the database keeps.
+inline constexpr std::size_t kMaxAttrDefNameLength = 32;
+/// The attribute definition name: longer than kMaxAttrDefNameLength refused (23 as an error, since
+/// the saved file would keep it cut), the lenient identifier check (informations 24, 25, 26), then
+/// unique among the definitions.
 void DDX_AttrDefName(CDataExchange* pDX, int controlId, std::string& name, VSgbDatabase& database,
     const VDataAdRoot* self);
 

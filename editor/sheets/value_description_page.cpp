@@ -16,6 +16,7 @@
 
 #include <wx/button.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace editor {
 
@@ -71,11 +72,21 @@ void VSgbValueDescriptionDialog::CreateControls()
         }
         event.Skip();
     });
+    // A double click edits its cell once the click is over (opened at once, the list takes the focus
+    // back and the box ends); F2, Return or a typed key edits the current cell, the description
+    // without one.
     mList->cellDoubleClicked.connect(mList, [this](vork::gui::wx::GridCellEvent& event) {
-        if (mList->onBeginLabelEdit && event.row >= 0 && event.row < mList->GetItemCount() && event.column >= 0
-            && event.column < 2)
-            mList->onBeginLabelEdit(event.row, event.column, mList->GetItemText(event.row, event.column));
+        const int row = event.row;
+        const int column = event.column;
+        if (row < 0 || column < 0 || column >= 2)
+            return;
+        wxWeakRef<wxWindow> list(mList);
+        mList->CallAfter([this, list, row, column] {
+            if (list && mList && mList->onBeginLabelEdit && row < mList->GetItemCount())
+                mList->onBeginLabelEdit(row, column, mList->GetItemText(row, column));
+        });
     });
+    mList->SetEditGestures(1, false);
     mAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     mRemoveButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
     mList->onItemChanged = [this](int) { UpdateButtons(); };

@@ -562,8 +562,14 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
                 *def, RawFromPhysical(mInitialValue, mFactor, mOffset), def->GetName())));
         if (result.Type() == 0)
             return;
-        // The stored value, unchanged, is only warned about: the sheet of such a signal still closes.
-        if (mInitialValue == mViewSignal->GetData().GetInitialValue()) {
+        // The stored signal as it is, its initial value and what that is judged by unchanged, is only
+        // warned about: the sheet of such a signal still closes. A range, factor, offset, length or
+        // type changed on the page judges the value anew, as a typed one.
+        const VSignalAd& stored = mViewSignal->GetData();
+        const bool asStored = mInitialValue == stored.GetInitialValue() && mMinimum == stored.GetMinimum()
+            && mMaximum == stored.GetMaximum() && mFactor == stored.GetFactor() && mOffset == stored.GetOffset()
+            && type == stored.GetValueType() && (IsFixedLengthType(type) ? mFixBitsize : bits) == stored.GetBitsize();
+        if (asStored) {
             VValidationResultSet::CheckAllInDDX(*pDX, kInitialValue, result);
             return;
         }

@@ -296,12 +296,17 @@ void VSgbScenarioEditDialog::CreateControls()
             OnCheckChanged(row);
     };
     mList->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
-        if (column == kColumnCycleTime && row == mList->GetFocusedRow() && CanModify())
+        if (column == kColumnCycleTime && row == mList->GetFocusedRow() && CanModify()) {
+            mEditStartText = text;
             mList->StartCellEdit(row, column, text);
+        }
     };
+    // The cycle time is the only cell to edit: every gesture on a row edits it.
+    mList->SetEditGestures(kColumnCycleTime, true);
     mList->onEndLabelEdit = [this](int row, int, const std::string* text) {
         mList->EndListLabelEdit();
-        if (text)
+        // an edit that changed nothing keeps the row as it was ("20*" stays the default)
+        if (text && *text != mEditStartText)
             OnCycleTimeTyped(row, *text);
     };
     mList->onColumnClick = [this](int column) {

@@ -168,6 +168,7 @@ private:
     std::vector<VSgbScenarioBusMessage> mBusMessages;
     std::list<VSgbScenarioManager> mManagers;
     VSgbScenarioManager* mCurrent = nullptr;
+    std::string mEditStartText; // what the open cycle time box started with
     std::set<std::string> mDeletedNames;
     bool mNotify = false;
     CGridListCheckBox* mList = nullptr;

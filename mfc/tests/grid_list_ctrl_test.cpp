@@ -106,6 +106,96 @@ TEST_F(GridFrame, LeftAndRightMoveTheCurrentCellWithinTheColumns)
     EXPECT_EQ(begins[0].text, "0x200");
 }
 
+// With the edit gestures on, the keys of the keyboard and the mouse start an edit: F2 and Return of
+// the focused row, a typed character (which becomes the box's text, Shift giving its capital), a
+// double click, and a second click on the current cell once its button is up; the column is the
+// gestures' own while none is current. Keys with Ctrl or Alt start nothing; without the gestures
+// Return and typed characters start nothing either.
+TEST_F(GridFrame, TheEditGesturesStartAnEditOfTheirColumn)
+{
+    grid->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
+        begins.push_back({ row, column, text });
+        grid->StartCellEdit(row, column, text);
+    };
+    grid->onEndLabelEdit = [this](int, int, const std::string*) { grid->EndListLabelEdit(); };
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    wxUIActionSimulator sim;
+    const auto closeBox = [&] {
+        grid->EndListLabelEdit();
+        grid->viewport()->SetFocus();
+        pumpFor(50);
+    };
+    // without the gestures
+    sim.Char(WXK_RETURN);
+    sim.Char('x');
+    pumpFor(200);
+    EXPECT_TRUE(begins.empty());
+
+    grid->SetEditGestures(2, true);
+    struct Key
+    {
+        const char* name;
+        int key;
+        int modifiers;
+        bool starts;
+        const char* boxText; ///< null: the cell's own
+    };
+    const Key keys[] = {
+        { "F2", WXK_F2, wxMOD_NONE, true, nullptr },
+        { "Return", WXK_RETURN, wxMOD_NONE, true, nullptr },
+        { "a letter", 'q', wxMOD_NONE, true, "q" },
+        { "a capital", 'q', wxMOD_SHIFT, true, "Q" },
+        { "a digit", '7', wxMOD_NONE, true, "7" },
+        { "Ctrl and a letter", 'q', wxMOD_CONTROL, false, nullptr },
+        { "Alt and a letter", 'q', wxMOD_ALT, false, nullptr },
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        begins.clear();
+        sim.Char(k.key, k.modifiers);
+        pumpUntil([&] { return !begins.empty(); }, k.starts ? 2000 : 300);
+        ASSERT_EQ(begins.size(), k.starts ? 1u : 0u);
+        if (!k.starts)
+            continue;
+        EXPECT_EQ(begins[0].row, 1);
+        EXPECT_EQ(begins[0].column, 2) << "the gestures' column";
+        ASSERT_NE(grid->GetInPlaceEdit(), nullptr);
+        EXPECT_EQ(grid->GetInPlaceEdit()->GetValue().utf8_string(), k.boxText ? k.boxText : "rear axle");
+        closeBox();
+    }
+
+    // the mouse: a double click on another row edits that row at once; a first click on a row
+    // only selects it, a second one opens the box after the release
+    const auto at = [&](int row, int column) {
+        const wxRect cell = grid->CellClientRect(row, column);
+        return grid->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2));
+    };
+    begins.clear();
+    sim.MouseMove(at(0, 1));
+    pumpFor(100);
+    sim.MouseDblClick();
+    ASSERT_TRUE(pumpUntil([&] { return !begins.empty(); }, 2000)) << "a double click starts nothing";
+    EXPECT_EQ(begins[0].row, 0);
+    EXPECT_EQ(begins[0].column, 2);
+    closeBox();
+    grid->SetEditGestures(2, false);
+    begins.clear();
+    sim.MouseMove(at(2, 1));
+    pumpFor(100);
+    sim.MouseClick();
+    pumpFor(700);
+    EXPECT_TRUE(begins.empty()) << "the first click on a row started an edit";
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([&] { return !begins.empty(); }, 2000)) << "the second click starts nothing";
+    EXPECT_EQ(begins[0].row, 2);
+    EXPECT_EQ(begins[0].column, 1) << "the current cell's column";
+    ASSERT_NE(grid->GetInPlaceEdit(), nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == grid->GetInPlaceEdit(); }, 1000)) << "the box lost the focus";
+    pumpFor(300);
+    EXPECT_NE(grid->GetInPlaceEdit(), nullptr) << "the box closed by itself";
+    closeBox();
+}
+
 TEST_F(GridFrame, WithReorderedColumnsTheEditFollowsTheDisplayPosition)
 {
     grid->SetColumnOrderArray({ 2, 0, 1 });
@@ -637,6 +727,7 @@ enum class EditEnd
 {
     ReturnKey,
     TabKey,
+    ShiftTabKey,
     EscapeKey,
     FocusToList,
     FocusElsewhere,
@@ -678,6 +769,8 @@ protected:
         }
         grid->SetSize(0, 0, 400, 160);
         other = new wxButton(panel, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        // a third control: Tab goes to the next one, Shift+Tab back round to the last one
+        third = new wxButton(panel, wxID_ANY, "Third", wxPoint(100, 165), wxSize(80, 30));
         grid->InsertColumn(0, "Name", 120);
         grid->InsertColumn(1, "Value", 120);
         grid->InsertItem(0, "Speed");
@@ -704,6 +797,7 @@ protected:
     editor::CGridListCtrl* grid = nullptr;
     editor::CGridListView* view = nullptr;
     wxButton* other;
+    wxButton* third;
     std::function<void(int, const std::string&)> start;
     std::function<void()> close;
     std::function<wxWindow*()> open;
@@ -729,6 +823,9 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     case EditEnd::TabKey:
         sim.Char(WXK_TAB);
         break;
+    case EditEnd::ShiftTabKey:
+        sim.Char(WXK_TAB, wxMOD_SHIFT);
+        break;
     case EditEnd::EscapeKey:
         sim.Char(WXK_ESCAPE);
         break;
@@ -748,6 +845,8 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     EXPECT_EQ(open(), nullptr);
     if (c.end == EditEnd::TabKey)
         EXPECT_EQ(wxWindow::FindFocus(), other) << "Tab goes on to the next control";
+    if (c.end == EditEnd::ShiftTabKey)
+        EXPECT_EQ(wxWindow::FindFocus(), third) << "Shift+Tab goes back to the control before";
     ASSERT_TRUE(pumpUntil([&] { return !box; })) << "never deleted";
     pumpFor(100);
     EXPECT_EQ(ends.size(), 1u);
@@ -756,11 +855,13 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
 const InPlaceCloseCase kInPlaceCloseCases[] = {
     { "GridReturn", false, EditEnd::ReturnKey, "50" },
     { "GridTab", false, EditEnd::TabKey, "50" },
+    { "GridShiftTab", false, EditEnd::ShiftTabKey, "50" },
     { "GridEscape", false, EditEnd::EscapeKey, "<null>" },
     { "GridFocusToList", false, EditEnd::FocusToList, "50" },
     { "GridFocusElsewhere", false, EditEnd::FocusElsewhere, "50" },
     { "ViewReturn", true, EditEnd::ReturnKey, "50" },
     { "ViewTab", true, EditEnd::TabKey, "<null>" },
+    { "ViewShiftTab", true, EditEnd::ShiftTabKey, "<null>" },
     { "ViewEscape", true, EditEnd::EscapeKey, "<null>" },
     { "ViewFocusToList", true, EditEnd::FocusToList, "50" },
     { "ViewFocusElsewhere", true, EditEnd::FocusElsewhere, "<null>" },

@@ -200,6 +200,12 @@ MessageDialog::MessageDialog(
     Bind(wxEVT_BUTTON, &MessageDialog::OnOk, this, wxID_OK);
     BindHelp(*this, kHelpMessageDialog);
     top->SetSizeHints(this);
+    // typing goes to the first field, its number selected to be typed over
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        mPgn->SetFocus();
+        mPgn->SelectAll();
+    });
 }
 
 MessageDialog::~MessageDialog()

@@ -369,6 +369,21 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
     ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 1));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(ChooseFirstThroughAdd(program, *sheet, "binary_crash_choose_objects")) << Titles(program);
+    // the placed signal asks for the message's length (the run's first adaption): Yes fits it
+    if (const std::optional<XWindow> question = screen.waitForTitle(program.pid(), "Sigbase++", 5s)) {
+        screen.screenshot(*question, "binary_crash_length_question");
+        screen.activate(*question);
+        screen.key("alt+y");
+        EXPECT_TRUE(qor::testing::waitFor(
+            [&] {
+                for (const XWindow& window : screen.windowsOf(program.pid()))
+                    if (window.title == "Sigbase++")
+                        return false;
+                return true;
+            },
+            10s))
+            << Titles(program);
+    }
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     std::this_thread::sleep_for(500ms);
     screen.screenshot(*sheet, "binary_crash_signal_added");

@@ -463,6 +463,7 @@ TEST_F(ValueTableSheetTest, ADoubleClickEditsOnlyTheCellsOfTheTwoColumns)
             event.row = c.row;
             event.column = c.column;
             list.cellDoubleClicked.emit(event);
+            qor::testing::pumpFor(30); // the box opens once the click is over
             EXPECT_EQ(list.GetInPlaceEdit() != nullptr, c.edits);
             list.EndListLabelEdit();
             ASSERT_EQ(list.GetInPlaceEdit(), nullptr);

@@ -365,8 +365,8 @@ TEST_F(SignalSheetTest, TheLengthMustBeAnInteger)
 }
 
 // A typed initial value the signal cannot take is refused: its box offers OK alone, and OK leaves
-// the value unwritten with the field focused. The stored value, unchanged, is warned about with OK
-// and Cancel, and OK goes on.
+// the value unwritten with the field focused. So is the stored value that a new minimum leaves
+// outside the range: the page's change is judged, not the stored signal.
 TEST_F(SignalSheetTest, ATypedInitialValueOutsideTheRangeIsRefused)
 {
     struct Case
@@ -385,7 +385,7 @@ TEST_F(SignalSheetTest, ATypedInitialValueOutsideTheRangeIsRefused)
         { "above the maximum", "75", nullptr, false, 1, platform::ui::MB_OK, 10 },
         { "below the minimum", "-60", nullptr, false, 1, platform::ui::MB_OK, 10 },
         { "raw below the start value's range", "20", nullptr, false, 1, platform::ui::MB_OK, 10 },
-        { "stored, below a new minimum", nullptr, "15", true, 1, platform::ui::MB_OKCANCEL, 10 },
+        { "stored, below a new minimum", nullptr, "15", false, 1, platform::ui::MB_OK, 10 },
         { "inside", "5", "-53.5", true, 0, 0, 5 },
     };
     for (const Case& c : cases) {

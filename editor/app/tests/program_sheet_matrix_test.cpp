@@ -1,0 +1,1223 @@
+// The sheets' cells and the dialogs that hand a value back to a sheet, in the running program, driven
+// by the keyboard and the mouse of the test's X server: each edit is started and ended in every way a
+// user does it, the sheet confirmed, the file saved and read by a fresh run of the program, and
+// exactly the edited value differs. Escape cancels and leaves the document unmodified.
+#include "editor/app/tests/program_fixture.h"
+#include "editor/app/tests/program_file_dump.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/app/editor_app.h"
+#include "editor/app/help_book.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/gui/help.h"
+#include "editor/gui/number_controls.h"
+#include "editor/matrix/id_dialogs.h"
+#include "editor/msgsheet/definition_page.h"
+#include "editor/msgsheet/message_sheet.h"
+#include "editor/msgsheet/signals_page.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/sheets/attr_def_sheet.h"
+#include "editor/sheets/attribute_page.h"
+#include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/signal_definition_page.h"
+#include "editor/sigsheet/signal_sheet.h"
+#include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/tooldialogs/scenario_dialog.h"
+#include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "mfc/grid_list_ctrl.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/propdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramTest;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+// A signal with an attribute value of its own (SigLevel 3) and one at its default (SigNote), value
+// descriptions, and a message whose signal fills its one byte.
+constexpr char kSheetDbc[] = "VERSION \"\"\n"
+                             "NS_ :\n"
+                             "BS_:\n"
+                             "BU_: N1 N2\n"
+                             "BO_ 100 M1: 8 N1\n"
+                             " SG_ Gear : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                             "BO_ 200 Short: 1 N1\n"
+                             " SG_ Low : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                             "BO_ 300 Spare: 8 N2\n"
+                             " SG_ Loose : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                             "BA_DEF_ SG_ \"SigLevel\" INT 0 99;\n"
+                             "BA_DEF_ SG_ \"SigNote\" STRING ;\n"
+                             "BA_DEF_DEF_ \"SigLevel\" 0;\n"
+                             "BA_DEF_DEF_ \"SigNote\" \"\";\n"
+                             "BA_ \"SigLevel\" SG_ 100 Gear 3;\n"
+                             "VAL_ 100 Gear 0 \"idle\" 1 \"first\" ;\n";
+
+std::uint32_t Extended(std::uint32_t id)
+{
+    return id | 0x80000000u;
+}
+
+// A J1939 network: EEC1 is PGN 0xFEF1 with priority 3 from source 0.
+std::string J1939Dbc()
+{
+    return std::string("VERSION \"\"\nNS_ :\nBS_:\nBU_: Eng Brake\n")
+        + "BO_ " + std::to_string(Extended(0x0CFEF100)) + " EEC1: 8 Eng\n"
+        + " SG_ Speed : 0|16@1+ (1,0) [0|65535] \"\" Brake\n"
+        + "BA_DEF_ \"ProtocolType\" STRING ;\n"
+        + "BA_DEF_DEF_ \"ProtocolType\" \"\";\n"
+        + "BA_ \"ProtocolType\" \"J1939\";\n";
+}
+
+/// The screen point in the middle of a grid cell's left part.
+wxPoint CellPoint(CGridListCtrl& grid, int row, int column)
+{
+    const wxRect cell = grid.CellClientRect(row, column);
+    return grid.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(std::min(12, cell.width / 2), cell.height / 2));
+}
+
+void MoveTo(const wxPoint& point)
+{
+    wxUIActionSimulator().MouseMove(point);
+    qor::testing::pumpUntil([point] { return wxGetMousePosition() == point; }, 2000);
+    qor::testing::pumpFor(50);
+}
+
+/// A click with the mouse in the middle of the window, as a user gives it.
+void ClickOn(wxWindow* window)
+{
+    MoveTo(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    wxUIActionSimulator().MouseClick();
+    qor::testing::pumpFor(150);
+}
+
+/// The gestures that start an in-place edit of a cell, and those that end it.
+enum class Begin { SecondClick, DoubleClick, F2, Return, TypedKey };
+enum class Finish { Return, Tab, ClickElsewhere, SheetOk, Escape };
+
+const char* NameOf(Begin b)
+{
+    switch (b) {
+    case Begin::SecondClick:
+        return "second_click";
+    case Begin::DoubleClick:
+        return "double_click";
+    case Begin::F2:
+        return "f2";
+    case Begin::Return:
+        return "return";
+    case Begin::TypedKey:
+        return "typed_key";
+    }
+    return "";
+}
+
+const char* NameOf(Finish f)
+{
+    switch (f) {
+    case Finish::Return:
+        return "return";
+    case Finish::Tab:
+        return "tab";
+    case Finish::ClickElsewhere:
+        return "click_elsewhere";
+    case Finish::SheetOk:
+        return "ok";
+    case Finish::Escape:
+        return "escape";
+    }
+    return "";
+}
+
+/// The shown edit box of the grid, null when none is open.
+wxTextCtrl* OpenBox(CGridListCtrl& grid)
+{
+    for (wxWindow* child : grid.viewport()->GetChildren())
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child); box && box->IsShown() && !box->IsBeingDeleted())
+            return box;
+    return nullptr;
+}
+
+/// Starts the edit of the cell by the gesture and types the text (after the typed key, the rest of
+/// it); the box must open over that cell, keep the focus and show no question before the typing.
+/// `asked` counts the boxes shown meanwhile.
+void BeginAndType(CGridListCtrl& grid, int row, int column, Begin begin, const std::string& text, const int& asked)
+{
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid.viewport()));
+    wxUIActionSimulator sim;
+    const wxPoint cell = CellPoint(grid, row, column);
+    const int before = asked;
+    switch (begin) {
+    case Begin::SecondClick:
+        // the first click selects the row and makes the cell current; the second, slower than a
+        // double click, starts the edit
+        MoveTo(cell);
+        sim.MouseClick();
+        qor::testing::pumpFor(700);
+        ASSERT_EQ(OpenBox(grid), nullptr) << "the first click opened an edit box";
+        sim.MouseClick();
+        break;
+    case Begin::DoubleClick:
+        MoveTo(cell);
+        sim.MouseDblClick();
+        break;
+    case Begin::F2:
+    case Begin::Return:
+    case Begin::TypedKey:
+        grid.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        qor::testing::pumpFor(50);
+        if (begin == Begin::TypedKey)
+            sim.Text(text.substr(0, 1).c_str());
+        else
+            sim.Char(begin == Begin::F2 ? WXK_F2 : WXK_RETURN);
+        break;
+    }
+    wxTextCtrl* box = nullptr;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return (box = OpenBox(grid)) && wxWindow::FindFocus() == box; }, 3000))
+        << "no edit box with the focus";
+    // the box stays, with the focus, and nothing is asked before a key is typed
+    qor::testing::pumpFor(500);
+    ASSERT_EQ(OpenBox(grid), box) << "the edit box closed by itself";
+    ASSERT_EQ(wxWindow::FindFocus(), box);
+    ASSERT_EQ(asked, before) << "a question before any typing";
+    const wxRect over = grid.CellClientRect(row, column);
+    EXPECT_LT(std::abs(box->GetPosition().x - over.x), 12) << "the box is not over the cell";
+    if (begin == Begin::TypedKey) {
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == wxString::FromUTF8(text.substr(0, 1)); }, 2000))
+            << box->GetValue();
+        if (text.size() > 1)
+            sim.Text(text.substr(1).c_str());
+    } else {
+        box->SelectAll();
+        sim.Text(text.c_str());
+    }
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return box->GetValue() == wxString::FromUTF8(text); }, 3000)) << box->GetValue();
+}
+
+/// Ends the open edit by the gesture; `elsewhere` clicks a place of the page that takes the focus and
+/// does nothing else; `ok` is the sheet's OK button. The box is gone afterwards.
+void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& elsewhere, wxWindow* ok)
+{
+    wxUIActionSimulator sim;
+    switch (finish) {
+    case Finish::Return:
+        sim.Char(WXK_RETURN);
+        break;
+    case Finish::Tab:
+        sim.Char(WXK_TAB);
+        break;
+    case Finish::ClickElsewhere:
+        elsewhere();
+        break;
+    case Finish::SheetOk:
+        ClickOn(ok);
+        break;
+    case Finish::Escape:
+        sim.Char(WXK_ESCAPE);
+        break;
+    }
+    if (finish != Finish::SheetOk)
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenBox(grid) == nullptr; }, 3000)) << "the edit box stayed";
+}
+
+/// The labels of the dialog's texts, one a line.
+std::string DialogText(wxWindow* window)
+{
+    std::string text;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text += label->GetLabel().utf8_string() + "\n";
+        text += DialogText(child);
+    }
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+/// The fresh reads of the two files differ by exactly the changed values ("key=value" lines of the
+/// second), their keys' old values the only ones gone.
+void ExpectChangedExactly(const fs::path& original, const fs::path& saved, std::vector<std::string> changed)
+{
+    const std::vector<std::string> before = testing::FreshDump(original);
+    const std::vector<std::string> after = testing::FreshDump(saved);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    std::vector<std::string> gained, lost;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(gained, changed) << "read anew:\n" << Joined(gained);
+    std::set<std::string> keys;
+    for (const std::string& line : changed)
+        keys.insert(testing::KeyOf(line));
+    for (const std::string& line : lost)
+        EXPECT_TRUE(keys.count(testing::KeyOf(line))) << "read no more: " << line;
+}
+
+template <typename Page> Page* ShowPage(wxDialog* dialog, const std::string& title)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+    if (!sheet)
+        return nullptr;
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == wxString::FromUTF8(title))
+            book->SetSelection(i);
+    wxTheApp->ProcessPendingEvents();
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i)); page && page->GetSafeWnd() && page->GetSafeWnd()->IsShown())
+            return page;
+    return nullptr;
+}
+
+class SheetMatrix : public ProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        DialogAnswerer closing("program_sheet_matrix_close", [](wxDialog* dialog) {
+            if (!clickButton(dialog, platform::ui::IDNO))
+                dialog->EndModal(wxID_CANCEL);
+        });
+        ProgramTest::TearDown();
+    }
+
+    /// The file written from the text, and an untouched copy of it for the fresh read.
+    fs::path Files(const std::string& name, const std::string& text)
+    {
+        mFile = qor::testing::scratchFolder() / (name + ".dbc");
+        // the same name in another folder: a file without a network names its network after itself
+        fs::create_directories(qor::testing::scratchFolder() / "original");
+        mUntouched = qor::testing::scratchFolder() / "original" / (name + ".dbc");
+        qor::testing::writeFile(mFile, text);
+        qor::testing::writeFile(mUntouched, text);
+        return mFile;
+    }
+
+    VSgbDatabaseDocument& Document() { return *Editor().GetFirstDocument(); }
+
+    /// Saves and checks the fresh read: exactly `changed` differs; with nothing changed the
+    /// document must be unmodified and the file the original byte for byte.
+    void SaveAndExpect(const std::vector<std::string>& changed)
+    {
+        if (changed.empty()) {
+            EXPECT_FALSE(Document().IsModified()) << "a cancelled edit modified the document";
+            Editor().OnCommand(57603);
+            EXPECT_EQ(qor::testing::readFile(mFile), qor::testing::readFile(mUntouched));
+            return;
+        }
+        ASSERT_TRUE(Document().IsModified()) << "the edit changed nothing";
+        Editor().OnCommand(57603); // Save
+        ASSERT_FALSE(Document().IsModified());
+        ExpectChangedExactly(mUntouched, mFile, changed);
+    }
+
+    fs::path mFile, mUntouched;
+};
+
+// ---- cells of a sheet: the attribute value and the value description, every start x every end
+
+enum class CellKind { Attribute, Description };
+
+struct CellCase
+{
+    CellKind kind;
+    Begin begin;
+    Finish finish;
+};
+
+std::string CaseName(const CellCase& c)
+{
+    return std::string(c.kind == CellKind::Attribute ? "attribute_" : "description_") + NameOf(c.begin) + "_then_"
+        + NameOf(c.finish);
+}
+
+class SheetCells : public SheetMatrix, public ::testing::WithParamInterface<CellCase>
+{
+};
+
+TEST_P(SheetCells, TheCellKeepsWhatIsTypedOrNothingOnEscape)
+{
+    const CellCase& c = GetParam();
+    Files("cells_" + CaseName(c), kSheetDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* gear = Document().GetDatabase().FindSignal("Gear");
+    ASSERT_NE(gear, nullptr);
+    int asked = 0;
+    std::vector<std::string> boxes;
+    bool shown = false, stayedOpen = false;
+    const std::string typed = c.kind == CellKind::Attribute ? "47" : "neutral";
+    DialogAnswerer answerer("program_sheet_cells_" + CaseName(c), [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbSignalSheet*>(dialog)) {
+            ++asked;
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        shown = true;
+        wxWeakRef<wxDialog> sheet(dialog);
+        CGridListCtrl* grid = nullptr;
+        std::function<void()> elsewhere;
+        int row = -1, column = -1;
+        if (c.kind == CellKind::Attribute) {
+            auto* page = ShowPage<VSgbUserAttributeListDialog>(dialog, "Attributes");
+            if (page) {
+                grid = page->Grid();
+                row = page->RowOf("SigLevel");
+                column = 1;
+                elsewhere = [page] { ClickOn(page->GetSafeWnd()->FindWindow(VSgbUserAttributeListDialog::kDefinition)); };
+            }
+        } else {
+            auto* page = ShowPage<VSgbValueDescriptionDialog>(dialog, "Value Descriptions");
+            if (page) {
+                grid = page->List();
+                row = 1;
+                column = 1;
+                // a click on the other pair's value
+                elsewhere = [list = page->List()] {
+                    MoveTo(CellPoint(*list, 0, 0));
+                    wxUIActionSimulator().MouseClick();
+                    qor::testing::pumpFor(150);
+                };
+            }
+        }
+        if (grid && row >= 0) {
+            BeginAndType(*grid, row, column, c.begin, typed, asked);
+            if (!HasFatalFailure())
+                EndEdit(*grid, c.finish, elsewhere, dialog->FindWindow(wxID_OK));
+        } else {
+            ADD_FAILURE() << "no page";
+        }
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_sheet_cells_" + CaseName(c));
+        if (sheet && sheet->IsModal() && c.finish == Finish::SheetOk)
+            qor::testing::pumpUntil([&] { return !sheet || !sheet->IsModal(); }, 3000);
+        if (sheet && sheet->IsModal()) {
+            if (c.finish == Finish::SheetOk)
+                stayedOpen = true;
+            clickButton(sheet.get(), wxID_OK);
+        }
+        if (sheet && sheet->IsModal()) {
+            stayedOpen = true;
+            sheet->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewSignal view(*gear, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(shown) << "no sheet";
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(stayedOpen) << "OK left the sheet open";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    if (c.finish == Finish::Escape)
+        SaveAndExpect({});
+    else if (c.kind == CellKind::Attribute)
+        SaveAndExpect({ "signal Gear attribute SigLevel=47" });
+    else
+        SaveAndExpect({ "valuetable VtSig_Gear entries=0:idle;1:neutral;" });
+}
+
+std::vector<CellCase> AllCellCases()
+{
+    std::vector<CellCase> cases;
+    for (CellKind kind : { CellKind::Attribute, CellKind::Description })
+        for (Begin begin : { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey })
+            for (Finish finish : { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape })
+                cases.push_back({ kind, begin, finish });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, SheetCells, ::testing::ValuesIn(AllCellCases()),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return CaseName(info.param); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the scenario editor's cycle time cells
+
+constexpr char kTimingDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Brake\n"
+                              "BO_ 256 EngineData: 8 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"\" Brake\n"
+                              "BO_ 512 BrakeData: 8 Brake\n SG_ Pressure : 0|8@1+ (1,0) [0|255] \"\" Engine\n"
+                              "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\nBA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n"
+                              "BA_ \"GenMsgCycleTime\" BO_ 256 10;\nBA_ \"GenMsgCycleTime\" BO_ 512 20;\n";
+
+struct ScenarioCase
+{
+    Begin begin;
+    Finish finish;
+};
+
+std::string CaseName(const ScenarioCase& c)
+{
+    return std::string(NameOf(c.begin)) + "_then_" + NameOf(c.finish);
+}
+
+class ScenarioCells : public SheetMatrix, public ::testing::WithParamInterface<ScenarioCase>
+{
+};
+
+// Timing Analysis > Define scenarios... > New...: the new scenario's Cycle time cell of BrakeData
+// takes 45 by every gesture (and its row shows it), the other row keeps its default ("10*"), and the
+// saved file gains the scenario with exactly that value; Escape leaves the default ("20*").
+TEST_P(ScenarioCells, TheCycleTimeCellTakesTheTypedTime)
+{
+    const ScenarioCase& c = GetParam();
+    Files("scenario_" + CaseName(c), kTimingDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    int asked = 0;
+    std::vector<std::string> boxes, rows;
+    bool edited = false;
+    DialogAnswerer answerer("program_scenario_cells_" + CaseName(c), [&](wxDialog* dialog) {
+        if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (auto* ask = dynamic_cast<VSimpleEditDialog*>(dialog)) {
+            static_cast<wxTextCtrl*>(ask->FindWindow(VSimpleEditDialog::kText))->SetValue("Fast");
+            clickButton(dialog, wxID_OK);
+            return;
+        }
+        auto* editor = dynamic_cast<VSgbScenarioEditDialog*>(dialog);
+        if (!editor || edited) {
+            ++asked;
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        edited = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        editor->OnNew();
+        CGridListCheckBox& grid = editor->List();
+        const int row = editor->RowOf("BrakeData");
+        EXPECT_GE(row, 0);
+        if (row >= 0) {
+            BeginAndType(grid, row, VSgbScenarioEditDialog::kColumnCycleTime, c.begin, "45", asked);
+            if (!HasFatalFailure())
+                EndEdit(grid, c.finish, [editor] { ClickOn(editor->FindWindow(VSgbScenarioEditDialog::kComment)); },
+                    editor->FindWindow(wxID_OK));
+        }
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_scenario_cells_" + CaseName(c));
+        if (weak && weak->IsModal() && c.finish != Finish::SheetOk) {
+            for (int r = 0; r < grid.GetItemCount(); ++r)
+                rows.push_back(grid.GetItemText(r, 0) + " " + grid.GetItemText(r, 1));
+            clickButton(weak.get(), wxID_OK);
+        }
+        if (c.finish == Finish::SheetOk)
+            qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+        if (weak && weak->IsModal()) {
+            ADD_FAILURE() << "the scenario editor stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    ASSERT_TRUE(SelectTreeItem("Networks"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->Commands().Execute(33674);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(edited) << "no scenario editor";
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const bool typed = c.finish != Finish::Escape;
+    if (c.finish != Finish::SheetOk)
+        EXPECT_EQ(rows, (std::vector<std::string> { "EngineData 10*", typed ? "BrakeData 45" : "BrakeData 20*" }));
+    // the scenario's definition, its default, and BrakeData's own entry when one was typed
+    std::vector<std::string> changed = { "definition _Sgb_Sc_CTm_Fast comment=", "definition _Sgb_Sc_CTm_Fast default=0",
+        "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=0",
+        "definition _Sgb_Sc_CTm_Fast minimum=0", "definition _Sgb_Sc_CTm_Fast object=8",
+        "definition _Sgb_Sc_CTm_Fast type=0", "message EngineData attribute _Sgb_Sc_CTm_Fast=0",
+        std::string("message BrakeData attribute _Sgb_Sc_CTm_Fast=") + (typed ? "45" : "0") };
+    SaveAndExpect(changed);
+}
+
+std::vector<ScenarioCase> AllScenarioCases()
+{
+    std::vector<ScenarioCase> cases;
+    for (Begin begin : { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey })
+        for (Finish finish : { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape })
+            cases.push_back({ begin, finish });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, ScenarioCells, ::testing::ValuesIn(AllScenarioCases()),
+    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return CaseName(info.param); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the identifier dialog of the message sheet
+
+struct IdCase
+{
+    const char* name;
+    const char* typed; ///< the PGN typed into the dialog's field
+    bool withOk; ///< confirmed with a click on OK, else with Return
+    const char* shown; ///< the sheet's ID field afterwards
+    const char* pgnInfo; ///< the "PGN:" row of the "Add. Info:" block afterwards
+    std::uint32_t saved; ///< the message's identifier read from the saved file
+};
+
+class IdentifierDialog : public SheetMatrix, public ::testing::WithParamInterface<IdCase>
+{
+};
+
+// Message sheet > "..." beside the ID: the J1939 dialog opens with the PGN field focused; the PGN
+// typed there and confirmed with Return or OK is the sheet's: its ID field, its "Add. Info:" block,
+// Apply enabled, and after OK and a save exactly the message's identifier is new in the file.
+TEST_P(IdentifierDialog, ThePgnSetThereIsStored)
+{
+    const IdCase& c = GetParam();
+    Files(std::string("id_") + c.name, J1939Dbc());
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VMessageAd* message = Document().GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> boxes;
+    bool sheetShown = false, editorShown = false, focused = false, applyEnabled = false;
+    std::string shown, info;
+    DialogAnswerer answerer(std::string("program_id_dialog_") + c.name, [&](wxDialog* dialog) {
+        if (auto* editor = dynamic_cast<VJ1939MsgDlg*>(dialog)) {
+            editorShown = true;
+            wxWeakRef<wxDialog> weak(dialog);
+            focused = qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == editor->PgnEdit(); }, 2000);
+            editor->PgnEdit()->SetFocus();
+            editor->PgnEdit()->SelectAll();
+            wxUIActionSimulator sim;
+            sim.Text(c.typed);
+            qor::testing::pumpUntil([&] { return editor->PgnEdit()->GetValue() == c.typed; }, 2000);
+            if (c.withOk)
+                ClickOn(dialog->FindWindow(wxID_OK));
+            else
+                sim.Char(WXK_RETURN);
+            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+                ADD_FAILURE() << "the identifier dialog stayed open";
+                weak->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
+        if (!sheet) {
+            boxes.push_back(dialog->GetTitle().utf8_string());
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        VSgbMessageDialog& page = sheet->DefinitionPage();
+        ASSERT_NE(page.IdEditorButton(), nullptr);
+        ASSERT_TRUE(page.IdEditorButton()->IsShown());
+        ClickOn(page.IdEditorButton());
+        qor::testing::pumpUntil([&] { return editorShown; }, 3000);
+        qor::testing::pumpFor(200);
+        shown = page.IdEdit()->GetValue().utf8_string();
+        for (const auto& [label, value] : page.InfoRows())
+            if (label == "PGN:")
+                info = value;
+        applyEnabled = dialog->FindWindow(wxID_APPLY) && dialog->FindWindow(wxID_APPLY)->IsEnabled();
+        vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_id_dialog_sheet_") + c.name);
+        ClickOn(dialog->FindWindow(wxID_OK));
+        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+            ADD_FAILURE() << "the sheet stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewMessage view(*message, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    ASSERT_TRUE(editorShown) << "\"...\" opened no dialog";
+    EXPECT_TRUE(focused) << "the dialog opens with the focus elsewhere than on the PGN";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(info, c.pgnInfo);
+    EXPECT_TRUE(applyEnabled) << "Apply stays disabled";
+    // The edited message is written with its frame format, which the file left to the network's
+    // protocol: the definition of that attribute comes with it.
+    SaveAndExpect({ "message EEC1 id=" + std::to_string(c.saved), "definition VFrameFormat comment=",
+        "definition VFrameFormat default=J1939PG", "definition VFrameFormat enums=StandardCAN,ExtendedCAN,reserved,J1939PG",
+        "definition VFrameFormat maximum=0", "definition VFrameFormat minimum=0", "definition VFrameFormat object=8",
+        "definition VFrameFormat type=3", "message EEC1 attribute VFrameFormat=J1939PG" });
+}
+
+// EEC1 is 0x0CFEF100 (a J1939 message shown in hexadecimal): PGN 0xFEF1, priority 3, source 0;
+// the new group keeps the priority and the source.
+const IdCase kIdCases[] = {
+    { "pdu2_return", "65266", false, "0xCFEF200", "0xFEF2", 0x0CFEF200u },
+    { "pdu2_ok", "0xFECA", true, "0xCFECA00", "0xFECA", 0x0CFECA00u },
+    { "pdu1_return", "0xEF00", false, "0xCEFFF00", "0xEF00", 0x0CEFFF00u }, // to every node
+};
+
+INSTANTIATE_TEST_SUITE_P(Confirmations, IdentifierDialog, ::testing::ValuesIn(kIdCases),
+    [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- Signals > Add... of the message sheet and the message's length
+
+struct AddCase
+{
+    const char* name;
+    bool withOk; ///< Choose Objects confirmed with OK, else with Return
+    bool adapt; ///< the length question answered Yes
+};
+
+class AddSignal : public SheetMatrix, public ::testing::WithParamInterface<AddCase>
+{
+};
+
+// A one-byte message gets a second signal through its sheet's Signals > Add...: it lands at bit 8,
+// and the length question comes as on the other paths that place a signal: Yes makes the DLC 2 on
+// the sheet and in the file; No keeps 1 byte and turns the adaption off.
+TEST_P(AddSignal, ThePlacedSignalAsksForTheLength)
+{
+    const AddCase& c = GetParam();
+    Files(std::string("add_") + c.name, kSheetDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    ASSERT_TRUE(GetAutomaticDlcAdaption());
+    VMessageAd* message = Document().GetDatabase().FindMessage("Short");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> questions, others;
+    bool chosen = false, sheetShown = false;
+    std::string dlcShown;
+    DialogAnswerer answerer(std::string("program_add_signal_") + c.name, [&](wxDialog* dialog) {
+        if (auto* choose = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            wxWeakRef<wxDialog> weak(dialog);
+            VSgbListCtrlEx* list = choose->List();
+            int row = -1;
+            for (int r = 0; r < list->GetItemCount(); ++r)
+                if (list->GetItemText(r, 0) == "Loose")
+                    row = r;
+            EXPECT_GE(row, 0);
+            if (row >= 0) {
+                MoveTo(list->viewport()->ClientToScreen(list->cellRect(row, 0).GetPosition() + wxPoint(10, 6)));
+                wxUIActionSimulator().MouseClick();
+                chosen = qor::testing::pumpUntil([&] { return list->GetItemState(row, LVIS_SELECTED) != 0; }, 2000);
+            }
+            if (c.withOk)
+                ClickOn(dialog->FindWindow(wxID_OK));
+            else
+                wxUIActionSimulator().Char(WXK_RETURN);
+            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+                ADD_FAILURE() << "Choose Objects stayed open";
+                weak->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
+        if (!sheet || sheetShown) {
+            const std::string text = DialogText(dialog);
+            if (text.find("DLC") != std::string::npos) {
+                questions.push_back(text);
+                clickButton(dialog, c.adapt ? platform::ui::IDYES : platform::ui::IDNO);
+                return;
+            }
+            others.push_back(dialog->GetTitle().utf8_string() + ": " + text);
+            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        // the definition page was shown first: its DLC field must follow
+        auto* signals = ShowPage<VSgbMessageSignalListSignalsDialog>(dialog, "Signals");
+        ASSERT_NE(signals, nullptr);
+        ClickOn(signals->AddButton());
+        qor::testing::pumpFor(300);
+        dlcShown = sheet->DefinitionPage().DlcEdit()->GetValue().utf8_string();
+        vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_add_signal_") + c.name);
+        ClickOn(dialog->FindWindow(wxID_OK));
+        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+            ADD_FAILURE() << "the sheet stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewMessage view(*message, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_TRUE(chosen) << "no row of Choose Objects selected";
+    EXPECT_EQ(questions.size(), 1u) << "the length question";
+    EXPECT_TRUE(others.empty()) << others.front();
+    EXPECT_EQ(dlcShown, c.adapt ? "2" : "1");
+    EXPECT_EQ(GetAutomaticDlcAdaption(), c.adapt);
+    // the file keeps a signal per message: Short's copy of Loose is read as a second signal Loose
+    std::vector<std::string> changed = { "placement Short.Loose multiplexing=-", "placement Short.Loose receivers=",
+        "placement Short.Loose startbit=8", "signal Loose attribute SigLevel=0", "signal Loose attribute SigNote=",
+        "signal Loose byteorder=0", "signal Loose comment=", "signal Loose factor=1", "signal Loose initial=0",
+        "signal Loose length=8", "signal Loose maximum=255", "signal Loose minimum=0", "signal Loose offset=0",
+        "signal Loose unit=", "signal Loose valuetable=<none>", "signal Loose valuetype=1" };
+    if (c.adapt)
+        changed.push_back("message Short dlc=2");
+    SaveAndExpect(changed);
+    GetEditorAppSettings().Settings().automaticDlcAdaption = true;
+}
+
+const AddCase kAddCases[] = {
+    { "ok_yes", true, true },
+    { "return_yes", false, true },
+    { "ok_no", true, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AddSignal, ::testing::ValuesIn(kAddCases),
+    [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+// ---- a definition's name and its 32 characters
+
+struct NameCase
+{
+    const char* name;
+    const char* typed;
+    bool refused;
+};
+
+class DefinitionName : public SheetMatrix, public ::testing::WithParamInterface<NameCase>
+{
+};
+
+// The definition sheet refuses a name the file cannot keep: longer than 32 characters it shows the
+// length box with OK only and stays open on the name (nothing changes); 32 characters are kept
+// whole through the save and a fresh read.
+TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
+{
+    const NameCase& c = GetParam();
+    Files(std::string("name_") + c.name, kSheetDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VAttrDefAd* definition = Document().GetDatabase().FindAttrDef("SigNote");
+    ASSERT_NE(definition, nullptr);
+    std::vector<std::string> boxes;
+    std::vector<bool> boxHasCancel;
+    bool sheetShown = false, stayedOpen = false, focusOnName = false;
+    DialogAnswerer answerer(std::string("program_definition_name_") + c.name, [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbAttrDefSheet*>(dialog) || sheetShown) {
+            boxes.push_back(DialogText(dialog));
+            boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbAttrDefDialog::kName));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
+        name->SetFocus();
+        name->SelectAll();
+        wxUIActionSimulator().Text(c.typed);
+        qor::testing::pumpUntil([&] { return name->GetValue() == c.typed; }, 3000);
+        ClickOn(dialog->FindWindow(wxID_OK));
+        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
+        if (weak && weak->IsModal()) {
+            stayedOpen = true;
+            focusOnName = wxWindow::FindFocus() == name;
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_definition_name_") + c.name);
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewAttrDef view(*definition, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_EQ(stayedOpen, c.refused);
+    if (c.refused) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes.front().find("must not be longer than 32 characters"), std::string::npos) << boxes.front();
+        EXPECT_FALSE(boxHasCancel.front()) << "the box offers to go on";
+        EXPECT_TRUE(focusOnName);
+        EXPECT_EQ(definition->GetName(), "SigNote");
+        SaveAndExpect({});
+        return;
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(definition->GetName(), c.typed);
+    Editor().OnCommand(57603);
+    const std::vector<std::string> read = testing::FreshDump(mFile);
+    EXPECT_NE(std::find(read.begin(), read.end(), std::string("definition ") + c.typed + " type=2"), read.end())
+        << "the name read back whole";
+}
+
+const NameCase kNameCases[] = {
+    { "thirty_three", "SigNoteWithAVeryLongNameOf33Chars", true },
+    { "forty", "SigNoteWithAVeryLongNameOfFortyCharacter", true },
+    { "thirty_two", "SigNoteWithAVeryLongNameOf32Char", false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DefinitionName, ::testing::ValuesIn(kNameCases),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the initial value on the signal's sheet
+
+// Volt's raw start value 0 is 250 V (factor 1, offset 250); its range is 229.53 to 270.47.
+constexpr char kInitialDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1 N2\n"
+                               "BO_ 100 M1: 8 N1\n"
+                               " SG_ Volt : 0|16@1+ (1,250) [229.53|270.47] \"V\" N2\n"
+                               " SG_ Level : 16|8@1+ (1,0) [0|0] \"\" N2\n"
+                               "BA_DEF_ SG_ \"GenSigStartValue\" INT 0 100000;\n"
+                               "BA_DEF_DEF_ \"GenSigStartValue\" 0;\n";
+
+struct InitialCase
+{
+    const char* name;
+    const char* signal;
+    std::vector<std::pair<int, const char*>> typed; ///< fields of the Definition page and their texts
+    bool refused; ///< the "Invalid initial value" box comes and the sheet stays open
+    std::vector<std::string> changed;
+};
+
+class InitialValue : public SheetMatrix, public ::testing::WithParamInterface<InitialCase>
+{
+};
+
+TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
+{
+    const InitialCase& c = GetParam();
+    Files(std::string("initial_") + c.name, kInitialDbc);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VSignalAd* signal = Document().GetDatabase().FindSignal(c.signal);
+    ASSERT_NE(signal, nullptr);
+    std::vector<std::string> boxes;
+    std::vector<bool> boxHasCancel;
+    bool sheetShown = false, stayedOpen = false;
+    DialogAnswerer answerer(std::string("program_initial_") + c.name, [&](wxDialog* dialog) {
+        if (!dynamic_cast<VSgbSignalSheet*>(dialog) || sheetShown) {
+            boxes.push_back(DialogText(dialog));
+            boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        sheetShown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        for (const auto& [id, text] : c.typed) {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+            ASSERT_NE(field, nullptr) << id;
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+            field->SetFocus();
+            field->SelectAll();
+            wxUIActionSimulator().Text(text);
+            qor::testing::pumpUntil([&] { return field->GetValue() == text; }, 3000);
+        }
+        ClickOn(dialog->FindWindow(wxID_OK));
+        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
+        if (weak && weak->IsModal()) {
+            stayedOpen = true;
+            vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_initial_") + c.name);
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    VSgbViewSignal view(*signal, Document(), 30);
+    view.EditProperties();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_EQ(stayedOpen, c.refused);
+    if (c.refused) {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.front().find("Invalid initial value"), std::string::npos) << boxes.front();
+        EXPECT_FALSE(boxHasCancel.front()) << "the box offers to go on with the value it refuses";
+    } else {
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+    SaveAndExpect(c.changed);
+}
+
+const InitialCase kInitialCases[] = {
+    // 250 V stays 250 V with the finer factor: raw 0 becomes raw 0 still, inside the range
+    { "finer_factor", "Volt", { { VSgbSignalDialog::kFactor, "0.01" } }, false, { "signal Volt factor=0.01" } },
+    { "inside_typed", "Volt", { { VSgbSignalDialog::kInitialValue, "260" } }, false,
+        { "signal Volt attribute GenSigStartValue=10", "signal Volt initial=260" } },
+    { "outside_typed", "Volt", { { VSgbSignalDialog::kInitialValue, "300" } }, true, {} },
+    // a range that leaves the unchanged initial value outside it
+    { "range_leaves_it_outside", "Level", { { VSgbSignalDialog::kMinimum, "10" }, { VSgbSignalDialog::kMaximum, "20" } },
+        true, {} },
+};
+
+INSTANTIATE_TEST_SUITE_P(Checks, InitialValue, ::testing::ValuesIn(kInitialCases),
+    [](const ::testing::TestParamInfo<InitialCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
+
+namespace editor {
+namespace sheet_matrix {
+namespace {
+
+// ---- the dialogs themselves: the first field focused, F1, Escape and a close request
+
+/// Runs the plug-in's first message feature, "Edit J1939 Properties...", on the message.
+void EditJ1939Properties(VSgbEditorApp& editor, VSgbDatabaseDocument& document, VMessageAd& message)
+{
+    VSgbPlugInManager& plugIns = editor.GetPlugInManager();
+    VSgbMenu menu;
+    plugIns.AddFeatureMenuItems(8, menu, VSgbPlugInManager::kContextGroup);
+    plugIns.ExecuteFeature(VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], { &message }, document,
+        VSgbPlugInManager::kContextGroup);
+    wxTheApp->ProcessPendingEvents();
+}
+
+constexpr int kPluginPgnField = 3002;
+
+// Edit J1939 Properties opens with the PGN field focused and its number selected: typed digits
+// replace it, OK stores the new group, and the saved file has exactly the new identifier.
+TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
+{
+    Files("j1939_properties", J1939Dbc());
+    ASSERT_TRUE(Start({ mFile.string() }));
+    VMessageAd* message = Document().GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(message, nullptr);
+    bool shown = false, focused = false;
+    std::string typedInto;
+    std::vector<std::string> others;
+    DialogAnswerer answerer("program_j1939_properties", [&](wxDialog* dialog) {
+        wxWindow* pgn = dialog->FindWindow(kPluginPgnField);
+        if (!pgn || shown) {
+            others.push_back(dialog->GetTitle().utf8_string() + ": " + DialogText(dialog));
+            if (!clickButton(dialog, platform::ui::IDOK))
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        focused = qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == pgn; }, 2000);
+        vork::gui::wx::testing::saveScreenshot(dialog, "program_j1939_properties_opened");
+        wxUIActionSimulator().Text("FEF2"); // the editor's number format is hexadecimal
+        qor::testing::pumpFor(300);
+        if (auto* field = dynamic_cast<wxTextCtrl*>(pgn))
+            typedInto = field->GetValue().utf8_string();
+        ClickOn(dialog->FindWindow(wxID_OK));
+        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+            ADD_FAILURE() << "the dialog stayed open";
+            weak->EndModal(wxID_CANCEL);
+        }
+    });
+    EditJ1939Properties(Editor(), Document(), *message);
+    ASSERT_TRUE(shown) << "no J1939 dialog";
+    EXPECT_TRUE(focused) << "the dialog opens with the focus elsewhere than on the PGN";
+    EXPECT_EQ(typedInto, "FEF2") << "the typed digits did not replace the PGN";
+    EXPECT_TRUE(others.empty()) << others.front();
+    Editor().OnCommand(57603);
+    const std::vector<std::string> read = testing::FreshDump(mFile);
+    EXPECT_NE(std::find(read.begin(), read.end(), "message EEC1 id=" + std::to_string(0x0CFEF200u)), read.end())
+        << Joined(read);
+}
+
+enum class Leave { F1, Escape, CloseRequest };
+
+/// The dialogs left by a key: the plug-in's message dialog, the message sheet's identifier dialog,
+/// the scenario editor, Choose Objects of Signals > Add... and the attribute definition sheet.
+enum class Which { Plugin, Identifier, Scenarios, ChooseObjects, DefinitionSheet };
+
+struct LeaveCase
+{
+    const char* name;
+    Which which;
+    Leave leave;
+};
+
+class DialogLeave : public SheetMatrix, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+// F1 in the dialog asks the help and leaves it open; Escape and a close request end it with
+// nothing changed.
+TEST_P(DialogLeave, TheDialogSurvivesTheKey)
+{
+    const LeaveCase& c = GetParam();
+    const std::string text = c.which == Which::Plugin || c.which == Which::Identifier ? J1939Dbc()
+        : c.which == Which::Scenarios                                               ? std::string(kTimingDbc)
+                                                                                    : std::string(kSheetDbc);
+    Files(std::string("leave_") + c.name, text);
+    ASSERT_TRUE(Start({ mFile.string() }));
+    std::vector<unsigned> helps;
+    HelpHandler kept = SetHelpHandler([&](const std::string&, unsigned context) { helps.push_back(context); });
+    bool shown = false, openAfter = false, ended = false;
+    const auto leave = [&](wxDialog* dialog) {
+        shown = true;
+        wxWeakRef<wxDialog> weak(dialog);
+        switch (c.leave) {
+        case Leave::F1:
+            vork::gui::wx::testing::pressKey(dialog, WXK_F1);
+            qor::testing::pumpUntil([&] { return !helps.empty(); }, 2000);
+            openAfter = weak && weak->IsModal();
+            if (weak)
+                clickButton(weak.get(), wxID_CANCEL);
+            break;
+        case Leave::Escape:
+            vork::gui::wx::testing::pressKey(dialog, WXK_ESCAPE);
+            break;
+        case Leave::CloseRequest:
+            dialog->Close();
+            break;
+        }
+        ended = qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000);
+        if (!ended && weak)
+            weak->EndModal(wxID_CANCEL);
+    };
+    const auto isLeft = [&](wxDialog* dialog) {
+        switch (c.which) {
+        case Which::Plugin:
+            return dialog->FindWindow(kPluginPgnField) != nullptr;
+        case Which::Identifier:
+            return dynamic_cast<VJ1939MsgDlg*>(dialog) != nullptr;
+        case Which::Scenarios:
+            return dynamic_cast<VSgbScenarioEditDialog*>(dialog) != nullptr;
+        case Which::ChooseObjects:
+            return dynamic_cast<VSgbDataSelectDialog*>(dialog) != nullptr;
+        case Which::DefinitionSheet:
+            return dynamic_cast<VSgbAttrDefSheet*>(dialog) != nullptr;
+        }
+        return false;
+    };
+    DialogAnswerer answerer(std::string("program_dialog_leave_") + c.name, [&](wxDialog* dialog) {
+        if (isLeft(dialog) && !shown) {
+            leave(dialog);
+            return;
+        }
+        wxWeakRef<wxDialog> weak(dialog);
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog)) {
+            if (c.which == Which::Identifier) {
+                ClickOn(sheet->DefinitionPage().IdEditorButton());
+            } else if (auto* signals = ShowPage<VSgbMessageSignalListSignalsDialog>(dialog, "Signals")) {
+                ClickOn(signals->AddButton());
+            }
+            qor::testing::pumpUntil([&] { return shown; }, 3000);
+            qor::testing::pumpFor(100);
+            if (weak)
+                clickButton(weak.get(), wxID_CANCEL);
+            return;
+        }
+        if (auto* options = dynamic_cast<VSgbBusloadOptionsDialog*>(dialog)) {
+            clickButton(options, VSgbBusloadOptionsDialog::kDefineScenarios);
+            if (weak)
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+            dialog->EndModal(wxID_CANCEL);
+    });
+    VSgbDatabase& database = Document().GetDatabase();
+    switch (c.which) {
+    case Which::Plugin:
+        ASSERT_NE(database.FindMessage("EEC1"), nullptr);
+        EditJ1939Properties(Editor(), Document(), *database.FindMessage("EEC1"));
+        break;
+    case Which::Identifier:
+    case Which::ChooseObjects: {
+        VMessageAd* message = database.FindMessage(c.which == Which::Identifier ? "EEC1" : "Short");
+        ASSERT_NE(message, nullptr);
+        VSgbViewMessage view(*message, Document(), 30);
+        view.EditProperties();
+        break;
+    }
+    case Which::Scenarios: {
+        ASSERT_TRUE(SelectTreeItem("Networks"));
+        VSgbExplListView* list = ExplorerList();
+        ASSERT_GT(list->GetItemCount(), 0);
+        list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        list->Commands().Execute(33674);
+        break;
+    }
+    case Which::DefinitionSheet: {
+        ASSERT_NE(database.FindAttrDef("SigNote"), nullptr);
+        VSgbViewAttrDef view(*database.FindAttrDef("SigNote"), Document(), 30);
+        view.EditProperties();
+        break;
+    }
+    }
+    wxTheApp->ProcessPendingEvents();
+    SetHelpHandler(std::move(kept));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ended) << "the dialog stayed open";
+    if (c.leave == Leave::F1) {
+        EXPECT_EQ(helps.size(), 1u) << "F1 asked no help";
+        EXPECT_TRUE(openAfter) << "F1 closed the dialog";
+    }
+    EXPECT_FALSE(Document().IsModified()) << "leaving the dialog changed the document";
+}
+
+std::vector<LeaveCase> AllLeaveCases()
+{
+    std::vector<LeaveCase> cases;
+    const std::pair<Which, const char*> dialogs[] = { { Which::Plugin, "plugin" }, { Which::Identifier, "identifier" },
+        { Which::Scenarios, "scenarios" }, { Which::ChooseObjects, "choose_objects" },
+        { Which::DefinitionSheet, "definition_sheet" } };
+    const std::pair<Leave, const char*> leaves[] = { { Leave::F1, "f1" }, { Leave::Escape, "escape" },
+        { Leave::CloseRequest, "close" } };
+    static std::vector<std::string> names;
+    names.reserve(std::size(dialogs) * std::size(leaves));
+    for (const auto& [which, dialog] : dialogs)
+        for (const auto& [how, key] : leaves) {
+            names.push_back(std::string(dialog) + "_" + key);
+            cases.push_back({ names.back().c_str(), which, how });
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogLeave, ::testing::ValuesIn(AllLeaveCases()),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sheet_matrix
+} // namespace editor
