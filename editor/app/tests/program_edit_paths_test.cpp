@@ -39,6 +39,7 @@ namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DialogText;
 using testing::ProgramTest;
 using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
@@ -64,15 +65,6 @@ fs::path Write(const std::string& name, const std::string& text)
     const fs::path path = qor::testing::scratchFolder() / name;
     qor::testing::writeFile(path, text);
     return path;
-}
-
-std::string DialogText(wxWindow* dialog)
-{
-    std::string text;
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* label = dynamic_cast<wxStaticText*>(child))
-            text += label->GetLabel().utf8_string() + "\n";
-    return text;
 }
 
 class ProgramEditPaths : public ProgramTest

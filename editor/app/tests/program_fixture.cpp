@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <wx/stattext.h>
+
 wxIMPLEMENT_APP_NO_MAIN(editor::testing::ProgramTestApp);
 
 namespace editor::testing {
@@ -160,6 +162,17 @@ bool ProgramTest::SetSignalFactor(VSgbDatabaseDocument& document, const std::str
             return row->SetColumnText(5, factor, nullptr).Type() == 0;
         }
     return false;
+}
+
+std::string DialogText(wxWindow* window)
+{
+    std::string text;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text += label->GetLabel().utf8_string() + "\n";
+        text += DialogText(child);
+    }
+    return text;
 }
 
 } // namespace editor::testing

@@ -32,6 +32,9 @@ public:
 
 ProgramTestApp& TheProgram();
 
+/// The texts of every label in the window and its children, a line each.
+std::string DialogText(wxWindow* window);
+
 class ProgramTest : public ::testing::Test
 {
 protected:

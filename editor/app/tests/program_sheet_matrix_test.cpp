@@ -59,6 +59,8 @@ namespace sheet_matrix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DialogText;
+using testing::Joined;
 using testing::ProgramTest;
 using vork::gui::wx::testing::clickButton;
 using vork::gui::wx::testing::DialogAnswerer;
@@ -250,25 +252,6 @@ void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& el
 }
 
 /// The labels of the dialog's texts, one a line.
-std::string DialogText(wxWindow* window)
-{
-    std::string text;
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* label = dynamic_cast<wxStaticText*>(child))
-            text += label->GetLabel().utf8_string() + "\n";
-        text += DialogText(child);
-    }
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
 /// The fresh reads of the two files differ by exactly the changed values ("key=value" lines of the
 /// second), their keys' old values the only ones gone.
 void ExpectChangedExactly(const fs::path& original, const fs::path& saved, std::vector<std::string> changed)
