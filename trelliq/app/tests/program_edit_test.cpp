@@ -1580,6 +1580,10 @@ TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescri
         { "Torque", false, 0.5, -100, "Nm", "" },
         { "Fault", true, 0, 0, "", "0=None;1=Low;2=High;" },
         { "Fault:Value", false, 1, 0, "", "" },
+        { "Slip", true, 0, 0, "", "4294967168=SNA;4294967169=Fault;" },
+        { "Slip:Value", false, 0.5, 0, "%", "" },
+        { "Level", true, 0, 0, "", "0=Empty;100=Full;4294967295=Unknown;" },
+        { "Level:Value", false, 1, 0, "", "" },
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);

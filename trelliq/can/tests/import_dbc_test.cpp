@@ -492,6 +492,11 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
         { "Torque", Number, "Torque", 0.5, -100, "Nm", {} },
         { "Fault", Text, "Fault", 0, 0, "", { { 0, "None" }, { 1, "Low" }, { 2, "High" } } },
         { "Fault:Value", Number, "Fault", 1, 0, "", {} },
+        // signed signals: negative values kept as their 32-bit pattern, wherever they stand
+        { "Slip", Text, "Slip", 0, 0, "", { { 0xFFFFFF80u, "SNA" }, { 0xFFFFFF81u, "Fault" } } },
+        { "Slip:Value", Number, "Slip", 0.5, 0, "%", {} },
+        { "Level", Text, "Level", 0, 0, "", { { 0, "Empty" }, { 100, "Full" }, { 0xFFFFFFFFu, "Unknown" } } },
+        { "Level:Value", Number, "Level", 1, 0, "", {} },
     };
     EXPECT_EQ(top().childCount(TID_OUTPUT) - before, static_cast<int>(std::size(expected)))
         << "no other channel (none of the unused table)";
@@ -541,6 +546,8 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
         { "OilPress", 0x38FEF1FE, 0, 8, 16, kDbcUnsigned },
         { "Torque", 0x38FEF1FE, 0, 28, 12, kDbcSigned },
         { "Fault", 0x38FEF1FE, 0, 32, 8, kDbcUnsigned },
+        { "Slip", 0x38FEF1FE, 0, 40, 8, kDbcSigned },
+        { "Level", 0x38FEF1FE, 1, 48, 8, kDbcSigned },
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
