@@ -561,6 +561,54 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
     }
 }
 
+// A signal with a value table shows in the CAN list as its text channel, but its scaling and units
+// are those of its number (the ":Value" channel): read there and written there, one undo step each.
+TEST_F(DbcImport, ASignalWithAValueTableShowsAndEditsTheScalingOfItsNumber)
+{
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    model->open(vork::String(QOR_TEST_DATA "/scaled_tables.dbc"));
+    import(*model, 0);
+    ASSERT_FALSE(cancelled);
+    struct Case
+    {
+        const char* name;
+        double factor, offset;
+        const char* unit;
+    };
+    const Case cases[] = {
+        { "Coolant", 0.04, -15, "degC" },
+        { "VehicleSpeed", 0.1, 0, "kph" },
+        { "Slip", 0.5, 0, "%" },
+        { "Throttle", 0.5, 0, "%" }, // no table: its own channel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr item = output(c.name);
+        ASSERT_TRUE(item);
+        CanSetupSignal s(setup().channelForItem(item.get()));
+        ASSERT_FALSE(s.isEmpty());
+        EXPECT_EQ(text(s.name()), c.name);
+        EXPECT_DOUBLE_EQ(s.multiplier(), c.factor);
+        EXPECT_DOUBLE_EQ(s.offset(), c.offset);
+        EXPECT_EQ(text(s.units().unit), c.unit);
+    }
+    // an edit reaches the number's sensor and comes back with undo
+    CanSetupSignal coolant(setup().channelForItem(output("Coolant").get()));
+    SetupItemPtr number = output("Coolant:Value");
+    const int before = steps();
+    coolant.setMultiplier(0.5);
+    coolant.setOffset(-40);
+    EXPECT_EQ(steps(), before + 2);
+    EXPECT_DOUBLE_EQ(number->getReference(65)->getValueT<double>(VID_MULTIPLIER, 0), 0.5);
+    EXPECT_DOUBLE_EQ(number->getReference(65)->getValueT<double>(VID_OFFSET, 0), -40);
+    EXPECT_EQ(output("Coolant")->getReference(65)->tid(), TID_BIT_STRING) << "the text keeps its table";
+    EXPECT_DOUBLE_EQ(CanSetupSignal(coolant.channel).multiplier(), 0.5);
+    undo();
+    undo();
+    EXPECT_DOUBLE_EQ(CanSetupSignal(coolant.channel).multiplier(), 0.04);
+    EXPECT_DOUBLE_EQ(CanSetupSignal(coolant.channel).offset(), -15);
+}
+
 TEST(ImportDbcLayout, StartBitsAndOlderMasks)
 {
     struct Case
