@@ -259,16 +259,36 @@ TEST(ProgramEdits, ACanvasClickAfterAJumpInTheHistoryKeepsEveryLaterStep)
 
 // --- a new item takes the keyboard in its name field
 
+/// Types into the focused window and ends the edit with a key, or with a click on another window.
+void typeAndCommit(const std::string& text, int key, wxWindow* clickTarget)
+{
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    if (clickTarget)
+        clickOn(clickTarget);
+    else
+        sim.Char(key);
+    waitUntil([] { return false; }, 150);
+}
+
+bool hasChannel(const std::string& name)
+{
+    return frame().setup()->channelGuardByName(vork::String::fromUtf8(name.data(), name.size()), 0).get() != nullptr;
+}
+
+// Add, then the name typed at once and committed by Return, Tab or a click elsewhere, on a page that
+// shows nothing yet and on one that shows another item: the new item is selected, shown, named, and
+// the other keeps its name.
 TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
 {
-    struct Case
+    struct Page
     {
         const char* name;
         ConfigurePage place;
         std::function<wxWindow*(AppPanel*)> nameField;
         std::function<ChannelListPanel*(AppPanel*)> list;
     };
-    const Case cases[] = {
+    const Page pages[] = {
         { "Alarms", ConfigurePage::Alarms,
             [](AppPanel* p) -> wxWindow* { return static_cast<AlarmsTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); } },
@@ -282,31 +302,63 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
             [](AppPanel* p) -> wxWindow* { return static_cast<ChannelsTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<ChannelsTab*>(p)->list(); } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        newSetup();
-        AppPanel* shown = page(c.place);
-        ASSERT_TRUE(shown);
-        ChannelListPanel* list = c.list(shown);
-        // the keyboard is on the Add button, as after a click on it
-        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->addButton()));
-        const int before = history().commandCount();
-        clickOn(list->addButton());
-        ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made nothing";
-        wxWindow* field = c.nameField(shown);
-        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
-            << "the focus is on "
-            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
-            << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled")
-            << (field->IsShownOnScreen() ? ", shown" : ", hidden");
-        const int steps = history().commandCount();
-        typeAndReturn("Low Oil Pressure");
-        EXPECT_TRUE(waitUntil([&] {
-            vork::GuardedPtr<Channel> channel = list->selectedChannel();
-            return channel && vork::toUtf8(channel->getName()) == "Low Oil Pressure";
-        })) << "the typed name";
-        EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
-    }
+    struct Commit
+    {
+        const char* name;
+        int key; // 0: a click on the item list
+    };
+    const Commit commits[] = { { "Return", WXK_RETURN }, { "Tab", WXK_TAB }, { "a click on the list", 0 } };
+    for (const Page& c : pages)
+        for (const bool otherShown : { false, true })
+            for (const Commit& commit : commits) {
+                SCOPED_TRACE(std::string(c.name) + (otherShown ? ", another item shown" : ", nothing shown")
+                    + ", committed by " + commit.name);
+                newSetup();
+                AppPanel* shown = page(c.place);
+                ASSERT_TRUE(shown);
+                ChannelListPanel* list = c.list(shown);
+                wxWindow* field = c.nameField(shown);
+                const auto add = [&]() -> vork::GuardedPtr<Channel> {
+                    // the keyboard is on the Add button, as after a click on it
+                    EXPECT_TRUE(vork::gui::wx::testing::focusForTyping(list->addButton()));
+                    const vork::GuardedPtr<Channel> before = list->selectedChannel();
+                    const int steps = history().commandCount();
+                    clickOn(list->addButton());
+                    EXPECT_TRUE(waitUntil([&] {
+                        return history().commandCount() > steps && list->selectedChannel()
+                            && list->selectedChannel() != before;
+                    })) << "Add selected no new item";
+                    EXPECT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
+                        << "the focus is on "
+                        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
+                        << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled")
+                        << (field->IsShownOnScreen() ? ", shown" : ", hidden");
+                    // a moment for a late selection change to show up
+                    waitUntil([] { return false; }, 200);
+                    return list->selectedChannel();
+                };
+                if (otherShown) {
+                    const vork::GuardedPtr<Channel> gear = add();
+                    ASSERT_TRUE(gear);
+                    typeAndReturn("Gear");
+                    ASSERT_TRUE(waitUntil([&] { return gear && vork::toUtf8(gear->getName()) == "Gear"; }));
+                    ASSERT_EQ(list->selectedChannel(), gear) << "the named item shown";
+                }
+                const vork::GuardedPtr<Channel> added = add();
+                ASSERT_TRUE(added);
+                EXPECT_EQ(list->selectedChannel(), added) << "the new item stays selected";
+                if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+                    EXPECT_EQ(entry->GetValue().utf8_string(), vork::toUtf8(added->getName())) << "the field shows the new item";
+                const int steps = history().commandCount();
+                typeAndCommit("Low Oil Pressure", commit.key, commit.key ? nullptr : list->grid()->viewport());
+                EXPECT_TRUE(waitUntil([&] { return added && vork::toUtf8(added->getName()) == "Low Oil Pressure"; }))
+                    << "the typed name is the new item's";
+                EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
+                if (otherShown)
+                    EXPECT_TRUE(hasChannel("Gear")) << "the item shown before keeps its name";
+                EXPECT_EQ(stepText(history().commandCount() - 1).find("'Gear'"), std::string::npos)
+                    << stepText(history().commandCount() - 1);
+            }
 }
 
 // --- the Design page's input list
