@@ -39,6 +39,7 @@
 #include "trelliq/gauges/graphic_source.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_types.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -54,6 +55,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_node.h"
 #include "trelliq/setup/store_xml.h"
+#include "trelliq/setup/unit_preferences.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
 #include "vork/files/paths.h"
 #include "vork/grid/generic_model_editor.h"
@@ -476,6 +478,63 @@ TEST(ProgramEdits, AnInputPickedFromTheListIsKeptThroughAnEditBesideItAndASave)
         trigger("actions/redo");
         const fs::path saved = savedCopy("input.qorvx7");
         EXPECT_EQ(savedInputs(saved, 4), std::vector<std::string> { c.channel });
+    }
+}
+
+/// What the Design page's form shows of its row (the list's pick, the field's text).
+std::string formText(ScreensTabPanel* design, const char* key)
+{
+    wxWindow* editor = formEditor(design, key);
+    if (auto* box = dynamic_cast<wxChoice*>(editor))
+        return box->GetStringSelection().utf8_string();
+    if (auto* entry = dynamic_cast<wxTextEntry*>(editor))
+        return entry->GetValue().utf8_string();
+    return "(no editor)";
+}
+
+// A gauge's input follows a change of the unit preferences: the list names the units the channel
+// has now. The form's Name field follows the gauge's automatic name through a new input.
+TEST(ProgramEdits, AGaugesInputFollowsTheUnitPreferencesAndItsNameTheInput)
+{
+    for (const std::uint16_t type : { std::uint16_t(4), gauge_code::value }) {
+        SCOPED_TRACE(type);
+        newSetup();
+        std::shared_ptr<UnitPreferences> prefs = frame().setup()->unitPreferences();
+        ASSERT_TRUE(prefs);
+        prefs->setAutoApply(true);
+        prefs->applyPresetUs();
+        std::shared_ptr<Gauge> gauge = placeGauge(type);
+        ASSERT_TRUE(gauge);
+        ScreensTabPanel* design = designPage();
+        wxChoice* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"))) != nullptr; }));
+        ASSERT_TRUE(pick(box, "GPSi_Longitude"));
+        waitUntil([] { return false; }, 150);
+        box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
+        ASSERT_TRUE(box && pick(box, "GPSi_Speed"));
+        waitUntil([] { return false; }, 150);
+        ASSERT_TRUE(gauge->resolveInput());
+        EXPECT_EQ(formText(design, "gauge/input"), "GPSi_Speed [mph]");
+        const std::string named = formText(design, "gauge/name");
+        EXPECT_EQ(named, vork::toUtf8(gauge->name())) << "the form shows the gauge's name";
+        EXPECT_EQ(named.find("Longitude"), std::string::npos) << named;
+
+        prefs->applyPresetSi();
+        waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(gauge->resolveInput()) << "the input stays";
+        EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getLabel()), "GPSi_Speed [km/h]");
+        EXPECT_EQ(formText(design, "gauge/input"), "GPSi_Speed [km/h]") << "the list names the units the input has now";
+        box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->FindString("GPSi_Speed [mph]"), wxNOT_FOUND) << "no entry keeps the old units";
+        // the list and the name once more after the gauge is selected again
+        ScreenPanel& canvas = design->editor()->canvas();
+        canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
+        waitUntil([] { return false; }, 150);
+        clickGauge(*gauge);
+        ASSERT_TRUE(waitUntil([&] { return formEditor(design, "gauge/input") != nullptr; }));
+        EXPECT_EQ(formText(design, "gauge/input"), "GPSi_Speed [km/h]");
+        EXPECT_EQ(formText(design, "gauge/name"), vork::toUtf8(gauge->name()));
     }
 }
 
