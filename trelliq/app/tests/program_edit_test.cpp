@@ -26,6 +26,10 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/shift_light_setup.h"
+#include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
@@ -361,6 +365,53 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
                 EXPECT_EQ(stepText(history().commandCount() - 1).find("'Gear'"), std::string::npos)
                     << stepText(history().commandCount() - 1);
             }
+}
+
+// --- the setup check after an undo, and its panel from the View menu
+
+// A step that the setup check answers with messages (shift lights set to follow a light of their
+// own), undone: the messages about it go with it, and the status bar's count says so; redo is kept.
+// View > Setup Check shows the panel.
+TEST(ProgramEdits, AnUndoneStepTakesItsCheckMessagesAlongAndTheViewMenuShowsTheCheck)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    ShiftLightSetup& lights = setup.shiftLightSetup();
+    if (!lights.hasShiftLights())
+        GTEST_SKIP() << "no shift lights on this display model";
+    SetupCheckModel& checks = setup.setupCheckModel();
+    vork::GuardedPtr<Channel> rpm = setup.channelGuardByName(vork::String("RPM"), 1024);
+    if (!rpm)
+        rpm = setup.channelGuardByName(vork::String("GPSi_Speed"), 1024);
+    ASSERT_TRUE(rpm);
+    SetupItemPtr rpmItem = rpm->getMainChannel() ? rpm->getMainChannel()->item() : SetupItemPtr();
+    ASSERT_TRUE(rpmItem);
+    {
+        SetupUndoScope scope(setup, vork::String("populate"));
+        lights.populateShiftLights(5000, 200, rpmItem.get());
+    }
+    checks.recheck();
+    waitUntil([] { return false; }, 200);
+    const std::array<int, 5> clean = checks.countBySeverity();
+    const int cleanRows = checks.rowCount();
+    const int steps = history().commandCount();
+    SetupItemPtr own = setup.setupItem()->findShallowUtf16(TID_OUTPUT, VID_NAME, ShiftLightSetup::autoShiftLightName(6));
+    ASSERT_TRUE(own);
+    {
+        SetupUndoScope scope(setup, vork::String("follow a light"));
+        lights.setShiftLightSource(own.get());
+    }
+    ASSERT_TRUE(waitUntil([&] { return checks.rowCount() > cleanRows; }, 3000)) << "the check says nothing";
+    trigger("actions/undo");
+    EXPECT_TRUE(waitUntil([&] { return checks.rowCount() == cleanRows; }, 3000))
+        << checks.rowCount() << " messages stay after the undo";
+    EXPECT_EQ(checks.countBySeverity(), clean);
+    EXPECT_TRUE(history().canRedo()) << "the check after the undo keeps the redo step";
+    EXPECT_EQ(history().commandCount(), steps + 1);
+    // the View menu's item shows the panel
+    trigger("actions/setupCheck");
+    EXPECT_TRUE(waitUntil([] { return SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen(); }))
+        << "no Setup Check panel";
 }
 
 // --- the Design page's input list
