@@ -8,6 +8,9 @@
 #include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/alarms/alarm_editor_page_alarm.h"
+#include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/alarms/timer_editor.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
@@ -1769,6 +1772,111 @@ TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescri
         EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 0), e.offset);
         EXPECT_EQ(vork::toUtf8(channel->getString(VID_UNITS)), e.unit);
     }
+}
+
+/// The texts a model lists in its first column.
+std::vector<std::string> listedTexts(vork::Model& rows)
+{
+    std::vector<std::string> out;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        out.push_back(vork::toUtf8(rows.text(rows.index(row, 0), vork::RoleDisplay)));
+    return out;
+}
+
+/// Whether a list names the channel: its name alone or followed by its units in brackets.
+bool names(const std::vector<std::string>& listed, const std::string& channel)
+{
+    return std::any_of(listed.begin(), listed.end(),
+        [&](const std::string& t) { return t == channel || t.rfind(channel + " [", 0) == 0; });
+}
+
+// A setup with every kind of channel (CAN signals with and without a value table, GPS, a timer, the
+// spare inputs): each chooser offers every channel its use allows, and a gauge on the number of a CAN
+// signal with a value table shows the signal's physical value, kept through a save.
+TEST(ProgramChannelReach, EveryChannelIsOfferedWhereItsUseAllowsAndAGaugeShowsAValueTablesNumber)
+{
+    newSetup();
+    page(ConfigurePage::Can);
+    ASSERT_TRUE(importedCanSignals(nullptr));
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    vork::GuardedPtr<Channel> timer = addThroughList(timers->list());
+    ASSERT_TRUE(timer);
+    const std::string timerName = vork::toUtf8(timer->getName());
+    ::Setup& setup = *frame().setup();
+
+    // the Design page's input list: every channel, and the number beside a text channel
+    std::shared_ptr<Gauge> gauge = placeGauge(gauge_code::value);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    wxChoice* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"))) != nullptr; }));
+    std::vector<std::string> inputs;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        inputs.push_back(box->GetString(i).utf8_string());
+    for (const std::string& channel :
+        { std::string("GPSi_Speed"), std::string("Spare 1 Status"), std::string("Spare 2 Status"), std::string("Coolant"),
+            std::string("Coolant:Value"), std::string("Throttle"), std::string("Slip:Value"), timerName }) {
+        SCOPED_TRACE(channel);
+        EXPECT_TRUE(names(inputs, channel)) << "not in the gauge's input list";
+    }
+
+    // picked, the gauge shows the signal's physical value: raw 1000 at 0.04 and -15 is 25 degC
+    ASSERT_TRUE(pick(box, "Coolant:Value"));
+    waitUntil([] { return false; }, 150);
+    vork::GuardedPtr<Channel> input = gauge->resolveInput();
+    ASSERT_TRUE(input);
+    EXPECT_EQ(vork::toUtf8(input->getName()), "Coolant:Value");
+    EXPECT_EQ(formText(design, "gauge/input").rfind("Coolant:Value", 0), 0u) << "the list shows the pick";
+    auto* model = dynamic_cast<SetupModel*>(frame().setup().get());
+    ASSERT_TRUE(model);
+    SetupItemPtr sourceItem = model->findSourceItem(vork::String("Coolant"));
+    ASSERT_TRUE(sourceItem);
+    vork::GuardedPtr<Channel> source = setup.channelForItem(sourceItem.get());
+    ASSERT_TRUE(source && source->asSetupChannel());
+    source->asSetupChannel()->setValue(vork::Variant(std::int64_t(1000)), 0);
+    ASSERT_TRUE(input->asSetupChannel());
+    EXPECT_NEAR(input->asSetupChannel()->computeValue().toDouble(), 25.0, 1e-9);
+    const fs::path saved = savedCopy("reach.qorvx7");
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(saved));
+    ScreenPage* reopenedPage = reopened->screen().page(1);
+    ASSERT_TRUE(reopenedPage);
+    std::string kept;
+    GaugeRoot& root = reopenedPage->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Gauge* g = root.child(i); g && g->typeCode() == gauge_code::value && g->resolveInput())
+            kept = vork::toUtf8(g->resolveInput()->getName());
+    EXPECT_EQ(kept, "Coolant:Value") << "the number is the gauge's input after reopening";
+
+    // an alarm's condition input: every channel (a text channel's condition compares its number)
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    ASSERT_TRUE(addThroughList(alarms->list()));
+    AlarmConditionModel& conditions = alarms->editor()->alarmPage()->conditionModel();
+    ASSERT_GT(conditions.rowCount(), 0);
+    wxWindow* cell = conditions.createEditor(alarms, &conditions, conditions.index(0, AlarmConditionModel::Input), {}, nullptr);
+    auto* picker = dynamic_cast<ChannelPicker*>(cell);
+    ASSERT_TRUE(picker);
+    const std::vector<std::string> alarmInputs = listedTexts(picker->hideProxy());
+    cell->Destroy();
+    for (const std::string& channel :
+        { std::string("GPSi_Speed"), std::string("Spare 2 Status"), std::string("Coolant"), std::string("Throttle"), timerName }) {
+        SCOPED_TRACE(channel);
+        EXPECT_TRUE(names(alarmInputs, channel)) << "not offered as an alarm's input";
+    }
+
+    // the logger: every channel the display can log; the button inputs' channels are named as left out
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 2; }));
+    const std::vector<std::string> logged = listedTexts(logger->model());
+    for (const std::string& channel : { std::string("GPSi_Speed"), std::string("Coolant"), std::string("Throttle"), std::string("Slip") }) {
+        SCOPED_TRACE(channel);
+        EXPECT_TRUE(names(logged, channel)) << "not in the logger's list";
+    }
+    EXPECT_FALSE(names(logged, "Spare 2 Status"));
+    EXPECT_NE(logger->leftOutNote()->GetLabel().utf8_string().find("Spare 2 Status"), std::string::npos)
+        << "the page names what it leaves out";
 }
 
 ChannelListPanel* channelsList(AppPanel* p)
