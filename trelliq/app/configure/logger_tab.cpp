@@ -245,6 +245,19 @@ LoggerTab::LoggerTab(wxWindow* parent)
     leftOutNote_ = new Label(content, vork::String());
     rateNote_->Hide();
     leftOutNote_->Hide();
+    // the notes wrap at the list's width, again whenever it changes
+    grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (event.GetSize().x == wrappedWidth_)
+            return;
+        wrappedWidth_ = event.GetSize().x;
+        CallAfter([this] {
+            wrapNote(rateNote_, rateNoteText_);
+            wrapNote(leftOutNote_, leftOutNoteText_);
+            if (rateNote_->IsShown() || leftOutNote_->IsShown())
+                rateNote_->GetParent()->Layout();
+        });
+    });
 
     // the rows show the logger's icon beside the channel's name
     model_->traits().field(0)->icon = vork::Variant(App::findThemedIcon(L"log-channel.png"));
@@ -405,7 +418,7 @@ void LoggerTab::showSharedRate(const std::vector<LoggerChannel>& shared, std::ui
         vork::String list;
         for (const LoggerChannel& row : shared)
             list += (list.empty() ? vork::String() : vork::String(", ")) + row.displayName();
-        text = vork::FormatArgs(vork::translate("Also set to %0: %1, which read the same input (the input keeps the rate)."))
+        text = vork::FormatArgs(vork::translate("Also set to %0, on the same input (the input keeps the rate): %1."))
                    .arg(logRateText(rate))
                    .arg(list)
                    .str();
@@ -415,13 +428,22 @@ void LoggerTab::showSharedRate(const std::vector<LoggerChannel>& shared, std::ui
 
 void LoggerTab::setNote(vork::gui::wx::Label* note, const vork::String& text)
 {
-    if (vork::String(note->GetLabel()) == text && note->IsShown() == !text.empty())
+    vork::String& kept = note == rateNote_ ? rateNoteText_ : leftOutNoteText_;
+    if (kept == text && note->IsShown() == !text.empty())
         return;
-    note->SetLabel(text);
+    kept = text;
     note->Show(!text.empty());
-    if (!text.empty())
-        note->Wrap(std::max(100, note->GetParent()->GetClientSize().x - 20));
+    wrapNote(note, kept);
     note->GetParent()->Layout();
+}
+
+void LoggerTab::wrapNote(vork::gui::wx::Label* note, const vork::String& text)
+{
+    // as wide as the list above it (the page's width before the list has one)
+    const int width = grid_->GetSize().x > 50 ? grid_->GetSize().x : note->GetParent()->GetClientSize().x - 20;
+    note->SetLabel(text);
+    if (!text.empty() && width > 50)
+        note->Wrap(width);
 }
 
 void LoggerTab::refreshControls()

@@ -74,7 +74,8 @@ public:
 private:
     void showLeftOut(const std::vector<vork::String>& names);
     void showSharedRate(const std::vector<LoggerChannel>& shared, std::uint8_t rate);
-    static void setNote(vork::gui::wx::Label* note, const vork::String& text);
+    void setNote(vork::gui::wx::Label* note, const vork::String& text);
+    void wrapNote(vork::gui::wx::Label* note, const vork::String& text);
     void loadFromFile(bool merge);
     void listen(bool on);
 
@@ -102,6 +103,9 @@ private:
     vork::gui::wx::Label* runTime_ = nullptr;
     vork::gui::wx::Label* rateNote_ = nullptr; ///< which other rows a rate edit set too
     vork::gui::wx::Label* leftOutNote_ = nullptr; ///< which channels the display cannot log
+    vork::String rateNoteText_;
+    vork::String leftOutNoteText_;
+    int wrappedWidth_ = -1;
     vork::gui::wx::IconLabel* warning_ = nullptr;
     bool listening_ = false;
     bool refreshPending_ = false;

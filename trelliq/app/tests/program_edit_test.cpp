@@ -2077,4 +2077,81 @@ TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
     EXPECT_EQ(answerer.count(), 2) << "the Save dialog and its question, photographed";
 }
 
+
+// The mended pages in this run's theme: the CAN list with a value table's scaling, the gauge's input
+// list with a signal's number, the alarm page saying a limit was converted, the logger's notes, the
+// simulator's two values of a button channel, the View menu's Setup Check.
+TEST(ProgramEditLooks, TheMendedPagesOfChannelsAndTheirValues)
+{
+    const std::string theme = isDarkTheme() ? "dark" : "light";
+    newSetup();
+    page(ConfigurePage::Can);
+    ASSERT_TRUE(importedCanSignals(nullptr));
+    CanReceiveTab* receive = configureTab().canTab()->receivePage();
+    vork::gui::wx::AbstractModelGrid* signalRows = receive->signalsGrid();
+    for (int row = 0; row < signalRows->rowCount(); ++row)
+        if (vork::toUtf8(signalRows->model()->text(signalRows->model()->index(row, 0), vork::RoleDisplay)) == "Coolant")
+            signalRows->setSelection(vork::ModelSelection(signalRows->index(row, 0)));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-can-" + theme);
+
+    std::shared_ptr<Gauge> gauge = placeGauge(gauge_code::value);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    wxChoice* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"))) != nullptr; }));
+    ASSERT_TRUE(pick(box, "Coolant:Value"));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-gauge-input-" + theme);
+
+    // an alarm on a pressure in bar, then on one in psi
+    auto* channels = dynamic_cast<ChannelsTab*>(page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    ::Setup& setup = *frame().setup();
+    std::vector<vork::GuardedPtr<Channel>> pressures;
+    for (const char* units : { "pressure:bar", "pressure:psi" }) {
+        vork::GuardedPtr<Channel> made = addThroughList(channels->list());
+        ASSERT_TRUE(made);
+        {
+            SetupUndoScope scope(setup, vork::String("units"));
+            made->setUnits(vork::UnitAndQuantity::fromText(vork::String(units)));
+        }
+        pressures.push_back(made);
+    }
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    ASSERT_TRUE(addThroughList(alarms->list()));
+    AlarmConditionModel& conditions = alarms->editor()->alarmPage()->conditionModel();
+    ASSERT_GT(conditions.rowCount(), 0);
+    conditions.setInput(0, pressures[0]);
+    conditions.setLimit(0, 1.5);
+    conditions.setInput(0, pressures[1]);
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(alarms->editor()->alarmPage()->limitNote()->IsShownOnScreen());
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-alarm-limit-" + theme);
+
+    // the logger: a rate shared through an input, the button channels left out
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 2; }));
+    for (int row = 0; row < logger->model().rowCount(); ++row) {
+        const LoggerChannel& r = logger->model().at(row);
+        if (r.sharingRate(logger->model().elements()).empty())
+            continue;
+        wxWindow* editor = logger->rateEditors().createEditor(logger, &logger->model(), logger->model().index(row, 1), {}, nullptr);
+        if (auto* rate = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor))
+            rate->selectValue(6);
+        if (editor)
+            editor->Destroy();
+        break;
+    }
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-logger-" + theme);
+
+    trigger("actions/setupCheck");
+    waitUntil([] { return SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen(); });
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-setup-check-" + theme);
+}
+
 } // namespace

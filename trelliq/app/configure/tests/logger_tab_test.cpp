@@ -481,7 +481,7 @@ TEST(LoggerPage, TheNotesNameTheRowsARateAlsoSetAndTheChannelsLeftOut)
     EXPECT_FALSE(note->IsShown());
     setRate(0, 0);
     EXPECT_TRUE(note->IsShown());
-    EXPECT_EQ(oneLine(note), "Also set to 1kHz: Oil copy, which read the same input (the input keeps the rate).");
+    EXPECT_EQ(oneLine(note), "Also set to 1kHz, on the same input (the input keeps the rate): Oil copy.");
     EXPECT_EQ(f.page->model().at(1).rate(), 0) << "what the note says";
     setRate(2, 3);
     EXPECT_FALSE(note->IsShown()) << "a row of its own input changes no other";
