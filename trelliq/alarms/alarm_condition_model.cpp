@@ -1,6 +1,7 @@
 // The alarm condition grid's model and cell editors.
 #include "trelliq/alarms/alarm_condition_model.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "trelliq/alarms/alarm_info.h"
@@ -12,6 +13,8 @@
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tid_model.h"
+#include "trelliq/setup/unit_and_quantity.h"
+#include "trelliq/setup/units.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/text_edit.h"
@@ -25,6 +28,14 @@ vork::String limitText(double value)
     std::wostringstream out;
     out << value;
     return vork::String(out.str());
+}
+
+/// The symbol the catalogue shows for the units; their key when it has none.
+vork::String unitSymbol(UnitQuantityModel& catalogue, const vork::UnitAndQuantity& units)
+{
+    const int row = catalogue.findQuantity(units.quantity);
+    const Unit* unit = row >= 0 ? catalogue.at(row)->findUnit(units.unit) : nullptr;
+    return unit && !unit->symbol.empty() ? unit->symbol : units.unit;
 }
 
 std::uint8_t conditionByte(SetupItem& condition, std::uint16_t vid, std::uint8_t fallback)
@@ -104,8 +115,44 @@ void AlarmConditionModel::setInput(int row, const vork::GuardedPtr<Channel>& cha
     SetupChannel* picked = primarySetupChannel(channel.get());
     if (!own || !condition || !picked || !picked->item() || picked == own || row >= alarms::maxConditions)
         return;
-    SetupUndoScope scope(own->getSetup(), vork::translate("Set condition input channel"));
-    own->item()->setReference(static_cast<std::uint16_t>(row + 1), picked->item().get());
+    vork::String said;
+    {
+        SetupUndoScope scope(own->getSetup(), vork::translate("Set condition input channel"));
+        own->item()->setReference(static_cast<std::uint16_t>(row + 1), picked->item().get());
+        said = followInputUnits(*condition, *channel.get(), row);
+    }
+    if (!said.empty())
+        limitConverted.emit(row, said);
+}
+
+vork::String AlarmConditionModel::followInputUnits(SetupItem& condition, Channel& input, int row)
+{
+    // the units the setup check holds the limit to: those of the member a condition compares
+    const vork::GuardedPtr<Channel> member = input.matchFilter(0x400);
+    if (!member)
+        return {};
+    const vork::UnitAndQuantity now = member->getUnits();
+    const vork::UnitAndQuantity was = vork::UnitAndQuantity::fromText(condition.getString(VID_UNITS));
+    if (now == was)
+        return {};
+    condition.insertUtf16(VID_UNITS, now.text());
+    double gain = 1.0;
+    double offset = 0.0;
+    const vork::RefCountedGuardedPtr<UnitQuantityModel> catalogue = member->getSetup().unitQuantityModel();
+    if (was.empty() || now.empty() || !catalogue || !catalogue->conversion(was, now, gain, offset))
+        return {};
+    const double limit = condition.getValueT<double>(VID_DOUBLE, 0.0);
+    const double converted = gain * limit + offset;
+    if (!(std::fabs(limit - converted) > 1.1920928955078125e-07))
+        return {};
+    condition.insertValueT<double>(VID_DOUBLE, converted);
+    return vork::FormatArgs(vork::translate("Row %0: the limit %1 %2 is now %3 %4, in the units of the new input."))
+        .argInt(row + 1)
+        .arg(limitText(limit))
+        .arg(unitSymbol(*catalogue, was))
+        .arg(limitText(converted))
+        .arg(unitSymbol(*catalogue, now))
+        .str();
 }
 
 void AlarmConditionModel::setComparator(int row, std::uint8_t code)

@@ -10,6 +10,7 @@
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/model/model.h"
 #include "vork/signals/guarded.h"
+#include "vork/signals/signal.h"
 
 class AlarmInfo;
 class Channel;
@@ -42,8 +43,13 @@ public:
     static const char* helpId(int column);
 
     // --- the cells' writes, each one undo step; nothing for a row that does not exist
-    /// "Set condition input channel"; nothing for none, a gone channel or the alarm itself.
+    /// "Set condition input channel"; nothing for none, a gone channel or the alarm itself. The
+    /// row's limit is in the row's units: in the same step they become the new input's display
+    /// units, and a limit in other units that the catalogue converts is converted (limitConverted
+    /// says so; a limit without units keeps its number).
     void setInput(int row, const vork::GuardedPtr<Channel>& channel);
+    /// After setInput converted a row's limit: the row and a sentence for the user.
+    vork::Signal<int, const vork::String&> limitConverted;
     /// "Set alarm comparison operator".
     void setComparator(int row, std::uint8_t code);
     /// "Set alarm limit value".
@@ -74,6 +80,8 @@ public:
 
 private:
     SetupItemPtr channelItem() const;
+    /// The condition's units made the input's, its limit converted; the sentence saying so, or empty.
+    vork::String followInputUnits(SetupItem& condition, Channel& input, int row);
 
     vork::RefCountedGuardedPtr<TidModel> source_;
     vork::Connection sourceChanged_;

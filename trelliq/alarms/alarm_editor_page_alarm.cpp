@@ -22,6 +22,7 @@
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
+#include "vork/widgets/panel.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"
 
@@ -105,6 +106,14 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
         samples.push_back(AlarmConditionModel::sizingText(c));
     sizeGridColumns(*table, samples);
 
+    limitNote_ = new Label(this, vork::String());
+    limitNote_->Hide();
+    model_->limitConverted.connect(this, [this](int, const vork::String& said) {
+        limitNote_->SetLabel(said);
+        limitNote_->Show();
+        Layout();
+    });
+
     auto* timeouts = new LabelDivider(this, vork::translate("Timeouts"));
     auto* preDelayLabel = new Label(this, vork::translate("Delay Before Trigger [s]"));
     preDelay_ = new DoubleEdit(this, 0.0);
@@ -134,6 +143,7 @@ AlarmEditorPageAlarm::AlarmEditorPageAlarm(wxWindow* container)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(conditions, 0, wxEXPAND | wxALL, s);
     column->Add(editorSizer, 1, wxEXPAND | wxLEFT | wxRIGHT, s);
+    column->Add(limitNote_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, s);
     column->Add(timeouts, 0, wxEXPAND | wxALL, s);
     auto* times = new wxBoxSizer(wxHORIZONTAL);
     times->Add(preDelayLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, s);
@@ -230,6 +240,10 @@ void AlarmEditorPageAlarm::setChannel(const vork::GuardedPtr<Channel>& channel)
 {
     if (channel.get() != this->channel() && grid())
         grid()->clearSelection();
+    if (channel.get() != this->channel() && limitNote_ && limitNote_->IsShown()) {
+        limitNote_->Hide();
+        Layout();
+    }
     AlarmEditorPage::setChannel(channel);
 }
 

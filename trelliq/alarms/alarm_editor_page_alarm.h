@@ -11,6 +11,7 @@ class AlarmConditionModel;
 class ShiftLightSetup;
 namespace vork::gui::wx {
 class CheckBox;
+class Label;
 class DoubleEdit;
 class GenericModelEditor;
 class AbstractModelGrid;
@@ -45,6 +46,8 @@ public:
     vork::gui::wx::DoubleEdit* preDelayEdit() const { return preDelay_; }
     vork::gui::wx::DoubleEdit* retriggerEdit() const { return retrigger_; }
     vork::gui::wx::CheckBox* ledBox(int led) const { return led == 0 ? left_ : right_; }
+    /// Under the conditions: says that a new input converted a row's limit to its units.
+    vork::gui::wx::Label* limitNote() const { return limitNote_; }
     const AlarmInfo& alarmInfo() const { return info_; }
     /// Whether the columns still follow the grid's width (0.4, 0.2, 0.2, 0.2): until the user sizes
     /// one or a saved layout is restored.
@@ -66,6 +69,7 @@ private:
     vork::gui::wx::DoubleEdit* retrigger_ = nullptr;
     vork::gui::wx::CheckBox* left_ = nullptr;
     vork::gui::wx::CheckBox* right_ = nullptr;
+    vork::gui::wx::Label* limitNote_ = nullptr;
     ShiftLightSetup* shiftLights_ = nullptr;
     bool shareColumns_ = true;
     bool sharingColumns_ = false;

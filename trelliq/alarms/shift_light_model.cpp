@@ -65,8 +65,11 @@ void ShiftLightModel::refreshSource()
     }
 }
 
-void ShiftLightModel::setSource(const vork::GuardedPtr<Channel>& channel)
+bool ShiftLightModel::setSource(const vork::GuardedPtr<Channel>& channel)
 {
+    // the lights never follow a channel they make themselves
+    if (Channel* picked = channel.get(); picked && ShiftLightSetup::isOwnChannelName(picked->getName()))
+        return false;
     SetupChannel* own = primarySetupChannel(channel.get());
     source_ = own ? own->item() : nullptr;
     if (lights_ && setup_) {
@@ -74,6 +77,7 @@ void ShiftLightModel::setSource(const vork::GuardedPtr<Channel>& channel)
         lights_->setShiftLightSource(source_.get());
     }
     notifyAllChanged();
+    return true;
 }
 
 void ShiftLightModel::setLimit(int row, double limit)

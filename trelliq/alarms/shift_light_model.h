@@ -29,7 +29,8 @@ public:
     /// used for later writes only, nothing is written).
     void refreshSource();
     /// "Set shift light source": every light with a limit takes the channel (none deletes them).
-    void setSource(const vork::GuardedPtr<Channel>& channel);
+    /// False, and nothing changes, for a channel the shift lights make (ShiftLightSetup::isOwnChannelName).
+    bool setSource(const vork::GuardedPtr<Channel>& channel);
     const SetupItemPtr& sourceItem() const { return source_; }
     /// "Set shift light limit": the light's own source, else the model's; without either the
     /// light's channel goes.

@@ -36,7 +36,7 @@ const std::vector<CategoryRows>& categories()
                       "actions/editPaste", "actions/editDelete", "actions/selectAll", "actions/selectNone",
                       "actions/group", "actions/ungroup", "actions/raise", "actions/lower", "actions/raiseToTop",
                       "actions/lowerToBottom", "actions/selectPrevious", "actions/selectNext" } },
-        { "View", { "actions/resetWorkspaceLayout", "actions/toggleFullscreen" } },
+        { "View", { "actions/resetWorkspaceLayout", "actions/toggleFullscreen", "actions/setupCheck" } },
         { "Screen", { "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
                         "actions/screenExport", "actions/screenSelect", "actions/screenEnable" } },
         { "Tools", { "actions/programClock", "actions/uploadFirmware", "actions/scanVehicleObdii" } },

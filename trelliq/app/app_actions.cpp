@@ -73,6 +73,7 @@ const ActionRow kRows[] = {
     { "actions/resetWorkspaceLayout", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.resetWorkspace(); } },
     { "actions/toggleFullscreen", -1, "fullscreen.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)checked; (void)args; f.setFullScreen(!f.IsFullScreen()); } },
     { "actions/hexCanIDs", -1, "", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)args; AppMainFrame::setHexCanIds(checked); } },
+    { "actions/setupCheck", -1, "box-checked.png", [](AppMainFrame& f, bool, ActionEventArgs&) { f.showSetupCheck(); } },
     { "actions/programClock", -1, "program-clock.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/programClock"); } },
     { "actions/uploadFirmware", -1, "firmware-upload.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/uploadFirmware"); } },
     { "actions/scanVehicleObdii", -1, "obdii-scan.png", [](AppMainFrame& f, bool checked, ActionEventArgs& args) { (void)f; (void)checked; (void)args; f.runDeviceCommand("actions/scanVehicleObdii"); } },

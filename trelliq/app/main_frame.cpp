@@ -574,6 +574,20 @@ void AppMainFrame::endNotify()
     }
     vork::gui::wx::ActionHandler::instance().refreshStates();
     requestTitleUpdate();
+    // a step undone or redone takes what it changed back: the check messages about it are then out
+    // of date, so the setup is checked afresh (once the history is done)
+    const int count = history.commandCount();
+    const int position = history.position();
+    if (count == seenCommands_ && position != seenPosition_ && setup_ && !recheckPending_) {
+        recheckPending_ = true;
+        CallAfter([this] {
+            recheckPending_ = false;
+            if (setup_ && setup_->setupCheckModel().rowCount() > 0)
+                setup_->setupCheckModel().recheck();
+        });
+    }
+    seenCommands_ = count;
+    seenPosition_ = position;
 }
 
 // --- close

@@ -274,6 +274,10 @@ private:
     bool startedWithArguments_ = false;
     bool closed_ = false;
     int messageDepth_ = 0;
+    // the history as the last notice left it: an undo or redo moves the position alone
+    int seenCommands_ = 0;
+    int seenPosition_ = 0;
+    bool recheckPending_ = false;
 };
 
 /// Destroys every item of the menu.

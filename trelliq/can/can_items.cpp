@@ -246,9 +246,15 @@ CanSetupSignal::CanSetupSignal(const vork::GuardedPtr<Channel>& ch)
     setupChannel = setupChannelOf(channel.get());
     if (!setupChannel)
         return;
+    valueChannel = setupChannel;
+    // a signal with a value table is a text channel: its scaling and units are its number's
+    const vork::GuardedPtr<Channel> whole = channel->getUnifiedChannel();
+    if (auto* unified = dynamic_cast<UnifiedChannel*>(whole.get()))
+        if (SetupChannel* raw = unified->member(UnifiedChannel::RawMember); raw && raw != setupChannel.get())
+            valueChannel = vork::GuardedPtr<SetupChannel>(raw);
     if (const SetupItemPtr& own = setupChannel->item()) {
         sourceItem = lastOfSourceChain(*own);
-        sensorItem = setupChannel->getSensor();
+        sensorItem = valueChannel->getSensor();
     }
 }
 
@@ -275,7 +281,10 @@ vork::String CanSetupSignal::description() const
 
 vork::UnitAndQuantity CanSetupSignal::units() const
 {
-    return channel ? channel->getUnits() : vork::UnitAndQuantity();
+    if (!channel)
+        return vork::UnitAndQuantity();
+    SetupChannel* number = valueChannel.get();
+    return number && number != setupChannel.get() ? number->getUnits() : channel->getUnits();
 }
 
 vork::CanId CanSetupSignal::canId() const
@@ -594,9 +603,9 @@ void CanSetupSignal::setByteOrder(vork::CanEndian order)
 
 SetupItem* CanSetupSignal::scalingSensor()
 {
-    if (!sensorItem || !setupChannel)
+    if (!sensorItem || !valueChannel)
         return nullptr;
-    SetupItemPtr sensor = setupChannel->unshareSensor();
+    SetupItemPtr sensor = valueChannel->unshareSensor();
     if (sensor)
         sensorItem = sensor;
     return sensorItem.get();
@@ -643,7 +652,11 @@ void CanSetupSignal::setUnits(const vork::UnitAndQuantity& units)
     if (isEmpty())
         return;
     SetupUndoScope scope(*sourceItem, undoText("Set Units on %0", name()));
-    channel->setUnits(units);
+    SetupChannel* number = valueChannel.get();
+    if (number && number != setupChannel.get())
+        number->setUnits(units);
+    else
+        channel->setUnits(units);
 }
 
 void CanSetupSignal::setMultiplexor(std::int32_t mode, std::uint32_t index)

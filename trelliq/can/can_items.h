@@ -111,8 +111,11 @@ public:
 
     vork::GuardedPtr<Channel> channel;
     vork::GuardedPtr<SetupChannel> setupChannel;
+    /// The channel whose sensor scales the signal's number and whose units it has: the ":Value"
+    /// companion of a signal shown as text (its value table), else the signal's own channel.
+    vork::GuardedPtr<SetupChannel> valueChannel;
     SetupItemPtr sourceItem;
-    SetupItemPtr sensorItem;
+    SetupItemPtr sensorItem; ///< the value channel's sensor
 
     bool isEmpty() const;
 

@@ -261,6 +261,14 @@ void ChannelListPanel::selectAndShow(const vork::ModelSelection& channelRows)
 {
     const vork::ModelSelection rows = toGridRows(channelRows);
     grid_->setSelection(rows);
+    // the grid tells only of other row numbers: the same rows may hold other channels now (a row
+    // added where the shown one was, a new setup), and a chosen selection wins over one that a
+    // pending follow would put back
+    if (selectedChannels() != shown_) {
+        shown_ = selectedChannels();
+        updateButtons();
+        selectionChanged.emit(channelModel_ ? toChannelRows(grid_->selection()) : vork::ModelSelection());
+    }
     if (!rows.isEmpty())
         grid_->ensureIndexVisible(rows.at(0));
 }
@@ -390,22 +398,23 @@ void ChannelListPanel::addChannel()
             selectAndShow(vork::ModelSelection(vork::ModelIndex(index.row(), 0)));
         // the new channel is named next: its name field takes the keyboard once the editor shows it
         if (index.isValid() && newItemField_)
-            focusNewItemField(20);
+            focusNewItemField(selectedChannel(), 20);
     } catch (...) {
         reportFailure();
     }
 }
 
-void ChannelListPanel::focusNewItemField(int tries)
+void ChannelListPanel::focusNewItemField(const vork::GuardedPtr<Channel>& added, int tries)
 {
-    // the editor shows the new channel once its own refresh has run: until then, try again later
-    CallAfter([this, tries] {
+    // the editor shows the new channel once its own refresh has run: until then, try again later;
+    // the field never takes the keys while another channel is selected (they would rename that one)
+    CallAfter([this, added, tries] {
         wxWindow* field = newItemField_;
-        if (!field)
+        if (!field || !added || selectedChannel() != added)
             return;
         if (!field->IsEnabled() || !field->IsShownOnScreen()) {
             if (tries > 0)
-                focusNewItemField(tries - 1);
+                focusNewItemField(added, tries - 1);
             return;
         }
         field->SetFocus();

@@ -93,7 +93,7 @@ private:
     void selectAndShow(const vork::ModelSelection& channelRows);
     void announceSelection(const vork::ModelSelection& gridSelection);
     void updateButtons();
-    void focusNewItemField(int tries);
+    void focusNewItemField(const vork::GuardedPtr<Channel>& added, int tries);
     /// After the rows moved: selects the announced channels again (later); true when it will.
     bool followSelectedChannels();
     void postScroll();

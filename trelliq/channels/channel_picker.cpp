@@ -48,10 +48,11 @@ ChannelPicker::ChannelPicker(wxWindow* parent, std::uint32_t options, long style
     hideProxy_.setFilterEnabled(false);
     hideProxy_.setFilter([this](const vork::Model*, int row) {
         Channel* excluded = excluded_.get();
-        if (!excluded || !model_.get())
+        if ((!excluded && !hidden_) || !model_.get())
             return false;
         const vork::ModelIndex index = sortProxy_.mapToSource(sortProxy_.index(row, 0));
-        return pickerModel_.channelAt(index.row()).get() == excluded;
+        Channel* channel = pickerModel_.channelAt(index.row()).get();
+        return channel && (channel == excluded || (hidden_ && hidden_(*channel)));
     });
     hideProxy_.setSource(&sortProxy_);
 
@@ -163,9 +164,15 @@ vork::GuardedPtr<Channel> ChannelPicker::filteredChannel(const vork::GuardedPtr<
 void ChannelPicker::setExcludedChannel(const vork::GuardedPtr<Channel>& channel)
 {
     excluded_ = channel;
-    hideProxy_.setFilterEnabled(excluded_.get() != nullptr);
+    hideProxy_.setFilterEnabled(excluded_.get() != nullptr || hidden_);
     hideProxy_.refilter();
     hideProxy_.reset();
+}
+
+void ChannelPicker::setHiddenChannels(std::function<bool(Channel&)> hidden)
+{
+    hidden_ = std::move(hidden);
+    setExcludedChannel(excluded_);
 }
 
 void ChannelPicker::showMultiple()
@@ -188,6 +195,7 @@ void ChannelPicker::openSelectionDialog()
         old->Destroy();
     auto* dialog = new ChannelSelectionDialog(this, model_, showNone_ ? ChannelSelectionDialog::ShowNone : 0);
     dialog->setExcludedChannel(excluded_);
+    dialog->setHiddenChannels(hidden_);
     dialog->setCurrentChannel(channel_);
     dialog_ = dialog;
     dialog->channelsChosen().connect(this, [this] {

@@ -2,6 +2,8 @@
 // over the channels of a filtered list, a browse button, and drops of channel lists.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "trelliq/channels/channel_picker_model.h"
@@ -50,6 +52,9 @@ public:
     vork::GuardedPtr<Channel> filteredChannel(const vork::GuardedPtr<Channel>& channel) const;
     /// A channel never offered (empty: every channel is offered).
     void setExcludedChannel(const vork::GuardedPtr<Channel>& channel);
+    /// Channels never offered, by a test (empty: none besides the excluded one); the selection
+    /// dialog offers them neither.
+    void setHiddenChannels(std::function<bool(Channel&)> hidden);
     /// Empty text with the hint "{Multiple}"; the picked channel stays.
     void showMultiple();
     void setDisableWhenOutsideModel(bool on);
@@ -106,6 +111,7 @@ private:
     vork::GuardedPtr<Channel> channel_;
     std::unique_ptr<vork::gui::wx::AutoCompleteHandler> completion_;
     vork::GuardedPtr<Channel> excluded_;
+    std::function<bool(Channel&)> hidden_;
     bool requestedEnable_ = true;
     vork::Connection modelReset_;
 };

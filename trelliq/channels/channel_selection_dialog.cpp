@@ -47,10 +47,11 @@ ChannelSelectionDialog::ChannelSelectionDialog(wxWindow* parent,
     hideProxy_->setFilterEnabled(false);
     hideProxy_->setFilter([this](const vork::Model*, int row) {
         Channel* excluded = excluded_.get();
-        if (!excluded || !source_.get())
+        if ((!excluded && !hidden_) || !source_.get())
             return false;
         const vork::ModelIndex index = sortProxy_->mapToSource(sortProxy_->index(row, 0));
-        return pickerModel_->channelAt(index.row()).get() == excluded;
+        Channel* channel = pickerModel_->channelAt(index.row()).get();
+        return channel && (channel == excluded || (hidden_ && hidden_(*channel)));
     });
     hideProxy_->setSource(sortProxy_.get());
     grid_->setModel(hideProxy_.get());
@@ -121,9 +122,15 @@ vork::Settings& ChannelSelectionDialog::settings() const
 void ChannelSelectionDialog::setExcludedChannel(const vork::GuardedPtr<Channel>& channel)
 {
     excluded_ = channel;
-    hideProxy_->setFilterEnabled(excluded_.get() != nullptr);
+    hideProxy_->setFilterEnabled(excluded_.get() != nullptr || hidden_);
     hideProxy_->refilter();
     hideProxy_->reset();
+}
+
+void ChannelSelectionDialog::setHiddenChannels(std::function<bool(Channel&)> hidden)
+{
+    hidden_ = std::move(hidden);
+    setExcludedChannel(excluded_);
 }
 
 vork::ModelSelection ChannelSelectionDialog::gridSelectionOf(const std::vector<int>& pickerRows) const

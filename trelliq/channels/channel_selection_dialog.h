@@ -35,6 +35,8 @@ public:
     ~ChannelSelectionDialog() override;
 
     void setExcludedChannel(const vork::GuardedPtr<Channel>& channel);
+    /// Channels never listed, by a test (empty: none besides the excluded one).
+    void setHiddenChannels(std::function<bool(Channel&)> hidden);
     /// Makes the channel's row the only selection (none when the list does not hold it).
     void setCurrentChannel(const vork::GuardedPtr<Channel>& channel);
     /// The channel of the first selected row; empty for none, the None row or a dead channel.
@@ -85,5 +87,6 @@ private:
     std::unique_ptr<vork::gui::wx::GridKbdFindController> find_;
     std::uint32_t options_;
     vork::GuardedPtr<Channel> excluded_;
+    std::function<bool(Channel&)> hidden_;
     vork::Settings* settings_;
 };

@@ -1039,6 +1039,7 @@ struct actionsIds
     Entry& resetWorkspaceLayout = reg("actions/resetWorkspaceLayout");
     Entry& toggleFullscreen = reg("actions/toggleFullscreen");
     Entry& hexCanIDs = reg("actions/hexCanIDs");
+    Entry& setupCheck = reg("actions/setupCheck");
     Entry& programClock = reg("actions/programClock");
     Entry& uploadFirmware = reg("actions/uploadFirmware");
     Entry& scanVehicleObdii = reg("actions/scanVehicleObdii");
@@ -1396,6 +1397,6 @@ struct HelpIdTable
 /// The table, built with the program's static objects; the registry it fills is made on first use.
 const HelpIdTable& helpIds();
 /// How many ids the table registers.
-constexpr int helpIdCount = 816;
+constexpr int helpIdCount = 817;
 
 } // namespace trelliq_help

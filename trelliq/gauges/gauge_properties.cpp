@@ -142,9 +142,26 @@ bool GaugePropertyPolicy<GaugeColour>::fromText(const vork::String& text, GaugeC
     return true;
 }
 
+namespace {
+
+/// The number a text channel keeps beside its text (its ":Value" companion), or null.
+SetupChannel* numberBesideText(UnifiedChannel* channel)
+{
+    // only a text-producing sensor has one (UnifiedChannel::rebuildRawChannel)
+    return channel ? channel->member(UnifiedChannel::RawMember) : nullptr;
+}
+
+} // namespace
+
 vork::String GaugePropertyPolicy<vork::GuardedPtr<Channel>>::toText(const vork::GuardedPtr<Channel>& value) const
 {
-    return value ? value->getDisplayName() : vork::String();
+    if (!value)
+        return vork::String();
+    // the number beside a text channel goes by its own name, as the list offers it
+    if (SetupChannel* own = value->asSetupChannel())
+        if (numberBesideText(dynamic_cast<UnifiedChannel*>(own->getUnifiedChannel().get())) == own)
+            return own->getName();
+    return value->getDisplayName();
 }
 
 bool GaugePropertyPolicy<vork::GuardedPtr<Channel>>::fromText(
@@ -164,6 +181,11 @@ bool GaugePropertyPolicy<vork::GuardedPtr<Channel>>::fromText(
         for (int row = 0; row < channels.rowCount() && !found; ++row)
             if (channels.text(channels.index(row, 0), vork::RoleDisplay) == name)
                 found = vork::GuardedPtr<Channel>(channels.objectAt(row));
+        // or the number beside a text channel, by its name or its label
+        for (int row = 0; row < channels.rowCount() && !found; ++row)
+            if (SetupChannel* number = numberBesideText(channels.objectAt(row));
+                number && (number->getName() == name || number->getLabel() == name))
+                found = vork::GuardedPtr<Channel>(number);
     }
     if (!found)
         return false;
@@ -177,8 +199,12 @@ std::vector<vork::String> GaugePropertyPolicy<vork::GuardedPtr<Channel>>::choice
     if (!setup)
         return names;
     ChannelFilterModel& channels = setup->channelFilterModel(0);
-    for (int row = 0; row < channels.rowCount(); ++row)
+    for (int row = 0; row < channels.rowCount(); ++row) {
         names.push_back(channels.text(channels.index(row, 0), vork::RoleDisplay));
+        // a text channel's number (a CAN signal's value with its scale and units) right after it
+        if (SetupChannel* number = numberBesideText(channels.objectAt(row)))
+            names.push_back(number->getLabel());
+    }
     return names;
 }
 

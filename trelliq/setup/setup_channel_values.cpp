@@ -2,6 +2,7 @@
 // alarm conditions and text selection, driving a value back down to its input, value ranges and texts.
 #include "trelliq/setup/setup_channel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +53,25 @@ double asDouble(const vork::Variant& v)
     default:
         return 0.0;
     }
+}
+
+bool isRealKind(const vork::Variant& v)
+{
+    return v.type() == vork::Variant::Type::Double || v.type() == vork::Variant::Type::Float;
+}
+
+// The integer an input stores for a value: a real number rounded to the nearest (a value driven
+// down through a sensor's conversion lands a hair beside the integer it stands for), others as
+// they convert.
+std::int64_t nearestInteger(const vork::Variant& v)
+{
+    if (!isRealKind(v))
+        return v.toInt64();
+    const double d = v.toDouble();
+    if (!std::isfinite(d))
+        return v.toInt64();
+    constexpr double limit = 9.2e18;
+    return static_cast<std::int64_t>(std::llround(std::clamp(d, -limit, limit)));
 }
 
 bool isIntegerKind(const vork::Variant& v)
@@ -228,8 +248,11 @@ void SetupChannel::setValue(const vork::Variant& value, std::uint64_t mask)
     }
     if (const std::optional<std::uint8_t> type = dbcDataType()) {
         switch (*type) {
-        case 0: value_ = vork::Variant(static_cast<std::int64_t>(value.toInt64())); break;
-        case 1: value_ = vork::Variant(static_cast<std::uint64_t>(value.toUInt64())); break;
+        case 0: value_ = vork::Variant(nearestInteger(value)); break;
+        case 1:
+            value_ = vork::Variant(isRealKind(value) ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, nearestInteger(value)))
+                                                     : static_cast<std::uint64_t>(value.toUInt64()));
+            break;
         case 2: value_ = vork::Variant(value.toFloat()); break;
         case 3: value_ = value; break;
         default: value_ = vork::Variant(static_cast<std::int32_t>(0)); break;
@@ -238,10 +261,10 @@ void SetupChannel::setValue(const vork::Variant& value, std::uint64_t mask)
     }
     switch (item_->tid()) {
     case TID_A2D:
-        value_ = vork::Variant(static_cast<std::int64_t>(value.toInt64()));
+        value_ = vork::Variant(nearestInteger(value));
         break;
     case TID_ZURUR_CAN_SOURCE:
-        value_ = vork::Variant(static_cast<std::int32_t>(static_cast<std::int16_t>(value.toInt64() & 0xFFFF)));
+        value_ = vork::Variant(static_cast<std::int32_t>(static_cast<std::int16_t>(nearestInteger(value) & 0xFFFF)));
         break;
     default:
         value_ = value;

@@ -114,6 +114,14 @@ vork::String ShiftLightSetup::autoShiftLightName(int index)
     return vork::FormatArgs("Auto_Shift_Light_%0").argInt(index + 1).str();
 }
 
+bool ShiftLightSetup::isOwnChannelName(const vork::String& name)
+{
+    for (int index = 0; index <= flashLightIndex; ++index)
+        if (name.CmpNoCase(autoShiftLightName(index)) == 0)
+            return true;
+    return name.CmpNoCase(alarmLedName(0)) == 0 || name.CmpNoCase(alarmLedName(1)) == 0;
+}
+
 vork::String ShiftLightSetup::alarmLedName(int side)
 {
     switch (side) {

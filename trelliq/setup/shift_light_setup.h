@@ -43,6 +43,9 @@ public:
 
     static vork::String autoShiftLightName(int index);
     static vork::String alarmLedName(int side);
+    /// Whether a channel of this name is one that the shift lights make (a light or an alarm LED,
+    /// in any case): such a channel cannot be what the lights follow.
+    static bool isOwnChannelName(const vork::String& name);
 
     bool hasShiftLights() const;
     /// The "MONOCHROMELED" gauge of page 0, created when missing.

@@ -207,6 +207,68 @@ TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
     EXPECT_FALSE(AlarmDocument::itemOf(*f.oil)->getReference(3));
 }
 
+// A limit is in its row's units: a new input makes them the input's display units in the same
+// step, converting the limit when it had units of the same quantity (and the page says so), and
+// keeping the number of a limit without units. Undo takes input, units and limit back together.
+TEST(AlarmConditionGrid, ANewInputTakesTheLimitIntoItsUnitsAndThePageSaysSo)
+{
+    AlarmPage f(1);
+    const auto withUnits = [&](const char* name, const char* units) -> UnifiedChannel& {
+        UnifiedChannel& c = f.doc.output(name);
+        if (*units)
+            alarmtest::edit(f.doc.setup(), [&] { c.setUnits(vork::UnitAndQuantity::fromText(vork::String(units))); });
+        return c;
+    };
+    UnifiedChannel& bar = withUnits("Oil bar", "pressure:bar");
+    UnifiedChannel& psi = withUnits("Oil psi", "pressure:psi");
+    UnifiedChannel& kelvin = withUnits("Oil temp", "temperature:C");
+    UnifiedChannel& plain = withUnits("Plain", "");
+    SetupItemPtr row = f.sensor->childAt(TID_GROUP, 0);
+    const auto limit = [&] { return row->getValueT<double>(VID_DOUBLE, 0); };
+    const auto units = [&] { return u8(row->getString(VID_UNITS)); };
+    vork::gui::wx::Label* note = f.page().limitNote();
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->IsShown());
+
+    // no units yet: the first input gives them, the number stays
+    f.model().setLimit(0, 1.5);
+    f.model().setInput(0, vork::GuardedPtr<Channel>(&bar));
+    EXPECT_EQ(units(), "pressure:bar");
+    EXPECT_DOUBLE_EQ(limit(), 1.5);
+    EXPECT_FALSE(note->IsShown()) << "nothing was converted";
+    // another pressure: converted, in one step, and said
+    const int before = f.doc.steps();
+    f.model().setInput(0, vork::GuardedPtr<Channel>(&psi));
+    EXPECT_EQ(f.doc.steps(), before + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Set condition input channel");
+    EXPECT_EQ(units(), "pressure:psi");
+    EXPECT_NEAR(limit(), 21.7557, 1e-4);
+    EXPECT_TRUE(note->IsShown());
+    EXPECT_EQ(u8(note->GetLabel()), "Row 1: the limit 1.5 bar is now 21.7557 psi, in the units of the new input.");
+    f.doc.history().undo();
+    EXPECT_EQ(units(), "pressure:bar");
+    EXPECT_DOUBLE_EQ(limit(), 1.5);
+    EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Input)), "Oil bar");
+    // another quantity, or no units: the units follow, the number stays
+    struct Case
+    {
+        UnifiedChannel* input;
+        const char* units;
+    };
+    const Case cases[] = { { &kelvin, "temperature:C" }, { &plain, "" }, { &bar, "pressure:bar" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(u8(c.input->getName()));
+        f.model().setInput(0, vork::GuardedPtr<Channel>(c.input));
+        EXPECT_EQ(units(), c.units);
+        EXPECT_DOUBLE_EQ(limit(), 1.5);
+    }
+    // another alarm shown: the note goes
+    ASSERT_TRUE(note->IsShown());
+    UnifiedChannel& other = f.doc.alarm("Water");
+    f.select(&other);
+    EXPECT_FALSE(note->IsShown());
+}
+
 // The inputs of 64 conditions take references 1 to 64; a 65th row, as a damaged file may hold, takes
 // none, for reference 65 is the alarm's sensor.
 TEST(AlarmConditionGrid, ARowBeyondTheSixtyFourInputsTakesNoInput)

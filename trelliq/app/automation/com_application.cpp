@@ -6,6 +6,7 @@
 #include "trelliq/app/automation/com_devices.h"
 #include "trelliq/app/automation/com_options_map.h"
 #include "trelliq/app/main_frame.h"
+#include "trelliq/app/panels/file_browser.h"
 #include "trelliq/common/product.h"
 #include "trelliq/devices/driver_controller.h"
 #include "trelliq/display/display_model.h"
@@ -320,9 +321,9 @@ HRESULT ComApplication::SaveSetupAs(BSTR path, VARIANT options)
 {
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
         vork::String target = stringOf(path);
-        // as the Save dialog does: a file name without an extension gets the setups' one
-        if (!target.empty() && vork::extensionWithoutDot(vork::fileNameOf(target)).empty())
-            target += vork::String(".") + DisplayModelTable::defaultExtension();
+        // as the Save dialog does: a new file's name that does not end in the setups' extension gets it,
+        // so that the Open dialog's type filter lists it
+        target = FileBrowserPanel::withListedExtension(target, vork::String(".") + DisplayModelTable::defaultExtension());
         if (!vork::gui::wx::confirmAutomationOverwrite(target, comFileOptions()))
             return com::E_FAIL;
         if (frame.saveSetup(target))

@@ -85,6 +85,22 @@ void setRateAtDepth(SetupItem& item, std::uint8_t rate, int depth)
     }
 }
 
+void collectKeepers(SetupItem& item, std::vector<SetupItemPtr>& out, int depth)
+{
+    if (keepsOwnLogRate(item.tid())) {
+        if (std::find(out.begin(), out.end(), SetupItemPtr(&item)) == out.end())
+            out.emplace_back(&item);
+        return;
+    }
+    if (depth >= kRateWalkDepth)
+        return;
+    for (const SetupItemPtr& input : loggerRateInputs(item)) {
+        if (!rateAtDepth(*input, depth + 1))
+            break;
+        collectKeepers(*input, out, depth + 1);
+    }
+}
+
 SetupItemPtr rateItemOf(Channel& channel)
 {
     if (SetupChannel* own = channel.asSetupChannel())
@@ -146,6 +162,26 @@ void setItemLogRate(SetupItem& item, std::uint8_t rate)
     setRateAtDepth(item, rate, 0);
 }
 
+std::vector<SetupItemPtr> logRateKeepers(SetupItem& item)
+{
+    std::vector<SetupItemPtr> keepers;
+    if (itemLogRate(item))
+        collectKeepers(item, keepers, 0);
+    return keepers;
+}
+
+bool isOnUnloggedButton(Channel& channel)
+{
+    if (!(channel.getFlags() & 0x1) || channel.isLoggable())
+        return false;
+    vork::GuardedPtr<Channel> root = channel.getRootSource();
+    SetupChannel* source = root ? root->asSetupChannel() : nullptr;
+    if (!source || !source->item())
+        return false;
+    SetupItem& item = *source->item();
+    return item.tid() == TID_A2D && !item.hasValue(VID_LOG_INDEX) && item.getValueT<std::uint16_t>(VID_IDNUM, 0xffff) > 255;
+}
+
 // --- rows
 
 LoggerChannel::LoggerChannel(const vork::GuardedPtr<Channel>& channel)
@@ -193,6 +229,24 @@ vork::String LoggerChannel::name() const
 bool LoggerChannel::matchesName(const vork::String& text) const
 {
     return text == name() || text == displayName();
+}
+
+std::vector<LoggerChannel> LoggerChannel::sharingRate(const std::vector<LoggerChannel>& rows) const
+{
+    std::vector<LoggerChannel> shared;
+    if (isEmpty())
+        return shared;
+    const std::vector<SetupItemPtr> own = logRateKeepers(*item_);
+    for (const LoggerChannel& row : rows) {
+        if (row.isEmpty() || row.item_ == item_ || row.channel_.get() == channel_.get())
+            continue;
+        for (const SetupItemPtr& keeper : logRateKeepers(*row.item_))
+            if (std::find(own.begin(), own.end(), keeper) != own.end()) {
+                shared.push_back(row);
+                break;
+            }
+    }
+    return shared;
 }
 
 void LoggerChannel::swap(LoggerChannel& other) noexcept

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "trelliq/setup/setup_node.h"
 #include "vork/model/field_traits.h"
@@ -29,6 +30,13 @@ std::optional<std::uint8_t> itemLogRate(SetupItem& item);
 /// Writes the rate by the same rules (255 on a source removes VID_ABS_RATE and VID_LOG_INDEX);
 /// nothing for an item without a rate.
 void setItemLogRate(SetupItem& item, std::uint8_t rate);
+/// The source items whose VID_ABS_RATE make an item's rate (setItemLogRate writes them): the item
+/// itself for a source item, else those of its inputs by the rules above; none for an item without a
+/// rate.
+std::vector<SetupItemPtr> logRateKeepers(SetupItem& item);
+/// Whether an output channel is left out of the logger because the display cannot log its source:
+/// a button input (an A2D source numbered above 255 without a log index).
+bool isOnUnloggedButton(Channel& channel);
 
 class LoggerChannel
 {
@@ -51,6 +59,9 @@ public:
     /// log setup files use.
     vork::String name() const;
     bool matchesName(const vork::String& text) const;
+    /// The other rows whose rate a setRate on this row sets too (they share a source that keeps the
+    /// rate), in the order given.
+    std::vector<LoggerChannel> sharingRate(const std::vector<LoggerChannel>& rows) const;
 
     void swap(LoggerChannel& other) noexcept;
 

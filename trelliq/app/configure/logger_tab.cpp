@@ -1,7 +1,9 @@
 // The Logger page.
 #include "trelliq/app/configure/logger_tab.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,8 +99,10 @@ bool shownLoggerFlag(SetupItem* item, std::uint16_t vid)
 class LoggerRateEditorFactory final : public vork::gui::wx::ModelEditorFactory
 {
 public:
-    explicit LoggerRateEditorFactory(LoggerChannelModel& model)
+    /// `shared` hears of the other rows a rate edit set too, with the rate.
+    LoggerRateEditorFactory(LoggerChannelModel& model, std::function<void(const std::vector<LoggerChannel>&, std::uint8_t)> shared)
         : model_(&model)
+        , shared_(std::move(shared))
     {
     }
 
@@ -138,21 +142,26 @@ public:
                     if (static_cast<std::uint8_t>(box->clientObject(static_cast<int>(i))) == *rate)
                         box->SetSelection(static_cast<int>(i));
         });
-        box->valueChanged.connect(box, [guarded, row, index](std::uint8_t rate) {
+        box->valueChanged.connect(box, [this, guarded, row, index](std::uint8_t rate) {
             LoggerChannelModel* m = guarded.get();
             if (!m)
                 return;
+            // a derived channel's rate is its inputs': rows on the same inputs change with it
+            const std::vector<LoggerChannel> shared = row.sharingRate(m->elements());
             const bool was = m->traits().editing;
             m->traits().editing = true;
             row.setRate(rate);
             m->notifyDataChanged(vork::ModelSelection(index));
             m->traits().editing = was;
+            if (shared_)
+                shared_(shared, rate);
         });
         return box;
     }
 
 private:
     vork::GuardedPtr<LoggerChannelModel> model_;
+    std::function<void(const std::vector<LoggerChannel>&, std::uint8_t)> shared_;
 };
 
 LoggerTab::FileChooser& LoggerTab::fileChooser()
@@ -164,7 +173,8 @@ LoggerTab::FileChooser& LoggerTab::fileChooser()
 LoggerTab::LoggerTab(wxWindow* parent)
     : AppPanel(parent, wxTAB_TRAVERSAL, "AppPanel")
     , model_(new LoggerChannelModel)
-    , rateEditors_(std::make_unique<LoggerRateEditorFactory>(*model_))
+    , rateEditors_(std::make_unique<LoggerRateEditorFactory>(*model_,
+          [this](const std::vector<LoggerChannel>& shared, std::uint8_t rate) { showSharedRate(shared, rate); }))
 {
     using namespace vork::gui::wx;
     const int gap = static_cast<int>(dpiScale(this, 5u));
@@ -231,6 +241,23 @@ LoggerTab::LoggerTab(wxWindow* parent)
         event.Skip();
     });
     runTime_ = new Label(content, vork::translate("Run Time"));
+    rateNote_ = new Label(content, vork::String());
+    leftOutNote_ = new Label(content, vork::String());
+    rateNote_->Hide();
+    leftOutNote_->Hide();
+    // the notes wrap at the list's width, again whenever it changes
+    grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (event.GetSize().x == wrappedWidth_)
+            return;
+        wrappedWidth_ = event.GetSize().x;
+        CallAfter([this] {
+            wrapNote(rateNote_, rateNoteText_);
+            wrapNote(leftOutNote_, leftOutNoteText_);
+            if (rateNote_->IsShown() || leftOutNote_->IsShown())
+                rateNote_->GetParent()->Layout();
+        });
+    });
 
     // the rows show the logger's icon beside the channel's name
     model_->traits().field(0)->icon = vork::Variant(App::findThemedIcon(L"log-channel.png"));
@@ -241,6 +268,8 @@ LoggerTab::LoggerTab(wxWindow* parent)
     box->Add(warning_, 0, wxEXPAND | wxALL, gap);
     box->Add(controls, 0, wxEXPAND);
     box->Add(grid_, 1, wxEXPAND | wxALL, gap);
+    box->Add(rateNote_, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
+    box->Add(leftOutNote_, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
     box->Add(runTime_, 0, wxALL, gap);
     content->SetSizer(box);
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -350,6 +379,7 @@ void LoggerTab::rebuildChannels()
         return;
     grid_->endEdit(vork::CloseEditorAction::Cancel);
     std::vector<LoggerChannel> rows;
+    std::vector<vork::String> leftOut;
     if (setup_->displayModel().hasLogger()) {
         ChannelFilterModel& channels = setup_->channelFilterModel(1);
         for (int row = 0; row < channels.rowCount(); ++row) {
@@ -358,10 +388,62 @@ void LoggerTab::rebuildChannels()
                 LoggerChannel made { vork::GuardedPtr<Channel>(channel) };
                 if (!made.isEmpty())
                     rows.push_back(made);
+            } else if (channel && isOnUnloggedButton(*channel)) {
+                leftOut.push_back(channel->getName());
             }
         }
     }
     model_->setRows(std::move(rows));
+    showLeftOut(leftOut);
+}
+
+void LoggerTab::showLeftOut(const std::vector<vork::String>& names)
+{
+    vork::String text;
+    if (!names.empty()) {
+        vork::String list;
+        for (const vork::String& name : names)
+            list += (list.empty() ? vork::String() : vork::String(", ")) + name;
+        text = vork::FormatArgs(vork::translate("Not listed, as the display cannot log the button inputs they read: %0."))
+                   .arg(list)
+                   .str();
+    }
+    setNote(leftOutNote_, text);
+}
+
+void LoggerTab::showSharedRate(const std::vector<LoggerChannel>& shared, std::uint8_t rate)
+{
+    vork::String text;
+    if (!shared.empty()) {
+        vork::String list;
+        for (const LoggerChannel& row : shared)
+            list += (list.empty() ? vork::String() : vork::String(", ")) + row.displayName();
+        text = vork::FormatArgs(vork::translate("Also set to %0, on the same input (the input keeps the rate): %1."))
+                   .arg(logRateText(rate))
+                   .arg(list)
+                   .str();
+    }
+    setNote(rateNote_, text);
+}
+
+void LoggerTab::setNote(vork::gui::wx::Label* note, const vork::String& text)
+{
+    vork::String& kept = note == rateNote_ ? rateNoteText_ : leftOutNoteText_;
+    if (kept == text && note->IsShown() == !text.empty())
+        return;
+    kept = text;
+    note->Show(!text.empty());
+    wrapNote(note, kept);
+    note->GetParent()->Layout();
+}
+
+void LoggerTab::wrapNote(vork::gui::wx::Label* note, const vork::String& text)
+{
+    // as wide as the list above it (the page's width before the list has one)
+    const int width = grid_->GetSize().x > 50 ? grid_->GetSize().x : note->GetParent()->GetClientSize().x - 20;
+    note->SetLabel(text);
+    if (!text.empty() && width > 50)
+        note->Wrap(width);
 }
 
 void LoggerTab::refreshControls()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "trelliq/alarms/logger_item_access.h"
 #include "trelliq/app/configure/logger_channel.h"
@@ -64,10 +65,17 @@ public:
     vork::gui::wx::CheckBox* loopLoggingBox() const { return loopLogging_; }
     ChannelPicker* triggerPicker(std::uint16_t key) const;
     vork::gui::wx::Label* runTimeLabel() const { return runTime_; }
+    /// The notes below the list: the other rows a rate edit set too, the channels left out.
+    vork::gui::wx::Label* sharedRateNote() const { return rateNote_; }
+    vork::gui::wx::Label* leftOutNote() const { return leftOutNote_; }
     vork::gui::wx::IconLabel* notSupportedWarning() const { return warning_; }
     bool pending() const { return refreshPending_ || rebuildPending_; }
 
 private:
+    void showLeftOut(const std::vector<vork::String>& names);
+    void showSharedRate(const std::vector<LoggerChannel>& shared, std::uint8_t rate);
+    void setNote(vork::gui::wx::Label* note, const vork::String& text);
+    void wrapNote(vork::gui::wx::Label* note, const vork::String& text);
     void loadFromFile(bool merge);
     void listen(bool on);
 
@@ -93,6 +101,11 @@ private:
     vork::gui::wx::Button* merge_ = nullptr;
     vork::gui::wx::Button* clear_ = nullptr;
     vork::gui::wx::Label* runTime_ = nullptr;
+    vork::gui::wx::Label* rateNote_ = nullptr; ///< which other rows a rate edit set too
+    vork::gui::wx::Label* leftOutNote_ = nullptr; ///< which channels the display cannot log
+    vork::String rateNoteText_;
+    vork::String leftOutNoteText_;
+    int wrappedWidth_ = -1;
     vork::gui::wx::IconLabel* warning_ = nullptr;
     bool listening_ = false;
     bool refreshPending_ = false;

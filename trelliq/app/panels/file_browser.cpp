@@ -413,10 +413,15 @@ vork::String FileBrowserPanel::resultPath(const vork::String& extension) const
         path = vork::joinPath(folder_, selected);
     else
         path = vork::hasRoot(name) ? name : vork::joinPath(folder_, name);
+    return withListedExtension(path, extension);
+}
+
+vork::String FileBrowserPanel::withListedExtension(const vork::String& path, const vork::String& extension)
+{
     // an existing file is taken as named, but a bare name always gets the extension: the list's
     // filter hides a file of that bare name, which the user would replace unseen
     const bool bare = vork::extensionWithoutDot(vork::fileNameOf(path)).empty();
-    if (extension.empty() || vork::isDirectory(path) || (vork::pathExists(path) && !bare))
+    if (path.empty() || extension.empty() || vork::isDirectory(path) || (vork::pathExists(path) && !bare))
         return path;
     const vork::String fileName = vork::fileNameOf(path).Lower();
     vork::String first;

@@ -85,6 +85,9 @@ public:
     /// a file without any extension, gets the extension (".qorvx7", or several separated by ";", of
     /// which the first is added) unless it already ends in one of them. Empty without a name.
     vork::String resultPath(const vork::String& extension = vork::String()) const;
+    /// The path as a save takes it: an existing file as named, else the first of the extensions
+    /// (".a;.b") added unless the name already ends in one of them.
+    static vork::String withListedExtension(const vork::String& path, const vork::String& extension);
     vork::String selectedPath(const vork::String& defaultExtension = vork::String()) const
     {
         return resultPath(defaultExtension);

@@ -52,6 +52,8 @@ ShiftLightSetupPanel::ShiftLightSetupPanel(wxWindow* parent)
     const wxSize text = GetTextExtent("1 - YELLOW XXXXXXXXXXX: 999999999999999999");
     grid_->SetMinSize(wxSize(text.x, 10 * std::max(grid_->cellRect(0, 0).height, text.y)));
 
+    // the lights' own channels (lights and alarm LEDs) would make them follow themselves
+    channel_->setHiddenChannels([](Channel& c) { return ShiftLightSetup::isOwnChannelName(c.getName()); });
     channel_->channelChanged.connect(this, [this](const vork::GuardedPtr<Channel>&) { onSourcePicked(); });
     populate_->clicked.connect(this, [this] { autoPopulate(); });
 
@@ -151,7 +153,8 @@ void ShiftLightSetupPanel::onSourcePicked()
 {
     if (ignoresChanges())
         return;
-    model_->setSource(channel_->channel());
+    if (!model_->setSource(channel_->channel()))
+        refresh(); // refused: the picker shows the source the lights have
 }
 
 void ShiftLightSetupPanel::autoPopulate()

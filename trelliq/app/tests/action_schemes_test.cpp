@@ -69,7 +69,7 @@ TEST_F(Schemes, CategoriesAndDefaults)
 {
     ActionGroupModel model(actions());
     ASSERT_EQ(model.groups().size(), 7u);
-    EXPECT_EQ(model.rowCount(), 42u);
+    EXPECT_EQ(model.rowCount(), 43u);
     const char* const names[] = { "File", "Edit", "View", "Screen", "Tools", "Configure", "Context Menu" };
     for (std::size_t i = 0; i < 7; ++i)
         EXPECT_EQ(model.groups()[i].name, names[i]);

@@ -56,7 +56,7 @@ const char* const kActionIds[] = { "actions/fileNew", "actions/fileOpen", "actio
     "actions/ungroup", "actions/raise", "actions/lower", "actions/raiseToTop", "actions/lowerToBottom",
     "actions/selectPrevious", "actions/selectNext", "actions/screenClear", "actions/screenDuplicate",
     "actions/screenImport", "actions/screenExport", "actions/screenSelect", "actions/screenEnable",
-    "actions/resetWorkspaceLayout", "actions/toggleFullscreen", "actions/hexCanIDs", "actions/programClock",
+    "actions/resetWorkspaceLayout", "actions/toggleFullscreen", "actions/hexCanIDs", "actions/setupCheck", "actions/programClock",
     "actions/uploadFirmware", "actions/scanVehicleObdii", "actions/unitPreferences", "actions/keyboardShortcuts",
     "actions/darkTheme", "actions/help", "actions/about", "actions/checkForUpdate", "actions/checkForUpdateTest",
     "actions/context/configureView", "actions/context/renameView", "actions/context/screenShot",
@@ -197,8 +197,8 @@ TEST_F(FrameFixture, NewSetupUnlocksTheLayout)
 TEST_F(FrameFixture, ActionsByIdText)
 {
     AppActions* actions = frame->actions();
-    EXPECT_EQ(actions->size(), 63u);
-    EXPECT_EQ(std::size(kActionIds), 53u);
+    EXPECT_EQ(actions->size(), 64u);
+    EXPECT_EQ(std::size(kActionIds), 54u);
     for (const char* id : kActionIds) {
         SCOPED_TRACE(id);
         UiAction* action = actions->find(id);
@@ -294,7 +294,7 @@ TEST_F(FrameFixture, SecondActionSetDoesNotBecomeCurrent)
     {
         AppActions second(frame);
         EXPECT_EQ(AppActions::current(), first);
-        EXPECT_EQ(second.size(), 63u);
+        EXPECT_EQ(second.size(), 64u);
     }
     EXPECT_EQ(AppActions::current(), first);
 }

@@ -345,7 +345,8 @@ TEST_F(WindowFixture, MenusInOrderAndRefilling)
         EXPECT_EQ(findTopMenu(bar, frame->topMenu(static_cast<int>(i))), static_cast<int>(i));
     }
     EXPECT_EQ(itemsOf(frame->topMenu(3)),
-        (std::vector<std::string> { "Toggle Fullscreen Mode", "-", "Reset Workspace Layout", "-", "Hexadecimal CAN IDs" }))
+        (std::vector<std::string> { "Toggle Fullscreen Mode", "-", "Reset Workspace Layout", "-", "Hexadecimal CAN IDs",
+            "-", "Setup Check" }))
         << "View menu";
     EXPECT_EQ(itemsOf(frame->topMenu(5)).size(), 3u);
     // no menu before the first or past the last

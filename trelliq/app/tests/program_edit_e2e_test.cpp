@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +78,14 @@ public:
             CBX_getUtf8(item, VID_NAME, buffer, sizeof buffer);
         return buffer;
     }
+    /// Every item of the setup with its values, one line each, children after their parent; what two
+    /// saves of one setup must share whole.
+    std::string dump() const
+    {
+        std::string out;
+        dumpItem(CBX_getRoot(session_), out, 0);
+        return out;
+    }
     /// The channels (outputs) by name.
     bool hasChannel(const std::string& wanted) const
     {
@@ -109,6 +121,32 @@ public:
     }
 
 private:
+    static void dumpItem(StoreItem* item, std::string& out, int depth)
+    {
+        if (!item || depth > 40)
+            return;
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(CBX_getTid(item, nullptr));
+        std::vector<std::uint16_t> vids(CBX_getValueList(item, nullptr, 0));
+        CBX_getValueList(item, vids.data(), static_cast<std::uint32_t>(vids.size()));
+        std::sort(vids.begin(), vids.end());
+        for (const std::uint16_t vid : vids) {
+            std::vector<unsigned char> bytes(CBX_getValueSize(item, vid));
+            if (!bytes.empty())
+                CBX_getValue(item, vid, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            out += " " + std::to_string(vid) + "=";
+            static const char* const hex = "0123456789abcdef";
+            for (const unsigned char b : bytes) {
+                out += hex[b >> 4];
+                out += hex[b & 15];
+            }
+        }
+        out += "\n";
+        std::vector<std::uint16_t> tids(CBX_getTypeList(item, nullptr, 0));
+        CBX_getTypeList(item, tids.data(), static_cast<std::uint32_t>(tids.size()));
+        for (const std::uint16_t tid : tids)
+            for (std::uint32_t i = 0; i < CBX_getItemCount(item, tid); ++i)
+                dumpItem(CBX_getItem(item, tid, i), out, depth + 1);
+    }
     static void walk(StoreItem* item, std::vector<std::pair<std::string, int>>& out, int depth)
     {
         if (!item || depth > 12)
@@ -191,7 +229,7 @@ protected:
         }
         pause(400);
     }
-    enum Row { Design = 1, Alarms = 4, Logger = 8 };
+    enum Row { Design = 1, Channels = 3, Alarms = 4, Warnings = 5, Timers = 6, Logger = 8 };
     /// The setup file of that name anywhere below the home folder; empty while there is none.
     fs::path findSaved(const std::string& fileName)
     {
@@ -397,6 +435,139 @@ TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReo
 
     EXPECT_EQ(client.release(app).hr, com::S_OK);
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+}
+
+/// The lines of a that b lacks, "-", and those b has that a lacks, "+"; empty when none.
+std::string lineDifferences(const std::string& a, const std::string& b)
+{
+    const auto lines = [](const std::string& text) {
+        std::multiset<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.insert(line);
+        return out;
+    };
+    const std::multiset<std::string> la = lines(a), lb = lines(b);
+    std::vector<std::string> gone, come;
+    std::set_difference(la.begin(), la.end(), lb.begin(), lb.end(), std::back_inserter(gone));
+    std::set_difference(lb.begin(), lb.end(), la.begin(), la.end(), std::back_inserter(come));
+    std::string out;
+    for (const std::string& l : gone)
+        out += "- " + l.substr(0, 300) + "\n";
+    for (const std::string& l : come)
+        out += "+ " + l.substr(0, 300) + "\n";
+    return out;
+}
+
+// On each page with an item list and an Add button (Channels, Alarms, Warning Messages, Timers): Add,
+// then the name typed at once, with nothing shown yet and with the item before still shown, ended by
+// Return, Tab or a click on the list; undo, a click elsewhere, redo; the setup saved, read back, and
+// opened and saved again in a fresh process: the same setup whole. No run complains of the toolkit.
+TEST_P(ProgramEditEndToEnd, EveryListPageNamesANewItemByEachGestureAndTheSetupComesBackWhole)
+{
+    socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n" << program.output();
+    std::optional<AutomationClient> client(std::in_place, socket);
+    com::AutomationReply created = client->create(u"QorTrelliq.Application");
+    ASSERT_EQ(created.hr, com::S_OK);
+    std::int64_t app = created.result.integer;
+    ASSERT_EQ(client->method(app, u"NewSetup").hr, com::S_OK);
+    com::WireValue shown;
+    shown.vt = com::VT_I4;
+    shown.integer = 1;
+    ASSERT_EQ(client->put(app, u"Visible", shown).hr, com::S_OK);
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(
+                    program.pid(),
+                    [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
+                    std::chrono::seconds(60)));
+    screen.activate(*main);
+    ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
+
+    struct Page
+    {
+        const char* name;
+        int row;
+        const char* prefix;
+    };
+    const Page pages[] = { { "channels", Channels, "Gear" }, { "alarms", Alarms, "Oil" },
+        { "warnings", Warnings, "Hot" }, { "timers", Timers, "Lap" } };
+    struct Commit
+    {
+        const char* name;
+        const char* key; // null: a click on the list's first row
+    };
+    const Commit commits[] = { { "Return", "Return" }, { "Tab", "Tab" }, { "Click", nullptr } };
+    std::vector<std::string> typed;
+    for (const Page& page : pages) {
+        showPage(*main, page.row);
+        pause(300);
+        for (const Commit& commit : commits)
+            for (const char* which : { "A", "B" }) { // B: with the item named just before still shown
+                const std::string name = std::string(page.prefix) + " " + commit.name + " " + which;
+                screen.click(*main, 213, main->height - 39); // the list's Add button
+                pause(600);
+                screen.type(name);
+                if (commit.key)
+                    screen.key(commit.key);
+                else
+                    screen.click(*main, 120, 100); // the list's first row
+                pause(500);
+                typed.push_back(name);
+            }
+        EXPECT_TRUE(screen.screenshot(*main, shot(std::string("named-") + page.name)));
+    }
+
+    // undo takes the last name back, a click on the list changes the selection, redo brings the name again
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    pause(400);
+    screen.click(*main, 120, 100);
+    pause(400);
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(400);
+
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-gestures-") + GetParam().name + ".qorvx7");
+    // the copy in a folder of its own under the same name: a setup keeps its file's name
+    const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
+    fs::create_directories(again.parent_path());
+    ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(saved.u16string()) }).hr, com::S_OK);
+    ASSERT_TRUE(fs::exists(saved));
+    std::string before;
+    {
+        SavedSetup file(saved);
+        ASSERT_TRUE(file.opened());
+        for (const std::string& name : typed) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(file.hasChannel(name)) << "the typed name is not kept";
+        }
+        for (const char* unnamed : { "Channel 1", "Alarm 1", "Warning Text 1", "Timer 1" })
+            EXPECT_FALSE(file.hasChannel(unnamed)) << unnamed << " kept its first name";
+        before = file.dump();
+    }
+    EXPECT_EQ(client->release(app).hr, com::S_OK);
+    client.reset();
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+    EXPECT_EQ(program.toolkitComplaints(), "");
+
+    // a fresh process opens the file and saves it again: the same setup, whole
+    {
+        ProgramRun fresh(TRELLIQ_PROGRAM, { "-embedding" });
+        ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n" << fresh.output();
+        AutomationClient second(socket);
+        com::AutomationReply made = second.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        EXPECT_EQ(second.method(made.result.integer, u"OpenSetup", { automationtest::wireText(saved.u16string()) }).hr,
+            com::S_OK);
+        EXPECT_EQ(second.method(made.result.integer, u"SaveSetupAs", { automationtest::wireText(again.u16string()) }).hr,
+            com::S_OK);
+        EXPECT_EQ(second.release(made.result.integer).hr, com::S_OK);
+        EXPECT_EQ(fresh.waitForExit(std::chrono::seconds(60)), 0) << fresh.output();
+        EXPECT_EQ(fresh.toolkitComplaints(), "");
+    }
+    SavedSetup reopened(again);
+    ASSERT_TRUE(reopened.opened());
+    EXPECT_EQ(lineDifferences(before, reopened.dump()), "") << "the setup opened in a fresh process is not the one saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEditEndToEnd,

@@ -8,6 +8,9 @@
 #include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/alarms/alarm_editor_page_alarm.h"
+#include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/alarms/timer_editor.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
@@ -26,6 +29,10 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/shift_light_setup.h"
+#include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
@@ -39,6 +46,7 @@
 #include "trelliq/gauges/graphic_source.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_types.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -54,6 +62,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_node.h"
 #include "trelliq/setup/store_xml.h"
+#include "trelliq/setup/unit_preferences.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
 #include "vork/files/paths.h"
 #include "vork/grid/generic_model_editor.h"
@@ -259,16 +268,36 @@ TEST(ProgramEdits, ACanvasClickAfterAJumpInTheHistoryKeepsEveryLaterStep)
 
 // --- a new item takes the keyboard in its name field
 
+/// Types into the focused window and ends the edit with a key, or with a click on another window.
+void typeAndCommit(const std::string& text, int key, wxWindow* clickTarget)
+{
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    if (clickTarget)
+        clickOn(clickTarget);
+    else
+        sim.Char(key);
+    waitUntil([] { return false; }, 150);
+}
+
+bool hasChannel(const std::string& name)
+{
+    return frame().setup()->channelGuardByName(vork::String::fromUtf8(name.data(), name.size()), 0).get() != nullptr;
+}
+
+// Add, then the name typed at once and committed by Return, Tab or a click elsewhere, on a page that
+// shows nothing yet and on one that shows another item: the new item is selected, shown, named, and
+// the other keeps its name.
 TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
 {
-    struct Case
+    struct Page
     {
         const char* name;
         ConfigurePage place;
         std::function<wxWindow*(AppPanel*)> nameField;
         std::function<ChannelListPanel*(AppPanel*)> list;
     };
-    const Case cases[] = {
+    const Page pages[] = {
         { "Alarms", ConfigurePage::Alarms,
             [](AppPanel* p) -> wxWindow* { return static_cast<AlarmsTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<AlarmsTab*>(p)->list(); } },
@@ -282,31 +311,110 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
             [](AppPanel* p) -> wxWindow* { return static_cast<ChannelsTab*>(p)->editor()->nameEdit(); },
             [](AppPanel* p) { return static_cast<ChannelsTab*>(p)->list(); } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        newSetup();
-        AppPanel* shown = page(c.place);
-        ASSERT_TRUE(shown);
-        ChannelListPanel* list = c.list(shown);
-        // the keyboard is on the Add button, as after a click on it
-        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->addButton()));
-        const int before = history().commandCount();
-        clickOn(list->addButton());
-        ASSERT_TRUE(waitUntil([&] { return history().commandCount() > before; })) << "Add made nothing";
-        wxWindow* field = c.nameField(shown);
-        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
-            << "the focus is on "
-            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
-            << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled")
-            << (field->IsShownOnScreen() ? ", shown" : ", hidden");
-        const int steps = history().commandCount();
-        typeAndReturn("Low Oil Pressure");
-        EXPECT_TRUE(waitUntil([&] {
-            vork::GuardedPtr<Channel> channel = list->selectedChannel();
-            return channel && vork::toUtf8(channel->getName()) == "Low Oil Pressure";
-        })) << "the typed name";
-        EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
+    struct Commit
+    {
+        const char* name;
+        int key; // 0: a click on the item list
+    };
+    const Commit commits[] = { { "Return", WXK_RETURN }, { "Tab", WXK_TAB }, { "a click on the list", 0 } };
+    for (const Page& c : pages)
+        for (const bool otherShown : { false, true })
+            for (const Commit& commit : commits) {
+                SCOPED_TRACE(std::string(c.name) + (otherShown ? ", another item shown" : ", nothing shown")
+                    + ", committed by " + commit.name);
+                newSetup();
+                AppPanel* shown = page(c.place);
+                ASSERT_TRUE(shown);
+                ChannelListPanel* list = c.list(shown);
+                wxWindow* field = c.nameField(shown);
+                const auto add = [&]() -> vork::GuardedPtr<Channel> {
+                    // the keyboard is on the Add button, as after a click on it
+                    EXPECT_TRUE(vork::gui::wx::testing::focusForTyping(list->addButton()));
+                    const vork::GuardedPtr<Channel> before = list->selectedChannel();
+                    const int steps = history().commandCount();
+                    clickOn(list->addButton());
+                    EXPECT_TRUE(waitUntil([&] {
+                        return history().commandCount() > steps && list->selectedChannel()
+                            && list->selectedChannel() != before;
+                    })) << "Add selected no new item";
+                    EXPECT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == field; }, 3000))
+                        << "the focus is on "
+                        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing")
+                        << "; the field is " << (field->IsEnabled() ? "enabled" : "disabled")
+                        << (field->IsShownOnScreen() ? ", shown" : ", hidden");
+                    // a moment for a late selection change to show up
+                    waitUntil([] { return false; }, 200);
+                    return list->selectedChannel();
+                };
+                if (otherShown) {
+                    const vork::GuardedPtr<Channel> gear = add();
+                    ASSERT_TRUE(gear);
+                    typeAndReturn("Gear");
+                    ASSERT_TRUE(waitUntil([&] { return gear && vork::toUtf8(gear->getName()) == "Gear"; }));
+                    ASSERT_EQ(list->selectedChannel(), gear) << "the named item shown";
+                }
+                const vork::GuardedPtr<Channel> added = add();
+                ASSERT_TRUE(added);
+                EXPECT_EQ(list->selectedChannel(), added) << "the new item stays selected";
+                if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+                    EXPECT_EQ(entry->GetValue().utf8_string(), vork::toUtf8(added->getName())) << "the field shows the new item";
+                const int steps = history().commandCount();
+                typeAndCommit("Low Oil Pressure", commit.key, commit.key ? nullptr : list->grid()->viewport());
+                EXPECT_TRUE(waitUntil([&] { return added && vork::toUtf8(added->getName()) == "Low Oil Pressure"; }))
+                    << "the typed name is the new item's";
+                EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
+                if (otherShown)
+                    EXPECT_TRUE(hasChannel("Gear")) << "the item shown before keeps its name";
+                EXPECT_EQ(stepText(history().commandCount() - 1).find("'Gear'"), std::string::npos)
+                    << stepText(history().commandCount() - 1);
+            }
+}
+
+// --- the setup check after an undo, and its panel from the View menu
+
+// A step that the setup check answers with messages (shift lights set to follow a light of their
+// own), undone: the messages about it go with it, and the status bar's count says so; redo is kept.
+// View > Setup Check shows the panel.
+TEST(ProgramEdits, AnUndoneStepTakesItsCheckMessagesAlongAndTheViewMenuShowsTheCheck)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    ShiftLightSetup& lights = setup.shiftLightSetup();
+    if (!lights.hasShiftLights())
+        GTEST_SKIP() << "no shift lights on this display model";
+    SetupCheckModel& checks = setup.setupCheckModel();
+    vork::GuardedPtr<Channel> rpm = setup.channelGuardByName(vork::String("RPM"), 1024);
+    if (!rpm)
+        rpm = setup.channelGuardByName(vork::String("GPSi_Speed"), 1024);
+    ASSERT_TRUE(rpm);
+    SetupItemPtr rpmItem = rpm->getMainChannel() ? rpm->getMainChannel()->item() : SetupItemPtr();
+    ASSERT_TRUE(rpmItem);
+    {
+        SetupUndoScope scope(setup, vork::String("populate"));
+        lights.populateShiftLights(5000, 200, rpmItem.get());
     }
+    checks.recheck();
+    waitUntil([] { return false; }, 200);
+    const std::array<int, 5> clean = checks.countBySeverity();
+    const int cleanRows = checks.rowCount();
+    const int steps = history().commandCount();
+    SetupItemPtr own = setup.setupItem()->findShallowUtf16(TID_OUTPUT, VID_NAME, ShiftLightSetup::autoShiftLightName(6));
+    ASSERT_TRUE(own);
+    {
+        SetupUndoScope scope(setup, vork::String("follow a light"));
+        lights.setShiftLightSource(own.get());
+    }
+    ASSERT_TRUE(waitUntil([&] { return checks.rowCount() > cleanRows; }, 3000)) << "the check says nothing";
+    trigger("actions/undo");
+    EXPECT_TRUE(waitUntil([&] { return checks.rowCount() == cleanRows; }, 3000))
+        << checks.rowCount() << " messages stay after the undo";
+    EXPECT_EQ(checks.countBySeverity(), clean);
+    EXPECT_TRUE(history().canRedo()) << "the check after the undo keeps the redo step";
+    EXPECT_EQ(history().commandCount(), steps + 1);
+    // the View menu's item shows the panel
+    trigger("actions/setupCheck");
+    EXPECT_TRUE(waitUntil([] { return SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen(); }))
+        << "no Setup Check panel";
 }
 
 // --- the Design page's input list
@@ -424,6 +532,63 @@ TEST(ProgramEdits, AnInputPickedFromTheListIsKeptThroughAnEditBesideItAndASave)
         trigger("actions/redo");
         const fs::path saved = savedCopy("input.qorvx7");
         EXPECT_EQ(savedInputs(saved, 4), std::vector<std::string> { c.channel });
+    }
+}
+
+/// What the Design page's form shows of its row (the list's pick, the field's text).
+std::string formText(ScreensTabPanel* design, const char* key)
+{
+    wxWindow* editor = formEditor(design, key);
+    if (auto* box = dynamic_cast<wxChoice*>(editor))
+        return box->GetStringSelection().utf8_string();
+    if (auto* entry = dynamic_cast<wxTextEntry*>(editor))
+        return entry->GetValue().utf8_string();
+    return "(no editor)";
+}
+
+// A gauge's input follows a change of the unit preferences: the list names the units the channel
+// has now. The form's Name field follows the gauge's automatic name through a new input.
+TEST(ProgramEdits, AGaugesInputFollowsTheUnitPreferencesAndItsNameTheInput)
+{
+    for (const std::uint16_t type : { std::uint16_t(4), gauge_code::value }) {
+        SCOPED_TRACE(type);
+        newSetup();
+        std::shared_ptr<UnitPreferences> prefs = frame().setup()->unitPreferences();
+        ASSERT_TRUE(prefs);
+        prefs->setAutoApply(true);
+        prefs->applyPresetUs();
+        std::shared_ptr<Gauge> gauge = placeGauge(type);
+        ASSERT_TRUE(gauge);
+        ScreensTabPanel* design = designPage();
+        wxChoice* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"))) != nullptr; }));
+        ASSERT_TRUE(pick(box, "GPSi_Longitude"));
+        waitUntil([] { return false; }, 150);
+        box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
+        ASSERT_TRUE(box && pick(box, "GPSi_Speed"));
+        waitUntil([] { return false; }, 150);
+        ASSERT_TRUE(gauge->resolveInput());
+        EXPECT_EQ(formText(design, "gauge/input"), "GPSi_Speed [mph]");
+        const std::string named = formText(design, "gauge/name");
+        EXPECT_EQ(named, vork::toUtf8(gauge->name())) << "the form shows the gauge's name";
+        EXPECT_EQ(named.find("Longitude"), std::string::npos) << named;
+
+        prefs->applyPresetSi();
+        waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(gauge->resolveInput()) << "the input stays";
+        EXPECT_EQ(vork::toUtf8(gauge->resolveInput()->getLabel()), "GPSi_Speed [km/h]");
+        EXPECT_EQ(formText(design, "gauge/input"), "GPSi_Speed [km/h]") << "the list names the units the input has now";
+        box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->FindString("GPSi_Speed [mph]"), wxNOT_FOUND) << "no entry keeps the old units";
+        // the list and the name once more after the gauge is selected again
+        ScreenPanel& canvas = design->editor()->canvas();
+        canvas.clickAt(canvas.toWindow(GaugeRect { 300, 200, 1, 1 }).GetPosition(), false);
+        waitUntil([] { return false; }, 150);
+        clickGauge(*gauge);
+        ASSERT_TRUE(waitUntil([&] { return formEditor(design, "gauge/input") != nullptr; }));
+        EXPECT_EQ(formText(design, "gauge/input"), "GPSi_Speed [km/h]");
+        EXPECT_EQ(formText(design, "gauge/name"), vork::toUtf8(gauge->name()));
     }
 }
 
@@ -1580,6 +1745,10 @@ TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescri
         { "Torque", false, 0.5, -100, "Nm", "" },
         { "Fault", true, 0, 0, "", "0=None;1=Low;2=High;" },
         { "Fault:Value", false, 1, 0, "", "" },
+        { "Slip", true, 0, 0, "", "4294967168=SNA;4294967169=Fault;" },
+        { "Slip:Value", false, 0.5, 0, "%", "" },
+        { "Level", true, 0, 0, "", "0=Empty;100=Full;4294967295=Unknown;" },
+        { "Level:Value", false, 1, 0, "", "" },
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
@@ -1603,6 +1772,111 @@ TEST(ProgramCanImport, EveryChannelOfADbcFileIsKeptWithItsKindScaleUnitAndDescri
         EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 0), e.offset);
         EXPECT_EQ(vork::toUtf8(channel->getString(VID_UNITS)), e.unit);
     }
+}
+
+/// The texts a model lists in its first column.
+std::vector<std::string> listedTexts(vork::Model& rows)
+{
+    std::vector<std::string> out;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        out.push_back(vork::toUtf8(rows.text(rows.index(row, 0), vork::RoleDisplay)));
+    return out;
+}
+
+/// Whether a list names the channel: its name alone or followed by its units in brackets.
+bool names(const std::vector<std::string>& listed, const std::string& channel)
+{
+    return std::any_of(listed.begin(), listed.end(),
+        [&](const std::string& t) { return t == channel || t.rfind(channel + " [", 0) == 0; });
+}
+
+// A setup with every kind of channel (CAN signals with and without a value table, GPS, a timer, the
+// spare inputs): each chooser offers every channel its use allows, and a gauge on the number of a CAN
+// signal with a value table shows the signal's physical value, kept through a save.
+TEST(ProgramChannelReach, EveryChannelIsOfferedWhereItsUseAllowsAndAGaugeShowsAValueTablesNumber)
+{
+    newSetup();
+    page(ConfigurePage::Can);
+    ASSERT_TRUE(importedCanSignals(nullptr));
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    vork::GuardedPtr<Channel> timer = addThroughList(timers->list());
+    ASSERT_TRUE(timer);
+    const std::string timerName = vork::toUtf8(timer->getName());
+    ::Setup& setup = *frame().setup();
+
+    // the Design page's input list: every channel, and the number beside a text channel
+    std::shared_ptr<Gauge> gauge = placeGauge(gauge_code::value);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    wxChoice* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"))) != nullptr; }));
+    std::vector<std::string> inputs;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        inputs.push_back(box->GetString(i).utf8_string());
+    for (const std::string& channel :
+        { std::string("GPSi_Speed"), std::string("Spare 1 Status"), std::string("Spare 2 Status"), std::string("Coolant"),
+            std::string("Coolant:Value"), std::string("Throttle"), std::string("Slip:Value"), timerName }) {
+        SCOPED_TRACE(channel);
+        EXPECT_TRUE(names(inputs, channel)) << "not in the gauge's input list";
+    }
+
+    // picked, the gauge shows the signal's physical value: raw 1000 at 0.04 and -15 is 25 degC
+    ASSERT_TRUE(pick(box, "Coolant:Value"));
+    waitUntil([] { return false; }, 150);
+    vork::GuardedPtr<Channel> input = gauge->resolveInput();
+    ASSERT_TRUE(input);
+    EXPECT_EQ(vork::toUtf8(input->getName()), "Coolant:Value");
+    EXPECT_EQ(formText(design, "gauge/input").rfind("Coolant:Value", 0), 0u) << "the list shows the pick";
+    auto* model = dynamic_cast<SetupModel*>(frame().setup().get());
+    ASSERT_TRUE(model);
+    SetupItemPtr sourceItem = model->findSourceItem(vork::String("Coolant"));
+    ASSERT_TRUE(sourceItem);
+    vork::GuardedPtr<Channel> source = setup.channelForItem(sourceItem.get());
+    ASSERT_TRUE(source && source->asSetupChannel());
+    source->asSetupChannel()->setValue(vork::Variant(std::int64_t(1000)), 0);
+    ASSERT_TRUE(input->asSetupChannel());
+    EXPECT_NEAR(input->asSetupChannel()->computeValue().toDouble(), 25.0, 1e-9);
+    const fs::path saved = savedCopy("reach.qorvx7");
+    std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::fromNativePath(saved));
+    ScreenPage* reopenedPage = reopened->screen().page(1);
+    ASSERT_TRUE(reopenedPage);
+    std::string kept;
+    GaugeRoot& root = reopenedPage->gaugeModel().root();
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Gauge* g = root.child(i); g && g->typeCode() == gauge_code::value && g->resolveInput())
+            kept = vork::toUtf8(g->resolveInput()->getName());
+    EXPECT_EQ(kept, "Coolant:Value") << "the number is the gauge's input after reopening";
+
+    // an alarm's condition input: every channel (a text channel's condition compares its number)
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    ASSERT_TRUE(addThroughList(alarms->list()));
+    AlarmConditionModel& conditions = alarms->editor()->alarmPage()->conditionModel();
+    ASSERT_GT(conditions.rowCount(), 0);
+    wxWindow* cell = conditions.createEditor(alarms, &conditions, conditions.index(0, AlarmConditionModel::Input), {}, nullptr);
+    auto* picker = dynamic_cast<ChannelPicker*>(cell);
+    ASSERT_TRUE(picker);
+    const std::vector<std::string> alarmInputs = listedTexts(picker->hideProxy());
+    cell->Destroy();
+    for (const std::string& channel :
+        { std::string("GPSi_Speed"), std::string("Spare 2 Status"), std::string("Coolant"), std::string("Throttle"), timerName }) {
+        SCOPED_TRACE(channel);
+        EXPECT_TRUE(names(alarmInputs, channel)) << "not offered as an alarm's input";
+    }
+
+    // the logger: every channel the display can log; the button inputs' channels are named as left out
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 2; }));
+    const std::vector<std::string> logged = listedTexts(logger->model());
+    for (const std::string& channel : { std::string("GPSi_Speed"), std::string("Coolant"), std::string("Throttle"), std::string("Slip") }) {
+        SCOPED_TRACE(channel);
+        EXPECT_TRUE(names(logged, channel)) << "not in the logger's list";
+    }
+    EXPECT_FALSE(names(logged, "Spare 2 Status"));
+    EXPECT_NE(logger->leftOutNote()->GetLabel().utf8_string().find("Spare 2 Status"), std::string::npos)
+        << "the page names what it leaves out";
 }
 
 ChannelListPanel* channelsList(AppPanel* p)
@@ -1801,6 +2075,83 @@ TEST(ProgramEditLooks, TheLoggerWithARateTheLockedInputAndTheOverwriteQuestion)
                              } };
     trigger("actions/fileSaveAs");
     EXPECT_EQ(answerer.count(), 2) << "the Save dialog and its question, photographed";
+}
+
+
+// The mended pages in this run's theme: the CAN list with a value table's scaling, the gauge's input
+// list with a signal's number, the alarm page saying a limit was converted, the logger's notes, the
+// simulator's two values of a button channel, the View menu's Setup Check.
+TEST(ProgramEditLooks, TheMendedPagesOfChannelsAndTheirValues)
+{
+    const std::string theme = isDarkTheme() ? "dark" : "light";
+    newSetup();
+    page(ConfigurePage::Can);
+    ASSERT_TRUE(importedCanSignals(nullptr));
+    CanReceiveTab* receive = configureTab().canTab()->receivePage();
+    vork::gui::wx::AbstractModelGrid* signalRows = receive->signalsGrid();
+    for (int row = 0; row < signalRows->rowCount(); ++row)
+        if (vork::toUtf8(signalRows->model()->text(signalRows->model()->index(row, 0), vork::RoleDisplay)) == "Coolant")
+            signalRows->setSelection(vork::ModelSelection(signalRows->index(row, 0)));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-can-" + theme);
+
+    std::shared_ptr<Gauge> gauge = placeGauge(gauge_code::value);
+    ASSERT_TRUE(gauge);
+    ScreensTabPanel* design = designPage();
+    wxChoice* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = dynamic_cast<wxChoice*>(formEditor(design, "gauge/input"))) != nullptr; }));
+    ASSERT_TRUE(pick(box, "Coolant:Value"));
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-gauge-input-" + theme);
+
+    // an alarm on a pressure in bar, then on one in psi
+    auto* channels = dynamic_cast<ChannelsTab*>(page(ConfigurePage::Channels));
+    ASSERT_TRUE(channels);
+    ::Setup& setup = *frame().setup();
+    std::vector<vork::GuardedPtr<Channel>> pressures;
+    for (const char* units : { "pressure:bar", "pressure:psi" }) {
+        vork::GuardedPtr<Channel> made = addThroughList(channels->list());
+        ASSERT_TRUE(made);
+        {
+            SetupUndoScope scope(setup, vork::String("units"));
+            made->setUnits(vork::UnitAndQuantity::fromText(vork::String(units)));
+        }
+        pressures.push_back(made);
+    }
+    auto* alarms = dynamic_cast<AlarmsTab*>(page(ConfigurePage::Alarms));
+    ASSERT_TRUE(alarms);
+    ASSERT_TRUE(addThroughList(alarms->list()));
+    AlarmConditionModel& conditions = alarms->editor()->alarmPage()->conditionModel();
+    ASSERT_GT(conditions.rowCount(), 0);
+    conditions.setInput(0, pressures[0]);
+    conditions.setLimit(0, 1.5);
+    conditions.setInput(0, pressures[1]);
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(alarms->editor()->alarmPage()->limitNote()->IsShownOnScreen());
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-alarm-limit-" + theme);
+
+    // the logger: a rate shared through an input, the button channels left out
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    ASSERT_TRUE(waitUntil([&] { return !logger->pending() && logger->model().rowCount() > 2; }));
+    for (int row = 0; row < logger->model().rowCount(); ++row) {
+        const LoggerChannel& r = logger->model().at(row);
+        if (r.sharingRate(logger->model().elements()).empty())
+            continue;
+        wxWindow* editor = logger->rateEditors().createEditor(logger, &logger->model(), logger->model().index(row, 1), {}, nullptr);
+        if (auto* rate = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor))
+            rate->selectValue(6);
+        if (editor)
+            editor->Destroy();
+        break;
+    }
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-logger-" + theme);
+
+    trigger("actions/setupCheck");
+    waitUntil([] { return SetupCheckFrame::existing() && SetupCheckFrame::existing()->IsShownOnScreen(); });
+    waitUntil([] { return false; }, 300);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-mended-setup-check-" + theme);
 }
 
 } // namespace

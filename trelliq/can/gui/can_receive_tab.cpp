@@ -575,11 +575,12 @@ void CanReceiveTab::mapRowItems()
     rowOfItem_.clear();
     const ReceiveSignalsModel& model = activeModel();
     mappedModel_ = &model;
-    rowOfItem_.reserve(static_cast<std::size_t>(model.rowCount()) * 3);
+    rowOfItem_.reserve(static_cast<std::size_t>(model.rowCount()) * 4);
     for (int row = 0; row < model.rowCount(); ++row) {
         const CanSetupSignal& s = model.at(row);
+        SetupItem* number = s.valueChannel && s.valueChannel != s.setupChannel ? s.valueChannel->item().get() : nullptr;
         for (const SetupItem* item : { s.sourceItem.get(), s.sensorItem.get(),
-                 s.setupChannel ? s.setupChannel->item().get() : nullptr })
+                 s.setupChannel ? s.setupChannel->item().get() : nullptr, number })
             if (item)
                 rowOfItem_.emplace(item, row);
     }

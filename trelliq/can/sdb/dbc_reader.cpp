@@ -365,13 +365,14 @@ private:
         c.unsignedNumber(record.canId);
         record.signalName = c.word();
         for (;;) {
-            std::uint32_t value = 0;
-            if (!c.unsignedNumber(value))
+            // signed signals describe negative values too; a value past 32 bits keeps its low bits
+            std::int64_t value = 0;
+            if (!c.signedNumber(value))
                 break;
             std::string text;
             if (!c.quoted(text))
                 break;
-            record.values.push_back({ static_cast<std::int32_t>(value), std::move(text) });
+            record.values.push_back({ static_cast<std::int32_t>(static_cast<std::uint32_t>(value)), std::move(text) });
             if (c.character(';'))
                 break;
         }

@@ -492,6 +492,11 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
         { "Torque", Number, "Torque", 0.5, -100, "Nm", {} },
         { "Fault", Text, "Fault", 0, 0, "", { { 0, "None" }, { 1, "Low" }, { 2, "High" } } },
         { "Fault:Value", Number, "Fault", 1, 0, "", {} },
+        // signed signals: negative values kept as their 32-bit pattern, wherever they stand
+        { "Slip", Text, "Slip", 0, 0, "", { { 0xFFFFFF80u, "SNA" }, { 0xFFFFFF81u, "Fault" } } },
+        { "Slip:Value", Number, "Slip", 0.5, 0, "%", {} },
+        { "Level", Text, "Level", 0, 0, "", { { 0, "Empty" }, { 100, "Full" }, { 0xFFFFFFFFu, "Unknown" } } },
+        { "Level:Value", Number, "Level", 1, 0, "", {} },
     };
     EXPECT_EQ(top().childCount(TID_OUTPUT) - before, static_cast<int>(std::size(expected)))
         << "no other channel (none of the unused table)";
@@ -541,6 +546,8 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
         { "OilPress", 0x38FEF1FE, 0, 8, 16, kDbcUnsigned },
         { "Torque", 0x38FEF1FE, 0, 28, 12, kDbcSigned },
         { "Fault", 0x38FEF1FE, 0, 32, 8, kDbcUnsigned },
+        { "Slip", 0x38FEF1FE, 0, 40, 8, kDbcSigned },
+        { "Level", 0x38FEF1FE, 1, 48, 8, kDbcSigned },
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
@@ -552,6 +559,54 @@ TEST_F(DbcImport, EveryChannelOfAFileHasItsKindScaleUnitAndDescriptions)
         EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 0), l.length);
         EXPECT_EQ(s->getValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 9), l.type);
     }
+}
+
+// A signal with a value table shows in the CAN list as its text channel, but its scaling and units
+// are those of its number (the ":Value" channel): read there and written there, one undo step each.
+TEST_F(DbcImport, ASignalWithAValueTableShowsAndEditsTheScalingOfItsNumber)
+{
+    vork::RefCountedGuardedPtr<ImportDbcModel> model(new ImportDbcModel);
+    model->open(vork::String(QOR_TEST_DATA "/scaled_tables.dbc"));
+    import(*model, 0);
+    ASSERT_FALSE(cancelled);
+    struct Case
+    {
+        const char* name;
+        double factor, offset;
+        const char* unit;
+    };
+    const Case cases[] = {
+        { "Coolant", 0.04, -15, "degC" },
+        { "VehicleSpeed", 0.1, 0, "kph" },
+        { "Slip", 0.5, 0, "%" },
+        { "Throttle", 0.5, 0, "%" }, // no table: its own channel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr item = output(c.name);
+        ASSERT_TRUE(item);
+        CanSetupSignal s(setup().channelForItem(item.get()));
+        ASSERT_FALSE(s.isEmpty());
+        EXPECT_EQ(text(s.name()), c.name);
+        EXPECT_DOUBLE_EQ(s.multiplier(), c.factor);
+        EXPECT_DOUBLE_EQ(s.offset(), c.offset);
+        EXPECT_EQ(text(s.units().unit), c.unit);
+    }
+    // an edit reaches the number's sensor and comes back with undo
+    CanSetupSignal coolant(setup().channelForItem(output("Coolant").get()));
+    SetupItemPtr number = output("Coolant:Value");
+    const int before = steps();
+    coolant.setMultiplier(0.5);
+    coolant.setOffset(-40);
+    EXPECT_EQ(steps(), before + 2);
+    EXPECT_DOUBLE_EQ(number->getReference(65)->getValueT<double>(VID_MULTIPLIER, 0), 0.5);
+    EXPECT_DOUBLE_EQ(number->getReference(65)->getValueT<double>(VID_OFFSET, 0), -40);
+    EXPECT_EQ(output("Coolant")->getReference(65)->tid(), TID_BIT_STRING) << "the text keeps its table";
+    EXPECT_DOUBLE_EQ(CanSetupSignal(coolant.channel).multiplier(), 0.5);
+    undo();
+    undo();
+    EXPECT_DOUBLE_EQ(CanSetupSignal(coolant.channel).multiplier(), 0.04);
+    EXPECT_DOUBLE_EQ(CanSetupSignal(coolant.channel).offset(), -15);
 }
 
 TEST(ImportDbcLayout, StartBitsAndOlderMasks)

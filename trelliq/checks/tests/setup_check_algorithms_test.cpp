@@ -1493,8 +1493,8 @@ TEST_F(CheckedSetup, ALimitOutsideItsInputsRange)
 }
 
 // Equal and not-equal limits go through the input and are read back: a limit the input holds
-// exactly passes, one it cannot hold is reported with the read-back value first, and the input's
-// own value is the same afterwards.
+// exactly passes, one it cannot hold is reported with the read-back value (the nearest it holds)
+// first, and the input's own value is the same afterwards.
 TEST_F(CheckedSetup, AnEqualLimitTheInputCannotHoldIsReported)
 {
     open(false);
@@ -1518,9 +1518,9 @@ TEST_F(CheckedSetup, AnEqualLimitTheInputCannotHoldIsReported)
     };
     const Case cases[] = {
         { 3, 2, nullptr },
-        { 3, 2.5, "will never fire due to floating point rounding errors (2 vs 2.5) on row 1" },
+        { 3, 2.5, "will never fire due to floating point rounding errors (3 vs 2.5) on row 1" },
         { 4, -3, nullptr },
-        { 4, 2.5, "will always fire due to floating point rounding errors (2 vs 2.5) on row 1" },
+        { 4, 2.4, "will always fire due to floating point rounding errors (2 vs 2.4) on row 1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.comparator) + " " + std::to_string(c.limit));

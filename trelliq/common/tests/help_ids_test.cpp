@@ -33,7 +33,7 @@ TEST(HelpIds, TableAndResourceHoldTheSameIds)
     trelliq_help::helpIds();
     const std::set<std::string> table = idsOf(vork::gui::wx::helpRegistry());
     EXPECT_EQ(table.size(), std::size_t(trelliq_help::helpIdCount));
-    EXPECT_EQ(trelliq_help::helpIdCount, 816);
+    EXPECT_EQ(trelliq_help::helpIdCount, 817);
 
     HelpRegistry fromResource;
     const std::string text = resourceText();

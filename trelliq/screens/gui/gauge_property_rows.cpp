@@ -10,7 +10,9 @@
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/screens/gui/graphic_property_editor.h"
+#include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
 #include "vork/gui/colour_picker.h"
 #include "vork/widgets/colour.h"
@@ -23,7 +25,7 @@ namespace {
 class PropertyChoice : public wxChoice, public vork::GuardedObject
 {
 public:
-    PropertyChoice(wxWindow* parent, std::shared_ptr<GaugeProperty> property)
+    PropertyChoice(wxWindow* parent, std::shared_ptr<GaugeProperty> property, Setup* setup)
         : wxChoice(parent, wxID_ANY)
         , property_(std::move(property))
     {
@@ -35,6 +37,32 @@ public:
                 property_->commitText(vork::String(GetString(GetSelection())));
         });
         property_->changed.connect(this, [this] { showValue(); });
+        // a channel's label names its units: a change of units (the unit preferences), a rename or a
+        // new channel gives the list new texts
+        if (setup && property_->kind() == GaugePropertyKind::InputChannel) {
+            ChannelFilterModel& channels = setup->channelFilterModel(0);
+            channels.dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) { refill(); });
+            channels.modelReset.connect(this, [this] { refill(); });
+        }
+    }
+
+    /// The property's choices again, when they differ from the listed ones.
+    void refill()
+    {
+        if (!property_->isAlive())
+            return;
+        const std::vector<vork::String> now = property_->choices();
+        bool same = now.size() == GetCount();
+        for (unsigned i = 0; same && i < GetCount(); ++i)
+            same = GetString(i) == wxString(now[i]);
+        if (same)
+            return;
+        Freeze();
+        Clear();
+        for (const vork::String& text : now)
+            Append(wxString(text));
+        showValue();
+        Thaw();
     }
 
     void showValue()
@@ -74,6 +102,19 @@ wxWindow* makeTextEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>&
         edit->SetHint(wxString(now.hint));
     });
     return edit;
+}
+
+/// A value shown and not edited, which follows the property (an automatic name follows the input).
+wxWindow* makeReadOnlyLabel(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property)
+{
+    auto* label = new vork::gui::wx::LabelSelectable(parent);
+    label->setValue(property->valueText());
+    std::weak_ptr<GaugeProperty> weak = property;
+    property->changed.connect(label, [label, weak] {
+        if (auto p = weak.lock(); p && p->isAlive())
+            label->setValue(p->valueText());
+    });
+    return label;
 }
 
 /// The colour of a "#RRGGBB" text (black for any other text).
@@ -266,7 +307,7 @@ wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
     case GaugePropertyKind::Enum:
     case GaugePropertyKind::InputChannel:
         if (!property_->isReadOnly())
-            return new PropertyChoice(parent, property_);
+            return new PropertyChoice(parent, property_, setup_.get());
         break;
     case GaugePropertyKind::Colour:
         if (!property_->isReadOnly())
@@ -286,18 +327,13 @@ wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
                 if (wxWindow* editor = factory(parent, tags->item()))
                     return editor;
         break;
-    case GaugePropertyKind::ReadOnlyText: {
-        auto* label = new vork::gui::wx::LabelSelectable(parent);
-        label->setValue(property_->valueText());
-        return label;
-    }
+    case GaugePropertyKind::ReadOnlyText:
+        return makeReadOnlyLabel(parent, property_);
     default:
         break;
     }
     if (property_->isReadOnly()) {
-        auto* label = new vork::gui::wx::LabelSelectable(parent);
-        label->setValue(property_->valueText());
-        return label;
+        return makeReadOnlyLabel(parent, property_);
     }
     return makeTextEditor(parent, property_);
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "channel_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -89,6 +90,44 @@ TEST_F(ChannelValues, SettingAnOutputDrivesItsInput)
     ASSERT_EQ(input.value().type(), vork::Variant::Type::Int64);
     EXPECT_EQ(input.value().toInt64(), 10);
     EXPECT_EQ(out.computeValue().toDouble(), 30.0);
+}
+
+// A value driven down through a scale lands on the input's nearest integer: a hair below one (12.3
+// through 0.1 is 122.999...) is that one, not the one below it; a whole input value stays whole.
+TEST_F(ChannelValues, AValueDrivenDownLandsOnTheNearestIntegerOfTheInput)
+{
+    SetupChannel& analogue = analogueInput("Ain2");
+    SetupChannel& can = d.canInput("Wheel");
+    struct Case
+    {
+        const char* name;
+        SetupChannel* input;
+        std::uint8_t dbcType; // 255: not a CAN input
+        double multiplier, offset, set;
+        double input_;
+        double shown;
+    };
+    const Case cases[] = {
+        { "analogue, a tenth", &analogue, 255, 0.1, 0, 12.3, 123, 12.3 },
+        { "analogue, an offset", &analogue, 255, 0.04, -15, -14.96, 1, -14.96 },
+        { "analogue, between two steps rounds", &analogue, 255, 0.04, -15, -14.975, 1, -14.96 },
+        { "analogue, below the middle", &analogue, 255, 0.04, -15, -14.985, 0, -15 },
+        { "analogue, negative", &analogue, 255, 0.1, 0, -0.7, -7, -0.7 },
+        { "signed CAN, a tenth", &can, 0, 0.1, 0, -12.3, -123, -12.3 },
+        { "unsigned CAN, a tenth", &can, 1, 0.1, 0, 12.3, 123, 12.3 },
+        { "unsigned CAN, below zero", &can, 1, 0.1, 0, -1.0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dbcType != 255) {
+            auto s = scope();
+            c.input->item()->insertValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, c.dbcType);
+        }
+        SetupChannel& out = scaled((std::string("Scaled ") + c.name).c_str(), *c.input, c.multiplier, c.offset);
+        out.setValue(vork::Variant(c.set), 0);
+        EXPECT_EQ(c.input->value().toDouble(), c.input_);
+        EXPECT_NEAR(out.computeValue().toDouble(), c.shown, 1e-9);
+    }
 }
 
 TEST_F(ChannelValues, MaskReplacesOnlyItsBits)

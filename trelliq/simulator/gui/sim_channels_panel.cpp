@@ -74,6 +74,15 @@ SimChannel::SimChannel(Channel& entry)
     hasRange_ = kind == SimEditorKind::Knob;
     minimum_ = noValue(min) || !isFiniteNumber(min) ? 0.0 : min.toDouble();
     maximum_ = noValue(max) || !isFiniteNumber(max) ? 0.0 : max.toDouble();
+    // over a two-state input (a button) the channel has the two ends of its range and nothing between
+    if (hasRange_) {
+        const vork::GuardedPtr<Channel> root = channel->getRootSource();
+        SetupChannel* input = root ? root->asSetupChannel() : nullptr;
+        if (input && input != channel) {
+            const auto [low, high] = input->valueRange();
+            twoState_ = rangeKind(low, high) == SimEditorKind::OnOff;
+        }
+    }
 }
 
 SimEditorKind SimChannel::rangeKind(const vork::Variant& min, const vork::Variant& max)
@@ -93,6 +102,8 @@ SimEditorKind SimChannel::editorKind() const
         return SimEditorKind::Names;
     if (onOff_)
         return SimEditorKind::OnOff;
+    if (twoState_)
+        return SimEditorKind::TwoValues;
     return hasRange_ ? SimEditorKind::Knob : SimEditorKind::Number;
 }
 
@@ -274,6 +285,20 @@ wxWindow* SimChannelsModel::createEditor(wxWindow* parent, vork::Model*, const v
         box->setSelection(current.toBool() ? 1 : 0);
         box->valueSelected.connect(box, [row, changed](bool v) {
             row->setValue(vork::Variant(v));
+            changed();
+        });
+        return box;
+    }
+    if (kind == SimEditorKind::TwoValues) {
+        SetupChannel* c = row->channel();
+        auto* box = new DataBoundComboBoxBase<unsigned>(parent, wxCB_READONLY);
+        box->appendItem(c->formatValue(vork::Variant(row->minimum())), 0);
+        box->appendItem(c->formatValue(vork::Variant(row->maximum())), 1);
+        const bool high = !noValue(current)
+            && std::fabs(current.toDouble() - row->maximum()) < std::fabs(current.toDouble() - row->minimum());
+        box->setSelection(high ? 1 : 0);
+        box->valueSelected.connect(box, [row, changed](unsigned v) {
+            row->setValue(vork::Variant(v ? row->maximum() : row->minimum()));
             changed();
         });
         return box;

@@ -26,7 +26,8 @@ class ModelGridAuto;
 }
 
 /// How a row's value is edited.
-enum class SimEditorKind { None, Names, OnOff, Number, Knob };
+/// TwoValues: a channel over a two-state input (a button) reaches only the two values of its range.
+enum class SimEditorKind { None, Names, OnOff, Number, Knob, TwoValues };
 
 /// One row: a channel of the setup's channel list.
 class SimChannel
@@ -49,6 +50,8 @@ public:
     bool isComputed() const { return computed_; }
     bool isOnOff() const { return onOff_; }
     bool hasRange() const { return hasRange_; }
+    /// Its input has two states: the values are the range's two ends.
+    bool isTwoState() const { return twoState_; }
     double minimum() const { return minimum_; }
     double maximum() const { return maximum_; }
     /// The channel's named values (value, text); empty when it has none.
@@ -65,6 +68,7 @@ private:
     bool computed_ = false;
     bool onOff_ = false;
     bool hasRange_ = false;
+    bool twoState_ = false;
     double minimum_ = 0;
     double maximum_ = 0;
     vork::String name_;

@@ -581,6 +581,45 @@ TEST_F(ChannelsPanelTest, EachRowGetsTheEditorOfItsChannel)
         w->Destroy();
 }
 
+// A channel over a two-state input (a button) reaches only the two ends of its range: its editor
+// offers those two, and each pick shows as picked; a channel over an analogue input keeps its knob.
+TEST_F(ChannelsPanelTest, AChannelOnAButtonOffersItsTwoValues)
+{
+    SetupChannel& button = analogue(1004, "Horn button");
+    SetupChannel& pot = analogue(3, "Pot");
+    const auto scaledOn = [&](const char* name, SetupChannel& input) -> SetupChannel& {
+        SetupChannel& out = d.add(6, name);
+        {
+            SetupUndoScope scope(d.setup(), vork::String("scale"));
+            out.getSensor()->insertValueT<double>(VID_MULTIPLIER, 0.04);
+            out.getSensor()->insertValueT<double>(VID_OFFSET, -15.0);
+        }
+        d.refer(*out.item(), 1, *input.item());
+        return out;
+    };
+    SetupChannel& onButton = scaledOn("Horn", button);
+    SetupChannel& onPot = scaledOn("Level", pot);
+    d.refreshChannels();
+    panel->model().replaceRows({ std::make_shared<SimChannel>(onButton), std::make_shared<SimChannel>(onPot) });
+    EXPECT_EQ(panel->model().at(0)->editorKind(), SimEditorKind::TwoValues);
+    EXPECT_EQ(panel->model().at(1)->editorKind(), SimEditorKind::Knob);
+    wxWindow* editor = editorFor(0);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxBase<unsigned>*>(editor);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 2u);
+    EXPECT_EQ(box->GetString(0).utf8_string(), text(onButton.formatValue(vork::Variant(-15.0))));
+    EXPECT_EQ(box->GetString(1).utf8_string(), text(onButton.formatValue(vork::Variant(-14.96))));
+    EXPECT_EQ(box->GetSelection(), 0);
+    box->notifySelection(1);
+    EXPECT_EQ(button.value().toInt64(), 1) << "the button pressed";
+    EXPECT_NEAR(onButton.computeValue().toDouble(), -14.96, 1e-9);
+    EXPECT_EQ(text(panel->model().at(0)->valueText()), text(onButton.formatValue(onButton.computeValue())));
+    box->notifySelection(0);
+    EXPECT_EQ(button.value().toInt64(), 0);
+    EXPECT_NEAR(onButton.computeValue().toDouble(), -15.0, 1e-9);
+    editor->Destroy();
+}
+
 // three rows with their values, the options under the list
 TEST_F(ChannelsPanelTest, LayoutTable)
 {

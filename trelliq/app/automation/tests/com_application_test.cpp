@@ -181,14 +181,15 @@ TEST_F(ApplicationTest, SaveSetupAsOverAFileNeedsBothOverwriteOptions)
         }
     }
     // a new file needs no option
-    const fs::path fresh = folder / "fresh.vxs";
+    const fs::path fresh = folder / "fresh.qorvx7";
     EXPECT_EQ(app->SaveSetupAs(text(fresh).get(), Variant().v), com::S_OK);
     EXPECT_TRUE(fs::exists(fresh));
 }
 
-// As in the Save dialog, a file name without an extension gets the setups' one; a file of the bare
-// name beside it stays as it was, and a name with an extension is kept.
-TEST_F(ApplicationTest, SaveSetupAsOfABareNameAddsTheSetupsExtension)
+// As in the Save dialog, a new file's name that does not end in the setups' extension gets it (the
+// Open dialog's type filter would hide the file otherwise); a file of the bare name beside it stays
+// as it was, and a name with the extension in any case is kept.
+TEST_F(ApplicationTest, SaveSetupAsAddsTheSetupsExtensionAsTheSaveDialogDoes)
 {
     NoDialogs none;
     fs::create_directories(folder / "with.dot");
@@ -197,21 +198,26 @@ TEST_F(ApplicationTest, SaveSetupAsOfABareNameAddsTheSetupsExtension)
         const char* name;
         fs::path typed;
         fs::path written;
+        bool bareFileBeside; // a file of the typed name is there before
     };
     const Case cases[] = {
-        { "a bare name", folder / "bare", folder / "bare.qorvx7" },
-        { "a bare name in a folder with a dot", folder / "with.dot" / "inside", folder / "with.dot" / "inside.qorvx7" },
-        { "a name with the extension", folder / "named.qorvx7", folder / "named.qorvx7" },
-        { "a name with another extension", folder / "other.vxs", folder / "other.vxs" },
+        { "a bare name", folder / "bare", folder / "bare.qorvx7", true },
+        { "a bare name in a folder with a dot", folder / "with.dot" / "inside", folder / "with.dot" / "inside.qorvx7", true },
+        { "a name with the extension", folder / "named.qorvx7", folder / "named.qorvx7", false },
+        { "the extension in capitals", folder / "LOUD.QORVX7", folder / "LOUD.QORVX7", false },
+        { "a new name with another extension", folder / "other.tqs", folder / "other.tqs.qorvx7", false },
+        { "a dot inside the name", folder / "v1.2", folder / "v1.2.qorvx7", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.typed != c.written)
+        if (c.bareFileBeside)
             qor::testing::writeFile(c.typed, "not a setup");
         EXPECT_EQ(app->SaveSetupAs(text(c.typed).get(), Variant().v), com::S_OK);
         EXPECT_TRUE(fs::is_regular_file(c.written));
-        if (c.typed != c.written)
+        if (c.bareFileBeside)
             EXPECT_EQ(qor::testing::readFile(c.typed), "not a setup") << "the bare file is untouched";
+        else if (c.typed != c.written)
+            EXPECT_FALSE(fs::exists(c.typed)) << "nothing under the typed name";
         EXPECT_EQ(app->OpenSetup(text(c.written).get(), Variant().v), com::S_OK) << "the saved file opens";
         EXPECT_EQ(app->NewSetup(Variant().v), com::S_OK);
     }

@@ -203,6 +203,93 @@ TEST_F(LogRates, SettingAMathsChannelSetsEveryInputAndNotLoggedRemovesBothValues
     EXPECT_EQ(fast->getValueT<std::uint8_t>(VID_LOG_INDEX, 99), 4);
 }
 
+// Rows whose rates one source keeps share it: a rate set on one sets it on the others, and the page
+// names them. A maths row shares with every row on any of its inputs.
+TEST_F(LogRates, RowsOnOneSourceShareItsRate)
+{
+    SetupItemPtr fast = source("Fast", 3);
+    SetupItemPtr slow = source("Slow", 6);
+    UnifiedChannel& a = channelOn("A", fast);
+    UnifiedChannel& b = channelOn("B", fast);
+    UnifiedChannel& c = channelOn("C", slow);
+    UnifiedChannel& sum = doc.add(7, "Sum");
+    {
+        SetupItemPtr own = AlarmDocument::itemOf(sum);
+        SetupItemPtr how = item(TID_MATHS, "Sum how");
+        SetupUndoScope scope(doc.setup(), vork::String("maths"));
+        own->createReference(65, VID_NAME, how.get());
+        own->createReference(1, VID_NAME, fast.get());
+        own->createReference(2, VID_NAME, slow.get());
+    }
+    const std::vector<LoggerChannel> rows { LoggerChannel(vork::GuardedPtr<Channel>(&a)),
+        LoggerChannel(vork::GuardedPtr<Channel>(&b)), LoggerChannel(vork::GuardedPtr<Channel>(&c)),
+        LoggerChannel(vork::GuardedPtr<Channel>(&sum)) };
+    for (const LoggerChannel& row : rows)
+        ASSERT_FALSE(row.isEmpty());
+    const auto names = [](const std::vector<LoggerChannel>& shared) {
+        std::string out;
+        for (const LoggerChannel& row : shared)
+            out += u8(row.displayName()) + ";";
+        return out;
+    };
+    struct Case
+    {
+        int row;
+        const char* shared;
+    };
+    const Case cases[] = { { 0, "B;Sum;" }, { 1, "A;Sum;" }, { 2, "Sum;" }, { 3, "A;B;C;" } };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(u8(rows[k.row].displayName()));
+        EXPECT_EQ(names(rows[k.row].sharingRate(rows)), k.shared);
+    }
+    EXPECT_EQ(logRateKeepers(*AlarmDocument::itemOf(a)), std::vector<SetupItemPtr> { fast });
+    EXPECT_EQ(logRateKeepers(*AlarmDocument::itemOf(sum)), (std::vector<SetupItemPtr> { fast, slow }));
+    EXPECT_EQ(logRateKeepers(*fast), std::vector<SetupItemPtr> { fast });
+    EXPECT_TRUE(logRateKeepers(*item(TID_CHANNEL, "No rate")).empty());
+    EXPECT_TRUE(LoggerChannel().sharingRate(rows).empty());
+    // what the page says comes true: the rate set on A is B's and Sum's too, not C's
+    rows[0].setRate(5);
+    EXPECT_EQ(rows[1].rate(), 5);
+    EXPECT_EQ(rows[3].rate(), 6) << "the slowest input";
+    EXPECT_EQ(rows[2].rate(), 6);
+}
+
+// A channel on one of the display's button inputs (an analogue source numbered above 255 without a
+// log index) is the one kind left out of the logger for its source; the page names them.
+TEST_F(LogRates, ChannelsOnButtonInputsAreTheOnesLeftOutForTheirSource)
+{
+    struct Case
+    {
+        const char* name;
+        int number;
+        bool logIndex;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        { "Spare 2", 1004, false, true },
+        { "Reset Button", 1000, false, true },
+        { "Analogue 3", 3, false, false },
+        { "Above 255", 256, false, true },
+        { "At 255", 255, false, false },
+        { "Logged button", 1003, true, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetupItemPtr input;
+        {
+            SetupUndoScope scope(doc.setup(), vork::String("input"));
+            input = doc.setup().setupItem()->appendChild(TID_A2D);
+            input->insertUtf16(VID_NAME, vork::String((std::string("Input ") + k.name).c_str()));
+            input->insertValueT<std::uint16_t>(VID_IDNUM, static_cast<std::uint16_t>(k.number));
+            if (k.logIndex)
+                input->insertValueT<std::uint8_t>(VID_LOG_INDEX, 2);
+        }
+        UnifiedChannel& status = channelOn((std::string("On ") + k.name).c_str(), input);
+        EXPECT_EQ(isOnUnloggedButton(status), k.leftOut);
+        EXPECT_EQ(status.isLoggable(), !k.leftOut);
+    }
+}
+
 TEST_F(LogRates, AnInputTooDeepToReachStopsTheWriteBeforeTheNextInput)
 {
     // 63 scalars over a source is the deepest walk; at 64 the first input reads as no rate.

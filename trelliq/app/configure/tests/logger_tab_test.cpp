@@ -439,6 +439,76 @@ UnifiedChannel& showOneLoggedChannel(LoggerFrame& f, SetupItemPtr& source)
     return oil;
 }
 
+/// A note's text with the line breaks of its wrapping as spaces.
+std::string oneLine(wxWindow* note)
+{
+    std::string text = note->GetLabel().utf8_string();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// A rate set on a row whose input others read too names them below the list (their rate changed
+// with it); channels on the display's button inputs, which it cannot log, are named as left out.
+TEST(LoggerPage, TheNotesNameTheRowsARateAlsoSetAndTheChannelsLeftOut)
+{
+    LoggerFrame f;
+    SetupItemPtr source;
+    UnifiedChannel& oil = showOneLoggedChannel(f, source);
+    UnifiedChannel& copy = f.doc.add(7, "Oil copy");
+    SetupItemPtr other;
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("inputs"));
+        AlarmDocument::itemOf(copy)->createReference(1, VID_NAME, source.get());
+        other = f.doc.setup().rootItem()->appendChild(TID_GROUP)->appendChild(TID_A2D);
+        other->insertUtf16(VID_NAME, vork::String("Fuel in"));
+    }
+    UnifiedChannel& fuel = f.doc.add(7, "Fuel");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(fuel)->createReference(1, VID_NAME, other.get());
+    }
+    f.page->processPending();
+    f.page->model().setRows({ LoggerChannel(vork::GuardedPtr<Channel>(&oil)), LoggerChannel(vork::GuardedPtr<Channel>(&copy)),
+        LoggerChannel(vork::GuardedPtr<Channel>(&fuel)) });
+    const auto setRate = [&](int row, std::uint8_t rate) {
+        wxWindow* editor = f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(row, 1), {}, nullptr);
+        auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor);
+        ASSERT_TRUE(box);
+        box->selectValue(rate);
+        editor->Destroy();
+    };
+    vork::gui::wx::Label* note = f.page->sharedRateNote();
+    EXPECT_FALSE(note->IsShown());
+    setRate(0, 0);
+    EXPECT_TRUE(note->IsShown());
+    EXPECT_EQ(oneLine(note), "Also set to 1kHz, on the same input (the input keeps the rate): Oil copy.");
+    EXPECT_EQ(f.page->model().at(1).rate(), 0) << "what the note says";
+    setRate(2, 3);
+    EXPECT_FALSE(note->IsShown()) << "a row of its own input changes no other";
+
+    // a channel on a button input: not listed, and named
+    SetupItemPtr button;
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("button"));
+        button = f.doc.setup().setupItem()->appendChild(TID_A2D);
+        button->insertUtf16(VID_NAME, vork::String("Horn button"));
+        button->insertValueT<std::uint16_t>(VID_IDNUM, 1004);
+    }
+    UnifiedChannel& horn = f.doc.add(7, "Horn");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(horn)->createReference(1, VID_NAME, button.get());
+    }
+    f.page->rebuildChannels();
+    EXPECT_EQ(f.page->model().findRow(0, vork::String("Horn"), true), -1);
+    vork::gui::wx::Label* leftOut = f.page->leftOutNote();
+    EXPECT_TRUE(leftOut->IsShown());
+    const std::string said = oneLine(leftOut);
+    EXPECT_EQ(said.rfind("Not listed, as the display cannot log the button inputs they read: ", 0), 0u) << said;
+    EXPECT_NE(said.find("Horn"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Oil"), std::string::npos) << said;
+}
+
 /// Sends a key press to the window as the keyboard does; true when a handler took it.
 bool pressKeyOn(wxWindow* window, int code, wxChar unicode, int modifiers = wxMOD_NONE)
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "testing/layout_table.h"
 #include "trelliq/alarms/shift_light_model.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/shift_light_setup.h"
@@ -170,6 +172,55 @@ TEST(ShiftLightSetupPanel, APickedSourceRewritesEveryLightWithALimit)
     EXPECT_EQ(lights.lightSource(3), AlarmDocument::itemOf(speed));
     EXPECT_EQ(lights.shiftLightLimit(3), 5900);
     EXPECT_TRUE(std::isnan(lights.shiftLightLimit(1)));
+}
+
+/// The names a hide proxy over a picker model lists.
+std::vector<std::string> listedNames(vork::Model& rows)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        names.push_back(vork::toUtf8(rows.text(rows.index(row, 0), vork::RoleDisplay)));
+    return names;
+}
+
+// The lights' own channels (each light and the alarm LEDs) are neither offered by the picker and
+// its selection dialog nor taken when set on it: the lights would follow themselves.
+TEST(ShiftLightSetupPanel, TheLightsOwnChannelsAreNeitherOfferedNorTaken)
+{
+    ShiftFrame f;
+    UnifiedChannel& rpm = f.doc->output("RPM");
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    alarmtest::edit(f.doc->setup(), [&] { lights.populateShiftLights(5000, 200, AlarmDocument::itemOf(rpm).get()); });
+    f.open();
+    ChannelPicker& picker = *f.panel->channelPicker();
+    ASSERT_EQ(pickedItem(picker), AlarmDocument::itemOf(rpm));
+    const std::vector<std::string> offered = listedNames(picker.hideProxy());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "RPM"), offered.end()) << "other channels are offered";
+    picker.openSelectionDialog();
+    ASSERT_TRUE(picker.selectionDialog());
+    const std::vector<std::string> listed = listedNames(picker.selectionDialog()->hideProxy());
+    picker.selectionDialog()->Destroy();
+    int own = 0;
+    for (int index = 0; index < 8; ++index) {
+        const vork::String name = ShiftLightSetup::autoShiftLightName(index);
+        SCOPED_TRACE(vork::toUtf8(name));
+        vork::GuardedPtr<Channel> light = f.doc->setup().channelGuardByName(name, 0);
+        ASSERT_TRUE(light) << "populated";
+        ++own;
+        for (const std::vector<std::string>* names : { &offered, &listed })
+            for (const std::string& n : *names)
+                EXPECT_NE(n.rfind(vork::toUtf8(name), 0), 0u) << n << " is offered";
+        const int before = f.doc->steps();
+        picker.setChannel(light);
+        EXPECT_EQ(f.doc->steps(), before) << "nothing written";
+        EXPECT_EQ(lights.lightSource(0), AlarmDocument::itemOf(rpm));
+        EXPECT_EQ(pickedItem(picker), AlarmDocument::itemOf(rpm)) << "the picker shows the lights' source again";
+    }
+    EXPECT_EQ(own, 8);
+    for (const char* other : { "auto_shift_light_3", "ALARM LED LEFT", "Alarm LED Right" })
+        EXPECT_TRUE(ShiftLightSetup::isOwnChannelName(vork::String(other))) << other;
+    for (const char* other : { "RPM", "Auto_Shift_Light_", "Auto_Shift_Light_9", "Alarm LED" })
+        EXPECT_FALSE(ShiftLightSetup::isOwnChannelName(vork::String(other))) << other;
 }
 
 TEST(ShiftLightSetupPanel, ARefreshFillingThePickerWritesNothing)

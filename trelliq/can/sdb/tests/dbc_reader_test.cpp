@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,9 +197,12 @@ TEST(DbcReader, AttributesAndValueTables)
     EXPECT_DOUBLE_EQ(gear.startValue, 7);
     EXPECT_EQ(gear.valueType, 1);
     EXPECT_EQ(signalOf(db, 0, 1).valueType, 2);
-    ASSERT_EQ(gear.valueTable.size(), 2u) << "a negative value ends the table";
+    ASSERT_EQ(gear.valueTable.size(), 4u) << "a negative value is an entry like any other";
     EXPECT_EQ(gear.valueTable[0].value, 3);
     EXPECT_EQ(gear.valueTable[1].text, "Two");
+    EXPECT_EQ(gear.valueTable[2].value, -1);
+    EXPECT_EQ(gear.valueTable[2].text, "Bad");
+    EXPECT_EQ(gear.valueTable[3].value, 0);
 
     auto kind = db->findAttributeDefinition("Kind");
     ASSERT_TRUE(kind);
@@ -218,6 +222,39 @@ TEST(DbcReader, AttributesAndValueTables)
     ASSERT_EQ(net->frameAt(1)->attributes().size(), 1u);
     EXPECT_EQ(net->frameAt(1)->attributes()[0].text, "1");
     EXPECT_EQ(m->cycleTime(), -1);
+}
+
+// Value descriptions keep every pair in file order, negative values among them (a signed signal's
+// "not available" texts); the list ends at the first pair that is no number and a text.
+TEST(DbcReader, ValueDescriptionsKeepNegativeValues)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pairs;
+        std::vector<std::pair<std::int32_t, std::string>> expected;
+    };
+    const Case cases[] = {
+        { "negative first", "-1 \"SNA\" 0 \"Off\" 1 \"On\" ;", { { -1, "SNA" }, { 0, "Off" }, { 1, "On" } } },
+        { "negative last", "0 \"Zero\" 127 \"Max\" -128 \"Min\" ;", { { 0, "Zero" }, { 127, "Max" }, { -128, "Min" } } },
+        { "only negatives", "-2 \"Fault\" -1 \"Init\" ;", { { -2, "Fault" }, { -1, "Init" } } },
+        { "plus sign", "+5 \"Five\" ;", { { 5, "Five" } } },
+        { "lowest 32-bit value", "-2147483648 \"Low\" ;", { { std::numeric_limits<std::int32_t>::min(), "Low" } } },
+        { "past 31 bits keeps the bits", "4294967295 \"All\" ;", { { -1, "All" } } },
+        { "a lone minus ends the list", "1 \"One\" - \"Bad\" 2 \"Two\" ;", { { 1, "One" } } },
+        { "a word ends the list", "1 \"One\" x \"Bad\" ;", { { 1, "One" } } },
+        { "a number without text ends it", "1 \"One\" -3 ;", { { 1, "One" } } },
+        { "empty", ";", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = read(std::string("BO_ 100 M: 8 N\n SG_ S : 0|8@1- (1,0) [0|0] \"\" X\nVAL_ 100 S ") + c.pairs + "\n");
+        ASSERT_TRUE(db);
+        std::vector<std::pair<std::int32_t, std::string>> read;
+        for (const ValueDescription& d : signalOf(db, 0, 0).valueTable)
+            read.emplace_back(d.value, d.text);
+        EXPECT_EQ(read, c.expected);
+    }
 }
 
 // A number range needs both ends: a definition missing either is left out, the others are kept.
