@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -496,6 +497,23 @@ double differingShare(const Picture& design, const Picture& b)
     return a.pixels.empty() ? 0.0 : double(differing) / double(a.pixels.size());
 }
 
+// A picture taken again every 300 ms until two in a row are the same (at most 20 s): what a window
+// shows once its painting has settled.
+Picture settled(const std::function<Picture()>& take)
+{
+    Picture last = take();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Picture next = take();
+        const bool same = next.width == last.width && next.height == last.height && next.pixels == last.pixels;
+        last = std::move(next);
+        if (same)
+            break;
+    }
+    return last;
+}
+
 // The Round Tacho, the Bar Tacho and the Value gauge as a user places them from the palette: the
 // simulator's frames show each as the Design page's canvas does.
 TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes)
@@ -538,11 +556,12 @@ TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes
         screen.sync();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    // nothing selected: the canvas shows the gauges alone
+    // nothing selected: the canvas shows the gauges alone, once its painting has settled (a busy
+    // machine paints late)
     screen.clickAt(main->x + 800, main->y + 630);
     screen.sync();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Picture canvas = screen.grabScreen();
+    const Picture canvas = settled([&] { return screen.grabScreen(); });
     EXPECT_TRUE(screen.screenshot(*main, shot("look-design")));
     const std::optional<std::pair<int, int>> origin
         = canvasOrigin(canvas, main->x + 200, main->y + 100, main->x + main->width, main->y + main->height);
@@ -606,7 +625,7 @@ TEST_P(ProgramEndToEnd, TheSimulatorDrawsTheTachosAndTheValueAsTheDesignPageDoes
         return true;
     }, 60)) << "the gauges are not in the frames";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    frame = newestFrame(block);
+    frame = settled([&] { return newestFrame(block); });
     for (const auto& [g, r] : gauges) {
         SCOPED_TRACE(g->name);
         const Picture design = cut(canvas, origin->first + r.x, origin->second + r.y, r.width, r.height);
