@@ -30,6 +30,7 @@ class wxGenericHyperlinkCtrl;
 class wxHtmlHelpController;
 class wxMenu;
 class wxMenuBar;
+class wxTimer;
 namespace vork {
 class Archive;
 }
@@ -161,7 +162,22 @@ public:
     /// How an opened setup starts: locked, unless the user last unlocked the layout.
     static bool layoutLockedOnOpen();
     /// Closes the frame with force; the close handler may still ask to save and keep it open.
+    /// Goes through requestExit, so a running modal dialog ends first.
     void onQuit();
+    /// An exit request (the Exit command, automation, the system's end-of-session signal): every
+    /// running modal dialog is ended with Cancel, one after the other from the innermost, and once their modal runs have
+    /// returned the frame is closed with force under the file options current at the request (the
+    /// close may still ask to save, as those options say). Without a modal dialog the close runs at once.
+    void requestExit();
+    /// The end of the session (the system asks the process to end): an exit request that asks
+    /// nothing; changes of the setup that were not saved are dropped, everything else is kept as
+    /// at an Exit.
+    void endSession();
+    /// Ends the innermost running modal dialog with Cancel (the toolkit ends only the loop that runs
+    /// now: the one under it can end once this one has returned); false when none runs.
+    bool endModalDialogs();
+    /// Whether a modal dialog runs now.
+    bool modalDialogRunning() const;
     void onUndo();
     void onRedo();
     /// Docks the undo history at the left; while it is docked the command only reveals it.
@@ -185,9 +201,13 @@ public:
     /// Opens the help book once; a missing or unreadable book gives an error box and false.
     bool createHelp();
     void onHelp();
-    /// The help book at the page named by the title (its contents when there is none); opened from a
-    /// running modal dialog, it takes the input while that dialog runs.
+    /// The help book at the page for the window title (its contents when there is none). Opened from
+    /// a running modal dialog, the book runs as a modal dialog over it until it is closed (its close
+    /// box, Escape or an exit request), and the dialog then has the input again.
     void showHelpFor(const vork::String& title, wxWindow* modal = nullptr);
+    /// The page of the book's contents that the help for a window of that title shows: the entry of
+    /// that name, else the entry a dialog of that title is described on; empty for none.
+    static vork::String helpPageNameFor(const vork::String& title);
     void loadSettings();
     void saveSettings();
 
@@ -240,6 +260,8 @@ private:
     /// Docks the configure tab as the document unless it is docked already.
     void dockConfigureTab();
     void connectSetupCheckNavigator();
+    /// The second half of requestExit, run until no modal dialog is left.
+    void finishExit(int attempt);
     class ModalWatch;
 
     std::shared_ptr<Setup> setup_;
@@ -273,6 +295,10 @@ private:
     bool shownModified_ = false;
     bool startedWithArguments_ = false;
     bool closed_ = false;
+    std::unique_ptr<wxTimer> exitRetry_; // while modal runs that were ended still return
+    bool exitRequested_ = false;
+    int exitOptions_ = 0;
+    int exitAttempts_ = 0;
     int messageDepth_ = 0;
 };
 

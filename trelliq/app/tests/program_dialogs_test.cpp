@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
@@ -272,10 +273,19 @@ TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
     }
 }
 
-/// The help window, once it shows.
+/// The help window of the main window, once it shows.
 wxHtmlHelpFrame* shownHelp()
 {
     return shownTopLevel<wxHtmlHelpFrame>();
+}
+
+/// The help book running modally over a dialog, once it shows.
+wxHtmlHelpDialog* shownModalHelp()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxHtmlHelpDialog*>(window); found && found->IsShown() && found->IsModal())
+            return found;
+    return nullptr;
 }
 
 void closeHelp()
@@ -285,7 +295,9 @@ void closeHelp()
     waitUntil([] { return shownHelp() == nullptr; }, 3000);
 }
 
-// F1 in a dialog opens the help book, at the dialog's page where the book has one.
+// F1 in a modal dialog runs the help book modally over it, at the dialog's page where the book has
+// one; its close box, its Close button and Escape each give the dialog back, which then takes its
+// keys again (Escape ends it). F1 in a modeless dialog opens the main window's help.
 TEST(ProgramKeys, F1InADialogOpensItsHelp)
 {
     newSetup();
@@ -307,39 +319,101 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
             [&]() -> wxDialog* { return new UnitSelectorDialog(dialogParent(), "Select Units", setup.unitQuantityModel(), ""); },
             nullptr },
         { "Calculate", []() -> wxDialog* { return new CalculateScalarDialog(dialogParent()); }, nullptr },
+        { "Speed Timer", [&]() -> wxDialog* { return new SpeedTimerDialog(dialogParent(), setup); }, "Distance Timer and Speed Timer" },
+        { "New Setup", []() -> wxDialog* { return new NewSetupDialog(&frame()); }, "New Setup" },
         { "Unit Preferences", nullptr, "Unit Preferences" },
     };
+    enum class HelpClose { CloseBox, CloseButton, Escape };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        closeHelp();
-        bool helped = false;
-        std::string page;
-        auto pressF1 = [&](wxDialog* d) {
-            vork::gui::wx::testing::pressKey(d, WXK_F1);
-            helped = waitUntil([] { return shownHelp() != nullptr; }, 3000);
-            if (wxHtmlHelpFrame* help = shownHelp())
-                page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
-        };
-        if (row.make) {
+        for (HelpClose how : { HelpClose::CloseBox, HelpClose::CloseButton, HelpClose::Escape }) {
+            SCOPED_TRACE(std::string(row.name) + ", help closed by "
+                + (how == HelpClose::CloseBox ? "its close box" : how == HelpClose::CloseButton ? "Close" : "Escape"));
+            closeHelp();
+            if (!row.make) {
+                if (how != HelpClose::CloseBox)
+                    continue;
+                trigger("actions/unitPreferences");
+                UnitPreferencesDialog* units = nullptr;
+                ASSERT_TRUE(waitUntil([&] { return (units = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
+                vork::gui::wx::testing::pressKey(units, WXK_F1);
+                EXPECT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "F1 opened no help";
+                if (wxHtmlHelpFrame* help = shownHelp()) {
+                    const std::string page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
+                    EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
+                    // Escape closes the main window's help as well
+                    vork::gui::wx::testing::pressKey(reinterpret_cast<wxDialog*>(help), WXK_ESCAPE);
+                    EXPECT_TRUE(waitUntil([] { return shownHelp() == nullptr; }, 3000)) << "Escape left the help";
+                }
+                units->Close();
+                continue;
+            }
+            bool helped = false;
+            bool helpGone = false;
+            bool dialogBack = false;
+            std::string page;
+            wxWeakRef<wxDialog> running;
             DialogAnswerer answer("keys-f1", [&](wxDialog* d) {
-                pressF1(d);
-                d->EndModal(wxID_CANCEL);
+                if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(d)) {
+                    helped = true;
+                    page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
+                    wxWeakRef<wxDialog> book(help);
+                    if (how == HelpClose::CloseBox)
+                        help->Close();
+                    else if (how == HelpClose::CloseButton)
+                        vork::gui::wx::testing::clickButton(help, wxID_OK);
+                    else
+                        vork::gui::wx::testing::pressKey(help, WXK_ESCAPE);
+                    helpGone = waitUntil([&book] { return !book || !book->IsShown(); }, 3000);
+                    if (book && book->IsModal())
+                        book->EndModal(wxID_CANCEL);
+                    return;
+                }
+                running = d;
+                vork::gui::wx::testing::pressKey(d, WXK_F1);
+                // the help's modal run returns into the key's handling: the dialog runs on
+                dialogBack = running && running->IsModal() && running->IsShown() && shownModalHelp() == nullptr;
+                vork::gui::wx::testing::escapeOrEnd(d, wxID_ABORT);
             });
             wxDialog* dialog = row.make();
-            dialog->ShowModal();
+            const int ended = dialog->ShowModal();
             dialog->Destroy();
-        } else {
-            trigger("actions/unitPreferences");
-            UnitPreferencesDialog* units = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (units = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
-            pressF1(units);
-            units->Close();
+            EXPECT_TRUE(helped) << "F1 opened no help";
+            EXPECT_TRUE(helpGone) << "the help stayed";
+            EXPECT_TRUE(dialogBack) << "the dialog did not come back";
+            EXPECT_NE(ended, wxID_ABORT) << "Escape did not end the dialog after the help";
+            EXPECT_EQ(shownHelp(), nullptr) << "the main window's help opened";
+            if (row.page)
+                EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
         }
-        EXPECT_TRUE(helped) << "F1 opened no help";
-        if (row.page)
-            EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
     }
     closeHelp();
+}
+
+// The help page of a dialog title: its own name, or the page that describes it.
+TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
+{
+    const struct
+    {
+        const char* title;
+        const char* page;
+    } cases[] = {
+        { "Unit Preferences", "Unit Preferences" },
+        { "Configure Keyboard Shortcuts", "Keyboard Shortcuts" },
+        { "Upload Setup", "File menu" },
+        { "Select Start Trigger", "Select Trigger and On Change Triggers" },
+        { "Select Stop Trigger", "Select Trigger and On Change Triggers" },
+        { "Select  Trigger", "Select Trigger and On Change Triggers" },
+        { "Speed Timer", "Distance Timer and Speed Timer" },
+        { "Save Setup", "Open Setup and Save Setup" },
+        { "About Qor Trelliq Studio", "About" },
+        { "Select Units", "Select Units" },
+        { "Select", "Select" },
+        { "Trigger", "Trigger" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(vork::toUtf8(AppMainFrame::helpPageNameFor(c.title)), c.page);
+    }
 }
 
 } // namespace
