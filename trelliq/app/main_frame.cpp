@@ -414,8 +414,10 @@ void AppMainFrame::startup()
         newSetupOfCurrentModel();
     startupFinished_ = true;
     // F1 in a dialog opens the help book at that dialog's page
+    // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
+    // would get no input)
     vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) {
-        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() ? &dialog : nullptr);
+        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() || modalDialogRunning() ? &dialog : nullptr);
     });
     if (configureTab_.get())
         configureLink_->selectScreensPage();

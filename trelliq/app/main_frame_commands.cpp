@@ -46,6 +46,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/menu.h>
+#include <wx/bookctrl.h>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -81,6 +82,23 @@ public:
     /// The book's frame or dialog.
     wxTopLevelWindow* window() { return dynamic_cast<wxTopLevelWindow*>(FindTopLevelWindow()); }
 };
+
+// The pages of the window's notebooks at their place and laid out before the window shows: the
+// toolkit would otherwise give their lists a first size too small for their scroll bars.
+void layOutPages(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
+            book->Layout();
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                if (wxWindow* page = book->GetPage(i)) {
+                    page->SetSize(book->GetClientSize());
+                    page->Layout();
+                }
+        }
+        layOutPages(child);
+    }
+}
 
 // Escape closes the help window, as it ends a dialog.
 void closeOnEscape(wxTopLevelWindow* window)
@@ -483,8 +501,8 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
             shown = dialog;
             closeOnEscape(dialog);
             dialog->CentreOnParent(wxBOTH);
-            const int answer = dialog->ShowModal();
-            vork::logging::logInfo("help book closed ", vork::String(std::to_string(answer) + (dialog->IsShown() ? " shown" : " hidden")));
+            layOutPages(dialog);
+            dialog->ShowModal();
         }
         // a book closed by its close box is left to its parent by the toolkit: it goes now
         if (wxDialog* dialog = shown.get()) {
@@ -499,6 +517,7 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
         if (opening) {
             // the help window opens over the main window, not where the toolkit puts it
             window->CentreOnParent(wxBOTH);
+            layOutPages(window);
             if (!window->GetClientData()) {
                 closeOnEscape(window);
                 window->SetClientData(window); // bound once

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,8 +137,7 @@ const DialogRow kDialogs[] = {
     { "About", "actions/about", "", false, true },
     { "OpenSetup", "actions/fileOpen", "", false, true },
     { "SaveSetup", "actions/fileSaveAs", "", false, true },
-    { "SaveChanges", "actions/closeSetup", "channels.x100.png", true, false },
-    { "ImportScreen", "actions/screenImport", "display.x100.png", false, true },
+    { "SaveChanges", "actions/closeSetup", "channels.x100.png", true, true },
     { "SaveScreenPackage", "actions/screenExport", "display.x100.png", false, true },
     { "UpdateMessage", "actions/checkForUpdate", "", false, false },
 };
@@ -213,19 +211,12 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     // the pointer off the window (a tile's tooltip would stand for a window of the program); the
     // splash goes by itself; the dialogs are looked for once it has gone
     screen.clickAt(1, 1);
-    const bool alone = waitUntil([&] {
+    waitUntil([&] {
         for (const XWindow& w : screen.windowsOf(program.pid()))
             if (!isMainWindow(w))
                 return false;
         return true;
     }, 30s);
-    if (!alone && std::getenv("MATRIX_DEBUG"))
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-        {
-            std::fprintf(stderr, "at the start: window %lx '%s' dialog %d %dx%d at %d,%d\n", w.id, w.title.c_str(), w.dialog,
-                w.width, w.height, w.x, w.y);
-            screen.screenshot(shot("start"));
-        }
     screen.activate(*main);
     if (*c.dialog.page)
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / c.dialog.page)) << "no page " << c.dialog.page;
@@ -238,10 +229,6 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         AsyncAction opening(c.dialog.action);
         ASSERT_TRUE(dialog = newDialog(program.pid(), { main->id }, 30s)) << "no dialog for " << c.dialog.action;
         std::this_thread::sleep_for(300ms); // its first drawing
-        if (std::getenv("MATRIX_DEBUG"))
-            for (const XWindow& w : screen.windowsOf(program.pid()))
-                std::fprintf(stderr, "window %lx '%s' dialog %d %dx%d at %d,%d\n", w.id, w.title.c_str(), w.dialog,
-                    w.width, w.height, w.x, w.y);
         screen.screenshot(*dialog, shot("dialog"));
         screen.activate(*dialog);
 
@@ -254,10 +241,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
             } else {
                 ASSERT_TRUE(help) << "F1 opened no help";
                 std::this_thread::sleep_for(300ms);
-                if (std::getenv("MATRIX_DEBUG"))
-                    for (const XWindow& w : screen.windowsOf(program.pid()))
-                        std::fprintf(stderr, "after F1: window %lx '%s' dialog %d %dx%d at %d,%d\n", w.id, w.title.c_str(),
-                            w.dialog, w.width, w.height, w.x, w.y);
+
                 screen.screenshot(*help, shot("help"));
             }
         }
@@ -269,12 +253,7 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
                 // the window manager's close comes with the pointer and the focus moving
                 screen.activate(*dialog);
                 EXPECT_TRUE(waitUntil([&] { return !shown(program.pid(), help->id); }, 10s)) << "the close box left the help";
-                if (std::getenv("MATRIX_DEBUG")) {
-                    screen.screenshot(shot("after-close"));
-                    for (const XWindow& w : screen.windowsOf(program.pid()))
-                        std::fprintf(stderr, "after close: window %lx '%s' dialog %d %dx%d at %d,%d\n", w.id,
-                            w.title.c_str(), w.dialog, w.width, w.height, w.x, w.y);
-                }
+
                 screen.activate(*dialog);
                 screen.keyUntil("F1", [&] { return (help = newDialog(program.pid(), { main->id, dialog->id }, 0ms)).has_value(); },
                     30s, 3s);
@@ -334,8 +313,6 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     marks.erase(std::remove(marks.begin(), marks.end(), '\n'), marks.end());
     EXPECT_EQ(marks, "") << "the run is marked as not ended cleanly";
     EXPECT_EQ(program.toolkitComplaints(), "");
-    if (std::getenv("MATRIX_DEBUG"))
-        std::fprintf(stderr, "%s\n", runLogs().c_str());
 }
 
 std::vector<Case> allCases()

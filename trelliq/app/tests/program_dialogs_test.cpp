@@ -344,6 +344,14 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
                     vork::gui::wx::testing::pressKey(reinterpret_cast<wxDialog*>(help), WXK_ESCAPE);
                     EXPECT_TRUE(waitUntil([] { return shownHelp() == nullptr; }, 3000)) << "Escape left the help";
                 }
+                // once closed (as by its close box), it opens again
+                vork::gui::wx::testing::pressKey(units, WXK_F1);
+                EXPECT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "F1 opened no help the second time";
+                if (wxHtmlHelpFrame* help = shownHelp())
+                    help->Close();
+                EXPECT_TRUE(waitUntil([] { return shownHelp() == nullptr; }, 3000)) << "the close box left the help";
+                vork::gui::wx::testing::pressKey(units, WXK_F1);
+                EXPECT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "F1 opened no help the third time";
                 units->Close();
                 continue;
             }
