@@ -302,6 +302,11 @@ private:
     int messageDepth_ = 0;
 };
 
+/// Why a setup at path cannot even be looked at ("Selected file does not exist", a loop of symbolic
+/// links, a folder on the path that may not be searched), naming the file; empty when it is there.
+/// For a box the path and the reason stand on lines of their own; otherwise the text is one line.
+vork::String unreachableFileText(const vork::String& path, bool forBox);
+
 /// Destroys every item of the menu.
 void clearMenu(wxMenu* menu);
 /// The menu's position on the bar; -1 when either is null or the menu is not on it.

@@ -320,6 +320,10 @@ HRESULT ComApplication::SaveSetupAs(BSTR path, VARIANT options)
 {
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
         vork::String target = stringOf(path);
+        if (target.trimmed().empty()) {
+            recordComErrorAsIs(vork::translate("SaveSetupAs needs the path of the file to save the setup to; the path given is empty."));
+            return com::E_INVALIDARG;
+        }
         // as the Save dialog does: a file name without an extension gets the setups' one
         if (!target.empty() && vork::extensionWithoutDot(vork::fileNameOf(target)).empty())
             target += vork::String(".") + DisplayModelTable::defaultExtension();
