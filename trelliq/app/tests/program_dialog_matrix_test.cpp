@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,45 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
     marks.erase(std::remove(marks.begin(), marks.end(), '\n'), marks.end());
     EXPECT_EQ(marks, "") << "the run is marked as not ended cleanly";
     EXPECT_EQ(program.toolkitComplaints(), "");
+}
+
+// The system's terminate signal (a logout, a shutdown) ends the program as its Exit does, without a
+// question, whatever dialog runs: status 0, no run left marked as unfinished, so the next start asks
+// nothing about a crash.
+TEST_F(DialogMatrix, TheTerminateSignalEndsTheProgramAsExitDoes)
+{
+    const struct
+    {
+        const char* name;
+        const char* action; // a dialog open when the signal comes; null for none
+    } cases[] = { { "no dialog", nullptr }, { "About open", "actions/about" }, { "Save Changes open", "actions/closeSetup" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::testing::freshUserFolders();
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        std::optional<XWindow> main;
+        ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s));
+        screen.clickAt(1, 1);
+        screen.activate(*main);
+        // a change that a clean exit would ask about
+        ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / "channels.x100.png"));
+        ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / "add-button-light.png"));
+        std::optional<AsyncAction> opening;
+        if (c.action) {
+            opening.emplace(c.action);
+            ASSERT_TRUE(newDialog(program.pid(), { main->id }, 30s)) << "no dialog";
+        }
+        ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+        const std::optional<int> status = program.waitForExit(30s);
+        ASSERT_TRUE(status) << "the program runs on after the terminate signal\n" << runLogs();
+        EXPECT_EQ(*status, 0) << program.output();
+        std::string marks = slurp(dataFolder() / "shutdown_check.txt");
+        marks.erase(std::remove(marks.begin(), marks.end(), '\n'), marks.end());
+        EXPECT_EQ(marks, "") << "the run is marked as not ended cleanly";
+        EXPECT_NE(runLogs().find("Terminate signal"), std::string::npos);
+        EXPECT_EQ(program.toolkitComplaints(), "");
+    }
 }
 
 std::vector<Case> allCases()
