@@ -22,6 +22,8 @@
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+#include "vork/grid/model_grid.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -395,6 +397,114 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
         }
     }
     closeHelp();
+}
+
+/// Types the text on the X server while the pointer rests on the dialog.
+void typeInto(wxDialog* dialog, const std::string& text)
+{
+    for (char c : text)
+        vork::gui::wx::testing::pressKey(dialog, static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))));
+}
+
+// The list dialogs take the keyboard at once: the list has the focus, typing selects the row that
+// starts with the text, the arrows move, Return takes the row; Return with nothing chosen chooses
+// nothing and leaves the dialog open.
+TEST(ProgramKeys, ListDialogsTakeTheKeyboard)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    {
+        SCOPED_TRACE("Channel Selection");
+        auto* dialog = new ChannelSelectionDialog(
+            dialogParent(), vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup.channelFilterModel(0)), 0);
+        ASSERT_GE(dialog->grid()->rowCount(), 3);
+        const std::string third = dialog->grid()->cellText(2, 0).utf8_string();
+        bool focused = false, stayedOpen = false;
+        std::string typed, afterDown;
+        DialogAnswerer answer("keys-channels", [&](wxDialog* d) {
+            auto* channels = static_cast<ChannelSelectionDialog*>(d);
+            focused = wxWindow::FindFocus() == channels->grid()->viewport();
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            waitUntil([] { return false; }, 200);
+            stayedOpen = d->IsModal();
+            typeInto(d, third.substr(0, 4));
+            waitUntil([&] { return !channels->grid()->selection().isEmpty(); }, 2000);
+            if (!channels->grid()->selection().isEmpty())
+                typed = channels->grid()->cellText(channels->grid()->selection().at(0).row(), 0).utf8_string();
+            const auto selected = [channels] {
+                return channels->grid()->selection().isEmpty()
+                    ? std::string()
+                    : channels->grid()->cellText(channels->grid()->selection().at(0).row(), 0).utf8_string();
+            };
+            vork::gui::wx::testing::pressKey(d, WXK_DOWN);
+            waitUntil([] { return false; }, 200);
+            afterDown = selected();
+
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 2000))
+                d->EndModal(wxID_ABORT);
+        });
+        const int ended = dialog->ShowModal();
+        const bool chosen = dialog->chosenChannel().get() != nullptr;
+        dialog->Destroy();
+        EXPECT_TRUE(focused) << "the list has no focus";
+        EXPECT_TRUE(stayedOpen) << "Return with nothing chosen ended the dialog";
+        EXPECT_EQ(typed.substr(0, 4), third.substr(0, 4)) << "typing selected \"" << typed << "\"";
+        EXPECT_NE(afterDown, typed) << "Down did not move the selection";
+        EXPECT_EQ(ended, wxID_OK);
+        EXPECT_TRUE(chosen) << "Return chose no channel";
+    }
+    {
+        SCOPED_TRACE("Select Units");
+        auto* dialog = new UnitSelectorDialog(dialogParent(), "Select Units", setup.unitQuantityModel(), "");
+        ASSERT_GE(dialog->quantitiesGrid()->rowCount(), 3);
+        const std::string third = dialog->quantitiesGrid()->cellText(2, 0).utf8_string();
+        bool focused = false;
+        std::string typed, unitAfterDown, unitFirst;
+        DialogAnswerer answer("keys-units", [&](wxDialog* d) {
+            auto* units = static_cast<UnitSelectorDialog*>(d);
+            const wxWindow* focus = wxWindow::FindFocus();
+            focused = focus == units->quantitiesGrid()->viewport() || focus == units->unitsGrid()->viewport();
+            units->quantitiesGrid()->viewport()->SetFocus();
+            typeInto(d, third.substr(0, 4));
+            waitUntil([&] { return false; }, 300);
+            if (!units->quantitiesGrid()->selection().isEmpty())
+                typed = units->quantitiesGrid()->cellText(units->quantitiesGrid()->selection().at(0).row(), 0).utf8_string();
+            // the units of that quantity: Down moves to the second one
+            units->unitsGrid()->viewport()->SetFocus();
+            unitFirst = units->result().unit.utf8_string();
+            vork::gui::wx::testing::pressKey(d, WXK_DOWN);
+            waitUntil([&] { return units->result().unit.utf8_string() != unitFirst; }, 2000);
+            unitAfterDown = units->result().unit.utf8_string();
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 2000))
+                d->EndModal(wxID_ABORT);
+        });
+        const int ended = dialog->ShowModal();
+        dialog->Destroy();
+        EXPECT_TRUE(focused) << "no list has the focus";
+        EXPECT_EQ(typed.substr(0, 4), third.substr(0, 4)) << "typing selected \"" << typed << "\"";
+        EXPECT_NE(unitAfterDown, unitFirst) << "Down did not move to the next unit";
+        EXPECT_EQ(ended, wxID_OK);
+    }
+    {
+        SCOPED_TRACE("Speed Timer");
+        auto* dialog = new SpeedTimerDialog(dialogParent(), setup);
+        DialogAnswerer answer("keys-speed-timer", [&](wxDialog* d) {
+            // Return in a number field presses Ok
+            for (wxWindow* child : d->GetChildren())
+                if (auto* field = dynamic_cast<vork::gui::wx::DoubleEdit*>(child)) {
+                    field->SetFocus();
+                    break;
+                }
+            waitUntil([] { return false; }, 100);
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 2000))
+                d->EndModal(wxID_ABORT);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK) << "Return in a field did not press Ok";
+        dialog->Destroy();
+    }
 }
 
 // The help page of a dialog title: its own name, or the page that describes it.
