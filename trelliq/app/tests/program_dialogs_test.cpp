@@ -275,6 +275,38 @@ TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
     }
 }
 
+// The setup browser comes back where it was left only when that place is a sane one: wholly on a
+// display and not the screen's corner (the place a window manager's frame leaves in the settings);
+// otherwise it is centred on the main window. Its size comes back either way.
+TEST(ProgramLooks, TheSetupBrowserKeepsOnlyASaneStoredPlace)
+{
+    KeepMainWindowPlace keep;
+    newSetup();
+    placeMainWindow(1);
+    const struct
+    {
+        const char* name;
+        const char* stored;
+        bool kept;
+    } cases[] = {
+        { "the screen's corner", "0,0,798,573", false },
+        { "off every display", "5000,4000,798,573", false },
+        { "partly off the display", "900,700,798,573", false },
+        { "a place on the display", "120,90,798,573", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserSettings::instance().setValue("SaveSetupDialog/geometry", vork::String(c.stored));
+        shotName = std::string("dialogs-stored-place-") + slug(c.name);
+        const Opened seen = lookAtModal([] { trigger("actions/fileSaveAs"); });
+        ASSERT_TRUE(seen.shown);
+        const wxPoint expected = c.kept ? wxPoint(120, 90) : expectedPlace(seen.owner, seen.rect.GetSize());
+        EXPECT_LE(std::abs(seen.rect.x - expected.x), 1) << "at " << seen.rect.x << "," << seen.rect.y;
+        EXPECT_LE(std::abs(seen.rect.y - expected.y), 1) << "at " << seen.rect.x << "," << seen.rect.y;
+    }
+    UserSettings::instance().setValue("SaveSetupDialog/geometry", vork::String());
+}
+
 /// The help window of the main window, once it shows.
 wxHtmlHelpFrame* shownHelp()
 {
