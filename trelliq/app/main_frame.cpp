@@ -675,13 +675,7 @@ void AppMainFrame::requestExit()
         exitRequested_ = true;
         exitOptions_ = comFileOptions();
     }
-    if (!modalDialogRunning()) {
-        finishExit(0);
-        return;
-    }
-    exitAttempts_ = 0;
-    // after the modal runs have returned to the loop that started them
-    finishExit(++exitAttempts_);
+    afterModalDialogs([this] { finishExit(); });
 }
 
 void AppMainFrame::endSession()
@@ -692,21 +686,34 @@ void AppMainFrame::endSession()
     requestExit();
 }
 
-void AppMainFrame::finishExit(int attempt)
+void AppMainFrame::afterModalDialogs(std::function<void()> then)
+{
+    afterModals_ = std::move(then);
+    modalAttempts_ = 0;
+    runAfterModalDialogs();
+}
+
+void AppMainFrame::runAfterModalDialogs()
 {
     if (modalDialogRunning()) {
         // Ended runs return once their loops come round; a caller may also open another dialog on
         // its way out. Looked at again a little later: an idle call would keep the loops from ending.
-        if (attempt % 50 == 1)
-            vork::logging::logInfo("AppMainFrame::finishExit: modal dialogs still run");
+        if (modalAttempts_++ % 50 == 0)
+            vork::logging::logInfo("AppMainFrame: ending the modal dialogs that run");
         endModalDialogs();
-        if (!exitRetry_) {
-            exitRetry_ = std::make_unique<wxTimer>();
-            exitRetry_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { finishExit(++exitAttempts_); });
+        if (!modalRetry_) {
+            modalRetry_ = std::make_unique<wxTimer>();
+            modalRetry_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runAfterModalDialogs(); });
         }
-        exitRetry_->StartOnce(20);
+        modalRetry_->StartOnce(20);
         return;
     }
+    if (std::function<void()> then = std::exchange(afterModals_, {}))
+        then();
+}
+
+void AppMainFrame::finishExit()
+{
     // the close asks or not as the request's options said
     const int saved = comFileOptions();
     comFileOptions() = exitOptions_;

@@ -178,6 +178,9 @@ public:
     bool endModalDialogs();
     /// Whether a modal dialog runs now.
     bool modalDialogRunning() const;
+    /// Ends the running modal dialogs one after the other (endModalDialogs), then runs `then` once
+    /// their runs have returned; at once when none runs. A later call replaces a step still waiting.
+    void afterModalDialogs(std::function<void()> then);
     void onUndo();
     void onRedo();
     /// Docks the undo history at the left; while it is docked the command only reveals it.
@@ -260,8 +263,9 @@ private:
     /// Docks the configure tab as the document unless it is docked already.
     void dockConfigureTab();
     void connectSetupCheckNavigator();
-    /// The second half of requestExit, run until no modal dialog is left.
-    void finishExit(int attempt);
+    /// The close of an exit request, once no modal dialog runs.
+    void finishExit();
+    void runAfterModalDialogs();
     class ModalWatch;
 
     std::shared_ptr<Setup> setup_;
@@ -295,10 +299,11 @@ private:
     bool shownModified_ = false;
     bool startedWithArguments_ = false;
     bool closed_ = false;
-    std::unique_ptr<wxTimer> exitRetry_; // while modal runs that were ended still return
+    std::unique_ptr<wxTimer> modalRetry_; // while modal runs that were ended still return
+    std::function<void()> afterModals_;
+    int modalAttempts_ = 0;
     bool exitRequested_ = false;
     int exitOptions_ = 0;
-    int exitAttempts_ = 0;
     int messageDepth_ = 0;
 };
 

@@ -41,11 +41,18 @@ void endProgram()
         quit();
         return;
     }
-    // the loop ends once the call that released the object has returned
+    // the loop ends once the call that released the object has returned, and after the modal
+    // dialogs that run then (their own loops would keep the process going)
     if (wxTheApp)
         wxTheApp->CallAfter([] {
-            if (wxTheApp)
-                wxTheApp->ExitMainLoop();
+            const auto exit = [] {
+                if (wxTheApp)
+                    wxTheApp->ExitMainLoop();
+            };
+            if (AppMainFrame* frame = AppMainFrame::instance())
+                frame->afterModalDialogs(exit);
+            else
+                exit();
         });
 }
 

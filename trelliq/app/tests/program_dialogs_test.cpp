@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/modalhook.h>
 #include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -429,6 +430,60 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
         }
     }
     closeHelp();
+}
+
+// What an exit request does first, with Select Units and its help running: both modal runs end,
+// the help's first, and the step after them runs once neither runs; the field that opened the
+// dialog is still there and whole.
+/// The titles of the modal dialogs in the order their runs end.
+class EndOrder : public wxModalDialogHook
+{
+public:
+    EndOrder() { Register(); }
+    ~EndOrder() override { Unregister(); }
+    std::vector<std::string> titles;
+
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override
+    {
+        const std::string title = dialog->GetTitle().utf8_string();
+        if (titles.empty() || titles.back() != title)
+            titles.push_back(title);
+    }
+};
+
+TEST(ProgramKeys, TheModalDialogsEndOneAfterTheOtherBeforeTheStepAfterThem)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    wxWeakRef<UnitSelector> selector(new UnitSelector(dialogParent()));
+    selector->setCatalogue(setup.unitQuantityModel());
+    EndOrder order;
+    bool stepRan = false;
+    bool runningWhenStepRan = true;
+    DialogAnswerer answer("modal-ending", [&](wxDialog* d) {
+        if (dynamic_cast<wxHtmlHelpDialog*>(d)) {
+            frame().afterModalDialogs([&] {
+                stepRan = true;
+                runningWhenStepRan = frame().modalDialogRunning();
+            });
+            return;
+        }
+        vork::gui::wx::testing::pressKey(d, WXK_F1);
+    });
+    selector->openDialog();
+    EXPECT_TRUE(waitUntil([&] { return stepRan; }, 5000)) << "the step after the dialogs did not run";
+    EXPECT_FALSE(runningWhenStepRan) << "the step ran while a modal dialog ran";
+    ASSERT_EQ(order.titles.size(), 2u);
+    EXPECT_NE(order.titles[0].find("Help"), std::string::npos) << "the help's run did not end first";
+    EXPECT_EQ(order.titles[1], "Select Units");
+    EXPECT_EQ(answer.count(), 2);
+    ASSERT_TRUE(selector) << "the field went with the dialog";
+    EXPECT_EQ(selector->dialog(), nullptr);
+    EXPECT_EQ(shownModalHelp(), nullptr);
+    EXPECT_EQ(shownTopLevel<UnitSelectorDialog>(), nullptr);
+    selector->Destroy();
 }
 
 /// Types the text on the X server while the pointer rests on the dialog.
