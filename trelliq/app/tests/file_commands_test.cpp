@@ -109,7 +109,10 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     const std::shared_ptr<::Setup> before = frame->setup();
     Script script("prompt-cancel");
     int cancelOffset = 1000; // the Cancel button's distance from the middle of the dialog
-    script.steps = { [&cancelOffset](wxDialog* d) {
+    bool offersSave = true;
+    script.steps = { [&cancelOffset, &offersSave](wxDialog* d) {
+        // an untitled setup has no file to save to: Save As only
+        offersSave = d->FindWindow(wxID_SAVE) != nullptr;
         if (wxWindow* cancel = d->FindWindow(wxID_CANCEL)) {
             const wxRect r = cancel->GetScreenRect();
             const wxRect whole = d->GetScreenRect();
@@ -129,6 +132,7 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     EXPECT_TRUE(frame->setup()->isModified());
     // Cancel sits in the middle of the button row, as in the program's other task dialogs
     EXPECT_LE(cancelOffset, 10);
+    EXPECT_FALSE(offersSave) << "an untitled setup is offered Save";
     qor::testing::pumpFor(50);
     const bool hadSettings = vork::pathExists(userSettingsFilePath());
     const std::string settingsBefore = hadSettings ? qor::testing::readFile(vork::nativePath(userSettingsFilePath())) : "";
