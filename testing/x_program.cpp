@@ -382,6 +382,24 @@ void XSession::activate(const XWindow& window)
     sync();
 }
 
+void XSession::closeWindow(const XWindow& window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = XInternAtom(impl_->display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(impl_->display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(impl_->display, window.id, False, NoEventMask, &event);
+    // A toolkit idle in its loop may read the message only with its next input: a shift key's press
+    // and release, which changes nothing, as a user's hands would give it.
+    const KeyCode shift = XKeysymToKeycode(impl_->display, XK_Shift_L);
+    XTestFakeKeyEvent(impl_->display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(impl_->display, shift, False, CurrentTime);
+    sync();
+}
+
 unsigned long XSession::focusWindow()
 {
     Window focus = 0;

@@ -105,6 +105,9 @@ public:
 
     /// Raises the window and gives it the keyboard focus (there is no window manager).
     void activate(const XWindow& window);
+    /// Asks the window to close as a window manager does for its close button or Alt+F4 (the
+    /// WM_DELETE_WINDOW message).
+    void closeWindow(const XWindow& window);
     /// The window that has the keyboard focus (0 for none), and whether a client holds the keyboard grabbed.
     unsigned long focusWindow();
     bool keyboardGrabbed();

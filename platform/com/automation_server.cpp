@@ -332,7 +332,7 @@ struct AutomationServer::Connection
             OLECHAR* names[] = { name.data() };
             const HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id);
             if (FAILED(hr))
-                return encodeAutomationReply(request.id, hr, nullptr, u"unknown member");
+                return encodeAutomationReply(request.id, hr, nullptr, u"There is no member \"" + name + u"\".");
         }
         std::vector<VARIANT> args(request.args.size());
         std::u16string why;
@@ -371,6 +371,9 @@ struct AutomationServer::Connection
             description = std::u16string(bstrView(exception.bstrDescription));
             if (FAILED(exception.scode))
                 hr = exception.scode;
+        } else if (FAILED(hr)) {
+            // an object may say why it refused the call itself
+            description = std::u16string(bstrView(exception.bstrDescription));
         }
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrDescription);

@@ -39,6 +39,7 @@
 #include <wx/frame.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 
 #ifndef TRELLIQ_UPDATE_SERVER
@@ -61,6 +62,17 @@ AutomationHooks& hookSlot()
 {
     static AutomationHooks hooks;
     return hooks;
+}
+
+// The system's request to end the process (a logout or shutdown): the program ends as its Exit
+// command ends it, without asking; run from the event loop, not in the signal's context.
+void endOnTerminateSignal(int)
+{
+    vork::logging::logInfo("Terminate signal: the program ends");
+    if (AppMainFrame* frame = AppMainFrame::instance())
+        frame->endSession();
+    else if (wxTheApp)
+        wxTheApp->ExitMainLoop();
 }
 
 } // namespace
@@ -225,6 +237,7 @@ bool App::OnInit()
         g_startedByCom = true;
     }
     try {
+        SetSignalHandler(SIGTERM, endOnTerminateSignal);
         vork::initAppFolder();
         SetVendorName("Qor");
         vork::installTranslator(std::make_unique<vork::AmericanTranslator>());

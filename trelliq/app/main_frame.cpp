@@ -61,8 +61,10 @@
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +94,27 @@ vork::String fromU16(const std::u16string& text)
     return vork::String(out);
 }
 
+// Ends a modal run with Cancel. A toolkit dialog that runs its native loop (a message box) has no
+// modal run of ours: it gets the native dialog's cancel response.
+void cancelModal(wxDialog* dialog)
+{
+    if (dialog->IsModal()) {
+        dialog->EndModal(wxID_CANCEL);
+        return;
+    }
+#ifdef __WXGTK__
+    using TypeGetter = unsigned long (*)();
+    using IsA = int (*)(void* instance, unsigned long type);
+    using Respond = void (*)(void* dialog, int response);
+    static const auto dialogType = reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    constexpr int kCancelResponse = -6;
+    if (dialogType && isA && respond && dialog->m_widget && isA(dialog->m_widget, dialogType()))
+        respond(dialog->m_widget, kCancelResponse);
+#endif
+}
+
 } // namespace
 
 // Counts the modal dialogs that run, so that socket requests can wait for them.
@@ -105,6 +128,8 @@ public:
     }
     ~ModalWatch() override { Unregister(); }
     bool anyOpen() const { return !open_.empty(); }
+    /// The running modal dialogs, the outermost first.
+    const std::vector<wxDialog*>& open() const { return open_; }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -286,8 +311,7 @@ AppMainFrame::~AppMainFrame()
     deviceCommands_.reset();
     releaseMembers();
     vork::gui::wx::ActionHandler::instance().detachWindow(this);
-    vork::ShutdownChecker::unregister();
-    trace("AppMainFrame::~AppMainFrame: SetShutdownOK");
+    // the run is marked as ended cleanly by the application object, once the process really ends
     if (g_frame == this)
         g_frame = nullptr;
 }
@@ -390,8 +414,10 @@ void AppMainFrame::startup()
         newSetupOfCurrentModel();
     startupFinished_ = true;
     // F1 in a dialog opens the help book at that dialog's page
+    // (over a dialog that runs while a modal one does, the help runs modally too: a window of its own
+    // would get no input)
     vork::gui::wx::Dialog::setHelpOpener([this](vork::gui::wx::Dialog& dialog) {
-        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() ? &dialog : nullptr);
+        showHelpFor(vork::String(dialog.GetTitle()), dialog.IsModal() || modalDialogRunning() ? &dialog : nullptr);
     });
     if (configureTab_.get())
         configureLink_->selectScreensPage();
@@ -595,6 +621,14 @@ void AppMainFrame::endNotify()
 void AppMainFrame::onClose(wxCloseEvent& event)
 {
     trace("AppMainFrame::onClose");
+    // Children destroyed under a running modal dialog would take the dialog from its own loop: the
+    // dialogs end first and the close comes again after them.
+    if (modalDialogRunning()) {
+        if (event.CanVeto())
+            event.Veto();
+        requestExit();
+        return;
+    }
     if (!checkAndPromptSaveSetup()) {
         if (event.CanVeto())
             event.Veto();
@@ -621,6 +655,87 @@ void AppMainFrame::onClose(wxCloseEvent& event)
     }
     actions_.reset();
     closed_ = true;
+    // A window that outlives the frame (hidden, or not a child of it) must not keep the process
+    // running without a main window.
+    if (wxTheApp)
+        wxTheApp->CallAfter([] {
+            if (wxTheApp)
+                wxTheApp->ExitMainLoop();
+        });
+}
+
+bool AppMainFrame::modalDialogRunning() const
+{
+    return modalWatch_ && modalWatch_->anyOpen();
+}
+
+bool AppMainFrame::endModalDialogs()
+{
+    if (!modalDialogRunning())
+        return false;
+    // Only the innermost run can end now (the toolkit ends the loop that is active); the one
+    // under it is ended once this one has returned.
+    wxDialog* innermost = modalWatch_->open().back();
+    if (innermost->IsModal())
+        vork::logging::logInfo("Ending the modal dialog ", vork::String(innermost->GetTitle()));
+    cancelModal(innermost);
+    return true;
+}
+
+void AppMainFrame::requestExit()
+{
+    trace("AppMainFrame::requestExit");
+    if (!exitRequested_) {
+        exitRequested_ = true;
+        exitOptions_ = comFileOptions();
+    }
+    afterModalDialogs([this] { finishExit(); });
+}
+
+void AppMainFrame::endSession()
+{
+    trace("AppMainFrame::endSession");
+    exitRequested_ = true;
+    exitOptions_ = vork::gui::wx::discardModifiedFiles;
+    requestExit();
+}
+
+void AppMainFrame::afterModalDialogs(std::function<void()> then)
+{
+    afterModals_ = std::move(then);
+    modalAttempts_ = 0;
+    runAfterModalDialogs();
+}
+
+void AppMainFrame::runAfterModalDialogs()
+{
+    if (modalDialogRunning()) {
+        // Ended runs return once their loops come round; a caller may also open another dialog on
+        // its way out. Looked at again a little later: an idle call would keep the loops from ending.
+        if (modalAttempts_++ % 50 == 0)
+            vork::logging::logInfo("AppMainFrame: ending the modal dialogs that run");
+        endModalDialogs();
+        if (!modalRetry_) {
+            modalRetry_ = std::make_unique<wxTimer>();
+            modalRetry_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runAfterModalDialogs(); });
+        }
+        modalRetry_->StartOnce(20);
+        return;
+    }
+    if (std::function<void()> then = std::exchange(afterModals_, {}))
+        then();
+}
+
+void AppMainFrame::finishExit()
+{
+    // the close asks or not as the request's options said
+    const int saved = comFileOptions();
+    comFileOptions() = exitOptions_;
+    Close(true);
+    comFileOptions() = saved;
+    // a close the user kept open (Cancel in the save question) takes the next request afresh
+    if (!closed_)
+        exitRequested_ = false;
 }
 
 // --- actions

@@ -30,6 +30,7 @@ class wxGenericHyperlinkCtrl;
 class wxHtmlHelpController;
 class wxMenu;
 class wxMenuBar;
+class wxTimer;
 namespace vork {
 class Archive;
 }
@@ -161,7 +162,25 @@ public:
     /// How an opened setup starts: locked, unless the user last unlocked the layout.
     static bool layoutLockedOnOpen();
     /// Closes the frame with force; the close handler may still ask to save and keep it open.
+    /// Goes through requestExit, so a running modal dialog ends first.
     void onQuit();
+    /// An exit request (the Exit command, automation, the system's end-of-session signal): every
+    /// running modal dialog is ended with Cancel, one after the other from the innermost, and once their modal runs have
+    /// returned the frame is closed with force under the file options current at the request (the
+    /// close may still ask to save, as those options say). Without a modal dialog the close runs at once.
+    void requestExit();
+    /// The end of the session (the system asks the process to end): an exit request that asks
+    /// nothing; changes of the setup that were not saved are dropped, everything else is kept as
+    /// at an Exit.
+    void endSession();
+    /// Ends the innermost running modal dialog with Cancel (the toolkit ends only the loop that runs
+    /// now: the one under it can end once this one has returned); false when none runs.
+    bool endModalDialogs();
+    /// Whether a modal dialog runs now.
+    bool modalDialogRunning() const;
+    /// Ends the running modal dialogs one after the other (endModalDialogs), then runs `then` once
+    /// their runs have returned; at once when none runs. A later call replaces a step still waiting.
+    void afterModalDialogs(std::function<void()> then);
     void onUndo();
     void onRedo();
     /// Docks the undo history at the left; while it is docked the command only reveals it.
@@ -185,9 +204,13 @@ public:
     /// Opens the help book once; a missing or unreadable book gives an error box and false.
     bool createHelp();
     void onHelp();
-    /// The help book at the page named by the title (its contents when there is none); opened from a
-    /// running modal dialog, it takes the input while that dialog runs.
+    /// The help book at the page for the window title (its contents when there is none). Opened from
+    /// a running modal dialog, the book runs as a modal dialog over it until it is closed (its close
+    /// box, Escape or an exit request), and the dialog then has the input again.
     void showHelpFor(const vork::String& title, wxWindow* modal = nullptr);
+    /// The page of the book's contents that the help for a window of that title shows: the entry of
+    /// that name, else the entry a dialog of that title is described on; empty for none.
+    static vork::String helpPageNameFor(const vork::String& title);
     void loadSettings();
     void saveSettings();
 
@@ -240,6 +263,9 @@ private:
     /// Docks the configure tab as the document unless it is docked already.
     void dockConfigureTab();
     void connectSetupCheckNavigator();
+    /// The close of an exit request, once no modal dialog runs.
+    void finishExit();
+    void runAfterModalDialogs();
     class ModalWatch;
 
     std::shared_ptr<Setup> setup_;
@@ -273,12 +299,22 @@ private:
     bool shownModified_ = false;
     bool startedWithArguments_ = false;
     bool closed_ = false;
+    std::unique_ptr<wxTimer> modalRetry_; // while modal runs that were ended still return
+    std::function<void()> afterModals_;
+    int modalAttempts_ = 0;
+    bool exitRequested_ = false;
+    int exitOptions_ = 0;
     int messageDepth_ = 0;
     // the history as the last notice left it: an undo or redo moves the position alone
     int seenCommands_ = 0;
     int seenPosition_ = 0;
     bool recheckPending_ = false;
 };
+
+/// Why a setup at path cannot even be looked at ("Selected file does not exist", a loop of symbolic
+/// links, a folder on the path that may not be searched), naming the file; empty when it is there.
+/// For a box the path and the reason stand on lines of their own; otherwise the text is one line.
+vork::String unreachableFileText(const vork::String& path, bool forBox);
 
 /// Destroys every item of the menu.
 void clearMenu(wxMenu* menu);

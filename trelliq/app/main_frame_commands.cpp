@@ -46,6 +46,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/menu.h>
+#include <wx/bookctrl.h>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -62,14 +63,13 @@ void trace(const char* text)
     vork::logging::logInfo(text);
 }
 
-// The help book's window shown without the toolkit's own step for a running modal dialog, which
-// runs a nested event loop until the help window closes.
+// The help book's window: a page of the book, or its contents for an empty or unknown page.
 class HelpBook final : public wxHtmlHelpController
 {
 public:
     using wxHtmlHelpController::wxHtmlHelpController;
 
-    /// Shows the page of the book (its contents for an empty or unknown page).
+    /// Shows the page in the book's window, made when it is not there yet; the window is not shown.
     void showPage(const wxString& page)
     {
         CreateHelpWindow();
@@ -79,71 +79,77 @@ public:
         if (page.empty() || !window->Display(page))
             window->DisplayContents();
     }
+    /// The book's frame or dialog.
+    wxTopLevelWindow* window() { return dynamic_cast<wxTopLevelWindow*>(FindTopLevelWindow()); }
 };
 
-// The help window takes the input from under a modal dialog while that dialog runs: a grab of its
-// own, given back when either of them hides or closes.
-struct HelpGrab
+// The pages of the window's notebooks at their place and laid out before the window shows: the
+// toolkit would otherwise give their lists a first size too small for their scroll bars.
+void layOutPages(wxWindow* window)
 {
-    wxWeakRef<wxWindow> help; // holding the grab
-    wxWeakRef<wxWindow> modal;
-    wxWeakRef<wxWindow> watchedHelp; // whose showing and closing are watched
-};
-
-HelpGrab& helpGrab()
-{
-    static HelpGrab grab;
-    return grab;
-}
-
-#ifdef __WXGTK__
-using GrabFunction = void (*)(void* widget);
-
-GrabFunction gtkGrab(const char* name)
-{
-    return reinterpret_cast<GrabFunction>(dlsym(RTLD_DEFAULT, name));
-}
-
-void releaseHelpGrab()
-{
-    HelpGrab& grab = helpGrab();
-    static const GrabFunction remove = gtkGrab("gtk_grab_remove");
-    if (wxWindow* help = grab.help.get(); help && remove && help->m_widget)
-        remove(help->m_widget);
-    grab.help = nullptr;
-    grab.modal = nullptr;
-}
-#endif
-
-void grabInputFor(wxWindow* help, wxWindow* modal)
-{
-#ifdef __WXGTK__
-    HelpGrab& grab = helpGrab();
-    static const GrabFunction add = gtkGrab("gtk_grab_add");
-    if (!add || !help->m_widget || grab.help.get() == help)
-        return;
-    releaseHelpGrab();
-    auto hidden = [](wxShowEvent& event) {
-        event.Skip();
-        if (!event.IsShown())
-            releaseHelpGrab();
-    };
-    if (grab.watchedHelp.get() != help) {
-        help->Bind(wxEVT_SHOW, hidden);
-        help->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
-            event.Skip();
-            releaseHelpGrab();
-        });
-        grab.watchedHelp = help;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
+            book->Layout();
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                if (wxWindow* page = book->GetPage(i)) {
+                    page->SetSize(book->GetClientSize());
+                    page->Layout();
+                }
+        }
+        layOutPages(child);
     }
-    modal->Bind(wxEVT_SHOW, hidden);
-    add(help->m_widget);
-    grab.help = help;
-    grab.modal = modal;
-#else
-    (void)help;
-    (void)modal;
-#endif
+}
+
+// Escape closes the help window, as it ends a dialog.
+void closeOnEscape(wxTopLevelWindow* window)
+{
+    window->Bind(wxEVT_CHAR_HOOK, [window](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            window->Close();
+            return;
+        }
+        event.Skip();
+    });
+}
+
+// Dialog titles that the book describes on a page of another name.
+struct HelpPageAlias
+{
+    const char* title; // a title, or its beginning and end around a "*"
+    const char* page;
+};
+
+const HelpPageAlias kHelpPageAliases[] = {
+    { "Configure Keyboard Shortcuts", "Keyboard Shortcuts" },
+    { "Configure Action Schemes", "Keyboard Shortcuts" },
+    { "Open Setup", "Open Setup and Save Setup" },
+    { "Save Setup", "Open Setup and Save Setup" },
+    { "Save Setup As", "Open Setup and Save Setup" },
+    { "Save Setup As New Version", "Open Setup and Save Setup" },
+    { "Upload Setup", "File menu" },
+    { "Download Setup", "File menu" },
+    { "Select * Trigger", "Select Trigger and On Change Triggers" },
+    { "Select Trigger", "Select Trigger and On Change Triggers" },
+    { "On Change Triggers", "Select Trigger and On Change Triggers" },
+    { "Speed Timer", "Distance Timer and Speed Timer" },
+    { "Distance Timer", "Distance Timer and Speed Timer" },
+    { "Import Screen", "Duplicate Screen and Import Screen" },
+    { "Duplicate Screen", "Duplicate Screen and Import Screen" },
+    { "Select Graphic", "Select Graphic and Resize Graphic" },
+    { "Resize Graphic", "Select Graphic and Resize Graphic" },
+    { "Check for Updates", "Check for Update" },
+    { "About *", "About" },
+};
+
+bool titleMatches(const std::string& title, const std::string& pattern)
+{
+    const std::size_t star = pattern.find('*');
+    if (star == std::string::npos)
+        return title == pattern;
+    const std::string head = pattern.substr(0, star);
+    const std::string tail = pattern.substr(star + 1);
+    return title.size() >= head.size() + tail.size() && title.compare(0, head.size(), head) == 0
+        && title.compare(title.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 constexpr const char* kLayoutLockKey = "app/layout_locked";
@@ -336,7 +342,7 @@ void AppMainFrame::setLayoutLockForSetup(bool locked)
 void AppMainFrame::onQuit()
 {
     trace("AppMainFrame::onQuit");
-    Close(true);
+    requestExit();
 }
 
 bool AppMainFrame::hexCanIds()
@@ -454,31 +460,72 @@ void AppMainFrame::onHelp()
     showHelpFor(vork::String());
 }
 
+vork::String AppMainFrame::helpPageNameFor(const vork::String& title)
+{
+    const std::string text = vork::toUtf8(title);
+    for (const HelpPageAlias& alias : kHelpPageAliases)
+        if (titleMatches(text, alias.title))
+            return vork::String(alias.page);
+    return title;
+}
+
 void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
 {
     if (!createHelp())
         return;
-    const bool opening = !help_->GetFrame() || !help_->GetFrame()->IsShown();
     // the page of the book's contents with that name; the toolkit's own lookup would start a search
     wxString page;
     if (!title.empty()) {
+        const wxString wanted(helpPageNameFor(title));
         const wxHtmlHelpDataItems& contents = help_->GetHelpData()->GetContentsArray();
         for (std::size_t i = 0; i < contents.size(); ++i)
-            if (contents[i].name == wxString(title)) {
+            if (contents[i].name == wanted) {
                 page = contents[i].GetFullPath();
                 break;
             }
     }
+    if (modal && modal->IsShown()) {
+        // A modal dialog leaves no other window the input while it runs: the book runs modally
+        // over it, and closing the book gives the dialog back.
+        wxWeakRef<wxDialog> shown;
+        {
+            HelpBook book(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, modal);
+            {
+                wxLogNull quiet;
+                if (!book.AddBook(wxFileName(helpBookPath()), false))
+                    return;
+            }
+            book.showPage(page);
+            auto* dialog = dynamic_cast<wxDialog*>(book.window());
+            if (!dialog)
+                return;
+            shown = dialog;
+            closeOnEscape(dialog);
+            dialog->CentreOnParent(wxBOTH);
+            layOutPages(dialog);
+            dialog->ShowModal();
+        }
+        // a book closed by its close box is left to its parent by the toolkit: it goes now
+        if (wxDialog* dialog = shown.get()) {
+            dialog->Hide();
+            dialog->Destroy();
+        }
+        return;
+    }
+    const bool opening = !help_->GetFrame() || !help_->GetFrame()->IsShown();
     static_cast<HelpBook&>(*help_).showPage(page);
-    // the help window opens over the main window, not where the toolkit puts it
-    if (wxFrame* window = help_->GetFrame(); window && opening)
-        window->CentreOnParent(wxBOTH);
     if (wxFrame* window = help_->GetFrame()) {
-        // a modal dialog asked for it: the help stays usable beside it
-        window->Enable();
+        if (opening) {
+            // the help window opens over the main window, not where the toolkit puts it
+            window->CentreOnParent(wxBOTH);
+            layOutPages(window);
+            if (!window->GetClientData()) {
+                closeOnEscape(window);
+                window->SetClientData(window); // bound once
+            }
+        }
+        window->Show();
         window->Raise();
-        if (modal && modal->IsShown())
-            grabInputFor(window, modal);
     }
 }
 

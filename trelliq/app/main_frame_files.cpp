@@ -6,6 +6,7 @@
 #include "trelliq/app/new_setup_dialog.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/setup_file_dialog.h"
+#include "platform/files/file_kind.h"
 #include "trelliq/common/product.h"
 #include "trelliq/common/user_task.h"
 #include "trelliq/display/display_model.h"
@@ -29,11 +30,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 #include <wx/utils.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -53,6 +57,44 @@ bool hasOption(int option)
 }
 
 } // namespace
+
+vork::String unreachableFileText(const vork::String& path, bool forBox)
+{
+    const std::filesystem::path native = vork::nativePath(path);
+    struct stat info
+    {
+    };
+    if (!path.empty() && ::stat(native.c_str(), &info) == 0)
+        return vork::String();
+    const int error = path.empty() ? ENOENT : errno;
+    // the box has the path on a line of its own; a script's error text is one line
+    const vork::String separator = forBox ? vork::String(":\n") : vork::String(": ");
+    const vork::String beforeReason = forBox ? vork::String("\n\n") : vork::String(": ");
+    vork::String reason;
+    switch (error) {
+    case ELOOP:
+        reason = vork::translate("it is a loop of symbolic links (too many levels of symbolic links).");
+        break;
+    case EACCES:
+        reason = vork::translate("permission denied: a folder on its path may not be searched.");
+        break;
+    case ENOTDIR:
+        reason = vork::translate("a part of its path is a file, not a folder.");
+        break;
+    case ENAMETOOLONG:
+        reason = vork::translate("its name is too long.");
+        break;
+    default: {
+        vork::String text = vork::translate("Selected file does not exist") + separator + path;
+        if (platform::files::fileKind(native) == platform::files::FileKind::DanglingLink) {
+            const std::string link = platform::files::notRegularFileText(native);
+            text += beforeReason + vork::String::fromUtf8(link.data(), link.size());
+        }
+        return text;
+    }
+    }
+    return vork::translate("Selected file cannot be opened") + separator + path + beforeReason + reason;
+}
 
 bool AppMainFrame::openSetup()
 {
@@ -75,10 +117,8 @@ bool AppMainFrame::openSetup()
 
 bool AppMainFrame::openSetupFile(const vork::String& path)
 {
-    if (!vork::pathExists(path)) {
-        // the box names the file; an automation caller's last error keeps the plain text
-        const vork::String text = vork::translate("Selected file does not exist");
-        showWarningMessage(comCallDepth() == 0 ? text + vork::String(":\n") + path : text, wxOK);
+    if (const vork::String refusal = unreachableFileText(path, comCallDepth() == 0); !refusal.empty()) {
+        showWarningMessage(refusal, wxOK);
         return false;
     }
     if (!doCloseSetup())

@@ -107,6 +107,18 @@ ChannelSelectionDialog::ChannelSelectionDialog(wxWindow* parent,
     centreOn(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     setMultipleSelection((options & MultiSelect) != 0);
     restoreSettings();
+    // nothing chosen yet: Ok (and Return) waits for a row
+    okButton_->Enable(!grid_->selection().isEmpty());
+    // the keyboard starts in the list, so that typing finds a channel and the arrows move
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        grid_->viewport()->SetFocus();
+        vork::GuardedPtr<ChannelSelectionDialog> self(this);
+        CallAfter([self] {
+            if (ChannelSelectionDialog* dialog = self.get())
+                dialog->grid_->viewport()->SetFocus();
+        });
+    });
 }
 
 ChannelSelectionDialog::~ChannelSelectionDialog()

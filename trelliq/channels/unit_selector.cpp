@@ -8,6 +8,7 @@
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/format.h"
+#include "vork/grid/grid_find.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/splitter.h"
@@ -223,6 +224,12 @@ UnitSelectorDialog::UnitSelectorDialog(wxWindow* parent, const vork::String& tit
                 selectQuantity(selection.at(0).row());
         });
     }
+    findUnit_ = std::make_unique<GridKbdFindController>();
+    findUnit_->attach(unitsGrid_);
+    if (quantitiesGrid_) {
+        findQuantity_ = std::make_unique<GridKbdFindController>();
+        findQuantity_->attach(quantitiesGrid_);
+    }
     unitsGrid_->selectionChanged.connect(this, [this](const vork::ModelSelection&) { onUnitSelected(); });
     unitsGrid_->indexActivated.connect(this, [this](vork::ModelIndex) {
         wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
@@ -273,6 +280,8 @@ UnitSelectorDialog::UnitSelectorDialog(wxWindow* parent, const vork::String& tit
 
 UnitSelectorDialog::~UnitSelectorDialog()
 {
+    findUnit_.reset();
+    findQuantity_.reset();
     vork::Settings& store = settings();
     store.setValue(geometryKey(), vork::Variant(vork::windowGeometryText(this)));
     if (splitter_)

@@ -19,6 +19,7 @@ class Settings;
 namespace vork::gui::wx {
 class AutoCompleteHandler;
 class Button;
+class GridKbdFindController;
 class ModelGridAuto;
 class Splitter;
 } // namespace vork::gui::wx
@@ -106,6 +107,9 @@ private:
     vork::gui::wx::Splitter* splitter_ = nullptr;
     vork::gui::wx::ModelGridAuto* quantitiesGrid_ = nullptr;
     vork::gui::wx::ModelGridAuto* unitsGrid_ = nullptr;
+    // typing in a list selects the row that starts with what was typed
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> findQuantity_;
+    std::unique_ptr<vork::gui::wx::GridKbdFindController> findUnit_;
     vork::gui::wx::Button* infoButton_ = nullptr;
     vork::gui::wx::Button* noneButton_ = nullptr;
     vork::gui::wx::Button* okButton_ = nullptr;

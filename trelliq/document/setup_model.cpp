@@ -3,6 +3,7 @@
 #include "trelliq/document/setup_model.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -78,6 +79,9 @@ vork::String openFailureReason(const vork::String& path, const std::string& stor
     if (!S_ISREG(info.st_mode))
         return vork::translate(
             "This is not a file but a pipe, a socket or a device: a setup is read from a file only.");
+    // a setup that may not be read is not damaged: the user is told so
+    if (::access(vork::nativePath(path).c_str(), R_OK) != 0 && errno == EACCES)
+        return vork::translate("Permission denied: you may not read this file.");
     if (info.st_size == 0)
         return vork::translate("The file is empty.");
     if (storeErrorCode(storeText, nullptr) == kStoreAccessError)

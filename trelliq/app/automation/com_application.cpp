@@ -42,11 +42,18 @@ void endProgram()
         quit();
         return;
     }
-    // the loop ends once the call that released the object has returned
+    // the loop ends once the call that released the object has returned, and after the modal
+    // dialogs that run then (their own loops would keep the process going)
     if (wxTheApp)
         wxTheApp->CallAfter([] {
-            if (wxTheApp)
-                wxTheApp->ExitMainLoop();
+            const auto exit = [] {
+                if (wxTheApp)
+                    wxTheApp->ExitMainLoop();
+            };
+            if (AppMainFrame* frame = AppMainFrame::instance())
+                frame->afterModalDialogs(exit);
+            else
+                exit();
         });
 }
 
@@ -321,6 +328,10 @@ HRESULT ComApplication::SaveSetupAs(BSTR path, VARIANT options)
 {
     return frameCall(&options, [&](AppMainFrame& frame) -> HRESULT {
         vork::String target = stringOf(path);
+        if (target.trimmed().empty()) {
+            recordComErrorAsIs(vork::translate("SaveSetupAs needs the path of the file to save the setup to; the path given is empty."));
+            return com::E_INVALIDARG;
+        }
         // as the Save dialog does: a new file's name that does not end in the setups' extension gets it,
         // so that the Open dialog's type filter lists it
         target = FileBrowserPanel::withListedExtension(target, vork::String(".") + DisplayModelTable::defaultExtension());

@@ -109,6 +109,66 @@ void recordComErrorAsIs(const vork::String& text)
     vork::gui::wx::automationErrorSet() = true;
 }
 
+vork::String valueKindText(const VARIANT& given)
+{
+    const VARIANT* value = &given;
+    if (value->vt == (com::VT_VARIANT | com::VT_BYREF) && value->pvarVal)
+        value = value->pvarVal;
+    switch (value->vt) {
+    case com::VT_EMPTY:
+    case com::VT_NULL:
+    case com::VT_ERROR:
+        return vork::translate("nothing");
+    case com::VT_BSTR:
+        return vork::FormatArgs(vork::translate("the text \"%0\"")).arg(stringOf(value->bstrVal)).str();
+    case com::VT_BOOL:
+        return vork::translate(value->boolVal == com::VARIANT_TRUE ? "the truth value true" : "the truth value false");
+    case com::VT_DISPATCH:
+    case com::VT_UNKNOWN:
+        return vork::translate("an object");
+    default:
+        break;
+    }
+    com::Variant text;
+    if (SUCCEEDED(com::VariantChangeType(text.get(), const_cast<VARIANT*>(value), 0, com::VT_BSTR)))
+        return vork::FormatArgs(vork::translate("the number %0")).arg(stringOf(text.v.bstrVal)).str();
+    return vork::translate("a value of another kind");
+}
+
+vork::String parameterKindText(com::VARTYPE type)
+{
+    switch (type) {
+    case com::VT_BSTR:
+        return vork::translate("a text");
+    case com::VT_I2:
+    case com::VT_I4:
+    case com::VT_UI4:
+        return vork::translate("a whole number");
+    case com::VT_R4:
+    case com::VT_R8:
+        return vork::translate("a number");
+    case com::VT_BOOL:
+        return vork::translate("true or false");
+    case com::VT_DISPATCH:
+        return vork::translate("an object");
+    default:
+        return vork::translate("a value");
+    }
+}
+
+vork::String argumentCountText(UINT required, UINT count)
+{
+    if (count == 0)
+        return vork::translate("no arguments");
+    if (required == count)
+        return count == 1 ? vork::translate("1 argument")
+                          : vork::FormatArgs(vork::translate("%0 arguments")).argNumber(static_cast<unsigned long>(count)).str();
+    return vork::FormatArgs(vork::translate("%0 to %1 arguments"))
+        .argNumber(static_cast<unsigned long>(required))
+        .argNumber(static_cast<unsigned long>(count))
+        .str();
+}
+
 void recordComError(const char* text)
 {
     recordComError(vork::String(text));

@@ -215,11 +215,24 @@ std::span<const com::DispatchEntry<ComDeviceListImpl>> ComDeviceListImpl::dispat
     return kDeviceListMembers;
 }
 
-const Display::DriverFactoryPtr* ComDeviceListImpl::at(int index) const
+const Display::DriverFactoryPtr* ComDeviceListImpl::at(int index)
 {
-    if (!snapshot_ || static_cast<unsigned>(index) >= snapshot_->size())
+    const std::size_t count = snapshot_ ? snapshot_->size() : 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= count) {
+        failure_ = count == 0
+            ? vork::FormatArgs(vork::translate("There is no device %0: the device list is empty.")).argNumber(static_cast<long>(index)).str()
+            : vork::FormatArgs(vork::translate("There is no device %0: the device list holds devices 0 to %1."))
+                  .argNumber(static_cast<long>(index))
+                  .argNumber(static_cast<long>(count) - 1)
+                  .str();
         return nullptr;
+    }
     return &(*snapshot_)[static_cast<unsigned>(index)];
+}
+
+vork::String ComDeviceListImpl::errorText()
+{
+    return std::exchange(failure_, vork::String());
 }
 
 HRESULT ComDeviceListImpl::get_Count(int* value)

@@ -24,6 +24,8 @@ Display::DriverController* mainDeviceController();
 class ComDeviceListImpl final : public ComDispatchObject<ITrelDeviceList, ComDeviceListImpl>
 {
 public:
+    /// Why the last failing call failed (a missing device); read once.
+    vork::String errorText() override;
     HRESULT get_Count(int* value) override;
     HRESULT NameAt(int index, BSTR* value) override;
     HRESULT SerialNumberAt(int index, BSTR* value) override;
@@ -39,8 +41,10 @@ public:
 private:
     /// The display at index; null (E_INVALIDARG) without a snapshot or past its end, also for a
     /// negative index.
-    const Display::DriverFactoryPtr* at(int index) const;
+    /// The device at index; null (with the reason kept for errorText) when there is none.
+    const Display::DriverFactoryPtr* at(int index);
     std::shared_ptr<Display::DriverFactoryList> snapshot_;
+    vork::String failure_;
 };
 
 class ComDeviceImpl final : public ComDispatchObject<ITrelDevice, ComDeviceImpl>

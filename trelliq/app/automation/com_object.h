@@ -6,6 +6,7 @@
 
 #include "platform/com/dispatch_table.h"
 #include "platform/com/typelib.h"
+#include "vork/base/format.h"
 #include "vork/base/string.h"
 #include "vork/com/com_server.h"
 
@@ -40,6 +41,68 @@ inline vork::String stringOf(BSTR text)
 inline BSTR bstrOf(const vork::String& text)
 {
     return platform::com::SysAllocString(utf16Of(text));
+}
+
+/// What a value is, for a refusal: "the number 5", "the text \"abc\"", "an object", "nothing".
+vork::String valueKindText(const VARIANT& value);
+/// What a parameter type asks for: "a whole number", "a text", ...
+vork::String parameterKindText(platform::com::VARTYPE type);
+/// "no arguments", "1 argument", "2 arguments", "1 to 2 arguments".
+vork::String argumentCountText(UINT required, UINT count);
+
+/// The text of a call the member table refused with hr; empty for a result it does not describe.
+template <class T>
+vork::String refusalText(std::span<const platform::com::DispatchEntry<T>> table, DISPID id, std::uint16_t flags,
+    const platform::com::DISPPARAMS* params, HRESULT hr, UINT badArgument)
+{
+    namespace com = platform::com;
+    const bool put = (flags & (com::DISPATCH_PROPERTYPUT | com::DISPATCH_PROPERTYPUTREF)) != 0;
+    const com::DispatchEntry<T>* named = nullptr;
+    const com::DispatchEntry<T>* found = nullptr;
+    for (const com::DispatchEntry<T>& entry : table) {
+        if (entry.id != id)
+            continue;
+        if (!named)
+            named = &entry;
+        if ((entry.kind == com::DISPATCH_PROPERTYPUT && put)
+            || (entry.kind != com::DISPATCH_PROPERTYPUT && !put && (entry.kind & flags) != 0)) {
+            found = &entry;
+            break;
+        }
+    }
+    if (!named)
+        return vork::FormatArgs(vork::translate("There is no member with the number %0.")).argNumber(static_cast<long>(id)).str();
+    const std::string utf8 = com::Utf8FromUtf16(named->name);
+    const vork::String name = vork::String::fromUtf8(utf8.data(), utf8.size());
+    const UINT given = params ? params->cArgs : 0;
+    if (hr == com::DISP_E_MEMBERNOTFOUND || !found) {
+        const char* text = put ? "\"%0\" cannot be set." : (flags & com::DISPATCH_PROPERTYGET) && !(flags & com::DISPATCH_METHOD)
+                ? "\"%0\" cannot be read: it is a method."
+                : "\"%0\" is a property, not a method: read or set it.";
+        return vork::FormatArgs(vork::translate(text)).arg(name).str();
+    }
+    if (hr == com::DISP_E_BADPARAMCOUNT)
+        return vork::FormatArgs(vork::translate("\"%0\" takes %1; %2 given."))
+            .arg(name)
+            .arg(argumentCountText(found->required, found->count))
+            .argNumber(static_cast<unsigned long>(given))
+            .str();
+    if (hr == com::DISP_E_TYPEMISMATCH && params && badArgument < given) {
+        const UINT position = given - 1 - badArgument;
+        const vork::String wanted = parameterKindText(position < found->params.size() ? found->params[position] : com::VT_EMPTY);
+        const vork::String seen = valueKindText(params->rgvarg[badArgument]);
+        if (put)
+            return vork::FormatArgs(vork::translate("The value of \"%0\" must be %1; it is %2.")).arg(name).arg(wanted).arg(seen).str();
+        return vork::FormatArgs(vork::translate("Argument %1 of \"%0\" must be %2; it is %3."))
+            .arg(name)
+            .argNumber(static_cast<unsigned long>(position + 1))
+            .arg(wanted)
+            .arg(seen)
+            .str();
+    }
+    if (hr == com::DISP_E_PARAMNOTOPTIONAL || hr == com::DISP_E_NONAMEDARGS)
+        return vork::FormatArgs(vork::translate("\"%0\" takes no named arguments.")).arg(name).str();
+    return vork::String();
 }
 
 template <class Interface, class Derived> class ComDispatchObject : public Interface
@@ -92,12 +155,27 @@ public:
     {
         return platform::com::idsOfNamesByTable<Derived>(Derived::dispatchTable(), names, count, ids);
     }
+    /// A call that the member table refuses (wrong kind, argument count or type) carries a text
+    /// naming the member and what is wrong as its exception description; the result stays the
+    /// table's.
     HRESULT Invoke(DISPID id, const platform::com::IID& iid, LCID, std::uint16_t flags,
         platform::com::DISPPARAMS* params, VARIANT* result, platform::com::EXCEPINFO* exception,
         UINT* argumentError) override
     {
-        return platform::com::invokeByTable<Derived>(static_cast<Derived&>(*this), Derived::dispatchTable(), id, iid,
-            flags, params, result, exception, argumentError, &ComDispatchObject::describeFailure);
+        UINT badArgument = 0;
+        const HRESULT hr = platform::com::invokeByTable<Derived>(static_cast<Derived&>(*this), Derived::dispatchTable(),
+            id, iid, flags, params, result, exception, &badArgument, &ComDispatchObject::describeFailure);
+        if (argumentError && hr == platform::com::DISP_E_TYPEMISMATCH)
+            *argumentError = badArgument;
+        if (FAILED(hr) && hr != platform::com::DISP_E_EXCEPTION && exception) {
+            const vork::String text = refusalText(Derived::dispatchTable(), id, flags, params, hr, badArgument);
+            if (!text.empty()) {
+                *exception = platform::com::EXCEPINFO {};
+                exception->scode = hr;
+                exception->bstrDescription = bstrOf(text);
+            }
+        }
+        return hr;
     }
 
     /// The text an automation exception of this object carries; empty by default.

@@ -25,9 +25,16 @@ HRESULT ComOptionsMap::GetProperty(BSTR name, VARIANT* value)
     if (!value)
         return com::E_POINTER;
     const vork::ComValueTable::Entry* entry = values_.find(com::bstrView(name));
-    if (!entry)
+    if (!entry) {
+        failure_ = vork::FormatArgs(vork::translate("There is no option \"%0\" in the options map.")).arg(stringOf(name)).str();
         return com::DISP_E_MEMBERNOTFOUND;
+    }
     return com::VariantCopy(value, &entry->value);
+}
+
+vork::String ComOptionsMap::errorText()
+{
+    return std::exchange(failure_, vork::String());
 }
 
 HRESULT ComOptionsMap::SetProperty(BSTR name, VARIANT value)

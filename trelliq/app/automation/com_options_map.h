@@ -11,6 +11,8 @@ namespace trelliq::automation {
 class ComOptionsMap final : public ComDispatchObject<ITrelOptionsMap, ComOptionsMap>
 {
 public:
+    /// Why the last failing call failed (a missing option); read once.
+    vork::String errorText() override;
     static constexpr DISPID firstValueId = static_cast<DISPID>(0x80000000u);
 
     /// DISP_E_MEMBERNOTFOUND when no value has that name.
@@ -31,6 +33,7 @@ public:
 
 private:
     vork::ComValueTable values_;
+    vork::String failure_;
 };
 
 } // namespace trelliq::automation

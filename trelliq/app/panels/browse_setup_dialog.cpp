@@ -1,5 +1,7 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
+#include <wx/display.h>
+
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
@@ -179,6 +181,16 @@ bool geometryReadable(const vork::String& text)
     return values[2] > 0 && values[3] > 0;
 }
 
+bool saneStoredPlace(const wxRect& place)
+{
+    if (place.GetTopLeft() == wxPoint(0, 0))
+        return false;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        if (wxDisplay(i).GetClientArea().Contains(place))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void BrowseSetupDialog::buildSettings()
@@ -189,9 +201,18 @@ void BrowseSetupDialog::buildSettings()
     settings_->add(prefix + "show_folders", [] { return vork::Variant(true); }, [](const vork::Variant&) {});
     std::shared_ptr<vork::SettingsProperty> geometry = geometryProperty(prefix + "geometry");
     settings_->add(prefix + "geometry", [geometry] { return geometry->value(); },
-        [geometry](const vork::Variant& value) {
-            if (geometryReadable(value.toString()))
-                geometry->apply(value);
+        [this, geometry](const vork::Variant& value) {
+            if (!geometryReadable(value.toString()))
+                return;
+            geometry->apply(value);
+            // a place is kept only where the whole dialog shows on a display and it is not the
+            // screen's corner (where a window manager's frame gives no position of its own)
+            const std::vector<vork::String> parts = vork::splitCommaList(value.toString());
+            int x = 0, y = 0;
+            readInt(parts[0], x);
+            readInt(parts[1], y);
+            if (!saneStoredPlace(wxRect(wxPoint(x, y), GetSize())))
+                centreOn(centringOwner());
         });
     settings_->add(notesSplitter_->settingsProperty(prefix + "splitter/notes"));
     if (previewSplitter_)

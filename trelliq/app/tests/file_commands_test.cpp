@@ -109,7 +109,10 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     const std::shared_ptr<::Setup> before = frame->setup();
     Script script("prompt-cancel");
     int cancelOffset = 1000; // the Cancel button's distance from the middle of the dialog
-    script.steps = { [&cancelOffset](wxDialog* d) {
+    bool offersSave = true;
+    script.steps = { [&cancelOffset, &offersSave](wxDialog* d) {
+        // an untitled setup has no file to save to: Save As only
+        offersSave = d->FindWindow(wxID_SAVE) != nullptr;
         if (wxWindow* cancel = d->FindWindow(wxID_CANCEL)) {
             const wxRect r = cancel->GetScreenRect();
             const wxRect whole = d->GetScreenRect();
@@ -129,6 +132,7 @@ TEST_F(Commands, CancelInThePromptKeepsEverything)
     EXPECT_TRUE(frame->setup()->isModified());
     // Cancel sits in the middle of the button row, as in the program's other task dialogs
     EXPECT_LE(cancelOffset, 10);
+    EXPECT_FALSE(offersSave) << "an untitled setup is offered Save";
     qor::testing::pumpFor(50);
     const bool hadSettings = vork::pathExists(userSettingsFilePath());
     const std::string settingsBefore = hadSettings ? qor::testing::readFile(vork::nativePath(userSettingsFilePath())) : "";
@@ -214,6 +218,53 @@ TEST_F(Commands, MissingFileIsRefused)
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].second, "Selected file does not exist:\n" + vork::toUtf8(missing));
     EXPECT_EQ(frame->setup(), before);
+}
+
+// A path that leads to no file says why: each kind its own reason, the file named; for a script the
+// same text on one line.
+TEST_F(Commands, AnUnreachablePathSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = vork::nativePath(folder);
+    fs::create_symlink(base / "loop-b.qorvx7", base / "loop-a.qorvx7");
+    fs::create_symlink(base / "loop-a.qorvx7", base / "loop-b.qorvx7");
+    fs::create_symlink(base / "gone.qorvx7", base / "dangling.qorvx7");
+    qor::testing::writeFile(base / "plain.txt", "a file");
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        std::string reason; // after the path; empty for a plain missing file
+        const char* heading;
+    };
+    const Case cases[] = {
+        { "missing", base / "nothing.qorvx7", "", "Selected file does not exist" },
+        { "a link to nothing", base / "dangling.qorvx7", "it is a link to '" + (base / "gone.qorvx7").string() + "', which does not exist.",
+            "Selected file does not exist" },
+        { "a loop of links", base / "loop-a.qorvx7", "it is a loop of symbolic links (too many levels of symbolic links).",
+            "Selected file cannot be opened" },
+        { "below a file", base / "plain.txt" / "setup.qorvx7", "a part of its path is a file, not a folder.",
+            "Selected file cannot be opened" },
+        { "a name too long", base / (std::string(300, 'n') + ".qorvx7"), "its name is too long.", "Selected file cannot be opened" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vork::String path = vork::fromNativePath(c.path);
+        const std::string shown = c.path.string();
+        const std::string box = std::string(c.heading) + ":\n" + shown + (c.reason.empty() ? "" : "\n\n" + c.reason);
+        const std::string line = std::string(c.heading) + ": " + shown + (c.reason.empty() ? "" : ": " + c.reason);
+        EXPECT_EQ(vork::toUtf8(unreachableFileText(path, true)), box);
+        EXPECT_EQ(vork::toUtf8(unreachableFileText(path, false)), line);
+        Script script("unreachable");
+        script.steps = { end(wxID_OK) };
+        const std::shared_ptr<::Setup> before = frame->setup();
+        EXPECT_FALSE(frame->openSetupFile(path));
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].second, box);
+        EXPECT_EQ(frame->setup(), before);
+    }
+    // a file that is there is not refused here
+    EXPECT_EQ(unreachableFileText(vork::fromNativePath(base / "plain.txt"), true), vork::String());
 }
 
 TEST_F(Commands, DamagedFileShowsTheStoreText)

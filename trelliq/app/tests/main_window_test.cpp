@@ -42,6 +42,7 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
@@ -835,55 +836,58 @@ TEST_F(WindowFixture, HelpShowsTheNamedPageAndOpensOverTheMainWindow)
     help->Close();
 }
 
-// Help asked for from a modal dialog stays usable beside it: it holds the input while it is shown,
-// gives it back when it hides, takes it again when shown again, and the dialog's end releases it.
-TEST_F(WindowFixture, HelpFromAModalDialogTakesTheInputWhileShown)
+// Help asked for from a modal dialog runs modally over it, at the page asked for: the help holds the
+// input while it runs, and its close box, its Close button and Escape each end it and give the
+// dialog back, which then runs on and ends as it is asked to.
+TEST_F(WindowFixture, HelpFromAModalDialogRunsOverItAndGivesItBack)
 {
     HelpBookScope book;
     wxDialog dialog(frame, wxID_ANY, "asking for help", wxPoint(100, 100), wxSize(300, 200));
     std::vector<std::string> failures;
-    DialogAnswerer answerer("help-beside-modal", [&](wxDialog* d) {
-        void* const dialogGrab = currentGrab();
-        frame->showHelpFor(vork::String("Sensors"), d);
-        wxHtmlHelpFrame* help = shownHelpFrame();
-        if (!help) {
-            failures.push_back("no help window");
-            d->EndModal(wxID_CANCEL);
+    std::vector<std::string> pages;
+    int helpRuns = 0;
+    enum class Close { Box, Button, Escape };
+    Close how = Close::Box;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok)
+            failures.push_back(what);
+    };
+    DialogAnswerer answerer("help-over-modal", [&](wxDialog* d) {
+        if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(d)) {
+            ++helpRuns;
+            expect(help->IsModal(), "the help runs modally");
+            expect(help->GetParent() == &dialog, "the help belongs to the dialog");
+            expect(currentGrab() == help->m_widget, "the help holds the input");
+            const std::string page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().utf8_string();
+            pages.push_back(page.substr(page.find_last_of(":/") + 1));
+            if (how == Close::Box)
+                help->Close();
+            else if (how == Close::Button)
+                vork::gui::wx::testing::clickButton(help, wxID_OK);
+            else
+                vork::gui::wx::testing::pressKey(help, WXK_ESCAPE);
+            wxWeakRef<wxDialog> ending(help);
+            if (!pumpUntil([&] { return !ending || !ending->IsModal(); }, 3000)) {
+                failures.push_back("the help stayed open");
+                ending->EndModal(wxID_CANCEL);
+            }
             return;
         }
-        const auto expect = [&](bool ok, const char* what) {
-            if (!ok)
-                failures.push_back(what);
-        };
-        expect(help->IsEnabled(), "help enabled beside the dialog");
-        expect(currentGrab() == help->m_widget, "help holds the input");
-        frame->showHelpFor(vork::String("Start"), d);
-        expect(currentGrab() == help->m_widget, "asked again: still the help's");
-        help->Hide();
-        pumpFor(30);
-        expect(currentGrab() != help->m_widget, "hidden: input given back");
-        expect(currentGrab() == dialogGrab, "hidden: the dialog's again");
-        frame->showHelpFor(vork::String("Sensors"), d);
-        expect(shownHelpFrame() == help, "shown again");
-        expect(currentGrab() == help->m_widget, "shown again: input taken again");
-        void* const closedWidget = help->m_widget;
-        wxWeakRef<wxWindow> closing(help);
-        help->Close();
-        expect(currentGrab() != closedWidget, "closed: input given back");
-        expect(currentGrab() == dialogGrab, "closed: the dialog's again");
-        pumpUntil([&] { return !closing.get(); });
-        frame->showHelpFor(vork::String("Sensors"), d);
-        help = shownHelpFrame();
-        expect(help && currentGrab() == help->m_widget, "a new help window: taken again");
+        for (Close way : { Close::Box, Close::Button, Close::Escape }) {
+            how = way;
+            frame->showHelpFor(vork::String("Sensors"), d);
+            // the help's run has returned: the dialog runs on, with the input again
+            expect(d->IsModal() && d->IsShown(), "the dialog runs on after the help");
+            expect(currentGrab() == d->m_widget, "the dialog has the input again");
+        }
         d->EndModal(wxID_OK);
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     pumpFor(30);
     EXPECT_EQ(failures, std::vector<std::string>());
-    wxHtmlHelpFrame* help = shownHelpFrame();
-    ASSERT_TRUE(help);
-    EXPECT_NE(currentGrab(), help->m_widget) << "the dialog's end gives the input back";
-    help->Hide();
+    EXPECT_EQ(helpRuns, 3);
+    EXPECT_EQ(pages, std::vector<std::string>(3, "sensors.html"));
+    EXPECT_EQ(shownHelpFrame(), nullptr) << "the main window's help opened as well";
 }
 
 // --- undo history window

@@ -22,9 +22,13 @@
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+#include "vork/grid/model_grid.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/modalhook.h>
+#include <wx/html/helpdlg.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
@@ -272,10 +276,51 @@ TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
     }
 }
 
-/// The help window, once it shows.
+// The setup browser comes back where it was left only when that place is a sane one: wholly on a
+// display and not the screen's corner (the place a window manager's frame leaves in the settings);
+// otherwise it is centred on the main window. Its size comes back either way.
+TEST(ProgramLooks, TheSetupBrowserKeepsOnlyASaneStoredPlace)
+{
+    KeepMainWindowPlace keep;
+    newSetup();
+    placeMainWindow(1);
+    const struct
+    {
+        const char* name;
+        const char* stored;
+        bool kept;
+    } cases[] = {
+        { "the screen's corner", "0,0,798,573", false },
+        { "off every display", "5000,4000,798,573", false },
+        { "partly off the display", "900,700,798,573", false },
+        { "a place on the display", "120,90,798,573", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserSettings::instance().setValue("SaveSetupDialog/geometry", vork::String(c.stored));
+        shotName = std::string("dialogs-stored-place-") + slug(c.name);
+        const Opened seen = lookAtModal([] { trigger("actions/fileSaveAs"); });
+        ASSERT_TRUE(seen.shown);
+        const wxPoint expected = c.kept ? wxPoint(120, 90) : expectedPlace(seen.owner, seen.rect.GetSize());
+        EXPECT_LE(std::abs(seen.rect.x - expected.x), 1) << "at " << seen.rect.x << "," << seen.rect.y;
+        EXPECT_LE(std::abs(seen.rect.y - expected.y), 1) << "at " << seen.rect.x << "," << seen.rect.y;
+    }
+    UserSettings::instance().setValue("SaveSetupDialog/geometry", vork::String());
+}
+
+/// The help window of the main window, once it shows.
 wxHtmlHelpFrame* shownHelp()
 {
     return shownTopLevel<wxHtmlHelpFrame>();
+}
+
+/// The help book running modally over a dialog, once it shows.
+wxHtmlHelpDialog* shownModalHelp()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxHtmlHelpDialog*>(window); found && found->IsShown() && found->IsModal())
+            return found;
+    return nullptr;
 }
 
 void closeHelp()
@@ -285,7 +330,9 @@ void closeHelp()
     waitUntil([] { return shownHelp() == nullptr; }, 3000);
 }
 
-// F1 in a dialog opens the help book, at the dialog's page where the book has one.
+// F1 in a modal dialog runs the help book modally over it, at the dialog's page where the book has
+// one; its close box, its Close button and Escape each give the dialog back, which then takes its
+// keys again (Escape ends it). F1 in a modeless dialog opens the main window's help.
 TEST(ProgramKeys, F1InADialogOpensItsHelp)
 {
     newSetup();
@@ -307,39 +354,271 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
             [&]() -> wxDialog* { return new UnitSelectorDialog(dialogParent(), "Select Units", setup.unitQuantityModel(), ""); },
             nullptr },
         { "Calculate", []() -> wxDialog* { return new CalculateScalarDialog(dialogParent()); }, nullptr },
+        { "Speed Timer", [&]() -> wxDialog* { return new SpeedTimerDialog(dialogParent(), setup); }, "Distance Timer and Speed Timer" },
+        { "New Setup", []() -> wxDialog* { return new NewSetupDialog(&frame()); }, "New Setup" },
         { "Unit Preferences", nullptr, "Unit Preferences" },
     };
+    enum class HelpClose { CloseBox, CloseButton, Escape };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        closeHelp();
-        bool helped = false;
-        std::string page;
-        auto pressF1 = [&](wxDialog* d) {
-            vork::gui::wx::testing::pressKey(d, WXK_F1);
-            helped = waitUntil([] { return shownHelp() != nullptr; }, 3000);
-            if (wxHtmlHelpFrame* help = shownHelp())
-                page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
-        };
-        if (row.make) {
+        for (HelpClose how : { HelpClose::CloseBox, HelpClose::CloseButton, HelpClose::Escape }) {
+            SCOPED_TRACE(std::string(row.name) + ", help closed by "
+                + (how == HelpClose::CloseBox ? "its close box" : how == HelpClose::CloseButton ? "Close" : "Escape"));
+            closeHelp();
+            if (!row.make) {
+                if (how != HelpClose::CloseBox)
+                    continue;
+                trigger("actions/unitPreferences");
+                UnitPreferencesDialog* units = nullptr;
+                ASSERT_TRUE(waitUntil([&] { return (units = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
+                vork::gui::wx::testing::pressKey(units, WXK_F1);
+                EXPECT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "F1 opened no help";
+                if (wxHtmlHelpFrame* help = shownHelp()) {
+                    const std::string page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
+                    EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
+                    // Escape closes the main window's help as well
+                    vork::gui::wx::testing::pressKey(reinterpret_cast<wxDialog*>(help), WXK_ESCAPE);
+                    EXPECT_TRUE(waitUntil([] { return shownHelp() == nullptr; }, 3000)) << "Escape left the help";
+                }
+                // once closed (as by its close box), it opens again
+                vork::gui::wx::testing::pressKey(units, WXK_F1);
+                EXPECT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "F1 opened no help the second time";
+                if (wxHtmlHelpFrame* help = shownHelp())
+                    help->Close();
+                EXPECT_TRUE(waitUntil([] { return shownHelp() == nullptr; }, 3000)) << "the close box left the help";
+                vork::gui::wx::testing::pressKey(units, WXK_F1);
+                EXPECT_TRUE(waitUntil([] { return shownHelp() != nullptr; }, 3000)) << "F1 opened no help the third time";
+                units->Close();
+                continue;
+            }
+            bool helped = false;
+            bool helpGone = false;
+            bool dialogBack = false;
+            std::string page;
+            wxWeakRef<wxDialog> running;
             DialogAnswerer answer("keys-f1", [&](wxDialog* d) {
-                pressF1(d);
-                d->EndModal(wxID_CANCEL);
+                if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(d)) {
+                    helped = true;
+                    page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle().utf8_string();
+                    wxWeakRef<wxDialog> book(help);
+                    if (how == HelpClose::CloseBox)
+                        help->Close();
+                    else if (how == HelpClose::CloseButton)
+                        vork::gui::wx::testing::clickButton(help, wxID_OK);
+                    else
+                        vork::gui::wx::testing::pressKey(help, WXK_ESCAPE);
+                    helpGone = waitUntil([&book] { return !book || !book->IsShown(); }, 3000);
+                    if (book && book->IsModal())
+                        book->EndModal(wxID_CANCEL);
+                    return;
+                }
+                running = d;
+                vork::gui::wx::testing::pressKey(d, WXK_F1);
+                // the help's modal run returns into the key's handling: the dialog runs on
+                dialogBack = running && running->IsModal() && running->IsShown() && shownModalHelp() == nullptr;
+                vork::gui::wx::testing::escapeOrEnd(d, wxID_ABORT);
             });
             wxDialog* dialog = row.make();
-            dialog->ShowModal();
+            const int ended = dialog->ShowModal();
             dialog->Destroy();
-        } else {
-            trigger("actions/unitPreferences");
-            UnitPreferencesDialog* units = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (units = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
-            pressF1(units);
-            units->Close();
+            EXPECT_TRUE(helped) << "F1 opened no help";
+            EXPECT_TRUE(helpGone) << "the help stayed";
+            EXPECT_TRUE(dialogBack) << "the dialog did not come back";
+            EXPECT_NE(ended, wxID_ABORT) << "Escape did not end the dialog after the help";
+            EXPECT_EQ(shownHelp(), nullptr) << "the main window's help opened";
+            if (row.page)
+                EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
         }
-        EXPECT_TRUE(helped) << "F1 opened no help";
-        if (row.page)
-            EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
     }
     closeHelp();
+}
+
+// What an exit request does first, with Select Units and its help running: both modal runs end,
+// the help's first, and the step after them runs once neither runs; the field that opened the
+// dialog is still there and whole.
+/// The titles of the modal dialogs in the order their runs end.
+class EndOrder : public wxModalDialogHook
+{
+public:
+    EndOrder() { Register(); }
+    ~EndOrder() override { Unregister(); }
+    std::vector<std::string> titles;
+
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override
+    {
+        const std::string title = dialog->GetTitle().utf8_string();
+        if (titles.empty() || titles.back() != title)
+            titles.push_back(title);
+    }
+};
+
+TEST(ProgramKeys, TheModalDialogsEndOneAfterTheOtherBeforeTheStepAfterThem)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    wxWeakRef<UnitSelector> selector(new UnitSelector(dialogParent()));
+    selector->setCatalogue(setup.unitQuantityModel());
+    EndOrder order;
+    bool stepRan = false;
+    bool runningWhenStepRan = true;
+    DialogAnswerer answer("modal-ending", [&](wxDialog* d) {
+        if (dynamic_cast<wxHtmlHelpDialog*>(d)) {
+            frame().afterModalDialogs([&] {
+                stepRan = true;
+                runningWhenStepRan = frame().modalDialogRunning();
+            });
+            return;
+        }
+        vork::gui::wx::testing::pressKey(d, WXK_F1);
+    });
+    selector->openDialog();
+    EXPECT_TRUE(waitUntil([&] { return stepRan; }, 5000)) << "the step after the dialogs did not run";
+    EXPECT_FALSE(runningWhenStepRan) << "the step ran while a modal dialog ran";
+    ASSERT_EQ(order.titles.size(), 2u);
+    EXPECT_NE(order.titles[0].find("Help"), std::string::npos) << "the help's run did not end first";
+    EXPECT_EQ(order.titles[1], "Select Units");
+    EXPECT_EQ(answer.count(), 2);
+    ASSERT_TRUE(selector) << "the field went with the dialog";
+    EXPECT_EQ(selector->dialog(), nullptr);
+    EXPECT_EQ(shownModalHelp(), nullptr);
+    EXPECT_EQ(shownTopLevel<UnitSelectorDialog>(), nullptr);
+    selector->Destroy();
+}
+
+/// Types the text on the X server while the pointer rests on the dialog.
+void typeInto(wxDialog* dialog, const std::string& text)
+{
+    for (char c : text)
+        vork::gui::wx::testing::pressKey(dialog, static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))));
+}
+
+// The list dialogs take the keyboard at once: the list has the focus, typing selects the row that
+// starts with the text, the arrows move, Return takes the row; Return with nothing chosen chooses
+// nothing and leaves the dialog open.
+TEST(ProgramKeys, ListDialogsTakeTheKeyboard)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    {
+        SCOPED_TRACE("Channel Selection");
+        auto* dialog = new ChannelSelectionDialog(
+            dialogParent(), vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup.channelFilterModel(0)), 0);
+        ASSERT_GE(dialog->grid()->rowCount(), 3);
+        const std::string third = dialog->grid()->cellText(2, 0).utf8_string();
+        bool focused = false, stayedOpen = false;
+        std::string typed, afterDown;
+        DialogAnswerer answer("keys-channels", [&](wxDialog* d) {
+            auto* channels = static_cast<ChannelSelectionDialog*>(d);
+            focused = wxWindow::FindFocus() == channels->grid()->viewport();
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            waitUntil([] { return false; }, 200);
+            stayedOpen = d->IsModal();
+            typeInto(d, third.substr(0, 4));
+            waitUntil([&] { return !channels->grid()->selection().isEmpty(); }, 2000);
+            if (!channels->grid()->selection().isEmpty())
+                typed = channels->grid()->cellText(channels->grid()->selection().at(0).row(), 0).utf8_string();
+            const auto selected = [channels] {
+                return channels->grid()->selection().isEmpty()
+                    ? std::string()
+                    : channels->grid()->cellText(channels->grid()->selection().at(0).row(), 0).utf8_string();
+            };
+            vork::gui::wx::testing::pressKey(d, WXK_DOWN);
+            waitUntil([] { return false; }, 200);
+            afterDown = selected();
+
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 2000))
+                d->EndModal(wxID_ABORT);
+        });
+        const int ended = dialog->ShowModal();
+        const bool chosen = dialog->chosenChannel().get() != nullptr;
+        dialog->Destroy();
+        EXPECT_TRUE(focused) << "the list has no focus";
+        EXPECT_TRUE(stayedOpen) << "Return with nothing chosen ended the dialog";
+        EXPECT_EQ(typed.substr(0, 4), third.substr(0, 4)) << "typing selected \"" << typed << "\"";
+        EXPECT_NE(afterDown, typed) << "Down did not move the selection";
+        EXPECT_EQ(ended, wxID_OK);
+        EXPECT_TRUE(chosen) << "Return chose no channel";
+    }
+    {
+        SCOPED_TRACE("Select Units");
+        auto* dialog = new UnitSelectorDialog(dialogParent(), "Select Units", setup.unitQuantityModel(), "");
+        ASSERT_GE(dialog->quantitiesGrid()->rowCount(), 3);
+        const std::string third = dialog->quantitiesGrid()->cellText(2, 0).utf8_string();
+        bool focused = false;
+        std::string typed, unitAfterDown, unitFirst;
+        DialogAnswerer answer("keys-units", [&](wxDialog* d) {
+            auto* units = static_cast<UnitSelectorDialog*>(d);
+            const wxWindow* focus = wxWindow::FindFocus();
+            focused = focus == units->quantitiesGrid()->viewport() || focus == units->unitsGrid()->viewport();
+            units->quantitiesGrid()->viewport()->SetFocus();
+            typeInto(d, third.substr(0, 4));
+            waitUntil([&] { return false; }, 300);
+            if (!units->quantitiesGrid()->selection().isEmpty())
+                typed = units->quantitiesGrid()->cellText(units->quantitiesGrid()->selection().at(0).row(), 0).utf8_string();
+            // the units of that quantity: Down moves to the second one
+            units->unitsGrid()->viewport()->SetFocus();
+            unitFirst = units->result().unit.utf8_string();
+            vork::gui::wx::testing::pressKey(d, WXK_DOWN);
+            waitUntil([&] { return units->result().unit.utf8_string() != unitFirst; }, 2000);
+            unitAfterDown = units->result().unit.utf8_string();
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 2000))
+                d->EndModal(wxID_ABORT);
+        });
+        const int ended = dialog->ShowModal();
+        dialog->Destroy();
+        EXPECT_TRUE(focused) << "no list has the focus";
+        EXPECT_EQ(typed.substr(0, 4), third.substr(0, 4)) << "typing selected \"" << typed << "\"";
+        EXPECT_NE(unitAfterDown, unitFirst) << "Down did not move to the next unit";
+        EXPECT_EQ(ended, wxID_OK);
+    }
+    {
+        SCOPED_TRACE("Speed Timer");
+        auto* dialog = new SpeedTimerDialog(dialogParent(), setup);
+        DialogAnswerer answer("keys-speed-timer", [&](wxDialog* d) {
+            // Return in a number field presses Ok
+            for (wxWindow* child : d->GetChildren())
+                if (auto* field = dynamic_cast<vork::gui::wx::DoubleEdit*>(child)) {
+                    field->SetFocus();
+                    break;
+                }
+            waitUntil([] { return false; }, 100);
+            vork::gui::wx::testing::pressKey(d, WXK_RETURN);
+            if (!waitUntil([d] { return !d->IsModal(); }, 2000))
+                d->EndModal(wxID_ABORT);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK) << "Return in a field did not press Ok";
+        dialog->Destroy();
+    }
+}
+
+// The help page of a dialog title: its own name, or the page that describes it.
+TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
+{
+    const struct
+    {
+        const char* title;
+        const char* page;
+    } cases[] = {
+        { "Unit Preferences", "Unit Preferences" },
+        { "Configure Keyboard Shortcuts", "Keyboard Shortcuts" },
+        { "Upload Setup", "File menu" },
+        { "Select Start Trigger", "Select Trigger and On Change Triggers" },
+        { "Select Stop Trigger", "Select Trigger and On Change Triggers" },
+        { "Select  Trigger", "Select Trigger and On Change Triggers" },
+        { "Speed Timer", "Distance Timer and Speed Timer" },
+        { "Save Setup", "Open Setup and Save Setup" },
+        { "About Qor Trelliq Studio", "About" },
+        { "Select Units", "Select Units" },
+        { "Select", "Select" },
+        { "Trigger", "Trigger" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(vork::toUtf8(AppMainFrame::helpPageNameFor(c.title)), c.page);
+    }
 }
 
 } // namespace

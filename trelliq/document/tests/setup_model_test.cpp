@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <csignal>
 #include <map>
@@ -374,6 +375,56 @@ TEST_F(Opening, FailuresSayWhatThePathIs)
     EXPECT_EQ(reasons.size(), cases.size() - 1); // each kind its own text; a FIFO and a device share one
     // the whole file still opens
     EXPECT_TRUE(SetupModel::openForEditing(S(whole)));
+}
+
+// Runs work in a child process without the rights of the file's owner (root reads any file: the
+// child becomes nobody) and hands back what it answered.
+std::string answerWithoutOwnersRights(const std::function<std::string()>& work)
+{
+    if (::geteuid() != 0)
+        return work();
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string answer = "no other user";
+        if (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)
+            answer = work();
+        const ssize_t written = ::write(pipeEnds[1], answer.data(), answer.size());
+        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return answer;
+}
+
+// A whole setup that the user may not read is refused as such, not as damaged.
+TEST_F(Opening, ASetupThatMayNotBeReadSaysPermissionIsDenied)
+{
+    // a folder every user may search, so that only the file's own rights refuse it
+    char pattern[] = "/tmp/qor-unreadable-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path open(pattern);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::int16_t type8 = 8;
+    const fs::path file = open / "private.qorvx7";
+    writeStoreFile(file.string(), EQUIP_VX24, &type8);
+    fs::permissions(file, fs::perms::owner_write);
+    const std::string text = answerWithoutOwnersRights(
+        [&] { return messageOf<vork::Exception>([&] { SetupModel::openForEditing(S(file)); }); });
+    EXPECT_EQ(text, "Could not open setup file\n" + file.string() + "\n\nPermission denied: you may not read this file.");
+    // the same file readable again opens
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_TRUE(SetupModel::openForEditing(S(file)));
+    fs::remove_all(open);
 }
 
 TEST_F(Opening, ExceptionKinds)

@@ -125,8 +125,16 @@ TEST_F(ServedProgram, AScriptDrivesTheProgramUntilItsLastRelease)
 
     com::AutomationReply missing = client.method(app, u"OpenSetup", { wireText(u"/nowhere/missing.qorvx7") });
     EXPECT_EQ(missing.hr, com::E_FAIL);
-    EXPECT_EQ(missing.description, u"Selected file does not exist");
-    EXPECT_EQ(client.get(app, u"LastErrorString").result.text, u"Selected file does not exist");
+    EXPECT_EQ(missing.description, u"Selected file does not exist: /nowhere/missing.qorvx7");
+    EXPECT_EQ(client.get(app, u"LastErrorString").result.text, u"Selected file does not exist: /nowhere/missing.qorvx7");
+    // a member that is not there is named
+    const com::AutomationReply unknown = client.method(app, u"OpenSetupp", { wireText(u"x") });
+    EXPECT_EQ(unknown.hr, com::DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(unknown.description, u"There is no member \"OpenSetupp\".");
+    // a refusal of the member table comes with its text over the socket too
+    const com::AutomationReply tooMany = client.method(app, u"NewSetup", { wireText(u"a"), wireText(u"b") });
+    EXPECT_EQ(tooMany.hr, com::DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(tooMany.description, u"\"NewSetup\" takes 0 to 1 arguments; 2 given.");
 
     com::AutomationReply list = client.method(app, u"CreateDeviceList");
     ASSERT_EQ(list.result.vt, com::VT_DISPATCH);
@@ -153,7 +161,7 @@ TEST_F(ServedProgram, TwoClientsShareTheApplicationAndTheLastOneEndsIt)
     ASSERT_EQ(b.hr, com::S_OK);
     // one object: what the first client sets, the second one sees
     EXPECT_EQ(first.method(a.result.integer, u"OpenSetup", { wireText(u"/nowhere/first.qorvx7") }).hr, com::E_FAIL);
-    EXPECT_EQ(second.get(b.result.integer, u"LastErrorString").result.text, u"Selected file does not exist");
+    EXPECT_EQ(second.get(b.result.integer, u"LastErrorString").result.text, u"Selected file does not exist: /nowhere/first.qorvx7");
     EXPECT_EQ(first.release(a.result.integer).hr, com::S_OK);
     first.close();
     EXPECT_EQ(second.get(b.result.integer, u"Version").hr, com::S_OK);

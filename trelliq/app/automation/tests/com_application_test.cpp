@@ -136,7 +136,7 @@ TEST_F(ApplicationTest, OpenSetupOfAMissingFileFailsWithoutABox)
     EXPECT_EQ(frame->setup(), open);
     com::Bstr last;
     ASSERT_EQ(app->get_LastErrorString(last.put()), com::S_OK);
-    EXPECT_EQ(last.view(), u"Selected file does not exist");
+    EXPECT_EQ(com::Utf8FromUtf16(last.view()), "Selected file does not exist: " + (folder / "missing.vxs").string());
     // reading it again gives the same text; the next failing call replaces it
     com::Bstr again;
     app->get_LastErrorString(again.put());

@@ -310,7 +310,7 @@ TEST_F(DevicesTest, CallsArrivingDuringWaitRunNestedAndKeepTheOuterScope)
     EXPECT_EQ(depthInside, 1);
     EXPECT_EQ(comCallDepth(), 0);
     // the nested call's text came first in the outer call, so it stays
-    EXPECT_EQ(comLastError(), vork::String("Selected file does not exist"));
+    EXPECT_EQ(comLastError(), vork::String("Selected file does not exist: /nowhere/nested.vxs"));
 }
 
 TEST_F(DevicesTest, MessageLevelWords)

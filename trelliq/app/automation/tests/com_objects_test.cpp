@@ -296,10 +296,63 @@ TEST_F(ObjectsTest, AFailingCallCarriesTheLastErrorTextAsItsDescription)
     CallResult open = call(app.get(), u"OpenSetup", com::DISPATCH_METHOD, { Variant(u"/no/such/folder/setup.vxs") });
     EXPECT_EQ(open.hr, com::DISP_E_EXCEPTION);
     EXPECT_EQ(open.scode, com::E_FAIL);
-    EXPECT_EQ(open.description, u"Selected file does not exist");
+    EXPECT_EQ(open.description, u"Selected file does not exist: /no/such/folder/setup.vxs");
     // the call scope is over: depth back to 0, file options back to the interactive ones
     EXPECT_EQ(comCallDepth(), 0);
     EXPECT_EQ(comFileOptions(), kInteractiveFileOptions);
+}
+
+// A call the program refuses says which member and what is wrong, whatever the refusal's number.
+TEST_F(ObjectsTest, RefusedCallsNameTheMemberAndWhatIsWrong)
+{
+    ComPtr<ITrelDeviceList> devices;
+    ASSERT_EQ(app->CreateDeviceList(devices.put()), com::S_OK);
+    ComPtr<ITrelOptionsMap> map = options({});
+    const std::u16string missing = u"/no/such/folder/gone.qorvx7";
+    struct Case
+    {
+        const char* name;
+        com::IDispatch* object;
+        const char16_t* member;
+        std::uint16_t kind;
+        std::vector<Variant> args;
+        HRESULT hr;
+        std::u16string description;
+    };
+    const Case cases[] = {
+        { "too many arguments", app.get(), u"NewSetup", com::DISPATCH_METHOD, { Variant(1), Variant(2) },
+            com::DISP_E_BADPARAMCOUNT, u"\"NewSetup\" takes 0 to 1 arguments; 2 given." },
+        { "too few arguments", app.get(), u"OpenSetup", com::DISPATCH_METHOD, {}, com::DISP_E_BADPARAMCOUNT,
+            u"\"OpenSetup\" takes 1 to 2 arguments; 0 given." },
+        { "none taken", app.get(), u"CreateOptionsMap", com::DISPATCH_METHOD, { Variant(1) }, com::DISP_E_BADPARAMCOUNT,
+            u"\"CreateOptionsMap\" takes no arguments; 1 given." },
+        { "a text for a number", app.get(), u"Visible", com::DISPATCH_PROPERTYPUT, { Variant(u"yes") },
+            com::DISP_E_TYPEMISMATCH, u"The value of \"Visible\" must be a whole number; it is the text \"yes\"." },
+        { "a read-only property set", app.get(), u"Version", com::DISPATCH_PROPERTYPUT, { Variant(u"9") },
+            com::DISP_E_MEMBERNOTFOUND, u"\"Version\" cannot be set." },
+        { "a method read", app.get(), u"NewSetup", com::DISPATCH_PROPERTYGET, {}, com::DISP_E_MEMBERNOTFOUND,
+            u"\"NewSetup\" cannot be read: it is a method." },
+        { "a number for a path", app.get(), u"OpenSetup", com::DISPATCH_METHOD, { Variant(5) }, com::DISP_E_EXCEPTION,
+            u"Selected file does not exist: 5" },
+        { "an object for a path", app.get(), u"OpenSetup", com::DISPATCH_METHOD, { objectVariant(app.get()) },
+            com::DISP_E_TYPEMISMATCH, u"Argument 1 of \"OpenSetup\" must be a text; it is an object." },
+        { "a missing setup", app.get(), u"OpenSetup", com::DISPATCH_METHOD, { Variant(missing) }, com::DISP_E_EXCEPTION,
+            u"Selected file does not exist: " + missing },
+        { "an empty path to save to", app.get(), u"SaveSetupAs", com::DISPATCH_METHOD, { Variant(u"") },
+            com::DISP_E_EXCEPTION, u"SaveSetupAs needs the path of the file to save the setup to; the path given is empty." },
+        { "a device of an empty list", devices.get(), u"NameAt", com::DISPATCH_METHOD, { Variant(0) }, com::DISP_E_EXCEPTION,
+            u"There is no device 0: the device list is empty." },
+        { "the device object of an empty list", devices.get(), u"Get", com::DISPATCH_METHOD, { Variant(3) },
+            com::DISP_E_EXCEPTION, u"There is no device 3: the device list is empty." },
+        { "an option not set", map.get(), u"GetProperty", com::DISPATCH_METHOD, { Variant(u"colour") },
+            com::DISP_E_EXCEPTION, u"There is no option \"colour\" in the options map." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CallResult result = call(c.object, c.member, c.kind, c.args);
+        EXPECT_EQ(result.hr, c.hr);
+        EXPECT_EQ(com::Utf8FromUtf16(result.description), com::Utf8FromUtf16(c.description));
+    }
 }
 
 TEST_F(ObjectsTest, NestedCallsKeepTheOuterErrorTextAndOptions)
