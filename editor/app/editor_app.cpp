@@ -127,6 +127,41 @@ bool HasReadOnlyAttribute(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
 }
 
+/// A note line of at most about 80 bytes: its longest word (the text a reader quotes from the file)
+/// is cut short, never the words around it, which say what is wrong. A line that is nothing but a
+/// line number and one overlong word is the reader's refusal of a name or number that runs past
+/// the longest token; it is said so.
+std::string ShortenedNoteLine(const std::string& line)
+{
+    constexpr std::size_t kLongestLine = 80;
+    constexpr std::size_t kShortestQuote = 16;
+    constexpr std::size_t kLongestToken = 1023;
+    if (line.size() <= kLongestLine)
+        return line;
+    std::size_t start = 0, length = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        if (end - at > length) {
+            start = at;
+            length = end - at;
+        }
+        at = end + 1;
+    }
+    const std::size_t around = line.size() - length;
+    std::size_t keep = around + kShortestQuote < kLongestLine ? kLongestLine - around : kShortestQuote;
+    if (keep >= length)
+        return line;
+    while (keep > 0 && (static_cast<unsigned char>(line[start + keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string shortened = line.substr(0, start + keep) + "..." + line.substr(start + length);
+    // "Line N: " and the word alone, cut by the reader's text buffer or at its longest token.
+    const bool lineAndWord = line.compare(0, 5, "Line ") == 0 && start == line.find(": ") + 2
+        && start + length == line.size() && start > 0;
+    if (lineAndWord && length + start >= kLongestToken - 100)
+        shortened += " (a name or number longer than " + std::to_string(kLongestToken) + " characters)";
+    return shortened;
+}
+
 // Holds back the plain notes (OK-only boxes) that the database layers show while a database opens,
 // so that a failed open says everything in one box; questions still go to the user at once.
 class HeldNotes
@@ -149,10 +184,10 @@ public:
     HeldNotes(const HeldNotes&) = delete;
     HeldNotes& operator=(const HeldNotes&) = delete;
 
-    /// The notes held, each once, every line cut short, after the text of the failure.
+    /// The notes held, each once, every long line shortened in its quoted text, after the text of the
+    /// failure.
     std::string After(const std::string& text) const
     {
-        constexpr std::size_t kLongestLine = 80;
         constexpr int kMostLines = 6;
         std::string all = text;
         int lines = 0;
@@ -161,13 +196,7 @@ public:
             for (std::string line; std::getline(stream, line) && lines < kMostLines;) {
                 if (line.empty())
                     continue;
-                if (line.size() > kLongestLine) {
-                    std::size_t cut = kLongestLine;
-                    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-                        --cut;
-                    line = line.substr(0, cut) + "...";
-                }
-                all += (lines++ == 0 ? "\n\n" : "\n") + line;
+                all += (lines++ == 0 ? "\n\n" : "\n") + ShortenedNoteLine(line);
             }
         }
         return all;

@@ -712,14 +712,15 @@ TEST_F(EditorAppTest, AClientsOpenAnswersWithoutABox)
 }
 
 // A client's open of a file the reader refuses answers with the reader's notes after the refusal,
-// each once and every line cut at 80 bytes, never inside a character.
+// each once and every long line shortened to about 80 bytes in its quoted text, never inside a
+// character and never in the words that say what is wrong.
 TEST_F(EditorAppTest, AClientsFailedOpenCarriesTheReadersNotesCutShort)
 {
     ASSERT_TRUE(Start());
     const std::string syntax = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n SG_ S1 : 0|8@1+ "
                                "(1,0) [0|255] \"\" B\n"
                                "\nBO_ 2 M2 8 A\n";
-    // "Line 5: " and the line's text: the cut falls at byte 80.
+    // "Line 5: " and the line's text: the cut falls at byte 80, in the quoted text, never in the reason.
     const std::string head = syntax.substr(0, 20);
     const struct
     {
@@ -729,8 +730,12 @@ TEST_F(EditorAppTest, AClientsFailedOpenCarriesTheReadersNotesCutShort)
         std::string never;
     } cases[] = {
         { "a syntax error", syntax, "Line 12: syntax error", "" },
-        { "a long line", head + std::string(2'000'000, 'x') + "\n", "\n\nLine 5: B" + std::string(71, 'x') + "...",
+        { "a long line", head + std::string(2'000'000, 'x') + "\n",
+            "\n\nLine 5: B" + std::string(71, 'x') + "... (a name or number longer than 1023 characters)",
             std::string(72, 'x') },
+        { "a long name before a byte that ends it", syntax.substr(0, 60) + std::string(300, 'a') + "\xE4sch: 8 A\n",
+            "\n\nLine 10: " + std::string(30, 'a') + "... :\xE4 (byte 0xE4 is no character of a name)",
+            std::string(31, 'a') },
         { "a character across the cut", head + std::string(70, 'x') + "\xC3\xA9" + std::string(2'000'000, 'z') + "\n",
             "\n\nLine 5: B" + std::string(70, 'x') + "...", "\xC3" },
         { "a character before the cut", head + std::string(69, 'x') + "\xC3\xA9" + std::string(2'000'000, 'z') + "\n",
