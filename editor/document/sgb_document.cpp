@@ -212,6 +212,8 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     mReadOnly = readOnly || OpensDatabasesReadOnly();
     if (mDatabase->Open(description, mReadOnly).Type() >= 120)
         return false;
+    // The file and the document agree.
+    mSavePoint = TheCommandManager().RegisteredCount();
     const std::string name = mDatabase->GetName();
     SetPathName(name, false);
     SetTitleFromName(name);
