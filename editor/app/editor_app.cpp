@@ -84,6 +84,7 @@
 #include "platform/ui/ui.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -260,6 +261,32 @@ private:
     platform::ui::MessageBoxHandler mPrevious;
     std::vector<std::string> mTexts;
 };
+
+/// Why a file whose name carries no file type a provider serves cannot open, when the provider the
+/// open falls back to is not installed either: the types that do open are named. Empty otherwise.
+std::string UnservedFileTypeRefusal(const std::string& path)
+{
+    const std::filesystem::path name(path);
+    const std::string extension = name.filename().has_extension() ? name.extension().string() : std::string();
+    if (ProviderKindFromExtension(extension) != 0)
+        return {};
+    const auto served = [](int type) {
+        pcom::CLSID clsid {};
+        return pcom::SUCCEEDED(pcom::CLSIDFromProgID(DataSourceProgId(type), &clsid)) && clsid != pcom::CLSID {};
+    };
+    // Names without a provider's type go to the type-2 provider.
+    if (served(2))
+        return {};
+    std::string types;
+    for (const char* known : { ".dbc", ".zod", ".mdb", ".xml", ".dbf" })
+        if (served(ProviderKindFromExtension(known)))
+            types += std::string(types.empty() ? "" : ", ") + known;
+    const std::string opens = types.empty() ? "no provider of database files is registered (run Register)."
+                                            : "Sigbase++ opens " + types + " files.";
+    const std::string why = extension.empty() ? "its name has no file type: " + opens
+                                              : "its file type " + extension + " is not one that Sigbase++ opens: " + opens;
+    return "'" + path + "' cannot be opened:\n" + why;
+}
 
 void ShowCannotOpen(const std::string& path)
 {
@@ -631,6 +658,38 @@ std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
     return backups;
 }
 
+void VSgbEditorApp::EndSession()
+{
+    if (mEndingSession)
+        return;
+    mEndingSession = true;
+    OutputDebugText("VSgbEditorApp::EndSession: the session ends, the program closes \n");
+    KeepUnsavedDatabases();
+    ContinueEndSession();
+}
+
+void VSgbEditorApp::ContinueEndSession()
+{
+    // A dialog's own loop must end before the windows under it go.
+    bool modal = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            modal = true;
+        }
+    if (modal) {
+        wxTheApp->CallAfter([this] { ContinueEndSession(); });
+        return;
+    }
+    // The changes are in the backups: no save question.
+    for (wxDocument* document : GetDocManager().GetDocumentsVector())
+        document->Modify(false);
+    if (auto* main = dynamic_cast<wxWindow*>(m_pMainWnd))
+        main->Close(true);
+    else if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
 CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
 {
     OutputDebugText("VSgbEditorApp::OpenDocumentFile starts \n");
@@ -671,6 +730,8 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
     }
     VSgbDataSourceDesc description;
     if (!description.ReadFromProfile(path)) {
+        if (const std::string text = UnservedFileTypeRefusal(path); !text.empty())
+            return refuse(text);
         description = VSgbDataSourceDesc();
         if (!description.InitFromFilePath(path))
             return refuse(VResString(33369, path).str());
@@ -680,6 +741,9 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
     HeldNotes notes;
     CDocumentHolder* document = OpenDataSource(description, readOnly);
     notes.Release();
+    // Cancel in the open database's save question: the user knows, nothing more is said.
+    if (!document && mExplDocTemplate && mExplDocTemplate->OpenWasCancelled())
+        return nullptr;
     if (!document) {
         const std::string binary = BinaryContentNote(path);
         return refuse(notes.After(VResString(33369, path).str()) + (binary.empty() ? "" : "\n" + binary));

@@ -399,13 +399,70 @@ TEST_F(EditorAppTest, ReadOnlyFilesOpenReadOnlyThroughOpen)
     prompted.clear();
     app->OnCommand(57601);
     EXPECT_EQ(app->GetFirstDocument(), before);
-    // A file that cannot be described is reported.
+    // A file of a type no provider serves is reported as such, in one box; the open database stays.
     prompted = Dbc("notes.txt", "hello");
     ui.clear();
     app->OnCommand(57601);
     const auto texts = ui.texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "The database file '" + prompted + "' cannot be opened!");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.back(), "'" + prompted + "' cannot be opened:\nits file type .txt is not one that Sigbase++ "
+                            "opens: Sigbase++ opens .dbc files.");
+    EXPECT_EQ(app->GetFirstDocument(), before);
+}
+
+// File > Open of a file the reader refuses, or whose save question is cancelled: the open database
+// stays open with its changes, and only the refusal is told (nothing after a Cancel).
+TEST_F(EditorAppTest, AFailedOrCancelledOpenKeepsTheOpenDatabase)
+{
+    const std::string first = Dbc("first.dbc");
+    ASSERT_TRUE(Start({ first }));
+    CDocumentHolder* holder = app->GetFirstDocumentHolder();
+    ASSERT_NE(holder, nullptr);
+    const std::string broken = Dbc("broken.dbc", "VERSION \"\"\n\nBS_:\n\nBU_: A\nBO_ x\n");
+    const std::string good = Dbc("second.dbc");
+    const std::string noType = Dbc("notes", "hello");
+    const struct
+    {
+        const char* name;
+        std::string path;
+        bool modified;
+        std::vector<int> answers;
+        std::vector<std::string> says; ///< a part of each box, in order
+    } cases[] = {
+        { "a refused file, unmodified", broken, false, {}, { "'" + broken + "' cannot be opened!" } },
+        { "a refused file, changes kept by No", broken, true, { platform::ui::IDNO },
+            { "Save changes to", "'" + broken + "' cannot be opened!" } },
+        // Refused before the question.
+        { "a name without a file type", noType, true, {},
+            { "'" + noType + "' cannot be opened:\nits name has no file type: Sigbase++ opens .dbc files." } },
+        { "Cancel in the save question", good, true, { platform::ui::IDCANCEL }, { "Save changes to" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder->Modify(c.modified);
+        ui.clear();
+        for (int answer : c.answers)
+            ui.answer(answer);
+        prompted = c.path;
+        app->OnCommand(57601);
+        EXPECT_EQ(app->GetFirstDocumentHolder(), holder);
+        EXPECT_EQ(app->GetFirstDocument()->GetPathName(), first);
+        EXPECT_EQ(holder->IsModified(), c.modified);
+        const std::vector<std::string> texts = ui.texts();
+        ASSERT_EQ(texts.size(), c.says.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_NE(texts[i].find(c.says[i]), std::string::npos) << texts[i];
+    }
+    // A file that opens replaces it once it is open.
+    holder->Modify(false);
+    ui.clear();
+    prompted = good;
+    app->OnCommand(57601);
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), good);
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
+    EXPECT_TRUE(ui.texts().empty());
 }
 
 TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
