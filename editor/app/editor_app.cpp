@@ -707,8 +707,16 @@ CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool r
 }
 
 CDocumentHolder* VSgbEditorApp::OpenDatabase(
-    const std::string& path, bool readOnly, bool addToRecentList, std::string* failure)
+    const std::string& given, bool readOnly, bool addToRecentList, std::string* failure)
 {
+    // The document, its messages and the recent-file list name the file as it is found from anywhere.
+    std::string path = given;
+    if (!given.empty() && !std::filesystem::path(given).is_absolute()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+        if (!error)
+            path = absolute.lexically_normal().string();
+    }
     std::optional<BoxesForClient> client;
     const auto refuse = [failure, &client](const std::string& text) -> CDocumentHolder* {
         if (failure)

@@ -465,6 +465,34 @@ TEST_F(EditorAppTest, AFailedOrCancelledOpenKeepsTheOpenDatabase)
     EXPECT_TRUE(ui.texts().empty());
 }
 
+// A file named relative to the folder the program runs in is listed by its absolute name: the list
+// entry opens it from another folder too.
+TEST_F(EditorAppTest, TheRecentFileListNamesFilesAbsolutely)
+{
+    const std::string file = Dbc("relative.dbc");
+    const fs::path folder = fs::path(file).parent_path();
+    ASSERT_TRUE(Start());
+    const fs::path started = fs::current_path();
+    fs::current_path(folder);
+    CDocumentHolder* opened = app->OpenDatabaseFile("relative.dbc", false, true);
+    fs::current_path(started);
+    ASSERT_NE(opened, nullptr) << (ui.texts().empty() ? "" : ui.texts().front());
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    const std::vector<std::string>& files = app->GetSettings().RecentFileList()->Files();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front(), file);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
+    // From another folder, File > 1 opens it again.
+    const std::string other = Dbc("other.dbc");
+    app->OpenDatabaseFile(other, false, true);
+    ASSERT_EQ(app->GetFirstDocument()->GetPathName(), other);
+    ui.clear();
+    EXPECT_TRUE(app->OnCommand(57617));
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
+    EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+}
+
 TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
 {
     struct Case
