@@ -693,12 +693,19 @@ TEST_F(EditorAppTest, SaveItemsReturnToTheMenuOnceTheReadOnlyDatabaseIsSavedAs)
     EXPECT_EQ(FindMenuItemById(*file, 57603), -1);
     EXPECT_EQ(FindMenuItemById(*file, 57604), -1);
     const std::string target = (qor::testing::scratchFolder() / "unlocked.dbc").string();
+    std::string proposed;
     SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        proposed = dialog.path;
         dialog.path = target;
         return true;
     });
+    // Another dialog's folder is remembered last: Save As starts at the open file all the same.
+    WriteAppProfileString("Settings", "LastFileOpenDir", qor::testing::scratchFolder().string());
+    const std::string open = app->GetFirstDocument()->GetPathName();
     const bool saved = app->GetFirstDocument()->OnFileSaveAs();
     SetFileDialogHandler({});
+    EXPECT_EQ(proposed, open);
+    EXPECT_EQ(fs::path(open).filename(), "locked.dbc");
     ASSERT_TRUE(saved);
     ASSERT_FALSE(app->GetFirstDocument()->IsReadOnly());
     ASSERT_EQ(FileMenu(), file);
