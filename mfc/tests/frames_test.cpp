@@ -586,6 +586,55 @@ TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
     EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNO), platform::ui::IDYES);
 }
 
+// A plain letter answers as its button's marked letter does with Alt; other keys answer nothing.
+TEST(ToolkitBoxes, AnAnswersLetterAnswersTheBox)
+{
+    auto app = std::make_unique<CWinApp>();
+    app->InstallMessageBoxes();
+    const struct
+    {
+        const char* name;
+        unsigned style;
+        int key;
+        int modifiers;
+        int answer; ///< 0: the key answered nothing
+    } cases[] = {
+        { "y is Yes", platform::ui::MB_YESNO, 'Y', wxMOD_NONE, platform::ui::IDYES },
+        { "n is No", platform::ui::MB_YESNO, 'N', wxMOD_NONE, platform::ui::IDNO },
+        { "n is No of three", platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION, 'N', wxMOD_NONE,
+            platform::ui::IDNO },
+        { "shifted N is No", platform::ui::MB_YESNO, 'N', wxMOD_SHIFT, platform::ui::IDNO },
+        { "r is Retry", platform::ui::MB_RETRYCANCEL, 'R', wxMOD_NONE, platform::ui::IDRETRY },
+        { "Ctrl+N is no answer", platform::ui::MB_YESNO, 'N', wxMOD_CONTROL, 0 },
+        { "a letter no button marks", platform::ui::MB_YESNO, 'X', wxMOD_NONE, 0 },
+        { "y in a box without Yes", platform::ui::MB_OKCANCEL, 'Y', wxMOD_NONE, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool open = false;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = c.key;
+            key.m_controlDown = (c.modifiers & wxMOD_CONTROL) != 0;
+            key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
+            key.SetEventObject(dialog);
+            dialog->GetEventHandler()->ProcessEvent(key);
+            open = dialog->IsModal() && !dialog->GetReturnCode();
+            if (open)
+                vork::gui::wx::testing::clickButton(dialog, platform::ui::defaultAnswer(c.style));
+        });
+        const int answer = platform::ui::messageBox("Question?", "Box", c.style);
+        if (c.answer) {
+            EXPECT_FALSE(open);
+            EXPECT_EQ(answer, c.answer);
+        } else {
+            EXPECT_TRUE(open);
+            EXPECT_EQ(answer, platform::ui::defaultAnswer(c.style));
+        }
+    }
+    app.reset();
+}
+
 // A box stands over the window that asks it; asked by none, over the main window.
 TEST_F(FramesTest, AToolkitBoxIsOwnedByTheWindowThatAsks)
 {
