@@ -35,6 +35,8 @@
 #include "mfc/menu_resource.h"
 #include "platform/files/atomic_save.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/object_status_dialog.h"
+#include "editor/compare/gui/export_diff_dialog.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/sheets/columns_dialog.h"
@@ -2253,6 +2255,9 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
     auto* inFrame = new wxPanel(frame);
     auto* dialog = new wxDialog(frame, wxID_ANY, "dialog");
     auto* inDialog = new wxPanel(dialog);
+    auto* status = new VSgbObjectStatusInfoDialog(ObjectStatusInfo {}, frame);
+    VSgbEditorSettings settings;
+    auto* changeIndex = new VSgbExportDiffDialog(frame, "", "changes", "/tmp/", true, true, true, settings);
     const struct {
         const char* name;
         wxWindow* window;
@@ -2263,11 +2268,20 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
         { "a panel in it", inFrame, "index.html" },
         { "a dialog", dialog, "dialogs.html" },
         { "a panel in the dialog", inDialog, "dialogs.html" },
+        { "Object Status", status, "dialog_object_status.html" },
+        { "Export Change Index", changeIndex, "dialog_change_index.html" },
     };
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/Sigbase.hhp");
+    const std::string listed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HelpPageFor(c.window), c.page);
+        // The book holds the page.
+        EXPECT_TRUE(fs::exists(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + c.page));
+        EXPECT_NE(listed.find(std::string("\n") + c.page + "\n"), std::string::npos);
     }
+    status->Destroy();
+    changeIndex->Destroy();
     dialog->Destroy();
     frame->Destroy();
     wxTheApp->ProcessIdle();
@@ -2292,7 +2306,9 @@ TEST(HelpContexts, EachJ1939DialogOpensItsOwnSectionOfThePluginsPage)
         EXPECT_EQ(HelpPageForContext(d.context), std::string("dialogs_j1939.html#") + d.section);
         EXPECT_NE(text.find(std::string("<a name=\"") + d.section + "\""), std::string::npos);
     }
-    for (unsigned other : { 0u, 1u, 101u, 103u, 201u, 206u, 211u, 213u, 0xFFFFFFFFu }) {
+    // The change-index export's Help button and F1.
+    EXPECT_EQ(HelpPageForContext(270), "dialog_change_index.html");
+    for (unsigned other : { 0u, 1u, 101u, 103u, 201u, 206u, 211u, 213u, 269u, 271u, 0xFFFFFFFFu }) {
         SCOPED_TRACE(other);
         EXPECT_EQ(HelpPageForContext(other), "");
     }
