@@ -10,9 +10,32 @@
 #include <string>
 #include <utility>
 
+#include <dlfcn.h>
+
 namespace editor {
 
 namespace {
+
+// The frames' tab strip on the toolkit that shows child frames as tabs: more tabs than its width
+// holds scroll instead of asking for more room than the window has (which the toolkit reports as a
+// fault at each drawing).
+void MakeTabStripScrollable(wxWindow* client)
+{
+    using SetFlag = void (*)(void*, int);
+    static const SetFlag scrollable = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
+    if (client && client->GetHandle() && scrollable)
+        scrollable(client->GetHandle(), 1);
+}
+
+/// The title a tab shows: a long one keeps its start and its end around "...".
+wxString TabTitle(const wxString& title)
+{
+    constexpr std::size_t kLongestTabTitle = 40;
+    if (title.length() <= kLongestTabTitle)
+        return title;
+    const std::size_t kept = kLongestTabTitle - 3;
+    return title.Left(kept / 2) + "..." + title.Right(kept - kept / 2);
+}
 
 wxMenu* CreateFrameMenu(const std::vector<CMenuItem>& items)
 {
@@ -201,6 +224,7 @@ bool CMDIFrameWnd::Create(
     mAppTitle = title;
     if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(title), pos, size, style))
         return false;
+    MakeTabStripScrollable(GetClientWindow());
     Bind(wxEVT_MENU, &CMDIFrameWnd::OnMenuCommand, this);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         CWinApp* app = CWinApp::GetCurrent();
@@ -271,6 +295,7 @@ bool CMDIChildWnd::LoadFrame(unsigned resourceId, CMDIFrameWnd* parent, CCreateC
     if (!wxDocMDIChildFrame::Create(context.currentDoc, nullptr, parent, wxID_ANY, wxString::FromUTF8(title), pos,
             size, style))
         return false;
+    mTitle = wxString::FromUTF8(title);
     mResourceId = resourceId;
     if (context.newDocTemplate && context.newDocTemplate->GetMenuTemplate()) {
         SetMenuBar(CreateMenuBar(*context.newDocTemplate->GetMenuTemplate()));
@@ -308,6 +333,10 @@ CWindowView* CMDIChildWnd::AddWindowView(wxWindow* window, CDocumentHolder& docu
     return view;
 }
 
+namespace {
+constexpr int kLeastViewSide = 80;
+} // namespace
+
 bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
 {
     if (!context.newDocTemplate || !context.newDocTemplate->GetViewMaker() || !context.currentDoc)
@@ -318,6 +347,24 @@ bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
+    // A new frame is laid out at the toolkit's small default size before it gets its room, and scroll
+    // bars drawn in less room than their arrows take are a fault of the toolkit's drawing: the view
+    // starts with the room the frames have (its panes first: the toolkit places a window's children
+    // as soon as the window moves), and the frame skips layouts in less room than a view needs.
+    if (CMDIFrameWnd* mdi = GetMDIFrame())
+        if (wxWindow* client = mdi->GetClientWindow()) {
+            const wxSize room = client->GetClientSize();
+            if (room.x > kLeastViewSide && room.y > kLeastViewSide) {
+                if (wxSizer* inner = window->GetSizer())
+                    inner->SetDimension(wxPoint(0, 0), room);
+                window->SetSize(room);
+            }
+        }
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        const wxSize least = FromDIP(wxSize(kLeastViewSide, kLeastViewSide));
+        if (event.GetSize().x >= least.x && event.GetSize().y >= least.y)
+            event.Skip();
+    });
     AddWindowView(window, *context.currentDoc, true);
     return true;
 }
@@ -347,6 +394,19 @@ void CMDIChildWnd::OnCommand(wxCommandEvent& event)
         if (document->Document().OnCmdMsg(FromToolkitId(event.GetId()), 0, nullptr, nullptr))
             return;
     event.Skip();
+}
+
+void CMDIChildWnd::SetTitle(const wxString& title)
+{
+    mTitle = title;
+    // The toolkit shows the title as the frame's tab: a tab wider than the strip would make the strip
+    // ask for more room than the window has.
+    wxDocMDIChildFrame::SetTitle(TabTitle(title));
+}
+
+wxString CMDIChildWnd::GetTitle() const
+{
+    return mTitle;
 }
 
 bool CMDIChildWnd::Destroy()

@@ -128,6 +128,10 @@ public:
     void SetAddToTitleStyle(bool on) { mAddToTitle = on; }
     /// OnDestroy once, then the toolkit's destruction.
     bool Destroy() override;
+    /// The frame's title; its tab shows at most 40 characters of it (a longer one shortened in the
+    /// middle). GetTitle answers the whole title.
+    void SetTitle(const wxString& title) override;
+    wxString GetTitle() const override;
     /// The document is open: the template's initial update calls it before the views update.
     virtual void OnInitialUpdateFrame(CDocumentHolder*) { }
 
@@ -145,6 +149,7 @@ private:
     bool mHasMenu = false;
     bool mDestroyed = false;
     bool mAddToTitle = true;
+    wxString mTitle;
 };
 
 } // namespace editor

@@ -585,8 +585,9 @@ bool VSgbEditorApp::InitInstance()
         main->Maximize();
     else if (m_nCmdShow == 2)
         main->Iconize();
+    // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
+    // its panes at the sizes they had while hidden.
     main->Show();
-    main->Update();
     if (mCompareMode)
         StartComparison();
     else
@@ -599,8 +600,9 @@ void VSgbEditorApp::StartComparison()
     CDocumentHolder* first = GetFirstDocumentHolder();
     if (!first)
         return; // nothing to compare with
-    if (CMDIChildWnd* frame = GetMainWin()->MDIGetActive())
-        frame->Iconize();
+    // The explorer's frame is minimised once the difference has a frame of its own: a tab strip
+    // with no tab shown is drawn with no room at all.
+    CMDIChildWnd* explorer = GetMainWin()->MDIGetActive();
     auto other = std::make_unique<VSgbDatabaseDocument>();
     other->SetPlugInManager(mPlugInManager.get());
     // The database compared with is never changed: it opens read-only whatever the switch says.
@@ -613,6 +615,8 @@ void VSgbEditorApp::StartComparison()
         document->mSaveListLayouts = false;
         OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath);
     }
+    if (explorer && explorer != GetMainWin()->MDIGetActive())
+        explorer->Iconize();
 }
 
 int VSgbEditorApp::ExitInstance()

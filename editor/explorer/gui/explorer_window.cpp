@@ -165,6 +165,19 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
     mTreeView = new VSgbExplTreeView(mSplitter);
     mListView = new VSgbExplListView(mSplitter);
     mSplitter->SplitVertically(mTreeView, mListView, width);
+    // Made before its frame has a size, the splitter would clamp the sash to the few pixels it has
+    // then: the tree gets its width once the splitter first has room for it and a list beside it.
+    mSplitter->Bind(wxEVT_SIZE, [this, width](wxSizeEvent& event) {
+        event.Skip();
+        constexpr int kLeastList = 40;
+        if (mSashPlaced || event.GetSize().GetWidth() < width + kLeastList)
+            return;
+        mSashPlaced = true;
+        CallAfter([this, width] {
+            if (mSplitter->IsSplit())
+                mSplitter->SetSashPosition(width);
+        });
+    });
     mCaption = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mSplitter, 1, wxEXPAND);
@@ -239,6 +252,25 @@ std::optional<bool> VSgbExplorerWindow::CommandState(unsigned command)
     if (mListActive)
         return mListView->Commands().Handles(command) ? mListView->Commands().IsEnabled(command) : std::nullopt;
     return mTreeCommands->Handles(command) ? mTreeCommands->IsEnabled(command) : std::nullopt;
+}
+
+bool EndExplorerCellEdit(wxWindow* window)
+{
+    VSgbExplListView* list = nullptr;
+    if (auto* explorer = dynamic_cast<VSgbExplorerWindow*>(window))
+        list = &explorer->ListView();
+    else if (auto* listWindow = dynamic_cast<VSgbExplListWindow*>(window))
+        list = &listWindow->ListView();
+    if (!list)
+        return false;
+    if (list->GetCellEditor()) {
+        list->FinishCellEdit(true);
+        return true;
+    }
+    if (!list->editor())
+        return false;
+    list->endEdit(vork::CloseEditorAction::Commit);
+    return true;
 }
 
 bool RouteExplorerCommand(wxWindow* window, unsigned command)
