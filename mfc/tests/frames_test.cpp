@@ -1,6 +1,7 @@
 // The one-document template, its frames, menus and accelerators, the splitter and the status bar, on
 // real windows.
 #include "mfc/frames.h"
+#include "mfc/windows.h"
 #include "mfc/win_app.h"
 
 #include "mfc/assertion.h"
@@ -9,7 +10,13 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <optional>
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -633,6 +640,61 @@ TEST(ToolkitBoxes, AnAnswersLetterAnswersTheBox)
         }
     }
     app.reset();
+}
+
+// A dialog whose initialisation gives it no place opens centred over its parent; one that places
+// itself keeps its place.
+TEST(Dialogs, AnUnplacedDialogOpensOverItsParent)
+{
+    class Probe : public CDialog
+    {
+    public:
+        Probe(wxWindow* parent, std::optional<wxPoint> place)
+            : CDialog(0, parent)
+            , mPlace(place)
+        {
+        }
+
+    protected:
+        void CreateControls() override { SetClientSize(200, 120); }
+        bool OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            if (mPlace)
+                Move(*mPlace);
+            return true;
+        }
+
+    private:
+        std::optional<wxPoint> mPlace;
+    };
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "Parent", wxPoint(300, 200), wxSize(640, 480));
+    parent->Show();
+    qor::testing::pumpFor(100);
+    const struct
+    {
+        const char* name;
+        std::optional<wxPoint> place;
+    } cases[] = { { "unplaced", std::nullopt }, { "placed", wxPoint(40, 30) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe dialog(parent, c.place);
+        wxRect shown;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_dialog_place", [&](wxDialog* open) {
+            shown = open->GetRect();
+            open->EndModal(wxID_CANCEL);
+        });
+        dialog.DoModal();
+        if (c.place) {
+            EXPECT_EQ(shown.GetPosition(), *c.place);
+        } else {
+            const wxPoint middle = parent->GetRect().GetPosition() + parent->GetSize() / 2;
+            const wxPoint own = shown.GetPosition() + shown.GetSize() / 2;
+            EXPECT_LE(std::abs(own.x - middle.x), 2) << own.x << " " << middle.x;
+            EXPECT_LE(std::abs(own.y - middle.y), 2) << own.y << " " << middle.y;
+        }
+    }
+    parent->Destroy();
 }
 
 // A box stands over the window that asks it; asked by none, over the main window.
