@@ -274,6 +274,10 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle)
 
 // ---------------------------------------------------------------------------------------------------
 
+namespace {
+constexpr int kLeastViewSide = 80;
+} // namespace
+
 CMDIChildWnd::~CMDIChildWnd()
 {
     // Destroyed directly (not closed): its view goes with it.
@@ -333,10 +337,6 @@ CWindowView* CMDIChildWnd::AddWindowView(wxWindow* window, CDocumentHolder& docu
     return view;
 }
 
-namespace {
-constexpr int kLeastViewSide = 80;
-} // namespace
-
 bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
 {
     if (!context.newDocTemplate || !context.newDocTemplate->GetViewMaker() || !context.currentDoc)
@@ -350,7 +350,8 @@ bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
     // A new frame is laid out at the toolkit's small default size before it gets its room, and scroll
     // bars drawn in less room than their arrows take are a fault of the toolkit's drawing: the view
     // starts with the room the frames have (its panes first: the toolkit places a window's children
-    // as soon as the window moves), and the frame skips layouts in less room than a view needs.
+    // as soon as the window moves), and the frame skips layouts in less room than a view needs
+    // (Layout).
     if (CMDIFrameWnd* mdi = GetMDIFrame())
         if (wxWindow* client = mdi->GetClientWindow()) {
             const wxSize room = client->GetClientSize();
@@ -360,11 +361,6 @@ bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
                 window->SetSize(room);
             }
         }
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        const wxSize least = FromDIP(wxSize(kLeastViewSide, kLeastViewSide));
-        if (event.GetSize().x >= least.x && event.GetSize().y >= least.y)
-            event.Skip();
-    });
     AddWindowView(window, *context.currentDoc, true);
     return true;
 }
@@ -376,7 +372,8 @@ CDocumentHolder* CMDIChildWnd::GetActiveDocument() const
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
 {
-    return dynamic_cast<CMDIFrameWnd*>(GetParent());
+    // On some toolkits a child frame's window parent is the frames' client area, not the main window.
+    return dynamic_cast<CMDIFrameWnd*>(GetMDIParent());
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(bool addToTitle)
@@ -394,6 +391,15 @@ void CMDIChildWnd::OnCommand(wxCommandEvent& event)
         if (document->Document().OnCmdMsg(FromToolkitId(event.GetId()), 0, nullptr, nullptr))
             return;
     event.Skip();
+}
+
+bool CMDIChildWnd::Layout()
+{
+    const wxSize client = GetClientSize();
+    const wxSize least = FromDIP(wxSize(kLeastViewSide, kLeastViewSide));
+    if (client.x < least.x || client.y < least.y)
+        return false;
+    return wxDocMDIChildFrame::Layout();
 }
 
 void CMDIChildWnd::SetTitle(const wxString& title)

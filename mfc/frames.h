@@ -132,6 +132,9 @@ public:
     /// middle). GetTitle answers the whole title.
     void SetTitle(const wxString& title) override;
     wxString GetTitle() const override;
+    /// The frame's layout, skipped while the frame has less room than a view needs (a new frame
+    /// before the toolkit gives it its place): its windows keep the room they were given.
+    bool Layout() override;
     /// The document is open: the template's initial update calls it before the views update.
     virtual void OnInitialUpdateFrame(CDocumentHolder*) { }
 
