@@ -5,6 +5,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include <cctype>
 #include <string>
@@ -347,20 +348,7 @@ bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
-    // A new frame is laid out at the toolkit's small default size before it gets its room, and scroll
-    // bars drawn in less room than their arrows take are a fault of the toolkit's drawing: the view
-    // starts with the room the frames have (its panes first: the toolkit places a window's children
-    // as soon as the window moves), and the frame skips layouts in less room than a view needs
-    // (Layout).
-    if (CMDIFrameWnd* mdi = GetMDIFrame())
-        if (wxWindow* client = mdi->GetClientWindow()) {
-            const wxSize room = client->GetClientSize();
-            if (room.x > kLeastViewSide && room.y > kLeastViewSide) {
-                if (wxSizer* inner = window->GetSizer())
-                    inner->SetDimension(wxPoint(0, 0), room);
-                window->SetSize(room);
-            }
-        }
+    GiveViewTheRoom(window);
     AddWindowView(window, *context.currentDoc, true);
     return true;
 }
@@ -391,6 +379,27 @@ void CMDIChildWnd::OnCommand(wxCommandEvent& event)
         if (document->Document().OnCmdMsg(FromToolkitId(event.GetId()), 0, nullptr, nullptr))
             return;
     event.Skip();
+}
+
+void CMDIChildWnd::GiveViewTheRoom(wxWindow* window)
+{
+    // A new frame is laid out at the toolkit's small default size before it gets its place, and
+    // scroll bars drawn in less room than their arrows take are a fault of the toolkit's drawing:
+    // the view starts with the room the frames have, its panes first (the toolkit places a window's
+    // children as soon as the window moves), and the frame lays out nothing in less room (Layout).
+    CMDIFrameWnd* mdi = GetMDIFrame();
+    wxWindow* client = mdi ? mdi->GetClientWindow() : nullptr;
+    if (!window || !client)
+        return;
+    const wxSize room = client->GetClientSize();
+    if (room.x <= kLeastViewSide || room.y <= kLeastViewSide)
+        return;
+    if (wxSizer* inner = window->GetSizer())
+        inner->SetDimension(wxPoint(0, 0), room);
+    for (wxWindow* child : window->GetChildren())
+        if (auto* splitter = dynamic_cast<wxSplitterWindow*>(child))
+            splitter->SizeWindows();
+    window->SetSize(room);
 }
 
 bool CMDIChildWnd::Layout()

@@ -139,6 +139,9 @@ public:
     virtual void OnInitialUpdateFrame(CDocumentHolder*) { }
 
 protected:
+    /// Sizes a view window (and its panes) to the room the frames have, before the frame's first
+    /// layout: nothing is drawn at the toolkit's default size.
+    void GiveViewTheRoom(wxWindow* window);
     /// After the window exists; false makes the creation fail.
     virtual bool OnCreate(CCreateContext&) { return true; }
     /// The window is going (before its children).

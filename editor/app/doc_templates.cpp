@@ -345,6 +345,7 @@ void VSgbExplFrame::OnInitialUpdateFrame(CDocumentHolder* document)
     mExplorer->Destroy();
     mExplorer = explorer;
     mView->SetWindow(explorer);
+    GiveViewTheRoom(explorer);
     Layout();
 }
 
