@@ -202,6 +202,22 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
         mListView->FinishCellEdit(true);
         event.Skip();
     });
+    // Tab and Shift+Tab go from one pane to the other (the list's cell editor keeps its own Tab).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_TAB || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
+            event.Skip();
+            return;
+        }
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus == mTreeView) {
+            mListView->viewport()->SetFocus();
+            mListView->viewport()->Refresh(false);
+        } else if (focus == mListView->viewport() || focus == mListView) {
+            mTreeView->SetFocus();
+        } else {
+            event.Skip();
+        }
+    });
     mTree->showInList = [this](VSgbViewDataRoot& viewData) { ShowObjectInList(viewData); };
     {
         wxBusyCursor wait;
