@@ -124,6 +124,15 @@ int FindMenuItemById(const wxMenu& menu, unsigned id)
 
 // ---------------------------------------------------------------------------------------------------
 
+void CStatusBar::DoUpdateStatusText(int number)
+{
+    wxRect pane;
+    if (GetFieldRect(number, pane))
+        RefreshRect(pane);
+    else
+        Refresh();
+}
+
 bool CStatusBar::Create(wxWindow* parent, long style, unsigned id)
 {
     mId = id;

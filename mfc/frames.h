@@ -46,6 +46,11 @@ public:
     std::string GetPaneText(int index) const;
     std::size_t GetCount() const { return mIndicators.size(); }
 
+protected:
+    /// A pane's new text is drawn with the next paint, not at once: the toolkit's forced paint (at
+    /// each menu item's prompt) would draw the whole window in the middle of its layout.
+    void DoUpdateStatusText(int number) override;
+
 private:
     unsigned mId = 0;
     std::vector<unsigned> mIndicators;
