@@ -393,11 +393,17 @@ TEST_F(ProgramTest, TabMovesBetweenTheTreeAndTheListAndDownMovesTheTreesSelectio
         wxWindow* focus = wxWindow::FindFocus();
         return focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : std::string("none");
     };
+    ASSERT_EQ(list->GetSelectedCount(), 0);
     sim.Char(WXK_TAB);
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(list); })) << focusName();
+    // The list shows where the keyboard is: its first row is focused and selected.
+    EXPECT_EQ(list->GetFocusedRow(), 0);
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+    qor::testing::pumpFor(200);
     vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_tab_to_list");
     sim.Char(WXK_TAB, wxMOD_SHIFT);
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(tree); })) << focusName();
+    qor::testing::pumpFor(200);
     vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_shift_tab_to_tree");
     // From the Messages branch (Signals follows it), the tree's own keyboard.
     ASSERT_TRUE(SelectTreeItem("Messages"));

@@ -210,6 +210,10 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
         }
         wxWindow* focus = wxWindow::FindFocus();
         if (focus == mTreeView) {
+            // The list shows where its keyboard is (its rows have no focus mark of their own): with no
+            // row selected, the first row is focused and selected.
+            if (mListView->GetSelectedCount() == 0 && mListView->GetItemCount() > 0)
+                mListView->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
             mListView->viewport()->SetFocus();
             mListView->viewport()->Refresh(false);
         } else if (focus == mListView->viewport() || focus == mListView) {
