@@ -506,3 +506,26 @@ TEST_F(SigbaseProgram, ThePrintSwitchesOpenTheDatabaseAsTheHelpSays)
         EXPECT_EQ(program.stop(30s), 0) << program.output();
     }
 }
+
+// The session's end while a sheet is open over the main window: the sheet is cancelled and the
+// program still ends at once with status 0; the file keeps what was saved.
+TEST_F(SigbaseProgram, TheSessionsEndCancelsAnOpenSheetAndEndsCleanly)
+{
+    const std::string source = Slurp(original);
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    screen.activate(*main);
+    screen.click(*main, 80, 210);
+    qor::testing::waitFor(
+        [&] {
+            screen.click(*main, 80, 210, 3);
+            screen.key("n");
+            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+        },
+        60s);
+    ASSERT_TRUE(Window(program, "Signal 'New_Signal_20'")) << Titles(program);
+    ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+    EXPECT_EQ(program.waitForExit(30s), 0) << Titles(program) << program.output();
+    EXPECT_EQ(Slurp(original), source);
+}
