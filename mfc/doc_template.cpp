@@ -47,20 +47,32 @@ void CDocumentHolder::Modify(bool modified)
     wxDocument::Modify(modified);
 }
 
-bool CDocumentHolder::OnSaveModified()
+CDocumentHolder::SaveAnswer CDocumentHolder::AskToSaveModified()
 {
     if (mClosing || !IsModified())
-        return true;
+        return SaveAnswer::Unchanged;
     const std::string text = "Save changes to " + mDocument->GetTitle() + "?";
     switch (platform::ui::messageBox(text, {}, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION)) {
     case platform::ui::IDYES:
-        return Save();
+        return Save() ? SaveAnswer::Saved : SaveAnswer::Cancel;
     case platform::ui::IDNO:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+bool CDocumentHolder::OnSaveModified()
+{
+    switch (AskToSaveModified()) {
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::Discard:
         // Not asked again when the last view goes.
         Modify(false);
         return true;
     default:
-        return false;
+        return true;
     }
 }
 
@@ -189,11 +201,14 @@ void CDocTemplate::RemoveDocument(CDocumentHolder* document)
     mDocuments.erase(std::remove(mDocuments.begin(), mDocuments.end(), document), mDocuments.end());
 }
 
+std::unique_ptr<CDocument> CDocTemplate::MakeDocument() const
+{
+    return mDocumentMaker ? mDocumentMaker() : nullptr;
+}
+
 wxDocument* CDocTemplate::DoCreateDocument()
 {
-    if (!mDocumentMaker)
-        return nullptr;
-    std::unique_ptr<CDocument> document = mDocumentMaker();
+    std::unique_ptr<CDocument> document = mHandedOver ? std::move(mHandedOver) : MakeDocument();
     if (!document)
         return nullptr;
     return new CDocumentHolder(std::move(document));

@@ -33,8 +33,11 @@ public:
 
     bool IsModified() const override { return mDocument->IsModified(); }
     void Modify(bool modified) override;
-    /// Asks "Save changes to <title>?" (Yes, No, Cancel) while modified; Yes saves. False for Cancel or
-    /// a failed save.
+    enum class SaveAnswer { Unchanged, Saved, Discard, Cancel };
+    /// Asks "Save changes to <title>?" (Yes, No, Cancel) while modified and not closing; Yes saves
+    /// (Cancel when that fails). No changes nothing yet: the caller drops the changes when it closes.
+    SaveAnswer AskToSaveModified();
+    /// AskToSaveModified; No clears the modified flag. False for Cancel or a failed save.
     bool OnSaveModified() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
@@ -111,7 +114,12 @@ public:
     virtual void RemoveDocument(CDocumentHolder* document);
 
     /// A new document held by the template and the document manager; null when none could be made.
+    /// The document handed over last is used instead of a new one.
     virtual CDocumentHolder* CreateNewDocument();
+    /// A headless document from the template's maker, held by nobody yet; null without a maker.
+    std::unique_ptr<CDocument> MakeDocument() const;
+    /// The headless document the next CreateNewDocument holds (one already opened, say).
+    void HandOverNextDocument(std::unique_ptr<CDocument> document) { mHandedOver = std::move(document); }
     /// A frame for the document, made through the frame maker; null when it could not be created.
     virtual CMDIChildWnd* CreateNewFrame(CDocumentHolder* document);
     /// Lets the frame's views update and shows (makeVisible) and activates the frame.
@@ -135,6 +143,7 @@ private:
     std::optional<CMenuTemplate> mMenu;
     std::optional<std::vector<CAccelEntry>> mAccelerators;
     std::vector<CDocumentHolder*> mDocuments;
+    std::unique_ptr<CDocument> mHandedOver;
 };
 
 /// A template of at most one document, with a frame for every view and its own menu.

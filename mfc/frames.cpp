@@ -5,14 +5,38 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 
 #include <cctype>
 #include <string>
 #include <utility>
 
+#include <dlfcn.h>
+
 namespace editor {
 
 namespace {
+
+// The frames' tab strip on the toolkit that shows child frames as tabs: more tabs than its width
+// holds scroll instead of asking for more room than the window has (which the toolkit reports as a
+// fault at each drawing).
+void MakeTabStripScrollable(wxWindow* client)
+{
+    using SetFlag = void (*)(void*, int);
+    static const SetFlag scrollable = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
+    if (client && client->GetHandle() && scrollable)
+        scrollable(client->GetHandle(), 1);
+}
+
+/// The title a tab shows: a long one keeps its start and its end around "...".
+wxString TabTitle(const wxString& title)
+{
+    constexpr std::size_t kLongestTabTitle = 40;
+    if (title.length() <= kLongestTabTitle)
+        return title;
+    const std::size_t kept = kLongestTabTitle - 3;
+    return title.Left(kept / 2) + "..." + title.Right(kept - kept / 2);
+}
 
 wxMenu* CreateFrameMenu(const std::vector<CMenuItem>& items)
 {
@@ -99,6 +123,15 @@ int FindMenuItemById(const wxMenu& menu, unsigned id)
 }
 
 // ---------------------------------------------------------------------------------------------------
+
+void CStatusBar::DoUpdateStatusText(int number)
+{
+    wxRect pane;
+    if (GetFieldRect(number, pane))
+        RefreshRect(pane);
+    else
+        Refresh();
+}
 
 bool CStatusBar::Create(wxWindow* parent, long style, unsigned id)
 {
@@ -201,6 +234,7 @@ bool CMDIFrameWnd::Create(
     mAppTitle = title;
     if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(title), pos, size, style))
         return false;
+    MakeTabStripScrollable(GetClientWindow());
     Bind(wxEVT_MENU, &CMDIFrameWnd::OnMenuCommand, this);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         CWinApp* app = CWinApp::GetCurrent();
@@ -250,6 +284,10 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle)
 
 // ---------------------------------------------------------------------------------------------------
 
+namespace {
+constexpr int kLeastViewSide = 80;
+} // namespace
+
 CMDIChildWnd::~CMDIChildWnd()
 {
     // Destroyed directly (not closed): its view goes with it.
@@ -271,6 +309,7 @@ bool CMDIChildWnd::LoadFrame(unsigned resourceId, CMDIFrameWnd* parent, CCreateC
     if (!wxDocMDIChildFrame::Create(context.currentDoc, nullptr, parent, wxID_ANY, wxString::FromUTF8(title), pos,
             size, style))
         return false;
+    mTitle = wxString::FromUTF8(title);
     mResourceId = resourceId;
     if (context.newDocTemplate && context.newDocTemplate->GetMenuTemplate()) {
         SetMenuBar(CreateMenuBar(*context.newDocTemplate->GetMenuTemplate()));
@@ -318,6 +357,7 @@ bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(window, 1, wxEXPAND);
     SetSizer(sizer);
+    GiveViewTheRoom(window);
     AddWindowView(window, *context.currentDoc, true);
     return true;
 }
@@ -329,7 +369,8 @@ CDocumentHolder* CMDIChildWnd::GetActiveDocument() const
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
 {
-    return dynamic_cast<CMDIFrameWnd*>(GetParent());
+    // On some toolkits a child frame's window parent is the frames' client area, not the main window.
+    return dynamic_cast<CMDIFrameWnd*>(GetMDIParent());
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(bool addToTitle)
@@ -347,6 +388,49 @@ void CMDIChildWnd::OnCommand(wxCommandEvent& event)
         if (document->Document().OnCmdMsg(FromToolkitId(event.GetId()), 0, nullptr, nullptr))
             return;
     event.Skip();
+}
+
+void CMDIChildWnd::GiveViewTheRoom(wxWindow* window)
+{
+    // A new frame is laid out at the toolkit's small default size before it gets its place, and
+    // scroll bars drawn in less room than their arrows take are a fault of the toolkit's drawing:
+    // the view starts with the room the frames have, its panes first (the toolkit places a window's
+    // children as soon as the window moves), and the frame lays out nothing in less room (Layout).
+    CMDIFrameWnd* mdi = GetMDIFrame();
+    wxWindow* client = mdi ? mdi->GetClientWindow() : nullptr;
+    if (!window || !client)
+        return;
+    const wxSize room = client->GetClientSize();
+    if (room.x <= kLeastViewSide || room.y <= kLeastViewSide)
+        return;
+    if (wxSizer* inner = window->GetSizer())
+        inner->SetDimension(wxPoint(0, 0), room);
+    for (wxWindow* child : window->GetChildren())
+        if (auto* splitter = dynamic_cast<wxSplitterWindow*>(child))
+            splitter->SizeWindows();
+    window->SetSize(room);
+}
+
+bool CMDIChildWnd::Layout()
+{
+    const wxSize client = GetClientSize();
+    const wxSize least = FromDIP(wxSize(kLeastViewSide, kLeastViewSide));
+    if (client.x < least.x || client.y < least.y)
+        return false;
+    return wxDocMDIChildFrame::Layout();
+}
+
+void CMDIChildWnd::SetTitle(const wxString& title)
+{
+    mTitle = title;
+    // The toolkit shows the title as the frame's tab: a tab wider than the strip would make the strip
+    // ask for more room than the window has.
+    wxDocMDIChildFrame::SetTitle(TabTitle(title));
+}
+
+wxString CMDIChildWnd::GetTitle() const
+{
+    return mTitle;
 }
 
 bool CMDIChildWnd::Destroy()

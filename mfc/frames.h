@@ -46,6 +46,11 @@ public:
     std::string GetPaneText(int index) const;
     std::size_t GetCount() const { return mIndicators.size(); }
 
+protected:
+    /// A pane's new text is drawn with the next paint, not at once: the toolkit's forced paint (at
+    /// each menu item's prompt) would draw the whole window in the middle of its layout.
+    void DoUpdateStatusText(int number) override;
+
 private:
     unsigned mId = 0;
     std::vector<unsigned> mIndicators;
@@ -128,10 +133,20 @@ public:
     void SetAddToTitleStyle(bool on) { mAddToTitle = on; }
     /// OnDestroy once, then the toolkit's destruction.
     bool Destroy() override;
+    /// The frame's title; its tab shows at most 40 characters of it (a longer one shortened in the
+    /// middle). GetTitle answers the whole title.
+    void SetTitle(const wxString& title) override;
+    wxString GetTitle() const override;
+    /// The frame's layout, skipped while the frame has less room than a view needs (a new frame
+    /// before the toolkit gives it its place): its windows keep the room they were given.
+    bool Layout() override;
     /// The document is open: the template's initial update calls it before the views update.
     virtual void OnInitialUpdateFrame(CDocumentHolder*) { }
 
 protected:
+    /// Sizes a view window (and its panes) to the room the frames have, before the frame's first
+    /// layout: nothing is drawn at the toolkit's default size.
+    void GiveViewTheRoom(wxWindow* window);
     /// After the window exists; false makes the creation fail.
     virtual bool OnCreate(CCreateContext&) { return true; }
     /// The window is going (before its children).
@@ -145,6 +160,7 @@ private:
     bool mHasMenu = false;
     bool mDestroyed = false;
     bool mAddToTitle = true;
+    wxString mTitle;
 };
 
 } // namespace editor

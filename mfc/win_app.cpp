@@ -12,6 +12,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <cctype>
+#include <string>
+
 namespace editor {
 
 namespace {
@@ -32,6 +35,16 @@ const char* AnswerLabel(int answer)
     case platform::ui::IDCONTINUE: return "&Continue";
     default: return "?";
     }
+}
+
+/// The letter an answer's label marks for its key ('\0' for none), in upper case.
+char AnswerKey(int answer)
+{
+    const std::string label = AnswerLabel(answer);
+    const std::size_t mark = label.find('&');
+    if (mark == std::string::npos || mark + 1 >= label.size())
+        return '\0';
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(label[mark + 1])));
 }
 
 /// A message box on the toolkit: the text and one button per answer of the style, the button's id
@@ -61,6 +74,17 @@ int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
     }
     column->Add(row, 0, wxALIGN_CENTER | wxBOTTOM, 8);
     box.SetSizerAndFit(column);
+    // An answer's marked letter answers by itself too, as with Alt (Y for Yes, N for No).
+    box.Bind(wxEVT_CHAR_HOOK, [&box, buttons](wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        if ((event.GetModifiers() & ~wxMOD_SHIFT) == 0 && code > 0 && code < 128 && std::isalpha(code))
+            for (int answer : buttons)
+                if (AnswerKey(answer) == std::toupper(code)) {
+                    box.EndModal(answer);
+                    return;
+                }
+        event.Skip();
+    });
     box.SetEscapeId(hasCancel ? platform::ui::IDCANCEL : (buttons.size() == 1 ? buttons.front() : wxID_NONE));
     box.SetAffirmativeId(defaultId);
     box.CentreOnParent();

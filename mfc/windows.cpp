@@ -90,7 +90,12 @@ bool CDialog::CreateWindow()
         const wxSize client = GetClientSize();
         OnSize(client.x, client.y);
     });
+    const wxPoint unplaced = GetPosition();
     OnInitDialog();
+    // A dialog its initialisation placed nowhere (no remembered place) opens over its parent, not at
+    // the screen's corner.
+    if (GetPosition() == unplaced)
+        CentreOnParent();
     return true;
 }
 

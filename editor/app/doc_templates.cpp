@@ -15,6 +15,7 @@
 #include "editor/strings/res_string.h"
 #include "mfc/menu_resource.h"
 
+#include "platform/com/bstr.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
 
@@ -25,6 +26,8 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 namespace editor {
 
@@ -91,20 +94,68 @@ CDocumentHolder* HolderOfDocument(VSgbDatabaseDocument& document)
     return nullptr;
 }
 
+namespace {
+
+/// Whether the described data source is the file at path (links followed).
+bool IsSameFile(const std::string& path, const VSgbDataSourceDesc& description)
+{
+    if (path.empty() || description.dataSourceName.v.vt != platform::com::VT_BSTR)
+        return false;
+    const std::string other = platform::com::Utf8FromUtf16(platform::com::bstrView(description.dataSourceName.v.bstrVal));
+    std::error_code error;
+    return other == path || std::filesystem::equivalent(path, other, error);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------
 
 CDocumentHolder* VSgbDocTemplate::OpenDocumentFile(
     const VSgbDataSourceDesc& description, bool readOnly, bool makeVisible)
 {
+    mOpenCancelled = false;
     // A refused save question keeps the open database and opens nothing.
-    if (!CloseOnlyDocument())
+    CDocumentHolder* previous = m_pOnlyDoc;
+    const CDocumentHolder::SaveAnswer answer
+        = previous ? previous->AskToSaveModified() : CDocumentHolder::SaveAnswer::Unchanged;
+    if (answer == CDocumentHolder::SaveAnswer::Cancel) {
+        mOpenCancelled = true;
         return nullptr;
+    }
+    // The same file again (to reopen it read-only, say) cannot be open twice: the open one goes first.
+    if (previous && IsSameFile(previous->Document().GetPathName(), description)) {
+        if (answer == CDocumentHolder::SaveAnswer::Discard)
+            previous->Modify(false);
+        previous->OnCloseDocument();
+        previous->CloseAllFrames();
+        previous = nullptr;
+    }
+    std::unique_ptr<CDocument> made = MakeDocument();
+    VSgbDatabaseDocument* database = dynamic_cast<VSgbDatabaseDocument*>(made.get());
+    if (!database) {
+        platform::ui::messageBox("Failed to create empty document.", {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        return nullptr;
+    }
+    {
+        const VSgbWaitCursor wait;
+        // A database that does not open leaves the open one as it was.
+        if (!database->OpenDatabase(description, readOnly))
+            return nullptr;
+    }
+    if (previous) {
+        if (answer == CDocumentHolder::SaveAnswer::Discard)
+            previous->Modify(false);
+        previous->OnCloseDocument();
+        previous->CloseAllFrames();
+    }
+    HandOverNextDocument(std::move(made));
     CDocumentHolder* document = CreateNewDocument();
     if (!document) {
         platform::ui::messageBox("Failed to create empty document.", {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
         return nullptr;
     }
     SgbAssert(document == m_pOnlyDoc, "pDocument == m_pOnlyDoc", kTemplateSource, 110);
+    SgbAssert(&document->Document() == database, "pDocument->Document() == pDatabase", kTemplateSource, 111);
     const bool autoDelete = document->autoDelete;
     document->autoDelete = false;
     CMDIChildWnd* frame = CreateNewFrame(document);
@@ -114,16 +165,7 @@ CDocumentHolder* VSgbDocTemplate::OpenDocumentFile(
         document->CloseAllFrames();
         return nullptr;
     }
-    VSgbDatabaseDocument* database = DatabaseDocumentOf(document);
-    {
-        const VSgbWaitCursor wait;
-        document->Modify(false);
-        if (!database || !database->OpenDatabase(description, readOnly)) {
-            document->CloseAllFrames();
-            return nullptr;
-        }
-        document->SyncTitle();
-    }
+    document->SyncTitle();
     FireDocumentEvent(kEventOpenDatabase, *database);
     OutputDebugText("InitialUpdateFrame starts \n");
     const auto start = std::chrono::steady_clock::now();
@@ -303,6 +345,7 @@ void VSgbExplFrame::OnInitialUpdateFrame(CDocumentHolder* document)
     mExplorer->Destroy();
     mExplorer = explorer;
     mView->SetWindow(explorer);
+    GiveViewTheRoom(explorer);
     Layout();
 }
 

@@ -30,16 +30,23 @@ public:
     using VMultiViewDocTemplate::VMultiViewDocTemplate;
     using VMultiViewDocTemplate::OpenDocumentFile;
 
-    /// Opens the described database as the template's only document. The open document is closed
-    /// first after its save question; when that is refused, nothing changes and null is returned.
-    /// Null when the document, its frame or the open fails (the new document and frame are gone).
+    /// Opens the described database as the template's only document. The open document's save
+    /// question comes first; when it is cancelled, nothing changes, null is returned and
+    /// OpenWasCancelled tells so. The open document closes only once the new database is open: a
+    /// database that does not open leaves it as it was (its changes too). Null when the document,
+    /// its frame or the open fails (the new document and frame are gone).
     CDocumentHolder* OpenDocumentFile(const VSgbDataSourceDesc& description, bool readOnly, bool makeVisible);
+    /// Whether the last OpenDocumentFile ended at the save question's Cancel.
+    bool OpenWasCancelled() const { return mOpenCancelled; }
     /// Another frame on an open document (the Overview command); null when none could be made.
     CMDIChildWnd* OpenAnotherFrame(CDocumentHolder* document);
     /// A full update of every document's views.
     void UpdateAllDocuments();
     /// The toolkit's initial update, then the new frame's menu adjusted to the database.
     void InitialUpdateFrame(CMDIChildWnd* frame, CDocumentHolder* document, bool makeVisible = true) override;
+
+private:
+    bool mOpenCancelled = false;
 };
 
 /// The menu adjustments of a database's frame: version-control items and popups, database connects,

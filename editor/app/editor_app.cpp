@@ -84,6 +84,7 @@
 #include "platform/ui/ui.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -127,6 +128,41 @@ bool HasReadOnlyAttribute(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
 }
 
+/// A note line of at most about 80 bytes: its longest word (the text a reader quotes from the file)
+/// is cut short, never the words around it, which say what is wrong. A line that is nothing but a
+/// line number and one overlong word is the reader's refusal of a name or number that runs past
+/// the longest token; it is said so.
+std::string ShortenedNoteLine(const std::string& line)
+{
+    constexpr std::size_t kLongestLine = 80;
+    constexpr std::size_t kShortestQuote = 16;
+    constexpr std::size_t kLongestToken = 1023;
+    if (line.size() <= kLongestLine)
+        return line;
+    std::size_t start = 0, length = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        if (end - at > length) {
+            start = at;
+            length = end - at;
+        }
+        at = end + 1;
+    }
+    const std::size_t around = line.size() - length;
+    std::size_t keep = around + kShortestQuote < kLongestLine ? kLongestLine - around : kShortestQuote;
+    if (keep >= length)
+        return line;
+    while (keep > 0 && (static_cast<unsigned char>(line[start + keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string shortened = line.substr(0, start + keep) + "..." + line.substr(start + length);
+    // "Line N: " and the word alone, cut by the reader's text buffer or at its longest token.
+    const bool lineAndWord = line.compare(0, 5, "Line ") == 0 && start == line.find(": ") + 2
+        && start + length == line.size() && start > 0;
+    if (lineAndWord && length + start >= kLongestToken - 100)
+        shortened += " (a name or number longer than " + std::to_string(kLongestToken) + " characters)";
+    return shortened;
+}
+
 // Holds back the plain notes (OK-only boxes) that the database layers show while a database opens,
 // so that a failed open says everything in one box; questions still go to the user at once.
 class HeldNotes
@@ -149,10 +185,10 @@ public:
     HeldNotes(const HeldNotes&) = delete;
     HeldNotes& operator=(const HeldNotes&) = delete;
 
-    /// The notes held, each once, every line cut short, after the text of the failure.
+    /// The notes held, each once, every long line shortened in its quoted text, after the text of the
+    /// failure.
     std::string After(const std::string& text) const
     {
-        constexpr std::size_t kLongestLine = 80;
         constexpr int kMostLines = 6;
         std::string all = text;
         int lines = 0;
@@ -161,13 +197,7 @@ public:
             for (std::string line; std::getline(stream, line) && lines < kMostLines;) {
                 if (line.empty())
                     continue;
-                if (line.size() > kLongestLine) {
-                    std::size_t cut = kLongestLine;
-                    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-                        --cut;
-                    line = line.substr(0, cut) + "...";
-                }
-                all += (lines++ == 0 ? "\n\n" : "\n") + line;
+                all += (lines++ == 0 ? "\n\n" : "\n") + ShortenedNoteLine(line);
             }
         }
         return all;
@@ -231,6 +261,32 @@ private:
     platform::ui::MessageBoxHandler mPrevious;
     std::vector<std::string> mTexts;
 };
+
+/// Why a file whose name carries no file type a provider serves cannot open, when the provider the
+/// open falls back to is not installed either: the types that do open are named. Empty otherwise.
+std::string UnservedFileTypeRefusal(const std::string& path)
+{
+    const std::filesystem::path name(path);
+    const std::string extension = name.filename().has_extension() ? name.extension().string() : std::string();
+    if (ProviderKindFromExtension(extension) != 0)
+        return {};
+    const auto served = [](int type) {
+        pcom::CLSID clsid {};
+        return pcom::SUCCEEDED(pcom::CLSIDFromProgID(DataSourceProgId(type), &clsid)) && clsid != pcom::CLSID {};
+    };
+    // Names without a provider's type go to the type-2 provider.
+    if (served(2))
+        return {};
+    std::string types;
+    for (const char* known : { ".dbc", ".zod", ".mdb", ".xml", ".dbf" })
+        if (served(ProviderKindFromExtension(known)))
+            types += std::string(types.empty() ? "" : ", ") + known;
+    const std::string opens = types.empty() ? "no provider of database files is registered (run Register)."
+                                            : "Sigbase++ opens " + types + " files.";
+    const std::string why = extension.empty() ? "its name has no file type: " + opens
+                                              : "its file type " + extension + " is not one that Sigbase++ opens: " + opens;
+    return "'" + path + "' cannot be opened:\n" + why;
+}
 
 void ShowCannotOpen(const std::string& path)
 {
@@ -529,8 +585,9 @@ bool VSgbEditorApp::InitInstance()
         main->Maximize();
     else if (m_nCmdShow == 2)
         main->Iconize();
+    // Shown, not painted at once: a paint forced before the toolkit has laid the window out draws
+    // its panes at the sizes they had while hidden.
     main->Show();
-    main->Update();
     if (mCompareMode)
         StartComparison();
     else
@@ -543,8 +600,9 @@ void VSgbEditorApp::StartComparison()
     CDocumentHolder* first = GetFirstDocumentHolder();
     if (!first)
         return; // nothing to compare with
-    if (CMDIChildWnd* frame = GetMainWin()->MDIGetActive())
-        frame->Iconize();
+    // The explorer's frame is minimised once the difference has a frame of its own: a tab strip
+    // with no tab shown is drawn with no room at all.
+    CMDIChildWnd* explorer = GetMainWin()->MDIGetActive();
     auto other = std::make_unique<VSgbDatabaseDocument>();
     other->SetPlugInManager(mPlugInManager.get());
     // The database compared with is never changed: it opens read-only whatever the switch says.
@@ -557,6 +615,8 @@ void VSgbEditorApp::StartComparison()
         document->mSaveListLayouts = false;
         OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath);
     }
+    if (explorer && explorer != GetMainWin()->MDIGetActive())
+        explorer->Iconize();
 }
 
 int VSgbEditorApp::ExitInstance()
@@ -602,6 +662,38 @@ std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
     return backups;
 }
 
+void VSgbEditorApp::EndSession()
+{
+    if (mEndingSession)
+        return;
+    mEndingSession = true;
+    OutputDebugText("VSgbEditorApp::EndSession: the session ends, the program closes \n");
+    KeepUnsavedDatabases();
+    ContinueEndSession();
+}
+
+void VSgbEditorApp::ContinueEndSession()
+{
+    // A dialog's own loop must end before the windows under it go.
+    bool modal = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            modal = true;
+        }
+    if (modal) {
+        wxTheApp->CallAfter([this] { ContinueEndSession(); });
+        return;
+    }
+    // The changes are in the backups: no save question.
+    for (wxDocument* document : GetDocManager().GetDocumentsVector())
+        document->Modify(false);
+    if (auto* main = dynamic_cast<wxWindow*>(m_pMainWnd))
+        main->Close(true);
+    else if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
 CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
 {
     OutputDebugText("VSgbEditorApp::OpenDocumentFile starts \n");
@@ -619,8 +711,16 @@ CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool r
 }
 
 CDocumentHolder* VSgbEditorApp::OpenDatabase(
-    const std::string& path, bool readOnly, bool addToRecentList, std::string* failure)
+    const std::string& given, bool readOnly, bool addToRecentList, std::string* failure)
 {
+    // The document, its messages and the recent-file list name the file as it is found from anywhere.
+    std::string path = given;
+    if (!given.empty() && !std::filesystem::path(given).is_absolute()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+        if (!error)
+            path = absolute.lexically_normal().string();
+    }
     std::optional<BoxesForClient> client;
     const auto refuse = [failure, &client](const std::string& text) -> CDocumentHolder* {
         if (failure)
@@ -642,6 +742,8 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
     }
     VSgbDataSourceDesc description;
     if (!description.ReadFromProfile(path)) {
+        if (const std::string text = UnservedFileTypeRefusal(path); !text.empty())
+            return refuse(text);
         description = VSgbDataSourceDesc();
         if (!description.InitFromFilePath(path))
             return refuse(VResString(33369, path).str());
@@ -651,6 +753,9 @@ CDocumentHolder* VSgbEditorApp::OpenDatabase(
     HeldNotes notes;
     CDocumentHolder* document = OpenDataSource(description, readOnly);
     notes.Release();
+    // Cancel in the open database's save question: the user knows, nothing more is said.
+    if (!document && mExplDocTemplate && mExplDocTemplate->OpenWasCancelled())
+        return nullptr;
     if (!document) {
         const std::string binary = BinaryContentNote(path);
         return refuse(notes.After(VResString(33369, path).str()) + (binary.empty() ? "" : "\n" + binary));

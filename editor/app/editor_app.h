@@ -59,8 +59,17 @@ public:
     /// Writes every open database with unsaved changes into the backup file beside its own file
     /// (the extension replaced by ".bak"), the files untouched; the backups written.
     std::vector<std::string> KeepUnsavedDatabases();
+    /// The system ends the session (a logout or shutdown): nobody can answer a question, so every
+    /// database with unsaved changes is kept in its backup file (KeepUnsavedDatabases) and closed
+    /// without asking, the open dialogs are cancelled, and the main window closes as File > Exit
+    /// closes it: a clean exit. The files themselves keep what was saved last. Runs in steps from
+    /// the event loop; a second request while it runs changes nothing.
+    void EndSession();
+    /// One step of EndSession: cancels the modal dialogs and comes back, or closes.
+    void ContinueEndSession();
     /// The toolkit's exit: ExitInstance, unless an assertion ended the program.
     int OnToolkitExit() { return mEndWithoutExit ? 0 : ExitInstance(); }
+    bool IsEndingSession() const { return mEndingSession; }
 
     /// The framework's open: a database file, not read-only, into the recent-file list.
     CDocumentHolder* OpenDocumentFile(const std::string& path);
@@ -194,6 +203,7 @@ private:
     std::optional<int> mRegistrationStatus;
     std::string mProgramPath;
     bool mEndWithoutExit = false;
+    bool mEndingSession = false;
     bool mSettingsInstalled = false;
     VSgbExplorerHost* mPreviousHost = nullptr;
     bool mHostInstalled = false;

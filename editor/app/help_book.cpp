@@ -4,6 +4,8 @@
 #include "editor/app/doc_templates.h"
 #include "editor/app/matrix_frames.h"
 #include "editor/checkview/gui/check_view.h"
+#include "editor/compare/gui/export_diff_dialog.h"
+#include "editor/gui/object_status_dialog.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/netsheets/group_sheets.h"
 #include "editor/netsheets/network_sheet.h"
@@ -75,6 +77,8 @@ const std::vector<std::pair<WindowTest, const char*>>& WindowPages()
         { &Is<VSgbValueTableSheet>, "sheet_value_table.html" },
         { &Is<VSgbAttrDefSheet>, "sheet_attribute_definition.html" },
         { &Is<VSgbOptionsDialog>, "sheet_settings.html" },
+        { &Is<VSgbObjectStatusInfoDialog>, "dialog_object_status.html" },
+        { &Is<VSgbExportDiffDialog>, "dialog_change_index.html" },
         { &Is<wxDialog>, "dialogs.html" },
         { &Is<VSgbExplFrame>, "view_explorer.html" },
         { &Is<VSgbDiffListFrame>, "view_difference_list.html" },
@@ -129,6 +133,8 @@ std::string HelpPageForContext(unsigned context)
         { 204, "dialogs_j1939.html#message" },
         { 205, "dialogs_j1939.html#envvars" },
         { 212, "dialogs_j1939.html#insert_node" },
+        // The change-index export.
+        { 270, "dialog_change_index.html" },
     };
     for (const auto& [number, page] : contexts)
         if (number == context)

@@ -1,5 +1,7 @@
 #include "editor/app/main_win.h"
 
+#include "editor/explorer/gui/explorer_window.h"
+
 #include "editor/app/doc_templates.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/help_book.h"
@@ -157,12 +159,17 @@ bool VSgbMainWin::OnCreate()
     SetStatusBar(mStatusBar);
 
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        // A cell being edited in the active frame's list is ended first (what was typed is kept).
+        if (CMDIChildWnd* child = MDIGetActive())
+            for (wxWindow* window : child->GetChildren())
+                EndExplorerCellEdit(window);
         // a new document's menu bar starts with the resource's "(none)" under File > Plug-Ins
         VSgbEditorApp::GetApp().FillPlugInMenu();
         OnInitMenuPopup(event.GetMenu());
         event.Skip();
     });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        PrepareMenus();
         UpdateStatusPanes();
         OnUpdateFrameTitle(true);
         event.Skip();
@@ -221,6 +228,25 @@ void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& 
             file.Insert(static_cast<std::size_t>(first) + i, ToToolkitId(57616 + static_cast<unsigned>(i)), label);
         }
     }
+}
+
+void VSgbMainWin::PrepareMenus()
+{
+    wxMenuBar* bar = GetCurrentMenuBar();
+    if (!bar || bar->GetMenuCount() == 0)
+        return;
+    VSgbEditorApp& app = VSgbEditorApp::GetApp();
+    const void* first = app.GetDocTemplates().empty() ? nullptr : app.GetFirstDocument();
+    std::vector<std::string> recent;
+    if (VSgbRecentFileList* list = app.GetSettings().RecentFileList())
+        recent = list->Files();
+    if (bar == mPreparedBar && first == mPreparedFirst && recent == mPreparedRecent)
+        return;
+    mPreparedBar = bar;
+    mPreparedFirst = first;
+    mPreparedRecent = recent;
+    app.FillPlugInMenu();
+    OnInitMenuPopup(bar->GetMenu(0));
 }
 
 void VSgbMainWin::OnInitMenuPopup(wxMenu* popup)

@@ -43,10 +43,18 @@ public:
     void HtmlHelp(unsigned data, unsigned command);
     bool Destroy() override;
 
+    /// Fills the File menu of the menu bar on show (plug-ins, recent files, save items) whenever what it
+    /// shows has changed, so that a menu never changes while it opens.
+    void PrepareMenus();
+
 private:
     bool OnCreate();
     void RememberNormalRect();
     wxRect mNormalRect;
+    // What the File menu was last prepared for.
+    const void* mPreparedBar = nullptr;
+    const void* mPreparedFirst = nullptr;
+    std::vector<std::string> mPreparedRecent;
     wxToolBar* mToolBar = nullptr;
     CStatusBar* mStatusBar = nullptr;
     bool mSaved = false;

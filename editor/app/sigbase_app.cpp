@@ -23,12 +23,14 @@
 #include "mfc/assertion.h"
 
 #include "platform/crash/crash_report.h"
+#include "platform/pipe/pipe.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
 
 #include <wx/utils.h>
 #include <wx/dcclient.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -42,8 +44,25 @@ SigbaseApp::~SigbaseApp()
     Finish();
 }
 
+namespace {
+
+// The system's request to end the process (a logout or shutdown), run from the event loop.
+void EndOnTerminateSignal(int)
+{
+    auto* app = dynamic_cast<SigbaseApp*>(wxTheApp);
+    if (app && app->Editor())
+        app->Editor()->EndSession();
+    else if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
+} // namespace
+
 bool SigbaseApp::OnInit()
 {
+    // The automation server serves a quarter of the open-file limit: the whole of what is allowed.
+    platform::pipe::raiseOpenFileLimit();
+    SetSignalHandler(SIGTERM, EndOnTerminateSignal);
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());

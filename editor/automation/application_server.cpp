@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace editor::automation {
@@ -52,8 +53,22 @@ public:
         VARIANT* result, pcom::EXCEPINFO* exception, pcom::UINT* argumentError) override
     {
         mError.clear();
-        return pcom::invokeByTable<Derived>(static_cast<Derived&>(*this), Derived::Members(), id, iid, flags, params,
-            result, exception, argumentError, &ErrorText);
+        // The refused argument's place is needed for the words, also when the caller does not ask for it.
+        pcom::UINT refusedArgument = ~pcom::UINT { 0 };
+        if (!argumentError)
+            argumentError = &refusedArgument;
+        const HRESULT hr = pcom::invokeByTable<Derived>(static_cast<Derived&>(*this), Derived::Members(), id, iid,
+            flags, params, result, exception, argumentError, &ErrorText);
+        // A call the table refuses keeps its code and says in words what was wrong with it.
+        if (hr == pcom::DISP_E_EXCEPTION || !exception)
+            return hr;
+        const std::u16string text = RefusalText(hr, id, flags, params, argumentError);
+        if (text.empty())
+            return hr;
+        *exception = pcom::EXCEPINFO {};
+        exception->scode = hr;
+        exception->bstrDescription = pcom::SysAllocString(text);
+        return pcom::DISP_E_EXCEPTION;
     }
 
 protected:
@@ -65,6 +80,58 @@ protected:
 
 private:
     static std::u16string_view ErrorText(Derived& self) { return static_cast<NamedObject&>(self).mError; }
+
+    static std::u16string Count(pcom::UINT n, const char16_t* one)
+    {
+        return pcom::Utf16FromAnsi(std::to_string(n)) + u" " + one + (n == 1 ? u"" : u"s");
+    }
+
+    /// The words for a call the table refused; empty for a code it has no words for.
+    static std::u16string RefusalText(
+        HRESULT hr, pcom::DISPID id, std::uint16_t flags, const pcom::DISPPARAMS* params, const pcom::UINT* argumentError)
+    {
+        const Entry* member = nullptr;
+        for (const Entry& entry : Derived::Members())
+            if (entry.id == id && (!member || entry.kind != pcom::DISPATCH_PROPERTYPUT))
+                member = &entry;
+        if (!member)
+            return hr == pcom::DISP_E_MEMBERNOTFOUND ? u"no member has the id " + pcom::Utf16FromAnsi(std::to_string(id))
+                                                     : std::u16string();
+        const std::u16string name = member->name;
+        const bool put = (flags & (pcom::DISPATCH_PROPERTYPUT | pcom::DISPATCH_PROPERTYPUTREF)) != 0;
+        const pcom::UINT given = params ? params->cArgs : 0;
+        switch (hr) {
+        case pcom::DISP_E_MEMBERNOTFOUND:
+            if (put)
+                return name + u" is read-only: it cannot be set";
+            return name + (member->kind == pcom::DISPATCH_METHOD ? u" is a method: call it" : u" is a property");
+        case pcom::DISP_E_BADPARAMCOUNT: {
+            const pcom::UINT least = member->required, most = member->count;
+            std::u16string takes;
+            if (most == 0)
+                takes = u"no arguments";
+            else if (least == most)
+                takes = Count(most, u"argument");
+            else if (least == 0)
+                takes = u"at most " + Count(most, u"argument");
+            else
+                takes = pcom::Utf16FromAnsi(std::to_string(least)) + (most == least + 1 ? u" or " : u" to ")
+                    + Count(most, u"argument");
+            return name + u" takes " + takes + u", not " + pcom::Utf16FromAnsi(std::to_string(given));
+        }
+        case pcom::DISP_E_TYPEMISMATCH:
+            if (argumentError && *argumentError < given)
+                return u"argument " + pcom::Utf16FromAnsi(std::to_string(given - *argumentError)) + u" of " + name
+                    + u" is not of the type it takes";
+            return u"an argument of " + name + u" is not of the type it takes";
+        case pcom::DISP_E_NONAMEDARGS:
+            return name + u" takes no named arguments";
+        case pcom::DISP_E_PARAMNOTOPTIONAL:
+            return name + u" is set with one value";
+        default:
+            return {};
+        }
+    }
     std::u16string mError;
 };
 

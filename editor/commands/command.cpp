@@ -180,9 +180,11 @@ void VSgbCommandManager::Register(VSgbCommand& command)
     if (mDoneCommands.size() >= mMaxCommands && !mDoneCommands.empty()) {
         VSgbCommand* oldest = mDoneCommands.front();
         mDoneCommands.pop_front();
+        mSerials.pop_front();
         delete oldest;
     }
     mDoneCommands.push_back(&command);
+    mSerials.push_back(++mRegistered);
 }
 
 VValidationResultSet VSgbCommandManager::Undo()
@@ -191,6 +193,7 @@ VValidationResultSet VSgbCommandManager::Undo()
         return VValidationResultSet();
     VSgbCommand* command = mDoneCommands.back();
     mDoneCommands.pop_back();
+    mSerials.pop_back();
     VValidationResultSet result = command->Undo();
     if (result.Type() >= 120) {
         TraceCommandResult(33164, result.Type(), "command->Undo()", kSource, 90);
@@ -202,13 +205,16 @@ VValidationResultSet VSgbCommandManager::Undo()
 
 void VSgbCommandManager::RemoveCommandsOf(const VSgbDocument& document)
 {
+    auto serial = mSerials.begin();
     for (auto it = mDoneCommands.begin(); it != mDoneCommands.end();) {
         if ((*it)->RefersTo(document)) {
             VSgbCommand* command = *it;
             it = mDoneCommands.erase(it);
+            serial = mSerials.erase(serial);
             delete command;
         } else {
             ++it;
+            ++serial;
         }
     }
 }

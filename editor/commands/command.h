@@ -5,6 +5,7 @@
 #include "editor/data/data_ad.h"
 #include "editor/validate/validation_result.h"
 
+#include <cstdint>
 #include <deque>
 #include <list>
 
@@ -140,10 +141,17 @@ public:
     std::size_t Size() const { return mDoneCommands.size(); }
     /// The held commands, oldest first.
     const std::deque<VSgbCommand*>& GetCommands() const { return mDoneCommands; }
+    /// How many commands were ever registered: the serial the newest registration got (0: none yet).
+    std::uint64_t RegisteredCount() const { return mRegistered; }
+    /// The serial of the newest held command (1 for the first ever registered); 0 when none is held.
+    std::uint64_t NewestSerial() const { return mSerials.empty() ? 0 : mSerials.back(); }
 
 private:
     unsigned mMaxCommands;
     std::deque<VSgbCommand*> mDoneCommands;
+    // Beside mDoneCommands, entry for entry.
+    std::deque<std::uint64_t> mSerials;
+    std::uint64_t mRegistered = 0;
 };
 
 /// The program's one manager, bounded by the profile's NumUndoableCommands.

@@ -135,7 +135,8 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     // The provider values below go into the profile: a write-protected one may be freed first.
     if (const VSgbProfileWriteCheck& check = GetProfileWriteCheck(); check && std::filesystem::exists(GetSgbProfile().GetPath()))
         check(GetSgbProfile().GetPath());
-    std::string path;
+    // The dialog starts in the open file's folder, with its name.
+    std::string path = GetPathName();
     unsigned flags = 0;
     // 61441 "Save As": the dialog saves the database, it exports nothing
     if (!AskDbcFileName(path, VResString(61441).str(), flags, false))

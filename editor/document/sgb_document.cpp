@@ -151,6 +151,13 @@ bool VSgbDatabaseDocument::IsModified() const
     return CDocument::IsModified();
 }
 
+void VSgbDatabaseDocument::SetModifiedFlag(bool modified)
+{
+    if (!modified && !mUndoing)
+        mSavePoint = TheCommandManager().RegisteredCount();
+    CDocument::SetModifiedFlag(modified);
+}
+
 bool VSgbDatabaseDocument::EnableImmediateUpdates(bool immediate)
 {
     const bool previous = mImmediateUpdates;
@@ -205,6 +212,8 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     mReadOnly = readOnly || OpensDatabasesReadOnly();
     if (mDatabase->Open(description, mReadOnly).Type() >= 120)
         return false;
+    // The file and the document agree.
+    mSavePoint = TheCommandManager().RegisteredCount();
     const std::string name = mDatabase->GetName();
     SetPathName(name, false);
     SetTitleFromName(name);
@@ -313,11 +322,30 @@ void VSgbDatabaseDocument::RunPlugInFeature(unsigned id)
 VValidationResultSet VSgbDatabaseDocument::OnEditUndo()
 {
     mDatabase->ClearChangeFlags();
+    VSgbCommandManager& manager = TheCommandManager();
+    const bool beforeSavePoint = manager.CanUndo() && manager.NewestSerial() <= mSavePoint
+        && manager.GetCommands().back()->RefersTo(*this);
     VValidationResultSet result;
     {
         // The views hear of the undone step once, merged.
         VSgbDeferredUpdates deferred(*this);
-        result = TheCommandManager().Undo();
+        {
+            // Restores mUndoing and, past the save point, marks the change even when Undo throws: a
+            // refused undo may have taken back part of the step.
+            struct UndoScope {
+                VSgbDatabaseDocument& document;
+                bool undoing;
+                bool beforeSavePoint;
+                ~UndoScope()
+                {
+                    document.mUndoing = undoing;
+                    if (beforeSavePoint)
+                        document.SetModifiedFlag(true);
+                }
+            } scope { *this, mUndoing, beforeSavePoint };
+            mUndoing = true;
+            result = manager.Undo();
+        }
         result.ShowDialog(5);
     }
     return result;

@@ -112,7 +112,8 @@ public:
     const VSgbDatabase& GetDatabase() const { return *mDatabase; }
     /// The stored flag, but only while a provider with the save interface is behind the database.
     bool IsModified() const override;
-    void SetModifiedFlag(bool modified = true) override { CDocument::SetModifiedFlag(modified); }
+    /// Clearing the flag outside an undo marks the save point: the state the file now holds.
+    void SetModifiedFlag(bool modified = true) override;
 
     /// Switches between passing updates straight on and deferring them; the previous mode. Turning
     /// them back on delivers what was requested meanwhile as one update.
@@ -166,7 +167,8 @@ public:
     void RunPlugInFeature(unsigned id);
     void SetPlugInManager(VSgbPlugInManager* manager) { mPlugInManager = manager; }
     /// Takes back the newest command of any document with the views' updates merged; a result from
-    /// warnings on is shown.
+    /// warnings on is shown. Taking back a step of this document done before the save point leaves
+    /// the document modified (there is no redo to reach the saved state again).
     VValidationResultSet OnEditUndo();
 
     /// The steps every changing operation runs: refused (the code alone) when CanModify is 120 or more;
@@ -579,6 +581,9 @@ private:
 
     bool mImmediateUpdates = true;
     bool mReadOnly = false;
+    bool mUndoing = false;
+    // The command manager's registration count when the file last matched the document.
+    std::uint64_t mSavePoint = 0;
     std::unique_ptr<VSgbDatabase> mDatabase;
     bool mUpdateRequest = false;
     std::unique_ptr<VSgbUpdateHint> mUpdateHint;

@@ -46,7 +46,9 @@ void deleteRowsAndColumns(CListCtrl& list)
     list.DeleteAllItems();
     while (list.GetColumnCount() > 0)
         list.DeleteColumn(0);
-    list.Update();
+    // Repainted with the next paint, not at once: a list whose new frame the toolkit has not laid
+    // out yet would be drawn at the size it had before.
+    list.Refresh();
 }
 
 VSgbViewDataRoot* firstSelectedViewData(const CListCtrl& list, int& position);
@@ -244,7 +246,7 @@ bool VSgbListCtrlEx::DeleteAllRows()
 {
     while (GetItemCount() > 0)
         DeleteItem(0);
-    Update();
+    Refresh();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The one-document template, its frames, menus and accelerators, the splitter and the status bar, on
 // real windows.
 #include "mfc/frames.h"
+#include "mfc/windows.h"
 #include "mfc/win_app.h"
 
 #include "mfc/assertion.h"
@@ -9,7 +10,13 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <optional>
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -584,6 +591,110 @@ TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
     }
     // Without the application the headless default answers again.
     EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNO), platform::ui::IDYES);
+}
+
+// A plain letter answers as its button's marked letter does with Alt; other keys answer nothing.
+TEST(ToolkitBoxes, AnAnswersLetterAnswersTheBox)
+{
+    auto app = std::make_unique<CWinApp>();
+    app->InstallMessageBoxes();
+    const struct
+    {
+        const char* name;
+        unsigned style;
+        int key;
+        int modifiers;
+        int answer; ///< 0: the key answered nothing
+    } cases[] = {
+        { "y is Yes", platform::ui::MB_YESNO, 'Y', wxMOD_NONE, platform::ui::IDYES },
+        { "n is No", platform::ui::MB_YESNO, 'N', wxMOD_NONE, platform::ui::IDNO },
+        { "n is No of three", platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION, 'N', wxMOD_NONE,
+            platform::ui::IDNO },
+        { "shifted N is No", platform::ui::MB_YESNO, 'N', wxMOD_SHIFT, platform::ui::IDNO },
+        { "r is Retry", platform::ui::MB_RETRYCANCEL, 'R', wxMOD_NONE, platform::ui::IDRETRY },
+        { "Ctrl+N is no answer", platform::ui::MB_YESNO, 'N', wxMOD_CONTROL, 0 },
+        { "a letter no button marks", platform::ui::MB_YESNO, 'X', wxMOD_NONE, 0 },
+        { "y in a box without Yes", platform::ui::MB_OKCANCEL, 'Y', wxMOD_NONE, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool open = false;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = c.key;
+            key.m_controlDown = (c.modifiers & wxMOD_CONTROL) != 0;
+            key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
+            key.SetEventObject(dialog);
+            dialog->GetEventHandler()->ProcessEvent(key);
+            open = dialog->IsModal() && !dialog->GetReturnCode();
+            if (open)
+                vork::gui::wx::testing::clickButton(dialog, platform::ui::defaultAnswer(c.style));
+        });
+        const int answer = platform::ui::messageBox("Question?", "Box", c.style);
+        if (c.answer) {
+            EXPECT_FALSE(open);
+            EXPECT_EQ(answer, c.answer);
+        } else {
+            EXPECT_TRUE(open);
+            EXPECT_EQ(answer, platform::ui::defaultAnswer(c.style));
+        }
+    }
+    app.reset();
+}
+
+// A dialog whose initialisation gives it no place opens centred over its parent; one that places
+// itself keeps its place.
+TEST(Dialogs, AnUnplacedDialogOpensOverItsParent)
+{
+    class Probe : public CDialog
+    {
+    public:
+        Probe(wxWindow* parent, std::optional<wxPoint> place)
+            : CDialog(0, parent)
+            , mPlace(place)
+        {
+        }
+
+    protected:
+        void CreateControls() override { SetClientSize(200, 120); }
+        bool OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            if (mPlace)
+                Move(*mPlace);
+            return true;
+        }
+
+    private:
+        std::optional<wxPoint> mPlace;
+    };
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "Parent", wxPoint(300, 200), wxSize(640, 480));
+    parent->Show();
+    qor::testing::pumpFor(100);
+    const struct
+    {
+        const char* name;
+        std::optional<wxPoint> place;
+    } cases[] = { { "unplaced", std::nullopt }, { "placed", wxPoint(40, 30) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe dialog(parent, c.place);
+        wxRect shown;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_dialog_place", [&](wxDialog* open) {
+            shown = open->GetRect();
+            open->EndModal(wxID_CANCEL);
+        });
+        dialog.DoModal();
+        if (c.place) {
+            EXPECT_EQ(shown.GetPosition(), *c.place);
+        } else {
+            const wxPoint middle = parent->GetRect().GetPosition() + parent->GetSize() / 2;
+            const wxPoint own = shown.GetPosition() + shown.GetSize() / 2;
+            EXPECT_LE(std::abs(own.x - middle.x), 2) << own.x << " " << middle.x;
+            EXPECT_LE(std::abs(own.y - middle.y), 2) << own.y << " " << middle.y;
+        }
+    }
+    parent->Destroy();
 }
 
 // A box stands over the window that asks it; asked by none, over the main window.

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace platform::files {
@@ -12,6 +14,8 @@ FileKind fileKind(const std::filesystem::path& path)
     {
     };
     if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ELOOP)
+            return FileKind::LinkLoop;
         struct stat link
         {
         };
@@ -42,6 +46,8 @@ std::string notRegularFileText(const std::filesystem::path& path, std::string_vi
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         return "it is a link to '" + target.string() + "', which does not exist.";
     }
+    case FileKind::LinkLoop:
+        return "it is a link in a loop (" + std::error_code(ELOOP, std::generic_category()).message() + ").";
     case FileKind::Folder:
         what = "it is a folder";
         break;

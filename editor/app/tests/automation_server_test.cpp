@@ -7,6 +7,7 @@
 #include "platform/pipe/pipe.h"
 #include "platform/registry/registry.h"
 #include "testing/testsupport.h"
+#include "editor/app/tests/sigbase_run.h"
 #include "testing/x_program.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace com = platform::com;
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
 using automationtest::AutomationClient;
+using editor::testing::SigbaseRun;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
@@ -97,7 +99,7 @@ protected:
 // the main window while it is open, and its objects refuse calls once it is closed.
 TEST_F(SigbaseServer, AClientOpensADatabaseReadsItsMessagesAndClosesIt)
 {
-    ProgramRun program(SIGBASE_PROGRAM, {});
+    SigbaseRun program(SIGBASE_PROGRAM, {});
     ASSERT_TRUE(MainWindow(program, "Sigbase")) << program.output();
     ASSERT_TRUE(qor::testing::waitFor([] { return fs::exists(SocketPath()); }, 30s)) << program.output();
     AutomationClient client(SocketPath());
@@ -188,7 +190,7 @@ TEST_F(SigbaseServer, RegServerWritesTheEntriesAndUnregServerRemovesThem)
 {
     const std::wstring classKey = std::wstring(L"CLSID\\") + kClassId;
     {
-        ProgramRun program(SIGBASE_PROGRAM, { "-RegServer" });
+        SigbaseRun program(SIGBASE_PROGRAM, { "-RegServer" });
         EXPECT_EQ(program.waitForExit(60s), 0) << program.output();
         EXPECT_TRUE(screen.windowsOf(program.pid()).empty());
     }
@@ -201,7 +203,7 @@ TEST_F(SigbaseServer, RegServerWritesTheEntriesAndUnregServerRemovesThem)
     ASSERT_TRUE(server);
     EXPECT_EQ(fs::canonical(fs::path(*server)), fs::canonical(SIGBASE_PROGRAM));
     {
-        ProgramRun program(SIGBASE_PROGRAM, { "/unregserver" });
+        SigbaseRun program(SIGBASE_PROGRAM, { "/unregserver" });
         EXPECT_EQ(program.waitForExit(60s), 0) << program.output();
     }
     EXPECT_FALSE(DefaultValue(L"QorSigbase.Application"));
@@ -218,7 +220,7 @@ TEST_F(SigbaseServer, RegServerWritesTheEntriesAndUnregServerRemovesThem)
     // A registry that cannot be written: the command fails with its exit code.
     const fs::path blocked = folder / "not-a-folder";
     qor::testing::writeFile(blocked, "x");
-    ProgramRun refused(SIGBASE_PROGRAM, { "-RegServer" }, { { "XDG_CONFIG_HOME", (blocked / "config").string() } });
+    SigbaseRun refused(SIGBASE_PROGRAM, { "-RegServer" }, { { "XDG_CONFIG_HOME", (blocked / "config").string() } });
     EXPECT_EQ(refused.waitForExit(60s), 1) << refused.output();
 }
 

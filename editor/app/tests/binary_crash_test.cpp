@@ -3,6 +3,7 @@
 // Open of another file, Exit; the exit status is checked, and a planted fault must end the program
 // with the signal's own status after its report is written.
 #include "testing/testsupport.h"
+#include "editor/app/tests/sigbase_run.h"
 #include "testing/x_program.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor::testing::SigbaseRun;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
@@ -291,7 +293,7 @@ protected:
 TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
 {
     const std::size_t before = CrashReports().size();
-    ProgramRun program(SIGBASE_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
+    SigbaseRun program(SIGBASE_PROGRAM, {}, { { "QOR_TEST_PLANTED_FAULT", "segv" } });
     const std::optional<int> status = program.waitForExit(90s);
     ASSERT_TRUE(status) << Titles(program) << CrashReports().size() - before << " new reports; " << program.output();
     EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
@@ -316,7 +318,7 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
     for (const auto& c : commits) {
         SCOPED_TRACE(c.name);
         const std::string before = ReadAll(file); // as the last start left it
-        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
         const std::optional<XWindow> main = Window(program, "attributes");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "MOTOR_CMD", 183);
@@ -360,7 +362,7 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "choose.dbc");
     const std::string before = ReadAll(file);
-    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "choose");
     ASSERT_TRUE(main) << Titles(program) << program.output();
     const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "MOTOR_CMD", 183);
@@ -411,7 +413,7 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
 {
     const fs::path file = Fixture("j1939_transmitters.dbc");
     const std::string before = ReadAll(file);
-    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "j1939_transmitters");
     ASSERT_TRUE(main) << Titles(program) << program.output();
     const std::optional<XWindow> sheet = OpenMessageSheet(program, *main, "EEC1", 142);
@@ -451,7 +453,7 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "timing.dbc");
     const std::string before = ReadAll(file);
-    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "timing");
     ASSERT_TRUE(main) << Titles(program) << program.output();
     // The network's context menu in the tree (Networks opened first): Timing Analysis...
@@ -554,7 +556,7 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
     const fs::path first = Sample("dbc/cantools/socialledge.dbc", "the_first_database_of_this_test.dbc");
     const fs::path third = Sample("dbc/cantools/socialledge.dbc", "the_third_database_of_this_test.dbc");
     const std::string original = ReadAll(first);
-    ProgramRun program(SIGBASE_PROGRAM, { first.string() });
+    SigbaseRun program(SIGBASE_PROGRAM, { first.string() });
     ASSERT_TRUE(Window(program, "the_first_database_of_this_test.dbc")) << Titles(program) << program.output();
     const auto saveAsAndCompare = [&](const std::string& saved, const std::string& against) {
         ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Save As")) << Titles(program);
@@ -588,7 +590,7 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
 TEST_F(SigbaseCrashes, OneReturnInTheSaveAsNameFieldSaves)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "return_saves.dbc");
-    ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+    SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     ASSERT_TRUE(Window(program, "return_saves.dbc")) << Titles(program) << program.output();
     ASSERT_TRUE(MenuUntil(program, "alt+f", "a", "Save As")) << Titles(program);
     const std::optional<XWindow> dialog = Window(program, "Save As");

@@ -3,6 +3,7 @@
 // into another message with Ctrl+C and Ctrl+V, and the export into DBC files,
 // which lands beside the open file and leaves it alone. The files are checked from outside.
 #include "testing/testsupport.h"
+#include "editor/app/tests/sigbase_run.h"
 #include "testing/x_program.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor::testing::SigbaseRun;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
@@ -89,7 +91,7 @@ protected:
                     return entry.path();
             return fs::path();
         };
-        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
         const std::optional<XWindow> main = Window(program, title);
         EXPECT_TRUE(main) << Titles(program) << program.output();
         if (!main)
@@ -135,7 +137,7 @@ protected:
 TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
 {
     {
-        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         screen.activate(*main);
@@ -231,7 +233,7 @@ TEST_F(SigbaseEdits, ASignalCopiedAndPastedIntoAnotherMessageKeepsItsReceivers)
     const fs::path file = folder / "copy.dbc";
     qor::testing::writeFile(file, kCopyDbc);
     {
-        ProgramRun program(SIGBASE_PROGRAM, { file.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
         const std::optional<XWindow> main = Window(program, "copy");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         screen.activate(*main);

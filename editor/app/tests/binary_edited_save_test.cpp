@@ -2,6 +2,7 @@
 // a signal added on its sheet and saved with Ctrl+S; the file keeps every line it had, unchanged and
 // in its order, and gains only the new signal's statements. The file is checked from outside.
 #include "testing/testsupport.h"
+#include "editor/app/tests/sigbase_run.h"
 #include "testing/x_program.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor::testing::SigbaseRun;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
@@ -99,7 +101,7 @@ protected:
 TEST_F(SigbaseEditedSave, ANewSignalAddsOnlyItsOwnLines)
 {
     {
-        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         screen.activate(*main);

@@ -2,6 +2,7 @@
 // server's test input: its menus by keyboard, its file dialog by typing a path; what it does is
 // checked from outside (its windows, its exit status, the files it writes).
 #include "testing/testsupport.h"
+#include "editor/app/tests/sigbase_run.h"
 #include "testing/x_program.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,17 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/resource.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using editor::testing::SigbaseRun;
 using qor::testing::ProgramRun;
 using qor::testing::XSession;
 using qor::testing::XWindow;
@@ -100,7 +108,7 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
     fs::copy_file(original, other);
     const std::string source = Slurp(original);
     {
-        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         if (!main)
             screen.screenshot("binary_no_main_window");
@@ -140,7 +148,7 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
     }
     EXPECT_EQ(Slurp(original), source);
     {
-        ProgramRun program(SIGBASE_PROGRAM, { original.string(), "-compareTo", other.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string(), "-compareTo", other.string() });
         ASSERT_TRUE(Window(program, "socialledge")) << Titles(program) << program.output();
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         screen.screenshot("binary_compare");
@@ -176,7 +184,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
     };
     {
-        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         screen.activate(*main);
@@ -323,7 +331,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
     EXPECT_NE(written.find("SG_ MOTOR_CMD_steer : 0|4@1- (1,-5)"), std::string::npos) << written;
     EXPECT_EQ(written.find("New_Signal_20"), std::string::npos) << written;
     {
-        ProgramRun program(SIGBASE_PROGRAM, { saved.string(), "-compareTo", original.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { saved.string(), "-compareTo", original.string() });
         // The difference list opens as a page of the main window.
         ASSERT_TRUE(Window(program, "edited_with_a_new_signal.dbc")) << Titles(program) << program.output();
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
@@ -331,7 +339,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         exitByMenu(program);
     }
     {
-        ProgramRun program(SIGBASE_PROGRAM, { saved.string() });
+        SigbaseRun program(SIGBASE_PROGRAM, { saved.string() });
         const std::optional<XWindow> main = Window(program, "edited_with_a_new_signal.dbc");
         ASSERT_TRUE(main) << Titles(program) << program.output();
         screen.activate(*main);
@@ -345,3 +353,179 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
 }
 
 } // namespace
+
+// A new signal (the create command), Ctrl+S, then Ctrl+Z past the save: the title marks the
+// document modified again, File > Exit asks, and Yes writes the state the undo left.
+TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
+{
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    screen.activate(*main);
+    screen.click(*main, 80, 210);
+    qor::testing::waitFor(
+        [&] {
+            screen.click(*main, 80, 210, 3);
+            screen.key("n");
+            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+        },
+        60s);
+    const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+    ASSERT_TRUE(sheet) << Titles(program);
+    screen.key("Return"); // OK
+    const auto titled = [&](bool marked) {
+        return qor::testing::waitFor(
+            [&] {
+                const std::optional<XWindow> now = Window(program, "socialledge", 2s);
+                return now && now->title.find("Signal '") == std::string::npos
+                    && (now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0) == marked;
+            },
+            30s);
+    };
+    ASSERT_TRUE(titled(true)) << Titles(program);
+    // A window that just got the keyboard back may drop the first keys: each is pressed until it shows.
+    screen.activate(*main);
+    ASSERT_TRUE(screen.keyUntil(
+        "ctrl+s", [&] { return Slurp(original).find("New_Signal_20") != std::string::npos; }, 30s))
+        << Titles(program);
+    ASSERT_TRUE(titled(false)) << Titles(program);
+    screen.activate(*main);
+    ASSERT_TRUE(screen.keyUntil(
+        "ctrl+z",
+        [&] {
+            const std::optional<XWindow> now = Window(program, "socialledge", 1s);
+            return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
+        },
+        30s))
+        << Titles(program);
+    screen.screenshot("binary_undo_past_the_save");
+    // File > Exit asks; Return answers Yes.
+    screen.activate(*main);
+    screen.key("Escape");
+    screen.key("alt+f");
+    screen.key("x");
+    const std::optional<XWindow> question = screen.waitForWindow(
+        program.pid(), [&](const XWindow& w) { return w.id != main->id && w.title.find("socialledge") == std::string::npos; },
+        30s);
+    ASSERT_TRUE(question) << Titles(program);
+    screen.screenshot(*question, "binary_undo_exit_asks");
+    screen.activate(*question);
+    screen.key("Return");
+    EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+    EXPECT_EQ(Slurp(original).find("New_Signal_20"), std::string::npos);
+}
+
+// The session's end (SIGTERM at a logout or shutdown): the program ends at once and cleanly, with
+// status 0 and no crash report; the file keeps what was saved and the unsaved change is in the
+// backup beside it. The program's open-file limit is raised to the hard limit at its start.
+TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
+{
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = std::min<rlim_t>(saved.rlim_max, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::optional<SigbaseRun> run;
+    run.emplace(SIGBASE_PROGRAM, std::vector<std::string> { original.string() });
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    SigbaseRun& program = *run;
+    const std::string source = Slurp(original);
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const auto limits = [&] {
+        std::ifstream in("/proc/" + std::to_string(program.pid()) + "/limits");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Max open files", 0) == 0)
+                return line;
+        return std::string();
+    };
+    std::istringstream fields(limits().substr(std::string("Max open files").size()));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    EXPECT_EQ(soft, hard) << limits();
+    EXPECT_NE(soft, "256") << limits();
+
+    screen.activate(*main);
+    screen.click(*main, 80, 210);
+    qor::testing::waitFor(
+        [&] {
+            screen.click(*main, 80, 210, 3);
+            screen.key("n");
+            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+        },
+        60s);
+    ASSERT_TRUE(Window(program, "Signal 'New_Signal_20'")) << Titles(program);
+    screen.key("Return");
+    ASSERT_TRUE(qor::testing::waitFor(
+        [&] {
+            const std::optional<XWindow> now = Window(program, "socialledge", 2s);
+            return now && now->title.size() > 2 && now->title.compare(now->title.size() - 2, 2, " *") == 0;
+        },
+        30s))
+        << Titles(program);
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const fs::path reports = fs::path(data ? data : "") / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
+    std::error_code error;
+    const auto reportCount = [&] {
+        std::size_t n = 0;
+        for (auto it = fs::directory_iterator(reports, error); !error && it != fs::directory_iterator(); ++it)
+            ++n;
+        return n;
+    };
+    const std::size_t before = reportCount();
+    ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+    EXPECT_EQ(program.waitForExit(30s), 0) << Titles(program) << program.output();
+    EXPECT_EQ(reportCount(), before);
+    EXPECT_EQ(Slurp(original), source);
+    const fs::path backup = fs::path(original).replace_extension(".bak");
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_NE(Slurp(backup).find("New_Signal_20"), std::string::npos);
+}
+
+// -p and -pt open the database as a plain file argument does and print nothing; the help says so.
+TEST_F(SigbaseProgram, ThePrintSwitchesOpenTheDatabaseAsTheHelpSays)
+{
+    {
+        ProgramRun help(SIGBASE_PROGRAM, { "--help" });
+        ASSERT_EQ(help.waitForExit(30s), 0);
+        EXPECT_NE(help.output().find("the database opens as FILE.dbc alone opens it;\n"
+                                     "                        nothing is printed"),
+            std::string::npos)
+            << help.output();
+    }
+    const std::vector<std::vector<std::string>> runs {
+        { "-p", original.string() },
+        { "-pt", original.string(), "Printer", "Driver", "Port" },
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.front());
+        SigbaseRun program(SIGBASE_PROGRAM, args);
+        const std::optional<XWindow> main = Window(program, "socialledge");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        EXPECT_EQ(program.stop(30s), 0) << program.output();
+    }
+}
+
+// The session's end while a sheet is open over the main window: the sheet is cancelled and the
+// program still ends at once with status 0; the file keeps what was saved.
+TEST_F(SigbaseProgram, TheSessionsEndCancelsAnOpenSheetAndEndsCleanly)
+{
+    const std::string source = Slurp(original);
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    screen.activate(*main);
+    screen.click(*main, 80, 210);
+    qor::testing::waitFor(
+        [&] {
+            screen.click(*main, 80, 210, 3);
+            screen.key("n");
+            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+        },
+        60s);
+    ASSERT_TRUE(Window(program, "Signal 'New_Signal_20'")) << Titles(program);
+    ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+    EXPECT_EQ(program.waitForExit(30s), 0) << Titles(program) << program.output();
+    EXPECT_EQ(Slurp(original), source);
+}

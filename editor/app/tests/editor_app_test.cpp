@@ -35,6 +35,8 @@
 #include "mfc/menu_resource.h"
 #include "platform/files/atomic_save.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/object_status_dialog.h"
+#include "editor/compare/gui/export_diff_dialog.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/sheets/columns_dialog.h"
@@ -399,13 +401,98 @@ TEST_F(EditorAppTest, ReadOnlyFilesOpenReadOnlyThroughOpen)
     prompted.clear();
     app->OnCommand(57601);
     EXPECT_EQ(app->GetFirstDocument(), before);
-    // A file that cannot be described is reported.
+    // A file of a type no provider serves is reported as such, in one box; the open database stays.
     prompted = Dbc("notes.txt", "hello");
     ui.clear();
     app->OnCommand(57601);
     const auto texts = ui.texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "The database file '" + prompted + "' cannot be opened!");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.back(), "'" + prompted + "' cannot be opened:\nits file type .txt is not one that Sigbase++ "
+                            "opens: Sigbase++ opens .dbc files.");
+    EXPECT_EQ(app->GetFirstDocument(), before);
+}
+
+// File > Open of a file the reader refuses, or whose save question is cancelled: the open database
+// stays open with its changes, and only the refusal is told (nothing after a Cancel).
+TEST_F(EditorAppTest, AFailedOrCancelledOpenKeepsTheOpenDatabase)
+{
+    const std::string first = Dbc("first.dbc");
+    ASSERT_TRUE(Start({ first }));
+    CDocumentHolder* holder = app->GetFirstDocumentHolder();
+    ASSERT_NE(holder, nullptr);
+    const std::string broken = Dbc("broken.dbc", "VERSION \"\"\n\nBS_:\n\nBU_: A\nBO_ x\n");
+    const std::string good = Dbc("second.dbc");
+    const std::string noType = Dbc("notes", "hello");
+    const struct
+    {
+        const char* name;
+        std::string path;
+        bool modified;
+        std::vector<int> answers;
+        std::vector<std::string> says; ///< a part of each box, in order
+    } cases[] = {
+        { "a refused file, unmodified", broken, false, {}, { "'" + broken + "' cannot be opened!" } },
+        { "a refused file, changes kept by No", broken, true, { platform::ui::IDNO },
+            { "Save changes to", "'" + broken + "' cannot be opened!" } },
+        // Refused before the question.
+        { "a name without a file type", noType, true, {},
+            { "'" + noType + "' cannot be opened:\nits name has no file type: Sigbase++ opens .dbc files." } },
+        { "Cancel in the save question", good, true, { platform::ui::IDCANCEL }, { "Save changes to" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder->Modify(c.modified);
+        ui.clear();
+        for (int answer : c.answers)
+            ui.answer(answer);
+        prompted = c.path;
+        app->OnCommand(57601);
+        EXPECT_EQ(app->GetFirstDocumentHolder(), holder);
+        EXPECT_EQ(app->GetFirstDocument()->GetPathName(), first);
+        EXPECT_EQ(holder->IsModified(), c.modified);
+        const std::vector<std::string> texts = ui.texts();
+        ASSERT_EQ(texts.size(), c.says.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_NE(texts[i].find(c.says[i]), std::string::npos) << texts[i];
+    }
+    // A file that opens replaces it once it is open.
+    holder->Modify(false);
+    ui.clear();
+    prompted = good;
+    app->OnCommand(57601);
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), good);
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+// A file named relative to the folder the program runs in is listed by its absolute name: the list
+// entry opens it from another folder too.
+TEST_F(EditorAppTest, TheRecentFileListNamesFilesAbsolutely)
+{
+    const std::string file = Dbc("relative.dbc");
+    const fs::path folder = fs::path(file).parent_path();
+    ASSERT_TRUE(Start());
+    const fs::path started = fs::current_path();
+    fs::current_path(folder);
+    CDocumentHolder* opened = app->OpenDatabaseFile("relative.dbc", false, true);
+    fs::current_path(started);
+    ASSERT_NE(opened, nullptr) << (ui.texts().empty() ? "" : ui.texts().front());
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    const std::vector<std::string>& files = app->GetSettings().RecentFileList()->Files();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front(), file);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
+    // From another folder, File > 1 opens it again.
+    const std::string other = Dbc("other.dbc");
+    app->OpenDatabaseFile(other, false, true);
+    ASSERT_EQ(app->GetFirstDocument()->GetPathName(), other);
+    ui.clear();
+    EXPECT_TRUE(app->OnCommand(57617));
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
+    EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
 }
 
 TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
@@ -608,12 +695,19 @@ TEST_F(EditorAppTest, SaveItemsReturnToTheMenuOnceTheReadOnlyDatabaseIsSavedAs)
     EXPECT_EQ(FindMenuItemById(*file, 57603), -1);
     EXPECT_EQ(FindMenuItemById(*file, 57604), -1);
     const std::string target = (qor::testing::scratchFolder() / "unlocked.dbc").string();
+    std::string proposed;
     SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        proposed = dialog.path;
         dialog.path = target;
         return true;
     });
+    // Another dialog's folder is remembered last: Save As starts at the open file all the same.
+    WriteAppProfileString("Settings", "LastFileOpenDir", qor::testing::scratchFolder().string());
+    const std::string open = app->GetFirstDocument()->GetPathName();
     const bool saved = app->GetFirstDocument()->OnFileSaveAs();
     SetFileDialogHandler({});
+    EXPECT_EQ(proposed, open);
+    EXPECT_EQ(fs::path(open).filename(), "locked.dbc");
     ASSERT_TRUE(saved);
     ASSERT_FALSE(app->GetFirstDocument()->IsReadOnly());
     ASSERT_EQ(FileMenu(), file);
@@ -712,14 +806,15 @@ TEST_F(EditorAppTest, AClientsOpenAnswersWithoutABox)
 }
 
 // A client's open of a file the reader refuses answers with the reader's notes after the refusal,
-// each once and every line cut at 80 bytes, never inside a character.
+// each once and every long line shortened to about 80 bytes in its quoted text, never inside a
+// character and never in the words that say what is wrong.
 TEST_F(EditorAppTest, AClientsFailedOpenCarriesTheReadersNotesCutShort)
 {
     ASSERT_TRUE(Start());
     const std::string syntax = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n SG_ S1 : 0|8@1+ "
                                "(1,0) [0|255] \"\" B\n"
                                "\nBO_ 2 M2 8 A\n";
-    // "Line 5: " and the line's text: the cut falls at byte 80.
+    // "Line 5: " and the line's text: the cut falls at byte 80, in the quoted text, never in the reason.
     const std::string head = syntax.substr(0, 20);
     const struct
     {
@@ -729,8 +824,12 @@ TEST_F(EditorAppTest, AClientsFailedOpenCarriesTheReadersNotesCutShort)
         std::string never;
     } cases[] = {
         { "a syntax error", syntax, "Line 12: syntax error", "" },
-        { "a long line", head + std::string(2'000'000, 'x') + "\n", "\n\nLine 5: B" + std::string(71, 'x') + "...",
+        { "a long line", head + std::string(2'000'000, 'x') + "\n",
+            "\n\nLine 5: B" + std::string(71, 'x') + "... (a name or number longer than 1023 characters)",
             std::string(72, 'x') },
+        { "a long name before a byte that ends it", syntax.substr(0, 60) + std::string(300, 'a') + "\xE4sch: 8 A\n",
+            "\n\nLine 10: " + std::string(30, 'a') + "... :\xE4 (byte 0xE4 is no character of a name)",
+            std::string(31, 'a') },
         { "a character across the cut", head + std::string(70, 'x') + "\xC3\xA9" + std::string(2'000'000, 'z') + "\n",
             "\n\nLine 5: B" + std::string(70, 'x') + "...", "\xC3" },
         { "a character before the cut", head + std::string(69, 'x') + "\xC3\xA9" + std::string(2'000'000, 'z') + "\n",
@@ -2156,6 +2255,9 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
     auto* inFrame = new wxPanel(frame);
     auto* dialog = new wxDialog(frame, wxID_ANY, "dialog");
     auto* inDialog = new wxPanel(dialog);
+    auto* status = new VSgbObjectStatusInfoDialog(ObjectStatusInfo {}, frame);
+    VSgbEditorSettings settings;
+    auto* changeIndex = new VSgbExportDiffDialog(frame, "", "changes", "/tmp/", true, true, true, settings);
     const struct {
         const char* name;
         wxWindow* window;
@@ -2166,11 +2268,20 @@ TEST(HelpPages, AWindowTakesThePageOfItselfOrItsParents)
         { "a panel in it", inFrame, "index.html" },
         { "a dialog", dialog, "dialogs.html" },
         { "a panel in the dialog", inDialog, "dialogs.html" },
+        { "Object Status", status, "dialog_object_status.html" },
+        { "Export Change Index", changeIndex, "dialog_change_index.html" },
     };
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/Sigbase.hhp");
+    const std::string listed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HelpPageFor(c.window), c.page);
+        // The book holds the page.
+        EXPECT_TRUE(fs::exists(std::string(QOR_SOURCE_DIR) + "/editor/app/help/" + c.page));
+        EXPECT_NE(listed.find(std::string("\n") + c.page + "\n"), std::string::npos);
     }
+    status->Destroy();
+    changeIndex->Destroy();
     dialog->Destroy();
     frame->Destroy();
     wxTheApp->ProcessIdle();
@@ -2195,7 +2306,9 @@ TEST(HelpContexts, EachJ1939DialogOpensItsOwnSectionOfThePluginsPage)
         EXPECT_EQ(HelpPageForContext(d.context), std::string("dialogs_j1939.html#") + d.section);
         EXPECT_NE(text.find(std::string("<a name=\"") + d.section + "\""), std::string::npos);
     }
-    for (unsigned other : { 0u, 1u, 101u, 103u, 201u, 206u, 211u, 213u, 0xFFFFFFFFu }) {
+    // The change-index export's Help button and F1.
+    EXPECT_EQ(HelpPageForContext(270), "dialog_change_index.html");
+    for (unsigned other : { 0u, 1u, 101u, 103u, 201u, 206u, 211u, 213u, 269u, 271u, 0xFFFFFFFFu }) {
         SCOPED_TRACE(other);
         EXPECT_EQ(HelpPageForContext(other), "");
     }

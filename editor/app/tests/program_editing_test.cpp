@@ -11,6 +11,7 @@
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/plugins/plugin_menu.h"
+#include "editor/shell/settings.h"
 #include "mfc/menu_resource.h"
 #include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sigsheet/signal_sheet.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/splitter.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -461,6 +464,88 @@ TEST_F(ProgramEditing, TheTitleMarksUnsavedChanges)
     Editor().OnCommand(57603); // Save
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(title(), clean);
+}
+
+// A menu that opens while a list cell is being edited ends the edit first: what was typed is kept,
+// and no editor stays open over the list.
+TEST_F(ProgramEditing, AMenuOpeningEndsTheCellEditKeepingTheEntry)
+{
+    ASSERT_TRUE(Start({ WriteEditingDatabase().string() }));
+    ASSERT_TRUE(Open("Messages", ""));
+    VSgbExplListView* list = ExplorerList();
+    const int row = RowNamed("M2"), column = ColumnTitled("Comment");
+    ASSERT_GE(row, 0);
+    ASSERT_GE(column, 0);
+    PaintEveryColumn();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->viewport()));
+    ClickCell(row, column);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F2);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return CellEditor() != nullptr; }, 5000));
+    wxTextCtrl* editor = CellEditor();
+    editor->SetFocus();
+    editor->SelectAll();
+    sim.Text("typed before the menu");
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return editor->GetValue() == "typed before the menu"; }, 5000));
+    VSgbMainWin* main = Editor().GetMainWin();
+    wxMenuBar* bar = main->GetCurrentMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenuEvent opening(wxEVT_MENU_OPEN, 0, bar->GetMenu(0));
+    opening.SetEventObject(main);
+    main->ProcessWindowEvent(opening);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(CellEditor(), nullptr);
+    EXPECT_EQ(CellText("M2", "Comment"), "typed before the menu");
+    EXPECT_TRUE(Editor().GetFirstDocument()->IsModified());
+}
+
+// The File menu is filled (recent files, save items, plug-ins) before it is opened: opening it
+// changes none of its items, so the menu the toolkit measured is the menu shown.
+TEST_F(ProgramEditing, TheFileMenuIsReadyBeforeItOpens)
+{
+    const fs::path dbc = WriteEditingDatabase();
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbMainWin* main = Editor().GetMainWin();
+    wxTheApp->ProcessIdle();
+    wxMenuBar* bar = main->GetCurrentMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* file = bar->GetMenu(0);
+    const auto items = [](wxMenu& menu) {
+        std::vector<std::string> labels;
+        for (wxMenuItem* item : menu.GetMenuItems())
+            labels.push_back(std::to_string(item->GetId()) + " " + item->GetItemLabel().utf8_string());
+        return labels;
+    };
+    const std::vector<std::string> before = items(*file);
+    EXPECT_NE(std::find_if(before.begin(), before.end(),
+                  [&](const std::string& label) { return label.find(dbc.filename().string()) != std::string::npos; }),
+        before.end())
+        << "the recent file is listed already";
+    wxMenuEvent opening(wxEVT_MENU_OPEN, 0, file);
+    opening.SetEventObject(main);
+    main->ProcessWindowEvent(opening);
+    EXPECT_EQ(items(*file), before);
+}
+
+// The explorer's tree pane starts at its stored width, not at the few pixels the splitter had
+// before its frame was laid out.
+TEST_F(ProgramEditing, TheTreePaneStartsAtItsStoredWidth)
+{
+    for (const int width : { 200, 260 }) {
+        SCOPED_TRACE(width);
+        WriteAppProfileInt("Explorer", "Splitterwidth", width);
+        ASSERT_TRUE(Start({ WriteEditingDatabase().string() }));
+        wxSplitterWindow* splitter = nullptr;
+        ASSERT_TRUE(qor::testing::pumpUntil(
+            [&] {
+                splitter = ExplorerTree() ? dynamic_cast<wxSplitterWindow*>(ExplorerTree()->GetParent()) : nullptr;
+                return splitter && splitter->GetSashPosition() == width;
+            },
+            5000))
+            << (splitter ? splitter->GetSashPosition() : -1);
+        EXPECT_GT(ExplorerList()->GetSize().x, 40);
+        Stop();
+    }
 }
 
 } // namespace

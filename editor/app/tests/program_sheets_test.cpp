@@ -34,6 +34,8 @@
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -365,6 +367,56 @@ TEST_F(ProgramTest, AnObjectSheetOpensAgainAtTheSizeItWasLeft)
     // OK on the unchanged sheets changed nothing: saved, the file is as it was.
     Editor().OnCommand(57603); // File > Save
     EXPECT_EQ(qor::testing::readFile(dbc), before);
+}
+
+} // namespace
+
+namespace {
+
+// Tab and Shift+Tab move the keyboard between the explorer's tree and its list, and the pane that
+// has it shows it; Down in the tree selects the next branch.
+TEST_F(ProgramTest, TabMovesBetweenTheTreeAndTheListAndDownMovesTheTreesSelection)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    editor::VSgbExplListView* list = ExplorerList();
+    editor::VSgbExplTreeView* tree = ExplorerTree();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetItemCount() > 0; }));
+    tree->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(tree); }));
+    wxUIActionSimulator sim;
+    const auto focusName = [] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : std::string("none");
+    };
+    ASSERT_EQ(list->GetSelectedCount(), 0);
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(list); })) << focusName();
+    // The list shows where the keyboard is: its first row is focused and selected.
+    EXPECT_EQ(list->GetFocusedRow(), 0);
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+    qor::testing::pumpFor(200);
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_tab_to_list");
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(tree); })) << focusName();
+    qor::testing::pumpFor(200);
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_shift_tab_to_tree");
+    // From the Messages branch (Signals follows it), the tree's own keyboard.
+    ASSERT_TRUE(SelectTreeItem("Messages"));
+    wxTheApp->ProcessPendingEvents();
+    tree->SetFocus();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(tree); }));
+    const wxTreeItemId before = tree->GetSelection();
+    ASSERT_TRUE(before.IsOk());
+    const wxTreeItemId next = tree->GetNextSibling(before);
+    ASSERT_TRUE(next.IsOk());
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return tree->GetSelection() == next; }))
+        << tree->GetItemText(tree->GetSelection()).utf8_string() << " instead of " << tree->GetItemText(next).utf8_string();
 }
 
 } // namespace

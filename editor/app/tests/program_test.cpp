@@ -575,9 +575,12 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
     const fs::path empty = folder / "empty.dbc";
     qor::testing::writeFile(empty, "");
     fs::create_symlink(folder / "gone.dbc", folder / "dangling.dbc");
+    fs::create_symlink(folder / "loop.dbc", folder / "loop.dbc");
     const Case cases[] = {
         { "a missing file", folder / "missing.dbc", "", { "does not exist" } },
         { "a dangling link", folder / "dangling.dbc", "", { "is a link to", "gone.dbc", "does not exist" } },
+        { "a link loop", folder / "loop.dbc", "", { "loop.dbc' cannot be opened", "is a link in a loop",
+                                                     "Too many levels of symbolic links" } },
         { "an empty file", empty, "", { "is empty" } },
         { "garbage", folder / "garbage.dbc", "\x01\x02\x03 this is no database \xFF\xFE\n",
             { "Line 1: syntax error" } },
@@ -590,7 +593,7 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
             { "Line 10: syntax error: the text ends inside a statement" } },
         { "a syntax error", folder / "syntax.dbc", syntax, { "Line 12: syntax error" } },
         { "a line of 2 MB", folder / "long.dbc", syntax.substr(0, 20) + std::string(2'000'000, 'x') + "\n",
-            { "\n\nLine 5: B" + std::string(71, 'x') + "..." } },
+            { "\n\nLine 5: B" + std::string(71, 'x') + "... (a name or number longer than 1023 characters)" } },
         { "UTF-16", folder / "wide.dbc", utf16, { "UTF-16", "not read" } },
         { "a folder", folder / "databases", "", { "it is a folder", "File > Open starts in this folder" } },
         { "a FIFO", special.at("FIFO without a writer"), "", { "it is a FIFO" } },

@@ -208,32 +208,79 @@ TEST_F(ApplicationServerTest, AMemberRefusesACallWithTooFewOrTooManyArguments)
         const char16_t* member;
         std::uint16_t flags;
         std::vector<com::Variant> args;
+        const char* says;
     } cases[] = {
-        { "open without a path", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, {} },
-        { "open with three", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text(path), yes, one } },
-        { "path", opened.get(), u"Path", com::DISPATCH_PROPERTYGET, { one } },
-        { "read-only", opened.get(), u"ReadOnly", com::DISPATCH_PROPERTYGET, { one } },
-        { "modified", opened.get(), u"IsModified", com::DISPATCH_PROPERTYGET, { one } },
-        { "messages", opened.get(), u"Messages", com::DISPATCH_PROPERTYGET, { one } },
-        { "close with two", opened.get(), u"Close", com::DISPATCH_METHOD, { yes, yes } },
-        { "count", list, u"Count", com::DISPATCH_PROPERTYGET, { one } },
-        { "item without an index", list, u"Item", com::DISPATCH_METHOD, {} },
-        { "item with two", list, u"Item", com::DISPATCH_METHOD, { one, one } },
-        { "name", message, u"Name", com::DISPATCH_PROPERTYGET, { one } },
-        { "id", message, u"Id", com::DISPATCH_PROPERTYGET, { one } },
-        { "dlc", message, u"Dlc", com::DISPATCH_PROPERTYGET, { one } },
-        { "comment", message, u"Comment", com::DISPATCH_PROPERTYGET, { one } },
+        { "open without a path", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, {}, "OpenDatabase takes 1 or 2 arguments, not 0" },
+        { "open with three", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text(path), yes, one }, "OpenDatabase takes 1 or 2 arguments, not 3" },
+        { "path", opened.get(), u"Path", com::DISPATCH_PROPERTYGET, { one }, "Path takes no arguments, not 1" },
+        { "read-only", opened.get(), u"ReadOnly", com::DISPATCH_PROPERTYGET, { one }, "ReadOnly takes no arguments, not 1" },
+        { "modified", opened.get(), u"IsModified", com::DISPATCH_PROPERTYGET, { one }, "IsModified takes no arguments, not 1" },
+        { "messages", opened.get(), u"Messages", com::DISPATCH_PROPERTYGET, { one }, "Messages takes no arguments, not 1" },
+        { "close with two", opened.get(), u"Close", com::DISPATCH_METHOD, { yes, yes }, "Close takes at most 1 argument, not 2" },
+        { "count", list, u"Count", com::DISPATCH_PROPERTYGET, { one }, "Count takes no arguments, not 1" },
+        { "item without an index", list, u"Item", com::DISPATCH_METHOD, {}, "Item takes 1 argument, not 0" },
+        { "item with two", list, u"Item", com::DISPATCH_METHOD, { one, one }, "Item takes 1 argument, not 2" },
+        { "name", message, u"Name", com::DISPATCH_PROPERTYGET, { one }, "Name takes no arguments, not 1" },
+        { "id", message, u"Id", com::DISPATCH_PROPERTYGET, { one }, "Id takes no arguments, not 1" },
+        { "dlc", message, u"Dlc", com::DISPATCH_PROPERTYGET, { one }, "Dlc takes no arguments, not 1" },
+        { "comment", message, u"Comment", com::DISPATCH_PROPERTYGET, { one }, "Comment takes no arguments, not 1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Answer refused = Call(c.object, c.member, c.flags, c.args);
         EXPECT_EQ(refused.hr, com::DISP_E_BADPARAMCOUNT);
+        EXPECT_EQ(refused.description, c.says);
         EXPECT_EQ(refused.result.v.vt, com::VT_EMPTY);
     }
     EXPECT_EQ(opens.size(), 1u);
     EXPECT_TRUE(closes.empty());
     EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { yes }).hr, com::S_OK);
     EXPECT_EQ(closes.size(), 1u);
+}
+
+// Setting a property that can only be read, or a wrong kind of argument, is refused with its code
+// and words that name the member.
+TEST_F(ApplicationServerTest, ARefusedCallSaysWhatIsWrongWithIt)
+{
+    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
+    ASSERT_TRUE(opened);
+    Answer messages = Get(opened.get(), u"Messages");
+    ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
+    com::IDispatch* list = messages.result.v.pdispVal;
+    Answer item = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(1) });
+    ASSERT_EQ(item.result.v.vt, com::VT_DISPATCH);
+    com::IDispatch* message = item.result.v.pdispVal;
+    const struct
+    {
+        const char* name;
+        com::IDispatch* object;
+        const char16_t* member;
+        std::uint16_t flags;
+        std::vector<com::Variant> args;
+        com::HRESULT hr;
+        const char* says;
+    } cases[] = {
+        { "put Name", message, u"Name", com::DISPATCH_PROPERTYPUT, { Text("Renamed") }, com::DISP_E_MEMBERNOTFOUND,
+            "Name is read-only: it cannot be set" },
+        { "put Comment", message, u"Comment", com::DISPATCH_PROPERTYPUT, { Text("x") }, com::DISP_E_MEMBERNOTFOUND,
+            "Comment is read-only: it cannot be set" },
+        { "put Path", opened.get(), u"Path", com::DISPATCH_PROPERTYPUT, { Text("/x.dbc") }, com::DISP_E_MEMBERNOTFOUND,
+            "Path is read-only: it cannot be set" },
+        { "Close as a property", opened.get(), u"Close", com::DISPATCH_PROPERTYGET, {}, com::DISP_E_MEMBERNOTFOUND,
+            "Close is a method: call it" },
+        { "an item index that is no number", list, u"Item", com::DISPATCH_METHOD, { Text("first") },
+            com::DISP_E_TYPEMISMATCH, "argument 1 of Item is not of the type it takes" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer refused = Call(c.object, c.member, c.flags, c.args);
+        EXPECT_EQ(refused.hr, c.hr);
+        EXPECT_EQ(refused.description, c.says);
+        EXPECT_EQ(refused.result.v.vt, com::VT_EMPTY);
+    }
+    // Nothing changed.
+    EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(message, u"Name").result.v.bstrVal)), "M1");
+    EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { com::Variant::boolean(true) }).hr, com::S_OK);
 }
 
 TEST_F(ApplicationServerTest, AClosedDatabaseAndItsMessagesAnswerWithAnError)

@@ -434,6 +434,39 @@ TEST_F(Commands, RemovingADocumentsCommandsKeepsTheOthersInOrder)
     EXPECT_EQ(log, (std::vector<std::string> { "undo o4", "~o4" }));
 }
 
+// Each registration gets the next serial; the newest held command's serial follows undo, the bound
+// and the removal of a document's commands.
+TEST_F(Commands, EveryRegistrationGetsTheNextSerial)
+{
+    VSgbCommandManager manager(3);
+    TestDocument other;
+    EXPECT_EQ(manager.RegisteredCount(), 0u);
+    EXPECT_EQ(manager.NewestSerial(), 0u);
+    (new FlagCommand(doc, manager, log, "1"))->Do(true);
+    (new FlagCommand(other, manager, log, "2"))->Do(true);
+    EXPECT_EQ(manager.RegisteredCount(), 2u);
+    EXPECT_EQ(manager.NewestSerial(), 2u);
+    // Not registered: no serial.
+    FlagCommand unregistered(doc, manager, log, "x");
+    unregistered.Do(false);
+    EXPECT_EQ(manager.RegisteredCount(), 2u);
+    (new FlagCommand(doc, manager, log, "3"))->Do(true);
+    (new FlagCommand(other, manager, log, "4"))->Do(true); // the bound drops "1"
+    EXPECT_EQ(manager.Size(), 3u);
+    EXPECT_EQ(manager.NewestSerial(), 4u);
+    manager.RemoveCommandsOf(other); // "2" and "4"
+    ASSERT_EQ(manager.Size(), 1u);
+    EXPECT_EQ(manager.NewestSerial(), 3u);
+    EXPECT_EQ(manager.RegisteredCount(), 4u);
+    (new FlagCommand(other, manager, log, "5"))->Do(true);
+    EXPECT_EQ(manager.NewestSerial(), 5u);
+    manager.Undo();
+    EXPECT_EQ(manager.NewestSerial(), 3u);
+    manager.Undo();
+    EXPECT_EQ(manager.NewestSerial(), 0u);
+    EXPECT_EQ(manager.RegisteredCount(), 5u);
+}
+
 TEST_F(Commands, UndoTakesTheNewestOfEitherDocument)
 {
     VSgbCommandManager manager(10);

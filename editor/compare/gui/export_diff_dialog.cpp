@@ -15,6 +15,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
@@ -57,7 +59,12 @@ VSgbExportDiffDialog::VSgbExportDiffDialog(wxWindow* parent, const std::string& 
     auto* fileRow = new wxBoxSizer(wxHORIZONTAL);
     mFile = new wxTextCtrl(this, kFileEdit, wxEmptyString, wxDefaultPosition, wxSize(360, -1));
     fileRow->Add(mFile, 1, wxALIGN_CENTER_VERTICAL);
-    fileRow->Add(new wxButton(this, kBrowse, "...", wxDefaultPosition, wxSize(32, -1)), 0, wxLEFT, 4);
+    // Sized by its text and as high as the field: a fixed narrow width leaves the toolkit's padding
+    // no room for the text, and the button shows blank.
+    auto* browse = new wxButton(this, kBrowse, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    const wxSize fits = browse->GetBestSize();
+    browse->SetMinSize(wxSize(std::max(fits.x + FromDIP(8), FromDIP(30)), mFile->GetBestSize().y));
+    fileRow->Add(browse, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
     top->Add(fileRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
 
     auto* separatorRow = new wxBoxSizer(wxHORIZONTAL);
@@ -101,6 +108,14 @@ VSgbExportDiffDialog::VSgbExportDiffDialog(wxWindow* parent, const std::string& 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(); }, kBrowse);
     Bind(wxEVT_BUTTON, &VSgbExportDiffDialog::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelp(std::string(), 270); }, wxID_HELP);
+    // F1 asks for the same help as the button.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& key) {
+        if (key.GetKeyCode() != WXK_F1 || key.HasAnyModifiers()) {
+            key.Skip();
+            return;
+        }
+        ShowHelp(std::string(), 270);
+    });
     mBrowse = [this](const std::string& folder, const std::string& name) { return AskForExportFile(this, folder, name); };
 }
 

@@ -18,6 +18,7 @@ TEST(DatabaseFileCheck, EachRefusalSaysWhatThePathIs)
     const fs::path folder = qor::testing::scratchFolder();
     const auto special = qor::testing::specialFilesByName();
     fs::create_symlink(folder / "gone.dbc", folder / "dangling.dbc");
+    fs::create_symlink(folder / "loop.dbc", folder / "loop.dbc");
     const struct
     {
         const char* name;
@@ -31,6 +32,7 @@ TEST(DatabaseFileCheck, EachRefusalSaysWhatThePathIs)
         { "missing", "missing.dbc", "", "it does not exist." },
         { "a link to nothing", "dangling.dbc", "",
             "it is a link to '" + (folder / "gone.dbc").string() + "', which does not exist." },
+        { "a link loop", "loop.dbc", "", "it is a link in a loop (Too many levels of symbolic links)." },
         { "empty", "empty.dbc", std::string(), "the file is empty." },
         { "UTF-16 little-endian with its mark", "le.dbc", std::string("\xFF\xFEV\0E\0", 6), "utf16" },
         { "UTF-16 big-endian with its mark", "be.dbc", std::string("\xFE\xFF\0V\0E", 6), "utf16" },

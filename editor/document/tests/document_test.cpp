@@ -2,7 +2,9 @@
 // updates, undo through the document, saving and the routing of plug-in commands.
 #include "editor/document/sgb_document.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/delete_command.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -431,6 +434,129 @@ TEST_F(DocumentTest, RenamingASignalIsOneUndoStepWithOneHint)
     EXPECT_NE(reopened.FindSignal("Kept"), nullptr);
     EXPECT_NE(reopened.FindSignal("A"), nullptr);
     EXPECT_EQ(reopened.FindSignal("B"), nullptr);
+}
+
+// Each kind of step, taken back after a save: the document differs from the file again, so it is
+// modified, and a second save writes the state the undo left.
+TEST_F(DocumentTest, UndoingAStepDoneBeforeTheSaveLeavesTheDocumentModified)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int(VSgbDatabaseDocument&, VSgbDatabase&)> edit;
+        /// True while the database holds the state of the file before the edit.
+        std::function<bool(VSgbDatabase&)> original;
+    };
+    const auto txCount = [](VSgbDatabase& d) { return d.GetNodeTxMsgList().size(); };
+    const std::size_t txBefore = 2;
+    const std::vector<Case> cases {
+        { "rename",
+            [&](VSgbDatabaseDocument&, VSgbDatabase&) { return Rename("A", "Renamed").Type(); },
+            [](VSgbDatabase& d) { return d.FindSignal("A") && !d.FindSignal("Renamed"); } },
+        { "DLC change",
+            [](VSgbDatabaseDocument& doc, VSgbDatabase& d) {
+                VMessageAd* live = d.FindMessage("M1");
+                VMessageAd edited(*live);
+                edited.SetDlc(4);
+                return doc
+                    .RunOperation([&](VSgbComposedCommand& command) {
+                        command.AddCommand(*NewAssignmentCommand(doc, *live, edited, false));
+                    })
+                    .Type();
+            },
+            [](VSgbDatabase& d) { return d.FindMessage("M1")->GetDlc() == 8; } },
+        { "create message",
+            [](VSgbDatabaseDocument& doc, VSgbDatabase&) {
+                VMessageAd* created = nullptr;
+                return doc.CreateDataAd(created).Type();
+            },
+            [](VSgbDatabase& d) { return d.GetMessageList().size() == 2; } },
+        { "delete signal",
+            [](VSgbDatabaseDocument& doc, VSgbDatabase& d) { return doc.DeleteDataAd(*d.FindSignal("B")).Type(); },
+            [](VSgbDatabase& d) { return d.FindSignal("B") != nullptr; } },
+        { "assign a transmitter",
+            [](VSgbDatabaseDocument& doc, VSgbDatabase& d) {
+                VNodeTxMsgAd* created = nullptr;
+                return doc.CreateDataAd(*d.FindNode("N2"), *d.FindMessage("M1"), false, created).Type();
+            },
+            [&](VSgbDatabase& d) { return txCount(d) == txBefore; } },
+        { "remove a transmitter",
+            [](VSgbDatabaseDocument& doc, VSgbDatabase& d) {
+                return doc.DeleteDataAd(*d.GetNodeTxMsgList().front()).Type();
+            },
+            [&](VSgbDatabase& d) { return txCount(d) == txBefore; } },
+    };
+    const std::string pristine = path;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = testing::WriteDbc(std::string(testing::kHeader) + kDocumentBody,
+            std::string("save_point_") + std::to_string(&c - cases.data()) + ".dbc");
+        Open();
+        ASSERT_EQ(txCount(db()), txBefore);
+        ASSERT_TRUE(c.original(db()));
+        ASSERT_LT(c.edit(*document, db()), 120);
+        ASSERT_FALSE(c.original(db()));
+        ASSERT_TRUE(document->IsModified());
+        ASSERT_TRUE(document->DoFileSave());
+        EXPECT_FALSE(document->IsModified());
+
+        EXPECT_LT(document->OnEditUndo().Type(), 120);
+        EXPECT_TRUE(c.original(db()));
+        EXPECT_TRUE(document->IsModified());
+        // The state the undo left is what the next save writes.
+        ASSERT_TRUE(document->DoFileSave());
+        EXPECT_FALSE(document->IsModified());
+        document.reset();
+        VSgbDatabase reopened;
+        ASSERT_EQ(reopened.Open(DescribeDataSource(path), true).Type(), 0);
+        EXPECT_TRUE(c.original(reopened));
+    }
+    path = pristine;
+}
+
+// Steps done after the save are taken back to the saved state; one more undo passes it.
+TEST_F(DocumentTest, UndoReachesTheSavedStateOnlyFromStepsDoneAfterTheSave)
+{
+    Open();
+    ASSERT_EQ(Rename("A", "A1").Type(), 0);
+    ASSERT_TRUE(document->DoFileSave());
+    ASSERT_EQ(Rename("B", "B1").Type(), 0);
+    ASSERT_EQ(Rename("C", "C1").Type(), 0);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_FALSE(document->IsModified()) << "back at the saved state";
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_TRUE(document->IsModified()) << "past the saved state";
+    // Nothing left to take back: the document stays as it is.
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_TRUE(document->IsModified());
+    // A step done once the save point is passed is taken back to a modified document.
+    ASSERT_EQ(Rename("B", "B2").Type(), 0);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_TRUE(document->IsModified());
+}
+
+// The newest step of another document is that document's: this one's save point stays.
+TEST_F(DocumentTest, UndoingAnotherDocumentsStepLeavesThisOneUnmodified)
+{
+    Open();
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + kDocumentBody, "other.dbc");
+    ASSERT_TRUE(other->OnOpenDocument(otherPath));
+    VSignalAd* otherA = other->GetDatabase().FindSignal("A");
+    VSignalAd edited(*otherA);
+    edited.SetName("OtherA");
+    ASSERT_EQ(other
+                  ->RunOperation([&](VSgbComposedCommand& command) {
+                      command.AddCommand(*NewAssignmentCommand(*other, *otherA, edited, false));
+                  })
+                  .Type(),
+        0);
+    ASSERT_TRUE(document->DoFileSave());
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(otherA->GetName(), "A");
+    EXPECT_FALSE(document->IsModified());
 }
 
 TEST_F(DocumentTest, UndoingAChangeAfterAnUndoneDeleteWritesTheRestoredObject)

@@ -165,6 +165,19 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
     mTreeView = new VSgbExplTreeView(mSplitter);
     mListView = new VSgbExplListView(mSplitter);
     mSplitter->SplitVertically(mTreeView, mListView, width);
+    // Made before its frame has a size, the splitter would clamp the sash to the few pixels it has
+    // then: the tree gets its width once the splitter first has room for it and a list beside it.
+    mSplitter->Bind(wxEVT_SIZE, [this, width](wxSizeEvent& event) {
+        event.Skip();
+        constexpr int kLeastList = 40;
+        if (mSashPlaced || event.GetSize().GetWidth() < width + kLeastList)
+            return;
+        mSashPlaced = true;
+        CallAfter([this, width] {
+            if (mSplitter->IsSplit())
+                mSplitter->SetSashPosition(width);
+        });
+    });
     mCaption = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mSplitter, 1, wxEXPAND);
@@ -188,6 +201,26 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
     mTreeView->Bind(wxEVT_TREE_SEL_CHANGING, [this](wxTreeEvent& event) {
         mListView->FinishCellEdit(true);
         event.Skip();
+    });
+    // Tab and Shift+Tab go from one pane to the other (the list's cell editor keeps its own Tab).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_TAB || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
+            event.Skip();
+            return;
+        }
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus == mTreeView) {
+            // The list shows where its keyboard is (its rows have no focus mark of their own): with no
+            // row selected, the first row is focused and selected.
+            if (mListView->GetSelectedCount() == 0 && mListView->GetItemCount() > 0)
+                mListView->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+            mListView->viewport()->SetFocus();
+            mListView->viewport()->Refresh(false);
+        } else if (focus == mListView->viewport() || focus == mListView) {
+            mTreeView->SetFocus();
+        } else {
+            event.Skip();
+        }
     });
     mTree->showInList = [this](VSgbViewDataRoot& viewData) { ShowObjectInList(viewData); };
     {
@@ -239,6 +272,25 @@ std::optional<bool> VSgbExplorerWindow::CommandState(unsigned command)
     if (mListActive)
         return mListView->Commands().Handles(command) ? mListView->Commands().IsEnabled(command) : std::nullopt;
     return mTreeCommands->Handles(command) ? mTreeCommands->IsEnabled(command) : std::nullopt;
+}
+
+bool EndExplorerCellEdit(wxWindow* window)
+{
+    VSgbExplListView* list = nullptr;
+    if (auto* explorer = dynamic_cast<VSgbExplorerWindow*>(window))
+        list = &explorer->ListView();
+    else if (auto* listWindow = dynamic_cast<VSgbExplListWindow*>(window))
+        list = &listWindow->ListView();
+    if (!list)
+        return false;
+    if (list->GetCellEditor()) {
+        list->FinishCellEdit(true);
+        return true;
+    }
+    if (!list->editor())
+        return false;
+    list->endEdit(vork::CloseEditorAction::Commit);
+    return true;
 }
 
 bool RouteExplorerCommand(wxWindow* window, unsigned command)

@@ -30,6 +30,9 @@ VSgbExplorerList* CreateExplorerListWindow(wxWindow* parent, VSgbDatabaseDocumen
 
 /// Runs a command in the explorer (its active pane) or list window; false when it routes none.
 bool RouteExplorerCommand(wxWindow* window, unsigned command);
+/// Ends (commits) the cell edit open in the list of an explorer window or a list window; false when
+/// the window is neither or no edit is open.
+bool EndExplorerCellEdit(wxWindow* window);
 /// The command's update in the explorer or list window: routed tells whether the window routes it;
 /// nothing when it has no update rule.
 std::optional<bool> ExplorerCommandState(wxWindow* window, unsigned command, bool& routed);

@@ -18,6 +18,9 @@ TEST(FileKind, EveryKindHasItsWords)
     qor::testing::writeFile(folder / "file", "x");
     fs::create_symlink(folder / "file", folder / "link");
     fs::create_symlink(folder / "gone", folder / "dangling");
+    fs::create_symlink(folder / "loop", folder / "loop");
+    fs::create_symlink(folder / "ring2", folder / "ring1");
+    fs::create_symlink(folder / "ring1", folder / "ring2");
     const auto special = qor::testing::specialFilesByName();
     const struct
     {
@@ -32,6 +35,12 @@ TEST(FileKind, EveryKindHasItsWords)
         { "below a file", folder / "file" / "x", FileKind::Missing, "it does not exist." },
         { "a dangling link", folder / "dangling", FileKind::DanglingLink,
             "it is a link to '" + (folder / "gone").string() + "', which does not exist." },
+        { "a link to itself", folder / "loop", FileKind::LinkLoop,
+            "it is a link in a loop (Too many levels of symbolic links)." },
+        { "two links to each other", folder / "ring1", FileKind::LinkLoop,
+            "it is a link in a loop (Too many levels of symbolic links)." },
+        { "below a link loop", folder / "loop" / "x", FileKind::LinkLoop,
+            "it is a link in a loop (Too many levels of symbolic links)." },
         { "a folder", special.at("folder"), FileKind::Folder, "it is a folder." },
         { "a FIFO", special.at("FIFO without a writer"), FileKind::Fifo, "it is a FIFO (a named pipe)." },
         { "a socket", special.at("socket"), FileKind::Socket, "it is a socket." },
@@ -48,6 +57,8 @@ TEST(FileKind, EveryKindHasItsWords)
     EXPECT_EQ(platform::files::notRegularFileText(special.at("FIFO without a writer"), "a setup image"),
         "it is a FIFO (a named pipe), not a setup image.");
     EXPECT_EQ(platform::files::notRegularFileText(folder / "none", "a library file"), "it does not exist.");
+    EXPECT_EQ(platform::files::notRegularFileText(folder / "loop", "a library file"),
+        "it is a link in a loop (Too many levels of symbolic links).");
     EXPECT_EQ(platform::files::notRegularFileText(folder / "file", "a library file"), "");
 }
 

@@ -253,6 +253,7 @@ private:
     std::unique_ptr<VSgbExplTreeCommands> mTreeCommands;
     std::unique_ptr<CView> mUpdates;
     bool mListActive = false;
+    bool mSashPlaced = false;
 };
 
 } // namespace editor
