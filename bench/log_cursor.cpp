@@ -6,11 +6,12 @@
 // SampleCursor::realsAt, 64 doubles a call as the math engine reads a channel's lanes
 // (BM_CursorSingleReads: realAt, one call a value).
 // Usage: log_cursor_bench [--benchmark_...]   warm, repeated in one process (Google Benchmark)
-//        log_cursor_bench --compare [N]        both sides of every mode in N alternating rounds of fresh
-//                                              processes (default 11), each side fresh (its first run)
-//                                              and warm (a second run in the process): processor time
-//                                              of the reads, peak
-//        log_cursor_bench --phase cursor|stepping MODE [warm]   one run in this process (for --compare)
+//        log_cursor_bench --compare [N]        both sides of every mode, and the cursor read one value a
+//                                              call, in N alternating rounds of fresh processes (default
+//                                              11), each side fresh (its first run) and warm (a second
+//                                              run in the process): processor time of the reads, peak
+//        log_cursor_bench --phase cursor|single|stepping MODE [warm]   one run in this process (for
+//                                              --compare)
 // Loops of a few cycles per read run at half speed or full speed depending on where they fall in
 // the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
 // anchors' alike, so that a change elsewhere in the program does not move the figures.
@@ -272,6 +273,14 @@ int phase(const std::string& side, std::int32_t mode, bool warm)
         const double t0 = bench::processCpuSeconds();
         cursorPass(cursor);
         seconds = bench::processCpuSeconds() - t0;
+    } else if (side == "single") {
+        zdm::SampleCursor cursor(channel().channel.get());
+        cursor.setInterpolationOverride(mode);
+        if (warm)
+            cursorSinglePass(cursor);
+        const double t0 = bench::processCpuSeconds();
+        cursorSinglePass(cursor);
+        seconds = bench::processCpuSeconds() - t0;
     } else if (side == "stepping") {
         samples();
         if (warm)
@@ -302,30 +311,36 @@ bool runPhase(const char* self, const char* side, int mode, bool warm, bench::Si
     return true;
 }
 
-/// Both sides of every mode, fresh and warm, in alternating rounds of fresh processes.
+/// Both sides of every mode, fresh and warm, in alternating rounds of fresh processes; beside them the
+/// cursor read one value a call.
 int compare(const char* self, int rounds)
 {
     std::printf("%lld reads; processor time of the reads, median of %d processes per side and kind, "
-                "alternating; fresh: the first run in a new process, warm: the second\n",
-        static_cast<long long>(kReads), rounds);
-    std::printf("%-5s %10s %10s %7s %10s %10s %7s %11s %11s\n", "mode", "fresh ms", "stepping", "ratio",
-        "warm ms", "stepping", "ratio", "cursor MiB", "step MiB");
-    const char* sides[2] = { "cursor", "stepping" };
+                "alternating; fresh: the first run in a new process, warm: the second; block: 64 values a "
+                "call, single: one a call (load %.1f)\n",
+        static_cast<long long>(kReads), rounds, bench::loadAverage());
+    std::printf("%-5s %10s %10s %10s %7s %7s %10s %10s %10s %7s %7s %11s %11s\n", "mode", "block ms", "single ms",
+        "stepping", "ratio", "single", "warm block", "single", "stepping", "ratio", "single", "cursor MiB",
+        "step MiB");
+    const char* sides[3] = { "cursor", "single", "stepping" };
     for (int mode = 0; mode <= 3; ++mode) {
-        bench::SideSeries fresh[2], warm[2];
+        bench::SideSeries fresh[3], warm[3];
         for (int r = 0; r < rounds; ++r)
             for (int kind = 0; kind < 2; ++kind)
-                for (int s = 0; s < 2; ++s)
+                for (int s = 0; s < 3; ++s)
                     if (!runPhase(self, sides[s], mode, kind == 1, kind == 1 ? warm[s] : fresh[s]))
                         return 1;
-        const double c = bench::median(fresh[0].seconds);
-        const double a = bench::median(fresh[1].seconds);
-        const double cw = bench::median(warm[0].seconds);
-        const double aw = bench::median(warm[1].seconds);
-        std::printf("%-5d %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %11.1f %11.1f\n", mode, c * 1e3, a * 1e3,
-            c / a, cw * 1e3, aw * 1e3, cw / aw, std::max(fresh[0].peakKiB, warm[0].peakKiB) / 1024.0,
-            std::max(fresh[1].peakKiB, warm[1].peakKiB) / 1024.0);
+        double f[3], w[3];
+        for (int s = 0; s < 3; ++s) {
+            f[s] = bench::median(fresh[s].seconds);
+            w[s] = bench::median(warm[s].seconds);
+        }
+        const long cursorPeak = std::max({ fresh[0].peakKiB, warm[0].peakKiB, fresh[1].peakKiB, warm[1].peakKiB });
+        std::printf("%-5d %10.2f %10.2f %10.2f %7.2f %7.2f %10.2f %10.2f %10.2f %7.2f %7.2f %11.1f %11.1f\n", mode,
+            f[0] * 1e3, f[1] * 1e3, f[2] * 1e3, f[0] / f[2], f[1] / f[2], w[0] * 1e3, w[1] * 1e3, w[2] * 1e3,
+            w[0] / w[2], w[1] / w[2], cursorPeak / 1024.0, std::max(fresh[2].peakKiB, warm[2].peakKiB) / 1024.0);
     }
+    std::printf("load %.1f at the end\n", bench::loadAverage());
     return 0;
 }
 

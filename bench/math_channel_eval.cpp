@@ -168,6 +168,13 @@ void BM_ChannelOnly(benchmark::State& state)
     readWhole(state, log);
 }
 
+/// One of two channels chosen sample by sample, each read lane by lane.
+void BM_ChannelChosenPerSample(benchmark::State& state)
+{
+    static Log log({ "ax", "ay" }, L"if('ax' > 1, 'ax', 'ay') + 0");
+    readWhole(state, log);
+}
+
 #if defined(QOR_BENCH_MUPARSER)
 // muparser's text type, narrow or wide as the library was built.
 mu::string_type muText(const char* text)
@@ -241,6 +248,7 @@ BENCHMARK(BM_MuparserExpression3)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 BENCHMARK(BM_ChannelOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChannelChosenPerSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression1WithoutSine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression1SineOnly)->Unit(benchmark::kMillisecond)->Iterations(3);

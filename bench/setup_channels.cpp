@@ -1,9 +1,12 @@
 // A setup document with many channels: adding 500 to 4,000 channels one undoable step at a time,
 // and opening the saved setup for editing. The time per channel should stay flat as the count grows.
 // Usage: setup_channels_bench [--benchmark_...]   repeated runs in one process (Google Benchmark)
-//        setup_channels_bench --compare [N]        each phase in a fresh process, N rounds (default 5):
-//                                                  processor time, time per channel, peak memory; fresh
-//                                                  (the first run in a new process) and warm (the second)
+//        setup_channels_bench --compare [N]        each phase in a fresh process, N rounds (default 5)
+//                                                  of every channel count in turn: processor time, time
+//                                                  per channel, peak memory; fresh (the first run in a
+//                                                  new process) and warm (the second); the time per
+//                                                  channel of the largest count against the smallest,
+//                                                  round by round
 //        setup_channels_bench --phase add|open COUNT [FILE] [warm]   one run in this process (for
 //                                                  --compare); warm: once untimed, then timed again
 //        setup_channels_bench --phase add-full COUNT   the same adds with every channel's links refreshed
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -179,36 +183,54 @@ struct Series
 int compare(const char* self, int rounds)
 {
     std::printf("processor time, median of %d fresh processes each; peak = largest peak RSS of the process;\n"
-                "fresh: the first run in a new process, warm: the second run in one\n",
-        rounds);
+                "fresh: the first run in a new process, warm: the second run in one; every round runs each "
+                "channel count in turn (load %.1f)\n",
+        rounds, bench::loadAverage());
     std::printf("%8s %9s %9s %8s %9s %9s %8s | %9s %9s %8s %9s %9s %8s | %11s\n", "channels", "add ms", "add us/ch",
         "peak MiB", "open ms", "open us/ch", "peak MiB", "add ms", "add us/ch", "peak MiB", "open ms", "open us/ch",
         "peak MiB", "add-full ms");
-    double first[4] = {}, worst[4] = {};
-    for (int count : kCounts) {
-        const std::string file = setupFile(count);
-        const std::string n = std::to_string(count);
-        bench::runFresh(self, { "--phase", "save", n, file });
-        Series add, open, warmAdd, warmOpen, full;
-        for (int r = 0; r < rounds; ++r) {
-            add.add(bench::runFresh(self, { "--phase", "add", n }));
-            open.add(bench::runFresh(self, { "--phase", "open", n, file }));
-            warmAdd.add(bench::runFresh(self, { "--phase", "add", n, "", "warm" }));
-            warmOpen.add(bench::runFresh(self, { "--phase", "open", n, file, "warm" }));
-            full.add(bench::runFresh(self, { "--phase", "add-full", n }));
-        }
-        const double per[4] = { add.usPer(count), open.usPer(count), warmAdd.usPer(count), warmOpen.usPer(count) };
-        for (int k = 0; k < 4; ++k) {
-            if (first[k] == 0)
-                first[k] = per[k];
-            worst[k] = std::max(worst[k], per[k] / first[k]);
-        }
-        std::printf("%8d %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f | %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f | %11.1f\n", count,
-            add.ms(), per[0], add.peakKiB / 1024.0, open.ms(), per[1], open.peakKiB / 1024.0, warmAdd.ms(), per[2],
-            warmAdd.peakKiB / 1024.0, warmOpen.ms(), per[3], warmOpen.peakKiB / 1024.0, full.ms());
+    constexpr std::size_t kKinds = std::size(kCounts);
+    std::string files[kKinds];
+    for (std::size_t c = 0; c < kKinds; ++c) {
+        files[c] = setupFile(kCounts[c]);
+        bench::runFresh(self, { "--phase", "save", std::to_string(kCounts[c]), files[c] });
     }
-    std::printf("time per channel, largest vs 500 channels: fresh add %.2fx, open %.2fx; warm add %.2fx, open %.2fx\n",
-        worst[0], worst[1], worst[2], worst[3]);
+    Series add[kKinds], open[kKinds], warmAdd[kKinds], warmOpen[kKinds], full[kKinds];
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t c = 0; c < kKinds; ++c) {
+            const std::string n = std::to_string(kCounts[c]);
+            add[c].add(bench::runFresh(self, { "--phase", "add", n }));
+            open[c].add(bench::runFresh(self, { "--phase", "open", n, files[c] }));
+            warmAdd[c].add(bench::runFresh(self, { "--phase", "add", n, "", "warm" }));
+            warmOpen[c].add(bench::runFresh(self, { "--phase", "open", n, files[c], "warm" }));
+            full[c].add(bench::runFresh(self, { "--phase", "add-full", n }));
+        }
+    for (std::size_t c = 0; c < kKinds; ++c) {
+        const int count = kCounts[c];
+        std::printf("%8d %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f | %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f | %11.1f\n", count,
+            add[c].ms(), add[c].usPer(count), add[c].peakKiB / 1024.0, open[c].ms(), open[c].usPer(count),
+            open[c].peakKiB / 1024.0, warmAdd[c].ms(), warmAdd[c].usPer(count), warmAdd[c].peakKiB / 1024.0,
+            warmOpen[c].ms(), warmOpen[c].usPer(count), warmOpen[c].peakKiB / 1024.0, full[c].ms());
+    }
+    // Time per channel of the largest count against the smallest, round by round (the two ran in
+    // the same round, close in time), and the median of those ratios.
+    const Series* kinds[4] = { add, open, warmAdd, warmOpen };
+    const char* names[4] = { "fresh add", "fresh open", "warm add", "warm open" };
+    const std::size_t last = kKinds - 1;
+    const double scale = double(kCounts[0]) / double(kCounts[last]);
+    std::printf("time per channel, %d vs %d channels, by round:\n", kCounts[last], kCounts[0]);
+    for (int k = 0; k < 4; ++k) {
+        std::vector<double> ratios;
+        std::printf("  %-10s", names[k]);
+        for (int r = 0; r < rounds; ++r) {
+            const double small = kinds[k][0].seconds[std::size_t(r)];
+            const double large = kinds[k][last].seconds[std::size_t(r)];
+            ratios.push_back(small > 0 ? large / small * scale : 0);
+            std::printf(" %.2f", ratios.back());
+        }
+        std::printf("; median %.2fx\n", bench::median(ratios));
+    }
+    std::printf("load %.1f at the end\n", bench::loadAverage());
     return 0;
 }
 

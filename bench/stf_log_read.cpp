@@ -5,12 +5,16 @@
 // through the log file writer and kept with its SQLite copy under the temporary folder's qor_bench.
 // Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark),
 //                                                 with each phase's peak memory
-//        stf_log_read_bench --compare [N] [--fragment]   every phase in a fresh process and warm (the
-//                                                 second read in one process), N rounds (default 11),
-//                                                 warm file cache; times, peak memory and the in-memory
-//                                                 read against the streamed one round by round. With
-//                                                 --fragment a child process holds most of the free
-//                                                 memory in small pieces meanwhile (MemoryFragmenter)
+//        stf_log_read_bench --compare [N] [--fragment] [--cache written|read|both]   every phase in a
+//                                                 fresh process and warm (the second read in one
+//                                                 process), N rounds (default 11), warm file cache;
+//                                                 times, peak memory and the in-memory read against the
+//                                                 streamed one round by round. With --fragment a child
+//                                                 process holds most of the free memory in small pieces
+//                                                 meanwhile (MemoryFragmenter). --cache: the log's pages
+//                                                 as a fresh copy of the file leaves them in the file
+//                                                 cache (written), as reading it back from the disk
+//                                                 does (read), or each in turn (both, the default)
 #include "bench/fresh_process.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/stf_data_source.h"
@@ -30,6 +34,7 @@
 #endif
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/types.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -529,6 +534,116 @@ private:
     double mTakenMiB = 0;
 };
 
+// How the log's pages sit in the file cache changes the in-memory side's cost: mapping a file costs
+// per cache folio, and a file just written is held in folios of 4 to 64 KiB, while one read back from
+// the disk comes in through read-ahead in folios of up to 2 MiB. The copy through read() costs about
+// the same either way.
+
+/// The log's pages as a fresh copy of the file leaves them in the file cache: the log copied beside
+/// itself and renamed over itself. False when a step failed.
+bool cacheAsWritten()
+{
+    const std::string temporary = logPath() + ".copy";
+    const int in = ::open(logPath().c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (ssize_t n; ok && (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+        ok = ::write(out, buffer.data(), static_cast<std::size_t>(n)) == n;
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(temporary, logPath(), error);
+    return ok && !error;
+}
+
+/// The log's pages as reading the file back from the disk leaves them: written out, dropped from
+/// the file cache, then read through once. False when a step failed.
+bool cacheAsRead()
+{
+    const int fd = ::open(logPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (ssize_t n; ok && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+    }
+    ::close(fd);
+    return ok;
+}
+
+/// The share of the log's cached bytes held in folios of 64 KiB or more and of 2 MiB, from the
+/// kernel's page flags; negative when the system does not show them (they need privileges).
+struct FolioShares
+{
+    double from64KiB = -1;
+    double of2MiB = -1;
+};
+
+FolioShares folioShares()
+{
+    FolioShares shares;
+    const int fd = ::open(logPath().c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size == 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return shares;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED)
+        return shares;
+    const std::size_t pages = (size + 4095) / 4096;
+    std::vector<std::uint64_t> entries(pages);
+    const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const int flags = ::open("/proc/kpageflags", O_RDONLY | O_CLOEXEC);
+#if defined(MADV_POPULATE_READ)
+    ::madvise(map, size, MADV_POPULATE_READ);
+#endif
+    const auto first = reinterpret_cast<std::uintptr_t>(map) / 4096;
+    const bool mapped = pagemap >= 0 && flags >= 0
+        && ::pread(pagemap, entries.data(), pages * 8, static_cast<off_t>(first * 8)) == ssize_t(pages * 8);
+    // A folio is a head page with its tail pages after it.
+    std::size_t folio = 0, present = 0, large = 0, huge = 0;
+    auto close = [&] {
+        present += folio;
+        if (folio >= 16)
+            large += folio;
+        if (folio >= 512)
+            huge += folio;
+        folio = 0;
+    };
+    for (std::size_t i = 0; mapped && i < pages; ++i) {
+        const std::uint64_t pfn = entries[i] & ((1ull << 55) - 1);
+        std::uint64_t bits = 0;
+        if (!(entries[i] >> 63) || pfn == 0
+            || ::pread(flags, &bits, 8, static_cast<off_t>(pfn * 8)) != 8) {
+            close();
+            continue;
+        }
+        const bool tail = (bits >> 16) & 1;
+        if (!tail)
+            close();
+        ++folio;
+    }
+    close();
+    if (pagemap >= 0)
+        ::close(pagemap);
+    if (flags >= 0)
+        ::close(flags);
+    ::munmap(map, size);
+    if (mapped && present > 0) {
+        shares.from64KiB = double(large) / double(present);
+        shares.of2MiB = double(huge) / double(present);
+    }
+    return shares;
+}
+
 /// Every phase fresh and warm, each round on one processor (the next one each round) in a rotated
 /// order; with fragment, while a child process holds the free memory in small pieces.
 int compare(int rounds, bool fragment)
@@ -660,13 +775,40 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
         bool fragment = false;
         int rounds = 11;
+        std::string cache = "both";
         for (int a = 2; a < argc; ++a) {
             if (std::strcmp(argv[a], "--fragment") == 0)
                 fragment = true;
+            else if (std::strcmp(argv[a], "--cache") == 0 && a + 1 < argc)
+                cache = argv[++a];
             else
                 rounds = std::max(1, std::atoi(argv[a]));
         }
-        return compare(rounds, fragment);
+        if (cache != "written" && cache != "read" && cache != "both") {
+            std::fprintf(stderr, "--cache takes written, read or both\n");
+            return 2;
+        }
+        for (const char* layout : { "written", "read" }) {
+            if (cache != "both" && cache != layout)
+                continue;
+            const bool ready = std::strcmp(layout, "written") == 0 ? cacheAsWritten() : cacheAsRead();
+            if (!ready) {
+                std::fprintf(stderr, "could not put the log in the file cache as %s\n", layout);
+                return 1;
+            }
+            const FolioShares shares = folioShares();
+            std::printf("log in the file cache as %s", std::strcmp(layout, "written") == 0
+                    ? "a fresh copy leaves it (written)"
+                    : "reading it back from the disk leaves it (read)");
+            if (shares.from64KiB >= 0)
+                std::printf(": %.0f%% of its pages in folios of 64 KiB or more, %.0f%% in folios of 2 MiB\n",
+                    shares.from64KiB * 100, shares.of2MiB * 100);
+            else
+                std::printf(" (folio sizes not shown to this user)\n");
+            if (compare(rounds, fragment) != 0)
+                return 1;
+        }
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

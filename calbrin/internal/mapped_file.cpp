@@ -131,6 +131,19 @@ pid_t watchingThread(Watch& w)
     return w.thread;
 }
 
+// Whether every page of the mapping is in the file cache.
+bool wholeFileCached(void* p, uint64_t n)
+{
+    const uint64_t pageSize = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(static_cast<size_t>((n + pageSize - 1) / pageSize));
+    if (::mincore(p, n, resident.data()) != 0)
+        return false;
+    for (unsigned char page : resident)
+        if ((page & 1) == 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 uint8_t* mapFile(int fd, uint64_t n)
@@ -164,9 +177,11 @@ uint8_t* mapFile(int fd, uint64_t n)
     w.images.push_back({ static_cast<uint8_t*>(p), n, own, ::getpid() });
     guard.unlock();
 #ifdef MADV_POPULATE_READ
-    // Every page now, as reading the file into memory would, in one call instead of a fault each; a
-    // page that cannot be read leaves the file to the caller, who reports the error.
-    if (::madvise(p, n, MADV_POPULATE_READ) != 0 && errno == EFAULT) {
+    // Every page in memory now, as reading the file into memory would, in one call instead of a fault
+    // each; a page that cannot be read leaves the file to the caller, who reports the error. A file
+    // wholly in the file cache needs no reading: its pages are mapped as they are first read, each
+    // fault mapping the cached pages around it too, which costs less than mapping them one by one.
+    if (!wholeFileCached(p, n) && ::madvise(p, n, MADV_POPULATE_READ) != 0 && errno == EFAULT) {
         unmapFile(static_cast<uint8_t*>(p), n);
         return nullptr;
     }

@@ -8,7 +8,8 @@
 
 namespace calbrin {
 
-/// The first n bytes of the regular file open on fd, mapped read-only with every page read in; null
+/// The first n bytes of the regular file open on fd, mapped read-only with every page in memory (read
+/// in now unless the whole file is in the file cache); null
 /// when the file cannot be mapped and watched (it is open for writing somewhere, the file system
 /// grants no lease, a writer would not wait long enough for the copy, it is shorter than n, a page
 /// cannot be read), and the caller reads it instead.

@@ -922,8 +922,10 @@ TEST(StoreFile, LargeFilesOpenedIntoMemoryKeepTheirValues)
     EXPECT_EQ(readFile(file), bytes);
 }
 
-// A mapped file keeps the bytes it had when it was mapped, however the file changes later; a file
-// that cannot be held so is not mapped. A bus error anywhere else still ends the process.
+// A mapped file keeps the bytes it had when it was mapped, however the file changes later, whether it
+// was wholly in the file cache (its pages mapped as they are read) or had to be read in (dropped from
+// the cache first); a file that cannot be held so is not mapped. A bus error anywhere else still ends
+// the process.
 TEST(StoreFile, MappedFilesKeepTheirBytes)
 {
     const fs::path folder = scratchFolder();
@@ -939,18 +941,24 @@ TEST(StoreFile, MappedFilesKeepTheirBytes)
         { "written anew", [](const fs::path& file) { writeFile(file, std::string(3 * 4096, 'n')); } },
     };
     const std::string bytes(3 * 4096 - 100, 'x');
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        const fs::path file = folder / "pages.bin";
-        writeFile(file, bytes);
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        uint8_t* mapped = calbrin::mapFile(fd, bytes.size());
-        ::close(fd);
-        ASSERT_NE(mapped, nullptr);
-        change(file);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), bytes.size()), bytes);
-        calbrin::unmapFile(mapped, bytes.size());
+    for (const bool dropped : { false, true }) {
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(testing::Message() << name << (dropped ? ", dropped from the cache" : ", cached"));
+            const fs::path file = folder / "pages.bin";
+            writeFile(file, bytes);
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            if (dropped) {
+                ASSERT_EQ(::fdatasync(fd), 0);
+                ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+            }
+            uint8_t* mapped = calbrin::mapFile(fd, bytes.size());
+            ::close(fd);
+            ASSERT_NE(mapped, nullptr);
+            change(file);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), bytes.size()), bytes);
+            calbrin::unmapFile(mapped, bytes.size());
+        }
     }
 
     const fs::path file = folder / "held.bin";

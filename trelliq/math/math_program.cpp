@@ -62,6 +62,29 @@ double LayerDistance::distanceAt(MathLayerSlot& layer, std::int64_t time)
     return cursor->realAt(time);
 }
 
+void LayerDistance::distancesAt(MathLayerSlot& layer, const std::int64_t* times, double* out, std::uint64_t n)
+{
+    SampleCursor* cursor = layer.distance.get();
+    if (!cursor || cursor->sampleCount() == 0) {
+        std::fill(out, out + n, 0.0);
+        return;
+    }
+    const std::uint64_t last = cursor->sampleCount() - 1;
+    const std::int64_t lastTime = cursor->timeOfIndex(last);
+    for (std::uint64_t i = 0; i < n;) {
+        if (times[i] >= lastTime) {
+            cursor->seekIndex(last);
+            out[i++] = detail::asDouble(cursor->value());
+            continue;
+        }
+        std::uint64_t end = i + 1;
+        while (end < n && times[end] < lastTime)
+            ++end;
+        cursor->realsAt(times + i, out + i, end - i);
+        i = end;
+    }
+}
+
 std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)
 {
     SampleCursor* cursor = layer.distance.get();

@@ -71,6 +71,9 @@ struct LayerDistance
 {
     /// The distance channel's value at the time, its last sample past the end, 0.0 without data.
     static double distanceAt(MathLayerSlot& layer, std::int64_t time);
+    /// distanceAt at each of the n times into out, the times before the last sample in one cursor
+    /// read.
+    static void distancesAt(MathLayerSlot& layer, const std::int64_t* times, double* out, std::uint64_t n);
     /// The first time, searching forward, at which the channel reaches the distance, interpolated
     /// between the two samples around it; the last sample's time when it never does; 0 without a
     /// channel.

@@ -2,6 +2,7 @@
 // sample counts and rates, laps, distances and layers.
 #include "trelliq/math/math_vm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,20 +55,97 @@ ZDM_LANE_FUNCTION(fnUsecs, setReal, double(sampleTime(i)))
 ZDM_LANE_FUNCTION(fnMsecs, setReal, double(sampleTime(i)) / 1000.0)
 ZDM_LANE_FUNCTION(fnSeconds, setReal, double(sampleTime(i)) / 1000000.0)
 ZDM_LANE_FUNCTION(fnSamplePos, setInt, blockStartIndex_ + std::int64_t(i))
-ZDM_LANE_FUNCTION(fnMetresAbs, setReal, distanceAt(laneTime(i)))
 ZDM_LANE_FUNCTION(fnLap, setInt, lapIndex(i))
 ZDM_LANE_FUNCTION(fnLapStartSeconds, setReal, lapAt(i) ? double(lapAt(i)->start) / 1000000.0 : 0.0)
 ZDM_LANE_FUNCTION(fnLapEndSeconds, setReal, lapAt(i) ? double(lapAt(i)->end) / 1000000.0 : 0.0)
 ZDM_LANE_FUNCTION(fnLapSeconds, setReal, double(timeInLap(i)) / 1000000.0)
 ZDM_LANE_FUNCTION(fnLapStartMetres, setReal, lapCacheDistance(lapIndex(i), false))
 ZDM_LANE_FUNCTION(fnLapEndMetres, setReal, lapCacheDistance(lapIndex(i), true))
-ZDM_LANE_FUNCTION(fnLapMetres, setReal, lapDistance(i))
 ZDM_LANE_FUNCTION(fnLayerSeconds, setReal, double(layerTime(i)) / 1000000.0)
-ZDM_LANE_FUNCTION(fnLayerMetres, setReal, layerDistance(i))
 ZDM_LANE_FUNCTION(fnIsLapStart, setInt, isLapStart(i) ? 1 : 0)
 ZDM_LANE_FUNCTION(fnLapDuration, setReal, lapDurationAt(i))
 
 #undef ZDM_LANE_FUNCTION
+
+bool MathVM::laneDistances(int layer, double* out, std::uint64_t n) noexcept
+{
+    std::int64_t times[kMathLanes];
+    for (std::uint64_t i = 0; i < n; ++i)
+        times[i] = sampleTime(i);
+    try {
+        LayerDistance::distancesAt(program_->layer(layer), times, out, n);
+    } catch (...) {
+        return failWithCurrentException();
+    }
+    return true;
+}
+
+// Without layers every lane measures on one layer at its sample's time: the distances of the block
+// come from one read of the distance channel.
+bool MathVM::fnMetresAbs() noexcept
+{
+    if (!pushResultFrame())
+        return false;
+    MathFrame& out = top();
+    if (!layersEnabled_ && program_ && currentLayer_ >= 0 && std::size_t(currentLayer_) < program_->layerCount()) {
+        double distances[kMathLanes];
+        if (!laneDistances(currentLayer_, distances, out.count))
+            return false;
+        for (std::uint64_t i = 0; i < out.count; ++i)
+            out.lanes[i].setReal(distances[i]);
+    } else {
+        for (std::uint64_t i = 0; i < out.count; ++i)
+            out.lanes[i].setReal(distanceAt(laneTime(i)));
+    }
+    out.uniform = 1;
+    return failure_.kind == Failure::None;
+}
+
+bool MathVM::fnLapMetres() noexcept
+{
+    if (!pushResultFrame())
+        return false;
+    MathFrame& out = top();
+    if (!layersEnabled_ && program_ && currentLayer_ >= 0 && std::size_t(currentLayer_) < program_->layerCount()) {
+        double distances[kMathLanes];
+        if (!laneDistances(currentLayer_, distances, out.count))
+            return false;
+        for (std::uint64_t i = 0; i < out.count; ++i) {
+            const std::int32_t index = lapIndex(i);
+            double d = 0.0;
+            try {
+                d = index < 0 ? distances[i] : distances[i] - program_->lapStartDistance(index);
+            } catch (...) {
+                failWithCurrentException();
+            }
+            out.lanes[i].setReal(d);
+        }
+    } else {
+        for (std::uint64_t i = 0; i < out.count; ++i)
+            out.lanes[i].setReal(lapDistance(i));
+    }
+    out.uniform = 1;
+    return failure_.kind == Failure::None;
+}
+
+bool MathVM::fnLayerMetres() noexcept
+{
+    if (!pushResultFrame())
+        return false;
+    MathFrame& out = top();
+    if (!layersEnabled_ && program_ && program_->layerCount() > 0) {
+        double distances[kMathLanes];
+        if (!laneDistances(std::max(currentLayer_, 0), distances, out.count))
+            return false;
+        for (std::uint64_t i = 0; i < out.count; ++i)
+            out.lanes[i].setReal(distances[i]);
+    } else {
+        for (std::uint64_t i = 0; i < out.count; ++i)
+            out.lanes[i].setReal(layerDistance(i));
+    }
+    out.uniform = 1;
+    return failure_.kind == Failure::None;
+}
 
 double MathVM::distanceAt(std::int64_t time) noexcept
 {

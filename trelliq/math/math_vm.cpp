@@ -458,6 +458,30 @@ void MathVM::readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw)
     }
 }
 
+bool MathVM::laneChannelCell(const MathValue& cell, std::uint64_t lane, MathValue& out) const noexcept
+{
+    out = cell;
+    if (out.type == TagVariable) {
+        const std::size_t index = std::size_t(out.payload);
+        if (index >= variables_.size() || variables_[index].count == 0)
+            return false;
+        out = variables_[index].lanes[lane];
+    }
+    return out.type == TagChannelBound || out.type == TagChannelByName;
+}
+
+std::uint64_t MathVM::sameChannelLanes(
+    const MathFrame& frame, std::uint64_t first, const MathValue& channel, bool variablesOnly) const noexcept
+{
+    std::uint64_t end = first + 1;
+    MathValue cell;
+    while (end < frame.count && (!variablesOnly || frame.lanes[end].type == TagVariable)
+        && laneChannelCell(frame.lanes[end], end, cell) && cell.type == channel.type
+        && cell.payload == channel.payload)
+        ++end;
+    return end - first;
+}
+
 bool MathVM::loadLane(const MathValue& cell, std::uint64_t lane, MathValue& out)
 {
     if (cell.type != TagVariable)
@@ -510,6 +534,24 @@ void MathVM::resolveFrame(MathFrame& frame, bool raw)
             SampleCursor* cursor = channelOf(v, i);
             if (!cursor)
                 throw Stop {};
+            const std::uint64_t run = raw || layersEnabled_ ? 1 : sameChannelLanes(frame, i, v, false);
+            if (run > 1) {
+                // The lanes that follow on the same channel in one read of the cursor.
+                std::int64_t times[kMathLanes];
+                double values[kMathLanes];
+                for (std::uint64_t k = 0; k < run; ++k)
+                    times[k] = laneTime(i + k);
+                cursor->realsAt(times, values, run);
+                for (std::uint64_t k = 0; k < run; ++k) {
+                    MathValue cell;
+                    laneChannelCell(frame.lanes[i + k], i + k, cell);
+                    const std::uint64_t aux = cell.aux;
+                    frame.lanes[i + k] = MathValue::ofReal(values[k]);
+                    frame.lanes[i + k].aux = aux;
+                }
+                i += run - 1;
+                continue;
+            }
             const std::uint64_t aux = v.aux;
             v = channelLaneValue(cursor, laneTime(i), raw);
             v.aux = aux;
@@ -1286,6 +1328,23 @@ bool MathVM::opAssign() noexcept
                 SampleCursor* cursor = channelOf(value, i);
                 if (!cursor)
                     return false;
+                const std::uint64_t run = layersEnabled_ ? 1 : sameChannelLanes(v, i, value, true);
+                if (run > 1) {
+                    std::int64_t times[kMathLanes];
+                    double values[kMathLanes];
+                    for (std::uint64_t k = 0; k < run; ++k)
+                        times[k] = laneTime(i + k);
+                    try {
+                        cursor->realsAt(times, values, run);
+                    } catch (...) {
+                        return failWithCurrentException();
+                    }
+                    for (std::uint64_t k = 0; k < run; ++k)
+                        if (!storeVariableLane(t.lanes[i + k], MathValue::ofReal(values[k]), i + k))
+                            return false;
+                    i += run - 1;
+                    continue;
+                }
                 try {
                     value = MathValue::ofReal(cursor->realAt(laneTime(i)));
                 } catch (...) {

@@ -362,6 +362,9 @@ private:
     bool inverseHyperbolic(int which) noexcept;
     bool channelQuery(int what) noexcept;
     double distanceAt(std::int64_t time) noexcept;
+    /// The distances of layer `layer` at the first n lanes' sample times into out; false (failure
+    /// recorded) when the read failed.
+    bool laneDistances(int layer, double* out, std::uint64_t n) noexcept;
     double lapCacheDistance(std::int32_t lap, bool end) noexcept;
     double lapDurationAt(std::uint64_t lane) noexcept;
     bool integrate(int mode) noexcept;
@@ -385,6 +388,13 @@ private:
     void readChannelLanes(MathFrame& frame, SampleCursor* cursor, bool raw);
     MathValue channelLaneValue(SampleCursor* cursor, std::int64_t time, bool raw);
     bool loadLane(const MathValue& cell, std::uint64_t lane, MathValue& out);
+    /// The channel cell a lane holds, itself or through its variable, looked at without recording a
+    /// failure; false for any other lane.
+    bool laneChannelCell(const MathValue& cell, std::uint64_t lane, MathValue& out) const noexcept;
+    /// How many lanes from `first` on hold the same channel cell (with variablesOnly, through
+    /// variables only): at least 1.
+    std::uint64_t sameChannelLanes(
+        const MathFrame& frame, std::uint64_t first, const MathValue& channel, bool variablesOnly) const noexcept;
 
     /// Values of one cursor read ahead from `start`: `got` were there of `count` asked.
     struct ReadAhead

@@ -412,6 +412,17 @@ TEST(TimeFunctions, DistanceOfEachLayer)
     expectLanes(all(L"layer(2) ('x' * 0 + metres_abs())"), far);
     expectLanes(all(L"layer(1) ('x' * 0 + metres_abs())"), near);
     EXPECT_EQ(mathError([&] { all(L"layer(3) ('x' * 0 + metres_abs())"); }), "Invalid layer: '3'");
+
+    // An overlay started 20 ms later measures 20 ms on at every lane, its last sample past its end.
+    zdm::MathLayerDefinition later(overlay.get());
+    later.timeOffset = 20000;
+    auto shifted = build(L"layer(2) ('x' * 0 + metres_abs())", builtInInfo());
+    ASSERT_TRUE(shifted->prepare({ zdm::MathLayerDefinition(main.get()), later }, nullptr, false));
+    MathVM vm;
+    const zdm::MathFrame f = runBlock(*shifted, vm, 10, 0);
+    ASSERT_EQ(f.count, 10u);
+    for (std::uint64_t i = 0; i < 10; ++i)
+        EXPECT_EQ(realLane(f, i), far[std::min<std::size_t>(i + 2, 9)]) << i;
 }
 
 TEST(TimeFunctions, WithoutLaps)

@@ -487,6 +487,83 @@ TEST(MathVM, ChannelLanesAtOtherTimesAreTheCursorsValuesInEveryMode)
             }
 }
 
+TEST(MathVM, ChannelsReadLaneByLaneAreTheCursorsValuesInEveryMode)
+{
+    // Channels reached through variables, chosen lane by lane, and the distance channel, read at the
+    // lanes of a 1 ms time base: each lane is what a cursor of its own channel answers at the lane's
+    // time, bit for bit (the distance: its last sample from that sample's time on), in every
+    // interpolation mode, for whole and short blocks, past the slow channels' last samples.
+    std::vector<double> slow, other, fast;
+    for (int i = 0; i < 700; ++i) {
+        slow.push_back(std::sin(i * 0.7) * 40.0 + (i % 3) * 0.25);
+        other.push_back(std::cos(i * 0.3) * 25.0 - (i % 5) * 0.5);
+    }
+    for (int i = 0; i < 2200; ++i)
+        fast.push_back(1.0 + i);
+    const auto chosen = [](std::int64_t t) { return (1 + t / 1000) % 5 < 2; }; // 'fast' % 5 < 2
+    const struct
+    {
+        const char* name;
+        const wchar_t* text;
+        bool distance; // the slow channel as the distance, its last sample held
+        bool choice; // lanes choose the slow channel or the other one
+    } cases[] = {
+        { "variable", L"$v = 'slow'; $v + 'fast' * 0", false, false },
+        { "assigned from a variable", L"$v = 'slow'; $w = $v; $w + 'fast' * 0", false, false },
+        { "chosen per lane", L"if('fast' % 5 < 2, 'slow', 'other') + 'fast' * 0", false, true },
+        { "chosen per lane, through a variable", L"$v = if('fast' % 5 < 2, 'slow', 'other'); $v + 'fast' * 0",
+            false, true },
+        { "distance", L"metres_abs() + 'fast' * 0", true, false },
+        { "lap distance", L"lap_metres() + 'fast' * 0", true, false },
+        { "layer distance", L"layer_metres() + 'fast' * 0", true, false },
+    };
+    for (const auto& c : cases)
+        for (const std::int32_t mode : { 0, 1, 2, 3 })
+            for (const std::uint64_t lanes : { 64ull, 7ull }) {
+                SCOPED_TRACE(testing::Message() << c.name << ", mode " << mode << ", " << lanes << " lanes");
+                auto source = makeSource({ { "slow", 3000, slow }, { "other", 3000, other }, { "fast", 1000, fast } });
+                source->setLaps({});
+                zdm::LogChannelPtr channels[2]
+                    = { source->findChannel(vork::String("slow")), source->findChannel(vork::String("other")) };
+                for (const zdm::LogChannelPtr& channel : channels) {
+                    zdm::LogChannelLock guard(*channel);
+                    zdm::LogChannelInfoPtr copy = channel->info()->cloneDeep();
+                    copy->interpolation = mode;
+                    channel->setInfo(copy);
+                }
+                if (c.distance) {
+                    zdm::DistanceSettings settings;
+                    settings.useDistanceChannel = true;
+                    settings.distanceNames = { "slow" };
+                    ASSERT_NE(source->setDistanceSource(settings), nullptr);
+                }
+                auto p = prepared(c.text, builtintest::builtInInfo(), { source.get() });
+                ASSERT_EQ(p->timeBase()->channel(), source->findChannel(vork::String("fast")).get());
+                MathVM vm;
+                zdm::SampleCursor reference[2] = { zdm::SampleCursor(channels[0].get()),
+                    zdm::SampleCursor(channels[1].get()) };
+                for (std::uint64_t first = 0; first < 2200; first += lanes * 3) {
+                    const MathFrame f = runBlock(*p, vm, lanes, first);
+                    const std::uint64_t n = std::min<std::uint64_t>(lanes, 2200 - first);
+                    ASSERT_EQ(f.count, n) << first;
+                    for (std::uint64_t i = 0; i < n; ++i) {
+                        const std::int64_t t = std::int64_t(first + i) * 1000;
+                        zdm::SampleCursor& cursor = reference[c.choice && !chosen(t) ? 1 : 0];
+                        double expected = cursor.realAt(t) + 0.0;
+                        if (c.distance && t >= 699 * 3000)
+                            expected = slow.back();
+                        ASSERT_EQ(f.lanes[i].type, zdm::TagReal) << first + i;
+                        if (std::isnan(expected))
+                            ASSERT_TRUE(std::isnan(f.lanes[i].asReal())) << first + i;
+                        else
+                            ASSERT_EQ(std::bit_cast<std::uint64_t>(f.lanes[i].asReal()),
+                                std::bit_cast<std::uint64_t>(expected))
+                                << first + i;
+                    }
+                }
+            }
+}
+
 TEST(MathVM, AnAssignmentToAChoiceOfVariablesStoresEachLaneInItsOwn)
 {
     auto source = makeSource({ { "a", 1000, ramp(200) } });

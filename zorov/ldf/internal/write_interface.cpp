@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -277,17 +279,28 @@ void VWriteInterface::DBWriteFrameAttributeDefinition(
     if (runState().flags[kFlagTableWithoutOutput])
         return;
     const std::string dbcName = MakeDbcName(name);
-    mAttributeDefinitions += "BA_DEF_  BO_  \"" + dbcName + "\" FLOAT " + numberText(minimum) + " "
-        + numberText(maximum) + ";\n";
-    mAttributeDefaults += "BA_DEF_DEF_  \"" + dbcName + "\" " + numberText(defaultValue) + ";\n";
+    // Appended piece by piece: no temporary line on the way into the long texts.
+    mAttributeDefinitions.append("BA_DEF_  BO_  \"")
+        .append(dbcName)
+        .append("\" FLOAT ")
+        .append(numberText(minimum))
+        .append(" ")
+        .append(numberText(maximum))
+        .append(";\n");
+    mAttributeDefaults.append("BA_DEF_DEF_  \"").append(dbcName).append("\" ").append(numberText(defaultValue)).append(";\n");
 }
 
 void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string& name, float value)
 {
     RunState& run = runState();
     if (!run.flags[kFlagTableWithoutOutput]) {
-        mAttributeValues += "BA_ \"" + MakeDbcName(name) + "\" BO_ " + std::to_string(frameId) + " "
-            + numberText(value) + ";\n";
+        mAttributeValues.append("BA_ \"")
+            .append(MakeDbcName(name))
+            .append("\" BO_ ")
+            .append(std::to_string(frameId))
+            .append(" ")
+            .append(numberText(value))
+            .append(";\n");
     }
     run.flags[kFlagTableWithoutOutput] = 0;
 }
@@ -333,9 +346,18 @@ int VWriteInterface::DBWriteFile()
 {
     int result = 0;
     if (!runState().corrupted && mOutput) {
-        const std::string text = "\n" + mHeader + "\n" + mNodeList + "\n\n\n" + mMessages + "\n"
-            + mAttributeDefinitions + "\n" + mAttributeDefaults + "\n" + mAttributeValues + "\n"
-            + mValueDescriptions + "\n";
+        // The whole text in one buffer of its final size.
+        const std::string* parts[] = { &mHeader, &mNodeList, &mMessages, &mAttributeDefinitions,
+            &mAttributeDefaults, &mAttributeValues, &mValueDescriptions };
+        const char* const after[] = { "\n", "\n\n\n", "\n", "\n", "\n", "\n", "\n" };
+        std::size_t size = 1;
+        for (std::size_t k = 0; k < std::size(parts); ++k)
+            size += parts[k]->size() + std::strlen(after[k]);
+        std::string text;
+        text.reserve(size);
+        text += '\n';
+        for (std::size_t k = 0; k < std::size(parts); ++k)
+            text.append(*parts[k]).append(after[k]);
         try {
             mOutput->write(text);
         } catch (const std::system_error&) {
