@@ -46,8 +46,15 @@ std::string notRegularFileText(const std::filesystem::path& path, std::string_vi
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         return "it is a link to '" + target.string() + "', which does not exist.";
     }
-    case FileKind::LinkLoop:
-        return "it is a link in a loop (" + std::error_code(ELOOP, std::generic_category()).message() + ").";
+    case FileKind::LinkLoop: {
+        // the path's own link, or a folder on the way to it
+        struct stat link
+        {
+        };
+        const bool own = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        return std::string(own ? "it is a link in a loop (" : "a folder on its path is a link in a loop (")
+            + std::error_code(ELOOP, std::generic_category()).message() + ").";
+    }
     case FileKind::Folder:
         what = "it is a folder";
         break;

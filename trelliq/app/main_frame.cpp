@@ -695,6 +695,13 @@ void AppMainFrame::requestExit()
 void AppMainFrame::endSession()
 {
     trace("AppMainFrame::endSession");
+    // Nobody is there to answer the save question: unsaved changes go to the backup copy that an
+    // internal error writes too, and the setup's own file stays as the user last saved it.
+    if (auto* model = dynamic_cast<SetupModel*>(setup_.get()); model && model->isModified()) {
+        bool written = false;
+        const vork::String backup = model->writeBackup(&written);
+        vork::logging::logInfo(written ? "Session end: the unsaved changes are kept in " : "Session end: no backup of the unsaved changes could be written to ", backup);
+    }
     exitRequested_ = true;
     exitOptions_ = vork::gui::wx::discardModifiedFiles;
     requestExit();

@@ -40,7 +40,7 @@ TEST(FileKind, EveryKindHasItsWords)
         { "two links to each other", folder / "ring1", FileKind::LinkLoop,
             "it is a link in a loop (Too many levels of symbolic links)." },
         { "below a link loop", folder / "loop" / "x", FileKind::LinkLoop,
-            "it is a link in a loop (Too many levels of symbolic links)." },
+            "a folder on its path is a link in a loop (Too many levels of symbolic links)." },
         { "a folder", special.at("folder"), FileKind::Folder, "it is a folder." },
         { "a FIFO", special.at("FIFO without a writer"), FileKind::Fifo, "it is a FIFO (a named pipe)." },
         { "a socket", special.at("socket"), FileKind::Socket, "it is a socket." },

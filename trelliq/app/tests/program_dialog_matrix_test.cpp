@@ -338,6 +338,13 @@ TEST_F(DialogMatrix, TheTerminateSignalEndsTheProgramAsExitDoes)
         // a change that a clean exit would ask about
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / "channels.x100.png"));
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / "add-button-light.png"));
+        // the change made before the signal comes: the title says so
+        ASSERT_TRUE(waitUntil([&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (isMainWindow(w) && w.title.find("[Modified]") != std::string::npos)
+                    return true;
+            return false;
+        }, 30s)) << "the setup is not modified";
         std::optional<AsyncAction> opening;
         if (c.action) {
             opening.emplace(c.action);
@@ -351,6 +358,15 @@ TEST_F(DialogMatrix, TheTerminateSignalEndsTheProgramAsExitDoes)
         marks.erase(std::remove(marks.begin(), marks.end(), '\n'), marks.end());
         EXPECT_EQ(marks, "") << "the run is marked as not ended cleanly";
         EXPECT_NE(runLogs().find("Terminate signal"), std::string::npos);
+        // the unsaved change is kept in the backup copy, which opens as a setup
+        const std::string logs = runLogs();
+        const std::string kept = "the unsaved changes are kept in ";
+        const std::size_t at = logs.find(kept);
+        ASSERT_NE(at, std::string::npos) << logs;
+        std::string backup = logs.substr(at + kept.size());
+        backup = backup.substr(0, backup.find_first_of("\r\n"));
+        EXPECT_TRUE(fs::is_regular_file(backup)) << backup;
+        EXPECT_GT(fs::file_size(backup), 0u) << backup;
         EXPECT_EQ(program.toolkitComplaints(), "");
     }
 }

@@ -387,7 +387,7 @@ TEST_F(Linconv, AnOutputThatCannotBeWrittenNamesTheFolderAndWhy)
             "the folder " + (folder / "new").string() + " does not exist" },
         { "a file for a folder", file / "out.dbc", file.string() + " is not a folder" },
         { "a link loop for a folder", folder / "loop a" / "out.dbc",
-            "the folder " + (folder / "loop a").string() + " cannot be reached: Too many levels of symbolic links" },
+            "a folder on its path is a link in a loop (Too many levels of symbolic links). Nothing was written" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
