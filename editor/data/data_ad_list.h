@@ -105,8 +105,10 @@ public:
     /// Takes a reference and appends the adapter; a keyed list also indexes it.
     void Append(Ad& adapter)
     {
-        if (mDropped.count(&adapter))
-            Compact(); // a new adapter at a released one's address
+        // A new adapter at a released one's address; the emptiness test spares the lookup's hashing
+        // on every append of an open.
+        if (!mDropped.empty() && mDropped.count(&adapter))
+            Compact();
         adapter.AddRef();
         ++mVersion;
         mAdapters.push_back(&adapter);
