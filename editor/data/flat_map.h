@@ -1,7 +1,8 @@
 // A map of small keys (pointers, pairs of them) to small values in one open addressed table, for maps
-// of hundreds of thousands of objects that are filled and looked up but never erased from.
+// of hundreds of thousands of objects: no allocation per entry.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -31,7 +32,7 @@ struct VFlatMapHash
 
 /// find() gives a pointer to the entry (first: the key, second: the value) or end(), which is null;
 /// operator[] adds a value-initialised entry for a new key. The table stays at most half full. An
-/// entry's place holds until the next entry is added.
+/// entry's place holds until the next entry is added or erased.
 template <typename Key, typename Value, typename Hash = VFlatMapHash> class VFlatMap
 {
 public:
@@ -75,6 +76,32 @@ public:
             ++mCount;
         }
         return { &mSlots[slot], added };
+    }
+
+    /// Removes the entry; the entries after it in its run move up, so that no lookup stops short.
+    void erase(const_iterator entry)
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t hole = static_cast<std::size_t>(entry - mSlots.data());
+        mUsed[hole] = 0;
+        --mCount;
+        for (std::size_t next = (hole + 1) & mask; mUsed[next]; next = (next + 1) & mask) {
+            // An entry whose own slot lies after the hole, up to where it is, stays.
+            const std::size_t home = static_cast<std::size_t>(Hash()(mSlots[next].first)) & mask;
+            const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+            if (stays)
+                continue;
+            mSlots[hole] = std::move(mSlots[next]);
+            mUsed[hole] = 1;
+            mUsed[next] = 0;
+            hole = next;
+        }
+    }
+    /// Removes every entry; the table keeps its size.
+    void clear()
+    {
+        std::fill(mUsed.begin(), mUsed.end(), 0);
+        mCount = 0;
     }
 
 private:

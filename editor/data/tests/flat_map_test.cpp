@@ -1,5 +1,6 @@
 // The flat map against std::map doing the same: writes through operator[], emplace that keeps an
-// entry, lookups of present and absent keys, across the table's growth, for pointer and pair keys.
+// entry, erasures inside runs of neighbouring entries, lookups of present and absent keys, across the
+// table's growth and a clear, for pointer and pair keys.
 #include "editor/data/flat_map.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_P(FlatMapTest, PointerKeysAnswerAsAMap)
     for (std::size_t step = 0; step < run.steps; ++step) {
         const char* key = KeyAt(storage, random() % run.keys);
         const int value = static_cast<int>(step) + 1;
-        switch (random() % 3) {
+        switch (random() % 4) {
         case 0:
             map[key] = value;
             model[key] = value;
@@ -54,6 +55,16 @@ TEST_P(FlatMapTest, PointerKeysAnswerAsAMap)
             ASSERT_EQ(added, ownAdded) << "step " << step;
             ASSERT_EQ(entry->first, key);
             ASSERT_EQ(entry->second, own->second) << "step " << step;
+            break;
+        }
+        case 2: {
+            const auto found = map.find(key);
+            const auto own = model.find(key);
+            ASSERT_EQ(found == map.end(), own == model.end()) << "step " << step;
+            if (found != map.end()) {
+                map.erase(found);
+                model.erase(own);
+            }
             break;
         }
         default: {
@@ -79,6 +90,13 @@ TEST_P(FlatMapTest, PointerKeysAnswerAsAMap)
         }
     }
     EXPECT_EQ(map.empty(), model.empty());
+    map.clear();
+    EXPECT_TRUE(map.empty());
+    for (std::size_t i = 0; i <= run.keys; ++i)
+        ASSERT_EQ(map.find(KeyAt(storage, i)), map.end());
+    map[KeyAt(storage, 1)] = 5;
+    ASSERT_NE(map.find(KeyAt(storage, 1)), map.end());
+    EXPECT_EQ(map.find(KeyAt(storage, 1))->second, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FlatMapTest,
@@ -125,6 +143,60 @@ TEST(FlatMap, PairKeysTellBothMembersApart)
         EXPECT_EQ(found->second, own);
     }
     EXPECT_EQ(map.find({ &objects[3], nullptr }), map.end());
+}
+
+// Keys that all want the same few slots make one long run: at the table's start, and from its last
+// slots round to its start (twelve entries make a table of 32). Erasing any one of them leaves every
+// other key findable.
+struct SameSlots
+{
+    std::uint64_t operator()(int key) const { return static_cast<std::uint64_t>(key % 3); }
+};
+struct LastSlots
+{
+    std::uint64_t operator()(int key) const { return static_cast<std::uint64_t>(29 + key % 3); }
+};
+// Mostly the very last slot: entries that belong there wait in the first slots.
+struct LastSlot
+{
+    std::uint64_t operator()(int key) const { return key % 4 == 0 ? 30 : 31; }
+};
+
+template <typename Hash> void EraseEachPlaceOfARun()
+{
+    for (int erased = 0; erased < 12; ++erased) {
+        SCOPED_TRACE("erased " + std::to_string(erased));
+        VFlatMap<int, int, Hash> map;
+        for (int key = 0; key < 12; ++key)
+            map[key] = 100 + key;
+        map.erase(map.find(erased));
+        EXPECT_EQ(map.size(), 11u);
+        EXPECT_EQ(map.find(erased), map.end());
+        for (int key = 0; key < 12; ++key)
+            if (key != erased) {
+                ASSERT_NE(map.find(key), map.end()) << key;
+                EXPECT_EQ(map.find(key)->second, 100 + key);
+            }
+        map[erased] = 7;
+        EXPECT_EQ(map.find(erased)->second, 7);
+        EXPECT_EQ(map.size(), 12u);
+    }
+}
+
+TEST(FlatMap, ErasingFromARunKeepsTheRestFindable)
+{
+    {
+        SCOPED_TRACE("run at the start");
+        EraseEachPlaceOfARun<SameSlots>();
+    }
+    {
+        SCOPED_TRACE("run round the end");
+        EraseEachPlaceOfARun<LastSlots>();
+    }
+    {
+        SCOPED_TRACE("run of the last slot");
+        EraseEachPlaceOfARun<LastSlot>();
+    }
 }
 
 } // namespace
