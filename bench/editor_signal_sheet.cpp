@@ -6,7 +6,8 @@
 // Needs a display (run it under testing/with_display.sh). Processor time of the same process.
 //
 //   editor_signal_sheet_bench DBC [N]          N fresh processes (default 5): medians, peak memory
-//   editor_signal_sheet_bench --phase DBC      one fresh run (for the above): prints its figures
+//   editor_signal_sheet_bench --phase DBC      one fresh run (for the above): prints its figures, and
+//                                              last the elapsed time of each sheet it opened
 //   editor_signal_sheet_bench --open-only DBC  only opens the file (the peak of the open alone)
 #include "bench/editor_gui_main.h"
 #include "bench/editor_open.h"
@@ -22,6 +23,7 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,15 @@ namespace {
 using editor::LVIS_FOCUSED;
 using editor::LVIS_SELECTED;
 using editor::VSgbExplBranch;
+
+double elapsedSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// The elapsed seconds of each sheet opened by openSheet, in order: beside the processor time they
+/// show the waits for the display and for the processor.
+std::vector<double> gSheetElapsed;
 
 void pumpAndPaint(wxWindow& window)
 {
@@ -52,6 +63,7 @@ public:
     SheetCloser& operator=(const SheetCloser&) = delete;
 
     double shownAt = 0;
+    double shownAtElapsed = 0;
     int count = 0;
     std::string title;
 
@@ -64,6 +76,7 @@ protected:
         dialog->CallAfter([this, dialog] {
             dialog->Update();
             shownAt = bench::processCpuSeconds();
+            shownAtElapsed = elapsedSeconds();
             ++count;
             title = dialog->GetTitle().ToStdString();
             dialog->EndModal(wxID_CANCEL);
@@ -89,12 +102,14 @@ double openSheet(editor::VSgbExplListView& list, int row, SheetCloser& closer)
     list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     const int before = closer.count;
     const double start = bench::processCpuSeconds();
+    const double startElapsed = elapsedSeconds();
     if (!list.Commands().IsEnabled(32775).value_or(false))
         return -1;
     list.Commands().Execute(32775);
     if (closer.count != before + 1)
         return -1;
     const double seconds = closer.shownAt - start;
+    gSheetElapsed.push_back(closer.shownAtElapsed - startElapsed);
     pumpAndPaint(list);
     return seconds;
 }
@@ -178,6 +193,10 @@ int phase(const std::string& path)
     }
     std::printf("open %.6f\nrows %d\nsheet %.6f %.6f %.6f %.6f\nselected %.6f %.6f\npeak %ld\n", open, rows,
         firstFresh, firstAgain, lastFresh, lastAgain, ctrlA, allSelected, bench::ownPeakKiB());
+    std::printf("elapsed");
+    for (double seconds : gSheetElapsed)
+        std::printf(" %.6f", seconds);
+    std::printf("\n");
     frame->Destroy();
     wxTheApp->Yield(true);
     return 0;

@@ -621,7 +621,9 @@ void Kernel::BusSimFreeNodeState()
     mRankInfo = {};
 }
 
-void Kernel::Step(std::uint32_t now)
+// Flattened: the step runs millions of times a run, and the bounds-checked element accesses of its
+// helpers were left as calls.
+[[gnu::flatten]] void Kernel::Step(std::uint32_t now)
 {
     // The ends of receptions and preparations touch other nodes and messages than the end of the
     // transmission (a preparing node has no frame on the bus), so they are taken in one pass.

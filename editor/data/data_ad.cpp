@@ -37,6 +37,7 @@ namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestPooled = 512;
 constexpr std::size_t kChunkBytes = std::size_t(8) << 20;
+constexpr std::size_t kPresentStep = std::size_t(1) << 20;
 
 struct FreeBlock
 {
@@ -54,6 +55,8 @@ struct AdapterPool
     char* cursor = nullptr;
     std::size_t left = 0;
     std::size_t live = 0;
+    /// End of the current chunk's pages made present ahead of the cursor.
+    char* present = nullptr;
 };
 
 /// Each chunk starts with its pool; chunks are aligned to their size, so a block finds its chunk.
@@ -93,9 +96,35 @@ void TakeChunk(AdapterPool& pool)
         auto* chunk = reinterpret_cast<char*>(aligned);
         *reinterpret_cast<AdapterPool**>(chunk) = &pool;
         pool.chunks.push_back(chunk);
+        pool.present = chunk;
+    } else {
+        // A chunk used before has its pages already.
+        pool.present = pool.chunks[pool.nextChunk] + kChunkBytes;
     }
     pool.cursor = pool.chunks[pool.nextChunk++] + kChunkHeader;
     pool.left = kChunkBytes - kChunkHeader;
+}
+
+/// Makes the pages up to the cursor and a step beyond present in one call: a fault per page costs
+/// several times more. Where the kernel cannot, the pages come by faults as before.
+void MakePresent(AdapterPool& pool)
+{
+#ifdef MADV_POPULATE_WRITE
+    static bool supported = true;
+    char* const end = pool.cursor + pool.left;
+    while (supported && pool.present < pool.cursor) {
+        const std::size_t step = std::min<std::size_t>(kPresentStep, static_cast<std::size_t>(end - pool.present));
+        if (madvise(pool.present, step, MADV_POPULATE_WRITE) != 0) {
+            supported = false;
+            break;
+        }
+        pool.present += step;
+    }
+    if (!supported)
+        pool.present = end;
+#else
+    pool.present = pool.cursor + pool.left;
+#endif
 }
 
 } // namespace
@@ -117,6 +146,8 @@ void* VRefHandler::operator new(std::size_t size)
     void* block = pool.cursor;
     pool.cursor += bytes;
     pool.left -= bytes;
+    if (pool.cursor > pool.present)
+        MakePresent(pool);
     return block;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/data/data_ad.h"
+#include "editor/data/flat_map.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -105,8 +106,10 @@ public:
     /// Takes a reference and appends the adapter; a keyed list also indexes it.
     void Append(Ad& adapter)
     {
-        if (mDropped.count(&adapter))
-            Compact(); // a new adapter at a released one's address
+        // A new adapter at a released one's address; the emptiness test spares the lookup's hashing
+        // on every append of an open.
+        if (!mDropped.empty() && mDropped.count(&adapter))
+            Compact();
         adapter.AddRef();
         ++mVersion;
         mAdapters.push_back(&adapter);
@@ -303,11 +306,11 @@ private:
     };
     struct PairHash
     {
-        std::size_t operator()(const PairKey& k) const
+        std::uint64_t operator()(const PairKey& k) const
         {
             const auto a = static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.id1)) << 32 | static_cast<std::uint32_t>(k.id2);
             const auto b = static_cast<std::uint64_t>(k.status1) << 32 | k.status2;
-            return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+            return VFlatMapHash::Mix(a * 0x9E3779B97F4A7C15ull ^ b);
         }
     };
 
@@ -411,8 +414,8 @@ private:
     std::uint64_t mVersion = 0;
     VSgbDbIdIndex<Ad> mIndex;
     /// Adapters by their first two keys as they were when entered, and each entered adapter's pair.
-    mutable std::unordered_map<PairKey, Ad*, PairHash> mPairIndex;
-    mutable std::unordered_map<Ad*, PairKey> mPairOf;
+    mutable VFlatMap<PairKey, Ad*, PairHash> mPairIndex;
+    mutable VFlatMap<Ad*, PairKey> mPairOf;
     mutable bool mPairIndexBuilt = false;
     mutable bool mPairsRepeat = false; ///< two adapters shared their first two keys when last looked
 };

@@ -387,17 +387,10 @@ void VSgbImportRun::ImportRelations(const std::vector<editor::ImportKind>& kinds
         return;
     // With all object boxes on only the relations of ends taken in this run come along; else only
     // the values of relations the destination has between the ends' counterparts.
-    const std::unordered_map<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
+    const VFlatMap<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
     // The destination's relations by their ends, the last of equal ones winning as a scan finds it.
     using Ends = std::pair<const void*, const void*>;
-    struct EndsHash
-    {
-        std::size_t operator()(const Ends& key) const
-        {
-            return std::hash<const void*>()(key.first) * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(key.second);
-        }
-    };
-    std::unordered_map<Ends, Rel*, EndsHash> present;
+    VFlatMap<Ends, Rel*> present;
     present.reserve(existing.size() + relations.size());
     for (Rel* own : existing)
         if (own)
@@ -603,14 +596,7 @@ void VSgbImportRun::ImportNodeLinks()
     const auto keyOf = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
         return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
     };
-    struct ReceptionHash
-    {
-        std::size_t operator()(const ReceptionKey& key) const
-        {
-            return std::hash<std::uintptr_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
-        }
-    };
-    std::unordered_map<ReceptionKey, VNodeRxSignalAd*, ReceptionHash> present;
+    VFlatMap<ReceptionKey, VNodeRxSignalAd*> present;
     present.reserve(into.GetNodeRxSignalList().size() + from.GetNodeRxSignalList().size());
     const auto addPresent = [&](VNodeRxSignalAd* own) {
         if (own && own->IsBaseObj())
@@ -807,14 +793,7 @@ void VSgbImportRun::ImportMessageSignals()
         return;
     }
     // A message created in this run holds only the mappings made here: those need no search.
-    struct PairHash
-    {
-        std::size_t operator()(const std::pair<const VMessageAd*, const VSignalAd*>& key) const
-        {
-            return std::hash<const void*>()(key.first) * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(key.second);
-        }
-    };
-    std::unordered_map<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*, PairHash> made;
+    VFlatMap<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*> made;
     made.reserve(mSource.GetDatabase().GetMessageSignalList().size());
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
         const auto message = mTaken.find(&mapping->GetMessageAd());

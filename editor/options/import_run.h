@@ -4,6 +4,7 @@
 // form. Every change is one step of a single undo entry; the log tells what was not taken.
 #pragma once
 
+#include "editor/data/flat_map.h"
 #include "editor/options/import_choices.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ struct VImportMultiplexData
     std::vector<std::pair<VMessageSignalAd*, VMessageSignalAd*>> taken;
     std::vector<std::pair<VMessageSignalAd*, VMessageSignalAd*>> multiplexing;
     /// The first destination of each source in taken.
-    std::unordered_map<const VMessageSignalAd*, VMessageSignalAd*> takenBySource;
+    VFlatMap<const VMessageSignalAd*, VMessageSignalAd*> takenBySource;
     /// The destination counterpart of a source mapping in the multiplexing list, or null.
     VMessageSignalAd* CounterpartOf(const VMessageSignalAd& source) const;
     void Add(VMessageSignalAd& source, VMessageSignalAd& destination);
@@ -100,9 +101,9 @@ private:
     bool mDbcDestination;
     std::unique_ptr<VSgbDoneCommands> mDone;
     /// Per kind: source object -> destination object, for the objects taken in this run.
-    std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mTaken;
+    VFlatMap<const VDataAdRoot*, VDataAdRoot*> mTaken;
     /// Source object -> existing destination counterpart (taken or not).
-    std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
+    VFlatMap<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
     VImportMultiplexData mMultiplex;
     /// Messages this run created: their only mappings are the ones it made.
     std::unordered_set<const VDataAdRoot*> mCreatedMessages;

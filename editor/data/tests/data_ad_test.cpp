@@ -17,7 +17,10 @@
 #include <cstring>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -826,7 +829,9 @@ TEST_F(DataAd, ObjectAtAnotherAddressIsRefused)
     EXPECT_NE(ui.boxes().back().text.find("mMyAddress == this"), std::string::npos);
 }
 
-// Objects of small and large sizes made and destroyed out of order keep their own bytes.
+// Objects of small and large sizes made and destroyed out of order keep their own bytes, and a new
+// object never shares memory with one still alive (one of the same size at the same address would
+// look intact).
 TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)
 {
     std::uint32_t state = 12345;
@@ -834,6 +839,7 @@ TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)
     struct Entry
     {
         VRefHandler* object;
+        std::size_t size;
         std::function<bool()> intact;
     };
     std::vector<Entry> entries;
@@ -841,30 +847,37 @@ TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)
         switch (next() % 4) {
         case 0: {
             auto* o = new PatternObject<8>(seed);
-            return { o, [o] { return o->Intact(); } };
+            return { o, sizeof *o, [o] { return o->Intact(); } };
         }
         case 1: {
             auto* o = new PatternObject<100>(seed);
-            return { o, [o] { return o->Intact(); } };
+            return { o, sizeof *o, [o] { return o->Intact(); } };
         }
         case 2: {
             auto* o = new PatternObject<500>(seed);
-            return { o, [o] { return o->Intact(); } };
+            return { o, sizeof *o, [o] { return o->Intact(); } };
         }
         default: {
             auto* o = new PatternObject<2000>(seed); // above the pooled sizes
-            return { o, [o] { return o->Intact(); } };
+            return { o, sizeof *o, [o] { return o->Intact(); } };
         }
         }
     };
+    std::map<std::uintptr_t, std::uintptr_t> live; // start -> end of each living object
     for (int round = 0; round < 4000; ++round) {
         if (entries.empty() || next() % 3 != 0) {
             Entry e = make(static_cast<unsigned char>(round));
+            const auto start = reinterpret_cast<std::uintptr_t>(e.object);
+            const auto after = live.lower_bound(start);
+            ASSERT_TRUE(after == live.end() || after->first >= start + e.size) << round;
+            ASSERT_TRUE(after == live.begin() || std::prev(after)->second <= start) << round;
+            live.emplace(start, start + e.size);
             e.object->AddRef();
             entries.push_back(e);
         } else {
             const std::size_t at = next() % entries.size();
             ASSERT_TRUE(entries[at].intact()) << round;
+            live.erase(reinterpret_cast<std::uintptr_t>(entries[at].object));
             entries[at].object->Release();
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
         }

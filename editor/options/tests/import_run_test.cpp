@@ -1374,18 +1374,23 @@ TEST_F(ImportRunTest, AReceptionFromOneTransmitterNeedsAllThreeNodesTaken)
     {
         const char* name;
         bool nodeObjects;
+        const char* into; // the destination's nodes
+        bool replace; // off: a node the destination has stays as it is and is not taken
         std::set<std::string> receptions;
     };
-    const Case cases[] = { { "nodes taken", true, { "N2<N1:Speed" } }, { "nodes left", false, {} } };
+    const Case cases[] = { { "nodes taken", true, "BU_: N0\n", true, { "N2<N1:Speed" } },
+        { "nodes left", false, "BU_: N0\n", true, {} }, { "transmitter kept as it was", true, "BU_: N0 N1\n", false, {} },
+        { "receiver kept as it was", true, "BU_: N0 N2\n", false, {} } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log = VSgbImportLog();
         const std::string index = std::to_string(&c - cases);
         source = OpenZodDocument(kSourceBody, "rx_tx" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> { base, fromN1 });
         ASSERT_EQ(limited(source->GetDatabase()), (std::set<std::string> { "N2<N1:Speed" }));
-        destination = OpenZodDocument("BU_: N0\n", "rx_tx_into" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> {});
+        destination = OpenZodDocument(c.into, "rx_tx_into" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> {});
         VImportChoices choices;
         choices.objects[static_cast<std::size_t>(ImportKind::Node)] = c.nodeObjects;
+        choices.replaceObjects = c.replace;
         ASSERT_TRUE(RunImport(choices));
         EXPECT_EQ(limited(destination->GetDatabase()), c.receptions) << log.Text();
         // The test structure makes no networks; nothing else fails.

@@ -30,9 +30,11 @@ constexpr std::array<unsigned char, 256> kBytes = [] {
     return table;
 }();
 
+// Through data(): a byte is always inside the table, and the checked operator[] is not inlined in
+// the scanner's loops.
 [[gnu::always_inline]] inline unsigned char kind(const char* p)
 {
-    return kBytes[static_cast<unsigned char>(*p)];
+    return kBytes.data()[static_cast<unsigned char>(*p)];
 }
 
 constexpr double kPowers[]
