@@ -1,0 +1,468 @@
+// Every DBC file of the shared corpus opened in the program and saved after three edits made in the
+// Signals list as a user makes them: one signal renamed, one signal's factor changed, one signal given
+// a comment, each typed into its cell and taken, then File > Save. An independent reader (canmatrix)
+// reads exactly those fields changed, and every line of the file that names none of the three signals
+// is in the saved file unchanged and in its order. A file the library refuses stays refused.
+#include "editor/app/tests/program_fixture.h"
+
+#include "editor/adapters/signal_ad.h"
+#include "editor/app/editor_app.h"
+#include "editor/data/database.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "zorov/core/tests/dbc_test_support.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace editor {
+// Named, so that the helpers do not meet those of the other tests in one unity file.
+namespace corpus_edit {
+
+namespace fs = std::filesystem;
+using testing::ProgramTest;
+using vork::gui::wx::testing::DialogAnswerer;
+
+constexpr const char* kComment = "Comment of the edit";
+
+struct CorpusFile
+{
+    fs::path path;
+    std::string name; ///< the test's name: folder and stem in symbol characters
+
+    friend void PrintTo(const CorpusFile& file, std::ostream* out) { *out << file.path.string(); }
+};
+
+std::string symbolName(const std::string& text)
+{
+    std::string name = text;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+// The shared corpus and the provider's two files of its own edit corpus (relation values and cascaded
+// multiplexing; signals of no message).
+std::vector<CorpusFile> corpus()
+{
+    std::vector<CorpusFile> files;
+    const fs::path root = fs::path(QOR_SHARED_TESTDATA) / "dbc";
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().extension() == ".dbc") {
+            const fs::path relative = fs::relative(entry.path(), root);
+            files.push_back({ entry.path(), symbolName((relative.parent_path() / relative.stem()).string()) });
+        }
+    std::sort(files.begin(), files.end(), [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
+    for (const char* own : { "round_trip.dbc", "unmapped_signals.dbc" })
+        files.push_back({ fs::path(PROVIDER_TEST_DATA) / own, "provider_" + symbolName(fs::path(own).stem().string()) });
+    return files;
+}
+
+// Files whose save through the provider changes more than the edit (as every save of them does).
+const std::map<std::string, const char*>& providerChanges()
+{
+    static const std::map<std::string, const char*> table = {
+        { "j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
+        { "unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
+    };
+    return table;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+bool symbolChar(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
+// Whether the line holds one of the names as a whole word.
+bool names(const std::string& line, const std::set<std::string>& words)
+{
+    for (const std::string& word : words)
+        for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1))
+            if ((at == 0 || !symbolChar(line[at - 1]))
+                && (at + word.size() == line.size() || !symbolChar(line[at + word.size()])))
+                return true;
+    return false;
+}
+
+struct LineCheck
+{
+    bool onlyEdited = false; ///< the lines naming none of the signals are those of the original, in order
+    std::string firstDifference; ///< where they differ first
+    std::size_t added = 0; ///< lines naming a signal that the original does not have
+    std::size_t removed = 0; ///< lines of the original naming a signal that the saved file does not have
+};
+
+LineCheck checkLines(const std::string& original, const std::string& saved, const std::set<std::string>& words)
+{
+    // A line added after a last line without a line end gives that line one.
+    std::string whole = original;
+    if (!whole.empty() && whole.back() != '\n' && !saved.empty() && saved.back() == '\n')
+        whole += saved.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::vector<std::string> rest[2];
+    std::multiset<std::string> edited[2];
+    const std::vector<std::string> sides[2] = { linesOf(whole), linesOf(saved) };
+    for (int side = 0; side < 2; ++side)
+        for (const std::string& line : sides[side])
+            (names(line, words) ? static_cast<void>(edited[side].insert(line)) : rest[side].push_back(line));
+    LineCheck check;
+    check.onlyEdited = rest[0] == rest[1];
+    for (const std::string& line : edited[0])
+        check.removed += edited[1].count(line) == 0;
+    for (const std::string& line : edited[1])
+        check.added += edited[0].count(line) == 0;
+    std::size_t i = 0;
+    while (i < rest[0].size() && i < rest[1].size() && rest[0][i] == rest[1][i])
+        ++i;
+    if (!check.onlyEdited)
+        check.firstDifference = (i < rest[0].size() ? rest[0][i] : "(end)") + " -> "
+            + (i < rest[1].size() ? rest[1][i] : "(end)");
+    return check;
+}
+
+// The texts of the dialog's static texts, one a line.
+std::string dialogText(wxDialog* dialog)
+{
+    std::string text = dialog->GetTitle().utf8_string() + ": ";
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text += label->GetLabel().utf8_string() + "\n";
+    return text;
+}
+
+// The minimum and maximum that the automatic min-max calculation gives a signal after a change of
+// its factor: the raw range of its value type and length, scaled.
+struct AutomaticRange
+{
+    bool set = false;
+    double minimum = 0;
+    double maximum = 0;
+};
+
+AutomaticRange automaticRange(const VSignalAd& signal, double factor)
+{
+    AutomaticRange range;
+    const int length = signal.GetBitsize();
+    double low = 0, high = 0;
+    switch (signal.GetValueType()) {
+    case 0:
+    case 1:
+        if (length > 64)
+            return range;
+        low = signal.GetValueType() == 0 ? -std::ldexp(1.0, length - 1) : 0.0;
+        high = signal.GetValueType() == 0 ? std::ldexp(1.0, length - 1) - 1 : std::ldexp(1.0, length) - 1;
+        break;
+    case 2:
+        low = -3.4e38, high = 3.4e38;
+        break;
+    case 3:
+        low = -1.7e308, high = 1.7e308;
+        break;
+    default:
+        return range;
+    }
+    range.set = true;
+    range.minimum = low * factor + signal.GetOffset();
+    range.maximum = high * factor + signal.GetOffset();
+    if (factor < 0)
+        std::swap(range.minimum, range.maximum);
+    return range;
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max({ 1.0, std::fabs(a), std::fabs(b) });
+}
+
+// The differences the independent reader finds between the files of the manifest's line, but for the
+// scaled signal's minimum and maximum where they are the automatic range.
+std::vector<std::string> fieldDifferences(const fs::path& manifest, const std::string& scaled, const AutomaticRange& range)
+{
+    const fs::path log = manifest.parent_path() / "fields.txt";
+    const std::string command = std::string(QOR_SYSTEM_PYTHON) + " " + DBC_FIELDS_SCRIPT + " " + manifest.string()
+        + " > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string report = qor::testing::readFile(log);
+    std::vector<std::string> left;
+    const std::regex rangeLine(": frame \\S+ signal (\\w+) (min|max): .* -> \\D*([-+0-9.eE]+)\\D*$");
+    std::size_t differences = 0;
+    for (const std::string& line : linesOf(report)) {
+        if (line.rfind("DIFF ", 0) != 0)
+            continue;
+        ++differences;
+        std::smatch match;
+        const std::string text = line.substr(0, line.find_last_not_of("\r\n") + 1);
+        if (range.set && std::regex_search(text, match, rangeLine) && match[1] == scaled
+            && near(std::strtod(match[3].str().c_str(), nullptr), match[2] == "min" ? range.minimum : range.maximum))
+            continue;
+        left.push_back(text);
+    }
+    if (status != 0 && differences == 0)
+        left.push_back("the reader failed: " + report);
+    if (report.find("compared 1,") == std::string::npos)
+        left.push_back("the reader compared nothing: " + report);
+    return left;
+}
+
+// How an edit is started in the list, as a user starts it.
+enum class Opening { F2, ClickThenF2, SlowSecondClick, ArrowsThenF2 };
+// How it is taken.
+enum class Taking { Return, ClickOnAnotherRow };
+
+class ProgramCorpusEdit : public ProgramTest, public ::testing::WithParamInterface<CorpusFile>
+{
+protected:
+    VSgbExplListView* List() { return ExplorerList(); }
+
+    int RowNamed(const std::string& name)
+    {
+        VSgbExplListView* list = List();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->Logic().GetCellText(row, 0) == name)
+                return row;
+        return -1;
+    }
+
+    int ColumnTitled(const std::string& title)
+    {
+        VSgbExplListView* list = List();
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            if (list->GetColumnTitle(column) == title)
+                return column;
+        return -1;
+    }
+
+    /// A real click in the middle of the cell, scrolled into view first.
+    void ClickCell(int row, int column)
+    {
+        VSgbExplListView* list = List();
+        list->ensureCellVisible(row, column);
+        list->Update();
+        wxTheApp->ProcessPendingEvents();
+        const wxRect cell = list->clientCellRect(row, column);
+        const wxPoint spot = list->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(spot);
+        qor::testing::pumpUntil([spot] { return wxGetMousePosition() == spot; }, 2000);
+        sim.MouseClick();
+        qor::testing::pumpFor(50);
+    }
+
+    /// Only this row selected and focused, as a click on it leaves it, but the current cell unchanged.
+    void SelectOnly(int row)
+    {
+        VSgbExplListView* list = List();
+        for (int other = list->GetNextSelectedItem(-1); other >= 0; other = list->GetNextSelectedItem(other))
+            list->SetItemState(other, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        list->ensureCellVisible(row, 0);
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    /// Types the text into the signal's cell of the column and takes it; the cell shows the text after.
+    void EditCell(const std::string& signal, const std::string& title, const std::string& text, Opening start, Taking take)
+    {
+        VSgbExplListView* list = List();
+        const int row = RowNamed(signal), column = ColumnTitled(title);
+        ASSERT_GE(row, 0) << signal;
+        ASSERT_GE(column, 0) << title;
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->viewport()));
+        wxUIActionSimulator sim;
+        switch (start) {
+        case Opening::F2:
+            // Before any click the current cell is the name.
+            ASSERT_EQ(column, 0);
+            list->SetCurColumn(-1);
+            SelectOnly(row);
+            sim.Char(WXK_F2);
+            break;
+        case Opening::ClickThenF2:
+            ClickCell(row, column);
+            sim.Char(WXK_F2);
+            break;
+        case Opening::SlowSecondClick:
+            ClickCell(row, column);
+            // Later than a double click.
+            qor::testing::pumpFor(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 200);
+            ClickCell(row, column);
+            break;
+        case Opening::ArrowsThenF2:
+            list->SetCurColumn(-1);
+            SelectOnly(row);
+            for (int step = 0; step <= column; ++step)
+                sim.Char(WXK_RIGHT);
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCurColumn() == column; }, 5000))
+                << list->GetCurColumn() << " instead of " << column;
+            sim.Char(WXK_F2);
+            break;
+        }
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCellEditor() != nullptr; }, 5000))
+            << "no editor on " << signal << " / " << title;
+        wxTextCtrl* editor = list->GetCellEditor();
+        editor->SetFocus();
+        editor->SelectAll();
+        sim.Text(text.c_str());
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return editor->GetValue().utf8_string() == text; }, 5000))
+            << editor->GetValue();
+        if (take == Taking::Return) {
+            sim.Char(WXK_RETURN);
+        } else {
+            // The row above, or below the first.
+            const int other = row > 0 ? row - 1 : row + 1;
+            ASSERT_LT(other, list->GetItemCount());
+            ClickCell(other, 0);
+        }
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCellEditor() == nullptr; }, 5000));
+        wxTheApp->ProcessPendingEvents();
+    }
+};
+
+TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
+{
+    const fs::path source = GetParam().path;
+    zorov_test::Db records;
+    const int read = records.read(source.string());
+    const std::string refusal = read == 0 ? std::string() : zorov_test::lastError(read);
+    bool hasSignal = false;
+    for (const msgblk* m = records.messages; m && !hasSignal; m = m->next)
+        hasSignal = m->signals != nullptr;
+
+    const fs::path file = qor::testing::scratchFolder() / source.filename();
+    const std::string original = qor::testing::readFile(source);
+    qor::testing::writeFile(file, original);
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer("program_corpus_edit", [&](wxDialog* dialog) {
+        boxes.push_back(dialogText(dialog));
+        dialog->EndModal(wxID_CANCEL);
+    });
+    const bool started = Start({ file.string() });
+    VSgbDatabaseDocument* document = started ? Editor().GetFirstDocument() : nullptr;
+    if (read != 0) {
+        // Refused by the library: the program opens no document and says why.
+        EXPECT_EQ(document, nullptr) << refusal;
+        std::string said;
+        for (const std::string& box : boxes)
+            said += box;
+        EXPECT_NE(said.find(refusal.substr(refusal.find(':') + 1)), std::string::npos)
+            << "the library says: " << refusal << "\nthe program: " << said;
+        std::cout << "figures " << source.filename().string() << " refused\n";
+        return;
+    }
+    ASSERT_NE(document, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    boxes.clear();
+
+    // Three signals whose names no other signal has, in the order the database lists them.
+    std::map<std::string, int> uses;
+    std::vector<const VSignalAd*> order;
+    for (VSignalAd* adapter : document->GetDatabase().GetSignalList())
+        if (uses[adapter->GetName()]++ == 0)
+            order.push_back(adapter);
+    std::vector<const VSignalAd*> picked;
+    for (const VSignalAd* adapter : order) {
+        const std::string& name = adapter->GetName();
+        if (uses[name] == 1 && name.size() <= 32 && picked.size() < 3)
+            picked.push_back(adapter);
+    }
+    if (!hasSignal) {
+        EXPECT_TRUE(picked.empty());
+        std::cout << "figures " << source.filename().string() << " no signal\n";
+        return;
+    }
+    ASSERT_FALSE(picked.empty()) << "no signal of a name of its own";
+    while (picked.size() < 3)
+        picked.push_back(picked.back());
+    const std::string renamed = picked[0]->GetName();
+    std::string newName;
+    for (int n = 1; newName.empty() || uses.count(newName); ++n)
+        newName = "Renamed_" + std::to_string(n);
+    // The same signal may be scaled and commented after its rename: it is then found by its new name.
+    const std::string scaled = picked[1] == picked[0] ? newName : picked[1]->GetName();
+    const std::string commented = picked[2] == picked[0] ? newName : picked[2]->GetName();
+    char factor[64];
+    std::snprintf(factor, sizeof factor, "%.10g", picked[1]->GetFactor() * 2 + 0.25);
+    const AutomaticRange range = automaticRange(*picked[1], std::strtod(factor, nullptr));
+
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    ASSERT_GT(List()->GetItemCount(), 0);
+    PaintEveryColumn();
+    // The ways to start and take a cell edit, turn by turn over the files.
+    const std::size_t turn = std::hash<std::string>()(GetParam().name) % 2;
+    EditCell(renamed, "Name", newName, Opening::F2, Taking::Return);
+    if (HasFatalFailure())
+        return;
+    EditCell(scaled, "Factor", factor, turn == 0 ? Opening::ClickThenF2 : Opening::SlowSecondClick, Taking::Return);
+    if (HasFatalFailure())
+        return;
+    EditCell(commented, "Comment", kComment, Opening::ArrowsThenF2, turn == 0 ? Taking::ClickOnAnotherRow : Taking::Return);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_NE(RowNamed(newName), -1);
+    EXPECT_EQ(List()->Logic().GetCellText(RowNamed(scaled), ColumnTitled("Factor")), factor);
+    EXPECT_EQ(List()->Logic().GetCellText(RowNamed(commented), ColumnTitled("Comment")), kComment);
+    ASSERT_TRUE(document->IsModified());
+    Editor().OnCommand(57603); // File > Save
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    Stop();
+
+    const std::string saved = qor::testing::readFile(file);
+    zorov_test::Db back;
+    ASSERT_EQ(back.read(file.string()), 0) << zorov_test::lastError(1);
+    const bool exempt = providerChanges().count(source.filename().string()) != 0;
+    const std::set<std::string> words { renamed, newName, scaled, commented };
+    const LineCheck check = checkLines(original, saved, words);
+    if (!exempt)
+        EXPECT_TRUE(check.onlyEdited) << "first line of the rest that differs: " << check.firstDifference;
+    EXPECT_NE(saved.find(kComment), std::string::npos);
+    std::cout << "figures " << source.filename().string() << " lines " << linesOf(original).size() << " added "
+              << check.added << " removed " << check.removed << " only-edited " << check.onlyEdited
+              << (exempt ? " exempt" : "") << "\n";
+
+    // The independent reader: exactly the three fields changed, and the range the factor's change
+    // computes (the automatic min-max calculation, on by default).
+    const fs::path manifest = qor::testing::scratchFolder() / "manifest.txt";
+    std::ofstream(manifest) << source.string() << '\t' << file.string() << "\teditor-provider edits " << renamed << ' '
+                            << newName << ' ' << (scaled == newName ? renamed : scaled) << ' '
+                            << (commented == newName ? renamed : commented) << "\n";
+    const std::vector<std::string> left = fieldDifferences(manifest, scaled, range);
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ProgramCorpusEdit, ::testing::ValuesIn(corpus()),
+    [](const ::testing::TestParamInfo<CorpusFile>& info) { return info.param.name; });
+
+} // namespace corpus_edit
+} // namespace editor
