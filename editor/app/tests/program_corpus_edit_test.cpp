@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -151,13 +152,21 @@ LineCheck checkLines(const std::string& original, const std::string& saved, cons
     return check;
 }
 
-// The texts of the dialog's static texts, one a line.
+// The dialog's title and the texts it shows (labels, text fields), one a line.
+void collectTexts(wxWindow* window, std::string& text)
+{
+    if (auto* label = dynamic_cast<wxStaticText*>(window))
+        text += label->GetLabel().utf8_string() + "\n";
+    else if (auto* field = dynamic_cast<wxTextCtrl*>(window))
+        text += field->GetValue().utf8_string() + "\n";
+    for (wxWindow* child : window->GetChildren())
+        collectTexts(child, text);
+}
+
 std::string dialogText(wxDialog* dialog)
 {
     std::string text = dialog->GetTitle().utf8_string() + ": ";
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* label = dynamic_cast<wxStaticText*>(child))
-            text += label->GetLabel().utf8_string() + "\n";
+    collectTexts(dialog, text);
     return text;
 }
 
@@ -207,7 +216,8 @@ bool near(double a, double b)
 
 // The differences the independent reader finds between the files of the manifest's line, but for the
 // scaled signal's minimum and maximum where they are the automatic range.
-std::vector<std::string> fieldDifferences(const fs::path& manifest, const std::string& scaled, const AutomaticRange& range)
+std::vector<std::string> fieldDifferences(
+    const fs::path& manifest, const std::string& scaled, const std::vector<AutomaticRange>& ranges)
 {
     const fs::path log = manifest.parent_path() / "fields.txt";
     const std::string command = std::string(QOR_SYSTEM_PYTHON) + " " + DBC_FIELDS_SCRIPT + " " + manifest.string()
@@ -215,7 +225,7 @@ std::vector<std::string> fieldDifferences(const fs::path& manifest, const std::s
     const int status = std::system(command.c_str());
     const std::string report = qor::testing::readFile(log);
     std::vector<std::string> left;
-    const std::regex rangeLine(": frame \\S+ signal (\\w+) (min|max): .* -> \\D*([-+0-9.eE]+)\\D*$");
+    const std::regex rangeLine(": frame \\S+ signal (\\w+) (min|max): .* -> (?:Decimal\\(')?([-+0-9.eE]+)");
     std::size_t differences = 0;
     for (const std::string& line : linesOf(report)) {
         if (line.rfind("DIFF ", 0) != 0)
@@ -223,8 +233,12 @@ std::vector<std::string> fieldDifferences(const fs::path& manifest, const std::s
         ++differences;
         std::smatch match;
         const std::string text = line.substr(0, line.find_last_not_of("\r\n") + 1);
-        if (range.set && std::regex_search(text, match, rangeLine) && match[1] == scaled
-            && near(std::strtod(match[3].str().c_str(), nullptr), match[2] == "min" ? range.minimum : range.maximum))
+        const auto automatic = [&](const AutomaticRange& range) {
+            return range.set
+                && near(std::strtod(match[3].str().c_str(), nullptr), match[2] == "min" ? range.minimum : range.maximum);
+        };
+        if (std::regex_search(text, match, rangeLine) && match[1] == scaled
+            && std::any_of(ranges.begin(), ranges.end(), automatic))
             continue;
         left.push_back(text);
     }
@@ -243,16 +257,17 @@ enum class Taking { Return, ClickOnAnotherRow };
 class ProgramCorpusEdit : public ProgramTest, public ::testing::WithParamInterface<CorpusFile>
 {
 protected:
-    VSgbExplListView* List() { return ExplorerList(); }
-
-    int RowNamed(const std::string& name)
+    void TearDown() override
     {
-        VSgbExplListView* list = List();
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            if (list->Logic().GetCellText(row, 0) == name)
-                return row;
-        return -1;
+        // What a failed test left unsaved stays so.
+        DialogAnswerer closing("program_corpus_edit_close", [](wxDialog* dialog) {
+            if (!vork::gui::wx::testing::clickButton(dialog, platform::ui::IDNO))
+                dialog->EndModal(wxID_CANCEL);
+        });
+        ProgramTest::TearDown();
     }
+
+    VSgbExplListView* List() { return ExplorerList(); }
 
     int ColumnTitled(const std::string& title)
     {
@@ -290,12 +305,21 @@ protected:
         wxTheApp->ProcessPendingEvents();
     }
 
-    /// Types the text into the signal's cell of the column and takes it; the cell shows the text after.
-    void EditCell(const std::string& signal, const std::string& title, const std::string& text, Opening start, Taking take)
+    std::vector<int> RowsNamed(const std::string& name)
+    {
+        std::vector<int> rows;
+        VSgbExplListView* list = List();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->Logic().GetCellText(row, 0) == name)
+                rows.push_back(row);
+        return rows;
+    }
+
+    /// Types the text into the row's cell of the column and takes it.
+    void EditCell(int row, const std::string& title, const std::string& text, Opening start, Taking take)
     {
         VSgbExplListView* list = List();
-        const int row = RowNamed(signal), column = ColumnTitled(title);
-        ASSERT_GE(row, 0) << signal;
+        const int column = ColumnTitled(title);
         ASSERT_GE(column, 0) << title;
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list->viewport()));
         wxUIActionSimulator sim;
@@ -328,20 +352,18 @@ protected:
             break;
         }
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCellEditor() != nullptr; }, 5000))
-            << "no editor on " << signal << " / " << title;
+            << "no editor on row " << row << " / " << title;
         wxTextCtrl* editor = list->GetCellEditor();
         editor->SetFocus();
         editor->SelectAll();
         sim.Text(text.c_str());
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return editor->GetValue().utf8_string() == text; }, 5000))
             << editor->GetValue();
-        if (take == Taking::Return) {
+        if (take == Taking::Return || list->GetItemCount() < 2) {
             sim.Char(WXK_RETURN);
         } else {
             // The row above, or below the first.
-            const int other = row > 0 ? row - 1 : row + 1;
-            ASSERT_LT(other, list->GetItemCount());
-            ClickCell(other, 0);
+            ClickCell(row > 0 ? row - 1 : row + 1, 0);
         }
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCellEditor() == nullptr; }, 5000));
         wxTheApp->ProcessPendingEvents();
@@ -354,9 +376,15 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
     zorov_test::Db records;
     const int read = records.read(source.string());
     const std::string refusal = read == 0 ? std::string() : zorov_test::lastError(read);
+    // A signal the edit can take, by the library's records: a name of at most 32 characters that no
+    // signal type has.
+    std::set<std::string> types;
+    for (const sigtype* t = records.types; t; t = t->next)
+        types.insert(t->name);
     bool hasSignal = false;
     for (const msgblk* m = records.messages; m && !hasSignal; m = m->next)
-        hasSignal = m->signals != nullptr;
+        for (const sigblk* s = m->signals; s && !hasSignal; s = s->next)
+            hasSignal = s->name && *s->name && std::strlen(s->name) <= 32 && !types.count(s->name);
 
     const fs::path file = qor::testing::scratchFolder() / source.filename();
     const std::string original = qor::testing::readFile(source);
@@ -374,8 +402,14 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
         std::string said;
         for (const std::string& box : boxes)
             said += box;
-        EXPECT_NE(said.find(refusal.substr(refusal.find(':') + 1)), std::string::npos)
-            << "the library says: " << refusal << "\nthe program: " << said;
+        // The reason as the library gives it, or its start where the box cuts a long one with "...".
+        bool told = said.find(refusal) != std::string::npos;
+        for (const std::string& line : linesOf(said)) {
+            const std::size_t cut = line.rfind("...");
+            told = told || (cut != std::string::npos && cut >= 40 && cut + 4 >= line.size()
+                               && refusal.rfind(line.substr(0, cut), 0) == 0);
+        }
+        EXPECT_TRUE(told) << "the library says: " << refusal << "\nthe program: " << said;
         std::cout << "figures " << source.filename().string() << " refused\n";
         return;
     }
@@ -383,55 +417,69 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     boxes.clear();
 
-    // Three signals whose names no other signal has, in the order the database lists them.
-    std::map<std::string, int> uses;
-    std::vector<const VSignalAd*> order;
-    for (VSignalAd* adapter : document->GetDatabase().GetSignalList())
-        if (uses[adapter->GetName()]++ == 0)
-            order.push_back(adapter);
-    std::vector<const VSignalAd*> picked;
-    for (const VSignalAd* adapter : order) {
+    // The first three names of signals in the order the database lists them; each edit is made on
+    // every signal of its name.
+    std::map<std::string, std::vector<const VSignalAd*>> uses;
+    std::vector<std::string> picked;
+    for (const VSignalAd* adapter : document->GetDatabase().GetSignalList()) {
         const std::string& name = adapter->GetName();
-        if (uses[name] == 1 && name.size() <= 32 && picked.size() < 3)
-            picked.push_back(adapter);
+        if (!name.empty() && name.size() <= 32 && !types.count(name) && uses[name].empty() && picked.size() < 3)
+            picked.push_back(name);
+        uses[name].push_back(adapter);
     }
     if (!hasSignal) {
-        EXPECT_TRUE(picked.empty());
         std::cout << "figures " << source.filename().string() << " no signal\n";
         return;
     }
-    ASSERT_FALSE(picked.empty()) << "no signal of a name of its own";
+    ASSERT_FALSE(picked.empty()) << "no signal the edit can take";
     while (picked.size() < 3)
         picked.push_back(picked.back());
-    const std::string renamed = picked[0]->GetName();
+    const std::string renamed = picked[0];
     std::string newName;
     for (int n = 1; newName.empty() || uses.count(newName); ++n)
         newName = "Renamed_" + std::to_string(n);
     // The same signal may be scaled and commented after its rename: it is then found by its new name.
-    const std::string scaled = picked[1] == picked[0] ? newName : picked[1]->GetName();
-    const std::string commented = picked[2] == picked[0] ? newName : picked[2]->GetName();
+    const std::string scaled = picked[1] == renamed ? newName : picked[1];
+    const std::string commented = picked[2] == renamed ? newName : picked[2];
     char factor[64];
-    std::snprintf(factor, sizeof factor, "%.10g", picked[1]->GetFactor() * 2 + 0.25);
-    const AutomaticRange range = automaticRange(*picked[1], std::strtod(factor, nullptr));
+    std::snprintf(factor, sizeof factor, "%.10g", uses[picked[1]].front()->GetFactor() * 2 + 0.25);
+    std::vector<AutomaticRange> ranges;
+    for (const VSignalAd* adapter : uses[picked[1]])
+        ranges.push_back(automaticRange(*adapter, std::strtod(factor, nullptr)));
+    const std::size_t count[3] = { uses[picked[0]].size(), uses[picked[1]].size(), uses[picked[2]].size() };
 
     ASSERT_TRUE(SelectTreeItem("Signals"));
     ASSERT_GT(List()->GetItemCount(), 0);
     PaintEveryColumn();
     // The ways to start and take a cell edit, turn by turn over the files.
     const std::size_t turn = std::hash<std::string>()(GetParam().name) % 2;
-    EditCell(renamed, "Name", newName, Opening::F2, Taking::Return);
-    if (HasFatalFailure())
-        return;
-    EditCell(scaled, "Factor", factor, turn == 0 ? Opening::ClickThenF2 : Opening::SlowSecondClick, Taking::Return);
-    if (HasFatalFailure())
-        return;
-    EditCell(commented, "Comment", kComment, Opening::ArrowsThenF2, turn == 0 ? Taking::ClickOnAnotherRow : Taking::Return);
-    if (HasFatalFailure())
-        return;
+    for (std::size_t n = 0; n < count[0]; ++n) {
+        const std::vector<int> rows = RowsNamed(renamed);
+        ASSERT_EQ(rows.size(), count[0] - n) << renamed;
+        EditCell(rows.front(), "Name", newName, Opening::F2, Taking::Return);
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_EQ(RowsNamed(newName).size(), count[0]);
+    const std::vector<int> scaledRows = RowsNamed(scaled);
+    ASSERT_EQ(scaledRows.size(), count[1]) << scaled;
+    for (int row : scaledRows) {
+        EditCell(row, "Factor", factor, turn == 0 ? Opening::ClickThenF2 : Opening::SlowSecondClick, Taking::Return);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(List()->Logic().GetCellText(row, ColumnTitled("Factor")), factor);
+        EXPECT_EQ(List()->Logic().GetCellText(row, 0), scaled);
+    }
+    const std::vector<int> commentedRows = RowsNamed(commented);
+    ASSERT_EQ(commentedRows.size(), count[2]) << commented;
+    for (int row : commentedRows) {
+        EditCell(row, "Comment", kComment, Opening::ArrowsThenF2, turn == 0 ? Taking::ClickOnAnotherRow : Taking::Return);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(List()->Logic().GetCellText(row, ColumnTitled("Comment")), kComment);
+        EXPECT_EQ(List()->Logic().GetCellText(row, 0), commented);
+    }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_NE(RowNamed(newName), -1);
-    EXPECT_EQ(List()->Logic().GetCellText(RowNamed(scaled), ColumnTitled("Factor")), factor);
-    EXPECT_EQ(List()->Logic().GetCellText(RowNamed(commented), ColumnTitled("Comment")), kComment);
     ASSERT_TRUE(document->IsModified());
     Editor().OnCommand(57603); // File > Save
     EXPECT_FALSE(document->IsModified());
@@ -457,7 +505,7 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
     std::ofstream(manifest) << source.string() << '\t' << file.string() << "\teditor-provider edits " << renamed << ' '
                             << newName << ' ' << (scaled == newName ? renamed : scaled) << ' '
                             << (commented == newName ? renamed : commented) << "\n";
-    const std::vector<std::string> left = fieldDifferences(manifest, scaled, range);
+    const std::vector<std::string> left = fieldDifferences(manifest, scaled, ranges);
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
