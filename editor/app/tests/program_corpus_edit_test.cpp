@@ -5,6 +5,8 @@
 // is in the saved file unchanged and in its order. A file the library refuses stays refused.
 #include "editor/app/tests/program_fixture.h"
 
+#include "editor/app/tests/edited_save_checks.h"
+
 #include "editor/adapters/signal_ad.h"
 #include "editor/app/editor_app.h"
 #include "editor/data/database.h"
@@ -23,14 +25,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,78 +77,13 @@ std::vector<CorpusFile> corpus()
     return files;
 }
 
-// Files whose save through the provider changes more than the edit (as every save of them does).
+// Files whose save through the provider changes more than the edit (as every save of them does): the
+// word of the lines that may change too.
 const std::map<std::string, const char*>& providerChanges()
 {
-    static const std::map<std::string, const char*> table = {
-        { "j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
-        { "unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
-    };
+    // The provider sets the frame format attribute of a J1939 message on save.
+    static const std::map<std::string, const char*> table = { { "j1939.dbc", "VFrameFormat" } };
     return table;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-bool symbolChar(char ch)
-{
-    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
-}
-
-// Whether the line holds one of the names as a whole word.
-bool names(const std::string& line, const std::set<std::string>& words)
-{
-    for (const std::string& word : words)
-        for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1))
-            if ((at == 0 || !symbolChar(line[at - 1]))
-                && (at + word.size() == line.size() || !symbolChar(line[at + word.size()])))
-                return true;
-    return false;
-}
-
-struct LineCheck
-{
-    bool onlyEdited = false; ///< the lines naming none of the signals are those of the original, in order
-    std::string firstDifference; ///< where they differ first
-    std::size_t added = 0; ///< lines naming a signal that the original does not have
-    std::size_t removed = 0; ///< lines of the original naming a signal that the saved file does not have
-};
-
-LineCheck checkLines(const std::string& original, const std::string& saved, const std::set<std::string>& words)
-{
-    // A line added after a last line without a line end gives that line one.
-    std::string whole = original;
-    if (!whole.empty() && whole.back() != '\n' && !saved.empty() && saved.back() == '\n')
-        whole += saved.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    std::vector<std::string> rest[2];
-    std::multiset<std::string> edited[2];
-    const std::vector<std::string> sides[2] = { linesOf(whole), linesOf(saved) };
-    for (int side = 0; side < 2; ++side)
-        for (const std::string& line : sides[side])
-            (names(line, words) ? static_cast<void>(edited[side].insert(line)) : rest[side].push_back(line));
-    LineCheck check;
-    check.onlyEdited = rest[0] == rest[1];
-    for (const std::string& line : edited[0])
-        check.removed += edited[1].count(line) == 0;
-    for (const std::string& line : edited[1])
-        check.added += edited[0].count(line) == 0;
-    std::size_t i = 0;
-    while (i < rest[0].size() && i < rest[1].size() && rest[0][i] == rest[1][i])
-        ++i;
-    if (!check.onlyEdited)
-        check.firstDifference = (i < rest[0].size() ? rest[0][i] : "(end)") + " -> "
-            + (i < rest[1].size() ? rest[1][i] : "(end)");
-    return check;
 }
 
 // The dialog's title and the texts it shows (labels, text fields), one a line.
@@ -170,83 +104,9 @@ std::string dialogText(wxDialog* dialog)
     return text;
 }
 
-// The minimum and maximum that the automatic min-max calculation gives a signal after a change of
-// its factor: the raw range of its value type and length, scaled.
-struct AutomaticRange
+testing::AutomaticRange automaticRange(const VSignalAd& signal, double factor)
 {
-    bool set = false;
-    double minimum = 0;
-    double maximum = 0;
-};
-
-AutomaticRange automaticRange(const VSignalAd& signal, double factor)
-{
-    AutomaticRange range;
-    const int length = signal.GetBitsize();
-    double low = 0, high = 0;
-    switch (signal.GetValueType()) {
-    case 0:
-    case 1:
-        if (length > 64)
-            return range;
-        low = signal.GetValueType() == 0 ? -std::ldexp(1.0, length - 1) : 0.0;
-        high = signal.GetValueType() == 0 ? std::ldexp(1.0, length - 1) - 1 : std::ldexp(1.0, length) - 1;
-        break;
-    case 2:
-        low = -3.4e38, high = 3.4e38;
-        break;
-    case 3:
-        low = -1.7e308, high = 1.7e308;
-        break;
-    default:
-        return range;
-    }
-    range.set = true;
-    range.minimum = low * factor + signal.GetOffset();
-    range.maximum = high * factor + signal.GetOffset();
-    if (factor < 0)
-        std::swap(range.minimum, range.maximum);
-    return range;
-}
-
-bool near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max({ 1.0, std::fabs(a), std::fabs(b) });
-}
-
-// The differences the independent reader finds between the files of the manifest's line, but for the
-// scaled signal's minimum and maximum where they are the automatic range.
-std::vector<std::string> fieldDifferences(
-    const fs::path& manifest, const std::string& scaled, const std::vector<AutomaticRange>& ranges)
-{
-    const fs::path log = manifest.parent_path() / "fields.txt";
-    const std::string command = std::string(QOR_SYSTEM_PYTHON) + " " + DBC_FIELDS_SCRIPT + " " + manifest.string()
-        + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string report = qor::testing::readFile(log);
-    std::vector<std::string> left;
-    const std::regex rangeLine(": frame \\S+ signal (\\w+) (min|max): .* -> (?:Decimal\\(')?([-+0-9.eE]+)");
-    std::size_t differences = 0;
-    for (const std::string& line : linesOf(report)) {
-        if (line.rfind("DIFF ", 0) != 0)
-            continue;
-        ++differences;
-        std::smatch match;
-        const std::string text = line.substr(0, line.find_last_not_of("\r\n") + 1);
-        const auto automatic = [&](const AutomaticRange& range) {
-            return range.set
-                && near(std::strtod(match[3].str().c_str(), nullptr), match[2] == "min" ? range.minimum : range.maximum);
-        };
-        if (std::regex_search(text, match, rangeLine) && match[1] == scaled
-            && std::any_of(ranges.begin(), ranges.end(), automatic))
-            continue;
-        left.push_back(text);
-    }
-    if (status != 0 && differences == 0)
-        left.push_back("the reader failed: " + report);
-    if (report.find("compared 1,") == std::string::npos)
-        left.push_back("the reader compared nothing: " + report);
-    return left;
+    return testing::AutomaticRange::Of(signal.GetValueType(), signal.GetBitsize(), factor, signal.GetOffset());
 }
 
 // How an edit is started in the list, as a user starts it.
@@ -404,7 +264,7 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
             said += box;
         // The reason as the library gives it, or its start where the box cuts a long one with "...".
         bool told = said.find(refusal) != std::string::npos;
-        for (const std::string& line : linesOf(said)) {
+        for (const std::string& line : testing::linesOf(said)) {
             const std::size_t cut = line.rfind("...");
             told = told || (cut != std::string::npos && cut >= 40 && cut + 4 >= line.size()
                                && refusal.rfind(line.substr(0, cut), 0) == 0);
@@ -443,7 +303,7 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
     const std::string commented = picked[2] == renamed ? newName : picked[2];
     char factor[64];
     std::snprintf(factor, sizeof factor, "%.10g", uses[picked[1]].front()->GetFactor() * 2 + 0.25);
-    std::vector<AutomaticRange> ranges;
+    std::vector<testing::AutomaticRange> ranges;
     for (const VSignalAd* adapter : uses[picked[1]])
         ranges.push_back(automaticRange(*adapter, std::strtod(factor, nullptr)));
     const std::size_t count[3] = { uses[picked[0]].size(), uses[picked[1]].size(), uses[picked[2]].size() };
@@ -489,23 +349,28 @@ TEST_P(ProgramCorpusEdit, ChangesOnlyTheEditedStatements)
     const std::string saved = qor::testing::readFile(file);
     zorov_test::Db back;
     ASSERT_EQ(back.read(file.string()), 0) << zorov_test::lastError(1);
-    const bool exempt = providerChanges().count(source.filename().string()) != 0;
+    const auto rule = providerChanges().find(source.filename().string());
+    const bool exempt = rule != providerChanges().end();
     const std::set<std::string> words { renamed, newName, scaled, commented };
-    const LineCheck check = checkLines(original, saved, words);
-    if (!exempt)
+    const testing::LineCheck check = testing::checkLines(original, saved, words);
+    if (exempt) {
+        std::set<std::string> more = words;
+        more.insert(rule->second);
+        const testing::LineCheck rest = testing::checkLines(original, saved, more);
+        EXPECT_TRUE(rest.onlyEdited) << "first line of the rest that differs: " << rest.firstDifference;
+    } else {
         EXPECT_TRUE(check.onlyEdited) << "first line of the rest that differs: " << check.firstDifference;
+    }
     EXPECT_NE(saved.find(kComment), std::string::npos);
-    std::cout << "figures " << source.filename().string() << " lines " << linesOf(original).size() << " added "
+    std::cout << "figures " << source.filename().string() << " lines " << testing::linesOf(original).size() << " added "
               << check.added << " removed " << check.removed << " only-edited " << check.onlyEdited
               << (exempt ? " exempt" : "") << "\n";
 
     // The independent reader: exactly the three fields changed, and the range the factor's change
     // computes (the automatic min-max calculation, on by default).
-    const fs::path manifest = qor::testing::scratchFolder() / "manifest.txt";
-    std::ofstream(manifest) << source.string() << '\t' << file.string() << "\teditor-provider edits " << renamed << ' '
-                            << newName << ' ' << (scaled == newName ? renamed : scaled) << ' '
-                            << (commented == newName ? renamed : commented) << "\n";
-    const std::vector<std::string> left = fieldDifferences(manifest, scaled, ranges);
+    const testing::SavedEdit edit { renamed, newName, scaled == newName ? renamed : scaled,
+        commented == newName ? renamed : commented };
+    const std::vector<std::string> left = testing::fieldDifferences(source, file, edit, ranges);
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
