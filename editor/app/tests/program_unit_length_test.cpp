@@ -1,6 +1,6 @@
 // A unit typed into the program holds 32 characters at most, as the database records hold it: a
-// longer one, typed into a list's Unit cell or a sheet's unit field, is refused with a message that
-// says so and leaves the object as it was; one of 32 characters is saved whole.
+// longer one, typed into a list's Unit cell (then Escape) or a sheet's unit field, is refused with a
+// message that says so and leaves the object as it was; one of 32 characters is saved whole.
 #include "editor/app/tests/program_fixture.h"
 
 #include "editor/app/editor_app.h"
@@ -150,7 +150,16 @@ TEST_P(UnitLength, TypedUnitsHoldThirtyTwoCharacters)
         sim.Text(unit.c_str());
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return editor->GetValue().utf8_string() == unit; }, 5000));
         sim.Char(WXK_RETURN);
-        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCellEditor() == nullptr; }, 5000));
+        if (c.length > 32) {
+            // A refused value keeps the editor open with it, for a correction or Escape.
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return !boxes.empty(); }, 10000)) << "no word";
+            wxTheApp->ProcessPendingEvents();
+            ASSERT_NE(list->GetCellEditor(), nullptr);
+            EXPECT_EQ(list->GetCellEditor()->GetValue().utf8_string(), unit);
+            list->GetCellEditor()->SetFocus();
+            sim.Char(WXK_ESCAPE);
+        }
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return list->GetCellEditor() == nullptr; }, 10000));
         wxTheApp->ProcessPendingEvents();
     } else {
         VSgbViewDataRoot* data = list->GetViewData(row);
