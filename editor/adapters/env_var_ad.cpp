@@ -86,10 +86,10 @@ VValidationResult VEnvVarAd::SetValueType(int type)
 
 VValidationResult VEnvVarAd::SetUnit(const std::string& unit)
 {
-    const int code = CheckText(unit, false);
-    if (code < 120)
+    const VValidationResult result = CheckUnit(unit);
+    if (result.Code() < 120)
         mRow.unit.Set(unit, DBSTATUS_S_OK);
-    return Traced(code);
+    return result;
 }
 
 VValidationResult VEnvVarAd::SetMinimum(double minimum)

@@ -380,10 +380,10 @@ VValidationResult VSignalAd::SetMinMaxValue(double minimum, double maximum)
 
 VValidationResult VSignalAd::SetUnit(const std::string& unit)
 {
-    const int code = CheckText(unit, false);
-    if (code < 120)
+    const VValidationResult result = CheckUnit(unit);
+    if (result.Code() < 120)
         mRow.unit.Set(unit, DBSTATUS_S_OK);
-    return VValidationResult(code);
+    return result;
 }
 
 VAttrDefAd* VSignalAd::InitialValueDef() const

@@ -128,6 +128,18 @@ int CheckText(const std::string& text, bool isSymbol)
     return 0;
 }
 
+VValidationResult CheckUnit(const std::string& unit)
+{
+    constexpr std::size_t kUnitLength = 32;
+    if (const int code = CheckText(unit, false); code != 0)
+        return VValidationResult(code);
+    if (CharacterCount(unit) <= kUnitLength)
+        return VValidationResult();
+    VValidationResult tooLong(229);
+    tooLong.AddParam("Unit too long").AddParam("A unit holds 32 characters at most.");
+    return tooLong;
+}
+
 int CheckTextMaxLength(const std::string& text, unsigned maxLength, bool isSymbol)
 {
     if (int code = CheckTextBase(text, isSymbol))

@@ -13,6 +13,9 @@ namespace editor {
 /// Comments, units and names: 199 empty symbol, 187 from 256 characters, 192 double quote, 23 symbol
 /// over 32 characters.
 int CheckText(const std::string& text, bool isSymbol);
+/// A unit: CheckText, then refused (229: "Unit too long", "A unit holds 32 characters at most.") beyond
+/// the 32 characters a database record holds, so that a longer one is never cut on the save.
+VValidationResult CheckUnit(const std::string& unit);
 /// CheckText with 188 for a symbol longer than maxLength instead of the 32-character rule.
 int CheckTextMaxLength(const std::string& text, unsigned maxLength, bool isSymbol);
 /// 199 for an empty text, else CheckText.

@@ -149,6 +149,11 @@ void DDV_Text(CDataExchange* pDX, int controlId, const std::string& text)
     checkText(pDX, controlId, text, [](const std::string& t) { return CheckText(t, false); });
 }
 
+void DDV_Unit(CDataExchange* pDX, int controlId, const std::string& text)
+{
+    checkText(pDX, controlId, text, [](const std::string& t) { return CheckUnit(t); });
+}
+
 void DDV_Identifier(CDataExchange* pDX, int controlId, const std::string& text, bool required, bool warning)
 {
     checkText(pDX, controlId, text,

@@ -31,6 +31,8 @@ void DDV_MinMaxLongCtrl(CDataExchange* pDX, int controlId, long value, long minV
 // Name and text checks: the 255-character limit, then the checker's code through CheckInDDX.
 void DDV_ObjectName(CDataExchange* pDX, int controlId, const std::string& text, bool required);
 void DDV_Text(CDataExchange* pDX, int controlId, const std::string& text);
+/// DDV_Text with the unit's length: at most the 32 characters a database record holds.
+void DDV_Unit(CDataExchange* pDX, int controlId, const std::string& text);
 void DDV_Identifier(CDataExchange* pDX, int controlId, const std::string& text, bool required, bool warning);
 void DDV_SignalName(CDataExchange* pDX, int controlId, const std::string& text, bool lengthCheck);
 void DDV_MessageName(CDataExchange* pDX, int controlId, const std::string& text, bool lengthCheck);

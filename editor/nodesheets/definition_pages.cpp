@@ -441,7 +441,7 @@ void VSgbEnvVarDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
     }
     if (newType < 0 || newType > 3)
         reportAt(pDX, kValueType, VValidationResult(5));
-    reportAt(pDX, kUnitEdit, VValidationResult(CheckText(mUnit, false)));
+    reportAt(pDX, kUnitEdit, CheckUnit(mUnit));
     if (mMinimum > mMaximum)
         reportAt(pDX, kMinimumEdit, VValidationResult(196));
     if (mMinimum != 0 || mMaximum != 0)

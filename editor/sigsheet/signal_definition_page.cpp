@@ -514,7 +514,7 @@ void VSgbSignalDialog::SaveAndCheck(CDataExchange* pDX)
     mValueTypeName = SelectedText(kValueType);
     const int type = ValueTypeFromText(mValueTypeName);
     DDX_EditText(pDX, kUnit, mUnit);
-    DDV_Text(pDX, kUnit, mUnit);
+    DDV_Unit(pDX, kUnit, mUnit);
     const int tableIndex = TableChoice()->GetSelection();
     mValueTableName = tableIndex >= 0 ? TableChoice()->GetString(static_cast<unsigned>(tableIndex)).ToStdString()
                                       : std::string();

@@ -51,6 +51,39 @@ TEST(Checks, TextAndName)
     });
 }
 
+// A unit holds the 32 characters of its record: a longer one is refused with a message that says so,
+// after the text rules.
+TEST(Checks, UnitsHoldThirtyTwoCharacters)
+{
+    struct UnitCase
+    {
+        const char* name;
+        std::string unit;
+        int code;
+    };
+    const UnitCase cases[] = {
+        { "empty", "", 0 },
+        { "a short unit", "km/h", 0 },
+        { "32 characters", std::string(32, 'u'), 0 },
+        { "33 characters", std::string(33, 'u'), 229 },
+        { "255 characters", std::string(255, 'u'), 229 },
+        { "256 characters", std::string(256, 'u'), 187 },
+        { "a quote", "in\"", 192 },
+        { "a quote beyond 32 characters", std::string(40, 'u') + "\"", 192 },
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResult result = CheckUnit(c.unit);
+        EXPECT_EQ(result.Code(), c.code);
+        if (c.code == 229) {
+            EXPECT_EQ(result.Params(), (std::vector<std::string> { "Unit too long", "A unit holds 32 characters at most." }));
+            EXPECT_GE(result.Code(), 120) << "refused";
+        } else {
+            EXPECT_TRUE(result.Params().empty());
+        }
+    }
+}
+
 // Under a multibyte code page (the program takes the user's) the limits count characters, not bytes.
 TEST(Checks, LimitsCountCharactersOfTheCodePage)
 {
