@@ -748,7 +748,7 @@ ChannelFilterListPicker::ChannelFilterListPicker(wxWindow* parent, const InputMo
     text_ = new TextEdit(this, vork::String(), wxTE_READONLY | wxBORDER_NONE);
     text_->SetBackgroundColour(GetBackgroundColour());
     text_->SetMinSize(wxSize(30, -1));
-    button_ = new Button(this, vork::String(L"\u2026"));
+    button_ = new Button(this, vork::String(L"\u2026"), wxBU_EXACTFIT); // the theme's padding leaves the small button no room
     const int side = GetFont().GetPixelSize().y + 4;
     button_->SetMinSize(wxSize(side, side));
     button_->SetMaxSize(wxSize(side, side));

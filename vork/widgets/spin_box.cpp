@@ -76,10 +76,10 @@ int arrowStep(const wxKeyEvent& event)
     }
 }
 
-/// An arrow of a spin button. The platform's buttons keep a padding wider than the arrows' 18 x 5
+/// An arrow of a spin button. The platform's buttons keep a padding wider than the arrows' 20 x 5
 /// pixels; it is taken away so that the arrows show in a box as high as one text line. (The toolkit
-/// may lay a button out with its theme's padding before that style reaches it: 18 pixels hold the
-/// theme's padding too, where 16 had it complain of a negative content width.)
+/// may lay a button out with its theme's padding before that style reaches it: 20 pixels hold the
+/// theme's padding too, where 16 or 18 had it complain of a negative content width.)
 class ArrowButton : public Button
 {
 public:
@@ -120,7 +120,7 @@ SpinButton::SpinButton(wxWindow* parent, long style)
     const ArrowIcons& icons = arrowIcons();
     upButton_ = new ArrowButton(this, icons.up, String(), 0, wxID_ANY);
     downButton_ = new ArrowButton(this, icons.down, String(), 0, wxID_ANY);
-    const wxSize minimum = dpiScaleSize(this, 18, 5);
+    const wxSize minimum = dpiScaleSize(this, 20, 5);
     upButton_->SetMinSize(minimum);
     downButton_->SetMinSize(minimum);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -207,6 +207,11 @@ TEST_F(DesignPage, TheKeyboardPlacesTheTileItChooses)
     EXPECT_EQ(added->typeCode(), 7) << "a new Text gauge";
     EXPECT_TRUE(added->isSelected());
     EXPECT_EQ(palette().currentGaugeType(), 0);
+    // with nothing selected before, in the middle of the screen, as the help says
+    const GaugeRect r = added->rect();
+    const wxSize screen = canvas().screenSize();
+    EXPECT_NEAR(r.x + r.width / 2, screen.x / 2, 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_NEAR(r.y + r.height / 2, screen.y / 2, 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
 }
 
 TEST_F(DesignPage, AClickOnThePaletteLeavesTheWindowListening)

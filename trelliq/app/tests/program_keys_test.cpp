@@ -356,8 +356,9 @@ TEST(ProgramKeys, SelectUnitsKeepsItsSizeOpensOverTheWindowAndTakesEnterForOk)
         EXPECT_EQ(size, first) << "the dialog changed its size";
         EXPECT_LE(off, 8) << "the dialog is not over the main window";
         EXPECT_TRUE(cancelShown) << "Cancel is cut off";
-        if (opening == 2)
+        if (opening == 2) {
             EXPECT_EQ(answer, wxID_OK) << "Enter did not answer Ok";
+        }
     }
 }
 

@@ -58,20 +58,33 @@ PropertyForm::PropertyForm(wxWindow* parent)
     trelliq_help::helpIds();
     SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
     SetForegroundColour(vork::gui::wx::SmartColour(18).colour());
-    noProperties_ = new vork::gui::wx::IconLabel(
-        this, vork::gui::wx::App::findThemedIcon("info.png"), vork::translate("No properties"));
-    noProperties_->Hide();
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
-    mainSizer_->Add(noProperties_, 0, wxEXPAND);
     mainSizer_->AddSpacer(formScaled(this, 5));
     mainSizer_->AddStretchSpacer(1);
     labelFont_ = GetFont();
     labelFont_.SetPointSize(std::max(1, static_cast<int>(labelFont_.GetPointSize() * 0.95)));
     headingFont_ = labelFont_;
     headingFont_.SetWeight(wxFONTWEIGHT_BOLD);
+    SetScrollRate(0, GetCharHeight() + 8);
+}
+
+// The label exists only while it shows: the toolkit moves every child of a scrolled window as it
+// scrolls and complains of each hidden one.
+void PropertyForm::showNoProperties(bool shown)
+{
+    if (!shown) {
+        if (noProperties_)
+            noProperties_->Destroy();
+        noProperties_ = nullptr;
+        return;
+    }
+    if (noProperties_)
+        return;
+    noProperties_ = new vork::gui::wx::IconLabel(
+        this, vork::gui::wx::App::findThemedIcon("info.png"), vork::translate("No properties"));
     noProperties_->SetFont(headingFont_);
     vork::gui::wx::setWindowHelp("PropertyForm/noPropertiesLabel", noProperties_);
-    SetScrollRate(0, GetCharHeight() + 8);
+    mainSizer_->Insert(0, noProperties_, 0, wxEXPAND);
 }
 
 PropertyForm::~PropertyForm()
@@ -168,7 +181,9 @@ void PropertyForm::appendCategory(vork::PropertyModel& model, vork::Property& ca
         }
         if (row->editor && !row->editor->GetToolTip()) {
             row->editor->SetToolTip(wxString(p->description()));
-            row->editor->SetMinSize(wxSize(100, row->editor->GetMinSize().y));
+            // a check box keeps its label's width: the toolkit cannot lay one out narrower
+            if (!dynamic_cast<wxCheckBox*>(row->editor))
+                row->editor->SetMinSize(wxSize(100, row->editor->GetMinSize().y));
         }
         if (row->label && row->editor)
             if (auto* buddy = dynamic_cast<vork::gui::wx::Buddyable*>(row->editor)) {
@@ -210,12 +225,12 @@ void PropertyForm::layoutControls()
 {
     unhookSizer();
     if (categories_.empty()) {
-        noProperties_->Show();
+        showNoProperties(true);
         setSizerAndUpdateMinimumWidth(mainSizer_);
         return;
     }
     try {
-        noProperties_->Hide();
+        showNoProperties(false);
         const int gap = formScaled(this, 5);
         auto* grid = new wxGridBagSizer(gap, gap);
         delete gridSizer_;
@@ -307,7 +322,7 @@ void PropertyForm::destroyControls()
         category->separator->Destroy();
     }
     categories_.clear();
-    noProperties_->Hide();
+    showNoProperties(false);
 }
 
 void PropertyForm::focusFirstEditor()
@@ -324,4 +339,9 @@ void PropertyForm::focusFirstEditor()
                 text->SelectAll();
             return;
         }
+}
+
+bool PropertyForm::showsNoProperties() const
+{
+    return noProperties_ && noProperties_->IsShown();
 }

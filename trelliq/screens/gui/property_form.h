@@ -69,7 +69,9 @@ public:
     void focusFirstEditor();
 
     const std::vector<std::unique_ptr<CategoryRow>>& categories() const { return categories_; }
+    /// The "No properties" label; null while the form does not show it.
     vork::gui::wx::IconLabel* noPropertiesLabel() const { return noProperties_; }
+    bool showsNoProperties() const;
     const wxFont& labelFont() const { return labelFont_; }
     const wxFont& headingFont() const { return headingFont_; }
     /// Connections this form holds on the model's change signal (for tests).
@@ -79,6 +81,7 @@ private:
     void appendCategory(vork::PropertyModel& model, vork::Property& category, const vork::ModelIndex& index);
     void unhookSizer();
     void onModelChanged();
+    void showNoProperties(bool shown);
 
     vork::GuardedPtr<vork::PropertyModel> model_;
     std::vector<std::unique_ptr<CategoryRow>> categories_;

@@ -564,7 +564,7 @@ void ScreenPanel::setPlacementType(std::uint16_t type)
 
 // --- editing
 
-std::shared_ptr<Gauge> ScreenPanel::addGaugeAt(std::uint16_t type, GaugePoint point)
+std::shared_ptr<Gauge> ScreenPanel::addGaugeAt(std::uint16_t type, GaugePoint point, bool centred)
 {
     if (!setup())
         return nullptr;
@@ -582,6 +582,12 @@ std::shared_ptr<Gauge> ScreenPanel::addGaugeAt(std::uint16_t type, GaugePoint po
     if (gauge) {
         const GaugeSize size = gauge->defaultSize();
         gauge->setRect({ point.x, point.y, size.width, size.height });
+        if (centred) {
+            // the gauge may keep another size than its default: centre the one it took
+            const GaugeRect r = gauge->rect();
+            gauge->setRect({ std::max<std::int32_t>(0, point.x - r.width / 2),
+                std::max<std::int32_t>(0, point.y - r.height / 2), r.width, r.height });
+        }
         macro.setText(vork::FormatArgs(vork::translate("Add %0 Gauge")).arg(gauge->classDisplayName()).str());
     }
     return gauge;
@@ -594,8 +600,9 @@ std::shared_ptr<Gauge> ScreenPanel::addGaugeOfType(std::uint16_t type)
         const GaugeRect r = last->rect();
         point = { r.x, r.y + r.height - 1 };
     } else {
+        // in the middle of the screen: the gauge's own size about the screen's centre
         const wxSize size = screenSize();
-        point = { size.x / 2, size.y / 2 };
+        return addGaugeAt(type, { size.x / 2, size.y / 2 }, true);
     }
     return addGaugeAt(type, point);
 }

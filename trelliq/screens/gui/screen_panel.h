@@ -134,9 +134,9 @@ public:
     const SelectionHandles& handles() const { return handles_; }
 
     // --- editing
-    /// "Add Gauge" / "Add %0 Gauge": a gauge of the type at the page point with its default size,
-    /// then selected.
-    std::shared_ptr<Gauge> addGaugeAt(std::uint16_t type, GaugePoint point);
+    /// "Add Gauge" / "Add %0 Gauge": a gauge of the type at the page point with its default size
+    /// (centred on the point when asked), then selected.
+    std::shared_ptr<Gauge> addGaugeAt(std::uint16_t type, GaugePoint point, bool centred = false);
     /// Below the last selected gauge, else in the middle of the screen.
     std::shared_ptr<Gauge> addGaugeOfType(std::uint16_t type);
     /// The type of a "<tq:create_gauge type="N"/>" text; false for any other text.

@@ -1341,9 +1341,9 @@ TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
     form->SetSize(0, 0, 420, 700);
     vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
     form->setModel(empty.get());
-    EXPECT_TRUE(form->noPropertiesLabel()->IsShown()) << "a model without categories";
+    EXPECT_TRUE(form->showsNoProperties()) << "a model without categories";
     form->setModel(model.get());
-    EXPECT_FALSE(form->noPropertiesLabel()->IsShown());
+    EXPECT_FALSE(form->showsNoProperties());
     form->Layout();
     EXPECT_GE(form->GetMinSize().x, 264);
     const PropertyForm::PropertyRow* name = nullptr;

@@ -1183,7 +1183,9 @@ TEST_F(Canvas, AnAddedTypeGoesInTheMiddleThenUnderTheLastSelectedGaugeAndClearin
     const wxSize size = panel->screenSize();
     std::shared_ptr<Gauge> first = panel->addGaugeOfType(6);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->rect().topLeft(), (GaugePoint { size.x / 2, size.y / 2 })) << "nothing selected: the middle";
+    const GaugeRect placed = first->rect();
+    EXPECT_EQ((GaugePoint { placed.x + placed.width / 2, placed.y + placed.height / 2 }), (GaugePoint { size.x / 2, size.y / 2 }))
+        << "nothing selected: centred on the middle";
     ASSERT_EQ(sel().last(), first);
     std::shared_ptr<Gauge> second = panel->addGaugeOfType(6);
     ASSERT_TRUE(second);

@@ -140,12 +140,12 @@ TEST_F(Form, NoModelLeavesTheFormBlankAndPlainRowsSayNoProperties)
 {
     form->setModel(nullptr);
     EXPECT_TRUE(form->categories().empty());
-    EXPECT_FALSE(form->noPropertiesLabel()->IsShown()) << "blank, not \"No properties\"";
+    EXPECT_FALSE(form->showsNoProperties()) << "blank, not \"No properties\"";
     add("loose", "text");
     add("other", "check");
     form->setModel(model.get());
     EXPECT_TRUE(form->categories().empty());
-    EXPECT_TRUE(form->noPropertiesLabel()->IsShown());
+    EXPECT_TRUE(form->showsNoProperties());
     vork::gui::wx::testing::saveScreenshot(frame, "property_form_no_properties");
 }
 
@@ -223,7 +223,7 @@ TEST_F(Form, AModelThatDiesWhileShownLeavesTheFormBlankAtTheNextRebuild)
     form->buildControls();
     EXPECT_FALSE(editor) << "the editor of a dead property is destroyed directly";
     EXPECT_TRUE(form->categories().empty());
-    EXPECT_FALSE(form->noPropertiesLabel()->IsShown()) << "blank, as without a model";
+    EXPECT_FALSE(form->showsNoProperties()) << "blank, as without a model";
 }
 
 TEST_F(Form, FocusFirstEditorSkipsWhatTakesNoInput)
