@@ -12,6 +12,7 @@
 #include "vork/widgets/bitmap_button.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
+#include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
 #include "trelliq/screens/gui/property_form.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <filesystem>
+#include <wx/checkbox.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
@@ -536,4 +538,34 @@ TEST_F(DesignPage, TheFormShowsNamesAndWholeTexts)
         }
     EXPECT_GE(rows, 8);
     vork::gui::wx::testing::saveScreenshot(&frame(), "design-page-form");
+}
+
+// A gauge's check boxes stand in the value column with their own texts: the form never lays one out
+// narrower than its text, which the toolkit cannot draw (and complains of), for any gauge type.
+TEST_F(DesignPage, EveryGaugesCheckBoxesKeepTheirWholeText)
+{
+    PropertyForm* form = design->propertyForm();
+    int boxes = 0;
+    for (int row = 0; row < palette().model().size(); ++row) {
+        const std::uint16_t code = palette().model().at(row)->typeCode();
+        SCOPED_TRACE(testing::Message() << "gauge type " << code);
+        canvas().selection().clear();
+        ASSERT_TRUE(canvas().addGaugeOfType(code));
+        ASSERT_TRUE(waitUntil([&] { return !form->categories().empty() && form->IsShownOnScreen(); }));
+        wxYield();
+        for (const auto& category : form->categories())
+            for (const auto& property : category->properties)
+                if (auto* box = dynamic_cast<wxCheckBox*>(property->editor)) {
+                    SCOPED_TRACE(box->GetLabel().utf8_string());
+                    ++boxes;
+                    if (box->GetLabel() == "Separators Between Bars")
+                        vork::gui::wx::testing::saveScreenshot(&frame(),
+                            std::string("design-page-check-boxes-") + (isDarkTheme() ? "dark" : "light"));
+                    EXPECT_GE(box->GetSize().x, box->GetBestSize().x) << "the check box is narrower than its text";
+                    EXPECT_TRUE(frame().GetScreenRect().Contains(box->GetScreenRect())) << "the form runs out of the window";
+                }
+        EXPECT_FALSE(form->showsNoProperties());
+        EXPECT_EQ(form->noPropertiesLabel(), nullptr) << "a hidden label in the scrolled form";
+    }
+    EXPECT_GE(boxes, 2) << "no gauge type showed a check box";
 }

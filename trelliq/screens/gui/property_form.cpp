@@ -235,12 +235,27 @@ void PropertyForm::layoutControls()
         auto* grid = new wxGridBagSizer(gap, gap);
         delete gridSizer_;
         gridSizer_ = grid;
+        // the room the value column has in a form of the least width: a check box whose text needs
+        // more stands across both columns (its blank label gives way)
+        wxScreenDC labelDc;
+        labelDc.SetFont(labelFont_);
+        int labelColumn = labelDc.GetTextExtent("Long (ish) Label").x;
+        for (auto& category : categories_)
+            for (auto& row : category->properties)
+                if (row->label)
+                    labelColumn = std::max(labelColumn, row->label->GetBestSize().x);
+        const int valueRoom = formScaled(this, 264) - labelColumn - 3 * gap;
         int r = 0;
         for (auto& category : categories_) {
             const int headingBorder = formScaled(category->heading, 5);
             grid->Add(category->heading, wxGBPosition(r++, 0), wxGBSpan(1, 2), wxEXPAND | wxLEFT | wxRIGHT, headingBorder);
             for (auto& row : category->properties) {
                 const int border = row->editor ? formScaled(row->editor, 5) : gap;
+                if (row->label && dynamic_cast<wxCheckBox*>(row->editor) && row->editor->GetBestSize().x > valueRoom) {
+                    // not hidden: a hidden child of the scrolled form makes the toolkit complain
+                    row->label->Destroy();
+                    row->label = nullptr;
+                }
                 if (row->label)
                     grid->Add(row->label, wxGBPosition(r, 0), wxGBSpan(1, 1), wxALIGN_RIGHT | wxTOP,
                         formScaled(row->label, 3));
