@@ -562,7 +562,9 @@ TEST_F(DesignPage, EveryGaugesCheckBoxesKeepTheirWholeText)
                         vork::gui::wx::testing::saveScreenshot(&frame(),
                             std::string("design-page-check-boxes-") + (isDarkTheme() ? "dark" : "light"));
                     EXPECT_GE(box->GetSize().x, box->GetBestSize().x) << "the check box is narrower than its text";
-                    EXPECT_TRUE(frame().GetScreenRect().Contains(box->GetScreenRect())) << "the form runs out of the window";
+                    // (the form scrolls up and down, never sideways)
+                    EXPECT_LE(box->GetScreenRect().GetRight(), frame().GetScreenRect().GetRight())
+                        << "the form runs out of the window";
                 }
         EXPECT_FALSE(form->showsNoProperties());
         EXPECT_EQ(form->noPropertiesLabel(), nullptr) << "a hidden label in the scrolled form";
