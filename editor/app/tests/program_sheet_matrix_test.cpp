@@ -933,7 +933,10 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
         }
         sheetShown = true;
         wxWeakRef<wxDialog> weak(dialog);
-        for (const auto& [id, text] : c.typed) {
+        for (const auto& entry : c.typed) {
+            // named copies: not every compiler lets a lambda capture a structured binding
+            const auto id = entry.first;
+            const auto text = entry.second;
             auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
             ASSERT_NE(field, nullptr) << id;
             ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
