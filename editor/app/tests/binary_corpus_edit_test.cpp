@@ -4,6 +4,7 @@
 // menu. The saved file is read from outside: every line that names none of the three signals is as it
 // was and in its order, the independent reader finds only those fields changed, and a fresh run of
 // the program opens it without a word and ends without asking to save.
+#include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/edited_save_checks.h"
 
 #include "testing/testsupport.h"
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 using editor::testing::AutomaticRange;
 using editor::testing::SavedEdit;
 using qor::testing::ProgramRun;
-using qor::testing::XSession;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
@@ -85,7 +85,7 @@ struct ShapeCase
     const char* theme; ///< of the fresh run that reopens the saved file
 };
 
-class SigbaseCorpusEdit : public ::testing::TestWithParam<ShapeCase>
+class SigbaseCorpusEdit : public ::testing::TestWithParam<ShapeCase>, protected editor::testing::SigbaseSteps
 {
 protected:
     void SetUp() override
@@ -96,22 +96,7 @@ protected:
         file = qor::testing::scratchFolder() / source.filename();
         original = qor::testing::readFile(source);
         qor::testing::writeFile(file, original);
-        ProgramRun registering(REGISTER_PROGRAM, {});
-        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
-    }
-
-    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
-    {
-        return screen.waitForWindow(
-            program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
-    }
-
-    std::string Titles(ProgramRun& program)
-    {
-        std::string titles;
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            titles += "[" + w.title + (w.dialog ? " (dialog)" : "") + "] ";
-        return titles;
+        editor::testing::registerProvider();
     }
 
     /// Whether a dialog is shown (a tooltip, a transient with the program's bare name, is none); it is
@@ -157,7 +142,6 @@ protected:
         EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
     }
 
-    XSession& screen = qor::testing::sharedXSession();
     fs::path source;
     fs::path file;
     std::string original;

@@ -2,9 +2,10 @@
 // in-place edits committed in sheets and dialogs, choosing objects, Save as, Difference and File >
 // Open of another file, Exit; the exit status is checked, and a planted fault must end the program
 // with the signal's own status after its report is written.
-#include "testing/testsupport.h"
+#include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
-#include "testing/x_program.h"
+
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor::testing::contentsOf;
 using editor::testing::SigbaseRun;
-using qor::testing::ProgramRun;
-using qor::testing::XSession;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class SigbaseCrashes : public ::testing::Test
+class SigbaseCrashes : public ::testing::Test, protected editor::testing::SigbaseSteps
 {
 protected:
     void SetUp() override
@@ -45,30 +37,13 @@ protected:
         // the program keeps its settings in the per-user folders: each test starts it as on a first run
         qor::testing::freshUserFolders();
         folder = qor::testing::scratchFolder();
-        ProgramRun registering(REGISTER_PROGRAM, {});
-        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
+        editor::testing::registerProvider();
     }
 
     /// A copy of a fixture of the editor's tests in the test's folder, writable.
     fs::path Fixture(const std::string& name)
     {
-        const fs::path copy = folder / name;
-        fs::copy_file(fs::path(QOR_TEST_DATA) / name, copy, fs::copy_options::overwrite_existing);
-        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
-        return copy;
-    }
-
-    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
-    {
-        return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
-    }
-
-    std::string Titles(ProgramRun& program)
-    {
-        std::string titles;
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            titles += "[" + w.title + "] ";
-        return titles;
+        return editor::testing::writableCopy(fs::path(QOR_TEST_DATA) / name, folder / name);
     }
 
     /// The report folders the crash reporter wrote below the program's settings folder.
@@ -86,63 +61,7 @@ protected:
     /// A copy of a sample file of the shared test data in the test's folder, writable.
     fs::path Sample(const std::string& relative, const std::string& name)
     {
-        const fs::path copy = folder / name;
-        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / relative, copy, fs::copy_options::overwrite_existing);
-        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
-        return copy;
-    }
-
-    /// True once no window of the program has a title holding `part`.
-    bool Gone(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 30s)
-    {
-        return qor::testing::waitFor(
-            [&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (w.title.find(part) != std::string::npos)
-                        return false;
-                return true;
-            },
-            timeout);
-    }
-
-    /// True when no window of the program is an assertion's or a failure's box.
-    bool NoFailureBox(ProgramRun& program)
-    {
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            if (w.title.find("Assertion") != std::string::npos || w.title.find("Error") != std::string::npos)
-                return false;
-        return true;
-    }
-
-    /// The top rows of the window's pixels (its tab strip), to see a page change.
-    std::vector<std::uint32_t> Tabs(ProgramRun& program, const std::string& title)
-    {
-        const std::optional<XWindow> now = Window(program, title, 5s);
-        if (!now)
-            return {};
-        qor::testing::Picture shown = screen.pixels(*now);
-        shown.height = std::min(shown.height, 45);
-        shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
-        return shown.pixels;
-    }
-
-    /// Ctrl+PageDown `pages` times on the sheet titled `title`, each time until the tab strip changes.
-    bool NextPages(ProgramRun& program, const std::string& title, int pages)
-    {
-        for (int page = 0; page < pages; ++page) {
-            const auto before = Tabs(program, title);
-            const bool turned = qor::testing::waitFor(
-                [&] {
-                    if (const std::optional<XWindow> now = Window(program, title, 5s))
-                        screen.activate(*now);
-                    screen.key("ctrl+Next");
-                    return qor::testing::waitFor([&] { return Tabs(program, title) != before; }, 3s);
-                },
-                60s);
-            if (!turned)
-                return false;
-        }
-        return true;
+        return editor::testing::writableCopy(fs::path(QOR_SHARED_TESTDATA) / relative, folder / name);
     }
 
     /// The message's sheet from the Messages list (View > Messages, a double click on its row).
@@ -186,7 +105,7 @@ protected:
             screen.type(name);
             std::this_thread::sleep_for(300ms);
             screen.screenshot(*dialog, "binary_crash_open_dialog_" + title);
-        } else if (!TypeName(*dialog, name))
+        } else if (!TypeIntoNameField(*dialog, name))
             return false;
         const auto closed = [&] {
             for (const XWindow& w : screen.windowsOf(program.pid()))
@@ -195,40 +114,6 @@ protected:
             return true;
         };
         return screen.keyUntil("Return", closed, 60s);
-    }
-
-    /// Types the name into the Name field of a save dialog, again until the field shows it.
-    bool TypeName(const XWindow& window, const std::string& name)
-    {
-        const XWindow* dialog = &window;
-        const int nameX = dialog->width / 2;
-        const int nameY = 27;
-        if (!qor::testing::waitFor(
-                [&] {
-                    const qor::testing::Picture shown = screen.pixels(*dialog);
-                    return shown.width > nameX && shown.height > nameY && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
-                },
-                60s))
-            return false;
-        const auto nameShowsText = [&] {
-            const qor::testing::Picture shown = screen.pixels(*dialog);
-            for (int y = 20; y < 35 && y < shown.height; ++y)
-                for (int x = 200; x < shown.width / 2; ++x) {
-                    const std::uint32_t p = shown.at(x, y);
-                    if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80)
-                        return true;
-                }
-            return false;
-        };
-        return qor::testing::waitFor(
-            [&] {
-                screen.activate(*dialog);
-                screen.click(*dialog, nameX, nameY);
-                screen.key("ctrl+a");
-                screen.type(name);
-                return qor::testing::waitFor(nameShowsText, 3s);
-            },
-            60s);
     }
 
     /// A menu command of the main window by its keys ("alt+f", "a"), until the window titled
@@ -271,20 +156,6 @@ protected:
         return Gone(program, "Choose Objects");
     }
 
-    /// File > Exit; the exit status.
-    std::optional<int> ExitByMenu(ProgramRun& program)
-    {
-        const std::optional<XWindow> main = Window(program, "Sigbase++");
-        if (!main)
-            return std::nullopt;
-        screen.activate(*main);
-        screen.key("Escape");
-        screen.key("alt+f");
-        screen.key("x");
-        return program.waitForExit(60s);
-    }
-
-    XSession& screen = qor::testing::sharedXSession();
     fs::path folder;
 };
 
@@ -299,7 +170,7 @@ TEST_F(SigbaseCrashes, APlantedFaultEndsWithTheSignalsStatusAfterItsReport)
     EXPECT_EQ(*status, 128 + SIGSEGV) << program.output();
     const std::vector<fs::path> reports = CrashReports();
     ASSERT_EQ(reports.size(), before + 1);
-    EXPECT_NE(ReadAll(reports.back() / "crash.txt").find("Signal: 11"), std::string::npos);
+    EXPECT_NE(contentsOf(reports.back() / "crash.txt").find("Signal: 11"), std::string::npos);
 }
 
 // An attribute value typed into a message sheet's Attributes page and committed with Return, then
@@ -317,7 +188,7 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
     std::vector<std::pair<int, int>> sheetSizes; // the sheet at each start, which must keep its size
     for (const auto& c : commits) {
         SCOPED_TRACE(c.name);
-        const std::string before = ReadAll(file); // as the last start left it
+        const std::string before = contentsOf(file); // as the last start left it
         SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
         const std::optional<XWindow> main = Window(program, "attributes");
         ASSERT_TRUE(main) << Titles(program) << program.output();
@@ -347,9 +218,9 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
         screen.activate(*main);
         screen.key("ctrl+s");
-        ASSERT_TRUE(qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s)) << Titles(program);
-        EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
-        const std::string saved = ReadAll(file);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return contentsOf(file) != before; }, 30s)) << Titles(program);
+        Exit(program);
+        const std::string saved = contentsOf(file);
         EXPECT_NE(saved.find(std::string("BA_ \"GenMsgCycleTime\" BO_ 101 ") + c.value + ";"), std::string::npos) << saved;
     }
     for (const auto& size : sheetSizes)
@@ -361,7 +232,7 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
 TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "choose.dbc");
-    const std::string before = ReadAll(file);
+    const std::string before = contentsOf(file);
     SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "choose");
     ASSERT_TRUE(main) << Titles(program) << program.output();
@@ -393,10 +264,10 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
     ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
     screen.activate(*main);
     screen.key("ctrl+s");
-    ASSERT_TRUE(qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s)) << Titles(program);
-    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    ASSERT_TRUE(qor::testing::waitFor([&] { return contentsOf(file) != before; }, 30s)) << Titles(program);
+    Exit(program);
     // MOTOR_CMD (id 101) holds a third signal now, after its own two.
-    const std::string saved = ReadAll(file);
+    const std::string saved = contentsOf(file);
     const std::size_t message = saved.find("BO_ 101 MOTOR_CMD");
     ASSERT_NE(message, std::string::npos) << saved;
     const std::size_t next = saved.find("BO_ ", message + 4);
@@ -412,7 +283,7 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
 TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
 {
     const fs::path file = Fixture("j1939_transmitters.dbc");
-    const std::string before = ReadAll(file);
+    const std::string before = contentsOf(file);
     SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "j1939_transmitters");
     ASSERT_TRUE(main) << Titles(program) << program.output();
@@ -438,10 +309,10 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     screen.activate(*main);
     screen.key("ctrl+s");
-    if (!qor::testing::waitFor([&] { return ReadAll(file) != before; }, 30s))
+    if (!qor::testing::waitFor([&] { return contentsOf(file) != before; }, 30s))
         screen.screenshot("binary_crash_j1939_not_saved");
-    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
-    const std::string saved = ReadAll(file);
+    Exit(program);
+    const std::string saved = contentsOf(file);
     // The copy with the node's source address (11), sent by the node; the original as it was.
     EXPECT_NE(saved.find("BO_ 2566844683 EEC1_Brake: 8 Brake"), std::string::npos) << saved;
     EXPECT_NE(saved.find("BO_ 2566844672 EEC1: 8 Eng"), std::string::npos) << saved;
@@ -452,7 +323,7 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
 TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
 {
     const fs::path file = Sample("dbc/cantools/socialledge.dbc", "timing.dbc");
-    const std::string before = ReadAll(file);
+    const std::string before = contentsOf(file);
     SigbaseRun program(SIGBASE_PROGRAM, { file.string() });
     const std::optional<XWindow> main = Window(program, "timing");
     ASSERT_TRUE(main) << Titles(program) << program.output();
@@ -544,8 +415,8 @@ TEST_F(SigbaseCrashes, ACycleTimeEditedInTheScenarios)
     if (options && options->title == "Timing Analysis")
         screen.click(*options, 325, 427); // Close
     ASSERT_TRUE(qor::testing::waitFor(closed, 30s)) << Titles(program);
-    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
-    EXPECT_EQ(ReadAll(file), before) << "nothing saved";
+    Exit(program);
+    EXPECT_EQ(contentsOf(file), before) << "nothing saved";
 }
 
 // Save as..., Edit > Difference... against the original, then File > Open of another file while the
@@ -555,7 +426,7 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
 {
     const fs::path first = Sample("dbc/cantools/socialledge.dbc", "the_first_database_of_this_test.dbc");
     const fs::path third = Sample("dbc/cantools/socialledge.dbc", "the_third_database_of_this_test.dbc");
-    const std::string original = ReadAll(first);
+    const std::string original = contentsOf(first);
     SigbaseRun program(SIGBASE_PROGRAM, { first.string() });
     ASSERT_TRUE(Window(program, "the_first_database_of_this_test.dbc")) << Titles(program) << program.output();
     const auto saveAsAndCompare = [&](const std::string& saved, const std::string& against) {
@@ -579,11 +450,11 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
     ASSERT_TRUE(program.running()) << program.output();
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     saveAsAndCompare("the_fourth_database_of_this_test.dbc", "the_first_database_of_this_test.dbc");
-    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
-    EXPECT_EQ(ReadAll(first), original);
-    EXPECT_EQ(ReadAll(third), original);
-    EXPECT_NE(ReadAll(folder / "the_second_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
-    EXPECT_NE(ReadAll(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
+    Exit(program);
+    EXPECT_EQ(contentsOf(first), original);
+    EXPECT_EQ(contentsOf(third), original);
+    EXPECT_NE(contentsOf(folder / "the_second_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
+    EXPECT_NE(contentsOf(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
 }
 
 // Save as...: the name typed into the question's Name field and one Return save the file.
@@ -596,13 +467,13 @@ TEST_F(SigbaseCrashes, OneReturnInTheSaveAsNameFieldSaves)
     const std::optional<XWindow> dialog = Window(program, "Save As");
     ASSERT_TRUE(dialog);
     const std::string saved = "return_saves_also_here.dbc"; // begins as the open file's name
-    ASSERT_TRUE(TypeName(*dialog, saved));
+    ASSERT_TRUE(TypeIntoNameField(*dialog, saved));
     std::this_thread::sleep_for(1s);
     screen.screenshot(*dialog, "binary_save_as_name_typed");
     screen.key("Return");
     EXPECT_TRUE(Gone(program, "Save As", 10s)) << Titles(program);
     EXPECT_TRUE(qor::testing::waitFor([&] { return fs::exists(folder / saved); }, 10s));
-    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+    Exit(program);
 }
 
 } // namespace

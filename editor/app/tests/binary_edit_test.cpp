@@ -2,9 +2,10 @@
 // server: a value description added on a new signal's sheet and saved, a signal copied and pasted
 // into another message with Ctrl+C and Ctrl+V, and the export into DBC files,
 // which lands beside the open file and leaves it alone. The files are checked from outside.
-#include "testing/testsupport.h"
+#include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
-#include "testing/x_program.h"
+
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,65 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using editor::testing::SigbaseRun;
-using qor::testing::ProgramRun;
-using qor::testing::XSession;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-class SigbaseEdits : public ::testing::Test
+class SigbaseEdits : public editor::testing::SigbaseSampleTest
 {
 protected:
-    void SetUp() override
-    {
-        // the program keeps its settings in the per-user folders: each test starts it as on a first run
-        qor::testing::freshUserFolders();
-        folder = qor::testing::scratchFolder();
-        original = folder / "socialledge.dbc";
-        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
-        fs::permissions(original, fs::perms::owner_write, fs::perm_options::add);
-        source = qor::testing::readFile(original);
-        ProgramRun registering(REGISTER_PROGRAM, {});
-        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
-    }
-
-    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
-    {
-        return screen.waitForWindow(
-            program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
-    }
-
-    std::string Titles(ProgramRun& program)
-    {
-        std::string titles;
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            titles += "[" + w.title + "] ";
-        return titles;
-    }
-
-    bool Gone(ProgramRun& program, const std::string& part)
-    {
-        return qor::testing::waitFor(
-            [&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (w.title.find(part) != std::string::npos)
-                        return false;
-                return true;
-            },
-            30s);
-    }
-
-    /// File > Exit; the program ends cleanly.
-    void Exit(ProgramRun& program)
-    {
-        const std::optional<XWindow> main = Window(program, "Sigbase++");
-        ASSERT_TRUE(main);
-        screen.activate(*main);
-        screen.key("Escape");
-        screen.key("alt+f");
-        screen.key("x");
-        EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
-    }
-
     /// Opens the file, runs File > Export > Database into DBC Databases... and takes the dialog's
     /// proposed target with OK; the new DBC file beside it, empty when none came.
     fs::path ExportThroughTheMenu(const fs::path& file, const std::string& title)
@@ -96,17 +44,8 @@ protected:
         EXPECT_TRUE(main) << Titles(program) << program.output();
         if (!main)
             return {};
-        qor::testing::waitFor(
-            [&] {
-                screen.activate(*main);
-                screen.key("Escape");
-                screen.key("alt+f");
-                screen.key("e");
-                screen.key("d");
-                return Window(program, "Export Sigbase++ data", 5s).has_value();
-            },
-            90s);
-        const std::optional<XWindow> dialog = Window(program, "Export Sigbase++ data");
+        const std::optional<XWindow> dialog
+            = MenuUntilWindow(program, *main, { "alt+f", "e", "d" }, "Export Sigbase++ data", 5s);
         EXPECT_TRUE(dialog) << Titles(program);
         if (!dialog)
             return {};
@@ -125,11 +64,6 @@ protected:
         EXPECT_EQ(program.toolkitComplaints(), "");
         return added();
     }
-
-    XSession& screen = qor::testing::sharedXSession();
-    fs::path folder;
-    fs::path original;
-    std::string source;
 };
 
 // A new signal's sheet: its Value Descriptions page (the fifth) adds a pair with Alt+A, OK takes it,
@@ -140,16 +74,7 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
         SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
-        screen.activate(*main);
-        screen.click(*main, 80, 210); // the explorer's "Signals" branch
-        qor::testing::waitFor(
-            [&] {
-                screen.click(*main, 80, 210, 3);
-                screen.key("n");
-                return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
-            },
-            60s);
-        const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+        const std::optional<XWindow> sheet = NewSignalSheet(program, *main);
         ASSERT_TRUE(sheet) << Titles(program);
         screen.activate(*sheet);
         // Definition, Messages, Receivers, Attributes, then Value Descriptions.
@@ -160,16 +85,10 @@ TEST_F(SigbaseEdits, AValueDescriptionAddedOnTheSheetIsSaved)
         screen.key("alt+a");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         screen.screenshot(*sheet, "binary_edit_value_description_added");
-        // OK, the right one of the buttons along the sheet's bottom.
         const std::optional<XWindow> shown = Window(program, "Signal 'New_Signal_20'");
         ASSERT_TRUE(shown);
-        screen.click(*shown, shown->width - 45, shown->height - 22);
-        ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-        screen.activate(*main);
-        screen.key("ctrl+s");
-        ASSERT_TRUE(qor::testing::waitFor(
-            [&] { return qor::testing::readFile(original).find("New_Signal_20") != std::string::npos; }, 30s))
-            << Titles(program);
+        ASSERT_TRUE(OkOnSignalSheet(program, *shown)) << Titles(program);
+        ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
         Exit(program);
     }
     const std::string saved = qor::testing::readFile(original);

@@ -1,9 +1,11 @@
 // A save of the built program after an edit, driven as a user drives it under the test's X server:
 // a signal added on its sheet and saved with Ctrl+S; the file keeps every line it had, unchanged and
 // in its order, and gains only the new signal's statements. The file is checked from outside.
-#include "testing/testsupport.h"
+#include "editor/app/tests/binary_run_steps.h"
+#include "editor/app/tests/edited_save_checks.h"
 #include "editor/app/tests/sigbase_run.h"
-#include "testing/x_program.h"
+
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,80 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using editor::testing::SigbaseRun;
-using qor::testing::ProgramRun;
-using qor::testing::XSession;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-std::vector<std::string> linesOf(const std::string& text)
+class SigbaseEditedSave : public editor::testing::SigbaseSampleTest
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-class SigbaseEditedSave : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        qor::testing::freshUserFolders();
-        folder = qor::testing::scratchFolder();
-        original = folder / "socialledge.dbc";
-        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
-        fs::permissions(original, fs::perms::owner_write, fs::perm_options::add);
-        source = qor::testing::readFile(original);
-        ProgramRun registering(REGISTER_PROGRAM, {});
-        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
-    }
-
-    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
-    {
-        return screen.waitForWindow(
-            program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
-    }
-
-    std::string Titles(ProgramRun& program)
-    {
-        std::string titles;
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            titles += "[" + w.title + "] ";
-        return titles;
-    }
-
-    bool Gone(ProgramRun& program, const std::string& part)
-    {
-        return qor::testing::waitFor(
-            [&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (w.title.find(part) != std::string::npos)
-                        return false;
-                return true;
-            },
-            30s);
-    }
-
-    void Exit(ProgramRun& program)
-    {
-        const std::optional<XWindow> main = Window(program, "Sigbase++");
-        ASSERT_TRUE(main);
-        screen.activate(*main);
-        screen.key("Escape");
-        screen.key("alt+f");
-        screen.key("x");
-        EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
-    }
-
-    XSession& screen = qor::testing::sharedXSession();
-    fs::path folder;
-    fs::path original;
-    std::string source;
 };
 
 // The explorer's Signals branch, N for a new signal, OK on its sheet, Ctrl+S: the new signal is saved
@@ -104,33 +37,18 @@ TEST_F(SigbaseEditedSave, ANewSignalAddsOnlyItsOwnLines)
         SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
-        screen.activate(*main);
-        screen.click(*main, 80, 210); // the explorer's "Signals" branch
-        qor::testing::waitFor(
-            [&] {
-                screen.click(*main, 80, 210, 3);
-                screen.key("n");
-                return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
-            },
-            60s);
-        const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+        const std::optional<XWindow> sheet = NewSignalSheet(program, *main);
         ASSERT_TRUE(sheet) << Titles(program);
         screen.activate(*sheet);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        // OK, the right one of the buttons along the sheet's bottom.
-        screen.click(*sheet, sheet->width - 45, sheet->height - 22);
-        ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
-        screen.activate(*main);
-        screen.key("ctrl+s");
-        ASSERT_TRUE(qor::testing::waitFor(
-            [&] { return qor::testing::readFile(original).find("New_Signal_20") != std::string::npos; }, 30s))
-            << Titles(program);
+        ASSERT_TRUE(OkOnSignalSheet(program, *sheet)) << Titles(program);
+        ASSERT_TRUE(SaveUntilFileHolds(*main, original, "New_Signal_20")) << Titles(program);
         Exit(program);
         EXPECT_EQ(program.toolkitComplaints(), "");
     }
     const std::string saved = qor::testing::readFile(original);
-    const std::vector<std::string> before = linesOf(source);
-    const std::vector<std::string> after = linesOf(saved);
+    const std::vector<std::string> before = editor::testing::linesOf(source);
+    const std::vector<std::string> after = editor::testing::linesOf(saved);
     // The lines of the file before, matched in order; what lies between them is new.
     std::size_t next = 0;
     std::vector<std::string> added;

@@ -1,9 +1,10 @@
 // The built program itself, started as a user starts it under the test's X server and driven by the
 // server's test input: its menus by keyboard, its file dialog by typing a path; what it does is
 // checked from outside (its windows, its exit status, the files it writes).
-#include "testing/testsupport.h"
+#include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
-#include "testing/x_program.h"
+
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,51 +26,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor::testing::contentsOf;
 using editor::testing::SigbaseRun;
 using qor::testing::ProgramRun;
-using qor::testing::XSession;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class SigbaseProgram : public ::testing::Test
+class SigbaseProgram : public editor::testing::SigbaseSampleTest
 {
 protected:
-    void SetUp() override
-    {
-        // the program keeps its settings in the per-user folders: each test starts it as on a first run
-        qor::testing::freshUserFolders();
-        folder = qor::testing::scratchFolder();
-        original = folder / "socialledge.dbc";
-        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
-        fs::permissions(original, fs::perms::owner_write, fs::perm_options::add);
-        // As the user does once before the first start: the provider is registered.
-        ProgramRun registering(REGISTER_PROGRAM, {});
-        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
-    }
-
-    /// The window of the program whose title holds `part`.
-    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
-    {
-        return screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
-    }
-
-    /// The titles of the program's windows, for failure messages.
-    std::string Titles(ProgramRun& program)
-    {
-        std::string titles;
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            titles += "[" + w.title + "] ";
-        return titles;
-    }
-
     /// Where the program's windows are, the one a test holds and the keyboard focus, for failure messages.
     std::string Placement(ProgramRun& program, const XWindow& held)
     {
@@ -85,18 +50,6 @@ protected:
         return text;
     }
 
-    /// True when no window of the program is an assertion's or a failure's box.
-    bool NoFailureBox(ProgramRun& program)
-    {
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            if (w.title.find("Assertion") != std::string::npos || w.title.find("Error") != std::string::npos)
-                return false;
-        return true;
-    }
-
-    XSession& screen = qor::testing::sharedXSession();
-    fs::path folder;
-    fs::path original;
 };
 
 // Register the provider, open a real database, list every signal from the explorer's "Signals"
@@ -106,7 +59,6 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
 {
     const fs::path other = folder / "other.dbc";
     fs::copy_file(original, other);
-    const std::string source = Slurp(original);
     {
         SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
@@ -118,18 +70,8 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         screen.activate(*main);
         // A click on the explorer's "Signals" branch lists every signal; its count shows below.
         screen.click(*main, 80, 210);
-        // A window still busy with its start drops keys: the menu is asked again (after an Escape
-        // for a menu an earlier try left open) until its dialog is up.
-        qor::testing::waitFor(
-            [&] {
-                screen.activate(*main);
-                screen.key("Escape");
-                screen.key("alt+f");
-                screen.key("a");
-                return Window(program, "Save As", 10s).has_value();
-            },
-            90s);
-        const std::optional<XWindow> dialog = Window(program, "Save As");
+        // File > Save as..., asked again while the window still drops keys.
+        const std::optional<XWindow> dialog = MenuUntilWindow(program, *main, { "alt+f", "a" }, "Save As", 10s);
         if (!dialog)
             screen.screenshot("binary_no_save_dialog");
         ASSERT_TRUE(dialog) << Titles(program) << program.output();
@@ -146,7 +88,7 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         EXPECT_NE(program.stop(30s), -1);
     }
-    EXPECT_EQ(Slurp(original), source);
+    EXPECT_EQ(contentsOf(original), source);
     {
         SigbaseRun program(SIGBASE_PROGRAM, { original.string(), "-compareTo", other.string() });
         ASSERT_TRUE(Window(program, "socialledge")) << Titles(program) << program.output();
@@ -154,7 +96,7 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         screen.screenshot("binary_compare");
         EXPECT_NE(program.stop(30s), -1);
     }
-    EXPECT_EQ(Slurp(original), source);
+    EXPECT_EQ(contentsOf(original), source);
 }
 
 // A user's session from start to end: the Signals view, a message sheet page by page, a new signal
@@ -164,17 +106,6 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
 TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
 {
     const fs::path saved = folder / "edited_with_a_new_signal.dbc";
-    const std::string source = Slurp(original);
-    const auto gone = [&](ProgramRun& program, const std::string& part) {
-        return qor::testing::waitFor(
-            [&] {
-                for (const XWindow& w : screen.windowsOf(program.pid()))
-                    if (w.title.find(part) != std::string::npos)
-                        return false;
-                return true;
-            },
-            30s);
-    };
     const auto exitByMenu = [&](ProgramRun& program) {
         const std::optional<XWindow> main = Window(program, "Sigbase++");
         ASSERT_TRUE(main);
@@ -187,18 +118,8 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
         const std::optional<XWindow> main = Window(program, "socialledge");
         ASSERT_TRUE(main) << Titles(program) << program.output();
-        screen.activate(*main);
-        screen.click(*main, 80, 210);
         // The branch's own menu makes a signal; its sheet comes up with the name the program gave.
-        // The sheet is modal: a repeated menu after a slow start reaches nothing.
-        qor::testing::waitFor(
-            [&] {
-                screen.click(*main, 80, 210, 3);
-                screen.key("n");
-                return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
-            },
-            60s);
-        const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+        const std::optional<XWindow> sheet = NewSignalSheet(program, *main);
         if (!sheet)
             screen.screenshot("binary_edit_no_signal_sheet");
         ASSERT_TRUE(sheet) << Titles(program);
@@ -210,7 +131,7 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         screen.type("0.25");
         screen.screenshot("binary_edit_new_signal");
         screen.key("Return"); // OK, the sheet's default button
-        ASSERT_TRUE(gone(program, "Signal '")) << Titles(program);
+        ASSERT_TRUE(Gone(program, "Signal '")) << Titles(program);
         screen.screenshot("binary_edit_signals");
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
 
@@ -230,39 +151,21 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         ASSERT_TRUE(message);
         // The tab strip shows which page is in front (the caret of a field blinks below it). The sheet
         // may still move to its remembered place after it is first listed: its place is read each time.
-        const auto tabs = [&] {
-            const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'", 5s);
-            if (!now)
-                return std::vector<std::uint32_t>();
-            qor::testing::Picture shown = screen.pixels(*now);
-            shown.height = std::min(shown.height, 45);
-            shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
-            return shown.pixels;
-        };
         screen.activate(*message);
         constexpr int kPages = 7; // Definition, Signals, Transmitters, Receivers, Layout, Attributes, Comment
         for (int page = 0; page < kPages; ++page) {
             SCOPED_TRACE(page);
             if (page > 0) {
-                const auto before = tabs();
-                ASSERT_TRUE(qor::testing::waitFor(
-                    [&] {
-                        // the sheet has the keyboard again before each try
-                        if (const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'", 5s))
-                            screen.activate(*now);
-                        screen.key("ctrl+Next");
-                        return qor::testing::waitFor([&] { return tabs() != before; }, 3s);
-                    },
-                    60s));
+                ASSERT_TRUE(NextPages(program, "Message 'MOTOR_CMD'", 1));
             }
             if (const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'"))
                 screen.screenshot(*now, "binary_edit_message_page" + std::to_string(page));
             EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         }
         screen.key("Escape");
-        ASSERT_TRUE(gone(program, "Message '")) << Titles(program);
+        ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-        EXPECT_EQ(Slurp(original), source);
+        EXPECT_EQ(contentsOf(original), source);
 
         // Save as... into a new file, typed into the dialog's Name field.
         screen.activate(*main);
@@ -271,39 +174,11 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         screen.key("a");
         const std::optional<XWindow> dialog = Window(program, "Save As");
         ASSERT_TRUE(dialog) << Titles(program);
-        ASSERT_TRUE(qor::testing::waitFor(
-            [&] {
-                const qor::testing::Picture shown = screen.pixels(*dialog);
-                return shown.width > dialog->width / 2 && shown.height > 27
-                    && (shown.at(dialog->width / 2, 27) & 0xFFFFFF) == 0xFFFFFF;
-            },
-            60s));
-        // Without a window manager nobody hands the new window the keyboard focus. A dialog just
-        // drawn may still drop keys: the path is typed again until its Name field shows text.
-        const auto nameShowsText = [&] {
-            const qor::testing::Picture shown = screen.pixels(*dialog);
-            for (int y = 20; y < 35 && y < shown.height; ++y)
-                for (int x = 200; x < shown.width / 2; ++x) {
-                    const std::uint32_t p = shown.at(x, y);
-                    if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80)
-                        return true;
-                }
-            return false;
-        };
-        const bool typed = qor::testing::waitFor(
-            [&] {
-                screen.activate(*dialog);
-                // a click into the Name field, so the keys reach it even where the dialog gave the
-                // keyboard to its file list
-                screen.click(*dialog, dialog->width / 2, 27);
-                screen.key("ctrl+a");
-                // The name alone (long enough to reach the part of the field read above): the dialog
-                // opens in the document's folder. A typed path opens the field's completion list at
-                // "/tmp/q" where other tests' folders match, and that list takes the keys.
-                screen.type(saved.filename().string());
-                return qor::testing::waitFor(nameShowsText, 3s);
-            },
-            60s);
+        // Without a window manager nobody hands the new window the keyboard focus. The name alone
+        // (long enough to reach the part of the field read): the dialog opens in the document's
+        // folder. A typed path opens the field's completion list at "/tmp/q" where other tests'
+        // folders match, and that list takes the keys.
+        const bool typed = TypeIntoNameField(*dialog, saved.filename().string());
         if (!typed)
             screen.screenshot("binary_edit_save_as_untyped");
         ASSERT_TRUE(typed) << Titles(program) << Placement(program, *dialog);
@@ -323,8 +198,8 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         exitByMenu(program);
     }
-    EXPECT_EQ(Slurp(original), source);
-    const std::string written = Slurp(saved);
+    EXPECT_EQ(contentsOf(original), source);
+    const std::string written = contentsOf(saved);
     EXPECT_NE(written.find("SG_ E2E_NEW : "), std::string::npos) << written;
     EXPECT_NE(written.find("(0.25,0)"), std::string::npos) << written;
     // Everything else of the original is still there.
@@ -348,11 +223,10 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         exitByMenu(program);
     }
-    EXPECT_EQ(Slurp(original), source);
-    EXPECT_EQ(Slurp(saved), written);
+    EXPECT_EQ(contentsOf(original), source);
+    EXPECT_EQ(contentsOf(saved), written);
 }
 
-} // namespace
 
 // A new signal (the create command), Ctrl+S, then Ctrl+Z past the save: the title marks the
 // document modified again, File > Exit asks, and Yes writes the state the undo left.
@@ -361,16 +235,7 @@ TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
     SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
     const std::optional<XWindow> main = Window(program, "socialledge");
     ASSERT_TRUE(main) << Titles(program) << program.output();
-    screen.activate(*main);
-    screen.click(*main, 80, 210);
-    qor::testing::waitFor(
-        [&] {
-            screen.click(*main, 80, 210, 3);
-            screen.key("n");
-            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
-        },
-        60s);
-    const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+    const std::optional<XWindow> sheet = NewSignalSheet(program, *main);
     ASSERT_TRUE(sheet) << Titles(program);
     screen.key("Return"); // OK
     const auto titled = [&](bool marked) {
@@ -386,7 +251,7 @@ TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
     // A window that just got the keyboard back may drop the first keys: each is pressed until it shows.
     screen.activate(*main);
     ASSERT_TRUE(screen.keyUntil(
-        "ctrl+s", [&] { return Slurp(original).find("New_Signal_20") != std::string::npos; }, 30s))
+        "ctrl+s", [&] { return contentsOf(original).find("New_Signal_20") != std::string::npos; }, 30s))
         << Titles(program);
     ASSERT_TRUE(titled(false)) << Titles(program);
     screen.activate(*main);
@@ -412,7 +277,7 @@ TEST_F(SigbaseProgram, UndoPastTheSaveMarksTheDocumentAndExitAsks)
     screen.activate(*question);
     screen.key("Return");
     EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
-    EXPECT_EQ(Slurp(original).find("New_Signal_20"), std::string::npos);
+    EXPECT_EQ(contentsOf(original).find("New_Signal_20"), std::string::npos);
 }
 
 // The session's end (SIGTERM at a logout or shutdown): the program ends at once and cleanly, with
@@ -429,7 +294,6 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
     run.emplace(SIGBASE_PROGRAM, std::vector<std::string> { original.string() });
     ::setrlimit(RLIMIT_NOFILE, &saved);
     SigbaseRun& program = *run;
-    const std::string source = Slurp(original);
     const std::optional<XWindow> main = Window(program, "socialledge");
     ASSERT_TRUE(main) << Titles(program) << program.output();
     const auto limits = [&] {
@@ -445,16 +309,7 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
     EXPECT_EQ(soft, hard) << limits();
     EXPECT_NE(soft, "256") << limits();
 
-    screen.activate(*main);
-    screen.click(*main, 80, 210);
-    qor::testing::waitFor(
-        [&] {
-            screen.click(*main, 80, 210, 3);
-            screen.key("n");
-            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
-        },
-        60s);
-    ASSERT_TRUE(Window(program, "Signal 'New_Signal_20'")) << Titles(program);
+    ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
     screen.key("Return");
     ASSERT_TRUE(qor::testing::waitFor(
         [&] {
@@ -476,10 +331,10 @@ TEST_F(SigbaseProgram, TheSessionsEndKeepsUnsavedWorkAndEndsCleanly)
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
     EXPECT_EQ(program.waitForExit(30s), 0) << Titles(program) << program.output();
     EXPECT_EQ(reportCount(), before);
-    EXPECT_EQ(Slurp(original), source);
+    EXPECT_EQ(contentsOf(original), source);
     const fs::path backup = fs::path(original).replace_extension(".bak");
     ASSERT_TRUE(fs::exists(backup));
-    EXPECT_NE(Slurp(backup).find("New_Signal_20"), std::string::npos);
+    EXPECT_NE(contentsOf(backup).find("New_Signal_20"), std::string::npos);
 }
 
 // -p and -pt open the database as a plain file argument does and print nothing; the help says so.
@@ -511,21 +366,13 @@ TEST_F(SigbaseProgram, ThePrintSwitchesOpenTheDatabaseAsTheHelpSays)
 // program still ends at once with status 0; the file keeps what was saved.
 TEST_F(SigbaseProgram, TheSessionsEndCancelsAnOpenSheetAndEndsCleanly)
 {
-    const std::string source = Slurp(original);
     SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
     const std::optional<XWindow> main = Window(program, "socialledge");
     ASSERT_TRUE(main) << Titles(program) << program.output();
-    screen.activate(*main);
-    screen.click(*main, 80, 210);
-    qor::testing::waitFor(
-        [&] {
-            screen.click(*main, 80, 210, 3);
-            screen.key("n");
-            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
-        },
-        60s);
-    ASSERT_TRUE(Window(program, "Signal 'New_Signal_20'")) << Titles(program);
+    ASSERT_TRUE(NewSignalSheet(program, *main)) << Titles(program);
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
     EXPECT_EQ(program.waitForExit(30s), 0) << Titles(program) << program.output();
-    EXPECT_EQ(Slurp(original), source);
+    EXPECT_EQ(contentsOf(original), source);
 }
+
+} // namespace

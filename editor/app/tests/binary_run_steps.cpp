@@ -1,0 +1,207 @@
+#include "editor/app/tests/binary_run_steps.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace editor::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void registerProvider()
+{
+    qor::testing::ProgramRun registering(REGISTER_PROGRAM, {});
+    ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
+}
+
+fs::path writableCopy(const fs::path& from, const fs::path& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
+    return to;
+}
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void SigbaseSampleTest::SetUp()
+{
+    // the program keeps its settings in the per-user folders: each test starts it as on a first run
+    qor::testing::freshUserFolders();
+    folder = qor::testing::scratchFolder();
+    original = writableCopy(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", folder / "socialledge.dbc");
+    source = qor::testing::readFile(original);
+    registerProvider();
+}
+
+std::optional<qor::testing::XWindow> SigbaseSteps::Window(
+    ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout)
+{
+    return screen.waitForWindow(
+        program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
+}
+
+std::string SigbaseSteps::Titles(ProgramRun& program)
+{
+    std::string titles;
+    for (const XWindow& w : screen.windowsOf(program.pid()))
+        titles += "[" + w.title + (w.dialog ? " (dialog)" : "") + "] ";
+    return titles;
+}
+
+bool SigbaseSteps::Gone(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout)
+{
+    return qor::testing::waitFor(
+        [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.title.find(part) != std::string::npos)
+                    return false;
+            return true;
+        },
+        timeout);
+}
+
+bool SigbaseSteps::NoFailureBox(ProgramRun& program)
+{
+    for (const XWindow& w : screen.windowsOf(program.pid()))
+        if (w.title.find("Assertion") != std::string::npos || w.title.find("Error") != std::string::npos)
+            return false;
+    return true;
+}
+
+std::vector<std::uint32_t> SigbaseSteps::Tabs(ProgramRun& program, const std::string& title)
+{
+    const std::optional<XWindow> now = Window(program, title, 5s);
+    if (!now)
+        return {};
+    qor::testing::Picture shown = screen.pixels(*now);
+    shown.height = std::min(shown.height, 45);
+    shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+    return shown.pixels;
+}
+
+bool SigbaseSteps::NextPages(ProgramRun& program, const std::string& title, int pages)
+{
+    for (int page = 0; page < pages; ++page) {
+        const auto before = Tabs(program, title);
+        const bool turned = qor::testing::waitFor(
+            [&] {
+                // the sheet has the keyboard again before each try
+                if (const std::optional<XWindow> now = Window(program, title, 5s))
+                    screen.activate(*now);
+                screen.key("ctrl+Next");
+                return qor::testing::waitFor([&] { return Tabs(program, title) != before; }, 3s);
+            },
+            60s);
+        if (!turned)
+            return false;
+    }
+    return true;
+}
+
+bool SigbaseSteps::TypeIntoNameField(const XWindow& dialog, const std::string& name)
+{
+    // the Name field at the top, once drawn (white)
+    const int nameX = dialog.width / 2;
+    const int nameY = 27;
+    if (!qor::testing::waitFor(
+            [&] {
+                const qor::testing::Picture shown = screen.pixels(dialog);
+                return shown.width > nameX && shown.height > nameY && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
+            },
+            60s))
+        return false;
+    const auto nameShowsText = [&] {
+        const qor::testing::Picture shown = screen.pixels(dialog);
+        for (int y = 20; y < 35 && y < shown.height; ++y)
+            for (int x = 200; x < shown.width / 2; ++x) {
+                const std::uint32_t p = shown.at(x, y);
+                if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80)
+                    return true;
+            }
+        return false;
+    };
+    return qor::testing::waitFor(
+        [&] {
+            screen.activate(dialog);
+            // a click into the Name field, so the keys reach it even where the dialog gave the
+            // keyboard to its file list
+            screen.click(dialog, nameX, nameY);
+            screen.key("ctrl+a");
+            screen.type(name);
+            return qor::testing::waitFor(nameShowsText, 3s);
+        },
+        60s);
+}
+
+std::optional<qor::testing::XWindow> SigbaseSteps::NewSignalSheet(ProgramRun& program, const XWindow& main)
+{
+    screen.activate(main);
+    screen.click(main, 80, 210); // the explorer's "Signals" branch
+    // The sheet is modal: a repeated menu after a slow start reaches nothing.
+    qor::testing::waitFor(
+        [&] {
+            screen.click(main, 80, 210, 3);
+            screen.key("n");
+            return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+        },
+        60s);
+    return Window(program, "Signal 'New_Signal_20'");
+}
+
+std::optional<qor::testing::XWindow> SigbaseSteps::MenuUntilWindow(ProgramRun& program, const XWindow& main,
+    const std::vector<std::string>& keys, const std::string& part, std::chrono::milliseconds perTry)
+{
+    qor::testing::waitFor(
+        [&] {
+            screen.activate(main);
+            screen.key("Escape");
+            for (const std::string& key : keys)
+                screen.key(key);
+            return Window(program, part, perTry).has_value();
+        },
+        90s);
+    return Window(program, part);
+}
+
+bool SigbaseSteps::OkOnSignalSheet(ProgramRun& program, const XWindow& sheet)
+{
+    screen.click(sheet, sheet.width - 45, sheet.height - 22);
+    return Gone(program, "Signal '");
+}
+
+bool SigbaseSteps::SaveUntilFileHolds(const XWindow& main, const fs::path& file, const std::string& text)
+{
+    screen.activate(main);
+    screen.key("ctrl+s");
+    return qor::testing::waitFor([&] { return contentsOf(file).find(text) != std::string::npos; }, 30s);
+}
+
+std::optional<int> SigbaseSteps::ExitByMenu(ProgramRun& program)
+{
+    const std::optional<XWindow> main = Window(program, "Sigbase++");
+    if (!main)
+        return std::nullopt;
+    screen.activate(*main);
+    screen.key("Escape");
+    screen.key("alt+f");
+    screen.key("x");
+    return program.waitForExit(60s);
+}
+
+void SigbaseSteps::Exit(ProgramRun& program)
+{
+    EXPECT_EQ(ExitByMenu(program), 0) << Titles(program) << program.output();
+}
+
+} // namespace editor::testing
