@@ -117,42 +117,10 @@ enum class Taking { Return, ClickOnAnotherRow };
 class ProgramCorpusEdit : public ProgramTest, public ::testing::WithParamInterface<CorpusFile>
 {
 protected:
-    void TearDown() override
-    {
-        // What a failed test left unsaved stays so.
-        DialogAnswerer closing("program_corpus_edit_close", [](wxDialog* dialog) {
-            if (!vork::gui::wx::testing::clickButton(dialog, platform::ui::IDNO))
-                dialog->EndModal(wxID_CANCEL);
-        });
-        ProgramTest::TearDown();
-    }
+    // What a failed test left unsaved stays so.
+    void TearDown() override { TearDownUnsaved("program_corpus_edit_close"); }
 
     VSgbExplListView* List() { return ExplorerList(); }
-
-    int ColumnTitled(const std::string& title)
-    {
-        VSgbExplListView* list = List();
-        for (int column = 0; column < list->GetColumnCount(); ++column)
-            if (list->GetColumnTitle(column) == title)
-                return column;
-        return -1;
-    }
-
-    /// A real click in the middle of the cell, scrolled into view first.
-    void ClickCell(int row, int column)
-    {
-        VSgbExplListView* list = List();
-        list->ensureCellVisible(row, column);
-        list->Update();
-        wxTheApp->ProcessPendingEvents();
-        const wxRect cell = list->clientCellRect(row, column);
-        const wxPoint spot = list->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
-        wxUIActionSimulator sim;
-        sim.MouseMove(spot);
-        qor::testing::pumpUntil([spot] { return wxGetMousePosition() == spot; }, 2000);
-        sim.MouseClick();
-        qor::testing::pumpFor(50);
-    }
 
     /// Only this row selected and focused, as a click on it leaves it, but the current cell unchanged.
     void SelectOnly(int row)
@@ -196,10 +164,7 @@ protected:
             sim.Char(WXK_F2);
             break;
         case Opening::SlowSecondClick:
-            ClickCell(row, column);
-            // Later than a double click.
-            qor::testing::pumpFor(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 200);
-            ClickCell(row, column);
+            ClickCellSlowlyTwice(row, column);
             break;
         case Opening::ArrowsThenF2:
             list->SetCurColumn(-1);

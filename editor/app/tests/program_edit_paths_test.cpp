@@ -73,40 +73,7 @@ protected:
     void TearDown() override
     {
         SetContextMenuObserver(nullptr);
-        DialogAnswerer closing("program_paths_close", [](wxDialog* dialog) {
-            if (!clickButton(dialog, platform::ui::IDNO))
-                dialog->EndModal(wxID_CANCEL);
-        });
-        ProgramTest::TearDown();
-    }
-
-    bool Open(const std::string& branch, const std::string& below)
-    {
-        if (!SelectTreeItem(branch))
-            return false;
-        if (below.empty())
-            return true;
-        VSgbExplTreeView* tree = ExplorerTree();
-        const wxTreeItemId top = tree->GetSelection();
-        tree->wxTreeCtrl::Expand(top);
-        wxTheApp->ProcessPendingEvents();
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk(); item = tree->GetNextChild(top, cookie))
-            if (const std::string shown = tree->GetItemText(item).utf8_string(); shown == below || shown.rfind(below + " (", 0) == 0) {
-                tree->SelectItem(item);
-                wxTheApp->ProcessPendingEvents();
-                return true;
-            }
-        return false;
-    }
-
-    int RowNamed(const std::string& name)
-    {
-        VSgbExplListView* list = ExplorerList();
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            if (list->Logic().GetCellText(row, 0) == name)
-                return row;
-        return -1;
+        TearDownUnsaved("program_paths_close");
     }
 
     /// The labels of the next context menu shown; the menu is closed with Escape.

@@ -4,6 +4,8 @@
 // edited statements hold the new values.
 #include "editor/app/tests/program_fixture.h"
 
+#include "editor/app/tests/edited_save_checks.h"
+
 #include "editor/adapters/signal_ad.h"
 #include "editor/app/editor_app.h"
 #include "editor/data/database.h"
@@ -28,32 +30,6 @@ using testing::ProgramTest;
 constexpr unsigned kNameColumn = 0;
 constexpr unsigned kFactorColumn = 5;
 constexpr unsigned kCommentColumn = 11;
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-// Whether the line holds one of the names as a whole word.
-bool names(const std::string& line, const std::set<std::string>& words)
-{
-    auto symbol = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
-    for (const std::string& word : words) {
-        for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
-            if ((at == 0 || !symbol(line[at - 1])) && (at + word.size() == line.size() || !symbol(line[at + word.size()])))
-                return true;
-        }
-    }
-    return false;
-}
 
 bool edit(VSgbDatabaseDocument& document, const std::string& signal, unsigned column, const std::string& text)
 {
@@ -102,13 +78,13 @@ TEST_P(ProgramEditedSave, ChangesOnlyTheEditedStatements)
     const std::set<std::string> words { picked[0], renamed, picked[1], picked[2] };
     std::vector<std::string> rest[2];
     std::size_t added = 0;
-    const std::vector<std::string> before = linesOf(original), after = linesOf(saved);
+    const std::vector<std::string> before = testing::linesOf(original), after = testing::linesOf(saved);
     for (const std::string& line : before) {
-        if (!names(line, words))
+        if (!testing::namesAny(line, words))
             rest[0].push_back(line);
     }
     for (const std::string& line : after) {
-        if (!names(line, words))
+        if (!testing::namesAny(line, words))
             rest[1].push_back(line);
         else
             added += std::find(before.begin(), before.end(), line) == before.end();

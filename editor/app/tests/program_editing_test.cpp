@@ -71,72 +71,13 @@ std::string DialogText(wxDialog* dialog)
 class ProgramEditing : public ProgramTest
 {
 protected:
-    void TearDown() override
-    {
-        // What the test changed is not saved.
-        DialogAnswerer closing("program_editing_close", [](wxDialog* dialog) {
-            if (!clickButton(dialog, platform::ui::IDNO))
-                dialog->EndModal(wxID_CANCEL);
-        });
-        ProgramTest::TearDown();
-    }
-
-    /// Selects the top-level tree item beginning with branch, or the item of that text below it.
-    bool Open(const std::string& branch, const std::string& below)
-    {
-        if (!SelectTreeItem(branch))
-            return false;
-        if (below.empty())
-            return true;
-        VSgbExplTreeView* tree = ExplorerTree();
-        const wxTreeItemId top = tree->GetSelection();
-        tree->wxTreeCtrl::Expand(top);
-        wxTheApp->ProcessPendingEvents();
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk(); item = tree->GetNextChild(top, cookie))
-            if (const std::string shown = tree->GetItemText(item).utf8_string(); shown == below || shown.rfind(below + " (", 0) == 0) {
-                tree->SelectItem(item);
-                wxTheApp->ProcessPendingEvents();
-                return true;
-            }
-        return false;
-    }
-
-    int RowNamed(const std::string& name)
-    {
-        VSgbExplListView* list = ExplorerList();
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            if (list->Logic().GetCellText(row, 0) == name)
-                return row;
-        return -1;
-    }
-
-    int ColumnTitled(const std::string& title)
-    {
-        VSgbExplListView* list = ExplorerList();
-        for (int column = 0; column < list->GetColumnCount(); ++column)
-            if (list->GetColumnTitle(column) == title)
-                return column;
-        return -1;
-    }
+    // What the test changed is not saved.
+    void TearDown() override { TearDownUnsaved("program_editing_close"); }
 
     std::string CellText(const std::string& row, const std::string& title)
     {
         const int r = RowNamed(row), c = ColumnTitled(title);
         return r < 0 || c < 0 ? std::string("<missing>") : ExplorerList()->Logic().GetCellText(r, c);
-    }
-
-    /// A real click in the middle of the list's cell.
-    void ClickCell(int row, int column)
-    {
-        VSgbExplListView* list = ExplorerList();
-        const wxRect cell = list->cellRect(row, column);
-        const wxPoint spot = list->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
-        wxUIActionSimulator sim;
-        sim.MouseMove(spot);
-        qor::testing::pumpUntil([spot] { return wxGetMousePosition() == spot; }, 2000);
-        sim.MouseClick();
-        qor::testing::pumpFor(50);
     }
 
     /// The open in-place editor of the list; null when there is none.
@@ -197,10 +138,7 @@ TEST_P(InPlaceEdit, OpensOnTheCellAndStoresTheEntry)
         sim.Char(WXK_F2);
         break;
     case Gesture::SlowSecondClick:
-        ClickCell(row, column);
-        // Later than a double click.
-        qor::testing::pumpFor(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 200);
-        ClickCell(row, column);
+        ClickCellSlowlyTwice(row, column);
         break;
     }
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return CellEditor() != nullptr; }, 5000));

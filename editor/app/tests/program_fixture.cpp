@@ -12,8 +12,12 @@
 #include "editor/tests/table_reader.h"
 
 #include "platform/com/types.h"
+#include "platform/ui/ui.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/settings.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -114,6 +118,75 @@ bool ProgramTest::SelectTreeItem(const std::string& text)
             return true;
         }
     return false;
+}
+
+bool ProgramTest::Open(const std::string& branch, const std::string& below)
+{
+    if (!SelectTreeItem(branch))
+        return false;
+    if (below.empty())
+        return true;
+    VSgbExplTreeView* tree = ExplorerTree();
+    const wxTreeItemId top = tree->GetSelection();
+    tree->wxTreeCtrl::Expand(top);
+    wxTheApp->ProcessPendingEvents();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk(); item = tree->GetNextChild(top, cookie))
+        if (const std::string shown = tree->GetItemText(item).utf8_string(); shown == below || shown.rfind(below + " (", 0) == 0) {
+            tree->SelectItem(item);
+            wxTheApp->ProcessPendingEvents();
+            return true;
+        }
+    return false;
+}
+
+int ProgramTest::RowNamed(const std::string& name) const
+{
+    VSgbExplListView* list = ExplorerList();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        if (list->Logic().GetCellText(row, 0) == name)
+            return row;
+    return -1;
+}
+
+int ProgramTest::ColumnTitled(const std::string& title) const
+{
+    VSgbExplListView* list = ExplorerList();
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        if (list->GetColumnTitle(column) == title)
+            return column;
+    return -1;
+}
+
+void ProgramTest::ClickCell(int row, int column)
+{
+    VSgbExplListView* list = ExplorerList();
+    list->ensureCellVisible(row, column);
+    list->Update();
+    wxTheApp->ProcessPendingEvents();
+    const wxRect cell = list->clientCellRect(row, column);
+    const wxPoint spot = list->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(spot);
+    qor::testing::pumpUntil([spot] { return wxGetMousePosition() == spot; }, 2000);
+    sim.MouseClick();
+    qor::testing::pumpFor(50);
+}
+
+void ProgramTest::ClickCellSlowlyTwice(int row, int column)
+{
+    ClickCell(row, column);
+    qor::testing::pumpFor(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 200);
+    ClickCell(row, column);
+}
+
+void ProgramTest::TearDownUnsaved(const std::string& shot)
+{
+    vork::gui::wx::testing::DialogAnswerer closing(shot, [](wxDialog* dialog) {
+        if (!vork::gui::wx::testing::clickButton(dialog, platform::ui::IDNO))
+            dialog->EndModal(wxID_CANCEL);
+    });
+    ProgramTest::TearDown();
 }
 
 void ProgramTest::PaintEveryColumn()

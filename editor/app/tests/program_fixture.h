@@ -57,6 +57,20 @@ protected:
     VSgbExplListView* ExplorerList() const;
     /// Selects the first top-level tree item whose text begins with the text; false when none does.
     bool SelectTreeItem(const std::string& text);
+    /// Selects the top-level tree item beginning with `branch`, then, unless `below` is empty, the item
+    /// below it whose text is `below` (or begins with `below` and " ("); false when one is missing.
+    bool Open(const std::string& branch, const std::string& below);
+    /// The first row of the explorer's list whose name is `name`; -1 when none is.
+    int RowNamed(const std::string& name) const;
+    /// The column of the explorer's list titled `title`; -1 when none is.
+    int ColumnTitled(const std::string& title) const;
+    /// A real click in the middle of the explorer list's cell, scrolled into view first.
+    void ClickCell(int row, int column);
+    /// Two real clicks on the cell, the second later than a double click: a slow second click.
+    void ClickCellSlowlyTwice(int row, int column);
+    /// The program's end as TearDown has it, each question whether to save answered No (or
+    /// cancelled where it has no No): what the test changed stays unsaved.
+    void TearDownUnsaved(const std::string& shot);
     /// Narrows the list's columns until all of them fit, then paints it at once and asks every cell
     /// for its text and style, as painting the last columns does.
     void PaintEveryColumn();

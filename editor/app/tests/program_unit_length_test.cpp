@@ -70,33 +70,7 @@ std::string unitOf(std::size_t length)
 class UnitLength : public ProgramTest, public ::testing::WithParamInterface<UnitCase>
 {
 protected:
-    void TearDown() override
-    {
-        DialogAnswerer closing("program_unit_length_close", [](wxDialog* dialog) {
-            if (!clickButton(dialog, platform::ui::IDNO))
-                dialog->EndModal(wxID_CANCEL);
-        });
-        ProgramTest::TearDown();
-    }
-
-    int RowNamed(const std::string& name)
-    {
-        VSgbExplListView* list = ExplorerList();
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            if (list->Logic().GetCellText(row, 0) == name)
-                return row;
-        return -1;
-    }
-
-    int ColumnTitled(const std::string& title)
-    {
-        VSgbExplListView* list = ExplorerList();
-        for (int column = 0; column < list->GetColumnCount(); ++column)
-            if (list->GetColumnTitle(column) == title)
-                return column;
-        return -1;
-    }
-};
+    void TearDown() override { TearDownUnsaved("program_unit_length_close"); }};
 
 TEST_P(UnitLength, TypedUnitsHoldThirtyTwoCharacters)
 {
