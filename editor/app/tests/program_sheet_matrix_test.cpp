@@ -122,42 +122,59 @@ void ClickOn(wxWindow* window)
     qor::testing::pumpFor(150);
 }
 
+/// Any other dialog answered No, else OK, else cancelled.
+void AnswerNoOrOk(wxDialog* dialog)
+{
+    if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
+        dialog->EndModal(wxID_CANCEL);
+}
+
+/// A box answered OK, else cancelled.
+void AnswerOk(wxDialog* dialog)
+{
+    if (!clickButton(dialog, platform::ui::IDOK))
+        dialog->EndModal(wxID_CANCEL);
+}
+
+/// The dialog must end within 3 seconds; else a failure that names it (`what`), and it is cancelled.
+void ExpectEnded(wxWeakRef<wxDialog>& weak, const char* what)
+{
+    if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
+        ADD_FAILURE() << what << " stayed open";
+        weak->EndModal(wxID_CANCEL);
+    }
+}
+
+/// The text typed into the field over its whole text, as a user types it; false when the field
+/// cannot take the keyboard.
+bool TypeOver(wxTextCtrl* field, const char* text)
+{
+    if (!vork::gui::wx::testing::focusForTyping(field))
+        return false;
+    field->SetFocus();
+    field->SelectAll();
+    wxUIActionSimulator().Text(text);
+    qor::testing::pumpUntil([&] { return field->GetValue() == text; }, 3000);
+    return true;
+}
+
 /// The gestures that start an in-place edit of a cell, and those that end it.
 enum class Begin { SecondClick, DoubleClick, F2, Return, TypedKey };
 enum class Finish { Return, Tab, ClickElsewhere, SheetOk, Escape };
 
+const Begin kBegins[] = { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey };
+const Finish kFinishes[] = { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape };
+
 const char* NameOf(Begin b)
 {
-    switch (b) {
-    case Begin::SecondClick:
-        return "second_click";
-    case Begin::DoubleClick:
-        return "double_click";
-    case Begin::F2:
-        return "f2";
-    case Begin::Return:
-        return "return";
-    case Begin::TypedKey:
-        return "typed_key";
-    }
-    return "";
+    static const char* const names[] = { "second_click", "double_click", "f2", "return", "typed_key" };
+    return names[static_cast<int>(b)];
 }
 
 const char* NameOf(Finish f)
 {
-    switch (f) {
-    case Finish::Return:
-        return "return";
-    case Finish::Tab:
-        return "tab";
-    case Finish::ClickElsewhere:
-        return "click_elsewhere";
-    case Finish::SheetOk:
-        return "ok";
-    case Finish::Escape:
-        return "escape";
-    }
-    return "";
+    static const char* const names[] = { "return", "tab", "click_elsewhere", "ok", "escape" };
+    return names[static_cast<int>(f)];
 }
 
 /// The shown edit box of the grid, null when none is open.
@@ -247,8 +264,9 @@ void EndEdit(CGridListCtrl& grid, Finish finish, const std::function<void()>& el
         sim.Char(WXK_ESCAPE);
         break;
     }
-    if (finish != Finish::SheetOk)
+    if (finish != Finish::SheetOk) {
         ASSERT_TRUE(qor::testing::pumpUntil([&] { return OpenBox(grid) == nullptr; }, 3000)) << "the edit box stayed";
+    }
 }
 
 /// The labels of the dialog's texts, one a line.
@@ -291,14 +309,7 @@ template <typename Page> Page* ShowPage(wxDialog* dialog, const std::string& tit
 class SheetMatrix : public ProgramTest
 {
 protected:
-    void TearDown() override
-    {
-        DialogAnswerer closing("program_sheet_matrix_close", [](wxDialog* dialog) {
-            if (!clickButton(dialog, platform::ui::IDNO))
-                dialog->EndModal(wxID_CANCEL);
-        });
-        ProgramTest::TearDown();
-    }
+    void TearDown() override { TearDownUnsaved("program_sheet_matrix_close"); }
 
     /// The file written from the text, and an untouched copy of it for the fresh read.
     fs::path Files(const std::string& name, const std::string& text)
@@ -369,8 +380,7 @@ TEST_P(SheetCells, TheCellKeepsWhatIsTypedOrNothingOnEscape)
         if (!dynamic_cast<VSgbSignalSheet*>(dialog)) {
             ++asked;
             boxes.push_back(dialog->GetTitle().utf8_string());
-            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerNoOrOk(dialog);
             return;
         }
         shown = true;
@@ -440,22 +450,14 @@ std::vector<CellCase> AllCellCases()
 {
     std::vector<CellCase> cases;
     for (CellKind kind : { CellKind::Attribute, CellKind::Description })
-        for (Begin begin : { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey })
-            for (Finish finish : { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape })
+        for (Begin begin : kBegins)
+            for (Finish finish : kFinishes)
                 cases.push_back({ kind, begin, finish });
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, SheetCells, ::testing::ValuesIn(AllCellCases()),
     [](const ::testing::TestParamInfo<CellCase>& info) { return CaseName(info.param); });
-
-} // namespace
-} // namespace sheet_matrix
-} // namespace editor
-
-namespace editor {
-namespace sheet_matrix {
-namespace {
 
 // ---- the scenario editor's cycle time cells
 
@@ -506,8 +508,7 @@ TEST_P(ScenarioCells, TheCycleTimeCellTakesTheTypedTime)
         if (!editor || edited) {
             ++asked;
             boxes.push_back(dialog->GetTitle().utf8_string());
-            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerNoOrOk(dialog);
             return;
         }
         edited = true;
@@ -546,8 +547,9 @@ TEST_P(ScenarioCells, TheCycleTimeCellTakesTheTypedTime)
         return;
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const bool typed = c.finish != Finish::Escape;
-    if (c.finish != Finish::SheetOk)
+    if (c.finish != Finish::SheetOk) {
         EXPECT_EQ(rows, (std::vector<std::string> { "EngineData 10*", typed ? "BrakeData 45" : "BrakeData 20*" }));
+    }
     // the scenario's definition, its default, and BrakeData's own entry when one was typed
     std::vector<std::string> changed = { "definition _Sgb_Sc_CTm_Fast comment=", "definition _Sgb_Sc_CTm_Fast default=0",
         "definition _Sgb_Sc_CTm_Fast enums=", "definition _Sgb_Sc_CTm_Fast maximum=0",
@@ -560,22 +562,14 @@ TEST_P(ScenarioCells, TheCycleTimeCellTakesTheTypedTime)
 std::vector<ScenarioCase> AllScenarioCases()
 {
     std::vector<ScenarioCase> cases;
-    for (Begin begin : { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey })
-        for (Finish finish : { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape })
+    for (Begin begin : kBegins)
+        for (Finish finish : kFinishes)
             cases.push_back({ begin, finish });
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, ScenarioCells, ::testing::ValuesIn(AllScenarioCases()),
     [](const ::testing::TestParamInfo<ScenarioCase>& info) { return CaseName(info.param); });
-
-} // namespace
-} // namespace sheet_matrix
-} // namespace editor
-
-namespace editor {
-namespace sheet_matrix {
-namespace {
 
 // ---- the identifier dialog of the message sheet
 
@@ -620,17 +614,13 @@ TEST_P(IdentifierDialog, ThePgnSetThereIsStored)
                 ClickOn(dialog->FindWindow(wxID_OK));
             else
                 sim.Char(WXK_RETURN);
-            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
-                ADD_FAILURE() << "the identifier dialog stayed open";
-                weak->EndModal(wxID_CANCEL);
-            }
+            ExpectEnded(weak, "the identifier dialog");
             return;
         }
         auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
         if (!sheet) {
             boxes.push_back(dialog->GetTitle().utf8_string());
-            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerNoOrOk(dialog);
             return;
         }
         sheetShown = true;
@@ -648,10 +638,7 @@ TEST_P(IdentifierDialog, ThePgnSetThereIsStored)
         applyEnabled = dialog->FindWindow(wxID_APPLY) && dialog->FindWindow(wxID_APPLY)->IsEnabled();
         vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_id_dialog_sheet_") + c.name);
         ClickOn(dialog->FindWindow(wxID_OK));
-        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
-            ADD_FAILURE() << "the sheet stayed open";
-            weak->EndModal(wxID_CANCEL);
-        }
+        ExpectEnded(weak, "the sheet");
     });
     VSgbViewMessage view(*message, Document(), 30);
     view.EditProperties();
@@ -681,14 +668,6 @@ const IdCase kIdCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Confirmations, IdentifierDialog, ::testing::ValuesIn(kIdCases),
     [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
-
-} // namespace
-} // namespace sheet_matrix
-} // namespace editor
-
-namespace editor {
-namespace sheet_matrix {
-namespace {
 
 // ---- Signals > Add... of the message sheet and the message's length
 
@@ -735,10 +714,7 @@ TEST_P(AddSignal, ThePlacedSignalAsksForTheLength)
                 ClickOn(dialog->FindWindow(wxID_OK));
             else
                 wxUIActionSimulator().Char(WXK_RETURN);
-            if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
-                ADD_FAILURE() << "Choose Objects stayed open";
-                weak->EndModal(wxID_CANCEL);
-            }
+            ExpectEnded(weak, "Choose Objects");
             return;
         }
         auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
@@ -750,8 +726,7 @@ TEST_P(AddSignal, ThePlacedSignalAsksForTheLength)
                 return;
             }
             others.push_back(dialog->GetTitle().utf8_string() + ": " + text);
-            if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerNoOrOk(dialog);
             return;
         }
         sheetShown = true;
@@ -764,10 +739,7 @@ TEST_P(AddSignal, ThePlacedSignalAsksForTheLength)
         dlcShown = sheet->DefinitionPage().DlcEdit()->GetValue().utf8_string();
         vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_add_signal_") + c.name);
         ClickOn(dialog->FindWindow(wxID_OK));
-        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
-            ADD_FAILURE() << "the sheet stayed open";
-            weak->EndModal(wxID_CANCEL);
-        }
+        ExpectEnded(weak, "the sheet");
     });
     VSgbViewMessage view(*message, Document(), 30);
     view.EditProperties();
@@ -829,19 +801,14 @@ TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
         if (!dynamic_cast<VSgbAttrDefSheet*>(dialog) || sheetShown) {
             boxes.push_back(DialogText(dialog));
             boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
-            if (!clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerOk(dialog);
             return;
         }
         sheetShown = true;
         wxWeakRef<wxDialog> weak(dialog);
         auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbAttrDefDialog::kName));
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(name));
-        name->SetFocus();
-        name->SelectAll();
-        wxUIActionSimulator().Text(c.typed);
-        qor::testing::pumpUntil([&] { return name->GetValue() == c.typed; }, 3000);
+        ASSERT_TRUE(TypeOver(name, c.typed));
         ClickOn(dialog->FindWindow(wxID_OK));
         qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
         if (weak && weak->IsModal()) {
@@ -882,14 +849,6 @@ const NameCase kNameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lengths, DefinitionName, ::testing::ValuesIn(kNameCases),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace sheet_matrix
-} // namespace editor
-
-namespace editor {
-namespace sheet_matrix {
-namespace {
-
 // ---- the initial value on the signal's sheet
 
 // Volt's raw start value 0 is 250 V (factor 1, offset 250); its range is 229.53 to 270.47.
@@ -927,8 +886,7 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
         if (!dynamic_cast<VSgbSignalSheet*>(dialog) || sheetShown) {
             boxes.push_back(DialogText(dialog));
             boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
-            if (!clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerOk(dialog);
             return;
         }
         sheetShown = true;
@@ -939,11 +897,7 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
             const auto text = entry.second;
             auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
             ASSERT_NE(field, nullptr) << id;
-            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
-            field->SetFocus();
-            field->SelectAll();
-            wxUIActionSimulator().Text(text);
-            qor::testing::pumpUntil([&] { return field->GetValue() == text; }, 3000);
+            ASSERT_TRUE(TypeOver(field, text));
         }
         ClickOn(dialog->FindWindow(wxID_OK));
         qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
@@ -982,14 +936,6 @@ const InitialCase kInitialCases[] = {
 INSTANTIATE_TEST_SUITE_P(Checks, InitialValue, ::testing::ValuesIn(kInitialCases),
     [](const ::testing::TestParamInfo<InitialCase>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace sheet_matrix
-} // namespace editor
-
-namespace editor {
-namespace sheet_matrix {
-namespace {
-
 // ---- the dialogs themselves: the first field focused, F1, Escape and a close request
 
 /// Runs the plug-in's first message feature, "Edit J1939 Properties...", on the message.
@@ -1020,8 +966,7 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
         wxWindow* pgn = dialog->FindWindow(kPluginPgnField);
         if (!pgn || shown) {
             others.push_back(dialog->GetTitle().utf8_string() + ": " + DialogText(dialog));
-            if (!clickButton(dialog, platform::ui::IDOK))
-                dialog->EndModal(wxID_CANCEL);
+            AnswerOk(dialog);
             return;
         }
         shown = true;
@@ -1033,10 +978,7 @@ TEST_F(SheetMatrix, EditJ1939PropertiesOpensOnThePgn)
         if (auto* field = dynamic_cast<wxTextCtrl*>(pgn))
             typedInto = field->GetValue().utf8_string();
         ClickOn(dialog->FindWindow(wxID_OK));
-        if (!qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 3000) && weak) {
-            ADD_FAILURE() << "the dialog stayed open";
-            weak->EndModal(wxID_CANCEL);
-        }
+        ExpectEnded(weak, "the dialog");
     });
     EditJ1939Properties(Editor(), Document(), *message);
     ASSERT_TRUE(shown) << "no J1939 dialog";
@@ -1140,8 +1082,7 @@ TEST_P(DialogLeave, TheDialogSurvivesTheKey)
                 dialog->EndModal(wxID_CANCEL);
             return;
         }
-        if (!clickButton(dialog, platform::ui::IDNO) && !clickButton(dialog, platform::ui::IDOK))
-            dialog->EndModal(wxID_CANCEL);
+        AnswerNoOrOk(dialog);
     });
     VSgbDatabase& database = Document().GetDatabase();
     switch (c.which) {
