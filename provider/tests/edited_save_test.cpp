@@ -5,6 +5,7 @@
 #include "provider/session.h"
 #include "provider/table_rows.h"
 
+#include "corpus_save_run.h"
 #include "provider_test_support.h"
 
 #include "platform/ui/scripted_ui.h"
@@ -128,29 +129,22 @@ bool libraryEditedSave(const fs::path& file, const fs::path& out, const Edit& e)
 
 bool providerEditedSave(const fs::path& file, const fs::path& out, const Edit& e)
 {
-    const fs::path copy = out.string() + ".open.dbc";
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-    bool ok = false;
-    {
-        provider::testing::ProviderSession s(copy.string());
-        platform::com::ComPtr<platform::oledb::IRowset> rowset;
-        EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
-        int edited = 0;
-        for (VSigbaseTableRowSignal& row : s.session().Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
+    int edited = 0;
+    const bool ok = provider::testing::ProviderSaveAs(
+        file, out,
+        [&](VSigbaseTableRowSignal& row) {
+            int made = 0;
             const std::string was = row.mName;
             if (was == e.scaled)
-                row.mFormulaFactor = e.factor, ++edited;
+                row.mFormulaFactor = e.factor, ++made;
             if (was == e.commented)
-                std::strcpy(row.mComment, kComment), ++edited;
+                std::strcpy(row.mComment, kComment), ++made;
             if (was == e.renamed)
-                std::strcpy(row.mName, e.newName.c_str()), ++edited;
-        }
-        EXPECT_EQ(edited, e.signals);
-        s.session().SetModified(true);
-        ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
-        provider::testing::TakeErrorRecords();
-    }
-    fs::remove(copy);
+                std::strcpy(row.mName, e.newName.c_str()), ++made;
+            return made;
+        },
+        &edited);
+    EXPECT_EQ(edited, e.signals);
     return ok;
 }
 
@@ -232,25 +226,13 @@ TextCheck checkText(const std::string& original, const std::string& saved, const
     return check;
 }
 
-// Files whose save through the provider changes more than the edit, with the reason.
-const std::map<std::string, const char*>& providerChanges()
-{
-    static const std::map<std::string, const char*> table = {
-        { "j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
-        { "unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
-    };
-    return table;
-}
-
 } // namespace
 
 TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
 {
-    platform::ui::ScriptedUi ui;
-    const fs::path scratch = qor::testing::scratchFolder();
-    provider::SetHostProgramPath((scratch / "Sigbase").string());
-    const fs::path manifestPath = scratch / "manifest.txt";
-    std::ofstream manifest(manifestPath);
+    provider::testing::CorpusSaveRun run;
+    const fs::path& scratch = run.scratch;
+    std::ofstream& manifest = run.manifest;
     int files = 0;
     int onlyEdited[2] = {};
     std::size_t removed[2] = {};
@@ -260,6 +242,7 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
     int partOnly[3] = {};
     std::size_t partAdded[3] = {};
     std::size_t partRemoved[3] = {};
+    const std::map<std::string, const char*>& providerChanges = provider::testing::ProviderSaveChanges();
     int index = 0;
     for (const fs::path& file : provider::testing::DbcCorpus()) {
         SCOPED_TRACE(file.string());
@@ -281,7 +264,7 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             Db back;
             ASSERT_EQ(back.read(out.string()), 0) << zorov_test::lastError(1);
             EXPECT_NE(saved.find(kComment), std::string::npos);
-            const bool exempt = side == 1 && providerChanges().count(file.filename().string());
+            const bool exempt = side == 1 && providerChanges.count(provider::testing::CorpusKey(file));
             TextCheck check;
             if (!exempt)
                 check = checkText(original, saved, *edit);
@@ -303,11 +286,10 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             partRemoved[part] += check.removed;
         }
     }
-    manifest.close();
     EXPECT_GT(files, 65);
     // Only the edited statements changed in every file, but for those the provider changes on any save.
     EXPECT_EQ(onlyEdited[0], files);
-    EXPECT_EQ(onlyEdited[1] + static_cast<int>(providerChanges().size()), files);
+    EXPECT_EQ(onlyEdited[1] + static_cast<int>(providerChanges.size()), files);
     for (int side = 0; side < 2; ++side) {
         std::cout << (side == 0 ? "library" : "provider")
                   << " saves after a rename, a factor change and a comment: " << onlyEdited[side] << " of " << files
@@ -324,11 +306,5 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
                   << partRemoved[part] << "\n";
     }
 
-    const fs::path log = scratch / "fields.txt";
-    const std::string command = std::string(QOR_SYSTEM_PYTHON) + " " + DBC_FIELDS_SCRIPT + " "
-        + manifestPath.string() + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string report = qor::testing::readFile(log);
-    std::cout << report.substr(report.rfind('\n', report.size() - 2) + 1);
-    EXPECT_EQ(status, 0) << report;
+    run.ExpectTheReaderAgrees();
 }

@@ -6,6 +6,7 @@
 #include "provider/session.h"
 #include "provider/table_rows.h"
 
+#include "corpus_save_run.h"
 #include "provider_test_support.h"
 
 #include "platform/ui/scripted_ui.h"
@@ -28,16 +29,6 @@ using zorov_test::Db;
 
 namespace {
 
-// Files whose untouched save through the provider is not byte for byte the file, with the reason.
-const std::map<std::string, const char*>& changedOnSave()
-{
-    static const std::map<std::string, const char*> table = {
-        { "cantools/j1939.dbc", "the provider sets VFrameFormat of a J1939 message on save" },
-        { "data/unmapped_signals.dbc", "unmapped signals are saved at start bit 0 without receivers" },
-    };
-    return table;
-}
-
 bool librarySave(const fs::path& file, const fs::path& out)
 {
     SigbaseWriteManager manager(static_cast<void*>(nullptr));
@@ -55,40 +46,29 @@ constexpr const char* kEditedComment = "Comment of the edit";
 // comment of every signal of that name was changed in its rows (the save must then show it).
 bool providerSave(const fs::path& file, const fs::path& out, const char* name = nullptr)
 {
-    const fs::path copy = out.string() + ".open.dbc";
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-    bool ok = false;
-    {
-        provider::testing::ProviderSession s(copy.string());
-        platform::com::ComPtr<platform::oledb::IRowset> rowset;
-        EXPECT_TRUE(platform::com::SUCCEEDED(s.openTable(u"Sgb_Network", rowset, false)));
-        if (name) {
-            int edited = 0;
-            for (VSigbaseTableRowSignal& row : s.session().Emulation().Table<VSigbaseTableRowSignal>().Rows()) {
-                if (std::strcmp(row.mName, name) == 0) {
-                    std::strcpy(row.mComment, kEditedComment);
-                    ++edited;
-                }
-            }
-            EXPECT_GT(edited, 0) << name;
-            s.session().SetModified(true);
-        }
-        ok = s.session().WriteDatabaseAs(out.c_str()) == platform::com::S_OK;
-        provider::testing::TakeErrorRecords();
-    }
-    fs::remove(copy);
-    return ok && (!name || qor::testing::readFile(out).find(kEditedComment) != std::string::npos);
+    if (!name)
+        return provider::testing::ProviderSaveAs(file, out);
+    int edited = 0;
+    const bool ok = provider::testing::ProviderSaveAs(
+        file, out,
+        [&](VSigbaseTableRowSignal& row) {
+            if (std::strcmp(row.mName, name) != 0)
+                return 0;
+            std::strcpy(row.mComment, kEditedComment);
+            return 1;
+        },
+        &edited);
+    EXPECT_GT(edited, 0) << name;
+    return ok && qor::testing::readFile(out).find(kEditedComment) != std::string::npos;
 }
 
 } // namespace
 
 TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
 {
-    platform::ui::ScriptedUi ui;
-    const fs::path scratch = qor::testing::scratchFolder();
-    provider::SetHostProgramPath((scratch / "Sigbase").string());
-    const fs::path manifestPath = scratch / "manifest.txt";
-    std::ofstream manifest(manifestPath);
+    provider::testing::CorpusSaveRun run;
+    const fs::path& scratch = run.scratch;
+    std::ofstream& manifest = run.manifest;
     int saved = 0;
     int identical[2] = {};
     int index = 0;
@@ -105,8 +85,8 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
         const fs::path written = base + ".rec.dbc";
         ASSERT_EQ(records.write(written.string(), true, records.readLineEnds), 0);
         const std::string original = qor::testing::readFile(file);
-        const std::string key = file.parent_path().filename().string() + "/" + file.filename().string();
-        const bool listed = changedOnSave().count(key) != 0;
+        const std::string key = provider::testing::CorpusKey(file);
+        const bool listed = provider::testing::ProviderSaveChanges().count(key) != 0;
         const bool same[2] = { qor::testing::readFile(sides[0]) == original,
             qor::testing::readFile(sides[1]) == original };
         identical[0] += same[0];
@@ -126,16 +106,8 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
                      << "\n";
         }
     }
-    manifest.close();
     EXPECT_GT(saved, 70);
     std::cout << "untouched saves byte for byte: library " << identical[0] << ", provider " << identical[1]
               << " of " << saved << " files\n";
-
-    const fs::path log = scratch / "fields.txt";
-    const std::string command = std::string(QOR_SYSTEM_PYTHON) + " " + DBC_FIELDS_SCRIPT + " "
-        + manifestPath.string() + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string report = qor::testing::readFile(log);
-    std::cout << report.substr(report.rfind('\n', report.size() - 2) + 1);
-    EXPECT_EQ(status, 0) << report;
+    run.ExpectTheReaderAgrees();
 }
