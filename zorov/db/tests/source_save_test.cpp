@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -59,6 +60,35 @@ protected:
     }
     SigbaseDatabase& db() { return dbtest::db(manager, name); }
     msgblk& message() { return *Access::messages(db()); }
+
+    /// Saves the database into `target`, which holds "old", with the Nth step of the atomic save
+    /// failing for N = 1, 2, ... until a save succeeds: each failed one reports kSigbaseNotWritten,
+    /// leaves "old" in place and passes `onFailure`; the one that succeeds took more than two steps
+    /// and wrote `expected`.
+    void SaveFailingEachStep(
+        const std::string& target, const std::string& expected, const std::function<void()>& onFailure = {})
+    {
+        qor::testing::writeFile(target, "old");
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            platform::files::fault::reset();
+            platform::files::fault::failAt(step);
+            const SigbaseError result = manager.WriteDatabase(name, target.c_str());
+            const int steps = platform::files::fault::steps();
+            platform::files::fault::reset();
+            if (result == kSigbaseOk) {
+                EXPECT_LT(steps, step);
+                EXPECT_EQ(qor::testing::readFile(target), expected);
+                EXPECT_GT(step, 2);
+                break;
+            }
+            EXPECT_EQ(result, kSigbaseNotWritten);
+            EXPECT_EQ(qor::testing::readFile(target), "old");
+            if (onFailure)
+                onFailure();
+            ASSERT_LT(step, 20);
+        }
+    }
 
     platform::ui::ScriptedUi ui;
     fs::path folder;
@@ -185,26 +215,8 @@ TEST_F(SourceSave, AFailedCopyLeavesTheOldFile)
 {
     open(path);
     const std::string target = (folder / "target.dbc").string();
-    qor::testing::writeFile(target, "old");
-    for (int step = 1;; ++step) {
-        SCOPED_TRACE(step);
-        platform::files::fault::reset();
-        platform::files::fault::failAt(step);
-        const SigbaseError result = manager.WriteDatabase(name, target.c_str());
-        const int steps = platform::files::fault::steps();
-        platform::files::fault::reset();
-        if (result == kSigbaseOk) {
-            EXPECT_LT(steps, step);
-            EXPECT_EQ(qor::testing::readFile(target), kText);
-            EXPECT_GT(step, 2);
-            break;
-        }
-        EXPECT_EQ(result, kSigbaseNotWritten);
-        EXPECT_EQ(qor::testing::readFile(target), "old");
-        ASSERT_LT(step, 20);
-    }
+    SaveFailingEachStep(target, kText);
 }
-
 
 // A save after an change writes the text as read but for the changed statement; every failing step of
 // it leaves the old file as it was, reports the failure and leaves the database with its own path.
@@ -213,27 +225,9 @@ TEST_F(SourceSave, AFailedSaveAfterAChangeLeavesTheOldFile)
     open(path);
     SigbaseWriteManager::SetComment(message(), "now");
     const std::string target = (folder / "target.dbc").string();
-    qor::testing::writeFile(target, "old");
-    for (int step = 1;; ++step) {
-        SCOPED_TRACE(step);
-        platform::files::fault::reset();
-        platform::files::fault::failAt(step);
-        const SigbaseError result = manager.WriteDatabase(name, target.c_str());
-        const int steps = platform::files::fault::steps();
-        platform::files::fault::reset();
-        if (result == kSigbaseOk) {
-            EXPECT_LT(steps, step);
-            std::string expected = kText;
-            expected.replace(expected.find("CM_ BO_ 100 \"\";"), 15, "CM_ BO_ 100 \"now\";");
-            EXPECT_EQ(qor::testing::readFile(target), expected);
-            EXPECT_GT(step, 2);
-            break;
-        }
-        EXPECT_EQ(result, kSigbaseNotWritten);
-        EXPECT_EQ(qor::testing::readFile(target), "old");
-        EXPECT_STREQ(db().GetPath(), path.c_str());
-        ASSERT_LT(step, 20);
-    }
+    std::string expected = kText;
+    expected.replace(expected.find("CM_ BO_ 100 \"\";"), 15, "CM_ BO_ 100 \"now\";");
+    ASSERT_NO_FATAL_FAILURE(SaveFailingEachStep(target, expected, [&] { EXPECT_STREQ(db().GetPath(), path.c_str()); }));
     EXPECT_STREQ(db().GetPath(), target.c_str());
 }
 
