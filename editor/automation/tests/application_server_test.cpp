@@ -95,6 +95,27 @@ protected:
         AutomationTest::TearDown();
     }
 
+    /// The database opened from `path`, its Messages list and the list's first message; a fatal
+    /// failure when a step fails.
+    struct FirstMessage
+    {
+        Answer messages;
+        Answer item;
+        com::IDispatch* list = nullptr;
+        com::IDispatch* message = nullptr;
+    };
+    void OpenFirstMessage(com::ComPtr<com::IDispatch>& opened, FirstMessage& first)
+    {
+        opened = Open({ Text(path) });
+        ASSERT_TRUE(opened);
+        first.messages = Get(opened.get(), u"Messages");
+        ASSERT_EQ(first.messages.result.v.vt, com::VT_DISPATCH);
+        first.list = first.messages.result.v.pdispVal;
+        first.item = Call(first.list, u"Item", com::DISPATCH_METHOD, { com::Variant(1) });
+        ASSERT_EQ(first.item.result.v.vt, com::VT_DISPATCH);
+        first.message = first.item.result.v.pdispVal;
+    }
+
     com::ComPtr<com::IDispatch> Open(std::vector<com::Variant> args)
     {
         Answer opened = Call(application.get(), u"OpenDatabase", com::DISPATCH_METHOD, std::move(args));
@@ -191,14 +212,11 @@ TEST_F(ApplicationServerTest, UnsavedChangesAreClosedOnlyWhenTheClientDropsThem)
 // A member called with fewer arguments than it needs or more than it takes does nothing.
 TEST_F(ApplicationServerTest, AMemberRefusesACallWithTooFewOrTooManyArguments)
 {
-    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
-    ASSERT_TRUE(opened);
-    Answer messages = Get(opened.get(), u"Messages");
-    ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
-    com::IDispatch* list = messages.result.v.pdispVal;
-    Answer item = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(1) });
-    ASSERT_EQ(item.result.v.vt, com::VT_DISPATCH);
-    com::IDispatch* message = item.result.v.pdispVal;
+    com::ComPtr<com::IDispatch> opened;
+    FirstMessage first;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstMessage(opened, first));
+    com::IDispatch* list = first.list;
+    com::IDispatch* message = first.message;
     const com::Variant one(1);
     const com::Variant yes = com::Variant::boolean(true);
     const struct
@@ -242,14 +260,11 @@ TEST_F(ApplicationServerTest, AMemberRefusesACallWithTooFewOrTooManyArguments)
 // and words that name the member.
 TEST_F(ApplicationServerTest, ARefusedCallSaysWhatIsWrongWithIt)
 {
-    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
-    ASSERT_TRUE(opened);
-    Answer messages = Get(opened.get(), u"Messages");
-    ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
-    com::IDispatch* list = messages.result.v.pdispVal;
-    Answer item = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(1) });
-    ASSERT_EQ(item.result.v.vt, com::VT_DISPATCH);
-    com::IDispatch* message = item.result.v.pdispVal;
+    com::ComPtr<com::IDispatch> opened;
+    FirstMessage first;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstMessage(opened, first));
+    com::IDispatch* list = first.list;
+    com::IDispatch* message = first.message;
     const struct
     {
         const char* name;
