@@ -90,6 +90,16 @@ protected:
             return answerOk;
         }, report);
     }
+    /// Opens the body with the signals of `tx` and `rx` chosen and runs the mapping, which must make
+    /// one message: that message (a fatal failure when a step fails).
+    void MapIntoOneMessage(const std::string& body, const std::vector<std::string>& tx,
+        const std::vector<std::string>& rx, VMessageAd*& message)
+    {
+        Open(body, tx, rx);
+        ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
+        message = NewMessage(1);
+        ASSERT_NE(message, nullptr);
+    }
     VMessageAd* NewMessage(std::int32_t id)
     {
         for (VMessageAd* m : db().GetMessageList())
@@ -513,11 +523,9 @@ std::map<std::string, int> StartBits(VMessageAd& message)
 // redone with the short signal first, then the byte, then the word.
 TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
 {
-    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Speed", "Engine:Rpm", "Engine:Late" },
-        { "Brake:Speed", "Brake:Rpm", "Brake:Late" });
-    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
-    VMessageAd* message = NewMessage(1);
-    ASSERT_NE(message, nullptr);
+    VMessageAd* message = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Speed", "Engine:Rpm", "Engine:Late" },
+        { "Brake:Speed", "Brake:Rpm", "Brake:Late" }, message));
     EXPECT_EQ(message->GetDlc(), 4);
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
 }
@@ -531,11 +539,9 @@ BO_ 300 Carrier: 8 Engine
  SG_ Rear : 8|8@1+ (1,0) [0|255] "" Brake
  SG_ Late : 16|3@1+ (1,0) [0|7] "" Brake
 )";
-    Open(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
-        { "Engine:Front", "Engine:Rear", "Engine:Late" }, { "Brake:Front", "Brake:Rear", "Brake:Late" });
-    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
-    VMessageAd* message = NewMessage(1);
-    ASSERT_NE(message, nullptr);
+    VMessageAd* message = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
+        { "Engine:Front", "Engine:Rear", "Engine:Late" }, { "Brake:Front", "Brake:Rear", "Brake:Late" }, message));
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rear", 16 } }));
 }
 
@@ -543,11 +549,9 @@ BO_ 300 Carrier: 8 Engine
 // after it in the next byte.
 TEST_F(SignalMapping, AWordWithShortSignalsOfOneByteLeadsTheNewLayout)
 {
-    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Rpm", "Engine:Lonely", "Engine:Late" },
-        { "Brake:Rpm", "Brake:Lonely", "Brake:Late" });
-    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
-    VMessageAd* message = NewMessage(1);
-    ASSERT_NE(message, nullptr);
+    VMessageAd* message = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Rpm", "Engine:Lonely", "Engine:Late" },
+        { "Brake:Rpm", "Brake:Lonely", "Brake:Late" }, message));
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Rpm", 0 }, { "Late", 16 }, { "Lonely", 19 } }));
 }
 
@@ -562,12 +566,10 @@ BO_ 300 Carrier: 8 Engine
  SG_ Rear : 24|8@1+ (1,0) [0|255] "" Brake
  SG_ Late : 32|3@1+ (1,0) [0|7] "" Brake
 )";
-    Open(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
+    VMessageAd* message = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
         { "Engine:Rpm", "Engine:Front", "Engine:Rear", "Engine:Late" },
-        { "Brake:Rpm", "Brake:Front", "Brake:Rear", "Brake:Late" });
-    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
-    VMessageAd* message = NewMessage(1);
-    ASSERT_NE(message, nullptr);
+        { "Brake:Rpm", "Brake:Front", "Brake:Rear", "Brake:Late" }, message));
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rpm", 16 }, { "Rear", 32 } }));
 }
 
