@@ -48,8 +48,8 @@ const std::map<std::string, const char*>& ProviderSaveChanges()
     return table;
 }
 
-bool ProviderSaveAs(const fs::path& file, const fs::path& out, const std::function<int(VSigbaseTableRowSignal&)>& edit,
-    int* edits)
+bool ProviderSaveAs(const fs::path& file, const fs::path& out,
+    const std::function<int(VSigbaseTableRowSignal&)>& edit, int* edits)
 {
     const fs::path copy = out.string() + ".open.dbc";
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);

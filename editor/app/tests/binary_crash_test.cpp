@@ -218,7 +218,8 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
         screen.activate(*main);
         screen.key("ctrl+s");
-        ASSERT_TRUE(qor::testing::waitFor([&] { return contentsOf(file) != before; }, 30s)) << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return contentsOf(file) != before; }, 30s))
+            << Titles(program);
         Exit(program);
         const std::string saved = contentsOf(file);
         EXPECT_NE(saved.find(std::string("BA_ \"GenMsgCycleTime\" BO_ 101 ") + c.value + ";"), std::string::npos) << saved;
@@ -453,8 +454,10 @@ TEST_F(SigbaseCrashes, SaveAsDifferenceOpenAndExit)
     Exit(program);
     EXPECT_EQ(contentsOf(first), original);
     EXPECT_EQ(contentsOf(third), original);
-    EXPECT_NE(contentsOf(folder / "the_second_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
-    EXPECT_NE(contentsOf(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"), std::string::npos);
+    EXPECT_NE(contentsOf(folder / "the_second_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"),
+        std::string::npos);
+    EXPECT_NE(contentsOf(folder / "the_fourth_database_of_this_test.dbc").find("BO_ 101 MOTOR_CMD: 1 DRIVER"),
+        std::string::npos);
 }
 
 // Save as...: the name typed into the question's Name field and one Return save the file.

@@ -39,7 +39,8 @@ void SigbaseSampleTest::SetUp()
     // the program keeps its settings in the per-user folders: each test starts it as on a first run
     qor::testing::freshUserFolders();
     folder = qor::testing::scratchFolder();
-    original = writableCopy(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", folder / "socialledge.dbc");
+    original = writableCopy(
+        fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", folder / "socialledge.dbc");
     source = qor::testing::readFile(original);
     registerProvider();
 }
@@ -117,7 +118,8 @@ bool SigbaseSteps::TypeIntoNameField(const XWindow& dialog, const std::string& n
     if (!qor::testing::waitFor(
             [&] {
                 const qor::testing::Picture shown = screen.pixels(dialog);
-                return shown.width > nameX && shown.height > nameY && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
+                return shown.width > nameX && shown.height > nameY
+                    && (shown.at(nameX, nameY) & 0xFFFFFF) == 0xFFFFFF;
             },
             60s))
         return false;

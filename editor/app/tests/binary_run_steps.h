@@ -41,7 +41,8 @@ protected:
     std::string Titles(ProgramRun& program);
 
     /// True once no window of the program has a title holding `part`.
-    bool Gone(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    bool Gone(ProgramRun& program, const std::string& part,
+        std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     /// True when no window of the program is an assertion's or a failure's box.
     bool NoFailureBox(ProgramRun& program);
@@ -65,8 +66,8 @@ protected:
     /// The keys of a menu command ({ "alt+f", "a" }) on the main window, after an Escape for a menu an
     /// earlier try left open, again (a window still busy with its start drops keys) until a window
     /// whose title holds `part` is up; that window, none when it did not come.
-    std::optional<XWindow> MenuUntilWindow(ProgramRun& program, const XWindow& main, const std::vector<std::string>& keys,
-        const std::string& part, std::chrono::milliseconds perTry);
+    std::optional<XWindow> MenuUntilWindow(ProgramRun& program, const XWindow& main,
+        const std::vector<std::string>& keys, const std::string& part, std::chrono::milliseconds perTry);
 
     /// OK, the right one of the buttons along a sheet's bottom; true once no signal sheet is left.
     bool OkOnSignalSheet(ProgramRun& program, const XWindow& sheet);

@@ -49,7 +49,6 @@ protected:
         text += screen.keyboardGrabbed() ? "; keyboard grabbed" : "; keyboard free";
         return text;
     }
-
 };
 
 // Register the provider, open a real database, list every signal from the explorer's "Signals"
@@ -71,7 +70,8 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         // A click on the explorer's "Signals" branch lists every signal; its count shows below.
         screen.click(*main, 80, 210);
         // File > Save as..., asked again while the window still drops keys.
-        const std::optional<XWindow> dialog = MenuUntilWindow(program, *main, { "alt+f", "a" }, "Save As", 10s);
+        const std::optional<XWindow> dialog
+            = MenuUntilWindow(program, *main, { "alt+f", "a" }, "Save As", 10s);
         if (!dialog)
             screen.screenshot("binary_no_save_dialog");
         ASSERT_TRUE(dialog) << Titles(program) << program.output();
@@ -226,7 +226,6 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
     EXPECT_EQ(contentsOf(original), source);
     EXPECT_EQ(contentsOf(saved), written);
 }
-
 
 // A new signal (the create command), Ctrl+S, then Ctrl+Z past the save: the title marks the
 // document modified again, File > Exit asks, and Yes writes the state the undo left.

@@ -131,8 +131,10 @@ bool ProgramTest::Open(const std::string& branch, const std::string& below)
     tree->wxTreeCtrl::Expand(top);
     wxTheApp->ProcessPendingEvents();
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk(); item = tree->GetNextChild(top, cookie))
-        if (const std::string shown = tree->GetItemText(item).utf8_string(); shown == below || shown.rfind(below + " (", 0) == 0) {
+    for (wxTreeItemId item = tree->GetFirstChild(top, cookie); item.IsOk();
+         item = tree->GetNextChild(top, cookie))
+        if (const std::string shown = tree->GetItemText(item).utf8_string();
+            shown == below || shown.rfind(below + " (", 0) == 0) {
             tree->SelectItem(item);
             wxTheApp->ProcessPendingEvents();
             return true;
@@ -165,7 +167,8 @@ void ProgramTest::ClickCell(int row, int column)
     list->Update();
     wxTheApp->ProcessPendingEvents();
     const wxRect cell = list->clientCellRect(row, column);
-    const wxPoint spot = list->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    const wxPoint spot
+        = list->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     wxUIActionSimulator sim;
     sim.MouseMove(spot);
     qor::testing::pumpUntil([spot] { return wxGetMousePosition() == spot; }, 2000);

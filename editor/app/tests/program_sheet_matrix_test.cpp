@@ -163,7 +163,8 @@ enum class Begin { SecondClick, DoubleClick, F2, Return, TypedKey };
 enum class Finish { Return, Tab, ClickElsewhere, SheetOk, Escape };
 
 const Begin kBegins[] = { Begin::SecondClick, Begin::DoubleClick, Begin::F2, Begin::Return, Begin::TypedKey };
-const Finish kFinishes[] = { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape };
+const Finish kFinishes[]
+    = { Finish::Return, Finish::Tab, Finish::ClickElsewhere, Finish::SheetOk, Finish::Escape };
 
 const char* NameOf(Begin b)
 {

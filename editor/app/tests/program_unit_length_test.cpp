@@ -70,7 +70,8 @@ std::string unitOf(std::size_t length)
 class UnitLength : public ProgramTest, public ::testing::WithParamInterface<UnitCase>
 {
 protected:
-    void TearDown() override { TearDownUnsaved("program_unit_length_close"); }};
+    void TearDown() override { TearDownUnsaved("program_unit_length_close"); }
+};
 
 TEST_P(UnitLength, TypedUnitsHoldThirtyTwoCharacters)
 {

@@ -524,8 +524,9 @@ std::map<std::string, int> StartBits(VMessageAd& message)
 TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
 {
     VMessageAd* message = nullptr;
-    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Speed", "Engine:Rpm", "Engine:Late" },
-        { "Brake:Speed", "Brake:Rpm", "Brake:Late" }, message));
+    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
+        { "Engine:Speed", "Engine:Rpm", "Engine:Late" }, { "Brake:Speed", "Brake:Rpm", "Brake:Late" },
+        message));
     EXPECT_EQ(message->GetDlc(), 4);
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
 }
@@ -541,7 +542,8 @@ BO_ 300 Carrier: 8 Engine
 )";
     VMessageAd* message = nullptr;
     ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(nodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
-        { "Engine:Front", "Engine:Rear", "Engine:Late" }, { "Brake:Front", "Brake:Rear", "Brake:Late" }, message));
+        { "Engine:Front", "Engine:Rear", "Engine:Late" }, { "Brake:Front", "Brake:Rear", "Brake:Late" },
+        message));
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Late", 0 }, { "Front", 8 }, { "Rear", 16 } }));
 }
 
@@ -550,8 +552,9 @@ BO_ 300 Carrier: 8 Engine
 TEST_F(SignalMapping, AWordWithShortSignalsOfOneByteLeadsTheNewLayout)
 {
     VMessageAd* message = nullptr;
-    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Rpm", "Engine:Lonely", "Engine:Late" },
-        { "Brake:Rpm", "Brake:Lonely", "Brake:Late" }, message));
+    ASSERT_NO_FATAL_FAILURE(MapIntoOneMessage(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults,
+        { "Engine:Rpm", "Engine:Lonely", "Engine:Late" }, { "Brake:Rpm", "Brake:Lonely", "Brake:Late" },
+        message));
     EXPECT_EQ(StartBits(*message), (std::map<std::string, int> { { "Rpm", 0 }, { "Late", 16 }, { "Lonely", 19 } }));
 }
 

@@ -227,7 +227,8 @@ TEST_F(SourceSave, AFailedSaveAfterAChangeLeavesTheOldFile)
     const std::string target = (folder / "target.dbc").string();
     std::string expected = kText;
     expected.replace(expected.find("CM_ BO_ 100 \"\";"), 15, "CM_ BO_ 100 \"now\";");
-    ASSERT_NO_FATAL_FAILURE(SaveFailingEachStep(target, expected, [&] { EXPECT_STREQ(db().GetPath(), path.c_str()); }));
+    ASSERT_NO_FATAL_FAILURE(
+        SaveFailingEachStep(target, expected, [&] { EXPECT_STREQ(db().GetPath(), path.c_str()); }));
     EXPECT_STREQ(db().GetPath(), target.c_str());
 }
 
