@@ -145,6 +145,29 @@ void ExpectEnded(wxWeakRef<wxDialog>& weak, const char* what)
     }
 }
 
+/// The boxes a sheet shows over itself: their texts, and whether each offers Cancel.
+struct Boxes
+{
+    std::vector<std::string> texts;
+    std::vector<bool> hasCancel;
+
+    /// Notes the box, then answers it OK (else cancels it).
+    void Answer(wxDialog* dialog)
+    {
+        texts.push_back(DialogText(dialog));
+        hasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
+        AnswerOk(dialog);
+    }
+};
+
+/// A click on the sheet's OK; true when the sheet is still open 1.5 seconds later.
+bool OkLeavesOpen(wxDialog* dialog, wxWeakRef<wxDialog>& weak)
+{
+    ClickOn(dialog->FindWindow(wxID_OK));
+    qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
+    return weak && weak->IsModal();
+}
+
 /// The text typed into the field over its whole text, as a user types it; false when the field
 /// cannot take the keyboard.
 bool TypeOver(wxTextCtrl* field, const char* text)
@@ -795,14 +818,11 @@ TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
     ASSERT_TRUE(Start({ mFile.string() }));
     VAttrDefAd* definition = Document().GetDatabase().FindAttrDef("SigNote");
     ASSERT_NE(definition, nullptr);
-    std::vector<std::string> boxes;
-    std::vector<bool> boxHasCancel;
+    Boxes boxes;
     bool sheetShown = false, stayedOpen = false, focusOnName = false;
     DialogAnswerer answerer(std::string("program_definition_name_") + c.name, [&](wxDialog* dialog) {
         if (!dynamic_cast<VSgbAttrDefSheet*>(dialog) || sheetShown) {
-            boxes.push_back(DialogText(dialog));
-            boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
-            AnswerOk(dialog);
+            boxes.Answer(dialog);
             return;
         }
         sheetShown = true;
@@ -810,9 +830,7 @@ TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
         auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbAttrDefDialog::kName));
         ASSERT_NE(name, nullptr);
         ASSERT_TRUE(TypeOver(name, c.typed));
-        ClickOn(dialog->FindWindow(wxID_OK));
-        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
-        if (weak && weak->IsModal()) {
+        if (OkLeavesOpen(dialog, weak)) {
             stayedOpen = true;
             focusOnName = wxWindow::FindFocus() == name;
             vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_definition_name_") + c.name);
@@ -825,15 +843,16 @@ TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
     ASSERT_TRUE(sheetShown);
     EXPECT_EQ(stayedOpen, c.refused);
     if (c.refused) {
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes.front().find("must not be longer than 32 characters"), std::string::npos) << boxes.front();
-        EXPECT_FALSE(boxHasCancel.front()) << "the box offers to go on";
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts.front().find("must not be longer than 32 characters"), std::string::npos)
+            << boxes.texts.front();
+        EXPECT_FALSE(boxes.hasCancel.front()) << "the box offers to go on";
         EXPECT_TRUE(focusOnName);
         EXPECT_EQ(definition->GetName(), "SigNote");
         SaveAndExpect({});
         return;
     }
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_EQ(definition->GetName(), c.typed);
     Editor().OnCommand(57603);
     const std::vector<std::string> read = testing::FreshDump(mFile);
@@ -880,14 +899,11 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
     ASSERT_TRUE(Start({ mFile.string() }));
     VSignalAd* signal = Document().GetDatabase().FindSignal(c.signal);
     ASSERT_NE(signal, nullptr);
-    std::vector<std::string> boxes;
-    std::vector<bool> boxHasCancel;
+    Boxes boxes;
     bool sheetShown = false, stayedOpen = false;
     DialogAnswerer answerer(std::string("program_initial_") + c.name, [&](wxDialog* dialog) {
         if (!dynamic_cast<VSgbSignalSheet*>(dialog) || sheetShown) {
-            boxes.push_back(DialogText(dialog));
-            boxHasCancel.push_back(dialog->FindWindow(platform::ui::IDCANCEL) != nullptr);
-            AnswerOk(dialog);
+            boxes.Answer(dialog);
             return;
         }
         sheetShown = true;
@@ -900,9 +916,7 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
             ASSERT_NE(field, nullptr) << id;
             ASSERT_TRUE(TypeOver(field, text));
         }
-        ClickOn(dialog->FindWindow(wxID_OK));
-        qor::testing::pumpUntil([&] { return !weak || !weak->IsModal(); }, 1500);
-        if (weak && weak->IsModal()) {
+        if (OkLeavesOpen(dialog, weak)) {
             stayedOpen = true;
             vork::gui::wx::testing::saveScreenshot(dialog, std::string("program_initial_") + c.name);
             weak->EndModal(wxID_CANCEL);
@@ -914,11 +928,12 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
     ASSERT_TRUE(sheetShown);
     EXPECT_EQ(stayedOpen, c.refused);
     if (c.refused) {
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_NE(boxes.front().find("Invalid initial value"), std::string::npos) << boxes.front();
-        EXPECT_FALSE(boxHasCancel.front()) << "the box offers to go on with the value it refuses";
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_NE(boxes.texts.front().find("Invalid initial value"), std::string::npos)
+            << boxes.texts.front();
+        EXPECT_FALSE(boxes.hasCancel.front()) << "the box offers to go on with the value it refuses";
     } else {
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     }
     SaveAndExpect(c.changed);
 }

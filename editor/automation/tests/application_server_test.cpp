@@ -7,6 +7,9 @@
 #include "platform/com/activation.h"
 #include "platform/registry/registry.h"
 
+#include <span>
+#include <vector>
+
 namespace editor {
 namespace {
 
@@ -56,6 +59,30 @@ Answer Call(com::IDispatch* object, const char16_t* name, std::uint16_t flags, s
 Answer Get(com::IDispatch* object, const char16_t* name)
 {
     return Call(object, name, com::DISPATCH_PROPERTYGET);
+}
+
+// A call the server refuses with its code (by default: a wrong count of arguments) and its words;
+// the call gives no result.
+struct RefusedCall
+{
+    const char* name;
+    com::IDispatch* object;
+    const char16_t* member;
+    std::uint16_t flags;
+    std::vector<com::Variant> args;
+    const char* says;
+    com::HRESULT hr = com::DISP_E_BADPARAMCOUNT;
+};
+
+void ExpectRefused(std::span<const RefusedCall> cases)
+{
+    for (const RefusedCall& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer refused = Call(c.object, c.member, c.flags, c.args);
+        EXPECT_EQ(refused.hr, c.hr);
+        EXPECT_EQ(refused.description, c.says);
+        EXPECT_EQ(refused.result.v.vt, com::VT_EMPTY);
+    }
 }
 
 com::Variant Text(const std::string& text)
@@ -219,37 +246,32 @@ TEST_F(ApplicationServerTest, AMemberRefusesACallWithTooFewOrTooManyArguments)
     com::IDispatch* message = first.message;
     const com::Variant one(1);
     const com::Variant yes = com::Variant::boolean(true);
-    const struct
-    {
-        const char* name;
-        com::IDispatch* object;
-        const char16_t* member;
-        std::uint16_t flags;
-        std::vector<com::Variant> args;
-        const char* says;
-    } cases[] = {
-        { "open without a path", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, {}, "OpenDatabase takes 1 or 2 arguments, not 0" },
-        { "open with three", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text(path), yes, one }, "OpenDatabase takes 1 or 2 arguments, not 3" },
-        { "path", opened.get(), u"Path", com::DISPATCH_PROPERTYGET, { one }, "Path takes no arguments, not 1" },
-        { "read-only", opened.get(), u"ReadOnly", com::DISPATCH_PROPERTYGET, { one }, "ReadOnly takes no arguments, not 1" },
-        { "modified", opened.get(), u"IsModified", com::DISPATCH_PROPERTYGET, { one }, "IsModified takes no arguments, not 1" },
-        { "messages", opened.get(), u"Messages", com::DISPATCH_PROPERTYGET, { one }, "Messages takes no arguments, not 1" },
-        { "close with two", opened.get(), u"Close", com::DISPATCH_METHOD, { yes, yes }, "Close takes at most 1 argument, not 2" },
+    const RefusedCall cases[] = {
+        { "open without a path", application.get(), u"OpenDatabase", com::DISPATCH_METHOD, {},
+            "OpenDatabase takes 1 or 2 arguments, not 0" },
+        { "open with three", application.get(), u"OpenDatabase", com::DISPATCH_METHOD,
+            { Text(path), yes, one }, "OpenDatabase takes 1 or 2 arguments, not 3" },
+        { "path", opened.get(), u"Path", com::DISPATCH_PROPERTYGET, { one },
+            "Path takes no arguments, not 1" },
+        { "read-only", opened.get(), u"ReadOnly", com::DISPATCH_PROPERTYGET, { one },
+            "ReadOnly takes no arguments, not 1" },
+        { "modified", opened.get(), u"IsModified", com::DISPATCH_PROPERTYGET, { one },
+            "IsModified takes no arguments, not 1" },
+        { "messages", opened.get(), u"Messages", com::DISPATCH_PROPERTYGET, { one },
+            "Messages takes no arguments, not 1" },
+        { "close with two", opened.get(), u"Close", com::DISPATCH_METHOD, { yes, yes },
+            "Close takes at most 1 argument, not 2" },
         { "count", list, u"Count", com::DISPATCH_PROPERTYGET, { one }, "Count takes no arguments, not 1" },
         { "item without an index", list, u"Item", com::DISPATCH_METHOD, {}, "Item takes 1 argument, not 0" },
-        { "item with two", list, u"Item", com::DISPATCH_METHOD, { one, one }, "Item takes 1 argument, not 2" },
+        { "item with two", list, u"Item", com::DISPATCH_METHOD, { one, one },
+            "Item takes 1 argument, not 2" },
         { "name", message, u"Name", com::DISPATCH_PROPERTYGET, { one }, "Name takes no arguments, not 1" },
         { "id", message, u"Id", com::DISPATCH_PROPERTYGET, { one }, "Id takes no arguments, not 1" },
         { "dlc", message, u"Dlc", com::DISPATCH_PROPERTYGET, { one }, "Dlc takes no arguments, not 1" },
-        { "comment", message, u"Comment", com::DISPATCH_PROPERTYGET, { one }, "Comment takes no arguments, not 1" },
+        { "comment", message, u"Comment", com::DISPATCH_PROPERTYGET, { one },
+            "Comment takes no arguments, not 1" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Answer refused = Call(c.object, c.member, c.flags, c.args);
-        EXPECT_EQ(refused.hr, com::DISP_E_BADPARAMCOUNT);
-        EXPECT_EQ(refused.description, c.says);
-        EXPECT_EQ(refused.result.v.vt, com::VT_EMPTY);
-    }
+    ExpectRefused(cases);
     EXPECT_EQ(opens.size(), 1u);
     EXPECT_TRUE(closes.empty());
     EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { yes }).hr, com::S_OK);
@@ -265,34 +287,19 @@ TEST_F(ApplicationServerTest, ARefusedCallSaysWhatIsWrongWithIt)
     ASSERT_NO_FATAL_FAILURE(OpenFirstMessage(opened, first));
     com::IDispatch* list = first.list;
     com::IDispatch* message = first.message;
-    const struct
-    {
-        const char* name;
-        com::IDispatch* object;
-        const char16_t* member;
-        std::uint16_t flags;
-        std::vector<com::Variant> args;
-        com::HRESULT hr;
-        const char* says;
-    } cases[] = {
-        { "put Name", message, u"Name", com::DISPATCH_PROPERTYPUT, { Text("Renamed") }, com::DISP_E_MEMBERNOTFOUND,
-            "Name is read-only: it cannot be set" },
-        { "put Comment", message, u"Comment", com::DISPATCH_PROPERTYPUT, { Text("x") }, com::DISP_E_MEMBERNOTFOUND,
-            "Comment is read-only: it cannot be set" },
-        { "put Path", opened.get(), u"Path", com::DISPATCH_PROPERTYPUT, { Text("/x.dbc") }, com::DISP_E_MEMBERNOTFOUND,
-            "Path is read-only: it cannot be set" },
-        { "Close as a property", opened.get(), u"Close", com::DISPATCH_PROPERTYGET, {}, com::DISP_E_MEMBERNOTFOUND,
-            "Close is a method: call it" },
+    const RefusedCall cases[] = {
+        { "put Name", message, u"Name", com::DISPATCH_PROPERTYPUT, { Text("Renamed") },
+            "Name is read-only: it cannot be set", com::DISP_E_MEMBERNOTFOUND },
+        { "put Comment", message, u"Comment", com::DISPATCH_PROPERTYPUT, { Text("x") },
+            "Comment is read-only: it cannot be set", com::DISP_E_MEMBERNOTFOUND },
+        { "put Path", opened.get(), u"Path", com::DISPATCH_PROPERTYPUT, { Text("/x.dbc") },
+            "Path is read-only: it cannot be set", com::DISP_E_MEMBERNOTFOUND },
+        { "Close as a property", opened.get(), u"Close", com::DISPATCH_PROPERTYGET, {},
+            "Close is a method: call it", com::DISP_E_MEMBERNOTFOUND },
         { "an item index that is no number", list, u"Item", com::DISPATCH_METHOD, { Text("first") },
-            com::DISP_E_TYPEMISMATCH, "argument 1 of Item is not of the type it takes" },
+            "argument 1 of Item is not of the type it takes", com::DISP_E_TYPEMISMATCH },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Answer refused = Call(c.object, c.member, c.flags, c.args);
-        EXPECT_EQ(refused.hr, c.hr);
-        EXPECT_EQ(refused.description, c.says);
-        EXPECT_EQ(refused.result.v.vt, com::VT_EMPTY);
-    }
+    ExpectRefused(cases);
     // Nothing changed.
     EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(message, u"Name").result.v.bstrVal)), "M1");
     EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { com::Variant::boolean(true) }).hr, com::S_OK);
