@@ -231,8 +231,6 @@ TextCheck checkText(const std::string& original, const std::string& saved, const
 TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
 {
     provider::testing::CorpusSaveRun run;
-    const fs::path& scratch = run.scratch;
-    std::ofstream& manifest = run.manifest;
     int files = 0;
     int onlyEdited[2] = {};
     std::size_t removed[2] = {};
@@ -254,7 +252,8 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             continue;
         ++files;
         const std::string original = qor::testing::readFile(file);
-        const std::string base = (scratch / std::to_string(++index)).string() + "_" + file.stem().string();
+        const std::string base
+            = (run.scratch / std::to_string(++index)).string() + "_" + file.stem().string();
         const char* sideNames[2] = { "library", "provider" };
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(sideNames[side]);
@@ -272,7 +271,8 @@ TEST(EditedSave, ChangesOnlyTheEditedStatementsOfEveryCorpusFile)
             removed[side] += check.removed;
             added[side] += check.added;
             mostAdded[side] = std::max(mostAdded[side], check.added);
-            manifest << file.string() << '\t' << out.string() << '\t' << label(sideNames[side], *edit) << "\n";
+            run.manifest << file.string() << '\t' << out.string() << '\t' << label(sideNames[side], *edit)
+                         << "\n";
         }
         // Each part of the edit alone, through the library: the lines of that statement only.
         for (int part = 0; part < 3; ++part) {

@@ -67,8 +67,6 @@ bool providerSave(const fs::path& file, const fs::path& out, const char* name = 
 TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
 {
     provider::testing::CorpusSaveRun run;
-    const fs::path& scratch = run.scratch;
-    std::ofstream& manifest = run.manifest;
     int saved = 0;
     int identical[2] = {};
     int index = 0;
@@ -78,7 +76,8 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
         if (records.read(file.string()) != 0)
             continue;
         ++saved;
-        const std::string base = (scratch / std::to_string(++index)).string() + "_" + file.stem().string();
+        const std::string base
+            = (run.scratch / std::to_string(++index)).string() + "_" + file.stem().string();
         const fs::path sides[2] = { base + ".lib.dbc", base + ".prv.dbc" };
         ASSERT_TRUE(librarySave(file, sides[0]));
         ASSERT_TRUE(providerSave(file, sides[1]));
@@ -93,17 +92,17 @@ TEST(UntouchedSave, KeepsEveryCorpusFileAndEveryField)
         identical[1] += same[1];
         EXPECT_TRUE(same[0]) << "library save of " << key;
         EXPECT_NE(same[1], listed) << "provider save of " << key;
-        manifest << file.string() << '\t' << sides[0].string() << "\tlibrary\n"
-                 << file.string() << '\t' << sides[1].string() << "\tprovider\n"
-                 << file.string() << '\t' << written.string() << "\trecords\n";
+        run.manifest << file.string() << '\t' << sides[0].string() << "\tlibrary\n"
+                     << file.string() << '\t' << sides[1].string() << "\tprovider\n"
+                     << file.string() << '\t' << written.string() << "\trecords\n";
         const msgblk* message = records.messages;
         while (message && !(message->signals && message->signals->name && *message->signals->name))
             message = message->next;
         if (message) {
             const fs::path edited = base + ".edit.dbc";
             ASSERT_TRUE(providerSave(file, edited, message->signals->name));
-            manifest << file.string() << '\t' << edited.string() << "\tprovider edit " << message->signals->name
-                     << "\n";
+            run.manifest << file.string() << '\t' << edited.string() << "\tprovider edit "
+                         << message->signals->name << "\n";
         }
     }
     EXPECT_GT(saved, 70);
