@@ -349,6 +349,14 @@ protected:
 
     VSgbDatabaseDocument& Document() { return *Editor().GetFirstDocument(); }
 
+    /// The object's sheet through its view, as the explorer opens it; returns once the sheet ended.
+    template <typename View, typename Object> void EditProperties(Object& object)
+    {
+        View view(object, Document(), 30);
+        view.EditProperties();
+        wxTheApp->ProcessPendingEvents();
+    }
+
     /// Saves and checks the fresh read: exactly `changed` differs; with nothing changed the
     /// document must be unmodified and the file the original byte for byte.
     void SaveAndExpect(const std::vector<std::string>& changed)
@@ -454,9 +462,7 @@ TEST_P(SheetCells, TheCellKeepsWhatIsTypedOrNothingOnEscape)
             sheet->EndModal(wxID_CANCEL);
         }
     });
-    VSgbViewSignal view(*gear, Document(), 30);
-    view.EditProperties();
-    wxTheApp->ProcessPendingEvents();
+    EditProperties<VSgbViewSignal>(*gear);
     ASSERT_TRUE(shown) << "no sheet";
     if (HasFatalFailure())
         return;
@@ -664,9 +670,7 @@ TEST_P(IdentifierDialog, ThePgnSetThereIsStored)
         ClickOn(dialog->FindWindow(wxID_OK));
         ExpectEnded(weak, "the sheet");
     });
-    VSgbViewMessage view(*message, Document(), 30);
-    view.EditProperties();
-    wxTheApp->ProcessPendingEvents();
+    EditProperties<VSgbViewMessage>(*message);
     ASSERT_TRUE(sheetShown);
     ASSERT_TRUE(editorShown) << "\"...\" opened no dialog";
     EXPECT_TRUE(focused) << "the dialog opens with the focus elsewhere than on the PGN";
@@ -765,9 +769,7 @@ TEST_P(AddSignal, ThePlacedSignalAsksForTheLength)
         ClickOn(dialog->FindWindow(wxID_OK));
         ExpectEnded(weak, "the sheet");
     });
-    VSgbViewMessage view(*message, Document(), 30);
-    view.EditProperties();
-    wxTheApp->ProcessPendingEvents();
+    EditProperties<VSgbViewMessage>(*message);
     ASSERT_TRUE(sheetShown);
     EXPECT_TRUE(chosen) << "no row of Choose Objects selected";
     EXPECT_EQ(questions.size(), 1u) << "the length question";
@@ -837,9 +839,7 @@ TEST_P(DefinitionName, WhatTheListShowsIsWhatIsSaved)
             weak->EndModal(wxID_CANCEL);
         }
     });
-    VSgbViewAttrDef view(*definition, Document(), 30);
-    view.EditProperties();
-    wxTheApp->ProcessPendingEvents();
+    EditProperties<VSgbViewAttrDef>(*definition);
     ASSERT_TRUE(sheetShown);
     EXPECT_EQ(stayedOpen, c.refused);
     if (c.refused) {
@@ -922,9 +922,7 @@ TEST_P(InitialValue, TheBoxComesForAValueOutsideTheRangeAndItsOkKeepsTheSheet)
             weak->EndModal(wxID_CANCEL);
         }
     });
-    VSgbViewSignal view(*signal, Document(), 30);
-    view.EditProperties();
-    wxTheApp->ProcessPendingEvents();
+    EditProperties<VSgbViewSignal>(*signal);
     ASSERT_TRUE(sheetShown);
     EXPECT_EQ(stayedOpen, c.refused);
     if (c.refused) {
