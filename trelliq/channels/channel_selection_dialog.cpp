@@ -159,15 +159,13 @@ vork::ModelSelection ChannelSelectionDialog::gridSelectionOf(const std::vector<i
 
 void ChannelSelectionDialog::setCurrentChannel(const vork::GuardedPtr<Channel>& channel)
 {
-    ChannelFilterModel* source = source_.get();
-    auto* unified = dynamic_cast<UnifiedChannel*>(channel.get());
-    const vork::ModelIndex found
-        = source && unified ? source->indexOf(vork::GuardedPtr<UnifiedChannel>(unified)) : vork::ModelIndex();
-    if (!found.isValid()) {
+    // a listed channel or the number beside a text channel
+    const int row = pickerModel_->rowOf(channel.get());
+    if (row < 0) {
         grid_->clearSelection();
         return;
     }
-    grid_->setSelection(gridSelectionOf({ found.row() + ((options_ & ShowNone) ? 1 : 0) }));
+    grid_->setSelection(gridSelectionOf({ row }));
     grid_->ensureSelectionVisible();
 }
 
