@@ -290,14 +290,13 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
         selection->runGuarded(ok);
     }
     waitUntil([&] { return picker->selectionDialog() == nullptr; }, 2000);
-    ASSERT_TRUE(picker->channel());
-    EXPECT_EQ(vork::toUtf8(picker->channel()->getName()), "Coolant:Value");
+    EXPECT_EQ(picker->channel() ? vork::toUtf8(picker->channel()->getName()) : std::string("(none)"), "Coolant:Value");
     cell->Destroy();
     SetupChannel* alarm = alarms->list()->selectedChannel() ? alarms->list()->selectedChannel()->getMainChannel().get() : nullptr;
     ASSERT_TRUE(alarm && alarm->item());
     SetupItemPtr input = alarm->item()->getReference(1);
-    ASSERT_TRUE(input);
-    EXPECT_EQ(vork::toUtf8(input->getString(VID_NAME)), "Coolant:Value") << "the condition compares the number";
+    EXPECT_EQ(input ? vork::toUtf8(input->getString(VID_NAME)) : std::string("(none)"), "Coolant:Value")
+        << "the condition compares the number";
 
     // the logger: its list of channels and its trigger channel
     auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
