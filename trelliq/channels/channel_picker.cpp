@@ -52,7 +52,7 @@ ChannelPicker::ChannelPicker(wxWindow* parent, std::uint32_t options, long style
             return false;
         const vork::ModelIndex index = sortProxy_.mapToSource(sortProxy_.index(row, 0));
         Channel* channel = pickerModel_.channelAt(index.row()).get();
-        return channel && (channel == excluded || (hidden_ && hidden_(*channel)));
+        return channel && (isExcludedWith(*channel, excluded) || (hidden_ && hidden_(*channel)));
     });
     hideProxy_.setSource(&sortProxy_);
 

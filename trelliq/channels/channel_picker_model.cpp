@@ -65,6 +65,18 @@ bool isNumberBesideText(const Channel* channel)
     return numberBesideText(dynamic_cast<const UnifiedChannel*>(unified.get())) == own;
 }
 
+bool isExcludedWith(Channel& channel, Channel* excluded)
+{
+    if (!excluded)
+        return false;
+    if (&channel == excluded)
+        return true;
+    if (!isNumberBesideText(&channel))
+        return false;
+    const vork::GuardedPtr<Channel> text = channel.getUnifiedChannel();
+    return text.get() && text.get() == excluded->getUnifiedChannel().get();
+}
+
 ChannelPickerModel::ChannelPickerModel()
     : noneText_(vork::translate(L"{None}")), sortPolicy_(std::make_unique<PickerSortPolicy>(*this))
 {

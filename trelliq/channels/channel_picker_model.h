@@ -22,6 +22,9 @@ class UnifiedChannel;
 SetupChannel* numberBesideText(const UnifiedChannel* channel);
 /// The channel is the number beside a text channel.
 bool isNumberBesideText(const Channel* channel);
+/// A chooser that leaves a channel out leaves out the number beside it too (a channel that read
+/// its own number would read itself): the channel is the excluded one or that number.
+bool isExcludedWith(Channel& channel, Channel* excluded);
 
 class ChannelPickerModel : public vork::Model
 {

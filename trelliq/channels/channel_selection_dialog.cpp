@@ -51,7 +51,7 @@ ChannelSelectionDialog::ChannelSelectionDialog(wxWindow* parent,
             return false;
         const vork::ModelIndex index = sortProxy_->mapToSource(sortProxy_->index(row, 0));
         Channel* channel = pickerModel_->channelAt(index.row()).get();
-        return channel && (channel == excluded || (hidden_ && hidden_(*channel)));
+        return channel && (isExcludedWith(*channel, excluded) || (hidden_ && hidden_(*channel)));
     });
     hideProxy_->setSource(sortProxy_.get());
     grid_->setModel(hideProxy_.get());

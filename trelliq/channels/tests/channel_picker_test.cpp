@@ -15,6 +15,7 @@
 #include "trelliq/channels/channel_list_copy_data.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/grid/model_grid.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/axis/gui/layout_metrics.h"
@@ -620,6 +621,36 @@ TEST(ChannelPicker, TheNumberBesideATextChannelIsPickedAsItself)
     f.picker->setChannel(vork::GuardedPtr<Channel>(number));
     f.picker->setDisableWhenOutsideModel(true);
     EXPECT_TRUE(f.picker->IsThisEnabled()) << "the number is in the list";
+
+    // a picker that leaves the text channel out (its own editor's) leaves its number out too
+    const auto offeredHere = [&](Channel* c) {
+        for (int r = 0; r < f.picker->hideProxy().rowCount(); ++r)
+            if (f.picker->hideProxy().text(f.picker->hideProxy().index(r, 0), vork::RoleDisplay) == c->getLabel())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offeredHere(number));
+    f.picker->setExcludedChannel(vork::GuardedPtr<Channel>(gear));
+    EXPECT_FALSE(offeredHere(gear));
+    EXPECT_FALSE(offeredHere(number));
+    f.picker->openSelectionDialog();
+    ASSERT_TRUE(f.picker->selectionDialog());
+    {
+        vork::Model* shown = f.picker->selectionDialog()->grid()->model();
+        ASSERT_TRUE(shown);
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            const String text = shown->text(shown->index(r, 0), vork::RoleDisplay);
+            EXPECT_NE(text, gear->getLabel());
+            EXPECT_NE(text, number->getLabel());
+        }
+    }
+    EXPECT_FALSE(isExcludedWith(*number, nullptr));
+    EXPECT_TRUE(isExcludedWith(*number, gear->getMainChannel().get())) << "by its text channel's own member too";
+    UnifiedChannel* other = addTextChannel(f.doc, L"Mode");
+    EXPECT_FALSE(isExcludedWith(*number, other));
+    EXPECT_FALSE(isExcludedWith(*gear, number)) << "the text channel is not its number's to leave out";
+    f.picker->setExcludedChannel({});
+    EXPECT_TRUE(offeredHere(number));
 
     // the selection dialog opens on it and gives it back
     f.picker->openSelectionDialog();
