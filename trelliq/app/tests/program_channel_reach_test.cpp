@@ -44,15 +44,19 @@
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/settings/themes.h"
+#include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/simulator/gui/sim_channels_panel.h"
 #include "trelliq/simulator/gui/simulator_screen.h"
+#include "vork/files/paths.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +183,36 @@ std::vector<std::string> listedTexts(vork::Model& rows)
     return out;
 }
 
+/// Chooses the channel of that name in the picker's Channel Selection dialog and presses OK, as a
+/// user does; the picker's channel afterwards ("(none)" without one).
+std::string chooseInSelection(ChannelPicker* picker, const std::string& name)
+{
+    picker->openSelectionDialog();
+    ChannelSelectionDialog* selection = picker->selectionDialog();
+    if (!selection)
+        return "(no Channel Selection)";
+    waitUntil([&] { return selection->IsShownOnScreen(); }, 2000);
+    for (int row = 0; row < selection->pickerModel().rowCount(); ++row)
+        if (vork::GuardedPtr<Channel> c = selection->pickerModel().channelAt(row); c && vork::toUtf8(c->getName()) == name)
+            selection->setCurrentChannel(c);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    selection->runGuarded(ok);
+    waitUntil([&] { return picker->selectionDialog() == nullptr; }, 2000);
+    return picker->channel() ? vork::toUtf8(picker->channel()->getName()) : std::string("(none)");
+}
+
+/// The shift lights' page of the Setup page.
+ShiftLightSetupPanel* shiftLightsPage()
+{
+    auto* features = dynamic_cast<SetupTab*>(page(ConfigurePage::Setup));
+    if (!features)
+        return nullptr;
+    for (SetupPanel* panel : features->panels())
+        if (auto* p = dynamic_cast<ShiftLightSetupPanel*>(panel))
+            return p;
+    return nullptr;
+}
+
 // --- the reach table
 
 /// One kind of channel of the setup and the name a chooser lists it by.
@@ -280,20 +314,15 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     waitUntil([&] { return selection->IsShownOnScreen(); }, 2000);
     ASSERT_TRUE(selection->grid()->model());
     offered["Channel Selection"] = listedTexts(*selection->grid()->model());
-    vork::gui::wx::testing::saveScreenshot(selection, "channel-reach-selection");
-    // chosen there, the number is the condition's input, kept by the setup
-    for (int row = 0; row < selection->pickerModel().rowCount(); ++row)
-        if (vork::GuardedPtr<Channel> c = selection->pickerModel().channelAt(row); c && c->getName() == vork::String("Coolant:Value"))
-            selection->setCurrentChannel(c);
-    {
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        selection->runGuarded(ok);
-    }
+    vork::gui::wx::testing::saveScreenshot(selection, std::string("channel-reach-selection-") + (isDarkTheme() ? "dark" : "light"));
+    selection->Destroy();
     waitUntil([&] { return picker->selectionDialog() == nullptr; }, 2000);
-    EXPECT_EQ(picker->channel() ? vork::toUtf8(picker->channel()->getName()) : std::string("(none)"), "Coolant:Value");
+    // chosen there, the number is the condition's input, kept by the setup
+    EXPECT_EQ(chooseInSelection(picker, "Coolant:Value"), "Coolant:Value");
     cell->Destroy();
     SetupChannel* alarm = alarms->list()->selectedChannel() ? alarms->list()->selectedChannel()->getMainChannel().get() : nullptr;
     ASSERT_TRUE(alarm && alarm->item());
+    const vork::String alarmName = alarms->list()->selectedChannel()->getName();
     SetupItemPtr input = alarm->item()->getReference(1);
     EXPECT_EQ(input ? vork::toUtf8(input->getString(VID_NAME)) : std::string("(none)"), "Coolant:Value")
         << "the condition compares the number";
@@ -306,14 +335,10 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     offered["logger trigger"] = listedTexts(logger->triggerPicker(1)->hideProxy());
 
     // the shift lights' channel to follow, where the display has shift lights
-    auto* features = dynamic_cast<SetupTab*>(page(ConfigurePage::Setup));
-    ASSERT_TRUE(features);
-    ShiftLightSetupPanel* shift = nullptr;
-    for (SetupPanel* panel : features->panels())
-        if (auto* p = dynamic_cast<ShiftLightSetupPanel*>(panel))
-            shift = p;
+    ShiftLightSetupPanel* shift = shiftLightsPage();
     ASSERT_TRUE(shift);
-    if (setup.displayModel().hasShiftLed())
+    const bool lights = setup.displayModel().hasShiftLed();
+    if (lights)
         offered["shift lights input"] = listedTexts(shift->channelPicker()->hideProxy());
     else
         std::printf("the display model has no shift lights: their chooser is not asked\n");
@@ -333,6 +358,50 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     }
     EXPECT_NE(logger->leftOutNote()->GetLabel().utf8_string().find("Spare 2 Status"), std::string::npos)
         << "the Logger page names what it leaves out";
+
+    // the number chosen as the logger's trigger and the channel the shift lights follow, then the
+    // setup saved and opened again from the file: each choice reads back as the number
+    page(ConfigurePage::Logger);
+    EXPECT_EQ(chooseInSelection(logger->triggerPicker(1), "Coolant:Value"), "Coolant:Value");
+    if (lights) {
+        // the lights keep the channel they follow: made first on Rpm, then set to follow the number
+        UnifiedChannel* rpm = setup.channelModel().findByName(vork::String("Rpm"));
+        ASSERT_TRUE(rpm && rpm->getMainChannel());
+        {
+            SetupUndoScope scope(setup, vork::String("populate"));
+            setup.shiftLightSetup().populateShiftLights(5000, 200, rpm->getMainChannel()->item().get());
+        }
+        shiftLightsPage();
+        EXPECT_EQ(chooseInSelection(shift->channelPicker(), "Coolant:Value"), "Coolant:Value");
+    }
+    const fs::path saved = fs::path(std::getenv("HOME")) / "channel-reach.qorvx7";
+    fs::remove(saved);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(saved)));
+    newSetup();
+    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+    waitUntil([] { return false; }, 300);
+    ::Setup& reopened = *frame().setup();
+    ASSERT_NE(&reopened, &setup);
+    UnifiedChannel* alarmAgain = reopened.channelModel().findByName(alarmName);
+    ASSERT_TRUE(alarmAgain && alarmAgain->getMainChannel()) << "the alarm is gone";
+    SetupItemPtr inputAgain = alarmAgain->getMainChannel()->item()->getReference(1);
+    EXPECT_EQ(inputAgain ? vork::toUtf8(inputAgain->getString(VID_NAME)) : std::string("(none)"), "Coolant:Value")
+        << "the alarm's input after reopening";
+    logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ASSERT_TRUE(logger);
+    waitUntil([&] { return !logger->pending(); });
+    Channel* trigger = logger->triggerPicker(1)->channel().get();
+    EXPECT_EQ(trigger ? vork::toUtf8(trigger->getName()) : std::string("(none)"), "Coolant:Value") << "the logger's trigger after reopening";
+    EXPECT_EQ(logger->triggerPicker(1)->textBox()->getValue().utf8_string().rfind("Coolant:Value", 0), 0u) << "the picker shows it";
+    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("channel-reach-logger-") + (isDarkTheme() ? "dark" : "light"));
+    if (lights) {
+        shift = shiftLightsPage();
+        ASSERT_TRUE(shift);
+        waitUntil([] { return false; }, 200);
+        Channel* followed = shift->channelPicker()->channel().get();
+        EXPECT_EQ(followed ? vork::toUtf8(followed->getName()) : std::string("(none)"), "Coolant:Value")
+            << "the shift lights' channel after reopening";
+    }
 }
 
 // --- the simulator
