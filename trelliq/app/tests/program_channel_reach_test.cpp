@@ -185,7 +185,7 @@ std::vector<std::string> listedTexts(vork::Model& rows)
 
 /// Chooses the channel of that name in the picker's Channel Selection dialog and presses OK, as a
 /// user does; the picker's channel afterwards ("(none)" without one).
-std::string chooseInSelection(ChannelPicker* picker, const std::string& name)
+std::string chooseInSelection(ChannelPicker* picker, const std::string& name, const std::string& shot = {})
 {
     picker->openSelectionDialog();
     ChannelSelectionDialog* selection = picker->selectionDialog();
@@ -195,6 +195,10 @@ std::string chooseInSelection(ChannelPicker* picker, const std::string& name)
     for (int row = 0; row < selection->pickerModel().rowCount(); ++row)
         if (vork::GuardedPtr<Channel> c = selection->pickerModel().channelAt(row); c && vork::toUtf8(c->getName()) == name)
             selection->setCurrentChannel(c);
+    if (!shot.empty()) {
+        waitUntil([] { return false; }, 200);
+        vork::gui::wx::testing::saveScreenshot(selection, shot + (isDarkTheme() ? "-dark" : "-light"));
+    }
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     selection->runGuarded(ok);
     waitUntil([&] { return picker->selectionDialog() == nullptr; }, 2000);
@@ -314,11 +318,10 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     waitUntil([&] { return selection->IsShownOnScreen(); }, 2000);
     ASSERT_TRUE(selection->grid()->model());
     offered["Channel Selection"] = listedTexts(*selection->grid()->model());
-    vork::gui::wx::testing::saveScreenshot(selection, std::string("channel-reach-selection-") + (isDarkTheme() ? "dark" : "light"));
     selection->Destroy();
     waitUntil([&] { return picker->selectionDialog() == nullptr; }, 2000);
     // chosen there, the number is the condition's input, kept by the setup
-    EXPECT_EQ(chooseInSelection(picker, "Coolant:Value"), "Coolant:Value");
+    EXPECT_EQ(chooseInSelection(picker, "Coolant:Value", "channel-reach-selection"), "Coolant:Value");
     cell->Destroy();
     SetupChannel* alarm = alarms->list()->selectedChannel() ? alarms->list()->selectedChannel()->getMainChannel().get() : nullptr;
     ASSERT_TRUE(alarm && alarm->item());
@@ -393,6 +396,15 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     Channel* trigger = logger->triggerPicker(1)->channel().get();
     EXPECT_EQ(trigger ? vork::toUtf8(trigger->getName()) : std::string("(none)"), "Coolant:Value") << "the logger's trigger after reopening";
     EXPECT_EQ(logger->triggerPicker(1)->textBox()->getValue().utf8_string().rfind("Coolant:Value", 0), 0u) << "the picker shows it";
+    // the number's row of the list in view, chosen
+    const int numberRow = logger->model().findRow(0, vork::String("Coolant:Value"), true);
+    EXPECT_GE(numberRow, 0);
+    if (numberRow >= 0) {
+        const vork::ModelIndex shown = logger->grid()->model()->mapFromModel(&logger->model(), logger->model().index(numberRow, 0));
+        logger->grid()->setSelection(vork::ModelSelection(shown));
+        logger->grid()->ensureSelectionVisible();
+        waitUntil([] { return false; }, 200);
+    }
     vork::gui::wx::testing::saveScreenshot(&frame(), std::string("channel-reach-logger-") + (isDarkTheme() ? "dark" : "light"));
     if (lights) {
         shift = shiftLightsPage();
