@@ -505,6 +505,17 @@ TEST(ChannelPicker, AChannelOutsideTheModelDisablesAPickerToldSo)
     EXPECT_TRUE(f.picker->IsThisEnabled()) << "no channel is no channel outside";
 }
 
+// A wheel event that names no step size gives no steps (and no division by it).
+TEST(ChannelPicker, AWheelWithoutAStepSizeGivesNoSteps)
+{
+    for (int delta : { 0, -120 }) {
+        SCOPED_TRACE(delta);
+        WheelSteps wheel;
+        EXPECT_EQ(wheel.add(240, delta), 0);
+        EXPECT_EQ(wheel.add(-480, delta), 0);
+    }
+}
+
 /// A channel whose sensor gives a text: it keeps the number it reads beside the text.
 UnifiedChannel* addTextChannel(setuptest::Document& doc, const wchar_t* name)
 {
