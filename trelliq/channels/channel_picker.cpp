@@ -52,7 +52,7 @@ ChannelPicker::ChannelPicker(wxWindow* parent, std::uint32_t options, long style
             return false;
         const vork::ModelIndex index = sortProxy_.mapToSource(sortProxy_.index(row, 0));
         Channel* channel = pickerModel_.channelAt(index.row()).get();
-        return channel && (channel == excluded || (hidden_ && hidden_(*channel)));
+        return channel && (isExcludedWith(*channel, excluded) || (hidden_ && hidden_(*channel)));
     });
     hideProxy_.setSource(&sortProxy_);
 
@@ -105,7 +105,8 @@ void ChannelPicker::setModel(const vork::RefCountedGuardedPtr<ChannelFilterModel
 void ChannelPicker::setChannel(const vork::GuardedPtr<Channel>& requested)
 {
     vork::GuardedPtr<Channel> channel = requested;
-    if (Channel* c = channel.get())
+    // the number beside a text channel is a choice of its own, not its text channel
+    if (Channel* c = channel.get(); c && !isNumberBesideText(c))
         channel = c->getUnifiedChannel();
     if (channel.get() == channel_.get()) {
         updateText();
@@ -149,6 +150,15 @@ void ChannelPicker::setChannelByName(const vork::String& name)
 {
     ChannelFilterModel* model = model_.get();
     UnifiedChannel* found = model ? model->findByName(name) : nullptr;
+    if (!found && model && !name.empty()) {
+        // or the number beside a text channel, by its own name
+        for (int row = 0; row < pickerModel_.rowCount(); ++row)
+            if (vork::GuardedPtr<Channel> listed = pickerModel_.channelAt(row);
+                listed && isNumberBesideText(listed.get()) && listed->getName() == name) {
+                setChannel(listed);
+                return;
+            }
+    }
     setChannel(vork::GuardedPtr<Channel>(static_cast<Channel*>(found)));
 }
 
@@ -232,7 +242,7 @@ void ChannelPicker::updateEnabled()
     if (disableWhenOutsideModel_) {
         Channel* picked = channel_.get();
         ChannelFilterModel* model = model_.get();
-        if (picked && model && !model->indexOf(vork::GuardedPtr<UnifiedChannel>(dynamic_cast<UnifiedChannel*>(picked))).isValid())
+        if (picked && model && pickerModel_.rowOf(picked) < 0)
             effective = false;
     }
     if (effective != IsThisEnabled())
@@ -283,13 +293,12 @@ void ChannelPicker::onChosen(const vork::ModelIndex& index)
         return;
     const vork::ModelIndex sorted = hideProxy_.mapToSource(index);
     const vork::ModelIndex picked = sortProxy_.mapToSource(sorted);
-    const vork::ModelIndex source = pickerModel_.mapToSource(picked);
-    UnifiedChannel* channel = source.isValid() ? model_->objectAt(source.row()) : nullptr;
+    const vork::GuardedPtr<Channel> channel = picked.isValid() ? pickerModel_.channelAt(picked.row()) : vork::GuardedPtr<Channel>();
     if (!channel) {
         clearChannel();
         return;
     }
-    setChannel(vork::GuardedPtr<Channel>(static_cast<Channel*>(channel)));
+    setChannel(channel);
     text_->SelectAll();
 }
 

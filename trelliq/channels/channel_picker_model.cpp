@@ -50,6 +50,33 @@ private:
 
 } // namespace
 
+SetupChannel* numberBesideText(const UnifiedChannel* channel)
+{
+    // only a sensor that gives a text keeps one (UnifiedChannel::rebuildRawChannel)
+    return channel ? channel->member(UnifiedChannel::RawMember) : nullptr;
+}
+
+bool isNumberBesideText(const Channel* channel)
+{
+    auto* own = channel ? const_cast<Channel*>(channel)->asSetupChannel() : nullptr;
+    if (!own)
+        return false;
+    const vork::GuardedPtr<Channel> unified = own->getUnifiedChannel();
+    return numberBesideText(dynamic_cast<const UnifiedChannel*>(unified.get())) == own;
+}
+
+bool isExcludedWith(Channel& channel, Channel* excluded)
+{
+    if (!excluded)
+        return false;
+    if (&channel == excluded)
+        return true;
+    if (!isNumberBesideText(&channel))
+        return false;
+    const vork::GuardedPtr<Channel> text = channel.getUnifiedChannel();
+    return text.get() && text.get() == excluded->getUnifiedChannel().get();
+}
+
 ChannelPickerModel::ChannelPickerModel()
     : noneText_(vork::translate(L"{None}")), sortPolicy_(std::make_unique<PickerSortPolicy>(*this))
 {
@@ -70,22 +97,70 @@ void ChannelPickerModel::setSource(ChannelFilterModel* source)
     source_ = source;
     if (source) {
         changed_ = source->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) {
+            entriesStale_ = true;
             notifyAllChanged();
         });
-        reset_ = source->modelReset.connect(this, [this] { reset(); });
+        reset_ = source->modelReset.connect(this, [this] {
+            entriesStale_ = true;
+            reset();
+        });
     }
+    entriesStale_ = true;
     reset();
+}
+
+const std::vector<ChannelPickerModel::Entry>& ChannelPickerModel::entries() const
+{
+    ChannelFilterModel* source = source_.get();
+    const int sourceRows = source ? source->rowCount() : 0;
+    if (!entriesStale_ && sourceRows == entriesSourceRows_)
+        return entries_;
+    entries_.clear();
+    entries_.reserve(static_cast<std::size_t>(sourceRows));
+    for (int row = 0; row < sourceRows; ++row) {
+        entries_.push_back(Entry { row, {} });
+        // the number goes by its own name, offered where its flags pass the list's filter
+        if (SetupChannel* number = numberBesideText(source->objectAt(row));
+            number && channelPassesFilter(source->filter(), number->getFlags()))
+            entries_.push_back(Entry { row, vork::GuardedPtr<SetupChannel>(number) });
+    }
+    entriesStale_ = false;
+    entriesSourceRows_ = sourceRows;
+    return entries_;
+}
+
+const ChannelPickerModel::Entry* ChannelPickerModel::entryAt(int row) const
+{
+    const int at = row - (showNone_ ? 1 : 0);
+    const std::vector<Entry>& all = entries();
+    return at >= 0 && at < static_cast<int>(all.size()) ? &all[static_cast<std::size_t>(at)] : nullptr;
 }
 
 vork::GuardedPtr<Channel> ChannelPickerModel::channelAt(int row) const
 {
     ChannelFilterModel* source = source_.get();
-    if (!source)
+    const Entry* entry = source ? entryAt(row) : nullptr;
+    if (!entry)
         return {};
-    const int sourceRow = row - (showNone_ ? 1 : 0);
-    if (sourceRow < 0)
-        return {};
-    return vork::GuardedPtr<Channel>(static_cast<Channel*>(source->objectAt(sourceRow)));
+    if (entry->number)
+        return vork::GuardedPtr<Channel>(static_cast<Channel*>(entry->number.get()));
+    return vork::GuardedPtr<Channel>(static_cast<Channel*>(source->objectAt(entry->sourceRow)));
+}
+
+int ChannelPickerModel::rowOf(const Channel* channel) const
+{
+    ChannelFilterModel* source = source_.get();
+    if (!source || !channel)
+        return -1;
+    const int first = showNone_ ? 1 : 0;
+    const std::vector<Entry>& all = entries();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Channel* listed = all[i].number ? static_cast<const Channel*>(all[i].number.get())
+                                              : static_cast<const Channel*>(source->objectAt(all[i].sourceRow));
+        if (listed == channel)
+            return first + static_cast<int>(i);
+    }
+    return -1;
 }
 
 void ChannelPickerModel::setShowNone(bool show)
@@ -99,7 +174,12 @@ vork::String ChannelPickerModel::text(const vork::ModelIndex& index, int kind) c
     if (isNoneRow(index))
         return noneText_;
     ChannelFilterModel* source = source_.get();
-    return source ? source->text(mapToSource(index), kind) : vork::String();
+    const Entry* entry = source ? entryAt(index.row()) : nullptr;
+    if (!entry)
+        return vork::String();
+    if (SetupChannel* number = entry->number.get())
+        return number->getLabel();
+    return source->text(vork::ModelIndex(entry->sourceRow, 0, index.nodePtr()), kind);
 }
 
 std::uint32_t ChannelPickerModel::flags(const vork::ModelIndex& index) const
@@ -113,8 +193,7 @@ int ChannelPickerModel::rowCount(const vork::ModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    ChannelFilterModel* source = source_.get();
-    return (source ? source->rowCount() : 0) + (showNone_ ? 1 : 0);
+    return static_cast<int>(entries().size()) + (showNone_ ? 1 : 0);
 }
 
 int ChannelPickerModel::columnCount(const vork::ModelIndex&) const
@@ -150,14 +229,23 @@ vork::ModelIndex ChannelPickerModel::mapToSource(const vork::ModelIndex& index) 
 {
     if (isNoneRow(index))
         return vork::ModelIndex();
-    return vork::ModelIndex(index.row() - (showNone_ ? 1 : 0), 0, index.nodePtr());
+    const Entry* entry = entryAt(index.row());
+    if (!entry || entry->number)
+        return vork::ModelIndex();
+    return vork::ModelIndex(entry->sourceRow, 0, index.nodePtr());
 }
 
 vork::ModelIndex ChannelPickerModel::mapFromSource(const vork::ModelIndex& index) const
 {
     if (index.column() != 0 && index.column() != -1)
         return vork::ModelIndex();
-    return vork::ModelIndex(index.row() + (showNone_ ? 1 : 0), index.column(), index.nodePtr());
+    const std::vector<Entry>& all = entries();
+    const auto found = std::lower_bound(all.begin(), all.end(), index.row(),
+        [](const Entry& e, int row) { return e.sourceRow < row; });
+    if (found == all.end() || found->sourceRow != index.row())
+        return vork::ModelIndex();
+    return vork::ModelIndex(
+        static_cast<int>(found - all.begin()) + (showNone_ ? 1 : 0), index.column(), index.nodePtr());
 }
 
 wxPoint placeRectAtPoint(const wxSize& size, const wxPoint& point, const wxRect& area)

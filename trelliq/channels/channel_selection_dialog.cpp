@@ -51,7 +51,7 @@ ChannelSelectionDialog::ChannelSelectionDialog(wxWindow* parent,
             return false;
         const vork::ModelIndex index = sortProxy_->mapToSource(sortProxy_->index(row, 0));
         Channel* channel = pickerModel_->channelAt(index.row()).get();
-        return channel && (channel == excluded || (hidden_ && hidden_(*channel)));
+        return channel && (isExcludedWith(*channel, excluded) || (hidden_ && hidden_(*channel)));
     });
     hideProxy_->setSource(sortProxy_.get());
     grid_->setModel(hideProxy_.get());
@@ -159,15 +159,13 @@ vork::ModelSelection ChannelSelectionDialog::gridSelectionOf(const std::vector<i
 
 void ChannelSelectionDialog::setCurrentChannel(const vork::GuardedPtr<Channel>& channel)
 {
-    ChannelFilterModel* source = source_.get();
-    auto* unified = dynamic_cast<UnifiedChannel*>(channel.get());
-    const vork::ModelIndex found
-        = source && unified ? source->indexOf(vork::GuardedPtr<UnifiedChannel>(unified)) : vork::ModelIndex();
-    if (!found.isValid()) {
+    // a listed channel or the number beside a text channel
+    const int row = pickerModel_->rowOf(channel.get());
+    if (row < 0) {
         grid_->clearSelection();
         return;
     }
-    grid_->setSelection(gridSelectionOf({ found.row() + ((options_ & ShowNone) ? 1 : 0) }));
+    grid_->setSelection(gridSelectionOf({ row }));
     grid_->ensureSelectionVisible();
 }
 

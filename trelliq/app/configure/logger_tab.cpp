@@ -15,6 +15,7 @@
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/configure/logger_setup.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/channels/channel_picker_model.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/settings/shell_messages.h"
 #include "trelliq/settings/user_settings.h"
@@ -388,6 +389,13 @@ void LoggerTab::rebuildChannels()
                 LoggerChannel made { vork::GuardedPtr<Channel>(channel) };
                 if (!made.isEmpty())
                     rows.push_back(made);
+                // a text channel's number (a CAN signal's value in its scale) right after it, by its
+                // own name; it reads the same source, so the two share one rate
+                if (SetupChannel* number = numberBesideText(channel)) {
+                    LoggerChannel beside { vork::GuardedPtr<Channel>(static_cast<Channel*>(number)) };
+                    if (!beside.isEmpty())
+                        rows.push_back(beside);
+                }
             } else if (channel && isOnUnloggedButton(*channel)) {
                 leftOut.push_back(channel->getName());
             }

@@ -11,7 +11,11 @@
 
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/channels/channel_list_copy_data.h"
+#include "trelliq/channels/channel_selection_dialog.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/grid/model_grid.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/axis/gui/layout_metrics.h"
@@ -499,6 +503,176 @@ TEST(ChannelPicker, AChannelOutsideTheModelDisablesAPickerToldSo)
     EXPECT_TRUE(f.picker->IsThisEnabled());
     f.picker->clearChannel();
     EXPECT_TRUE(f.picker->IsThisEnabled()) << "no channel is no channel outside";
+}
+
+// A wheel event that names no step size gives no steps (and no division by it).
+TEST(ChannelPicker, AWheelWithoutAStepSizeGivesNoSteps)
+{
+    for (int delta : { 0, -120 }) {
+        SCOPED_TRACE(delta);
+        WheelSteps wheel;
+        EXPECT_EQ(wheel.add(240, delta), 0);
+        EXPECT_EQ(wheel.add(-480, delta), 0);
+    }
+}
+
+/// A channel whose sensor gives a text: it keeps the number it reads beside the text.
+UnifiedChannel* addTextChannel(setuptest::Document& doc, const wchar_t* name)
+{
+    UnifiedChannel* channel = doc.setup->channelModel().addChannelNamed(4, String(name));
+    SetupUndoScope scope(*doc.setup, String(L"text sensor"));
+    channel->setSensorType(TID_BIT_STRING);
+    return channel;
+}
+
+// A text channel's number follows it as a row of its own, by its own name, in the lists whose filter
+// its flags pass; the None row and the other rows keep their places.
+TEST(ChannelPickerModel, ATextChannelsNumberIsARowAfterIt)
+{
+    setuptest::Document doc;
+    UnifiedChannel* gear = addTextChannel(doc, L"Gear");
+    UnifiedChannel* oil = doc.setup->channelModel().addChannelNamed(4, String(L"Oil"));
+    SetupChannel* number = numberBesideText(gear);
+    ASSERT_TRUE(number) << "a text sensor keeps its number";
+    EXPECT_FALSE(numberBesideText(oil));
+    EXPECT_TRUE(isNumberBesideText(number));
+    EXPECT_FALSE(isNumberBesideText(gear));
+    EXPECT_FALSE(isNumberBesideText(gear->getMainChannel().get()));
+    EXPECT_FALSE(isNumberBesideText(nullptr));
+    EXPECT_EQ(number->getName(), String(L"Gear:Value"));
+
+    ChannelFilterModel& source = doc.setup->channelFilterModel(1024);
+    const int gearRow = source.indexOf(vork::GuardedPtr<UnifiedChannel>(gear)).row();
+    ASSERT_GE(gearRow, 0);
+    for (bool none : { false, true }) {
+        SCOPED_TRACE(none);
+        ChannelPickerModel model;
+        model.setShowNone(none);
+        model.setSource(&source);
+        const int first = none ? 1 : 0;
+        EXPECT_EQ(model.rowCount(), source.rowCount() + first + 1) << "one row more: the number";
+        const int at = model.rowOf(gear);
+        ASSERT_EQ(at, model.mapFromSource(vork::ModelIndex(gearRow, 0)).row());
+        EXPECT_EQ(model.channelAt(at).get(), static_cast<Channel*>(gear));
+        EXPECT_EQ(model.channelAt(at + 1).get(), static_cast<Channel*>(number));
+        EXPECT_EQ(model.rowOf(number), at + 1);
+        EXPECT_EQ(model.text(model.index(at + 1, 0), vork::RoleDisplay), number->getLabel());
+        EXPECT_FALSE(model.mapToSource(model.index(at + 1, 0)).isValid()) << "no row of the list";
+        EXPECT_EQ(model.mapToSource(model.index(at, 0)).row(), gearRow);
+        // every row of the list is still there, in its order, once
+        std::vector<Channel*> listed;
+        for (int r = first; r < model.rowCount(); ++r)
+            if (Channel* c = model.channelAt(r).get(); c != number)
+                listed.push_back(c);
+        ASSERT_EQ(static_cast<int>(listed.size()), source.rowCount());
+        for (int r = 0; r < source.rowCount(); ++r)
+            EXPECT_EQ(listed[static_cast<std::size_t>(r)], static_cast<Channel*>(source.objectAt(r)));
+        EXPECT_EQ(model.rowOf(oil), model.mapFromSource(source.indexOf(vork::GuardedPtr<UnifiedChannel>(oil))).row());
+        EXPECT_FALSE(model.channelAt(model.rowCount()));
+        EXPECT_EQ(model.rowOf(nullptr), -1);
+    }
+
+    // a list of the user's own channels leaves the number out: the setup made it
+    ChannelPickerModel own;
+    own.setSource(&doc.setup->channelFilterModel(16));
+    EXPECT_EQ(own.rowOf(number), -1);
+    EXPECT_GE(own.rowOf(gear), 0);
+
+    // a text sensor changed for a number takes the number's row away
+    ChannelPickerModel model;
+    model.setSource(&source);
+    const int before = model.rowCount();
+    {
+        SetupUndoScope scope(*doc.setup, String(L"scalar sensor"));
+        gear->setSensorType(TID_SCALAR);
+    }
+    doc.setup->channelModel().refreshDirty();
+    EXPECT_FALSE(numberBesideText(gear));
+    EXPECT_EQ(model.rowCount(), before - 1);
+    EXPECT_EQ(model.rowOf(number), -1);
+}
+
+// Chosen from the completion list, by name, through its item or in the selection dialog, the number
+// is the picked channel itself, not its text channel, and it shows its own name.
+TEST(ChannelPicker, TheNumberBesideATextChannelIsPickedAsItself)
+{
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* gear = addTextChannel(f.doc, L"Gear");
+    SetupChannel* number = numberBesideText(gear);
+    ASSERT_TRUE(number);
+    f.picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&f.doc.setup->channelFilterModel(1024)));
+
+    f.picker->textBox()->SetFocus();
+    f.picker->textBox()->ChangeValue(wxString(L"gear"));
+    f.picker->completion()->showPopup(String(L"gear"), f.picker->GetScreenRect());
+    const std::vector<String> offered = f.listed();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), gear->getLabel()), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), number->getLabel()), offered.end());
+    vork::ModelIndex numberRow;
+    for (const vork::ModelIndex& index : f.picker->completion()->matches())
+        if (f.picker->hideProxy().text(index, vork::RoleDisplay) == number->getLabel())
+            numberRow = index;
+    ASSERT_TRUE(numberRow.isValid());
+    f.picker->completion()->itemChosen.emit(numberRow);
+    f.picker->completion()->hidePopup();
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(number));
+    ASSERT_FALSE(f.changes.empty());
+    EXPECT_EQ(f.changes.back(), static_cast<Channel*>(number));
+    EXPECT_EQ(f.picker->channelItem().get(), number->item().get()) << "the item written back is the number's";
+
+    f.picker->clearChannel();
+    f.picker->setChannelItem(number->item().get());
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(number)) << "a stored reference reads back";
+    f.picker->clearChannel();
+    f.picker->setChannelByName(number->getName());
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(number));
+    f.picker->setChannel(gear->getMainChannel());
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(gear)) << "the text channel's own member still unifies";
+
+    f.picker->setChannel(vork::GuardedPtr<Channel>(number));
+    f.picker->setDisableWhenOutsideModel(true);
+    EXPECT_TRUE(f.picker->IsThisEnabled()) << "the number is in the list";
+
+    // a picker that leaves the text channel out (its own editor's) leaves its number out too
+    const auto offeredHere = [&](Channel* c) {
+        for (int r = 0; r < f.picker->hideProxy().rowCount(); ++r)
+            if (f.picker->hideProxy().text(f.picker->hideProxy().index(r, 0), vork::RoleDisplay) == c->getLabel())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offeredHere(number));
+    f.picker->setExcludedChannel(vork::GuardedPtr<Channel>(gear));
+    EXPECT_FALSE(offeredHere(gear));
+    EXPECT_FALSE(offeredHere(number));
+    f.picker->openSelectionDialog();
+    ASSERT_TRUE(f.picker->selectionDialog());
+    {
+        vork::Model* shown = f.picker->selectionDialog()->grid()->model();
+        ASSERT_TRUE(shown);
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            const String text = shown->text(shown->index(r, 0), vork::RoleDisplay);
+            EXPECT_NE(text, gear->getLabel());
+            EXPECT_NE(text, number->getLabel());
+        }
+    }
+    EXPECT_FALSE(isExcludedWith(*number, nullptr));
+    EXPECT_TRUE(isExcludedWith(*number, gear->getMainChannel().get())) << "by its text channel's own member too";
+    UnifiedChannel* other = addTextChannel(f.doc, L"Mode");
+    EXPECT_FALSE(isExcludedWith(*number, other));
+    EXPECT_FALSE(isExcludedWith(*gear, number)) << "the text channel is not its number's to leave out";
+    f.picker->setExcludedChannel({});
+    EXPECT_TRUE(offeredHere(number));
+
+    // the selection dialog opens on it and gives it back
+    f.picker->openSelectionDialog();
+    ChannelSelectionDialog* dialog = f.picker->selectionDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->chosenChannel().get(), static_cast<Channel*>(number));
+    f.picker->clearChannel();
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dialog->runGuarded(ok);
+    pumpFor(20);
+    EXPECT_EQ(f.picker->channel().get(), static_cast<Channel*>(number));
 }
 
 } // namespace

@@ -61,6 +61,8 @@ public:
     vork::String frameRateText() const;
     /// A frame was copied from the memory.
     bool hasFrame() const { return frame_.IsOk(); }
+    /// The newest frame copied from the run, in the block's own pixels; not valid before the first.
+    const wxBitmap& frame() const { return frame_; }
     /// Draws the whole view (what a paint draws) into dc of the window's client size.
     void render(wxDC& dc);
 

@@ -25,9 +25,11 @@
 #include "trelliq/app/configure/logger_setup.h"
 #include "trelliq/app/tests/splitter_panes.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/channels/channel_picker_model.h"
 #include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
@@ -507,6 +509,47 @@ TEST(LoggerPage, TheNotesNameTheRowsARateAlsoSetAndTheChannelsLeftOut)
     EXPECT_EQ(said.rfind("Not listed, as the display cannot log the button inputs they read: ", 0), 0u) << said;
     EXPECT_NE(said.find("Horn"), std::string::npos) << said;
     EXPECT_EQ(said.find("Oil"), std::string::npos) << said;
+}
+
+// A text channel's number is listed after it by its own name; it reads the same input, so a rate set
+// on one is the other's too, and the note says so.
+TEST(LoggerPage, ATextChannelsNumberIsListedAfterItAndSharesItsRate)
+{
+    LoggerFrame f;
+    // a text channel on an input the display logs
+    UnifiedChannel* battery = f.doc.setup().channelModel().findByName(vork::String("Battery Volts (Internal)"));
+    ASSERT_TRUE(battery);
+    vork::GuardedPtr<Channel> root = battery->getRootSource();
+    ASSERT_TRUE(root && root->asSetupChannel());
+    SetupItemPtr source = root->asSetupChannel()->item();
+    UnifiedChannel& state = f.doc.add(7, "Charge state");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("text sensor"));
+        state.setSensorType(TID_BIT_STRING);
+    }
+    SetupChannel* number = numberBesideText(&state);
+    ASSERT_TRUE(number);
+    {
+        // both read the input, as an imported signal's text and number do
+        SetupUndoScope scope(f.doc.setup(), vork::String("inputs"));
+        AlarmDocument::itemOf(state)->createReference(1, VID_NAME, source.get());
+        number->item()->createReference(1, VID_NAME, source.get());
+    }
+    f.page->rebuildChannels();
+    const int text = f.page->model().findRow(0, vork::String("Charge state"), true);
+    const int beside = f.page->model().findRow(0, number->getName(), true);
+    ASSERT_GE(text, 0);
+    ASSERT_EQ(beside, text + 1) << "right after its text channel";
+    wxWindow* editor = f.page->rateEditors().createEditor(f.frame, &f.page->model(), vork::ModelIndex(beside, 1), {}, nullptr);
+    auto* box = dynamic_cast<vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>*>(editor);
+    ASSERT_TRUE(box);
+    box->selectValue(3);
+    editor->Destroy();
+    EXPECT_EQ(f.page->model().at(beside).rate(), 3);
+    EXPECT_EQ(f.page->model().at(text).rate(), 3) << "one input, one rate";
+    const std::string note = oneLine(f.page->sharedRateNote());
+    EXPECT_EQ(note.rfind("Also set to 100Hz, on the same input (the input keeps the rate): ", 0), 0u) << note;
+    EXPECT_NE(note.find("Charge state"), std::string::npos) << note;
 }
 
 /// Sends a key press to the window as the keyboard does; true when a handler took it.
