@@ -1,6 +1,7 @@
 // The dialog base.
 #include "vork/gui/dialog.h"
 
+#include "vork/settings/gui/window_geometry.h"
 #include "vork/settings/settings_property.h"
 #include "vork/widgets/text_edit.h"
 
@@ -289,7 +290,10 @@ bool Dialog::Show(bool show)
 {
     if (show && !IsShown()) {
         fitToContent();
-        if (!keepsPosition_)
+        // a kept place counts only while the whole dialog shows there, away from the screen's corner
+        const wxRect place = GetRect();
+        const bool keep = keepsPosition_ && isKeepablePlace(place.x, place.y, place.width, place.height);
+        if (!keep)
             centreOn(centringOwner());
     }
     const bool changed = wxDialog::Show(show);

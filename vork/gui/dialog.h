@@ -53,7 +53,8 @@ public:
     /// application's top window; null when there is none (the screen then).
     wxWindow* centringOwner() const;
     /// When set, showing keeps the dialog where it stands (a remembered position was applied);
-    /// otherwise every showing centres it on centringOwner().
+    /// otherwise every showing centres it on centringOwner(). A place partly off the displays or at
+    /// the screen's corner is never kept (vork::isKeepablePlace).
     void setKeepsPosition(bool on) { keepsPosition_ = on; }
     /// The answer that Escape and the window's close box give while the escape identifier is
     /// wxID_ANY: the first shown and enabled button of Cancel, No and Close; the OK button when it is

@@ -1,7 +1,5 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
-#include <wx/display.h>
-
 #include "setupvocab/vocabulary.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
@@ -19,6 +17,7 @@
 #include "vork/gui/rich_text_edit.h"
 #include "vork/gui/splitter.h"
 #include "vork/property/settings_property_list.h"
+#include "vork/settings/gui/window_geometry.h"
 #include "vork/settings/settings_property.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/panel.h"
@@ -181,16 +180,6 @@ bool geometryReadable(const vork::String& text)
     return values[2] > 0 && values[3] > 0;
 }
 
-bool saneStoredPlace(const wxRect& place)
-{
-    if (place.GetTopLeft() == wxPoint(0, 0))
-        return false;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-        if (wxDisplay(i).GetClientArea().Contains(place))
-            return true;
-    return false;
-}
-
 } // namespace
 
 void BrowseSetupDialog::buildSettings()
@@ -205,13 +194,9 @@ void BrowseSetupDialog::buildSettings()
             if (!geometryReadable(value.toString()))
                 return;
             geometry->apply(value);
-            // a place is kept only where the whole dialog shows on a display and it is not the
-            // screen's corner (where a window manager's frame gives no position of its own)
-            const std::vector<vork::String> parts = vork::splitCommaList(value.toString());
-            int x = 0, y = 0;
-            readInt(parts[0], x);
-            readInt(parts[1], y);
-            if (!saneStoredPlace(wxRect(wxPoint(x, y), GetSize())))
+            // a stored place that is partly off the displays or the screen's corner is none: the
+            // dialog, at its stored size, opens over the main window
+            if (!vork::hasKeptPlace(this))
                 centreOn(centringOwner());
         });
     settings_->add(notesSplitter_->settingsProperty(prefix + "splitter/notes"));

@@ -240,6 +240,74 @@ TEST(DialogPlacement, CentredOverAWindowInsideItsDisplay)
     frame->Destroy();
 }
 
+// Showing a dialog puts it over its parent's window unless it keeps where it stands (a stored place
+// applied); a stored place at the screen's corner or partly off the display is not applied, and a
+// place there is never kept.
+TEST(DialogPlacement, ShowingKeepsOnlyAKeepablePlace)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "over", wxPoint(100, 100), wxSize(400, 300));
+    frame->Show();
+    processIdle();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxPoint centred = wxDefaultPosition;
+    const struct
+    {
+        const char* name;
+        const char* stored; // restored before showing; null for none
+        bool keepsPosition;
+        wxPoint standing; // where it stands before it shows
+        wxPoint expected;
+    } cases[] = {
+        { "nothing stored", nullptr, false, wxPoint(30, 40), centred },
+        { "a stored place, not kept", "30,40,200,100,0,0,0", false, wxPoint(60, 70), centred },
+        { "a stored place on the display", "30,40,200,100,0,0,0", true, wxPoint(60, 70), wxPoint(30, 40) },
+        { "the screen's corner stored", "0,0,200,100,0,0,0", true, wxPoint(60, 70), wxPoint(60, 70) },
+        { "a stored place partly off the display", "1200,40,200,100,0,0,0", true, wxPoint(60, 70), wxPoint(60, 70) },
+        { "keeping where it stands", nullptr, true, wxPoint(30, 40), wxPoint(30, 40) },
+        { "keeping the screen's corner", nullptr, true, wxPoint(0, 0), centred },
+        { "keeping a place partly off the display", nullptr, true, wxPoint(area.GetRight() - 50, 40), centred },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new Dialog(frame, "placed");
+        dialog->SetClientSize(200, 100);
+        dialog->Move(c.standing);
+        if (c.stored)
+            vork::restoreWindowGeometry(dialog, vork::String(c.stored));
+        dialog->setKeepsPosition(c.keepsPosition);
+        dialog->Show();
+        processIdle();
+        const wxSize size = dialog->GetSize();
+        const wxPoint expected
+            = c.expected == centred ? wxPoint(100 + (400 - size.x) / 2, 100 + (300 - size.y) / 2) : c.expected;
+        EXPECT_EQ(dialog->GetPosition(), expected);
+        dialog->Destroy();
+        processIdle();
+    }
+    frame->Destroy();
+}
+
+// A dialog centres on its parent's window, on the application's top window when it has no parent,
+// and on the screen when there is neither.
+TEST(DialogPlacement, TheCentringOwner)
+{
+    auto* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(10, 10), wxSize(300, 200));
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(300, 200));
+    auto* panel = new wxPanel(other);
+    wxWindow* const previousTop = wxTheApp->GetTopWindow();
+    wxTheApp->SetTopWindow(top);
+    auto* onOther = new Dialog(panel, "child");
+    auto* orphan = new Dialog(nullptr, "orphan");
+    EXPECT_EQ(onOther->centringOwner(), other);
+    EXPECT_EQ(orphan->centringOwner(), top);
+    wxTheApp->SetTopWindow(previousTop);
+    onOther->Destroy();
+    orphan->Destroy();
+    other->Destroy();
+    top->Destroy();
+    processIdle();
+}
+
 // Fitting grows a dialog to its least size, but never beyond the client area of its display; a
 // dialog that stands on no display is kept within the first one's.
 TEST(DialogPlacement, FittingGrowsToTheLeastSizeWithinTheDisplay)

@@ -9,7 +9,9 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace vork {
 
@@ -39,7 +41,45 @@ void recordNormal(wxTopLevelWindow* window)
     }
 }
 
+// Dialogs that restoreWindowGeometry put at a kept place, each until it goes or is restored again.
+std::set<const wxWindow*>& keptPlaces()
+{
+    static std::set<const wxWindow*> windows;
+    return windows;
+}
+
+void markKeptPlace(wxWindow* window, bool kept)
+{
+    if (!kept) {
+        keptPlaces().erase(window);
+        return;
+    }
+    if (!keptPlaces().insert(window).second)
+        return;
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == window)
+            keptPlaces().erase(window);
+    });
+}
+
 } // namespace
+
+bool isKeepablePlace(int x, int y, int width, int height)
+{
+    if (x == 0 && y == 0)
+        return false;
+    const wxRect rect(x, y, std::max(width, 1), std::max(height, 1));
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        if (wxDisplay(i).GetClientArea().Contains(rect))
+            return true;
+    return false;
+}
+
+bool hasKeptPlace(const wxWindow* window)
+{
+    return keptPlaces().count(window) != 0;
+}
 
 void trackNormalGeometry(wxTopLevelWindow* window)
 {
@@ -119,13 +159,14 @@ bool restoreWindowGeometry(wxWindow* window, const String& text)
         return true;
     const wxRect rect(x, y, width, height);
     if (dynamic_cast<wxDialog*>(top)) {
-        // the size is the client area's; a position on no display is left alone
+        // the size is the client area's; a place partly off the displays, or the corner that a
+        // dialog the toolkit never placed reports, is left alone
         top->SetClientSize(width, height);
-        for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-            if (wxDisplay(i).GetClientArea().Intersects(wxRect(wxPoint(x, y), top->GetSize()))) {
-                top->Move(x, y);
-                break;
-            }
+        const wxSize size = top->GetSize();
+        const bool kept = isKeepablePlace(x, y, size.x, size.y);
+        if (kept)
+            top->Move(x, y);
+        markKeptPlace(top, kept);
         return true;
     }
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {

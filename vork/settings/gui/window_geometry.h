@@ -18,9 +18,17 @@ String windowGeometryText(const wxWindow* window);
 /// maximized 0; unreadable ones 0) and, for a top-level window with width and height of 0 or more,
 /// gives it that rectangle on the first display whose client area it overlaps and maximizes it when
 /// the flag is set; nothing changes when no display overlaps. A dialog takes the size as its client
-/// size, and the position only where it lies on a display. A maximized text without a rectangle
-/// maximizes a frame where it stands. Returns true.
+/// size, and the position only where isKeepablePlace accepts it (hasKeptPlace tells which). A
+/// maximized text without a rectangle maximizes a frame where it stands. Returns true.
 bool restoreWindowGeometry(wxWindow* window, const String& text);
+
+/// True for a dialog rectangle that a stored geometry may put back: wholly inside the client area
+/// of a display, and not at (0, 0), the place a toolkit reports for a window it never placed.
+bool isKeepablePlace(int x, int y, int width, int height);
+
+/// True while the dialog stands where its last restoreWindowGeometry put it from a kept place; false
+/// for a dialog never restored, or restored from a text whose place was not keepable.
+bool hasKeptPlace(const wxWindow* window);
 
 /// Follows the window's rectangle while it is neither iconized nor maximized, so that its
 /// geometry text keeps the normal rectangle (the toolkit does not report it here). Idempotent; the

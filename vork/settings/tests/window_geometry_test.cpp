@@ -168,29 +168,66 @@ TEST(WindowGeometry, TheMaximizeEventUndoesASizeThatCameFirst)
     }
 }
 
-// A dialog's text is its client size; restored, it takes that size and moves only onto a display.
-TEST(WindowGeometry, DialogsKeepTheirClientSizeAndStayOnADisplay)
+// A dialog's text is its client size; restored, it takes that size and moves only to a place where
+// it shows whole on a display, never to the screen's corner that a dialog the toolkit never placed
+// reports; hasKeptPlace says whether it moved.
+TEST(WindowGeometry, DialogsKeepTheirClientSizeAndOnlyAKeepablePlace)
 {
     ASSERT_GE(wxDisplay::GetCount(), 1u);
     const wxRect area = wxDisplay(0u).GetClientArea();
+    auto text = [](int x, int y) { return String::number(x) + "," + String::number(y) + ",200,100,0,0,0"; };
     const struct
     {
         const char* name;
         String text;
-        wxPoint position;
+        bool kept;
     } cases[] = {
-        { "on the display", String::number(area.x + 30) + "," + String::number(area.y + 40) + ",200,100,0,0,0",
-            wxPoint(area.x + 30, area.y + 40) },
-        { "left of every display", String::number(area.x - 2000) + ",40,200,100,0,0,0", wxPoint(5, 6) },
+        { "on the display", text(area.x + 30, area.y + 40), true },
+        { "at the display's far corner", text(area.GetRight() + 1 - 200, area.GetBottom() + 1 - 100), true },
+        { "the screen's corner", text(0, 0), false },
+        { "left of every display", text(area.x - 2000, 40), false },
+        { "partly off the right edge", text(area.GetRight() - 100, area.y + 40), false },
+        { "partly off the bottom edge", text(area.x + 30, area.GetBottom() - 50), false },
+        { "partly above the display", text(area.x + 30, area.y - 20), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* dialog = new wxDialog(nullptr, wxID_ANY, "geometry", wxPoint(5, 6), wxSize(150, 90));
+        EXPECT_FALSE(vork::hasKeptPlace(dialog));
         EXPECT_TRUE(vork::restoreWindowGeometry(dialog, c.text));
         EXPECT_EQ(dialog->GetClientSize(), wxSize(200, 100));
-        EXPECT_EQ(dialog->GetPosition(), c.position);
+        const std::vector<String> parts = vork::splitCommaList(c.text);
+        const wxPoint stored(parts[0].toInt(), parts[1].toInt());
+        EXPECT_EQ(dialog->GetPosition(), c.kept ? stored : wxPoint(5, 6));
+        EXPECT_EQ(vork::hasKeptPlace(dialog), c.kept);
+        // a later text without a keepable place takes the mark back
+        vork::restoreWindowGeometry(dialog, text(0, 0));
+        EXPECT_FALSE(vork::hasKeptPlace(dialog));
         dialog->Destroy();
     }
+}
+
+// The mark of a kept place goes with its dialog.
+TEST(WindowGeometry, AKeptPlaceGoesWithItsDialog)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "geometry", wxPoint(5, 6), wxSize(150, 90));
+    const wxWindow* const address = dialog;
+    vork::restoreWindowGeometry(dialog, String::number(area.x + 30) + "," + String::number(area.y + 40) + ",200,100,0,0,0");
+    ASSERT_TRUE(vork::hasKeptPlace(dialog));
+    delete dialog;
+    EXPECT_FALSE(vork::hasKeptPlace(address));
+}
+
+TEST(WindowGeometry, KeepablePlaces)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(vork::isKeepablePlace(area.x + 1, area.y, 100, 50));
+    EXPECT_TRUE(vork::isKeepablePlace(area.x + 10, area.y + 10, area.width - 10, area.height - 10));
+    EXPECT_FALSE(vork::isKeepablePlace(0, 0, 100, 50));
+    EXPECT_FALSE(vork::isKeepablePlace(area.x + 10, area.y + 10, area.width, 50));
+    EXPECT_FALSE(vork::isKeepablePlace(area.x - 1, area.y + 10, 100, 50));
+    EXPECT_FALSE(vork::isKeepablePlace(5000, 4000, 100, 50));
 }
 
 // Tracking a second time, even while maximized, keeps the normal rectangle seen so far; a null
