@@ -400,6 +400,12 @@ void XSession::closeWindow(const XWindow& window)
     sync();
 }
 
+void XSession::moveWindow(const XWindow& window, int x, int y)
+{
+    XMoveWindow(impl_->display, window.id, x, y);
+    sync();
+}
+
 unsigned long XSession::focusWindow()
 {
     Window focus = 0;

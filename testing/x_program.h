@@ -108,6 +108,9 @@ public:
     /// Asks the window to close as a window manager does for its close button or Alt+F4 (the
     /// WM_DELETE_WINDOW message).
     void closeWindow(const XWindow& window);
+    /// Moves the window's top-left corner to (x, y) of the screen, as a user's drag of its title bar
+    /// under a window manager ends.
+    void moveWindow(const XWindow& window, int x, int y);
     /// The window that has the keyboard focus (0 for none), and whether a client holds the keyboard grabbed.
     unsigned long focusWindow();
     bool keyboardGrabbed();

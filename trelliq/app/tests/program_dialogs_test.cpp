@@ -14,6 +14,7 @@
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
+#include "trelliq/screens/gui/library_dialog.h"
 #include "trelliq/channels/calculate_scalar_dialog.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/channels/unit_selector.h"
@@ -160,12 +161,18 @@ wxWindow* dialogParent()
     return &configureTab();
 }
 
+/// Where the dialogs below keep their geometry.
+const char* const kGeometryKeys[] = { "SaveSetupDialog/geometry", "OpenSetupDialog/geometry",
+    "UnitSelectorDialog/geometry/withQuantity", "UnitSelectorDialog/geometry/unitsOnly", "CalculateScalarDialog/geometry",
+    "ChannelSelectionDialog/geometry", "DistanceTimerDialog/geometry", "SpeedTimerDialog/geometry",
+    "TagsDefinitionsDialog/geometry", "UnitPreferencesDialog/geometry", "ImportDbcDialog/geometry" };
+
 TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
 {
     KeepMainWindowPlace keep;
-    // the setup browsers come back where they were last: first opened here, whatever an earlier test
-    // left remembered
-    for (const char* key : { "SaveSetupDialog/geometry", "OpenSetupDialog/geometry" })
+    // dialogs that keep their geometry come back where they were last: first opened here, whatever
+    // an earlier test left remembered
+    for (const char* key : kGeometryKeys)
         UserSettings::instance().setValue(key, vork::String());
     newSetup();
     ::Setup& setup = *frame().setup();
@@ -187,6 +194,16 @@ TEST(ProgramLooks, EveryDialogOpensCentredOnTheMainWindowAtItsSize)
                 return lookAtModal([] { trigger("actions/screenExport"); });
             },
             true },
+        { "Import Screen",
+            [] {
+                ConfigureTab& tab = configureTab();
+                tab.selectPage(tab.designTab());
+                waitUntil([&] { return tab.designTab()->IsShownOnScreen(); });
+                frame().updateActionStates();
+                return lookAtModeless<ScreenLibraryDialog>([] { trigger("actions/screenImport"); },
+                    [](ScreenLibraryDialog* d) { vork::gui::wx::testing::clickButton(d, wxID_CANCEL); });
+            } },
+        { "Open Setup", [] { return lookAtModal([] { trigger("actions/fileOpen"); }); }, true },
         { "New Setup", [] { return lookAtDialog<NewSetupDialog>([] { return new NewSetupDialog(&frame()); }); } },
         { "Select Units",
             [&] {
@@ -304,6 +321,7 @@ TEST(ProgramLooks, TheSetupBrowserKeepsOnlyASaneStoredPlace)
         const wxPoint expected = c.kept ? wxPoint(120, 90) : expectedPlace(seen.owner, seen.rect.GetSize());
         EXPECT_LE(std::abs(seen.rect.x - expected.x), 1) << "at " << seen.rect.x << "," << seen.rect.y;
         EXPECT_LE(std::abs(seen.rect.y - expected.y), 1) << "at " << seen.rect.x << "," << seen.rect.y;
+        EXPECT_EQ(seen.rect.GetSize(), wxSize(798, 573)) << "the stored size";
     }
     UserSettings::instance().setValue("SaveSetupDialog/geometry", vork::String());
 }

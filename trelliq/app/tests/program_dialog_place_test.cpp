@@ -1,0 +1,393 @@
+// Where the built program's dialogs open, from an empty home folder, on an X server without a window
+// manager (the toolkit's own placement is what a user sees there): at the first opening, at a second
+// one after the dialog was moved, and at one after the main window moved. Each opens centred on the
+// main window unless it comes back to the place it was moved to (the setup browsers), at the same
+// size every time; and the place the program writes into the user settings is where the dialog was.
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dialogplace {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+using namespace std::chrono_literals;
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    return qor::testing::waitFor(done, timeout);
+}
+
+fs::path dataFolder()
+{
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
+}
+
+fs::path socketPath()
+{
+    return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool isMainWindow(const XWindow& w)
+{
+    return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos;
+}
+
+/// Runs a main window action over the automation socket; for a modal dialog the call returns once
+/// the dialog has ended, so it runs on a thread of its own.
+class AsyncAction
+{
+public:
+    explicit AsyncAction(const std::string& action)
+        : thread_([action] {
+            try {
+                AutomationClient caller(socketPath());
+                const com::AutomationReply made = caller.create(u"QorTrelliq.Application");
+                if (made.hr == com::S_OK) {
+                    caller.method(made.result.integer, u"InvokeAction",
+                        { automationtest::wireText(com::Utf16FromUtf8(action)),
+                            automationtest::wireOptions({ { u"promptSaveModified", true } }) });
+                    caller.release(made.result.integer);
+                }
+            } catch (const std::exception&) {
+                // the program went while the call waited: the test says what it missed
+            }
+        })
+    {
+    }
+    ~AsyncAction()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+/// A dialog of the program, what opens it and what it keeps.
+struct DialogRow
+{
+    const char* name;
+    const char* action;
+    const char* page; // the sidebar page shown first ("" for none)
+    bool addChannel; // a change to the setup first, so that the action asks to save it
+    bool keepsPlace; // comes back where it was moved to
+    const char* geometryKey; // where the program writes its geometry ("" for nowhere)
+};
+
+const DialogRow kDialogs[] = {
+    { "About", "actions/about", "", false, false, "" },
+    { "OpenSetup", "actions/fileOpen", "", false, true, "OpenSetupDialog/geometry" },
+    { "SaveSetup", "actions/fileSaveAs", "", false, true, "SaveSetupDialog/geometry" },
+    { "SaveChanges", "actions/closeSetup", "channels.x100.png", true, false, "" },
+    { "SaveScreenPackage", "actions/screenExport", "display.x100.png", false, true, "SaveSetupDialog/geometry" },
+    { "ImportScreen", "actions/screenImport", "display.x100.png", false, false, "ScreenLibraryDialog/Import/geometry" },
+    { "UnitPreferences", "actions/unitPreferences", "", false, false, "UnitPreferencesDialog/geometry" },
+    { "KeyboardShortcuts", "actions/keyboardShortcuts", "", false, false, "" },
+    { "UpdateMessage", "actions/checkForUpdate", "", false, false, "" },
+};
+
+void PrintTo(const DialogRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+/// Where a window of `width` x `height` centred on `owner` lands, kept on the screen.
+std::pair<int, int> centredOn(const XWindow& owner, int width, int height, int screenWidth, int screenHeight)
+{
+    const int x = owner.x + (owner.width - width) / 2;
+    const int y = owner.y + (owner.height - height) / 2;
+    return { std::clamp(x, 0, std::max(0, screenWidth - width)), std::clamp(y, 0, std::max(0, screenHeight - height)) };
+}
+
+/// The x and y of a stored geometry text ("x,y,width,height,...") under `key` in the user settings
+/// file; nothing when the key is not there.
+std::optional<std::pair<int, int>> storedPlace(const std::string& settings, const std::string& key)
+{
+    const std::string quoted = "\"" + key + "\":\"";
+    const std::size_t at = settings.find(quoted);
+    if (at == std::string::npos)
+        return std::nullopt;
+    std::istringstream in(settings.substr(at + quoted.size()));
+    int x = 0, y = 0;
+    char comma = 0;
+    if (!(in >> x >> comma >> y))
+        return std::nullopt;
+    return std::make_pair(x, y);
+}
+
+class DialogPlace : public ::testing::TestWithParam<DialogRow>
+{
+protected:
+    void SetUp() override
+    {
+        qor::testing::freshUserFolders();
+        fs::create_directories(dataFolder());
+        std::ofstream(dataFolder() / "theme.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><settings><kvp><![CDATA[{\"theme/dark\":"
+            << (dark() ? "true" : "false") << "}]]></kvp></settings>";
+    }
+
+    /// The light theme unless TRELLIQ_TEST_THEME asks for the dark one.
+    static bool dark()
+    {
+        const char* theme = std::getenv("TRELLIQ_TEST_THEME");
+        return theme && std::string(theme) == "dark";
+    }
+
+    bool clickIcon(const fs::path& file)
+    {
+        const qor::testing::Picture icon = qor::testing::readPng(file);
+        std::optional<std::pair<int, int>> at;
+        if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, 30s))
+            return false;
+        screen.clickAt(at->first, at->second);
+        return true;
+    }
+
+    std::optional<XWindow> window(pid_t pid, unsigned long id)
+    {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == id)
+                return w;
+        return std::nullopt;
+    }
+
+    /// The first window of the program other than the main window, once its place has settled
+    /// (the toolkit moves a dialog once more when it has learnt its size).
+    std::optional<XWindow> openedDialog(pid_t pid, const std::vector<unsigned long>& known)
+    {
+        std::optional<XWindow> found = screen.waitForWindow(pid,
+            [&](const XWindow& w) {
+                return !isMainWindow(w) && std::find(known.begin(), known.end(), w.id) == known.end() && w.width > 50;
+            },
+            30s);
+        if (!found)
+            return found;
+        XWindow last = *found;
+        int still = 0;
+        waitUntil([&] {
+            const std::optional<XWindow> now = window(pid, last.id);
+            if (!now)
+                return true;
+            const bool same = now->x == last.x && now->y == last.y && now->width == last.width && now->height == last.height;
+            last = *now;
+            return same && ++still >= 10;
+        }, 5s);
+        return window(pid, last.id);
+    }
+
+    void close(pid_t pid, const XWindow& dialog)
+    {
+        screen.activate(dialog);
+        if (!screen.keyUntil("Escape", [&] { return !window(pid, dialog.id); }, 10s, 2s))
+            screen.closeWindow(dialog);
+        EXPECT_TRUE(waitUntil([&] { return !window(pid, dialog.id); }, 10s)) << "the dialog stays open";
+    }
+
+    /// Waits for the main window and the automation socket, lets the splash go and shows the row's
+    /// page.
+    void start(ProgramRun& program, const DialogRow& row, std::optional<XWindow>& main)
+    {
+        ASSERT_TRUE(main = screen.waitForWindow(program.pid(), isMainWindow, 120s)) << program.output();
+        ASSERT_TRUE(waitUntil([] { return fs::exists(socketPath()); }, 60s)) << "no automation socket";
+        // the pointer off the window; the splash goes by itself
+        screen.clickAt(1, 1);
+        waitUntil([&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (!isMainWindow(w))
+                    return false;
+            return true;
+        }, 30s);
+        screen.activate(*main);
+        if (*row.page)
+            ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / row.page)) << "no page " << row.page;
+        if (row.addChannel)
+            ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / (dark() ? "add-button-dark.png" : "add-button-light.png")))
+                << "no add button";
+        screen.sync();
+    }
+
+    /// Ends the program as a user's Exit does.
+    void endProgram(ProgramRun& program)
+    {
+        AutomationClient client(socketPath());
+        const com::AutomationReply made = client.create(u"QorTrelliq.Application");
+        ASSERT_EQ(made.hr, com::S_OK);
+        client.method(made.result.integer, u"InvokeAction", { automationtest::wireText(u"actions/exit") });
+        ASSERT_TRUE(program.waitForExit(60s)) << "the program runs on after Exit";
+    }
+
+    XSession& screen = qor::testing::sharedXSession();
+};
+
+TEST_P(DialogPlace, OpensOverTheMainWindowOrWhereItWasMoved)
+{
+    const DialogRow& row = GetParam();
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    std::optional<XWindow> main;
+    ASSERT_NO_FATAL_FAILURE(start(program, row, main));
+    const qor::testing::Picture whole = screen.grabScreen();
+    const int screenWidth = whole.width;
+    const int screenHeight = whole.height;
+
+    // where a user moves the dialog to, and the main window at the third opening
+    const std::pair<int, int> movedTo(37, 41);
+    const std::pair<int, int> mainMovedTo(21, 33);
+    std::optional<std::pair<int, int>> firstSize;
+    std::pair<int, int> lastPlace;
+    const char* openings[] = { "first opening", "second opening, after the dialog moved",
+        "opening after the main window moved" };
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(openings[opening]);
+        if (opening == 2) {
+            screen.moveWindow(*main, mainMovedTo.first, mainMovedTo.second);
+            ASSERT_TRUE(waitUntil([&] {
+                const std::optional<XWindow> now = window(program.pid(), main->id);
+                return now && now->x == mainMovedTo.first && now->y == mainMovedTo.second;
+            }, 10s)) << "the main window did not move";
+            // the program hears of its new place before the dialog opens
+            std::this_thread::sleep_for(300ms);
+        }
+        main = window(program.pid(), main->id);
+        ASSERT_TRUE(main);
+        std::optional<XWindow> dialog;
+        std::vector<unsigned long> known; // the splash, while it shows
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            known.push_back(w.id);
+        {
+            AsyncAction opener(row.action);
+            ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.action;
+            // the whole screen: the dialog and the main window under it
+            screen.screenshot(std::string("dialog-place-") + (dark() ? "dark-" : "light-") + row.name + "-"
+                + std::to_string(opening + 1));
+            const std::pair<int, int> size(dialog->width, dialog->height);
+            if (!firstSize)
+                firstSize = size;
+            EXPECT_EQ(size, *firstSize) << "it changed its size";
+            EXPECT_GE(dialog->width, 200);
+            EXPECT_GE(dialog->height, 80);
+            EXPECT_LE(dialog->x + dialog->width, screenWidth) << "it runs off the screen";
+            EXPECT_LE(dialog->y + dialog->height, screenHeight) << "it runs off the screen";
+            const std::pair<int, int> expected = row.keepsPlace && opening > 0
+                ? movedTo
+                : centredOn(*main, dialog->width, dialog->height, screenWidth, screenHeight);
+            EXPECT_NEAR(dialog->x, expected.first, 1) << "at " << dialog->x << "," << dialog->y << " (main window at "
+                                                      << main->x << "," << main->y << " " << main->width << "x"
+                                                      << main->height << ")";
+            EXPECT_NEAR(dialog->y, expected.second, 1) << "at " << dialog->x << "," << dialog->y;
+            lastPlace = { dialog->x, dialog->y };
+            if (opening == 0) {
+                // a user drags it elsewhere before closing it
+                screen.moveWindow(*dialog, movedTo.first, movedTo.second);
+                EXPECT_TRUE(waitUntil([&] {
+                    const std::optional<XWindow> now = window(program.pid(), dialog->id);
+                    return now && now->x == movedTo.first && now->y == movedTo.second;
+                }, 10s));
+                std::this_thread::sleep_for(300ms);
+                lastPlace = movedTo;
+            }
+            close(program.pid(), *dialog);
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(endProgram(program));
+    if (*row.geometryKey) {
+        // what the settings keep is where the dialog was last, not the screen's corner
+        const std::optional<std::pair<int, int>> stored = storedPlace(slurp(dataFolder() / "user_settings.xml"), row.geometryKey);
+        ASSERT_TRUE(stored) << "no " << row.geometryKey << " in the settings";
+        EXPECT_EQ(*stored, lastPlace) << row.geometryKey;
+    }
+    EXPECT_EQ(program.toolkitComplaints(), "");
+}
+
+// A place the settings keep from an earlier run counts only where the dialog shows whole on the
+// screen and it is not the screen's corner that a dialog never placed leaves there: otherwise the
+// dialog opens over the main window, at the size kept with it.
+class StoredPlace : public DialogPlace
+{
+};
+
+TEST_P(StoredPlace, OffTheScreenOrAtItsCornerIsNone)
+{
+    const DialogRow& row = GetParam();
+    for (const char* stored : { "0,0,860,620,0,0,0", "500,450,860,620,0,0,0", "-3000,40,860,620,0,0,0" }) {
+        SCOPED_TRACE(stored);
+        qor::testing::freshUserFolders();
+        SetUp();
+        std::ofstream(dataFolder() / "user_settings.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><user_settings><kvp><![CDATA[{\""
+            << row.geometryKey << "\":\"" << stored << "\"}]]></kvp></user_settings>";
+        ProgramRun program(TRELLIQ_PROGRAM, {});
+        std::optional<XWindow> main;
+        ASSERT_NO_FATAL_FAILURE(start(program, row, main));
+        const qor::testing::Picture whole = screen.grabScreen();
+        main = window(program.pid(), main->id);
+        ASSERT_TRUE(main);
+        std::vector<unsigned long> known;
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            known.push_back(w.id);
+        {
+            AsyncAction opener(row.action);
+            std::optional<XWindow> dialog;
+            ASSERT_TRUE(dialog = openedDialog(program.pid(), known)) << "no dialog for " << row.action;
+            const std::pair<int, int> expected
+                = centredOn(*main, dialog->width, dialog->height, whole.width, whole.height);
+            EXPECT_NEAR(dialog->x, expected.first, 1) << "at " << dialog->x << "," << dialog->y;
+            EXPECT_NEAR(dialog->y, expected.second, 1) << "at " << dialog->x << "," << dialog->y;
+            EXPECT_EQ(dialog->width, 860) << "the kept width";
+            EXPECT_EQ(dialog->height, 620) << "the kept height";
+            close(program.pid(), *dialog);
+        }
+        ASSERT_NO_FATAL_FAILURE(endProgram(program));
+        EXPECT_EQ(program.toolkitComplaints(), "");
+    }
+}
+
+std::string rowName(const ::testing::TestParamInfo<DialogRow>& info)
+{
+    return info.param.name;
+}
+
+std::vector<DialogRow> rowsWithGeometry()
+{
+    std::vector<DialogRow> rows;
+    for (const DialogRow& row : kDialogs)
+        if (*row.geometryKey)
+            rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogPlace, ::testing::ValuesIn(kDialogs), rowName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, StoredPlace, ::testing::ValuesIn(rowsWithGeometry()), rowName);
+
+} // namespace dialogplace
