@@ -806,6 +806,19 @@ void FileBrowserToolBar::setFilter(const vork::String& filter)
     }
     if (!patterns_.empty())
         types_->setSelection(0);
+    // wide enough for the longest filter name beside the box's arrow button
+    int width = static_cast<int>(vork::gui::wx::dpiScale(this, 220));
+    for (unsigned i = 0; i < types_->GetCount(); ++i)
+        width = std::max(width, types_->GetTextExtent(types_->GetString(i)).x + static_cast<int>(vork::gui::wx::dpiScale(this, 48)));
+    if (width != types_->GetMinSize().x) {
+        const wxSize size(width, types_->GetMinSize().y);
+        types_->SetMinSize(size);
+        types_->SetSize(size);
+        if (wxAuiToolBarItem* item = FindTool(types_->GetId())) {
+            item->SetMinSize(size);
+            Realize();
+        }
+    }
     applyChoice();
 }
 

@@ -346,6 +346,32 @@ TEST_F(Browser, TheSaveExtensionHoldsEveryExtensionOfTheChosenFilter)
     }
 }
 
+// The type box shows the longest filter name whole beside its arrow, and keeps its width for short ones.
+TEST_F(Browser, TheTypeBoxShowsItsLongestFilterWhole)
+{
+    vork::gui::wx::ComboBox* types = tools->typesChoice();
+    const int narrow = types->GetSize().x;
+    const char* const filters[] = {
+        "Screen Packages (*.vxscreen)|*.vxscreen|All files|*",
+        "Setups and their older forms (*.qorvx7;*.qorvx6)|*.qorvx7;*.qorvx6",
+        "A|*.a",
+    };
+    for (const char* filter : filters) {
+        SCOPED_TRACE(filter);
+        tools->setFilter(filter);
+        frame->Layout();
+        qor::testing::pumpFor(20);
+        const int name = types->GetTextExtent(types->GetString(0)).x;
+        EXPECT_GE(types->GetSize().x, name + static_cast<int>(vork::gui::wx::dpiScale(types, 40))) << "the name is cut";
+        EXPECT_GE(types->GetSize().x, narrow) << "narrower than the box was";
+        // the strip places what follows the box after it
+        const wxRect box = types->GetRect();
+        for (wxWindow* child : tools->GetChildren())
+            if (child != types && child->IsShown() && child->GetRect().GetLeft() > box.GetLeft())
+                EXPECT_GE(child->GetRect().GetLeft(), box.GetRight()) << "a control overlaps the box";
+    }
+}
+
 TEST(BrowserArt, PlainBackgroundIsFilledEdgeToEdge)
 {
     FileBrowserToolBarArt art;
