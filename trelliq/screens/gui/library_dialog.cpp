@@ -47,6 +47,9 @@ ScreenLibraryDialog::ScreenLibraryDialog(wxWindow* parent, const vork::String& t
     : vork::gui::wx::Dialog(parent, title, kDialogStyle), settingsKey_(settingsKey), context_(&context), store_(store)
 {
     build(&context);
+    // the setups folder, made as the setup dialogs make it: a folder that is not there shows no path
+    // (when it cannot be made the picker starts without a folder)
+    vork::createDirectories(defaultFolder());
     picker_->setFolder(defaultFolder());
     loadSettings();
     setSource(picker_->createAndRefresh());

@@ -52,12 +52,13 @@ public:
 
     void updateOkButton();
     void updateBusy(bool busy);
+    /// The "Setups" folder of the program in the user's documents, where a first import starts (the
+    /// import dialog makes it).
+    static vork::String defaultFolder();
 
 private:
     void build(CacheContext* context);
     void loadSettings();
-    /// The "Setups" folder of the program in the user's documents (not created).
-    static vork::String defaultFolder();
 
     vork::String settingsKey_;
     CacheContext* context_ = nullptr;

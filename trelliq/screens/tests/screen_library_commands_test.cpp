@@ -11,6 +11,8 @@
 #include "testing/testsupport.h"
 #include "trelliq/screens/gui/library_dialog.h"
 #include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/source_picker.h"
+#include "vork/files/paths.h"
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
@@ -124,7 +126,10 @@ TEST_F(LibraryCommands, ImportNeedsTheCacheContext)
         ASSERT_EQ(open.size(), c.dialogs);
         if (!open.empty()) {
             EXPECT_EQ(open[0]->GetTitle(), "Import Screen");
-            EXPECT_NE(open[0]->picker(), nullptr);
+            ASSERT_NE(open[0]->picker(), nullptr);
+            // a first import starts in the program's setups folder, there even before any save
+            EXPECT_EQ(open[0]->picker()->folder(), ScreenLibraryDialog::defaultFolder());
+            EXPECT_TRUE(vork::isDirectory(ScreenLibraryDialog::defaultFolder()));
             open[0]->Destroy();
         }
         panel->setSetup(nullptr);
