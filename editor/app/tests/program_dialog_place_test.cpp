@@ -4,7 +4,15 @@
 
 #include "testing/testsupport.h"
 
+#include "editor/app/diff_frame.h"
 #include "editor/app/editor_app.h"
+#include "editor/app/main_win.h"
+#include "editor/compare/gui/diff_list_view.h"
+#include "editor/compare/gui/export_diff_dialog.h"
+#include "editor/explorer/explorer_commands.h"
+#include "editor/gui/help.h"
+#include "editor/gui/object_status_dialog.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -25,7 +33,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/propdlg.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <filesystem>
@@ -315,6 +329,196 @@ TEST_F(ProgramTest, ChooseObjectsShowsTheNodeAddressesOfTheNodeList)
     EXPECT_EQ(chooser, listed);
     EXPECT_FALSE(document->IsModified());
 }
+
+/// F1 as the toolkit hands it to the dialog before the focused control.
+void PressF1(wxWindow* control)
+{
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = WXK_F1;
+    press.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(press);
+}
+
+/// The first control of the dialog that can take the focus.
+wxWindow* FirstField(wxWindow* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren())
+        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocus())
+            return child;
+    return nullptr;
+}
+
+// The same database as the sample with one message renamed: the comparison has a Messages line.
+std::string WithARenamedMessage(std::string text)
+{
+    const std::string name = "BO_ 101 MOTOR_CMD:";
+    if (const std::size_t at = text.find(name); at != std::string::npos)
+        text.replace(at, name.size(), "BO_ 101 MOTOR_COMMAND:");
+    return text;
+}
+
+struct HelpCase
+{
+    const char* name;
+    bool f1; ///< F1 in the dialog's first field, else its Help button
+};
+
+class DialogHelp : public ProgramTest, public ::testing::WithParamInterface<HelpCase>
+{
+protected:
+    /// Starts the program on a copy of the sample and wraps its help: each request's context is
+    /// noted, then handed to the program's own help, whose help dialog is read and closed.
+    void StartWithHelp()
+    {
+        mDbc = CopyOfSample("cantools/socialledge.dbc");
+        ASSERT_TRUE(Start({ mDbc.string() }));
+        mShown = SetHelpHandler({});
+        SetHelpHandler([this](const std::string& file, unsigned context) {
+            ++mRequests;
+            mShown(file, context);
+        });
+    }
+    void TearDown() override
+    {
+        if (mShown)
+            SetHelpHandler(std::move(mShown));
+        ProgramTest::TearDown();
+    }
+
+    /// Asks the dialog for help as the case does.
+    void AskForHelp(wxDialog* dialog)
+    {
+        if (GetParam().f1) {
+            wxWindow* field = FirstField(dialog);
+            ASSERT_NE(field, nullptr);
+            PressF1(field);
+        } else {
+            ASSERT_TRUE(clickButton(dialog, wxID_HELP));
+        }
+    }
+    /// The help dialog's page, closed; true when the dialog was one.
+    bool ReadHelp(wxDialog* dialog)
+    {
+        auto* help = dynamic_cast<wxHtmlHelpDialog*>(dialog);
+        if (!help)
+            return false;
+        wxHtmlWindow* html = help->GetHelpWindow() ? help->GetHelpWindow()->GetHtmlWindow() : nullptr;
+        mPages.push_back(html ? html->GetOpenedPage().utf8_string() : std::string());
+        help->Close();
+        return true;
+    }
+
+    fs::path mDbc;
+    HelpHandler mShown;
+    int mRequests = 0;
+    std::vector<std::string> mPages;
+};
+
+/// Whether the page names the book's page.
+::testing::AssertionResult OpensPage(const std::vector<std::string>& pages, const std::string& page)
+{
+    if (pages.size() != 1)
+        return ::testing::AssertionFailure() << pages.size() << " help pages opened: " << ::testing::PrintToString(pages);
+    if (!pages.front().ends_with(page))
+        return ::testing::AssertionFailure() << "opened " << pages.front() << ", not " << page;
+    return ::testing::AssertionSuccess();
+}
+
+// Object Status of a list object: F1 and Help open the book's Object Status page over the dialog.
+TEST_P(DialogHelp, ObjectStatusOpensItsOwnPage)
+{
+    StartWithHelp();
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    bool seen = false;
+    DialogAnswerer answerer(std::string("program_help_object_status_") + GetParam().name, [&](wxDialog* dialog) {
+        if (ReadHelp(dialog))
+            return;
+        if (auto* status = dynamic_cast<VSgbObjectStatusInfoDialog*>(dialog); status && !seen) {
+            seen = true;
+            AskForHelp(status);
+            clickButton(status, wxID_OK);
+            return;
+        }
+        dialog->EndModal(wxID_CANCEL);
+    });
+    VSgbViewMessage view(*document->GetDatabase().GetMessageList().front(), *document, 30);
+    ShowObjectStatusOf(view);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(mRequests, 1);
+    EXPECT_TRUE(OpensPage(mPages, "dialog_object_status.html"));
+}
+
+// Difference > Export Change Index... of the Messages line: F1 and Help open the book's page of the
+// export; the file it proposes lies in the open database's folder, and "..." shows its text whole.
+TEST_P(DialogHelp, ExportChangeIndexOpensItsOwnPageAndProposesTheDatabasesFolder)
+{
+    StartWithHelp();
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    // no folder remembered from an earlier export
+    GetEditorAppSettings().Settings().exportDiffNetworkDestPath.clear();
+    const fs::path other = qor::testing::scratchFolder() / "reference" / "older.dbc";
+    fs::create_directories(other.parent_path());
+    qor::testing::writeFile(other, WithARenamedMessage(qor::testing::readFile(mDbc)));
+    std::string proposed, browseLabel, browseSize;
+    std::vector<std::string> boxes;
+    bool seen = false;
+    DialogAnswerer answerer(std::string("program_help_change_index_") + GetParam().name, [&](wxDialog* dialog) {
+        if (ReadHelp(dialog))
+            return;
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            files->SetPath(wxString::FromUTF8(other.string()));
+            qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == other.string(); }, 5000);
+            files->EndModal(wxID_OK);
+            return;
+        }
+        if (auto* change = dynamic_cast<VSgbExportDiffDialog*>(dialog); change && !seen) {
+            seen = true;
+            proposed = change->GetFileName();
+            if (auto* browse = dynamic_cast<wxButton*>(change->FindWindow(VSgbExportDiffDialog::kBrowse))) {
+                browseLabel = browse->GetLabel().utf8_string();
+                if (browse->GetSize().x < browse->GetBestSize().x || browse->GetSize().y < browse->GetBestSize().y)
+                    browseSize = SizeText(browse->GetSize()) + " for " + SizeText(browse->GetBestSize());
+            }
+            vork::gui::wx::testing::saveScreenshot(change, std::string("program_change_index_dialog"));
+            AskForHelp(change);
+            clickButton(change, wxID_CANCEL);
+            return;
+        }
+        boxes.push_back(testing::DialogText(dialog));
+        dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(document->OnDatabaseCommand(32780)); // Edit > Difference...
+    wxTheApp->ProcessPendingEvents();
+    auto* frame = dynamic_cast<VSgbDiffListFrame*>(Editor().GetMainWin()->MDIGetActive());
+    ASSERT_NE(frame, nullptr) << ::testing::PrintToString(answerer.titles()) << ::testing::PrintToString(boxes);
+    VSgbDiffListView* view = frame->GetDiffListView();
+    ASSERT_NE(view, nullptr);
+    int row = -1;
+    for (int r = 0; r < view->GetItemCount(); ++r) {
+        view->SetItemState(r, 0, LVIS_SELECTED);
+        if (view->GetItemText(r, 2) == "Messages")
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    view->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_EXPORT_CHANGE_INDEX));
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(proposed, (mDbc.parent_path() / "Messages differences.csv").string());
+    EXPECT_EQ(browseLabel, "...");
+    EXPECT_EQ(browseSize, "") << "the browse button is smaller than its text";
+    EXPECT_EQ(mRequests, 1);
+    EXPECT_TRUE(OpensPage(mPages, "dialog_change_index.html"));
+    EXPECT_FALSE(fs::exists(mDbc.parent_path() / "Messages differences.csv"));
+}
+
+const HelpCase kHelpCases[] = { { "f1", true }, { "help_button", false } };
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogHelp, ::testing::ValuesIn(kHelpCases),
+    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace editor::dialog_place
