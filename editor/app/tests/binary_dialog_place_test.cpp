@@ -1,0 +1,130 @@
+// Where and how large the built editor opens its sheets under the test's X server: a sheet opened
+// again and again has the size and place of its first opening.
+#include "editor/app/tests/sigbase_run.h"
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::testing::SigbaseRun;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+class SigbasePlaces : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qor::testing::freshUserFolders();
+        folder = qor::testing::scratchFolder();
+        original = folder / "socialledge.dbc";
+        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
+        fs::permissions(original, fs::perms::owner_write, fs::perm_options::add);
+        ProgramRun registering(REGISTER_PROGRAM, {});
+        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
+    }
+
+    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
+    {
+        return screen.waitForWindow(
+            program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
+    }
+
+    std::string Titles(ProgramRun& program)
+    {
+        std::string titles;
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            titles += "[" + w.title + "] ";
+        return titles;
+    }
+
+    XSession& screen = qor::testing::sharedXSession();
+    fs::path folder;
+    fs::path original;
+};
+
+/// The rectangle of a window as text.
+std::string Placed(const XWindow& w)
+{
+    return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height);
+}
+
+// A message, a signal and a node sheet, each opened five times with Return on its list row and
+// closed with Escape, Return (OK), a click on OK, the window's close request and Escape again: every
+// opening has the place and size of the first.
+TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
+{
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const auto sheetShown = [&](std::chrono::milliseconds timeout) {
+        return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, timeout);
+    };
+    const auto noSheet = [&] {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.dialog)
+                        return false;
+                return true;
+            },
+            10s);
+    };
+    struct Branch
+    {
+        const char* name;
+        int y; // the tree item's row in the explorer
+        const char* title;
+    };
+    for (const Branch& branch : { Branch { "messages", 187, "Message '" }, Branch { "signals", 210, "Signal '" },
+             Branch { "nodes", 164, "Node '" } }) {
+        SCOPED_TRACE(branch.name);
+        screen.activate(*main);
+        screen.click(*main, 80, branch.y);
+        std::this_thread::sleep_for(800ms);
+        std::vector<std::string> places;
+        for (int opening = 0; opening < 5; ++opening) {
+            SCOPED_TRACE("opening " + std::to_string(opening + 1));
+            screen.activate(*main);
+            screen.click(*main, 260, 142); // the list's first row
+            std::this_thread::sleep_for(300ms);
+            screen.key("Return");
+            ASSERT_TRUE(sheetShown(10s)) << Titles(program);
+            std::this_thread::sleep_for(500ms); // the sheet's own sizing is over
+            const std::optional<XWindow> sheet = sheetShown(1s);
+            ASSERT_TRUE(sheet);
+            EXPECT_EQ(sheet->title.rfind(branch.title, 0), 0u) << sheet->title;
+            places.push_back(Placed(*sheet));
+            if (opening == 0)
+                screen.screenshot(*sheet, std::string("binary_place_sheet_") + branch.name);
+            screen.activate(*sheet);
+            switch (opening) {
+            case 1: screen.key("Return"); break;
+            case 2: screen.click(*sheet, sheet->width - 45, sheet->height - 22); break; // OK
+            case 3: screen.closeWindow(*sheet); break;
+            default: screen.key("Escape"); break;
+            }
+            ASSERT_TRUE(noSheet()) << Titles(program);
+        }
+        for (std::size_t i = 1; i < places.size(); ++i)
+            EXPECT_EQ(places[i], places[0]) << "opening " << i + 1;
+    }
+    screen.activate(*main);
+    screen.key("alt+f");
+    screen.key("x");
+    EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+}
+
+} // namespace
