@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,5 +128,84 @@ TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
     screen.key("x");
     EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
 }
+
+struct ThemeCase
+{
+    const char* name;
+    const char* gtkTheme; ///< GTK_THEME of the run, empty for the default
+};
+
+class ChooseObjectsPlace : public SigbasePlaces, public ::testing::WithParamInterface<ThemeCase>
+{
+};
+
+/// Whether the centre of the inner window lies within two pixels of the outer one's.
+::testing::AssertionResult CentredOn(const XWindow& inner, const XWindow& outer)
+{
+    const int dx = (inner.x + inner.width / 2) - (outer.x + outer.width / 2);
+    const int dy = (inner.y + inner.height / 2) - (outer.y + outer.height / 2);
+    if (std::abs(dx) <= 2 && std::abs(dy) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Placed(inner) << " is not centred on " << Placed(outer);
+}
+
+// Signal sheet > Messages > Add... (Alt+A): Choose Objects opens centred on the sheet, at the first
+// opening and at the second, in the light and the dark theme.
+TEST_P(ChooseObjectsPlace, ChooseObjectsOpensCentredOnTheSignalSheet)
+{
+    std::vector<std::pair<std::string, std::string>> env;
+    if (*GetParam().gtkTheme)
+        env.emplace_back("GTK_THEME", GetParam().gtkTheme);
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() }, env);
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    screen.activate(*main);
+    screen.click(*main, 80, 210); // the explorer's "Signals" branch
+    std::this_thread::sleep_for(800ms);
+    screen.click(*main, 260, 142); // the list's first row
+    std::this_thread::sleep_for(300ms);
+    screen.key("Return");
+    const std::optional<XWindow> sheet = Window(program, "Signal '", 10s);
+    ASSERT_TRUE(sheet) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.activate(*sheet);
+    screen.key("ctrl+Next"); // Definition, then Messages
+    std::this_thread::sleep_for(500ms);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        std::optional<XWindow> chooser;
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                screen.activate(*sheet);
+                screen.key("alt+a");
+                chooser = Window(program, "Choose Objects", 3s);
+                return chooser.has_value();
+            },
+            30s))
+            << Titles(program);
+        std::this_thread::sleep_for(500ms);
+        chooser = Window(program, "Choose Objects", 1s);
+        ASSERT_TRUE(chooser);
+        const std::optional<XWindow> under = Window(program, "Signal '", 1s);
+        ASSERT_TRUE(under);
+        EXPECT_TRUE(CentredOn(*chooser, *under));
+        screen.screenshot(std::string("binary_place_choose_objects_") + GetParam().name + "_" + std::to_string(opening));
+        screen.activate(*chooser);
+        screen.key("Escape");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return !Window(program, "Choose Objects", 100ms); }, 10s));
+    }
+    screen.activate(*sheet);
+    screen.key("Escape");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return !Window(program, "Signal '", 100ms); }, 10s));
+    screen.activate(*main);
+    screen.key("alt+f");
+    screen.key("x");
+    EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+}
+
+const ThemeCase kThemes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
+
+INSTANTIATE_TEST_SUITE_P(Themes, ChooseObjectsPlace, ::testing::ValuesIn(kThemes),
+    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
