@@ -355,6 +355,9 @@ TEST(PlacedControls, ExtentWithTheMarginsOfTheFirstControl)
         { "one inset", { wxRect(10, 5, 40, 20) }, wxSize(60, 30) },
         { "two", { wxRect(60, 30, 20, 10), wxRect(10, 5, 40, 20) }, wxSize(90, 45) },
         { "one on the left edge", { wxRect(0, 8, 30, 12) }, wxSize(30, 28) },
+        // a control on an edge keeps that margin 0 for the controls after it
+        { "the first on the top edge", { wxRect(4, 0, 30, 12), wxRect(8, 20, 30, 12) }, wxSize(42, 32) },
+        { "the first on the left edge", { wxRect(0, 4, 30, 12), wxRect(20, 8, 30, 12) }, wxSize(50, 24) },
     };
     wxFrame frame(nullptr, wxID_ANY, "placed");
     for (const Case& c : cases) {
