@@ -1,5 +1,6 @@
 // Where and how large the built editor opens its sheets under the test's X server: a sheet opened
 // again and again has the size and place of its first opening.
+#include "editor/app/tests/binary_run_steps.h"
 #include "editor/app/tests/sigbase_run.h"
 #include "testing/testsupport.h"
 #include "testing/x_program.h"
@@ -17,45 +18,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using editor::testing::SigbaseRun;
-using qor::testing::ProgramRun;
-using qor::testing::XSession;
 using qor::testing::XWindow;
 using namespace std::chrono_literals;
 
-class SigbasePlaces : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        qor::testing::freshUserFolders();
-        folder = qor::testing::scratchFolder();
-        original = folder / "socialledge.dbc";
-        fs::copy_file(fs::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc", original);
-        fs::permissions(original, fs::perms::owner_write, fs::perm_options::add);
-        ProgramRun registering(REGISTER_PROGRAM, {});
-        ASSERT_EQ(registering.waitForExit(60s), 0) << registering.output();
-    }
-
-    std::optional<XWindow> Window(ProgramRun& program, const std::string& part, std::chrono::milliseconds timeout = 60s)
-    {
-        return screen.waitForWindow(
-            program.pid(), [&](const XWindow& w) { return w.title.find(part) != std::string::npos; }, timeout);
-    }
-
-    std::string Titles(ProgramRun& program)
-    {
-        std::string titles;
-        for (const XWindow& w : screen.windowsOf(program.pid()))
-            titles += "[" + w.title + "] ";
-        return titles;
-    }
-
-    XSession& screen = qor::testing::sharedXSession();
-    fs::path folder;
-    fs::path original;
-};
+using SigbasePlaces = editor::testing::SigbaseSampleTest;
 
 /// The rectangle of a window as text.
 std::string Placed(const XWindow& w)
@@ -123,10 +90,7 @@ TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
         for (std::size_t i = 1; i < places.size(); ++i)
             EXPECT_EQ(places[i], places[0]) << "opening " << i + 1;
     }
-    screen.activate(*main);
-    screen.key("alt+f");
-    screen.key("x");
-    EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+    Exit(program);
 }
 
 struct ThemeCase
@@ -197,10 +161,7 @@ TEST_P(ChooseObjectsPlace, ChooseObjectsOpensCentredOnTheSignalSheet)
     screen.activate(*sheet);
     screen.key("Escape");
     ASSERT_TRUE(qor::testing::waitFor([&] { return !Window(program, "Signal '", 100ms); }, 10s));
-    screen.activate(*main);
-    screen.key("alt+f");
-    screen.key("x");
-    EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+    Exit(program);
 }
 
 const ThemeCase kThemes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };

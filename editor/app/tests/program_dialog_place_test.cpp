@@ -263,7 +263,7 @@ TEST_F(ProgramTest, ChooseObjectsOpensCentredOnItsSheet)
 }
 
 /// The column of that title in the list, -1 when it has none.
-int ColumnTitled(const CListCtrl& list, const std::string& title)
+int ColumnOf(const CListCtrl& list, const std::string& title)
 {
     for (int column = 0; column < list.GetColumnCount(); ++column)
         if (list.GetColumnTitle(column) == title)
@@ -284,7 +284,7 @@ TEST_F(ProgramTest, ChooseObjectsShowsTheNodeAddressesOfTheNodeList)
     VSgbExplListView* list = ExplorerList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(qor::testing::pumpUntil([list] { return list->GetItemCount() == 2; }, 3000));
-    const int listColumn = ColumnTitled(*list, "Address");
+    const int listColumn = ColumnTitled("Address");
     ASSERT_GE(listColumn, 0);
     std::string listed;
     for (int row = 0; row < list->GetItemCount(); ++row)
@@ -298,7 +298,7 @@ TEST_F(ProgramTest, ChooseObjectsShowsTheNodeAddressesOfTheNodeList)
     bool sheetSeen = false;
     DialogAnswerer answerer("program_place_choose_nodes", [&](wxDialog* dialog) {
         if (auto* choose = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
-            const int column = ColumnTitled(*choose->List(), "Address");
+            const int column = ColumnOf(*choose->List(), "Address");
             for (int row = 0; row < choose->List()->GetItemCount(); ++row) {
                 rowNames += choose->List()->GetItemText(row, 0) + " ";
                 if (column >= 0 && choose->List()->GetItemText(row, 0) == "Brake")
@@ -315,7 +315,7 @@ TEST_F(ProgramTest, ChooseObjectsShowsTheNodeAddressesOfTheNodeList)
             return;
         }
         sheetSeen = true;
-        if (auto* page = ShowPage<VSgbTxNodeListDialog>(sheet, "Transmitters"))
+        if (ShowPage<VSgbTxNodeListDialog>(sheet, "Transmitters"))
             clickButton(sheet, VSgbTxNodeListDialog::kAdd);
         else
             ADD_FAILURE() << "the message sheet has no Transmitters page";
