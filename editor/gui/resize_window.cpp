@@ -84,21 +84,41 @@ void ApplyControlMoves(wxWindow* window, const std::vector<VResizeLayout::Move>&
     }
 }
 
-void RestoreWindowPlacement(wxWindow* window, unsigned placementId)
+bool RestoreWindowPlacement(wxWindow* window, unsigned placementId)
 {
     if (!window)
-        return;
+        return false;
     const VRestoredPlacement placement = LoadPlacement(placementId, CurrentScreen());
     switch (placement.kind) {
     case VRestoredPlacement::MoveAndSize:
         window->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
-        break;
+        return true;
     case VRestoredPlacement::SizeOnly:
         window->SetSize(placement.rect.Width(), placement.rect.Height());
-        break;
+        return false;
     case VRestoredPlacement::Nothing:
         break;
     }
+    return false;
+}
+
+void CentreOnOwner(wxWindow* window)
+{
+    wxWindow* parent = window ? window->GetParent() : nullptr;
+    wxWindow* owner = parent ? wxGetTopLevelParent(parent) : nullptr;
+    if (!owner || owner == window || !owner->IsShown()) {
+        if (window)
+            window->CentreOnParent();
+        return;
+    }
+    const wxRect outer = owner->GetScreenRect();
+    const wxSize size = window->GetSize();
+    const int display = wxDisplay::GetFromWindow(owner);
+    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int x = outer.x + (outer.width - size.x) / 2;
+    const int y = outer.y + (outer.height - size.y) / 2;
+    window->Move(std::clamp(x, work.x, std::max(work.x, work.GetRight() + 1 - size.x)),
+        std::clamp(y, work.y, std::max(work.y, work.GetBottom() + 1 - size.y)));
 }
 
 void SaveWindowPlacement(wxWindow* window, unsigned placementId)

@@ -20,8 +20,12 @@ SgbScreen CurrentScreen();
 void ApplyControlMoves(wxWindow* window, const std::vector<VResizeLayout::Move>& moves);
 /// A child's rectangle in the window's client coordinates; false when there is no such child.
 bool ChildClientRect(wxWindow* window, int id, SgbRect& rect);
-/// Restores the stored placement of a top-level window (a move and size, a size, or nothing).
-void RestoreWindowPlacement(wxWindow* window, unsigned placementId);
+/// Restores the stored placement of a top-level window (a move and size, a size, or nothing); true
+/// when it was moved.
+bool RestoreWindowPlacement(wxWindow* window, unsigned placementId);
+/// Centres a dialog on the top-level window that holds its parent (a sheet for a dialog of one of its
+/// pages), kept inside that window's display.
+void CentreOnOwner(wxWindow* window);
 /// Saves a window's screen rectangle under the placement id.
 void SaveWindowPlacement(wxWindow* window, unsigned placementId);
 /// The client size a page's controls were placed for: their extent, with the smallest left and top
@@ -64,10 +68,10 @@ public:
     /// The smallest size the user can make the window; (0, 0) before it is recorded.
     wxSize GetMinTrackSize() const { return mMinTrackSize; }
 
-    void RestorePlacement()
+    /// True when the stored placement moved the window.
+    bool RestorePlacement()
     {
-        if (mSavePlacement)
-            RestoreWindowPlacement(Target(), mPlacementId);
+        return mSavePlacement && RestoreWindowPlacement(Target(), mPlacementId);
     }
     /// Saves the placement when asked to and the window has been sized at least once.
     void SavePlacement()
@@ -134,7 +138,11 @@ protected:
                     GrowToPlacedSize(window, wxSize(mLayout.LastWidth(), mLayout.LastHeight()));
             }
         }
-        RestorePlacement();
+        const bool placed = RestorePlacement();
+        // a dialog placed nowhere opens over the window it belongs to, not over the page that asked
+        if constexpr (std::is_base_of_v<CDialog, Base>)
+            if (!placed)
+                CentreOnOwner(this);
         return false;
     }
     void OnSize(int cx, int cy) override

@@ -35,8 +35,8 @@ enum : int { kButton = 101, kList = 102, kLabel = 103, kWide = 104, kUnregistere
 class LayoutDialog : public editor::VResizingDialog
 {
 public:
-    explicit LayoutDialog(bool save = true)
-        : VResizingDialog(246, nullptr, save)
+    explicit LayoutDialog(bool save = true, wxWindow* parent = nullptr)
+        : VResizingDialog(246, parent, save)
     {
         SetCaption("Resizable");
         AddControl(kButton, editor::kMoveY);
@@ -146,6 +146,69 @@ TEST(ResizingDialog, WithoutSavePlacementNothingIsStoredOrRestored)
     LayoutDialog dialog(false);
     ASSERT_TRUE(dialog.CreateModeless());
     EXPECT_NE(dialog.GetSize(), wxSize(480, 360));
+}
+
+void storePlacement(int x, int y, int cx, int cy)
+{
+    editor::WriteAppProfileInt("Dialogs\\f6", "X", x);
+    editor::WriteAppProfileInt("Dialogs\\f6", "Y", y);
+    editor::WriteAppProfileInt("Dialogs\\f6", "CX", cx);
+    editor::WriteAppProfileInt("Dialogs\\f6", "CY", cy);
+}
+
+wxPoint centreOf(const wxRect& r)
+{
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// A dialog of a panel (a sheet's page) that no stored place moves opens centred on the window that
+// holds the panel, kept on its display; a stored place wins.
+TEST(ResizingDialog, APlacedNowhereDialogIsCentredOnItsParentsWindow)
+{
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    struct Case
+    {
+        const char* name;
+        wxRect frame; ///< the window that holds the panel
+        bool stored; ///< a place stored (else nothing or only a size)
+        int storedX;
+        wxPoint expected; ///< the dialog's centre; (-1, -1): the frame's
+    };
+    const Case cases[] = {
+        { "nothing stored", wxRect(100, 80, 800, 600), false, 0, wxPoint(-1, -1) },
+        { "only a size stored", wxRect(100, 80, 800, 600), true, 0, wxPoint(-1, -1) },
+        { "a place stored", wxRect(100, 80, 800, 600), true, 150, wxPoint(150 + 210, 120 + 165) },
+        { "a window at the screen's corner", wxRect(work.GetRight() - 200, work.GetBottom() - 150, 200, 150), true, 0,
+            wxPoint(work.GetRight() + 1 - 210, work.GetBottom() + 1 - 165) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            storePlacement(c.storedX, 120, 420, 330);
+        else
+            storePlacement(0, 0, 0, 0);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Sheet", c.frame.GetPosition(), c.frame.GetSize());
+        // a small panel in the frame's bottom right corner, as a page lies in its sheet
+        auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(c.frame.width - 120, c.frame.height - 100), wxSize(100, 80));
+        frame->Show();
+        ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen() && frame->GetScreenPosition() == c.frame.GetPosition(); }));
+        panel->SetSize(c.frame.width - 120, c.frame.height - 100, 100, 80);
+        {
+            LayoutDialog dialog(true, panel);
+            ASSERT_TRUE(dialog.CreateModeless());
+            const wxRect placed(dialog.GetPosition(), dialog.GetSize());
+            const wxPoint expected = c.expected == wxPoint(-1, -1) ? centreOf(frame->GetScreenRect()) : c.expected;
+            if (c.stored)
+                EXPECT_EQ(placed.GetSize(), wxSize(420, 330));
+            EXPECT_LE(std::abs(centreOf(placed).x - expected.x), 1) << placed.x << "," << placed.y;
+            EXPECT_LE(std::abs(centreOf(placed).y - expected.y), 1) << placed.x << "," << placed.y;
+            EXPECT_TRUE(work.Contains(placed)) << placed.x << "," << placed.y;
+            dialog.SetSavePlacement(false);
+        }
+        frame->Destroy();
+        pumpFor(50);
+    }
+    storePlacement(0, 0, 0, 0);
 }
 
 // A page placed larger than its client area makes its shown window grow by the difference; a hidden
@@ -292,6 +355,9 @@ TEST(PlacedControls, ExtentWithTheMarginsOfTheFirstControl)
         { "one inset", { wxRect(10, 5, 40, 20) }, wxSize(60, 30) },
         { "two", { wxRect(60, 30, 20, 10), wxRect(10, 5, 40, 20) }, wxSize(90, 45) },
         { "one on the left edge", { wxRect(0, 8, 30, 12) }, wxSize(30, 28) },
+        // a control on an edge keeps that margin 0 for the controls after it
+        { "the first on the top edge", { wxRect(4, 0, 30, 12), wxRect(8, 20, 30, 12) }, wxSize(42, 32) },
+        { "the first on the left edge", { wxRect(0, 4, 30, 12), wxRect(20, 8, 30, 12) }, wxSize(50, 24) },
     };
     wxFrame frame(nullptr, wxID_ANY, "placed");
     for (const Case& c : cases) {

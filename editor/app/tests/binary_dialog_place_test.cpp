@@ -1,0 +1,172 @@
+// Where and how large the built editor opens its sheets under the test's X server: a sheet opened
+// again and again has the size and place of its first opening.
+#include "editor/app/tests/binary_run_steps.h"
+#include "editor/app/tests/sigbase_run.h"
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using editor::testing::SigbaseRun;
+using qor::testing::XWindow;
+using namespace std::chrono_literals;
+
+using SigbasePlaces = editor::testing::SigbaseSampleTest;
+
+/// The rectangle of a window as text.
+std::string Placed(const XWindow& w)
+{
+    return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" + std::to_string(w.height);
+}
+
+// A message, a signal and a node sheet, each opened five times with Return on its list row and
+// closed with Escape, Return (OK), a click on OK, the window's close request and Escape again: every
+// opening has the place and size of the first.
+TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
+{
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const auto sheetShown = [&](std::chrono::milliseconds timeout) {
+        return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, timeout);
+    };
+    const auto noSheet = [&] {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.dialog)
+                        return false;
+                return true;
+            },
+            10s);
+    };
+    struct Branch
+    {
+        const char* name;
+        int y; // the tree item's row in the explorer
+        const char* title;
+    };
+    for (const Branch& branch : { Branch { "messages", 187, "Message '" }, Branch { "signals", 210, "Signal '" },
+             Branch { "nodes", 164, "Node '" } }) {
+        SCOPED_TRACE(branch.name);
+        screen.activate(*main);
+        screen.click(*main, 80, branch.y);
+        std::this_thread::sleep_for(800ms);
+        std::vector<std::string> places;
+        for (int opening = 0; opening < 5; ++opening) {
+            SCOPED_TRACE("opening " + std::to_string(opening + 1));
+            screen.activate(*main);
+            screen.click(*main, 260, 142); // the list's first row
+            std::this_thread::sleep_for(300ms);
+            screen.key("Return");
+            ASSERT_TRUE(sheetShown(10s)) << Titles(program);
+            std::this_thread::sleep_for(500ms); // the sheet's own sizing is over
+            const std::optional<XWindow> sheet = sheetShown(1s);
+            ASSERT_TRUE(sheet);
+            EXPECT_EQ(sheet->title.rfind(branch.title, 0), 0u) << sheet->title;
+            places.push_back(Placed(*sheet));
+            if (opening == 0)
+                screen.screenshot(*sheet, std::string("binary_place_sheet_") + branch.name);
+            screen.activate(*sheet);
+            switch (opening) {
+            case 1: screen.key("Return"); break;
+            case 2: screen.click(*sheet, sheet->width - 45, sheet->height - 22); break; // OK
+            case 3: screen.closeWindow(*sheet); break;
+            default: screen.key("Escape"); break;
+            }
+            ASSERT_TRUE(noSheet()) << Titles(program);
+        }
+        for (std::size_t i = 1; i < places.size(); ++i)
+            EXPECT_EQ(places[i], places[0]) << "opening " << i + 1;
+    }
+    Exit(program);
+}
+
+struct ThemeCase
+{
+    const char* name;
+    const char* gtkTheme; ///< GTK_THEME of the run, empty for the default
+};
+
+class ChooseObjectsPlace : public SigbasePlaces, public ::testing::WithParamInterface<ThemeCase>
+{
+};
+
+/// Whether the centre of the inner window lies within two pixels of the outer one's.
+::testing::AssertionResult CentredOn(const XWindow& inner, const XWindow& outer)
+{
+    const int dx = (inner.x + inner.width / 2) - (outer.x + outer.width / 2);
+    const int dy = (inner.y + inner.height / 2) - (outer.y + outer.height / 2);
+    if (std::abs(dx) <= 2 && std::abs(dy) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Placed(inner) << " is not centred on " << Placed(outer);
+}
+
+// Signal sheet > Messages > Add... (Alt+A): Choose Objects opens centred on the sheet, at the first
+// opening and at the second, in the light and the dark theme.
+TEST_P(ChooseObjectsPlace, ChooseObjectsOpensCentredOnTheSignalSheet)
+{
+    std::vector<std::pair<std::string, std::string>> env;
+    if (*GetParam().gtkTheme)
+        env.emplace_back("GTK_THEME", GetParam().gtkTheme);
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() }, env);
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    screen.activate(*main);
+    screen.click(*main, 80, 210); // the explorer's "Signals" branch
+    std::this_thread::sleep_for(800ms);
+    screen.click(*main, 260, 142); // the list's first row
+    std::this_thread::sleep_for(300ms);
+    screen.key("Return");
+    const std::optional<XWindow> sheet = Window(program, "Signal '", 10s);
+    ASSERT_TRUE(sheet) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.activate(*sheet);
+    screen.key("ctrl+Next"); // Definition, then Messages
+    std::this_thread::sleep_for(500ms);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        std::optional<XWindow> chooser;
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                screen.activate(*sheet);
+                screen.key("alt+a");
+                chooser = Window(program, "Choose Objects", 3s);
+                return chooser.has_value();
+            },
+            30s))
+            << Titles(program);
+        std::this_thread::sleep_for(500ms);
+        chooser = Window(program, "Choose Objects", 1s);
+        ASSERT_TRUE(chooser);
+        const std::optional<XWindow> under = Window(program, "Signal '", 1s);
+        ASSERT_TRUE(under);
+        EXPECT_TRUE(CentredOn(*chooser, *under));
+        screen.screenshot(std::string("binary_place_choose_objects_") + GetParam().name + "_" + std::to_string(opening));
+        screen.activate(*chooser);
+        screen.key("Escape");
+        ASSERT_TRUE(qor::testing::waitFor([&] { return !Window(program, "Choose Objects", 100ms); }, 10s));
+    }
+    screen.activate(*sheet);
+    screen.key("Escape");
+    ASSERT_TRUE(qor::testing::waitFor([&] { return !Window(program, "Signal '", 100ms); }, 10s));
+    Exit(program);
+}
+
+const ThemeCase kThemes[] = { { "light", "" }, { "dark", "Adwaita:dark" } };
+
+INSTANTIATE_TEST_SUITE_P(Themes, ChooseObjectsPlace, ::testing::ValuesIn(kThemes),
+    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
+} // namespace
