@@ -1,5 +1,6 @@
 // Where and how large the editor's sheets and dialogs open: a sheet opened again keeps the size it
 // had, whichever way it was closed.
+#include "editor/app/tests/sheet_pages.h"
 #include "editor/app/tests/program_fixture.h"
 
 #include "testing/testsupport.h"
@@ -173,21 +174,7 @@ constexpr char kChooseDbc[] = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Gateway Bra
                               "BA_ \"NmStationAddress\" BU_ Gateway 37;\n"
                               "BA_ \"NmStationAddress\" BU_ Brake 11;\n";
 
-template <typename Page> Page* ShowPage(wxPropertySheetDialog* dialog, const std::string& title)
-{
-    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
-    if (!sheet)
-        return nullptr;
-    wxBookCtrlBase* book = sheet->GetBookCtrl();
-    for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-        if (book->GetPageText(i) == wxString::FromUTF8(title))
-            book->SetSelection(i);
-    wxTheApp->ProcessPendingEvents();
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i)); page && page->GetSafeWnd() && page->GetSafeWnd()->IsShown())
-            return page;
-    return nullptr;
-}
+using editor::testing::ShowPage;
 
 // The centre of the inner rectangle lies within a few pixels of the outer one's centre.
 ::testing::AssertionResult CentredOn(const wxRect& inner, const wxRect& outer)

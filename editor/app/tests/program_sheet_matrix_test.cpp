@@ -2,6 +2,7 @@
 // by the keyboard and the mouse of the test's X server: each edit is started and ended in every way a
 // user does it, the sheet confirmed, the file saved and read by a fresh run of the program, and
 // exactly the edited value differs. Escape cancels and leaves the document unmodified.
+#include "editor/app/tests/sheet_pages.h"
 #include "editor/app/tests/program_fixture.h"
 #include "editor/app/tests/program_file_dump.h"
 
@@ -314,21 +315,7 @@ void ExpectChangedExactly(const fs::path& original, const fs::path& saved, std::
         EXPECT_TRUE(keys.count(testing::KeyOf(line))) << "read no more: " << line;
 }
 
-template <typename Page> Page* ShowPage(wxDialog* dialog, const std::string& title)
-{
-    auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
-    if (!sheet)
-        return nullptr;
-    wxBookCtrlBase* book = sheet->GetBookCtrl();
-    for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-        if (book->GetPageText(i) == wxString::FromUTF8(title))
-            book->SetSelection(i);
-    wxTheApp->ProcessPendingEvents();
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i)); page && page->GetSafeWnd() && page->GetSafeWnd()->IsShown())
-            return page;
-    return nullptr;
-}
+using editor::testing::ShowPage;
 
 class SheetMatrix : public ProgramTest
 {
