@@ -3,6 +3,7 @@
 // the dialog (and its help) run, and the main window closed as a window manager closes it. Whatever
 // the way, the program neither crashes nor keeps running without its windows: the test reads the
 // exit status, the unclean-end marker and the toolkit's complaints.
+#include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "testing/testsupport.h"
@@ -34,28 +35,12 @@ using qor::testing::XWindow;
 
 using namespace std::chrono_literals;
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    return qor::testing::waitFor(done, timeout);
-}
-
-fs::path dataFolder()
-{
-    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
-}
-
-fs::path socketPath()
-{
-    return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
-}
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using programrun::AsyncAction;
+using programrun::dataFolder;
+using programrun::isMainWindow;
+using programrun::slurp;
+using programrun::socketPath;
+using programrun::waitUntil;
 
 /// The program's run logs, for a failure's message.
 std::string runLogs()
@@ -66,43 +51,6 @@ std::string runLogs()
         text += slurp(entry.path());
     return text;
 }
-
-bool isMainWindow(const XWindow& w)
-{
-    return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos;
-}
-
-/// Runs a main window action over the automation socket (the options let it ask as it asks a user);
-/// the call returns once the dialog it opens has ended.
-class AsyncAction
-{
-public:
-    explicit AsyncAction(const std::string& action)
-        : thread_([action] {
-            try {
-                AutomationClient caller(socketPath());
-                const com::AutomationReply made = caller.create(u"QorTrelliq.Application");
-                if (made.hr == com::S_OK) {
-                    caller.method(made.result.integer, u"InvokeAction",
-                        { automationtest::wireText(com::Utf16FromUtf8(action)),
-                            automationtest::wireOptions({ { u"promptSaveModified", true } }) });
-                    caller.release(made.result.integer);
-                }
-            } catch (const std::exception&) {
-                // the program went while the call waited: the test looks at how it ended
-            }
-        })
-    {
-    }
-    ~AsyncAction()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::thread thread_;
-};
 
 /// How a run of the dialog is ended.
 enum class Ending { HelpClosed, Escape, AutomationExit, HelpThenAutomationExit, MainWindowClosed };
@@ -159,11 +107,7 @@ class DialogMatrix : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
-        qor::testing::freshUserFolders();
-        fs::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "theme.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><settings><kvp><![CDATA[{\"theme/dark\":"
-               "false}]]></kvp></settings>";
+        programrun::firstRunWithTheme(false);
     }
 
     std::string shot(const std::string& what) const
@@ -219,10 +163,12 @@ TEST_P(DialogMatrix, TheProgramEndsCleanlyOrGoesOnWithItsWindows)
         return true;
     }, 30s);
     screen.activate(*main);
-    if (*c.dialog.page)
+    if (*c.dialog.page) {
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / c.dialog.page)) << "no page " << c.dialog.page;
-    if (c.dialog.addChannel)
+    }
+    if (c.dialog.addChannel) {
         ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / "add-button-light.png")) << "no add button";
+    }
     screen.sync();
 
     std::optional<XWindow> dialog;

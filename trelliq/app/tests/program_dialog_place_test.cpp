@@ -3,6 +3,7 @@
 // one after the dialog was moved, and at one after the main window moved. Each opens centred on the
 // main window unless it comes back to the place it was moved to (the setup browsers), at the same
 // size every time; and the place the program writes into the user settings is where the dialog was.
+#include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "testing/testsupport.h"
@@ -33,65 +34,12 @@ using qor::testing::XWindow;
 
 using namespace std::chrono_literals;
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    return qor::testing::waitFor(done, timeout);
-}
-
-fs::path dataFolder()
-{
-    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
-}
-
-fs::path socketPath()
-{
-    return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
-}
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool isMainWindow(const XWindow& w)
-{
-    return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos;
-}
-
-/// Runs a main window action over the automation socket; for a modal dialog the call returns once
-/// the dialog has ended, so it runs on a thread of its own.
-class AsyncAction
-{
-public:
-    explicit AsyncAction(const std::string& action)
-        : thread_([action] {
-            try {
-                AutomationClient caller(socketPath());
-                const com::AutomationReply made = caller.create(u"QorTrelliq.Application");
-                if (made.hr == com::S_OK) {
-                    caller.method(made.result.integer, u"InvokeAction",
-                        { automationtest::wireText(com::Utf16FromUtf8(action)),
-                            automationtest::wireOptions({ { u"promptSaveModified", true } }) });
-                    caller.release(made.result.integer);
-                }
-            } catch (const std::exception&) {
-                // the program went while the call waited: the test says what it missed
-            }
-        })
-    {
-    }
-    ~AsyncAction()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::thread thread_;
-};
+using programrun::AsyncAction;
+using programrun::dataFolder;
+using programrun::isMainWindow;
+using programrun::slurp;
+using programrun::socketPath;
+using programrun::waitUntil;
 
 /// A dialog of the program, what opens it and what it keeps.
 struct DialogRow
@@ -150,11 +98,7 @@ class DialogPlace : public ::testing::TestWithParam<DialogRow>
 protected:
     void SetUp() override
     {
-        qor::testing::freshUserFolders();
-        fs::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "theme.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><settings><kvp><![CDATA[{\"theme/dark\":"
-            << (dark() ? "true" : "false") << "}]]></kvp></settings>";
+        programrun::firstRunWithTheme(dark());
     }
 
     /// The light theme unless TRELLIQ_TEST_THEME asks for the dark one.
@@ -229,11 +173,13 @@ protected:
             return true;
         }, 30s);
         screen.activate(*main);
-        if (*row.page)
+        if (*row.page) {
             ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_ICONS) / row.page)) << "no page " << row.page;
-        if (row.addChannel)
+        }
+        if (row.addChannel) {
             ASSERT_TRUE(clickIcon(fs::path(TRELLIQ_TEST_DATA) / (dark() ? "add-button-dark.png" : "add-button-light.png")))
                 << "no add button";
+        }
         screen.sync();
     }
 

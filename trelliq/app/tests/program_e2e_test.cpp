@@ -4,6 +4,7 @@
 // onto the screen; the setup saved and opened again through the Save and Open dialogs; the saved
 // file holds the gauge and the channel; the simulator started from the Simulator page draws the gauge
 // in its frames. Screenshots of the main window, the Design page with the gauge and both dialogs.
+#include "trelliq/app/tests/program_run_steps.h"
 #include "simrunner/frame_layout.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
@@ -46,18 +47,7 @@ bool waitUntil(const std::function<bool()>& done, int seconds)
     return qor::testing::waitFor(done, std::chrono::seconds(seconds));
 }
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-fs::path dataFolder()
-{
-    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
-}
+using programrun::slurp;
 
 // --- the saved setup, read through the data store
 
@@ -256,12 +246,7 @@ protected:
     void SetUp() override
     {
         // each test starts the program as on a first run, whatever an earlier one's run left
-        qor::testing::freshUserFolders();
-        // the theme is a setting the program reads at its start
-        fs::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "theme.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><settings><kvp><![CDATA[{\"theme/dark\":"
-            << (GetParam().dark ? "true" : "false") << "}]]></kvp></settings>";
+        programrun::firstRunWithTheme(GetParam().dark);
     }
 
     std::string shot(const std::string& name) { return std::string("e2e-") + GetParam().name + "-" + name; }
@@ -718,8 +703,9 @@ TEST(ProgramStartUp, OnlyTheFirstInstanceAUserStartsEmptiesTheSharedTemporaryFol
         qor::testing::writeFile(marker, "held by a running instance");
         fs::remove(socket);
         platform::mutex::NamedMutex running;
-        if (c.anotherRuns)
+        if (c.anotherRuns) {
             ASSERT_EQ(running.create("QorTrelliqMutex"), platform::mutex::ERROR_SUCCESS);
+        }
         ProgramRun program(TRELLIQ_PROGRAM, c.automation ? std::vector<std::string> { "-embedding" } : std::vector<std::string> {});
         if (c.automation) {
             ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << program.output();

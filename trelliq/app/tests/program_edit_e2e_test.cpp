@@ -3,6 +3,7 @@
 // gauge with the keyboard, undo, a click on the canvas, redo, Save As by typing, reopening; then a new
 // setup whose Save As offers no name, and a Return on the overwrite question that keeps the other
 // file. The saved file is read back through the data store.
+#include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "calbrin/calbrin.h"
@@ -175,23 +176,13 @@ void PrintTo(const Theme& theme, std::ostream* out)
     *out << theme.name;
 }
 
-fs::path dataFolder()
-{
-    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
-}
-
 class ProgramEditEndToEnd : public ::testing::TestWithParam<Theme>
 {
 protected:
     void SetUp() override
     {
         // each test starts the program as on a first run, whatever an earlier one's run left
-        qor::testing::freshUserFolders();
-        fs::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "theme.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" "
-               "?><settings><kvp><![CDATA[{\"theme/dark\":"
-            << (GetParam().dark ? "true" : "false") << "}]]></kvp></settings>";
+        programrun::firstRunWithTheme(GetParam().dark);
     }
 
     std::string shot(const std::string& name)
