@@ -1405,8 +1405,9 @@ TEST_F(GestureFixture, ADoubleClickAndReturnOpenTheSheetAndAClickBelowTheRowsSel
         sheets.clear();
         // another row first: a click on the current cell of the focused row would begin its edit
         ASSERT_TRUE(MakeCurrent((row + 1) % mList->GetItemCount(), column));
-        if (gesture != Gesture::DoubleClickOnUnselected)
+        if (gesture != Gesture::DoubleClickOnUnselected) {
             ASSERT_TRUE(MakeCurrent(row, column));
+        }
         qor::testing::pumpFor(DoubleClickTime() + 250);
         ASSERT_EQ(OpenEditor(), nullptr);
         wxUIActionSimulator sim;

@@ -418,7 +418,7 @@ TEST_P(FileCommandOf, OpensItsDialog)
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
             seen.push_back({ files->GetMessage().utf8_string(), true, files->GetDirectory().utf8_string() });
         else
-            seen.push_back({ dialog->GetTitle().utf8_string() });
+            seen.push_back({ dialog->GetTitle().utf8_string(), false, std::string() });
         dialog->EndModal(wxID_CANCEL);
     });
     const auto before = fs::last_write_time(dbc);
@@ -427,8 +427,9 @@ TEST_P(FileCommandOf, OpensItsDialog)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().title, GetParam().title);
     EXPECT_EQ(seen.front().files, GetParam().fileDialog);
-    if (GetParam().lastFolder)
+    if (GetParam().lastFolder) {
         EXPECT_TRUE(SameFolder(seen.front().folder, dbc.parent_path())) << seen.front().folder;
+    }
     EXPECT_EQ(AssertionBoxes(answerer), 0);
     EXPECT_EQ(fs::last_write_time(dbc), before);
 }

@@ -229,8 +229,9 @@ TEST_F(TimingAnalysisProgram, AMessageCommittedInItsSheetLeavesEveryMessagePerio
     for (const char* row : { "MOTOR_CMD Periodic 100", "DRIVER_HEARTBEAT Periodic 1000", "SENSOR_SONARS Periodic 100",
              "MOTOR_STATUS Periodic 100", "IO_DEBUG Periodic 100" })
         EXPECT_EQ(rows.count(row), 1u) << row << " in " << ::testing::PrintToString(shown.rows);
-    if (shown.figures.count(1309))
+    if (shown.figures.count(1309)) {
         EXPECT_NE(shown.figures.at(1309), "0.00");
+    }
     document.SetModifiedFlag(false);
 }
 

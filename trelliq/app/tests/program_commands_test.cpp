@@ -424,15 +424,17 @@ TEST(ProgramCommands, ANewSetupTakesTheSimulatedValueEditorOfTheSetupBefore)
     wxWindow* editor = grid->editor();
     EXPECT_TRUE(!editor || !editor->IsShown()) << "the editor of the setup before is still open";
     for (int r = 0; r < panel->model().rowCount(); ++r)
-        if (panel->model().at(r)->name() == name)
+        if (panel->model().at(r)->name() == name) {
             EXPECT_EQ(vork::toUtf8(panel->model().at(r)->valueText()), "-") << "the value of the setup before";
+        }
     // Return on what stands there now gives the new setup nothing of the old one
     if (editor && editor->IsShown() && vork::gui::wx::testing::focusForTyping(editor))
         sim.Char(WXK_RETURN);
     waitUntil([] { return false; }, 200);
     for (int r = 0; r < panel->model().rowCount(); ++r)
-        if (panel->model().at(r)->name() == name)
+        if (panel->model().at(r)->name() == name) {
             EXPECT_EQ(vork::toUtf8(panel->model().at(r)->valueText()), "-") << "the old value reached the new setup";
+        }
     vork::gui::wx::testing::saveScreenshot(&frame(), "program-simulated-channels-after-new-setup");
 }
 

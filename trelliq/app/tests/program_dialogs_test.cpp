@@ -425,8 +425,9 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
                     else
                         vork::gui::wx::testing::pressKey(help, WXK_ESCAPE);
                     helpGone = waitUntil([&book] { return !book || !book->IsShown(); }, 3000);
-                    if (book && book->IsModal())
+                    if (book && book->IsModal()) {
                         book->EndModal(wxID_CANCEL);
+                    }
                     return;
                 }
                 running = d;
@@ -443,8 +444,9 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
             EXPECT_TRUE(dialogBack) << "the dialog did not come back";
             EXPECT_NE(ended, wxID_ABORT) << "Escape did not end the dialog after the help";
             EXPECT_EQ(shownHelp(), nullptr) << "the main window's help opened";
-            if (row.page)
+            if (row.page) {
                 EXPECT_NE(page.find(row.page), std::string::npos) << "the help shows \"" << page << "\"";
+            }
         }
     }
     closeHelp();

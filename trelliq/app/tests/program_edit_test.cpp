@@ -356,15 +356,17 @@ TEST(ProgramEdits, ANewItemIsNamedByTypingRightAway)
                 const vork::GuardedPtr<Channel> added = add();
                 ASSERT_TRUE(added);
                 EXPECT_EQ(list->selectedChannel(), added) << "the new item stays selected";
-                if (auto* entry = dynamic_cast<wxTextEntry*>(field))
+                if (auto* entry = dynamic_cast<wxTextEntry*>(field)) {
                     EXPECT_EQ(entry->GetValue().utf8_string(), vork::toUtf8(added->getName())) << "the field shows the new item";
+                }
                 const int steps = history().commandCount();
                 typeAndCommit("Low Oil Pressure", commit.key, commit.key ? nullptr : list->grid()->viewport());
                 EXPECT_TRUE(waitUntil([&] { return added && vork::toUtf8(added->getName()) == "Low Oil Pressure"; }))
                     << "the typed name is the new item's";
                 EXPECT_LE(history().commandCount(), steps + 1) << "typing added nothing else";
-                if (otherShown)
+                if (otherShown) {
                     EXPECT_TRUE(hasChannel("Gear")) << "the item shown before keeps its name";
+                }
                 EXPECT_EQ(stepText(history().commandCount() - 1).find("'Gear'"), std::string::npos)
                     << stepText(history().commandCount() - 1);
             }
@@ -1005,8 +1007,9 @@ TEST(ProgramDocking, APanelFloatsByADoubleClickOrADragOfItsCaptionAndDocksBack)
     }
     sim.MouseUp();
     EXPECT_TRUE(waitUntil([&] { return panel->isFloating(); }, 3000)) << "let go outside the window: it floats";
-    if (panel->isFloating())
+    if (panel->isFloating()) {
         EXPECT_TRUE(panel->dockBack());
+    }
     waitUntil([] { return false; }, 200);
     EXPECT_FALSE(panel->isFloating());
 }
@@ -1177,8 +1180,9 @@ TEST_P(EditMatrix, EveryValueOfTheFormIsKeptThroughUndoASelectionChangeRedoAndRe
         }
         waitUntil([&] { return !design->propertyForm()->categories().empty(); }, 1000);
     };
-    if (type != 0)
+    if (type != 0) {
         ASSERT_TRUE(gauge);
+    }
     select();
     const auto current = [&] {
         if (!gauge) {

@@ -230,7 +230,7 @@ vork::RCPtr<vork::gui::wx::IGridCellRenderer> CanRequestModel::cellRenderer()
 
 std::uint32_t CanRequestModel::flags(const vork::ModelIndex& index) const
 {
-    return validRow(index.row()) ? vork::ItemPlain : 0;
+    return validRow(index.row()) ? static_cast<std::uint32_t>(vork::ItemPlain) : 0u;
 }
 
 wxWindow* CanRequestModel::createEditor(wxWindow* parent, vork::Model*, const vork::ModelIndex& index,

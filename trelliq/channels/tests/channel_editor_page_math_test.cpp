@@ -461,8 +461,9 @@ TEST(ChannelEditorPageMath, EveryCheckRowCanBeSelected)
             grid->setSelection(vork::ModelSelection(model->index(r, 0, vork::ModelIndex())));
             EXPECT_TRUE(grid->isCellSelected(r, 0));
             for (int other = 0; other < rows; ++other)
-                if (other != r)
+                if (other != r) {
                     EXPECT_FALSE(grid->isCellSelected(other, 0));
+                }
             EXPECT_EQ(model->flags(model->index(r, 0, vork::ModelIndex())) & vork::ItemDisabled, 0u);
         }
     }

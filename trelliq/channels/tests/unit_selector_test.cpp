@@ -216,8 +216,9 @@ TEST(UnitSelector, CommittingTypedTexts)
         f.selector->commitText(c.text);
         EXPECT_EQ(f.selector->value(), c.expected);
         EXPECT_EQ(f.changes.size(), c.emits ? 1u : 0u);
-        if (c.emits)
+        if (c.emits) {
             EXPECT_EQ(f.changes.front(), c.expected);
+        }
         EXPECT_EQ(f.selector->edit()->getValue(), String(c.shown));
     }
     // the shown text of a unit whose key another quantity shares keeps that unit

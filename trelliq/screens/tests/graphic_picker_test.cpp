@@ -308,8 +308,9 @@ TEST_F(Pickers, TheSaveDialogAddsPngOnlyToABareNameOfTheFirstType)
             files->SetPath(wxString::FromUTF8(chosen));
             EXPECT_TRUE(qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == chosen; }, 5000))
                 << files->GetPath().utf8_string();
-            if (c.filter >= 0)
+            if (c.filter >= 0) {
                 EXPECT_EQ(files->GetFilterIndex(), c.filter);
+            }
             shown->EndModal(wxID_OK);
         });
         const vork::String path = c.save ? askImageFileToSave(vork::String()) : askImageFileToOpen(vork::String());
