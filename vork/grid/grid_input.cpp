@@ -1,6 +1,7 @@
 // The abstract grid's input: keys, mouse, editors, resizing by the boundaries, drag scrolling,
 // tool tips, focus tracking and finding rows by text.
 #include "vork/grid/abstract_grid.h"
+#include "vork/grid/cell_tip.h"
 
 #include "vork/widgets/controls.h"
 #include "vork/widgets/double_click.h"
@@ -354,6 +355,46 @@ void AbstractGrid::onToolTipTopMoved(wxMoveEvent& event)
     toolTipColumn_ = -1;
 }
 
+void AbstractGrid::updateCellTip(wxMouseEvent& event, int row, int column)
+{
+    if (event.Leaving()) {
+        if (cellTip_)
+            cellTip_->leave();
+        return;
+    }
+    if (event.ButtonDown() || event.ButtonDClick() || event.Dragging()
+        || event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        if (cellTip_)
+            cellTip_->dismiss();
+        return;
+    }
+    if (!event.Moving() && !event.Entering())
+        return;
+    const wxString text = viewport_->GetToolTipText();
+    if (text.empty()) {
+        if (cellTip_)
+            cellTip_->leave();
+        return;
+    }
+    if (!cellTip_)
+        cellTip_ = std::make_unique<CellTip>(viewport_);
+    const bool inCells = row >= 0 && column >= 0 && row < rowCount() && column < columnCount();
+    const wxRect cell = inCells ? clientCellRect(row, column) : wxRect(event.GetPosition(), wxSize(1, 1));
+    cellTip_->pointerAt(text, wxRect(viewport_->ClientToScreen(cell.GetTopLeft()), cell.GetSize()),
+        viewport_->ClientToScreen(event.GetPosition()));
+}
+
+void AbstractGrid::dismissCellTip()
+{
+    if (cellTip_)
+        cellTip_->dismiss();
+}
+
+void AbstractGrid::GTKApplyToolTip(const char* tip)
+{
+    ScrolledWindow::GTKApplyToolTip(viewport_ && GetTargetWindow() == viewport_ ? nullptr : tip);
+}
+
 void AbstractGrid::onViewportMouse(wxMouseEvent& event)
 {
     GuardedPtr<AbstractGrid> self(this);
@@ -374,6 +415,7 @@ void AbstractGrid::onViewportMouse(wxMouseEvent& event)
     }
     toolTipRow_ = row;
     toolTipColumn_ = column;
+    updateCellTip(event, row, column);
 
     const int rows = rowCount();
     const int columns = columnCount();
