@@ -68,6 +68,42 @@ void letTheMouseThrough(wxWindow* window)
     regionDestroy(empty);
 }
 
+/// The tip whose owner last had the pointer.
+CellTip* pointerTip = nullptr;
+
+/// The toolkit asks a widget above a tip's owner for its tooltip: while the pointer is over that
+/// owner, the answer is none (the owner shows its own tip), so the query goes on upwards unanswered.
+int onAncestorQueryTooltip(void* widget, int, int, int keyboard, void*, void*)
+{
+    using Stop = void (*)(void*, const char*);
+    static const auto stop = reinterpret_cast<Stop>(dlsym(RTLD_DEFAULT, "g_signal_stop_emission_by_name"));
+    if (!keyboard && pointerTip && pointerTip->pointerOverOwner() && stop)
+        stop(widget, "query-tooltip");
+    return 0;
+}
+
+/// Keeps the toolkit's tips of the widgets above owner from showing over it.
+void blockToolkitTipsAbove(wxWindow* owner)
+{
+    using Parent = void* (*)(void*);
+    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    using GetData = void* (*)(void*, const char*);
+    using SetData = void (*)(void*, const char*, void*);
+    static const auto parent = reinterpret_cast<Parent>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto getData = reinterpret_cast<GetData>(dlsym(RTLD_DEFAULT, "g_object_get_data"));
+    static const auto setData = reinterpret_cast<SetData>(dlsym(RTLD_DEFAULT, "g_object_set_data"));
+    if (!parent || !connect || !getData || !setData)
+        return;
+    static const char* const key = "vork-cell-tip-blocker";
+    for (void* widget = owner->GetHandle(); widget; widget = parent(widget)) {
+        if (getData(widget, key))
+            continue;
+        connect(widget, "query-tooltip", reinterpret_cast<void (*)()>(&onAncestorQueryTooltip), nullptr, nullptr, 0);
+        setData(widget, key, widget);
+    }
+}
+
 /// The lines of text broken at spaces so that none is wider than width (a longer word stays whole).
 wxString wrapped(wxDC& dc, const wxString& text, int width)
 {
@@ -158,6 +194,7 @@ CellTip::CellTip(wxWindow* owner)
 {
     liveTips().push_back(this);
     ModalTipHook::install();
+    blockToolkitTipsAbove(owner);
     delay_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { show(); });
     watch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onWatch(); });
 }
@@ -166,6 +203,8 @@ CellTip::~CellTip()
 {
     auto& tips = liveTips();
     tips.erase(std::remove(tips.begin(), tips.end(), this), tips.end());
+    if (pointerTip == this)
+        pointerTip = nullptr;
     delay_.Stop();
     watch_.Stop();
     unwatchTop();
@@ -190,6 +229,7 @@ void CellTip::pointerAt(const wxString& text, const wxRect& cell, const wxPoint&
         return;
     }
     pointer_ = pointer;
+    pointerTip = this;
     if (cell == cell_ && text == text_) {
         // the same tip: shown, waiting, or away after a dismissal
         if (!dismissed_ && !isShown() && !delay_.IsRunning())
@@ -209,6 +249,12 @@ void CellTip::dismiss()
 {
     hide();
     dismissed_ = true;
+}
+
+bool CellTip::pointerOverOwner() const
+{
+    wxWindow* owner = owner_.get();
+    return owner && owner->IsShownOnScreen() && owner->GetScreenRect().Contains(wxGetMousePosition());
 }
 
 void CellTip::leave()

@@ -23,7 +23,8 @@ class CellTipWindow;
 class CellTip
 {
 public:
-    /// The tip of owner (the grid's viewport); it shows nothing until pointerAt.
+    /// The tip of owner (the grid's viewport); it shows nothing until pointerAt. The toolkit's tips
+    /// of the windows around owner no longer show over it.
     explicit CellTip(wxWindow* owner);
     ~CellTip();
     CellTip(const CellTip&) = delete;
@@ -41,6 +42,8 @@ public:
     void hide();
 
     bool isShown() const;
+    /// The pointer is over the owner now.
+    bool pointerOverOwner() const;
     /// The shown tip's screen rectangle; empty when none shows.
     wxRect shownRect() const;
     wxString text() const { return text_; }

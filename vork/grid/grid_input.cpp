@@ -370,7 +370,10 @@ void AbstractGrid::updateCellTip(wxMouseEvent& event, int row, int column)
     }
     if (!event.Moving() && !event.Entering())
         return;
-    const wxString text = viewport_->GetToolTipText();
+    // a cell without a tip of its own shows the tip of the nearest window around the grid
+    wxString text = viewport_->GetToolTipText();
+    for (wxWindow* w = this; text.empty() && w && !w->IsTopLevel(); w = w->GetParent())
+        text = w->GetToolTipText();
     if (text.empty()) {
         if (cellTip_)
             cellTip_->leave();
