@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/uiaction.h>
 
@@ -55,6 +56,34 @@ unsigned long xWindowTakingThePointerAt(const wxPoint& at)
     translate(display, rootWindow, rootWindow, at.x, at.y, &x, &y, &child);
     close(display);
     return child;
+}
+
+/// A tooltip window of the toolkit's own is on the screen.
+bool toolkitTipShown()
+{
+    struct List
+    {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using Toplevels = List* (*)();
+    using Free = void (*)(List*);
+    using TypeName = const char* (*)(void*);
+    using Mapped = int (*)(void*);
+    static const auto toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    static const auto freeList = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    static const auto typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!toplevels || !freeList || !typeName || !mapped)
+        return false;
+    bool shown = false;
+    List* all = toplevels();
+    for (List* l = all; l; l = l->next)
+        if (std::string(typeName(l->data)) == "GtkTooltipWindow" && mapped(l->data))
+            shown = true;
+    freeList(all);
+    return shown;
 }
 
 /// GTK's own has-tooltip flag of the window's widget, read directly.
@@ -263,6 +292,41 @@ TEST_F(CellTipOnScreen, TheToolkitShowsNoTipOfItsOwn)
     EXPECT_EQ(tip()->text(), "whole grid");
     EXPECT_FALSE(toolkitHasTip(f.grid->viewport()));
     EXPECT_FALSE(toolkitHasTip(f.grid));
+}
+
+// A cell without a tip of its own shows the tip of the window around the grid, drawn by the grid:
+// the toolkit shows that window's tip only where the window itself is under the pointer.
+TEST(CellTipAround, TheTipOfTheWindowAroundTheGridShowsThroughTheGrid)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "around", wxPoint(40, 40));
+    frame->SetClientSize(300, 300);
+    auto* panel = new wxPanel(frame);
+    panel->SetSize(frame->GetClientSize());
+    panel->SetToolTip("about the list");
+    auto* grid = new TestGrid(panel);
+    grid->SetSize(0, 0, 300, 200);
+    grid->setTable(6, 2);
+    grid->enableToolTips(false);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return grid->viewport()->IsShownOnScreen(); }));
+    pumpFor(200);
+    wxUIActionSimulator sim;
+    const wxPoint cell = cellCentre(grid, 2, 0);
+    sim.MouseMove(cell + wxPoint(0, 2));
+    pumpFor(30);
+    sim.MouseMove(cell);
+    ASSERT_TRUE(pumpUntil([&] { return grid->cellTip() && grid->cellTip()->isShown(); }, 3000)) << "no tip came";
+    EXPECT_EQ(grid->cellTip()->text(), "about the list");
+    pumpFor(900);
+    EXPECT_FALSE(toolkitTipShown()) << "the toolkit shows the window's tip over the cells as well";
+    // below the grid the window itself is under the pointer: its tip is the toolkit's
+    sim.MouseMove(panel->ClientToScreen(wxPoint(150, 260)));
+    pumpFor(30);
+    sim.MouseMove(panel->ClientToScreen(wxPoint(152, 260)));
+    EXPECT_TRUE(pumpUntil([] { return toolkitTipShown(); }, 4000)) << "the window's own tip is gone";
+    EXPECT_FALSE(grid->cellTip()->isShown());
+    frame->Destroy();
+    pumpFor(50);
 }
 
 } // namespace
