@@ -736,6 +736,9 @@ TEST(ProgramEdits, TheTimerListTakesEveryClickWhileItsTipsShow)
             EXPECT_FALSE(shown.Intersects(screenRow(from))) << "a tip covers the pointer's row";
             EXPECT_FALSE(shown.Intersects(screenRow(from + 1))) << "a tip covers the next row";
         }
+        if (from == 1)
+            vork::gui::wx::testing::saveImage(vork::gui::wx::testing::grabScreen(
+                grid->GetScreenRect().Union(grid->cellTip()->shownRect()).Inflate(4)), "program-timers-list-tip");
         sim.MouseMove(rowCentre(from + 1));
         sim.MouseClick();
         const std::string wanted = vork::toUtf8(grid->cellText(from + 1, 0));
