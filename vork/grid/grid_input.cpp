@@ -370,6 +370,9 @@ void AbstractGrid::updateCellTip(wxMouseEvent& event, int row, int column)
     }
     if (!event.Moving() && !event.Entering())
         return;
+    // a pointer that comes in starts anew, also where its leaving went unseen (a page change)
+    if (event.Entering() && cellTip_)
+        cellTip_->leave();
     // a cell without a tip of its own shows the tip of the nearest window around the grid
     wxString text = viewport_->GetToolTipText();
     for (wxWindow* w = this; text.empty() && w && !w->IsTopLevel(); w = w->GetParent())

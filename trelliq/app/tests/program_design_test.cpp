@@ -298,6 +298,36 @@ TEST_F(DesignPage, TheGaugeTreeListsAGaugeAtOnce)
         ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == before + 1; })) << "no gauge was added";
         listed("added by the palette");
     }
+    {
+        // a click on a tile, then one on the screen
+        const int before = gauges().root().childCount();
+        wxUIActionSimulator sim;
+        sim.MouseMove(tileCentre(rowOf(4)));
+        waitUntil([] { return false; }, 100);
+        sim.MouseClick();
+        ASSERT_TRUE(waitUntil([&] { return palette().currentGaugeType() == 4; }, 3000)) << "the tile was not chosen";
+        waitUntil([] { return false; }, 100);
+        pointAt(sim, wxPoint(150, 80));
+        sim.MouseClick();
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == before + 1; }, 5000)) << "no gauge was placed";
+        // the pointer off the canvas, so that nothing more reaches it
+        sim.MouseMove(palette().GetScreenRect().GetTopLeft() + wxPoint(2, 2));
+        listed("placed by a tile and a click");
+    }
+    {
+        // a drag from a tile
+        const int before = gauges().root().childCount();
+        const wxPoint drop = canvas().ClientToScreen(wxPoint(canvas().GetClientSize().x / 3, canvas().GetClientSize().y / 3));
+        wxUIActionSimulator sim;
+        sim.MouseMove(tileCentre(rowOf(5)));
+        waitUntil([] { return false; }, 100);
+        sim.MouseDown();
+        moveInSteps(sim, tileCentre(rowOf(5)), drop);
+        sim.MouseUp();
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == before + 1; }, 5000)) << "no gauge was dropped";
+        sim.MouseMove(palette().GetScreenRect().GetTopLeft() + wxPoint(2, 2));
+        listed("dropped from a tile");
+    }
     std::shared_ptr<Gauge> placedOne = canvas().addGaugeAt(3, GaugePoint { 60, 60 });
     ASSERT_NE(placedOne, nullptr);
     listed("placed on the canvas");

@@ -9,11 +9,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,14 @@ TEST_F(CellTipOnScreen, ItLeavesThePointersRowAndTheNextInView)
         ASSERT_TRUE(tipOver(row, 1)) << "no tip came";
         EXPECT_EQ(tip()->text(), wxString::Format("r%dc1", row));
         const wxRect shown = tip()->shownRect();
+        // room for the whole text, and not much more
+        wxClientDC dc(f.grid->viewport());
+        dc.SetFont(f.grid->viewport()->GetFont());
+        const wxSize text = dc.GetTextExtent(tip()->text());
+        EXPECT_GE(shown.width, text.x + 4);
+        EXPECT_GE(shown.height, text.y + 4);
+        EXPECT_LE(shown.width, text.x + f.grid->FromDIP(24));
+        EXPECT_LE(shown.height, text.y + f.grid->FromDIP(16));
         EXPECT_FALSE(shown.Intersects(screenCell(f.grid, row, 1))) << "the tip covers its own row";
         EXPECT_FALSE(shown.Intersects(screenCell(f.grid, row + 1, 0))) << "the tip covers the next row";
         EXPECT_FALSE(shown.Intersects(screenCell(f.grid, row + 1, 1))) << "the tip covers the next row";
@@ -276,10 +286,53 @@ TEST_F(CellTipOnScreen, ItGoesWhenThePointerLeavesAKeyADialogOrTheWindowMoves)
         other->Destroy();
     }
     {
+        SCOPED_TRACE("a window made before shows");
+        auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(120, 80));
+        ASSERT_TRUE(tipOver(7, 0));
+        other->Show();
+        EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000));
+        other->Destroy();
+    }
+    {
         SCOPED_TRACE("the window moves");
         ASSERT_TRUE(tipOver(6, 0));
         f.frame->Move(f.frame->GetPosition() + wxPoint(20, 10));
         EXPECT_TRUE(pumpUntil([&] { return !tip()->isShown(); }, 2000));
+    }
+}
+
+// A tip that waits for the hover delay does not come when, by then, the grid is hidden or its
+// window disabled (as a modal dialog's run disables it) or the pointer went without a leave event.
+TEST_F(CellTipOnScreen, AWaitingTipDoesNotComeWhenTheGridCannotTakeThePointer)
+{
+    wxUIActionSimulator sim;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        { "the window disabled", [&] { f.frame->Disable(); }, [&] { f.frame->Enable(); } },
+        { "the grid hidden", [&] { f.grid->Hide(); }, [&] { f.grid->Show(); } },
+        { "the pointer warped away",
+            [&] { f.frame->WarpPointer(-1, -1); },
+            [] {} },
+    };
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxPoint at = cellCentre(f.grid, row, 0);
+        sim.MouseMove(at + wxPoint(0, 2));
+        pumpFor(30);
+        sim.MouseMove(at);
+        ASSERT_TRUE(pumpUntil([&] { return tip() != nullptr; }, 1000));
+        c.before();
+        pumpFor(CellTip::delayMs + 300);
+        EXPECT_FALSE(tip()->isShown()) << "the tip came";
+        c.after();
+        pumpFor(50);
+        row += 2;
     }
 }
 
