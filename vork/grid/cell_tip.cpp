@@ -208,8 +208,13 @@ CellTip::~CellTip()
     delay_.Stop();
     watch_.Stop();
     unwatchTop();
-    if (window_)
-        window_.release()->Destroy();
+    if (wxWindow* window = window_.get())
+        window->Destroy();
+}
+
+CellTipWindow* CellTip::tipWindow() const
+{
+    return static_cast<CellTipWindow*>(window_.get());
 }
 
 wxRect CellTip::placement(const wxSize& size, const wxRect& cell, const wxPoint& pointer, const wxRect& display)
@@ -292,11 +297,13 @@ void CellTip::show()
         return;
     }
     wxWindow* top = wxGetTopLevelParent(owner);
-    if (window_ && window_->GetParent() != top)
-        window_.release()->Destroy();
+    if (window_ && window_->GetParent() != top) {
+        window_->Destroy();
+        window_ = nullptr;
+    }
     if (!window_)
-        window_ = std::make_unique<CellTipWindow>(top);
-    window_->setText(text_, owner->GetFont());
+        window_ = new CellTipWindow(top);
+    tipWindow()->setText(text_, owner->GetFont());
     const int index = wxDisplay::GetFromPoint(pointer_);
     const wxRect display = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetGeometry();
     window_->SetSize(placement(window_->GetSize(), cell_, pointer_, display));

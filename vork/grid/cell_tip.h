@@ -68,7 +68,9 @@ private:
 
     wxWeakRef<wxWindow> owner_;
     wxWeakRef<wxWindow> top_;
-    std::unique_ptr<CellTipWindow> window_;
+    /// Weak: the tip's window goes with its top-level window when that goes first.
+    wxWeakRef<wxWindow> window_;
+    CellTipWindow* tipWindow() const;
     wxTimer delay_;
     wxTimer watch_;
     wxString text_;
