@@ -409,6 +409,9 @@ void AbstractGrid::onViewportMouse(wxMouseEvent& event)
     int column = -1;
     cellAt(p.x, p.y, &row, &column);
 
+    // a pointer that comes in reads the cell's tip afresh: its text may have changed since
+    if (event.Entering())
+        toolTipRow_ = toolTipColumn_ = -1;
     if (toolTips_ && row >= 0 && column >= 0 && (row != toolTipRow_ || column != toolTipColumn_)) {
         viewport_->UnsetToolTip();
         const String tip = cellToolTip(row, column);

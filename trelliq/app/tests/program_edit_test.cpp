@@ -727,7 +727,15 @@ TEST(ProgramEdits, TheTimerListTakesEveryClickWhileItsTipsShow)
         sim.MouseMove(rowCentre(from) + wxPoint(3, 0));
         waitUntil([] { return false; }, 60);
         sim.MouseMove(rowCentre(from));
-        ASSERT_TRUE(waitUntil([&] { return grid->cellTip() && grid->cellTip()->isShown(); }, 5000)) << "no tip came";
+        ASSERT_TRUE(waitUntil([&] { return grid->cellTip() && grid->cellTip()->isShown(); }, 5000))
+            << "no tip came; pointer " << wxGetMousePosition().x << "," << wxGetMousePosition().y << " row at "
+            << rowCentre(from).x << "," << rowCentre(from).y << ", window there "
+            << (wxFindWindowAtPoint(wxGetMousePosition()) ? wxFindWindowAtPoint(wxGetMousePosition())->GetName().utf8_string() : "none")
+            << ", tip " << (grid->cellTip() ? grid->cellTip()->text().utf8_string() : "none") << ", capture "
+            << (wxWindow::GetCapture() ? wxWindow::GetCapture()->GetName().utf8_string() : "none") << ", viewport tip \""
+            << grid->viewport()->GetToolTipText().utf8_string() << "\", cell tip \"" << grid->cellToolTip(from, 0).utf8_string()
+            << "\", enabled "
+            << grid->viewport()->IsEnabled() << ", shown " << grid->viewport()->IsShownOnScreen();
         waitUntil([] { return false; }, 100);
         const std::vector<PopupRect> popups = viewablePopups();
         EXPECT_EQ(popups.size(), 1u) << "the toolkit shows a tip of its own";

@@ -336,6 +336,29 @@ TEST_F(CellTipOnScreen, AWaitingTipDoesNotComeWhenTheGridCannotTakeThePointer)
     }
 }
 
+// A cell whose text was empty when the pointer came shows its new text once the pointer comes back.
+TEST_F(CellTipOnScreen, ACellReadsItsTipAfreshWhenThePointerComesBack)
+{
+    f.grid->texts[3][1].clear();
+    wxUIActionSimulator sim;
+    const wxPoint at = cellCentre(f.grid, 3, 1);
+    sim.MouseMove(at + wxPoint(0, 2));
+    pumpFor(30);
+    sim.MouseMove(at);
+    pumpFor(CellTip::delayMs + 300);
+    EXPECT_TRUE(!tip() || !tip()->isShown()) << "a tip for an empty cell";
+    f.grid->texts[3][1] = "named now";
+    // the grid goes from under the pointer (a page change), so it sees no leaving
+    f.grid->Hide();
+    pumpFor(50);
+    sim.MouseMove(f.frame->GetScreenRect().GetBottomRight() + wxPoint(30, 30));
+    pumpFor(50);
+    f.grid->Show();
+    pumpFor(100);
+    ASSERT_TRUE(tipOver(3, 1)) << "no tip came";
+    EXPECT_EQ(tip()->text(), "named now");
+}
+
 // The toolkit shows no tip of its own over the cells, also for a tip set on the whole grid.
 TEST_F(CellTipOnScreen, TheToolkitShowsNoTipOfItsOwn)
 {
