@@ -1,5 +1,6 @@
 // The abstract grid's construction, geometry, layout, colours and painting.
 #include "vork/grid/abstract_grid.h"
+#include "vork/grid/cell_tip.h"
 
 #include "vork/grid/cell_renderer.h"
 #include "vork/stream/archive.h"
@@ -148,7 +149,10 @@ GridViewport::GridViewport(AbstractGrid* grid, long style)
         });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent& e) { grid_->onViewportCaptureLost(e); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { grid_->onViewportCharHook(e); });
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { grid_->onViewportKeyDown(e); });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        grid_->dismissCellTip();
+        grid_->onViewportKeyDown(e);
+    });
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { grid_->onViewportKeyUp(e); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { grid_->onViewportSize(e); });
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent& e) { e.Skip(); });
@@ -157,7 +161,14 @@ GridViewport::GridViewport(AbstractGrid* grid, long style)
 void GridViewport::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
     wxWindow::ScrollWindow(dx, dy, rect);
+    grid_->dismissCellTip();
     grid_->onScrolled();
+}
+
+void GridViewport::GTKApplyToolTip(const char*)
+{
+    // the toolkit's tip would cover the rows below the pointer and take the click aimed at them
+    wxWindow::GTKApplyToolTip(nullptr);
 }
 
 // --- construction
@@ -199,6 +210,7 @@ AbstractGrid::AbstractGrid(wxWindow* parent, GridAxis* columnAxis, GridAxis* row
 
 AbstractGrid::~AbstractGrid()
 {
+    cellTip_.reset();
     if (wxWindow* top = toolTipTop_.get())
         top->Unbind(wxEVT_MOVE, &AbstractGrid::onToolTipTopMoved, this);
     focusConnection_.disconnect();

@@ -35,6 +35,7 @@ class Grids
 namespace vork::gui::wx {
 
 class AbstractGrid;
+class CellTip;
 
 /// The cell and position of a mouse event over the cells.
 struct GridCellEvent
@@ -97,6 +98,8 @@ public:
     AbstractGrid* grid() const { return grid_; }
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
     bool AcceptsFocus() const override { return true; }
+    /// The toolkit shows no tip of its own: the grid shows the viewport's tip text (CellTip).
+    void GTKApplyToolTip(const char* tip) override;
     bool takesOwnKeys = false;
 
 private:
@@ -118,6 +121,8 @@ public:
     GridAxis* columnAxis();
     GridAxis* rowAxis();
     GridViewport* viewport() const { return viewport_; }
+    /// The tip shown for the cell under the pointer; null until the first tip.
+    CellTip* cellTip() const { return cellTip_.get(); }
     wxRect rowRect(int row);
     wxRect clientCellRect(int row, int column);
     /// The cell under a logical point; spans are followed to the covering cell.
@@ -295,6 +300,13 @@ public:
     /// the cell was), watching the top-level window the grid is in now.
     void watchToolTipTop();
     void onToolTipTopMoved(wxMoveEvent& event);
+    /// Shows the viewport's tip text for the cell under the pointer, or takes it away (a click, the
+    /// wheel, a drag, the pointer leaving).
+    void updateCellTip(wxMouseEvent& event, int row, int column);
+    /// A key or a scroll: the shown tip goes.
+    void dismissCellTip();
+    /// The grid's own window shows no toolkit tip over the viewport: the viewport's tip does.
+    void GTKApplyToolTip(const char* tip) override;
     virtual void onViewportSize(wxSizeEvent& event);
     virtual void fitAxesToViewport();
     virtual void onViewportCaptureLost(wxMouseCaptureLostEvent& event);
@@ -398,6 +410,7 @@ private:
     int toolTipRow_ = -1;
     int toolTipColumn_ = -1;
     wxWeakRef<wxWindow> toolTipTop_;
+    std::unique_ptr<CellTip> cellTip_;
     bool fullRepaint_ = true;
     /// The colour paintRect filled its rectangle with while its cells paint (invalid otherwise).
     wxColour filledBackground_;

@@ -1,6 +1,7 @@
 // The abstract grid's input: keys, mouse, editors, resizing by the boundaries, drag scrolling,
 // tool tips, focus tracking and finding rows by text.
 #include "vork/grid/abstract_grid.h"
+#include "vork/grid/cell_tip.h"
 
 #include "vork/widgets/controls.h"
 #include "vork/widgets/double_click.h"
@@ -354,6 +355,52 @@ void AbstractGrid::onToolTipTopMoved(wxMoveEvent& event)
     toolTipColumn_ = -1;
 }
 
+void AbstractGrid::updateCellTip(wxMouseEvent& event, int row, int column)
+{
+    if (event.Leaving()) {
+        if (cellTip_)
+            cellTip_->leave();
+        return;
+    }
+    if (event.ButtonDown() || event.ButtonDClick() || event.Dragging()
+        || event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        if (cellTip_)
+            cellTip_->dismiss();
+        return;
+    }
+    if (!event.Moving() && !event.Entering())
+        return;
+    // a pointer that comes in starts anew, also where its leaving went unseen (a page change)
+    if (event.Entering() && cellTip_)
+        cellTip_->leave();
+    // a cell without a tip of its own shows the tip of the nearest window around the grid
+    wxString text = viewport_->GetToolTipText();
+    for (wxWindow* w = this; text.empty() && w && !w->IsTopLevel(); w = w->GetParent())
+        text = w->GetToolTipText();
+    if (text.empty()) {
+        if (cellTip_)
+            cellTip_->leave();
+        return;
+    }
+    if (!cellTip_)
+        cellTip_ = std::make_unique<CellTip>(viewport_);
+    const bool inCells = row >= 0 && column >= 0 && row < rowCount() && column < columnCount();
+    const wxRect cell = inCells ? clientCellRect(row, column) : wxRect(event.GetPosition(), wxSize(1, 1));
+    cellTip_->pointerAt(text, wxRect(viewport_->ClientToScreen(cell.GetTopLeft()), cell.GetSize()),
+        viewport_->ClientToScreen(event.GetPosition()));
+}
+
+void AbstractGrid::dismissCellTip()
+{
+    if (cellTip_)
+        cellTip_->dismiss();
+}
+
+void AbstractGrid::GTKApplyToolTip(const char* tip)
+{
+    ScrolledWindow::GTKApplyToolTip(viewport_ && GetTargetWindow() == viewport_ ? nullptr : tip);
+}
+
 void AbstractGrid::onViewportMouse(wxMouseEvent& event)
 {
     GuardedPtr<AbstractGrid> self(this);
@@ -362,6 +409,9 @@ void AbstractGrid::onViewportMouse(wxMouseEvent& event)
     int column = -1;
     cellAt(p.x, p.y, &row, &column);
 
+    // a pointer that comes in reads the cell's tip afresh: its text may have changed since
+    if (event.Entering())
+        toolTipRow_ = toolTipColumn_ = -1;
     if (toolTips_ && row >= 0 && column >= 0 && (row != toolTipRow_ || column != toolTipColumn_)) {
         viewport_->UnsetToolTip();
         const String tip = cellToolTip(row, column);
@@ -374,6 +424,7 @@ void AbstractGrid::onViewportMouse(wxMouseEvent& event)
     }
     toolTipRow_ = row;
     toolTipColumn_ = column;
+    updateCellTip(event, row, column);
 
     const int rows = rowCount();
     const int columns = columnCount();

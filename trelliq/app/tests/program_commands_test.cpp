@@ -321,7 +321,7 @@ TEST(ProgramCommands, HelpOpensTheBookWithAPageForEveryMenuPageAndDialog)
              "About", "Check for Update", "Import CAN", "Duplicate Screen and Import Screen", "Save Screen Package",
              "Add Channel", "Edit Tag Definitions", "Configure Colour Map", "Select Graphic and Resize Graphic",
              "Select Trigger and On Change Triggers", "Distance Timer and Speed Timer", "Password Required",
-             "Setup Check", "Undo History" })
+             "Setup Check", "Undo History", "Channel Selection", "Select Units", "Calculate Scaling Function" })
         EXPECT_TRUE(names.count(dialog)) << dialog;
     shown->Close();
 }

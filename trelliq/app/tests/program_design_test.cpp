@@ -22,7 +22,12 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/settings/themes.h"
 #include "vork/files/paths.h"
+#include "vork/grid/cell_tip.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/tree_grid.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "trelliq/screens/gui/gauge_tree_panel.h"
+#include "trelliq/gauges/gauge_selection.h"
 #include "vork/gui/icon_lookup.h"
 #include "testing/testsupport.h"
 #include "vork/widgets/controls.h"
@@ -31,6 +36,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <filesystem>
 #include <wx/checkbox.h>
@@ -141,6 +148,233 @@ TEST_F(DesignPage, ATilesTooltipGoesWhenItsWindowMoves)
     frame().Move(place + wxPoint(60, 40));
     EXPECT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 3000))
         << "the tooltip stays after its window moved";
+}
+
+// A tile's tip goes when a dialog opens over the window, when the window loses the focus and when
+// the pointer leaves the palette; it never stays over the main window.
+TEST_F(DesignPage, ATilesTipGoesWhenADialogOpensTheWindowLosesTheFocusOrThePointerLeaves)
+{
+    KeepMainWindowPlace kept;
+    vork::gui::wx::ModelGrid* grid = palette().grid();
+    wxUIActionSimulator sim;
+    auto tipOver = [&](int code) {
+        const wxPoint at = tileCentre(rowOf(code));
+        sim.MouseMove(at + wxPoint(0, 3));
+        waitUntil([] { return false; }, 60);
+        sim.MouseMove(at);
+        return waitUntil([&] { return grid->cellTip() && grid->cellTip()->isShown() && !viewablePopups().empty(); }, 5000);
+    };
+    {
+        SCOPED_TRACE("a dialog opens");
+        ASSERT_TRUE(tipOver(4)) << "no tip came";
+        bool tipInDialog = true;
+        std::size_t popupsInDialog = 99;
+        DialogAnswerer answer("design-tile-tip-dialog", [&](wxDialog* d) {
+            waitUntil([] { return false; }, 300);
+            tipInDialog = grid->cellTip()->isShown();
+            popupsInDialog = viewablePopups().size();
+            d->EndModal(wxID_OK);
+        });
+        trigger("actions/about");
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_FALSE(tipInDialog) << "the tip stayed over the main window";
+        EXPECT_EQ(popupsInDialog, 0u) << "a popup stayed over the main window";
+        waitUntil([] { return false; }, vork::gui::wx::CellTip::delayMs + 200);
+        EXPECT_FALSE(grid->cellTip()->isShown()) << "the tip came back with the pointer still";
+    }
+    {
+        SCOPED_TRACE("the window loses the focus");
+        ASSERT_TRUE(tipOver(5)) << "no tip came";
+        wxActivateEvent away(wxEVT_ACTIVATE, false, frame().GetId());
+        away.SetEventObject(&frame());
+        frame().GetEventHandler()->ProcessEvent(away);
+        EXPECT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 3000)) << "the tip stays";
+    }
+    {
+        SCOPED_TRACE("the pointer leaves");
+        ASSERT_TRUE(tipOver(6)) << "no tip came";
+        sim.MouseMove(canvas().GetScreenRect().GetTopLeft() + canvas().GetClientSize() / 2);
+        EXPECT_TRUE(waitUntil([] { return viewablePopups().empty(); }, 3000)) << "the tip stays";
+    }
+}
+
+// The rows of the gauge tree take every click while their tips show: a tip sits above its row,
+// never over the row below, and the toolkit shows none of its own beside it.
+TEST_F(DesignPage, TheGaugeTreeTakesEveryClickWhileItsTipsShow)
+{
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(canvas().addGaugeAt(3, GaugePoint { 20 + 30 * i, 20 + 20 * i }), nullptr);
+    vork::gui::wx::TreeGridAuto* tree = design->gaugeTree()->tree();
+    ASSERT_TRUE(waitUntil([&] { return tree->rowCount() >= 7 && tree->IsShownOnScreen(); }));
+    const int rows = tree->rowCount();
+    auto rowCentre = [&](int row) {
+        const wxRect r = tree->clientCellRect(row, 0);
+        return tree->viewport()->ClientToScreen(wxPoint(r.x + std::min(r.width / 2, 40), r.y + r.height / 2));
+    };
+    auto screenRow = [&](int row) {
+        const wxRect r = tree->clientCellRect(row, 0);
+        return wxRect(tree->viewport()->ClientToScreen(r.GetTopLeft()), r.GetSize());
+    };
+    wxUIActionSimulator sim;
+    int clicks = 0;
+    for (int i = 0; i < 12; ++i) {
+        // down the rows and back up
+        const int from = i % (2 * (rows - 1)) < rows - 1 ? i % (rows - 1) : rows - 1 - i % (rows - 1);
+        const int to = from + (i % (2 * (rows - 1)) < rows - 1 ? 1 : -1);
+        SCOPED_TRACE("from row " + std::to_string(from) + " to row " + std::to_string(to));
+        // off the tree and back: a row clicked shows no tip again until the pointer leaves it
+        sim.MouseMove(canvas().GetScreenRect().GetTopLeft() + wxPoint(5, 5));
+        waitUntil([] { return false; }, 60);
+        sim.MouseMove(rowCentre(from) + wxPoint(3, 0));
+        waitUntil([] { return false; }, 60);
+        sim.MouseMove(rowCentre(from));
+        ASSERT_TRUE(waitUntil([&] { return tree->cellTip() && tree->cellTip()->isShown(); }, 5000)) << "no tip came";
+        waitUntil([] { return false; }, 100);
+        const std::vector<PopupRect> popups = viewablePopups();
+        EXPECT_EQ(popups.size(), 1u) << "the toolkit shows a tip of its own";
+        for (const PopupRect& p : popups) {
+            const wxRect shown(p.x, p.y, p.width, p.height);
+            EXPECT_FALSE(shown.Intersects(screenRow(from))) << "a tip covers the pointer's row";
+            EXPECT_FALSE(shown.Intersects(screenRow(from + 1 < rows ? from + 1 : from))) << "a tip covers the next row";
+        }
+        if (i == 0)
+            vork::gui::wx::testing::saveImage(vork::gui::wx::testing::grabScreen(
+                tree->GetScreenRect().Union(tree->cellTip()->shownRect()).Inflate(4)), "program-design-tree-tip");
+        sim.MouseMove(rowCentre(to));
+        sim.MouseClick();
+        const vork::ModelIndex wanted = tree->model()->mapToBase(tree->model()->index(to, 0));
+        if (waitUntil([&] { return tree->sourceSelection().size() == 1 && tree->sourceSelection().at(0).row() == wanted.row(); }, 3000))
+            ++clicks;
+    }
+    EXPECT_EQ(clicks, 12) << "clicks went nowhere";
+}
+
+// A gauge that joins the page shows in the gauge tree at once, however it came: the palette, a
+// paste, the undo of its delete, the redo of its placing.
+TEST_F(DesignPage, TheGaugeTreeListsAGaugeAtOnce)
+{
+    vork::gui::wx::TreeGridAuto* tree = design->gaugeTree()->tree();
+    auto treeNames = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < tree->rowCount(); ++row)
+            names.push_back(tree->cellText(row, 0).utf8_string());
+        return names;
+    };
+    // the page's gauges as the tree should show them: a group's members while it is open
+    auto pageNames = [&] {
+        std::vector<std::string> names;
+        std::function<void(Gauge&)> add = [&](Gauge& container) {
+            for (int i = 0; i < container.childCount(); ++i) {
+                Gauge* g = container.child(i);
+                names.push_back(vork::toUtf8(g->name()));
+                if (g->childCount() > 0 && tree->isSourceExpanded(gauges().indexOf(g)))
+                    add(*g);
+            }
+        };
+        add(gauges().root());
+        return names;
+    };
+    auto listed = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        // the event loop runs a moment, but nothing touches the canvas
+        waitUntil([] { return false; }, 150);
+        std::vector<std::string> shown = treeNames();
+        std::vector<std::string> page = pageNames();
+        std::sort(shown.begin(), shown.end());
+        std::sort(page.begin(), page.end());
+        EXPECT_EQ(shown, page) << "the tree and the page differ";
+    };
+    {
+        // the palette's keyboard add
+        palette().grid()->viewport()->SetFocus();
+        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == palette().grid()->viewport(); }));
+        wxUIActionSimulator sim;
+        sim.MouseMove(palette().grid()->viewport()->GetScreenRect().GetTopLeft() + wxPoint(2, 2));
+        waitUntil([] { return false; }, 100);
+        const int before = gauges().root().childCount();
+        sim.Char(WXK_RIGHT);
+        waitUntil([] { return false; }, 100);
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == before + 1; })) << "no gauge was added";
+        listed("added by the palette");
+    }
+    {
+        // a click on a tile, then one on the screen
+        const int before = gauges().root().childCount();
+        wxUIActionSimulator sim;
+        sim.MouseMove(tileCentre(rowOf(4)));
+        waitUntil([] { return false; }, 100);
+        sim.MouseClick();
+        ASSERT_TRUE(waitUntil([&] { return palette().currentGaugeType() == 4; }, 3000)) << "the tile was not chosen";
+        waitUntil([] { return false; }, 100);
+        pointAt(sim, wxPoint(150, 80));
+        sim.MouseClick();
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == before + 1; }, 5000)) << "no gauge was placed";
+        // the pointer off the canvas, so that nothing more reaches it
+        sim.MouseMove(palette().GetScreenRect().GetTopLeft() + wxPoint(2, 2));
+        listed("placed by a tile and a click");
+    }
+    {
+        // a drag from a tile
+        const int before = gauges().root().childCount();
+        const wxPoint drop = canvas().ClientToScreen(wxPoint(canvas().GetClientSize().x / 3, canvas().GetClientSize().y / 3));
+        wxUIActionSimulator sim;
+        sim.MouseMove(tileCentre(rowOf(5)));
+        waitUntil([] { return false; }, 100);
+        sim.MouseDown();
+        moveInSteps(sim, tileCentre(rowOf(5)), drop);
+        sim.MouseUp();
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == before + 1; }, 5000)) << "no gauge was dropped";
+        sim.MouseMove(palette().GetScreenRect().GetTopLeft() + wxPoint(2, 2));
+        listed("dropped from a tile");
+    }
+    std::shared_ptr<Gauge> placedOne = canvas().addGaugeAt(3, GaugePoint { 60, 60 });
+    ASSERT_NE(placedOne, nullptr);
+    listed("placed on the canvas");
+    const int withBoth = gauges().root().childCount();
+    {
+        gauges().selection().setSelection(gauges().selectionOf({ placedOne }));
+        gauges().selection().copy();
+        gauges().selection().paste();
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == withBoth + 1; })) << "nothing was pasted";
+        listed("pasted");
+    }
+    {
+        gauges().selection().setSelection(gauges().selectionOf({ placedOne }));
+        ASSERT_TRUE(gauges().selection().deleteSelected());
+        listed("deleted");
+        trigger("actions/undo");
+        ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == withBoth + 1; })) << "undo brought nothing back";
+        listed("brought back by undo");
+        trigger("actions/redo");
+        listed("deleted again by redo");
+        trigger("actions/undo");
+        listed("brought back by a second undo");
+    }
+    {
+        std::shared_ptr<Gauge> second = canvas().addGaugeAt(3, GaugePoint { 120, 90 });
+        ASSERT_NE(second, nullptr);
+        gauges().selection().setSelection(gauges().selectionOf({ placedOne, second }));
+        ASSERT_TRUE(gauges().selection().group());
+        listed("grouped");
+        trigger("actions/undo");
+        listed("the group undone");
+        trigger("actions/redo");
+        listed("the group redone");
+        tree->expandAll(true);
+        listed("the group opened");
+        gauges().selection().setSelection(gauges().selectionOf({ placedOne }));
+        gauges().selection().lowerToBottom();
+        listed("a member lowered");
+        trigger("actions/undo");
+        listed("the lowering undone");
+        gauges().selection().setSelection(gauges().selectionOf({ placedOne }));
+        gauges().selection().copy();
+        gauges().selection().paste();
+        listed("a member pasted");
+        trigger("actions/undo");
+        listed("the paste undone");
+    }
 }
 
 TEST_F(DesignPage, ThePaletteShowsEveryTypeWithItsPictureAndName)

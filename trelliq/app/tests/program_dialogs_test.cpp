@@ -367,11 +367,11 @@ TEST(ProgramKeys, F1InADialogOpensItsHelp)
                 return new ChannelSelectionDialog(
                     dialogParent(), vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup.channelFilterModel(0)), 0);
             },
-            nullptr },
+            "Channel Selection" },
         { "Select Units",
             [&]() -> wxDialog* { return new UnitSelectorDialog(dialogParent(), "Select Units", setup.unitQuantityModel(), ""); },
-            nullptr },
-        { "Calculate", []() -> wxDialog* { return new CalculateScalarDialog(dialogParent()); }, nullptr },
+            "Select Units" },
+        { "Calculate", []() -> wxDialog* { return new CalculateScalarDialog(dialogParent()); }, "Calculate Scaling Function" },
         { "Speed Timer", [&]() -> wxDialog* { return new SpeedTimerDialog(dialogParent(), setup); }, "Distance Timer and Speed Timer" },
         { "New Setup", []() -> wxDialog* { return new NewSetupDialog(&frame()); }, "New Setup" },
         { "Unit Preferences", nullptr, "Unit Preferences" },
@@ -632,6 +632,8 @@ TEST(ProgramKeys, DialogTitlesFindTheirHelpPages)
         { "Save Setup", "Open Setup and Save Setup" },
         { "About Qor Trelliq Studio", "About" },
         { "Select Units", "Select Units" },
+        { "Channel Selection", "Channel Selection" },
+        { "Calculate Scaling Function", "Calculate Scaling Function" },
         { "Select", "Select" },
         { "Trigger", "Trigger" },
     };

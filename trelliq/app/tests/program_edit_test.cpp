@@ -4,6 +4,8 @@
 // row, a channel gets a log rate on the Logger page, and Save As of a new setup never offers
 // another setup's file.
 #include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/x_popups.h"
+#include "vork/grid/cell_tip.h"
 
 #include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
@@ -695,6 +697,63 @@ TEST(ProgramEdits, ARenamedTimerKeepsItsRowAndItsNameAfterReopening)
         EXPECT_EQ(vork::toUtf8(timers->editor()->nameEdit()->GetValue()),
             vork::toUtf8(list->grid()->cellText(row, 0)))
             << "the editor names the row's timer";
+    }
+}
+
+// The timer list's rows take every click while their tips show: the tip sits above the row the
+// pointer rests on, never over the next one, and no tip of the toolkit's shows beside it.
+TEST(ProgramEdits, TheTimerListTakesEveryClickWhileItsTipsShow)
+{
+    newSetup();
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    ChannelListPanel* list = timers->list();
+    for (int i = 0; i < 4; ++i)
+        clickOn(list->addButton());
+    ASSERT_TRUE(waitUntil([&] { return listed(list).size() >= 4; }));
+    auto* grid = list->grid();
+    const int rows = static_cast<int>(listed(list).size());
+    auto rowCentre = [&](int row) {
+        const wxRect r = grid->clientCellRect(row, 0);
+        return grid->viewport()->ClientToScreen(wxPoint(r.x + std::min(r.width / 2, 40), r.y + r.height / 2));
+    };
+    auto screenRow = [&](int row) {
+        const wxRect r = grid->clientCellRect(row, 0);
+        return wxRect(grid->viewport()->ClientToScreen(r.GetTopLeft()), wxSize(grid->viewport()->GetClientSize().x, r.height));
+    };
+    wxUIActionSimulator sim;
+    for (int from = 0; from + 1 < rows; ++from) {
+        SCOPED_TRACE("from row " + std::to_string(from));
+        sim.MouseMove(timers->editor()->GetScreenRect().GetTopLeft() + wxPoint(5, 5));
+        waitUntil([] { return false; }, 60);
+        sim.MouseMove(rowCentre(from) + wxPoint(3, 0));
+        waitUntil([] { return false; }, 60);
+        sim.MouseMove(rowCentre(from));
+        ASSERT_TRUE(waitUntil([&] { return grid->cellTip() && grid->cellTip()->isShown(); }, 5000))
+            << "no tip came; pointer " << wxGetMousePosition().x << "," << wxGetMousePosition().y << " row at "
+            << rowCentre(from).x << "," << rowCentre(from).y << ", window there "
+            << (wxFindWindowAtPoint(wxGetMousePosition()) ? wxFindWindowAtPoint(wxGetMousePosition())->GetName().utf8_string() : "none")
+            << ", tip " << (grid->cellTip() ? grid->cellTip()->text().utf8_string() : "none") << ", capture "
+            << (wxWindow::GetCapture() ? wxWindow::GetCapture()->GetName().utf8_string() : "none") << ", viewport tip \""
+            << grid->viewport()->GetToolTipText().utf8_string() << "\", cell tip \"" << grid->cellToolTip(from, 0).utf8_string()
+            << "\", enabled "
+            << grid->viewport()->IsEnabled() << ", shown " << grid->viewport()->IsShownOnScreen();
+        waitUntil([] { return false; }, 100);
+        const std::vector<PopupRect> popups = viewablePopups();
+        EXPECT_EQ(popups.size(), 1u) << "the toolkit shows a tip of its own";
+        for (const PopupRect& p : popups) {
+            const wxRect shown(p.x, p.y, p.width, p.height);
+            EXPECT_FALSE(shown.Intersects(screenRow(from))) << "a tip covers the pointer's row";
+            EXPECT_FALSE(shown.Intersects(screenRow(from + 1))) << "a tip covers the next row";
+        }
+        if (from == 1)
+            vork::gui::wx::testing::saveImage(vork::gui::wx::testing::grabScreen(
+                grid->GetScreenRect().Union(grid->cellTip()->shownRect()).Inflate(4)), "program-timers-list-tip");
+        sim.MouseMove(rowCentre(from + 1));
+        sim.MouseClick();
+        const std::string wanted = vork::toUtf8(grid->cellText(from + 1, 0));
+        EXPECT_TRUE(waitUntil([&] { return highlighted(list) == std::vector<std::string> { wanted }; }, 3000))
+            << "the click on \"" << wanted << "\" went nowhere";
     }
 }
 
