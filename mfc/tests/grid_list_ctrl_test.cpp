@@ -256,8 +256,9 @@ TEST_F(GridFrame, ScrollColumnIntoViewBringsInTheWholeColumnAndIgnoresOthers)
             EXPECT_EQ(grid->viewStartPixels(), before);
         else
             EXPECT_NE(grid->viewStartPixels(), before);
-        if (s.shown >= 0)
+        if (s.shown >= 0) {
             EXPECT_TRUE(fullyShown(s.shown));
+        }
     }
 }
 
@@ -351,8 +352,9 @@ TEST_F(GridFrame, TheEditBoxTakesItsTextsSizePlusFive)
     EXPECT_EQ(edit->GetRect().x, start.x);
     EXPECT_EQ(edit->GetRect().y, start.y);
     EXPECT_EQ(edit->GetSize().x, extent.x + 5);
-    if (start.y + extent.y + 5 < grid->viewport()->GetClientSize().y - 2)
+    if (start.y + extent.y + 5 < grid->viewport()->GetClientSize().y - 2) {
         EXPECT_EQ(edit->GetSize().y, extent.y + 5);
+    }
     // a shorter text leaves the box as it is
     edit->ChangeValue("W");
     edit->FitToText();
@@ -843,10 +845,12 @@ TEST_P(InPlaceEditClose, TheBoxOutlivesTheEventThatEndedIt)
     EXPECT_TRUE(aliveAfterClose[0]) << "deleted inside its own event";
     EXPECT_TRUE(hiddenAfterClose[0]);
     EXPECT_EQ(open(), nullptr);
-    if (c.end == EditEnd::TabKey)
+    if (c.end == EditEnd::TabKey) {
         EXPECT_EQ(wxWindow::FindFocus(), other) << "Tab goes on to the next control";
-    if (c.end == EditEnd::ShiftTabKey)
+    }
+    if (c.end == EditEnd::ShiftTabKey) {
         EXPECT_EQ(wxWindow::FindFocus(), third) << "Shift+Tab goes back to the control before";
+    }
     ASSERT_TRUE(pumpUntil([&] { return !box; })) << "never deleted";
     pumpFor(100);
     EXPECT_EQ(ends.size(), 1u);

@@ -198,8 +198,9 @@ TEST(ResizingDialog, APlacedNowhereDialogIsCentredOnItsParentsWindow)
             ASSERT_TRUE(dialog.CreateModeless());
             const wxRect placed(dialog.GetPosition(), dialog.GetSize());
             const wxPoint expected = c.expected == wxPoint(-1, -1) ? centreOf(frame->GetScreenRect()) : c.expected;
-            if (c.stored)
+            if (c.stored) {
                 EXPECT_EQ(placed.GetSize(), wxSize(420, 330));
+            }
             EXPECT_LE(std::abs(centreOf(placed).x - expected.x), 1) << placed.x << "," << placed.y;
             EXPECT_LE(std::abs(centreOf(placed).y - expected.y), 1) << placed.x << "," << placed.y;
             EXPECT_TRUE(work.Contains(placed)) << placed.x << "," << placed.y;

@@ -416,8 +416,9 @@ TEST(GridKeys, PageKeysScrollAWindowful)
         pressKey(f.grid, s.code);
         const int expected = std::max(0, before + (s.code == WXK_PAGEUP ? -n : n));
         EXPECT_EQ(top(), expected);
-        if (s.pages == 0)
+        if (s.pages == 0) {
             EXPECT_EQ(top(), 0);
+        }
     }
     EXPECT_TRUE(f.grid->moves.empty());
 }

@@ -197,8 +197,9 @@ TEST(GridGeometry, StretchColumnLeavesRoomForTheSpacing)
                 expected -= sizes[i] + c.spacing;
         EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(stretched)), expected);
         for (int i = 0; i < 3; ++i)
-            if (i != stretched)
+            if (i != stretched) {
                 EXPECT_EQ(static_cast<int>(grid->columnAxis()->size(i)), sizes[i]) << i;
+            }
     }
 }
 
@@ -699,8 +700,9 @@ TEST(GridColours, SelectedRowsReadAtFourAndAHalfToOne)
             EXPECT_LT(TestGrid::contrastRatio(bg, fg), 7.0);
         }
         // a coloured selection keeps its hue
-        if (c.background.Blue() > c.background.Red() + 40)
+        if (c.background.Blue() > c.background.Red() + 40) {
             EXPECT_GT(bg.Blue(), bg.Red() + 20);
+        }
     }
     EXPECT_NEAR(TestGrid::contrastRatio(white, *wxBLACK), 21.0, 1e-9);
     EXPECT_NEAR(TestGrid::contrastRatio(wxColour(0x35, 0x84, 0xE4), white), 3.77, 0.01);

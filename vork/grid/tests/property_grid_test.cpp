@@ -209,8 +209,9 @@ TEST(PropertyGrid, PageKeysMoveTheEditorAndOtherKeysAreTyped)
         pumpFor(30);
         ASSERT_TRUE(pumpUntil([&] { return grid->currentRow() == s.row && editorHasFocus(); }));
         EXPECT_EQ(grid->currentRow(), s.row);
-        if (s.text)
+        if (s.text) {
             EXPECT_EQ(editorText(), s.text);
+        }
     }
 
     grid->endEdit(CloseEditorAction::Cancel);

@@ -493,8 +493,9 @@ TEST(ScrolledMenu, TheHighlightedRowAloneShowsTheHighlight)
             SCOPED_TRACE(row);
             const wxColour middle = at(x, row * h + h / 2);
             EXPECT_EQ(middle != background, row == c.row);
-            if (row == c.row)
+            if (row == c.row) {
                 EXPECT_GT(middle.Blue(), middle.Red());
+            }
         }
     }
 }
