@@ -83,15 +83,6 @@ ScreensTabPanel* designPage()
     return design;
 }
 
-void clickOn(wxWindow* window)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    waitUntil([] { return false; }, 80);
-    sim.MouseClick();
-    waitUntil([] { return false; }, 120);
-}
-
 /// A new item through the list's Add button; null when none came.
 vork::GuardedPtr<Channel> addThroughList(ChannelListPanel* list)
 {

@@ -121,16 +121,6 @@ AppPanel* page(ConfigurePage place)
     return shown;
 }
 
-/// A click of the simulated mouse in the middle of a window, as a user clicks.
-void clickOn(wxWindow* window)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    waitUntil([] { return false; }, 80);
-    sim.MouseClick();
-    waitUntil([] { return false; }, 120);
-}
-
 /// Types into the focused window and presses Return.
 void typeAndReturn(const std::string& text)
 {

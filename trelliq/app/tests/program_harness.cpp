@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,15 @@ void trigger(const char* actionId)
 bool waitUntil(const std::function<bool()>& done, int milliseconds)
 {
     return qor::testing::pumpUntil(done, milliseconds);
+}
+
+void clickOn(wxWindow* window)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    waitUntil([] { return false; }, 80);
+    sim.MouseClick();
+    waitUntil([] { return false; }, 120);
 }
 
 KeepMainWindowPlace::KeepMainWindowPlace()

@@ -23,6 +23,8 @@ void newSetup();
 void trigger(const char* actionId);
 /// Runs the event loop until done() or the time is up; done()'s last answer.
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000);
+/// A click of the simulated mouse in the middle of a window, as a user clicks.
+void clickOn(wxWindow* window);
 /// The first window of type T below the parent, or null.
 template <class T> T* descendant(wxWindow* parent)
 {
