@@ -19,6 +19,7 @@
 #include "editor/sigsheet/signal_sheet.h"
 #include "mfc/frames.h"
 #include "mfc/win_app.h"
+#include "vork/widgets/help_book_layout.h"
 
 #include <wx/dialog.h>
 #include <wx/filename.h>
@@ -167,13 +168,13 @@ bool ShowHelpPage(const std::string& book, const std::string& page)
     if (wxWindow* modal = ModalDialog()) {
         // Over a modal window the book opens in a modal dialog of its own that the user closes
         // before going on (a help frame would not get the input).
-        wxHtmlHelpController help(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, modal);
+        vork::gui::wx::LaidOutHelpController help(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, modal);
         help.SetTitleFormat("Sigbase++ Help: %s");
         return help.AddBook(bookName, false) && help.Display(wxString::FromUTF8(page));
     }
     std::unique_ptr<wxHtmlHelpController>& controller = Controller();
     if (!controller || OpenBook() != book) {
-        controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+        controller = std::make_unique<vork::gui::wx::LaidOutHelpController>(wxHF_DEFAULT_STYLE);
         controller->SetTitleFormat("Sigbase++ Help: %s");
         if (!controller->AddBook(bookName, false)) {
             controller.reset();

@@ -34,6 +34,8 @@
 
 #include "platform/dynlib/dynlib.h"
 
+#include "vork/widgets/help_book_layout.h"
+
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcscreen.h>
@@ -64,10 +66,10 @@ void trace(const char* text)
 }
 
 // The help book's window: a page of the book, or its contents for an empty or unknown page.
-class HelpBook final : public wxHtmlHelpController
+class HelpBook final : public vork::gui::wx::LaidOutHelpController
 {
 public:
-    using wxHtmlHelpController::wxHtmlHelpController;
+    using vork::gui::wx::LaidOutHelpController::LaidOutHelpController;
 
     /// Shows the page in the book's window, made when it is not there yet; the window is not shown.
     void showPage(const wxString& page)
@@ -82,23 +84,6 @@ public:
     /// The book's frame or dialog.
     wxTopLevelWindow* window() { return dynamic_cast<wxTopLevelWindow*>(FindTopLevelWindow()); }
 };
-
-// The pages of the window's notebooks at their place and laid out before the window shows: the
-// toolkit would otherwise give their lists a first size too small for their scroll bars.
-void layOutPages(wxWindow* window)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
-            book->Layout();
-            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-                if (wxWindow* page = book->GetPage(i)) {
-                    page->SetSize(book->GetClientSize());
-                    page->Layout();
-                }
-        }
-        layOutPages(child);
-    }
-}
 
 // Escape closes the help window, as it ends a dialog.
 void closeOnEscape(wxTopLevelWindow* window)
@@ -502,7 +487,7 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
             shown = dialog;
             closeOnEscape(dialog);
             dialog->CentreOnParent(wxBOTH);
-            layOutPages(dialog);
+            vork::gui::wx::layOutBookPages(dialog);
             dialog->ShowModal();
         }
         // a book closed by its close box is left to its parent by the toolkit: it goes now
@@ -518,7 +503,7 @@ void AppMainFrame::showHelpFor(const vork::String& title, wxWindow* modal)
         if (opening) {
             // the help window opens over the main window, not where the toolkit puts it
             window->CentreOnParent(wxBOTH);
-            layOutPages(window);
+            vork::gui::wx::layOutBookPages(window);
             if (!window->GetClientData()) {
                 closeOnEscape(window);
                 window->SetClientData(window); // bound once

@@ -93,6 +93,58 @@ TEST_F(SigbasePlaces, ASheetOpenedAgainHasItsPlaceAndSize)
     Exit(program);
 }
 
+// F1 over a sheet opens the book in a modal window of its own and F1 in the main window opens the
+// book's frame: each comes up with its pages laid out, so the toolkit does not complain of their lists
+// (checked on the program's standard error when the run ends), and each closes again.
+TEST_F(SigbasePlaces, TheHelpBookOpensOverASheetAndOverTheMainWindowWithoutAComplaint)
+{
+    SigbaseRun program(SIGBASE_PROGRAM, { original.string() });
+    const std::optional<XWindow> main = Window(program, "socialledge");
+    ASSERT_TRUE(main) << Titles(program) << program.output();
+    const auto helpShown = [&] {
+        return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title.find("Help") != std::string::npos; }, 20s);
+    };
+    const auto helpGone = [&] {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.title.find("Help") != std::string::npos)
+                        return false;
+                return true;
+            },
+            10s);
+    };
+    // over a message sheet
+    screen.activate(*main);
+    screen.click(*main, 80, 187); // the explorer's messages
+    std::this_thread::sleep_for(800ms);
+    screen.click(*main, 260, 142); // the list's first row
+    std::this_thread::sleep_for(300ms);
+    screen.key("Return");
+    const std::optional<XWindow> sheet
+        = screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.dialog; }, 10s);
+    ASSERT_TRUE(sheet) << Titles(program);
+    std::this_thread::sleep_for(500ms);
+    screen.activate(*sheet);
+    screen.key("F1");
+    std::optional<XWindow> book = helpShown();
+    ASSERT_TRUE(book) << Titles(program);
+    screen.screenshot(*book, "binary_help_over_sheet");
+    screen.closeWindow(*book);
+    ASSERT_TRUE(helpGone()) << Titles(program);
+    screen.activate(*sheet);
+    screen.key("Escape");
+    // over the main window
+    std::this_thread::sleep_for(500ms);
+    screen.activate(*main);
+    screen.key("F1");
+    book = helpShown();
+    ASSERT_TRUE(book) << Titles(program);
+    screen.closeWindow(*book);
+    ASSERT_TRUE(helpGone()) << Titles(program);
+    Exit(program);
+}
+
 struct ThemeCase
 {
     const char* name;
