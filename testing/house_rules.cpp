@@ -39,8 +39,8 @@ void scanText(const std::string& text, const std::string& name, std::vector<std:
         std::size_t begin = at;
         while (begin > 0 && wordChar(text[begin - 1]))
             --begin;
-        if (begin > 0 && text[begin - 1] == '\\' && begin < at)
-            ++begin; // a C string escape such as "\\t": its letter starts no name
+        // a C string escape before the name counts with its letter, as a reader of the source sees it: a
+        // fixture that puts a tab before the project's own name writes the tab as a string of its own
         if (begin == at)
             continue;
         const std::string word = text.substr(begin, end - begin);

@@ -33,7 +33,8 @@ TEST(HouseRules, TheScanFindsEveryOtherDummyNodeAndOnlyThose)
         "a/two.dbc:1: " + dummy("Other"),
         "a/two.dbc:1: " + dummy("Zed"),
         "b/longer.txt:1: " + dummy("xKorvid"),
-        "b/longer.txt:1: " + dummy("Tab"),
+        "b/longer.txt:1: t" + std::string(kOwnDummyNode),
+        "b/longer.txt:1: " + dummy("nTab"),
     }));
 }
 

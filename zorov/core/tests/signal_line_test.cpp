@@ -274,7 +274,7 @@ TEST(SignalLineScan, RandomStatementsReadTheSameEitherWay)
         { "100.125", "-5", "1" },
         { "]", " ]" },
         { " \"km/h\"", "\"\"", " \"a\\\"b\"", " \"x\ny\"", " \"open" },
-        { " N1", "\tKorvid__XXX", " BU_", " N9", "" },
+        { " N1", "\t" "Korvid__XXX", " BU_", " N9", "" },
         { "", ",N2", ", N1", ",\nN2", ",Korvid__XXX,N3", " N2" },
         { "\n", " \n", "\r\n", " // note\n", "\n ,N2\n", "" },
     };
