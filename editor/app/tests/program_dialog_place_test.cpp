@@ -317,23 +317,8 @@ TEST_F(ProgramTest, ChooseObjectsShowsTheNodeAddressesOfTheNodeList)
     EXPECT_FALSE(document->IsModified());
 }
 
-/// F1 as the toolkit hands it to the dialog before the focused control.
-void PressF1(wxWindow* control)
-{
-    wxKeyEvent press(wxEVT_CHAR_HOOK);
-    press.m_keyCode = WXK_F1;
-    press.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(press);
-}
-
-/// The first control of the dialog that can take the focus.
-wxWindow* FirstField(wxWindow* dialog)
-{
-    for (wxWindow* child : dialog->GetChildren())
-        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocus())
-            return child;
-    return nullptr;
-}
+using editor::testing::FirstField;
+using editor::testing::PressF1;
 
 // The same database as the sample with one message renamed: the comparison has a Messages line.
 std::string WithARenamedMessage(std::string text)

@@ -1,5 +1,6 @@
 // The J1939 plug-in's dialogs, loaded from the program's PlugIns folder by the program's start-up:
 // their Help buttons and F1 open the editor's help book at the dialog's own context.
+#include "editor/app/tests/sheet_pages.h"
 #include "editor/app/tests/program_fixture.h"
 
 #include "editor/app/editor_app.h"
@@ -63,23 +64,8 @@ std::string HelpBody()
         "BA_ \"NmStationAddress\" BU_ Spare 64;\n";
 }
 
-/// F1 as the toolkit hands it to the dialog before the focused control.
-void PressF1(wxWindow* control)
-{
-    wxKeyEvent press(wxEVT_CHAR_HOOK);
-    press.m_keyCode = WXK_F1;
-    press.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(press);
-}
-
-/// The first control of the dialog that can take the focus.
-wxWindow* FirstField(wxWindow* dialog)
-{
-    for (wxWindow* child : dialog->GetChildren())
-        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocus())
-            return child;
-    return nullptr;
-}
+using editor::testing::FirstField;
+using editor::testing::PressF1;
 
 // Each dialog of the plug-in asks the editor's help for its own context, from its Help button and
 // from F1; the editor's help book opens at that context's topic over the dialog.

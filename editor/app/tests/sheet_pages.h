@@ -1,5 +1,5 @@
-// A page of an object sheet in the program tests: turned to by its tab's title, then found among the
-// sheet's pages as the one of its kind that shows.
+// Steps the program tests take in the editor's dialogs: a sheet's page turned to by its tab's title,
+// F1 as the toolkit hands it to a dialog, the dialog's first field.
 #pragma once
 
 #include "mfc/windows.h"
@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
+#include <wx/event.h>
 
 #include <string>
 
@@ -27,6 +28,24 @@ template <typename Page> Page* ShowPage(wxDialog* dialog, const std::string& tit
     for (int i = 0; i < sheet->GetPageCount(); ++i)
         if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i)); page && page->GetSafeWnd() && page->GetSafeWnd()->IsShown())
             return page;
+    return nullptr;
+}
+
+/// F1 as the toolkit hands it to the dialog before the focused control.
+inline void PressF1(wxWindow* control)
+{
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = WXK_F1;
+    press.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(press);
+}
+
+/// The first control of the dialog that can take the focus.
+inline wxWindow* FirstField(wxWindow* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren())
+        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocus())
+            return child;
     return nullptr;
 }
 
