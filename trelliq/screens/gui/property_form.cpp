@@ -237,9 +237,11 @@ void PropertyForm::layoutControls()
         gridSizer_ = grid;
         // the room the value column has in a form of the least width: a check box whose text needs
         // more stands across both columns (its blank label gives way)
-        wxScreenDC labelDc;
-        labelDc.SetFont(labelFont_);
-        int labelColumn = labelDc.GetTextExtent("Long (ish) Label").x;
+        wxScreenDC dc;
+        dc.SetFont(labelFont_);
+        // the label column is never narrower than this sample label
+        const int leastLabelColumn = dc.GetTextExtent("Long (ish) Label").x;
+        int labelColumn = leastLabelColumn;
         for (auto& category : categories_)
             for (auto& row : category->properties)
                 if (row->label)
@@ -276,9 +278,7 @@ void PropertyForm::layoutControls()
             grid->Add(category->separator, wxGBPosition(r++, 0), wxGBSpan(1, 2), wxEXPAND | wxLEFT | wxRIGHT,
                 headingBorder);
         }
-        wxScreenDC dc;
-        dc.SetFont(labelFont_);
-        grid->Add(dc.GetTextExtent("Long (ish) Label").x, 1, wxGBPosition(r, 0));
+        grid->Add(leastLabelColumn, 1, wxGBPosition(r, 0));
         if (grid->GetCols() >= 2 && !grid->IsColGrowable(1))
             grid->AddGrowableCol(1, 1);
         setSizerAndUpdateMinimumWidth(grid);
