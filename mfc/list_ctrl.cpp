@@ -352,6 +352,7 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     entry.texts.push_back(text);
     entry.image = image;
     model.rows.insert(model.rows.begin() + row, entry);
+    RowsChanged();
     model.notifyRowsInserted(vork::ModelIndex(), row, row);
     model.notifyAllChanged();
     PushSelection();
@@ -366,6 +367,7 @@ bool CListCtrl::DeleteItem(int row)
     if (onDeleteItem)
         onDeleteItem(row, model.rows[static_cast<std::size_t>(row)].data);
     model.rows.erase(model.rows.begin() + row);
+    RowsChanged();
     model.notifyRowsRemoved(vork::ModelIndex(), row, row);
     model.notifyAllChanged();
     PushSelection();
@@ -383,6 +385,7 @@ bool CListCtrl::DeleteAllItems()
         for (int row = count - 1; row >= 0; --row)
             onDeleteItem(row, model.rows[static_cast<std::size_t>(row)].data);
     model.rows.clear();
+    RowsChanged();
     model.notifyRowsRemoved(vork::ModelIndex(), 0, count - 1);
     model.notifyAllChanged();
     PushSelection();
@@ -408,6 +411,7 @@ int CListCtrl::InsertCallbackItems(int row, const std::vector<std::intptr_t>& da
         added[i].image = images[i];
     }
     model.rows.insert(model.rows.begin() + row, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    RowsChanged();
     model.notifyRowsInserted(vork::ModelIndex(), row, row + static_cast<int>(data.size()) - 1);
     model.notifyAllChanged();
     PushSelection();
@@ -430,6 +434,7 @@ bool CListCtrl::ReorderItems(const std::vector<int>& order)
     for (int old : order)
         moved.push_back(std::move(model.rows[static_cast<std::size_t>(old)]));
     model.rows = std::move(moved);
+    RowsChanged();
     model.notifyAllChanged();
     PushSelection();
     return true;
@@ -478,6 +483,7 @@ bool CListCtrl::SetItemData(int row, std::intptr_t data)
     if (!mRows->validRow(row))
         return false;
     mRows->rows[static_cast<std::size_t>(row)].data = data;
+    RowsChanged();
     return true;
 }
 
@@ -527,6 +533,7 @@ bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask)
     unsigned& current = mRows->rows[static_cast<std::size_t>(row)].state;
     const unsigned before = current;
     current = (current & ~mask) | (state & mask);
+    RowsChanged();
     mRows->notifyAllChanged();
     if ((before ^ current) & LVIS_SELECTED)
         PushSelection();
@@ -550,6 +557,7 @@ void CListCtrl::SetAllItemStates(unsigned state, unsigned mask)
     }
     if (changed.empty())
         return;
+    RowsChanged();
     mRows->notifyAllChanged();
     if (selection)
         PushSelection();
@@ -563,28 +571,46 @@ unsigned CListCtrl::GetItemState(int row, unsigned mask) const
     return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].state & mask : 0;
 }
 
+void CListCtrl::RowsChanged()
+{
+    ++mStamp;
+    mSelectedKnown = false;
+}
+
+const std::vector<int>& CListCtrl::GetSelectedRows() const
+{
+    // Commands ask for the selection on every idle turn: a long list is read once per change.
+    if (!mSelectedKnown) {
+        mSelected.clear();
+        mFocused = -1;
+        for (std::size_t r = 0; r < mRows->rows.size(); ++r) {
+            const unsigned state = mRows->rows[r].state;
+            if (state & LVIS_SELECTED)
+                mSelected.push_back(static_cast<int>(r));
+            if ((state & LVIS_FOCUSED) && mFocused < 0)
+                mFocused = static_cast<int>(r);
+        }
+        mSelectedKnown = true;
+    }
+    return mSelected;
+}
+
 int CListCtrl::GetFocusedRow() const
 {
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (GetItemState(row, LVIS_FOCUSED))
-            return row;
-    return -1;
+    GetSelectedRows();
+    return mFocused;
 }
 
 int CListCtrl::GetSelectedCount() const
 {
-    int count = 0;
-    for (const CListRow& row : mRows->rows)
-        count += (row.state & LVIS_SELECTED) ? 1 : 0;
-    return count;
+    return static_cast<int>(GetSelectedRows().size());
 }
 
 int CListCtrl::GetNextSelectedItem(int after) const
 {
-    for (int row = std::max(after + 1, 0); row < GetItemCount(); ++row)
-        if (mRows->rows[static_cast<std::size_t>(row)].state & LVIS_SELECTED)
-            return row;
-    return -1;
+    const std::vector<int>& rows = GetSelectedRows();
+    const auto next = std::upper_bound(rows.begin(), rows.end(), after);
+    return next == rows.end() ? -1 : *next;
 }
 
 void CListCtrl::SetImages(std::vector<wxBitmap> images)
@@ -635,6 +661,8 @@ void CListCtrl::SyncSelection()
             changed.push_back(r);
         }
     }
+    if (!changed.empty())
+        RowsChanged();
     if (onItemChanged)
         for (int r : changed)
             onItemChanged(r);

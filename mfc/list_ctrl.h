@@ -80,6 +80,10 @@ public:
     void SetAllItemStates(unsigned state, unsigned mask);
     unsigned GetItemState(int row, unsigned mask) const;
     int GetSelectedCount() const;
+    /// The selected rows in list order, kept from one change of the rows or their states to the next.
+    const std::vector<int>& GetSelectedRows() const;
+    /// A number that changes with every change of the rows, their item data or their states.
+    std::uint64_t GetRowsStamp() const { return mStamp; }
     /// The row with the focus (LVIS_FOCUSED), -1 for none.
     int GetFocusedRow() const;
     /// The first selected row after `after` (-1: from the start); -1 when there is none.
@@ -102,11 +106,17 @@ private:
     /// The grid's selection into the rows' states, and back.
     void SyncSelection();
     void PushSelection();
+    /// The rows, their data or their states changed: the kept selection is read again when asked.
+    void RowsChanged();
 
     vork::RefCountedGuardedPtr<CListRowsModel> mRows;
     vork::gui::wx::IGridCellRenderer* mRenderer = nullptr; // held by the grid
     std::vector<int> mOrder;
     bool mSyncing = false;
+    std::uint64_t mStamp = 1;
+    mutable bool mSelectedKnown = false;
+    mutable std::vector<int> mSelected;
+    mutable int mFocused = -1;
 };
 
 class CListCtrlEx : public CListCtrl

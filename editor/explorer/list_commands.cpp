@@ -41,15 +41,27 @@ bool VSgbExplListCommands::Handles(unsigned command) const
 
 std::vector<VSgbViewDataRoot*> VSgbExplListCommands::SelectedViewData() const
 {
+    return Selection();
+}
+
+const std::vector<VSgbViewDataRoot*>& VSgbExplListCommands::Selection() const
+{
+    const std::uint64_t stamp = mList.Rows().SelectionStamp();
+    if (stamp != 0 && stamp == mSelectionStamp)
+        return mSelection;
     std::vector<VSgbViewDataRoot*> views;
     for (int row : mList.Rows().SelectedRows())
         views.push_back(row >= 0 && row < mList.Rows().RowCount() ? mList.Rows().GetViewData(row) : nullptr);
-    return views;
+    // Unchanged contents stay where they are: an update holding them may ask again.
+    if (views != mSelection)
+        mSelection = std::move(views);
+    mSelectionStamp = stamp;
+    return mSelection;
 }
 
 VSgbViewDataRoot* VSgbExplListCommands::Target() const
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     return selected.empty() ? mList.ListOwner() : selected.front();
 }
 
@@ -57,7 +69,7 @@ VSgbDatabaseDocument* VSgbExplListCommands::Document() const
 {
     if (VSgbViewDataRoot* owner = mList.ListOwner())
         return &owner->GetDocument();
-    for (VSgbViewDataRoot* row : SelectedViewData())
+    for (VSgbViewDataRoot* row : Selection())
         if (row)
             return &row->GetDocument();
     return nullptr;
@@ -71,7 +83,7 @@ void VSgbExplListCommands::SetRightClickCell(int row, int displayColumn)
 
 std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     VSgbViewDataRoot* target = Target();
     switch (ListCommandOf(command)) {
     case VSgbExplCommand::Edit:
@@ -289,7 +301,7 @@ void VSgbExplListCommands::DoNewMessageSignal()
 bool VSgbExplListCommands::CanEditCommonAttributes()
 {
     VSgbDatabaseDocument* document = Document();
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     if (!document || document->IsReadOnly() || selected.size() < 2 || !ExplorerCommandHooks().editCommonAttributes)
         return false;
     for (VSgbViewDataRoot* row : selected)
@@ -312,7 +324,7 @@ bool VSgbExplListCommands::CanEditCommonMultiplexor()
     VSgbDatabaseDocument* document = Document();
     if (!document || document->IsReadOnly() || !ExplorerCommandHooks().editCommonMultiplexor)
         return false;
-    if (SelectedViewData().size() < 2)
+    if (Selection().size() < 2)
         return false;
     const bool extended = document->GetDatabase().HasExtendedMultiplexing();
     if (!document->ProviderCanSave() || extended)
@@ -350,7 +362,7 @@ void VSgbExplListCommands::DoEditCategories()
 bool VSgbExplListCommands::CanNew()
 {
     VSgbViewDataRoot* owner = mList.ListOwner();
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     VSgbViewDataRoot* first = selected.empty() ? nullptr : selected.front();
     if (dynamic_cast<VSgbViewEnvVars*>(owner) || dynamic_cast<VSgbViewEnvVar*>(first))
         return false;
@@ -391,7 +403,7 @@ void VSgbExplListCommands::DoNew()
 bool VSgbExplListCommands::CanDelete()
 {
     VSgbDatabaseDocument* document = Document();
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     if (!document || document->IsReadOnly() || selected.empty())
         return false;
     const bool providerCanSave = document->ProviderCanSave();
@@ -424,7 +436,7 @@ void VSgbExplListCommands::DoDelete(bool withSignals)
 
 bool VSgbExplListCommands::CanCopy()
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     VSgbViewDataRoot* owner = mList.ListOwner();
     if (selected.empty() || dynamic_cast<VSgbViewEnvVars*>(owner))
         return false;
@@ -469,7 +481,7 @@ void VSgbExplListCommands::DoPaste()
 
 bool VSgbExplListCommands::CanInsertLink()
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     VSgbClipboardManager& clipboard = TheClipboardManager();
     if (selected.empty())
         return clipboard.CanPasteLink(mList.ListOwner());
@@ -514,7 +526,7 @@ bool VSgbExplListCommands::PasteByKeyboard()
         }
     VSgbViewDataRoot* owner = mList.ListOwner();
     VSgbClipboardManager& clipboard = TheClipboardManager();
-    if (!Handles(32808) || SelectedViewData().empty() || !owner || !clipboard.CanPasteLink(owner))
+    if (!Handles(32808) || Selection().empty() || !owner || !clipboard.CanPasteLink(owner))
         return false;
     VSgbDeferredViewUpdates deferred(owner->GetDocument());
     clipboard.Paste(owner).ShowDialog(5);
@@ -523,7 +535,7 @@ bool VSgbExplListCommands::PasteByKeyboard()
 
 bool VSgbExplListCommands::CanCompare()
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     return selected.size() == 2 && selected[0] && selected[1] && selected[0]->CanCompare(*selected[1])
         && static_cast<bool>(ExplorerCommandHooks().openDifference);
 }
@@ -561,7 +573,7 @@ void VSgbExplListCommands::DoCompare()
 
 bool VSgbExplListCommands::CanOpenView()
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     if (selected.empty())
         return false;
     for (VSgbViewDataRoot* row : selected)
@@ -601,7 +613,7 @@ int VSgbExplListCommands::ResetAttributeIndex(VSgbViewDataRoot& row) const
 
 bool VSgbExplListCommands::CanResetToDefault()
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     if (mRightClickRow < 0 || mRightClickColumn < 0 || selected.empty())
         return false;
     const int column = mList.ColumnIdOf(mRightClickColumn);
@@ -701,7 +713,7 @@ void VSgbExplListCommands::DoColumnWidths(VSgbExplCommand kind)
 
 bool VSgbExplListCommands::CanPlugIn(unsigned command)
 {
-    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    const std::vector<VSgbViewDataRoot*>& selected = Selection();
     VSgbDatabaseDocument* document = Document();
     if (selected.empty() || !document || !ExplorerCommandHooks().updatePlugIn)
         return false;

@@ -5,6 +5,7 @@
 
 #include "editor/explorer/explorer_commands.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     /// The selected rows' view data in list order (rows without view data give null).
     std::vector<VSgbViewDataRoot*> SelectedViewData() const;
+    /// The same, kept until the rows or the selection change: for the commands' updates, which
+    /// change nothing while they hold it.
+    const std::vector<VSgbViewDataRoot*>& Selection() const;
     /// The first selected row's view data, else the owner.
     VSgbViewDataRoot* Target() const;
     VSgbDatabaseDocument* Document() const;
@@ -91,6 +95,8 @@ private:
     int mRightClickRow = -1;
     int mRightClickColumn = -1;
     int mHeaderMenuColumn = -1;
+    mutable std::vector<VSgbViewDataRoot*> mSelection;
+    mutable std::uint64_t mSelectionStamp = 0;
 };
 
 } // namespace editor

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
     virtual std::vector<int> ColumnWidths() const { return {}; }
     /// The selected rows in list order.
     virtual std::vector<int> SelectedRows() const { return {}; }
+    /// A number that changes whenever the rows, their view data or the selection change; 0 when the
+    /// rows cannot tell (the selection is then read afresh each time).
+    virtual std::uint64_t SelectionStamp() const { return 0; }
     /// The width of a display column: -1 the narrowest the content allows, -2 the optimal one.
     virtual void SetColumnWidthAt(int /*displayColumn*/, int /*width*/) { }
     /// The width the rows are shown in (without a vertical scroll bar); 0 when unknown.

@@ -9,6 +9,8 @@
 #include "vork/grid/cell_renderer_interface.h"
 #include "vork/model/model.h"
 
+#include <functional>
+
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -128,6 +130,65 @@ TEST_F(ListFrame, ItemDataStatesAndSelection)
     list->DeleteAllItems();
     EXPECT_EQ(deleted, (std::vector<std::intptr_t> { 101, 103, 102, 100 }));
     EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+// The selection the list keeps between changes follows every change of its rows and their states:
+// each read agrees with the states read row by row, and the stamp moves with each change.
+TEST_F(ListFrame, TheSelectionKeptFollowsEveryChangeOfTheRows)
+{
+    list->AddColumn("Name");
+    for (int i = 0; i < 6; ++i)
+        list->InsertItem(i, "row " + std::to_string(i));
+    const auto byRows = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemState(row, editor::LVIS_SELECTED))
+                rows.push_back(row);
+        return rows;
+    };
+    const auto focusedByRows = [&] {
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemState(row, editor::LVIS_FOCUSED))
+                return row;
+        return -1;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        { "a row selected", [&] { list->SetItemState(2, editor::LVIS_SELECTED, editor::LVIS_SELECTED); } },
+        { "another selected and focused",
+            [&] { list->SetItemState(4, editor::LVIS_SELECTED | editor::LVIS_FOCUSED, editor::LVIS_SELECTED | editor::LVIS_FOCUSED); } },
+        { "a row inserted before them", [&] { list->InsertItem(0, "new"); } },
+        { "a selected row deleted", [&] { list->DeleteItem(3); } },
+        { "the rows reordered", [&] {
+             std::vector<int> order(static_cast<std::size_t>(list->GetItemCount()));
+             for (std::size_t i = 0; i < order.size(); ++i)
+                 order[i] = static_cast<int>(order.size() - 1 - i);
+             list->ReorderItems(order);
+         } },
+        { "rows inserted at once", [&] { list->InsertCallbackItems(1, { 7, 8 }, { -1, -1 }); } },
+        { "every row selected", [&] { list->SetAllItemStates(editor::LVIS_SELECTED, editor::LVIS_SELECTED); } },
+        { "the grid's own selection", [&] { list->setSelection(vork::ModelSelection(vork::ModelIndex(1, -1))); } },
+        { "item data replaced", [&] { list->SetItemData(1, 99); } },
+        { "every row deleted", [&] { list->DeleteAllItems(); } },
+    };
+    std::uint64_t stamp = list->GetRowsStamp();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_NE(list->GetRowsStamp(), stamp);
+        stamp = list->GetRowsStamp();
+        const std::vector<int> expected = byRows();
+        EXPECT_EQ(list->GetSelectedRows(), expected);
+        EXPECT_EQ(list->GetSelectedCount(), static_cast<int>(expected.size()));
+        EXPECT_EQ(list->GetNextSelectedItem(-1), expected.empty() ? -1 : expected.front());
+        if (expected.size() > 1)
+            EXPECT_EQ(list->GetNextSelectedItem(expected.front()), expected[1]);
+        EXPECT_EQ(list->GetNextSelectedItem(list->GetItemCount()), -1);
+        EXPECT_EQ(list->GetFocusedRow(), focusedByRows());
+    }
 }
 
 // Setting a state on every row at once: the rows whose state changes are told in order, the grid's

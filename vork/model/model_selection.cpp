@@ -5,7 +5,10 @@
 #include "vork/value/json.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vork {
 
@@ -82,6 +85,85 @@ bool readPath(JsonReader& reader, const Model& model, ModelIndex& out, bool& bad
 
 } // namespace
 
+struct ModelSelection::Lookup
+{
+    static std::uint64_t key(int row, int column)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(column);
+    }
+    void add(const ModelIndex& e)
+    {
+        if (e.node())
+            return;
+        ++cells[key(e.row(), e.column())];
+        ++byRow[e.row()];
+        ++byColumn[e.column()];
+        ++withoutNode;
+    }
+    void remove(const ModelIndex& e)
+    {
+        if (e.node())
+            return;
+        const auto less = [](auto& map, auto at) {
+            const auto found = map.find(at);
+            if (found != map.end() && --found->second == 0)
+                map.erase(found);
+        };
+        less(cells, key(e.row(), e.column()));
+        less(byRow, e.row());
+        less(byColumn, e.column());
+        --withoutNode;
+    }
+    int count(const std::unordered_map<int, int>& map, int at) const
+    {
+        const auto found = map.find(at);
+        return found == map.end() ? 0 : found->second;
+    }
+    /// As matches() against every entry, for an index without a node.
+    bool matchesAny(const ModelIndex& index) const
+    {
+        const int row = index.row(), column = index.column();
+        if (row == -1 && column == -1)
+            return withoutNode > 0;
+        if (row == -1)
+            return count(byColumn, column) + count(byColumn, -1) > 0;
+        if (column == -1)
+            return count(byRow, row) + count(byRow, -1) > 0;
+        for (const std::uint64_t k : { key(row, column), key(row, -1), key(-1, column), key(-1, -1) })
+            if (cells.count(k))
+                return true;
+        return false;
+    }
+
+    std::unordered_map<std::uint64_t, int> cells;
+    std::unordered_map<int, int> byRow;
+    std::unordered_map<int, int> byColumn;
+    int withoutNode = 0;
+};
+
+namespace {
+// Below this many entries a scan is as quick as the lookup.
+constexpr std::size_t kLookupFrom = 48;
+} // namespace
+
+ModelSelection::ModelSelection(const ModelSelection& other)
+    : entries_(other.entries_)
+    , anchor_(other.anchor_)
+    , current_(other.current_)
+{
+}
+
+ModelSelection::ModelSelection() = default;
+
+void ModelSelection::changed()
+{
+    lookup_.reset();
+}
+
+ModelSelection::ModelSelection(ModelSelection&&) noexcept = default;
+ModelSelection& ModelSelection::operator=(ModelSelection&&) noexcept = default;
+ModelSelection::~ModelSelection() = default;
+
 ModelSelection::ModelSelection(const ModelIndex& index)
 {
     select(index);
@@ -96,6 +178,7 @@ ModelSelection& ModelSelection::operator=(const ModelSelection& other)
 {
     if (this == &other)
         return *this;
+    changed();
     const std::size_t common = std::min(entries_.size(), other.entries_.size());
     std::copy(other.entries_.begin(), other.entries_.begin() + common, entries_.begin());
     if (entries_.size() > other.entries_.size())
@@ -116,6 +199,15 @@ ModelIndex ModelSelection::at(int i) const
 
 bool ModelSelection::contains(const ModelIndex& index) const
 {
+    // An index without a node matches only entries without one: those the lookup holds.
+    if (!index.node() && entries_.size() >= kLookupFrom) {
+        if (!lookup_) {
+            lookup_ = std::make_unique<Lookup>();
+            for (const ModelIndex& e : entries_)
+                lookup_->add(e);
+        }
+        return lookup_->matchesAny(index);
+    }
     return std::any_of(
         entries_.begin(), entries_.end(), [&](const ModelIndex& e) { return matches(e, index); });
 }
@@ -142,6 +234,8 @@ bool ModelSelection::add(const ModelIndex& index)
     if (!index.isValid() || contains(index))
         return false;
     entries_.push_back(index);
+    if (lookup_)
+        lookup_->add(index);
     return true;
 }
 
@@ -156,8 +250,11 @@ void ModelSelection::toggle(const ModelIndex& index)
 {
     if (contains(index))
         remove(index);
-    else
+    else {
         entries_.push_back(index);
+        if (lookup_)
+            lookup_->add(index);
+    }
 }
 
 bool ModelSelection::remove(const ModelIndex& index)
@@ -165,12 +262,15 @@ bool ModelSelection::remove(const ModelIndex& index)
     auto it = std::find(entries_.begin(), entries_.end(), index);
     if (it == entries_.end())
         return false;
+    if (lookup_)
+        lookup_->remove(*it);
     entries_.erase(it);
     return true;
 }
 
 void ModelSelection::removeRow(int row)
 {
+    changed();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                        [row](const ModelIndex& e) { return e.row() == row; }),
         entries_.end());
@@ -178,6 +278,7 @@ void ModelSelection::removeRow(int row)
 
 void ModelSelection::clear()
 {
+    changed();
     entries_.clear();
     anchor_ = ModelIndex();
     current_ = ModelIndex();
@@ -239,6 +340,7 @@ void ModelSelection::addAll(const ModelSelection& other)
 
 void ModelSelection::toRowSelection()
 {
+    changed();
     entries_.erase(
         std::remove_if(entries_.begin(), entries_.end(), [](const ModelIndex& e) { return e.row() == -1; }),
         entries_.end());
@@ -250,6 +352,7 @@ void ModelSelection::toRowSelection()
 
 void ModelSelection::toColumnSelection()
 {
+    changed();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                        [](const ModelIndex& e) { return e.column() == -1; }),
         entries_.end());
@@ -272,6 +375,8 @@ bool ModelSelection::pruneUnselectable(const Model& model)
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                        [&](const ModelIndex& e) { return unselectable(model, e); }),
         entries_.end());
+    if (entries_.size() != before)
+        changed();
     return entries_.size() != before;
 }
 
@@ -299,6 +404,7 @@ bool ModelSelection::offset(const Model& model, int columnDelta, int rowDelta)
     model.moveIndex(a, columnDelta, rowDelta);
     model.moveIndex(c, columnDelta, rowDelta);
     entries_.swap(result.entries_);
+    changed();
     anchor_ = a;
     current_ = c;
     return true;
@@ -307,6 +413,7 @@ bool ModelSelection::offset(const Model& model, int columnDelta, int rowDelta)
 void ModelSelection::swap(ModelSelection& other) noexcept
 {
     entries_.swap(other.entries_);
+    lookup_.swap(other.lookup_);
     std::swap(anchor_, other.anchor_);
     std::swap(current_, other.current_);
 }

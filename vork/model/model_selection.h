@@ -6,6 +6,7 @@
 #include "vork/model/model_index.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,16 @@ public:
     using Entries = std::deque<ModelIndex>;
     using const_iterator = Entries::const_iterator;
 
-    ModelSelection() = default;
+    ModelSelection();
     /// As select(index).
     explicit ModelSelection(const ModelIndex& index);
     /// As selectRange(from, to).
     ModelSelection(const ModelIndex& from, const ModelIndex& to);
-    ModelSelection(const ModelSelection&) = default;
-    ModelSelection(ModelSelection&&) noexcept = default;
+    ModelSelection(const ModelSelection& other);
+    ModelSelection(ModelSelection&&) noexcept;
     ModelSelection& operator=(const ModelSelection& other);
-    ModelSelection& operator=(ModelSelection&&) noexcept = default;
+    ModelSelection& operator=(ModelSelection&&) noexcept;
+    ~ModelSelection();
 
     int size() const { return static_cast<int>(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
@@ -97,10 +99,17 @@ public:
 
 private:
     bool rangeOp(const ModelIndex& from, const ModelIndex& to, bool adding);
+    /// The entries changed other than by an append: the lookup is made again when next needed.
+    void changed();
+
+    /// Entries without a node by row and column, made for a long selection so that contains() does
+    /// not read every entry.
+    struct Lookup;
 
     Entries entries_;
     ModelIndex anchor_;
     ModelIndex current_;
+    mutable std::unique_ptr<Lookup> lookup_;
 };
 
 } // namespace vork

@@ -312,11 +312,7 @@ void VSgbExplListView::paintOverlay(wxDC& dc, const wxRect& rect)
 
 std::vector<int> VSgbExplListView::SelectedRows() const
 {
-    std::vector<int> rows;
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (GetItemState(row, LVIS_SELECTED))
-            rows.push_back(row);
-    return rows;
+    return GetSelectedRows();
 }
 
 void VSgbExplListView::SetColumnWidthAt(int displayColumn, int width)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vork;
 using modeltest::selectionText;
 
@@ -250,4 +252,72 @@ TEST(SelectionText, BadTextFailsAndEmptiesTarget)
     ModelSelection target;
     EXPECT_TRUE(ModelSelection::fromText(*m, R"({"other":[1,{"a":2}],"indices":[[[1,1]]]})", target).ok);
     EXPECT_EQ(selectionText(target), "1,1");
+}
+
+namespace {
+
+// The matching rule, read off every entry: what a long selection's lookup must agree with.
+bool scanContains(const ModelSelection& s, const ModelIndex& query)
+{
+    for (const ModelIndex& e : s) {
+        const bool rowOk = e.row() == query.row() || e.row() == -1 || query.row() == -1;
+        const bool columnOk = e.column() == query.column() || e.column() == -1 || query.column() == -1;
+        if (rowOk && columnOk)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A selection long enough to be looked up rather than scanned answers as the scan does after every
+// kind of change: appends, removals, toggles, a row removed, the row form, copies, swaps and moves.
+TEST(Selection, ALongSelectionAnswersAsAScanOfItsEntriesAfterEveryChange)
+{
+    ModelSelection s;
+    for (int r = 0; r < 120; r += 2)
+        s.add(ModelIndex(r, r % 5));
+    s.add(ModelIndex(7, -1));
+    s.add(ModelIndex(-1, 3));
+    ModelSelection other;
+    for (int r = 200; r < 260; ++r)
+        other.add(ModelIndex(r, -1));
+    GridModel model;
+    model.rows = 300;
+    model.columns = 6;
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        { "built by appends", [] {} },
+        { "a cell appended", [&] { s.add(ModelIndex(121, 4)); } },
+        { "a cell removed", [&] { s.remove(ModelIndex(4, 4)); } },
+        { "a whole column removed", [&] { s.remove(ModelIndex(-1, 3)); } },
+        { "a whole row removed", [&] { s.remove(ModelIndex(7, -1)); } },
+        { "a cell removed twice", [&] { s.remove(ModelIndex(6, 1)); s.remove(ModelIndex(6, 1)); } },
+        { "a cell toggled on", [&] { s.toggle(ModelIndex(131, 0)); } },
+        { "a cell toggled off", [&] { s.toggle(ModelIndex(131, 0)); } },
+        { "a row's entries removed", [&] { s.removeRow(10); } },
+        { "the row form", [&] { s.toRowSelection(); } },
+        { "a copy assigned", [&] { s = other; } },
+        { "swapped back", [&] { s.swap(other); } },
+        { "moved down a row", [&] { ASSERT_TRUE(s.offset(model, 0, 1)); } },
+        { "moved from", [&] { s = ModelSelection(other); } },
+        { "cleared", [&] { s.clear(); } },
+        { "appended again", [&] { for (int r = 0; r < 70; ++r) s.add(ModelIndex(r, 1)); } },
+        { "the column form", [&] { s.toColumnSelection(); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int row = -1; row < 270; ++row)
+            for (int column = -1; column < 6; ++column) {
+                const ModelIndex query(row, column);
+                ASSERT_EQ(s.contains(query), scanContains(s, query)) << row << "," << column;
+            }
+        // what add refuses is what contains finds
+        ModelSelection copy(s);
+        EXPECT_EQ(copy.add(ModelIndex(0, 1)), !scanContains(s, ModelIndex(0, 1)));
+    }
 }

@@ -134,6 +134,7 @@ public:
     void ReorderRows(const std::vector<int>& order) override;
     std::vector<int> ColumnWidths() const override;
     std::vector<int> SelectedRows() const override;
+    std::uint64_t SelectionStamp() const override { return GetRowsStamp(); }
     void SetColumnWidthAt(int displayColumn, int width) override;
     int ClientWidth() const override;
     int HeaderTextWidth(int displayColumn) const override;
