@@ -4,15 +4,23 @@
 //   ldf_manager_bench                 Google Benchmark (warm: every open after the first)
 //   ldf_manager_bench --compare [N]   the first open of the 5 MB LDF and of the 5 MB DBC file, each in a
 //                                     fresh process, alternately, N rounds (default 5): processor time
-//                                     per megabyte, peak memory against the file size
-//   ldf_manager_bench --phase ldf|dbc one first open in this process (for --compare)
+//                                     per megabyte, peak memory against the file size; then the same
+//                                     warm (an open after a first one in the process), and the LDF's
+//                                     conversion to DBC text alone, fresh and warm, against the DBC open
+//   ldf_manager_bench --phase ldf|dbc|text [warm]   one open (text: the LDF parsed and written as DBC
+//                                     text in memory) in this process, the first or, with warm, the one
+//                                     after a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "zorov/db/manager.h"
+#include "zorov/ldf/converter.h"
+#include "zorov/ldf/internal/converter_internal.h"
+#include "zorov/ldf/internal/write_interface.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,17 +73,51 @@ std::size_t residentInUse()
     return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// One open in this process; prints the processor seconds of the open, the file's size and the
-// memory the open left in use (the database with what it keeps of the file).
-int phase(const std::string& kind)
+class StringSink final : public zorov_ldf::OutputSink
+{
+public:
+    void write(const std::string& part) override { text += part; }
+    std::string text;
+};
+
+// The LDF parsed and written as DBC text into memory; false when either step fails.
+bool convertToText(const std::string& path)
+{
+    if (zorov_ldf::ParseFile(path.c_str()) != 0)
+        return false;
+    StringSink sink;
+    return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text.empty();
+}
+
+// One open in this process (with warm, the one after a first open and close); prints the processor
+// seconds of the open, the file's size and the memory the open left in use (the database with what it
+// keeps of the file; for text, nothing is kept).
+int phase(const std::string& kind, bool warm)
 {
     if (kind == "none") {
         std::printf("0 0 0\n");
         return 0;
     }
-    const std::string& path = kind == "ldf" ? bench::ldfFile(4) : bench::standardDbcFile();
+    const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
+    if (kind == "text") {
+        if (warm && !convertToText(path))
+            return 1;
+        const double t0 = bench::processCpuSeconds();
+        if (!convertToText(path))
+            return 1;
+        const double t1 = bench::processCpuSeconds();
+        std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
+        return 0;
+    }
+    if (warm) {
+        SigbaseManager manager(static_cast<void*>(nullptr));
+        const char* name = nullptr;
+        if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk)
+            return 1;
+        manager.CloseDatabase(false);
+    }
     const std::size_t resident0 = residentInUse();
     const double t0 = bench::processCpuSeconds();
     SigbaseManager manager(static_cast<void*>(nullptr));
@@ -87,6 +129,51 @@ int phase(const std::string& kind)
     const std::size_t held = resident1 > resident0 ? resident1 - resident0 : 0;
     std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), held);
     return 0;
+}
+
+// Each of ldf, dbc and text, fresh and warm, in fresh processes in turn: the rounds' ratios per byte
+// against the DBC open of the same round and kind, and each side's peak.
+void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
+{
+    const char* kinds[3] = { "ldf", "dbc", "text" };
+    const double bytes[3] = { ldfBytes, dbcBytes, ldfBytes };
+    std::vector<double> times[3][2];
+    long peak[3][2] = {};
+    for (int r = 0; r < rounds; ++r)
+        for (int w = 0; w < 2; ++w)
+            for (int k = 0; k < 3; ++k) {
+                std::vector<std::string> args { "--phase", kinds[k] };
+                if (w)
+                    args.push_back("warm");
+                const bench::FreshRun run = bench::runFresh(self, args);
+                double seconds = 0;
+                std::sscanf(run.output.c_str(), "%lf", &seconds);
+                times[k][w].push_back(seconds);
+                peak[k][w] = std::max(peak[k][w], run.peakKiB);
+            }
+    std::printf("fresh and warm (the open after a first one in the process), %d rounds, load %.1f\n", rounds,
+        bench::loadAverage());
+    std::printf("%-4s %10s %10s %10s %10s %10s %10s\n", "", "fresh ms", "per MB", "peak MiB", "warm ms", "per MB",
+        "peak MiB");
+    for (int k = 0; k < 3; ++k) {
+        const double mb = bytes[k] / 1e6;
+        std::printf("%-4s %10.1f %10.2f %10.1f %10.1f %10.2f %10.1f\n", kinds[k], bench::median(times[k][0]) * 1e3,
+            bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
+            bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
+    }
+    for (int k : { 0, 2 }) {
+        std::vector<double> ratios[2];
+        for (int w = 0; w < 2; ++w) {
+            for (std::size_t r = 0; r < times[k][w].size(); ++r)
+                ratios[w].push_back((times[k][w][r] / bytes[k]) / (times[1][w][r] / bytes[1]));
+            std::sort(ratios[w].begin(), ratios[w].end());
+        }
+        std::printf("%s / dbc per byte, median of the rounds [min-max]: fresh %.2fx [%.2f-%.2f], warm %.2fx "
+                    "[%.2f-%.2f]; peak %.2fx fresh, %.2fx warm\n",
+            kinds[k], bench::median(ratios[0]), ratios[0].front(), ratios[0].back(), bench::median(ratios[1]),
+            ratios[1].front(), ratios[1].back(), static_cast<double>(peak[k][0]) / static_cast<double>(peak[1][0]),
+            static_cast<double>(peak[k][1]) / static_cast<double>(peak[1][1]));
+    }
 }
 
 int compare(const char* self, int rounds)
@@ -137,6 +224,7 @@ int compare(const char* self, int rounds)
         ratios.push_back((times[0][r] / bytes[0]) / (times[1][r] / bytes[1]));
     std::printf("LDF / DBC time per byte: %.2fx (median of the rounds' ratios %.2fx)\n", perMb[0] / perMb[1],
         bench::median(ratios));
+    warmAndText(self, rounds, bytes[0], bytes[1]);
     return 0;
 }
 
@@ -145,7 +233,7 @@ int compare(const char* self, int rounds)
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0)
-        return phase(argv[2]);
+        return phase(argv[2], argc >= 4 && std::strcmp(argv[3], "warm") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);

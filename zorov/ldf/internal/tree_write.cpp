@@ -4,6 +4,8 @@
 #include "zorov/ldf/internal/run_state.h"
 #include "zorov/ldf/internal/write_interface.h"
 
+#include <charconv>
+
 namespace zorov_ldf {
 
 namespace {
@@ -72,8 +74,13 @@ void scheduleEntry(VGNode* parent, int frameId, const std::string& frameName, co
     const int entry = run.scheduleEntryNumber++;
     VWriteInterface& writer = GetWriter();
     if (writer.writesText()) {
-        const std::string name
-            = "LinScheduleTable" + std::to_string(run.scheduleTableNumber) + "_" + std::to_string(entry);
+        // One text for every entry's name, so that naming an entry allocates nothing.
+        static std::string name;
+        name.assign("LinScheduleTable");
+        char digits[16];
+        name.append(digits, std::to_chars(digits, digits + sizeof digits, run.scheduleTableNumber).ptr);
+        name.push_back('_');
+        name.append(digits, std::to_chars(digits, digits + sizeof digits, entry).ptr);
         writer.DBWriteFrameAttributeDefinition(name, -1, -1, 100000);
         writer.DBWriteFrameAttributeValue(frameId, name, single(delay));
     }

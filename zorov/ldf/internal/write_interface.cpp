@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace zorov_ldf {
@@ -34,6 +35,42 @@ std::string versionValue(const std::string& text)
     return numberText(cRealValue(text));
 }
 
+// A name the DBC format takes as it is: MakeDbcName leaves it unchanged.
+bool isDbcName(std::string_view name)
+{
+    return !name.empty() && name.size() <= 31
+        && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
+        && std::all_of(name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
+}
+
+// text += MakeDbcName(name), without a copy of a name that stays as it is.
+void appendDbcName(std::string& text, const std::string& name)
+{
+    if (isDbcName(name))
+        text.append(name);
+    else
+        text.append(MakeDbcName(name));
+}
+
+// text += numberText(value), through a buffer on the stack.
+void appendNumber(std::string& text, double value)
+{
+    char buffer[64];
+    std::to_chars_result result;
+    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long>(value))
+        && !(value == 0 && std::signbit(value)))
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(value));
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    text.append(buffer, result.ptr);
+}
+
+void appendInteger(std::string& text, int value)
+{
+    char buffer[16];
+    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 std::string receivers(const Symbol& signal)
 {
     if (signal.associated.empty())
@@ -42,7 +79,7 @@ std::string receivers(const Symbol& signal)
     for (std::size_t i = 0; i < signal.associated.size(); ++i) {
         if (i > 0)
             text += ',';
-        text += MakeDbcName(signal.associated[i]->name);
+        appendDbcName(text, signal.associated[i]->name);
     }
     return text;
 }
@@ -51,22 +88,14 @@ std::string receivers(const Symbol& signal)
 
 std::string numberText(double value)
 {
-    // Whole numbers below a million look the same with six significant digits as in decimal.
-    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long>(value))
-        && !(value == 0 && std::signbit(value)))
-        return std::to_string(static_cast<long>(value));
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
+    std::string text;
+    appendNumber(text, value);
+    return text;
 }
 
 std::string MakeDbcName(const std::string& name)
 {
-    const bool valid = !name.empty() && name.size() <= 31
-        && (isLetter(static_cast<unsigned char>(name[0])) || name[0] == '_')
-        && std::all_of(
-            name.begin(), name.end(), [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
-    if (valid)
+    if (isDbcName(name))
         return name;
     std::string result = name;
     if (result.empty() || !(isLetter(static_cast<unsigned char>(result[0])) || result[0] == '_'))
@@ -278,29 +307,34 @@ void VWriteInterface::DBWriteFrameAttributeDefinition(
 {
     if (runState().flags[kFlagTableWithoutOutput])
         return;
-    const std::string dbcName = MakeDbcName(name);
-    // Appended piece by piece: no temporary line on the way into the long texts.
-    mAttributeDefinitions.append("BA_DEF_  BO_  \"")
-        .append(dbcName)
-        .append("\" FLOAT ")
-        .append(numberText(minimum))
-        .append(" ")
-        .append(numberText(maximum))
-        .append(";\n");
-    mAttributeDefaults.append("BA_DEF_DEF_  \"").append(dbcName).append("\" ").append(numberText(defaultValue)).append(";\n");
+    // Appended piece by piece: no temporary line or number on the way into the long texts.
+    mAttributeDefinitions.append("BA_DEF_  BO_  \"");
+    const std::size_t nameAt = mAttributeDefinitions.size();
+    appendDbcName(mAttributeDefinitions, name);
+    const std::size_t nameSize = mAttributeDefinitions.size() - nameAt;
+    mAttributeDefinitions.append("\" FLOAT ");
+    appendNumber(mAttributeDefinitions, minimum);
+    mAttributeDefinitions.push_back(' ');
+    appendNumber(mAttributeDefinitions, maximum);
+    mAttributeDefinitions.append(";\n");
+    mAttributeDefaults.append("BA_DEF_DEF_  \"")
+        .append(mAttributeDefinitions, nameAt, nameSize)
+        .append("\" ");
+    appendNumber(mAttributeDefaults, defaultValue);
+    mAttributeDefaults.append(";\n");
 }
 
 void VWriteInterface::DBWriteFrameAttributeValue(int frameId, const std::string& name, float value)
 {
     RunState& run = runState();
     if (!run.flags[kFlagTableWithoutOutput]) {
-        mAttributeValues.append("BA_ \"")
-            .append(MakeDbcName(name))
-            .append("\" BO_ ")
-            .append(std::to_string(frameId))
-            .append(" ")
-            .append(numberText(value))
-            .append(";\n");
+        mAttributeValues.append("BA_ \"");
+        appendDbcName(mAttributeValues, name);
+        mAttributeValues.append("\" BO_ ");
+        appendInteger(mAttributeValues, frameId);
+        mAttributeValues.push_back(' ');
+        appendNumber(mAttributeValues, value);
+        mAttributeValues.append(";\n");
     }
     run.flags[kFlagTableWithoutOutput] = 0;
 }
