@@ -7,9 +7,10 @@
 //                                     per megabyte, peak memory against the file size; then the same
 //                                     warm (an open after a first one in the process), and the LDF's
 //                                     conversion to DBC text alone, fresh and warm, against the DBC open
-//   ldf_manager_bench --phase ldf|dbc|text [warm]   one open (text: the LDF parsed and written as DBC
-//                                     text in memory) in this process, the first or, with warm, the one
-//                                     after a first (for --compare)
+//   ldf_manager_bench --phase ldf|dbc|text|parse [warm]   one open (text: the LDF parsed and written
+//                                     as DBC text in memory; parse: the LDF's parse alone, the step
+//                                     every LDF open starts with) in this process, the first or, with
+//                                     warm, the one after a first (for --compare)
 //   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
@@ -89,6 +90,14 @@ bool convertToText(const std::string& path)
     return zorov_ldf::PrintDBToSink(&sink, "Korvid") == 0 && !sink.text.empty();
 }
 
+// The LDF parsed into its tree, and the run ended; false when the parse fails.
+bool parseOnly(const std::string& path)
+{
+    const bool parsed = zorov_ldf::ParseFile(path.c_str()) == 0;
+    zorov_ldf::cleanupRun();
+    return parsed;
+}
+
 // One open in this process (with warm, the one after a first open and close); prints the processor
 // seconds of the open, the file's size and the memory the open left in use (the database with what it
 // keeps of the file; for text, nothing is kept).
@@ -101,11 +110,12 @@ int phase(const std::string& kind, bool warm)
     const std::string& path = kind == "dbc" ? bench::standardDbcFile() : bench::ldfFile(4);
     if (path.empty())
         return 1;
-    if (kind == "text") {
-        if (warm && !convertToText(path))
+    if (kind == "text" || kind == "parse") {
+        bool (*const step)(const std::string&) = kind == "text" ? convertToText : parseOnly;
+        if (warm && !step(path))
             return 1;
         const double t0 = bench::processCpuSeconds();
-        if (!convertToText(path))
+        if (!step(path))
             return 1;
         const double t1 = bench::processCpuSeconds();
         std::printf("%.6f %llu 0\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
@@ -131,17 +141,18 @@ int phase(const std::string& kind, bool warm)
     return 0;
 }
 
-// Each of ldf, dbc and text, fresh and warm, in fresh processes in turn: the rounds' ratios per byte
+// Each of ldf, dbc, text and parse, fresh and warm, in fresh processes in turn: the rounds' ratios per byte
 // against the DBC open of the same round and kind, and each side's peak.
 void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
 {
-    const char* kinds[3] = { "ldf", "dbc", "text" };
-    const double bytes[3] = { ldfBytes, dbcBytes, ldfBytes };
-    std::vector<double> times[3][2];
-    long peak[3][2] = {};
+    constexpr int kKinds = 4;
+    const char* kinds[kKinds] = { "ldf", "dbc", "text", "parse" };
+    const double bytes[kKinds] = { ldfBytes, dbcBytes, ldfBytes, ldfBytes };
+    std::vector<double> times[kKinds][2];
+    long peak[kKinds][2] = {};
     for (int r = 0; r < rounds; ++r)
         for (int w = 0; w < 2; ++w)
-            for (int k = 0; k < 3; ++k) {
+            for (int k = 0; k < kKinds; ++k) {
                 std::vector<std::string> args { "--phase", kinds[k] };
                 if (w)
                     args.push_back("warm");
@@ -155,13 +166,13 @@ void warmAndText(const char* self, int rounds, double ldfBytes, double dbcBytes)
         bench::loadAverage());
     std::printf("%-4s %10s %10s %10s %10s %10s %10s\n", "", "fresh ms", "per MB", "peak MiB", "warm ms", "per MB",
         "peak MiB");
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kKinds; ++k) {
         const double mb = bytes[k] / 1e6;
         std::printf("%-4s %10.1f %10.2f %10.1f %10.1f %10.2f %10.1f\n", kinds[k], bench::median(times[k][0]) * 1e3,
             bench::median(times[k][0]) * 1e3 / mb, peak[k][0] / 1024.0, bench::median(times[k][1]) * 1e3,
             bench::median(times[k][1]) * 1e3 / mb, peak[k][1] / 1024.0);
     }
-    for (int k : { 0, 2 }) {
+    for (int k : { 0, 2, 3 }) {
         std::vector<double> ratios[2];
         for (int w = 0; w < 2; ++w) {
             for (std::size_t r = 0; r < times[k][w].size(); ++r)

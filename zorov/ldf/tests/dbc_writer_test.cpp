@@ -166,6 +166,77 @@ TEST(LdfToDbc, DbcNameRule)
     cleanupRun();
 }
 
+// Whole numbers below a million in decimal, every other number with six significant digits.
+TEST(LdfToDbc, NumberTextRule)
+{
+    struct Case
+    {
+        const char* name;
+        double in;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "zero", 0.0, "0" },
+        { "negative zero", -0.0, "-0" },
+        { "whole", 5.0, "5" },
+        { "negative whole", -1.0, "-1" },
+        { "largest whole in decimal", 999999.0, "999999" },
+        { "smallest whole in decimal", -999999.0, "-999999" },
+        { "a million", 1e6, "1e+06" },
+        { "minus a million", -1e6, "-1e+06" },
+        { "whole beyond six digits", 1234567.0, "1.23457e+06" },
+        { "fraction", 0.5, "0.5" },
+        { "negative fraction", -40.25, "-40.25" },
+        { "single precision tenth", static_cast<double>(0.1f), "0.1" },
+        { "small", 2.5e-7, "2.5e-07" },
+        { "fraction past six digits", 3.14159265, "3.14159" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zorov_ldf::numberText(c.in), c.out);
+    }
+}
+
+// Each schedule entry becomes a frame attribute named by its table and place, with its delay.
+TEST(LdfToDbc, ScheduleEntriesBecomeNumberedFrameAttributes)
+{
+    std::string tables = "Schedule_tables {\n";
+    for (int t = 0; t < 12; ++t) {
+        tables += "  T" + std::to_string(t) + " {\n";
+        for (int e = 0; e < 11; ++e)
+            tables += "    F1 delay " + std::to_string(10 + e) + (e == 3 ? ".5" : "") + " ms;\n";
+        tables += "  }\n";
+    }
+    tables += "}\n";
+    const ldf_test::Conversion conversion = ldf_test::convert(edited(baseLdf(),
+        "Schedule_tables {\n  T1 {\n    F1 delay 10 ms;\n    F2 delay 10 ms;\n  }\n}\n", tables));
+    ASSERT_EQ(conversion.parseErrors, 0) << conversion.messages;
+    ASSERT_EQ(conversion.printResult, 0) << conversion.messages;
+    const std::string& text = conversion.dbc;
+    struct Case
+    {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        { "first definition", "BA_DEF_  BO_  \"LinScheduleTable0_0\" FLOAT -1 100000;\n" },
+        { "first default", "BA_DEF_DEF_  \"LinScheduleTable0_0\" -1;\n" },
+        { "first value", "BA_ \"LinScheduleTable0_0\" BO_ 16 10;\n" },
+        { "fraction of a delay", "BA_ \"LinScheduleTable0_3\" BO_ 16 13.5;\n" },
+        { "two-digit entry", "BA_ \"LinScheduleTable1_10\" BO_ 16 20;\n" },
+        { "two-digit table", "BA_DEF_DEF_  \"LinScheduleTable10_9\" -1;\n" },
+        { "last definition", "BA_DEF_  BO_  \"LinScheduleTable11_10\" FLOAT -1 100000;\n" },
+        { "last value", "BA_ \"LinScheduleTable11_10\" BO_ 16 20;\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(occurrences(text, c.line), 1u) << text;
+    }
+    EXPECT_EQ(occurrences(text, "BA_DEF_  BO_  \"LinScheduleTable"), 12u * 11u);
+    EXPECT_EQ(occurrences(text, "\" -1;\n"), 12u * 11u);
+    EXPECT_EQ(occurrences(text, "\" BO_ 16 "), 12u * 11u);
+}
+
 // The version written and the LIN 2 node attributes follow the protocol version and the sections.
 TEST(LdfToDbc, LinVersionDecision)
 {
