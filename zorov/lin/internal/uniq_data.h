@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zorov/ldf/name_hash.h"
+#include "zorov/lin/internal/name_index.h"
 #include "zorov/lin/database.h"
 #include "zorov/lin/ncf_frame.h"
 #include "zorov/lin/ncf_interfaces.h"
@@ -19,14 +20,8 @@
 
 struct LINdbUniqData
 {
-    /// Hashing for name maps searched with a string_view or a C string: eight bytes at a time,
-    /// names are short.
-    struct NameHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return zorov_ldf::nameHash(text); }
-    };
-    template <class T> using Names = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+    /// Names searched with a string_view or a C string.
+    template <class T> using Names = zorov_lin::NameIndex<T>;
     /// Names walked in name order.
     template <class T> using OrderedNames = std::map<std::string, T*, std::less<>>;
 

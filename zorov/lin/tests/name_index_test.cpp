@@ -1,0 +1,164 @@
+// The name index of LIN databases: every entry stays findable through growth and removals, checked
+// against a standard map as the model.
+#include "zorov/lin/internal/name_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zorov_lin::NameIndex;
+
+struct Object
+{
+    int id = 0;
+};
+
+// Every model entry is found with its object, the index holds nothing else, and a name outside the
+// model is not found.
+void expectSame(const NameIndex<Object>& index, const std::map<std::string, Object*>& model)
+{
+    ASSERT_EQ(index.size(), model.size());
+    EXPECT_EQ(index.empty(), model.empty());
+    for (const auto& [name, object] : model) {
+        const auto entry = index.find(name);
+        ASSERT_NE(entry, index.end()) << name;
+        EXPECT_EQ(entry->first, name);
+        EXPECT_EQ(entry->second, object) << name;
+    }
+    EXPECT_EQ(index.find("not a name in the model"), index.end());
+}
+
+TEST(NameIndex, EmptyIndexFindsNothingAndErasesNothing)
+{
+    NameIndex<Object> index;
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(index.find("A"), index.end());
+    EXPECT_EQ(index.find(""), index.end());
+    EXPECT_EQ(index.erase("A"), 0u);
+    EXPECT_EQ(index.size(), 0u);
+}
+
+TEST(NameIndex, AnEnteredNameKeepsItsFirstObject)
+{
+    NameIndex<Object> index;
+    Object first { 1 }, second { 2 };
+    const auto made = index.emplace("Speed", &first);
+    EXPECT_TRUE(made.second);
+    EXPECT_EQ(made.first->second, &first);
+    const auto again = index.emplace("Speed", &second);
+    EXPECT_FALSE(again.second);
+    EXPECT_EQ(again.first->second, &first);
+    EXPECT_EQ(index.size(), 1u);
+    EXPECT_EQ(index.find("Speed")->second, &first);
+    EXPECT_EQ(index.find("speed"), index.end());
+    EXPECT_EQ(index.find("Speed_"), index.end());
+    EXPECT_EQ(index.erase("Speed"), 1u);
+    EXPECT_EQ(index.find("Speed"), index.end());
+    EXPECT_EQ(index.erase("Speed"), 0u);
+    EXPECT_TRUE(index.empty());
+}
+
+// Long runs of probing: many names, removals from the start, the middle and the end of what was
+// entered, each followed by a full comparison; then the names entered again.
+TEST(NameIndex, RemovalsKeepEveryOtherNameFindable)
+{
+    struct Case
+    {
+        const char* name;
+        int names;
+        int firstRemoved;
+        int step;
+    };
+    const Case cases[] = {
+        { "every name from the first", 300, 0, 1 },
+        { "every third name", 300, 1, 3 },
+        { "the second half", 300, 150, 1 },
+        { "the last name only", 17, 16, 1 },
+        { "just below a growth", 8, 0, 2 },
+        { "every seventh of many", 3000, 5, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Object> objects(static_cast<std::size_t>(c.names));
+        NameIndex<Object> index;
+        std::map<std::string, Object*> model;
+        for (int i = 0; i < c.names; ++i) {
+            const std::string name = "Signal_" + std::to_string(i) + "_Bench";
+            objects[static_cast<std::size_t>(i)].id = i;
+            EXPECT_TRUE(index.emplace(name, &objects[static_cast<std::size_t>(i)]).second);
+            model.emplace(name, &objects[static_cast<std::size_t>(i)]);
+        }
+        expectSame(index, model);
+        for (int i = c.firstRemoved; i < c.names; i += c.step) {
+            const std::string name = "Signal_" + std::to_string(i) + "_Bench";
+            const auto entry = index.find(name);
+            ASSERT_NE(entry, index.end());
+            index.erase(entry);
+            model.erase(name);
+            EXPECT_EQ(index.find(name), index.end());
+        }
+        expectSame(index, model);
+        for (int i = c.firstRemoved; i < c.names; i += c.step) {
+            const std::string name = "Signal_" + std::to_string(i) + "_Bench";
+            EXPECT_TRUE(index.emplace(name, &objects[static_cast<std::size_t>(i)]).second);
+            model.emplace(name, &objects[static_cast<std::size_t>(i)]);
+        }
+        expectSame(index, model);
+    }
+}
+
+// Random enters, removals by name and by entry, and renames (remove, then enter the new name), as the
+// database's objects make them, against the model after every step.
+TEST(NameIndex, RandomChangesAgreeWithTheModel)
+{
+    for (const std::uint32_t seed : { 1u, 7u, 2024u }) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<Object> objects(64);
+        NameIndex<Object> index;
+        std::map<std::string, Object*> model;
+        auto someName = [&] { return "N" + std::to_string(random() % 200); };
+        for (int step = 0; step < 4000; ++step) {
+            const std::string name = someName();
+            Object* object = &objects[random() % objects.size()];
+            switch (random() % 4) {
+            case 0:
+            case 1: {
+                const bool added = model.emplace(name, object).second;
+                EXPECT_EQ(index.emplace(name, object).second, added);
+                break;
+            }
+            case 2:
+                EXPECT_EQ(index.erase(name), model.erase(name));
+                break;
+            default: {
+                const auto entry = index.find(name);
+                ASSERT_EQ(entry != index.end(), model.count(name) == 1);
+                if (entry == index.end())
+                    break;
+                Object* const held = entry->second;
+                index.erase(entry);
+                model.erase(name);
+                std::string renamed = name;
+                renamed.append("_x");
+                EXPECT_EQ(index.emplace(renamed, held).second, model.emplace(renamed, held).second);
+                break;
+            }
+            }
+            if (step % 97 == 0)
+                expectSame(index, model);
+        }
+        expectSame(index, model);
+        index.clear();
+        EXPECT_TRUE(index.empty());
+        EXPECT_EQ(index.find(model.begin()->first), index.end());
+    }
+}
+
+} // namespace
