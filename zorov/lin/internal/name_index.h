@@ -1,6 +1,6 @@
-// Names of one object kind to their objects in one open-addressed table: linear probing, at most
-// half full, each slot's hash in an array of its own, so that a search runs over hashes and reads
-// the entry of a matching hash only.
+// Names of one object kind to their objects: an open-addressed table of hashes (linear probing, at
+// most half full) over the entries kept side by side, so that a search runs over hashes and reads the
+// entry of a matching hash only.
 #pragma once
 
 #include "zorov/ldf/name_hash.h"
@@ -30,49 +30,56 @@ public:
 
     iterator end() { return nullptr; }
     const_iterator end() const { return nullptr; }
-    bool empty() const { return mSize == 0; }
-    std::size_t size() const { return mSize; }
+    bool empty() const { return mEntries.empty(); }
+    std::size_t size() const { return mEntries.size(); }
 
-    iterator find(std::string_view name) { return mSize ? at(slotOf(name, codeOf(name))) : nullptr; }
-    const_iterator find(std::string_view name) const
+    iterator find(std::string_view name)
     {
-        return mSize ? const_cast<NameIndex*>(this)->find(name) : nullptr;
+        if (mEntries.empty())
+            return nullptr;
+        const Slot& slot = mSlots[slotOf(name, codeOf(name))];
+        return slot.code ? &mEntries[slot.entry] : nullptr;
     }
+    const_iterator find(std::string_view name) const { return const_cast<NameIndex*>(this)->find(name); }
 
     /// Enters name for object unless the name is entered already; the entry of the name and whether
     /// it is new.
     std::pair<iterator, bool> emplace(std::string_view name, T* object)
     {
-        if ((mSize + 1) * 2 > mCodes.size())
+        if ((mEntries.size() + 1) * 2 > mSlots.size())
             grow();
         const std::uint64_t code = codeOf(name);
-        const std::size_t slot = slotOf(name, code);
-        if (mCodes[slot])
-            return { &mEntries[slot], false };
-        mCodes[slot] = code;
-        mEntries[slot].first.assign(name);
-        mEntries[slot].second = object;
-        ++mSize;
-        return { &mEntries[slot], true };
+        Slot& slot = mSlots[slotOf(name, code)];
+        if (slot.code)
+            return { &mEntries[slot.entry], false };
+        slot.code = code;
+        slot.entry = static_cast<std::uint32_t>(mEntries.size());
+        mEntries.push_back(Entry { std::string(name), object });
+        return { &mEntries.back(), true };
     }
 
-    /// Removes the entry; the entries after it in its run move up, so that no search stops short.
+    /// Removes the entry: the last entry takes its place, and the slots after its slot in the run
+    /// move up, so that no search stops short.
     void erase(iterator entry)
     {
-        const std::size_t mask = mCodes.size() - 1;
-        std::size_t hole = static_cast<std::size_t>(entry - mEntries.data());
-        for (std::size_t next = (hole + 1) & mask; mCodes[next]; next = (next + 1) & mask) {
-            const std::size_t home = mCodes[next] & mask;
-            // An entry whose home lies after the hole (in probing order) stays where it is.
+        const std::size_t mask = mSlots.size() - 1;
+        const auto index = static_cast<std::uint32_t>(entry - mEntries.data());
+        std::size_t hole = slotOf(entry->first, codeOf(entry->first));
+        const auto last = static_cast<std::uint32_t>(mEntries.size() - 1);
+        if (index != last) {
+            mSlots[slotOfEntry(last)].entry = index;
+            mEntries[index] = std::move(mEntries[last]);
+        }
+        mEntries.pop_back();
+        for (std::size_t next = (hole + 1) & mask; mSlots[next].code; next = (next + 1) & mask) {
+            const std::size_t home = mSlots[next].code & mask;
+            // A slot whose home lies after the hole (in probing order) stays where it is.
             if (((next - home) & mask) < ((next - hole) & mask))
                 continue;
-            mCodes[hole] = mCodes[next];
-            mEntries[hole] = std::move(mEntries[next]);
+            mSlots[hole] = mSlots[next];
             hole = next;
         }
-        mCodes[hole] = 0;
-        mEntries[hole] = Entry();
-        --mSize;
+        mSlots[hole] = Slot();
     }
     /// Removes the entry of name; the number of entries removed.
     std::size_t erase(std::string_view name)
@@ -86,13 +93,18 @@ public:
 
     void clear()
     {
-        mCodes.clear();
+        mSlots.clear();
         mEntries.clear();
-        mSize = 0;
     }
 
 private:
-    // A name's hash, never 0 (0 marks a free slot).
+    struct Slot
+    {
+        std::uint64_t code = 0; ///< the name's hash; 0: free
+        std::uint32_t entry = 0;
+    };
+
+    // A name's hash, never 0.
     static std::uint64_t codeOf(std::string_view name)
     {
         const std::uint64_t hash = zorov_ldf::nameHash(name);
@@ -101,36 +113,40 @@ private:
     // The slot of name, or the free slot where it would go.
     std::size_t slotOf(std::string_view name, std::uint64_t code) const
     {
-        const std::size_t mask = mCodes.size() - 1;
-        std::size_t slot = code & mask;
-        while (mCodes[slot] && !(mCodes[slot] == code && mEntries[slot].first == name))
-            slot = (slot + 1) & mask;
-        return slot;
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t at = code & mask;
+        while (mSlots[at].code && !(mSlots[at].code == code && mEntries[mSlots[at].entry].first == name))
+            at = (at + 1) & mask;
+        return at;
     }
-    iterator at(std::size_t slot) { return mCodes[slot] ? &mEntries[slot] : nullptr; }
+    // The slot that holds the entry of that index.
+    std::size_t slotOfEntry(std::uint32_t index) const
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t at = codeOf(mEntries[index].first) & mask;
+        while (mSlots[at].entry != index || !mSlots[at].code)
+            at = (at + 1) & mask;
+        return at;
+    }
 
     void grow()
     {
-        const std::size_t capacity = mCodes.empty() ? 16 : mCodes.size() * 2;
-        std::vector<std::uint64_t> codes(capacity, 0);
-        std::vector<Entry> entries(capacity);
+        const std::size_t capacity = mSlots.empty() ? 16 : mSlots.size() * 2;
+        std::vector<Slot> slots(capacity);
         const std::size_t mask = capacity - 1;
-        for (std::size_t i = 0; i < mCodes.size(); ++i) {
-            if (!mCodes[i])
+        for (const Slot& slot : mSlots) {
+            if (!slot.code)
                 continue;
-            std::size_t slot = mCodes[i] & mask;
-            while (codes[slot])
-                slot = (slot + 1) & mask;
-            codes[slot] = mCodes[i];
-            entries[slot] = std::move(mEntries[i]);
+            std::size_t at = slot.code & mask;
+            while (slots[at].code)
+                at = (at + 1) & mask;
+            slots[at] = slot;
         }
-        mCodes.swap(codes);
-        mEntries.swap(entries);
+        mSlots.swap(slots);
     }
 
-    std::vector<std::uint64_t> mCodes;
-    std::vector<Entry> mEntries;
-    std::size_t mSize = 0;
+    std::vector<Slot> mSlots;
+    std::vector<Entry> mEntries; ///< in the order entered, but for removals
 };
 
 } // namespace zorov_lin

@@ -123,7 +123,11 @@ TEST(NameIndex, RandomChangesAgreeWithTheModel)
         std::vector<Object> objects(64);
         NameIndex<Object> index;
         std::map<std::string, Object*> model;
-        auto someName = [&] { return "N" + std::to_string(random() % 200); };
+        auto someName = [&] {
+            std::string name(1, 'N');
+            name.append(std::to_string(random() % 200));
+            return name;
+        };
         for (int step = 0; step < 4000; ++step) {
             const std::string name = someName();
             Object* object = &objects[random() % objects.size()];
