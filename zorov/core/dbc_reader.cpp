@@ -379,6 +379,7 @@ public:
     Lexer& lexer() { return mLexer; }
 
     void noteInto(DbcReadNotes* notes) { mNotes = notes; }
+    void noteNameLength(std::size_t length) { mLongNameSeen = mLongNameSeen || length > static_cast<std::size_t>(kSigDbNameMax); }
 
     // What the records cannot hold of the nodes and definitions read, once the read is complete.
     void finishNotes()
@@ -393,6 +394,10 @@ public:
             if (!mDefaulted.count(d))
                 mNotes->withoutDefault.insert(d->name);
         }
+        // Only a text with a name past the records' length has names to keep whole: the walk
+        // over every record's name is for those texts alone.
+        if (!mLongNameSeen)
+            return;
         auto whole = [&](char* const* name) {
             if (*name && std::strlen(*name) > static_cast<std::size_t>(kSigDbNameMax) && !mLongNamed.count(name))
                 mNotes->wholeNames.insert(*name);
@@ -628,6 +633,7 @@ private:
             return node;
         symblk* node = check(sig_db_create_symbol());
         node->name = sig_db_strndup(name.data(), name.size());
+        noteNameLength(name.size());
         if (!node->name) {
             sig_db_mfree(node);
             outOfMemory();
@@ -1048,6 +1054,7 @@ private:
 
         msgblk* msg = check(sig_db_create_msgblk());
         msg->name = sig_db_strndup(name.data(), name.size());
+        noteNameLength(name.size());
         if (!msg->name) {
             sig_db_mfree(msg);
             outOfMemory();
@@ -1163,6 +1170,7 @@ private:
     {
         SignalGuard s(check(sig_db_create_sigblk()), [](sigblk* p) { can_delete_siglist(p); });
         s->name = check(sig_db_strndup(name.data(), name.size()));
+        noteNameLength(name.size());
         s->rx_count = static_cast<std::int16_t>(receivers.count);
         s->receivers = receivers.release();
         return s;
@@ -1229,6 +1237,7 @@ private:
         s->factor = 1.0;
         s->name = static_cast<char*>(blocks[1]);
         std::memcpy(s->name, line.name.data(), line.name.size());
+        noteNameLength(line.name.size());
         rxblk** tail = &s->receivers;
         for (std::size_t k = 0; k < count; ++k) {
             auto* entry = static_cast<rxblk*>(blocks[2 + k]);
@@ -1297,6 +1306,7 @@ private:
         std::unique_ptr<env_var_blk, void (*)(env_var_blk*)> guard(
             ev, [](env_var_blk* p) { can_delete_evblk(nullptr, p); });
         ev->name = heapText(name);
+        noteNameLength(name.size());
         ev->type = static_cast<std::int32_t>(type);
         ev->min = range.min;
         ev->max = range.max;
@@ -2257,6 +2267,7 @@ private:
     msgblk** mFirstNewMsg;
     env_var_blk** mFirstNewEv;
     std::unordered_set<char* const*> mLongNamed; ///< names given by a long-name attribute
+    bool mLongNameSeen = false; ///< a record was named past kSigDbNameMax characters
     attr_def** mFirstNewDef;
     std::unordered_set<const symblk*> mDeclaredNodes; ///< nodes of BU_
     std::size_t mDeclaredCount = 0;

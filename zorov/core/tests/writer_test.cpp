@@ -549,6 +549,38 @@ TEST(DbcWriter, LongNamesAndUnitsAreWrittenAsRead)
     EXPECT_NE(again.writeText(true, DbcLineEnds::Lf).find("\"km/h\"  N"), std::string::npos);
 }
 
+// Whichever record carries the text's only name past 32 characters, the read notes it as given
+// whole, so that a save writes it so again.
+TEST(DbcWriter, TheOnlyLongNameOfATextIsNotedWholeWhicheverRecordItNames)
+{
+    const std::string name = "ANameOfMoreThanThirtyTwoCharactersLong";
+    const struct
+    {
+        const char* record;
+        std::string text;
+    } cases[] = {
+        { "node", "BS_:\nBU_: " + name + "\nBO_ 1 M: 8 " + name + "\n" },
+        { "receiving node", "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|1] \"\" " + name + "\n" },
+        { "message", "BS_:\nBU_: N\nBO_ 1 " + name + ": 8 N\n" },
+        // a common line with a statement after it is read at once, the last one token by token
+        { "signal", "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ " + name + " : 0|8@1+ (1,0) [0|1] \"\" N\n SG_ Z : 8|8@1+ (1,0) [0|1] \"\" N\n" },
+        { "last signal", "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ " + name + " : 0|8@1+ (1,0) [0|1] \"\" N\n" },
+        // a number past 32 bits makes the line be read token by token
+        { "signal read by tokens",
+            "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ " + name + " : 0|8@1+ (1,0) [0|99999999999] \"\" N\n" },
+        { "environment variable", "BS_:\nBU_: N\nEV_ " + name + ": 0 [0|1] \"\" 0 1 DUMMY_NODE_VECTOR0 N;\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        Db db;
+        ASSERT_EQ(db.readText(c.text), 0) << zorov_test::lastError(1);
+        EXPECT_EQ(db.notes.wholeNames.count(name), 1u);
+    }
+    Db none;
+    ASSERT_EQ(none.readText("BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|1] \"\" N\n"), 0);
+    EXPECT_TRUE(none.notes.wholeNames.empty());
+}
+
 // A save after an edit needs a target and the source as it was read; else it writes nothing.
 TEST(DbcWriter, EditSavesRefuseWhatTheyCannotWrite)
 {
