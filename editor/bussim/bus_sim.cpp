@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <unordered_map>
 
 namespace editor {
 
@@ -15,6 +16,10 @@ namespace {
 
 constexpr std::uint16_t kMaxInstances = 60000;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+/// What the stored stretches of traffic may take at most; past it no more are recorded.
+constexpr std::size_t kMaxStretchBytes = std::size_t { 8 } << 20;
+/// Stretches kept per key (the releases at their start and the last message on the bus).
+constexpr std::size_t kMaxStretchesPerKey = 8;
 
 // The least common multiple of the cycles; nothing when it does not fit a signed 64-bit number.
 std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
@@ -82,6 +87,13 @@ public:
         }
     }
     bool Empty() const { return mCount == 0; }
+    /// Visits the members in ascending order.
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (std::size_t w = 0; w < mWords.size(); ++w)
+            for (std::uint64_t bits = mWords[w]; bits != 0; bits &= bits - 1)
+                visit(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
     /// The smallest member; -1 when empty.
     std::int64_t First() const { return mFirst; }
 
@@ -261,6 +273,19 @@ public:
     /// is its last transmitted one.
     void CloseCounters();
     void BusSimFreeNodeState();
+    /// Adds a time to the busy timeline; times come in order, one already held is not added again.
+    void AddTime(std::uint32_t time);
+
+    /// Nothing is under way after the step at now: every node idle without jobs, every transmit
+    /// buffer and counter empty, the bus idle and its free time passed. Only releases are to come, so
+    /// what follows depends on nothing but them and the last message on the bus.
+    bool Quiet(std::uint32_t now) const;
+    /// Stretches can be repeated when every release group releases in order.
+    bool CanRepeat() const { return mUnorderedReleases.empty(); }
+    /// At a quiet point after the step at now, next being the next release: repeats a recorded stretch
+    /// of traffic that starts with the same releases from the same state and returns the time of its
+    /// last step (quiet again); otherwise starts recording the stretch that begins at next.
+    std::optional<std::uint32_t> AtQuiet(std::uint32_t now, std::uint32_t next);
 
 private:
     /// Marks the nodes whose activity ends now; false when there is none.
@@ -386,6 +411,81 @@ private:
             mEnds.Push(queue, time, node);
     }
 
+    /// A stretch of traffic between two quiet points: what it did, by instance offsets from the
+    /// first instance of each message it released and by times as they were.
+    /// Frames lost at a node that it has not passed over yet: the only jobs a quiet point may hold.
+    struct Lingering
+    {
+        std::size_t rank;
+        int node;
+        std::int32_t pending;
+        bool operator==(const Lingering&) const = default;
+    };
+    struct StretchMessage
+    {
+        int message;
+        std::uint32_t count; ///< instances released
+        std::size_t first; ///< into records
+    };
+    struct StretchGroup
+    {
+        std::size_t group;
+        std::uint32_t count;
+        std::size_t first; ///< into releases
+    };
+    struct StretchFrame
+    {
+        std::uint32_t time;
+        std::int32_t node;
+        std::int32_t message;
+        std::uint32_t instance; ///< from the stretch's first instance of the message
+    };
+    struct Stretch
+    {
+        std::uint32_t start = 0; ///< its first step
+        std::uint32_t span = 0; ///< to its last step
+        /// The last message on the bus before: only a buffered message compared with it before the
+        /// stretch's first transmission can tell one from another.
+        int busBefore = -1;
+        std::vector<int> busCompared;
+        bool transmitted = false; ///< else the last message on the bus stays
+        int busAfter = -1;
+        std::vector<StretchMessage> messages;
+        std::vector<BusSimInstance> records;
+        std::vector<std::uint32_t> stationTimes; ///< per record: N reception times, N processing ends
+        std::vector<std::uint64_t> lostMasks; ///< per record: the nodes that lost it
+        std::vector<Lingering> lingeringBefore;
+        std::vector<Lingering> lingeringAfter;
+        std::vector<StretchGroup> groups; ///< by group index, those that released
+        std::vector<std::uint32_t> releases; ///< from start
+        std::vector<StretchFrame> lost;
+        std::vector<StretchFrame> late;
+        std::vector<std::uint32_t> timeline;
+        std::size_t lostCount = 0;
+    };
+    /// A release group's next release; time kNever when none comes.
+    struct GroupNext
+    {
+        std::uint64_t time;
+        std::uint64_t instance;
+    };
+    /// The lost frames the nodes still have to pass over, by node, then rank.
+    void CollectLingering(std::vector<Lingering>& lingering) const;
+    std::uint64_t StretchKey(std::uint32_t start) const;
+    void StartRecording(std::uint64_t key, std::uint32_t start);
+    void FinishRecording(std::uint32_t now);
+    bool Matches(const Stretch& stretch, std::uint32_t start) const;
+    void Repeat(const Stretch& stretch, std::uint32_t start);
+    /// The release after next of a group whose member is message.
+    static GroupNext Following(const BusSimMessage& message, GroupNext next)
+    {
+        const std::uint64_t instance = next.instance + 1;
+        if (instance > std::numeric_limits<std::uint32_t>::max())
+            return { kNever, instance };
+        const std::uint64_t time = BusSimReleaseTime(message, static_cast<std::uint32_t>(instance));
+        return { time > std::numeric_limits<std::uint32_t>::max() ? kNever : time, instance };
+    }
+
     struct PendingRelease
     {
         std::uint64_t time;
@@ -440,6 +540,29 @@ private:
     std::priority_queue<PendingRelease, std::vector<PendingRelease>, std::greater<>> mReleases;
     /// The others: looked at in every step.
     std::vector<std::size_t> mUnorderedReleases;
+    /// Per group in order: its pending release.
+    std::vector<GroupNext> mGroupNext;
+    /// No stretch may reach this time: the end time, or earlier the first release without a record.
+    std::uint64_t mHorizon = 0;
+
+    std::vector<Stretch> mStretches;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> mStretchIndex;
+    std::size_t mStretchBytes = 0;
+    bool mRecording = false;
+    std::uint64_t mRecordKey = 0;
+    std::uint32_t mRecordStart = 0;
+    int mRecordBus = -1;
+    /// While recording, up to the first transmission: the buffered messages compared with the last
+    /// message on the bus.
+    bool mWatchBus = false;
+    std::vector<int> mBusCompared;
+    std::size_t mRecordLost = 0;
+    std::size_t mRecordLate = 0;
+    std::size_t mRecordLostCount = 0;
+    std::vector<Lingering> mLingering; ///< at the quiet point being looked at
+    std::vector<Lingering> mRecordLingering;
+    /// Per message: its first instance in the stretch being recorded or repeated.
+    std::vector<std::int32_t> mFirstInstance;
 };
 
 // Releases come in time order unless a burst starts before the previous one has released all its
@@ -468,6 +591,10 @@ void Kernel::BusSimInit()
     for (std::size_t i = 0; i < counts.size(); ++i)
         counts[i] = BusSimReleasedInstances(mSet.messages[i], mResult.endTime, k);
     mResult.AssignInstances(counts);
+    mHorizon = mResult.endTime;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        mHorizon = std::min(mHorizon, BusSimReleaseTime(mSet.messages[i], counts[i]));
+    mFirstInstance.assign(counts.size(), 0);
     const std::size_t stationRecords
         = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN);
     mKeepTimes = mResult.keepStationTimes;
@@ -587,6 +714,12 @@ void Kernel::BusSimInit()
         }
         mReleaseGroups[entry->second].push_back(i);
     }
+    mGroupNext.assign(mReleaseGroups.size(), GroupNext { 0, 0 });
+    mStretches.clear();
+    mStretchIndex.clear();
+    mStretchBytes = 0;
+    mRecording = false;
+    mWatchBus = false;
 }
 
 void Kernel::CloseCounters()
@@ -619,6 +752,10 @@ void Kernel::BusSimFreeNodeState()
     mLostMasks = {};
     mReceptions = {};
     mRankInfo = {};
+    mGroupNext = {};
+    mStretches = {};
+    mStretchIndex = {};
+    mFirstInstance = {};
 }
 
 // Flattened: the step runs millions of times a run, and the bounds-checked element accesses of its
@@ -660,6 +797,302 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
     if (next == kNever)
         return std::nullopt;
     return static_cast<std::uint32_t>(next);
+}
+
+void Kernel::AddTime(std::uint32_t time)
+{
+    if (mResult.keepTimelineSet)
+        mResult.busyTimeline.insert(mResult.busyTimeline.end(), time);
+    else if (mResult.busyTimes.empty() || mResult.busyTimes.back() < time)
+        mResult.busyTimes.push_back(time);
+}
+
+bool Kernel::Quiet(std::uint32_t now) const
+{
+    if (mBusBusy || mEnds.Smallest() != kNever || !mBuffered.Empty() || !mCandidates.Empty()
+        || (mBusFree != kNever && mBusFree > now) || !mEvents.empty())
+        return false;
+    for (std::size_t n = 0; n < mNodes.size(); ++n)
+        if (mNodes[n].activity != Activity::idle || mNodes[n].fill != 0 || !mTransmitWaiting[n].Empty())
+            return false;
+    // No frame waits for its preparation. A node holding no frame may still have frames lost at it to
+    // pass over (each visit passes over one): those are part of the state a stretch starts from.
+    for (const BusSimCounter& preparation : mResult.preparation)
+        if (preparation.Waiting())
+            return false;
+    return true;
+}
+
+void Kernel::CollectLingering(std::vector<Lingering>& lingering) const
+{
+    lingering.clear();
+    mWithJobs.ForEach(nullptr, [&](int n) {
+        mJobs[static_cast<std::size_t>(n)].ForEach([&](std::size_t job) {
+            const std::size_t r = job / 2;
+            lingering.push_back({ r, n,
+                mRankInfo[r].arrived
+                    - mReceptions[r * static_cast<std::size_t>(mN) + static_cast<std::size_t>(n)].next });
+        });
+    });
+}
+
+std::optional<std::uint32_t> Kernel::AtQuiet(std::uint32_t now, std::uint32_t next)
+{
+    CollectLingering(mLingering);
+    if (mRecording)
+        FinishRecording(now);
+    if (next >= mHorizon)
+        return std::nullopt;
+    const std::uint64_t key = StretchKey(next);
+    const auto found = mStretchIndex.find(key);
+    if (found != mStretchIndex.end())
+        for (std::size_t i : found->second)
+            if (Matches(mStretches[i], next)) {
+                Repeat(mStretches[i], next);
+                ++mResult.repeatedStretches;
+                return next + mStretches[i].span;
+            }
+    if (mStretchBytes < kMaxStretchBytes
+        && (found == mStretchIndex.end() || found->second.size() < kMaxStretchesPerKey))
+        StartRecording(key, next);
+    return std::nullopt;
+}
+
+std::uint64_t Kernel::StretchKey(std::uint32_t start) const
+{
+    std::uint64_t key = 0xCBF29CE484222325ull;
+    auto add = [&key](std::uint64_t value) { key = (key ^ value) * 0x100000001B3ull; };
+    for (std::size_t g = 0; g < mGroupNext.size(); ++g)
+        if (mGroupNext[g].time == start)
+            add(g);
+    for (const Lingering& l : mLingering) {
+        add(l.rank);
+        add(static_cast<std::uint64_t>(l.node));
+        add(static_cast<std::uint64_t>(l.pending));
+    }
+    return key;
+}
+
+void Kernel::StartRecording(std::uint64_t key, std::uint32_t start)
+{
+    mRecording = true;
+    mRecordKey = key;
+    mRecordStart = start;
+    mRecordBus = mBusMessage;
+    mWatchBus = true;
+    mBusCompared.clear();
+    mRecordLost = mResult.lostFrames.size();
+    mRecordLate = mResult.lateFrames.size();
+    mRecordLostCount = mResult.lostFrameCount;
+    mRecordLingering = mLingering;
+    for (int m = 0; m < mM; ++m)
+        mFirstInstance[static_cast<std::size_t>(m)] = Preparation(m).next;
+}
+
+void Kernel::FinishRecording(std::uint32_t now)
+{
+    mRecording = false;
+    const bool transmitted = !mWatchBus;
+    mWatchBus = false;
+    if (now >= mHorizon)
+        return;
+    Stretch stretch;
+    stretch.start = mRecordStart;
+    stretch.span = now - mRecordStart;
+    stretch.busBefore = mRecordBus;
+    stretch.busCompared = mBusCompared;
+    stretch.transmitted = transmitted;
+    stretch.busAfter = mBusMessage;
+    stretch.lingeringBefore = std::move(mRecordLingering);
+    stretch.lingeringAfter = mLingering;
+    // Quiet: every instance released since the start went all the way, so next-to-prepare counts them.
+    const auto n = static_cast<std::uint32_t>(mN);
+    for (int m = 0; m < mM; ++m) {
+        const std::int32_t first = mFirstInstance[static_cast<std::size_t>(m)];
+        const auto count = static_cast<std::uint32_t>(Preparation(m).next - first);
+        if (count == 0)
+            continue;
+        stretch.messages.push_back({ m, count, stretch.records.size() });
+        const auto um = static_cast<std::uint32_t>(m);
+        for (std::uint32_t j = 0; j < count; ++j) {
+            const auto k = static_cast<std::uint32_t>(first) + j;
+            stretch.records.push_back(mResult.Record(k, um));
+            const std::uint64_t* lost = LostMask(k, mRankInfo[Rank(m)]);
+            stretch.lostMasks.insert(stretch.lostMasks.end(), lost, lost + mMaskWords);
+            if (!mKeepTimes)
+                continue;
+            for (std::uint32_t i = 0; i < n; ++i)
+                stretch.stationTimes.push_back(mResult.ReceptionTime(k, um, i));
+            for (std::uint32_t i = 0; i < n; ++i)
+                stretch.stationTimes.push_back(mResult.ProcessingEnd(k, um, i));
+        }
+    }
+    for (std::size_t g = 0; g < mReleaseGroups.size(); ++g) {
+        const int m = mReleaseGroups[g].front();
+        const std::int32_t first = mFirstInstance[static_cast<std::size_t>(m)];
+        const auto count = static_cast<std::uint32_t>(Preparation(m).next - first);
+        if (count == 0)
+            continue;
+        stretch.groups.push_back({ g, count, stretch.releases.size() });
+        for (std::uint32_t j = 0; j < count; ++j)
+            stretch.releases.push_back(
+                mResult.Record(static_cast<std::uint32_t>(first) + j, static_cast<std::uint32_t>(m)).release
+                - mRecordStart);
+    }
+    for (std::size_t i = mRecordLost; i < mResult.lostFrames.size(); ++i) {
+        const BusSimLostFrame& f = mResult.lostFrames[i];
+        stretch.lost.push_back({ f.time, f.node, f.message,
+            static_cast<std::uint32_t>(f.instance - mFirstInstance[static_cast<std::size_t>(f.message)]) });
+    }
+    for (std::size_t i = mRecordLate; i < mResult.lateFrames.size(); ++i) {
+        const BusSimLateFrame& f = mResult.lateFrames[i];
+        stretch.late.push_back({ f.time, f.node, f.message,
+            static_cast<std::uint32_t>(f.instance - mFirstInstance[static_cast<std::size_t>(f.message)]) });
+    }
+    if (mResult.keepTimelineSet)
+        stretch.timeline.assign(mResult.busyTimeline.lower_bound(mRecordStart), mResult.busyTimeline.end());
+    else
+        stretch.timeline.assign(
+            std::lower_bound(mResult.busyTimes.begin(), mResult.busyTimes.end(), mRecordStart),
+            mResult.busyTimes.end());
+    stretch.lostCount = mResult.lostFrameCount - mRecordLostCount;
+    mStretchBytes += sizeof(Stretch) + stretch.messages.size() * sizeof(StretchMessage)
+        + stretch.records.size() * sizeof(BusSimInstance)
+        + stretch.stationTimes.size() * sizeof(std::uint32_t) + stretch.groups.size() * sizeof(StretchGroup)
+        + stretch.releases.size() * sizeof(std::uint32_t)
+        + (stretch.lost.size() + stretch.late.size()) * sizeof(StretchFrame)
+        + stretch.timeline.size() * sizeof(std::uint32_t) + stretch.busCompared.size() * sizeof(int)
+        + stretch.lostMasks.size() * sizeof(std::uint64_t)
+        + (stretch.lingeringBefore.size() + stretch.lingeringAfter.size()) * sizeof(Lingering);
+    mStretchIndex[mRecordKey].push_back(mStretches.size());
+    mStretches.push_back(std::move(stretch));
+}
+
+bool Kernel::Matches(const Stretch& stretch, std::uint32_t start) const
+{
+    auto compared = [&stretch](int m) {
+        return std::find(stretch.busCompared.begin(), stretch.busCompared.end(), m)
+            != stretch.busCompared.end();
+    };
+    if (stretch.busBefore != mBusMessage && (compared(stretch.busBefore) || compared(mBusMessage)))
+        return false;
+    if (stretch.lingeringBefore != mLingering)
+        return false;
+    const std::uint64_t end = static_cast<std::uint64_t>(start) + stretch.span;
+    if (end >= mHorizon)
+        return false;
+    // Every group releases at the same times from start as the stretch's did, and none more up to its end.
+    std::size_t released = 0;
+    for (std::size_t g = 0; g < mGroupNext.size(); ++g) {
+        GroupNext next = mGroupNext[g];
+        if (released < stretch.groups.size() && stretch.groups[released].group == g) {
+            const StretchGroup& group = stretch.groups[released++];
+            const BusSimMessage& message = Message(mReleaseGroups[g].front());
+            for (std::uint32_t j = 0; j < group.count; ++j) {
+                if (next.time != static_cast<std::uint64_t>(start) + stretch.releases[group.first + j])
+                    return false;
+                next = Following(message, next);
+            }
+        }
+        if (next.time <= end)
+            return false;
+    }
+    return true;
+}
+
+void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
+{
+    // Every time of the stretch lies below the horizon, so no shifted time wraps.
+    const std::uint32_t shift = start - stretch.start;
+    const auto n = static_cast<std::uint32_t>(mN);
+    for (const StretchMessage& entry : stretch.messages) {
+        const int m = entry.message;
+        const auto um = static_cast<std::uint32_t>(m);
+        const std::int32_t first = Preparation(m).next;
+        mFirstInstance[um] = first;
+        for (std::uint32_t j = 0; j < entry.count; ++j) {
+            BusSimInstance record = stretch.records[entry.first + j];
+            record.release += shift;
+            record.bufferRequest += shift;
+            record.bufferEntry += shift;
+            record.transmissionEnd += shift;
+            if (record.blockingStart != kNone)
+                record.blockingStart += shift;
+            if (record.blockingEnd != 0)
+                record.blockingEnd += shift;
+            const auto k = static_cast<std::uint32_t>(first) + j;
+            mResult.Record(k, um) = record;
+            std::copy_n(&stretch.lostMasks[(entry.first + j) * mMaskWords], mMaskWords,
+                LostMask(k, mRankInfo[Rank(m)]));
+            if (!mKeepTimes)
+                continue;
+            const std::uint32_t* times = &stretch.stationTimes[(entry.first + j) * 2 * n];
+            for (std::uint32_t i = 0; i < n; ++i) {
+                mResult.ReceptionTime(k, um, i) = times[i] == 0 ? 0 : times[i] + shift;
+                mResult.ProcessingEnd(k, um, i) = times[n + i] == 0 ? 0 : times[n + i] + shift;
+            }
+        }
+        const auto count = static_cast<std::int32_t>(entry.count);
+        Preparation(m).next += count;
+        Preparation(m).last += count;
+        Transmission(m).next += count;
+        Transmission(m).last += count;
+        const std::size_t r = Rank(m);
+        mRankInfo[r].arrived += count;
+        const std::uint64_t* receivers = ReceiverMask(m);
+        for (std::size_t w = 0; w < mMaskWords; ++w)
+            for (std::uint64_t bits = receivers[w]; bits != 0; bits &= bits - 1)
+                ReceptionAt(r, static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))))
+                    .next
+                    += count;
+    }
+    // The lost frames left to pass over: those of the start passed over, those of the end left.
+    auto setLingering = [this](const Lingering& l, bool lingering) {
+        const auto n = static_cast<std::size_t>(l.node);
+        mJobs[n].Assign(2 * l.rank + 1, lingering);
+        mWithJobs.Assign(n, !mJobs[n].Empty());
+        std::uint64_t& empty = EmptyQueueMask(mRankInfo[l.rank].message)[n >> 6];
+        const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);
+        empty = lingering ? empty & ~bit : empty | bit;
+    };
+    for (const Lingering& l : mLingering) {
+        ReceptionAt(l.rank, l.node).next += l.pending;
+        setLingering(l, false);
+    }
+    for (const Lingering& l : stretch.lingeringAfter) {
+        ReceptionAt(l.rank, l.node).next -= l.pending;
+        setLingering(l, true);
+    }
+    for (const StretchFrame& f : stretch.lost)
+        mResult.lostFrames.push_back({ f.time + shift, f.node, f.message,
+            mFirstInstance[static_cast<std::size_t>(f.message)] + static_cast<std::int32_t>(f.instance) });
+    for (const StretchFrame& f : stretch.late) {
+        const std::int32_t k
+            = mFirstInstance[static_cast<std::size_t>(f.message)] + static_cast<std::int32_t>(f.instance);
+        const BusSimMessage& message = Message(f.message);
+        const std::uint64_t limit
+            = BusSimReleaseTime(message, static_cast<std::uint32_t>(k)) + message.maxLatency;
+        mResult.lateFrames.push_back(
+            { f.time + shift, static_cast<std::uint32_t>(limit), f.node, f.message, k });
+    }
+    mResult.lostFrameCount += stretch.lostCount;
+    for (std::uint32_t time : stretch.timeline)
+        AddTime(time + shift);
+    if (stretch.transmitted)
+        mBusMessage = stretch.busAfter;
+    mBusEnd = mBusFree = kNever;
+
+    for (const StretchGroup& group : stretch.groups) {
+        const BusSimMessage& message = Message(mReleaseGroups[group.group].front());
+        for (std::uint32_t j = 0; j < group.count; ++j)
+            mGroupNext[group.group] = Following(message, mGroupNext[group.group]);
+    }
+    std::vector<PendingRelease> pending;
+    pending.reserve(mGroupNext.size());
+    for (std::size_t g = 0; g < mGroupNext.size(); ++g)
+        if (mGroupNext[g].time != kNever)
+            pending.push_back({ mGroupNext[g].time, g, static_cast<std::int64_t>(mGroupNext[g].instance) });
+    mReleases = decltype(mReleases)(std::greater<>(), std::move(pending));
 }
 
 bool Kernel::CollectDueNodes(std::uint32_t now)
@@ -763,8 +1196,7 @@ void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
     const std::int32_t k = preparation.next;
     if (!Recorded(k))
         return;
-    BusSimInstance& instance
-        = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+    BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
     ++Transmission(m).last;
     instance.bufferEntry = now;
     SetBuffer(n, m);
@@ -798,11 +1230,15 @@ void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
     const std::uint64_t next = nextInstance > std::numeric_limits<std::uint32_t>::max()
         ? std::numeric_limits<std::uint64_t>::max()
         : BusSimReleaseTime(message, static_cast<std::uint32_t>(nextInstance));
-    if (!releasesInOrder(message))
+    if (!releasesInOrder(message)) {
         AddEvent(next);
-    else if (next <= std::numeric_limits<std::uint32_t>::max())
+    } else if (next <= std::numeric_limits<std::uint32_t>::max()) {
         // Release times grow with the instance: the one at next is the next instance.
         mReleases.push({ next, g, static_cast<std::int64_t>(nextInstance) });
+        mGroupNext[g] = { next, nextInstance };
+    } else {
+        mGroupNext[g] = { kNever, nextInstance };
+    }
 }
 
 void Kernel::BusSimRelease(std::uint32_t now)
@@ -841,6 +1277,8 @@ void Kernel::VisitNode(int n, std::uint32_t now)
             // Its own frame: prepared when the transmit buffer is free, else the node waits; a second
             // visit finds the same.
             int b = node.bufferMessage;
+            if (mWatchBus && b >= 0)
+                mBusCompared.push_back(b);
             if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
                 SetBuffer(n, -1); // the displaced frame waits in its transmit counter
                 b = -1;
@@ -925,6 +1363,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     instance.transmissionEnd = now + Message(winner).transmissionTime;
     mBusBusy = true;
     mBusMessage = winner;
+    mWatchBus = false;
     SetBusEvent(mBusEnd, instance.transmissionEnd, now);
 }
 
@@ -1027,29 +1466,33 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
 
     result.busyTimeline.clear();
     result.busyTimes.clear();
-    // Times come in order, a time already held is not added again.
-    auto addTime = [&result](std::uint32_t time) {
-        if (result.keepTimelineSet)
-            result.busyTimeline.insert(result.busyTimeline.end(), time);
-        else if (result.busyTimes.empty() || result.busyTimes.back() < time)
-            result.busyTimes.push_back(time);
-    };
-    addTime(0);
+    result.repeatedStretches = 0;
+    kernel.AddTime(0);
+    const bool repeat = result.repeatStretches && kernel.CanRepeat();
     bool busy = false;
     std::uint32_t now = 0;
     while (now < result.endTime) {
         kernel.Step(now);
         if (kernel.Busy() != busy) {
-            addTime(now);
+            kernel.AddTime(now);
             busy = kernel.Busy();
         }
-        const std::optional<std::uint32_t> next = kernel.NextTime(now);
+        std::optional<std::uint32_t> next = kernel.NextTime(now);
+        // Between two quiet points the traffic depends only on the releases and the last message on the
+        // bus: a stretch seen before is repeated, shifted, instead of stepped through.
+        while (repeat && next && kernel.Quiet(now)) {
+            const std::optional<std::uint32_t> last = kernel.AtQuiet(now, *next);
+            if (!last)
+                break;
+            now = *last;
+            next = kernel.NextTime(now);
+        }
         if (!next)
             break;
         now = *next;
     }
     if ((result.keepTimelineSet ? result.busyTimeline.size() : result.busyTimes.size()) % 2 == 1)
-        addTime(now);
+        kernel.AddTime(now);
     kernel.CloseCounters();
     kernel.BusSimFreeNodeState();
     return static_cast<std::int32_t>((std::time(nullptr) - start) * 1000);

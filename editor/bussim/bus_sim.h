@@ -97,6 +97,11 @@ struct BusSimResult
     bool listLostFrames = true;
     /// Set by the caller: false fills busyTimes instead of busyTimeline, with the same times.
     bool keepTimelineSet = true;
+    /// Set by the caller: false steps through every stretch of traffic even where an earlier one of the
+    /// same releases from the same idle state can be repeated (the run is the same).
+    bool repeatStretches = true;
+    /// Set by the run: the stretches of traffic it repeated instead of stepping through them.
+    std::size_t repeatedStretches = 0;
 
     /// Instance records per message: instance k of message m at instances[m][k], for the instances the
     /// message can release before the end time (at most K). Read them through Instance().

@@ -336,5 +336,163 @@ TEST(BusSimSameResults, RandomSmallSets)
     }
 }
 
+// Periodic traffic as a timing analysis builds it: cycles that are multiples of one base and few
+// distinct offsets, so that the same stretch of traffic between two idle points comes back many times.
+struct PeriodicShape
+{
+    const char* name;
+    std::uint64_t seed;
+    std::uint16_t nodes;
+    std::uint16_t messages;
+    std::uint32_t base;
+    std::vector<std::uint32_t> multipliers; ///< each cycle is base x one of them
+    std::vector<std::uint32_t> offsets; ///< each message takes one
+    std::uint32_t minTransmission, maxTransmission;
+    std::uint32_t maxPreparation;
+    int receiverPercent;
+    std::uint32_t maxReceiveTime;
+    std::uint32_t maxLatency;
+    std::uint32_t identifierRange;
+    int burstPercent; ///< bursts that end before the next one starts
+    std::uint32_t capacity;
+    bool replacement;
+    // What the set must provoke, so that the comparison covers those paths.
+    bool expectLost;
+    bool expectLate;
+    bool expectBlocked;
+};
+
+void PrintTo(const PeriodicShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+BusSimMessageSet generatePeriodicSet(const PeriodicShape& shape)
+{
+    SimRandom random(shape.seed);
+    auto pick = [&random](const std::vector<std::uint32_t>& values) {
+        return values[random.Between(0, static_cast<std::uint32_t>(values.size() - 1))];
+    };
+    BusSimMessageSet set;
+    set.nodeCount = shape.nodes;
+    set.bufferReplacement = shape.replacement;
+    for (std::uint16_t i = 0; i < shape.messages; ++i) {
+        BusSimMessage m;
+        m.cycle
+            = shape.base * (i < shape.multipliers.size() ? shape.multipliers[i] : pick(shape.multipliers));
+        m.offset = pick(shape.offsets);
+        m.identifier = random.Between(0, shape.identifierRange);
+        m.sender = static_cast<std::int32_t>(random.Between(0, shape.nodes - 1u));
+        m.maxLatency = random.Between(1, shape.maxLatency);
+        m.preparationTime = random.Between(1, shape.maxPreparation);
+        m.transmissionTime = random.Between(shape.minTransmission, shape.maxTransmission);
+        if (random.Chance(shape.burstPercent)) {
+            m.burstCount = static_cast<std::uint8_t>(random.Between(2, 4));
+            m.burstPeriod = m.cycle * m.burstCount * random.Between(1, 2);
+        }
+        m.receiveTimes.resize(shape.nodes);
+        for (std::uint32_t& time : m.receiveTimes)
+            time = random.Chance(shape.receiverPercent) ? random.Between(1, shape.maxReceiveTime) : 0;
+        set.messages.push_back(std::move(m));
+    }
+    return set;
+}
+
+const std::vector<PeriodicShape>& periodicShapes()
+{
+    static const std::vector<PeriodicShape> shapes = {
+        // name, seed, nodes, messages, base, multipliers, offsets, transmission, preparation,
+        // receivers %, receive time, latency, identifiers, bursts %, capacity, replacement, lost, late,
+        // blocked
+        { "light load, no offsets", 31, 8, 40, 1000, { 1, 2, 3, 4, 5, 6 }, { 0 }, 2, 6, 8, 30, 60, 3000,
+            0x7FF, 0, 2, false, true, true, false },
+        { "receivers losing frames", 32, 6, 50, 1000, { 1, 2, 3, 4, 5 }, { 0 }, 3, 8, 5, 70, 200, 1500, 0x7FF,
+            0, 1, false, true, true, false },
+        { "no receive buffer", 33, 5, 30, 500, { 1, 2, 4, 6 }, { 0 }, 2, 6, 4, 60, 40, 800, 0x7FF, 0, 0,
+            false, true, false, false },
+        { "few offsets", 34, 7, 40, 1000, { 1, 2, 3, 6 }, { 0, 250, 500 }, 2, 9, 12, 40, 80, 2000, 0x7FF, 0,
+            2, false, true, true, false },
+        { "buffer replacement", 35, 4, 40, 800, { 1, 2, 3, 4 }, { 0, 100 }, 3, 10, 30, 40, 50, 600, 0x7FF, 0,
+            2, true, true, true, false },
+        { "equal identifiers", 36, 6, 36, 600, { 1, 2, 4, 5 }, { 0, 60 }, 2, 8, 10, 50, 40, 900, 3, 10, 2,
+            false, true, true, false },
+        { "equal identifiers, buffer replacement", 37, 5, 36, 600, { 1, 2, 4, 5 }, { 0, 60 }, 2, 8, 10, 50,
+            40, 900, 3, 10, 2, true, true, true, false },
+        { "bursts", 38, 6, 30, 400, { 1, 3, 4, 5 }, { 0, 40 }, 2, 6, 6, 40, 30, 700, 0x7FF, 50, 2, false,
+            true, true, false },
+        // Traffic that runs into the next release: stretches reach over more than one base cycle.
+        { "busy bus", 39, 5, 40, 300, { 1, 2, 4, 5, 7 }, { 0 }, 4, 8, 6, 30, 20, 400, 0x7FF, 0, 2, false,
+            true, true, false },
+        { "late frames", 40, 4, 30, 400, { 1, 2, 3, 5 }, { 0, 20 }, 3, 9, 20, 60, 25, 40, 0x7FF, 0, 3, true,
+            true, true, false },
+        // Few senders of many messages each, released a little apart: frames wait behind frames of
+        // lower priority in their sender's buffer.
+        { "blocked frames", 42, 3, 30, 500, { 1, 2, 3, 5 }, { 0, 3, 7, 11 }, 5, 10, 3, 20, 10, 300, 0x7FF, 0,
+            2, false, false, true, true },
+        { "blocked frames, buffer replacement", 43, 3, 30, 500, { 1, 2, 3, 5 }, { 0, 3, 7, 11 }, 5, 10, 3, 20,
+            10, 300, 0x7FF, 0, 2, true, false, true, false },
+        // Node masks of three words.
+        { "more nodes than one mask word", 41, 130, 40, 1000, { 1, 2, 4, 5 }, { 0, 300 }, 2, 6, 8, 20, 60,
+            1500, 0x7FF, 10, 1, false, true, true, false },
+    };
+    return shapes;
+}
+
+class BusSimRepeatedStretches : public testing::TestWithParam<PeriodicShape>
+{
+};
+
+// Repeating the stretches changes nothing: every record, per-node time, counter, timeline entry and
+// list entry is the same as when every step is taken, and the same as the scanning kernel's.
+TEST_P(BusSimRepeatedStretches, GiveTheResultsOfEveryStep)
+{
+    const PeriodicShape& shape = GetParam();
+    const BusSimMessageSet set = generatePeriodicSet(shape);
+    expectSameAsReference(set, shape.capacity, nullptr);
+
+    struct Keep
+    {
+        const char* name;
+        bool stationTimes, lostList, timelineSet;
+    };
+    for (const Keep keep : { Keep { "everything kept", true, true, true },
+             Keep { "slim", false, false, false }, Keep { "lost frames listed", false, true, false } }) {
+        SCOPED_TRACE(keep.name);
+        auto runWith = [&](bool repeat) {
+            BusSimResult result = startedResult(shape.capacity);
+            result.keepStationTimes = keep.stationTimes;
+            result.listLostFrames = keep.lostList;
+            result.keepTimelineSet = keep.timelineSet;
+            result.repeatStretches = repeat;
+            BusSimRun(set, result);
+            return result;
+        };
+        const BusSimResult stepped = runWith(false);
+        const BusSimResult repeated = runWith(true);
+        for (const std::string& difference : differences(repeated, stepped))
+            ADD_FAILURE() << difference;
+        EXPECT_EQ(repeated.busyTimes, stepped.busyTimes);
+        EXPECT_EQ(repeated.lostFrameCount, stepped.lostFrameCount);
+        EXPECT_EQ(stepped.repeatedStretches, 0u);
+        // Each shape repeats most of its stretches, so the comparison covers the repeats.
+        EXPECT_GE(repeated.repeatedStretches, 5u);
+        EXPECT_EQ(repeated.lostFrameCount > 0, shape.expectLost);
+        EXPECT_EQ(repeated.lateFrames.size() > 1, shape.expectLate);
+        const std::vector<BusSimInstance> all = everyInstance(repeated);
+        EXPECT_EQ(std::any_of(all.begin(), all.end(),
+                      [](const BusSimInstance& i) { return i.blockingStart != 0xFFFFFFFFu; }),
+            shape.expectBlocked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BusSimRepeatedStretches, testing::ValuesIn(periodicShapes()),
+    [](const testing::TestParamInfo<PeriodicShape>& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+            '_');
+        return name;
+    });
+
 } // namespace
 } // namespace editor
