@@ -286,6 +286,8 @@ public:
     /// of traffic that starts with the same releases from the same state and returns the time of its
     /// last step (quiet again); otherwise starts recording the stretch that begins at next.
     std::optional<std::uint32_t> AtQuiet(std::uint32_t now, std::uint32_t next);
+    /// Moves the receivers of the repeated stretches past their frames; before the next step.
+    void FlushArrivals();
 
 private:
     /// Marks the nodes whose activity ends now; false when there is none.
@@ -561,6 +563,10 @@ private:
     std::size_t mRecordLostCount = 0;
     std::vector<Lingering> mLingering; ///< at the quiet point being looked at
     std::vector<Lingering> mRecordLingering;
+    /// Per message: frames that repeated stretches brought to its receivers, whose reception counters
+    /// have not been moved past them yet (FlushArrivals); the messages with any.
+    std::vector<std::int32_t> mDeferredArrivals;
+    std::vector<int> mDeferredMessages;
     /// Per message: its first instance in the stretch being recorded or repeated.
     std::vector<std::int32_t> mFirstInstance;
 };
@@ -595,6 +601,8 @@ void Kernel::BusSimInit()
     for (std::size_t i = 0; i < counts.size(); ++i)
         mHorizon = std::min(mHorizon, BusSimReleaseTime(mSet.messages[i], counts[i]));
     mFirstInstance.assign(counts.size(), 0);
+    mDeferredArrivals.assign(counts.size(), 0);
+    mDeferredMessages.clear();
     const std::size_t stationRecords
         = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN);
     mKeepTimes = mResult.keepStationTimes;
@@ -756,6 +764,8 @@ void Kernel::BusSimFreeNodeState()
     mStretches = {};
     mStretchIndex = {};
     mFirstInstance = {};
+    mDeferredArrivals = {};
+    mDeferredMessages = {};
 }
 
 // Flattened: the step runs millions of times a run, and the bounds-checked element accesses of its
@@ -829,8 +839,9 @@ void Kernel::CollectLingering(std::vector<Lingering>& lingering) const
     mWithJobs.ForEach(nullptr, [&](int n) {
         mJobs[static_cast<std::size_t>(n)].ForEach([&](std::size_t job) {
             const std::size_t r = job / 2;
+            const SimRankInfo& info = mRankInfo[r];
             lingering.push_back({ r, n,
-                mRankInfo[r].arrived
+                info.arrived - mDeferredArrivals[static_cast<std::size_t>(info.message)]
                     - mReceptions[r * static_cast<std::size_t>(mN) + static_cast<std::size_t>(n)].next });
         });
     });
@@ -968,6 +979,22 @@ void Kernel::FinishRecording(std::uint32_t now)
     mStretches.push_back(std::move(stretch));
 }
 
+void Kernel::FlushArrivals()
+{
+    for (int m : mDeferredMessages) {
+        std::int32_t& count = mDeferredArrivals[static_cast<std::size_t>(m)];
+        const std::size_t r = Rank(m);
+        const std::uint64_t* receivers = ReceiverMask(m);
+        for (std::size_t w = 0; w < mMaskWords; ++w)
+            for (std::uint64_t bits = receivers[w]; bits != 0; bits &= bits - 1)
+                ReceptionAt(r, static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))))
+                    .next
+                    += count;
+        count = 0;
+    }
+    mDeferredMessages.clear();
+}
+
 bool Kernel::Matches(const Stretch& stretch, std::uint32_t start) const
 {
     auto compared = [&stretch](int m) {
@@ -1037,14 +1064,12 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
         Preparation(m).last += count;
         Transmission(m).next += count;
         Transmission(m).last += count;
-        const std::size_t r = Rank(m);
-        mRankInfo[r].arrived += count;
-        const std::uint64_t* receivers = ReceiverMask(m);
-        for (std::size_t w = 0; w < mMaskWords; ++w)
-            for (std::uint64_t bits = receivers[w]; bits != 0; bits &= bits - 1)
-                ReceptionAt(r, static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))))
-                    .next
-                    += count;
+        mRankInfo[Rank(m)].arrived += count;
+        // Every receiver takes the frames (passed over or processed): its counter moves at the next
+        // flush, once for a run of repeated stretches.
+        if (mDeferredArrivals[um] == 0)
+            mDeferredMessages.push_back(m);
+        mDeferredArrivals[um] += count;
     }
     // The lost frames left to pass over: those of the start passed over, those of the end left.
     auto setLingering = [this](const Lingering& l, bool lingering) {
@@ -1487,6 +1512,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
             now = *last;
             next = kernel.NextTime(now);
         }
+        kernel.FlushArrivals();
         if (!next)
             break;
         now = *next;
