@@ -1049,6 +1049,10 @@ void Kernel::Repeat(const Stretch& stretch, std::uint32_t start)
                 record.blockingEnd += shift;
             const auto k = static_cast<std::uint32_t>(first) + j;
             mResult.Record(k, um) = record;
+            // The records of one message lie apart from those of the others: the cache line a later
+            // repeat writes is asked for now, so that the write does not wait for it.
+            if (k + 4 < mResult.RecordedInstances(um))
+                __builtin_prefetch(&mResult.Record(k + 4, um), 1);
             std::copy_n(&stretch.lostMasks[(entry.first + j) * mMaskWords], mMaskWords,
                 LostMask(k, mRankInfo[Rank(m)]));
             if (!mKeepTimes)
