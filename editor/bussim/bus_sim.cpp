@@ -18,8 +18,12 @@ constexpr std::uint16_t kMaxInstances = 60000;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 /// What the stored stretches of traffic may take at most; past it no more are recorded.
 constexpr std::size_t kMaxStretchBytes = std::size_t { 8 } << 20;
-/// Stretches kept per key (the releases at their start and the last message on the bus).
+/// Stretches kept per key (the releases at their start and the frames left to pass over).
 constexpr std::size_t kMaxStretchesPerKey = 8;
+/// After this many quiet points, stretches are no longer looked for when fewer than one in
+/// kGiveUpRatio of them started a repeat: each look costs about as much as a release.
+constexpr std::size_t kGiveUpAfter = 256;
+constexpr std::size_t kGiveUpRatio = 4;
 
 // The least common multiple of the cycles; nothing when it does not fit a signed 64-bit number.
 std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
@@ -280,8 +284,9 @@ public:
     /// buffer and counter empty, the bus idle and its free time passed. Only releases are to come, so
     /// what follows depends on nothing but them and the last message on the bus.
     bool Quiet(std::uint32_t now) const;
-    /// Stretches can be repeated when every release group releases in order.
-    bool CanRepeat() const { return mUnorderedReleases.empty(); }
+    /// Stretches can be repeated when every release group releases in order, and are looked for until
+    /// too few of the quiet points turn out to start a repeat.
+    bool CanRepeat() const { return mUnorderedReleases.empty() && !mGaveUp; }
     /// At a quiet point after the step at now, next being the next release: repeats a recorded stretch
     /// of traffic that starts with the same releases from the same state and returns the time of its
     /// last step (quiet again); otherwise starts recording the stretch that begins at next.
@@ -550,6 +555,8 @@ private:
     std::vector<Stretch> mStretches;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> mStretchIndex;
     std::size_t mStretchBytes = 0;
+    std::size_t mQuietPoints = 0;
+    bool mGaveUp = false;
     bool mRecording = false;
     std::uint64_t mRecordKey = 0;
     std::uint32_t mRecordStart = 0;
@@ -726,6 +733,8 @@ void Kernel::BusSimInit()
     mStretches.clear();
     mStretchIndex.clear();
     mStretchBytes = 0;
+    mQuietPoints = 0;
+    mGaveUp = false;
     mRecording = false;
     mWatchBus = false;
 }
@@ -852,6 +861,10 @@ std::optional<std::uint32_t> Kernel::AtQuiet(std::uint32_t now, std::uint32_t ne
     CollectLingering(mLingering);
     if (mRecording)
         FinishRecording(now);
+    if (++mQuietPoints >= kGiveUpAfter && mResult.repeatedStretches * kGiveUpRatio < mQuietPoints) {
+        mGaveUp = true;
+        return std::nullopt;
+    }
     if (next >= mHorizon)
         return std::nullopt;
     const std::uint64_t key = StretchKey(next);
@@ -1497,7 +1510,6 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
     result.busyTimes.clear();
     result.repeatedStretches = 0;
     kernel.AddTime(0);
-    const bool repeat = result.repeatStretches && kernel.CanRepeat();
     bool busy = false;
     std::uint32_t now = 0;
     while (now < result.endTime) {
@@ -1509,7 +1521,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
         std::optional<std::uint32_t> next = kernel.NextTime(now);
         // Between two quiet points the traffic depends only on the releases and the last message on the
         // bus: a stretch seen before is repeated, shifted, instead of stepped through.
-        while (repeat && next && kernel.Quiet(now)) {
+        while (result.repeatStretches && next && kernel.CanRepeat() && kernel.Quiet(now)) {
             const std::optional<std::uint32_t> last = kernel.AtQuiet(now, *next);
             if (!last)
                 break;

@@ -485,6 +485,23 @@ TEST_P(BusSimRepeatedStretches, GiveTheResultsOfEveryStep)
     }
 }
 
+// Sparse traffic of coprime cycles and offsets of their own: the stretches are mostly lone frames,
+// each of which comes back whenever it is released alone.
+TEST(BusSimRepeatedStretches, OfLoneFramesInSparseTraffic)
+{
+    const PeriodicShape shape { "sparse traffic", 44, 6, 12, 100, { 7, 11, 13, 17 },
+        { 0, 3, 5, 9, 14, 22, 31, 40 }, 1, 3, 2, 40, 5, 300, 0x7FF, 0, 2, false, false, false, false };
+    const BusSimMessageSet set = generatePeriodicSet(shape);
+    BusSimResult stepped = startedResult(shape.capacity);
+    stepped.repeatStretches = false;
+    BusSimRun(set, stepped);
+    BusSimResult repeated = startedResult(shape.capacity);
+    BusSimRun(set, repeated);
+    for (const std::string& difference : differences(repeated, stepped))
+        ADD_FAILURE() << difference;
+    EXPECT_GT(repeated.repeatedStretches, 1000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BusSimRepeatedStretches, testing::ValuesIn(periodicShapes()),
     [](const testing::TestParamInfo<PeriodicShape>& info) {
         std::string name = info.param.name;
