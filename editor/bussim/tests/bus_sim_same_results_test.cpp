@@ -502,6 +502,38 @@ TEST(BusSimRepeatedStretches, OfLoneFramesInSparseTraffic)
     EXPECT_GT(repeated.repeatedStretches, 1000u);
 }
 
+// Many small random periodic sets mixing every shape's features: repeated or stepped, the same run (idle
+// nodes that hold a frame behind lost ones they have not passed over are rare: it takes thousands).
+TEST(BusSimRepeatedStretches, RandomPeriodicSets)
+{
+    SimRandom pick(77);
+    int repeating = 0;
+    for (int i = 0; i < 3000; ++i) {
+        PeriodicShape shape { "random", pick.Next(), static_cast<std::uint16_t>(pick.Between(1, 8)),
+            static_cast<std::uint16_t>(pick.Between(2, 30)), pick.Between(50, 600), {}, {}, 1,
+            pick.Between(1, 20), pick.Between(1, 10), static_cast<int>(pick.Between(0, 90)),
+            pick.Between(1, 120), pick.Between(1, 600), pick.Chance(30) ? 3u : 0x7FFu,
+            static_cast<int>(pick.Between(0, 40)), pick.Between(0, 3), pick.Chance(50), false, false, false };
+        for (std::uint32_t factor : { 1, 2, 3, 4, 5, 6 })
+            if (pick.Chance(50) || shape.multipliers.empty())
+                shape.multipliers.push_back(factor);
+        for (std::uint32_t n = pick.Between(1, 3); n > 0; --n)
+            shape.offsets.push_back(pick.Between(0, shape.base / 2));
+        SCOPED_TRACE("random periodic set " + std::to_string(i));
+        const BusSimMessageSet set = generatePeriodicSet(shape);
+        BusSimResult stepped = startedResult(shape.capacity);
+        stepped.repeatStretches = false;
+        BusSimRun(set, stepped);
+        BusSimResult repeated = startedResult(shape.capacity);
+        BusSimRun(set, repeated);
+        for (const std::string& difference : differences(repeated, stepped))
+            ADD_FAILURE() << difference;
+        if (repeated.repeatedStretches > 0)
+            ++repeating;
+    }
+    EXPECT_GT(repeating, 1500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BusSimRepeatedStretches, testing::ValuesIn(periodicShapes()),
     [](const testing::TestParamInfo<PeriodicShape>& info) {
         std::string name = info.param.name;
