@@ -280,9 +280,10 @@ public:
     /// Adds a time to the busy timeline; times come in order, one already held is not added again.
     void AddTime(std::uint32_t time);
 
-    /// Nothing is under way after the step at now: every node idle without jobs, every transmit
-    /// buffer and counter empty, the bus idle and its free time passed. Only releases are to come, so
-    /// what follows depends on nothing but them and the last message on the bus.
+    /// Nothing is under way after the step at now: every node idle and holding no received frame, no
+    /// frame waiting for its preparation, every transmit buffer and counter empty, the bus idle and its
+    /// free time passed. Only releases are to come, so what follows depends on nothing but them, the
+    /// lost frames the nodes have still to pass over and the last message on the bus.
     bool Quiet(std::uint32_t now) const;
     /// Stretches can be repeated when every release group releases in order, and are looked for until
     /// too few of the quiet points turn out to start a repeat.
@@ -418,8 +419,6 @@ private:
             mEnds.Push(queue, time, node);
     }
 
-    /// A stretch of traffic between two quiet points: what it did, by instance offsets from the
-    /// first instance of each message it released and by times as they were.
     /// Frames lost at a node that it has not passed over yet: the only jobs a quiet point may hold.
     struct Lingering
     {
@@ -447,6 +446,8 @@ private:
         std::int32_t message;
         std::uint32_t instance; ///< from the stretch's first instance of the message
     };
+    /// A stretch of traffic between two quiet points: what it did, by instance offsets from the
+    /// first instance of each message it released and by times as they were.
     struct Stretch
     {
         std::uint32_t start = 0; ///< its first step
