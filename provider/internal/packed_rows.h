@@ -37,46 +37,9 @@ public:
     /// Appends a packed copy of row. Throws std::bad_alloc (nothing appended) when memory runs out.
     void push_back(const Row& row)
     {
-        const Layout& layout = layoutOf();
-        if (mEnd - mNext < static_cast<std::ptrdiff_t>(layout.packedMax))
-            addChunk();
         if (mStarts.size() == mStarts.capacity())
             mStarts.reserve(std::max<std::size_t>(64, mStarts.capacity() * 2));
-        const auto* in = reinterpret_cast<const unsigned char*>(&row);
-        unsigned char* out = mNext;
-        // Statuses are small numbers: one byte each when they all are.
-        DBSTATUS high = 0;
-        for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-            high |= row.mStatus[i];
-        const bool small = high < 0x100;
-        *out++ = small ? 1 : 0;
-        if (small) {
-            for (std::size_t i = 0; i < Row::kStatusCount; ++i)
-                out[i] = static_cast<unsigned char>(row.mStatus[i]);
-            out += Row::kStatusCount;
-        } else {
-            std::memcpy(out, in, kStatusBytes);
-            out += kStatusBytes;
-        }
-        std::size_t pos = kStatusBytes;
-        for (std::size_t t = 0; t < layout.textCount; ++t) {
-            const Text& text = layout.texts[t];
-            CopyShortBytes(out, in + pos, text.offset - pos);
-            out += text.offset - pos;
-            const auto length = static_cast<std::uint16_t>(ShortTextLength(in + text.offset, text.size));
-            std::memcpy(out, &length, sizeof length);
-            out += sizeof length;
-            CopyShortBytes(out, in + text.offset, length);
-            out += length;
-            pos = text.offset + text.size;
-        }
-        CopyShortBytes(out, in + pos, sizeof(Row) - pos);
-        out += sizeof(Row) - pos;
-        mStarts.push_back(static_cast<std::uint32_t>((mChunks.size() - 1) << kOffsetBits)
-            | static_cast<std::uint32_t>(mNext - mChunks.back()));
-        mNext = out;
-        if (row.GetColStatusSummary() != 0)
-            ++mRowsWithErrors;
+        mStarts.push_back(packBehind(row));
     }
 
     /// Writes the row at position (below size()) into row. Text bytes behind a terminator are left as
@@ -112,17 +75,34 @@ public:
         CopyShortBytes(out + pos, in, sizeof(Row) - pos);
     }
 
-    /// Packs row behind the others as the row at position (below size()); the bytes it had stay unused
-    /// until the rows go. Throws std::bad_alloc (nothing changed) when memory runs out.
+    /// Packs row as the row at position (below size()). The newest packed row is packed anew over its
+    /// own bytes (a row written just after it was added takes no more room); another row is packed
+    /// behind the others and the bytes it had stay unused until the rows go. Throws std::bad_alloc
+    /// (nothing changed) when memory runs out.
     void replace(std::size_t position, const Row& row)
     {
         Row old;
         unpack(position, old);
-        push_back(row);
-        mStarts[position] = mStarts.back();
-        mStarts.pop_back();
+        unsigned char* const next = mNext;
+        if (mHasNewest && mStarts[position] == mNewest)
+            mNext = mChunks[mNewest >> kOffsetBits] + (mNewest & kOffsetMask);
+        try {
+            mStarts[position] = packBehind(row);
+        } catch (...) {
+            mNext = next;
+            throw;
+        }
         if (old.GetColStatusSummary() != 0)
             --mRowsWithErrors;
+    }
+
+    /// Bytes the packed rows take in their chunks (the unused bytes of replaced rows included).
+    std::size_t packedBytes() const
+    {
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i + 1 < mChunks.size(); ++i)
+            bytes += chunkSize(i);
+        return mChunks.empty() ? 0 : bytes + static_cast<std::size_t>(mNext - mChunks.back());
     }
 
     /// Makes these rows a copy of other's (their packed bytes as they are). Throws std::bad_alloc
@@ -148,6 +128,7 @@ public:
             }
         }
         mRowsWithErrors = other.mRowsWithErrors;
+        mHasNewest = false;
     }
 
     /// Prefetches the first bytes of the packed row at position, when there is one.
@@ -168,6 +149,7 @@ public:
         mStarts.clear();
         mNext = mEnd = nullptr;
         mRowsWithErrors = 0;
+        mHasNewest = false;
     }
 
 private:
@@ -219,6 +201,53 @@ private:
         return layout;
     }
 
+    /// Packs row at the end of the last chunk (a new chunk when it may not fit) and answers where it
+    /// starts; it becomes the newest row. Throws std::bad_alloc (nothing packed) when memory runs out.
+    std::uint32_t packBehind(const Row& row)
+    {
+        const Layout& layout = layoutOf();
+        if (mEnd - mNext < static_cast<std::ptrdiff_t>(layout.packedMax))
+            addChunk();
+        const auto* in = reinterpret_cast<const unsigned char*>(&row);
+        unsigned char* out = mNext;
+        // Statuses are small numbers: one byte each when they all are.
+        DBSTATUS high = 0;
+        for (std::size_t i = 0; i < Row::kStatusCount; ++i)
+            high |= row.mStatus[i];
+        const bool small = high < 0x100;
+        *out++ = small ? 1 : 0;
+        if (small) {
+            for (std::size_t i = 0; i < Row::kStatusCount; ++i)
+                out[i] = static_cast<unsigned char>(row.mStatus[i]);
+            out += Row::kStatusCount;
+        } else {
+            std::memcpy(out, in, kStatusBytes);
+            out += kStatusBytes;
+        }
+        std::size_t pos = kStatusBytes;
+        for (std::size_t t = 0; t < layout.textCount; ++t) {
+            const Text& text = layout.texts[t];
+            CopyShortBytes(out, in + pos, text.offset - pos);
+            out += text.offset - pos;
+            const auto length = static_cast<std::uint16_t>(ShortTextLength(in + text.offset, text.size));
+            std::memcpy(out, &length, sizeof length);
+            out += sizeof length;
+            CopyShortBytes(out, in + text.offset, length);
+            out += length;
+            pos = text.offset + text.size;
+        }
+        CopyShortBytes(out, in + pos, sizeof(Row) - pos);
+        out += sizeof(Row) - pos;
+        const std::uint32_t start = static_cast<std::uint32_t>((mChunks.size() - 1) << kOffsetBits)
+            | static_cast<std::uint32_t>(mNext - mChunks.back());
+        mNext = out;
+        mNewest = start;
+        mHasNewest = true;
+        if (row.GetColStatusSummary() != 0)
+            ++mRowsWithErrors;
+        return start;
+    }
+
     void addChunk()
     {
         const std::size_t size = chunkSize(mChunks.size());
@@ -238,6 +267,8 @@ private:
     unsigned char* mNext = nullptr;
     unsigned char* mEnd = nullptr;
     std::size_t mRowsWithErrors = 0;
+    std::uint32_t mNewest = 0; ///< start of the row packed last, when mHasNewest
+    bool mHasNewest = false;
 };
 
 } // namespace provider

@@ -769,6 +769,123 @@ TEST(Load, PackedTextsOfEveryLengthComeBack)
     }
 }
 
+namespace {
+
+VSigbaseTableRowSignal SignalRowNamed(int id, const std::string& name, std::size_t commentLength)
+{
+    VSigbaseTableRowSignal row;
+    row.mDbId = id;
+    std::snprintf(row.mName, sizeof row.mName, "%s", name.c_str());
+    std::memset(row.mComment, 'c', commentLength);
+    row.mComment[commentLength] = '\0';
+    return row;
+}
+
+void ExpectRowsRead(const VSigbasePackedRows<VSigbaseTableRowSignal>& packed,
+    const std::vector<VSigbaseTableRowSignal>& rows)
+{
+    ASSERT_EQ(packed.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        VSigbaseTableRowSignal out;
+        packed.unpack(i, out);
+        EXPECT_EQ(out.mDbId, rows[i].mDbId);
+        EXPECT_STREQ(out.mName, rows[i].mName);
+        EXPECT_STREQ(out.mComment, rows[i].mComment);
+        EXPECT_EQ(out.mStatus[1], rows[i].mStatus[1]);
+    }
+}
+
+} // namespace
+
+// A row written again just after it was added is packed over its own bytes; any other row is packed
+// behind the others. Every row reads back as last written, the rows with errors counted.
+TEST(Load, PackedRowsTakeNoMoreRoomForTheNewestRowWrittenAgain)
+{
+    struct Step
+    {
+        const char* what;
+        std::size_t position;
+        std::size_t commentLength;
+        DBSTATUS status; // of the comment column: 2 (a value not converted) counts as an error
+        bool grows; // by more than the difference of the two rows' texts
+    };
+    const Step steps[] = {
+        { "newest, same length", 2, 10, 2, false },
+        { "newest, longer", 2, 30, 0, false },
+        { "newest, shorter", 2, 5, 2, false },
+        { "older row", 0, 5, 2, true },
+        { "the older row, now newest", 0, 8, 0, false },
+        { "the row that was newest before", 2, 8, 0, true },
+    };
+    VSigbasePackedRows<VSigbaseTableRowSignal> packed;
+    std::vector<VSigbaseTableRowSignal> rows;
+    std::vector<std::size_t> comments;
+    for (int id : { 1, 2, 3 }) {
+        rows.push_back(SignalRowNamed(id, "S" + std::to_string(id), 10));
+        comments.push_back(10);
+        packed.push_back(rows.back());
+    }
+    ExpectRowsRead(packed, rows);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = packed.packedBytes();
+        VSigbaseTableRowSignal row = SignalRowNamed(
+            rows[step.position].mDbId, "R" + std::to_string(step.position), step.commentLength);
+        row.mStatus[1] = step.status;
+        packed.replace(step.position, row);
+        const auto grown = static_cast<std::ptrdiff_t>(packed.packedBytes()) - static_cast<std::ptrdiff_t>(before);
+        const std::ptrdiff_t texts = static_cast<std::ptrdiff_t>(step.commentLength)
+            - static_cast<std::ptrdiff_t>(comments[step.position]);
+        if (step.grows)
+            EXPECT_GT(grown, texts + 40);
+        else
+            EXPECT_EQ(grown, texts);
+        rows[step.position] = row;
+        comments[step.position] = step.commentLength;
+        ExpectRowsRead(packed, rows);
+        std::size_t withErrors = 0;
+        for (const auto& r : rows)
+            withErrors += r.GetColStatusSummary() != 0 ? 1 : 0;
+        EXPECT_EQ(packed.RowsWithErrors(), withErrors);
+    }
+}
+
+// The newest row written again with more text than its chunk has room for goes to a new chunk; the
+// rows before it keep their values, and rows added later follow it.
+TEST(Load, PackedNewestRowWrittenAgainPastItsChunksEndMovesToTheNext)
+{
+    VSigbasePackedRows<VSigbaseTableRowSignal> packed;
+    std::vector<VSigbaseTableRowSignal> rows;
+    int id = 0;
+    // Rows with long comments until the first chunk is nearly full, each written again at once.
+    while (packed.packedBytes() < (std::size_t(16) << 10) - 600) {
+        ++id;
+        rows.push_back(SignalRowNamed(id, "A" + std::to_string(id), 2));
+        packed.push_back(rows.back());
+        rows.back() = SignalRowNamed(id, "B" + std::to_string(id), 200);
+        packed.replace(rows.size() - 1, rows.back());
+    }
+    ExpectRowsRead(packed, rows);
+    for (std::size_t length : { 400, 1000, 20, 1000 }) {
+        SCOPED_TRACE(length);
+        rows.back() = SignalRowNamed(id, "C" + std::to_string(length), length);
+        packed.replace(rows.size() - 1, rows.back());
+        ExpectRowsRead(packed, rows);
+    }
+    EXPECT_GT(packed.packedBytes(), std::size_t(16) << 10);
+    ++id;
+    rows.push_back(SignalRowNamed(id, "D", 3));
+    packed.push_back(rows.back());
+    ExpectRowsRead(packed, rows);
+    packed.clear();
+    EXPECT_EQ(packed.packedBytes(), 0u);
+    // After a clear no row is the newest: the first row added packs from the start again.
+    rows.assign(1, SignalRowNamed(1, "E", 4));
+    packed.push_back(rows[0]);
+    ExpectRowsRead(packed, rows);
+}
+
 TEST(Load, PackedTableUnpacksOnFirstChangeAndKeepsWhatARowsetShares)
 {
     VSigbaseEmulationTable<VSigbaseTableRowSignal> table;
