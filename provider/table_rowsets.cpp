@@ -188,20 +188,18 @@ HRESULT VSigbaseRowsetBaseTable<Row>::fillFromAccessor(Row& row, HACCESSOR acces
         TraceCallError(__FILE__, __LINE__, "AddRefAccessor( hAccessor, NULL )", hr);
         return hr;
     }
-    DBACCESSORFLAGS flags = 0;
-    DBCOUNTITEM count = 0;
-    DBBINDING* bindings = nullptr;
     try {
-        hr = GetBindings(accessor, &flags, &count, &bindings);
-        if (FAILED(hr))
+        // The accessor's own bindings, read in place: it is held for the call.
+        const platform::oledb::Accessor* held = Accessors().Find(accessor);
+        if (!held)
             throw VSigbaseErrorEndExcept(__FILE__, __LINE__,
-                "GetBindings( hAccessor, &lAccessorFlags, &lBindingCnt, &lBindings )", hr);
-        hr = row.SetData(flags, count, bindings, data);
+                "GetBindings( hAccessor, &lAccessorFlags, &lBindingCnt, &lBindings )", DB_E_BADACCESSORHANDLE);
+        hr = row.SetData(held->flags, held->bindings.size(),
+            held->bindings.empty() ? nullptr : held->bindings.data(), data);
         if (hr != S_OK)
             throw VSigbaseErrorEndExcept(
                 __FILE__, __LINE__, "lRowData.SetData( lAccessorFlags, lBindingCnt, lBindings, pData )", hr);
     } catch (const VSigbaseErrorEndExcept& failure) {
-        platform::com::CoTaskMemFree(bindings);
         const HRESULT released = ReleaseAccessor(accessor, nullptr);
         SigbaseCheck(
             released == S_OK, "0 == (nLResult = ReleaseAccessor( hAccessor, 0 ))", __FILE__, __LINE__);
@@ -209,7 +207,6 @@ HRESULT VSigbaseRowsetBaseTable<Row>::fillFromAccessor(Row& row, HACCESSOR acces
         // A text cut to its column fails the change as a whole.
         return SUCCEEDED(failure.GetErrNum()) ? DB_E_ERRORSOCCURRED : failure.GetErrNum();
     }
-    platform::com::CoTaskMemFree(bindings);
     hr = ReleaseAccessor(accessor, nullptr);
     if (FAILED(hr))
         TraceCallError(__FILE__, __LINE__, "ReleaseAccessor( hAccessor, NULL )", hr);
