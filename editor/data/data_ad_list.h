@@ -31,7 +31,7 @@ template <typename Ad> class VSgbDbIdIndex
 public:
     void Insert(DB_ID id, Ad* adapter)
     {
-        if (IsDense(id) && mSparse.find(id) == mSparse.end()) {
+        if (IsDense(id) && (mSparse.empty() || mSparse.find(id) == mSparse.end())) {
             const auto slot = static_cast<std::size_t>(id);
             if (slot >= mDense.size())
                 mDense.resize(slot + 1, nullptr);

@@ -240,6 +240,9 @@ public:
     {
         if (!GetRowset())
             return platform::com::E_FAIL;
+        if (Bindings().size() == std::tuple_size_v<decltype(target.Columns())>)
+            return SeekRow(
+                [this, &target] { return rowsets::KeyColumns(mRecord) == rowsets::KeyColumns(target); });
         Record probe = target;
         CopyUnboundInto(probe);
         return SeekRow(

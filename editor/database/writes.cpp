@@ -223,9 +223,11 @@ template <typename Ad> VValidationResult VSgbDatabase::AssignDataAd(Ad& lhs, con
     } else if constexpr (std::is_same_v<Ad, VSignalAd>) {
         const bool orderChanges = lhs.GetByteOrder() != rhs.GetByteOrder();
         RememberAssignedSignal(&lhs, &rhs);
+        if (!orderChanges)
+            return AssignRow(lhs, rhs, setPrimaryKeys);
         const VSignalAd before(lhs);
         VValidationResult result = AssignRow(lhs, rhs, setPrimaryKeys);
-        if (result.Code() >= 120 || !orderChanges)
+        if (result.Code() >= 120)
             return result;
         // The mappings' stored start bits follow the byte order, after the signal's own row.
         LinkMultiplexExtensions();
