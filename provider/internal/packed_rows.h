@@ -128,7 +128,6 @@ public:
             }
         }
         mRowsWithErrors = other.mRowsWithErrors;
-        mHasNewest = false;
     }
 
     /// Prefetches the first bytes of the packed row at position, when there is one.

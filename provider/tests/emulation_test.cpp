@@ -880,10 +880,31 @@ TEST(Load, PackedNewestRowWrittenAgainPastItsChunksEndMovesToTheNext)
     ExpectRowsRead(packed, rows);
     packed.clear();
     EXPECT_EQ(packed.packedBytes(), 0u);
-    // After a clear no row is the newest: the first row added packs from the start again.
     rows.assign(1, SignalRowNamed(1, "E", 4));
     packed.push_back(rows[0]);
     ExpectRowsRead(packed, rows);
+}
+
+// Rows made a copy of others have no newest row: a row written again at the place the newest row
+// had before the copy is packed behind the others, and the rows after it keep their values.
+TEST(Load, PackedRowsMadeACopyWriteARowAgainBehindTheOthers)
+{
+    VSigbasePackedRows<VSigbaseTableRowSignal> packed;
+    for (int id : { 1, 2, 3 })
+        packed.push_back(SignalRowNamed(id, "P" + std::to_string(id + 10), 6));
+    VSigbasePackedRows<VSigbaseTableRowSignal> other;
+    std::vector<VSigbaseTableRowSignal> rows;
+    for (int id : { 11, 12, 13, 14, 15 }) {
+        rows.push_back(SignalRowNamed(id, "Q" + std::to_string(id), 6));
+        other.push_back(rows.back());
+    }
+    packed.assign(other);
+    ExpectRowsRead(packed, rows);
+    const std::size_t before = packed.packedBytes();
+    rows[2] = SignalRowNamed(13, "Q13 written again", 6);
+    packed.replace(2, rows[2]);
+    ExpectRowsRead(packed, rows);
+    EXPECT_GT(packed.packedBytes(), before);
 }
 
 TEST(Load, PackedTableUnpacksOnFirstChangeAndKeepsWhatARowsetShares)
