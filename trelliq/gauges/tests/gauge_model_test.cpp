@@ -675,8 +675,12 @@ TEST(PageAssignment, EveryGaugeThroughItsGroupsIsBoundToItsChannelAgain)
     from.group({ gauges[1] });
     from.setup().flushNodeEvents();
 
+    TreeMirror view(to.model());
     LibraryPageAssigner(from.page(), to.page()).run();
     to.setup().flushNodeEvents();
+    // the tree's views know the imported screen's gauges
+    EXPECT_EQ(view.seen, view.read());
+    EXPECT_EQ(view.unannounced, 0);
     std::vector<Gauge*> seen;
     std::function<void(Gauge&)> walk = [&](Gauge& group) {
         for (int i = 0; i < group.childCount(); ++i)
