@@ -292,7 +292,8 @@ ReadBack readInFreshProgram(const fs::path& saved, const std::string& shot)
     env.push_back(const_cast<char*>(folderVar.c_str()));
     env.push_back(const_cast<char*>(shotVar.c_str()));
     env.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
+    // this very program, even when a build has replaced its file meanwhile
+    std::string self = "/proc/self/exe";
     std::string filter = "--gtest_filter=ProgramChannelReach.DISABLED_ReadsASavedSetupBack";
     std::string disabled = "--gtest_also_run_disabled_tests";
     char* args[] = { self.data(), filter.data(), disabled.data(), nullptr };
