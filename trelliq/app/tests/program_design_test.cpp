@@ -7,6 +7,10 @@
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "vork/widgets/bitmap_button.h"
@@ -50,11 +54,33 @@ namespace {
 
 using namespace programtest;
 
+/// Closes a panel docked in the main window, as its close button does; true when it is gone.
+bool closeDockedPanel(wxWindow* panel)
+{
+    wxWeakRef<wxWindow> shown(panel);
+    for (int tries = 0; shown && shown->IsShownOnScreen() && tries < 4; ++tries) {
+        DockComponent* component = DockPanel::findComponentOfPanel(shown.get());
+        DockedWindow* window = component ? component->asDockedWindow() : nullptr;
+        if (!window)
+            return false;
+        window->revealWindow(shown.get());
+        window->closeCurrentTab();
+        waitUntil([&] { return !shown || !shown->IsShownOnScreen(); }, 2000);
+    }
+    return !shown || !shown->IsShownOnScreen();
+}
+
 class DesignPage : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // the page has the window's whole width, as in a new session: panels that tests before
+        // docked beside it (the undo history on the left, the setup check below) squeeze it until
+        // the form runs out of the window
+        for (wxWindow* panel : { static_cast<wxWindow*>(UndoHistoryPanel::existing()),
+                 static_cast<wxWindow*>(SetupCheckFrame::existing()) })
+            ASSERT_TRUE(!panel || closeDockedPanel(panel)) << "a docked panel stays open";
         newSetup();
         ConfigureTab& tab = configureTab();
         tab.selectPage(tab.designTab());
