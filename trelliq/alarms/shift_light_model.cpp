@@ -53,7 +53,10 @@ void ShiftLightModel::refreshSource()
 {
     if (!lights_)
         return;
+    // the lights' own source first, then the one picked before any light had a limit
     source_ = lights_->shiftLightSource();
+    if (!source_)
+        source_ = lights_->pickedShiftLightSource();
     if (source_ || !setup_)
         return;
     for (const char* name : { "EngineSpeed", "Engine Speed" }) {

@@ -25,8 +25,8 @@ public:
     /// The setup's shift light setup is taken along (none without a setup); then refreshSource.
     void setSetup(const std::shared_ptr<Setup>& setup);
     ShiftLightSetup* shiftLightSetup() const { return lights_; }
-    /// The first light's source; else the channel "EngineSpeed", else "Engine Speed" (shown and
-    /// used for later writes only, nothing is written).
+    /// The first light's source; else the source picked before any light had one; else the channel
+    /// "EngineSpeed", else "Engine Speed" (shown and used for later writes only, nothing is written).
     void refreshSource();
     /// "Set shift light source": every light with a limit takes the channel (none deletes them).
     /// False, and nothing changes, for a channel the shift lights make (ShiftLightSetup::isOwnChannelName).

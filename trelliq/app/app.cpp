@@ -278,6 +278,10 @@ bool App::OnInit()
 
 void App::createMainFrame()
 {
+    // Emptied before any window of this instance shows or makes files of its own there: another
+    // running instance may still use the files of the shared temporary folder.
+    if (!startedByCom() && firstInstance_)
+        temp_folder::deleteTempFiles();
     auto* frame = new AppMainFrame();
     if (const auto& created = automationHooks().mainFrameCreated)
         created(startedByCom());
@@ -287,9 +291,6 @@ void App::createMainFrame()
         frame->Raise();
     }
     SetTopWindow(frame);
-    // Another running instance may still use the files of the shared temporary folder.
-    if (!startedByCom() && firstInstance_)
-        temp_folder::deleteTempFiles();
     temp_folder::ensureTempFolder(frame);
     frame->startup();
     closeSplash();

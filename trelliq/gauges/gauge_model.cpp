@@ -356,9 +356,13 @@ std::shared_ptr<Gauge> GaugeModel::loadGauge(SetupItem& item, int position)
 
 void GaugeModel::attachLoadedGauge(const std::shared_ptr<Gauge>& gauge)
 {
+    // a gauge loaded outside a reload (a paste whose item's own event is still held back) is new
+    // to the tree's views too
+    Bracket bracket(*this);
     if (gauge->asGroup())
         registerGroup(std::static_pointer_cast<GaugeGroup>(gauge));
     findParentGroup(*gauge).append(gauge);
+    structureChanged();
 }
 
 void GaugeModel::loadGauges()
@@ -432,7 +436,7 @@ void GaugeModel::regroupGauge(const std::shared_ptr<Gauge>& gauge, SetupItem* gr
     if (GaugeGroup* current = gauge->parentGroup())
         current->removeMember(gauge.get());
     group->insertSorted(gauge);
-    structureDirty_ = true;
+    structureChanged();
 }
 
 void GaugeModel::renumberDepthOrder()

@@ -245,11 +245,21 @@ void ShiftLightSetup::populateShiftLights(double start, double step, SetupItem* 
 
 void ShiftLightSetup::setShiftLightSource(SetupItem* source)
 {
+    if (!hasShiftLights())
+        return;
+    pickedSource_ = SetupItemPtr(source);
     for (int i = 0; i < shiftLightCount; ++i) {
         const double limit = shiftLightLimit(i);
         if (!std::isnan(limit))
             setShiftLight(i, limit, source);
     }
+}
+
+SetupItemPtr ShiftLightSetup::pickedShiftLightSource()
+{
+    if (pickedSource_ && !pickedSource_->isValid())
+        pickedSource_ = nullptr;
+    return pickedSource_;
 }
 
 SetupItemPtr ShiftLightSetup::getOrCreateAlarmChannel(const vork::String& name)

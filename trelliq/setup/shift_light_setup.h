@@ -61,7 +61,13 @@ public:
     /// Creates or updates one light's alarm (threshold, source); without a source its channel goes.
     SetupItemPtr setShiftLight(int index, double threshold, SetupItem* source);
     void populateShiftLights(double start, double step, SetupItem* source);
+    /// Every light with a limit takes the source (none deletes them); the source is also remembered
+    /// for lights that get a limit later (pickedShiftLightSource).
     void setShiftLightSource(SetupItem* source);
+    /// The source last given to setShiftLightSource while it is still part of the setup; none before
+    /// any, after none was given, or once the channel is gone. Held for the open setup only: the file
+    /// keeps a source only in the lights themselves.
+    SetupItemPtr pickedShiftLightSource();
 
     SetupItemPtr getOrCreateAlarmChannel(const vork::String& name);
     void validateAlarmChannel(SetupItem& channel, const vork::String& name);
@@ -113,6 +119,7 @@ private:
     Setup& setup_;
     std::array<SetupItemPtr, 2> alarmLeds_;
     std::array<SetupItemPtr, 2> listenedLeds_;
+    SetupItemPtr pickedSource_;
     bool listening_ = false;
     bool ledChanged_ = false;
     bool refreshing_ = false;

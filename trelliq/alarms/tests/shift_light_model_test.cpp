@@ -84,6 +84,33 @@ TEST(ShiftLightModel, ALimitKeepsTheLightsOwnSource)
     qor::testing::pumpFor(20);
 }
 
+// A source picked while no light has a limit outlives the refresh that any later edit of the setup
+// brings (and a new model on the setup): the default channel does not take its place, and the lights
+// that get a limit afterwards follow it.
+TEST(ShiftLightModel, ASourcePickedBeforeAnyLimitIsKeptForTheLightsMadeLater)
+{
+    AlarmDocument doc;
+    if (!doc.setup().channelGuardByName(vork::String("EngineSpeed"), 1024))
+        doc.output("EngineSpeed");
+    UnifiedChannel& rpm = doc.output("RPM");
+    ShiftLightModel model;
+    model.setSetup(doc.shared());
+    ASSERT_TRUE(model.sourceItem());
+    ASSERT_NE(model.sourceItem(), AlarmDocument::itemOf(rpm)) << "the default is another channel";
+    ASSERT_TRUE(model.setSource(vork::GuardedPtr<Channel>(&rpm)));
+    model.refreshSource();
+    EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(rpm)) << "after a refresh";
+    ShiftLightModel again;
+    again.setSetup(doc.shared());
+    EXPECT_EQ(again.sourceItem(), AlarmDocument::itemOf(rpm)) << "in a new model";
+    for (int row : { 0, 7 }) {
+        again.setLimit(row, 6000 + row);
+        model.refreshSource();
+        EXPECT_EQ(doc.setup().shiftLightSetup().lightSource(row), AlarmDocument::itemOf(rpm)) << row;
+    }
+    EXPECT_EQ(model.sourceItem(), AlarmDocument::itemOf(rpm));
+}
+
 // The labels answer the display and tool-tip kinds only, and nothing outside the eight rows is
 // labelled, edited or written.
 TEST(ShiftLightModel, OutsideTheEightRowsAndOtherKindsNothingIsAnswered)

@@ -5,13 +5,20 @@
 #include "trelliq/app/tests/program_harness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sstream>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <wx/choice.h>
 #include <wx/image.h>
@@ -22,6 +29,7 @@
 #include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
+#include "trelliq/alarms/shift_light_model.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/logger_tab.h"
@@ -45,8 +53,10 @@
 #include "trelliq/screens/gui/screen_editor.h"
 #include "trelliq/screens/gui/screen_panel.h"
 #include "trelliq/settings/themes.h"
+#include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/tests/store_tree_compare.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/simulator/gui/sim_channels_panel.h"
@@ -59,6 +69,8 @@
 #include "vork/widgets/text_edit.h"
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 // a namespace of its own: the program's test files are compiled together
 namespace reachtest {
@@ -206,6 +218,128 @@ ShiftLightSetupPanel* shiftLightsPage()
         if (auto* p = dynamic_cast<ShiftLightSetupPanel*>(panel))
             return p;
     return nullptr;
+}
+
+// --- a saved setup read again by a program of its own
+
+constexpr const char* kReadBackFile = "TRELLIQ_READ_BACK_FILE";
+constexpr const char* kReadBackFolder = "TRELLIQ_READ_BACK_FOLDER";
+
+/// The whole store tree below an item, one line per value (its id and bytes in hex) and per child,
+/// children by type and in order.
+void describeTree(StoreItem* item, const std::string& at, std::string& out)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += at + " tid " + std::to_string(CBX_getTid(item, nullptr)) + "\n";
+    for (std::uint16_t vid : storetest::valueIds(item)) {
+        out += at + " " + std::to_string(vid) + "=";
+        for (std::uint8_t b : storetest::valueBytes(item, vid)) {
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+        out += "\n";
+    }
+    for (std::uint16_t tid : storetest::typeIds(item))
+        for (std::uint32_t i = 0, n = CBX_getItemCount(item, tid); i < n; ++i)
+            describeTree(CBX_getItem(item, tid, i), at + "/" + std::to_string(tid) + ":" + std::to_string(i), out);
+}
+
+std::string describeTree(StoreItem* root)
+{
+    std::string out;
+    if (root)
+        describeTree(root, "", out);
+    return out;
+}
+
+/// The first line where two descriptions differ, both sides; empty when they are equal.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size()) {
+        const std::size_t endA = a.find('\n', at);
+        const std::size_t endB = b.find('\n', at);
+        if (a.compare(at, endA - at, b, at, endB - at) != 0)
+            return "here:  " + a.substr(at, endA - at) + "\nthere: " + b.substr(at, endB - at);
+        at = endA + 1;
+    }
+    return a.size() == b.size() ? std::string() : "one description is longer (" + std::to_string(a.size()) + " and "
+            + std::to_string(b.size()) + " bytes)";
+}
+
+/// What a fresh program read from a saved setup: the file's whole tree as the data store reads it
+/// alone, and lines "what=channel" of what the program shows after opening it.
+struct ReadBack
+{
+    std::string error;
+    std::string tree;
+    std::map<std::string, std::string> shown;
+};
+
+/// Runs this test program once more, on the saved file alone: a process of its own, with its own
+/// folders, that starts the program, opens the file and writes what it read.
+ReadBack readInFreshProgram(const fs::path& saved, const std::string& shot)
+{
+    ReadBack back;
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string fileVar = std::string(kReadBackFile) + "=" + saved.string();
+    const std::string folderVar = std::string(kReadBackFolder) + "=" + folder.string();
+    const std::string shotVar = "TRELLIQ_READ_BACK_SHOT=" + shot;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(const_cast<char*>(fileVar.c_str()));
+    env.push_back(const_cast<char*>(folderVar.c_str()));
+    env.push_back(const_cast<char*>(shotVar.c_str()));
+    env.push_back(nullptr);
+    // this very program, even when a build has replaced its file meanwhile
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=ProgramChannelReach.DISABLED_ReadsASavedSetupBack";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* args[] = { self.data(), filter.data(), disabled.data(), nullptr };
+    const std::string log = (folder / "output.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        back.error = "the program could not be started again";
+        return back;
+    }
+    int status = 0;
+    // the event loop goes on meanwhile: this program's windows stay answered
+    const bool ended = waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 300000);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    const auto output = [&] { return fs::exists(log) ? qor::testing::readFile(log) : std::string(); };
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(folder / "tree.txt")) {
+        back.error = "the fresh program did not read the setup back:\n" + output();
+        return back;
+    }
+    back.tree = qor::testing::readFile(folder / "tree.txt");
+    std::istringstream lines(qor::testing::readFile(folder / "shown.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            back.shown[line.substr(0, eq)] = line.substr(eq + 1);
+    return back;
+}
+
+/// The name of a channel, "(none)" without one.
+std::string nameOr(Channel* channel)
+{
+    return channel ? vork::toUtf8(channel->getName()) : std::string("(none)");
+}
+
+/// The name a reference of an item points at, "(none)" without it.
+std::string referenceName(SetupItem* item, std::uint16_t rid)
+{
+    SetupItemPtr target = item ? item->getReference(rid) : SetupItemPtr();
+    return target ? vork::toUtf8(target->getString(VID_NAME)) : std::string("(none)");
 }
 
 // --- the reach table
@@ -371,40 +505,145 @@ TEST(ProgramChannelReach, EveryKindOfChannelIsOfferedInEachChooserItsUseAllows)
     const fs::path saved = fs::path(std::getenv("HOME")) / "channel-reach.qorvx7";
     fs::remove(saved);
     ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(saved)));
+    const ReadBack back = readInFreshProgram(saved, "channel-reach-logger");
+    ASSERT_EQ(back.error, "");
+    // the whole setup as saved, read by a program that never saw it made
+    EXPECT_EQ(firstDifference(describeTree(setup.rootItem()->storeItem()), back.tree), "")
+        << "the setup read back differs from the one saved";
+    const auto shown = [&](const std::string& what) {
+        const auto at = back.shown.find(what);
+        return at == back.shown.end() ? std::string("(not read)") : at->second;
+    };
+    EXPECT_EQ(shown("input of " + vork::toUtf8(alarmName)), "Coolant:Value") << "the alarm's input after reopening";
+    EXPECT_EQ(shown("logger trigger"), "Coolant:Value") << "the logger's trigger after reopening";
+    EXPECT_EQ(shown("logger trigger text").rfind("Coolant:Value", 0), 0u) << "the picker shows it: " << shown("logger trigger text");
+    if (lights) {
+        EXPECT_EQ(shown("shift lights follow"), "Coolant:Value") << "the shift lights' channel after reopening";
+        for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i)
+            EXPECT_EQ(shown("light " + std::to_string(i)), std::to_string(5000 + 200 * i) + " Coolant:Value") << i;
+    }
+}
+
+/// Types a limit into a row of the shift lights' grid as a user does: the cell chosen, its editor
+/// opened, the number typed and taken with Return; false when no editor came.
+bool typeLimit(vork::gui::wx::AbstractModelGrid* grid, int row, const std::string& text)
+{
+    grid->setSelection(vork::ModelSelection(grid->index(row, ShiftLightModel::Limit)));
+    grid->ensureIndexVisible(grid->index(row, ShiftLightModel::Limit));
+    waitUntil([] { return false; }, 40);
+    grid->beginEdit(true);
+    wxWindow* editor = nullptr;
+    if (!waitUntil([&] { return (editor = grid->editor()) != nullptr && editor->IsShown(); }, 2000))
+        return false;
+    auto* entry = dynamic_cast<wxTextEntry*>(editor);
+    if (!entry || !vork::gui::wx::testing::focusForTyping(editor))
+        return false;
+    entry->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    sim.Char(WXK_RETURN);
+    return waitUntil([&] { return grid->editor() == nullptr; }, 2000);
+}
+
+// The channel the shift lights follow, picked before any light has a limit, stays picked through
+// edits elsewhere in the setup; the lights given limits afterwards follow it, and so does the setup
+// read back by a fresh program.
+TEST(ProgramChannelReach, TheShiftLightsFollowTheChannelPickedBeforeAnyLimit)
+{
     newSetup();
-    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(saved)));
+    ::Setup& setup = *frame().setup();
+    if (!setup.displayModel().hasShiftLed())
+        GTEST_SKIP() << "the display model has no shift lights";
+    ShiftLightSetupPanel* shift = shiftLightsPage();
+    ASSERT_TRUE(shift);
+    for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i)
+        ASSERT_TRUE(std::isnan(setup.shiftLightSetup().shiftLightLimit(i))) << "a new setup's light " << i << " has a limit";
+    ASSERT_EQ(chooseInSelection(shift->channelPicker(), "GPSi_Speed"), "GPSi_Speed");
+    // an edit elsewhere: the Shift Lights page reads the setup again
+    auto* timers = dynamic_cast<TimersTab*>(page(ConfigurePage::Timers));
+    ASSERT_TRUE(timers);
+    ASSERT_TRUE(addThroughList(timers->list())) << "no timer";
+    shift = shiftLightsPage();
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(nameOr(shift->channelPicker()->channel().get()), "GPSi_Speed") << "the pick is lost";
+    ASSERT_TRUE(typeLimit(shift->valuesGrid(), 0, "6000")) << "no limit editor";
+    ASSERT_TRUE(typeLimit(shift->valuesGrid(), ShiftLightSetup::flashLightIndex, "7400")) << "no limit editor";
+    EXPECT_EQ(nameOr(shift->channelPicker()->channel().get()), "GPSi_Speed");
+    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("shift-lights-picked-first-") + (isDarkTheme() ? "dark" : "light"));
+
+    const fs::path saved = fs::path(std::getenv("HOME")) / "shift-lights.qorvx7";
+    fs::remove(saved);
+    ASSERT_TRUE(frame().saveSetup(vork::fromNativePath(saved)));
+    const ReadBack back = readInFreshProgram(saved, "");
+    ASSERT_EQ(back.error, "");
+    EXPECT_EQ(firstDifference(describeTree(setup.rootItem()->storeItem()), back.tree), "")
+        << "the setup read back differs from the one saved";
+    const auto shown = [&](const std::string& what) {
+        const auto at = back.shown.find(what);
+        return at == back.shown.end() ? std::string("(not read)") : at->second;
+    };
+    EXPECT_EQ(shown("shift lights follow"), "GPSi_Speed");
+    for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i) {
+        const std::string wanted = i == 0 ? "6000 GPSi_Speed" : i == ShiftLightSetup::flashLightIndex ? "7400 GPSi_Speed" : "none (none)";
+        EXPECT_EQ(shown("light " + std::to_string(i)), wanted) << "light " << i;
+    }
+}
+
+// The other half of readInFreshProgram, run by it alone in a process of its own: the saved file read
+// through the data store, then opened by the program and read as its pages show it.
+TEST(ProgramChannelReach, DISABLED_ReadsASavedSetupBack)
+{
+    const char* file = std::getenv(kReadBackFile);
+    const char* folder = std::getenv(kReadBackFolder);
+    if (!file || !folder)
+        GTEST_SKIP() << "run by the read-back of another test";
+    const fs::path out(folder);
+    {
+        const std::string narrow(file);
+        const std::u16string path(narrow.begin(), narrow.end());
+        Calbrin5::LegacySession alone;
+        ASSERT_TRUE(alone.open(Calbrin5::pathParams(path.c_str())).ok()) << "the data store cannot read " << narrow;
+        qor::testing::writeFile(out / "tree.txt", describeTree(alone.root()));
+    }
+    ASSERT_TRUE(frame().openSetupFile(vork::fromNativePath(fs::path(file))));
     waitUntil([] { return false; }, 300);
-    ::Setup& reopened = *frame().setup();
-    ASSERT_NE(&reopened, &setup);
-    UnifiedChannel* alarmAgain = reopened.channelModel().findByName(alarmName);
-    ASSERT_TRUE(alarmAgain && alarmAgain->getMainChannel()) << "the alarm is gone";
-    SetupItemPtr inputAgain = alarmAgain->getMainChannel()->item()->getReference(1);
-    EXPECT_EQ(inputAgain ? vork::toUtf8(inputAgain->getString(VID_NAME)) : std::string("(none)"), "Coolant:Value")
-        << "the alarm's input after reopening";
-    logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
+    ::Setup& setup = *frame().setup();
+    std::string shown;
+    const auto add = [&](const std::string& what, const std::string& value) { shown += what + "=" + value + "\n"; };
+    SetupItemPtr top = setup.setupItem();
+    for (int i = 0, n = top ? top->childCount(TID_OUTPUT) : 0; i < n; ++i)
+        if (SetupItemPtr channel = top->childItem(TID_OUTPUT, i); channel && channel->getReference(1))
+            add("input of " + vork::toUtf8(channel->getString(VID_NAME)), referenceName(channel.get(), 1));
+    auto* logger = dynamic_cast<LoggerTab*>(page(ConfigurePage::Logger));
     ASSERT_TRUE(logger);
     waitUntil([&] { return !logger->pending(); });
-    Channel* trigger = logger->triggerPicker(1)->channel().get();
-    EXPECT_EQ(trigger ? vork::toUtf8(trigger->getName()) : std::string("(none)"), "Coolant:Value") << "the logger's trigger after reopening";
-    EXPECT_EQ(logger->triggerPicker(1)->textBox()->getValue().utf8_string().rfind("Coolant:Value", 0), 0u) << "the picker shows it";
+    add("logger trigger", nameOr(logger->triggerPicker(1)->channel().get()));
+    add("logger trigger text", logger->triggerPicker(1)->textBox()->getValue().utf8_string());
     // the number's row of the list in view, chosen
     const int numberRow = logger->model().findRow(0, vork::String("Coolant:Value"), true);
-    EXPECT_GE(numberRow, 0);
     if (numberRow >= 0) {
-        const vork::ModelIndex shown = logger->grid()->model()->mapFromModel(&logger->model(), logger->model().index(numberRow, 0));
-        logger->grid()->setSelection(vork::ModelSelection(shown));
+        const vork::ModelIndex row = logger->grid()->model()->mapFromModel(&logger->model(), logger->model().index(numberRow, 0));
+        logger->grid()->setSelection(vork::ModelSelection(row));
         logger->grid()->ensureSelectionVisible();
         waitUntil([] { return false; }, 200);
     }
-    vork::gui::wx::testing::saveScreenshot(&frame(), std::string("channel-reach-logger-") + (isDarkTheme() ? "dark" : "light"));
-    if (lights) {
-        shift = shiftLightsPage();
+    if (const char* shot = std::getenv("TRELLIQ_READ_BACK_SHOT"); shot && *shot)
+        vork::gui::wx::testing::saveScreenshot(&frame(), std::string(shot) + "-" + (isDarkTheme() ? "dark" : "light"));
+    if (setup.displayModel().hasShiftLed()) {
+        ShiftLightSetupPanel* shift = shiftLightsPage();
         ASSERT_TRUE(shift);
         waitUntil([] { return false; }, 200);
-        Channel* followed = shift->channelPicker()->channel().get();
-        EXPECT_EQ(followed ? vork::toUtf8(followed->getName()) : std::string("(none)"), "Coolant:Value")
-            << "the shift lights' channel after reopening";
+        add("shift lights follow", nameOr(shift->channelPicker()->channel().get()));
+        ShiftLightSetup& lights = setup.shiftLightSetup();
+        for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i) {
+            const double limit = lights.shiftLightLimit(i);
+            SetupItemPtr source = lights.lightSource(i);
+            add("light " + std::to_string(i),
+                (std::isnan(limit) ? std::string("none") : std::to_string(static_cast<long long>(std::llround(limit)))) + " "
+                    + (source ? vork::toUtf8(source->getString(VID_NAME)) : std::string("(none)")));
+        }
     }
+    qor::testing::writeFile(out / "shown.txt", shown);
 }
 
 // --- the simulator

@@ -7,6 +7,10 @@
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/panels/setup_check_frame.h"
+#include "trelliq/app/panels/undo_history_panel.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "vork/widgets/bitmap_button.h"
@@ -50,16 +54,42 @@ namespace {
 
 using namespace programtest;
 
+/// Closes a panel docked in the main window, as its close button does; true when it is gone.
+bool closeDockedPanel(wxWindow* panel)
+{
+    wxWeakRef<wxWindow> shown(panel);
+    for (int tries = 0; shown && shown->IsShownOnScreen() && tries < 4; ++tries) {
+        DockComponent* component = DockPanel::findComponentOfPanel(shown.get());
+        DockedWindow* window = component ? component->asDockedWindow() : nullptr;
+        if (!window)
+            return false;
+        window->revealWindow(shown.get());
+        window->closeCurrentTab();
+        waitUntil([&] { return !shown || !shown->IsShownOnScreen(); }, 2000);
+    }
+    return !shown || !shown->IsShownOnScreen();
+}
+
 class DesignPage : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // the page has the window's whole width, as in a new session: panels that tests before
+        // docked beside it (the undo history on the left, the setup check below) squeeze it until
+        // the form runs out of the window
+        for (wxWindow* panel : { static_cast<wxWindow*>(UndoHistoryPanel::existing()),
+                 static_cast<wxWindow*>(SetupCheckFrame::existing()) })
+            ASSERT_TRUE(!panel || closeDockedPanel(panel)) << "a docked panel stays open";
         newSetup();
         ConfigureTab& tab = configureTab();
         tab.selectPage(tab.designTab());
         design = tab.designTab();
         ASSERT_TRUE(waitUntil([&] { return design->IsShownOnScreen() && palette().model().size() > 0; }));
+        // the keyboard on the canvas, as on a page just opened: a test before may leave it on the
+        // palette, where Select None and the other edit actions act on the tiles instead
+        canvas().SetFocus();
+        ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == &canvas(); })) << "the canvas takes no focus";
     }
 
     GaugeListPanel& palette() const { return *design->palette(); }
@@ -350,12 +380,20 @@ TEST_F(DesignPage, TheGaugeTreeListsAGaugeAtOnce)
         listed("deleted again by redo");
         trigger("actions/undo");
         listed("brought back by a second undo");
+        // the undo brought back a gauge of its own over the stored item: the one placed is that one now
+        placedOne = nullptr;
+        for (int i = 0; i < gauges().root().childCount(); ++i)
+            if (Gauge* g = gauges().root().child(i); g->typeCode() == 3 && g->position() == GaugePoint { 60, 60 })
+                placedOne = g->shared_from_this();
+        ASSERT_NE(placedOne, nullptr) << "the gauge brought back is not on the page";
     }
     {
         std::shared_ptr<Gauge> second = canvas().addGaugeAt(3, GaugePoint { 120, 90 });
         ASSERT_NE(second, nullptr);
         gauges().selection().setSelection(gauges().selectionOf({ placedOne, second }));
         ASSERT_TRUE(gauges().selection().group());
+        ASSERT_NE(placedOne->parentGroup(), &gauges().root()) << "not grouped";
+        EXPECT_EQ(placedOne->parentGroup()->childCount(), 2);
         listed("grouped");
         trigger("actions/undo");
         listed("the group undone");
@@ -374,6 +412,18 @@ TEST_F(DesignPage, TheGaugeTreeListsAGaugeAtOnce)
         listed("a member pasted");
         trigger("actions/undo");
         listed("the paste undone");
+        trigger("actions/redo");
+        listed("the paste redone");
+        Gauge* group = placedOne->parentGroup();
+        ASSERT_TRUE(group && group != &gauges().root()) << "the grouped gauge is in no group";
+        EXPECT_EQ(group->childCount(), 3) << "the two grouped gauges and the pasted one";
+        gauges().selection().setSelection(gauges().selectionOf({ group->shared_from_this() }));
+        ASSERT_TRUE(gauges().selection().ungroup());
+        listed("ungrouped");
+        trigger("actions/undo");
+        listed("the ungrouping undone");
+        trigger("actions/redo");
+        listed("the ungrouping redone");
     }
 }
 

@@ -504,6 +504,125 @@ TEST_F(PageModel, GroupWithNullUuidIsLogged)
     EXPECT_EQ(log.added()[0].type, AppLogMessage::Warning);
 }
 
+/// What a view of the model knows: the tree as read at the model's last announcement (a reset,
+/// rows in or out), and whether every reset was announced before it came.
+class TreeMirror : public vork::GuardedObject
+{
+public:
+    explicit TreeMirror(GaugeModel& model)
+        : model_(model)
+    {
+        model.modelAboutToBeReset.connect(this, [this] { ++aboutToReset_; });
+        model.modelReset.connect(this, [this] {
+            if (aboutToReset_ == resets_)
+                ++unannounced;
+            ++resets_;
+            seen = read();
+        });
+        model.rowsInserted.connect(this, [this](const vork::ModelIndex&, int, int) { seen = read(); });
+        model.rowsRemoved.connect(this, [this](const vork::ModelIndex&, int, int) { seen = read(); });
+        seen = read();
+    }
+
+    /// The tree as the model answers now: each row's text, a member indented under its group.
+    std::vector<std::string> read() const
+    {
+        std::vector<std::string> out;
+        std::function<void(const vork::ModelIndex&, const std::string&)> walk = [&](const vork::ModelIndex& parent,
+                                                                                     const std::string& indent) {
+            for (int row = 0; row < model_.rowCount(parent); ++row) {
+                const vork::ModelIndex at = model_.index(row, 0, parent);
+                out.push_back(indent + U(model_.text(at, vork::RoleDisplay)));
+                walk(at, indent + "  ");
+            }
+        };
+        walk(vork::ModelIndex(), "");
+        return out;
+    }
+
+    std::vector<std::string> seen;
+    int unannounced = 0;
+
+private:
+    GaugeModel& model_;
+    int aboutToReset_ = 0;
+    int resets_ = 0;
+};
+
+// Every way a gauge joins, leaves or moves within the page reaches a view of the tree at once: the
+// tree it last read is the tree there is, and no reset comes unannounced.
+TEST_F(PageModel, EveryChangeOfTheTreeIsAnnouncedToItsViews)
+{
+    GaugeModel& m = p.model();
+    auto a = p.add<TestGauge>({ 10, 10, 10, 10 });
+    auto b = p.add<TestGauge>({ 30, 10, 10, 10 });
+    auto c = p.add<TestGauge>({ 50, 10, 10, 10 });
+    SetupItemPtr source = p.looseItem(21, "Pasted");
+    std::shared_ptr<GaugeGroup> group;
+    TreeMirror view(m);
+    const auto selectionOf = [&](std::initializer_list<Gauge*> gauges) {
+        vork::ModelSelection s;
+        for (Gauge* g : gauges)
+            s.select(m.indexOf(g));
+        return s;
+    };
+    const auto undo = [&] { p.history().undo(); };
+    const auto redo = [&] { p.history().redo(); };
+    const struct
+    {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        { "an item pasted inside an undo step", [&] {
+             SetupUndoScope macro(p.setup(), vork::String("Paste"));
+             ASSERT_TRUE(m.pasteItem(source->storeItem()));
+         } },
+        { "the paste undone", undo },
+        { "the paste redone", redo },
+        { "an item pasted alone", [&] { ASSERT_TRUE(m.pasteItem(source->storeItem())); } },
+        { "an item added elsewhere", [&] { p.addItem(21, "Elsewhere"); } },
+        { "its adding undone", undo },
+        { "a gauge added", [&] { ASSERT_TRUE(p.add<TestGauge>({ 70, 10, 10, 10 })); } },
+        { "a gauge deleted", [&] { m.deleteGaugeAndStore(*c); } },
+        { "the delete undone", undo },
+        { "the delete redone", redo },
+        { "gauges grouped", [&] { ASSERT_TRUE(group = m.group({ a, b })); } },
+        { "the grouping undone", undo },
+        { "the grouping redone", redo },
+        { "the group taken again", [&] {
+             ASSERT_EQ(m.root().child(0)->asGroup() != nullptr, true);
+             group = std::static_pointer_cast<GaugeGroup>(m.root().child(0)->shared_from_this());
+         } },
+        { "a member dropped out of the group", [&] {
+             ASSERT_GT(group->childCount(), 0);
+             Gauge* member = group->child(0);
+             ASSERT_TRUE(m.dropGauges(GaugeModel::DropBefore, m.indexOf(group.get()), selectionOf({ member }), nullptr));
+         } },
+        { "the drop undone", undo },
+        { "a member raised", [&] { m.raiseSelectionToTop(selectionOf({ group->child(group->childCount() - 1) })); } },
+        { "the raising undone", undo },
+        { "gauges moved to the group", [&] {
+             std::vector<std::shared_ptr<Gauge>> top;
+             for (int i = 1; i < m.root().childCount(); ++i)
+                 top.push_back(m.root().child(i)->shared_from_this());
+             m.moveGaugesToGroup(top, *group);
+         } },
+        { "the move undone", undo },
+        { "the group ungrouped", [&] { m.ungroup(*group); } },
+        { "the ungrouping undone", undo },
+        { "the ungrouping redone", redo },
+        { "the page loaded again", [&] { m.reload(); } },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        view.unannounced = 0;
+        s.step();
+        EXPECT_EQ(view.seen, view.read()) << "the view still shows the tree of before";
+        EXPECT_EQ(view.unannounced, 0) << "a reset came unannounced";
+        EXPECT_EQ(m.updateDepth(), 0);
+    }
+}
+
 TEST_F(PageModel, DropMovesGaugesIntoAfterAndBefore)
 {
     auto a = p.add<TestGauge>({ 10, 10, 10, 10 });
@@ -556,8 +675,12 @@ TEST(PageAssignment, EveryGaugeThroughItsGroupsIsBoundToItsChannelAgain)
     from.group({ gauges[1] });
     from.setup().flushNodeEvents();
 
+    TreeMirror view(to.model());
     LibraryPageAssigner(from.page(), to.page()).run();
     to.setup().flushNodeEvents();
+    // the tree's views know the imported screen's gauges
+    EXPECT_EQ(view.seen, view.read());
+    EXPECT_EQ(view.unannounced, 0);
     std::vector<Gauge*> seen;
     std::function<void(Gauge&)> walk = [&](Gauge& group) {
         for (int i = 0; i < group.childCount(); ++i)

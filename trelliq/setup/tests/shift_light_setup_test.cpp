@@ -86,6 +86,41 @@ TEST_F(ShiftLights, TheSourceIsTheFirstLightsThatHasOne)
     EXPECT_EQ(lights.shiftLightSource(), rpm.item());
 }
 
+// A source given while no light has a limit creates no light but is remembered, and given again
+// each time, for the lights that get a limit later; none, or the channel deleted, forgets it.
+TEST_F(ShiftLights, ASourceGivenBeforeAnyLimitIsRemembered)
+{
+    SetupChannel& rpm = d.output("RPM");
+    SetupChannel& speed = d.output("Speed");
+    EXPECT_FALSE(lights.pickedShiftLightSource());
+    {
+        auto s = scope();
+        lights.setShiftLightSource(rpm.item().get());
+    }
+    EXPECT_EQ(lights.pickedShiftLightSource(), rpm.item());
+    EXPECT_FALSE(lights.shiftLightSource()) << "no light has a limit to take it";
+    for (int i = 0; i < ShiftLightSetup::shiftLightCount; ++i)
+        EXPECT_FALSE(lights.lightAlarmChannel(i)) << i;
+    {
+        auto s = scope();
+        lights.setShiftLight(2, 6500, lights.pickedShiftLightSource().get());
+        lights.setShiftLightSource(speed.item().get());
+    }
+    EXPECT_EQ(lights.pickedShiftLightSource(), speed.item());
+    EXPECT_EQ(lights.lightSource(2), speed.item());
+    {
+        auto s = scope();
+        speed.item()->remove();
+    }
+    EXPECT_FALSE(lights.pickedShiftLightSource()) << "a deleted channel is not followed";
+    {
+        auto s = scope();
+        lights.setShiftLightSource(rpm.item().get());
+        lights.setShiftLightSource(nullptr);
+    }
+    EXPECT_FALSE(lights.pickedShiftLightSource());
+}
+
 // An alarm is a trigger of one LED at most once; the last trigger taken away takes the LED channel
 // with it; sides other than 0 and 1 do nothing.
 TEST_F(ShiftLights, LedTriggersAreAddedOnceAndTheLastRemovalDeletesTheLed)
@@ -215,6 +250,8 @@ TEST(ShiftLightsElsewhere, NothingOnADisplayWithoutShiftLights)
     EXPECT_FALSE(lights.shiftLightGauge());
     EXPECT_FALSE(lights.setShiftLight(0, 1, setup->setupItem().get()));
     EXPECT_FALSE(lights.alarmLed(0));
+    lights.setShiftLightSource(setup->setupItem().get());
+    EXPECT_FALSE(lights.pickedShiftLightSource());
     EXPECT_FALSE(setup->pageItem(0)->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"));
 }
 
