@@ -69,6 +69,15 @@ wxWindow* optionsLabel(wxWindow* parent, const char* text, int x, int y, int wid
     return new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text), At(x, y), Extent(width, 8));
 }
 
+// A row's spin button: the template's size, or the toolkit's least size where that is larger (a
+// native spin button squeezed below it cannot lay out its arrows).
+wxSize SpinButtonExtent(const wxSpinButton& spin)
+{
+    wxSize size = Extent(14, 13);
+    size.IncTo(spin.GetBestSize());
+    return size;
+}
+
 template <typename T> T* optionsChild(wxWindow* parent, int id)
 {
     return parent ? dynamic_cast<T*>(parent->FindWindow(ToToolkitId(id))) : nullptr;
@@ -733,13 +742,15 @@ void VSgbLongNameOptionsDialog::CreateControls()
         const int y = 7 + kind * 40;
         wxWindow* label = optionsLabel(p, kLengthLabels[kind], 7, y + 3, 90);
         auto* edit = new wxTextCtrl(p, ToToolkitId(ids.edit), wxEmptyString, At(100, y), Extent(36, 13));
-        auto* spin = new wxSpinButton(p, ToToolkitId(ids.spin), At(137, y), Extent(14, 13), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        auto* spin = new wxSpinButton(p, ToToolkitId(ids.spin), At(137, y), wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        spin->SetSize(SpinButtonExtent(*spin));
         mFields[static_cast<std::size_t>(kind)] = { label, edit, spin };
         auto* icon = new VBmpForEvInfo(301);
-        icon->Create(p, ToToolkitId(ids.icon), At(160, y), wxSize(32, 32));
+        const int shift = spin->GetSize().x - Extent(14, 0).x;
+        icon->Create(p, ToToolkitId(ids.icon), At(160, y) + wxPoint(shift, 0), wxSize(32, 32));
         mIcons[static_cast<std::size_t>(kind)] = icon;
-        mHints[static_cast<std::size_t>(kind)]
-            = new VColorStatic(p, ToToolkitId(ids.hint), wxEmptyString, At(190, y), Extent(170, 34), wxALIGN_LEFT);
+        mHints[static_cast<std::size_t>(kind)] = new VColorStatic(
+            p, ToToolkitId(ids.hint), wxEmptyString, At(190, y) + wxPoint(shift, 0), Extent(170, 34), wxALIGN_LEFT);
         edit->Bind(wxEVT_TEXT, [this, kind](wxCommandEvent&) {
             if (IsLoading())
                 return;
@@ -799,9 +810,13 @@ bool VSgbLongNameOptionsDialog::SaveControls()
     return !GetSafeWnd() || CPropertyPage::UpdateData(true);
 }
 
-int VSgbLongNameOptionsDialog::NeededWidth()
+int VSgbLongNameOptionsDialog::NeededWidth(wxWindow* parent)
 {
-    return At(190 + 170 + 7, 0).x;
+    // the page may not have its controls yet: a spin button that never shows measures the row
+    auto* probe = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    const int shift = SpinButtonExtent(*probe).x - Extent(14, 0).x;
+    delete probe;
+    return At(190 + 170 + 7, 0).x + shift;
 }
 
 void VSgbLongNameOptionsDialog::OnSize(int /*cx*/, int /*cy*/)
@@ -814,8 +829,10 @@ void VSgbLongNameOptionsDialog::LayoutRows()
     wxWindow* p = GetSafeWnd();
     if (!p || !mHints[0])
         return;
-    // the hints end a margin inside the page, at least as wide as the template made them
-    const int left = At(190, 0).x;
+    // the hints end a margin inside the page, at least as wide as the template made them; a spin
+    // button wider than the template's moves the icons and the hints right by the difference
+    const int shift = mFields[0][2] ? mFields[0][2]->GetSize().x - Extent(14, 0).x : 0;
+    const int left = At(190, 0).x + shift;
     const int width = std::max(p->GetClientSize().x - left - Extent(7, 0).x, Extent(170, 0).x);
     int y = At(0, 7).y;
     for (std::size_t kind = 0; kind < mHints.size(); ++kind) {
@@ -833,7 +850,7 @@ void VSgbLongNameOptionsDialog::LayoutRows()
             fields[1]->Move(At(100, 0).x, y);
         if (fields[2])
             fields[2]->Move(At(137, 0).x, y);
-        mIcons[kind]->Move(At(160, 0).x, y);
+        mIcons[kind]->Move(At(160, 0).x + shift, y);
         y += std::max(Extent(0, 40).y, height + Extent(0, 6).y);
     }
 }

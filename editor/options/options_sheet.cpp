@@ -44,7 +44,7 @@ bool VSgbOptionsDialog::OnInitDialog()
     int width = std::max(client.x, 600);
     if (wxBookCtrlBase* book = GetBookCtrl()) {
         const int around = client.x - book->GetSize().x;
-        width = std::max(width, around + book->CalcSizeFromPage(wxSize(VSgbLongNameOptionsDialog::NeededWidth(), 1)).x);
+        width = std::max(width, around + book->CalcSizeFromPage(wxSize(VSgbLongNameOptionsDialog::NeededWidth(book), 1)).x);
     }
     SetClientSize(wxSize(width, std::max(client.y, 560)));
     SetMinSize(GetSize());

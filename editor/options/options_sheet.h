@@ -189,8 +189,9 @@ public:
     void WriteSettings(VSgbEditorSettings& record) const override;
 
     VColorStatic* Hint(int kind) const { return mHints[static_cast<std::size_t>(kind)]; }
-    /// The page's width that leaves a margin right of hints as wide as the template's.
-    static int NeededWidth();
+    /// The page's width that leaves a margin right of hints as wide as the template's, with the
+    /// toolkit's spin buttons measured on `parent`.
+    static int NeededWidth(wxWindow* parent);
     VBmpForEvInfo* Icon(int kind) const { return mIcons[static_cast<std::size_t>(kind)]; }
 
 protected:

@@ -25,6 +25,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -374,6 +375,18 @@ TEST_F(SettingsSheet, TheLongNameHintsFitThePageAndTheSheetResizes)
                     EXPECT_LE(static_cast<int>(lines.size()) * dc.GetCharHeight(), rect.height) << "every line shows";
                     for (const wxString& line : lines)
                         EXPECT_LE(dc.GetTextExtent(line).x, rect.width) << line;
+                    // the spin button has the toolkit's least size, and no field of the row covers the next
+                    const VSgbLongNameOptionsDialog::KindControls& ids
+                        = VSgbLongNameOptionsDialog::Controls()[static_cast<std::size_t>(kind)];
+                    auto* spin = control<wxSpinButton>(page, ids.spin);
+                    ASSERT_NE(spin, nullptr);
+                    const wxSize least = spin->GetBestSize();
+                    EXPECT_GE(spin->GetSize().x, least.x);
+                    EXPECT_GE(spin->GetSize().y, least.y);
+                    const wxRect row[] = { control<wxTextCtrl>(page, ids.edit)->GetRect(), spin->GetRect(),
+                        page.Icon(kind)->GetRect(), rect };
+                    for (std::size_t at = 0; at + 1 < std::size(row); ++at)
+                        EXPECT_LT(row[at].GetRight(), row[at + 1].x) << "field " << at << " of the row";
                 }
                 EXPECT_LE(previousBottom, panel->GetClientSize().y);
             };
