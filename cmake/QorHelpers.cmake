@@ -109,6 +109,14 @@ function(qor_program name)
   set_property(GLOBAL APPEND PROPERTY QOR_PROGRAMS ${name})
 endfunction()
 
+# GUI test programs whose tests still make the toolkit complain: their test main does not fail a
+# test for a complaint (testing/toolkit_complaints.h). Every other GUI test program's does.
+set(QOR_TOOLKIT_COMPLAINTS_TOLERATED
+  editor_app_tests editor_gui_tests editor_nodesheets_gui_tests editor_explorer_gui_tests
+  trelliq_alarms_ui_tests trelliq_app_configure_graphic_pages_tests trelliq_can_gui_tests
+  trelliq_channels_editor_tests trelliq_app_shell_tests trelliq_docking_tests vork_controls_tests
+  vork_grid_tests)
+
 # qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s] [TEST_PREFIX p] [PART_OF t])
 # The ctest names are "name." and the test's (TEST_PREFIX: "p" instead, for the programs of one
 # component's tests that one target builds together). PART_OF t: one more program of the component
@@ -172,6 +180,9 @@ function(qor_test name)
     set(A_TIMEOUT 300)
   endif()
   set(props TIMEOUT ${A_TIMEOUT})
+  if(A_GUI AND name IN_LIST QOR_TOOLKIT_COMPLAINTS_TOLERATED)
+    list(APPEND props ENVIRONMENT QOR_TOLERATE_TOOLKIT_COMPLAINTS=1)
+  endif()
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()

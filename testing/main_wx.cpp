@@ -1,8 +1,10 @@
 // The one test main of programs that use the toolkit, built twice: as a console application with
 // an event loop and no display (WX tests), and with QOR_TEST_GUI as the full GUI application (GUI
 // tests, each process on a display of its own, see with_display.sh). A GUI test program may bring
-// its own application class with wxIMPLEMENT_APP_NO_MAIN; otherwise a plain one is made.
+// its own application class with wxIMPLEMENT_APP_NO_MAIN; otherwise a plain one is made. In GUI
+// tests a toolkit complaint (a Gtk-CRITICAL and the like) fails the test it comes in.
 #include "testing/testsupport.h"
+#include "testing/toolkit_complaints.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -74,6 +76,11 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS(); // test discovery needs no toolkit
     wxSetAssertHandler(onToolkitAssert);
 #if QOR_TEST_GUI
+    // A program still on the list of those that complain (QOR_TOLERATE_TOOLKIT_COMPLAINTS, set by
+    // the build for its tests) runs without the guard.
+    const char* tolerate = std::getenv("QOR_TOLERATE_TOOLKIT_COMPLAINTS");
+    if (!tolerate || !*tolerate)
+        qor::testing::watchToolkitComplaints();
     if (!wxApp::GetInitializerFunction())
         wxApp::SetInitializerFunction(createTestApp);
 #endif
@@ -103,6 +110,10 @@ int main(int argc, char** argv)
     wxEntryCleanup();
     if (g_assertOutsideTest && rc == 0) {
         std::fprintf(stderr, "a toolkit assertion failed outside the tests\n");
+        rc = 1;
+    }
+    if (qor::testing::toolkitComplainedOutsideTests() && rc == 0) {
+        std::fprintf(stderr, "the toolkit complained outside the tests\n");
         rc = 1;
     }
     return rc;
