@@ -159,8 +159,8 @@ TEST_F(MessageSheetTest, AStoredSizeGrowsToTheLeastSizeInEachDirection)
     {
         wxSize stored;
         wxSize shown;
-    } cases[] = { { wxSize(700, 300), wxSize(700, 530) }, { wxSize(400, 600), wxSize(580, 600) },
-        { wxSize(640, 560), wxSize(640, 560) } };
+    } cases[] = { { wxSize(700, 300), wxSize(700, 530) }, { wxSize(400, 600), wxSize(675, 600) },
+        { wxSize(720, 560), wxSize(720, 560) } };
     VSgbViewMessage view(*Message("M1"), *document, 30);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::make_pair(c.stored.x, c.stored.y)));

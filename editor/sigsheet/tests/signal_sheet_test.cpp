@@ -26,12 +26,15 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/odcombo.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
 #include <map>
+
+#include <dlfcn.h>
 
 namespace editor {
 namespace {
@@ -1162,6 +1165,81 @@ TEST_F(SignalSheetTest, DefinitionPageLayoutTables)
                 EXPECT_TRUE(qor::testing::matchesLayoutTable(*sheet.DefinitionPage().GetSafeWnd(), c.table));
             },
             false, "signal-definition-layout");
+    }
+}
+
+// Where the toolkit put each tab of the book: its label's rectangle and whether it shows, with the
+// strip's own rectangle, in the same coordinates.
+struct TabPlaces
+{
+    wxRect strip;
+    std::vector<wxRect> tabs;
+    std::vector<bool> shown;
+};
+
+TabPlaces PlacesOfTabs(wxBookCtrlBase& book)
+{
+    struct Allocation
+    {
+        int x, y, width, height;
+    };
+    using NthPage = void* (*)(void*, int);
+    using TabLabel = void* (*)(void*, void*);
+    using GetAllocation = void (*)(void*, Allocation*);
+    using GetFlag = int (*)(void*);
+    static const auto nthPage = reinterpret_cast<NthPage>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_nth_page"));
+    static const auto tabLabel = reinterpret_cast<TabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+    static const auto allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    static const auto mapped = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto childVisible = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    TabPlaces places;
+    if (!nthPage || !tabLabel || !allocation || !mapped || !childVisible) {
+        ADD_FAILURE() << "the toolkit's notebook functions are missing";
+        return places;
+    }
+    void* strip = book.GetHandle();
+    Allocation a {};
+    allocation(strip, &a);
+    places.strip = wxRect(a.x, a.y, a.width, a.height);
+    for (std::size_t i = 0; i < book.GetPageCount(); ++i) {
+        void* label = tabLabel(strip, nthPage(strip, static_cast<int>(i)));
+        allocation(label, &a);
+        places.tabs.emplace_back(a.x, a.y, a.width, a.height);
+        places.shown.push_back(mapped(label) && childVisible(label));
+    }
+    return places;
+}
+
+// The tab strip holds every tab of the sheet, in the light and the dark theme (the dark tabs are
+// wider): none hides behind the strip's scroll arrows or is cut at its edge.
+TEST_F(SignalSheetTest, EveryTabShowsInsideTheStripInBothThemes)
+{
+    for (const int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme ? "dark" : "light");
+        ThemeScope scope(theme);
+        editor::testing::ForgetSheetPlacement();
+        int pages = 0;
+        run("Temp",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                wxBookCtrlBase* book = sheet.GetBookCtrl();
+                ASSERT_NE(book, nullptr);
+                pages = static_cast<int>(book->GetPageCount());
+                TabPlaces places;
+                qor::testing::pumpUntil([&] {
+                    places = PlacesOfTabs(*book);
+                    return std::all_of(places.shown.begin(), places.shown.end(), [](bool shown) { return shown; });
+                });
+                for (std::size_t i = 0; i < places.tabs.size(); ++i) {
+                    SCOPED_TRACE(book->GetPageText(i).utf8_string());
+                    EXPECT_TRUE(places.shown[i]) << "the tab hides behind the strip's arrows";
+                    EXPECT_TRUE(places.strip.Contains(places.tabs[i]))
+                        << "tab at " << places.tabs[i].x << "," << places.tabs[i].y << " " << places.tabs[i].width << "x"
+                        << places.tabs[i].height << ", strip at " << places.strip.x << "," << places.strip.y << " "
+                        << places.strip.width << "x" << places.strip.height;
+                }
+            },
+            false, theme ? "signal-sheet-tabs-dark" : "signal-sheet-tabs-light");
+        EXPECT_GE(pages, 6) << "the sheet with all its pages";
     }
 }
 
