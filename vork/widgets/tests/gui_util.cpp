@@ -55,6 +55,10 @@ void saveScreenshot(wxWindow* window, const std::string& name)
         top = window;
     top->Show();
     top->Raise();
+    // the toolkit lays a window out on its next frame: a draw forced before that (a dialog just
+    // opened, a page just turned) would draw widgets that have no size yet
+    qor::testing::pumpUntil([top] { return top->IsShownOnScreen(); });
+    qor::testing::pumpFor(50);
     top->Refresh();
     top->Update();
     qor::testing::pumpFor(100);
