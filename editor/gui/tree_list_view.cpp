@@ -68,6 +68,9 @@ bool VTreeListView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mTree, wxSizerFlags(1).Expand());
     SetSizer(sizer);
+    // the tree takes the panel's room now: left at its first small size until the panel's first
+    // size event, its scroll bars would be laid out in less room than they need
+    Layout();
 
     // the toolkit may report no sizing frame: take the common 4 pixels then
     const int frame = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, this);
