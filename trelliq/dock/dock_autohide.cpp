@@ -428,6 +428,9 @@ void DockAutoHidePanel::layoutContent()
         c->layoutRecord().horz.autohide = hostRect.width;
         c->layoutRecord().vert.autohide = hostRect.height;
     }
+    // a panel still narrower than its sash (sliding in) leaves the content no room, never less
+    hostRect.width = std::max(hostRect.width, 0);
+    hostRect.height = std::max(hostRect.height, 0);
     host_->SetSize(hostRect);
     host_->Layout();
     c->layout();

@@ -21,6 +21,7 @@ struct Offscreen
     using Target = void* (*)(void* cairo);
     using SurfaceFn = void (*)(void* surface);
     using Drawable = int (*)(void* widget);
+    using WidgetFn = void (*)(void* widget);
 
     Draw draw = nullptr;
     Drawable isDrawable = nullptr;
@@ -28,9 +29,11 @@ struct Offscreen
     CairoFn restore = nullptr;
     Target target = nullptr;
     SurfaceFn flush = nullptr;
+    WidgetFn layOut = nullptr; // a window's pending size negotiation, done at once
 
     Offscreen()
     {
+        layOut = reinterpret_cast<WidgetFn>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
         draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
         isDrawable = reinterpret_cast<Drawable>(dlsym(RTLD_DEFAULT, "gtk_widget_is_drawable"));
         save = reinterpret_cast<CairoFn>(dlsym(RTLD_DEFAULT, "cairo_save"));
@@ -73,7 +76,11 @@ bool renderWindowTo(wxWindow* window, wxDC& dc)
     void* widget = window->GetHandle();
     if (!gtk.ok() || !cairo || !widget || !gtk.isDrawable(widget))
         return false;
-    // pending size changes first: the platform draws only what has been laid out
+    // pending size changes first: the platform draws only what has been laid out, and lays out a
+    // window on its next frame only
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (gtk.layOut && top && top->GetHandle())
+        gtk.layOut(top->GetHandle());
     window->Update();
     gtk.save(cairo);
     gtk.draw(widget, cairo);
