@@ -112,9 +112,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a toolkit assertion failed outside the tests\n");
         rc = 1;
     }
+#if QOR_TEST_GUI
     if (qor::testing::toolkitComplainedOutsideTests() && rc == 0) {
         std::fprintf(stderr, "the toolkit complained outside the tests\n");
         rc = 1;
     }
+#endif
     return rc;
 }
