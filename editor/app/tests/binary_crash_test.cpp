@@ -214,7 +214,7 @@ TEST_F(SigbaseCrashes, AnAttributeValueCommittedInASheetIsSaved)
         ASSERT_TRUE(program.running()) << program.output();
         screen.screenshot(*sheet, std::string("binary_crash_attribute_committed_") + c.name);
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-        screen.click(*sheet, 521, 508); // OK
+        screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK, the right one of the buttons along the bottom
         ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
         screen.activate(*main);
         screen.key("ctrl+s");
@@ -261,7 +261,7 @@ TEST_F(SigbaseCrashes, ASignalAddedThroughChooseObjectsIsSaved)
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     std::this_thread::sleep_for(500ms);
     screen.screenshot(*sheet, "binary_crash_signal_added");
-    screen.click(*sheet, 521, 508); // OK
+    screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK, the right one of the buttons along the bottom
     ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
     screen.activate(*main);
     screen.key("ctrl+s");
@@ -298,7 +298,7 @@ TEST_F(SigbaseCrashes, AJ1939TransmitterAddedThroughChooseObjectsIsSaved)
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
     screen.screenshot(*sheet, "binary_crash_transmitter_added");
-    screen.click(*sheet, 521, 508); // OK
+    screen.click(*sheet, sheet->width - 59, sheet->height - 22); // OK, the right one of the buttons along the bottom
     ASSERT_TRUE(Gone(program, "Message '")) << Titles(program);
     // The plug-in asks how the message goes to the node: its proposal, a copy for the node.
     const std::optional<XWindow> assign = Window(program, "Assign J1939 Tx Message", 30s);
