@@ -4,6 +4,7 @@
 #include "editor/sigsheet/signal_sheet.h"
 
 #include "editor/sheets/tests/sheet_test_support.h"
+#include "editor/sheets/tests/tab_places.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -26,15 +27,12 @@
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
-#include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/odcombo.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
 #include <map>
-
-#include <dlfcn.h>
 
 namespace editor {
 namespace {
@@ -1168,48 +1166,6 @@ TEST_F(SignalSheetTest, DefinitionPageLayoutTables)
     }
 }
 
-// Where the toolkit put each tab of the book: its label's rectangle and whether it shows, with the
-// strip's own rectangle, in the same coordinates.
-struct TabPlaces
-{
-    wxRect strip;
-    std::vector<wxRect> tabs;
-    std::vector<bool> shown;
-};
-
-TabPlaces PlacesOfTabs(wxBookCtrlBase& book)
-{
-    struct Allocation
-    {
-        int x, y, width, height;
-    };
-    using NthPage = void* (*)(void*, int);
-    using TabLabel = void* (*)(void*, void*);
-    using GetAllocation = void (*)(void*, Allocation*);
-    using GetFlag = int (*)(void*);
-    static const auto nthPage = reinterpret_cast<NthPage>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_nth_page"));
-    static const auto tabLabel = reinterpret_cast<TabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
-    static const auto allocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    static const auto mapped = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    static const auto childVisible = reinterpret_cast<GetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
-    TabPlaces places;
-    if (!nthPage || !tabLabel || !allocation || !mapped || !childVisible) {
-        ADD_FAILURE() << "the toolkit's notebook functions are missing";
-        return places;
-    }
-    void* strip = book.GetHandle();
-    Allocation a {};
-    allocation(strip, &a);
-    places.strip = wxRect(a.x, a.y, a.width, a.height);
-    for (std::size_t i = 0; i < book.GetPageCount(); ++i) {
-        void* label = tabLabel(strip, nthPage(strip, static_cast<int>(i)));
-        allocation(label, &a);
-        places.tabs.emplace_back(a.x, a.y, a.width, a.height);
-        places.shown.push_back(mapped(label) && childVisible(label));
-    }
-    return places;
-}
-
 // The tab strip holds every tab of the sheet, in the light and the dark theme (the dark tabs are
 // wider): none hides behind the strip's scroll arrows or is cut at its edge.
 TEST_F(SignalSheetTest, EveryTabShowsInsideTheStripInBothThemes)
@@ -1224,21 +1180,10 @@ TEST_F(SignalSheetTest, EveryTabShowsInsideTheStripInBothThemes)
                 wxBookCtrlBase* book = sheet.GetBookCtrl();
                 ASSERT_NE(book, nullptr);
                 pages = static_cast<int>(book->GetPageCount());
-                TabPlaces places;
-                qor::testing::pumpUntil([&] {
-                    places = PlacesOfTabs(*book);
-                    return std::all_of(places.shown.begin(), places.shown.end(), [](bool shown) { return shown; });
-                });
-                for (std::size_t i = 0; i < places.tabs.size(); ++i) {
-                    SCOPED_TRACE(book->GetPageText(i).utf8_string());
-                    EXPECT_TRUE(places.shown[i]) << "the tab hides behind the strip's arrows";
-                    EXPECT_TRUE(places.strip.Contains(places.tabs[i]))
-                        << "tab at " << places.tabs[i].x << "," << places.tabs[i].y << " " << places.tabs[i].width << "x"
-                        << places.tabs[i].height << ", strip at " << places.strip.x << "," << places.strip.y << " "
-                        << places.strip.width << "x" << places.strip.height;
-                }
+                editor::testing::ExpectEveryTabInsideTheStrip(*book);
             },
             false, theme ? "signal-sheet-tabs-dark" : "signal-sheet-tabs-light");
+        editor::testing::ForgetSheetPlacement(); // later sheets open at their own size
         EXPECT_GE(pages, 6) << "the sheet with all its pages";
     }
 }
