@@ -238,14 +238,17 @@ void TextEdit::acceptInput()
     String text = GetValue();
     bool changed = text != committedText_;
     committedText_ = text;
-    if (self)
-        giveFocusAway();
+    // the focus goes once the edit is taken: a box that refuses it finds the focus where it was and
+    // gives it back there (a box shown while the focus moves leaves the toolkit's focus tracking
+    // behind: the next field clicked takes no focus event and so commits nothing)
     if (self)
         enterPressed.emit(text);
     if (self)
         editingFinished.emit(text);
     if (self && changed)
         textCommitted.emit(text);
+    if (self)
+        giveFocusAway();
 }
 
 void TextEdit::giveFocusAway()
