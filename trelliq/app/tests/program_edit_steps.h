@@ -98,8 +98,8 @@ public:
     }
 
     /// One item of the setup as dump() lists it: where it is (the types and places of the items
-    /// above it and its own), its type, its name (through the store's text reading), the name of the
-    /// nearest named item at or above it, and its values by id as hexadecimal bytes.
+    /// above it and its own), its type, its name, the name of the nearest named item at or above it,
+    /// and its values by id: a text in quotes, any other value as hexadecimal bytes.
     struct Line
     {
         std::string path;
@@ -142,7 +142,11 @@ private:
             std::vector<unsigned char> bytes(CBX_getValueSize(item, vid));
             if (!bytes.empty())
                 CBX_getValue(item, vid, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-            line.values[vid] = hexOf(bytes);
+            // a text as itself, in quotes; any other value as its bytes
+            char text[512] = {};
+            const bool isText = CBX_isVariableSize(vid) || CBX_isLongVariableSize(vid);
+            line.values[vid] = isText && CBX_getUtf8(item, vid, text, sizeof text) > 0 ? "\"" + std::string(text) + "\""
+                                                                                      : hexOf(bytes);
         }
         const std::string mine = line.owner;
         out.push_back(std::move(line));
@@ -247,9 +251,9 @@ std::string storedHex(T value)
 }
 
 /// The values in which two saves of one setup differ, one line each, in the order of the later
-/// save's items: "owner vid=new hex" for a value changed or added, "owner vid gone", a name as
-/// "owner name=text"; an item only the later save has as "+ owner type vid=hex ..." (its name as
-/// name=text), one only the earlier has as "- owner type". Items are matched by their place.
+/// save's items: "owner vid=new value" for a value changed or added (as Line holds it), "owner vid
+/// gone"; an item only the later save has as "+ owner type vid=value ...", one only the earlier has
+/// as "- owner type". Items are matched by their place.
 inline std::string valueChanges(const SavedSetup& before, const SavedSetup& after)
 {
     const std::vector<SavedSetup::Line> a = before.lines(), b = after.lines();
@@ -264,7 +268,7 @@ inline std::string valueChanges(const SavedSetup& before, const SavedSetup& afte
         if (found == earlier.end() || found->second->tid != line.tid) {
             out += "+ " + line.owner + " " + std::to_string(line.tid);
             for (const auto& [vid, hex] : line.values)
-                out += vid == VID_NAME ? " name=" + line.name : " " + std::to_string(vid) + "=" + hex;
+                out += " " + std::to_string(vid) + "=" + hex;
             out += "\n";
             continue;
         }
@@ -273,7 +277,7 @@ inline std::string valueChanges(const SavedSetup& before, const SavedSetup& afte
             const auto old = was.values.find(vid);
             if (old != was.values.end() && old->second == hex)
                 continue;
-            out += line.owner + (vid == VID_NAME ? " name=" + line.name : " " + std::to_string(vid) + "=" + hex) + "\n";
+            out += line.owner + " " + std::to_string(vid) + "=" + hex + "\n";
         }
         for (const auto& [vid, hex] : was.values)
             if (!line.values.count(vid))

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +74,22 @@ std::size_t differingPixels(const Picture& a, const Picture& b)
     for (std::size_t i = 0; i < a.pixels.size(); ++i)
         out += a.pixels[i] != b.pixels[i];
     return out;
+}
+
+/// The lines of a text, or the texts, in order.
+std::vector<std::string> sortedLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+std::vector<std::string> sortedLines(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 class ProgramFormEndToEnd : public ::testing::TestWithParam<Theme>
@@ -337,13 +355,13 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfGaugeFieldIsKeptWhicheverWayItIsCommitted
     ASSERT_TRUE(file->opened());
     const std::string gauge = "HS Bar: Fastest Lap Time"; // its name follows its input
     const auto value = [&](std::uint16_t vid, const std::string& hex) { return gauge + " " + std::to_string(vid) + "=" + hex + "\n"; };
-    const std::string expected = gauge + " name=" + gauge + "\n" + value(VID_SIZEX, storedHex<std::uint16_t>(120))
+    const std::string expected = value(VID_NAME, "\"" + gauge + "\"") + value(VID_SIZEX, storedHex<std::uint16_t>(120))
         + value(VID_SIZEY, storedHex<std::uint16_t>(30))
         + value(VID_POSX, storedHex<std::uint16_t>(800 - 120)) // kept on the 800 pixels of the display
         + value(VID_POSY, storedHex<std::uint16_t>(200)) + value(VID_SQUARE_TACHO, storedHex<std::uint8_t>(1))
         + value(VID_SEPARATOR, storedHex<std::uint8_t>(0))
         + value(VID_FILL_RGB, storedHex<std::uint32_t>(220 | 20 << 8 | 60 << 16)) // Crimson, 0x00BBGGRR
-        + "+ Fastest Lap Time " + std::to_string(TID_REFERENCE) + " name=Fastest Lap Time "
+        + "+ Fastest Lap Time " + std::to_string(TID_REFERENCE) + " " + std::to_string(VID_NAME) + "=\"Fastest Lap Time\" "
         + std::to_string(VID_REF) + "=" + storedHex<std::uint16_t>(TID_OUTPUT) + " " + std::to_string(VID_RID) + "="
         + storedHex<std::uint16_t>(66) + "\n";
     EXPECT_EQ(valueChanges(*base, *file), expected);
@@ -358,6 +376,246 @@ TEST_P(ProgramFormEndToEnd, EveryKindOfGaugeFieldIsKeptWhicheverWayItIsCommitted
     selectGauge();
     EXPECT_EQ(differingPixels(formPicture("form-reopened"), formAfter), 0u) << "the form of the fresh process shows other values";
     screen.screenshot(main, shot("design-reopened"));
+    const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
+    fs::create_directories(again.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveAs(again));
+    finish(program);
+    SavedSetup reopened(again);
+    ASSERT_TRUE(reopened.opened());
+    EXPECT_EQ(lineDifferences(file->dump(), reopened.dump()), "") << "the setup saved by the fresh process is another";
+}
+
+// The forms of the Timers and Alarms pages: a name, numbers, drop-down lists, a channel typed with
+// its completion list, check boxes, and the cells of an alarm's condition (a cell's editor opened by
+// F2, a typed key or a double-click), each started and ended another way.
+TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommittedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    const int addX = 213, addY = main.height - 39, firstRow = 88;
+    for (const auto& [page, name] : { std::pair<int, const char*> { Timers, "Lap" }, { Alarms, "Oil" } }) {
+        showPage(page);
+        screen.click(main, addX, addY);
+        pause(600);
+        screen.type(name);
+        screen.key("Return");
+        pause(400);
+    }
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-lists-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    ASSERT_TRUE(showsModified(false));
+
+    // where the pages put their fields in the program's window
+    struct At
+    {
+        int x, y;
+    };
+    // (the Timers page lays its rows out 12 pixels lower at times: each point is inside its field either way)
+    const At timerName { 632, 72 }, timerInput { 552, 230 }, startWhen { 595, 326 }, startWhenArrow { 703, 326 },
+        startLimit { 778, 326 }, stopLimit { 778, 453 };
+    const At alarmName { 722, 69 }, inputCell { 472, 152 }, conditionCell { 647, 152 }, limitCell { 764, 152 },
+        delay { 590, 730 }, leftLed { 368, 781 };
+    const auto click = [&](At at, int clicks = 1) {
+        screen.click(main, at.x, at.y, 1, clicks);
+        pause(250);
+    };
+    const auto showItem = [&](int page) {
+        showPage(page);
+        click({ 120, firstRow });
+    };
+    screen.screenshot(main, shot("lists-start"));
+
+    // Escape takes a typed name, a typed number, a value moved to in an open list and a typed channel
+    // back: nothing changes, nothing is marked modified
+    struct Cancelled
+    {
+        const char* name;
+        int page;
+        std::function<void()> edit;
+    };
+    const Cancelled cancelled[] = {
+        { "alarm name", Alarms, [&] { click(alarmName); screen.key("ctrl+a"); screen.type("Oil Q"); } },
+        { "delay", Alarms, [&] { click(delay); screen.key("ctrl+a"); screen.type("5"); } },
+        { "timer name", Timers, [&] { click(timerName); screen.key("ctrl+a"); screen.type("Lap Q"); } },
+        { "start limit", Timers, [&] { click(startLimit); screen.key("ctrl+a"); screen.type("7"); } },
+        { "start comparison", Timers, [&] { click(startWhenArrow); pause(400); screen.key("Down"); } },
+        { "timer input", Timers, [&] { click(timerInput); screen.type("GPSi_Sp"); pause(300); } },
+    };
+    for (const Cancelled& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        showItem(c.page);
+        c.edit();
+        screen.key("Escape");
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+    }
+    screen.screenshot(main, shot("lists-escaped"));
+
+    // numbers a field refuses: letters in the start limit (the field takes no letter), a delay
+    // beyond the 65.535 seconds its milliseconds hold; the old values stay, nothing is modified
+    // (the page says nothing of it)
+    showItem(Timers);
+    click(startLimit);
+    screen.key("ctrl+a");
+    screen.type("abc");
+    screen.key("Tab");
+    pause(400);
+    EXPECT_FALSE(modified()) << title();
+    showItem(Alarms);
+    click(delay);
+    screen.key("ctrl+a");
+    screen.type("100");
+    screen.key("Return");
+    pause(500);
+    EXPECT_FALSE(modified()) << title();
+    EXPECT_FALSE(screen.waitForWindow(pid, [](const XWindow& w) { return w.dialog; }, std::chrono::milliseconds(300)));
+
+    // the Timers page: the name typed over and Tab; the input typed and taken from its completion list
+    // by Return; the start comparison's list opened by a click, moved by Down, taken by Return; the
+    // start limit given a double-click and a number ended by a click into the stop limit, typed there
+    // and left by a change of page
+    showItem(Timers);
+    click(timerName);
+    screen.key("ctrl+a");
+    screen.type("Lap Best");
+    screen.key("Tab");
+    pause(300);
+    click(timerInput);
+    screen.type("GPSi_Speed");
+    pause(400);
+    screen.key("Return"); // takes the channel from the list
+    pause(400);
+    screen.key("Return"); // (the cell's editor stays open)
+    pause(300);
+    click(alarmName); // a click elsewhere closes it
+    pause(400);
+    click(startWhenArrow);
+    pause(400);
+    screen.key("Down");
+    screen.key("Return");
+    pause(400);
+    click(startLimit, 2);
+    screen.type("12.5");
+    click(stopLimit);
+    screen.key("ctrl+a");
+    screen.type("3");
+    showPage(Alarms);
+
+    // the Alarms page: the name by a double-click on its word and Return; the delay typed and Tab;
+    // the left LED by a click, the right one reached by Tab and toggled by Space; the condition's
+    // cells: its comparison by F2, Down and Return, its limit by a typed key and Return, its input by
+    // a double-click, the typed channel and Return
+    click({ 120, firstRow });
+    click(alarmName, 2);
+    screen.type("Low");
+    screen.key("Return");
+    pause(300);
+    click(delay);
+    screen.key("ctrl+a");
+    screen.type("2.5");
+    screen.key("Tab");
+    pause(300);
+    click(leftLed);
+    screen.key("Tab");
+    pause(200);
+    screen.key("space");
+    pause(300);
+    click(conditionCell);
+    screen.key("F2");
+    pause(400);
+    screen.key("Down");
+    screen.key("Return");
+    pause(400);
+    click(limitCell);
+    screen.type("40");
+    screen.key("Return");
+    pause(400);
+    click(inputCell, 2);
+    pause(300);
+    screen.type("GPSi_Speed");
+    pause(400);
+    screen.key("Return"); // takes the channel from the list
+    pause(400);
+    screen.key("Return"); // (the cell's editor stays open)
+    pause(300);
+    click(alarmName); // a click elsewhere closes it
+    pause(400);
+
+    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    pause(500);
+    // the Alarms form as it shows the alarm (the condition list's buttons left out: they follow
+    // that list's selection); the Timers page lays its rows and lists out otherwise from one run to
+    // the next, its form is photographed only
+    const auto formOf = [&](int page, const std::string& name) {
+        showItem(page);
+        screen.screenshot(main, shot(name));
+        Picture form = cut(screen.pixels(main), 350, 55, 600, 745);
+        for (int y = 655 - 55; y < 692 - 55; ++y)
+            for (int x = 0; x < form.width; ++x)
+                form.pixels[static_cast<std::size_t>(y) * form.width + x] = 0;
+        return form;
+    };
+    formOf(Timers, "timer-edited");
+    const Picture alarmForm = formOf(Alarms, "alarm-edited");
+    finish(program);
+
+    // the data store: exactly the edited values differ from the setup saved before, each item named
+    // for its timer or alarm as before; a ticked LED box makes the LED's channel, which follows the
+    // alarm (reference 1) through a condition of its own, and is the source (reference 65) of the LED
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    const auto hex16 = [](int v) { return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v)); };
+    const auto reference = [&](const std::string& owner, const std::string& target, int tid, int key) {
+        return "+ " + owner + " " + std::to_string(TID_REFERENCE) + " " + std::to_string(VID_NAME) + "=\"" + target
+            + "\" " + std::to_string(VID_REF) + "=" + hex16(tid) + " " + std::to_string(VID_RID) + "=" + hex16(key);
+    };
+    const auto value = [](const std::string& owner, int vid, const std::string& shown) {
+        return owner + " " + std::to_string(vid) + "=" + shown;
+    };
+    std::vector<std::string> expected = {
+        value("Lap Best", VID_COMPARATOR, storedHex<std::uint8_t>(1)), // "<": 1 less than
+        value("Lap Best", VID_LOW, storedHex<double>(12.5)),
+        value("Lap Best", VID_HIGH, storedHex<double>(3.0)),
+        reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1), // the timer's input
+        reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1), // the condition's input: row 0, key 1
+        value("Low", VID_UNITS, "\"speed:mph\""), // the condition's units follow its input
+        value("Low", VID_DOUBLE, storedHex<double>(40.0)),
+        value("Low", VID_COMPARATOR, storedHex<std::uint8_t>(2)), // ">": 2 greater than
+        value("Low", VID_TIME_DELAY_MS, hex16(2500)),
+    };
+    for (int i = 0; i < 4; ++i) // the timer's items and the alarm's, named after them
+        expected.push_back(value("Lap Best", VID_NAME, "\"Lap Best\""));
+    for (int i = 0; i < 3; ++i)
+        expected.push_back(value("Low", VID_NAME, "\"Low\""));
+    for (const std::string led : { "Alarm LED Left", "Alarm LED Right" }) {
+        expected.push_back("+ " + led + " " + std::to_string(TID_OUTPUT) + " " + std::to_string(VID_NAME) + "=\"" + led
+            + "\" 1040=" + hex16(1));
+        expected.push_back(reference(led, led, 131, 65));
+        expected.push_back(reference("Low", "Low", TID_OUTPUT, 1));
+        expected.push_back("+ " + led + " 131 " + std::to_string(VID_NAME) + "=\"" + led + "\" 1082=01");
+        expected.push_back("+ " + led + " 110 " + std::to_string(VID_DOUBLE) + "=" + storedHex<double>(0.0) + " "
+            + std::to_string(VID_COMPARATOR) + "=02 1058=00");
+    }
+    EXPECT_EQ(sortedLines(valueChanges(*base, *file)), sortedLines(expected));
+
+    // a fresh process over the file: its Alarms form shows what the first one's showed, and its save
+    // is the same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    formOf(Timers, "timer-reopened");
+    showItem(Alarms);
+    click(inputCell); // the condition chosen, as in the first run
+    EXPECT_EQ(differingPixels(formOf(Alarms, "alarm-reopened"), alarmForm), 0u)
+        << "the Alarms form of the fresh process shows other values";
     const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
     fs::create_directories(again.parent_path());
     ASSERT_NO_FATAL_FAILURE(saveAs(again));
