@@ -652,6 +652,13 @@ TEST(ChannelPicker, ATypedNumberBesideATextChannelTakenByReturnIsTheNumber)
         qor::testing::pumpUntil([&] { return f.picker->channel().get() != nullptr; });
         EXPECT_EQ(f.picker->channel().get(), picked);
     }
+    // once the list is closed, a choice of no row picks nothing, whatever row it had highlighted
+    f.picker->clearChannel();
+    f.picker->completion()->showPopup(String(L"Gear:V"), f.picker->GetScreenRect());
+    ASSERT_TRUE(f.picker->completion()->isPopupShown());
+    f.picker->completion()->hidePopup();
+    f.picker->completion()->itemChosen.emit(vork::ModelIndex());
+    EXPECT_EQ(f.picker->channel().get(), nullptr);
 }
 
 // Chosen from the completion list, by name, through its item or in the selection dialog, the number
