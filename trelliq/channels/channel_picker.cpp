@@ -1,5 +1,7 @@
 #include "trelliq/channels/channel_picker.h"
 
+#include "vork/grid/model_grid.h"
+
 #include <wx/dcscreen.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -289,9 +291,22 @@ void ChannelPicker::onUserEdit()
 
 void ChannelPicker::onChosen(const vork::ModelIndex& index)
 {
-    if (!index.isValid() || !model_.get())
+    if (!model_.get())
         return;
-    const vork::ModelIndex sorted = hideProxy_.mapToSource(index);
+    // the list names an accepted row in the model beneath all its proxies, where the number beside
+    // a text channel has no row of its own: the list's highlighted row that stands for it is taken
+    // in the list's own model instead (taken for a row of that model, a typed and accepted name
+    // picked another channel, mostly none at all)
+    vork::ModelIndex listed = index;
+    vork::gui::wx::ModelGrid* grid = completion_->grid();
+    if (grid && grid->model() && completion_->isPopupShown()) {
+        const vork::ModelSelection& highlighted = grid->currentSelection();
+        if (!highlighted.isEmpty() && grid->model()->mapToBase(highlighted.at(0)) == index)
+            listed = grid->model()->mapToModel(highlighted.at(0), &hideProxy_);
+    }
+    if (!listed.isValid())
+        return;
+    const vork::ModelIndex sorted = hideProxy_.mapToSource(listed);
     const vork::ModelIndex picked = sortProxy_.mapToSource(sorted);
     const vork::GuardedPtr<Channel> channel = picked.isValid() ? pickerModel_.channelAt(picked.row()) : vork::GuardedPtr<Channel>();
     if (!channel) {

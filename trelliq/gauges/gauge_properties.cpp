@@ -329,8 +329,19 @@ void GaugeProperty::commitText(const vork::String& text)
     if (!isAlive())
         return;
     try {
-        if (!commitParsed(text))
+        if (!commitParsed(text)) {
+            if (!isAlive() || isReadOnly())
+                return;
+            // the editor still shows the refused text: said, and the held value shown again
+            const vork::String name = info().label.empty() ? info().key : info().label;
+            platform::ui::messageBox(vork::toUtf8(vork::String("\"") + text + vork::String("\" ")
+                                         + vork::translate("is not a value for") + vork::String(" ") + name
+                                         + vork::String(": ") + vork::translate("it keeps its value.")),
+                {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+            if (isAlive())
+                changed.emit();
             return;
+        }
     } catch (const std::exception& e) {
         platform::ui::messageBox(e.what(), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
         // the editor may show the refused text: show what the object holds

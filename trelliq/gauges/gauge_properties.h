@@ -91,8 +91,8 @@ public:
     /// it is never written.
     void setEmptyHint(std::function<vork::String()> hint) { emptyHint_ = std::move(hint); }
 
-    /// The edit a user finished in an editor. A text that does not read, or one equal to what
-    /// every object holds, writes nothing. A failed write goes to the error report (one message
+    /// The edit a user finished in an editor. A text equal to what every object holds writes
+    /// nothing. A text that does not read, and a failed write, go to the error report (one message
     /// box), and changed is emitted so that the editor shows the value the objects really hold.
     /// Nothing is thrown; nothing happens once the object is gone.
     void commitText(const vork::String& text);

@@ -154,6 +154,7 @@ GridViewport::GridViewport(AbstractGrid* grid, long style)
         grid_->onViewportKeyDown(e);
     });
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { grid_->onViewportKeyUp(e); });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { grid_->onViewportChar(e); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { grid_->onViewportSize(e); });
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent& e) { e.Skip(); });
 }

@@ -336,6 +336,8 @@ public:
     virtual void onViewportCharHook(wxKeyEvent& event);
     virtual void onViewportKeyDown(wxKeyEvent& event);
     virtual void onViewportKeyUp(wxKeyEvent& event);
+    /// A character typed while the grid has the focus: into the open cell editor's text field.
+    void onViewportChar(wxKeyEvent& event);
     virtual void autoScrollStep(int kind, int step);
     void onAppFocusChanged(wxWindow* previous, wxWindow* current);
 

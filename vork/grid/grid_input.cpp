@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <wx/settings.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/wupdlock.h>
@@ -31,6 +32,27 @@ int modifiersOf(const wxKeyEvent& e)
 {
     return (e.AltDown() ? 1 : 0) | (e.RawControlDown() ? 2 : 0) | (e.ShiftDown() ? 4 : 0)
         | (e.MetaDown() ? 8 : 0);
+}
+
+/// The text field a cell editor types into: the editor itself or the first editable one inside it;
+/// null for an editor without one (a list, a check box).
+wxTextEntry* typedField(wxWindow* editor)
+{
+    if (auto* entry = dynamic_cast<wxTextEntry*>(editor))
+        return entry->IsEditable() ? entry : nullptr;
+    for (wxWindow* child : editor->GetChildren())
+        if (wxTextEntry* entry = typedField(child))
+            return entry;
+    return nullptr;
+}
+
+/// The character a key types into a text field, or 0 for a control or command key.
+wxChar typedCharacter(const wxKeyEvent& e)
+{
+    if (e.RawControlDown() || e.AltDown() || e.MetaDown())
+        return 0;
+    const wxChar c = e.GetUnicodeKey();
+    return c == WXK_NONE || c < 0x20 || (c >= 0x7F && c < 0xA0) ? 0 : c;
 }
 
 bool isInside(wxWindow* window, wxWindow* container)
@@ -285,12 +307,30 @@ void AbstractGrid::onViewportKeyDown(wxKeyEvent& event)
             return;
         if (editor_) {
             editor_->SetFocus();
+            if (typedField(editor_) && typedCharacter(event)) {
+                // the key's character follows as its char event, typed into the field there: a key
+                // replayed through the toolkit came after the keys typed behind it, or never
+                event.Skip();
+                return;
+            }
             wxUIActionSimulator sim;
             sim.KeyDown(event.GetKeyCode(), modifiers);
             sim.KeyUp(event.GetKeyCode(), modifiers);
         }
     }
     event.Skip();
+}
+
+void AbstractGrid::onViewportChar(wxKeyEvent& event)
+{
+    // a character that reaches the grid while a cell's editor is open is the editor's
+    wxTextEntry* field = editor_ ? typedField(editor_) : nullptr;
+    const wxChar c = typedCharacter(event);
+    if (!field || !c) {
+        event.Skip();
+        return;
+    }
+    field->WriteText(wxString(c));
 }
 
 void AbstractGrid::onViewportKeyUp(wxKeyEvent& event)

@@ -45,6 +45,7 @@ AbstractModelGrid::AbstractModelGrid(wxWindow* parent, GridAxis* columnAxis, Gri
 {
     // keys typed while the grid window itself has the focus
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { onViewportKeyDown(e); });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { onViewportChar(e); });
 }
 
 AbstractModelGrid::~AbstractModelGrid() = default;

@@ -26,6 +26,9 @@ public:
     /// From the window's char-hook handler (the event is skipped): for Control+A and the keys
     /// isTextEditingKey accepts, the tables are set aside until restore() or the next idle pass.
     void onCharHook(wxWindow* window, wxKeyEvent& event);
+    /// Sets the tables of the window and its parents aside until restore() or the next idle pass,
+    /// whatever the key.
+    void setAside(wxWindow* window);
     /// Puts the tables back on the windows that still exist.
     void restore();
 

@@ -101,6 +101,11 @@ void EditingKeyAccelerators::onCharHook(wxWindow* window, wxKeyEvent& event)
     bool selectAll = event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'A';
     if (!selectAll && !isTextEditingKey(event))
         return;
+    setAside(window);
+}
+
+void EditingKeyAccelerators::setAside(wxWindow* window)
+{
     // GTK looks up the windows' accelerator tables before the focused control sees the key: set
     // them aside until the key has reached the edit
     restore();
@@ -132,6 +137,13 @@ void EditingKeyAccelerators::restore()
 
 void TextEdit::onCharHook(wxKeyEvent& event)
 {
+    // Escape takes back a change not yet committed: the key is the edit's then, not a window
+    // accelerator's (which would move the focus and so commit the change)
+    if (dirty_ && event.GetKeyCode() == WXK_ESCAPE && (event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT)) == 0) {
+        event.Skip();
+        accelerators_.setAside(this);
+        return;
+    }
     accelerators_.onCharHook(this, event);
 }
 
@@ -226,14 +238,17 @@ void TextEdit::acceptInput()
     String text = GetValue();
     bool changed = text != committedText_;
     committedText_ = text;
-    if (self)
-        giveFocusAway();
+    // the focus goes once the edit is taken: a box that refuses it finds the focus where it was and
+    // gives it back there (a box shown while the focus moves leaves the toolkit's focus tracking
+    // behind: the next field clicked takes no focus event and so commits nothing)
     if (self)
         enterPressed.emit(text);
     if (self)
         editingFinished.emit(text);
     if (self && changed)
         textCommitted.emit(text);
+    if (self)
+        giveFocusAway();
 }
 
 void TextEdit::giveFocusAway()

@@ -3,6 +3,7 @@
 // gauge with the keyboard, undo, a click on the canvas, redo, Save As by typing, reopening; then a new
 // setup whose Save As offers no name, and a Return on the overwrite question that keeps the other
 // file. The saved file is read back through the data store.
+#include "trelliq/app/tests/program_edit_steps.h"
 #include "trelliq/app/tests/program_run_steps.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
@@ -48,133 +49,9 @@ void pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-/// A saved setup opened through the data store's own interface.
-class SavedSetup
-{
-public:
-    explicit SavedSetup(const fs::path& path)
-        : session_(CBX_newSession())
-    {
-        CBX_addRefCount(session_);
-        const std::string text = path.string();
-        StoreOpenParams params {};
-        params.flags = CBX_TARGET_NARROW_PATH;
-        params.target = const_cast<char*>(text.c_str());
-        opened_ = CBX_open(session_, &params) == 0;
-    }
-    ~SavedSetup() { CBX_remRefCount(session_); }
-    SavedSetup(const SavedSetup&) = delete;
-    SavedSetup& operator=(const SavedSetup&) = delete;
-
-    bool opened() const { return opened_; }
-    StoreItem* top() const
-    {
-        StoreItem* root = CBX_getRoot(session_);
-        return root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
-    }
-    static std::string name(StoreItem* item)
-    {
-        char buffer[256] = {};
-        if (item)
-            CBX_getUtf8(item, VID_NAME, buffer, sizeof buffer);
-        return buffer;
-    }
-    /// Every item of the setup with its values, one line each, children after their parent; what two
-    /// saves of one setup must share whole.
-    std::string dump() const
-    {
-        std::string out;
-        dumpItem(CBX_getRoot(session_), out, 0);
-        return out;
-    }
-    /// The channels (outputs) by name.
-    bool hasChannel(const std::string& wanted) const
-    {
-        StoreItem* t = top();
-        for (std::uint32_t i = 0; t && i < CBX_getItemCount(t, TID_OUTPUT); ++i)
-            if (name(CBX_getItem(t, TID_OUTPUT, i)) == wanted)
-                return true;
-        return false;
-    }
-    /// The log rates (VID_ABS_RATE) anywhere in the setup, with their items' names.
-    std::vector<std::pair<std::string, int>> logRates() const
-    {
-        std::vector<std::pair<std::string, int>> out;
-        walk(CBX_getRoot(session_), out, 0);
-        return out;
-    }
-    /// The names of the inputs (reference 66) of the gauges of a type code on every page.
-    std::vector<std::string> gaugeInputs(std::uint16_t type) const
-    {
-        std::vector<std::string> out;
-        StoreItem* t = top();
-        for (std::uint32_t p = 0; t && p < CBX_getItemCount(t, TID_SCREEN_PAGES); ++p) {
-            StoreItem* page = CBX_getItem(t, TID_SCREEN_PAGES, p);
-            for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g) {
-                StoreItem* gauge = CBX_getItem(page, TID_GAUGE, g);
-                std::uint16_t code = 0;
-                CBX_getValue(gauge, VID_GAUGE, &code, sizeof code);
-                if (code == type)
-                    out.push_back(name(CBX_getReference(gauge, 66)));
-            }
-        }
-        return out;
-    }
-
-private:
-    static void dumpItem(StoreItem* item, std::string& out, int depth)
-    {
-        if (!item || depth > 40)
-            return;
-        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(CBX_getTid(item, nullptr));
-        std::vector<std::uint16_t> vids(CBX_getValueList(item, nullptr, 0));
-        CBX_getValueList(item, vids.data(), static_cast<std::uint32_t>(vids.size()));
-        std::sort(vids.begin(), vids.end());
-        for (const std::uint16_t vid : vids) {
-            std::vector<unsigned char> bytes(CBX_getValueSize(item, vid));
-            if (!bytes.empty())
-                CBX_getValue(item, vid, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-            out += " " + std::to_string(vid) + "=";
-            static const char* const hex = "0123456789abcdef";
-            for (const unsigned char b : bytes) {
-                out += hex[b >> 4];
-                out += hex[b & 15];
-            }
-        }
-        out += "\n";
-        std::vector<std::uint16_t> tids(CBX_getTypeList(item, nullptr, 0));
-        CBX_getTypeList(item, tids.data(), static_cast<std::uint32_t>(tids.size()));
-        for (const std::uint16_t tid : tids)
-            for (std::uint32_t i = 0; i < CBX_getItemCount(item, tid); ++i)
-                dumpItem(CBX_getItem(item, tid, i), out, depth + 1);
-    }
-    static void walk(StoreItem* item, std::vector<std::pair<std::string, int>>& out, int depth)
-    {
-        if (!item || depth > 12)
-            return;
-        std::uint8_t rate = 255;
-        if (CBX_getValue(item, VID_ABS_RATE, &rate, sizeof rate) == sizeof rate && rate != 255)
-            out.emplace_back(name(item), rate);
-        // the vocabulary's type ids lie below 300
-        for (std::uint32_t tid = 1; tid < 300; ++tid)
-            for (std::uint32_t i = 0; i < CBX_getItemCount(item, tid); ++i)
-                walk(CBX_getItem(item, tid, i), out, depth + 1);
-    }
-
-    StoreSession* session_;
-    bool opened_ = false;
-};
-
-struct Theme
-{
-    const char* name;
-    bool dark;
-};
-
-void PrintTo(const Theme& theme, std::ostream* out)
-{
-    *out << theme.name;
-}
+using editsteps::lineDifferences;
+using editsteps::SavedSetup;
+using editsteps::Theme;
 
 class ProgramEditEndToEnd : public ::testing::TestWithParam<Theme>
 {
@@ -426,28 +303,6 @@ TEST_P(ProgramEditEndToEnd, EditsMadeByKeyboardAndMouseSurviveUndoRedoSaveAndReo
 
     EXPECT_EQ(client.release(app).hr, com::S_OK);
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
-}
-
-/// The lines of a that b lacks, "-", and those b has that a lacks, "+"; empty when none.
-std::string lineDifferences(const std::string& a, const std::string& b)
-{
-    const auto lines = [](const std::string& text) {
-        std::multiset<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            out.insert(line);
-        return out;
-    };
-    const std::multiset<std::string> la = lines(a), lb = lines(b);
-    std::vector<std::string> gone, come;
-    std::set_difference(la.begin(), la.end(), lb.begin(), lb.end(), std::back_inserter(gone));
-    std::set_difference(lb.begin(), lb.end(), la.begin(), la.end(), std::back_inserter(come));
-    std::string out;
-    for (const std::string& l : gone)
-        out += "- " + l.substr(0, 300) + "\n";
-    for (const std::string& l : come)
-        out += "+ " + l.substr(0, 300) + "\n";
-    return out;
 }
 
 // On each page with an item list and an Add button (Channels, Alarms, Warning Messages, Timers): Add,

@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include "testing/layout_table.h"
 #include "testing/testsupport.h"
@@ -223,6 +224,42 @@ TEST(ChannelPicker, NoneRowOfAnEmptyModelClearsTheChannel)
     EXPECT_FALSE(f.picker->channel());
     EXPECT_EQ(f.changes, std::vector<Channel*> { nullptr });
     f.picker->completion()->hidePopup();
+}
+
+// A channel typed into the field and taken from the completion list by Return or Tab, as a user
+// takes it: the channel the list showed is picked, wherever the list's sorting and the None row
+// put it among the channels.
+TEST(ChannelPicker, ATypedChannelTakenFromTheListByReturnOrTabIsPicked)
+{
+    struct Case
+    {
+        const char* typed;
+        int key;
+        const wchar_t* picked;
+    };
+    const Case cases[] = {
+        { "Spe", WXK_RETURN, L"Speed" },
+        { "thr", WXK_TAB, L"Throttle" },
+        { "Oil", WXK_RETURN, L"Oil Pressure" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Fixture f;
+        for (const wchar_t* name : { L"RPM", L"Throttle", L"Speed", L"Oil Pressure" })
+            f.add(name);
+        f.picker->setModel(f.listModel());
+        f.show("channel_picker_typed");
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.picker->textBox()));
+        wxUIActionSimulator sim;
+        sim.Text(c.typed);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.picker->completion()->isPopupShown(); }));
+        pumpFor(60);
+        sim.Char(c.key);
+        qor::testing::pumpUntil([&] { return f.picker->channel().get() != nullptr; });
+        pumpFor(60);
+        ASSERT_TRUE(f.picker->channel()) << "nothing picked";
+        EXPECT_EQ(vork::toUtf8(f.picker->channel()->getName()), vork::toUtf8(String(c.picked)));
+    }
 }
 
 // Accepting the list without a current row (Enter over no match) leaves the picked channel alone.
@@ -590,6 +627,38 @@ TEST(ChannelPickerModel, ATextChannelsNumberIsARowAfterIt)
     EXPECT_FALSE(numberBesideText(gear));
     EXPECT_EQ(model.rowCount(), before - 1);
     EXPECT_EQ(model.rowOf(number), -1);
+}
+
+// Typed and taken by Return, the number beside a text channel is picked, not its text channel (the
+// two are one row beneath the list's models).
+TEST(ChannelPicker, ATypedNumberBesideATextChannelTakenByReturnIsTheNumber)
+{
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* gear = addTextChannel(f.doc, L"Gear");
+    SetupChannel* number = numberBesideText(gear);
+    ASSERT_TRUE(number);
+    f.picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&f.doc.setup->channelFilterModel(1024)));
+    f.show("channel_picker_typed_number");
+    for (const auto& [typed, picked] : { std::pair<const char*, Channel*> { "Gear:V", number }, { "Gear", gear } }) {
+        SCOPED_TRACE(typed);
+        f.picker->clearChannel();
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.picker->textBox()));
+        f.picker->textBox()->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(typed);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.picker->completion()->isPopupShown(); }));
+        pumpFor(60);
+        sim.Char(WXK_RETURN);
+        qor::testing::pumpUntil([&] { return f.picker->channel().get() != nullptr; });
+        EXPECT_EQ(f.picker->channel().get(), picked);
+    }
+    // once the list is closed, a choice of no row picks nothing, whatever row it had highlighted
+    f.picker->clearChannel();
+    f.picker->completion()->showPopup(String(L"Gear:V"), f.picker->GetScreenRect());
+    ASSERT_TRUE(f.picker->completion()->isPopupShown());
+    f.picker->completion()->hidePopup();
+    f.picker->completion()->itemChosen.emit(vork::ModelIndex());
+    EXPECT_EQ(f.picker->channel().get(), nullptr);
 }
 
 // Chosen from the completion list, by name, through its item or in the selection dialog, the number

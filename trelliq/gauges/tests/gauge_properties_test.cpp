@@ -192,6 +192,49 @@ TEST_F(PropertyEdits, ACombinedPropertyLivesWhileItsListAndEveryObjectDo)
     EXPECT_FALSE(pair->isAlive()) << "one of its objects went";
 }
 
+// A number field given a text that does not read as one: refused with one box naming the text and
+// the field, nothing written, and the editor told to show the value held again; a read-only
+// property says nothing.
+TEST_F(PropertyEdits, ATextThatDoesNotReadIsRefusedWithAMessageAndTheValueKept)
+{
+    auto info = std::make_shared<PropInfo>();
+    info->key = vork::String("gauge/endValue");
+    info->label = vork::String("End Value");
+    double held = 10.0;
+    auto owner = object("Bar");
+    auto number = std::make_shared<GaugePropertyT<double>>(info, GaugePropertyKind::Real, setup.get(), owner.get(),
+        [&held] { return held; }, [&held](const double& v) { held = v; });
+    auto fixed = std::make_shared<GaugePropertyT<double>>(info, GaugePropertyKind::ReadOnlyText, setup.get(), owner.get(),
+        [&held] { return held; }, nullptr);
+    struct Case
+    {
+        const char* typed;
+        std::shared_ptr<GaugePropertyT<double>> property;
+        std::vector<std::string> said;
+        int refreshes;
+        double after;
+    };
+    const Case cases[] = {
+        { "abc", number, { "\"abc\" is not a value for End Value: it keeps its value." }, 1, 10.0 },
+        { "", number, { "\"\" is not a value for End Value: it keeps its value." }, 1, 10.0 },
+        { "x12", number, { "\"x12\" is not a value for End Value: it keeps its value." }, 1, 10.0 },
+        { "abc", fixed, {}, 0, 10.0 },
+        { "12.5", number, {}, 1, 12.5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.property == fixed ? " (read-only)" : ""));
+        platform::ui::ScriptedUi ui;
+        int refreshes = 0;
+        vork::Connection connection = c.property->changed.connect(
+            static_cast<const vork::GuardedObject*>(nullptr), [&] { ++refreshes; });
+        EXPECT_NO_THROW(c.property->commitText(vork::String(c.typed)));
+        EXPECT_EQ(ui.texts(), c.said);
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_DOUBLE_EQ(held, c.after);
+        connection.disconnect();
+    }
+}
+
 TEST_F(PropertyEdits, PropertiesOfAnotherKindOrValueTypeDoNotCombine)
 {
     auto a = object("Oil");

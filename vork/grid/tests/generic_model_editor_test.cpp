@@ -352,6 +352,51 @@ TEST(GenericModelEditor, TypingFindsARowOrEditsTheCell)
     }
 }
 
+// Typed fast over the grid, as a user types a number: the first key opens the current cell's editor
+// and every key lands in its text field, in order (a first key replayed through the toolkit came
+// after the keys typed behind it: "40" became "04" or "4").
+TEST(GenericModelEditor, TypingOverTheGridPutsEveryKeyIntoTheEditorInOrder)
+{
+    EditorFrame f(GenericModelEditor::GridStyleFind);
+    TextEditors editors;
+    f.editor.grid()->setEditorFactory(&editors);
+    f.model->traits().field(0)->flags = vork::ItemEditable;
+    f.editor.grid()->moveToCell(0, 0);
+    f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.editor.grid()->viewport()));
+    wxUIActionSimulator sim;
+    sim.Text("40x7");
+    wxTextCtrl* field = nullptr;
+    pumpUntil([&] {
+        field = dynamic_cast<wxTextCtrl*>(f.editor.grid()->editor());
+        return field && field->GetValue().length() >= 4;
+    });
+    pumpFor(80);
+    ASSERT_NE(field, nullptr) << "no editor opened";
+    EXPECT_EQ(field->GetValue().utf8_string(), "40x7") << "every typed key, over the cell's text";
+    // a character that still reaches the grid goes to the open editor; command keys do not
+    struct Key
+    {
+        int modifiers;
+        wxChar c;
+    };
+    for (const Key k : { Key { wxMOD_ALT, 'q' }, Key { wxMOD_META, 'q' }, Key { wxMOD_RAW_CONTROL, 'q' },
+             Key { wxMOD_NONE, 0x08 }, Key { wxMOD_SHIFT, 'Z' } }) {
+        wxKeyEvent typed(wxEVT_CHAR);
+        typed.m_uniChar = k.c;
+        typed.m_keyCode = k.c;
+        typed.m_altDown = (k.modifiers & wxMOD_ALT) != 0;
+        typed.m_metaDown = (k.modifiers & wxMOD_META) != 0;
+        typed.m_controlDown = (k.modifiers & wxMOD_RAW_CONTROL) != 0; // Control itself on this system
+        typed.m_shiftDown = (k.modifiers & wxMOD_SHIFT) != 0;
+        typed.SetEventObject(f.editor.grid()->viewport());
+        f.editor.grid()->viewport()->GetEventHandler()->ProcessEvent(typed);
+    }
+    EXPECT_EQ(field->GetValue().utf8_string(), "40x7Z");
+    f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+    f.editor.grid()->setEditorFactory(nullptr);
+}
+
 TEST(TaggedColumnWidths, WidthsFollowTheirTagsAcrossColumnOrders)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tags", wxPoint(40, 40), wxSize(400, 200));

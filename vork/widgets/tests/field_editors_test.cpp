@@ -273,4 +273,43 @@ TEST(TextEditingKeys, WindowAcceleratorsLeaveEditingKeysToTheEdit)
     qor::testing::pumpFor(10);
 }
 
+// Escape with a change typed takes the change back, although a window accelerator holds Escape (a
+// menu's Select None): the accelerator would move the focus and so commit the typed text. With
+// nothing to take back, Escape stays the accelerator's.
+TEST(TextEditingKeys, EscapeTakesBackATypedChangeBeforeAWindowAcceleratorSeesIt)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "escape", wxPoint(60, 60), wxSize(300, 120));
+    auto* edit = new TextEdit(frame, "272");
+    frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame->GetSizer()->Add(edit, 0, wxEXPAND);
+    frame->Layout();
+    wxAcceleratorEntry escape;
+    escape.Set(wxACCEL_NORMAL, WXK_ESCAPE, 1005);
+    frame->SetAcceleratorTable(wxAcceleratorTable(1, &escape));
+    std::vector<int> commands;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    std::vector<std::string> finished;
+    edit->editingFinished.connect(edit, [&](const vork::String& text) { finished.push_back(vork::toUtf8(text)); });
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Char('9');
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->getValue() == "2729"; }));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return edit->getValue() == "272"; })) << edit->getValue();
+    qor::testing::pumpFor(40);
+    EXPECT_EQ(commands, std::vector<int> {}) << "the accelerator took the key";
+    EXPECT_EQ(finished, std::vector<std::string> {}) << "the typed text was committed";
+    ASSERT_TRUE(frame->GetAcceleratorTable()->IsOk()) << "the table is put back";
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(edit));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !commands.empty(); }));
+    EXPECT_EQ(commands, std::vector<int> { 1005 });
+    EXPECT_EQ(edit->getValue(), "272");
+    frame->Destroy();
+    qor::testing::pumpFor(10);
+}
+
 } // namespace

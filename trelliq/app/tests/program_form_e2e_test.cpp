@@ -1,0 +1,632 @@
+// Form fields edited through the built program as a user edits them, in each theme: the property
+// form of a gauge on the Design page (numbers, a colour, check boxes, the input list) and the forms
+// of the Timers and Alarms pages (a name, numbers, drop-down lists, a channel, check boxes), each
+// started and ended another way, Escape cancelling, bad values refused; then saved, the program
+// ended, and the file opened in a fresh process. The saved file is read through the data store:
+// exactly the edited values differ from the setup saved before the edits; the fresh process's form
+// shows what the first showed, and its save of the file is the same setup whole.
+#include "trelliq/app/tests/program_edit_steps.h"
+#include "trelliq/app/tests/program_run_steps.h"
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// a namespace of its own: the test program builds its files as one unit
+namespace program_form_e2e {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using editsteps::lineDifferences;
+using editsteps::SavedSetup;
+using editsteps::storedHex;
+using editsteps::Theme;
+using editsteps::valueChanges;
+using qor::testing::Picture;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+const fs::path kIcons = TRELLIQ_ICONS;
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    return qor::testing::waitFor(done, std::chrono::milliseconds(milliseconds));
+}
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+/// The part of a picture inside a rectangle.
+Picture cut(const Picture& whole, int x, int y, int width, int height)
+{
+    Picture out;
+    out.width = std::max(0, std::min(width, whole.width - x));
+    out.height = std::max(0, std::min(height, whole.height - y));
+    for (int row = 0; row < out.height; ++row)
+        for (int column = 0; column < out.width; ++column)
+            out.pixels.push_back(whole.at(x + column, y + row));
+    return out;
+}
+
+/// How many pixels two pictures of one size differ in (all of them for pictures of other sizes).
+std::size_t differingPixels(const Picture& a, const Picture& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(a.pixels.size(), b.pixels.size()) + 1;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        out += a.pixels[i] != b.pixels[i];
+    return out;
+}
+
+/// The lines of a text, or the texts, in order.
+std::vector<std::string> sortedLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+std::vector<std::string> sortedLines(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class ProgramFormEndToEnd : public ::testing::TestWithParam<Theme>
+{
+protected:
+    void SetUp() override { programrun::firstRunWithTheme(GetParam().dark); }
+    void TearDown() override { client.reset(); }
+
+    std::string shot(const std::string& name) { return std::string("e2e-form-") + GetParam().name + "-" + name; }
+
+    /// Starts the program over automation with a new setup shown, or with `file` open.
+    void start(std::optional<ProgramRun>& program, const fs::path& file = {})
+    {
+        program.emplace(TRELLIQ_PROGRAM, std::vector<std::string> { "-embedding" });
+        ASSERT_TRUE(waitUntil([&] { return fs::exists(programrun::socketPath()); }, 120000))
+            << "no automation socket\n" << program->output();
+        client.emplace(programrun::socketPath());
+        const com::AutomationReply created = client->create(u"QorTrelliq.Application");
+        ASSERT_EQ(created.hr, com::S_OK);
+        app = created.result.integer;
+        if (file.empty())
+            ASSERT_EQ(client->method(app, u"NewSetup").hr, com::S_OK);
+        else
+            ASSERT_EQ(client->method(app, u"OpenSetup", { automationtest::wireText(file.u16string()) }).hr, com::S_OK);
+        com::WireValue shown;
+        shown.vt = com::VT_I4;
+        shown.integer = 1;
+        ASSERT_EQ(client->put(app, u"Visible", shown).hr, com::S_OK);
+        std::optional<XWindow> found = screen.waitForWindow(program->pid(), programrun::isMainWindow, std::chrono::seconds(60));
+        ASSERT_TRUE(found) << "no main window";
+        main = *found;
+        pid = program->pid();
+        screen.activate(main);
+        ASSERT_TRUE(findIcon("display-all.x100.png")) << "the main window is not drawn";
+    }
+    /// Ends the run over automation: a clean exit without a toolkit complaint.
+    void finish(std::optional<ProgramRun>& program)
+    {
+        EXPECT_EQ(client->release(app).hr, com::S_OK);
+        client.reset();
+        EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
+        EXPECT_EQ(program->toolkitComplaints(), "");
+    }
+    void saveAs(const fs::path& file)
+    {
+        ASSERT_EQ(client->method(app, u"SaveSetupAs", { automationtest::wireText(file.u16string()) }).hr, com::S_OK);
+        ASSERT_TRUE(fs::exists(file));
+    }
+
+    std::optional<std::pair<int, int>> findIcon(const std::string& file)
+    {
+        const Picture icon = qor::testing::readPng(kIcons / file);
+        std::optional<std::pair<int, int>> at;
+        waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, 30000);
+        if (!at)
+            screen.screenshot(shot("missing-" + file));
+        return at;
+    }
+    bool clickIcon(const std::string& file)
+    {
+        const std::optional<std::pair<int, int>> at = findIcon(file);
+        if (at)
+            screen.clickAt(at->first, at->second);
+        return at.has_value();
+    }
+    /// The gauge chosen by a click on its row of the structure tree, the keyboard focus with it.
+    void selectGauge()
+    {
+        screen.click(main, 127, 114);
+        pause(400);
+    }
+    /// What the Design page's property form shows; the window saved as a screenshot of that name.
+    Picture formPicture(const std::string& name)
+    {
+        screen.screenshot(main, shot(name));
+        return cut(screen.pixels(main), main.width - 285, 55, 280, 590);
+    }
+    /// The main window's title as it is now.
+    std::string title()
+    {
+        for (const XWindow& w : screen.windowsOf(pid))
+            if (w.id == main.id)
+                return w.title;
+        return {};
+    }
+    bool modified() { return title().rfind("*", 0) == 0; }
+    /// Waits for the title to show the document modified or not.
+    bool showsModified(bool wanted)
+    {
+        return waitUntil([&] { return modified() == wanted; }, 3000);
+    }
+    /// Shows a page by a click on its row of the sidebar, again until the window changes.
+    void showPage(int row)
+    {
+        const int y = 67 + 34 * row;
+        const Picture before = screen.pixels(main);
+        for (int tries = 0; tries < 3; ++tries) {
+            screen.click(main, 16, y);
+            if (waitUntil([&] { return screen.pixels(main).pixels != before.pixels; }, 3000))
+                break;
+        }
+        // the pointer off the sidebar, which unfolds under it, onto the status bar
+        screen.click(main, 400, main.height - 12);
+        pause(700);
+    }
+    enum Row { Design = 1, Channels = 3, Alarms = 4, Timers = 6 };
+
+    /// A click into a text field, its text selected whole and replaced by typing.
+    void typeInto(int x, int y, const std::string& text, int clicks = 1)
+    {
+        screen.click(main, x, y, 1, clicks);
+        pause(200);
+        if (clicks == 1)
+            screen.key("ctrl+a");
+        screen.type(text);
+    }
+    /// The message box the program shows now, photographed and answered with Return; false when none
+    /// shows.
+    bool answerMessage(const std::string& name)
+    {
+        std::optional<XWindow> box = screen.waitForWindow(
+            pid, [](const XWindow& w) { return w.dialog; }, std::chrono::seconds(5));
+        if (!box)
+            return false;
+        screen.activate(*box);
+        pause(300);
+        screen.screenshot(*box, shot(name));
+        screen.key("Return");
+        waitUntil([&] { return !screen.waitForWindow(pid, [&](const XWindow& w) { return w.id == box->id; },
+                                   std::chrono::milliseconds(50)); },
+            3000);
+        pause(200);
+        return true;
+    }
+
+    XSession& screen = qor::testing::sharedXSession();
+    std::optional<AutomationClient> client;
+    std::int64_t app = 0;
+    XWindow main;
+    pid_t pid = 0;
+};
+
+// The gauge's form: each kind of field the form offers, started and ended another way each time.
+// A form's text field is always open: a click, a double-click (the word under the pointer taken) or
+// Tab from the field before starts it, and F2 or Return start nothing there.
+TEST_P(ProgramFormEndToEnd, EveryKindOfGaugeFieldIsKeptWhicheverWayItIsCommittedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    showPage(Design);
+    const std::optional<std::pair<int, int>> tile = findIcon("gauge-bar-hs.16x16.x100.png");
+    ASSERT_TRUE(tile) << "no horizontal bar in the palette";
+    screen.drag(main, tile->first - main.x, tile->second - main.y, tile->first - main.x, tile->second - main.y + 330);
+    pause(600);
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-form-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    ASSERT_TRUE(showsModified(false));
+    selectGauge();
+    screen.screenshot(main, shot("design-start"));
+
+    // where the form puts its fields in the program's window: the editors' column at the right edge
+    const int field = main.width - 80;
+    const int colourText = main.width - 110;
+    const int input = 119, left = 241, top = 273, width = 305, height = 337, fill = 451, separators = 478,
+              square = 505, end = 595;
+    const Picture formBefore = formPicture("form-before");
+
+    // Escape takes a typed number, a typed colour name and a value moved to in the open input list
+    // back: nothing changes, nothing is marked modified. (A check box has nothing to take back: Space
+    // or a click toggles it at once.)
+    struct Cancelled
+    {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Cancelled cancelled[] = {
+        { "number", [&] { typeInto(field, left, "999"); } },
+        { "colour", [&] { typeInto(colourText, fill, "Crimson"); pause(300); } },
+        { "list", [&] { screen.click(main, field, input); pause(500); screen.key("Down"); screen.key("Down"); } },
+    };
+    for (const Cancelled& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        screen.key("Escape");
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+    }
+    selectGauge();
+    // (the colour's name stays selected after Escape: its text is left out)
+    const auto unselected = [&](Picture form) {
+        for (int y = fill - 55 - 9; y < fill - 55 + 9; ++y)
+            for (int x = colourText - (main.width - 285) - 35; x < form.width - 30; ++x)
+                form.pixels[static_cast<std::size_t>(y) * form.width + x] = 0;
+        return form;
+    };
+    EXPECT_EQ(differingPixels(unselected(formPicture("form-escaped")), unselected(formBefore)), 0u)
+        << "the form shows another value after Escape";
+
+    // a number field given text: refused with a box, the value kept
+    typeInto(field, end, "abc");
+    screen.key("Return");
+    EXPECT_TRUE(answerMessage("refused-text")) << "no box says the text is refused";
+    EXPECT_FALSE(modified()) << title();
+
+    // each field started and ended another way: a click and Return (a value beyond the display's edge:
+    // the gauge is kept on the display), a double-click on the word and Tab, a click and a click into
+    // the next field, typing there and a change of page; a colour named by typing and taken from its
+    // list by Tab; a check box reached by Tab and toggled by Space, another by a click; the input
+    // list opened by a click, moved by Down and taken by Return
+    typeInto(field, top, "200", 2);
+    screen.key("Tab");
+    pause(300);
+    typeInto(field, width, "120");
+    screen.click(main, field, height);
+    pause(300);
+    screen.key("ctrl+a");
+    screen.type("30");
+    showPage(Timers);
+    showPage(Design);
+    selectGauge();
+    typeInto(field, left, "999");
+    screen.key("Return");
+    pause(300);
+    typeInto(colourText, fill, "Crimson");
+    pause(500);
+    screen.key("Tab"); // takes the name's colour from the list
+    pause(300);
+    screen.key("Tab"); // past the "..." button
+    pause(200);
+    screen.key("Tab");
+    pause(200);
+    screen.key("space");
+    pause(300);
+    screen.click(main, main.width - 151, square);
+    pause(300);
+    screen.click(main, field, input);
+    pause(500);
+    screen.key("Down");
+    screen.key("Down");
+    screen.key("Return");
+    pause(500);
+    selectGauge();
+    screen.screenshot(main, shot("design-edited"));
+
+    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    selectGauge();
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    const Picture formAfter = formPicture("form-edited");
+    EXPECT_GT(differingPixels(formAfter, formBefore), 0u);
+    finish(program);
+
+    // the data store: exactly the edited values of the gauge differ from the setup saved before
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    const std::string gauge = "HS Bar: Fastest Lap Time"; // its name follows its input
+    const auto value = [&](std::uint16_t vid, const std::string& hex) { return gauge + " " + std::to_string(vid) + "=" + hex + "\n"; };
+    const std::string expected = value(VID_NAME, "\"" + gauge + "\"") + value(VID_SIZEX, storedHex<std::uint16_t>(120))
+        + value(VID_SIZEY, storedHex<std::uint16_t>(30))
+        + value(VID_POSX, storedHex<std::uint16_t>(800 - 120)) // kept on the 800 pixels of the display
+        + value(VID_POSY, storedHex<std::uint16_t>(200)) + value(VID_SQUARE_TACHO, storedHex<std::uint8_t>(1))
+        + value(VID_SEPARATOR, storedHex<std::uint8_t>(0))
+        + value(VID_FILL_RGB, storedHex<std::uint32_t>(220 | 20 << 8 | 60 << 16)) // Crimson, 0x00BBGGRR
+        + "+ Fastest Lap Time " + std::to_string(TID_REFERENCE) + " " + std::to_string(VID_NAME) + "=\"Fastest Lap Time\" "
+        + std::to_string(VID_REF) + "=" + storedHex<std::uint16_t>(TID_OUTPUT) + " " + std::to_string(VID_RID) + "="
+        + storedHex<std::uint16_t>(66) + "\n";
+    EXPECT_EQ(valueChanges(*base, *file), expected);
+    EXPECT_EQ(file->gaugeInputs(4), std::vector<std::string> { "Fastest Lap Time" });
+
+    // a fresh process over the file: its form shows what the first one showed, and its save is the
+    // same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    showPage(Design);
+    screen.click(main, 470, 72); // "Unlock Layout": an opened setup's layout starts locked
+    pause(500);
+    selectGauge();
+    EXPECT_EQ(differingPixels(formPicture("form-reopened"), formAfter), 0u) << "the form of the fresh process shows other values";
+    screen.screenshot(main, shot("design-reopened"));
+    const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
+    fs::create_directories(again.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveAs(again));
+    finish(program);
+    SavedSetup reopened(again);
+    ASSERT_TRUE(reopened.opened());
+    EXPECT_EQ(lineDifferences(file->dump(), reopened.dump()), "") << "the setup saved by the fresh process is another";
+}
+
+// The forms of the Timers and Alarms pages: a name, numbers, drop-down lists, a channel typed with
+// its completion list, check boxes, and the cells of an alarm's condition (a cell's editor opened by
+// F2, a typed key or a double-click), each started and ended another way.
+TEST_P(ProgramFormEndToEnd, EveryKindOfListPageFieldIsKeptWhicheverWayItIsCommittedAndReadBackInAFreshProcess)
+{
+    std::optional<ProgramRun> program;
+    ASSERT_NO_FATAL_FAILURE(start(program));
+    const int addX = 213, addY = main.height - 39, firstRow = 88;
+    for (const auto& [page, name] : { std::pair<int, const char*> { Timers, "Lap" }, { Alarms, "Oil" } }) {
+        showPage(page);
+        screen.click(main, addX, addY);
+        pause(600);
+        screen.type(name);
+        screen.key("Return");
+        pause(400);
+    }
+    const fs::path saved = fs::path(std::getenv("HOME")) / (std::string("e2e-lists-") + GetParam().name + ".qorvx7");
+    ASSERT_NO_FATAL_FAILURE(saveAs(saved));
+    std::optional<SavedSetup> base(std::in_place, saved);
+    ASSERT_TRUE(base->opened());
+    ASSERT_TRUE(showsModified(false));
+
+    // where the pages put their fields in the program's window
+    struct At
+    {
+        int x, y;
+    };
+    // (the Timers page lays its rows out 12 pixels lower at times: each point is inside its field either way)
+    const At timerName { 632, 72 }, timerInput { 552, 230 }, startWhen { 595, 326 }, startWhenArrow { 703, 326 },
+        startLimit { 778, 326 }, stopLimit { 778, 453 };
+    const At alarmName { 722, 69 }, inputCell { 472, 152 }, conditionCell { 647, 152 }, limitCell { 764, 152 },
+        delay { 590, 730 }, leftLed { 368, 781 };
+    const auto click = [&](At at, int clicks = 1) {
+        screen.click(main, at.x, at.y, 1, clicks);
+        pause(250);
+    };
+    const auto showItem = [&](int page) {
+        showPage(page);
+        click({ 120, firstRow });
+    };
+    screen.screenshot(main, shot("lists-start"));
+
+    // Escape takes a typed name, a typed number, a value moved to in an open list and a typed channel
+    // back: nothing changes, nothing is marked modified
+    struct Cancelled
+    {
+        const char* name;
+        int page;
+        std::function<void()> edit;
+    };
+    const Cancelled cancelled[] = {
+        { "alarm name", Alarms, [&] { click(alarmName); screen.key("ctrl+a"); screen.type("Oil Q"); } },
+        { "delay", Alarms, [&] { click(delay); screen.key("ctrl+a"); screen.type("5"); } },
+        { "timer name", Timers, [&] { click(timerName); screen.key("ctrl+a"); screen.type("Lap Q"); } },
+        { "start limit", Timers, [&] { click(startLimit); screen.key("ctrl+a"); screen.type("7"); } },
+        { "start comparison", Timers, [&] { click(startWhenArrow); pause(400); screen.key("Down"); } },
+        { "timer input", Timers, [&] { click(timerInput); screen.type("GPSi_Sp"); pause(300); } },
+    };
+    for (const Cancelled& c : cancelled) {
+        SCOPED_TRACE(c.name);
+        showItem(c.page);
+        c.edit();
+        screen.key("Escape");
+        pause(400);
+        EXPECT_FALSE(modified()) << title();
+    }
+    screen.screenshot(main, shot("lists-escaped"));
+
+    // numbers a field refuses: letters in the start limit (the field takes no letter), a delay
+    // beyond the 65.535 seconds its milliseconds hold; the old values stay, nothing is modified
+    // (the page says nothing of it)
+    showItem(Timers);
+    click(startLimit);
+    screen.key("ctrl+a");
+    screen.type("abc");
+    screen.key("Tab");
+    pause(400);
+    EXPECT_FALSE(modified()) << title();
+    showItem(Alarms);
+    click(delay);
+    screen.key("ctrl+a");
+    screen.type("100");
+    screen.key("Return");
+    pause(500);
+    EXPECT_FALSE(modified()) << title();
+    EXPECT_FALSE(screen.waitForWindow(pid, [](const XWindow& w) { return w.dialog; }, std::chrono::milliseconds(300)));
+
+    // the Timers page: the name typed over and Tab; the input typed and taken from its completion list
+    // by Return; the start comparison's list opened by a click, moved by Down, taken by Return; the
+    // start limit given a double-click and a number ended by a click into the stop limit, typed there
+    // and left by a change of page
+    showItem(Timers);
+    click(timerName);
+    screen.key("ctrl+a");
+    screen.type("Lap Best");
+    screen.key("Tab");
+    pause(300);
+    click(timerInput);
+    screen.type("GPSi_Speed");
+    pause(400);
+    screen.key("Return"); // takes the channel from the list
+    pause(400);
+    screen.key("Return"); // (the cell's editor stays open)
+    pause(300);
+    click(alarmName); // a click elsewhere closes it
+    pause(400);
+    click(startWhenArrow);
+    pause(400);
+    screen.key("Down");
+    screen.key("Return");
+    pause(400);
+    click(startLimit, 2);
+    screen.type("12.5");
+    click(stopLimit);
+    screen.key("ctrl+a");
+    screen.type("3");
+    showPage(Alarms);
+
+    // the Alarms page: the name by a double-click on its word and Return; the delay typed and Tab;
+    // the left LED by a click, the right one reached by Tab and toggled by Space; the condition's
+    // cells: its comparison by F2, Down and Return, its limit by a typed key and Return, its input by
+    // a double-click, the typed channel and Return
+    click({ 120, firstRow });
+    click(alarmName, 2);
+    screen.type("Low");
+    screen.key("Return");
+    pause(300);
+    click(delay);
+    screen.key("ctrl+a");
+    screen.type("2.5");
+    screen.key("Tab");
+    pause(300);
+    click(leftLed);
+    screen.key("Tab");
+    pause(200);
+    screen.key("space");
+    pause(300);
+    click(conditionCell);
+    screen.key("F2");
+    pause(400);
+    screen.key("Down");
+    screen.key("Return");
+    pause(400);
+    click(limitCell);
+    screen.type("40");
+    screen.key("Return");
+    pause(400);
+    click(inputCell, 2);
+    pause(300);
+    screen.type("GPSi_Speed");
+    pause(400);
+    screen.key("Return"); // takes the channel from the list
+    pause(400);
+    screen.key("Return"); // (the cell's editor stays open)
+    pause(300);
+    click(alarmName); // a click elsewhere closes it
+    pause(400);
+
+    // saved by Ctrl+S; an undo past the save leaves the setup modified, redo and a save again
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    ASSERT_TRUE(clickIcon("undo.x100.png"));
+    EXPECT_TRUE(showsModified(true)) << "undo past the save: " << title();
+    ASSERT_TRUE(clickIcon("redo.x100.png"));
+    pause(300);
+    screen.key("ctrl+s");
+    ASSERT_TRUE(showsModified(false)) << title();
+    pause(500);
+    // the Alarms form as it shows the alarm (the condition list's buttons left out: they follow
+    // that list's selection); the Timers page lays its rows and lists out otherwise from one run to
+    // the next, its form is photographed only
+    const auto formOf = [&](int page, const std::string& name) {
+        showItem(page);
+        screen.screenshot(main, shot(name));
+        Picture form = cut(screen.pixels(main), 350, 55, 600, 745);
+        for (int y = 655 - 55; y < 692 - 55; ++y)
+            for (int x = 0; x < form.width; ++x)
+                form.pixels[static_cast<std::size_t>(y) * form.width + x] = 0;
+        return form;
+    };
+    formOf(Timers, "timer-edited");
+    const Picture alarmForm = formOf(Alarms, "alarm-edited");
+    finish(program);
+
+    // the data store: exactly the edited values differ from the setup saved before, each item named
+    // for its timer or alarm as before; a ticked LED box makes the LED's channel, which follows the
+    // alarm (reference 1) through a condition of its own, and is the source (reference 65) of the LED
+    std::optional<SavedSetup> file(std::in_place, saved);
+    ASSERT_TRUE(file->opened());
+    const auto hex16 = [](int v) { return storedHex<std::uint16_t>(static_cast<std::uint16_t>(v)); };
+    const auto reference = [&](const std::string& owner, const std::string& target, int tid, int key) {
+        return "+ " + owner + " " + std::to_string(TID_REFERENCE) + " " + std::to_string(VID_NAME) + "=\"" + target
+            + "\" " + std::to_string(VID_REF) + "=" + hex16(tid) + " " + std::to_string(VID_RID) + "=" + hex16(key);
+    };
+    const auto value = [](const std::string& owner, int vid, const std::string& shown) {
+        return owner + " " + std::to_string(vid) + "=" + shown;
+    };
+    std::vector<std::string> expected = {
+        value("Lap Best", VID_COMPARATOR, storedHex<std::uint8_t>(1)), // "<": 1 less than
+        value("Lap Best", VID_LOW, storedHex<double>(12.5)),
+        value("Lap Best", VID_HIGH, storedHex<double>(3.0)),
+        reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1), // the timer's input
+        reference("GPSi_Speed", "GPSi_Speed", TID_OUTPUT, 1), // the condition's input: row 0, key 1
+        value("Low", VID_UNITS, "\"speed:mph\""), // the condition's units follow its input
+        value("Low", VID_DOUBLE, storedHex<double>(40.0)),
+        value("Low", VID_COMPARATOR, storedHex<std::uint8_t>(2)), // ">": 2 greater than
+        value("Low", VID_TIME_DELAY_MS, hex16(2500)),
+    };
+    for (int i = 0; i < 4; ++i) // the timer's items and the alarm's, named after them
+        expected.push_back(value("Lap Best", VID_NAME, "\"Lap Best\""));
+    for (int i = 0; i < 3; ++i)
+        expected.push_back(value("Low", VID_NAME, "\"Low\""));
+    for (const std::string led : { "Alarm LED Left", "Alarm LED Right" }) {
+        expected.push_back("+ " + led + " " + std::to_string(TID_OUTPUT) + " " + std::to_string(VID_NAME) + "=\"" + led
+            + "\" 1040=" + hex16(1));
+        expected.push_back(reference(led, led, 131, 65));
+        expected.push_back(reference("Low", "Low", TID_OUTPUT, 1));
+        expected.push_back("+ " + led + " 131 " + std::to_string(VID_NAME) + "=\"" + led + "\" 1082=01");
+        expected.push_back("+ " + led + " 110 " + std::to_string(VID_DOUBLE) + "=" + storedHex<double>(0.0) + " "
+            + std::to_string(VID_COMPARATOR) + "=02 1058=00");
+    }
+    EXPECT_EQ(sortedLines(valueChanges(*base, *file)), sortedLines(expected));
+
+    // a fresh process over the file: its Alarms form shows what the first one's showed, and its save
+    // is the same setup whole
+    ASSERT_NO_FATAL_FAILURE(start(program, saved));
+    formOf(Timers, "timer-reopened");
+    showItem(Alarms);
+    click(inputCell); // the condition chosen, as in the first run
+    EXPECT_EQ(differingPixels(formOf(Alarms, "alarm-reopened"), alarmForm), 0u)
+        << "the Alarms form of the fresh process shows other values";
+    const fs::path again = fs::path(std::getenv("HOME")) / "again" / saved.filename();
+    fs::create_directories(again.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveAs(again));
+    finish(program);
+    SavedSetup reopened(again);
+    ASSERT_TRUE(reopened.opened());
+    EXPECT_EQ(lineDifferences(file->dump(), reopened.dump()), "") << "the setup saved by the fresh process is another";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramFormEndToEnd,
+    ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+
+} // namespace program_form_e2e
